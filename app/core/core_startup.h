@@ -1,0 +1,10 @@
+#pragma once
+
+#include <quorvel/engine.h>
+
+namespace qv::core {
+
+// The application's start-up sequence, run once per process on the interface thread.
+void startApplication(QvEngine* engine);
+
+}  // namespace qv::core

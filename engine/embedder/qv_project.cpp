@@ -1,0 +1,75 @@
+#include "quorvel/engine.h"
+
+#include <unistd.h>
+
+struct _QvProject {
+  GObject parent_instance;
+  gchar** arguments;
+  gchar* assets_path;
+  gchar* app_library_path;
+};
+
+G_DEFINE_TYPE(QvProject, qv_project, G_TYPE_OBJECT)
+
+namespace {
+
+// The folder of the running executable, or the current folder when /proc/self/exe is unreadable.
+gchar* executable_folder() {
+  g_autoptr(GError) error = nullptr;
+  g_autofree gchar* exe = g_file_read_link("/proc/self/exe", &error);
+  if (exe == nullptr) return g_get_current_dir();
+  return g_path_get_dirname(exe);
+}
+
+}  // namespace
+
+static void qv_project_finalize(GObject* object) {
+  QvProject* self = QV_PROJECT(object);
+  g_strfreev(self->arguments);
+  g_free(self->assets_path);
+  g_free(self->app_library_path);
+  G_OBJECT_CLASS(qv_project_parent_class)->finalize(object);
+}
+
+static void qv_project_class_init(QvProjectClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = qv_project_finalize;
+}
+
+static void qv_project_init(QvProject* self) {
+  g_autofree gchar* folder = executable_folder();
+  self->arguments = g_new0(gchar*, 1);
+  self->assets_path = g_build_filename(folder, "data", "assets", nullptr);
+  const gchar* override_path = g_getenv("QV_APP_LIBRARY");
+  self->app_library_path = (override_path && *override_path)
+                               ? g_strdup(override_path)
+                               : g_build_filename(folder, "lib", "libquorvel_app.so", nullptr);
+}
+
+QvProject* qv_project_new(void) { return QV_PROJECT(g_object_new(QV_TYPE_PROJECT, nullptr)); }
+
+void qv_project_set_entrypoint_arguments(QvProject* project, char** args) {
+  g_return_if_fail(QV_IS_PROJECT(project));
+  g_strfreev(project->arguments);
+  project->arguments = args ? g_strdupv(args) : g_new0(gchar*, 1);
+}
+
+gchar** qv_project_get_entrypoint_arguments(QvProject* project) {
+  g_return_val_if_fail(QV_IS_PROJECT(project), nullptr);
+  return project->arguments;
+}
+
+const gchar* qv_project_get_assets_path(QvProject* project) {
+  g_return_val_if_fail(QV_IS_PROJECT(project), nullptr);
+  return project->assets_path;
+}
+
+const gchar* qv_project_get_app_library_path(QvProject* project) {
+  g_return_val_if_fail(QV_IS_PROJECT(project), nullptr);
+  return project->app_library_path;
+}
+
+void qv_project_set_app_library_path(QvProject* project, const gchar* path) {
+  g_return_if_fail(QV_IS_PROJECT(project));
+  g_free(project->app_library_path);
+  project->app_library_path = g_strdup(path);
+}

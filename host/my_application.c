@@ -1,0 +1,132 @@
+#include "my_application.h"
+
+#include <string.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <quorvel/engine.h>
+
+#include "plugin_registrant.h"
+
+struct _MyApplication {
+  GtkApplication parent_instance;
+  char** entrypoint_arguments;
+};
+
+G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
+
+// Shows the window once the application has drawn its first frame, so it never opens empty.
+static void first_frame_cb(MyApplication* self, QvView* view) {
+  (void)self;
+  gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+}
+
+// A header bar only where the desktop draws client-side decorations well: off X11, or under GNOME
+// Shell. Everywhere else the window manager's own title bar with the plain title.
+static gboolean use_header_bar(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+  GdkScreen* screen = gtk_window_get_screen(window);
+  if (GDK_IS_X11_SCREEN(screen)) {
+    const gchar* wm_name = gdk_x11_screen_get_window_manager_name(screen);
+    if (wm_name == NULL || g_strcmp0(wm_name, "GNOME Shell") != 0) return FALSE;
+  }
+#else
+  (void)window;
+#endif
+  return TRUE;
+}
+
+static void set_window_icon(GtkWindow* window, const gchar* exe_path) {
+  g_autofree gchar* folder = g_path_get_dirname(exe_path);
+  g_autofree gchar* icon =
+      g_build_filename(folder, "data", "assets", "branding", "quorvel-icon.png", NULL);
+  // A missing or unreadable icon leaves the window without one; nothing to report.
+  gtk_window_set_icon_from_file(window, icon, NULL);
+}
+
+static void my_application_activate(GApplication* application) {
+  MyApplication* self = MY_APPLICATION(application);
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
+
+  if (use_header_bar(window)) {
+    GtkHeaderBar* header_bar = GTK_HEADER_BAR(gtk_header_bar_new());
+    gtk_widget_show(GTK_WIDGET(header_bar));
+    gtk_header_bar_set_title(header_bar, QV_WINDOW_TITLE);
+    gtk_header_bar_set_show_close_button(header_bar, TRUE);
+    gtk_window_set_titlebar(window, GTK_WIDGET(header_bar));
+  } else {
+    gtk_window_set_title(window, QV_WINDOW_TITLE);
+  }
+
+  gtk_window_set_default_size(window, 1280, 720);
+
+  g_autofree gchar* exe_path = g_file_read_link("/proc/self/exe", NULL);
+  if (exe_path != NULL) set_window_icon(window, exe_path);
+
+  g_autoptr(QvProject) project = qv_project_new();
+  qv_project_set_entrypoint_arguments(project, self->entrypoint_arguments);
+
+  QvView* view = qv_view_new(project);
+  GdkRGBA background;
+  gdk_rgba_parse(&background, "#000000");
+  qv_view_set_background_color(view, &background);
+  gtk_widget_show(GTK_WIDGET(view));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  g_signal_connect_swapped(view, "first-frame", G_CALLBACK(first_frame_cb), self);
+  gtk_widget_realize(GTK_WIDGET(view));
+
+  fl_register_plugins(QV_PLUGIN_REGISTRY(view));
+
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+}
+
+static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
+                                                  int* exit_status) {
+  MyApplication* self = MY_APPLICATION(application);
+  // Everything after the program name goes to the application's entry point.
+  self->entrypoint_arguments = g_strdupv(*arguments + 1);
+
+  g_autoptr(GError) error = NULL;
+  if (!g_application_register(application, NULL, &error)) {
+    g_warning("Failed to register: %s", error->message);
+    *exit_status = 1;
+    return TRUE;
+  }
+
+  g_application_activate(application);
+  *exit_status = 0;
+  return TRUE;
+}
+
+static void my_application_startup(GApplication* application) {
+  G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+}
+
+static void my_application_shutdown(GApplication* application) {
+  G_APPLICATION_CLASS(my_application_parent_class)->shutdown(application);
+}
+
+static void my_application_dispose(GObject* object) {
+  MyApplication* self = MY_APPLICATION(object);
+  g_clear_pointer(&self->entrypoint_arguments, g_strfreev);
+  G_OBJECT_CLASS(my_application_parent_class)->dispose(object);
+}
+
+static void my_application_class_init(MyApplicationClass* klass) {
+  G_APPLICATION_CLASS(klass)->activate = my_application_activate;
+  G_APPLICATION_CLASS(klass)->local_command_line = my_application_local_command_line;
+  G_APPLICATION_CLASS(klass)->startup = my_application_startup;
+  G_APPLICATION_CLASS(klass)->shutdown = my_application_shutdown;
+  G_OBJECT_CLASS(klass)->dispose = my_application_dispose;
+}
+
+static void my_application_init(MyApplication* self) { (void)self; }
+
+MyApplication* my_application_new(void) {
+  // The program name doubles as the X11 WM_CLASS, which desktops match to the .desktop file.
+  g_set_prgname(QV_APPLICATION_ID);
+  return MY_APPLICATION(g_object_new(my_application_get_type(), "application-id",
+                                     QV_APPLICATION_ID, "flags", G_APPLICATION_NON_UNIQUE, NULL));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <quorvel/engine.h>
+
+G_BEGIN_DECLS
+
+// Registers the plug-in's channel "quorvel/audio".
+QV_ENGINE_EXPORT void qv_audio_player_plugin_register_with_registrar(QvPluginRegistrar* registrar);
+
+G_END_DECLS

@@ -1,0 +1,63 @@
+// A plug-in's channel: method handlers by name over JSON, with "not implemented" for the rest.
+#pragma once
+
+#include <quorvel/engine.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/json/platform_json.h"
+
+namespace qv::plugins {
+
+// The answer a handler gives. Handlers that finish later keep the Reply and call it once.
+class Reply {
+ public:
+  explicit Reply(QvMethodCall* call);
+  Reply(const Reply& other);
+  Reply& operator=(const Reply& other);
+  ~Reply();
+
+  void success(const Json& result = nullptr) const;
+  void error(const std::string& code, const std::string& message,
+             const Json& details = nullptr) const;
+  void notImplemented() const;
+
+ private:
+  QvMethodCall* call_;
+};
+
+using MethodHandler = std::function<void(const Json& args, const Reply& reply)>;
+
+class PluginChannel {
+ public:
+  PluginChannel(QvMessenger* messenger, std::string name);
+  ~PluginChannel();
+  PluginChannel(const PluginChannel&) = delete;
+  PluginChannel& operator=(const PluginChannel&) = delete;
+
+  void on(const std::string& method, MethodHandler handler);
+  // Pushes an event to the application's listeners of this channel.
+  void sendEvent(const Json& event) const;
+  const std::string& name() const { return name_; }
+  QvMessenger* messenger() const { return messenger_; }
+
+ private:
+  static void handle(QvMethodCall* call, gpointer self);
+
+  QvMessenger* messenger_;  // not owned: plug-ins live exactly as long as their messenger
+  std::string name_;
+  std::map<std::string, MethodHandler> handlers_;
+};
+
+// Keeps a plug-in object alive for as long as its messenger lives, under a key of its own
+// (its channel name).
+template <class T>
+T* keepWithMessenger(QvMessenger* messenger, const char* key, T* object) {
+  g_object_set_data_full(G_OBJECT(messenger), key, object,
+                         [](gpointer p) { delete static_cast<T*>(p); });
+  return object;
+}
+
+}  // namespace qv::plugins

@@ -1,0 +1,20 @@
+#include "file_drop/file_drop_plugin.h"
+
+#include "common/plugin_channel.h"
+
+namespace {
+
+class Plugin {
+ public:
+  explicit Plugin(QvMessenger* messenger) : channel_(messenger, "quorvel/drop") {}
+
+ private:
+  qv::plugins::PluginChannel channel_;
+};
+
+}  // namespace
+
+void qv_file_drop_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
+  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
+  qv::plugins::keepWithMessenger(messenger, "quorvel/drop", new Plugin(messenger));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <quorvel/engine.h>
+
+G_BEGIN_DECLS
+
+// Registers the plug-in's channel "quorvel/screen_geometry".
+QV_ENGINE_EXPORT void qv_screen_geometry_plugin_register_with_registrar(QvPluginRegistrar* registrar);
+
+G_END_DECLS

@@ -1,0 +1,20 @@
+#include "url_launcher/url_launcher_plugin.h"
+
+#include "common/plugin_channel.h"
+
+namespace {
+
+class Plugin {
+ public:
+  explicit Plugin(QvMessenger* messenger) : channel_(messenger, "quorvel/url_launcher") {}
+
+ private:
+  qv::plugins::PluginChannel channel_;
+};
+
+}  // namespace
+
+void qv_url_launcher_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
+  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
+  qv::plugins::keepWithMessenger(messenger, "quorvel/url_launcher", new Plugin(messenger));
+}
