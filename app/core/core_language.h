@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace qv::core {
+
+// Lower-cases the code; "en" when it then begins with "en", else "vi". Sets the interface
+// language and returns it.
+std::string applyAppLanguage(const std::string& code);
+
+}  // namespace qv::core
