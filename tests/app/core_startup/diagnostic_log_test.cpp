@@ -1,0 +1,131 @@
+#include "app/core/core_diagnostic_log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/core/core_log_file.h"
+#include "engine/toolkit/toolkit_errors.h"
+#include "platform/errors/platform_errors.h"
+#include "test_main_loop.h"
+
+namespace qv::core {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct DiagnosticLogTest : ::testing::Test {
+  ManualClock manual;
+  ScopedClock scoped{manual};
+  std::string folder;
+  DiagnosticLog log;
+  int uploads = 0;
+
+  void SetUp() override {
+    g_autofree gchar* dir = g_dir_make_tmp("diag-XXXXXX", nullptr);
+    folder = dir;
+    log.setCrashUpload([this](const std::string& reason) {
+      EXPECT_EQ(reason, "crash");
+      ++uploads;
+    });
+  }
+  std::string flushedUiLog() {
+    bool written = false;
+    log.logFile()->whenWritten([&] { written = true; });
+    EXPECT_TRUE(test::pumpUntil([&] { return written; }));
+    return readFile(folder + "/ui.log");
+  }
+};
+
+TEST_F(DiagnosticLogTest, EarlyErrorsWaitForTheFirstAccountAndAtMostFiftyAreKept) {
+  for (int i = 0; i < 60; ++i) log.record("platform", "early " + std::to_string(i), "", false);
+  EXPECT_EQ(log.earlyBuffer().size(), 50u);
+  EXPECT_EQ(log.earlyBuffer().back().error, "early 49");
+
+  log.openAccount(folder, "chat.example.vn", "42", "Lan");
+  EXPECT_TRUE(log.earlyBuffer().empty());
+  const std::string text = flushedUiLog();
+  EXPECT_NE(text.find(" E [platform] early 0\n"), std::string::npos);
+  EXPECT_NE(text.find(" E [platform] early 49\n"), std::string::npos);
+  EXPECT_EQ(text.find("early 50"), std::string::npos);
+  EXPECT_EQ(log.serverHost(), "chat.example.vn");
+}
+
+TEST_F(DiagnosticLogTest, QuietRecordsAreWarningsAndNeverStartACrashUpload) {
+  log.openAccount(folder, "h", "1", "n");
+  log.record("toolkit", "bad image", "", /*quiet=*/true);
+  manual.advance(10'000);
+  EXPECT_EQ(uploads, 0);
+  EXPECT_NE(flushedUiLog().find(" W [toolkit] bad image\n"), std::string::npos);
+}
+
+TEST_F(DiagnosticLogTest, CrashUploadsAreSpacedByTenMinutes) {
+  log.openAccount(folder, "h", "1", "n");
+  log.record("platform", "first", "", false);
+  manual.advance(2'999);
+  EXPECT_EQ(uploads, 0);
+  manual.advance(1);
+  EXPECT_EQ(uploads, 1);
+
+  manual.advance(5 * 60'000 - 3'000);  // 5 minutes after the first
+  log.record("platform", "second", "", false);
+  manual.advance(10'000);
+  EXPECT_EQ(uploads, 1);
+
+  manual.advance(11 * 60'000 - 5 * 60'000 - 10'000);  // 11 minutes after the first
+  log.record("platform", "third", "", false);
+  manual.advance(3'000);
+  EXPECT_EQ(uploads, 2);
+}
+
+TEST_F(DiagnosticLogTest, AccountFieldsClearOnlyBeforeAnyAccountOpened) {
+  log.clearAccount();
+  EXPECT_EQ(log.serverHost(), "");
+  log.openAccount(folder, "h", "7", "Minh");
+  log.clearAccount();
+  EXPECT_EQ(log.userId(), "7");
+}
+
+TEST_F(DiagnosticLogTest, HooksRecordToolkitAndPlatformErrors) {
+  auto previousToolkit = setToolkitErrorHook({});
+  auto previousPlatform = setPlatformErrorHook({});
+  int earlierToolkitHookCalls = 0;
+  setToolkitErrorHook([&](const ToolkitError&) { ++earlierToolkitHookCalls; });
+
+  installErrorHooks(log, "device-1");
+  EXPECT_EQ(log.deviceId(), "device-1");
+  reportToolkitError({"image decode failed", "", "image resource service", false});
+  reportToolkitError({"layout overflow", "", "rendering", true});
+  reportToolkitError({"widget failed", "", "widgets", false});
+  runGuarded([] { throw std::runtime_error("loop failure"); });
+
+  EXPECT_EQ(earlierToolkitHookCalls, 3);
+  ASSERT_EQ(log.earlyBuffer().size(), 4u);
+  EXPECT_EQ(log.earlyBuffer()[0].tag, "toolkit");
+  EXPECT_EQ(log.earlyBuffer()[3].tag, "platform");
+  EXPECT_EQ(log.earlyBuffer()[3].error, "loop failure");
+
+  log.openAccount(folder, "h", "1", "n");
+  log.earlyBuffer();
+  reportToolkitError({"image decode failed again", "", "image resource service", false});
+  manual.advance(5'000);
+  EXPECT_EQ(uploads, 0);
+  reportToolkitError({"widget failed again", "", "widgets", false});
+  manual.advance(5'000);
+  EXPECT_EQ(uploads, 1);
+  const std::string text = flushedUiLog();
+  EXPECT_NE(text.find(" W [toolkit] image decode failed again\n"), std::string::npos);
+  EXPECT_NE(text.find(" E [toolkit] widget failed again\n"), std::string::npos);
+
+  setToolkitErrorHook(previousToolkit);
+  setPlatformErrorHook(previousPlatform);
+}
+
+}  // namespace
+}  // namespace qv::core
