@@ -4,6 +4,8 @@
 
 namespace {
 
+// The channel is registered so that the application's calls reach a handler; every method
+// answers "not implemented" until audio playback is built here.
 class Plugin {
  public:
   explicit Plugin(QvMessenger* messenger) : channel_(messenger, "quorvel/audio") {}

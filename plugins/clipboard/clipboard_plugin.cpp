@@ -1,20 +1,154 @@
 #include "clipboard/clipboard_plugin.h"
 
+#include <memory>
+
 #include "common/plugin_channel.h"
+#include "common/plugin_support.h"
 
 namespace {
 
+using qv::Json;
+using qv::plugins::Reply;
+
+constexpr char kChannel[] = "quorvel/clipboard";
+
+struct Pending {
+  Reply reply;
+};
+
+void text_received_cb(GtkClipboard*, const gchar* text, gpointer data) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  if (text == nullptr) {
+    pending->reply.success(nullptr);
+  } else {
+    pending->reply.success(std::string(text));
+  }
+}
+
+void targets_received_cb(GtkClipboard*, GdkAtom* atoms, gint count, gpointer data) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  bool image = atoms != nullptr && gtk_targets_include_image(atoms, count, FALSE);
+  pending->reply.success(image);
+}
+
+struct PendingPng {
+  Reply reply;
+  GOutputStream* stream;
+};
+
+void png_encoded_cb(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingPng> pending(static_cast<PendingPng*>(data));
+  GOutputStream* stream = pending->stream;
+  GError* error = nullptr;
+  if (!gdk_pixbuf_save_to_stream_finish(result, &error)) {
+    pending->reply.error("encode_failed",
+                         std::string("the clipboard image could not be encoded: ") + error->message);
+    g_error_free(error);
+    g_object_unref(stream);
+    return;
+  }
+  // Closing a memory stream does no input or output.
+  g_output_stream_close(stream, nullptr, nullptr);
+  GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(stream));
+  gsize size = 0;
+  auto* raw = static_cast<const guchar*>(g_bytes_get_data(bytes, &size));
+  gchar* base64 = g_base64_encode(raw, size);
+  pending->reply.success(Json{{"png", base64}});
+  g_free(base64);
+  g_bytes_unref(bytes);
+  g_object_unref(stream);
+}
+
+void image_received_cb(GtkClipboard*, GdkPixbuf* pixbuf, gpointer data) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  if (pixbuf == nullptr) {
+    pending->reply.success(nullptr);
+    return;
+  }
+  // Encoded on a worker thread: a large image takes a while.
+  GOutputStream* stream = g_memory_output_stream_new_resizable();
+  gdk_pixbuf_save_to_stream_async(pixbuf, stream, "png", nullptr, png_encoded_cb,
+                                  new PendingPng{pending->reply, stream}, nullptr);
+}
+
+struct PendingImage {
+  Reply reply;
+  qv::plugins::WeakObject clipboard{};
+};
+
+void image_decoded_cb(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingImage> pending(static_cast<PendingImage*>(data));
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_stream_finish(result, &error);
+  if (pixbuf == nullptr) {
+    pending->reply.error("bad_image", std::string("the image could not be read: ") +
+                                          (error ? error->message : "unknown format"));
+    g_clear_error(&error);
+    return;
+  }
+  if (auto* clipboard = static_cast<GtkClipboard*>(pending->clipboard.get())) {
+    gtk_clipboard_set_image(clipboard, pixbuf);
+    pending->reply.success();
+  } else {
+    pending->reply.error("no_clipboard", "the clipboard is gone");
+  }
+  g_object_unref(pixbuf);
+}
+
+// The desktop's CLIPBOARD selection on the view's display. Every read is an asynchronous request
+// to the selection owner; images cross the channel as base64 PNG.
 class Plugin {
  public:
-  explicit Plugin(QvMessenger* messenger) : channel_(messenger, "quorvel/clipboard") {}
+  Plugin(QvMessenger* messenger, GtkWidget* view) : channel_(messenger, kChannel), view_(view) {
+    channel_.on("getText", [this](const Json&, const Reply& reply) {
+      gtk_clipboard_request_text(clipboard(), text_received_cb, new Pending{reply});
+    });
+    channel_.on("setText", [this](const Json& args, const Reply& reply) {
+      std::string text = qv::plugins::stringArg(args, "text");
+      gtk_clipboard_set_text(clipboard(), text.c_str(), static_cast<gint>(text.size()));
+      reply.success();
+    });
+    channel_.on("hasImage", [this](const Json&, const Reply& reply) {
+      gtk_clipboard_request_targets(clipboard(), targets_received_cb, new Pending{reply});
+    });
+    channel_.on("getImage", [this](const Json&, const Reply& reply) {
+      gtk_clipboard_request_image(clipboard(), image_received_cb, new Pending{reply});
+    });
+    channel_.on("setImage", [this](const Json& args, const Reply& reply) {
+      std::string encoded = qv::plugins::stringArg(args, "png");
+      gsize size = 0;
+      guchar* decoded = g_base64_decode(encoded.c_str(), &size);
+      if (size == 0) {
+        g_free(decoded);
+        reply.error("bad_image", "the image is empty or not base64");
+        return;
+      }
+      GBytes* bytes = g_bytes_new_take(decoded, size);
+      GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+      auto* pending = new PendingImage{reply};
+      pending->clipboard.set(clipboard());
+      // Decoded on a worker thread, then set from the interface thread.
+      gdk_pixbuf_new_from_stream_async(stream, nullptr, image_decoded_cb, pending);
+      g_object_unref(stream);
+      g_bytes_unref(bytes);
+    });
+  }
 
  private:
+  GtkClipboard* clipboard() const {
+    auto* view = static_cast<GtkWidget*>(view_.get());
+    GdkDisplay* display = view ? gtk_widget_get_display(view) : gdk_display_get_default();
+    return gtk_clipboard_get_for_display(display, GDK_SELECTION_CLIPBOARD);
+  }
+
   qv::plugins::PluginChannel channel_;
+  qv::plugins::WeakObject view_;
 };
 
 }  // namespace
 
 void qv_clipboard_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
   QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  qv::plugins::keepWithMessenger(messenger, "quorvel/clipboard", new Plugin(messenger));
+  GtkWidget* view = qv_plugin_registrar_get_view(registrar);
+  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger, view));
 }

@@ -1,6 +1,12 @@
 #include "common/plugin_channel.h"
 
+#include <cmath>
+
 namespace qv::plugins {
+
+std::string dumpJson(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 Reply::Reply(QvMethodCall* call) : call_(QV_METHOD_CALL(g_object_ref(call))) {}
 Reply::Reply(const Reply& other) : call_(QV_METHOD_CALL(g_object_ref(other.call_))) {}
@@ -14,15 +20,56 @@ Reply& Reply::operator=(const Reply& other) {
 Reply::~Reply() { g_object_unref(call_); }
 
 void Reply::success(const Json& result) const {
-  qv_method_call_respond_success(call_, result.dump().c_str());
+  qv_method_call_respond_success(call_, dumpJson(result).c_str());
 }
 
 void Reply::error(const std::string& code, const std::string& message,
                   const Json& details) const {
-  qv_method_call_respond_error(call_, code.c_str(), message.c_str(), details.dump().c_str());
+  qv_method_call_respond_error(call_, code.c_str(), message.c_str(), dumpJson(details).c_str());
 }
 
 void Reply::notImplemented() const { qv_method_call_respond_not_implemented(call_); }
+
+namespace {
+
+const Json* field(const Json& args, const char* name) {
+  if (!args.is_object()) return nullptr;
+  auto it = args.find(name);
+  if (it == args.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+}  // namespace
+
+std::string stringArg(const Json& args, const char* name) {
+  const Json* value = field(args, name);
+  if (value == nullptr) throw BadArguments(std::string("\"") + name + "\" is missing");
+  if (!value->is_string()) throw BadArguments(std::string("\"") + name + "\" must be a string");
+  return value->get<std::string>();
+}
+
+std::optional<std::string> optionalStringArg(const Json& args, const char* name) {
+  if (field(args, name) == nullptr) return std::nullopt;
+  return stringArg(args, name);
+}
+
+bool boolArg(const Json& args, const char* name, std::optional<bool> fallback) {
+  const Json* value = field(args, name);
+  if (value == nullptr) {
+    if (fallback) return *fallback;
+    throw BadArguments(std::string("\"") + name + "\" is missing");
+  }
+  if (!value->is_boolean()) throw BadArguments(std::string("\"") + name + "\" must be a boolean");
+  return value->get<bool>();
+}
+
+double numberArg(const Json& args, const char* name) {
+  const Json* value = field(args, name);
+  if (value == nullptr) throw BadArguments(std::string("\"") + name + "\" is missing");
+  if (!value->is_number() || !std::isfinite(value->get<double>()))
+    throw BadArguments(std::string("\"") + name + "\" must be a number");
+  return value->get<double>();
+}
 
 PluginChannel::PluginChannel(QvMessenger* messenger, std::string name)
     : messenger_(messenger), name_(std::move(name)) {
@@ -38,7 +85,7 @@ void PluginChannel::on(const std::string& method, MethodHandler handler) {
 }
 
 void PluginChannel::sendEvent(const Json& event) const {
-  qv_messenger_send_event(messenger_, name_.c_str(), event.dump().c_str());
+  qv_messenger_send_event(messenger_, name_.c_str(), dumpJson(event).c_str());
 }
 
 void PluginChannel::handle(QvMethodCall* call, gpointer data) {
@@ -56,6 +103,8 @@ void PluginChannel::handle(QvMethodCall* call, gpointer data) {
   }
   try {
     it->second(args, reply);
+  } catch (const BadArguments& e) {
+    reply.error("bad_arguments", e.what());
   } catch (const std::exception& e) {
     reply.error("failed", e.what());
   }

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/json/platform_json.h"
@@ -29,6 +31,20 @@ class Reply {
 };
 
 using MethodHandler = std::function<void(const Json& args, const Reply& reply)>;
+
+// Thrown by a handler (or the argument readers below) for arguments it cannot use; the call is
+// answered with the error "bad_arguments" and this message.
+class BadArguments : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Argument readers for a call's JSON object. Each throws BadArguments naming the field.
+std::string stringArg(const Json& args, const char* field);
+// Absent or null gives nullopt.
+std::optional<std::string> optionalStringArg(const Json& args, const char* field);
+bool boolArg(const Json& args, const char* field, std::optional<bool> fallback = std::nullopt);
+double numberArg(const Json& args, const char* field);
 
 class PluginChannel {
  public:
@@ -59,5 +75,8 @@ T* keepWithMessenger(QvMessenger* messenger, const char* key, T* object) {
                          [](gpointer p) { delete static_cast<T*>(p); });
   return object;
 }
+
+// JSON text that never throws: invalid UTF-8 in strings is replaced rather than rejected.
+std::string dumpJson(const Json& value);
 
 }  // namespace qv::plugins

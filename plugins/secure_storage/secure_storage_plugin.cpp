@@ -1,14 +1,131 @@
 #include "secure_storage/secure_storage_plugin.h"
 
+#include <libsecret/secret.h>
+
 #include "common/plugin_channel.h"
+
+// Values never appear in logs, messages or error details: only keys and keyring errors do.
 
 namespace {
 
+using qv::Json;
+using qv::plugins::Reply;
+
+constexpr char kChannel[] = "quorvel/secure_storage";
+
+const SecretSchema* schema() {
+  static const SecretSchema value = [] {
+    SecretSchema s{};
+    s.name = "com.maravanesoft.quorvel.SecureStorage";
+    s.flags = SECRET_SCHEMA_NONE;
+    s.attributes[0].name = "key";
+    s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+    return s;
+  }();
+  return &value;
+}
+
+// Attributes that find the one item of a key. Owned by the caller.
+GHashTable* attributesFor(const std::string& key) {
+  GHashTable* attributes = g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, g_free);
+  g_hash_table_insert(attributes, const_cast<gchar*>("key"), g_strdup(key.c_str()));
+  return attributes;
+}
+
+std::string keyArg(const Json& args) {
+  std::string key = qv::plugins::stringArg(args, "key");
+  if (key.empty()) throw qv::plugins::BadArguments("\"key\" must not be empty");
+  return key;
+}
+
+// A call in flight: its answer, and whether only presence is asked.
+struct Pending {
+  Reply reply;
+  bool presenceOnly = false;
+};
+
+void answerKeyringError(const Reply& reply, GError* error) {
+  reply.error("keyring_unavailable", std::string("the keyring is not available: ") + error->message);
+  g_error_free(error);
+}
+
+void lookup_done_cb(GObject*, GAsyncResult* result, gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  GError* error = nullptr;
+  gchar* value = secret_password_lookup_finish(result, &error);
+  if (error != nullptr) {
+    answerKeyringError(pending->reply, error);
+  } else if (pending->presenceOnly) {
+    pending->reply.success(value != nullptr);
+  } else if (value == nullptr) {
+    pending->reply.success(nullptr);
+  } else if (!g_utf8_validate(value, -1, nullptr)) {
+    pending->reply.error("bad_value", "the stored value is not UTF-8 text");
+  } else {
+    pending->reply.success(std::string(value));
+  }
+  secret_password_free(value);  // wipes the memory
+  delete pending;
+}
+
+void store_done_cb(GObject*, GAsyncResult* result, gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  GError* error = nullptr;
+  if (!secret_password_store_finish(result, &error)) {
+    if (error == nullptr) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "not stored");
+    answerKeyringError(pending->reply, error);
+  } else {
+    pending->reply.success();
+  }
+  delete pending;
+}
+
+void clear_done_cb(GObject*, GAsyncResult* result, gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  GError* error = nullptr;
+  // FALSE without an error only means there was nothing to delete.
+  secret_password_clear_finish(result, &error);
+  if (error != nullptr) {
+    answerKeyringError(pending->reply, error);
+  } else {
+    pending->reply.success();
+  }
+  delete pending;
+}
+
+// A key-value store in the desktop keyring, one item per key in the default collection. Every
+// call goes through libsecret's asynchronous API; an answer still owed keeps the messenger, and
+// so this plug-in, alive until the keyring has replied.
 class Plugin {
  public:
-  explicit Plugin(QvMessenger* messenger) : channel_(messenger, "quorvel/secure_storage") {}
+  explicit Plugin(QvMessenger* messenger) : channel_(messenger, kChannel) {
+    channel_.on("read", [this](const Json& args, const Reply& reply) { lookup(args, reply, false); });
+    channel_.on("containsKey",
+                [this](const Json& args, const Reply& reply) { lookup(args, reply, true); });
+    channel_.on("write", [](const Json& args, const Reply& reply) {
+      std::string key = keyArg(args);
+      std::string value = qv::plugins::stringArg(args, "value");
+      std::string label = "Quorvel: " + key;
+      GHashTable* attributes = attributesFor(key);
+      secret_password_storev(schema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                             value.c_str(), nullptr, store_done_cb, new Pending{reply});
+      g_hash_table_unref(attributes);
+    });
+    channel_.on("delete", [](const Json& args, const Reply& reply) {
+      GHashTable* attributes = attributesFor(keyArg(args));
+      secret_password_clearv(schema(), attributes, nullptr, clear_done_cb, new Pending{reply});
+      g_hash_table_unref(attributes);
+    });
+  }
 
  private:
+  void lookup(const Json& args, const Reply& reply, bool presenceOnly) {
+    GHashTable* attributes = attributesFor(keyArg(args));
+    secret_password_lookupv(schema(), attributes, nullptr, lookup_done_cb,
+                            new Pending{reply, presenceOnly});
+    g_hash_table_unref(attributes);
+  }
+
   qv::plugins::PluginChannel channel_;
 };
 
@@ -16,5 +133,5 @@ class Plugin {
 
 void qv_secure_storage_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
   QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  qv::plugins::keepWithMessenger(messenger, "quorvel/secure_storage", new Plugin(messenger));
+  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger));
 }
