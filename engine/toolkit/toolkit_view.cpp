@@ -1,0 +1,170 @@
+#include "engine/toolkit/toolkit_view.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <tuple>
+
+#include "engine/toolkit/toolkit_errors.h"
+#include "engine/toolkit/toolkit_idle.h"
+#include "platform/errors/platform_errors.h"
+
+namespace qv {
+namespace {
+
+struct Rebuilds {
+  std::unordered_set<View*> dirty;
+  std::uint64_t nextMark = 1;  // orders views of the same depth by when they became dirty
+  IdleCall idle;
+  unsigned pass = 0;
+  bool running = false;
+};
+
+Rebuilds& rebuilds() {
+  static Rebuilds state;
+  return state;
+}
+
+void scheduleRebuilds() {
+  auto& state = rebuilds();
+  if (!state.idle.pending()) state.idle.schedule([] { View::rebuildDirtyViews(); });
+}
+
+void reportWidgetError(const std::string& what) { reportToolkitError({what, "", "widgets", false}); }
+
+}  // namespace
+
+View::View() {
+  markDirty();
+}
+
+View::~View() {
+  rebuilds().dirty.erase(this);
+  watches_.clear();
+}
+
+void View::setScope(Scope* scope) {
+  scope_ = scope;
+  if (dirty_) scheduleRebuilds();
+}
+
+Scope* View::findScope() const {
+  for (const Gtk::Widget* widget = this; widget; widget = widget->get_parent()) {
+    if (auto* view = dynamic_cast<const View*>(widget); view && view->scope_) return view->scope_;
+  }
+  return nullptr;
+}
+
+Scope& View::scope() const {
+  Scope* scope = findScope();
+  if (!scope) throw std::logic_error("view has no scope: give its root view one with setScope");
+  return *scope;
+}
+
+void View::markDirty() {
+  auto& state = rebuilds();
+  if (!dirty_) {
+    dirty_ = true;
+    dirtyMark_ = state.nextMark++;
+    state.dirty.insert(this);
+  }
+  scheduleRebuilds();
+}
+
+void View::on_map() {
+  Gtk::Bin::on_map();
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  try {
+    firstShown();
+  } catch (...) {
+    reportWidgetError(describeCurrentException());
+  }
+}
+
+void View::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Bin::on_hierarchy_changed(previousToplevel);
+  // A view that waited for a scope may have found one in its new place.
+  if (dirty_) scheduleRebuilds();
+}
+
+int View::viewDepth() const {
+  int depth = 0;
+  for (const Gtk::Widget* widget = get_parent(); widget; widget = widget->get_parent()) {
+    if (dynamic_cast<const View*>(widget)) ++depth;
+  }
+  return depth;
+}
+
+void View::rebuildDirtyViews() {
+  auto& state = rebuilds();
+  if (state.running) return;
+  state.running = true;
+  const unsigned pass = ++state.pass;
+  bool again = false;
+  for (;;) {
+    // Views made or marked by the rebuilds of this round join the next round of the same pass.
+    std::vector<std::tuple<int, std::uint64_t, View*>> round;
+    for (View* view : state.dirty) {
+      if (view->lastPass_ == pass) {
+        again = true;  // marked again after its rebuild in this pass: next pass
+        continue;
+      }
+      // Without a scope (or with a disposed one) a view waits.
+      Scope* scope = view->findScope();
+      if (scope && !scope->disposed()) round.emplace_back(view->viewDepth(), view->dirtyMark_, view);
+    }
+    if (round.empty()) break;
+    std::sort(round.begin(), round.end());
+    for (auto& [depth, mark, view] : round) {
+      // An ancestor's rebuild may have destroyed it (then it left the set) or rebuilt it already.
+      if (!state.dirty.count(view) || view->lastPass_ == pass) continue;
+      state.dirty.erase(view);
+      view->rebuild(pass);
+    }
+  }
+  state.running = false;
+  if (again) scheduleRebuilds();
+}
+
+void View::watchHolder(const HolderBase& holder) {
+  if (!keyed_.building()) throw std::logic_error("watch is only for build(): " + holder.name());
+  if (!watched_.insert(&holder).second) return;
+  watches_.push_back(scope().listenAny(holder, [this] { markDirty(); }));
+}
+
+void View::throwKeyedType(const std::string& key) const {
+  throw std::logic_error("keyed widget of another type under key: " + key);
+}
+
+void View::rebuild(unsigned pass) {
+  dirty_ = false;
+  lastPass_ = pass;
+  FocusMemo focus(*this);
+  // Watches are collected anew by this build.
+  watches_.clear();
+  watched_.clear();
+  Gtk::Widget* next = nullptr;
+  keyed_.begin();
+  try {
+    next = build();
+  } catch (...) {
+    keyed_.abandon();
+    // The old subtree stays; what the failed build watched still triggers a new attempt.
+    reportWidgetError(describeCurrentException());
+    return;
+  }
+  keyed_.commit();
+  // The old subtree goes with every view and widget in it, except the keyed ones taken out.
+  if (Gtk::Widget* old = get_child(); old && old != next) gtk_widget_destroy(old->gobj());
+  if (next && next->get_parent() != this) {
+    Gtk::manage(next);
+    add(*next);
+  }
+  if (next) next->show_all();
+  focus.restore();
+}
+
+}  // namespace qv

@@ -1,0 +1,98 @@
+// A widget that builds its subtree from state holders and rebuilds it when they change.
+//
+//   class Counter : public qv::View {
+//     Gtk::Widget* build() override {
+//       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+//       box->add(*Gtk::make_managed<Gtk::Label>(std::to_string(watch(countProvider))));
+//       box->add(keyed<Gtk::Entry>("note"));  // the same entry after every rebuild
+//       return box;
+//     }
+//   };
+//
+// A change of a watched holder marks the view dirty; one idle callback that runs before the next
+// frame rebuilds every dirty view once, parents before children. A new view builds in the first
+// pass after it has a scope: its own (a root view is given one) or its nearest ancestor view's.
+// The built subtree is shown with show_all(); widgets meant to stay hidden set no_show_all.
+#pragma once
+
+#include <gtkmm/bin.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_scope.h"
+
+namespace qv {
+
+class View : public Gtk::Bin {
+ public:
+  View();
+  ~View() override;
+
+  // The scope this view and the views below it (that have none of their own) read from.
+  void setScope(Scope* scope);
+  // This view's scope or its nearest ancestor view's; nullptr while there is none.
+  Scope* findScope() const;
+
+  // Asks for a rebuild in the next pass.
+  void markDirty();
+  bool dirty() const { return dirty_; }
+
+  // Runs the pending rebuilds now (the idle callback does this; tests may call it directly).
+  static void rebuildDirtyViews();
+
+ protected:
+  // Makes the subtree: a new managed widget (Gtk::make_managed), a keyed one, or nullptr.
+  virtual Gtk::Widget* build() = 0;
+  // Called once, the first time the view is mapped (shown on screen), after its first build.
+  virtual void firstShown() {}
+
+  // The scope found by findScope(); throws std::logic_error when there is none.
+  Scope& scope() const;
+
+  // The value of holder; this view rebuilds when it changes. Only inside build().
+  template <class T>
+  T watch(const Holder<T>& holder) {
+    watchHolder(holder);
+    return scope().read(holder);
+  }
+
+  // The widget kept under key: made by factory in the first build that asks for it, then the same
+  // widget in every rebuild that asks again (so typed text, cursor, scroll position and focus
+  // survive). A key not asked for in a rebuild is dropped with its widget. Only inside build().
+  template <class W, class Factory>
+  W& keyed(const std::string& key, Factory&& factory) {
+    Gtk::Widget& widget = keyed_.get(key, [&]() -> Gtk::Widget* { return factory(); });
+    auto* typed = dynamic_cast<W*>(&widget);
+    if (!typed) throwKeyedType(key);
+    return *typed;
+  }
+  template <class W>
+  W& keyed(const std::string& key) {
+    return keyed<W>(key, [] { return Gtk::make_managed<W>(); });
+  }
+
+  void on_map() override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+
+ private:
+  void watchHolder(const HolderBase& holder);
+  [[noreturn]] void throwKeyedType(const std::string& key) const;
+  void rebuild(unsigned pass);
+  int viewDepth() const;
+
+  Scope* scope_ = nullptr;
+  bool dirty_ = false;
+  bool shownOnce_ = false;
+  unsigned lastPass_ = 0;
+  std::uint64_t dirtyMark_ = 0;
+  std::vector<Subscription> watches_;
+  std::unordered_set<const HolderBase*> watched_;
+  KeyedChildren keyed_;
+};
+
+}  // namespace qv
