@@ -29,6 +29,7 @@ struct _QvView {
   gboolean started;
   gboolean first_frame_emitted;
   guint first_frame_source;
+  guint start_source;
   GtkWidget* key_window;  // the top-level whose key events feed the pipeline
   gulong key_press_handler;
   gulong key_release_handler;
@@ -99,6 +100,7 @@ void show_start_failure(QvView* self, const gchar* reason) {
 
 gboolean start_application(gpointer data) {
   QvView* self = QV_VIEW(data);
+  self->start_source = 0;
   const gchar* path = qv_project_get_app_library_path(self->project);
   self->app_module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LOCAL));
   if (self->app_module == nullptr) {
@@ -153,7 +155,7 @@ static void qv_view_realize(GtkWidget* widget) {
   QvView* self = QV_VIEW(widget);
   if (!self->started) {
     self->started = TRUE;
-    g_idle_add_full(G_PRIORITY_DEFAULT, start_application, self, nullptr);
+    self->start_source = g_idle_add_full(G_PRIORITY_DEFAULT, start_application, self, nullptr);
   }
 }
 
@@ -170,9 +172,14 @@ static gboolean qv_view_draw(GtkWidget* widget, cairo_t* cr) {
 
 static void qv_view_dispose(GObject* object) {
   QvView* self = QV_VIEW(object);
+  // A view destroyed before its queued work ran must not be touched by it.
   if (self->first_frame_source) {
     g_source_remove(self->first_frame_source);
     self->first_frame_source = 0;
+  }
+  if (self->start_source) {
+    g_source_remove(self->start_source);
+    self->start_source = 0;
   }
   if (self->key_window) {
     g_signal_handler_disconnect(self->key_window, self->key_press_handler);
