@@ -24,6 +24,7 @@ struct _QvView {
   QvMessenger* messenger;
   QvEngine* engine;
   GModule* app_module;
+  GThread* loader;  // opens the application library while the host builds the window
   GtkWidget* root;
   GdkRGBA background;
   gboolean started;
@@ -84,9 +85,9 @@ gboolean draw_first_frame(gpointer data) {
 
 void schedule_first_frame(QvView* self) {
   if (self->first_frame_emitted || self->first_frame_source) return;
-  // After GTK's own resize and redraw work for this turn.
+  // After GTK's own resize and redraw work, and the toolkit's rebuilds, of this turn.
   self->first_frame_source =
-      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, draw_first_frame, self, nullptr);
+      g_idle_add_full(GDK_PRIORITY_REDRAW + 1, draw_first_frame, self, nullptr);
 }
 
 // When the application library cannot run, say so in the window instead of never showing it.
@@ -98,13 +99,31 @@ void show_start_failure(QvView* self, const gchar* reason) {
   qv_engine_set_root_widget(self->engine, label);
 }
 
+struct LoadResult {
+  GModule* module;
+  gchar* error;
+};
+
+// Runs on the loader thread: linking the application library and its dependencies takes a
+// noticeable part of the start, so it overlaps with the host's own work.
+gpointer load_application_library(gpointer data) {
+  g_autofree gchar* path = static_cast<gchar*>(data);
+  auto* result = g_new0(LoadResult, 1);
+  result->module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LOCAL));
+  if (result->module == nullptr) result->error = g_strdup(g_module_error());
+  return result;
+}
+
 gboolean start_application(gpointer data) {
   QvView* self = QV_VIEW(data);
   self->start_source = 0;
-  const gchar* path = qv_project_get_app_library_path(self->project);
-  self->app_module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LOCAL));
+  auto* loaded = static_cast<LoadResult*>(g_thread_join(self->loader));
+  self->loader = nullptr;
+  self->app_module = loaded->module;
+  g_autofree gchar* load_error = loaded->error;
+  g_free(loaded);
   if (self->app_module == nullptr) {
-    show_start_failure(self, g_module_error());
+    show_start_failure(self, load_error ? load_error : "unknown error");
     return G_SOURCE_REMOVE;
   }
   gpointer symbol = nullptr;
@@ -181,6 +200,12 @@ static void qv_view_dispose(GObject* object) {
     g_source_remove(self->start_source);
     self->start_source = 0;
   }
+  if (self->loader) {
+    auto* loaded = static_cast<LoadResult*>(g_thread_join(self->loader));
+    self->loader = nullptr;
+    g_free(loaded->error);
+    g_free(loaded);  // the module stays loaded, as after a start
+  }
   if (self->key_window) {
     g_signal_handler_disconnect(self->key_window, self->key_press_handler);
     g_signal_handler_disconnect(self->key_window, self->key_release_handler);
@@ -235,6 +260,8 @@ QvView* qv_view_new(QvProject* project) {
   g_return_val_if_fail(QV_IS_PROJECT(project), nullptr);
   QvView* self = QV_VIEW(g_object_new(QV_TYPE_VIEW, nullptr));
   self->project = QV_PROJECT(g_object_ref(project));
+  self->loader = g_thread_new("app-loader", load_application_library,
+                              g_strdup(qv_project_get_app_library_path(project)));
   return self;
 }
 
