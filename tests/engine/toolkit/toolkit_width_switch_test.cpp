@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include <string>
+#include <vector>
 
 #include "toolkit_test_gtk.h"
 
@@ -58,15 +59,17 @@ TEST_F(WidthSwitchTest, SwapsOnIdleNotInsideSizeAllocate) {
   test::showAndSettle(window);
   ASSERT_EQ(s.shownCase(), 0);
 
-  int minimum = 0;
-  int natural = 0;
-  s.get_preferred_width(minimum, natural);
-  Gtk::Allocation wide(0, 0, 700, 100);
-  s.size_allocate(wide);
-  EXPECT_EQ(s.shownCase(), 0) << "no swap inside size-allocate";
-  EXPECT_EQ(shownName(s), "hẹp");
-  test::pumpMainLoop();
-  EXPECT_EQ(s.shownCase(), 1);
+  // What the switch shows while GTK hands it the new width, and once the loop has run.
+  std::vector<int> shownDuringAllocate;
+  s.signal_size_allocate().connect(
+      [&](Gtk::Allocation& allocation) {
+        if (allocation.get_width() >= 500) shownDuringAllocate.push_back(s.shownCase());
+      },
+      false);
+  window.resize(700, 100);
+  ASSERT_TRUE(test::pumpUntil([&] { return s.shownCase() == 1; }));
+  ASSERT_FALSE(shownDuringAllocate.empty());
+  EXPECT_EQ(shownDuringAllocate.front(), 0) << "no swap inside size-allocate";
   EXPECT_EQ(shownName(s), "vừa");
 }
 
