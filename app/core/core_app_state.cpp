@@ -1,87 +1,280 @@
+#define G_LOG_DOMAIN "app-state"
+
 #include "app/core/core_app_state.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <glib/gstdio.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "app/core/core_pin_hash.h"
+#include "app/core/core_server_address.h"
+#include "engine/toolkit/toolkit_channel.h"
+#include "platform/clock/platform_clock.h"
 
 namespace qv::core {
 namespace {
 
 constexpr const char* kFileName = "app_state.json";
+constexpr const char* kAccountsFileName = "accounts.json";
+constexpr const char* kSessionFileName = "session.json";
+constexpr const char* kSecureChannel = "quorvel/secure_storage";
+// Recent servers kept for the login form.
+constexpr std::size_t kMaxServers = 10;
+// Wrong PINs in a row before entry is refused for a while.
+constexpr int kFreeTries = 5;
+constexpr std::int64_t kFirstWaitMs = 30000;
+constexpr std::int64_t kMaxWaitMs = 900000;
 
-struct SaveJob {
-  std::string folder;
-  std::string text;
+std::vector<unsigned char> secureRandomBytes(std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  std::size_t filled = 0;
+  while (filled < count) {
+    ssize_t got = getrandom(bytes.data() + filled, count - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      g_error("no secure random source: %s", g_strerror(errno));
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
+// Runs fn on a later main-loop turn, so an answer known at once still arrives asynchronously.
+void later(std::function<void()> fn) {
+  g_idle_add_once([](gpointer data) {
+    std::unique_ptr<std::function<void()>> callback(static_cast<std::function<void()>*>(data));
+    (*callback)();
+  }, new std::function<void()>(std::move(fn)));
+}
+
+// ---- Background file work (GIO worker threads). The work function sees only copied texts.
+
+struct FileResult {
+  bool found = false;  // reads: the file was there
+  std::string text;    // reads: its contents
+  std::string error;   // "" on success
 };
 
-// Runs on a GIO worker thread.
-void writeStateFile(GTask* task, gpointer, gpointer data, GCancellable*) {
-  auto* job = static_cast<SaveJob*>(data);
-  g_autoptr(GError) error = nullptr;
-  if (g_mkdir_with_parents(job->folder.c_str(), 0700) != 0) {
-    g_task_return_new_error(task, G_IO_ERROR, g_io_error_from_errno(errno),
-                            "cannot create %s", job->folder.c_str());
-    return;
-  }
-  g_autofree gchar* path = g_build_filename(job->folder.c_str(), kFileName, nullptr);
-  g_autofree gchar* tmp = g_strconcat(path, ".tmp", nullptr);
-  if (!g_file_set_contents(tmp, job->text.data(), static_cast<gssize>(job->text.size()), &error)) {
-    g_task_return_error(task, g_steal_pointer(&error));
-    return;
-  }
-  g_autoptr(GFile) from = g_file_new_for_path(tmp);
-  g_autoptr(GFile) to = g_file_new_for_path(path);
-  if (!g_file_move(from, to, G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &error)) {
-    g_task_return_error(task, g_steal_pointer(&error));
-    return;
-  }
+struct FileJob {
+  std::function<FileResult()> work_worker;
+  std::function<void(const FileResult&)> on_main;
+  FileResult result;
+};
+
+void runFileJob_worker(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* job = static_cast<FileJob*>(data);
+  job->result = job->work_worker();
   g_task_return_boolean(task, TRUE);
 }
 
+void inBackground(std::function<FileResult()> work_worker,
+                  std::function<void(const FileResult&)> on_main) {
+  auto* job = new FileJob{std::move(work_worker), std::move(on_main), {}};
+  GTask* task = g_task_new(
+      nullptr, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer) {
+        auto* done = static_cast<FileJob*>(g_task_get_task_data(G_TASK(result)));
+        if (done->on_main) done->on_main(done->result);
+      },
+      nullptr);
+  g_task_set_task_data(task, job, [](gpointer data) { delete static_cast<FileJob*>(data); });
+  g_task_run_in_thread(task, runFileJob_worker);
+  g_object_unref(task);
+}
+
+std::string errnoText(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + g_strerror(errno);
+}
+
+FileResult readFile_worker(const std::string& path) {
+  FileResult result;
+  gchar* contents = nullptr;
+  gsize length = 0;
+  g_autoptr(GError) error = nullptr;
+  if (g_file_get_contents(path.c_str(), &contents, &length, &error)) {
+    result.found = true;
+    result.text.assign(contents, length);
+    g_free(contents);
+  } else if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+    result.error = error->message;
+  }
+  return result;
+}
+
+FileResult deleteFile_worker(const std::string& path) {
+  FileResult result;
+  if (g_unlink(path.c_str()) != 0 && errno != ENOENT) result.error = errnoText("cannot delete", path);
+  return result;
+}
+
+// Writes "app_state.json.tmp", then moves it over the file.
+FileResult writeStateFile_worker(const std::string& folder, const std::string& text) {
+  FileResult result;
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    result.error = errnoText("cannot create", folder);
+    return result;
+  }
+  g_autofree gchar* path = g_build_filename(folder.c_str(), kFileName, nullptr);
+  g_autofree gchar* tmp = g_strconcat(path, ".tmp", nullptr);
+  g_autoptr(GError) error = nullptr;
+  if (!g_file_set_contents(tmp, text.data(), static_cast<gssize>(text.size()), &error)) {
+    result.error = error->message;
+    return result;
+  }
+  if (g_rename(tmp, path) != 0) {
+    result.error = errnoText("cannot replace", path);
+    g_unlink(tmp);
+  }
+  return result;
+}
+
+// Writes a file that only its owner may read: the temporary copy is created with mode 0600
+// (O_CREAT | O_EXCL), flushed, then renamed over the file, so no reader ever sees it open to
+// others or half written.
+FileResult writePrivateFile_worker(const std::string& folder, const std::string& path,
+                                   const std::string& text) {
+  FileResult result;
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    result.error = errnoText("cannot create", folder);
+    return result;
+  }
+  std::string tmp = path + ".XXXXXX";
+  int fd = g_mkstemp_full(tmp.data(), O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    result.error = errnoText("cannot create", tmp);
+    return result;
+  }
+  std::size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool ok = written == text.size() && fsync(fd) == 0;
+  if (!ok) result.error = errnoText("cannot write", tmp);
+  if (close(fd) != 0 && result.error.empty()) result.error = errnoText("cannot write", tmp);
+  if (result.error.empty() && g_rename(tmp.c_str(), path.c_str()) != 0) {
+    result.error = errnoText("cannot replace", path);
+  }
+  if (!result.error.empty()) g_unlink(tmp.c_str());
+  return result;
+}
+
+// ---- The secure store, through its channel.
+
+// found: the entry exists (value holds it); ok false: the store could not be read.
+void secureRead(const std::string& key,
+                std::function<void(bool ok, std::optional<std::string> value)> done) {
+  invokeMethod(kSecureChannel, "read", {{"key", key}}, [done = std::move(done)](const ChannelResult& r) {
+    if (!r.ok()) return done(false, std::nullopt);
+    if (r.value.is_string()) return done(true, r.value.get<std::string>());
+    done(true, std::nullopt);
+  });
+}
+
+void secureWrite(const std::string& key, const std::string& value,
+                 std::function<void(const ChannelResult&)> done) {
+  invokeMethod(kSecureChannel, "write", {{"key", key}, {"value", value}}, std::move(done));
+}
+
+void secureDelete(const std::string& key, std::function<void()> done) {
+  invokeMethod(kSecureChannel, "delete", {{"key", key}},
+               [done = std::move(done)](const ChannelResult&) { done(); });
+}
+
+// The number of a lenient JSON number field, else fallback.
+std::int64_t numberField(const Json& object, const char* key, std::int64_t fallback) {
+  if (!object.is_object()) return fallback;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return fallback;
+  if (it->is_number_float()) {
+    const double v = it->get<double>();
+    return std::isfinite(v) ? static_cast<std::int64_t>(std::trunc(v)) : fallback;
+  }
+  return it->get<std::int64_t>();
+}
+
 }  // namespace
+
+std::string makeDeviceId() {
+  std::string id = "desk-";
+  static const char digits[] = "0123456789abcdef";
+  for (unsigned char b : secureRandomBytes(16)) {
+    id += digits[b >> 4];
+    id += digits[b & 0xf];
+  }
+  return id;
+}
 
 std::string AppState::filePath() const {
   g_autofree gchar* path = g_build_filename(folder_.c_str(), kFileName, nullptr);
   return path;
 }
 
-void AppState::load(const std::string& folder,
-                    std::function<void(std::shared_ptr<AppState>)> done) {
-  std::shared_ptr<AppState> state(new AppState(folder));
-  g_autoptr(GFile) file = g_file_new_for_path(state->filePath().c_str());
-  struct Pending {
-    std::shared_ptr<AppState> state;
-    std::function<void(std::shared_ptr<AppState>)> done;
-  };
-  g_file_load_contents_async(
-      file, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        gchar* contents = nullptr;
-        gsize length = 0;
-        g_autoptr(GError) error = nullptr;
-        if (g_file_load_contents_finish(G_FILE(source), result, &contents, &length, nullptr,
-                                        &error)) {
-          Json parsed = Json::parse(std::string(contents, length), nullptr, false);
-          if (parsed.is_object()) {
-            pending->state->values_ = std::move(parsed);
-          } else {
-            g_warning("app_state.json is not a JSON object; starting from an empty state");
-          }
-          g_free(contents);
-        } else if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) {
-          g_warning("app_state.json could not be read: %s", error->message);
+std::string AppState::accountsFilePath() const {
+  g_autofree gchar* path = g_build_filename(folder_.c_str(), kAccountsFileName, nullptr);
+  return path;
+}
+
+std::string AppState::sessionFilePath() const {
+  g_autofree gchar* path = g_build_filename(folder_.c_str(), kSessionFileName, nullptr);
+  return path;
+}
+
+void AppState::load(const std::string& folder, std::function<void(std::shared_ptr<AppState>)> done,
+                    SecureEntryNames entries) {
+  std::shared_ptr<AppState> state(new AppState(folder, std::move(entries)));
+  const std::string path = state->filePath();
+  inBackground(
+      [folder, path] {
+        g_mkdir_with_parents(folder.c_str(), 0700);
+        return readFile_worker(path);
+      },
+      [state, done = std::move(done)](const FileResult& read) {
+        // Unreadable or malformed: an empty state; the first save overwrites the old file.
+        if (read.found) {
+          Json parsed = Json::parse(read.text, nullptr, false);
+          if (parsed.is_object()) state->values_ = std::move(parsed);
         }
-        auto state = pending->state;
-        auto done = std::move(pending->done);
         if (!state->deviceId().empty()) return done(state);
-        g_autofree gchar* id = g_uuid_string_random();
-        state->values_["device_id"] = id;
-        state->save([state, done](const std::string& saveError) {
-          if (!saveError.empty()) g_warning("app_state.json could not be saved: %s", saveError.c_str());
+        state->values_["device_id"] = makeDeviceId();
+        state->save([state, done](const std::string& error) {
+          if (!error.empty()) g_warning("app_state.json could not be saved: %s", error.c_str());
           done(state);
         });
-      },
-      new Pending{state, std::move(done)});
+      });
 }
+
+void AppState::save(Done done) {
+  if (done) waiting_.push_back(std::move(done));
+  if (saving_) {
+    saveAgain_ = true;
+    return;
+  }
+  saving_ = true;
+  auto callbacks = std::move(waiting_);
+  waiting_.clear();
+  auto self = shared_from_this();
+  inBackground([folder = folder_, text = values_.dump(2)] { return writeStateFile_worker(folder, text); },
+               [self, callbacks = std::move(callbacks)](const FileResult& result) {
+                 self->saving_ = false;
+                 for (const auto& callback : callbacks) callback(result.error);
+                 if (self->saveAgain_) {
+                   self->saveAgain_ = false;
+                   self->save();
+                 }
+               });
+}
+
+// ---- Choices
 
 std::string AppState::deviceId() const {
   auto it = values_.find("device_id");
@@ -93,6 +286,54 @@ std::string AppState::language() const {
   return it != values_.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
+void AppState::setLanguage(const std::string& code, Done done) {
+  values_["language"] = code;
+  save(std::move(done));
+}
+
+std::string AppState::themeMode() const {
+  auto it = values_.find("theme_mode");
+  if (it == values_.end() || !it->is_string()) return "system";
+  const std::string mode = it->get<std::string>();
+  return mode == "light" || mode == "dark" ? mode : "system";
+}
+
+void AppState::setThemeMode(const std::string& name, Done done) {
+  values_["theme_mode"] = name;
+  save(std::move(done));
+}
+
+ChatBackground AppState::chatBackground() const {
+  ChatBackground background;
+  auto it = values_.find("chat_background");
+  if (it == values_.end() || !it->is_object()) {
+    auto old = values_.find("chat_wallpaper");
+    if (old != values_.end() && old->is_string()) background.preset = chatWallpaperFromName(old->get<std::string>());
+    return background;
+  }
+  const Json& object = *it;
+  if (auto p = object.find("preset"); p != object.end() && p->is_string()) {
+    background.preset = chatWallpaperFromName(p->get<std::string>());
+  }
+  if (auto a = object.find("animate"); a != object.end() && a->is_boolean()) background.animate = a->get<bool>();
+  if (auto i = object.find("image"); i != object.end() && i->is_string()) background.image = i->get<std::string>();
+  if (auto d = object.find("dim"); d != object.end() && d->is_number()) {
+    const double dim = d->get<double>();
+    background.dim = std::isnan(dim) ? 0.25 : std::clamp(dim, 0.0, 0.8);
+  }
+  return background;
+}
+
+void AppState::setChatBackground(const ChatBackground& background, Done done) {
+  values_["chat_background"] = {
+      {"preset", std::string(enumName(background.preset))},
+      {"animate", background.animate},
+      {"image", background.image ? Json(*background.image) : Json(nullptr)},
+      {"dim", static_cast<double>(background.dim)},
+  };
+  save(std::move(done));
+}
+
 bool AppState::alwaysOnTop() const {
   auto it = values_.find("always_on_top");
   return it != values_.end() && it->is_boolean() && it->get<bool>();
@@ -100,47 +341,337 @@ bool AppState::alwaysOnTop() const {
 
 void AppState::setAlwaysOnTop(bool on) { values_["always_on_top"] = on; }
 
-void AppState::save(std::function<void(const std::string& error)> done) {
-  if (done) waiting_.push_back(std::move(done));
-  if (saving_) {
-    saveAgain_ = true;
+// ---- Servers
+
+std::optional<std::string> AppState::currentServer() const {
+  auto it = values_.find("current_server");
+  if (it == values_.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::vector<std::string> AppState::servers() const {
+  std::vector<std::string> list;
+  auto it = values_.find("servers");
+  if (it == values_.end() || !it->is_array()) return list;
+  for (const Json& entry : *it) {
+    if (entry.is_string()) list.push_back(entry.get<std::string>());
+  }
+  return list;
+}
+
+std::optional<std::string> AppState::lastLoginFor(const std::string& server) const {
+  auto it = values_.find("last_login");
+  if (it == values_.end() || !it->is_object()) return std::nullopt;
+  auto entry = it->find(server);
+  if (entry == it->end() || !entry->is_string()) return std::nullopt;
+  return entry->get<std::string>();
+}
+
+void AppState::setCurrentServer(const std::string& address, Done done) {
+  const std::string normalized = normalizeServerUrl(address);
+  Json list = Json::array({normalized});
+  for (const std::string& server : servers()) {
+    if (server != normalized && list.size() < kMaxServers) list.push_back(server);
+  }
+  values_["current_server"] = normalized;
+  values_["servers"] = std::move(list);
+  save(std::move(done));
+}
+
+void AppState::rememberLastLogin(const std::string& server, const std::string& login, Done done) {
+  auto it = values_.find("last_login");
+  Json logins = it != values_.end() && it->is_object() ? *it : Json::object();
+  logins[server] = login;
+  values_["last_login"] = std::move(logins);
+  save(std::move(done));
+}
+
+void AppState::removeServer(const std::string& address, Done done) {
+  Json list = Json::array();
+  for (const std::string& server : servers()) {
+    if (server != address) list.push_back(server);
+  }
+  if (currentServer() == address) {
+    values_["current_server"] = list.empty() ? Json(nullptr) : list.front();
+  }
+  values_["servers"] = list;
+  if (auto it = values_.find("last_login"); it != values_.end() && it->is_object()) it->erase(address);
+  save(std::move(done));
+}
+
+// ---- PIN locks
+
+Json AppState::pins() const {
+  auto it = values_.find("pins");
+  return it != values_.end() && it->is_object() ? *it : Json::object();
+}
+
+namespace {
+
+// The per-account object under map in values, or null.
+const Json* accountEntry(const Json& values, const char* map, const std::string& key) {
+  auto it = values.find(map);
+  if (it == values.end() || !it->is_object()) return nullptr;
+  auto entry = it->find(key);
+  return entry != it->end() && entry->is_object() ? &*entry : nullptr;
+}
+
+}  // namespace
+
+bool AppState::hasPin(const StoredSession& account) const {
+  return accountEntry(values_, "pins", account.key()) != nullptr;
+}
+
+int AppState::pinLength(const StoredSession& account) const {
+  const Json* entry = accountEntry(values_, "pins", account.key());
+  return static_cast<int>(entry ? numberField(*entry, "len", 6) : 6);
+}
+
+int AppState::pinFailCount(const StoredSession& account) const {
+  const Json* entry = accountEntry(values_, "pin_fails", account.key());
+  return static_cast<int>(entry ? numberField(*entry, "n", 0) : 0);
+}
+
+std::optional<std::int64_t> AppState::pinLockRemaining(const StoredSession& account) const {
+  const Json* entry = accountEntry(values_, "pin_fails", account.key());
+  if (entry == nullptr) return std::nullopt;
+  const std::int64_t remaining = numberField(*entry, "until", 0) - nowMillis();
+  if (remaining < 1) return std::nullopt;
+  return remaining;
+}
+
+void AppState::setPin(const StoredSession& account, const std::string& pin, Done done) {
+  const auto bytes = secureRandomBytes(16);
+  g_autofree gchar* salt = g_base64_encode(bytes.data(), bytes.size());
+  Json copy = pins();
+  copy[account.key()] = {{"salt", salt},
+                         {"hash", hashPin(salt, pin)},
+                         {"len", g_utf8_strlen(pin.c_str(), static_cast<gssize>(pin.size()))}};
+  values_["pins"] = std::move(copy);
+  clearPinFails(account);
+  save(std::move(done));
+}
+
+void AppState::verifyPin(const StoredSession& account, const std::string& pin,
+                         std::function<void(bool, const std::string&)> done) {
+  const Json* entry = accountEntry(values_, "pins", account.key());
+  if (entry == nullptr) return later([done] { done(true, ""); });
+  if (pinLockRemaining(account)) return later([done] { done(false, ""); });
+  const Json& salt = (*entry)["salt"];
+  const Json& hash = (*entry)["hash"];
+  const bool ok = hash.is_string() &&
+                  hashPin(salt.is_string() ? salt.get<std::string>() : salt.dump(), pin) ==
+                      hash.get<std::string>();
+  auto it = values_.find("pin_fails");
+  Json fails = it != values_.end() && it->is_object() ? *it : Json::object();
+  if (ok) {
+    fails.erase(account.key());
+  } else {
+    const int n = pinFailCount(account) + 1;
+    const std::int64_t wait =
+        n < kFreeTries ? 0 : std::min(kFirstWaitMs << std::min(n - kFreeTries, 5), kMaxWaitMs);
+    fails[account.key()] = {{"n", n}, {"until", wait > 0 ? nowMillis() + wait : 0}};
+  }
+  values_["pin_fails"] = std::move(fails);
+  save([ok, done](const std::string& error) { done(ok, error); });
+}
+
+void AppState::removePin(const StoredSession& account, Done done) {
+  Json copy = pins();
+  if (copy.erase(account.key()) == 0) {
+    if (done) later([done] { done(""); });
     return;
   }
-  saving_ = true;
-  auto callbacks = std::move(waiting_);
-  waiting_.clear();
-  auto self = shared_from_this();
-  struct Pending {
-    std::shared_ptr<AppState> state;
-    std::vector<std::function<void(const std::string&)>> callbacks;
-  };
-  GTask* task = g_task_new(
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        g_autoptr(GError) error = nullptr;
-        g_task_propagate_boolean(G_TASK(result), &error);
-        const std::string text = error ? error->message : "";
-        auto state = pending->state;
-        state->saving_ = false;
-        for (auto& callback : pending->callbacks) callback(text);
-        if (state->saveAgain_) {
-          state->saveAgain_ = false;
-          state->save();
-        }
-      },
-      new Pending{self, std::move(callbacks)});
-  g_task_set_task_data(task, new SaveJob{folder_, values_.dump(2)},
-                       [](gpointer data) { delete static_cast<SaveJob*>(data); });
-  g_task_run_in_thread(task, writeStateFile);
-  g_object_unref(task);
+  values_["pins"] = std::move(copy);
+  clearPinFails(account);
+  save(std::move(done));
+}
+
+void AppState::clearPinFails(const StoredSession& account) {
+  auto it = values_.find("pin_fails");
+  Json copy = it != values_.end() && it->is_object() ? *it : Json::object();
+  copy.erase(account.key());
+  values_["pin_fails"] = std::move(copy);
+}
+
+// ---- Saved accounts
+
+std::string AppState::accountsRecord() const {
+  nlohmann::ordered_json record;
+  record["active"] = activeKey_ ? nlohmann::ordered_json(*activeKey_) : nlohmann::ordered_json(nullptr);
+  record["accounts"] = nlohmann::ordered_json::array();
+  for (const StoredSession& account : accounts_) record["accounts"].push_back(account.toJson());
+  return record.dump();
+}
+
+bool AppState::readAccountsRecord(const std::string& text) {
+  accounts_.clear();
+  Json record = Json::parse(text, nullptr, false);
+  if (!record.is_object()) return false;
+  if (auto active = record.find("active"); active != record.end() && active->is_string()) {
+    activeKey_ = active->get<std::string>();
+  }
+  auto list = record.find("accounts");
+  if (list == record.end() || list->is_null()) return true;
+  if (!list->is_array()) return false;
+  std::vector<StoredSession> read;
+  for (const Json& element : *list) {
+    auto account = StoredSession::fromJson(element);
+    if (!account) return false;
+    if (!account->baseUrl.empty() && !account->userId.empty()) read.push_back(std::move(*account));
+  }
+  accounts_ = std::move(read);
+  return true;
 }
 
 void AppState::loadAccounts(std::function<void()> done) {
-  g_idle_add_once([](gpointer data) {
-    std::unique_ptr<std::function<void()>> callback(static_cast<std::function<void()>*>(data));
-    (*callback)();
-  }, new std::function<void()>(std::move(done)));
+  if (accountsLoaded_) return later(std::move(done));
+  accountsLoaded_ = true;
+  auto self = shared_from_this();
+  secureRead(entries_.accounts, [self, done = std::move(done)](bool ok, std::optional<std::string> value) {
+    if (ok && value) {
+      if (!self->readAccountsRecord(*value)) g_warning("the saved accounts could not be read");
+      return done();
+    }
+    inBackground([path = self->accountsFilePath()] { return readFile_worker(path); },
+                 [self, done](const FileResult& file) {
+                   if (file.found) {
+                     if (!self->readAccountsRecord(file.text)) g_warning("accounts.json could not be read");
+                     return done();
+                   }
+                   self->migrateOldSession(done);
+                 });
+  });
+}
+
+// The older single saved session: read once (keyring first, then "session.json"), made the
+// active account when usable, and deleted in both places whatever it held.
+void AppState::migrateOldSession(std::function<void()> done) {
+  auto self = shared_from_this();
+  auto cleanUp = [self, done] {
+    secureDelete(self->entries_.session, [self, done] {
+      inBackground([path = self->sessionFilePath()] { return deleteFile_worker(path); },
+                   [done](const FileResult&) { done(); });
+    });
+  };
+  auto migrate = [self, cleanUp](const std::string& text) {
+    auto account = StoredSession::fromJson(Json::parse(text, nullptr, false));
+    if (account && account->isUsable()) {
+      self->setActiveAccount(*account, [cleanUp](const std::string&) { cleanUp(); });
+    } else {
+      cleanUp();
+    }
+  };
+  secureRead(entries_.session, [self, migrate, cleanUp](bool ok, std::optional<std::string> value) {
+    if (ok && value) return migrate(*value);
+    inBackground([path = self->sessionFilePath()] { return readFile_worker(path); },
+                 [migrate, cleanUp](const FileResult& file) {
+                   if (file.found) return migrate(file.text);
+                   cleanUp();
+                 });
+  });
+}
+
+std::optional<StoredSession> AppState::activeAccount() const {
+  if (!activeKey_) return std::nullopt;
+  for (const StoredSession& account : accounts_) {
+    if (account.key() == *activeKey_) {
+      if (account.isUsable()) return account;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+void AppState::setActiveAccount(const StoredSession& account, Done done) {
+  const std::string key = account.key();
+  std::vector<StoredSession> list{account};
+  for (const StoredSession& other : accounts_) {
+    if (other.key() != key) list.push_back(other);
+  }
+  accounts_ = std::move(list);
+  activeKey_ = key;
+  saveAccounts(std::move(done));
+}
+
+void AppState::clearActive(Done done) {
+  activeKey_.reset();
+  saveAccounts(std::move(done));
+}
+
+void AppState::forgetTokens(const StoredSession& account, Done done) {
+  const std::string key = account.key();
+  for (StoredSession& entry : accounts_) {
+    if (entry.key() != key) continue;
+    StoredSession kept;
+    kept.baseUrl = entry.baseUrl;
+    kept.userId = entry.userId;
+    kept.name = entry.name;
+    kept.email = entry.email;
+    kept.avatar = entry.avatar;
+    entry = std::move(kept);
+  }
+  if (activeKey_ == key) activeKey_.reset();
+  saveAccounts(std::move(done));
+}
+
+void AppState::removeAccount(const StoredSession& account, Done done) {
+  const std::string key = account.key();
+  std::erase_if(accounts_, [&](const StoredSession& entry) { return entry.key() == key; });
+  if (activeKey_ == key) activeKey_.reset();
+  // Both writes run; done reports the first failure once both are over.
+  struct Join {
+    int left = 2;
+    std::string error;
+    Done done;
+  };
+  auto join = std::make_shared<Join>();
+  join->done = std::move(done);
+  auto one = [join](const std::string& error) {
+    if (join->error.empty()) join->error = error;
+    if (--join->left == 0 && join->done) join->done(join->error);
+  };
+  saveAccounts(one);
+  removePin(account, one);
+}
+
+void AppState::saveAccounts(Done done) {
+  if (done) accountsWaiting_.push_back(std::move(done));
+  if (savingAccounts_) {
+    saveAccountsAgain_ = true;
+    return;
+  }
+  savingAccounts_ = true;
+  accountsRunning_ = std::move(accountsWaiting_);
+  accountsWaiting_.clear();
+  auto self = shared_from_this();
+  const std::string record = accountsRecord();
+  secureWrite(entries_.accounts, record, [self, record](const ChannelResult& result) {
+    const std::string path = self->accountsFilePath();
+    if (result.ok()) {
+      inBackground([path] { return deleteFile_worker(path); },
+                   [self](const FileResult&) { self->finishAccountsSave(""); });
+      return;
+    }
+    g_warning("the keyring could not be used (%s); the saved accounts go to %s, readable only by you",
+              result.describe().c_str(), path.c_str());
+    inBackground([folder = self->folder_, path, record] { return writePrivateFile_worker(folder, path, record); },
+                 [self](const FileResult& file) {
+                   if (!file.error.empty()) g_warning("accounts.json could not be written: %s", file.error.c_str());
+                   self->finishAccountsSave(file.error);
+                 });
+  });
+}
+
+void AppState::finishAccountsSave(const std::string& error) {
+  savingAccounts_ = false;
+  auto callbacks = std::move(accountsRunning_);
+  accountsRunning_.clear();
+  for (const auto& callback : callbacks) callback(error);
+  if (saveAccountsAgain_) {
+    saveAccountsAgain_ = false;
+    saveAccounts();
+  }
 }
 
 }  // namespace qv::core

@@ -13,4 +13,6 @@ std::string applyAppLanguage(const std::string& code) {
   return language;
 }
 
+std::string currentLanguageCode() { return rootScope().read(appLanguageProvider); }
+
 }  // namespace qv::core

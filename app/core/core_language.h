@@ -8,4 +8,7 @@ namespace qv::core {
 // language and returns it.
 std::string applyAppLanguage(const std::string& code);
 
+// The interface language now in force: "vi" or "en".
+std::string currentLanguageCode();
+
 }  // namespace qv::core

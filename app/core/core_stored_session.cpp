@@ -1,0 +1,110 @@
+#include "app/core/core_stored_session.h"
+
+#include <glib.h>
+
+#include <cmath>
+
+#include "app/core/core_server_address.h"
+
+namespace qv::core {
+namespace {
+
+// Reads one text field: missing or null is the default; another type fails the record.
+bool readText(const Json& object, const char* key, std::string& out) {
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return true;
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
+bool isSafeFolderChar(gunichar c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '_' || c == '-';
+}
+
+}  // namespace
+
+std::string urlHostLower(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED), nullptr);
+  if (uri == nullptr) return "";
+  const char* host = g_uri_get_host(uri);
+  std::string lower;
+  if (host != nullptr) {
+    g_autofree gchar* down = g_utf8_strdown(host, -1);
+    lower = down;
+  }
+  g_uri_unref(uri);
+  return lower;
+}
+
+std::string StoredSession::key() const { return urlHostLower(baseUrl) + "|" + userId; }
+
+std::string StoredSession::folderName() const {
+  const std::string raw = serverAddressText(baseUrl) + "_" + userId;
+  std::string out;
+  const char* end = raw.c_str() + raw.size();
+  for (const char* p = raw.c_str(); p < end;) {
+    const gunichar c = g_utf8_get_char_validated(p, end - p);
+    const char* next = (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2))
+                           ? p + 1
+                           : g_utf8_next_char(p);
+    if (isSafeFolderChar(c)) {
+      out.append(p, next);
+    } else {
+      out += '_';
+    }
+    p = next;
+  }
+  return out;
+}
+
+nlohmann::ordered_json StoredSession::toJson() const {
+  nlohmann::ordered_json out;
+  out["base_url"] = baseUrl;
+  out["user_id"] = userId;
+  out["name"] = name;
+  out["email"] = email;
+  out["avatar"] = avatar ? nlohmann::ordered_json(*avatar) : nlohmann::ordered_json(nullptr);
+  out["legacy_token"] = legacyToken;
+  out["access_token"] = accessToken;
+  out["refresh_token"] = refreshToken;
+  out["access_expires_at"] = accessExpiresAt;
+  out["session_id"] = sessionId;
+  return out;
+}
+
+std::optional<StoredSession> StoredSession::fromJson(const Json& object) {
+  if (!object.is_object()) return std::nullopt;
+  StoredSession s;
+  if (!readText(object, "base_url", s.baseUrl) || !readText(object, "user_id", s.userId) ||
+      !readText(object, "name", s.name) || !readText(object, "email", s.email) ||
+      !readText(object, "legacy_token", s.legacyToken) ||
+      !readText(object, "access_token", s.accessToken) ||
+      !readText(object, "refresh_token", s.refreshToken) ||
+      !readText(object, "session_id", s.sessionId)) {
+    return std::nullopt;
+  }
+  if (auto it = object.find("avatar"); it != object.end() && !it->is_null()) {
+    if (!it->is_string()) return std::nullopt;
+    s.avatar = it->get<std::string>();
+  }
+  if (auto it = object.find("access_expires_at"); it != object.end() && !it->is_null()) {
+    if (it->is_number_integer()) {
+      s.accessExpiresAt = it->get<std::int64_t>();
+    } else if (it->is_number_float() && std::isfinite(it->get<double>())) {
+      s.accessExpiresAt = static_cast<std::int64_t>(std::trunc(it->get<double>()));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return s;
+}
+
+std::string cleanLegacyToken(const Json& value) {
+  if (value.is_null()) return "";
+  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+  return text == "null" || text == "__secure__" ? "" : text;
+}
+
+}  // namespace qv::core

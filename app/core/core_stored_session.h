@@ -1,0 +1,49 @@
+// One saved account with its login session, its JSON form and its identity.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/json/platform_json.h"
+
+namespace qv::core {
+
+// Immutable by use: a change makes a new record. Fields in their stored order.
+struct StoredSession {
+  std::string baseUrl;  // normalised at login, ends in "/"
+  std::string userId;
+  std::string name;
+  std::string email;
+  std::optional<std::string> avatar;
+  std::string legacyToken;  // used only while there is no refresh token
+  std::string accessToken;
+  std::string refreshToken;
+  std::int64_t accessExpiresAt = 0;  // epoch milliseconds
+  std::string sessionId;
+
+  bool hasRefreshToken() const { return !refreshToken.empty(); }
+  // The token every request presents.
+  const std::string& token() const { return hasRefreshToken() ? accessToken : legacyToken; }
+  // Opening it needs no new login.
+  bool isUsable() const { return !baseUrl.empty() && !userId.empty() && !token().empty(); }
+  // Lower-cased host of the base URL, "|", user id: scheme, port and path do not count.
+  std::string key() const;
+  // Names the account's folders: server address, "_", user id, unsafe characters as "_".
+  std::string folderName() const;
+
+  // The ten keys in their fixed order.
+  nlohmann::ordered_json toJson() const;
+  // Missing or null keys take their defaults; a value of another type gives none.
+  static std::optional<StoredSession> fromJson(const Json& object);
+
+  bool operator==(const StoredSession&) const = default;
+};
+
+// The host of a URL in lower case, parsed leniently; "" when it does not parse.
+std::string urlHostLower(const std::string& url);
+
+// A legacy token as stored: "" for null, empty, "null" and "__secure__".
+std::string cleanLegacyToken(const Json& value);
+
+}  // namespace qv::core

@@ -1,0 +1,92 @@
+// People and groups: initials, the avatar colours, UserAvatar, GroupAvatar, and the counter pills.
+#pragma once
+
+#include <gtkmm/drawingarea.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::ui {
+
+// Module marks: the colour and the tint of each category.
+enum class ModuleCategory { core, work, sales, hr, fin, wh, prod, status };
+struct ModuleColour {
+  AppColor colour;
+  AppColor tint;
+  bool operator==(const ModuleColour&) const = default;
+};
+ModuleColour moduleColour(ModuleCategory category);
+// The seven avatar colours: work, hr, sales, wh, prod, fin, status.
+const std::vector<ModuleColour>& avatarPalette();
+
+// Up to two initials, upper-cased: the first characters of the last two words that begin with a
+// letter or digit; "?" for a blank or absent name.
+std::string avatarInitials(const std::optional<std::string>& name);
+// The avatar colour pair of a name: the sum of its UTF-16 code units modulo 7.
+ModuleColour avatarPaletteColor(const std::optional<std::string>& name);
+// "99+" from 100 on, else the number.
+std::string cappedCount(int count);
+
+class UserAvatar : public Gtk::DrawingArea {
+ public:
+  UserAvatar(std::optional<std::string> name, std::optional<std::string> localImage, std::optional<std::string> imageUrl,
+             double size, std::optional<AppColor> ring = std::nullopt);
+  // The ring in the page colour of the theme in force (group members).
+  void setPageRing(bool on);
+  bool showsPicture() const { return static_cast<bool>(picture_); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
+
+ private:
+  std::optional<std::string> name_;
+  double size_;
+  std::optional<AppColor> ring_;
+  bool pageRing_ = false;
+  Glib::RefPtr<Gdk::Pixbuf> picture_;
+};
+
+struct GroupMember {
+  std::optional<std::string> name;
+  std::optional<std::string> avatarPath;
+};
+
+// Up to four member faces packed in one square; the fourth place shows "+n" as a count bubble
+// when more than four belong to the group.
+class GroupAvatar : public Gtk::DrawingArea {
+ public:
+  GroupAvatar(std::vector<GroupMember> members, int memberCount, double size);
+  // The number in the count bubble, or none when the fourth place shows a face.
+  std::optional<std::string> bubbleText() const;
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
+
+ private:
+  std::vector<GroupMember> members_;
+  int memberCount_;
+  double size_;
+};
+
+// A pill with a count ("99+" above 99); nothing at all below 1.
+class UnreadBadge : public Gtk::DrawingArea {
+ public:
+  UnreadBadge(int count, AppColor fill);
+  void setCount(int count);
+  const std::string& text() const { return text_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  int count_;
+  AppColor fill_;
+  std::string text_;
+};
+
+}  // namespace qv::ui

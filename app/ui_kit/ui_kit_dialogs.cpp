@@ -1,0 +1,547 @@
+#include "app/ui_kit/ui_kit_dialogs.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/revealer.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_timer.h"
+#include "engine/toolkit/toolkit_width_switch.h"
+
+namespace qv::ui {
+namespace {
+
+constexpr std::int64_t kBarMs = 4000;  // message bars stay 4 s
+
+Gtk::Window* toplevelOf(Gtk::Widget& widget) { return dynamic_cast<Gtk::Window*>(widget.get_toplevel()); }
+
+Gtk::Widget* glyphTile(char32_t glyph, int side, int radius, const std::string& colourClass, double glyphPx) {
+  auto* tile = Gtk::make_managed<Gtk::Box>();
+  tile->get_style_context()->add_class("qv-glyph-tile");
+  tile->set_size_request(side, side);
+  tile->set_valign(Gtk::ALIGN_CENTER);
+  (void)radius;
+  auto* icon = makeIcon(glyph, glyphPx, colourClass);
+  icon->set_hexpand(true);
+  tile->pack_start(*icon, true, true);
+  return tile;
+}
+
+Gtk::Button* iconButton(char32_t glyph, double px, const std::string& tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->get_style_context()->add_class("qv-icon-button");
+  button->add(*makeIcon(glyph, px, "qv-fg-muted"));
+  button->set_tooltip_text(tooltip);
+  setAccessible(*button, tooltip, AccessibleRole::pushButton);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  return button;
+}
+
+void prepareModal(Gtk::Window& dialog, Gtk::Window* parent) {
+  dialog.set_modal(true);
+  dialog.set_decorated(false);
+  dialog.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  if (parent) dialog.set_transient_for(*parent);
+  dialog.get_style_context()->add_class("qv-dialog");
+  compactButtonTheme(dialog);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+FormDialog::FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, FormSave save, std::string title,
+                       FormDialogOptions options, std::function<void(bool)> closed)
+    : body_(std::move(body)),
+      glyph_(glyph),
+      save_(std::move(save)),
+      title_(std::move(title)),
+      options_(std::move(options)),
+      closed_(std::move(closed)),
+      root_(Gtk::ORIENTATION_VERTICAL, 0) {
+  prepareModal(*this, parent);
+  setAccessible(*this, title_, AccessibleRole::dialog);
+  const int parentHeight = parent ? parent->get_allocated_height() : 900;
+  const int maxHeight = maxHeightFor(parentHeight);
+  const int minHeight = std::clamp(options_.minHeight.value_or(0), 0, maxHeight);
+  set_default_size(options_.width, minHeight > 0 ? minHeight : -1);
+  set_size_request(std::min(options_.width, parent ? std::max(200, parent->get_allocated_width() - 48) : options_.width),
+                   minHeight);
+  add(root_);
+  rebuild();
+  show_all();
+}
+
+int FormDialog::maxHeightFor(int windowHeight) { return std::clamp(windowHeight - 48, 360, 860); }
+
+void FormDialog::rebuild() {
+  for (auto* child : root_.get_children()) gtk_widget_destroy(child->gobj());
+
+  // Header.
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  header->get_style_context()->add_class("qv-dialog-header");
+  header->pack_start(*glyphTile(glyph_, 36, 10, "qv-fg-accent", 18), false, false);
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  titles->set_valign(Gtk::ALIGN_CENTER);
+  titles->pack_start(*makeText(title_, 16, 600, {}, true), false, false);
+  if (options_.subtitle) {
+    auto* sub = makeText(*options_.subtitle, 12, 400, "qv-fg-muted");
+    sub->set_lines(2);
+    sub->set_ellipsize(Pango::ELLIPSIZE_END);
+    titles->pack_start(*sub, false, false);
+  }
+  header->pack_start(*titles, true, true);
+  auto* closeButton = iconButton(glyph::close, 18, translateText("Đóng (Esc)"));
+  closeButton->set_sensitive(!busy_);
+  closeButton->signal_clicked().connect([this] { close(false); });
+  header->pack_end(*closeButton, false, false);
+  root_.pack_start(*header, false, false);
+
+  auto again = [this] { rebuild(); };
+  if (options_.extraHeader) {
+    if (auto* band = options_.extraHeader(again)) root_.pack_start(*band, false, false);
+  }
+
+  // Body, with the side column when given.
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_max_content_height(maxHeightFor(get_transient_for() ? get_transient_for()->get_allocated_height() : 900) - 140);
+  auto* padded = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  padded->set_margin_start(22);
+  padded->set_margin_top(18);
+  padded->set_margin_end(22);
+  padded->set_margin_bottom(20);
+  if (auto* form = body_(again)) padded->pack_start(*form, false, false);
+  scroller->add(*padded);
+  const bool fill = options_.minHeight.has_value();
+  if (options_.side) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    row->pack_start(*scroller, true, true);
+    auto* sideScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+    sideScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    sideScroll->set_size_request(300, -1);
+    sideScroll->get_style_context()->add_class("qv-dialog-side");
+    auto* sidePad = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    sidePad->set_border_width(18);
+    if (auto* side = options_.side(again)) sidePad->pack_start(*side, false, false);
+    sideScroll->add(*sidePad);
+    row->pack_start(*sideScroll, false, false);
+    root_.pack_start(*row, true, true);
+  } else {
+    root_.pack_start(*scroller, fill, fill);
+  }
+
+  // Footer: the hint or the failure, then the buttons.
+  footer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  footer_->get_style_context()->add_class("qv-dialog-footer");
+  auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (!error_) {
+    status->pack_start(*makeText(translateText("⌘ Enter để lưu"), 11.5, 400, "qv-fg-muted", true), false, false);
+  } else {
+    auto* mark = makeIcon(glyph::warning, 15, "qv-fg-danger");
+    status->pack_start(*mark, false, false);
+    auto* failure = makeText(*error_, 12.5, 400, "qv-fg-danger");
+    failure->set_lines(2);
+    failure->set_ellipsize(Pango::ELLIPSIZE_END);
+    setAccessible(*failure, *error_, AccessibleRole::alert);
+    status->pack_start(*failure, true, true);
+  }
+  status->set_valign(Gtk::ALIGN_CENTER);
+  footer_->pack_start(*status, true, true);
+  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
+  cancel->get_style_context()->add_class("flat");
+  cancel->set_sensitive(!busy_);
+  cancel->signal_clicked().connect([this] { close(false); });
+  footer_->pack_start(*cancel, false, false);
+  auto* confirm = Gtk::make_managed<Gtk::Button>();
+  confirm->get_style_context()->add_class("suggested-action");
+  auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (busy_) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(14, 14);
+    spinner->start();
+    inside->pack_start(*spinner, false, false);
+  } else {
+    inside->pack_start(*makeIcon(options_.confirmGlyph, 16, "qv-fg-white"), false, false);
+  }
+  inside->pack_start(*makeText(options_.confirmLabel, 13.5, 500, "qv-fg-white", true), false, false);
+  confirm->add(*inside);
+  setAccessible(*confirm, options_.confirmLabel, AccessibleRole::pushButton);
+  confirm->set_sensitive(!busy_);
+  confirm->signal_clicked().connect([this] { submit(); });
+  footer_->pack_start(*confirm, false, false);
+  root_.pack_end(*footer_, false, false);
+  root_.show_all();
+}
+
+void FormDialog::submit() {
+  if (busy_ || closing_) return;
+  busy_ = true;
+  error_.reset();
+  rebuild();
+  save_(whileAlive(*this, [this](std::optional<std::string> failure) {
+    if (closing_) return;
+    if (!failure) {
+      close(true);
+      return;
+    }
+    busy_ = false;
+    error_ = std::move(failure);
+    rebuild();
+  }));
+}
+
+bool FormDialog::on_key_press_event(GdkEventKey* event) {
+  const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  const bool command = (mods & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0;
+  const bool other = (mods & (GDK_SHIFT_MASK | GDK_MOD1_MASK)) != 0;
+  if (enter && command && !other) {
+    submit();
+    return true;
+  }
+  return Gtk::Window::on_key_press_event(event);
+}
+
+bool FormDialog::on_delete_event(GdkEventAny*) {
+  if (!busy_) close(false);
+  return true;
+}
+
+void FormDialog::close(bool saved) {
+  if (closing_) return;
+  closing_ = true;
+  auto closed = std::move(closed_);
+  hide();
+  if (closed) closed(saved);
+  // Destroyed on a later turn: this may run inside one of the dialog's own handlers.
+  Glib::signal_idle().connect_once([this] { delete this; });
+}
+
+FormDialog* showFormDialog(Gtk::Widget& parent, FormBuilder body, char32_t glyph, FormSave save, std::string title,
+                           FormDialogOptions options, std::function<void(bool)> closed) {
+  return new FormDialog(toplevelOf(parent), std::move(body), glyph, std::move(save), std::move(title),
+                        std::move(options), std::move(closed));
+}
+
+Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, const std::string& message,
+                               std::function<void(bool)> done, const std::string& confirmLabel, bool destructive) {
+  auto* dialog = new Gtk::Window();
+  prepareModal(*dialog, toplevelOf(parent));
+  setAccessible(*dialog, title, AccessibleRole::dialog);
+  auto finished = std::make_shared<bool>(false);
+  auto finish = [dialog, finished, done = std::move(done)](bool confirmed) {
+    if (*finished) return;
+    *finished = true;
+    dialog->hide();
+    if (done) done(confirmed);
+    Glib::signal_idle().connect_once([dialog] { delete dialog; });
+  };
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 20);
+  content->set_size_request(420, -1);
+  content->set_margin_start(22);
+  content->set_margin_top(22);
+  content->set_margin_end(22);
+  content->set_margin_bottom(16);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
+  auto* mark = Gtk::make_managed<Gtk::DrawingArea>();
+  mark->set_size_request(38, 38);
+  mark->set_valign(Gtk::ALIGN_START);
+  mark->signal_draw().connect([mark, destructive](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const auto& palette = AppPalette::of(*mark);
+    AppColor colour = destructive ? palette.danger : palette.accent;
+    setSource(cr, colour.withOpacity(0.12));
+    cr->arc(19, 19, 19, 0, 2 * M_PI);
+    cr->fill();
+    auto layout = mark->create_pango_layout(iconText(destructive ? glyph::trash : glyph::info));
+    Pango::FontDescription font;
+    font.set_family(kIconFontFamily);
+    font.set_absolute_size(18 * PANGO_SCALE);
+    layout->set_font_description(font);
+    int w = 0, h = 0;
+    layout->get_pixel_size(w, h);
+    setSource(cr, colour);
+    cr->move_to(19 - w / 2.0, 19 - h / 2.0);
+    layout->show_in_cairo_context(cr);
+    return true;
+  });
+  row->pack_start(*mark, false, false);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  texts->pack_start(*makeText(title, 15.5, 600), false, false);
+  texts->pack_start(*makeText(message, 13, 400, "qv-fg-muted"), false, false);
+  row->pack_start(*texts, true, true);
+  content->pack_start(*row, false, false);
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  buttons->set_halign(Gtk::ALIGN_END);
+  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
+  cancel->get_style_context()->add_class("flat");
+  cancel->signal_clicked().connect([finish] { finish(false); });
+  auto* confirm = Gtk::make_managed<Gtk::Button>(confirmLabel);
+  confirm->get_style_context()->add_class(destructive ? "destructive-action" : "suggested-action");
+  confirm->signal_clicked().connect([finish] { finish(true); });
+  buttons->pack_start(*cancel, false, false);
+  buttons->pack_start(*confirm, false, false);
+  content->pack_start(*buttons, false, false);
+  dialog->add(*content);
+  dialog->signal_delete_event().connect([finish](GdkEventAny*) {
+    finish(false);
+    return true;
+  });
+  // A click outside the dialog (it loses the focus to its parent) dismisses it.
+  dialog->signal_focus_out_event().connect([finish, dialog](GdkEventFocus*) {
+    if (dialog->get_mapped()) finish(false);
+    return false;
+  });
+  dialog->show_all();
+  return dialog;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const std::string& hint) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  box->pack_start(*Gtk::make_managed<FieldLabel>(label), false, false);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  entry.set_visibility(false);
+  entry.set_invisible_char(U'•');
+  entry.set_placeholder_text(hint);
+  entry.set_hexpand(true);
+  entry.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+  setAccessible(entry, label, AccessibleRole::passwordText);
+  row->pack_start(entry, true, true);
+  auto* toggle = Gtk::make_managed<Gtk::Button>();
+  toggle->get_style_context()->add_class("qv-icon-button");
+  auto refresh = [toggle, &entry] {
+    const bool revealed = entry.get_visibility();
+    if (auto* old = toggle->get_child()) gtk_widget_destroy(old->gobj());
+    toggle->add(*makeIcon(revealed ? glyph::eyeOff : glyph::eye, 16, "qv-fg-muted"));
+    toggle->show_all();
+    const std::string tip = revealed ? translateText("Ẩn") : translateText("Hiện");
+    toggle->set_tooltip_text(tip);
+    setAccessible(*toggle, tip, AccessibleRole::toggleButton);
+  };
+  refresh();
+  toggle->signal_clicked().connect([refresh, &entry] {
+    entry.set_visibility(!entry.get_visibility());
+    refresh();
+  });
+  toggle->set_margin_start(4);
+  row->pack_start(*toggle, false, false);
+  box->pack_start(*row, false, false);
+  return box;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MessageBarHost::MessageBarHost() { g_object_set_data(G_OBJECT(gobj()), "qv-message-bar-host", this); }
+
+MessageBarHost* MessageBarHost::of(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = &widget; w; w = w->get_parent()) {
+    if (auto* host = dynamic_cast<MessageBarHost*>(w)) return host;
+  }
+  return nullptr;
+}
+
+namespace {
+Gtk::Widget* showBar(Gtk::Widget& context, const std::string& text, std::optional<int> width, bool error) {
+  auto* host = MessageBarHost::of(context);
+  if (!host) return nullptr;
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  bar->get_style_context()->add_class("qv-snack");
+  setClass(*bar, "qv-error", error);
+  bar->set_halign(width ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
+  bar->set_valign(Gtk::ALIGN_END);
+  bar->set_margin_bottom(16);
+  if (width) {
+    bar->set_size_request(*width, -1);
+  } else {
+    bar->set_margin_start(16);
+    bar->set_margin_end(16);
+  }
+  auto* label = makeText(text, 13.5, 400, "qv-fg-white");
+  bar->pack_start(*label, true, true);
+  setAccessible(*bar, text, AccessibleRole::notification);
+  host->add_overlay(*bar);
+  bar->show_all();
+  widgetTimer(*bar).start(kBarMs, [bar] { gtk_widget_destroy(GTK_WIDGET(bar->gobj())); });
+  return bar;
+}
+}  // namespace
+
+Gtk::Widget* showSnack(Gtk::Widget& context, const std::string& text) { return showBar(context, text, std::nullopt, false); }
+
+Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error) {
+  return showBar(context, text, 460, error);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string relativeTimeText(std::optional<std::int64_t> epochMs, std::int64_t nowMs) {
+  if (!epochMs) return "";
+  const std::int64_t d = nowMs - *epochMs;
+  const std::int64_t minutes = d / 60000;
+  if (d < 60000) return translateText("Vừa xong");
+  if (minutes < 60) return translateText("{inMinutes} phút", {{"inMinutes", std::to_string(minutes)}});
+  const std::int64_t hours = d / 3600000;
+  if (hours < 24) return translateText("{inHours} giờ", {{"inHours", std::to_string(hours)}});
+  const std::int64_t days = d / 86400000;
+  if (days < 7) return translateText("{inDays} ngày", {{"inDays", std::to_string(days)}});
+  GDateTime* t = g_date_time_new_from_unix_local(*epochMs / 1000);
+  GDateTime* now = g_date_time_new_from_unix_local(nowMs / 1000);
+  gchar* text = g_date_time_format(t, g_date_time_get_year(t) == g_date_time_get_year(now) ? "%d/%m" : "%d/%m/%y");
+  std::string out(text ? text : "");
+  g_free(text);
+  g_date_time_unref(t);
+  g_date_time_unref(now);
+  return out;
+}
+
+FormFactor formFactorForWidth(double width) {
+  if (!std::isfinite(width)) return FormFactor::desktop;
+  if (width < 600) return FormFactor::phone;
+  if (width < 1024) return FormFactor::tablet;
+  return FormFactor::desktop;
+}
+
+FormFactor formFactorOf(const Gtk::Widget& widget) {
+  const Gtk::Widget* top = const_cast<Gtk::Widget&>(widget).get_toplevel();
+  return formFactorForWidth(top ? top->get_allocated_width() : widget.get_allocated_width());
+}
+
+bool isPhoneLayout(const Gtk::Widget& widget) { return formFactorOf(widget) == FormFactor::phone; }
+
+// ---------------------------------------------------------------------------------------------
+
+Gtk::Widget* buildModuleHeader(char32_t glyph, const AppColor& colour, const std::string& title, Gtk::Widget* subtitle,
+                               std::vector<Gtk::Widget*> actions) {
+  auto titleBlock = [glyph, colour, title, subtitle]() -> Gtk::Widget* {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* tile = Gtk::make_managed<Gtk::DrawingArea>();
+    tile->set_size_request(44, 44);
+    tile->set_valign(Gtk::ALIGN_CENTER);
+    tile->signal_draw().connect([tile, glyph, colour](const Cairo::RefPtr<Cairo::Context>& cr) {
+      setSource(cr, colour.withOpacity(0.12));
+      roundedRect(cr, 0, 0, 44, 44, 12);
+      cr->fill();
+      auto layout = tile->create_pango_layout(iconText(glyph));
+      Pango::FontDescription font;
+      font.set_family(kIconFontFamily);
+      font.set_absolute_size(22 * PANGO_SCALE);
+      layout->set_font_description(font);
+      int w = 0, h = 0;
+      layout->get_pixel_size(w, h);
+      setSource(cr, colour);
+      cr->move_to(22 - w / 2.0, 22 - h / 2.0);
+      layout->show_in_cairo_context(cr);
+      return true;
+    });
+    row->pack_start(*tile, false, false);
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+    texts->set_valign(Gtk::ALIGN_CENTER);
+    auto* heading = makeText(title, 19, 500, {}, true);
+    setFont(*heading, 19, 500, nullptr, -0.3);
+    setAccessible(*heading, title, AccessibleRole::heading);
+    texts->pack_start(*heading, false, false);
+    if (subtitle) texts->pack_start(*subtitle, false, false);
+    row->pack_start(*texts, true, true);
+    return row;
+  };
+  auto* layout = Gtk::make_managed<WidthSwitch>([titleBlock, actions](WidthSwitch& s) -> Gtk::Widget* {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    column->pack_start(s.keep<Gtk::Widget>("title", titleBlock), false, false);
+    if (!actions.empty()) {
+      auto* flow = Gtk::make_managed<Gtk::FlowBox>();
+      flow->set_selection_mode(Gtk::SELECTION_NONE);
+      flow->set_column_spacing(8);
+      flow->set_row_spacing(8);
+      for (std::size_t i = 0; i < actions.size(); ++i) {
+        flow->add(s.keep<Gtk::Widget>("action" + std::to_string(i), [&actions, i] { return actions[i]; }));
+      }
+      column->pack_start(*flow, false, false);
+    }
+    return column;
+  });
+  if (!actions.empty()) {
+    layout->from(640, [titleBlock, actions](WidthSwitch& s) -> Gtk::Widget* {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      auto& block = s.keep<Gtk::Widget>("title", titleBlock);
+      block.set_margin_end(4);
+      row->pack_start(block, true, true);
+      for (std::size_t i = 0; i < actions.size(); ++i) {
+        auto& action = s.keep<Gtk::Widget>("action" + std::to_string(i), [&actions, i] { return actions[i]; });
+        action.set_valign(Gtk::ALIGN_CENTER);
+        row->pack_start(action, false, false);
+      }
+      return row;
+    });
+  }
+  return layout;
+}
+
+std::optional<double> wheelToHorizontal(double offset, double lower, double upper, double page, double dx, double dy) {
+  if (dy == 0 || std::abs(dx) > std::abs(dy)) return std::nullopt;
+  double next = std::clamp(offset + dy, lower, std::max(lower, upper - page));
+  if (next == offset) return std::nullopt;
+  return next;
+}
+
+Gtk::ScrolledWindow* buildHorizontalScrollArea(Gtk::Widget* content, int padding) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_ALWAYS, Gtk::POLICY_NEVER);
+  scroller->set_overlay_scrolling(false);
+  scroller->set_propagate_natural_height(true);
+  if (auto* bar = scroller->get_hscrollbar()) {
+    bar->get_style_context()->add_class("qv-horizontal-area");
+    bar->set_margin_start(padding);
+    bar->set_margin_end(padding);
+  }
+  if (content) scroller->add(*content);
+  scroller->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  scroller->signal_scroll_event().connect(
+      [scroller](GdkEventScroll* event) {
+        double dx = 0, dy = 0;
+        if (event->direction == GDK_SCROLL_SMOOTH) {
+          dx = event->delta_x;
+          dy = event->delta_y;
+        } else if (event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN) {
+          dy = event->direction == GDK_SCROLL_UP ? -1 : 1;
+        } else {
+          return false;
+        }
+        auto adj = scroller->get_hadjustment();
+        // One wheel step moves by about a row of text.
+        auto next = wheelToHorizontal(adj->get_value(), adj->get_lower(), adj->get_upper(), adj->get_page_size(), dx * 40,
+                                      dy * 40);
+        if (!next) return false;
+        adj->set_value(*next);
+        return true;
+      },
+      false);
+  return scroller;
+}
+
+Gtk::ScrolledWindow* buildControlledScrollbar(Gtk::Widget* content, bool thumbAlwaysVisible) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, thumbAlwaysVisible ? Gtk::POLICY_ALWAYS : Gtk::POLICY_AUTOMATIC);
+  scroller->set_overlay_scrolling(!thumbAlwaysVisible);
+  if (content) scroller->add(*content);
+  return scroller;
+}
+
+}  // namespace qv::ui

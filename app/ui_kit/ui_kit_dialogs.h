@@ -1,0 +1,115 @@
+// Modal forms and confirmations, the password field, message bars, the age text, the window
+// classes and the module header and scroll helpers.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::ui {
+
+// The save of a form: runs, then calls done once with no text on success or the failure text.
+using FormSave = std::function<void(std::function<void(std::optional<std::string> failure)> done)>;
+// Builds the form (or side panel); rebuild re-runs the builders after the caller changed values.
+using FormBuilder = std::function<Gtk::Widget*(std::function<void()> rebuild)>;
+
+struct FormDialogOptions {
+  std::optional<std::string> subtitle;
+  std::string confirmLabel = "Lưu";
+  char32_t confirmGlyph = glyph::check;
+  int width = 560;
+  std::optional<int> minHeight;
+  FormBuilder side;
+  FormBuilder extraHeader;
+};
+
+class FormDialog : public Gtk::Window {
+ public:
+  FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, FormSave save, std::string title,
+             FormDialogOptions options, std::function<void(bool saved)> closed);
+  // Saves as the confirm button does; nothing while a save runs.
+  void submit();
+  bool busy() const { return busy_; }
+  const std::optional<std::string>& error() const { return error_; }
+  // The tallest the dialog may be for a window height: height - 48 kept within 360 .. 860.
+  static int maxHeightFor(int windowHeight);
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_delete_event(GdkEventAny* event) override;
+
+ private:
+  void rebuild();
+  void close(bool saved);
+
+  FormBuilder body_;
+  char32_t glyph_;
+  FormSave save_;
+  std::string title_;
+  FormDialogOptions options_;
+  std::function<void(bool)> closed_;
+  bool busy_ = false;
+  bool closing_ = false;
+  std::optional<std::string> error_;
+  Gtk::Box root_;
+  Gtk::Box* footer_ = nullptr;
+};
+
+// Opens a form dialog over parent's window; closed(true) after a successful save, else false.
+FormDialog* showFormDialog(Gtk::Widget& parent, FormBuilder body, char32_t glyph, FormSave save, std::string title,
+                           FormDialogOptions options = {}, std::function<void(bool saved)> closed = {});
+// Asks before an action; done(true) only when the confirm button was pressed.
+Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, const std::string& message,
+                               std::function<void(bool confirmed)> done, const std::string& confirmLabel = "Xoá",
+                               bool destructive = true);
+
+// A labelled password field with a show/hide button; the entry belongs to the caller.
+Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const std::string& hint);
+
+// Where message bars show: an overlay around a screen.
+class MessageBarHost : public Gtk::Overlay {
+ public:
+  MessageBarHost();
+  // The nearest host at or above widget, or none.
+  static MessageBarHost* of(Gtk::Widget& widget);
+};
+// Shows text for 4 s in the nearest host; nothing without a host. The bar, or nullptr.
+Gtk::Widget* showSnack(Gtk::Widget& context, const std::string& text);
+// A floating bar 460 px wide for 4 s; alert red with error.
+Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error = false);
+
+// The age of a moment: "Vừa xong", "{inMinutes} phút", "{inHours} giờ", "{inDays} ngày", then
+// "dd/MM" (this year) or "dd/MM/yy"; "" without a moment.
+std::string relativeTimeText(std::optional<std::int64_t> epochMs, std::int64_t nowMs);
+
+enum class FormFactor { phone, tablet, desktop };
+FormFactor formFactorForWidth(double width);
+// The form factor of the widget's window by its width.
+FormFactor formFactorOf(const Gtk::Widget& widget);
+bool isPhoneLayout(const Gtk::Widget& widget);
+
+// The header band of module pages: tile, title and subtitle, actions beside (from 640 px) or
+// below.
+Gtk::Widget* buildModuleHeader(char32_t glyph, const AppColor& colour, const std::string& title, Gtk::Widget* subtitle,
+                               std::vector<Gtk::Widget*> actions);
+
+// A horizontally scrolling area with an always visible 8 px bar; a vertical wheel turn scrolls it
+// sideways while there is room to move.
+Gtk::ScrolledWindow* buildHorizontalScrollArea(Gtk::Widget* content, int padding = 0);
+// A vertically scrolling area whose bar stays visible when thumbAlwaysVisible.
+Gtk::ScrolledWindow* buildControlledScrollbar(Gtk::Widget* content, bool thumbAlwaysVisible);
+// The new horizontal offset for a wheel turn, or none when the turn is left to others.
+std::optional<double> wheelToHorizontal(double offset, double lower, double upper, double page, double dx, double dy);
+
+}  // namespace qv::ui

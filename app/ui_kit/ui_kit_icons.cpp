@@ -1,0 +1,102 @@
+#include "app/ui_kit/ui_kit_icons.h"
+
+#include <glib.h>
+#include <gtkmm/label.h>
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_text.h"
+
+namespace qv::ui {
+namespace {
+
+// Glyph -> Material Design Icons code point (names from the font's own list).
+const std::unordered_map<char32_t, char32_t>& table() {
+  static const std::unordered_map<char32_t, char32_t> map{
+      {glyph::approvals, 0xF1740},      // check-decagram-outline
+      {glyph::chats, 0xF036A},          // message-text-outline
+      {glyph::notifications, 0xF009C},  // bell-outline
+      {glyph::tasks, 0xF0814},          // briefcase-outline
+      {glyph::addAccount, 0xF0801},     // account-plus-outline
+      {glyph::groups, 0xF0B58},         // account-group-outline
+      {glyph::settings, 0xF08BB},       // cog-outline
+      {glyph::unread, 0xF0B92},         // email-mark-as-unread
+      {glyph::documents, 0xF0256},      // folder-outline
+      {glyph::sales, 0xF0111},          // cart-outline
+      {glyph::callCentre, 0xF1182},     // phone-in-talk-outline
+      {glyph::logout, 0xF0343},         // logout
+      {glyph::warning, 0xF05D6},        // alert-circle-outline
+      {glyph::info, 0xF02FD},           // information-outline
+      {glyph::close, 0xF0156},          // close
+      {glyph::check, 0xF012C},          // check
+      {glyph::chevronRight, 0xF0142},   // chevron-right
+      {glyph::chevronLeft, 0xF0141},    // chevron-left
+      {glyph::chevronDown, 0xF0140},    // chevron-down
+      {glyph::chevronUp, 0xF0143},      // chevron-up
+      {glyph::trash, 0xF09E7},          // delete-outline
+      {glyph::clock, 0xF0150},          // clock-outline
+      {glyph::wallpaper, 0xF0976},      // image-outline
+      {glyph::reconnecting, 0xF16C7},   // wifi-sync
+      {glyph::add, 0xF0415},            // plus
+      {glyph::copy, 0xF018F},           // content-copy
+      {glyph::eye, 0xF06D0},            // eye-outline
+      {glyph::eyeOff, 0xF06D1},         // eye-off-outline
+      {glyph::lock, 0xF0341},           // lock-outline
+      {glyph::pin, 0xF0773},            // lock-reset
+      {glyph::marketing, 0xF0B23},      // bullhorn-outline
+      {glyph::preview, 0xF09EE},        // file-document-outline
+      {glyph::care, 0xF02CE},           // headset
+      {glyph::channels, 0xF1720},       // broadcast
+      {glyph::quickReply, 0xF15AA},     // message-flash-outline
+      {glyph::arrowUp, 0xF005D},        // arrow-up
+      {glyph::arrowDown, 0xF0045},      // arrow-down
+      {glyph::themeSystem, 0xF050E},    // theme-light-dark
+      {glyph::gestures, 0xF1822},       // hand-wave-outline
+      {glyph::symbols, 0xF02D5},        // heart-outline
+      {glyph::star, 0xF04D2},           // star-outline
+      {glyph::themeLight, 0xF05A8},     // white-balance-sunny
+      {glyph::themeDark, 0xF0594},      // weather-night
+      {glyph::storage, 0xF1632},        // database-outline
+      {glyph::chart, 0xF012A},          // chart-line
+      {glyph::toolkitStopped, 0xF0351},     // map-marker-off
+      {glyph::toolkitPinFilled, 0xF0403},   // pin
+  };
+  return map;
+}
+
+constexpr char32_t kMissing = 0xF0625;  // help-circle-outline
+
+}  // namespace
+
+char32_t iconFontCodePoint(char32_t glyph) {
+  auto it = table().find(glyph);
+  return it == table().end() ? kMissing : it->second;
+}
+
+bool hasIcon(char32_t glyph) { return table().count(glyph) != 0; }
+
+std::string iconText(char32_t glyph) {
+  char buf[8];
+  int n = g_unichar_to_utf8(static_cast<gunichar>(iconFontCodePoint(glyph)), buf);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string iconMarkup(char32_t glyph, double sizePx, const AppColor& colour) {
+  char head[160];
+  // Markup sizes are in 1024ths of a point; at 96 dpi a pixel is 0.75 point.
+  std::snprintf(head, sizeof head, "<span font_family=\"%s\" size=\"%d\" foreground=\"%s\">", kIconFontFamily,
+                static_cast<int>(sizePx * 0.75 * 1024), colour.hex().c_str());
+  return std::string(head) + iconText(glyph) + "</span>";
+}
+
+Gtk::Label* makeIcon(char32_t glyph, double sizePx, const std::string& cssColourClass) {
+  auto* label = Gtk::make_managed<Gtk::Label>(iconText(glyph));
+  setFont(*label, sizePx, 400, kIconFontFamily);
+  label->get_style_context()->add_class("qv-icon");
+  setColourClass(*label, cssColourClass);
+  return label;
+}
+
+}  // namespace qv::ui

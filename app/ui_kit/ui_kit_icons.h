@@ -1,0 +1,85 @@
+// The application's icons: glyphs addressed by their own code points (U+E001 .. U+E137, and the
+// few code points of the toolkit's standard icon font), drawn from the Material Design Icons font
+// through one table. A code point keeps one meaning everywhere.
+#pragma once
+
+#include <string>
+
+namespace Gtk {
+class Label;
+}
+
+namespace qv::ui {
+
+struct AppColor;
+
+// The font family the glyphs are drawn in.
+inline constexpr const char* kIconFontFamily = "Material Design Icons";
+// The text font of the application.
+inline constexpr const char* kTextFontFamily = "Montserrat";
+
+namespace glyph {
+inline constexpr char32_t approvals = 0xE002;
+inline constexpr char32_t chats = 0xE003;
+inline constexpr char32_t notifications = 0xE004;
+inline constexpr char32_t tasks = 0xE006;
+inline constexpr char32_t addAccount = 0xE00D;
+inline constexpr char32_t groups = 0xE00E;
+inline constexpr char32_t settings = 0xE024;
+inline constexpr char32_t unread = 0xE02C;
+inline constexpr char32_t documents = 0xE02D;
+inline constexpr char32_t sales = 0xE038;
+inline constexpr char32_t callCentre = 0xE039;
+inline constexpr char32_t logout = 0xE05B;
+inline constexpr char32_t warning = 0xE05D;
+inline constexpr char32_t info = 0xE05E;
+inline constexpr char32_t close = 0xE062;
+inline constexpr char32_t check = 0xE063;
+inline constexpr char32_t chevronRight = 0xE065;
+inline constexpr char32_t chevronLeft = 0xE066;
+inline constexpr char32_t chevronDown = 0xE067;
+inline constexpr char32_t chevronUp = 0xE068;
+inline constexpr char32_t trash = 0xE071;
+inline constexpr char32_t clock = 0xE073;
+inline constexpr char32_t wallpaper = 0xE076;
+inline constexpr char32_t reconnecting = 0xE07E;
+inline constexpr char32_t add = 0xE080;
+inline constexpr char32_t copy = 0xE084;
+inline constexpr char32_t eye = 0xE086;
+inline constexpr char32_t eyeOff = 0xE087;
+inline constexpr char32_t lock = 0xE088;
+inline constexpr char32_t pin = 0xE089;
+inline constexpr char32_t marketing = 0xE09C;
+inline constexpr char32_t preview = 0xE09E;
+inline constexpr char32_t care = 0xE0A9;
+inline constexpr char32_t channels = 0xE0AA;
+inline constexpr char32_t quickReply = 0xE0B5;
+inline constexpr char32_t arrowUp = 0xE0BF;
+inline constexpr char32_t arrowDown = 0xE0C0;
+inline constexpr char32_t themeSystem = 0xE0DE;
+inline constexpr char32_t gestures = 0xE0E3;
+inline constexpr char32_t symbols = 0xE0E6;
+inline constexpr char32_t star = 0xE0E8;
+inline constexpr char32_t themeLight = 0xE0E9;
+inline constexpr char32_t themeDark = 0xE0EA;
+inline constexpr char32_t storage = 0xE0FC;
+inline constexpr char32_t chart = 0xE0FE;
+// Code points of the toolkit's standard icon font.
+inline constexpr char32_t toolkitStopped = 0xF01DC;
+inline constexpr char32_t toolkitPinFilled = 0xE4F4;
+}  // namespace glyph
+
+// The code point in the icon font that draws glyph; a glyph missing from the table draws a
+// question-mark circle, so a gap shows instead of an empty box.
+char32_t iconFontCodePoint(char32_t glyph);
+bool hasIcon(char32_t glyph);
+// The UTF-8 text that draws glyph in kIconFontFamily.
+std::string iconText(char32_t glyph);
+// Pango markup of glyph at sizePx in colour (for labels that mix text and icons).
+std::string iconMarkup(char32_t glyph, double sizePx, const AppColor& colour);
+
+// A label drawing glyph at sizePx. Its colour comes from the theme: cssColourClass is one of the
+// sheet's colour classes ("qv-fg-muted", "qv-fg-accent" ...); empty keeps the inherited colour.
+Gtk::Label* makeIcon(char32_t glyph, double sizePx, const std::string& cssColourClass = {});
+
+}  // namespace qv::ui

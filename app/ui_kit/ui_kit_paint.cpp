@@ -1,0 +1,77 @@
+#include "app/ui_kit/ui_kit_paint.h"
+
+#include <gtkmm/widget.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::ui {
+namespace {
+
+Glib::RefPtr<Pango::Layout> layoutFor(Gtk::Widget& widget, const std::string& text, double sizePx, int weight) {
+  auto layout = widget.create_pango_layout(text);
+  Pango::FontDescription font;
+  font.set_family(kTextFontFamily);
+  font.set_absolute_size(sizePx * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(weight));
+  layout->set_font_description(font);
+  return layout;
+}
+
+}  // namespace
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, const AppColor& colour) {
+  cr->set_source_rgba(colour.r, colour.g, colour.b, colour.a);
+}
+
+void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double radius) {
+  double r = std::min({radius, w / 2, h / 2});
+  cr->begin_new_sub_path();
+  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
+  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
+  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
+  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+void drawCentredText(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                     double cx, double cy, double sizePx, int weight, const AppColor& colour) {
+  auto layout = layoutFor(widget, text, sizePx, weight);
+  Pango::Rectangle ink, logical;
+  layout->get_pixel_extents(ink, logical);
+  setSource(cr, colour);
+  // Centre the ink box vertically (digits and capitals sit visually centred), the logical box
+  // horizontally.
+  cr->move_to(cx - logical.get_width() / 2.0 - logical.get_x(), cy - ink.get_height() / 2.0 - ink.get_y());
+  layout->show_in_cairo_context(cr);
+}
+
+double textWidth(Gtk::Widget& widget, const std::string& text, double sizePx, int weight) {
+  int w = 0, h = 0;
+  layoutFor(widget, text, sizePx, weight)->get_pixel_size(w, h);
+  return w;
+}
+
+void drawShadow(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double radius,
+                double offsetY, double blur, double spread, const AppColor& colour) {
+  const int steps = std::max(1, static_cast<int>(std::ceil(blur)));
+  for (int i = steps; i >= 1; --i) {
+    double grow = spread + blur * i / steps;
+    AppColor ring = colour;
+    ring.a = colour.a / steps;
+    setSource(cr, ring);
+    roundedRect(cr, x - grow, y - grow + offsetY, w + 2 * grow, h + 2 * grow, radius + grow);
+    cr->fill();
+  }
+  if (blur <= 0) {
+    setSource(cr, colour);
+    roundedRect(cr, x - spread, y - spread + offsetY, w + 2 * spread, h + 2 * spread, radius + spread);
+    cr->fill();
+  }
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,164 @@
+#include "app/ui_kit/ui_kit_palette.h"
+
+#include <gtkmm/container.h>
+#include <gtkmm/widget.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace qv::ui {
+namespace {
+
+constexpr const char* kScopeKey = "qv-ui-theme-scope";
+
+int channel(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+AppColor hex(std::string_view text) { return AppColor::fromHex(text); }
+
+// Exact at both ends: t = 0 gives a, t = 1 gives b.
+double lerp1(double a, double b, double t) { return (1 - t) * a + t * b; }
+
+AppColor lerpColor(const AppColor& a, const AppColor& b, double t) {
+  return {lerp1(a.r, b.r, t), lerp1(a.g, b.g, t), lerp1(a.b, b.b, t), lerp1(a.a, b.a, t)};
+}
+
+bool g_hasTheme = false;
+Brightness g_installed = Brightness::light;
+
+// 0 when no scope is set, else 1 + the brightness.
+int scopeAt(const Gtk::Widget& widget) {
+  for (const Gtk::Widget* w = &widget; w; w = w->get_parent()) {
+    auto value = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w->gobj()), kScopeKey));
+    if (value) return value;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string AppColor::hex() const {
+  char buf[16];
+  if (channel(a) == 255) {
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", channel(r), channel(g), channel(b));
+  } else {
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", channel(r), channel(g), channel(b), channel(a));
+  }
+  return buf;
+}
+
+Gdk::RGBA AppColor::rgba() const {
+  Gdk::RGBA out;
+  out.set_rgba(r, g, b, a);
+  return out;
+}
+
+AppColor AppColor::fromHex(std::string_view text) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+    throw std::invalid_argument("not a #RRGGBB or #RRGGBBAA colour: " + std::string(text));
+  }
+  double parts[4] = {0, 0, 0, 1};
+  for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+    int hi = hexDigit(text[i]);
+    int lo = hexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) throw std::invalid_argument("not a hexadecimal colour: " + std::string(text));
+    parts[k] = (hi * 16 + lo) / 255.0;
+  }
+  return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+AppColor AppColor::mix(const AppColor& other, double t) const { return lerpColor(*this, other, t); }
+
+std::string AppColor::css() const {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3f)", channel(r), channel(g), channel(b), std::clamp(a, 0.0, 1.0));
+  return buf;
+}
+
+const AppPalette& AppPalette::light() {
+  static const AppPalette palette{
+      hex("#1D5BFF"), hex("#EAF0F8"), hex("#F3F6FB"), hex("#F4F7FB"), hex("#FFFFFF"), hex("#1D5BFF"),
+      hex("#FFFFFF"), hex("#EFF2F7"), hex("#1B2333"), hex("#5B6578"), hex("#DDE3EC"), hex("#1D5BFF0F"),
+      hex("#DCE7FB"), hex("#1D5BFF"), hex("#E3E7EF"), hex("#C01C28"), false};
+  return palette;
+}
+
+const AppPalette& AppPalette::dark() {
+  static const AppPalette palette{
+      hex("#4D84FF"), hex("#121A27"), hex("#161F2E"), hex("#0E1521"), hex("#1A2333"), hex("#2F6BFF"),
+      hex("#FFFFFF"), hex("#232E40"), hex("#E6ECF5"), hex("#8C9AB0"), hex("#263247"), hex("#FFFFFF14"),
+      hex("#20365F"), hex("#4D84FF"), hex("#263247"), hex("#FF6B6B"), true};
+  return palette;
+}
+
+const AppPalette& AppPalette::forBrightness(Brightness brightness) {
+  return brightness == Brightness::dark ? dark() : light();
+}
+
+const AppPalette& AppPalette::of(const Gtk::Widget& widget) { return forBrightness(brightnessOf(widget)); }
+
+AppPalette AppPalette::lerp(const AppPalette& a, const AppPalette& b, double t) {
+  AppPalette out;
+  out.accent = lerpColor(a.accent, b.accent, t);
+  out.sidebar = lerpColor(a.sidebar, b.sidebar, t);
+  out.panel = lerpColor(a.panel, b.panel, t);
+  out.page = lerpColor(a.page, b.page, t);
+  out.surface = lerpColor(a.surface, b.surface, t);
+  out.ownBubble = lerpColor(a.ownBubble, b.ownBubble, t);
+  out.onOwnBubble = lerpColor(a.onOwnBubble, b.onOwnBubble, t);
+  out.otherBubble = lerpColor(a.otherBubble, b.otherBubble, t);
+  out.text = lerpColor(a.text, b.text, t);
+  out.muted = lerpColor(a.muted, b.muted, t);
+  out.border = lerpColor(a.border, b.border, t);
+  out.softFill = lerpColor(a.softFill, b.softFill, t);
+  out.selectedFill = lerpColor(a.selectedFill, b.selectedFill, t);
+  out.unread = lerpColor(a.unread, b.unread, t);
+  out.placeholder = lerpColor(a.placeholder, b.placeholder, t);
+  out.danger = lerpColor(a.danger, b.danger, t);
+  out.isDark = t < 0.5 ? a.isDark : b.isDark;
+  return out;
+}
+
+Brightness brightnessOf(const Gtk::Widget& widget) {
+  if (int scope = scopeAt(widget)) return static_cast<Brightness>(scope - 1);
+  if (!g_hasTheme) throw std::logic_error("AppPalette.of: no application theme is installed");
+  return g_installed;
+}
+
+AppColor panelSurfaceColor(const Gtk::Widget& widget) {
+  return isDarkAt(widget) ? hex("#131B28") : hex("#F6F8FB");
+}
+
+AppColor mutedTextColor(const Gtk::Widget& widget) {
+  return isDarkAt(widget) ? hex("#A6B3C6") : hex("#56657A");
+}
+
+AppColor hairlineColor(const Gtk::Widget& widget) {
+  return isDarkAt(widget) ? hex("#FFFFFF1A") : hex("#E4E9F0");
+}
+
+void setThemeScope(Gtk::Widget& widget, Brightness brightness) {
+  g_object_set_data(G_OBJECT(widget.gobj()), kScopeKey, GINT_TO_POINTER(static_cast<int>(brightness) + 1));
+  auto style = widget.get_style_context();
+  style->remove_class("qv-theme-light");
+  style->remove_class("qv-theme-dark");
+  style->add_class(brightness == Brightness::dark ? "qv-theme-dark" : "qv-theme-light");
+}
+
+namespace detail {
+void setInstalledBrightness(Brightness brightness) {
+  g_hasTheme = true;
+  g_installed = brightness;
+}
+bool hasInstalledTheme() { return g_hasTheme; }
+}  // namespace detail
+
+}  // namespace qv::ui

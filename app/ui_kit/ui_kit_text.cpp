@@ -1,0 +1,57 @@
+#include "app/ui_kit/ui_kit_text.h"
+
+#include <gtkmm/label.h>
+#include <pangomm/attrlist.h>
+
+#include <cmath>
+
+#include "app/ui_kit/ui_kit_icons.h"
+
+namespace qv::ui {
+
+void setFont(Gtk::Label& label, double sizePx, int weight, const char* family, double letterSpacingPx) {
+  PangoAttrList* list = pango_attr_list_new();
+  pango_attr_list_insert(list, pango_attr_size_new_absolute(static_cast<int>(std::lround(sizePx * PANGO_SCALE))));
+  pango_attr_list_insert(list, pango_attr_weight_new(static_cast<PangoWeight>(weight)));
+  pango_attr_list_insert(list, pango_attr_family_new(family ? family : kTextFontFamily));
+  if (letterSpacingPx != 0) {
+    pango_attr_list_insert(list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(letterSpacingPx * PANGO_SCALE))));
+  }
+  gtk_label_set_attributes(label.gobj(), list);
+  pango_attr_list_unref(list);
+}
+
+Gtk::Label* makeText(const std::string& text, double sizePx, int weight, const std::string& cssColourClass,
+                     bool ellipsize) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  setFont(*label, sizePx, weight);
+  label->set_xalign(0);
+  if (ellipsize) {
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_single_line_mode(true);
+  } else {
+    label->set_line_wrap(true);
+    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  }
+  setColourClass(*label, cssColourClass);
+  return label;
+}
+
+void setColourClass(Gtk::Widget& widget, const std::string& cssColourClass) {
+  auto style = widget.get_style_context();
+  for (const auto& cls : style->list_classes()) {
+    if (cls.compare(0, 6, "qv-fg-") == 0) style->remove_class(cls);
+  }
+  if (!cssColourClass.empty()) style->add_class(cssColourClass);
+}
+
+void setClass(Gtk::Widget& widget, const std::string& cssClass, bool on) {
+  auto style = widget.get_style_context();
+  if (on) {
+    style->add_class(cssClass);
+  } else {
+    style->remove_class(cssClass);
+  }
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,35 @@
+// Texts and labels of the shared widgets: translation of fixed texts, and labels set in the
+// application font at a given pixel size and weight, coloured by the theme's colour classes.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/core/core_translate.h"
+
+namespace Gtk {
+class Label;
+class Widget;
+}
+
+namespace qv::ui {
+
+using qv::core::TextValues;
+using qv::core::translateText;
+
+// Sets the label's font: pixel size, weight (100 .. 900), optional family and letter spacing (px).
+void setFont(Gtk::Label& label, double sizePx, int weight = 400, const char* family = nullptr,
+             double letterSpacingPx = 0);
+// A new managed label of text at sizePx and weight, coloured by cssColourClass (empty: inherit).
+// Ellipsized labels keep to one line and are cut at the end.
+Gtk::Label* makeText(const std::string& text, double sizePx, int weight = 400,
+                     const std::string& cssColourClass = {}, bool ellipsize = false);
+
+// Replaces the widget's "qv-fg-*" colour class with cssColourClass (empty: none).
+void setColourClass(Gtk::Widget& widget, const std::string& cssColourClass);
+// Adds or removes a style class.
+void setClass(Gtk::Widget& widget, const std::string& cssClass, bool on);
+
+}  // namespace qv::ui

@@ -1,0 +1,41 @@
+// The application themes: one generated GTK CSS sheet per brightness, installed for the screen
+// (switching swaps the provider), and the theme helpers of the shared widgets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace qv::ui {
+
+enum class ThemeMode { system, light, dark };
+
+// "system", "light", "dark"; any other name reads as system.
+std::string_view themeModeName(ThemeMode mode);
+ThemeMode themeModeFromName(std::string_view name);
+// The brightness a mode gives; system follows the desktop's dark preference.
+Brightness brightnessForMode(ThemeMode mode, bool systemPrefersDark);
+// Whether the desktop asks for dark applications (GtkSettings' prefer-dark flag or a "-dark" theme).
+bool systemPrefersDark();
+
+// The CSS sheet of the theme of that brightness. The sheet also carries the rules of the other
+// brightness for subtrees marked with setThemeScope().
+std::string buildAppTheme(Brightness brightness);
+// Installs the sheet of that brightness for the default screen, replacing the one installed
+// before; widgets restyle and custom painters redraw (style-updated).
+void installAppTheme(Brightness brightness);
+// The brightness installed last.
+Brightness installedBrightness();
+
+// Makes the buttons inside widget compact (dialogs and side panels wrap their content in it).
+void compactButtonTheme(Gtk::Widget& widget);
+// The brightness the sign-in screen is built under: dark in the late-night slot, else the
+// theme in force at context.
+Brightness signInTheme(const Gtk::Widget& context, bool lateNightSlot);
+
+}  // namespace qv::ui

@@ -1,0 +1,250 @@
+// Saved accounts against the test session's real, unlocked keyring (through the secure-store
+// plug-in in a real view), and against a store that refuses every call.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/core/core_app_state.h"
+#include "engine/toolkit/toolkit_channel.h"
+#include "secure_storage/secure_storage_plugin.h"
+#include "tests/app/core_state/core_state_test_support.h"
+#include "tests/plugins/plugins_test_support.h"
+
+namespace qv::core {
+namespace {
+
+using test::account;
+using test::await;
+using test::exists;
+using test::readJson;
+using test::writeText;
+
+constexpr char kChannel[] = "quorvel/secure_storage";
+
+// A secure store whose every call fails as a locked or missing keyring does.
+void refuse_cb(QvMethodCall* call, gpointer) {
+  qv_method_call_respond_error(call, "keyring_unavailable", "the keyring is not available", nullptr);
+}
+
+class AccountsTest : public plugins::test::PluginTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PluginTest::SetUp());
+    registerPlugin("SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar);
+    g_autofree gchar* uuid = g_uuid_string_random();
+    // Own entry names: tests running at the same time share the keyring.
+    entries_.accounts = std::string("test.") + uuid + ".quorvel_app.accounts";
+    entries_.session = std::string("test.") + uuid + ".quorvel_app.session";
+    refusing_ = qv_messenger_new();
+    qv_messenger_set_method_handler(refusing_, kChannel, refuse_cb, nullptr, nullptr);
+    useKeyring();
+  }
+  void TearDown() override {
+    useKeyring();
+    call(kChannel, "delete", {{"key", entries_.accounts}});
+    call(kChannel, "delete", {{"key", entries_.session}});
+    setChannelMessenger(nullptr);
+    g_object_unref(refusing_);
+    PluginTest::TearDown();
+  }
+
+  void useKeyring() { setChannelMessenger(messenger_); }
+  void useRefusingStore() { setChannelMessenger(refusing_); }
+
+  std::shared_ptr<AppState> load() { return test::loadFrom(folder_.path(), entries_); }
+  void loadAccounts(AppState& state) {
+    bool done = false;
+    state.loadAccounts([&] { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+  }
+  // The keyring's entry, read directly (null when absent).
+  Json keyringEntry(const std::string& name) {
+    useKeyring();
+    plugins::test::Answer answer = call(kChannel, "read", {{"key", name}});
+    EXPECT_TRUE(answer.ok()) << answer;
+    return answer.result;
+  }
+  std::string file(const char* name) const { return folder_.path() + "/" + name; }
+
+  plugins::test::TempFolder folder_;
+  SecureEntryNames entries_;
+  QvMessenger* refusing_ = nullptr;
+  StoredSession an_ = account("https://chat.example.com/", "u1");
+};
+
+TEST_F(AccountsTest, OldSessionFileMovesIntoTheKeyringAsTheActiveAccount) {
+  writeText(file("session.json"), an_.toJson().dump());
+  auto state = load();
+  loadAccounts(*state);
+
+  EXPECT_FALSE(exists(file("session.json")));
+  EXPECT_FALSE(exists(file("accounts.json")));
+  const Json stored = keyringEntry(entries_.accounts);
+  ASSERT_TRUE(stored.is_string());
+  const std::string text = stored;
+  EXPECT_EQ(text.rfind(R"({"active":"chat.example.com|u1","accounts":[{"base_url":)", 0), 0u) << text;
+  EXPECT_EQ(Json::parse(text)["accounts"], Json::array({Json::parse(an_.toJson().dump())}));
+  EXPECT_EQ(state->activeAccount(), an_);
+
+  // The next start reads the record; nothing is migrated again.
+  auto next = load();
+  loadAccounts(*next);
+  EXPECT_EQ(next->accounts(), std::vector<StoredSession>{an_});
+  EXPECT_EQ(next->activeKey(), an_.key());
+}
+
+TEST_F(AccountsTest, OldKeyringSessionWinsOverTheFileAndBothAreDeleted) {
+  StoredSession other = account("https://other.example.com/", "u9");
+  ASSERT_TRUE(call(kChannel, "write", {{"key", entries_.session}, {"value", an_.toJson().dump()}}).ok());
+  writeText(file("session.json"), other.toJson().dump());
+  auto state = load();
+  loadAccounts(*state);
+  EXPECT_EQ(state->accounts(), std::vector<StoredSession>{an_});
+  EXPECT_TRUE(keyringEntry(entries_.session).is_null());
+  EXPECT_FALSE(exists(file("session.json")));
+}
+
+TEST_F(AccountsTest, OldSessionThatCannotBeUsedIsDroppedWithoutMigrating) {
+  for (const std::string& old : {account("https://chat.example.com/", "u1", "", "").toJson().dump(),
+                                std::string("{broken")}) {
+    writeText(file("session.json"), old);
+    auto state = load();
+    loadAccounts(*state);
+    EXPECT_TRUE(state->accounts().empty()) << old;
+    EXPECT_TRUE(keyringEntry(entries_.accounts).is_null()) << old;
+    EXPECT_FALSE(exists(file("session.json"))) << old;
+  }
+}
+
+TEST_F(AccountsTest, ReadsTheRecordAndDropsIncompleteAccounts) {
+  Json record = {{"active", "chat.example.com|u1"},
+                 {"accounts", {Json::parse(an_.toJson().dump()),
+                               {{"base_url", "https://x.example.com/"}, {"user_id", ""}},
+                               {{"base_url", ""}, {"user_id", "u3"}}}}};
+  ASSERT_TRUE(call(kChannel, "write", {{"key", entries_.accounts}, {"value", record.dump()}}).ok());
+  writeText(file("session.json"), account("https://old.example.com/", "u7").toJson().dump());
+  auto state = load();
+  loadAccounts(*state);
+  EXPECT_EQ(state->accounts(), std::vector<StoredSession>{an_});
+  EXPECT_EQ(state->activeAccount(), an_);
+  EXPECT_TRUE(exists(file("session.json")));  // a record exists: no migration
+
+  // Loading is done once per state.
+  ASSERT_TRUE(call(kChannel, "delete", {{"key", entries_.accounts}}).ok());
+  loadAccounts(*state);
+  EXPECT_EQ(state->accounts().size(), 1u);
+}
+
+TEST_F(AccountsTest, ARecordWithAWrongFieldTypeListsNothing) {
+  Json bad = Json::parse(an_.toJson().dump());
+  bad["user_id"] = 17;
+  Json record = {{"active", "chat.example.com|u1"}, {"accounts", {Json::parse(an_.toJson().dump()), bad}}};
+  ASSERT_TRUE(call(kChannel, "write", {{"key", entries_.accounts}, {"value", record.dump()}}).ok());
+  writeText(file("session.json"), an_.toJson().dump());
+  auto state = load();
+  loadAccounts(*state);
+  EXPECT_TRUE(state->accounts().empty());
+  EXPECT_EQ(state->activeKey(), "chat.example.com|u1");
+  EXPECT_EQ(state->activeAccount(), std::nullopt);
+  EXPECT_TRUE(exists(file("session.json")));
+}
+
+TEST_F(AccountsTest, OneAccountPerHostAndUserWhateverTheSchemePortOrPath) {
+  auto state = load();
+  loadAccounts(*state);
+  StoredSession binh = account("https://chat.example.com/", "u2");
+  state->setActiveAccount(an_);
+  state->setActiveAccount(binh);
+  StoredSession again = account("http://CHAT.example.com:8080/tenant/", "u1", "new-access");
+  ASSERT_EQ(await([&](AppState::Done done) { state->setActiveAccount(again, done); }), "");
+  EXPECT_EQ(state->accounts(), (std::vector<StoredSession>{again, binh}));
+  const Json record = Json::parse(keyringEntry(entries_.accounts).get<std::string>());
+  EXPECT_EQ(record["accounts"].size(), 2u);
+  EXPECT_EQ(record["accounts"][0]["access_token"], "new-access");
+  EXPECT_EQ(record["active"], "chat.example.com|u1");
+
+  ASSERT_EQ(await([&](AppState::Done done) { state->clearActive(done); }), "");
+  EXPECT_TRUE(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["active"].is_null());
+  EXPECT_EQ(state->activeAccount(), std::nullopt);
+}
+
+TEST_F(AccountsTest, ForgettingTokensKeepsTheAccountInPlaceButUnusable) {
+  auto state = load();
+  loadAccounts(*state);
+  StoredSession binh = account("https://chat.example.com/", "u2");
+  binh.avatar = "https://chat.example.com/b.png";
+  state->setActiveAccount(an_);
+  state->setActiveAccount(binh);
+  ASSERT_EQ(await([&](AppState::Done done) { state->forgetTokens(binh, done); }), "");
+  auto list = state->accounts();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].userId, "u2");
+  EXPECT_EQ(list[0].avatar, binh.avatar);
+  EXPECT_EQ(list[0].name, binh.name);
+  EXPECT_EQ(list[0].accessToken + list[0].refreshToken + list[0].legacyToken + list[0].sessionId, "");
+  EXPECT_EQ(list[0].accessExpiresAt, 0);
+  EXPECT_FALSE(list[0].isUsable());
+  EXPECT_EQ(state->activeKey(), std::nullopt);
+  EXPECT_EQ(list[1], an_);
+}
+
+TEST_F(AccountsTest, RemovingAnAccountAlsoRemovesItsPin) {
+  auto state = load();
+  loadAccounts(*state);
+  StoredSession binh = account("https://chat.example.com/", "u2");
+  state->setActiveAccount(binh);
+  state->setActiveAccount(an_);
+  state->setPin(an_, "2580");
+  ASSERT_EQ(await([&](AppState::Done done) { state->removeAccount(an_, done); }), "");
+  EXPECT_EQ(state->accounts(), std::vector<StoredSession>{binh});
+  EXPECT_EQ(state->activeKey(), std::nullopt);
+  EXPECT_FALSE(state->hasPin(an_));
+  EXPECT_FALSE(readJson(file("app_state.json"))["pins"].contains(an_.key()));
+  const Json record = Json::parse(keyringEntry(entries_.accounts).get<std::string>());
+  EXPECT_EQ(record["accounts"].size(), 1u);
+}
+
+TEST_F(AccountsTest, WithoutAKeyringTheAccountsGoToAnOwnerOnlyFileUntilTheKeyringWorks) {
+  auto state = load();
+  loadAccounts(*state);
+  useRefusingStore();
+  // With no mask the file's mode is exactly the one it was created with.
+  const mode_t mask = umask(0);
+  const std::string error = await([&](AppState::Done done) { state->setActiveAccount(an_, done); });
+  umask(mask);
+  EXPECT_EQ(error, "");
+  struct stat info {};
+  ASSERT_EQ(stat(file("accounts.json").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const Json record = readJson(file("accounts.json"));
+  EXPECT_EQ(record["active"], an_.key());
+  EXPECT_EQ(record["accounts"][0]["user_id"], "u1");
+  GDir* dir = g_dir_open(folder_.path().c_str(), 0, nullptr);
+  while (const gchar* name = g_dir_read_name(dir)) {
+    EXPECT_TRUE(g_str_equal(name, "accounts.json") || g_str_equal(name, "app_state.json")) << name;
+  }
+  g_dir_close(dir);
+
+  // Still no keyring at the next start: the file is read.
+  auto next = load();
+  loadAccounts(*next);
+  EXPECT_EQ(next->activeAccount(), an_);
+
+  // The first save that reaches the keyring deletes the file.
+  useKeyring();
+  ASSERT_EQ(await([&](AppState::Done done) { next->clearActive(done); }), "");
+  EXPECT_FALSE(exists(file("accounts.json")));
+  EXPECT_EQ(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["accounts"].size(), 1u);
+}
+
+TEST_F(AccountsTest, WithoutAKeyringTheOldSessionStillMigrates) {
+  writeText(file("session.json"), an_.toJson().dump());
+  useRefusingStore();
+  auto state = load();
+  loadAccounts(*state);
+  EXPECT_FALSE(exists(file("session.json")));
+  EXPECT_EQ(readJson(file("accounts.json"))["active"], an_.key());
+  EXPECT_EQ(state->activeAccount(), an_);
+}
+
+}  // namespace
+}  // namespace qv::core
