@@ -1,0 +1,232 @@
+// The virtual list in a real window: which rows get widgets, recycling, measuring, scrolling to
+// a row, data changes and accessibility.
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "tests/engine/toolkit_virtual_list/toolkit_virtual_list_fixture.h"
+
+namespace qv::test {
+namespace {
+
+// Each widget shows the row it is bound to and is of that row's kind.
+void expectWidgetsShowTheirRows(VirtualList& list, const MessageModel& model) {
+  for (std::size_t index : list.rowsWithWidgets()) {
+    Gtk::Widget& widget = *list.widgetFor(index);
+    const bool isButton = dynamic_cast<Gtk::Button*>(&widget) != nullptr;
+    EXPECT_EQ(isButton, MessageModel::kindOfId(model.ids[index]) == 1) << index;
+    EXPECT_EQ(MessageModel::shownText(widget), model.text(index)) << index;
+    EXPECT_EQ(widget.get_allocated_height(), list.rowHeight(index)) << index;
+  }
+}
+
+TEST_F(VirtualListTest, OnlyRowsNearTheViewportHaveWidgets) {
+  VirtualList& list = makeList(100'000);
+  EXPECT_EQ(list.verticalAdjustment(), scrolled_.get_vadjustment());  // it is the scrolled window's child
+  EXPECT_EQ(list.rowsWithWidgets().front(), 0u);
+  expectOnlyNearRowsHaveWidgets();
+  EXPECT_EQ(list.createdWidgetCount(), list.rowsWithWidgets().size());
+  EXPECT_LT(list.createdWidgetCount(), 60u);
+  EXPECT_EQ(list.verticalAdjustment()->get_upper(), static_cast<double>(list.contentHeight()));
+  EXPECT_EQ(list.verticalAdjustment()->get_page_size(), viewportHeight());
+
+  std::pair<std::size_t, std::size_t> announced{0, 0};
+  list.signalRangeChanged().connect([&](std::size_t first, std::size_t last) { announced = {first, last}; });
+  scrollTo(2'000'000);
+  EXPECT_EQ(announced.first, list.rowsWithWidgets().front());
+  EXPECT_EQ(announced.second, list.rowsWithWidgets().back());
+  const std::size_t first = list.firstVisibleIndex();
+  EXPECT_GT(first, 50'000u);
+  EXPECT_LE(rowY(first), 0);
+  expectOnlyNearRowsHaveWidgets();
+  expectWidgetsShowTheirRows(list, model_);
+  screenshot("virtual_list_far_scroll");
+}
+
+TEST_F(VirtualListTest, TheMouseWheelScrollsTheRows) {
+  VirtualList& list = makeList(100'000);
+  ASSERT_TRUE(scrollWheel(list, 6));
+  settle();
+  const std::int64_t down = list.viewportTop();
+  EXPECT_GT(down, 0);
+  EXPECT_EQ(list.verticalAdjustment()->get_value(), static_cast<double>(down));
+  EXPECT_LE(rowY(list.firstVisibleIndex()), 0);
+  expectOnlyNearRowsHaveWidgets();
+  ASSERT_TRUE(scrollWheel(list, -2));
+  settle();
+  EXPECT_LT(list.viewportTop(), down);
+  expectWidgetsShowTheirRows(list, model_);
+}
+
+TEST_F(VirtualListTest, RecyclesWidgetsPerKindWhileScrolling) {
+  VirtualList& list = makeList(100'000);
+  std::size_t mostLive = 0;
+  // A steady scroll, a step at a time: rows that leave hand their widgets to rows that come.
+  for (int step = 0; step < 120; ++step) {
+    scrollTo(list.viewportTop() + 37);
+    mostLive = std::max(mostLive, list.rowsWithWidgets().size());
+  }
+  EXPECT_GT(list.firstVisibleIndex(), 100u);
+  const std::size_t afterSteadyScroll = list.createdWidgetCount();
+  EXPECT_LE(afterSteadyScroll, mostLive + 2);  // at most one spare per kind
+  expectWidgetsShowTheirRows(list, model_);
+
+  // Jumps across the whole list reuse the same widgets.
+  std::mt19937 random(7);
+  for (int jump = 0; jump < 40; ++jump) {
+    scrollTo(static_cast<double>(random() % static_cast<unsigned>(list.contentHeight())));
+    expectOnlyNearRowsHaveWidgets();
+    mostLive = std::max(mostLive, list.rowsWithWidgets().size());
+  }
+  EXPECT_LE(list.createdWidgetCount(), mostLive + 2);
+  expectWidgetsShowTheirRows(list, model_);
+}
+
+TEST_F(VirtualListTest, MeasuresRowsOfVaryingHeightAndCorrectsTheTotal) {
+  model_.estimate = 5;  // far too small: every row must be measured
+  model_.add(0, 60);
+  for (std::size_t i = 0; i < model_.size(); ++i) model_.lines[i] = static_cast<int>(1 + i % 4);
+  VirtualList& list = makeList(model_.size());
+
+  std::map<std::size_t, int> seenHeights;
+  for (int guard = 0; guard < 100; ++guard) {
+    for (std::size_t index : list.rowsWithWidgets()) seenHeights[index] = list.widgetFor(index)->get_allocated_height();
+    expectWidgetsShowTheirRows(list, model_);
+    if (list.isAtEnd()) break;
+    scrollTo(list.viewportTop() + viewportHeight() / 2);
+  }
+  ASSERT_EQ(seenHeights.size(), model_.size());
+  std::int64_t sum = 0;
+  for (const auto& [index, height] : seenHeights) {
+    EXPECT_TRUE(list.isMeasured(index)) << index;
+    EXPECT_EQ(list.rowHeight(index), height) << index;
+    sum += height;
+  }
+  EXPECT_EQ(list.contentHeight(), sum);
+  EXPECT_EQ(list.verticalAdjustment()->get_upper(), static_cast<double>(sum));
+  // Four lines are taller than one; the buttons of kind 1 differ from the boxes, so compare boxes.
+  EXPECT_GT(seenHeights[11], seenHeights[8]);  // ids 11 (4 lines) and 8 (1 line) are both boxes
+  EXPECT_EQ(rowBottom(model_.size() - 1), viewportHeight());
+}
+
+TEST_F(VirtualListTest, ScrollsToAnIndex) {
+  VirtualList& list = makeList(100'000);
+  enum class Expect { RowAtTop, RowAtBottom, ListStartAtTop };
+  struct Case {
+    std::size_t index;
+    VirtualListAlign align;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {50'000, VirtualListAlign::Start, Expect::RowAtTop},
+      {1'234, VirtualListAlign::End, Expect::RowAtBottom},
+      {0, VirtualListAlign::Start, Expect::RowAtTop},
+      {99'999, VirtualListAlign::Start, Expect::RowAtBottom},  // cannot scroll past the end
+      {70'000, VirtualListAlign::End, Expect::RowAtBottom},
+      {3, VirtualListAlign::End, Expect::ListStartAtTop},  // cannot scroll above the start
+  };
+  for (const Case& c : cases) {
+    list.scrollToIndex(c.index, c.align);
+    settle();
+    switch (c.expect) {
+      case Expect::RowAtTop:
+        EXPECT_EQ(rowY(c.index), 0) << c.index;
+        break;
+      case Expect::RowAtBottom:
+        EXPECT_EQ(rowBottom(c.index), viewportHeight()) << c.index;
+        break;
+      case Expect::ListStartAtTop:
+        EXPECT_EQ(rowY(0), 0) << c.index;
+        EXPECT_NE(list.widgetFor(c.index), nullptr) << c.index;
+        break;
+    }
+    expectOnlyNearRowsHaveWidgets();
+    expectWidgetsShowTheirRows(list, model_);
+  }
+}
+
+TEST_F(VirtualListTest, RemovalInsertionAndResetKeepTheViewedRow) {
+  VirtualList& list = makeList(1000);
+  list.scrollToIndex(500);
+  settle();
+  const int viewedId = 505;
+  const int y = rowY(505);
+
+  model_.remove(100, 10);  // above the viewport
+  list.notifyRemoved(100, 10);
+  settle();
+  EXPECT_EQ(MessageModel::shownText(*list.widgetFor(495)), "row 505");
+  EXPECT_EQ(rowY(495), y);
+
+  model_.remove(700, 50);  // below the viewport: nothing on screen moves
+  list.notifyRemoved(700, 50);
+  model_.add(900, 20);
+  list.notifyInserted(900, 20);
+  settle();
+  EXPECT_EQ(rowY(495), y);
+
+  model_.add(0, 30);  // above, reported as a reset: the row is found again by its id
+  list.reset(model_.size());
+  settle();
+  EXPECT_EQ(model_.ids[525], viewedId);
+  EXPECT_EQ(rowY(525), y);
+  expectWidgetsShowTheirRows(list, model_);
+
+  // The row at the top itself goes: the row after it takes its place.
+  const std::size_t top = list.firstVisibleIndex();
+  ASSERT_EQ(rowY(top), 0);
+  const int nextId = model_.ids[top + 1];
+  model_.remove(top, 1);
+  list.notifyRemoved(top, 1);
+  settle();
+  EXPECT_EQ(MessageModel::shownText(*list.widgetFor(top)), "row " + std::to_string(nextId));
+  EXPECT_EQ(rowY(top), 0);
+}
+
+TEST_F(VirtualListTest, ChangedRowsAreBoundAndMeasuredAgain) {
+  VirtualList& list = makeList(200);
+  const std::size_t row = 4;  // id 4, a box
+  const int before = list.rowHeight(row);
+  const int nextY = rowY(row + 1);
+  model_.lines[row] = 3;
+  list.notifyChanged(row, 1);
+  settle();
+  EXPECT_EQ(MessageModel::shownText(*list.widgetFor(row)), model_.text(row));
+  EXPECT_GT(list.rowHeight(row), before);
+  EXPECT_EQ(rowY(row + 1), nextY + list.rowHeight(row) - before);
+  EXPECT_EQ(rowY(0), 0);
+  expectWidgetsShowTheirRows(list, model_);
+}
+
+TEST_F(VirtualListTest, DestroyingAShownListLeavesTheWindowWorking) {
+  VirtualList& list = makeList(1000);
+  list.scrollToIndex(500);
+  list_.reset();  // while realized, mapped and with a layout queued
+  waitForIdle();
+  EXPECT_EQ(scrolled_.get_child(), nullptr);
+  EXPECT_TRUE(waitForFrame(window()));
+}
+
+TEST_F(VirtualListTest, IsAccessibleAsAListOfItems) {
+  VirtualList& list = makeList(100);
+  list.setAccessibleName("Danh sách tin nhắn");
+  EXPECT_EQ(findByName(nullptr, "Danh sách tin nhắn"), &list);
+  EXPECT_EQ(accessibleRole(list), ATK_ROLE_LIST);
+  std::set<AtkRole> roles;
+  for (std::size_t index : list.rowsWithWidgets()) {
+    const AtkRole role = accessibleRole(*list.widgetFor(index));
+    EXPECT_EQ(role, MessageModel::kindOfId(model_.ids[index]) == 1 ? ATK_ROLE_PUSH_BUTTON : ATK_ROLE_LIST_ITEM)
+        << index;
+    roles.insert(role);
+  }
+  EXPECT_EQ(roles.size(), 2u);  // both kinds were on screen
+  // Recycled widgets are hidden from searches; the rows on screen are found by what they show.
+  EXPECT_EQ(findByText(&list, "row 3"), list.widgetFor(3));
+  scrollTo(3000);
+  EXPECT_EQ(findByText(&list, "row 3"), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::test

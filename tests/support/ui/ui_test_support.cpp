@@ -1,0 +1,285 @@
+#include "tests/support/ui/ui_test_support.h"
+
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+
+#ifndef QV_DEFAULT_SCREENSHOT_DIR
+#define QV_DEFAULT_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace qv::test {
+namespace {
+
+// Real time, used only to bound waits so a broken test fails instead of hanging.
+std::int64_t nowMs() { return g_get_monotonic_time() / 1000; }
+
+// One main-loop iteration that blocks for at most ms.
+void iterateFor(int ms) {
+  bool fired = false;
+  const guint timer = g_timeout_add(
+      static_cast<guint>(ms),
+      [](gpointer data) -> gboolean {
+        *static_cast<bool*>(data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &fired);
+  g_main_context_iteration(nullptr, TRUE);
+  if (!fired) g_source_remove(timer);
+}
+
+int pumpPending(std::int64_t deadline) {
+  int dispatched = 0;
+  while (g_main_context_pending(nullptr) && nowMs() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+    ++dispatched;
+  }
+  return dispatched;
+}
+
+std::vector<GtkWidget*> shownToplevels() {
+  std::vector<GtkWidget*> result;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* it = toplevels; it != nullptr; it = it->next) {
+    auto* widget = static_cast<GtkWidget*>(it->data);
+    if (gtk_widget_get_mapped(widget)) result.push_back(widget);
+  }
+  g_list_free(toplevels);
+  return result;
+}
+
+// A lock file per display. Waiting is bounded: a test process that hangs holding it must not
+// stall every other one; after the wait the test runs anyway.
+int lockDisplay() {
+  std::string display = g_getenv("DISPLAY") != nullptr ? g_getenv("DISPLAY") : "none";
+  std::replace_if(display.begin(), display.end(), [](char c) { return c == '/' || c == ':'; }, '_');
+  const std::string path = std::string(g_get_tmp_dir()) + "/quorvel-ui-test" + display + ".lock";
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const std::int64_t deadline = nowMs() + 300'000;
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (nowMs() >= deadline) {
+      std::fprintf(stderr, "ui test: %s is still locked; running anyway\n", path.c_str());
+      break;
+    }
+    g_usleep(20'000);
+  }
+  return fd;
+}
+
+bool isShown(GtkWidget* widget) { return gtk_widget_get_visible(widget) && gtk_widget_get_child_visible(widget); }
+
+// Visits root and its shown descendants (internal children too) depth first, parents first.
+void walk(GtkWidget* root, const std::function<void(GtkWidget*)>& visit) {
+  if (!isShown(root)) return;
+  visit(root);
+  if (!GTK_IS_CONTAINER(root)) return;
+  std::vector<GtkWidget*> children;
+  gtk_container_forall(
+      GTK_CONTAINER(root),
+      [](GtkWidget* child, gpointer data) { static_cast<std::vector<GtkWidget*>*>(data)->push_back(child); },
+      &children);
+  for (GtkWidget* child : children) walk(child, visit);
+}
+
+std::vector<Gtk::Widget*> findAll(Gtk::Widget* root, const std::function<bool(GtkWidget*)>& matches) {
+  std::vector<Gtk::Widget*> found;
+  const auto visit = [&](GtkWidget* widget) {
+    if (matches(widget)) found.push_back(Glib::wrap(widget));
+  };
+  if (root != nullptr) {
+    walk(root->gobj(), visit);
+  } else {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* it = toplevels; it != nullptr; it = it->next) walk(static_cast<GtkWidget*>(it->data), visit);
+    g_list_free(toplevels);
+  }
+  return found;
+}
+
+Gtk::Widget* first(const std::vector<Gtk::Widget*>& widgets) { return widgets.empty() ? nullptr : widgets.front(); }
+
+bool showsText(GtkWidget* widget, const std::string& text) {
+  const char* shown = nullptr;
+  if (GTK_IS_LABEL(widget)) {
+    shown = gtk_label_get_text(GTK_LABEL(widget));
+  } else if (GTK_IS_BUTTON(widget)) {
+    shown = gtk_button_get_label(GTK_BUTTON(widget));
+  } else if (GTK_IS_ENTRY(widget)) {
+    shown = gtk_entry_get_text(GTK_ENTRY(widget));
+  }
+  return shown != nullptr && text == shown;
+}
+
+}  // namespace
+
+bool initGtk() {
+  static const bool ready = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+  }();
+  return ready;
+}
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
+  const std::int64_t deadline = nowMs() + timeoutMs;
+  while (!predicate()) {
+    if (nowMs() >= deadline) return predicate();
+    pumpPending(deadline);
+    if (predicate()) return true;
+    iterateFor(10);
+  }
+  return true;
+}
+
+bool waitForFrame(Gtk::Widget& widget, int timeoutMs) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  if (clock == nullptr) return false;
+  bool painted = false;
+  const gulong handler = g_signal_connect(
+      clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) { *static_cast<bool*>(data) = true; }),
+      &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+  const bool ok = waitUntil([&] { return painted; }, timeoutMs);
+  g_signal_handler_disconnect(clock, handler);
+  return ok;
+}
+
+void waitForIdle(int maxMs) {
+  const std::int64_t deadline = nowMs() + maxMs;
+  for (int round = 0; nowMs() < deadline; ++round) {
+    const int dispatched = pumpPending(deadline);
+    if (round > 0 && dispatched == 0) return;
+    // Layout and paint run on the frame clock, which paces frames with a timer: wait for one.
+    const std::vector<GtkWidget*> windows = shownToplevels();
+    if (windows.empty() && dispatched == 0) return;
+    for (GtkWidget* window : windows) {
+      waitForFrame(*Glib::wrap(window), static_cast<int>(std::max<std::int64_t>(1, deadline - nowMs())));
+    }
+  }
+}
+
+std::vector<Gtk::Widget*> findAllByName(Gtk::Widget* root, const std::string& name) {
+  return findAll(root, [&](GtkWidget* widget) {
+    const char* accessible = atk_object_get_name(gtk_widget_get_accessible(widget));
+    return accessible != nullptr && name == accessible;
+  });
+}
+
+Gtk::Widget* findByName(Gtk::Widget* root, const std::string& name) { return first(findAllByName(root, name)); }
+
+std::vector<Gtk::Widget*> findAllByText(Gtk::Widget* root, const std::string& text) {
+  return findAll(root, [&](GtkWidget* widget) { return showsText(widget, text); });
+}
+
+Gtk::Widget* findByText(Gtk::Widget* root, const std::string& text) { return first(findAllByText(root, text)); }
+
+std::vector<Gtk::Widget*> findAllByRole(Gtk::Widget* root, AtkRole role) {
+  return findAll(root, [&](GtkWidget* widget) { return atk_object_get_role(gtk_widget_get_accessible(widget)) == role; });
+}
+
+Gtk::Widget* findByRole(Gtk::Widget* root, AtkRole role) { return first(findAllByRole(root, role)); }
+
+std::string accessibleName(Gtk::Widget& widget) {
+  const char* name = atk_object_get_name(gtk_widget_get_accessible(widget.gobj()));
+  return name != nullptr ? name : "";
+}
+
+AtkRole accessibleRole(Gtk::Widget& widget) { return atk_object_get_role(gtk_widget_get_accessible(widget.gobj())); }
+
+bool saveScreenshot(Gtk::Widget& widget, const std::string& path) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  GdkWindow* window = gtk_widget_get_window(toplevel);
+  if (window == nullptr || !gtk_widget_get_mapped(widget.gobj())) return false;
+  int x = 0, y = 0;
+  int width = gdk_window_get_width(window), height = gdk_window_get_height(window);
+  if (toplevel != widget.gobj()) {
+    if (!gtk_widget_translate_coordinates(widget.gobj(), toplevel, 0, 0, &x, &y)) return false;
+    width = widget.get_allocated_width();
+    height = widget.get_allocated_height();
+  }
+  if (width <= 0 || height <= 0) return false;
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, x, y, width, height);
+  if (pixbuf == nullptr) return false;
+  std::error_code ignored;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  GError* error = nullptr;
+  const bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &error, nullptr);
+  if (error != nullptr) {
+    ADD_FAILURE() << "screenshot " << path << ": " << error->message;
+    g_error_free(error);
+  }
+  g_object_unref(pixbuf);
+  return saved;
+}
+
+std::string screenshotDir() {
+  const char* dir = std::getenv("QV_SCREENSHOT_DIR");
+  return dir != nullptr && *dir != '\0' ? dir : QV_DEFAULT_SCREENSHOT_DIR;
+}
+
+std::string screenshotPath(const std::string& name) { return screenshotDir() + "/" + name + ".png"; }
+
+UiTest::UiTest(int width, int height) : width_(width), height_(height) {
+  // Widgets of a derived fixture are built right after this; without a display GTK would abort
+  // with a less helpful message.
+  if (!initGtk()) {
+    std::fprintf(stderr, "no display: run UI tests under tests/support/with-desktop\n");
+    std::abort();
+  }
+}
+
+void UiTest::SetUp() {
+  displayLock_ = lockDisplay();
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(width_, height_);
+  window_->move(0, 0);
+  bool drawn = false;
+  sigc::connection draws = window_->signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn = true;
+        return false;
+      },
+      false);
+  window_->show();
+  const bool mapped = waitUntil([&] {
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_->gobj()));
+    return drawn && gdkWindow != nullptr && (gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+  });
+  draws.disconnect();
+  ASSERT_TRUE(mapped) << "the test window was never mapped and drawn";
+  waitForIdle();
+}
+
+void UiTest::TearDown() {
+  if (window_) {
+    window_.reset();
+    waitForIdle(1000);
+  }
+  if (displayLock_ >= 0) close(displayLock_);  // closing releases the lock
+  displayLock_ = -1;
+}
+
+void UiTest::show(Gtk::Widget& child) {
+  window_->add(child);
+  window_->show_all();
+  waitForIdle();
+}
+
+std::string UiTest::screenshot(const std::string& name) {
+  const std::string path = screenshotPath(name);
+  EXPECT_TRUE(saveScreenshot(*window_, path)) << path;
+  return path;
+}
+
+}  // namespace qv::test
