@@ -1,6 +1,7 @@
 #include "engine/toolkit/toolkit_keyed.h"
 
 #include <gtk/gtk.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/object.h>
 #include <gtkmm/widget.h>
 
@@ -90,6 +91,20 @@ void FocusMemo::restore() {
   } else {
     gtk_widget_grab_focus(focus_);
   }
+}
+
+void KeyedChildren::throwWrongType(const std::string& key) {
+  throw std::logic_error("kept widget of another type under key: " + key);
+}
+
+void replaceBuiltChild(Gtk::Bin& bin, Gtk::Widget* next) {
+  // gtk_widget_destroy, not Container::remove: removing a managed widget leaks it.
+  if (Gtk::Widget* old = bin.get_child(); old && old != next) gtk_widget_destroy(old->gobj());
+  if (next && next->get_parent() != &bin) {
+    Gtk::manage(next);
+    bin.add(*next);
+  }
+  if (next) next->show_all();
 }
 
 }  // namespace qv

@@ -5,10 +5,12 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/toolkit/toolkit_subscription.h"
 
 namespace Gtk {
+class Bin;
 class Widget;
 }
 typedef struct _GtkWidget GtkWidget;
@@ -28,6 +30,14 @@ class KeyedChildren {
   // The widget under key, made by make (a new widget, managed) the first time. A kept widget is
   // taken out of its old parent, ready to be added to the new subtree. Once per key and build.
   Gtk::Widget& get(const std::string& key, const std::function<Gtk::Widget*()>& make);
+  // get(), checked to be a W; a widget of another type under the key is a programming error.
+  template <class W, class Factory>
+  W& typed(const std::string& key, Factory&& factory) {
+    Gtk::Widget& widget = get(key, [&]() -> Gtk::Widget* { return factory(); });
+    auto* typedWidget = dynamic_cast<W*>(&widget);
+    if (!typedWidget) throwWrongType(key);
+    return *typedWidget;
+  }
   // Ends a build: keys not asked for are dropped (their widgets go with the old subtree).
   void commit();
   // Ends a failed build: every widget is kept for the next attempt.
@@ -40,10 +50,15 @@ class KeyedChildren {
     bool used = false;
   };
   void drop(const std::string& key);
+  [[noreturn]] static void throwWrongType(const std::string& key);
 
   bool building_ = false;
   std::unordered_map<std::string, Child> children_;
 };
+
+// Puts next in place of the bin's child after a build: the old subtree is destroyed with every
+// widget in it except the kept ones already taken out, and next is shown.
+void replaceBuiltChild(Gtk::Bin& bin, Gtk::Widget* next);
 
 // Remembers the window's focus widget when it lies inside root, and gives the focus back to it
 // after a rebuild moved it (an entry keeps its cursor instead of selecting all).

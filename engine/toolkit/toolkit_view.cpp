@@ -135,10 +135,6 @@ void View::watchHolder(const HolderBase& holder) {
   watches_.push_back(scope().listenAny(holder, [this] { markDirty(); }));
 }
 
-void View::throwKeyedType(const std::string& key) const {
-  throw std::logic_error("keyed widget of another type under key: " + key);
-}
-
 void View::rebuild(unsigned pass) {
   dirty_ = false;
   lastPass_ = pass;
@@ -157,13 +153,7 @@ void View::rebuild(unsigned pass) {
     return;
   }
   keyed_.commit();
-  // The old subtree goes with every view and widget in it, except the keyed ones taken out.
-  if (Gtk::Widget* old = get_child(); old && old != next) gtk_widget_destroy(old->gobj());
-  if (next && next->get_parent() != this) {
-    Gtk::manage(next);
-    add(*next);
-  }
-  if (next) next->show_all();
+  replaceBuiltChild(*this, next);
   focus.restore();
 }
 

@@ -66,10 +66,7 @@ class View : public Gtk::Bin {
   // survive). A key not asked for in a rebuild is dropped with its widget. Only inside build().
   template <class W, class Factory>
   W& keyed(const std::string& key, Factory&& factory) {
-    Gtk::Widget& widget = keyed_.get(key, [&]() -> Gtk::Widget* { return factory(); });
-    auto* typed = dynamic_cast<W*>(&widget);
-    if (!typed) throwKeyedType(key);
-    return *typed;
+    return keyed_.typed<W>(key, std::forward<Factory>(factory));
   }
   template <class W>
   W& keyed(const std::string& key) {
@@ -81,7 +78,6 @@ class View : public Gtk::Bin {
 
  private:
   void watchHolder(const HolderBase& holder);
-  [[noreturn]] void throwKeyedType(const std::string& key) const;
   void rebuild(unsigned pass);
   int viewDepth() const;
 

@@ -37,10 +37,6 @@ int WidthSwitch::caseFor(int width) const {
   return chosen;
 }
 
-void WidthSwitch::throwKeyedType(const std::string& key) const {
-  throw std::logic_error("kept widget of another type under key: " + key);
-}
-
 Gtk::SizeRequestMode WidthSwitch::get_request_mode_vfunc() const {
   const Gtk::Widget* child = get_child();
   return child ? child->get_request_mode() : Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
@@ -121,12 +117,7 @@ void WidthSwitch::showCaseForWidth() {
   }
   keyed_.commit();
   shown_ = chosen;
-  if (Gtk::Widget* old = get_child(); old && old != next) gtk_widget_destroy(old->gobj());
-  if (next && next->get_parent() != this) {
-    Gtk::manage(next);
-    add(*next);
-  }
-  if (next) next->show_all();
+  replaceBuiltChild(*this, next);
   focus.restore();
 }
 

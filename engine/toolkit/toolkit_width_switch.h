@@ -41,10 +41,7 @@ class WidthSwitch : public Gtk::Bin {
   // The widget under key, kept while the cases that follow ask for it too. Only inside a builder.
   template <class W, class Factory>
   W& keep(const std::string& key, Factory&& factory) {
-    Gtk::Widget& widget = keyed_.get(key, [&]() -> Gtk::Widget* { return factory(); });
-    auto* typed = dynamic_cast<W*>(&widget);
-    if (!typed) throwKeyedType(key);
-    return *typed;
+    return keyed_.typed<W>(key, std::forward<Factory>(factory));
   }
   template <class W>
   W& keep(const std::string& key) {
@@ -66,7 +63,6 @@ class WidthSwitch : public Gtk::Bin {
     Builder builder;
   };
   void showCaseForWidth();
-  [[noreturn]] void throwKeyedType(const std::string& key) const;
 
   std::vector<Case> cases_;  // by rising minWidth; the narrowest first
   int shown_ = -1;
