@@ -124,22 +124,21 @@ void drawAvatar(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, co
 
 }  // namespace
 
-ModuleColour moduleColour(ModuleCategory category) {
+ModuleColour moduleColour(VelmoraCategory category) {
   switch (category) {
-    case ModuleCategory::core:
-    case ModuleCategory::work:
+    case VelmoraCategory::work:
       return {hex("#1D5BFF"), hex("#E6EEFF")};
-    case ModuleCategory::sales:
+    case VelmoraCategory::sales:
       return {hex("#D9480F"), hex("#FFEDE0")};
-    case ModuleCategory::hr:
+    case VelmoraCategory::hr:
       return {hex("#0E8A73"), hex("#DFF5EF")};
-    case ModuleCategory::fin:
+    case VelmoraCategory::fin:
       return {hex("#A16207"), hex("#FFF4D6")};
-    case ModuleCategory::wh:
+    case VelmoraCategory::wh:
       return {hex("#4F46E5"), hex("#ECEBFF")};
-    case ModuleCategory::prod:
+    case VelmoraCategory::prod:
       return {hex("#C2255C"), hex("#FDE8EF")};
-    case ModuleCategory::status:
+    case VelmoraCategory::status:
       break;
   }
   return {hex("#5B6578"), hex("#EEF0F4")};
@@ -147,9 +146,9 @@ ModuleColour moduleColour(ModuleCategory category) {
 
 const std::vector<ModuleColour>& avatarPalette() {
   static const std::vector<ModuleColour> palette{
-      moduleColour(ModuleCategory::work), moduleColour(ModuleCategory::hr),   moduleColour(ModuleCategory::sales),
-      moduleColour(ModuleCategory::wh),   moduleColour(ModuleCategory::prod), moduleColour(ModuleCategory::fin),
-      moduleColour(ModuleCategory::status)};
+      moduleColour(VelmoraCategory::work), moduleColour(VelmoraCategory::hr),   moduleColour(VelmoraCategory::sales),
+      moduleColour(VelmoraCategory::wh),   moduleColour(VelmoraCategory::prod), moduleColour(VelmoraCategory::fin),
+      moduleColour(VelmoraCategory::status)};
   return palette;
 }
 

@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_enums.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::ui {
 
 // Module marks: the colour and the tint of each category.
-enum class ModuleCategory { core, work, sales, hr, fin, wh, prod, status };
+using qv::core::VelmoraCategory;
 struct ModuleColour {
   AppColor colour;
   AppColor tint;
   bool operator==(const ModuleColour&) const = default;
 };
-ModuleColour moduleColour(ModuleCategory category);
+ModuleColour moduleColour(VelmoraCategory category);
 // The seven avatar colours: work, hr, sales, wh, prod, fin, status.
 const std::vector<ModuleColour>& avatarPalette();
 

@@ -158,28 +158,40 @@ GlassPanel::GlassPanel(Gtk::Widget* child, double blur, std::optional<double> op
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), radius_(radius), opacity_(opacity), shadow_(shadow) {
   (void)blur;
   set_app_paintable(true);
-  if (shadow) {
-    set_margin_start(24);
-    set_margin_end(24);
-    set_margin_top(16);
-    set_margin_bottom(32);
+  if (child) {
+    // The padding sits on the child, so the panel's allocation is exactly the painted box.
+    child->set_margin_start(padding);
+    child->set_margin_end(padding);
+    child->set_margin_top(padding);
+    child->set_margin_bottom(padding);
+    pack_start(*child, true, true);
   }
-  set_border_width(static_cast<unsigned>(padding));
-  if (child) pack_start(*child, true, true);
+}
+
+void GlassPanel::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  if (!shadow_) return;
+  // The shadow falls outside the box (8 px down, 12 px blur): leave it room to paint.
+  Gtk::Allocation clip(allocation.get_x() - 14, allocation.get_y() - 8, allocation.get_width() + 28,
+                       allocation.get_height() + 30);
+  set_clip(clip);
 }
 
 bool GlassPanel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto& palette = AppPalette::of(*this);
   const double w = get_allocated_width();
   const double h = get_allocated_height();
+  const double radius = std::min(radius_, std::min(w, h) / 2);
   if (shadow_) {
-    drawShadow(cr, 0, 0, w, h, radius_, 8, 12, 0, AppColor{0, 0, 0, palette.isDark ? 0.35 : 0.10});
+    drawShadow(cr, 0, 0, w, h, radius, 8, 12, 0, AppColor{0, 0, 0, palette.isDark ? 0.35 : 0.10});
   }
   setSource(cr, palette.surface.withOpacity(opacity_.value_or(palette.isDark ? 0.72 : 0.78)));
-  roundedRect(cr, 0, 0, w, h, radius_);
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
   cr->fill_preserve();
-  setSource(cr, AppColor{1, 1, 1, palette.isDark ? 0.06 : 0.60});
-  cr->set_line_width(0.6);
+  // A thin light edge: white over the dark theme, the hairline over the light one (white would
+  // vanish on the light page).
+  setSource(cr, palette.isDark ? AppColor{1, 1, 1, 0.10} : hairlineColor(*this));
+  cr->set_line_width(1);
   cr->stroke();
   return Gtk::Box::on_draw(cr);
 }
@@ -216,7 +228,9 @@ Gtk::Widget* buildBrandMark(const std::string& assetsDir) {
   name->signal_style_updated().connect(paint);
   paint();
   column->pack_start(*name, false, false);
-  auto* tagline = makeText(translateText("BY Velmora · MARAVANE"), std::clamp(0.22 * icon, 8.5, 12.0), 500, "qv-fg-amber", true);
+  // One line, never cut: the tagline is wider than the name at this size.
+  auto* tagline = makeText(translateText("BY Velmora · MARAVANE"), std::clamp(0.22 * icon, 8.5, 12.0), 500, "qv-fg-amber");
+  tagline->set_line_wrap(false);
   setFont(*tagline, std::clamp(0.22 * icon, 8.5, 12.0), 500, nullptr, 1.2);
   tagline->set_margin_top(static_cast<int>(std::lround(0.08 * icon)));
   column->pack_start(*tagline, false, false);

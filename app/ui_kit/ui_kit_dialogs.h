@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_enums.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
@@ -93,7 +94,7 @@ Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, b
 // "dd/MM" (this year) or "dd/MM/yy"; "" without a moment.
 std::string relativeTimeText(std::optional<std::int64_t> epochMs, std::int64_t nowMs);
 
-enum class FormFactor { phone, tablet, desktop };
+using qv::core::FormFactor;
 FormFactor formFactorForWidth(double width);
 // The form factor of the widget's window by its width.
 FormFactor formFactorOf(const Gtk::Widget& widget);

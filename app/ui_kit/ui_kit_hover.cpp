@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_hover.h"
 
+#include "app/ui_kit/ui_kit_paint.h"
 
 namespace qv::ui {
 
@@ -33,6 +34,7 @@ void HoverRegion::setHovered(bool on) {
   } else {
     style->remove_class("qv-hovered");
   }
+  if (onHoverChanged_) onHoverChanged_(on);
 }
 
 void useHandCursor(Gtk::Widget& widget) {
@@ -49,6 +51,79 @@ void useHandCursor(Gtk::Widget& widget) {
         return false;
       },
       false);
+}
+
+FillBox::FillBox(Gtk::Orientation orientation, double radius, std::int64_t durationMs, Target target)
+    : Gtk::Box(orientation, 0),
+      radius_(radius),
+      durationMs_(durationMs),
+      target_(std::move(target)),
+      fill_(*this, [this] { queue_draw(); }) {
+  set_app_paintable(true);
+}
+
+void FillBox::ensureKnown() {
+  if (palette_) return;
+  palette_ = &AppPalette::of(*this);
+  from_ = to_ = target_(*palette_);  // equal ends: any step shows this colour
+}
+
+void FillBox::refresh() {
+  if (!palette_) {
+    ensureKnown();
+    return;
+  }
+  const AppColor target = target_(*palette_);
+  if (target == to_) return;
+  from_ = shownFill();
+  to_ = target;
+  fill_.set(0);
+  fill_.animateTo(1, durationMs_, Curve::easeOut());
+}
+
+AppColor FillBox::shownFill() const {
+  if (!palette_) return target_(AppPalette::of(*this));
+  const double t = fill_.value();
+  if (t >= 1) return to_;
+  // A transparent end keeps the other end's hue, so a fade never passes through black.
+  const AppColor from = from_.a == 0 ? to_.withOpacity(0) : from_;
+  const AppColor to = to_.a == 0 ? from_.withOpacity(0) : to_;
+  return from.mix(to, t);
+}
+
+bool FillBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  ensureKnown();
+  const AppColor fill = shownFill();
+  if (fill.a > 0) {
+    if (raised_) {
+      drawShadow(cr, 0, 0, get_allocated_width(), get_allocated_height(), radius_, 1, 3, 0,
+                 status::black.withOpacity(0.12 * fill.a));
+    }
+    setSource(cr, fill);
+    roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), radius_);
+    cr->fill();
+  }
+  return Gtk::Box::on_draw(cr);
+}
+
+void FillBox::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  if (!raised_) return;
+  // The shadow reaches 3 px beyond the sides and 4 px below.
+  Gtk::Allocation clip(allocation.get_x() - 3, allocation.get_y() - 3, allocation.get_width() + 6,
+                       allocation.get_height() + 7);
+  set_clip(clip);
+}
+
+void FillBox::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  if (!palette_ || !detail::hasInstalledTheme()) return;
+  const AppPalette* now = &AppPalette::of(*this);
+  if (now == palette_) return;  // a class change of an ancestor (hovered), not a theme switch
+  palette_ = now;
+  fill_.stop();
+  from_ = to_ = target_(*palette_);
+  queue_draw();
 }
 
 }  // namespace qv::ui

@@ -193,6 +193,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-option-card.qv-selected", "background-color: " + p.accent.withOpacity(0.08).css() +
                                            "; border: 1px solid " + p.accent.css() + "; box-shadow: inset 0 0 0 0.4px " +
                                            p.accent.css() + ";");
+  s.add("menuitem.qv-menu-entry", "min-height: 34px; padding: 0 12px;");
+  s.add("menu separator.qv-menu-divider, separator.qv-menu-divider",
+        "min-height: 1px; margin: 4px 6px; background-color: " + p.border.css() + ";");
   s.add(".qv-divider", "background-color: " + p.border.css() + "; min-height: 1px; min-width: 1px;");
   s.add(".qv-card", "background-color: " + p.surface.css() + "; border: 1px solid " + p.border.css() + "; border-radius: 8px;");
   s.add(".qv-compact-action", "min-height: 32px; padding: 0 14px; border-radius: 6px; " + font(13, 400));

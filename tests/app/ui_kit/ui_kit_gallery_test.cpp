@@ -5,14 +5,17 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
+#include <gtkmm/menubar.h>
 
 #include <filesystem>
 
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_indicators.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -71,8 +74,9 @@ class GalleryTest : public test::UiTest {
                                                      {"month", std::nullopt, "Tháng"}},
                                             [](const std::string&) {}),
                      false, false);
-    left->pack_start(*Gtk::make_managed<GlassPanel>(makeText("Kính mờ trên nền trang", 13.5, 500), 18, std::nullopt, 16, 16, true),
-                     false, false);
+    auto* glass = Gtk::make_managed<GlassPanel>(makeText("Kính mờ trên nền trang", 13.5, 500), 18, std::nullopt, 16, 16, true);
+    glass->set_margin_bottom(14);  // room for its shadow
+    left->pack_start(*glass, false, false);
     left->pack_start(*buildModuleHeader(glyph::sales, AppColor::fromHex("#D9480F"), "Bán hàng",
                                         makeText("Đơn hàng, POS và kho", 12.5, 400, "qv-fg-muted"),
                                         {Gtk::make_managed<Gtk::Button>("Xuất")}),
@@ -137,6 +141,73 @@ class GalleryTest : public test::UiTest {
     }
     right->pack_start(*tail, false, false);
     right->pack_start(*makeText(relativeTimeText(0, 3 * 3600 * 1000) + " trước", 12, 400, "qv-fg-muted"), false, false);
+
+    // Navigation, folders, menus and indicators.
+    auto* rail = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    rail->get_style_context()->add_class("qv-bg-sidebar");
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{false, glyph::chats, "Tin nhắn", "Ctrl+1", true, {}, 5, {}}),
+                     false, false);
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{false, glyph::tasks, "Công việc", "Ctrl+2", false, {}, 120, {}}),
+                     false, false);
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(
+                         NavDestination{false, glyph::callCentre, "Tổng đài", "", false, {}, 2, status::success}),
+                     false, false);
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{true, glyph::sales, "Bán hàng", "", false, {}, 0, {}}),
+                     false, false);
+    for (const InboxFolder& f : {InboxFolder{glyph::chats, {}, "Hộp thư", {}, false, 3, {}}}) {
+      rail->pack_start(*Gtk::make_managed<InboxFolderButton>(f), false, false);
+    }
+    right->pack_start(*rail, false, false);
+    auto* inbox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    inbox->get_style_context()->add_class("qv-bg-sidebar");
+    inbox->pack_start(*buildSectionLabel("Hộp thư"), false, false);
+    inbox->pack_start(*Gtk::make_managed<InboxFolderRow>(InboxFolder{glyph::chats, {}, "Tất cả", {}, true, 12, {}}), false, false);
+    inbox->pack_start(*Gtk::make_managed<InboxFolderRow>(InboxFolder{glyph::unread, {}, "Chưa đọc", {}, false, 0, std::string("4")}),
+                      false, false);
+    inbox->pack_start(*Gtk::make_managed<InboxFolderRow>(InboxFolder{0, status::warning, "Khách VIP", {}, false, 0, {}}), false, false);
+    right->pack_start(*inbox, false, false);
+    right->pack_start(*Gtk::make_managed<HoverOptionRow>(glyph::preview, "Chụp vùng chọn", "Kéo để chọn một vùng", [] {},
+                                                         makeIcon(glyph::check, 16, "qv-fg-accent")),
+                      false, false);
+    auto* marks = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+    marks->set_margin_top(8);
+    marks->set_margin_bottom(8);
+    marks->pack_start(*Gtk::make_managed<LiveBadge>(true), false, false);
+    marks->pack_start(*Gtk::make_managed<LiveBadge>(false), false, false);
+    marks->pack_start(*Gtk::make_managed<RingingGlow>(true, Gtk::make_managed<UserAvatar>("Lê Hoa", std::nullopt, std::nullopt, 32)),
+                      false, false);
+    marks->pack_start(*Gtk::make_managed<PulseGlow>(Gtk::make_managed<UserAvatar>("Phạm Minh", std::nullopt, std::nullopt, 32)),
+                      false, false);
+    marks->pack_start(*Gtk::make_managed<ThemeModePicker>(ThemeMode::light, [](ThemeMode) {}), false, false);
+    right->pack_start(*marks, false, false);
+    auto* hints = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    hints->pack_start(*buildShortcutHint("Ctrl K", "Tìm kiếm"), false, false);
+    hints->pack_start(*buildShortcutHint("Alt ↑↓", "Chuyển hội thoại"), false, false);
+    right->pack_start(*hints, false, false);
+    auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    menu->get_style_context()->add_class("qv-card");
+    auto* menuBar = Gtk::make_managed<Gtk::MenuBar>();
+    menuBar->set_pack_direction(Gtk::PACK_DIRECTION_TTB);
+    menuBar->append(*buildMenuEntry<int>(1, glyph::copy, "Sao chép", false, {}));
+    menuBar->append(*menuDivider());
+    menuBar->append(*buildMenuEntry<int>(2, glyph::trash, "Xoá tin nhắn", true, {}));
+    menu->pack_start(*menuBar, false, false);
+    right->pack_start(*menu, false, false);
+    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    actions->set_margin_start(14);
+    actions->set_margin_top(8);
+    actions->set_margin_bottom(8);
+    actions->pack_start(*buildCompactActionButton("Kết nối lại", [] {}, true), false, false);
+    actions->pack_start(*buildCompactActionButton("Xem nhật ký", [] {}, false), false, false);
+    right->pack_start(*Gtk::make_managed<SectionCard>(
+                          "Kết nối", std::vector<Gtk::Widget*>{makeText("Máy chủ: đã kết nối", 13, 400), actions}),
+                      false, false);
+    auto* sideRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    auto* sideContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    sideContent->get_style_context()->add_class("qv-bg-panel");
+    sideContent->pack_start(*makeText("Thông tin hội thoại", 13.5, 500), false, false);
+    sideRow->pack_start(*Gtk::make_managed<CollapsibleSidePanel>(true, sideContent), false, false);
+    left->pack_start(*sideRow, false, false);
     return grid;
   }
 

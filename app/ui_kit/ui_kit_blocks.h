@@ -1,0 +1,94 @@
+// Theme building blocks and settings pieces: the theme-mode picker, the section label, the
+// shortcut hint, popup-menu entries and dividers, the panel decoration, the section card and the
+// compact action button.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/menuitem.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_theme.h"
+
+namespace qv::ui {
+
+// Light, dark and follow-the-system as three 32 x 26 segments in a soft pill; the current mode is
+// raised on the surface colour with an accent glyph, over 140 ms. The picker keeps no mode of its
+// own: the owner shows the notifier's value with setMode, and onChoose sets the notifier (it is not
+// called for the mode already shown).
+class ThemeModePicker : public Gtk::Box {
+ public:
+  ThemeModePicker(ThemeMode mode, std::function<void(ThemeMode)> onChoose);
+  void setMode(ThemeMode mode);
+  ThemeMode mode() const { return mode_; }
+  // The segment of a mode (for its fill and accessible name).
+  HoverRegion& segment(ThemeMode mode);
+  FillBox& segmentFill(ThemeMode mode);
+
+ private:
+  struct Segment {
+    ThemeMode mode;
+    HoverRegion* region;
+    FillBox* fill;
+    Gtk::Widget* glyph;
+  };
+  Segment& find(ThemeMode mode);
+
+  ThemeMode mode_;
+  std::function<void(ThemeMode)> onChoose_;
+  std::vector<Segment> segments_;
+};
+
+// A caption above a group of rows (12 px, medium, muted); text is translated.
+Gtk::Widget* buildSectionLabel(const std::string& text);
+
+// A key-cap chip with the keys as given, then the translated description in muted text.
+Gtk::Widget* buildShortcutHint(const std::string& keys, const std::string& label);
+
+// A rounded box look: fill, border and radius, painted by paintDecoration.
+struct BoxDecoration {
+  AppColor fill;
+  AppColor border;
+  double borderWidth = 1;
+  double radius = 10;
+  bool operator==(const BoxDecoration&) const = default;
+};
+// The panel look: panelSurfaceColor, a 1 px hairline border, radius on all corners.
+BoxDecoration panelDecoration(const Gtk::Widget& context, double radius = 10);
+void paintDecoration(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
+                     const BoxDecoration& decoration);
+
+// One popup-menu entry: icon at 15 px, 10 px, the label in 13 px light, at least 150 x 34 px; a
+// danger entry is alert red in both themes.
+Gtk::MenuItem* buildMenuEntryItem(char32_t icon, const std::string& label, bool danger = false);
+template <class T>
+Gtk::MenuItem* buildMenuEntry(T value, char32_t icon, const std::string& label, bool danger,
+                              std::function<void(const T&)> chosen) {
+  auto* item = buildMenuEntryItem(icon, label, danger);
+  item->signal_activate().connect([value = std::move(value), chosen = std::move(chosen)] {
+    if (chosen) chosen(value);
+  });
+  return item;
+}
+// The 9 px divider between groups of menu entries (a 1 px border-coloured line, 6 px in).
+Gtk::MenuItem* menuDivider();
+
+// A titled card of rows with a divider between consecutive rows, 22 px of space below.
+class SectionCard : public Gtk::Box {
+ public:
+  SectionCard(const std::string& title, std::vector<Gtk::Widget*> children);
+  int dividerCount() const { return dividers_; }
+
+ private:
+  int dividers_ = 0;
+};
+
+// The small text button of settings cards: filled (primary) or outlined on the surface colour.
+Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled);
+
+}  // namespace qv::ui
