@@ -3,45 +3,42 @@
 #include <gtkmm.h>
 
 #include "app/core/core_app_state.h"
+#include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::core {
 namespace {
 
 // The opening page that stands at the root until the login screen and the shell exist.
-class RootPlaceholder : public Gtk::Box {
+class RootPlaceholder : public Gtk::EventBox {
  public:
-  explicit RootPlaceholder(std::shared_ptr<AppState> state)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), state_(std::move(state)) {
+  explicit RootPlaceholder(const std::string& assetsDir) {
     set_name("root-app");
-    set_valign(Gtk::ALIGN_CENTER);
-    set_halign(Gtk::ALIGN_CENTER);
-    title_.set_markup("<span size='xx-large' weight='bold'>Quorvel</span>");
-    setAccessible(title_, "Quorvel", AccessibleRole::heading);
-    pack_start(title_, Gtk::PACK_SHRINK);
+    get_style_context()->add_class("qv-bg-page");
+    Gtk::Widget* mark = Gtk::manage(ui::buildBrandMark(assetsDir));
+    mark->set_halign(Gtk::ALIGN_CENTER);
+    mark->set_valign(Gtk::ALIGN_CENTER);
+    setAccessible(*mark, "Quorvel", AccessibleRole::heading);
+    add(*mark);
     show_all_children();
   }
-
- private:
-  std::shared_ptr<AppState> state_;
-  Gtk::Label title_;
 };
 
-void applyPageStyle() {
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data("#root-page { background-color: #F5F6F8; } #root-page label { color: #1F2430; }");
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+ui::Brightness brightnessOf(const AppState& state) {
+  const ui::ThemeMode mode = ui::themeModeFromName(state.themeMode());
+  return ui::brightnessForMode(mode, ui::systemPrefersDark());
 }
 
 }  // namespace
 
 void showRootApp(QvEngine* engine, std::shared_ptr<AppState> state) {
-  auto* page = Gtk::make_managed<Gtk::EventBox>();
-  page->set_name("root-page");
-  applyPageStyle();
-  auto* content = Gtk::make_managed<RootPlaceholder>(std::move(state));
-  page->add(*content);
+  const std::string assetsDir = qv_engine_get_assets_path(engine);
+  ui::installAppTheme(brightnessOf(*state));
+  // Labels restyle when the fonts arrive; the first frame does not wait for them.
+  ui::loadAppFontsAsync(assetsDir);
+  auto* page = Gtk::make_managed<RootPlaceholder>(assetsDir);
   page->show_all();
   qv_engine_set_root_widget(engine, GTK_WIDGET(page->gobj()));
 }
