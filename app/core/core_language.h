@@ -8,7 +8,10 @@ namespace qv::core {
 // language and returns it.
 std::string applyAppLanguage(const std::string& code);
 
-// The interface language now in force: "vi" or "en".
+// The interface language now in force: "vi" or "en". Interface thread.
 std::string currentLanguageCode();
+
+// Whether English is in force; safe from any thread (workers translate texts too).
+bool englishInForce();
 
 }  // namespace qv::core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/core_root_scope.h"
+#include "app/core/core_language.h"
 
 namespace qv::core {
 namespace detail {
@@ -73,7 +73,7 @@ std::string fillPlaceholders(std::string_view text, const TextValues& values) {
 
 std::string translateText(std::string_view source, const TextValues& values) {
   std::string_view text = source;
-  if (rootScope().read(appLanguageProvider) == "en") {
+  if (englishInForce()) {
     if (auto english = englishFor(source)) text = *english;
   }
   if (values.empty()) return std::string(text);

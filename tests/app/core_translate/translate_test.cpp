@@ -3,7 +3,6 @@
 
 #include "app/core/core_app_state.h"
 #include "app/core/core_language.h"
-#include "app/core/core_root_scope.h"
 #include "app/core/core_translate.h"
 #include "tests/app/core_state/core_state_test_support.h"
 
@@ -12,8 +11,8 @@ namespace {
 
 class TranslateTest : public ::testing::Test {
  protected:
-  void TearDown() override { rootScope().set(appLanguageProvider, std::string("vi")); }
-  void use(const char* language) { rootScope().set(appLanguageProvider, std::string(language)); }
+  void TearDown() override { applyAppLanguage("vi"); }
+  void use(const char* language) { applyAppLanguage(language); }
 };
 
 TEST_F(TranslateTest, LanguageCodesGiveEnglishOnlyWhenTheyStartWithEn) {
@@ -61,8 +60,8 @@ TEST_F(TranslateTest, EnglishReplacesKnownTextsAndFillsPlaceholders) {
   }
 }
 
-TEST_F(TranslateTest, OnlyExactlyEnTranslates) {
-  use("EN");
+TEST_F(TranslateTest, TranslatesOnlyInEnglishAndKeysMatchExactly) {
+  use("vi");
   EXPECT_EQ(translateText("(Không tên)"), "(Không tên)");
   use("en");
   EXPECT_EQ(translateText("(Không tên)"), "(No name)");
