@@ -1,0 +1,149 @@
+// ConversationsDao: conversations, users and members.
+#include "app/store/store_daos.h"
+#include "app/store/store_incoming.h"
+#include "app/store/store_schema.h"
+
+namespace qv::store {
+namespace {
+
+Count setColumn(db::DbConnection& db, const std::string& column, db::DbValue value, const std::string& id) {
+  return db.run("UPDATE conversations SET " + column + " = ? WHERE id = ?", {std::move(value), id}).changes;
+}
+
+}  // namespace
+
+void ConversationsDao::recent(int count, Done<std::vector<ConversationRow>> done) {
+  client_.run<std::vector<ConversationRow>>([count](db::DbConnection& db) {
+    std::vector<ConversationRow> rows;
+    if (count <= 0) return rows;
+    for (const auto& row : db.query("SELECT * FROM conversations ORDER BY last_msg_at IS NULL, last_msg_at DESC LIMIT ?",
+                                    {std::int64_t{count}})) {
+      rows.push_back(ConversationRow::readRow(row));
+    }
+    return rows;
+  }, std::move(done));
+}
+
+void ConversationsDao::upsertAll(std::vector<ConversationsCompanion> rows, Done<Count> done) {
+  client_.run<Count>([rows = std::move(rows)](db::DbConnection& db) {
+    for (const auto& row : rows) {
+      ColumnMap map = row.toColumnMap();
+      validateInsert("conversations", map, [&row] { return row.toString(); });
+      sql::upsertRow(db, "conversations", map, {"id"});
+    }
+    return static_cast<Count>(rows.size());
+  }, std::move(done), {}, true);
+}
+
+void ConversationsDao::upsertUsers(std::vector<UsersCompanion> rows, Done<Count> done) {
+  client_.run<Count>([rows = std::move(rows)](db::DbConnection& db) {
+    for (const auto& row : rows) {
+      ColumnMap map = row.toColumnMap();
+      validateInsert("users", map, [&row] { return row.toString(); });
+      sql::upsertRow(db, "users", map, {"id"});
+    }
+    return static_cast<Count>(rows.size());
+  }, std::move(done), {}, true);
+}
+
+void ConversationsDao::setLabels(std::string id, OptText labels, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) { return setColumn(db, "labels", db::nullableText(labels), id); },
+                     std::move(done));
+}
+
+void ConversationsDao::setMuted(std::string id, bool muted, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return setColumn(db, "muted_until", muted ? db::DbValue(kMutedForever) : db::DbValue(), id);
+  }, std::move(done));
+}
+
+void ConversationsDao::setPinned(std::string id, bool pinned, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return setColumn(db, "pinned_at", pinned ? db::DbValue(storeNowMillis()) : db::DbValue(), id);
+  }, std::move(done));
+}
+
+void ConversationsDao::setPinnedKeepTime(std::string id, bool pinned, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return db.run("UPDATE conversations SET pinned_at = CASE WHEN ? THEN COALESCE(pinned_at, ?) ELSE NULL END WHERE id = ?",
+                  {std::int64_t{pinned ? 1 : 0}, storeNowMillis(), id}).changes;
+  }, std::move(done), {"conversations"});
+}
+
+void ConversationsDao::setHiddenAt(std::string id, OptInt at, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) { return setColumn(db, "hidden_at", db::nullableInt(at), id); },
+                     std::move(done));
+}
+
+void ConversationsDao::hideAndClear(std::string id, std::int64_t at, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return db.run("UPDATE conversations SET unread_count = 0, hidden_at = ?, cleared_at = ? WHERE id = ?", {at, at, id}).changes;
+  }, std::move(done));
+}
+
+void ConversationsDao::setDraft(std::string id, OptText draft, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) { return setColumn(db, "draft", db::nullableText(draft), id); },
+                     std::move(done));
+}
+
+void ConversationsDao::replaceMembers(std::string conversationId, std::map<std::string, std::int64_t> roles,
+                                      Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    db.run("DELETE FROM members WHERE conversation_id = ?", {conversationId});
+    for (const auto& [user, role] : roles) {
+      db.run("INSERT INTO members (conversation_id, user_id, role) VALUES (?, ?, ?)", {conversationId, user, role});
+    }
+    return static_cast<Count>(roles.size());
+  }, std::move(done), {"members"}, true);
+}
+
+void ConversationsDao::membersByConversation(std::vector<std::string> ids,
+                                             Done<std::map<std::string, std::map<std::string, std::int64_t>>> done) {
+  client_.run<std::map<std::string, std::map<std::string, std::int64_t>>>([ids](db::DbConnection& db) {
+    std::map<std::string, std::map<std::string, std::int64_t>> grouped;
+    if (ids.empty()) return grouped;
+    std::string marks;
+    db::DbArgs args;
+    for (const auto& id : ids) {
+      marks += marks.empty() ? "?" : ",?";
+      args.push_back(id);
+    }
+    for (const auto& row : db.query("SELECT * FROM members WHERE conversation_id IN (" + marks + ")", args)) {
+      MemberRow member = MemberRow::readRow(row);
+      grouped[member.conversationId][member.userId] = member.role;
+    }
+    return grouped;
+  }, std::move(done));
+}
+
+void ConversationsDao::allIds(Done<std::vector<std::string>> done) {
+  client_.run<std::vector<std::string>>([](db::DbConnection& db) {
+    std::vector<std::string> ids;
+    for (const auto& row : db.query("SELECT id FROM conversations")) ids.push_back(row.text("id").value_or(""));
+    return ids;
+  }, std::move(done));
+}
+
+db::DbWatch ConversationsDao::watchMembers(std::string conversationId,
+                                           Done<std::vector<std::pair<UserRow, std::int64_t>>> onMembers) {
+  return client_.watch<std::vector<std::pair<UserRow, std::int64_t>>>([=](db::DbConnection& db) {
+    std::vector<std::pair<UserRow, std::int64_t>> members;
+    db::DbRows rows = db.query(
+        "SELECT m.role AS role, m.user_id AS uid, u.id AS \"u.id\", u.name AS \"u.name\", u.avatar_url AS \"u.avatar_url\", "
+        "u.avatar_path AS \"u.avatar_path\", u.updated_at AS \"u.updated_at\" FROM members m LEFT JOIN users u "
+        "ON u.id = m.user_id WHERE m.conversation_id = ? ORDER BY m.role DESC, u.name",
+        {conversationId});
+    for (const auto& row : rows) {
+      UserRow user;
+      if (row.text("u.id")) {
+        user = UserRow::readRow(row, "u");
+      } else {
+        user.id = row.text("uid").value_or("");
+      }
+      members.emplace_back(std::move(user), row.integer("role").value_or(0));
+    }
+    return members;
+  }, std::move(onMembers), {"members", "users"});
+}
+
+}  // namespace qv::store

@@ -1,0 +1,264 @@
+// MessagesDao and AttachmentsDao.
+#include <algorithm>
+
+#include "app/store/store_daos.h"
+#include "app/store/store_incoming.h"
+#include "app/store/store_schema.h"
+
+namespace qv::store {
+namespace {
+
+constexpr char kMessageColumns[] =
+    "local_id, sort_key, server_id, client_id, conversation_id, seq, sender_id, kind, body, body_norm, "
+    "reply_to, reactions, status, created_at, edited_at, deleted, extra, reply_preview";
+
+std::optional<MessageRow> firstMessage(const db::DbRows& rows) {
+  if (rows.empty()) return std::nullopt;
+  return MessageRow::readRow(rows[0]);
+}
+
+std::vector<MessageRow> messageRows(const db::DbRows& rows) {
+  std::vector<MessageRow> out;
+  out.reserve(rows.size());
+  for (const auto& row : rows) out.push_back(MessageRow::readRow(row));
+  return out;
+}
+
+std::string select(const std::string& where) {
+  return std::string("SELECT ") + kMessageColumns + " FROM messages WHERE " + where;
+}
+
+std::string placeholders(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += i == 0 ? "?" : ",?";
+  return out;
+}
+
+Count pruneRows(db::DbConnection& db, const db::DbRows& rows) {
+  Count deleted = 0;
+  for (const auto& row : rows) {
+    db.run("DELETE FROM attachments WHERE message_id = ?", {row.text("client_id").value_or("")});
+    deleted += db.run("DELETE FROM messages WHERE local_id = ?", {row.integer("local_id").value_or(0)}).changes;
+  }
+  return deleted;
+}
+
+}  // namespace
+
+std::int64_t MessagesDao::insertOn(db::DbConnection& db, const MessagesCompanion& row) {
+  ColumnMap map = row.toColumnMap();
+  validateInsert("messages", map, [&row] { return row.toString(); });
+  return sql::insertRow(db, "messages", map);
+}
+
+void MessagesDao::insert(MessagesCompanion row, Done<std::int64_t> done) {
+  client_.run<std::int64_t>([row = std::move(row)](db::DbConnection& db) { return insertOn(db, row); }, std::move(done));
+}
+
+void MessagesDao::updateByLocalId(std::int64_t localId, MessagesCompanion row, Done<Count> done) {
+  client_.run<Count>([localId, row = std::move(row)](db::DbConnection& db) {
+    return sql::updateRow(db, "messages", row.toColumnMap(), "local_id = ?", {localId});
+  }, std::move(done));
+}
+
+void MessagesDao::deleteByLocalId(std::int64_t localId, Done<Count> done) {
+  client_.run<Count>([localId](db::DbConnection& db) {
+    return db.run("DELETE FROM messages WHERE local_id = ?", {localId}).changes;
+  }, std::move(done));
+}
+
+void MessagesDao::findByServerId(std::string serverId, Done<std::optional<MessageRow>> done) {
+  client_.run<std::optional<MessageRow>>([serverId](db::DbConnection& db) {
+    return firstMessage(db.query(select("server_id = ?"), {serverId}));
+  }, std::move(done));
+}
+
+void MessagesDao::findByClientId(std::string clientId, Done<std::optional<MessageRow>> done) {
+  client_.run<std::optional<MessageRow>>([clientId](db::DbConnection& db) {
+    return firstMessage(db.query(select("client_id = ?"), {clientId}));
+  }, std::move(done));
+}
+
+void MessagesDao::findUnsentEcho(OptText body, std::string conversationId, MessageKind kind, std::string senderId,
+                                 Done<std::optional<MessageRow>> done) {
+  client_.run<std::optional<MessageRow>>([=](db::DbConnection& db) {
+    std::string where = "conversation_id = ? AND sender_id = ? AND server_id IS NULL AND kind = ?";
+    db::DbArgs args = {conversationId, senderId, std::int64_t{static_cast<int>(kind)}};
+    if (body) {
+      where += " AND body = ?";
+      args.push_back(*body);
+    }
+    return firstMessage(db.query(select(where + " ORDER BY local_id ASC LIMIT 1"), args));
+  }, std::move(done));
+}
+
+void MessagesDao::setReactionsByServerId(std::string serverId, OptText reactions, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return db.run("UPDATE messages SET reactions = ? WHERE server_id = ?", {db::nullableText(reactions), serverId}).changes;
+  }, std::move(done));
+}
+
+void MessagesDao::setStatusByClientId(std::string clientId, MessageStatus status, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return db.run("UPDATE messages SET status = ? WHERE client_id = ?",
+                  {std::int64_t{static_cast<int>(status)}, clientId}).changes;
+  }, std::move(done));
+}
+
+void MessagesDao::pruneMissingFromPage(std::string conversationId, std::set<std::string> keep, std::int64_t lower,
+                                       std::int64_t upper, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    db::DbRows rows = db.query(
+        "SELECT local_id, client_id, server_id FROM messages WHERE conversation_id = ? AND server_id IS NOT NULL "
+        "AND seq > ? AND seq <= ?",
+        {conversationId, lower, upper});
+    db::DbRows missing;
+    for (const auto& row : rows) {
+      if (keep.count(row.text("server_id").value_or("")) == 0) missing.push_back(row);
+    }
+    return pruneRows(db, missing);
+  }, std::move(done));
+}
+
+void MessagesDao::pruneBelowSeq(std::string conversationId, std::int64_t seq, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return pruneRows(db, db.query("SELECT local_id, client_id FROM messages WHERE conversation_id = ? AND "
+                                  "server_id IS NOT NULL AND seq < ?", {conversationId, seq}));
+  }, std::move(done));
+}
+
+void MessagesDao::pruneBefore(std::string conversationId, std::int64_t createdAt, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return pruneRows(db, db.query("SELECT local_id, client_id FROM messages WHERE conversation_id = ? AND "
+                                  "server_id IS NOT NULL AND created_at <= ?", {conversationId, createdAt}));
+  }, std::move(done));
+}
+
+static std::vector<MessageRow> newestOn(db::DbConnection& db, const std::string& conversationId, int limit) {
+  return messageRows(db.query(select("conversation_id = ? ORDER BY sort_key DESC, server_id DESC, local_id DESC LIMIT ?"),
+                              {conversationId, std::int64_t{limit}}));
+}
+
+void MessagesDao::newest(std::string conversationId, int limit, Done<std::vector<MessageRow>> done) {
+  client_.run<std::vector<MessageRow>>([=](db::DbConnection& db) { return newestOn(db, conversationId, limit); },
+                                       std::move(done));
+}
+
+db::DbWatch MessagesDao::watchNewest(std::string conversationId, int limit, Done<std::vector<MessageRow>> onRows) {
+  return client_.watch<std::vector<MessageRow>>([=](db::DbConnection& db) { return newestOn(db, conversationId, limit); },
+                                                std::move(onRows), {"messages"});
+}
+
+void MessagesDao::search(std::string query, int limit, Done<std::vector<MessageRow>> done) {
+  client_.run<std::vector<MessageRow>>([=](db::DbConnection& db) {
+    // Each folded word is a quoted phrase, so punctuation in the query is never FTS syntax.
+    std::string match;
+    std::string folded = foldSearchText(query);
+    std::size_t start = 0;
+    while (start < folded.size()) {
+      std::size_t end = folded.find(' ', start);
+      if (end == std::string::npos) end = folded.size();
+      std::string word = folded.substr(start, end - start);
+      if (!word.empty()) {
+        std::string quoted;
+        for (char c : word) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        match += (match.empty() ? "\"" : " \"") + quoted + "\"";
+      }
+      start = end + 1;
+    }
+    if (match.empty()) return std::vector<MessageRow>{};
+    std::string text = "SELECT m.local_id, m.sort_key, m.server_id, m.client_id, m.conversation_id, m.seq, "
+                       "m.sender_id, m.kind, m.body, m.body_norm, m.reply_to, m.reactions, m.status, m.created_at, "
+                       "m.edited_at, m.deleted, m.extra, m.reply_preview FROM messages_fts f JOIN messages m "
+                       "ON m.local_id = f.rowid WHERE messages_fts MATCH ? ORDER BY m.sort_key DESC LIMIT ?";
+    return messageRows(db.query(text, {match, std::int64_t{limit}}));
+  }, std::move(done));
+}
+
+void AttachmentsDao::forMessage(std::string messageClientId, Done<std::vector<AttachmentRow>> done) {
+  client_.run<std::vector<AttachmentRow>>([=](db::DbConnection& db) {
+    std::vector<AttachmentRow> rows;
+    for (const auto& row : db.query("SELECT * FROM attachments WHERE message_id = ?", {messageClientId})) {
+      rows.push_back(AttachmentRow::readRow(row));
+    }
+    return rows;
+  }, std::move(done));
+}
+
+void AttachmentsDao::deleteForMessage(std::string messageClientId, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return db.run("DELETE FROM attachments WHERE message_id = ?", {messageClientId}).changes;
+  }, std::move(done));
+}
+
+void AttachmentsDao::upsertAll(std::vector<AttachmentsCompanion> rows, Done<Count> done) {
+  client_.run<Count>([rows = std::move(rows)](db::DbConnection& db) {
+    for (const auto& row : rows) {
+      ColumnMap map = row.toColumnMap();
+      validateInsert("attachments", map, [&row] { return row.toString(); });
+      sql::upsertRow(db, "attachments", map, {"id"});
+    }
+    return static_cast<Count>(rows.size());
+  }, std::move(done), {}, true);
+}
+
+void AttachmentsDao::markDownloaded(std::string id, MediaVariant variant, std::string path, std::int64_t bytes,
+                                    Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    const std::int64_t doneState = static_cast<int>(AttachmentState::done);
+    const std::string sets = variant == MediaVariant::thumb
+                                 ? "thumb_path = ?, thumb_bytes = ?, thumb_state = ?"
+                                 : "local_path = ?, local_bytes = ?, state = ?";
+    return db.run("UPDATE attachments SET " + sets + ", last_access_at = ? WHERE id = ?",
+                  {path, bytes, doneState, storeNowMillis(), id}).changes;
+  }, std::move(done));
+}
+
+void AttachmentsDao::reuseDownloadedCopies(std::vector<std::string> ids, Done<Count> done) {
+  if (ids.empty()) {
+    client_.run<Count>([](db::DbConnection&) { return Count{0}; }, std::move(done));
+    return;
+  }
+  client_.run<Count>([ids = std::move(ids)](db::DbConnection& db) {
+    std::string text =
+        "UPDATE attachments SET   local_path = (SELECT b.local_path FROM attachments b WHERE b.local_path IS NOT NULL "
+        "AND b.state = ?     AND ((b.remote_url IS NOT NULL AND b.remote_url = attachments.remote_url)       OR "
+        "(b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)) LIMIT 1),   local_bytes = (SELECT b.local_bytes "
+        "FROM attachments b WHERE b.local_path IS NOT NULL AND b.state = ?     AND ((b.remote_url IS NOT NULL AND "
+        "b.remote_url = attachments.remote_url)       OR (b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)) "
+        "LIMIT 1),   state = ? WHERE id IN (" + placeholders(ids.size()) +
+        ") AND local_path IS NULL AND EXISTS (  SELECT 1 FROM attachments b WHERE b.local_path IS NOT NULL AND "
+        "b.state = ?     AND ((b.remote_url IS NOT NULL AND b.remote_url = attachments.remote_url)       OR "
+        "(b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)))";
+    const std::int64_t doneState = static_cast<int>(AttachmentState::done);
+    db::DbArgs args = {doneState, doneState, doneState};
+    for (const auto& id : ids) args.push_back(id);
+    args.push_back(doneState);
+    return db.run(text, args).changes;
+  }, std::move(done), {"attachments"});
+}
+
+db::DbWatch AttachmentsDao::usageByKind(std::optional<std::string> conversationId,
+                                        Done<std::vector<AttachmentKindUsage>> onUsage) {
+  return client_.watch<std::vector<AttachmentKindUsage>>([=](db::DbConnection& db) {
+    std::string text = "SELECT kind, SUM(local_bytes) AS o, SUM(thumb_bytes) AS t, COUNT(*) AS n FROM attachments ";
+    db::DbArgs args;
+    if (conversationId) {
+      text += "WHERE conversation_id = ?";
+      args.push_back(*conversationId);
+    }
+    text += " GROUP BY kind";
+    std::vector<AttachmentKindUsage> usage;
+    for (const auto& row : db.query(text, args)) {
+      std::int64_t kind = row.integer("kind").value_or(-1);
+      if (kind < 0 || kind > static_cast<int>(AttachmentKind::audio)) {
+        throw db::DbError("data error: attachments.kind holds no AttachmentKind index: " + std::to_string(kind));
+      }
+      usage.push_back({static_cast<AttachmentKind>(kind), row.integer("o").value_or(0), row.integer("t").value_or(0),
+                       row.integer("n").value_or(0)});
+    }
+    return usage;
+  }, std::move(onUsage), {"attachments"});
+}
+
+}  // namespace qv::store

@@ -1,0 +1,191 @@
+// The data-access objects of the account database. Every operation is asynchronous: it runs on
+// the database worker and answers on the calling thread's context; watched operations push a
+// new result after each commit that touched their tables. Every statement binds its values.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/store/store_records.h"
+#include "platform/db/platform_db_worker.h"
+
+namespace qv::store {
+
+template <class T>
+using Done = std::function<void(db::DbOutcome<T>)>;
+using Count = std::int64_t;
+
+// Helpers of the DAOs, run on the worker's connection.
+namespace sql {
+// INSERT of exactly the map's columns; the new row id.
+std::int64_t insertRow(db::DbConnection& db, std::string_view table, const ColumnMap& map);
+// UPDATE of exactly the map's columns where the condition holds; an empty map changes nothing.
+Count updateRow(db::DbConnection& db, std::string_view table, const ColumnMap& map,
+                const std::string& where, const db::DbArgs& whereArgs);
+// INSERT, or on a clash of the key an update of the map's other columns.
+void upsertRow(db::DbConnection& db, std::string_view table, const ColumnMap& map,
+               const std::vector<std::string_view>& key);
+}  // namespace sql
+
+struct AttachmentKindUsage {
+  AttachmentKind kind = AttachmentKind::file;
+  std::int64_t localBytes = 0;
+  std::int64_t thumbBytes = 0;
+  std::int64_t count = 0;
+  bool operator==(const AttachmentKindUsage&) const = default;
+};
+
+enum class MediaVariant { thumb, original };
+
+class MessagesDao {
+ public:
+  explicit MessagesDao(db::DbClient& client) : client_(client) {}
+  void insert(MessagesCompanion row, Done<std::int64_t> done);
+  void updateByLocalId(std::int64_t localId, MessagesCompanion row, Done<Count> done);
+  void deleteByLocalId(std::int64_t localId, Done<Count> done);
+  void findByServerId(std::string serverId, Done<std::optional<MessageRow>> done);
+  void findByClientId(std::string clientId, Done<std::optional<MessageRow>> done);
+  void findUnsentEcho(OptText body, std::string conversationId, MessageKind kind, std::string senderId,
+                      Done<std::optional<MessageRow>> done);
+  void setReactionsByServerId(std::string serverId, OptText reactions, Done<Count> done);
+  void setStatusByClientId(std::string clientId, MessageStatus status, Done<Count> done);
+  // Deletes the conversation's server messages with lower < seq <= upper whose server id is not
+  // in keep, each with its attachments; the number of messages deleted.
+  void pruneMissingFromPage(std::string conversationId, std::set<std::string> keep, std::int64_t lower,
+                            std::int64_t upper, Done<Count> done);
+  // The name chat sync knows it by.
+  void deleteMissingInRange(std::string conversationId, std::set<std::string> keep, std::int64_t lower,
+                            std::int64_t upper, Done<Count> done) {
+    pruneMissingFromPage(std::move(conversationId), std::move(keep), lower, upper, std::move(done));
+  }
+  void pruneBelowSeq(std::string conversationId, std::int64_t seq, Done<Count> done);
+  void pruneBefore(std::string conversationId, std::int64_t createdAt, Done<Count> done);
+  // The newest messages of a conversation in display order (newest first), once or watched.
+  void newest(std::string conversationId, int limit, Done<std::vector<MessageRow>> done);
+  db::DbWatch watchNewest(std::string conversationId, int limit, Done<std::vector<MessageRow>> onRows);
+  // Full-text search over the folded bodies (the query is folded too), newest first.
+  void search(std::string query, int limit, Done<std::vector<MessageRow>> done);
+
+  // The worker-side form of insert, for work that runs in one unit there.
+  static std::int64_t insertOn(db::DbConnection& db, const MessagesCompanion& row);
+
+ private:
+  db::DbClient& client_;
+};
+
+class AttachmentsDao {
+ public:
+  explicit AttachmentsDao(db::DbClient& client) : client_(client) {}
+  void forMessage(std::string messageClientId, Done<std::vector<AttachmentRow>> done);
+  void deleteForMessage(std::string messageClientId, Done<Count> done);
+  void upsertAll(std::vector<AttachmentsCompanion> rows, Done<Count> done);
+  void markDownloaded(std::string id, MediaVariant variant, std::string path, std::int64_t bytes, Done<Count> done);
+  void reuseDownloadedCopies(std::vector<std::string> ids, Done<Count> done);
+  db::DbWatch usageByKind(std::optional<std::string> conversationId, Done<std::vector<AttachmentKindUsage>> onUsage);
+
+ private:
+  db::DbClient& client_;
+};
+
+class ConversationsDao {
+ public:
+  explicit ConversationsDao(db::DbClient& client) : client_(client) {}
+  void recent(int count, Done<std::vector<ConversationRow>> done);
+  void upsertAll(std::vector<ConversationsCompanion> rows, Done<Count> done);
+  void upsertUsers(std::vector<UsersCompanion> rows, Done<Count> done);
+  void setLabels(std::string id, OptText labels, Done<Count> done);
+  void setMuted(std::string id, bool muted, Done<Count> done);
+  void setPinned(std::string id, bool pinned, Done<Count> done);
+  void setPinnedKeepTime(std::string id, bool pinned, Done<Count> done);
+  void setHiddenAt(std::string id, OptInt at, Done<Count> done);
+  void hideAndClear(std::string id, std::int64_t at, Done<Count> done);
+  void setDraft(std::string id, OptText draft, Done<Count> done);
+  void replaceMembers(std::string conversationId, std::map<std::string, std::int64_t> roles, Done<Count> done);
+  void membersByConversation(std::vector<std::string> conversationIds,
+                             Done<std::map<std::string, std::map<std::string, std::int64_t>>> done);
+  void allIds(Done<std::vector<std::string>> done);
+  // Members of a conversation with their user rows, role descending then name.
+  db::DbWatch watchMembers(std::string conversationId, Done<std::vector<std::pair<UserRow, std::int64_t>>> onMembers);
+
+ private:
+  db::DbClient& client_;
+};
+
+class OutboxDao {
+ public:
+  explicit OutboxDao(db::DbClient& client) : client_(client) {}
+  void insert(OutboxCompanion row, Done<std::int64_t> done);
+  void retryNetworkFailuresNow(Done<Count> done);
+  db::DbWatch watchPendingCount(Done<Count> onCount);
+  db::DbWatch countByState(OutboxState state, Done<Count> onCount);
+
+ private:
+  db::DbClient& client_;
+};
+
+class IntentsDao {
+ public:
+  // The seven conversation kinds.
+  static const std::vector<std::string>& conversationKinds();
+
+  explicit IntentsDao(db::DbClient& client) : client_(client) {}
+  // Replaces any intent of the same kind and target. created_at is now, or one more than the
+  // newest stored creation time when that is not earlier, so intents queued in the same
+  // millisecond keep their order and a replaced intent never shares its predecessor's time.
+  void enqueue(std::string kind, std::string target, Json payload, Done<std::int64_t> done);
+  void pendingConversationIntents(std::vector<std::string> conversationIds, Done<std::vector<IntentRow>> done);
+  void pendingReactionIntents(Done<std::vector<IntentRow>> done);
+  void markFailed(IntentRow intent, std::int64_t attempts, OptInt nextRetryAt, OptText lastError, Done<Count> done);
+  void remove(IntentRow intent, Done<Count> done);
+  void removeIfUnchanged(IntentRow intent, Done<Count> done);
+  void removeByKindTarget(std::string kind, std::string target, Done<Count> done);
+  void deleteIntent(std::string kind, std::string target, Done<Count> done) {
+    removeByKindTarget(std::move(kind), std::move(target), std::move(done));
+  }
+  void retryNetworkFailuresNow(Done<Count> done);
+  db::DbWatch watchCount(Done<Count> onCount);
+
+ private:
+  db::DbClient& client_;
+};
+
+class SettingsDao {
+ public:
+  explicit SettingsDao(db::DbClient& client) : client_(client) {}
+  void read(std::string key, Done<OptText> done);
+  void write(std::string key, std::string value, Done<Count> done);
+  db::DbWatch watchValue(std::string key, Done<OptText> onValue);
+  void setCursor(std::string scope, OptText cursor, Done<Count> done);
+  void readCursor(std::string scope, Done<std::optional<SyncCursorRow>> done);
+  // Deletes the "bootstrap" marker: chat sync loads everything again at its next start.
+  void resetChatBootstrap(Done<Count> done);
+
+ private:
+  db::DbClient& client_;
+};
+
+class ApiCacheDao {
+ public:
+  // Rows older than this (by use) are dropped; at most kMaxRows stay.
+  static constexpr std::int64_t kMaxAgeMs = 30LL * 24 * 60 * 60 * 1000;
+  static constexpr std::int64_t kMaxRows = 2000;
+
+  explicit ApiCacheDao(db::DbClient& client) : client_(client) {}
+  // The row as it was, then its used_at is set to now.
+  void get(std::string key, Done<std::optional<ApiCacheRow>> done);
+  void put(std::string key, std::string body, Done<Count> done);
+  void remove(std::string key, Done<Count> done);
+  void prune(Done<Count> done);
+  // Starts one prune per run of the program; its failure is ignored.
+  void pruneOnce();
+
+ private:
+  db::DbClient& client_;
+  bool prunedThisRun_ = false;
+};
+
+}  // namespace qv::store

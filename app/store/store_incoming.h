@@ -1,0 +1,86 @@
+// Pure conversions between the normalised server records of chat sync and the update records
+// of the store, the merge rule of a server copy into a stored message, and the search form of
+// texts.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/store/store_records.h"
+
+namespace qv::store {
+
+// Epoch milliseconds of the process clock, rounded down (also before the epoch).
+std::int64_t storeNowMillis();
+
+// Lower case, combining marks U+0300-U+036F dropped, Vietnamese vowels and "đ" folded to plain
+// letters; every other character kept.
+std::string foldSearchText(const std::string& text);
+
+struct IncomingAttachment {
+  std::string id;
+  AttachmentKind kind = AttachmentKind::file;
+  OptText mime, name;
+  OptInt size, width, height, durationMs;
+  OptText url, thumbUrl;
+};
+
+struct IncomingMessage {
+  OptText serverId;
+  std::string clientId, conversationId;
+  OptInt seq;
+  std::string senderId;
+  MessageKind kind = MessageKind::text;
+  OptText body, replyTo, replyPreview;
+  std::optional<std::map<std::string, std::vector<std::string>>> reactions;
+  std::int64_t createdAt = 0;
+  OptInt editedAt;
+  bool deleted = false;
+  std::optional<MessageStatus> status;
+  OptText extra;
+  std::vector<IncomingAttachment> attachments;
+};
+
+struct IncomingUser {
+  std::string id;
+  OptText name, avatarUrl;
+};
+
+struct IncomingConversation {
+  std::string id;
+  ConversationType type = ConversationType::direct;
+  OptText title, avatarUrl;
+  std::int64_t memberCount = 0;
+  OptText lastMsgPreview, lastMsgSender;
+  OptInt lastMsgAt, unreadCount;
+  bool muted = false;
+  std::vector<std::string> tags;
+  std::vector<IncomingUser> participants;
+  OptInt updatedAt;
+  OptText creatorId;
+  std::vector<std::string> externalIds;
+  OptText channelId, channelType, inboxKind;
+  // Present only when the server sent its "settings" object.
+  bool hasSettings = false;
+  std::optional<bool> pinned;
+  bool notificationsEnabled = true;
+  OptInt hiddenAt, clearedAt;
+};
+
+MessagesCompanion toMessageCompanion(const IncomingMessage& message);
+// The update of stored row S by the server copy I (every slot of I present).
+MessagesCompanion mergeIncomingMessage(const MessageRow& stored, const MessagesCompanion& incoming);
+AttachmentsCompanion toAttachmentCompanion(const IncomingAttachment& attachment, const std::string& messageClientId,
+                                           const std::string& conversationId);
+ConversationsCompanion toConversationCompanion(const IncomingConversation& conversation);
+UsersCompanion toUserCompanion(const IncomingUser& user);
+// Whether the stored member map (none: no map) equals the new one.
+bool mapsEqualOn(const std::optional<std::map<std::string, std::int64_t>>& stored,
+                 const std::map<std::string, std::int64_t>& other);
+// The text before the first "|" and the text after it.
+std::pair<std::string, std::string> splitIntentTarget(const std::string& target);
+
+}  // namespace qv::store

@@ -1,0 +1,161 @@
+#include "app/store/store_inspector.h"
+
+#include "app/store/store_catalogue.h"
+
+namespace qv::store {
+namespace {
+
+constexpr char kMonospaceFamily[] = "DejaVu Sans Mono";
+constexpr char kIconFamily[] = "VelmoraIcons";
+constexpr char32_t kChevronUp = 0xE067;
+constexpr char32_t kChevronDown = 0xE065;
+
+std::string utf8(char32_t code) {
+  gchar buffer[6];
+  gint length = g_unichar_to_utf8(static_cast<gunichar>(code), buffer);
+  return std::string(buffer, length);
+}
+
+void setFamily(Gtk::Label& label, const char* family, int pointsTimes1024 = 0) {
+  Pango::AttrList attributes;
+  Pango::AttrString face = Pango::Attribute::create_attr_family(family);
+  attributes.insert(face);
+  if (pointsTimes1024 > 0) {
+    Pango::AttrInt size = Pango::Attribute::create_attr_size(pointsTimes1024);
+    attributes.insert(size);
+  }
+  label.set_attributes(attributes);
+}
+
+void oneLine(Gtk::Label& label) {
+  label.set_ellipsize(Pango::ELLIPSIZE_END);
+  label.set_single_line_mode(true);
+  label.set_xalign(0);
+}
+
+}  // namespace
+
+std::string formatViCount(std::int64_t value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string out;
+  int seen = 0;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (seen > 0 && seen % 3 == 0) out.insert(out.begin(), '.');
+    out.insert(out.begin(), *it);
+    ++seen;
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+LocalTableTile::LocalTableTile(TableCount table, double share, bool expanded, std::function<void()> onTap)
+    : table_(std::move(table)), onTap_(std::move(onTap)) {
+  set_name("local-table-" + table_.name);
+  row_.set_border_width(6);
+
+  glyph_.set_text(utf8(catalogueGlyph(table_.name)));
+  setFamily(glyph_, kIconFamily);
+  glyph_.set_size_request(30, 30);
+  glyph_.get_style_context()->add_class("qv-table-badge");
+  row_.pack_start(glyph_, Gtk::PACK_SHRINK);
+
+  title_.set_text(catalogueTitle(table_.name));
+  oneLine(title_);
+  name_.set_text(table_.name);
+  setFamily(name_, kMonospaceFamily, 9 * PANGO_SCALE);
+  name_.get_style_context()->add_class("dim-label");
+  titleLine_.pack_start(title_, Gtk::PACK_SHRINK);
+  titleLine_.pack_start(name_, Gtk::PACK_SHRINK);
+  texts_.pack_start(titleLine_, Gtk::PACK_SHRINK);
+  description_.set_text(catalogueDescription(table_.name));
+  oneLine(description_);
+  description_.get_style_context()->add_class("dim-label");
+  texts_.pack_start(description_, Gtk::PACK_SHRINK);
+  share_.set_fraction(std::clamp(share, 0.0, 1.0));
+  share_.set_size_request(-1, 3);
+  texts_.pack_start(share_, Gtk::PACK_SHRINK);
+  row_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
+
+  count_.set_text(formatViCount(table_.rows));
+  count_.set_xalign(1);
+  count_.set_size_request(80, -1);
+  if (table_.rows == 0) count_.get_style_context()->add_class("dim-label");
+  row_.pack_start(count_, Gtk::PACK_SHRINK);
+
+  if (onTap_) {
+    chevron_.set_text(utf8(expanded ? kChevronUp : kChevronDown));
+    setFamily(chevron_, kIconFamily);
+    row_.pack_start(chevron_, Gtk::PACK_SHRINK);
+    set_can_focus(true);
+    add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+  }
+  add(row_);
+  show_all_children();
+
+  auto accessible = get_accessible();
+  if (accessible) {
+    accessible->set_name(title_.get_text() + " " + count_.get_text());
+    accessible->set_role(onTap_ ? Atk::ROLE_PUSH_BUTTON : Atk::ROLE_LIST_ITEM);
+  }
+}
+
+bool LocalTableTile::on_button_release_event(GdkEventButton* event) {
+  if (onTap_ && event->button == 1) {
+    onTap_();
+    return true;
+  }
+  return Gtk::EventBox::on_button_release_event(event);
+}
+
+bool LocalTableTile::on_key_press_event(GdkEventKey* event) {
+  if (onTap_ && (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_space)) {
+    onTap_();
+    return true;
+  }
+  return Gtk::EventBox::on_key_press_event(event);
+}
+
+SyncStatusTile::SyncStatusTile(std::string label, std::string value, std::optional<Gdk::RGBA> dot,
+                               std::optional<std::string> hint, bool last)
+    : dot_(std::move(dot)), hint_(std::move(hint)), last_(last) {
+  column_.set_border_width(10);
+  label_.set_text(label);
+  oneLine(label_);
+  label_.get_style_context()->add_class("dim-label");
+  column_.pack_start(label_, Gtk::PACK_SHRINK);
+  if (dot_) {
+    dotArea_.set_size_request(8, 8);
+    dotArea_.set_valign(Gtk::ALIGN_CENTER);
+    dotArea_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+      cr->set_source_rgba(dot_->get_red(), dot_->get_green(), dot_->get_blue(), dot_->get_alpha());
+      cr->arc(4, 4, 4, 0, 2 * G_PI);
+      cr->fill();
+      return true;
+    });
+    valueLine_.pack_start(dotArea_, Gtk::PACK_SHRINK);
+  }
+  value_.set_text(value);
+  oneLine(value_);
+  Pango::AttrList attributes;
+  Pango::AttrInt weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_MEDIUM);
+  Pango::AttrFloat scale = Pango::Attribute::create_attr_scale(1.25);
+  attributes.insert(weight);
+  attributes.insert(scale);
+  value_.set_attributes(attributes);
+  valueLine_.pack_start(value_, Gtk::PACK_EXPAND_WIDGET);
+  column_.pack_start(valueLine_, Gtk::PACK_SHRINK);
+  if (hint_) {
+    hintLabel_.set_text(*hint_);
+    oneLine(hintLabel_);
+    hintLabel_.get_style_context()->add_class("dim-label");
+    column_.pack_start(hintLabel_, Gtk::PACK_SHRINK);
+  }
+  // Tiles of one row share its width; every tile but the last keeps a gap after it.
+  set_hexpand(true);
+  set_margin_end(last_ ? 0 : 8);
+  add(column_);
+  show_all_children();
+  auto accessible = get_accessible();
+  if (accessible) accessible->set_name(label + ": " + value);
+}
+
+}  // namespace qv::store

@@ -1,0 +1,72 @@
+// Pieces of the local data page that describe the local store: one row of the table list and
+// one figure of the sync status panel. gtkmm widgets; the monospace parts use DejaVu Sans Mono.
+// Colours are the theme's own until the palette is wired in.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/store/store_stats.h"
+
+namespace qv::store {
+
+// Digits grouped by three with "." as in the "vi" locale: 12345 -> "12.345".
+std::string formatViCount(std::int64_t value);
+
+class LocalTableTile : public Gtk::EventBox {
+ public:
+  // onTap is given by the page only for tables with rows; without it the row ignores clicks and
+  // shows no chevron.
+  LocalTableTile(TableCount table, double share, bool expanded, std::function<void()> onTap = {});
+
+  const TableCount& table() const { return table_; }
+  Gtk::Label& titleLabel() { return title_; }
+  Gtk::Label& nameLabel() { return name_; }
+  Gtk::Label& descriptionLabel() { return description_; }
+  Gtk::Label& countLabel() { return count_; }
+  Gtk::Label& glyphLabel() { return glyph_; }
+  // Null when the row has no chevron.
+  Gtk::Label* chevron() { return onTap_ ? &chevron_ : nullptr; }
+  Gtk::ProgressBar& shareBar() { return share_; }
+
+ protected:
+  bool on_button_release_event(GdkEventButton* event) override;
+  bool on_key_press_event(GdkEventKey* event) override;
+
+ private:
+  TableCount table_;
+  std::function<void()> onTap_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 10};
+  Gtk::Label glyph_;
+  Gtk::Box texts_{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Box titleLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::Label title_, name_, description_, count_, chevron_;
+  Gtk::ProgressBar share_;
+};
+
+class SyncStatusTile : public Gtk::Frame {
+ public:
+  SyncStatusTile(std::string label, std::string value, std::optional<Gdk::RGBA> dot = std::nullopt,
+                 std::optional<std::string> hint = std::nullopt, bool last = false);
+
+  Gtk::Label& label() { return label_; }
+  Gtk::Label& value() { return value_; }
+  // Null without a dot or a hint.
+  Gtk::DrawingArea* dot() { return dot_ ? &dotArea_ : nullptr; }
+  Gtk::Label* hint() { return hint_ ? &hintLabel_ : nullptr; }
+  bool last() const { return last_; }
+
+ private:
+  std::optional<Gdk::RGBA> dot_;
+  std::optional<std::string> hint_;
+  bool last_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 4};
+  Gtk::Box valueLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::Label label_, value_, hintLabel_;
+  Gtk::DrawingArea dotArea_;
+};
+
+}  // namespace qv::store

@@ -1,0 +1,184 @@
+// The database worker: one thread that owns the only connection to a database file and serves
+// any number of clients (the interface thread, a sync worker) over one request queue. A request
+// is a unit of work run on the worker against the connection (a read, a write, a batch in one
+// transaction); its result travels back to the client's own main context. A client may hold the
+// connection in a transaction: requests of other clients wait until it commits or rolls back.
+// Watched queries run again after every commit that changed one of the tables they read and push
+// the new result to their client. Requests of a stopped worker fail at once.
+#pragma once
+
+#include <glib.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/platform_db_connection.h"
+#include "platform/db/platform_db_value.h"
+
+namespace qv::db {
+
+// Opens the file, keys and configures the connection and brings its schema up to date. Runs on
+// the worker at the first request and again after a failed open; what it throws fails that
+// request.
+using DbOpener = std::function<std::unique_ptr<DbConnection>()>;
+
+// The error text of requests that reached a stopped worker.
+inline constexpr char kDbWorkerStopped[] = "database worker stopped";
+
+namespace detail {
+struct DbCore;
+// Runs on the worker; returns what delivers the result to the client (called after any commit).
+using DbWork = std::function<std::function<void()>(DbConnection&)>;
+using DbFail = std::function<void(const std::string& error)>;
+// Where a client's results go: its context and whether it still exists. Closures that run on the
+// worker carry only this, never the worker's own state.
+struct ReplyLink {
+  std::shared_ptr<GMainContext> context;
+  std::shared_ptr<std::atomic<bool>> alive;
+};
+struct ClientLink {
+  std::shared_ptr<DbCore> core;
+  std::uint64_t id = 0;
+  ReplyLink reply;
+};
+void submitWork(const ClientLink& link, DbWork work, DbFail fail, std::set<std::string> tables,
+                bool atomic);
+std::uint64_t submitWatch(const ClientLink& link, DbWork work, DbFail fail,
+                          std::set<std::string> tables, std::string sqlForTables);
+void submitUnwatch(const std::shared_ptr<DbCore>& core, std::uint64_t client, std::uint64_t watch);
+void submitControl(const ClientLink& link, int kind, std::function<void(std::string)> done);
+void deliverOn(const ReplyLink& link, std::function<void()> fn);
+}  // namespace detail
+
+// One statement of a batch.
+struct DbStatement {
+  std::string sql;
+  DbArgs args;
+};
+
+// A watched query; dropping it stops the watch.
+class DbWatch {
+ public:
+  DbWatch() = default;
+  DbWatch(std::shared_ptr<detail::DbCore> core, std::uint64_t client, std::uint64_t id)
+      : core_(std::move(core)), client_(client), id_(id) {}
+  DbWatch(DbWatch&& other) noexcept { *this = std::move(other); }
+  DbWatch& operator=(DbWatch&& other) noexcept;
+  ~DbWatch() { cancel(); }
+  void cancel();
+  bool active() const { return core_ != nullptr; }
+
+ private:
+  std::shared_ptr<detail::DbCore> core_;
+  std::uint64_t client_ = 0;
+  std::uint64_t id_ = 0;
+};
+
+// A client of the worker, used on the thread that made it; results arrive on that thread's
+// thread-default main context (else the global default), never inside the call. Results for a
+// destroyed client are dropped; destroying it rolls back a transaction it still holds.
+class DbClient {
+ public:
+  explicit DbClient(std::shared_ptr<detail::DbCore> core);
+  ~DbClient();
+  DbClient(const DbClient&) = delete;
+  DbClient& operator=(const DbClient&) = delete;
+
+  // Runs work on the worker. tables names tables it writes beyond those SQLite reports as
+  // changed; atomic runs it in one transaction (a savepoint inside a held transaction).
+  template <class T>
+  void run(std::function<T(DbConnection&)> work, std::function<void(DbOutcome<T>)> done,
+           std::set<std::string> tables = {}, bool atomic = false) {
+    detail::ReplyLink link = link_.reply;
+    detail::submitWork(
+        link_,
+        [work = std::move(work), done, link](DbConnection& connection) -> std::function<void()> {
+          auto value = std::make_shared<T>(work(connection));
+          return [value, done, link] {
+            detail::deliverOn(link, [value, done] { if (done) done(DbOutcome<T>(std::move(*value))); });
+          };
+        },
+        [done, link](const std::string& error) {
+          detail::deliverOn(link, [done, error] { if (done) done(DbOutcome<T>::failure(error)); });
+        },
+        std::move(tables), atomic);
+  }
+
+  void query(std::string sql, DbArgs args, std::function<void(DbOutcome<DbRows>)> done);
+  void execute(std::string sql, DbArgs args, std::function<void(DbOutcome<DbChange>)> done,
+               std::set<std::string> tables = {});
+  // All statements in one transaction: all of them or none.
+  void batch(std::vector<DbStatement> statements,
+             std::function<void(DbOutcome<std::vector<DbChange>>)> done,
+             std::set<std::string> tables = {});
+
+  // Holds the connection for this client until commit or rollback. Watchers hear of the
+  // transaction's changes after the commit, and never of a rolled-back one.
+  void begin(std::function<void(std::string error)> done);
+  void commit(std::function<void(std::string error)> done);
+  void rollback(std::function<void(std::string error)> done);
+
+  // Runs query at once and again after each commit that changed a table in tables (an empty set:
+  // the tables the SQL text sqlForTables reads, found by SQLite while preparing it).
+  template <class T>
+  DbWatch watch(std::function<T(DbConnection&)> query, std::function<void(DbOutcome<T>)> onResult,
+                std::set<std::string> tables, std::string sqlForTables = {}) {
+    detail::ReplyLink link = link_.reply;
+    std::uint64_t id = detail::submitWatch(
+        link_,
+        [query = std::move(query), onResult, link](DbConnection& connection) -> std::function<void()> {
+          auto value = std::make_shared<T>(query(connection));
+          return [value, onResult, link] {
+            detail::deliverOn(link, [value, onResult] { onResult(DbOutcome<T>(std::move(*value))); });
+          };
+        },
+        [onResult, link](const std::string& error) {
+          detail::deliverOn(link, [onResult, error] { onResult(DbOutcome<T>::failure(error)); });
+        },
+        std::move(tables), std::move(sqlForTables));
+    return DbWatch(link_.core, link_.id, id);
+  }
+  DbWatch watchQuery(std::string sql, DbArgs args, std::function<void(DbOutcome<DbRows>)> onRows);
+
+ private:
+  detail::ClientLink link_;
+};
+
+// A handle that may be copied to another thread, which connects its own client with it.
+class DbConnector {
+ public:
+  DbConnector() = default;
+  explicit DbConnector(std::shared_ptr<detail::DbCore> core) : core_(std::move(core)) {}
+  // A client bound to the calling thread's context.
+  std::unique_ptr<DbClient> connect() const { return std::make_unique<DbClient>(core_); }
+  bool valid() const { return core_ != nullptr; }
+
+ private:
+  std::shared_ptr<detail::DbCore> core_;
+};
+
+class DbWorker {
+ public:
+  // Starts the thread "db-worker"; the file is opened by opener at the first request.
+  static std::unique_ptr<DbWorker> start(DbOpener opener, std::string threadName = "db-worker");
+  ~DbWorker();
+  DbWorker(const DbWorker&) = delete;
+  DbWorker& operator=(const DbWorker&) = delete;
+
+  DbConnector connector() const { return DbConnector(core_); }
+  std::unique_ptr<DbClient> connect() const { return connector().connect(); }
+  // Fails what is queued or waiting, rolls back an open transaction, closes the connection and
+  // joins the thread. Later requests of any client fail at once. Idempotent.
+  void shutdown();
+
+ private:
+  explicit DbWorker(std::shared_ptr<detail::DbCore> core) : core_(std::move(core)) {}
+  std::shared_ptr<detail::DbCore> core_;
+};
+
+}  // namespace qv::db

@@ -1,0 +1,242 @@
+// The data-access objects over a real database worker and an encrypted file.
+#include "app/store/store_database.h"
+#include "app/store/store_incoming.h"
+#include "app/store/store_key.h"
+#include "app/store/store_open.h"
+#include "platform/clock/platform_clock.h"
+#include "tests/app/store/store_test_support.h"
+
+namespace qv::store::test {
+namespace {
+
+IncomingAttachment attachmentOf(const std::string& id, OptInt size = {}, OptInt width = {}, OptText url = {}) {
+  IncomingAttachment a;
+  a.id = id;
+  a.kind = AttachmentKind::image;
+  a.size = size;
+  a.width = width;
+  a.height = width;
+  a.url = url;
+  return a;
+}
+
+class StoreDaoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    worker_ = startDatabaseWorker(dir_.file("chat.db"), generateDbKey());
+    ui_ = connectChatDatabase(worker_->connectPort());
+    sync_ = connectChatDatabase(worker_->connectPort());
+  }
+  void TearDown() override {
+    ui_.reset();
+    sync_.reset();
+    worker_->shutDown();
+  }
+
+  std::int64_t insertMessage(ChatDatabase& db, const std::string& clientId, OptInt seq, OptText body = std::nullopt,
+                             OptText serverId = std::nullopt, const std::string& conversation = "c1") {
+    MessagesCompanion row = MessagesCompanion::insert(clientId, conversation, "me", MessageKind::text, seq.value_or(1),
+                                                      body, body ? OptText(foldSearchText(*body)) : OptText(),
+                                                      OptText(), MessageStatus::sending);
+    row.seq = seq;
+    row.serverId = serverId;
+    return valueOf(await<std::int64_t>([&](auto done) { db.messagesDao().insert(row, done); }));
+  }
+
+  TempDir dir_;
+  std::unique_ptr<DatabaseWorkerHandle> worker_;
+  std::unique_ptr<ChatDatabase> ui_, sync_;
+};
+
+TEST_F(StoreDaoTest, NewestFiftyFollowsWritesOfOtherClientsOnly) {
+  for (int i = 0; i < 60; ++i) insertMessage(*sync_, "m" + std::to_string(i), 1000 + i);
+  std::vector<std::vector<MessageRow>> pushes;
+  db::DbWatch watch = ui_->messagesDao().watchNewest("c1", 50, [&](db::DbOutcome<std::vector<MessageRow>> rows) {
+    ASSERT_TRUE(rows.ok()) << rows.error();
+    pushes.push_back(rows.value());
+  });
+  ASSERT_TRUE(pumpUntil([&] { return pushes.size() == 1; }));
+  ASSERT_EQ(pushes[0].size(), 50u);
+  EXPECT_EQ(pushes[0][0].clientId, "m59");
+
+  insertMessage(*sync_, "local", std::nullopt);  // no seq: sorts after every server message
+  ASSERT_TRUE(pumpUntil([&] { return pushes.size() == 2; }));
+  EXPECT_EQ(pushes[1][0].clientId, "local");
+  EXPECT_EQ(pushes[1][0].sortKey, kUnsequenced);
+
+  valueOf(await<Count>([&](auto done) { sync_->settingsDao().write("x", "1", done); }));
+  valueOf(await<OptText>([&](auto done) { ui_->settingsDao().read("x", done); }));
+  EXPECT_EQ(pushes.size(), 2u);
+}
+
+TEST_F(StoreDaoTest, SearchFindsFoldedText) {
+  insertMessage(*ui_, "a", 1, std::string("Xin chào các bạn"));
+  insertMessage(*ui_, "b", 2, std::string("Tạm biệt"));
+  auto found = valueOf(await<std::vector<MessageRow>>([&](auto done) { ui_->messagesDao().search("xin chao", 20, done); }));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].clientId, "a");
+  EXPECT_EQ(valueOf(await<std::vector<MessageRow>>([&](auto done) { ui_->messagesDao().search("\"", 20, done); })).size(), 0u);
+}
+
+TEST_F(StoreDaoTest, MessageLookupsAndPruning) {
+  insertMessage(*ui_, "e1", std::nullopt, std::string("hi"));
+  insertMessage(*ui_, "e2", std::nullopt, std::string("hi"));
+  auto echo = valueOf(await<std::optional<MessageRow>>([&](auto done) {
+    ui_->messagesDao().findUnsentEcho(std::string("hi"), "c1", MessageKind::text, "me", done);
+  }));
+  ASSERT_TRUE(echo.has_value());
+  EXPECT_EQ(echo->clientId, "e1");  // the oldest
+
+  // A message without a required column is refused before SQL, naming the column.
+  MessagesCompanion incomplete;
+  incomplete.clientId = std::string("x");
+  auto refused = await<std::int64_t>([&](auto done) { ui_->messagesDao().insert(incomplete, done); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("conversation_id"), std::string::npos) << refused.error();
+  EXPECT_NE(refused.error().find("MessagesCompanion(localId: Value.absent()"), std::string::npos);
+
+  insertMessage(*ui_, "s1", 10, std::nullopt, std::string("S1"));
+  insertMessage(*ui_, "s2", 20, std::nullopt, std::string("S2"));
+  insertMessage(*ui_, "s3", 30, std::nullopt, std::string("S3"));
+  AttachmentsCompanion attachment = toAttachmentCompanion(attachmentOf("S2:0"), "s2", "c1");
+  valueOf(await<Count>([&](auto done) { ui_->attachmentsDao().upsertAll({attachment}, done); }));
+  Count pruned = valueOf(await<Count>([&](auto done) {
+    ui_->messagesDao().pruneMissingFromPage("c1", {"S3"}, -1, 30, done);
+  }));
+  EXPECT_EQ(pruned, 2);
+  EXPECT_TRUE(valueOf(await<std::vector<AttachmentRow>>([&](auto done) { ui_->attachmentsDao().forMessage("s2", done); })).empty());
+  EXPECT_TRUE(valueOf(await<std::optional<MessageRow>>([&](auto done) { ui_->messagesDao().findByServerId("S3", done); })).has_value());
+}
+
+TEST_F(StoreDaoTest, AttachmentsReuseAndUsage) {
+  AttachmentsCompanion done1 = toAttachmentCompanion(attachmentOf("A:0", 10, 5, std::string("u1")), "m1", "c1");
+  AttachmentsCompanion same = toAttachmentCompanion(attachmentOf("B:0", 10, {}, std::string("u1")), "m2", "c2");
+  valueOf(await<Count>([&](auto d) { ui_->attachmentsDao().upsertAll({done1, same}, d); }));
+  valueOf(await<Count>([&](auto d) { ui_->attachmentsDao().markDownloaded("A:0", MediaVariant::original, "/m/a", 100, d); }));
+
+  std::vector<std::vector<AttachmentKindUsage>> usage;
+  db::DbWatch watch = ui_->attachmentsDao().usageByKind(std::string("c1"), [&](auto outcome) { usage.push_back(outcome.value()); });
+  ASSERT_TRUE(pumpUntil([&] { return usage.size() == 1; }));
+  EXPECT_EQ(usage[0], (std::vector<AttachmentKindUsage>{{AttachmentKind::image, 100, 0, 1}}));
+
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { ui_->attachmentsDao().reuseDownloadedCopies({}, d); })), 0);
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->attachmentsDao().reuseDownloadedCopies({"B:0", "A:0"}, d); })), 1);
+  auto rows = valueOf(await<std::vector<AttachmentRow>>([&](auto d) { ui_->attachmentsDao().forMessage("m2", d); }));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].localPath, "/m/a");
+  EXPECT_EQ(rows[0].state, AttachmentState::done);
+  EXPECT_EQ(rows[0].localBytes, 100);
+  ASSERT_TRUE(pumpUntil([&] { return usage.size() == 2; }));  // announced as an attachments change
+
+  // Re-storing the server copy keeps the local file and state.
+  valueOf(await<Count>([&](auto d) { ui_->attachmentsDao().upsertAll({done1}, d); }));
+  rows = valueOf(await<std::vector<AttachmentRow>>([&](auto d) { ui_->attachmentsDao().forMessage("m1", d); }));
+  EXPECT_EQ(rows[0].localPath, "/m/a");
+  EXPECT_EQ(rows[0].width, 5);
+}
+
+TEST_F(StoreDaoTest, ConversationSettersAndMembers) {
+  IncomingConversation incoming;
+  incoming.id = "c1";
+  incoming.title = std::string("Nhóm");
+  incoming.tags = {"vip"};
+  incoming.lastMsgAt = 5;
+  IncomingConversation older = incoming;
+  older.id = "c0";
+  older.lastMsgAt.reset();
+  valueOf(await<Count>([&](auto d) {
+    ui_->conversationsDao().upsertAll({toConversationCompanion(incoming), toConversationCompanion(older)}, d);
+  }));
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().setDraft("c1", std::string("nháp"), d); }));
+  ManualClock manual(1000);
+  {
+    ScopedClock scoped(manual);
+    valueOf(await<Count>([&](auto d) { ui_->conversationsDao().setPinnedKeepTime("c1", true, d); }));
+    manual.advance(50);
+    valueOf(await<Count>([&](auto d) { ui_->conversationsDao().setPinnedKeepTime("c1", true, d); }));
+  }
+  auto recent = valueOf(await<std::vector<ConversationRow>>([&](auto d) { ui_->conversationsDao().recent(10, d); }));
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent[0].id, "c1");  // rows without a time come last
+  EXPECT_EQ(recent[0].pinnedAt, 1000);
+  EXPECT_EQ(recent[0].draft, "nháp");
+  EXPECT_EQ(recent[0].labels, "[\"vip\"]");
+  EXPECT_TRUE(valueOf(await<std::vector<ConversationRow>>([&](auto d) { ui_->conversationsDao().recent(0, d); })).empty());
+
+  // A re-sync without the settings object keeps the draft and the pin.
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().upsertAll({toConversationCompanion(incoming)}, d); }));
+  recent = valueOf(await<std::vector<ConversationRow>>([&](auto d) { ui_->conversationsDao().recent(1, d); }));
+  EXPECT_EQ(recent[0].draft, "nháp");
+
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().upsertUsers({toUserCompanion({"u1", std::string("An"), {}})}, d); }));
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().replaceMembers("c1", {{"u1", 2}, {"u2", 0}}, d); }));
+  auto grouped = valueOf(await<std::map<std::string, std::map<std::string, std::int64_t>>>(
+      [&](auto d) { ui_->conversationsDao().membersByConversation({"c1"}, d); }));
+  EXPECT_TRUE(mapsEqualOn(grouped["c1"], {{"u1", 2}, {"u2", 0}}));
+}
+
+TEST_F(StoreDaoTest, IntentsKeepTheirOrderWithinOneMillisecond) {
+  ManualClock manual(5000);
+  ScopedClock scoped(manual);
+  std::int64_t first = valueOf(await<std::int64_t>([&](auto d) { ui_->intentsDao().enqueue("pin", "c1", {{"pinned", true}}, d); }));
+  std::int64_t second = valueOf(await<std::int64_t>([&](auto d) { ui_->intentsDao().enqueue("mute", "c1", {{"muted", true}}, d); }));
+  EXPECT_EQ(first, 5000);
+  EXPECT_EQ(second, 5001);
+
+  auto pending = valueOf(await<std::vector<IntentRow>>([&](auto d) { sync_->intentsDao().pendingConversationIntents({"c1"}, d); }));
+  ASSERT_EQ(pending.size(), 2u);
+  // A newer enqueue in the same millisecond replaces the row: the consumer's stale copy stays.
+  IntentRow seen = pending[0].kind == "pin" ? pending[0] : pending[1];
+  valueOf(await<std::int64_t>([&](auto d) { ui_->intentsDao().enqueue("pin", "c1", {{"pinned", false}}, d); }));
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().removeIfUnchanged(seen, d); })), 0);
+
+  valueOf(await<Count>([&](auto d) { sync_->intentsDao().markFailed(seen, 1, 9999, std::string("net:down"), d); }));
+  valueOf(await<std::int64_t>([&](auto d) { ui_->intentsDao().enqueue("reaction", "S1|👍", {{"add", true}}, d); }));
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().retryNetworkFailuresNow(d); })), 1);
+  EXPECT_TRUE(valueOf(await<std::vector<IntentRow>>([&](auto d) { ui_->intentsDao().pendingConversationIntents({}, d); })).empty());
+  EXPECT_EQ(valueOf(await<std::vector<IntentRow>>([&](auto d) { ui_->intentsDao().pendingReactionIntents(d); })).size(), 1u);
+}
+
+TEST_F(StoreDaoTest, SettingsCursorsOutboxAndCache) {
+  std::vector<OptText> values;
+  db::DbWatch watch = ui_->settingsDao().watchValue("media.root", [&](auto v) { values.push_back(v.value()); });
+  ASSERT_TRUE(pumpUntil([&] { return values.size() == 1; }));
+  EXPECT_FALSE(values[0].has_value());
+  valueOf(await<Count>([&](auto d) { sync_->settingsDao().write("media.root", "/a", d); }));
+  valueOf(await<Count>([&](auto d) { sync_->settingsDao().write("media.root", "/b", d); }));
+  ASSERT_TRUE(pumpUntil([&] { return values.size() == 3; }));
+  EXPECT_EQ(values[2], "/b");
+
+  valueOf(await<Count>([&](auto d) { ui_->settingsDao().setCursor("conversations", std::string("77"), d); }));
+  auto cursor = valueOf(await<std::optional<SyncCursorRow>>([&](auto d) { ui_->settingsDao().readCursor("conversations", d); }));
+  EXPECT_EQ(cursor->cursor, "77");
+
+  std::vector<Count> counts;
+  db::DbWatch pending = ui_->outboxDao().watchPendingCount([&](auto n) { counts.push_back(n.value()); });
+  valueOf(await<std::int64_t>([&](auto d) { sync_->outboxDao().insert(OutboxCompanion::insert("m", "c", "{}", 1), d); }));
+  ASSERT_TRUE(pumpUntil([&] { return counts.size() == 2; }));
+  EXPECT_EQ(counts, (std::vector<Count>{0, 1}));
+  EXPECT_FALSE(await<std::int64_t>([&](auto d) { sync_->outboxDao().insert(OutboxCompanion::insert("m", "c", "{}", 2), d); }).ok());
+
+  valueOf(await<Count>([&](auto d) { ui_->apiCacheDao().put("k", "{\"a\":1}", d); }));
+  auto cached = valueOf(await<std::optional<ApiCacheRow>>([&](auto d) { ui_->apiCacheDao().get("k", d); }));
+  EXPECT_EQ(cached->body, "{\"a\":1}");
+  valueOf(await<Count>([&](auto d) { ui_->apiCacheDao().remove("k", d); }));
+  EXPECT_FALSE(valueOf(await<std::optional<ApiCacheRow>>([&](auto d) { ui_->apiCacheDao().get("k", d); })).has_value());
+}
+
+TEST_F(StoreDaoTest, ATransactionOfOneDatabaseIsAllOrNothing) {
+  std::optional<std::string> result;
+  ChatDatabase* db = ui_.get();
+  ui_->transaction([db](auto finish) {
+    db->settingsDao().write("a", "1", [db, finish](auto) {
+      db->settingsDao().write("b", "2", [finish](auto) { finish("stop"); });
+    });
+  }, [&](std::string error) { result = error; });
+  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(*result, "stop");
+  EXPECT_FALSE(valueOf(await<OptText>([&](auto d) { sync_->settingsDao().read("a", d); })).has_value());
+}
+
+}  // namespace
+}  // namespace qv::store::test

@@ -1,0 +1,269 @@
+// The key, the file checks and the opening, against the real secure store of the test session
+// (an unlocked throw-away keyring) and real SQLCipher files.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/store/store_database.h"
+#include "app/store/store_key.h"
+#include "app/store/store_migration.h"
+#include "app/store/store_open.h"
+#include "engine/toolkit/toolkit_channel.h"
+#include "platform/clock/platform_clock.h"
+#include "secure_storage/secure_storage_plugin.h"
+#include "tests/app/store/store_test_support.h"
+#include "tests/plugins/plugins_test_support.h"
+
+namespace qv::store::test {
+namespace {
+
+const std::string kOtherKey(64, 'a');
+
+std::string header(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char bytes[16] = {};
+  in.read(bytes, 16);
+  return std::string(bytes, 16);
+}
+
+void makeEncrypted(const std::filesystem::path& path, const std::string& key) {
+  db::DbConnection db(path.string());
+  db.exec(sqlcipherKeyPragma(key));
+  migrateChatSchema(db);
+  db.exec("INSERT INTO settings VALUES ('k', 'v')");
+}
+
+std::string readAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class StoreOpenTest : public plugins::test::PluginTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PluginTest::SetUp());
+    registerPlugin("SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar);
+    setChannelMessenger(messenger_);
+    ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", kDbKeyEntry}}).ok());
+    support_ = dir_.path() / "support";
+    cache_ = dir_.path() / "cache";
+    database_ = dir_.path() / "data" / "chat.db";
+    std::filesystem::create_directories(database_.parent_path());
+  }
+  void TearDown() override {
+    setChannelMessenger(nullptr);
+    PluginTest::TearDown();
+  }
+
+  // Every call of the secure store fails, as with a keyring that is locked or gone.
+  void breakKeyring() {
+    qv_messenger_set_method_handler(messenger_, kSecureStorageChannel, [](QvMethodCall* call, gpointer) {
+      qv_method_call_respond_error(call, "keyring_unavailable", "no keyring", nullptr);
+    }, nullptr, nullptr);
+  }
+
+  DbOpenResult open() {
+    std::optional<DbOpenResult> result;
+    openChatDatabase(database_, cache_, support_, [&](DbOpenResult r) { result = r; });
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    return result.value_or(DbOpenResult{});
+  }
+
+  std::optional<std::string> keyringValue() {
+    plugins::test::Answer answer = call(kSecureStorageChannel, "read", {{"key", kDbKeyEntry}});
+    if (!answer.ok() || !answer.result.is_string()) return std::nullopt;
+    return answer.result.get<std::string>();
+  }
+
+  TempDir dir_{"qv-store-it's-XXXXXX"};  // a quote in every path
+  std::filesystem::path support_, cache_, database_;
+};
+
+TEST_F(StoreOpenTest, AFreshMachineKeepsTheKeyInTheKeyringOnly) {
+  DbOpenResult result = open();
+  EXPECT_EQ(result.outcome, DbCipherOutcome::created) << result.describe();
+  ASSERT_TRUE(result.key.has_value());
+  EXPECT_TRUE(isValidDbKey(result.key));
+  EXPECT_EQ(keyringValue(), result.key);
+  EXPECT_FALSE(std::filesystem::exists(support_ / "db.key"));
+  ASSERT_TRUE(lastDbOpenResult().has_value());
+  EXPECT_EQ(*lastDbOpenResult(), result);
+  EXPECT_EQ(result.describe(), "DbCipher created — SQLCipher " + std::string(result.detail.substr(10)));
+  std::string log = readAll(cache_ / "logs" / "ui.log");
+  EXPECT_NE(log.find("DbCipher created — SQLCipher 4"), std::string::npos) << log;
+
+  // The worker creates the encrypted file at its first query.
+  auto worker = startDatabaseWorker(database_, result.key);
+  auto database = connectChatDatabase(worker->connectPort());
+  EXPECT_TRUE(valueOf(await<Count>([&](auto done) { database->settingsDao().write("a", "1", done); })) == 1);
+  auto mode = valueOf(await<db::DbRows>([&](auto done) { database->client().query("PRAGMA journal_mode", {}, done); }));
+  EXPECT_EQ(mode.at(0).text("journal_mode"), "wal");
+  auto timeout = valueOf(await<db::DbRows>([&](auto done) { database->client().query("PRAGMA busy_timeout", {}, done); }));
+  EXPECT_EQ(timeout.at(0).integer("timeout"), 5000);
+  database.reset();
+  worker->shutDown();
+  EXPECT_NE(header(database_), std::string("SQLite format 3\0", 16));
+  EXPECT_FALSE(tryOpenWithKey(database_, *result.key).has_value());
+  EXPECT_TRUE(tryOpenWithKey(database_, kOtherKey).has_value());
+
+  // The next opening finds the same key and the file.
+  DbOpenResult again = open();
+  EXPECT_EQ(again.outcome, DbCipherOutcome::opened) << again.describe();
+  EXPECT_EQ(again.key, result.key);
+}
+
+TEST_F(StoreOpenTest, AKeyringReadFailureNeverCostsAnEncryptedDatabase) {
+  makeEncrypted(database_, kOtherKey);
+  ASSERT_TRUE(call(kSecureStorageChannel, "write", {{"key", kDbKeyEntry}, {"value", kOtherKey}}).ok());
+  const std::string before = readAll(database_);
+  breakKeyring();
+  DbOpenResult result = open();
+  EXPECT_EQ(result.outcome, DbCipherOutcome::unavailable) << result.describe();
+  EXPECT_FALSE(result.key.has_value());
+  EXPECT_NE(result.detail.find("keyring_unavailable"), std::string::npos) << result.detail;
+  EXPECT_EQ(readAll(database_), before);
+  EXPECT_FALSE(std::filesystem::exists(support_ / "db.key"));
+  for (const auto& entry : std::filesystem::directory_iterator(database_.parent_path())) {
+    EXPECT_EQ(entry.path().filename(), "chat.db");
+  }
+  std::string log = readAll(cache_ / "logs" / "ui.log");
+  EXPECT_NE(log.find("DbCipher unavailable"), std::string::npos) << log;
+
+  // Once the keyring answers again (here a handler that holds the entry) the same file opens.
+  qv_messenger_set_method_handler(messenger_, kSecureStorageChannel, [](QvMethodCall* call, gpointer) {
+    qv_method_call_respond_success(call, Json(kOtherKey).dump().c_str());
+  }, nullptr, nullptr);
+  DbOpenResult next = open();
+  EXPECT_EQ(next.outcome, DbCipherOutcome::opened) << next.describe();
+  EXPECT_EQ(next.key, kOtherKey);
+}
+
+TEST_F(StoreOpenTest, WithoutAnyKeyringTheKeyGoesToAPrivateKeyFile) {
+  breakKeyring();
+  DbOpenResult result = open();
+  EXPECT_EQ(result.outcome, DbCipherOutcome::created) << result.describe();
+  std::filesystem::path keyFile = support_ / "db.key";
+  ASSERT_TRUE(std::filesystem::exists(keyFile));
+  EXPECT_EQ(readAll(keyFile), result.key.value_or(""));
+  struct stat info {};
+  ASSERT_EQ(stat(keyFile.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // The file key is used next time, with a line break after it too.
+  std::ofstream(keyFile) << *result.key << "\n";
+  EXPECT_EQ(open().key, result.key);
+}
+
+TEST_F(StoreOpenTest, AKeyFileKeyIsUsedAndAnInvalidOneReplaced) {
+  const std::string fileKey(64, 'b');
+  std::filesystem::create_directories(support_);
+  std::ofstream(support_ / "db.key") << fileKey;
+  EXPECT_EQ(open().key, fileKey);
+  EXPECT_FALSE(keyringValue().has_value());  // not copied into the secure store
+
+  std::ofstream(support_ / "db.key") << std::string(64, 'B');  // upper case is not a key
+  DbOpenResult result = open();
+  ASSERT_TRUE(result.key.has_value());
+  EXPECT_NE(*result.key, std::string(64, 'b'));
+  EXPECT_EQ(keyringValue(), result.key);
+}
+
+TEST(StoreWorker, AWrongKeyOrANewerSchemaFailsEveryRequestAndTouchesNothing) {
+  TempDir dir;
+  const std::filesystem::path path = dir.file("chat.db");
+  makeEncrypted(path, kOtherKey);
+  const std::string before = readAll(path);
+  auto worker = startDatabaseWorker(path, std::string(64, 'd'));
+  auto database = connectChatDatabase(worker->connectPort());
+  auto refused = await<OptText>([&](auto done) { database->settingsDao().read("k", done); });
+  EXPECT_FALSE(refused.ok());
+  database.reset();
+  worker->shutDown();
+  EXPECT_EQ(readAll(path), before);
+
+  {
+    db::DbConnection db(path.string());
+    db.exec(sqlcipherKeyPragma(kOtherKey));
+    db.exec("PRAGMA user_version = 12");
+  }
+  worker = startDatabaseWorker(path, kOtherKey);
+  database = connectChatDatabase(worker->connectPort());
+  auto newer = await<OptText>([&](auto done) { database->settingsDao().read("k", done); });
+  ASSERT_FALSE(newer.ok());
+  EXPECT_NE(newer.error().find("version 12"), std::string::npos) << newer.error();
+  database.reset();
+  worker->shutDown();
+}
+
+TEST(StorePrepare, FileStatesAndOutcomes) {
+  TempDir dir("qv-store-'quote-XXXXXX");
+  const std::filesystem::path path = dir.file("chat.db");
+  const std::string key(64, 'c');
+  ManualClock manual(1'700'000'123'456);
+  ScopedClock scoped(manual);
+
+  EXPECT_EQ(prepareChatDatabaseFile(path, key).outcome, DbCipherOutcome::created);
+  std::ofstream(path).flush();  // an empty file
+  EXPECT_EQ(prepareChatDatabaseFile(path, key).outcome, DbCipherOutcome::created);
+  EXPECT_EQ(prepareChatDatabaseFile(path, std::string(63, 'c')).outcome, DbCipherOutcome::unavailable);
+  EXPECT_EQ(prepareChatDatabaseFile(path, std::string(63, 'c')).detail, "khoá không hợp lệ");
+
+  // A short file is never taken for a plain database: it is set aside.
+  std::ofstream(path) << "SQLite";
+  std::ofstream(dir.file("chat.db-wal")) << "x";
+  DbOpenResult short_ = prepareChatDatabaseFile(path, key);
+  EXPECT_EQ(short_.outcome, DbCipherOutcome::resetUnreadable) << short_.describe();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("chat.db.unreadable-1700000123456")));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("chat.db-wal")));
+  EXPECT_NE(short_.detail.find("chat.db.unreadable-1700000123456"), std::string::npos) << short_.detail;
+
+  manual.advance(1);
+  makeEncrypted(path, kOtherKey);
+  DbOpenResult other = prepareChatDatabaseFile(path, key);
+  EXPECT_EQ(other.outcome, DbCipherOutcome::resetUnreadable);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("chat.db.unreadable-1700000123457")));
+
+  makeEncrypted(path, key);
+  EXPECT_EQ(prepareChatDatabaseFile(path, key).outcome, DbCipherOutcome::opened);
+}
+
+TEST(StorePrepare, APlainDatabaseIsMigratedWithItsRows) {
+  TempDir dir("qv-store-'quote-XXXXXX");
+  const std::filesystem::path path = dir.file("chat.db");
+  const std::string key = generateDbKey();
+  {
+    db::DbConnection db(path.string());
+    db.exec("PRAGMA journal_mode = WAL");
+    migrateChatSchema(db);
+    db.exec("INSERT INTO conversations (id, type) VALUES ('c', 0);"
+            "INSERT INTO messages (client_id, conversation_id, sender_id, kind, body, body_norm, status, created_at) "
+            "VALUES ('m', 'c', 'u', 0, 'Xin chào', 'xin chao', 2, 1), ('n', 'c', 'u', 0, NULL, NULL, 2, 2);"
+            "INSERT INTO attachments (id, message_id, conversation_id, kind) VALUES ('a', 'm', 'c', 0);"
+            "INSERT INTO outbox (client_id, conversation_id, payload, created_at) VALUES ('m', 'c', '{}', 1);"
+            "INSERT INTO settings VALUES ('k', 'v');");
+  }
+  std::vector<std::int64_t> before;
+  {
+    db::DbConnection db(path.string());
+    before = dbFingerprint(db);
+  }
+  ASSERT_EQ(before.size(), 7u);
+  EXPECT_EQ(before[1], 11);
+
+  DbOpenResult result = prepareChatDatabaseFile(path, key);
+  ASSERT_EQ(result.outcome, DbCipherOutcome::migrated) << result.describe();
+  EXPECT_NE(result.detail.find(std::to_string(before[0]) + " đối tượng lược đồ"), std::string::npos) << result.detail;
+  EXPECT_FALSE(isPlainSqliteFile(path));
+  EXPECT_TRUE(tryOpenWithKey(path, kOtherKey).has_value());
+  db::DbConnection db(path.string(), false);
+  db.exec(sqlcipherKeyPragma(key));
+  EXPECT_EQ(dbFingerprint(db), before);
+  EXPECT_EQ(db.queryFirstInt("SELECT count(*) FROM messages_fts WHERE messages_fts MATCH 'chao'"), 1);
+  for (const char* suffix : {".enc-tmp", ".plain-bak", "-wal", "-shm", ".enc-tmp-wal", ".enc-tmp-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(path.string() + suffix)) << suffix;
+  }
+}
+
+}  // namespace
+}  // namespace qv::store::test
