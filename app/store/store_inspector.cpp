@@ -1,20 +1,14 @@
 #include "app/store/store_inspector.h"
 
 #include "app/store/store_catalogue.h"
+#include "app/ui_kit/ui_kit_icons.h"
 
 namespace qv::store {
 namespace {
 
 constexpr char kMonospaceFamily[] = "DejaVu Sans Mono";
-constexpr char kIconFamily[] = "VelmoraIcons";
-constexpr char32_t kChevronUp = 0xE067;
-constexpr char32_t kChevronDown = 0xE065;
-
-std::string utf8(char32_t code) {
-  gchar buffer[6];
-  gint length = g_unichar_to_utf8(static_cast<gunichar>(code), buffer);
-  return std::string(buffer, length);
-}
+constexpr char32_t kChevronExpanded = 0xE067;
+constexpr char32_t kChevronCollapsed = 0xE065;
 
 void setFamily(Gtk::Label& label, const char* family, int pointsTimes1024 = 0) {
   Pango::AttrList attributes;
@@ -52,8 +46,8 @@ LocalTableTile::LocalTableTile(TableCount table, double share, bool expanded, st
   set_name("local-table-" + table_.name);
   row_.set_border_width(6);
 
-  glyph_.set_text(utf8(catalogueGlyph(table_.name)));
-  setFamily(glyph_, kIconFamily);
+  glyph_.set_text(ui::iconText(catalogueGlyph(table_.name)));
+  setFamily(glyph_, ui::kIconFontFamily);
   glyph_.set_size_request(30, 30);
   glyph_.get_style_context()->add_class("qv-table-badge");
   row_.pack_start(glyph_, Gtk::PACK_SHRINK);
@@ -82,8 +76,8 @@ LocalTableTile::LocalTableTile(TableCount table, double share, bool expanded, st
   row_.pack_start(count_, Gtk::PACK_SHRINK);
 
   if (onTap_) {
-    chevron_.set_text(utf8(expanded ? kChevronUp : kChevronDown));
-    setFamily(chevron_, kIconFamily);
+    chevron_.set_text(ui::iconText(expanded ? kChevronExpanded : kChevronCollapsed));
+    setFamily(chevron_, ui::kIconFontFamily);
     row_.pack_start(chevron_, Gtk::PACK_SHRINK);
     set_can_focus(true);
     add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);

@@ -60,6 +60,15 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::themeDark, 0xF0594},      // weather-night
       {glyph::storage, 0xF1632},        // database-outline
       {glyph::chart, 0xF012A},          // chart-line
+      {glyph::sellCache, 0xF00E8},      // cached
+      {glyph::productCatalogue, 0xF03D7},  // package-variant-closed
+      {glyph::person, 0xF0013},         // account-outline
+      {glyph::members, 0xF000F},        // account-multiple-outline
+      {glyph::searchIndex, 0xF0349},    // magnify
+      {glyph::attachment, 0xF03E2},     // paperclip
+      {glyph::syncMarker, 0xF04E6},     // sync
+      {glyph::sendQueue, 0xF1164},      // send-clock-outline
+      {glyph::systemTable, 0xF04EB},    // table
       {glyph::toolkitStopped, 0xF0351},     // map-marker-off
       {glyph::toolkitPinFilled, 0xF0403},   // pin
   };

@@ -64,6 +64,16 @@ inline constexpr char32_t themeLight = 0xE0E9;
 inline constexpr char32_t themeDark = 0xE0EA;
 inline constexpr char32_t storage = 0xE0FC;
 inline constexpr char32_t chart = 0xE0FE;
+// Glyphs of the local data tables.
+inline constexpr char32_t sellCache = 0xE01D;
+inline constexpr char32_t productCatalogue = 0xE03B;
+inline constexpr char32_t person = 0xE050;
+inline constexpr char32_t members = 0xE06B;
+inline constexpr char32_t searchIndex = 0xE06C;
+inline constexpr char32_t attachment = 0xE075;
+inline constexpr char32_t syncMarker = 0xE07A;
+inline constexpr char32_t sendQueue = 0xE08B;
+inline constexpr char32_t systemTable = 0xE0AC;
 // Code points of the toolkit's standard icon font.
 inline constexpr char32_t toolkitStopped = 0xF01DC;
 inline constexpr char32_t toolkitPinFilled = 0xE4F4;

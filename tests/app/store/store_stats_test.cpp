@@ -7,6 +7,7 @@
 #include "app/store/store_inspector.h"
 #include "app/store/store_migration.h"
 #include "app/store/store_stats.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "platform/db/platform_db_connection.h"
 #include "tests/app/store/store_test_support.h"
 
@@ -88,12 +89,12 @@ TEST_F(StoreInspectorTest, TilesShowCatalogueEntriesOrTheRawName) {
   EXPECT_EQ(users.nameLabel().get_text(), "users");
   EXPECT_DOUBLE_EQ(users.shareBar().get_fraction(), 0.5);
   ASSERT_NE(users.chevron(), nullptr);
-  EXPECT_EQ(users.chevron()->get_text(), "\uE065");
+  EXPECT_EQ(users.chevron()->get_text(), ui::iconText(0xE065));  // collapsed
 
   EXPECT_EQ(intents.titleLabel().get_text(), "pending_intents");
   EXPECT_EQ(intents.descriptionLabel().get_text(), "Bảng hệ thống");
-  EXPECT_EQ(intents.glyphLabel().get_text(), "\uE0AC");
-  EXPECT_EQ(intents.chevron()->get_text(), "\uE067");
+  EXPECT_EQ(intents.glyphLabel().get_text(), ui::iconText(0xE0AC));  // a table of its own
+  EXPECT_EQ(intents.chevron()->get_text(), ui::iconText(0xE067));  // expanded
   EXPECT_EQ(cataloguePosition("pending_intents"), kUncataloguedPosition);
 
   EXPECT_EQ(empty.countLabel().get_text(), "0");
