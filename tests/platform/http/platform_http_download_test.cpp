@@ -1,0 +1,93 @@
+// Downloads into a file through "<target>.part": what lands, what a failure leaves (nothing),
+// progress and cancellation.
+#include "tests/platform/http/platform_http_test_support.h"
+
+namespace qv::test {
+namespace {
+
+TEST_F(HttpTest, ADownloadLandsThroughAPartFile) {
+  const std::size_t size = 700'000;
+  std::string target = scratch + "/export_7.bin";
+  writeFile(target, "");  // an older empty file of that name is replaced
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  bool sawPart = false;
+  HttpRequest request = get(server.url("blob/" + std::to_string(size)));
+  request.onDownloadProgress = [&](std::int64_t done, std::int64_t total) {
+    progress.emplace_back(done, total);
+    sawPart = sawPart || exists(target + ".part");
+  };
+
+  HttpResult result = fetchTo(request, target);
+
+  ASSERT_TRUE(result.ok()) << describeHttpError(*result.error);
+  EXPECT_EQ(result.response.status, 200);
+  EXPECT_EQ(result.response.filePath, target);
+  EXPECT_TRUE(result.response.body.empty());
+  EXPECT_EQ(readFile(target), blobPattern(size));
+  EXPECT_FALSE(exists(target + ".part"));
+  EXPECT_TRUE(sawPart);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().first, static_cast<std::int64_t>(size));
+  EXPECT_EQ(progress.back().second, static_cast<std::int64_t>(size));
+}
+
+TEST_F(HttpTest, AFixtureFileDownloads) {
+  std::string target = scratch + "/sample.txt";
+  HttpResult result = fetchTo(get(server.url("files/sample.txt")), target);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(readFile(target), readFile(TestServer::fixturesDir() + "/files/sample.txt"));
+}
+
+TEST_F(HttpTest, AFailedDownloadLeavesNoFile) {
+  struct Case {
+    const char* name;
+    Json rule;  // null: no rule
+    std::string path;
+    HttpErrorKind kind;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", nullptr, "files/absent.bin", HttpErrorKind::BadResponse, 404},
+      {"server error", {{"path", "/blob/*"}, {"status", 500}, {"body", "down"}}, "blob/1000", HttpErrorKind::BadResponse,
+       500},
+      {"connection dropped mid-body", {{"path", "/blob/*"}, {"truncate", true}}, "blob/400000",
+       HttpErrorKind::Connection, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.script(c.rule.is_null() ? Json::array() : Json::array({c.rule}));
+    std::string target = scratch + "/dl.bin";
+    HttpResult result = fetchTo(get(server.url(c.path)), target);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->kind, c.kind) << describeHttpError(*result.error);
+    EXPECT_EQ(result.error->status(), c.status);
+    EXPECT_FALSE(exists(target));
+    EXPECT_FALSE(exists(target + ".part"));
+  }
+}
+
+TEST_F(HttpTest, ACancelledDownloadLeavesNoFile) {
+  // Cancelled once the body has started, so the ".part" file exists when the cancel comes.
+  server.script(Json::parse(R"([{"path": "/blob/*", "truncate": true}])"));
+  std::string target = scratch + "/big.bin";
+  std::optional<HttpResult> result;
+  HttpRequestHandle handle;
+  HttpRequest request = get(server.url("blob/2000000"));
+  bool cancelled = false;
+  request.onDownloadProgress = [&](std::int64_t, std::int64_t) {
+    if (!cancelled && exists(target + ".part")) {
+      cancelled = true;
+      handle.cancel();
+    }
+  };
+  handle = http().download(request, target, [&](HttpResult r) { result = std::move(r); });
+  HttpResult done = await(result);
+  ASSERT_TRUE(cancelled);
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error->kind, HttpErrorKind::Cancelled);
+  EXPECT_FALSE(exists(target));
+  EXPECT_FALSE(exists(target + ".part"));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,120 @@
+#include "tests/server/test_server.h"
+
+#include <libsoup/soup.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace qv::test {
+
+std::string TestServer::fixturesDir() {
+  std::string script = QV_TEST_SERVER_SCRIPT;
+  return script.substr(0, script.rfind('/')) + "/fixtures";
+}
+
+TestServer::TestServer(Options options) {
+  gchar* node = g_find_program_in_path("node");
+  if (!node) throw std::runtime_error("node is not on PATH");
+  std::vector<std::string> argv = {node, QV_TEST_SERVER_SCRIPT, "--port", "0"};
+  g_free(node);
+  if (options.demo) argv.push_back("--demo");
+  if (!options.tlsDir.empty()) {
+    argv.push_back("--tls");
+    argv.push_back(options.tlsDir);
+    tls_ = true;
+  }
+  if (!options.fixtures.empty()) {
+    argv.push_back("--fixtures");
+    argv.push_back(options.fixtures);
+  }
+  std::vector<const gchar*> raw;
+  for (const auto& a : argv) raw.push_back(a.c_str());
+  raw.push_back(nullptr);
+
+  GError* error = nullptr;
+  process_ = g_subprocess_newv(raw.data(), static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE |
+                                                                         G_SUBPROCESS_FLAGS_STDOUT_PIPE),
+                               &error);
+  if (!process_) {
+    std::string text = error->message;
+    g_error_free(error);
+    throw std::runtime_error("cannot start the test server: " + text);
+  }
+  GDataInputStream* out = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
+  gchar* line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
+  g_object_unref(out);
+  std::string first = line ? line : "";
+  g_free(line);
+  const std::string prefix = "listening ";
+  if (first.rfind(prefix, 0) != 0) {
+    g_subprocess_force_exit(process_);
+    g_subprocess_wait(process_, nullptr, nullptr);
+    g_clear_object(&process_);
+    throw std::runtime_error("the test server did not start (first line: \"" + first + "\")");
+  }
+  port_ = std::stoi(first.substr(prefix.size()));
+  session_ = soup_session_new();
+}
+
+TestServer::~TestServer() {
+  if (session_) g_object_unref(session_);
+  if (process_) {
+    g_output_stream_close(g_subprocess_get_stdin_pipe(process_), nullptr, nullptr);
+    g_subprocess_wait(process_, nullptr, nullptr);
+    g_object_unref(process_);
+  }
+}
+
+std::string TestServer::baseUrl() const {
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+std::string TestServer::url(const std::string& path) const {
+  return baseUrl() + (path.rfind('/', 0) == 0 ? path.substr(1) : path);
+}
+
+Json TestServer::control(const std::string& method, const std::string& path, const Json& body) {
+  SoupMessage* message = soup_message_new(method.c_str(), url(path).c_str());
+  // The test's own self-signed certificate, for the helper's control calls only.
+  if (tls_) {
+    g_signal_connect(message, "accept-certificate",
+                     G_CALLBACK(+[](SoupMessage*, GTlsCertificate*, GTlsCertificateFlags) -> gboolean { return TRUE; }),
+                     nullptr);
+  }
+  if (!body.is_null()) {
+    std::string text = body.dump();
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    soup_message_set_request_body_from_bytes(message, "application/json", bytes);
+    g_bytes_unref(bytes);
+  }
+  GError* error = nullptr;
+  GBytes* answer = soup_session_send_and_read(session_, message, nullptr, &error);
+  unsigned status = soup_message_get_status(message);
+  g_object_unref(message);
+  if (!answer) {
+    std::string text = error->message;
+    g_error_free(error);
+    throw std::runtime_error("control " + path + " failed: " + text);
+  }
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(answer, &size));
+  std::string text(data ? data : "", size);
+  g_bytes_unref(answer);
+  if (status != 200) throw std::runtime_error("control " + path + " answered " + std::to_string(status) + ": " + text);
+  return Json::parse(text);
+}
+
+Json TestServer::requests() { return control("GET", "/__control/requests"); }
+void TestServer::reset() { control("POST", "/__control/reset", Json::object()); }
+void TestServer::script(const Json& rules, bool append) {
+  control("POST", "/__control/script", Json{{"rules", rules}, {"append", append}});
+}
+int TestServer::emit(const std::string& event, const Json& args, const std::string& to) {
+  Json body{{"event", event}, {"args", args}};
+  if (!to.empty()) body["to"] = to;
+  return control("POST", "/__control/emit", body).value("delivered", 0);
+}
+Json TestServer::sockets() { return control("GET", "/__control/sockets"); }
+Json TestServer::stats() { return control("GET", "/__control/stats"); }
+
+}  // namespace qv::test

@@ -1,0 +1,64 @@
+// Starts the scripted server (tests/server/server.js) on a free loopback port for one test and
+// talks to its control endpoint. The server exits when this helper closes its standard input,
+// also when the test process dies.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <string>
+
+#include "platform/json/platform_json.h"
+
+typedef struct _SoupSession SoupSession;
+
+namespace qv::test {
+
+class TestServer {
+ public:
+  struct Options {
+    std::string fixtures;  // empty: tests/server/fixtures
+    bool demo = false;     // the demo data instead
+    std::string tlsDir;    // HTTPS with tlsDir/key.pem and tlsDir/cert.pem; control calls then
+                           // accept that certificate (the helper's own session only)
+  };
+
+  // Starts node and waits for its "listening <port>" line; throws when it does not start.
+  explicit TestServer(Options options);
+  TestServer() : TestServer(Options{}) {}
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port>/" ("https://" with TLS)
+  std::string baseUrl() const;
+  // baseUrl() + path (path without its leading "/").
+  std::string url(const std::string& path) const;
+
+  // Every request recorded since the start or the last reset (see server.js for the fields).
+  Json requests();
+  // Forgets requests, rules and past sockets.
+  void reset();
+  // Installs rules ({path, action?, times?, delayMs?, status?, body?, headers?, silent?, truncate?}).
+  void script(const Json& rules, bool append = false);
+  // Pushes a socket.io event to every connected client, or to a socket id or room; returns how
+  // many sockets got it.
+  int emit(const std::string& event, const Json& args, const std::string& to = "");
+  Json sockets();
+  // {inFlight, maxInFlight} of module and download requests.
+  Json stats();
+
+  // One control call; blocks this thread until it is answered (tests only).
+  Json control(const std::string& method, const std::string& path, const Json& body = nullptr);
+
+  // The folder of the default fixtures.
+  static std::string fixturesDir();
+
+ private:
+  GSubprocess* process_ = nullptr;
+  SoupSession* session_ = nullptr;
+  int port_ = 0;
+  bool tls_ = false;
+};
+
+}  // namespace qv::test

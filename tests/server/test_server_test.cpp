@@ -1,0 +1,128 @@
+// The scripted server itself: demo data, control rules, and socket events pushed on demand to a
+// client that speaks the socket.io wire format by hand over libsoup's WebSocket.
+#include <gtest/gtest.h>
+#include <libsoup/soup.h>
+
+#include <deque>
+#include <optional>
+
+#include "tests/server/test_server.h"
+
+namespace qv::test {
+namespace {
+
+// A bare socket.io client: Engine.IO open, namespace join with auth, then collected frames.
+class RawSocket {
+ public:
+  RawSocket(const TestServer& server, const std::string& query, const Json& auth) {
+    session_ = soup_session_new();
+    std::string url = "ws://127.0.0.1:" + std::to_string(server.port()) + "/socket.io/?EIO=4&transport=websocket&" + query;
+    SoupMessage* message = soup_message_new("GET", url.c_str());
+    soup_message_headers_append(soup_message_get_request_headers(message), "X-User-ID", "7");
+    soup_session_websocket_connect_async(
+        session_, message, nullptr, nullptr, G_PRIORITY_DEFAULT, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* self = static_cast<RawSocket*>(data);
+          self->connection_ = soup_session_websocket_connect_finish(SOUP_SESSION(source), result, nullptr);
+          self->opened_ = true;
+          if (!self->connection_) return;
+          g_signal_connect(self->connection_, "message",
+                           G_CALLBACK(+[](SoupWebsocketConnection*, gint, GBytes* bytes, gpointer data) {
+                             gsize size = 0;
+                             const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+                             static_cast<RawSocket*>(data)->frames_.emplace_back(text, size);
+                           }),
+                           self);
+        },
+        this);
+    g_object_unref(message);
+    while (!opened_) g_main_context_iteration(nullptr, TRUE);
+    EXPECT_NE(connection_, nullptr);
+    EXPECT_EQ(next().substr(0, 1), "0");  // Engine.IO open
+    soup_websocket_connection_send_text(connection_, ("40" + auth.dump()).c_str());
+    EXPECT_EQ(next().substr(0, 2), "40");  // namespace joined
+  }
+  ~RawSocket() {
+    if (connection_) {
+      soup_websocket_connection_close(connection_, SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
+      g_object_unref(connection_);
+    }
+    g_object_unref(session_);
+  }
+
+  // The next frame, answering pings on the way.
+  std::string next() {
+    for (;;) {
+      while (frames_.empty()) g_main_context_iteration(nullptr, TRUE);
+      std::string frame = frames_.front();
+      frames_.pop_front();
+      if (frame == "2") {
+        soup_websocket_connection_send_text(connection_, "3");
+        continue;
+      }
+      return frame;
+    }
+  }
+
+ private:
+  SoupSession* session_;
+  SoupWebsocketConnection* connection_ = nullptr;
+  bool opened_ = false;
+  std::deque<std::string> frames_;
+};
+
+TEST(TestServer, PushesSocketEventsOnDemandAndRecordsTheHandshake) {
+  TestServer server;
+  RawSocket socket(server, "user_id=7&token=t1", {{"user_id", "7"}, {"token", "t1"}});
+
+  EXPECT_EQ(server.emit("new_message", Json::array({{{"id", 5}, {"body", "chào"}}})), 1);
+  EXPECT_EQ(socket.next(), R"(42["new_message",{"body":"chào","id":5}])");
+  EXPECT_EQ(server.emit("force_logout", Json::array(), "user:7"), 1);
+  EXPECT_EQ(socket.next(), R"(42["force_logout"])");
+  EXPECT_EQ(server.emit("force_logout", Json::array(), "user:8"), 0);
+
+  Json sockets = server.sockets();
+  ASSERT_EQ(sockets.size(), 1u);
+  EXPECT_EQ(sockets[0]["namespace"], "/");
+  EXPECT_EQ(sockets[0]["query"]["token"], "t1");
+  EXPECT_EQ(sockets[0]["headers"]["x-user-id"], "7");
+  EXPECT_EQ(sockets[0]["auth"], Json({{"user_id", "7"}, {"token", "t1"}}));
+  EXPECT_TRUE(sockets[0]["connected"].get<bool>());
+}
+
+TEST(TestServer, RulesApplyTheirNumberOfTimesAndResetForgetsThem) {
+  TestServer server;
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-*", "action": "a", "status": 503, "times": 2}])"));
+  std::vector<unsigned> statuses;
+  SoupSession* session = soup_session_new();
+  auto call = [&](const std::string& action) {
+    SoupMessage* message = soup_message_new("POST", server.url("api/v1/app/api-task").c_str());
+    std::string body = Json{{"action", action}}.dump();
+    GBytes* bytes = g_bytes_new(body.data(), body.size());
+    soup_message_set_request_body_from_bytes(message, "application/json", bytes);
+    g_bytes_unref(bytes);
+    GBytes* answer = soup_session_send_and_read(session, message, nullptr, nullptr);
+    if (answer) g_bytes_unref(answer);
+    statuses.push_back(soup_message_get_status(message));
+    g_object_unref(message);
+  };
+  call("a");
+  call("list_tasks");
+  call("a");
+  call("a");
+  EXPECT_EQ(statuses, (std::vector<unsigned>{503, 200, 503, 404}));  // 404: no fixture for action "a"
+  EXPECT_EQ(server.requests().size(), 4u);
+  server.reset();
+  EXPECT_TRUE(server.requests().empty());
+  g_object_unref(session);
+}
+
+TEST(TestServer, TheDemoDataAnswers) {
+  TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+  Json answer = server.control("POST", "/api/v1/app/api-chat", Json{{"action", "get_conversations"}});
+  EXPECT_EQ(answer["status"], "success");
+  EXPECT_FALSE(answer["data"]["conversations"].empty());
+}
+
+}  // namespace
+}  // namespace qv::test
