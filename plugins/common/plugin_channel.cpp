@@ -110,4 +110,9 @@ void PluginChannel::handle(QvMethodCall* call, gpointer data) {
   }
 }
 
+void registerPendingChannel(QvPluginRegistrar* registrar, const char* channel) {
+  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
+  keepWithMessenger(messenger, channel, new PluginChannel(messenger, channel));
+}
+
 }  // namespace qv::plugins

@@ -79,4 +79,8 @@ T* keepWithMessenger(QvMessenger* messenger, const char* key, T* object) {
 // JSON text that never throws: invalid UTF-8 in strings is replaced rather than rejected.
 std::string dumpJson(const Json& value);
 
+// Registers a channel whose every method answers "not implemented": the plug-ins whose
+// subsystems are not built yet, so the application's calls still reach a handler.
+void registerPendingChannel(QvPluginRegistrar* registrar, const char* channel);
+
 }  // namespace qv::plugins
