@@ -24,6 +24,20 @@ Glib::RefPtr<Pango::Layout> layoutFor(Gtk::Widget& widget, const std::string& te
 
 }  // namespace
 
+void drawCentredIcon(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, char32_t glyph, double cx,
+                     double cy, double sizePx, const AppColor& colour) {
+  auto layout = widget.create_pango_layout(iconText(glyph));
+  Pango::FontDescription font;
+  font.set_family(kIconFontFamily);
+  font.set_absolute_size(sizePx * PANGO_SCALE);
+  layout->set_font_description(font);
+  int w = 0, h = 0;
+  layout->get_pixel_size(w, h);
+  setSource(cr, colour);
+  cr->move_to(cx - w / 2.0, cy - h / 2.0);
+  layout->show_in_cairo_context(cr);
+}
+
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, const AppColor& colour) {
   cr->set_source_rgba(colour.r, colour.g, colour.b, colour.a);
 }

@@ -21,6 +21,15 @@ int onAuthorize(void* target, int action, const char* a, const char*, const char
   return SQLITE_OK;
 }
 
+// Leaves a cached statement ready for its next use, however the use ended.
+struct StatementReset {
+  sqlite3_stmt* statement;
+  ~StatementReset() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
 }  // namespace
 
 std::string describeValue(const DbValue& value) {
@@ -131,13 +140,7 @@ void DbConnection::bind(sqlite3_stmt* statement, const DbArgs& args) {
 
 DbRows DbConnection::query(const std::string& sql, const DbArgs& args) {
   sqlite3_stmt* statement = prepare(sql);
-  struct Reset {
-    sqlite3_stmt* s;
-    ~Reset() {
-      sqlite3_reset(s);
-      sqlite3_clear_bindings(s);
-    }
-  } reset{statement};
+  StatementReset reset{statement};
   bind(statement, args);
   int columns = sqlite3_column_count(statement);
   std::vector<std::string> labels;
@@ -168,13 +171,7 @@ DbRows DbConnection::query(const std::string& sql, const DbArgs& args) {
 
 DbChange DbConnection::run(const std::string& sql, const DbArgs& args) {
   sqlite3_stmt* statement = prepare(sql);
-  struct Reset {
-    sqlite3_stmt* s;
-    ~Reset() {
-      sqlite3_reset(s);
-      sqlite3_clear_bindings(s);
-    }
-  } reset{statement};
+  StatementReset reset{statement};
   bind(statement, args);
   int code;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
