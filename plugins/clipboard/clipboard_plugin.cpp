@@ -136,9 +136,8 @@ class Plugin {
 
  private:
   GtkClipboard* clipboard() const {
-    auto* view = static_cast<GtkWidget*>(view_.get());
-    GdkDisplay* display = view ? gtk_widget_get_display(view) : gdk_display_get_default();
-    return gtk_clipboard_get_for_display(display, GDK_SELECTION_CLIPBOARD);
+    return gtk_clipboard_get_for_display(qv::plugins::displayOf(static_cast<GtkWidget*>(view_.get())),
+                                         GDK_SELECTION_CLIPBOARD);
   }
 
   qv::plugins::PluginChannel channel_;
@@ -148,7 +147,5 @@ class Plugin {
 }  // namespace
 
 void qv_clipboard_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
-  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  GtkWidget* view = qv_plugin_registrar_get_view(registrar);
-  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger, view));
+  qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
 }

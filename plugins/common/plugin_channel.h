@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "platform/json/platform_json.h"
 
@@ -78,6 +79,18 @@ T* keepWithMessenger(QvMessenger* messenger, const char* key, T* object) {
 
 // JSON text that never throws: invalid UTF-8 in strings is replaced rather than rejected.
 std::string dumpJson(const Json& value);
+
+// Makes the plug-in object P for the registrar's messenger (and view, when P takes one) and keeps
+// it for as long as the messenger lives, under its channel name.
+template <class P>
+void registerPlugin(QvPluginRegistrar* registrar, const char* channel) {
+  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
+  if constexpr (std::is_constructible_v<P, QvMessenger*, GtkWidget*>) {
+    keepWithMessenger(messenger, channel, new P(messenger, qv_plugin_registrar_get_view(registrar)));
+  } else {
+    keepWithMessenger(messenger, channel, new P(messenger));
+  }
+}
 
 // Registers a channel whose every method answers "not implemented": the plug-ins whose
 // subsystems are not built yet, so the application's calls still reach a handler.

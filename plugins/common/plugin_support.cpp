@@ -55,4 +55,8 @@ void runInWorker(std::function<void()> work_worker,
   g_object_unref(task);
 }
 
+GdkDisplay* displayOf(GtkWidget* view) {
+  return view ? gtk_widget_get_display(view) : gdk_display_get_default();
+}
+
 }  // namespace qv::plugins

@@ -27,6 +27,8 @@ class WeakObject {
 
 // The top-level window that holds the view, or null while the view is not inside one.
 GtkWindow* mainWindowOf(GtkWidget* view);
+// The display the view is on, or the default display when there is no view.
+GdkDisplay* displayOf(GtkWidget* view);
 
 // Runs work on a worker thread, then done on the main context that was the thread-default one
 // of the caller. done runs exactly once; error is empty unless work threw, then it describes

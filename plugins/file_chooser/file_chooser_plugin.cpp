@@ -200,7 +200,5 @@ class Plugin {
 }  // namespace
 
 void qv_file_chooser_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
-  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  GtkWidget* view = qv_plugin_registrar_get_view(registrar);
-  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger, view));
+  qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
 }

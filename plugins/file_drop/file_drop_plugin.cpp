@@ -153,7 +153,5 @@ void deliverUriList(QvMessenger* messenger, double x, double y, const std::strin
 }  // namespace qv::plugins::drop
 
 void qv_file_drop_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
-  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  GtkWidget* view = qv_plugin_registrar_get_view(registrar);
-  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger, view));
+  qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
 }

@@ -74,8 +74,7 @@ class Plugin {
 
  private:
   GdkDisplay* display() const {
-    auto* view = static_cast<GtkWidget*>(view_.get());
-    return view ? gtk_widget_get_display(view) : gdk_display_get_default();
+    return qv::plugins::displayOf(static_cast<GtkWidget*>(view_.get()));
   }
 
   qv::plugins::PluginChannel channel_;
@@ -85,7 +84,5 @@ class Plugin {
 }  // namespace
 
 void qv_screen_geometry_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
-  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  GtkWidget* view = qv_plugin_registrar_get_view(registrar);
-  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger, view));
+  qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
 }

@@ -92,6 +92,5 @@ class Plugin {
 }  // namespace
 
 void qv_url_launcher_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
-  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger));
+  qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
 }

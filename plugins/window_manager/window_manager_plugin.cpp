@@ -376,7 +376,5 @@ class Plugin {
 }  // namespace
 
 void qv_window_manager_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
-  QvMessenger* messenger = qv_plugin_registrar_get_messenger(registrar);
-  GtkWidget* view = qv_plugin_registrar_get_view(registrar);
-  qv::plugins::keepWithMessenger(messenger, kChannel, new Plugin(messenger, view));
+  qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
 }
