@@ -148,16 +148,37 @@ guint keyvalFor(gunichar c) {
 
 }  // namespace
 
+// Notes when a button release has gone through GTK, while it lives.
+class ReleaseWatch {
+ public:
+  ReleaseWatch() { gdk_event_handler_set(&ReleaseWatch::handle, this, nullptr); }
+  ~ReleaseWatch() { gdk_event_handler_set(+[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr); }
+  ReleaseWatch(const ReleaseWatch&) = delete;
+  ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+  bool released() const { return released_; }
+
+ private:
+  static void handle(GdkEvent* event, gpointer data) {
+    gtk_main_do_event(event);
+    if (event->type == GDK_BUTTON_RELEASE) static_cast<ReleaseWatch*>(data)->released_ = true;
+  }
+  bool released_ = false;
+};
+
 bool click(Gtk::Widget& widget) {
   int x = 0, y = 0;
   if (centreOnScreen(widget, x, y)) {
     if (Display* display = xtestDisplay()) {
       // The pointer clicks whatever is on top at that spot: make that our window.
       gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
+      ReleaseWatch watch;
       XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
       XTestFakeButtonEvent(display, 1, True, CurrentTime);
       XTestFakeButtonEvent(display, 1, False, CurrentTime);
-      XFlush(display);
+      // On a loaded machine the events can still be on their way when the loop goes idle:
+      // wait for the release itself to be handed to GTK.
+      XSync(display, False);
+      waitUntil([&] { return watch.released(); }, 3000);
       waitForIdle();
       return true;
     }
