@@ -22,6 +22,12 @@ std::string applyAppLanguage(const std::string& code) {
 
 std::string currentLanguageCode() { return rootScope().read(appLanguageProvider); }
 
-bool englishInForce() { return english.load(); }
+namespace {
+thread_local bool threadKeepsVietnamese = false;
+}
+
+bool englishInForce() { return !threadKeepsVietnamese && english.load(); }
+
+void keepThreadInVietnamese() { threadKeepsVietnamese = true; }
 
 }  // namespace qv::core

@@ -14,4 +14,8 @@ std::string currentLanguageCode();
 // Whether English is in force; safe from any thread (workers translate texts too).
 bool englishInForce();
 
+// Makes the calling thread translate into Vietnamese whatever the interface language: the sync
+// worker's texts and log lines stay in the language the server and its logs use.
+void keepThreadInVietnamese();
+
 }  // namespace qv::core
