@@ -2,9 +2,12 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/core/core_server_address.h"
+#include "platform/clock/platform_clock.h"
 
 namespace qv::core {
 namespace {
@@ -22,6 +25,33 @@ bool isSafeFolderChar(gunichar c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
          c == '_' || c == '-';
 }
+
+// A value as text: strings as they are, other values in their JSON form.
+std::string textOf(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+// A whole decimal number with an optional sign and surrounding blanks; none otherwise.
+std::optional<std::int64_t> parseInteger(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  std::size_t i = first;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  if (i > last) return std::nullopt;
+  std::int64_t value = 0;
+  for (; i <= last; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    if (value > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+// Lifetime of an access token when the answer names none.
+constexpr std::int64_t kDefaultLifetimeSeconds = 3600;
+// The stored expiry lies this far before the server's, so a token is never used at its edge.
+constexpr std::int64_t kExpiryMarginMs = 30'000;
 
 }  // namespace
 
@@ -99,6 +129,32 @@ std::optional<StoredSession> StoredSession::fromJson(const Json& object) {
     }
   }
   return s;
+}
+
+StoredSession StoredSession::withTokens(const Json& auth) const {
+  StoredSession next = *this;
+  std::int64_t lifetime = kDefaultLifetimeSeconds;
+  if (auth.is_object()) {
+    if (const auto it = auth.find("expires_in"); it != auth.end()) {
+      lifetime = parseInteger(textOf(*it)).value_or(kDefaultLifetimeSeconds);
+    }
+  }
+  // Far-off lifetimes saturate instead of overflowing.
+  constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 4000;
+  lifetime = std::clamp(lifetime, -kMaxSeconds, kMaxSeconds);
+  next.accessExpiresAt = qv::nowMillis() + lifetime * 1000 - kExpiryMarginMs;
+
+  auto text = [&](const char* key) -> std::optional<std::string> {
+    if (!auth.is_object()) return std::nullopt;
+    const auto it = auth.find(key);
+    if (it == auth.end() || it->is_null()) return std::nullopt;
+    return textOf(*it);
+  };
+  next.accessToken = text("access_token").value_or("");
+  next.refreshToken = text("refresh_token").value_or("");
+  if (auto sessionId = text("session_id")) next.sessionId = std::move(*sessionId);
+  next.legacyToken.clear();
+  return next;
 }
 
 std::string cleanLegacyToken(const Json& value) {

@@ -37,6 +37,12 @@ struct StoredSession {
   // Missing or null keys take their defaults; a value of another type gives none.
   static std::optional<StoredSession> fromJson(const Json& object);
 
+  // A copy with the tokens of an "auth" object (refresh and login answers): "expires_in" as an
+  // integer (its text form; 3600 s when missing or not an integer), the expiry 30 s before the
+  // end of that lifetime on qv::clock(), both tokens as text ("" when missing), "session_id"
+  // kept when missing, and no legacy token.
+  StoredSession withTokens(const Json& auth) const;
+
   bool operator==(const StoredSession&) const = default;
 };
 

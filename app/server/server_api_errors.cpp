@@ -85,4 +85,27 @@ bool isRetryableError(const Failure& failure) {
   return std::visit(Visitor{}, failure);
 }
 
+bool isGateNetworkFailure(const Failure& failure) {
+  if (std::holds_alternative<SocketFailure>(failure) || std::holds_alternative<NetworkFailure>(failure)) return true;
+  const auto* http = std::get_if<HttpError>(&failure);
+  if (http == nullptr) return false;
+  switch (http->kind) {
+    case HttpErrorKind::ConnectionTimeout:
+    case HttpErrorKind::Connection:
+      return true;
+    case HttpErrorKind::Unknown:
+      return http->cause == HttpErrorCause::Socket;
+    default:
+      return false;
+  }
+}
+
+bool isLogNetworkFailure(const Failure& failure) {
+  if (isGateNetworkFailure(failure)) return true;
+  const auto* http = std::get_if<HttpError>(&failure);
+  if (http == nullptr) return false;
+  return http->kind == HttpErrorKind::SendTimeout || http->kind == HttpErrorKind::ReceiveTimeout ||
+         (http->kind == HttpErrorKind::Unknown && http->cause == HttpErrorCause::Protocol);
+}
+
 }  // namespace qv::server

@@ -57,4 +57,12 @@ std::string errorText(const Failure& failure);
 // answers with HTTP 408, 429 or 5xx. Never for ApiFailure, bad certificates or cancellations.
 bool isRetryableError(const Failure& failure);
 
+// A network failure as the connection gate counts it: socket errors, connection errors and
+// connection time-outs, and unknown HTTP errors caused by the socket. Send and receive time-outs
+// and every answered request are not: the server was reached.
+bool isGateNetworkFailure(const Failure& failure);
+// A network failure as the worker's log counts it: the gate's list, send and receive time-outs,
+// and unknown HTTP errors caused by a broken answer.
+bool isLogNetworkFailure(const Failure& failure);
+
 }  // namespace qv::server

@@ -122,7 +122,12 @@ Outcome WorkerReply::toOutcome() const {
   if (!error) return Outcome::of(value);
   if (isApiFailure) return Outcome::failed(ApiFailure{*error, status});
   if (isNetworkFailure) return Outcome::failed(NetworkFailure{*error});
-  return Outcome::failed(StateFailure{*error});
+  // The worker's text of a plain failure already reads "Bad state: ..."; the rebuilt failure
+  // adds that name again, so it is taken off once here and errorText shows the bare message.
+  constexpr std::string_view kStateName = "Bad state: ";
+  std::string_view text = *error;
+  if (text.substr(0, kStateName.size()) == kStateName) text.remove_prefix(kStateName.size());
+  return Outcome::failed(StateFailure{std::string(text)});
 }
 
 bool isReplyNetworkFailure(const Failure& failure) {
@@ -132,7 +137,6 @@ bool isReplyNetworkFailure(const Failure& failure) {
     bool operator()(const SocketFailure&) const { return true; }
     bool operator()(const StateFailure&) const { return false; }
     bool operator()(const HttpError& e) const {
-      if (e.cause == HttpErrorCause::Socket) return true;
       switch (e.kind) {
         case HttpErrorKind::ConnectionTimeout:
         case HttpErrorKind::SendTimeout:
@@ -140,7 +144,7 @@ bool isReplyNetworkFailure(const Failure& failure) {
         case HttpErrorKind::Connection:
           return true;
         case HttpErrorKind::Unknown:
-          return e.cause == HttpErrorCause::Protocol;
+          return e.cause == HttpErrorCause::Socket || e.cause == HttpErrorCause::Protocol;
         case HttpErrorKind::BadCertificate:
         case HttpErrorKind::BadResponse:
         case HttpErrorKind::Cancelled:

@@ -602,7 +602,7 @@ HttpClient::HttpClient(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->context = g_main_context_ref_thread_default();
   // The transport's own timers govern time-outs, so libsoup's socket time-out is off. Several
   // calls to one server run at once, so the per-host connection limit is raised.
-  impl_->session = soup_session_new_with_options("user-agent", impl_->options.userAgent.c_str(), "timeout", 0,
+  impl_->session = soup_session_new_with_options("user-agent", nullptr, "timeout", 0,
                                                  "max-conns", 32, "max-conns-per-host", 16, nullptr);
 }
 
@@ -646,6 +646,7 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
   if (uri) {
     t->message = soup_message_new_from_uri(t->request.method.c_str(), uri);
     t->origin = uri;
+    if (t->message && !t->request.followRedirects) soup_message_add_flags(t->message, SOUP_MESSAGE_NO_REDIRECT);
   }
   if (!t->message) {
     HttpError error{HttpErrorKind::Unknown, HttpErrorCause::None,
@@ -657,6 +658,11 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
   SoupMessageHeaders* headers = soup_message_get_request_headers(t->message);
   for (const auto& [name, value] : t->request.headers.entries()) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  // The session sets no name of its own (it would replace the request's): a request may name
+  // itself, the others carry the client's name.
+  if (!t->request.headers.get("User-Agent") && !impl_->options.userAgent.empty()) {
+    soup_message_headers_append(headers, "User-Agent", impl_->options.userAgent.c_str());
   }
   const HttpBody& body = t->request.body;
   auto setBytes = [&](const std::string& bytes, const std::string& type) {

@@ -75,6 +75,9 @@ struct HttpRequest {
   std::optional<std::int64_t> receiveTimeoutMs;
   // Off: a status outside 200..299 fails with HttpErrorKind::BadResponse carrying the response.
   bool acceptEveryStatus = false;
+  // Off: a redirect is not followed but answered as it came (3xx), so the request can never
+  // reach a host the caller did not choose.
+  bool followRedirects = true;
   HttpProgress onUploadProgress;
   HttpProgress onDownloadProgress;
 };

@@ -10,7 +10,9 @@
 //
 // Module actions: POST /api/v1/app/<module> with a JSON or multipart body naming "action" is
 // answered from <fixtures>/<module>/<action>.json; a body without "action" from
-// <fixtures>/<module>.json. The file's content is the answer body (the server's envelope).
+// <fixtures>/<module>.json. The file's content is the answer body (the server's envelope). The
+// token refresh (POST /api/v1/app/auth/refresh, a body without "action") is answered from
+// <fixtures>/auth/refresh.json; tests script its refusals (401, 409, ...) with rules.
 // Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n> serves n bytes of a
 // fixed pattern (byte i = (i * 31 + 7) mod 256).
 //

@@ -160,6 +160,18 @@ TEST_F(HttpTest, ARedirectKeepsCredentialsOnlyWithinTheOrigin) {
   }
 }
 
+TEST_F(HttpTest, ARequestThatRefusesRedirectsGetsTheRedirectItself) {
+  const std::string location = "http://localhost:" + std::to_string(server.port()) + "/files/sample.txt";
+  server.script(Json::array({{{"path", "/moved"}, {"status", 302}, {"headers", {{"Location", location}}}}}));
+  HttpRequest request = get(server.url("moved"));
+  request.followRedirects = false;
+  request.acceptEveryStatus = true;
+  HttpResult result = run(request);
+  ASSERT_TRUE(result.ok()) << describeHttpError(*result.error);
+  EXPECT_EQ(result.response.status, 302);
+  EXPECT_EQ(server.requests().size(), 1u) << "the other host is never asked";
+}
+
 TEST_F(HttpTest, ASilentRouteTimesOutAsANetworkFailure) {
   server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "silent": true}])"));
   HttpRequest request = post(server.url("api/v1/app/api-task"), HttpBody::ofJson({{"action", "x"}}));

@@ -1,0 +1,30 @@
+#include "app/server/server_api_client.h"
+
+#include <utility>
+
+#include "app/server/server_worker_handle.h"
+#include "app/server/server_worker_protocol.h"
+
+namespace qv::server {
+
+void ApiClient::call(const std::string& modulePath, const std::string& action, Json params,
+                     OutcomeCallback done) const {
+  worker_->call(apiRequest(action, std::move(params), modulePath, true), std::move(done), ReplyType::map);
+}
+
+void ApiClient::callForm(const std::string& action, Json params, OutcomeCallback done,
+                         std::optional<std::string> modulePath) const {
+  // Without a module path the worker sends it to the chat module, as JSON like any chat call.
+  worker_->call(apiRequest(action, std::move(params), std::move(modulePath), false), std::move(done),
+                ReplyType::map);
+}
+
+void callAiApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done) {
+  client.call(kAiModulePath, action, std::move(params), std::move(done));
+}
+
+void callConnectApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done) {
+  client.call(kConnectModulePath, action, std::move(params), std::move(done));
+}
+
+}  // namespace qv::server

@@ -1,0 +1,48 @@
+// The interface's facade of the server API. It opens no connection itself: every call becomes an
+// ApiRequest for the account's sync worker, and the reply is the result map, an ApiFailure, a
+// NetworkFailure or a plain failure. Interface thread; a new one for every open session.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/server/server_outcome.h"
+#include "platform/json/platform_json.h"
+
+namespace qv::store {
+class ChatDatabase;
+}
+
+namespace qv::server {
+
+class WorkerHandle;
+
+inline constexpr const char* kAiModulePath = "api/v1/app/api-ai";
+inline constexpr const char* kConnectModulePath = "api/v1/app/api-connect";
+
+class ApiClient {
+ public:
+  // Both belong to the open session and outlive this client.
+  ApiClient(store::ChatDatabase& database, WorkerHandle& worker) : database_(&database), worker_(&worker) {}
+
+  // One action of a module with a JSON body; done gets the result map.
+  void call(const std::string& modulePath, const std::string& action, Json params, OutcomeCallback done) const;
+  void call(const std::string& modulePath, const std::string& action, OutcomeCallback done) const {
+    call(modulePath, action, Json::object(), std::move(done));
+  }
+  // The same with a multipart form body; without a module path the chat module, as JSON.
+  void callForm(const std::string& action, Json params, OutcomeCallback done,
+                std::optional<std::string> modulePath = std::nullopt) const;
+
+  store::ChatDatabase& database() const { return *database_; }
+  WorkerHandle& worker() const { return *worker_; }
+
+ private:
+  store::ChatDatabase* database_;
+  WorkerHandle* worker_;
+};
+
+void callAiApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done);
+void callConnectApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done);
+
+}  // namespace qv::server

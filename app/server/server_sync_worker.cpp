@@ -1,0 +1,418 @@
+#include "app/server/server_sync_worker.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "app/core/core_language.h"
+#include "app/core/core_log_file.h"
+#include "app/server/server_api_request.h"
+#include "app/server/server_chat_api.h"
+#include "app/server/server_connection_gate.h"
+#include "app/server/server_media_client.h"
+#include "app/server/server_realtime_socket.h"
+#include "app/server/server_session_keeper.h"
+#include "app/server/server_supervisor.h"
+#include "app/server/server_transfers.h"
+#include "app/server/server_worker_standins.h"
+#include "app/store/store_database.h"
+#include "app/store/store_open.h"
+#include "platform/clock/platform_clock.h"
+#include "platform/worker/platform_worker.h"
+
+namespace qv::server {
+
+namespace {
+
+// Media cache housekeeping runs at start and then once an hour.
+constexpr std::int64_t kHousekeepingIntervalMs = 3'600'000;
+
+enum class Mode {
+  serial,  // finished before the next envelope is read
+  beside,  // started; the loop reads on
+};
+
+std::string textField(const Json& fields, const char* name) {
+  return fields.contains(name) && fields[name].is_string() ? fields[name].get<std::string>() : std::string();
+}
+
+core::LogLevel levelOf(const std::string& name) {
+  if (name == "warn") return core::LogLevel::warn;
+  if (name == "error") return core::LogLevel::error;
+  return core::LogLevel::info;
+}
+
+// Destroys this thread's worker state, keeping its reply end open until the thread ends.
+void retireWorker();
+
+class SyncWorker {
+ public:
+  SyncWorker(WorkerThread& self, const WorkerStart& start, PortEnd commands, PortEnd replies)
+      : self_(self),
+        paths_(start.paths),
+        commands_(std::move(commands)),
+        replies_(std::move(replies)),
+        database_(store::connectChatDatabase(start.databaseConnectPort)),
+        keeper_(std::make_unique<SessionKeeper>(
+            start.session,
+            SessionKeeper::Callbacks{
+                [this](const core::StoredSession& session) { push(WorkerEvent::sessionUpdated(session)); },
+                [this](const std::string& reason) { push(WorkerEvent::sessionEnded(reason)); }})),
+        api_(ChatApi::create(*keeper_)),
+        socket_(std::make_unique<RealtimeSocket>(*keeper_)),
+        media_(createMediaClient(*keeper_)),
+        log_(paths_.logsFolder(), "app.log"),
+        sync_(*socket_),
+        supervisor_(ConnectionSupervisor::Parts{
+            gate_, log_, outbox_, intents_, downloader_, avatars_,
+            [this] { return socket_->connected(); }, [this] { socket_->reconnectSocketIfIdle(); },
+            [this](const WorkerEvent& event) { push(event); }}),
+        apiContext_{gate_, loop_, log_, chatApiSender(*api_), alive_},
+        transfers_{gate_, *api_, *media_, log_, paths_, start.session.baseUrl} {}
+
+  ~SyncWorker() {
+    *alive_ = false;
+    // Nothing the socket still hears may reach members that go before it.
+    if (socket_) socket_->dispose();
+    if (housekeeping_) qv::clock().cancelTimer(housekeeping_);
+  }
+
+  void start() {
+    commands_.onMessage([this](Json message) { onCommand(std::move(message)); }, self_.context());
+    replies_.post(workerReadyMessage());
+
+    std::weak_ptr<bool> alive = alive_;
+    api_->setResponseHook([this, alive] {
+      if (alive.lock()) supervisor_.onApiResponded();
+    });
+    socket_->listenRawEvents(
+        [this](const std::string& name, const Json& payload) { push(WorkerEvent::socketRelay(name, payload)); });
+    socket_->listenConnectionChanges([this](bool connected) { supervisor_.onConnectionChanged(connected); });
+
+    outbox_.watchCounts();
+    intents_.watchPending();
+    sync_.start(reportFailures());
+    janitor_.enforceLimits(true, reportFailures());
+    armHousekeeping();
+  }
+
+ private:
+  using Handler = std::function<void(const WorkerEnvelope&, OutcomeCallback done)>;
+  struct Route {
+    Mode mode;
+    Handler run;
+  };
+
+  void push(const WorkerEvent& event) { replies_.post(event.toJson()); }
+  void reply(const WorkerReply& answer) { replies_.post(answer.toJson()); }
+
+  void answer(std::int64_t id, const Outcome& outcome) {
+    if (id < 0) return;
+    reply(outcome.ok() ? WorkerReply::success(id, outcome.value) : encodeWorkerError(id, *outcome.failure));
+  }
+
+  OutcomeCallback reportFailures() {
+    WorkerErrorReporter report = supervisor_.reporter();
+    return [report](Outcome outcome) {
+      if (outcome.failure) report(*outcome.failure, "");
+    };
+  }
+
+  void armHousekeeping() {
+    std::weak_ptr<bool> alive = alive_;
+    housekeeping_ = qv::clock().startTimer(
+        kHousekeepingIntervalMs,
+        [this, alive] {
+          if (!alive.lock() || shutDown_) return;
+          housekeeping_ = 0;
+          janitor_.enforceLimits(false, reportFailures());
+          armHousekeeping();
+        },
+        self_.context());
+  }
+
+  void onCommand(Json message) {
+    auto envelope = WorkerEnvelope::fromJson(message);
+    if (!envelope || shutDown_) return;
+    queue_.push_back(std::move(*envelope));
+    pump();
+  }
+
+  // Serves queued envelopes until a serial one is running; re-entered calls return at once.
+  void pump() {
+    if (pumping_) return;
+    pumping_ = true;
+    while (!serialBusy_ && !shutDown_ && !queue_.empty()) {
+      WorkerEnvelope envelope = std::move(queue_.front());
+      queue_.pop_front();
+      dispatch(envelope);
+    }
+    pumping_ = false;
+  }
+
+  void dispatch(const WorkerEnvelope& envelope) {
+    const std::string& kind = envelope.request.kind;
+    const std::int64_t id = envelope.requestId;
+    std::weak_ptr<bool> alive = alive_;
+    if (kind == request_kind::kApi) {
+      handleApiRequest(apiContext_, envelope.request, [this, alive, id](Outcome outcome) {
+        if (alive.lock()) answer(id, outcome);
+      });
+      return;
+    }
+    if (kind == request_kind::kUploadFiles || kind == request_kind::kDownloadFile) {
+      runTransferRequest(transfers_, envelope, [this, alive](const WorkerReply& answer) {
+        if (alive.lock()) reply(answer);
+      });
+      return;
+    }
+    if (kind == request_kind::kShutdown) {
+      serialBusy_ = true;
+      stopSequence([this, alive, id](Outcome outcome) {
+        if (!alive.lock()) return;
+        answer(id, outcome);
+        finish();
+      });
+      return;
+    }
+    auto route = routes().find(kind);
+    if (route == routes().end()) {
+      answer(id, Outcome::of(nullptr));
+      return;
+    }
+    if (route->second.mode == Mode::serial) {
+      serialBusy_ = true;
+      route->second.run(envelope, [this, alive, id](Outcome outcome) {
+        if (!alive.lock()) return;
+        answer(id, outcome);
+        serialBusy_ = false;
+        pump();
+      });
+      return;
+    }
+    route->second.run(envelope, [this, alive, id](Outcome outcome) {
+      if (alive.lock()) answer(id, outcome);
+    });
+  }
+
+  const std::map<std::string, Route>& routes() {
+    if (!routes_.empty()) return routes_;
+    namespace k = request_kind;
+    const auto ok = [](OutcomeCallback& done) { done(Outcome::of(nullptr)); };
+    routes_[k::kWorkerLog] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
+                                const Json& f = e.request.fields;
+                                log_.formatLogLine(textField(f, "tag"), textField(f, "message"),
+                                                   levelOf(textField(f, "level")));
+                                ok(done);
+                              }};
+    routes_[k::kSocketState] = {Mode::beside, [this](const WorkerEnvelope&, OutcomeCallback done) {
+                                  done(Outcome::of(socket_->connected()));
+                                }};
+    routes_[k::kResume] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {
+                             socket_->reconnectSocketIfIdle();
+                             outbox_.resumeAfterReconnect(reportFailures());
+                             intents_.resume(reportFailures());
+                             downloader_.resumeDeferred();
+                             sync_.onWindowReopened(reportFailures());
+                             ok(done);
+                           }};
+    routes_[k::kKickQueues] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {
+                                 outbox_.kick();
+                                 intents_.drain();
+                                 ok(done);
+                               }};
+    routes_[k::kCancelFullSync] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {
+                                     sync_.cancelFullSync();
+                                     ok(done);
+                                   }};
+    routes_[k::kFullSync] = {Mode::beside, [this](const WorkerEnvelope& e, OutcomeCallback done) { fullSync(e, done); }};
+    routes_[k::kDeleteDownloadedFile] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
+                                           janitor_.deleteFile(textField(e.request.fields, "path"), std::move(done));
+                                         }};
+    routes_[k::kClearConversationMedia] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
+                                             janitor_.clearConversation(textField(e.request.fields, "conversationId"),
+                                                                        std::move(done));
+                                           }};
+    routes_[k::kMediaCleanup] = {Mode::serial, [this](const WorkerEnvelope&, OutcomeCallback done) {
+                                   janitor_.cleanupOnRequest(std::move(done));
+                                 }};
+    routes_[k::kAutoDownloadBackfill] = {Mode::beside, [this](const WorkerEnvelope&, OutcomeCallback done) {
+                                           sync_.autoDownloadBackfill(std::move(done));
+                                         }};
+    for (const char* kind : {k::kLeaveConversation, k::kRenameConversation, k::kRemoveMember, k::kAddMembers,
+                             k::kCreateDirectConversation, k::kCreateGroup, k::kConversationDetail,
+                             k::kLoadOlderMessages}) {
+      routes_[kind] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
+                         sync_.conversationRequest(e.request, std::move(done));
+                       }};
+    }
+    routes_[k::kSetConversationTags] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
+                                          setConversationTags(e, std::move(done));
+                                        }};
+    routes_[k::kTagPresets] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
+                                 api_->tagPresets(textField(e.request.fields, "conversationId"), std::move(done));
+                               }};
+    routes_[k::kCatchUpConversation] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
+                                          sync_.catchUpIfNeeded(textField(e.request.fields, "conversationId"),
+                                                                reportFailures());
+                                          ok(done);
+                                        }};
+    routes_[k::kDeprioritizeThumb] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
+                                        downloader_.deprioritize(textField(e.request.fields, "attachmentId"),
+                                                                 textField(e.request.fields, "variant"));
+                                        ok(done);
+                                      }};
+    routes_[k::kDownloadAttachment] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
+                                         downloader_.enqueue(textField(e.request.fields, "attachmentId"),
+                                                             textField(e.request.fields, "variant"));
+                                         ok(done);
+                                       }};
+    return routes_;
+  }
+
+  // One full sync at a time; the outbox is kicked once it ends.
+  void fullSync(const WorkerEnvelope& envelope, OutcomeCallback done) {
+    if (fullSyncRunning_) {
+      done(Outcome::of(nullptr));
+      return;
+    }
+    const Json& fields = envelope.request.fields;
+    const bool all = fields.contains("all") && fields["all"].is_boolean() && fields["all"].get<bool>();
+    fullSyncRunning_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    sync_.fullSync(
+        all, [this, alive](const Json& progress) { if (alive.lock()) push(WorkerEvent::syncProgress(progress)); },
+        [this, alive, done = std::move(done)](Outcome outcome) {
+          if (!alive.lock()) return;
+          fullSyncRunning_ = false;
+          outbox_.kick();
+          done(std::move(outcome));
+        });
+  }
+
+  // The labels and the "tags" intent in one transaction: both are stored or neither.
+  void setConversationTags(const WorkerEnvelope& envelope, OutcomeCallback done) {
+    const Json& fields = envelope.request.fields;
+    const std::string id = textField(fields, "conversationId");
+    const Json tags = fields.contains("tags") && fields["tags"].is_array() ? fields["tags"] : Json::array();
+    std::weak_ptr<bool> alive = alive_;
+    database_->transaction(
+        [this, alive, id, tags](std::function<void(std::string)> finish) {
+          if (!alive.lock()) return;
+          store::OptText labels;
+          if (!tags.empty()) labels = tags.dump();
+          database_->conversationsDao().setLabels(id, labels, [this, alive, id, tags, finish](db::DbOutcome<store::Count> set) {
+            if (!alive.lock()) return;
+            if (!set.ok()) {
+              finish(set.error());
+              return;
+            }
+            database_->intentsDao().enqueue("tags", id, Json{{"tags", tags}},
+                                            [finish](db::DbOutcome<std::int64_t> queued) {
+                                              finish(queued.ok() ? std::string() : queued.error());
+                                            });
+          });
+        },
+        [this, alive, done = std::move(done)](std::string error) {
+          if (!alive.lock()) return;
+          if (!error.empty()) {
+            done(Outcome::failed(StateFailure{error}));
+            return;
+          }
+          sync_.refreshCatalogs(reportFailures());
+          done(Outcome::of(nullptr));
+        });
+  }
+
+  void stopSequence(OutcomeCallback done) {
+    if (housekeeping_) qv::clock().cancelTimer(housekeeping_);
+    housekeeping_ = 0;
+    outbox_.dispose();
+    intents_.dispose();
+    sync_.dispose();
+    socket_->dispose();
+    downloader_.close();
+    avatars_.close();
+    std::weak_ptr<bool> alive = alive_;
+    // Planner statistics for the next start; a failure here changes nothing.
+    database_->client().execute("PRAGMA optimize", {}, [this, alive, done = std::move(done)](db::DbOutcome<db::DbChange>) {
+      if (!alive.lock()) return;
+      // The client goes from a fresh idle callback, not from inside its own answer.
+      invokeOnContext(self_.context(), [this, alive, done] {
+        if (!alive.lock()) return;
+        database_.reset();
+        log_.whenWritten([alive, done] {
+          if (alive.lock()) done(Outcome::of(nullptr));
+        });
+      });
+    });
+  }
+
+  // After the reply: the command port closes and the state goes, but the reply end stays.
+  void finish() {
+    shutDown_ = true;
+    queue_.clear();
+    commands_.close();
+    invokeOnContext(self_.context(), [] { retireWorker(); });
+  }
+
+ public:
+  PortEnd takeReplies() { return std::move(replies_); }
+
+ private:
+
+  WorkerThread& self_;
+  core::AccountPaths paths_;
+  PortEnd commands_;
+  PortEnd replies_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  std::unique_ptr<store::ChatDatabase> database_;
+  std::unique_ptr<SessionKeeper> keeper_;
+  std::unique_ptr<ChatApi> api_;
+  std::unique_ptr<RealtimeSocket> socket_;
+  std::unique_ptr<MediaClient> media_;
+  MediaDownloader downloader_;
+  AvatarCache avatars_;
+  MediaCacheJanitor janitor_;
+  core::LogFile log_;
+  ChatSyncController sync_;
+  OutboxSender outbox_;
+  IntentQueue intents_;
+  ConnectionGate gate_;
+  WorkerLoopState loop_;
+  ConnectionSupervisor supervisor_;
+  ApiRequestContext apiContext_;
+  TransferContext transfers_;
+  TimerId housekeeping_ = 0;
+
+  std::map<std::string, Route> routes_;
+  std::deque<WorkerEnvelope> queue_;
+  bool pumping_ = false;
+  bool serialBusy_ = false;
+  bool fullSyncRunning_ = false;
+  bool shutDown_ = false;
+};
+
+// The worker's state lives as long as its thread at most, and is destroyed there.
+thread_local std::unique_ptr<SyncWorker> tWorker;
+// The reply end after the stop sequence: it stays open until the thread ends, so the last reply
+// (already posted) is not dropped with it.
+thread_local std::unique_ptr<PortEnd> tParkedReplies;
+
+void retireWorker() {
+  if (!tWorker) return;
+  tParkedReplies = std::make_unique<PortEnd>(tWorker->takeReplies());
+  tWorker.reset();
+}
+
+}  // namespace
+
+void runSyncWorker(WorkerThread& self, const WorkerStart& start, PortEnd commands, PortEnd replies) {
+  core::keepThreadInVietnamese();
+  tWorker = std::make_unique<SyncWorker>(self, start, std::move(commands), std::move(replies));
+  tWorker->start();
+}
+
+}  // namespace qv::server

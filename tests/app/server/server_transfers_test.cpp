@@ -1,0 +1,353 @@
+// Uploads and downloads of the feature screens through runTransferRequest: the gate, the files
+// in "tmp", the replies and the log line, against the scripted server with real files.
+#include "app/server/server_transfers.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/core_translate.h"
+#include "tests/app/server/server_transfers_test_support.h"
+
+namespace qv::server {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::waitUntil;
+using test::writeFile;
+
+constexpr const char* kPauseLine = "Không tới được máy chủ — tạm dừng gọi API, tự thử lại khi có mạng";
+
+// A loopback port with nothing listening: connections to it are refused.
+int closedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+class TransfersTest : public test::TransferTestBase {
+ protected:
+  void SetUp() override {
+    TransferTestBase::SetUp();
+    paths.dataFolder = scratch / "data";
+    paths.cacheFolder = scratch / "cache";
+    paths.mediaRoot = scratch / "media";
+    start(server.baseUrl());
+  }
+  void TearDown() override {
+    context.reset();
+    api.reset();
+    media.reset();
+    keeper.reset();
+    log.reset();
+    TransferTestBase::TearDown();
+  }
+
+  // The worker's pieces for a session on baseUrl.
+  void start(const std::string& baseUrl) {
+    context.reset();
+    api.reset();
+    media.reset();
+    keeper = makeKeeper(session(baseUrl));
+    media = createMediaClient(*keeper);
+    api = ChatApi::create(*keeper);
+    log = std::make_unique<core::LogFile>(paths.logsFolder());
+    context = std::make_unique<TransferContext>(TransferContext{gate, *api, *media, *log, paths, baseUrl});
+  }
+
+  // Runs one request to its one reply.
+  std::optional<WorkerReply> run(const WorkerRequest& request, std::int64_t id = 1) {
+    std::optional<WorkerReply> reply;
+    int replies = 0;
+    runTransferRequest(*context, WorkerEnvelope{id, request}, [&](const WorkerReply& r) {
+      reply = r;
+      ++replies;
+    });
+    EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(replies, 1);
+    return reply;
+  }
+
+  std::optional<WorkerReply> download(const std::string& url, const std::string& fileName) {
+    return run(downloadFileRequest(url, fileName));
+  }
+
+  std::string logText() {
+    bool written = false;
+    log->whenWritten([&] { written = true; });
+    EXPECT_TRUE(waitUntil([&] { return written; }));
+    return readFile(log->file());
+  }
+
+  static int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+  }
+
+  core::AccountPaths paths;
+  ConnectionGate gate;
+  std::unique_ptr<SessionKeeper> keeper;
+  std::unique_ptr<MediaClient> media;
+  std::unique_ptr<ChatApi> api;
+  std::unique_ptr<core::LogFile> log;
+  std::unique_ptr<TransferContext> context;
+};
+
+TEST(TransferTargetPathTest, NamesNeverLeaveTmp) {
+  core::AccountPaths paths;
+  paths.cacheFolder = "/acct/cache";
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"export_12.xlsx", "export_12.xlsx"},
+      {"../../etc/passwd", "etc_passwd"},
+      {"..\\..\\win.ini", "win.ini"},
+      {"/abs/path.pdf", "abs_path.pdf"},
+      {"dimg_a/b\\c.png", "dimg_a_b_c.png"},
+      {"report..v2.pdf", "report..v2.pdf"},
+      {"./.hidden", ".hidden"},
+      {"..", "download"},
+      {"../", "download"},
+      {"", "download"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path result = transferTargetPath(paths, c.name);
+    EXPECT_EQ(result, fs::path("/acct/cache/tmp") / c.expected);
+    EXPECT_EQ(result.parent_path(), paths.tmpFolder());
+  }
+}
+
+TEST_F(TransfersTest, ADownloadLandsInTmpAndReopensTheGate) {
+  gate.markFailure();
+  manual.advance(gate.backoff());  // this download is the probe
+
+  std::optional<WorkerReply> reply = download("files/sample.txt", "dthumb_1.txt");
+
+  ASSERT_TRUE(reply);
+  ASSERT_FALSE(reply->error) << *reply->error;
+  EXPECT_EQ(reply->requestId, 1);
+  const fs::path target = paths.tmpFolder() / "dthumb_1.txt";
+  EXPECT_EQ(reply->value, fs::absolute(target).string());
+  EXPECT_EQ(readFile(target), readFile(qv::test::TestServer::fixturesDir() + "/files/sample.txt"));
+  EXPECT_FALSE(fs::exists(target.string() + ".part"));
+  EXPECT_FALSE(gate.closed());
+  EXPECT_EQ(gate.failures(), 0);
+  Json recorded = server.requests();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0]["path"], "/files/sample.txt");
+  EXPECT_EQ(recorded[0]["headers"]["authorization"], "Bearer acc-1");
+}
+
+TEST_F(TransfersTest, AnExistingTargetIsServedAtOnceButNotPastAClosedGate) {
+  const fs::path target = paths.tmpFolder() / "export_7.bin";
+  writeFile(target, "kept");
+
+  std::optional<WorkerReply> reply = download("files/sample.txt", "export_7.bin");
+  ASSERT_TRUE(reply);
+  ASSERT_FALSE(reply->error) << *reply->error;
+  EXPECT_EQ(reply->value, fs::absolute(target).string());
+  EXPECT_EQ(readFile(target), "kept");
+  EXPECT_TRUE(server.requests().empty());
+
+  gate.markFailure();
+  reply = download("files/sample.txt", "export_7.bin");
+  ASSERT_TRUE(reply);
+  ASSERT_TRUE(reply->error);
+  EXPECT_EQ(*reply->error, std::string(kSocketFailureName) + ": " + gateClosedText());
+  EXPECT_TRUE(reply->isNetworkFailure);
+  EXPECT_FALSE(reply->isApiFailure);
+  const Outcome seen = reply->toOutcome();
+  ASSERT_TRUE(seen.failure);
+  const auto* network = std::get_if<NetworkFailure>(&*seen.failure);
+  ASSERT_NE(network, nullptr);
+  EXPECT_EQ(errorText(*seen.failure), gateClosedText());
+  // The refusal counts as one more failure of the gate.
+  EXPECT_EQ(gate.failures(), 2);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransfersTest, AnEmptyTargetIsFetchedAgain) {
+  const fs::path target = paths.tmpFolder() / "dimg_3.bin";
+  writeFile(target, "");
+
+  std::optional<WorkerReply> reply = download(server.url("blob/5000"), "dimg_3.bin");
+
+  ASSERT_TRUE(reply);
+  ASSERT_FALSE(reply->error) << *reply->error;
+  EXPECT_EQ(fs::file_size(target), 5000u);
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(TransfersTest, ANameWithParentStepsStaysInTmp) {
+  std::optional<WorkerReply> reply = download("files/sample.txt", "../../escaped.txt");
+
+  ASSERT_TRUE(reply);
+  ASSERT_FALSE(reply->error) << *reply->error;
+  const fs::path landed = reply->value.get<std::string>();
+  EXPECT_EQ(landed.parent_path(), fs::absolute(paths.tmpFolder()));
+  EXPECT_TRUE(fs::exists(landed));
+  EXPECT_FALSE(fs::exists(paths.cacheFolder / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(scratch / "escaped.txt"));
+}
+
+TEST_F(TransfersTest, AFailedDownloadLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* name;
+    Json rule;
+    bool closesGate;  // only a failure to reach the server holds further calls back
+  };
+  const std::vector<Case> cases = {
+      {"not found", {{"path", "/files/*"}, {"status", 404}, {"body", "Not Found"}}, false},
+      {"a text page instead of the file", {{"path", "/files/*"}, {"status", 200}, {"body", "<html>login</html>"}},
+       false},
+      {"dropped half way", {{"path", "/files/*"}, {"truncate", true}}, true},
+  };
+  const fs::path target = paths.tmpFolder() / "export_9.bin";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gate.reopen();
+    writeFile(target, "");  // an empty older file is fetched again, and stays when that fails
+    server.script(Json::array({c.rule}));
+
+    std::optional<WorkerReply> reply = download("files/sample.txt", "export_9.bin");
+
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply->error);
+    EXPECT_FALSE(reply->isApiFailure);
+    EXPECT_EQ(reply->isNetworkFailure, c.closesGate);
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(fs::file_size(target), 0u);
+    EXPECT_FALSE(fs::exists(target.string() + ".part"));
+    EXPECT_FALSE(fs::exists(target.string() + ".part.part"));
+    EXPECT_EQ(gate.closed(), c.closesGate);
+  }
+}
+
+TEST_F(TransfersTest, AConnectionErrorCountsForTheGateAndLogsOnce) {
+  start("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+
+  std::optional<WorkerReply> first = download("files/a.bin", "a.bin");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->error);
+  EXPECT_TRUE(first->isNetworkFailure);
+  EXPECT_TRUE(gate.closed());
+  EXPECT_EQ(gate.failures(), 1);
+
+  // The probe fails the same way; it comes after the log's repeat window, so a second line
+  // would be written out in full.
+  manual.advance(core::LogFile::kRepeatWindowMicros / 1000 + 1000);
+  std::optional<WorkerReply> probe = download("files/a.bin", "a.bin");
+  ASSERT_TRUE(probe);
+  EXPECT_TRUE(probe->isNetworkFailure);
+  EXPECT_EQ(gate.failures(), 2);
+
+  const std::string text = logText();
+  EXPECT_EQ(count(text, core::translateText(kPauseLine)), 1) << text;
+  EXPECT_EQ(count(text, "[api]"), 1) << text;
+}
+
+TEST_F(TransfersTest, AOneWayRequestIsNeverAnswered) {
+  start("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  struct Case {
+    const char* name;
+    WorkerRequest request;
+  };
+  const std::vector<Case> cases = {
+      {"a failing download", downloadFileRequest("files/a.bin", "a.bin")},
+      {"not a transfer", makeRequest(request_kind::kResume)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manual.advance(30'000);  // the gate lets it through
+    const int before = gate.failures();
+    bool answered = false;
+    runTransferRequest(*context, WorkerEnvelope{kOneWay, c.request}, [&](const WorkerReply&) { answered = true; });
+    // The refused connection moves the gate; a request of another kind ends at once.
+    EXPECT_TRUE(waitUntil([&] { return gate.failures() > before || c.request.is(request_kind::kResume); }));
+    EXPECT_FALSE(answered);
+  }
+}
+
+TEST_F(TransfersTest, AnUploadSendsTheFieldsThenOnePartPerFile) {
+  const fs::path first = scratch / "files" / "hop-dong.pdf";
+  const fs::path second = scratch / "other" / "anh 2.png";
+  writeFile(first, std::string(3000, 'a'));
+  writeFile(second, "png-bytes");
+  Json fields = Json::object();
+  fields["action"] = "upload_files";
+  fields["task_id"] = "42";
+
+  std::optional<WorkerReply> reply =
+      run(uploadFilesRequest("api/v1/app/api-task", fields, {first.string(), second.string()}, "files"));
+
+  ASSERT_TRUE(reply);
+  ASSERT_FALSE(reply->error) << *reply->error;
+  EXPECT_TRUE(reply->value.is_object());
+  std::vector<Json> posts = requestsTo(server, "/api/v1/app/api-task");
+  ASSERT_EQ(posts.size(), 1u);
+  const Json& post = posts[0];
+  std::vector<std::string> order = post["partOrder"].get<std::vector<std::string>>();
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[order.size() - 2], "files");
+  EXPECT_EQ(order.back(), "files");
+  for (std::size_t i = 0; i + 2 < order.size(); ++i) EXPECT_NE(order[i], "files") << i;
+  ASSERT_EQ(post["files"].size(), 2u);
+  EXPECT_EQ(post["files"][0]["filename"], "hop-dong.pdf");
+  EXPECT_EQ(post["files"][0]["size"], 3000);
+  EXPECT_EQ(post["files"][1]["filename"], "anh 2.png");
+  EXPECT_EQ(post["files"][1]["size"], 9);
+  bool sawTask = false;
+  for (const Json& field : post["fields"]) {
+    if (field["name"] == "task_id") sawTask = field["value"] == "42";
+  }
+  EXPECT_TRUE(sawTask);
+  EXPECT_EQ(post["headers"]["authorization"], "Bearer acc-1");
+}
+
+TEST_F(TransfersTest, AnUploadAnswered429FourTimesEndsAsApiFailure429) {
+  const fs::path file = scratch / "a.txt";
+  writeFile(file, "x");
+  server.script(Json::array({{{"path", "/api/v1/app/api-task"},
+                              {"status", 429},
+                              {"body", {{"status", "error"}, {"message", "Quá nhiều yêu cầu"}}},
+                              {"headers", {{"retry-after", "2"}}},
+                              {"times", 4}}}));
+
+  std::optional<WorkerReply> reply;
+  runTransferRequest(*context, WorkerEnvelope{5, uploadFilesRequest("api/v1/app/api-task", Json::object(),
+                                                                    {file.string()}, "file")},
+                     [&](const WorkerReply& r) { reply = r; });
+  // Each cool-down passes on the manual clock once the 429 has arrived.
+  ASSERT_TRUE(waitUntil([&] {
+    if (auto until = api->cooldownUntil(); until && *until > manual.nowMillis()) {
+      manual.advance(*until - manual.nowMillis());
+    }
+    return reply.has_value();
+  }));
+
+  ASSERT_TRUE(reply->error);
+  EXPECT_TRUE(reply->isApiFailure);
+  EXPECT_EQ(reply->status, 429);
+  EXPECT_EQ(*reply->error, "Quá nhiều yêu cầu");
+  EXPECT_EQ(requestsTo(server, "/api/v1/app/api-task").size(), 4u);
+  // The server answered every time, so the gate never closed.
+  EXPECT_FALSE(gate.closed());
+}
+
+}  // namespace
+}  // namespace qv::server

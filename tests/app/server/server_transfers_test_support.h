@@ -1,0 +1,90 @@
+// Shared pieces of the transfer tests: a session on the scripted server, a manual clock, a
+// scratch folder, and waiting by running the loop (a real-time guard only ends a hung test).
+#pragma once
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/core/core_stored_session.h"
+#include "app/server/server_session_keeper.h"
+#include "platform/clock/platform_clock.h"
+#include "tests/server/test_server.h"
+
+namespace qv::server::test {
+
+inline bool waitUntil(const std::function<bool()>& done) {
+  bool expired = false;
+  GSource* guard = g_timeout_source_new_seconds(20);
+  g_source_set_callback(
+      guard, [](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; }, &expired, nullptr);
+  g_source_attach(guard, nullptr);
+  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+  g_source_destroy(guard);
+  g_source_unref(guard);
+  return done();
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class TransferTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gchar* dir = g_dir_make_tmp("qv-transfers-XXXXXX", nullptr);
+    scratch = dir;
+    g_free(dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+
+  // A signed-in session on the scripted server whose token is fresh for an hour.
+  core::StoredSession session(const std::string& baseUrl, std::int64_t expiresInMs = 3'600'000) {
+    core::StoredSession s;
+    s.baseUrl = baseUrl;
+    s.userId = "u7";
+    s.name = "Lan";
+    s.accessToken = "acc-1";
+    s.refreshToken = "ref-1";
+    s.accessExpiresAt = manual.nowMillis() + expiresInMs;
+    s.sessionId = "sess-1";
+    return s;
+  }
+
+  std::unique_ptr<SessionKeeper> makeKeeper(core::StoredSession s) {
+    return std::make_unique<SessionKeeper>(std::move(s), SessionKeeper::Callbacks{});
+  }
+
+  // The recorded requests whose path starts with prefix.
+  std::vector<Json> requestsTo(qv::test::TestServer& on, const std::string& prefix) {
+    std::vector<Json> out;
+    for (const Json& r : on.requests()) {
+      if (r["path"].get<std::string>().starts_with(prefix)) out.push_back(r);
+    }
+    return out;
+  }
+
+  ManualClock manual;
+  ScopedClock scoped{manual};
+  qv::test::TestServer server;
+  std::filesystem::path scratch;
+};
+
+}  // namespace qv::server::test
