@@ -76,11 +76,14 @@ void RealtimeSocket::connect() {
   if (disposed_ || keeper_.sessionEnded()) return;
   const std::uint64_t g = ++generation_;
   closeSocket();
+  connecting_ = true;
   std::weak_ptr<bool> alive = alive_;
   keeper_.ensureFresh([this, alive, g](bool ok) {
     if (alive.expired()) return;
     if (!ok) {
-      if (g == generation_ && !disposed_ && !keeper_.sessionEnded()) scheduleReconnect();
+      if (g != generation_) return;
+      connecting_ = false;
+      if (!disposed_ && !keeper_.sessionEnded()) scheduleReconnect();
       return;
     }
     if (g != generation_ || disposed_) return;
@@ -112,7 +115,9 @@ void RealtimeSocket::connect() {
 }
 
 void RealtimeSocket::reconnectSocketIfIdle() {
-  if (connected_ || disposed_) return;
+  // An attempt under way is not idle: starting over would drop it, and steady API traffic would
+  // then keep the socket from ever connecting.
+  if (connected_ || connecting_ || disposed_) return;
   clock().cancelTimer(reconnectTimer_);
   reconnectTimer_ = 0;
   attempts_ = 0;
@@ -122,6 +127,7 @@ void RealtimeSocket::reconnectSocketIfIdle() {
 void RealtimeSocket::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  connecting_ = false;
   ++generation_;
   clock().cancelTimer(reconnectTimer_);
   reconnectTimer_ = 0;
@@ -173,6 +179,7 @@ void RealtimeSocket::setConnected(bool value) {
 
 void RealtimeSocket::onConnect(std::uint64_t g) {
   if (g != generation_) return;
+  connecting_ = false;
   attempts_ = 0;
   authFailures_ = 0;
   setConnected(true);
@@ -200,6 +207,7 @@ void RealtimeSocket::sendHeartbeat(std::uint64_t g) {
 void RealtimeSocket::onDown(std::uint64_t g) {
   if (g != generation_) return;
   ++generation_;
+  connecting_ = false;
   setConnected(false);
   if (!disposed_ && !keeper_.sessionEnded()) scheduleReconnect();
 }

@@ -67,6 +67,8 @@ class RealtimeSocket {
   void listenRawEvents(std::function<void(const std::string& name, const Json& payload)> listener);
 
   bool connected() const { return connected_; }
+  // A connection attempt is under way (token check or handshake).
+  bool connecting() const { return connecting_; }
   int attempts() const { return attempts_; }
   int authFailures() const { return authFailures_; }
   std::uint64_t generation() const { return generation_; }
@@ -90,6 +92,7 @@ class RealtimeSocket {
   std::uint64_t generation_ = 0;
   bool disposed_ = false;
   bool connected_ = false;
+  bool connecting_ = false;
   int authFailures_ = 0;
   std::vector<std::function<void(const RealtimeEvent&)>> chatListeners_;
   std::vector<std::function<void(bool)>> connectionListeners_;

@@ -396,7 +396,16 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
   const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
   if (size == 0) {
     g_bytes_unref(bytes);
-    bodyDone(t);
+    // Closing the read body hands its connection back to the session for the next request;
+    // left open, every request would pay for a new connection.
+    g_input_stream_close_async(
+        t->input, G_PRIORITY_DEFAULT, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          Ref t = take(data);
+          g_input_stream_close_finish(G_INPUT_STREAM(source), result, nullptr);
+          bodyDone(t);
+        },
+        hold(t));
     return;
   }
   t->received += static_cast<std::int64_t>(size);
@@ -647,6 +656,9 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
     t->message = soup_message_new_from_uri(t->request.method.c_str(), uri);
     t->origin = uri;
     if (t->message && !t->request.followRedirects) soup_message_add_flags(t->message, SOUP_MESSAGE_NO_REDIRECT);
+    // The server API is all POSTs; without this every call would open (and for HTTPS shake
+    // hands over) a new connection instead of taking a kept-alive one.
+    if (t->message) soup_message_add_flags(t->message, SOUP_MESSAGE_IDEMPOTENT);
   }
   if (!t->message) {
     HttpError error{HttpErrorKind::Unknown, HttpErrorCause::None,

@@ -27,7 +27,7 @@ class FileChooserPluginTest : public PluginTest {
       }
       g_list_free(toplevels);
       return found != nullptr;
-    });
+    }, nullptr, kWaitGuardSeconds);
     return found;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(FileChooserPluginTest, OpenFilesIsModalToTheMainWindowAndCancelGivesNull)
   EXPECT_EQ(call(kChannel, "getDirectoryPath").code, "busy");
 
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(answer.ok()) << answer;
   EXPECT_TRUE(answer.result.is_null());
 }
@@ -74,9 +74,9 @@ TEST_F(FileChooserPluginTest, AcceptedFilesComeBackAsPaths) {
     bool done = selected != nullptr && file == selected;
     g_free(selected);
     return done;
-  }));
+  }, nullptr, kWaitGuardSeconds));
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(answer.ok()) << answer;
   EXPECT_EQ(answer.result, Json::array({file}));
 }
@@ -94,9 +94,9 @@ TEST_F(FileChooserPluginTest, DirectoryPathIsTheChosenFolder) {
     bool done = folder != nullptr && temp.path() == folder;
     g_free(folder);
     return done;
-  }));
+  }, nullptr, kWaitGuardSeconds));
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(answer.ok()) << answer;
   EXPECT_EQ(answer.result, temp.path());
 }
@@ -114,7 +114,7 @@ TEST_F(FileChooserPluginTest, SaveDialogStartsWithTheSuggestedName) {
   EXPECT_STREQ(name, "báo cáo.xlsx");
   g_free(name);
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }, nullptr, kWaitGuardSeconds));
   EXPECT_TRUE(answer.ok() && answer.result.is_null()) << answer;
 }
 

@@ -100,7 +100,7 @@ TEST_F(FileDropPluginTest, MotionLeaveAndDropFollowTheDrag) {
   g_signal_emit_by_name(view_, "drag-drop", nullptr, 5, 6, 0u, &handled);
   drop::deliverUriList(messenger_, 5, 6, fileUri(file) + "\r\n");
   waitForEvent("drop");
-  pumpPending();
+  drainContext();
 
   std::vector<Json> expected = {
       {{"event", "enter"}, {"x", 10}, {"y", 20}},
@@ -124,7 +124,7 @@ TEST_F(FileDropPluginTest, ADisabledViewTakesNoDrops) {
   EXPECT_NE(gtk_drag_dest_get_target_list(GTK_WIDGET(view_)), nullptr);
   drop::deliverUriList(messenger_, 2, 2, fileUri(file) + "\r\n");
   EXPECT_EQ(waitForEvent("drop")["x"], 2);
-  pumpPending();
+  drainContext();
   EXPECT_EQ(eventsNamed("drop").size(), 1u);
   EXPECT_EQ(call(kChannel, "setEnabled", Json::object()).code, "bad_arguments");
 }

@@ -45,11 +45,6 @@ bool openDisplay() {
   return false;
 }
 
-gboolean on_guard_cb(gpointer data) {
-  *static_cast<bool*>(data) = true;
-  return G_SOURCE_REMOVE;
-}
-
 }  // namespace
 
 void PluginTest::SetUp() {
@@ -71,7 +66,7 @@ void PluginTest::TearDown() {
   if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
   window_ = nullptr;
   view_ = nullptr;
-  pumpPending();
+  drainContext();
 }
 
 void PluginTest::registerPlugin(const char* name, RegisterFunction registerWithRegistrar) {
@@ -93,29 +88,16 @@ Answer PluginTest::call(const std::string& channel, const std::string& method, c
   // Heap-held: a call that never answers must not leave the callback a dead stack slot.
   auto* answer = new Answer;
   callAsync(channel, method, args, answer);
-  bool arrived = pumpUntil([answer] { return answer->arrived; });
+  bool arrived = pumpUntil([answer] { return answer->arrived; }, nullptr, kWaitGuardSeconds);
   Answer copy = *answer;
   if (arrived) delete answer;
   EXPECT_TRUE(arrived) << channel << " " << method << " was not answered";
   return copy;
 }
 
-bool PluginTest::pumpUntil(const std::function<bool()>& done) {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds(30, on_guard_cb, &expired);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(guard);
-  return done();
-}
-
-void PluginTest::pumpPending() {
-  for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
-}
-
 void PluginTest::realizeUntilFirstFrame() {
   gtk_widget_realize(GTK_WIDGET(view_));
-  ASSERT_TRUE(pumpUntil([this] { return qv_view_has_drawn_first_frame(view_) != 0; }));
+  ASSERT_TRUE(pumpUntil([this] { return qv_view_has_drawn_first_frame(view_) != 0; }, nullptr, kWaitGuardSeconds));
 }
 
 void PluginTest::showAndWaitMapped() {
@@ -124,7 +106,7 @@ void PluginTest::showAndWaitMapped() {
   ASSERT_TRUE(pumpUntil([this] {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
     return gdk != nullptr && gdk_window_is_viewable(gdk) && gtk_widget_get_mapped(GTK_WIDGET(window_));
-  }));
+  }, nullptr, kWaitGuardSeconds));
 }
 
 void PluginTest::listen(const std::string& channel) {
@@ -140,7 +122,7 @@ std::vector<Json> PluginTest::eventsNamed(const std::string& name) const {
 }
 
 Json PluginTest::waitForEvent(const std::string& name) {
-  bool seen = pumpUntil([&] { return !eventsNamed(name).empty(); });
+  bool seen = pumpUntil([&] { return !eventsNamed(name).empty(); }, nullptr, kWaitGuardSeconds);
   EXPECT_TRUE(seen) << "no \"" << name << "\" event";
   return seen ? eventsNamed(name).front() : Json();
 }

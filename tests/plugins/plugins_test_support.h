@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 #include <quorvel/engine.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/json/platform_json.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::plugins::test {
+
+using qv::test::drainContext;
+using qv::test::pumpUntil;
+
+// Real seconds before a wait gives up: generous, since it only ends a hung test.
+inline constexpr int kWaitGuardSeconds = 30;
 
 struct Answer {
   bool arrived = false;
@@ -40,12 +46,6 @@ class PluginTest : public ::testing::Test {
   // Starts a call whose answer lands in *answer later.
   void callAsync(const std::string& channel, const std::string& method, const Json& args,
                  Answer* answer);
-
-  // Iterates the main loop until done() holds. False when a generous guard ran out first: the
-  // guard only keeps a broken test from hanging.
-  bool pumpUntil(const std::function<bool()>& done);
-  // Runs everything that is ready, without waiting.
-  void pumpPending();
 
   // Realises the view, which starts (and fails to load) the application and draws a first frame.
   void realizeUntilFirstFrame();

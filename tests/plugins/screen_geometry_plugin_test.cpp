@@ -48,7 +48,7 @@ TEST_F(ScreenGeometryPluginTest, WindowBoundsArePositionAndSize) {
   ASSERT_TRUE(pumpUntil([&] {
     return call(kChannel, "getWindowBounds").result ==
            Json{{"x", 30}, {"y", 70}, {"width", 500}, {"height", 400}};
-  })) << call(kChannel, "getWindowBounds");
+  }, nullptr, kWaitGuardSeconds)) << call(kChannel, "getWindowBounds");
 }
 
 TEST_F(ScreenGeometryPluginTest, CursorPositionFollowsThePointer) {

@@ -95,14 +95,14 @@ TEST_F(WindowManagerPluginTest, SizeSetOnAHiddenWindowIsTheSizeItOpensWithAtItsP
   EXPECT_FALSE(wm("isVisible").result.get<bool>());
 
   ASSERT_TRUE(wm("show", {{"inactive", false}}).ok());
-  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_)) != 0; }));
-  ASSERT_TRUE(pumpUntil([&] { return xGeometry().width == 800 && xGeometry().height == 600; }));
+  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_)) != 0; }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(pumpUntil([&] { return xGeometry().width == 800 && xGeometry().height == 600; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(xGeometry().x, 40);
   EXPECT_EQ(xGeometry().y, 50);
 
   // Resizing a shown window keeps it where it is.
   ASSERT_TRUE(wm("setSize", {{"width", 700}, {"height", 500}}).ok());
-  ASSERT_TRUE(pumpUntil([&] { return xGeometry().width == 700 && xGeometry().height == 500; }));
+  ASSERT_TRUE(pumpUntil([&] { return xGeometry().width == 700 && xGeometry().height == 500; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(xGeometry().x, 40);
   EXPECT_EQ(xGeometry().y, 50);
   EXPECT_EQ(wm("getSize").result, (Json{{"width", 700}, {"height", 500}}));
@@ -113,12 +113,12 @@ TEST_F(WindowManagerPluginTest, MinimumSizeReachesTheNormalHints) {
   realizeUntilFirstFrame();
   ASSERT_TRUE(wm("setMinimumSize", {{"width", 420}, {"height", 560}}).ok());
   ASSERT_TRUE(wm("show").ok());
-  ASSERT_TRUE(pumpUntil([&] { return normalHintsMinSize() == std::make_pair(420, 560); }))
+  ASSERT_TRUE(pumpUntil([&] { return normalHintsMinSize() == std::make_pair(420, 560); }, nullptr, kWaitGuardSeconds))
       << normalHintsMinSize().first << "x" << normalHintsMinSize().second;
 
   // A change on a shown window reaches the hints too.
   ASSERT_TRUE(wm("setMinimumSize", {{"width", 500}, {"height", 600}}).ok());
-  ASSERT_TRUE(pumpUntil([&] { return normalHintsMinSize() == std::make_pair(500, 600); }))
+  ASSERT_TRUE(pumpUntil([&] { return normalHintsMinSize() == std::make_pair(500, 600); }, nullptr, kWaitGuardSeconds))
       << normalHintsMinSize().first << "x" << normalHintsMinSize().second;
 }
 
@@ -142,7 +142,7 @@ TEST_F(WindowManagerPluginTest, TitleReachesTheWindowManagerName) {
   const std::string title = "Quorvel — thử tiêu đề";
   ASSERT_TRUE(wm("setTitle", {{"title", title}}).ok());
   EXPECT_STREQ(gtk_window_get_title(window_), title.c_str());
-  ASSERT_TRUE(pumpUntil([&] { return netWmName() == title; })) << netWmName();
+  ASSERT_TRUE(pumpUntil([&] { return netWmName() == title; }, nullptr, kWaitGuardSeconds)) << netWmName();
   EXPECT_EQ(wm("setTitle", {{"title", 5}}).code, "bad_arguments");
 }
 
@@ -157,7 +157,7 @@ TEST_P(KeepAboveTest, AskedBeforeMappingEndsUpInTheWindowState) {
   ASSERT_TRUE(pumpUntil([&] {
     auto states = netWmState();
     return std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
-  }));
+  }, nullptr, kWaitGuardSeconds));
   EXPECT_TRUE(wm("isAlwaysOnTop").result.get<bool>());
   EXPECT_EQ(wm("setAlwaysOnTop", Json::object()).code, "bad_arguments");
 }
@@ -180,17 +180,17 @@ TEST_F(WindowManagerPluginTest, ShowBeforeTheFirstFrameMapsTheWindowOnlyAfterIt)
   callAsync(kChannel, "show", {{"inactive", false}}, &shown);
   Answer focused;
   callAsync(kChannel, "focus", nullptr, &focused);
-  pumpPending();
+  drainContext();
   EXPECT_FALSE(shown.arrived);
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(window_)));
   EXPECT_FALSE(wm("isVisible").result.get<bool>());
 
   // The view draws its first frame once realised; the remembered show follows it.
   gtk_widget_realize(GTK_WIDGET(view_));
-  ASSERT_TRUE(pumpUntil([&] { return shown.arrived && focused.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return shown.arrived && focused.arrived; }, nullptr, kWaitGuardSeconds));
   EXPECT_TRUE(shown.ok()) << shown;
   EXPECT_TRUE(focused.ok()) << focused;
-  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_)) != 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_)) != 0; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(mapping.count, 1);
   EXPECT_TRUE(mapping.firstFrameDrawn);
   EXPECT_TRUE(wm("isVisible").result.get<bool>());
@@ -201,9 +201,9 @@ TEST_F(WindowManagerPluginTest, HideCancelsAShowStillWaitingForTheFirstFrame) {
   Answer shown;
   callAsync(kChannel, "show", nullptr, &shown);
   ASSERT_TRUE(wm("hide").ok());
-  ASSERT_TRUE(pumpUntil([&] { return shown.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return shown.arrived; }, nullptr, kWaitGuardSeconds));
   realizeUntilFirstFrame();
-  pumpPending();
+  drainContext();
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(window_)));
 }
 
@@ -211,11 +211,11 @@ TEST_F(WindowManagerPluginTest, CallsWaitingForTheWindowFailWhenItIsDestroyed) {
   Answer shown, ready;
   callAsync(kChannel, "show", nullptr, &shown);
   callAsync(kChannel, "waitUntilReadyToShow", nullptr, &ready);
-  pumpPending();
+  drainContext();
   ASSERT_FALSE(shown.arrived || ready.arrived);
   gtk_widget_destroy(GTK_WIDGET(window_));
   window_ = nullptr;
-  ASSERT_TRUE(pumpUntil([&] { return shown.arrived && ready.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return shown.arrived && ready.arrived; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(shown.code, "window_gone") << shown;
   EXPECT_EQ(ready.code, "window_gone") << ready;
 }
@@ -223,10 +223,10 @@ TEST_F(WindowManagerPluginTest, CallsWaitingForTheWindowFailWhenItIsDestroyed) {
 TEST_F(WindowManagerPluginTest, WaitUntilReadyToShowAnswersOnceTheWindowIsRealised) {
   Answer ready;
   callAsync(kChannel, "waitUntilReadyToShow", nullptr, &ready);
-  pumpPending();
+  drainContext();
   EXPECT_FALSE(ready.arrived);
   gtk_widget_realize(GTK_WIDGET(view_));
-  ASSERT_TRUE(pumpUntil([&] { return ready.arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return ready.arrived; }, nullptr, kWaitGuardSeconds));
   EXPECT_TRUE(ready.ok()) << ready;
   // Once realised it answers at once.
   EXPECT_TRUE(wm("waitUntilReadyToShow").ok());
@@ -237,15 +237,15 @@ TEST_F(WindowManagerPluginTest, FocusAndBlurOfTheWindowAreEvents) {
   showAndWaitMapped();
   ASSERT_TRUE(wm("focus").ok());
   EXPECT_FALSE(waitForEvent("focus").is_null());
-  ASSERT_TRUE(pumpUntil([&] { return gtk_window_is_active(window_) != 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return gtk_window_is_active(window_) != 0; }, nullptr, kWaitGuardSeconds));
   EXPECT_TRUE(wm("isFocused").result.get<bool>());
 
   GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_show(other);
-  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(other) != 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(other) != 0; }, nullptr, kWaitGuardSeconds));
   gtk_window_present(GTK_WINDOW(other));
   EXPECT_FALSE(waitForEvent("blur").is_null());
-  ASSERT_TRUE(pumpUntil([&] { return gtk_window_is_active(window_) == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return gtk_window_is_active(window_) == 0; }, nullptr, kWaitGuardSeconds));
   EXPECT_FALSE(wm("isFocused").result.get<bool>());
   gtk_widget_destroy(other);
 }
@@ -332,7 +332,7 @@ TEST_F(WindowManagerPluginTest, AViewOutsideAnyWindowAnswersNoWindow) {
                                a->code = response->error_code;
                              },
                              answer);
-  ASSERT_TRUE(pumpUntil([&] { return answer->arrived; }));
+  ASSERT_TRUE(pumpUntil([&] { return answer->arrived; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(answer->code, "no_window");
   delete answer;
   gtk_widget_destroy(GTK_WIDGET(loose));

@@ -17,7 +17,8 @@
 // fixed pattern (byte i = (i * 31 + 7) mod 256).
 //
 // Control (never recorded):
-//   GET  /__control/requests  every request so far: method, path, query, headers, body (JSON),
+//   GET  /__control/requests  every request so far: method, path, query, headers, remotePort (which
+//                             connection it came on), body (JSON),
 //                             fields (multipart text fields), files ({field, filename,
 //                             contentType, size, sha256}), partOrder (every part's name)
 //   POST /__control/reset     forgets requests, rules and socket records
@@ -248,6 +249,7 @@ async function handle(req, res) {
     path: url.pathname,
     query: Object.fromEntries(url.searchParams),
     headers: req.headers,
+    remotePort: req.socket.remotePort,
   };
   if (/^multipart\/form-data/i.test(contentType)) {
     const form = parseMultipart(raw, contentType);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::test {
 namespace {
@@ -36,7 +37,10 @@ class RawSocket {
         },
         this);
     g_object_unref(message);
-    while (!opened_) g_main_context_iteration(nullptr, TRUE);
+    if (!pumpUntil([&] { return opened_; })) {
+      ADD_FAILURE() << "the socket did not open";
+      return;
+    }
     EXPECT_NE(connection_, nullptr);
     EXPECT_EQ(next().substr(0, 1), "0");  // Engine.IO open
     soup_websocket_connection_send_text(connection_, ("40" + auth.dump()).c_str());
@@ -53,7 +57,10 @@ class RawSocket {
   // The next frame, answering pings on the way.
   std::string next() {
     for (;;) {
-      while (frames_.empty()) g_main_context_iteration(nullptr, TRUE);
+      if (!pumpUntil([&] { return !frames_.empty(); })) {
+        ADD_FAILURE() << "no frame came";
+        return "";
+      }
       std::string frame = frames_.front();
       frames_.pop_front();
       if (frame == "2") {

@@ -214,7 +214,7 @@ TEST_F(LoginTest, AServerThatNeverAnswersTimesOutAfterThirtySeconds) {
   service->login(base(), "lan@example.vn", "pw", [&](auto r) { slot = std::move(r); });
   while (server.requests().empty()) drainContext();
   // The receive limit is armed once the request has been written.
-  while (clock_.pendingTimers() == 0) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return clock_.pendingTimers() > 0; }));
   clock_.advance(29'999);
   drainContext();
   EXPECT_FALSE(slot.has_value());

@@ -15,7 +15,7 @@ class SessionTest : public AuthTest {
   void logout(const StoredSession& account) {
     bool done = false;
     service->logout(account, [&] { done = true; });
-    while (!done) g_main_context_iteration(nullptr, TRUE);
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
   }
 };
 
@@ -52,12 +52,12 @@ TEST_F(SessionTest, LogoutGivesUpAfterFiveSecondsOfSilence) {
   bool done = false;
   service->logout(deviceAccount(), [&] { done = true; });
   while (server.requests().empty()) drainContext();
-  while (clock_.pendingTimers() == 0) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return clock_.pendingTimers() > 0; }));
   clock_.advance(4'999);
   drainContext();
   EXPECT_FALSE(done);
   clock_.advance(1);
-  while (!done) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
 }
 
 TEST_F(SessionTest, ALogoutStillLeavesWhenTheCallerDropsTheService) {
@@ -66,7 +66,7 @@ TEST_F(SessionTest, ALogoutStillLeavesWhenTheCallerDropsTheService) {
   std::weak_ptr<AuthService> weak = service;
   service->logout(deviceAccount(), [&] { done = true; });
   service.reset();
-  while (!done) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
   EXPECT_EQ(server.requests().size(), 1u);
   drainContext();
   EXPECT_TRUE(weak.expired());
@@ -149,7 +149,7 @@ TEST_F(SessionTest, ARevokeGivesUpAfterTenSecondsOfSilence) {
   std::optional<AuthResult<std::optional<int>>> slot;
   service->revokeOtherSessions(deviceAccount(), [&](auto r) { slot = std::move(r); });
   while (server.requests().empty()) drainContext();
-  while (clock_.pendingTimers() == 0) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return clock_.pendingTimers() > 0; }));
   clock_.advance(9'999);
   drainContext();
   EXPECT_FALSE(slot.has_value());

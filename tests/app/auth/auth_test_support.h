@@ -16,23 +16,15 @@
 #include "app/auth/auth_service.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::auth {
 
 inline constexpr const char* kDeviceId = "desk-00112233445566778899aabbccddeeff";
 
-// Iterates the default context until the slot is filled.
-template <class T>
-T awaitSlot(std::optional<T>& slot) {
-  while (!slot) g_main_context_iteration(nullptr, TRUE);
-  return std::move(*slot);
-}
-
-// Runs every source that is ready, without waiting.
-inline void drainContext() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
+using qv::test::awaitSlot;
+using qv::test::drainContext;
+using qv::test::pumpUntil;
 
 // The fields of a form body, in their order, decoded.
 inline std::vector<std::pair<std::string, std::string>> decodeForm(const std::string& text) {

@@ -331,7 +331,7 @@ TEST_F(LogTest, WhenWrittenAnswersOnTheCallersContext) {
       invokeOnContext(nullptr, [&] { done = true; });
     });
   });
-  while (!done) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return done; }));
   worker->stop();
   EXPECT_TRUE(onWorker);
   EXPECT_EQ(readText(folder / "worker.log"), "2024-03-05T09:15:30.250 I [worker] hai\n");

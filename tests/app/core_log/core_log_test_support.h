@@ -15,6 +15,7 @@
 
 #include "app/core/core_log_file.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::core::test {
 
@@ -39,7 +40,7 @@ inline void writeText(const fs::path& path, const std::string& text) {
 inline void waitForWriter(const LogFile& log) {
   bool written = false;
   log.whenWritten([&] { written = true; });
-  while (!written) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_TRUE(qv::test::pumpUntil([&] { return written; }));
 }
 
 class LogTest : public ::testing::Test {

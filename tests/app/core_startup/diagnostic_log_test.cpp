@@ -8,7 +8,7 @@
 #include "app/core/core_log_file.h"
 #include "engine/toolkit/toolkit_errors.h"
 #include "platform/errors/platform_errors.h"
-#include "test_main_loop.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::core {
 namespace {
@@ -38,7 +38,7 @@ struct DiagnosticLogTest : ::testing::Test {
   std::string flushedUiLog() {
     bool written = false;
     log.logFile()->whenWritten([&] { written = true; });
-    EXPECT_TRUE(test::pumpUntil([&] { return written; }));
+    EXPECT_TRUE(test::pollUntil([&] { return written; }));
     return readFile(folder + "/ui.log");
   }
 };

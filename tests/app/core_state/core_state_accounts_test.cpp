@@ -54,7 +54,7 @@ class AccountsTest : public plugins::test::PluginTest {
   void loadAccounts(AppState& state) {
     bool done = false;
     state.loadAccounts([&] { done = true; });
-    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return done; }, nullptr, test::kWaitGuardSeconds));
   }
   // The keyring's entry, read directly (null when absent).
   Json keyringEntry(const std::string& name) {
@@ -193,7 +193,8 @@ TEST_F(AccountsTest, RemovingAnAccountAlsoRemovesItsPin) {
   StoredSession binh = account("https://chat.example.com/", "u2");
   state->setActiveAccount(binh);
   state->setActiveAccount(an_);
-  state->setPin(an_, "2580");
+  ASSERT_EQ(await([&](AppState::Done done) { state->setPin(an_, "2580", done); }), "");
+  ASSERT_TRUE(state->hasPin(an_));
   ASSERT_EQ(await([&](AppState::Done done) { state->removeAccount(an_, done); }), "");
   EXPECT_EQ(state->accounts(), std::vector<StoredSession>{binh});
   EXPECT_EQ(state->activeKey(), std::nullopt);

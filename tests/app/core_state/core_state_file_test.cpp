@@ -197,8 +197,11 @@ class PinTest : public ::testing::Test {
       ok = result;
       answered = true;
     });
-    EXPECT_TRUE(test::pumpUntil([&] { return answered; }));
+    EXPECT_TRUE(test::pumpUntil([&] { return answered; }, nullptr, test::kWaitGuardSeconds));
     return ok;
+  }
+  void setPin(const StoredSession& who, const std::string& pin) {
+    ASSERT_EQ(await([&](AppState::Done done) { state_->setPin(who, pin, done); }), "");
   }
 
   ManualClock clock_;
@@ -226,13 +229,13 @@ TEST_F(PinTest, SetPinStoresBase64SaltHashAndLength) {
   EXPECT_EQ(state_->pinLength(an_), 4);
   EXPECT_EQ(state_->pinLength(binh_), 6);
 
-  state_->setPin(an_, "135790");
+  setPin(an_, "135790");
   EXPECT_EQ(state_->pinLength(an_), 6);
   EXPECT_NE(state_->pins()[an_.key()]["salt"], salt);  // a fresh salt each time
 }
 
 TEST_F(PinTest, WrongEntriesStartAGrowingWaitThatSurvivesARestart) {
-  state_->setPin(an_, "2580");
+  setPin(an_, "2580");
   // Wrong entry n -> the wait it starts, in seconds.
   const std::pair<int, std::int64_t> waits[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 30}, {6, 60},
                                                 {7, 120}, {8, 240}, {9, 480}, {10, 900}, {11, 900}};
@@ -265,8 +268,8 @@ TEST_F(PinTest, WrongEntriesStartAGrowingWaitThatSurvivesARestart) {
 }
 
 TEST_F(PinTest, RemovingAPinDropsBothEntriesOfThatAccountOnly) {
-  state_->setPin(an_, "2580");
-  state_->setPin(binh_, "1470");
+  setPin(an_, "2580");
+  setPin(binh_, "1470");
   verify(an_, "0000");
   verify(binh_, "0000");
   ASSERT_EQ(await([&](AppState::Done done) { state_->removePin(an_, done); }), "");

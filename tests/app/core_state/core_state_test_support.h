@@ -1,5 +1,5 @@
-// Helpers of the application-state tests: temporary folders, files, and a main loop pumped
-// until an asynchronous answer is there.
+// Helpers of the application-state tests: temporary folders, files, and waiting for an
+// asynchronous answer by running the main loop.
 #pragma once
 
 #include <glib.h>
@@ -13,19 +13,14 @@
 #include <string>
 
 #include "app/core/core_app_state.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::core::test {
 
-// Iterates the default main context until done() holds; false when a generous guard ran out
-// first (it only keeps a broken test from hanging).
-inline bool pumpUntil(const std::function<bool()>& done) {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds(
-      30, [](gpointer data) { *static_cast<bool*>(data) = true; return G_SOURCE_REMOVE; }, &expired);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(guard);
-  return done();
-}
+using qv::test::pumpUntil;
+
+// Real seconds before a wait gives up: generous, since it only ends a hung test.
+inline constexpr int kWaitGuardSeconds = 30;
 
 inline std::string makeFolder() {
   g_autofree gchar* dir = g_dir_make_tmp("state-XXXXXX", nullptr);
@@ -48,7 +43,7 @@ inline void writeText(const std::string& path, const std::string& text) { std::o
 inline std::shared_ptr<AppState> loadFrom(const std::string& folder, SecureEntryNames entries = {}) {
   std::shared_ptr<AppState> loaded;
   AppState::load(folder, [&](std::shared_ptr<AppState> s) { loaded = s; }, std::move(entries));
-  EXPECT_TRUE(pumpUntil([&] { return loaded != nullptr; }));
+  EXPECT_TRUE(pumpUntil([&] { return loaded != nullptr; }, nullptr, kWaitGuardSeconds));
   return loaded;
 }
 
@@ -60,7 +55,7 @@ inline std::string await(const std::function<void(AppState::Done)>& operation) {
     error = e;
     finished = true;
   });
-  EXPECT_TRUE(pumpUntil([&] { return finished; }));
+  EXPECT_TRUE(pumpUntil([&] { return finished; }, nullptr, kWaitGuardSeconds));
   return error;
 }
 

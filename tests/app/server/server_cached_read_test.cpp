@@ -16,6 +16,7 @@ namespace qv::server {
 namespace {
 
 using store::test::await;
+using store::test::kWaitGuardSeconds;
 using store::test::pumpUntil;
 using store::test::TempDir;
 using store::test::valueOf;
@@ -95,7 +96,7 @@ class CachedReadTest : public ::testing::Test {
     cachedApiFetch<Json>(
         *db_, reader_, key, fetch_.fn(), [](const Json& map) { return map; },
         [&](CachedValue<Json> value) { result.emplace(std::move(value)); }, std::move(options));
-    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
     return result.value_or(CachedValue<Json>{});
   }
 
@@ -116,7 +117,7 @@ class CachedReadTest : public ::testing::Test {
       auto& last = cachedReadState().lastRefreshAt;
       auto it = last.find(key);
       return it != last.end() && it->second == nowMillis();
-    }));
+    }, nullptr, kWaitGuardSeconds));
   }
 
   ManualClock clock_{kStart};
@@ -210,7 +211,7 @@ TEST_F(CachedReadTest, FailedBackgroundRefreshDropsOrKeepsTheRowByStatus) {
     fetch_.fail(c.failure);
     auto shown = read(key);
     ASSERT_TRUE(shown.ok());  // the cached answer stays for now
-    EXPECT_TRUE(pumpUntil([&] { return c.dropsRow ? reader_->rebuilds == 1 : staleReadRegistry().entries().contains(key); }));
+    EXPECT_TRUE(pumpUntil([&] { return c.dropsRow ? reader_->rebuilds == 1 : staleReadRegistry().entries().contains(key); }, nullptr, kWaitGuardSeconds));
     if (c.dropsRow) {
       EXPECT_FALSE(row(key).has_value());
       // The rebuild finds no row, asks at once and shows the failure.
@@ -291,7 +292,7 @@ TEST_F(CachedReadTest, ParseFailureBecomesStateFailure) {
   cachedApiFetch<int>(
       *db_, nullptr, "ads.stats", fetch_.fn(), [](const Json& map) { return map.at("n").get<int>(); },
       [&](CachedValue<int> value) { result.emplace(std::move(value)); });
-  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
   ASSERT_FALSE(result->ok());
   EXPECT_TRUE(std::holds_alternative<StateFailure>(*result->failure));
 }
@@ -324,7 +325,7 @@ TEST_F(CachedReadTest, AccountChangeClearsStateAndStopsReadsInFlight) {
   fetch_.hold(true);
   bool delivered = false;
   cachedApiFetchMap(*db_, reader_, "tasks.other", fetch_.fn(), [&](Outcome) { delivered = true; });
-  ASSERT_TRUE(pumpUntil([&] { return fetch_.calls() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return fetch_.calls() == 2; }, nullptr, kWaitGuardSeconds));
 
   auto other = store::connectChatDatabase(worker_->connectPort());
   followAccountDatabase(other.get());
@@ -366,7 +367,7 @@ TEST_F(CachedReadTest, ReaderDisposedDuringRefreshGetsNoRebuild) {
     EXPECT_TRUE(pumpUntil([&] {
       auto stored = row(key);
       return c.refresh.ok() ? stored && stored->body == R"({"v":2})" : !stored;
-    }));
+    }, nullptr, kWaitGuardSeconds));
     EXPECT_EQ(reader_->rebuilds, 0);
   }
 }
@@ -398,12 +399,12 @@ TEST_F(CachedReadTest, HolderRebuildsOnlyWhileAlive) {
     {
       Scope root;
       Subscription listening = root.listen(cachedHolder, [](const int&) {});
-      ASSERT_TRUE(pumpUntil([&] { return cachedReadState().lastRefreshAt.contains("ai.bootstrap"); }));
+      ASSERT_TRUE(pumpUntil([&] { return cachedReadState().lastRefreshAt.contains("ai.bootstrap"); }, nullptr, kWaitGuardSeconds));
       clock_.advance(25'000);
       fetch_.hold(true);
       root.invalidate(cachedHolder);  // computes again: reads the row, refreshes in the background
       ASSERT_EQ(HolderFixture::computations, 2);
-      ASSERT_TRUE(pumpUntil([&] { return fetch_.calls() == callsBefore + 2; }));
+      ASSERT_TRUE(pumpUntil([&] { return fetch_.calls() == callsBefore + 2; }, nullptr, kWaitGuardSeconds));
       if (disposeFirst) root.dispose();
       fetch_.answer(Json{{"v", 2}});
       fetch_.release();

@@ -15,27 +15,13 @@
 #include "app/core/core_language.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::server {
 namespace {
 
-// Runs the loop until done() holds; a real-time guard ends a hung test instead of blocking.
-bool waitUntil(const std::function<bool()>& done) {
-  bool expired = false;
-  GSource* guard = g_timeout_source_new_seconds(15);
-  g_source_set_callback(
-      guard, [](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; }, &expired, nullptr);
-  g_source_attach(guard, nullptr);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  g_source_destroy(guard);
-  g_source_unref(guard);
-  return done();
-}
-
-void drain() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
+using qv::test::drainContext;
+using qv::test::pumpUntil;
 
 constexpr const char* kTaskPath = "/api/v1/app/api-task";
 constexpr const char* kChatPath = "/api/v1/app/api-chat";
@@ -79,7 +65,7 @@ class ChatApiTest : public ::testing::Test {
   Outcome run(const std::function<void(OutcomeCallback)>& start) {
     std::optional<Outcome> outcome;
     start([&](Outcome o) { outcome = std::move(o); });
-    EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
     return outcome.value_or(Outcome::failed(StateFailure{"no outcome"}));
   }
 
@@ -272,13 +258,13 @@ TEST_F(ChatApiTest, SlowMarkerIsNeverSentAndLengthensTheWait) {
     server.script(Json::array({{{"path", kTaskPath}, {"silent", true}}}));
     std::optional<Outcome> outcome;
     api->callModule("api/v1/app/api-task", "keeper_probe", c.params, [&](Outcome o) { outcome = std::move(o); });
-    ASSERT_TRUE(waitUntil([&] { return requestsTo(kTaskPath).size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return manual.pendingTimers() > 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo(kTaskPath).size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return manual.pendingTimers() > 0; }));
     manual.advance(c.receiveTimeoutMs - 1);
-    drain();
+    drainContext();
     EXPECT_FALSE(outcome.has_value());
     manual.advance(1);
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
     const HttpError* error = httpErrorOf(*outcome);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->kind, HttpErrorKind::ReceiveTimeout);
@@ -293,14 +279,14 @@ TEST_F(ChatApiTest, UploadsOutlastTheDefaultWait) {
   std::optional<Outcome> outcome;
   api->uploadFiles("api/v1/app/api-document", {{"action", "keeper_upload"}}, {}, "file",
                    [&](Outcome o) { outcome = std::move(o); });
-  ASSERT_TRUE(waitUntil([&] { return requestsTo("/api/v1/app/api-document").size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo("/api/v1/app/api-document").size() == 1; }));
   // Whether the body's last bytes have been reported as sent or not, neither the send nor the
   // receive limit of an upload has struck after 299 s.
   manual.advance(kUploadReceiveTimeoutMs - 1000);
-  drain();
+  drainContext();
   EXPECT_FALSE(outcome.has_value());
   manual.advance(kUploadSendTimeoutMs);
-  ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
   const HttpError* error = httpErrorOf(*outcome);
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(error->kind == HttpErrorKind::ReceiveTimeout || error->kind == HttpErrorKind::SendTimeout);
@@ -331,15 +317,15 @@ TEST_F(ChatApiTest, TooManyRequestsWaitsOutTheCooldownAndResends) {
     api->callModule("api/v1/app/api-task", "keeper_probe", {}, [&](Outcome o) { outcome = std::move(o); });
     for (int i = 0; i < c.times429; ++i) {
       const std::int64_t until = manual.nowMillis() + c.delaysMs[i];
-      ASSERT_TRUE(waitUntil([&] { return api->cooldownUntil() == until; })) << "429 number " << i + 1;
+      ASSERT_TRUE(pumpUntil([&] { return api->cooldownUntil() == until; })) << "429 number " << i + 1;
       if (i == 3) break;  // the fourth is not re-sent
       manual.advance(c.delaysMs[i] - 1);
-      drain();
+      drainContext();
       EXPECT_EQ(api->requestsSent(), i + 1);
       manual.advance(1);
       EXPECT_EQ(api->requestsSent(), i + 2);
     }
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(requestsTo(kTaskPath).size(), 4u);
     if (c.succeeds) {
       ASSERT_TRUE(outcome->ok()) << failureDisplayText(*outcome->failure);
@@ -352,11 +338,11 @@ TEST_F(ChatApiTest, TooManyRequestsWaitsOutTheCooldownAndResends) {
       EXPECT_EQ(api->cooldownUntil(), manual.nowMillis() + 30'000);
       std::optional<Outcome> next;
       api->callModule("api/v1/app/api-task", "keeper_probe", {}, [&](Outcome o) { next = std::move(o); });
-      drain();
+      drainContext();
       EXPECT_EQ(api->requestsSent(), 4);
       manual.advance(30'000);
       EXPECT_EQ(api->requestsSent(), 5);
-      ASSERT_TRUE(waitUntil([&] { return next.has_value(); }));
+      ASSERT_TRUE(pumpUntil([&] { return next.has_value(); }));
       EXPECT_TRUE(next->ok());
     }
   }
@@ -455,10 +441,10 @@ TEST_F(ChatApiTest, UnauthorizedWithTheRefreshOutOfReach) {
   server.script(Json::array({rule(kTaskPath, 401), {{"path", kRefreshPath}, {"silent", true}}}));
   std::optional<Outcome> outcome;
   api->callModule("api/v1/app/api-task", "keeper_probe", {}, [&](Outcome o) { outcome = std::move(o); });
-  ASSERT_TRUE(waitUntil([&] { return requestsTo(kRefreshPath).size() == 1; }));
-  ASSERT_TRUE(waitUntil([&] { return manual.pendingTimers() > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo(kRefreshPath).size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return manual.pendingTimers() > 0; }));
   manual.advance(15'000);
-  ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
   const HttpError* error = httpErrorOf(*outcome);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->kind, HttpErrorKind::Connection);
@@ -481,7 +467,7 @@ TEST_F(ChatApiTest, NearExpiryTwoCallsShareOneRenewal) {
   for (int i = 0; i < 2; ++i) {
     api->callModule("api/v1/app/api-task", "keeper_probe", {}, [&](Outcome o) { outcomes.push_back(std::move(o)); });
   }
-  ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 2; }));
   EXPECT_EQ(requestsTo(kRefreshPath).size(), 1u);
   for (const Json& r : requestsTo(kTaskPath)) EXPECT_EQ(r["headers"]["authorization"], "Bearer acc-2");
   EXPECT_EQ(requestsTo(kTaskPath).size(), 2u);
@@ -568,10 +554,10 @@ TEST_F(ChatApiTest, UploadAnswersBecomeResultsOrFailures) {
                    [&](Outcome o) { outcome = std::move(o); });
   for (int sent = 1; sent <= 3; ++sent) {
     const std::int64_t until = manual.nowMillis() + 1000;
-    ASSERT_TRUE(waitUntil([&] { return api->cooldownUntil() == until; }));
+    ASSERT_TRUE(pumpUntil([&] { return api->cooldownUntil() == until; }));
     manual.advance(1000);
   }
-  ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
   expectApiFailure(*outcome, "Chậm lại", 429);
   EXPECT_EQ(requestsTo("/api/v1/app/api-document").size(), 4u);
 }

@@ -13,7 +13,7 @@ namespace qv::server {
 namespace {
 
 using test::readFile;
-using test::waitUntil;
+using test::pumpUntil;
 
 // The content hosts cannot be reached from a test, so their requests go through the scripted
 // server as an HTTP proxy: the resolver that reads the proxy from the environment must be the
@@ -108,7 +108,7 @@ class MediaClientTest : public test::TransferTestBase {
     HttpRequest request;
     request.url = url;
     media.send(std::move(request), [&](HttpResult r) { result = std::move(r); });
-    EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
     return result ? std::move(*result) : HttpResult{};
   }
 
@@ -232,7 +232,7 @@ TEST_F(MediaClientTest, DownloadToFileRefusesATextAnswer) {
     server.script(c.rules);
     std::optional<Outcome> outcome;
     downloadToFile(media, server.url("files/sample.txt"), path, [&](Outcome o) { outcome = std::move(o); });
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome->ok(), c.ok);
     if (c.ok) {
       EXPECT_EQ(outcome->value, path);

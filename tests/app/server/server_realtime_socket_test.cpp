@@ -13,7 +13,7 @@ namespace qv {
 namespace {
 
 using test::NodeServer;
-using test::waitUntil;
+using test::pumpUntil;
 
 // Answers at once unless told to hold the answer of ensureFresh.
 class FakeKeeper final : public RealtimeSessionSource {
@@ -54,7 +54,7 @@ class RealtimeSocketTest : public ::testing::Test {
   bool connectAndWait() {
     const std::size_t before = server.recordsOf("connection").size();
     socket.connect();
-    return waitUntil([&] { return socket.connected(); }) &&
+    return pumpUntil([&] { return socket.connected(); }) &&
            server.waitFor("connection", before + 1);
   }
 
@@ -104,7 +104,7 @@ TEST_F(RealtimeSocketTest, ChatEventsAndForwardedEventsFromTheServer) {
   server.send({{"emit", "messages_read"}, {"args", {{{"conversation_id", 42}}}}});
   server.send({{"emit", "unknown_event"}, {"args", {{{"a", 1}}}}});
   server.send({{"emit", "user_status_change"}, {"args", {{{"user_id", "u9"}, {"online", true}}}}});
-  ASSERT_TRUE(waitUntil([&] { return raw.size() >= 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return raw.size() >= 2; }));
 
   ASSERT_EQ(raw.size(), 2u);
   EXPECT_EQ(raw[0].first, "new_message");
@@ -135,7 +135,7 @@ TEST_F(RealtimeSocketTest, ForceLogoutEndsTheSessionWithItsReason) {
     keeper.endedWith.clear();
     ASSERT_TRUE(connectAndWait());
     server.send({{"emit", "force_logout"}, {"args", c.args}});
-    ASSERT_TRUE(waitUntil([&] { return keeper.sessionEnded(); }));
+    ASSERT_TRUE(pumpUntil([&] { return keeper.sessionEnded(); }));
     EXPECT_EQ(keeper.endedWith, c.reason);
   }
 }
@@ -146,7 +146,7 @@ TEST_F(RealtimeSocketTest, AuthErrorRenewsAndReconnectsAtOnce) {
   keeper.token = "tok-2";
   server.send({{"emit", "auth_error"}, {"args", {{{"code", "expired"}}}}});
   ASSERT_TRUE(server.waitFor("connection", 2));  // no clock advance: at once
-  ASSERT_TRUE(waitUntil([&] { return socket.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return socket.connected(); }));
   EXPECT_EQ(keeper.refreshes, 1);
   EXPECT_EQ(server.recordsOf("connection").back()["auth"]["token"], "tok-2");
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
@@ -155,13 +155,13 @@ TEST_F(RealtimeSocketTest, AuthErrorRenewsAndReconnectsAtOnce) {
 TEST_F(RealtimeSocketTest, AuthErrorWithoutRenewalWaitsAndAConnectionResetsTheCount) {
   ASSERT_TRUE(connectAndWait());
   server.send({{"emit", "auth_error"}, {"args", Json::array()}});
-  ASSERT_TRUE(waitUntil([&] { return !socket.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !socket.connected(); }));
   EXPECT_EQ(keeper.refreshes, 1);
   EXPECT_EQ(socket.authFailures(), 1);
   EXPECT_EQ(socket.attempts(), 1);
   EXPECT_FALSE(socket.hasSocket());
   manual.advance(1200);  // the first back-off is 1 s +- 20 %
-  ASSERT_TRUE(waitUntil([&] { return socket.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return socket.connected(); }));
   EXPECT_EQ(socket.authFailures(), 0);
   EXPECT_EQ(socket.attempts(), 0);
   EXPECT_TRUE(keeper.endedWith.empty());
@@ -170,14 +170,14 @@ TEST_F(RealtimeSocketTest, AuthErrorWithoutRenewalWaitsAndAConnectionResetsTheCo
 TEST_F(RealtimeSocketTest, LostConnectionReconnectsUnlessTheSessionEnded) {
   ASSERT_TRUE(connectAndWait());
   server.send({{"drop", true}});
-  ASSERT_TRUE(waitUntil([&] { return !socket.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !socket.connected(); }));
   EXPECT_EQ(socket.attempts(), 1);
   manual.advance(1200);
-  ASSERT_TRUE(waitUntil([&] { return socket.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return socket.connected(); }));
 
   keeper.endedWith = "token_revoked";
   server.send({{"drop", true}});
-  ASSERT_TRUE(waitUntil([&] { return !socket.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !socket.connected(); }));
   EXPECT_EQ(socket.attempts(), 0);
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
 }
@@ -192,6 +192,23 @@ TEST_F(RealtimeSocketTest, DisposalWhileRenewingCreatesNoSocket) {
   socket.connect();
   EXPECT_FALSE(socket.hasSocket());
   EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(RealtimeSocketTest, AnAttemptUnderWayIsNotStartedOverWhenIdleSocketsAreWoken) {
+  keeper.holdFresh = true;
+  socket.connect();
+  ASSERT_TRUE(keeper.heldFresh);
+  const std::uint64_t attempt = socket.generation();
+  socket.reconnectSocketIfIdle();
+  EXPECT_EQ(socket.generation(), attempt) << "the token check under way is kept";
+  keeper.holdFresh = false;
+  keeper.heldFresh(true);
+  ASSERT_TRUE(socket.hasSocket());
+  socket.reconnectSocketIfIdle();
+  EXPECT_EQ(socket.generation(), attempt) << "the handshake under way is kept";
+  ASSERT_TRUE(pumpUntil([&] { return socket.connected(); }));
+  ASSERT_TRUE(server.waitFor("connection", 1));
+  EXPECT_EQ(server.recordsOf("connection").size(), 1u);
 }
 
 }  // namespace

@@ -10,22 +10,12 @@
 
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::server {
 namespace {
 
-// Runs the loop until done() holds; a real-time guard ends a hung test instead of blocking.
-bool waitUntil(const std::function<bool()>& done) {
-  bool expired = false;
-  GSource* guard = g_timeout_source_new_seconds(15);
-  g_source_set_callback(
-      guard, [](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; }, &expired, nullptr);
-  g_source_attach(guard, nullptr);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  g_source_destroy(guard);
-  g_source_unref(guard);
-  return done();
-}
+using qv::test::pumpUntil;
 
 constexpr const char* kRefreshPath = "/api/v1/app/auth/refresh";
 
@@ -60,7 +50,7 @@ class SessionKeeperTest : public ::testing::Test {
   bool refreshNow(SessionKeeper& keeper) {
     std::optional<bool> result;
     keeper.refresh([&](bool renewed) { result = renewed; });
-    EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
     return result.value_or(false);
   }
 
@@ -121,7 +111,7 @@ TEST_F(SessionKeeperTest, TwoCallersNearExpiryShareOnePost) {
   std::vector<bool> results;
   keeper->ensureFresh([&](bool ok) { results.push_back(ok); });
   keeper->ensureFresh([&](bool ok) { results.push_back(ok); });
-  ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return results.size() == 2; }));
 
   EXPECT_EQ(results, (std::vector<bool>{true, true}));
   EXPECT_EQ(keeper->refreshRequests(), 1);
@@ -173,7 +163,7 @@ TEST_F(SessionKeeperTest, NoRenewalWhenNotDueForLegacyAccountsOrAfterTheEnd) {
   auto due = makeKeeper(session(120'000));
   std::optional<bool> ok;
   due->ensureFresh([&](bool result) { ok = result; });
-  ASSERT_TRUE(waitUntil([&] { return ok.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return ok.has_value(); }));
   EXPECT_EQ(due->refreshRequests(), 1);
 
   // An answer that arrives after the end renews nothing.
@@ -182,7 +172,7 @@ TEST_F(SessionKeeperTest, NoRenewalWhenNotDueForLegacyAccountsOrAfterTheEnd) {
   std::optional<bool> renewed;
   endedMeanwhile->refresh([&](bool result) { renewed = result; });
   endedMeanwhile->endSession("force_logout");
-  ASSERT_TRUE(waitUntil([&] { return renewed.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
   EXPECT_FALSE(*renewed);
   EXPECT_EQ(endedMeanwhile->currentToken(), "acc-1");
   EXPECT_TRUE(updates.empty());
@@ -293,13 +283,13 @@ TEST_F(SessionKeeperTest, ConflictWaitsOnTheClockThenTriesOnceMore) {
     for (int status : c.statuses) {
       if (status != 409) break;
       ++attempt;
-      ASSERT_TRUE(waitUntil([&] { return keeper->conflictWaitPending(); }));
+      ASSERT_TRUE(pumpUntil([&] { return keeper->conflictWaitPending(); }));
       manual.advance(899);
       EXPECT_EQ(keeper->refreshRequests(), attempt);
       EXPECT_FALSE(result.has_value());
       manual.advance(1);
     }
-    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, c.renewed);
     EXPECT_EQ(keeper->refreshRequests(), 2);
     const auto posts = refreshPosts();
@@ -318,14 +308,14 @@ TEST_F(SessionKeeperTest, NoAnswerWithinFifteenSecondsKeepsTheSession) {
 
   std::optional<bool> result;
   keeper->refresh([&](bool renewed) { result = renewed; });
-  ASSERT_TRUE(waitUntil([&] { return refreshPosts().size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return refreshPosts().size() == 2; }));
   // The receive timer starts once the body is out.
-  ASSERT_TRUE(waitUntil([&] { return manual.pendingTimers() > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return manual.pendingTimers() > 0; }));
   manual.advance(14'999);
   g_main_context_iteration(nullptr, FALSE);
   EXPECT_FALSE(result.has_value());
   manual.advance(1);
-  ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
   EXPECT_FALSE(*result);
   EXPECT_EQ(keeper->lastRefreshStatus(), 0);
   EXPECT_FALSE(keeper->sessionEnded());

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
-using test::waitUntil;
+using test::pumpUntil;
 using test::writeFile;
 
 constexpr const char* kPauseLine = "Không tới được máy chủ — tạm dừng gọi API, tự thử lại khi có mạng";
@@ -74,7 +74,7 @@ class TransfersTest : public test::TransferTestBase {
       reply = r;
       ++replies;
     });
-    EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }));
+    EXPECT_TRUE(pumpUntil([&] { return reply.has_value(); }));
     EXPECT_EQ(replies, 1);
     return reply;
   }
@@ -86,7 +86,7 @@ class TransfersTest : public test::TransferTestBase {
   std::string logText() {
     bool written = false;
     log->whenWritten([&] { written = true; });
-    EXPECT_TRUE(waitUntil([&] { return written; }));
+    EXPECT_TRUE(pumpUntil([&] { return written; }));
     return readFile(log->file());
   }
 
@@ -278,7 +278,7 @@ TEST_F(TransfersTest, AOneWayRequestIsNeverAnswered) {
     bool answered = false;
     runTransferRequest(*context, WorkerEnvelope{kOneWay, c.request}, [&](const WorkerReply&) { answered = true; });
     // The refused connection moves the gate; a request of another kind ends at once.
-    EXPECT_TRUE(waitUntil([&] { return gate.failures() > before || c.request.is(request_kind::kResume); }));
+    EXPECT_TRUE(pumpUntil([&] { return gate.failures() > before || c.request.is(request_kind::kResume); }));
     EXPECT_FALSE(answered);
   }
 }
@@ -333,7 +333,7 @@ TEST_F(TransfersTest, AnUploadAnswered429FourTimesEndsAsApiFailure429) {
                                                                     {file.string()}, "file")},
                      [&](const WorkerReply& r) { reply = r; });
   // Each cool-down passes on the manual clock once the 429 has arrived.
-  ASSERT_TRUE(waitUntil([&] {
+  ASSERT_TRUE(pumpUntil([&] {
     if (auto until = api->cooldownUntil(); until && *until > manual.nowMillis()) {
       manual.advance(*until - manual.nowMillis());
     }

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,20 +15,11 @@
 #include "app/server/server_session_keeper.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::server::test {
 
-inline bool waitUntil(const std::function<bool()>& done) {
-  bool expired = false;
-  GSource* guard = g_timeout_source_new_seconds(20);
-  g_source_set_callback(
-      guard, [](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; }, &expired, nullptr);
-  g_source_attach(guard, nullptr);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  g_source_destroy(guard);
-  g_source_unref(guard);
-  return done();
-}
+using qv::test::pumpUntil;
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -17,7 +17,8 @@
 namespace qv::server {
 namespace {
 
-using test::iterateUntil;
+using test::kWaitGuardSeconds;
+using test::pumpUntil;
 using test::SharedManualClock;
 
 // A body that answers each envelope with the reply its request carries in "reply" (requestId
@@ -59,7 +60,7 @@ WorkerHandle::WorkerBody scriptedBody(bool answerShutdown = true, std::vector<st
 std::unique_ptr<WorkerHandle> spawnBody(WorkerHandle::WorkerBody body) {
   std::unique_ptr<WorkerHandle> handle;
   WorkerHandle::spawnWith(std::move(body), [&](std::unique_ptr<WorkerHandle> made) { handle = std::move(made); });
-  EXPECT_TRUE(iterateUntil([&] { return handle != nullptr; }));
+  EXPECT_TRUE(pumpUntil([&] { return handle != nullptr; }, nullptr, kWaitGuardSeconds));
   return handle;
 }
 
@@ -86,7 +87,7 @@ TEST_F(WorkerHandleTest, CallsAreNumberedInOrderAndMatchedByIdWhateverTheReplyOr
   Json replies = Json::array();
   for (int id : {2, 0, 1}) replies.push_back(WorkerReply::success(id, "value " + std::to_string(id)).toJson());
   handle->notify(makeRequest("scripted", {{"events", replies}}));
-  ASSERT_TRUE(iterateUntil([&] { return results[0] && results[1] && results[2]; }));
+  ASSERT_TRUE(pumpUntil([&] { return results[0] && results[1] && results[2]; }, nullptr, kWaitGuardSeconds));
 
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(results[i]->ok());
@@ -121,7 +122,7 @@ TEST_F(WorkerHandleTest, RepliesBecomeValuesOrTypedFailures) {
   for (const auto& c : cases) {
     std::optional<Outcome> got;
     handle->call(scripted(c.reply), [&](Outcome outcome) { got = std::move(outcome); }, c.expected);
-    ASSERT_TRUE(iterateUntil([&] { return got.has_value(); })) << c.name;
+    ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }, nullptr, kWaitGuardSeconds)) << c.name;
     EXPECT_EQ(got->value, c.want.value) << c.name;
     ASSERT_EQ(got->failure.has_value(), c.want.failure.has_value()) << c.name;
     if (!c.want.failure) continue;
@@ -135,7 +136,7 @@ TEST_F(WorkerHandleTest, RepliesBecomeValuesOrTypedFailures) {
   // A number where text was expected fails that call only, as a plain failure.
   std::optional<Outcome> typed;
   handle->call(scripted({{"value", 5}}), [&](Outcome outcome) { typed = std::move(outcome); }, ReplyType::text);
-  ASSERT_TRUE(iterateUntil([&] { return typed.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return typed.has_value(); }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(typed->failure);
   EXPECT_TRUE(std::holds_alternative<StateFailure>(*typed->failure));
   test::stopAndWait(*handle);
@@ -150,7 +151,7 @@ TEST_F(WorkerHandleTest, OneWayRequestsAndStrayRepliesLeaveNoTrace) {
   handle->onMessage(Json{{"type", "something else"}});
   std::optional<Outcome> got;
   handle->call(scripted({{"value", "mine"}}), [&](Outcome outcome) { got = std::move(outcome); });
-  ASSERT_TRUE(iterateUntil([&] { return got.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(got->value, "mine");
   test::stopAndWait(*handle);
 }
@@ -164,7 +165,7 @@ TEST_F(WorkerHandleTest, EventsReachEveryListenerInOrderUntilStop) {
                        WorkerEvent::workerError("x").toJson()};
   std::optional<Outcome> got;
   handle->call(scripted({{"value", nullptr}}, events), [&](Outcome outcome) { got = std::move(outcome); });
-  ASSERT_TRUE(iterateUntil([&] { return got.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(first, std::vector<Json>(events.begin(), events.end()));
   EXPECT_EQ(second, first);
 
@@ -172,7 +173,7 @@ TEST_F(WorkerHandleTest, EventsReachEveryListenerInOrderUntilStop) {
   got.reset();
   handle->call(scripted({{"value", nullptr}}, {WorkerEvent::socketState(false).toJson()}),
                [&](Outcome outcome) { got = std::move(outcome); });
-  ASSERT_TRUE(iterateUntil([&] { return got.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(first.size(), 4u);
   EXPECT_EQ(second.size(), 3u);
 
@@ -212,12 +213,12 @@ TEST_F(WorkerHandleTest, AWorkerThatNeverAnswersIsEndedAfterThreeSecondsOfTheClo
   ASSERT_EQ(manual.pendingTimers(), 1u);
 
   manual.advance(WorkerHandle::kStopWaitMs - 1);
-  test::drainMainContext();
+  test::drainContext();
   EXPECT_FALSE(done);
   EXPECT_TRUE(failed.empty());
 
   manual.advance(1);
-  ASSERT_TRUE(iterateUntil([&] { return done; }));
+  ASSERT_TRUE(pumpUntil([&] { return done; }, nullptr, kWaitGuardSeconds));
   ASSERT_EQ(failed.size(), 2u);
   for (const auto& outcome : failed) {
     ASSERT_TRUE(outcome.failure);
@@ -236,11 +237,11 @@ TEST_F(WorkerHandleTest, ConnectionStateTakesTheAnswerThenEveryEvent) {
   state.listen([&](bool connected) { heard.push_back(connected); });
   EXPECT_EQ(state.value(), std::nullopt);
   handle->notify(makeRequest("scripted", {{"events", {WorkerReply::success(0, false).toJson()}}}));
-  ASSERT_TRUE(iterateUntil([&] { return state.value().has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return state.value().has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(state.value(), false);
 
   handle->notify(makeRequest("scripted", {{"events", {WorkerEvent::socketState(true).toJson()}}}));
-  ASSERT_TRUE(iterateUntil([&] { return state.value() == true; }));
+  ASSERT_TRUE(pumpUntil([&] { return state.value() == true; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(heard, (std::vector<bool>{false, true}));
   EXPECT_EQ(manual.pendingTimers(), 0u);  // the answer ended the wait
   test::stopAndWait(*handle);
@@ -263,17 +264,17 @@ TEST_F(WorkerHandleTest, ConnectionStateGivesUpAfterTwoSecondsAndFollowsEventsAf
       reply["type"] = "reply";
       reply["requestId"] = 0;
       handle->notify(makeRequest("scripted", {{"events", {reply}}}));
-      ASSERT_TRUE(iterateUntil([&] { return handle->pendingCount() == 0; })) << c.name;
+      ASSERT_TRUE(pumpUntil([&] { return handle->pendingCount() == 0; }, nullptr, kWaitGuardSeconds)) << c.name;
     } else {
       manual.advance(ConnectionState::kFirstValueWaitMs);
-      test::drainMainContext();
+      test::drainContext();
     }
     EXPECT_EQ(state.value(), std::nullopt) << c.name;
 
     // A late answer is ignored; an event is not.
     handle->notify(makeRequest("scripted", {{"events", {WorkerReply::success(0, true).toJson()}}}));
     handle->notify(makeRequest("scripted", {{"events", {WorkerEvent::socketState(false).toJson()}}}));
-    ASSERT_TRUE(iterateUntil([&] { return state.value().has_value(); })) << c.name;
+    ASSERT_TRUE(pumpUntil([&] { return state.value().has_value(); }, nullptr, kWaitGuardSeconds)) << c.name;
     EXPECT_EQ(state.value(), false) << c.name;
     test::stopAndWait(*handle);
   }

@@ -19,7 +19,8 @@
 namespace qv::server {
 namespace {
 
-using test::iterateUntil;
+using test::kWaitGuardSeconds;
+using test::pumpUntil;
 using test::pollUntil;
 using test::readLines;
 using test::SharedManualClock;
@@ -75,7 +76,7 @@ class WorkerLoopTest : public ::testing::Test {
   std::optional<Outcome> call(const std::string& action) {
     std::optional<Outcome> result;
     client->call(kTaskModule, action, [&](Outcome outcome) { result = std::move(outcome); });
-    EXPECT_TRUE(iterateUntil([&] { return result.has_value(); })) << action;
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds)) << action;
     return result;
   }
 
@@ -108,7 +109,7 @@ TEST_F(WorkerLoopTest, SevenCallsAtOnceSixReachTheServerAndTheSeventhFollowsTheF
       order.push_back(i);
     });
   }
-  ASSERT_TRUE(iterateUntil([&] { return order.size() == 7; }));
+  ASSERT_TRUE(pumpUntil([&] { return order.size() == 7; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(order[0], 0);
   EXPECT_EQ(order[1], 6);
   for (int i = 0; i < 7; ++i) {
@@ -138,12 +139,12 @@ TEST_F(WorkerLoopTest, RefusalsAndTimeOutsReachTheCallerWithTheirKinds) {
 
   std::optional<Outcome> silent;
   client->call(kTaskModule, "silent", [&](Outcome outcome) { silent = std::move(outcome); });
-  ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 3; }));
+  ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 3; }, nullptr, kWaitGuardSeconds));
   // The receive timer is armed once the body has left; moving on by its 30 s until it strikes.
   ASSERT_TRUE(pollUntil([&] {
     manual.advance(30'000);
     return silent.has_value();
-  }));
+  }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(silent->failure);
   ASSERT_TRUE(std::holds_alternative<NetworkFailure>(*silent->failure)) << failureDisplayText(*silent->failure);
 
@@ -157,11 +158,11 @@ TEST_F(WorkerLoopTest, SocketConnectsAtStartAndTheLogSaysSoFirst) {
   handle->listenEvents([&](const WorkerEvent& event) {
     if (event.kind == WorkerEventKind::socketState) connected = event.data["connected"].get<bool>();
   });
-  ASSERT_TRUE(iterateUntil([&] { return connected; }));
+  ASSERT_TRUE(pumpUntil([&] { return connected; }, nullptr, kWaitGuardSeconds));
   std::optional<Outcome> state;
   handle->call(makeRequest(request_kind::kSocketState), [&](Outcome outcome) { state = std::move(outcome); },
                ReplyType::boolean);
-  ASSERT_TRUE(iterateUntil([&] { return state.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return state.has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(state->value, true);
   handle->notify(workerLogRequest("warn", "sales", "Đơn chờ gửi"));
 
@@ -183,7 +184,7 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
      "body": {"status": "success", "data": {"ok": 1}}}
   ])"));
   test::RawWorker worker(account.start());
-  ASSERT_TRUE(iterateUntil([&] { return !worker.received.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !worker.received.empty(); }, nullptr, kWaitGuardSeconds));
   EXPECT_TRUE(isWorkerReadyMessage(worker.received[0]));
 
   worker.post({{"type", "not an envelope"}, {"requestId", 5}});
@@ -192,9 +193,9 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
   worker.send(2, makeRequest(request_kind::kLeaveConversation, {{"conversationId", "c1"}}));
   worker.send(kOneWay, makeRequest(request_kind::kRenameConversation, {{"conversationId", "c1"}, {"name", "x"}}));
   worker.send(3, apiRequest("later", Json::object(), kTaskModule));
-  ASSERT_TRUE(iterateUntil([&] { return worker.hasReply(3); }));
+  ASSERT_TRUE(pumpUntil([&] { return worker.hasReply(3); }, nullptr, kWaitGuardSeconds));
   worker.send(4, makeRequest(request_kind::kShutdown));
-  ASSERT_TRUE(iterateUntil([&] { return worker.hasReply(4); }));
+  ASSERT_TRUE(pumpUntil([&] { return worker.hasReply(4); }, nullptr, kWaitGuardSeconds));
 
   std::vector<std::int64_t> ids;
   for (const auto& reply : worker.replies()) ids.push_back(reply.requestId);
@@ -210,7 +211,7 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
 
   // After the stop the command port is closed: nothing more is answered.
   worker.send(5, makeRequest(request_kind::kSocketState));
-  test::drainMainContext();
+  test::drainContext();
   EXPECT_FALSE(worker.hasReply(5));
 }
 
@@ -224,13 +225,13 @@ TEST_F(WorkerLoopTest, ConversationTagsAndTheirIntentAreStoredTogether) {
     std::optional<Outcome> done;
     handle->call(makeRequest(request_kind::kSetConversationTags, {{"conversationId", c.conversation}, {"tags", c.tags}}),
                  [&](Outcome outcome) { done = std::move(outcome); });
-    ASSERT_TRUE(iterateUntil([&] { return done.has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return done.has_value(); }, nullptr, kWaitGuardSeconds));
     EXPECT_TRUE(done->ok()) << failureDisplayText(*done->failure);
   }
   std::optional<db::DbOutcome<db::DbRows>> rows;
   database->client().query("SELECT kind, target, payload FROM pending_intents ORDER BY target", {},
                            [&](db::DbOutcome<db::DbRows> r) { rows.emplace(std::move(r)); });
-  ASSERT_TRUE(iterateUntil([&] { return rows.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rows.has_value(); }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(rows->ok()) << rows->error();
   ASSERT_EQ(rows->value().size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
@@ -248,17 +249,17 @@ TEST_F(WorkerLoopTest, AWorkerStuckInASerialJobIsEndedThreeSecondsAfterStop) {
                [&](Outcome outcome) { presets = std::move(outcome); });
   // Served after the stuck job only, so it stays pending.
   handle->call(makeRequest(request_kind::kSocketState), [&](Outcome outcome) { queued = std::move(outcome); });
-  ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));
+  ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }, nullptr, kWaitGuardSeconds));
 
   bool stopped = false;
   handle->stop([&] { stopped = true; });
   ASSERT_EQ(manual.pendingTimers(g_main_context_default()), 1u);
   manual.advance(WorkerHandle::kStopWaitMs - 1);
-  test::drainMainContext();
+  test::drainContext();
   EXPECT_FALSE(stopped);
   EXPECT_FALSE(queued.has_value());
   manual.advance(1);
-  ASSERT_TRUE(iterateUntil([&] { return stopped; }));
+  ASSERT_TRUE(pumpUntil([&] { return stopped; }, nullptr, kWaitGuardSeconds));
   for (auto* outcome : {&presets, &queued}) {
     ASSERT_TRUE(outcome->has_value() && (*outcome)->failure);
     EXPECT_EQ(errorText(*(*outcome)->failure), "Tiến trình nền đã dừng");

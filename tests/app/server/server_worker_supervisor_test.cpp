@@ -17,7 +17,8 @@
 namespace qv::server {
 namespace {
 
-using test::iterateUntil;
+using test::kWaitGuardSeconds;
+using test::pumpUntil;
 using test::readLines;
 
 HttpError httpError(HttpErrorKind kind, HttpErrorCause cause, std::string message = "", int status = 0) {
@@ -45,7 +46,7 @@ class LoggingTest : public ::testing::Test {
   std::vector<std::string> lines() {
     bool written = false;
     log.whenWritten([&] { written = true; });
-    EXPECT_TRUE(iterateUntil([&] { return written; }));
+    EXPECT_TRUE(pumpUntil([&] { return written; }, nullptr, kWaitGuardSeconds));
     std::vector<std::string> out;
     for (const auto& line : readLines(log.file())) {
       const auto space = line.find(' ');

@@ -25,6 +25,7 @@
 #include "platform/clock/platform_clock.h"
 #include "platform/worker/platform_port.h"
 #include "platform/worker/platform_worker.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::server::test {
 
@@ -105,31 +106,12 @@ class SharedManualClock final : public Clock {
   std::map<TimerId, Timer> timers_;
 };
 
-// Iterates the interface context until done() holds; the guard (real time, on GLib's own clock)
-// only keeps a broken test from hanging and is no part of what is asserted.
-inline bool iterateUntil(const std::function<bool()>& done, int guardSeconds = 30) {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds(guardSeconds, [](gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(guard);
-  return done();
-}
+using qv::test::drainContext;
+using qv::test::pollUntil;
+using qv::test::pumpUntil;
 
-// Like iterateUntil for conditions that change elsewhere (the scripted server, another thread's
-// files): a short wake-up source lets the condition be looked at again.
-inline bool pollUntil(const std::function<bool()>& done, int guardSeconds = 30) {
-  guint wake = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  const bool held = iterateUntil(done, guardSeconds);
-  g_source_remove(wake);
-  return held;
-}
-
-inline void drainMainContext() {
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-}
+// Real seconds before a wait gives up: generous, since it only ends a hung test.
+inline constexpr int kWaitGuardSeconds = 30;
 
 inline std::vector<std::string> readLines(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -183,7 +165,7 @@ inline std::unique_ptr<WorkerHandle> spawnAndWait(WorkerStart start) {
     handle = std::move(made);
     ready = true;
   });
-  EXPECT_TRUE(iterateUntil([&] { return ready; }));
+  EXPECT_TRUE(pumpUntil([&] { return ready; }, nullptr, kWaitGuardSeconds));
   return handle;
 }
 
@@ -191,7 +173,7 @@ inline std::unique_ptr<WorkerHandle> spawnAndWait(WorkerStart start) {
 inline void stopAndWait(WorkerHandle& handle) {
   bool done = false;
   handle.stop([&] { done = true; });
-  EXPECT_TRUE(iterateUntil([&] { return done; }));
+  EXPECT_TRUE(pumpUntil([&] { return done; }, nullptr, kWaitGuardSeconds));
 }
 
 // The sync worker on ports the test holds itself: every message it sends is recorded.

@@ -55,12 +55,12 @@ TEST_F(StoreDaoTest, NewestFiftyFollowsWritesOfOtherClientsOnly) {
     ASSERT_TRUE(rows.ok()) << rows.error();
     pushes.push_back(rows.value());
   });
-  ASSERT_TRUE(pumpUntil([&] { return pushes.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return pushes.size() == 1; }, nullptr, kWaitGuardSeconds));
   ASSERT_EQ(pushes[0].size(), 50u);
   EXPECT_EQ(pushes[0][0].clientId, "m59");
 
   insertMessage(*sync_, "local", std::nullopt);  // no seq: sorts after every server message
-  ASSERT_TRUE(pumpUntil([&] { return pushes.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return pushes.size() == 2; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(pushes[1][0].clientId, "local");
   EXPECT_EQ(pushes[1][0].sortKey, kUnsequenced);
 
@@ -116,7 +116,7 @@ TEST_F(StoreDaoTest, AttachmentsReuseAndUsage) {
 
   std::vector<std::vector<AttachmentKindUsage>> usage;
   db::DbWatch watch = ui_->attachmentsDao().usageByKind(std::string("c1"), [&](auto outcome) { usage.push_back(outcome.value()); });
-  ASSERT_TRUE(pumpUntil([&] { return usage.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return usage.size() == 1; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(usage[0], (std::vector<AttachmentKindUsage>{{AttachmentKind::image, 100, 0, 1}}));
 
   EXPECT_EQ(valueOf(await<Count>([&](auto d) { ui_->attachmentsDao().reuseDownloadedCopies({}, d); })), 0);
@@ -126,7 +126,7 @@ TEST_F(StoreDaoTest, AttachmentsReuseAndUsage) {
   EXPECT_EQ(rows[0].localPath, "/m/a");
   EXPECT_EQ(rows[0].state, AttachmentState::done);
   EXPECT_EQ(rows[0].localBytes, 100);
-  ASSERT_TRUE(pumpUntil([&] { return usage.size() == 2; }));  // announced as an attachments change
+  ASSERT_TRUE(pumpUntil([&] { return usage.size() == 2; }, nullptr, kWaitGuardSeconds));  // announced as an attachments change
 
   // Re-storing the server copy keeps the local file and state.
   valueOf(await<Count>([&](auto d) { ui_->attachmentsDao().upsertAll({done1}, d); }));
@@ -200,11 +200,11 @@ TEST_F(StoreDaoTest, IntentsKeepTheirOrderWithinOneMillisecond) {
 TEST_F(StoreDaoTest, SettingsCursorsOutboxAndCache) {
   std::vector<OptText> values;
   db::DbWatch watch = ui_->settingsDao().watchValue("media.root", [&](auto v) { values.push_back(v.value()); });
-  ASSERT_TRUE(pumpUntil([&] { return values.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return values.size() == 1; }, nullptr, kWaitGuardSeconds));
   EXPECT_FALSE(values[0].has_value());
   valueOf(await<Count>([&](auto d) { sync_->settingsDao().write("media.root", "/a", d); }));
   valueOf(await<Count>([&](auto d) { sync_->settingsDao().write("media.root", "/b", d); }));
-  ASSERT_TRUE(pumpUntil([&] { return values.size() == 3; }));
+  ASSERT_TRUE(pumpUntil([&] { return values.size() == 3; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(values[2], "/b");
 
   valueOf(await<Count>([&](auto d) { ui_->settingsDao().setCursor("conversations", std::string("77"), d); }));
@@ -214,7 +214,7 @@ TEST_F(StoreDaoTest, SettingsCursorsOutboxAndCache) {
   std::vector<Count> counts;
   db::DbWatch pending = ui_->outboxDao().watchPendingCount([&](auto n) { counts.push_back(n.value()); });
   valueOf(await<std::int64_t>([&](auto d) { sync_->outboxDao().insert(OutboxCompanion::insert("m", "c", "{}", 1), d); }));
-  ASSERT_TRUE(pumpUntil([&] { return counts.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return counts.size() == 2; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(counts, (std::vector<Count>{0, 1}));
   EXPECT_FALSE(await<std::int64_t>([&](auto d) { sync_->outboxDao().insert(OutboxCompanion::insert("m", "c", "{}", 2), d); }).ok());
 
@@ -233,7 +233,7 @@ TEST_F(StoreDaoTest, ATransactionOfOneDatabaseIsAllOrNothing) {
       db->settingsDao().write("b", "2", [finish](auto) { finish("stop"); });
     });
   }, [&](std::string error) { result = error; });
-  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(*result, "stop");
   EXPECT_FALSE(valueOf(await<OptText>([&](auto d) { sync_->settingsDao().read("a", d); })).has_value());
 }

@@ -65,7 +65,7 @@ class StoreOpenTest : public plugins::test::PluginTest {
   DbOpenResult open() {
     std::optional<DbOpenResult> result;
     openChatDatabase(database_, cache_, support_, [&](DbOpenResult r) { result = r; });
-    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
     return result.value_or(DbOpenResult{});
   }
 

@@ -1,15 +1,15 @@
-// Helpers of the store tests: a temporary folder, a main-loop pump, and waiting for one answer.
+// Helpers of the store tests: a temporary folder and waiting for answers by running the main loop.
 #pragma once
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/db/platform_db_value.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::store::test {
 
@@ -31,25 +31,17 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Iterates the default context until done() holds; the guard only keeps a broken test from
-// hanging and is no part of what is asserted.
-inline bool pumpUntil(const std::function<bool()>& done) {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds(30, [](gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(guard);
-  return done();
-}
+using qv::test::pumpUntil;
+
+// Real seconds before a wait gives up: generous, since it only ends a hung test.
+inline constexpr int kWaitGuardSeconds = 30;
 
 // Starts an asynchronous call with a callback and waits for its outcome.
 template <class T, class Start>
 db::DbOutcome<T> await(Start&& start) {
   std::optional<db::DbOutcome<T>> outcome;
   start([&](db::DbOutcome<T> value) { outcome.emplace(std::move(value)); });
-  EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+  EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); }, nullptr, kWaitGuardSeconds));
   if (!outcome) return db::DbOutcome<T>::failure("no answer");
   return std::move(*outcome);
 }

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include <functional>
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::test {
 
@@ -14,21 +14,11 @@ inline void initGtkOnce() {
   (void)done;
 }
 
-// Pumps the main loop until done() holds; false after about 5 s.
-inline bool pumpUntil(const std::function<bool()>& done) {
-  const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-  while (!done()) {
-    if (g_get_monotonic_time() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
-  return true;
-}
-
-// Runs every pending source once the queue is quiet.
+// Lets the queue go quiet: drains what is ready 50 times, 1 ms apart, so late X replies and the
+// sources they start run too.
 inline void drainMainLoop() {
   for (int i = 0; i < 50; ++i) {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    drainContext();
     g_usleep(1000);
   }
 }

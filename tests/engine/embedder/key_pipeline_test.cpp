@@ -39,7 +39,7 @@ struct KeyPipelineTest : ::testing::Test {
     g_object_unref(project);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_realize(GTK_WIDGET(view));
-    ASSERT_TRUE(qv::test::pumpUntil([&] {
+    ASSERT_TRUE(qv::test::pollUntil([&] {
       engine = static_cast<QvEngine*>(g_object_get_data(G_OBJECT(view), "test-app-engine"));
       return engine != nullptr;
     }));

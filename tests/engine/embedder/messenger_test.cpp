@@ -35,7 +35,7 @@ struct MessengerTest : ::testing::Test {
     Received r;
     qv_messenger_invoke_method(messenger, channel, method, args, record, &r);
     EXPECT_FALSE(r.arrived) << "answers must never arrive inside the call";
-    EXPECT_TRUE(qv::test::pumpUntil([&] { return r.arrived; }));
+    EXPECT_TRUE(qv::test::pollUntil([&] { return r.arrived; }));
     return r;
   }
 };
@@ -100,12 +100,12 @@ TEST_F(MessengerTest, ALateAnswerFromAKeptCall) {
       nullptr);
   Received r;
   qv_messenger_invoke_method(messenger, "test/late", "wait", nullptr, record, &r);
-  ASSERT_TRUE(qv::test::pumpUntil([] { return kept != nullptr; }));
+  ASSERT_TRUE(qv::test::pollUntil([] { return kept != nullptr; }));
   qv::test::drainMainLoop();
   EXPECT_FALSE(r.arrived);
   qv_method_call_respond_success(kept, "\"done\"");
   g_clear_object(&kept);
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return r.arrived; }));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return r.arrived; }));
   EXPECT_EQ(r.result, "\"done\"");
 }
 
@@ -118,7 +118,7 @@ TEST_F(MessengerTest, EventsReachListenersOfTheirChannelUntilRemoved) {
   qv_messenger_add_event_listener(messenger, "test/other", listener, &seen, nullptr);
   qv_messenger_send_event(messenger, "test/events", R"({"event":"focus"})");
   EXPECT_TRUE(seen.empty());
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return seen.size() == 1; }));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return seen.size() == 1; }));
   EXPECT_EQ(seen[0], R"(test/events {"event":"focus"})");
 
   qv_messenger_remove_event_listener(messenger, id);

@@ -45,11 +45,11 @@ struct ViewTest : ::testing::Test {
 
 TEST_F(ViewTest, RunsTheEntryPointWithTheArgumentsAndReportsTheFirstFrameOnce) {
   start(QV_TEST_APP_LIBRARY, {"a", "b"});
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return firstFrames > 0; }));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return firstFrames > 0; }));
   EXPECT_FALSE(mappedBeforeFirstFrame);
   EXPECT_STREQ(static_cast<const char*>(g_object_get_data(G_OBJECT(view), "test-app-arguments")),
                "a|b");
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return gtk_widget_get_mapped(window); }));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return gtk_widget_get_mapped(window); }));
   qv::test::drainMainLoop();
   EXPECT_EQ(firstFrames, 1);
   EXPECT_TRUE(qv_view_has_drawn_first_frame(view));
@@ -57,14 +57,14 @@ TEST_F(ViewTest, RunsTheEntryPointWithTheArgumentsAndReportsTheFirstFrameOnce) {
 
 TEST_F(ViewTest, NoArgumentsGiveAnEmptyList) {
   start(QV_TEST_APP_LIBRARY, {});
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return firstFrames > 0; }));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return firstFrames > 0; }));
   EXPECT_STREQ(static_cast<const char*>(g_object_get_data(G_OBJECT(view), "test-app-arguments")),
                "");
 }
 
 TEST_F(ViewTest, AMissingApplicationLibraryStillShowsTheWindowWithTheReason) {
   start("/nonexistent/libquorvel_app.so", {});
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return firstFrames > 0; }));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return firstFrames > 0; }));
   GList* children = gtk_container_get_children(GTK_CONTAINER(view));
   ASSERT_NE(children, nullptr);
   ASSERT_TRUE(GTK_IS_LABEL(children->data));

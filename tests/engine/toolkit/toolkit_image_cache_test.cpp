@@ -52,7 +52,7 @@ class ImageCacheTest : public ::testing::Test {
       result = loaded;
     });
     EXPECT_FALSE(answered);
-    EXPECT_TRUE(test::pumpUntil([&] { return answered; }));
+    EXPECT_TRUE(test::pollUntil([&] { return answered; }));
     return result;
   }
 
@@ -125,7 +125,7 @@ TEST_F(ImageCacheTest, LoadsOfOneKeyAtOnceShareOneDecode) {
   std::string path = writePng("chung.png", 4, 4);
   std::vector<ImageCache::Image> answers;
   for (int i = 0; i < 3; ++i) cache.load(path, [&](const ImageCache::Image& loaded) { answers.push_back(loaded); });
-  ASSERT_TRUE(test::pumpUntil([&] { return answers.size() == 3; }));
+  ASSERT_TRUE(test::pollUntil([&] { return answers.size() == 3; }));
   EXPECT_TRUE(answers[0]);
   EXPECT_EQ(answers[0], answers[1]);
   EXPECT_EQ(answers[1], answers[2]);
@@ -138,7 +138,7 @@ TEST_F(ImageCacheTest, LoadBytesDecodesFromMemory) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ImageCache::Image result;
   cache.loadBytes("https://máy-chủ/ảnh/1", bytes, [&](const ImageCache::Image& loaded) { result = loaded; });
-  ASSERT_TRUE(test::pumpUntil([&] { return static_cast<bool>(result); }));
+  ASSERT_TRUE(test::pollUntil([&] { return static_cast<bool>(result); }));
   EXPECT_EQ(result->get_height(), 9);
   EXPECT_TRUE(cache.contains("https://máy-chủ/ảnh/1"));
 }
@@ -175,7 +175,7 @@ TEST_F(ImageCacheTest, AnswerForADestroyedCacheIsDropped) {
   }
   // Bounded wait for the worker; the answer must never come.
   for (int turn = 0; turn < 200; ++turn) {
-    test::pumpMainLoop();
+    test::drainContext();
     g_usleep(1000);
   }
   EXPECT_FALSE(answered);

@@ -14,21 +14,6 @@ void initGtk() {
   gtk_init(nullptr, nullptr);
 }
 
-void pumpMainLoop() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
-
-bool pumpUntil(const std::function<bool()>& condition) {
-  // Bounded: the X server answers within a few turns; this is no timing assertion.
-  for (int turn = 0; turn < 4000; ++turn) {
-    pumpMainLoop();
-    if (condition()) return true;
-    g_usleep(1000);
-  }
-  return condition();
-}
-
 void showAndSettle(Gtk::Window& window) {
   bool drawn = false;
   auto connection = window.signal_draw().connect(
@@ -38,9 +23,9 @@ void showAndSettle(Gtk::Window& window) {
       },
       false);
   window.show_all();
-  pumpUntil([&] { return window.get_mapped() && drawn; });
+  pollUntil([&] { return window.get_mapped() && drawn; });
   connection.disconnect();
-  pumpMainLoop();
+  drainContext();
 }
 
 ToolkitErrors::ToolkitErrors()

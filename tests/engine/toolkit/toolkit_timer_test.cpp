@@ -130,7 +130,7 @@ TEST(SystemClockTimerTest, RunsOnTheMainLoop) {
   bool ran = false;
   timer.start(0, [&] { ran = true; });
   EXPECT_FALSE(ran) << "never inside start";
-  EXPECT_TRUE(test::pumpUntil([&] { return ran; }));
+  EXPECT_TRUE(test::pollUntil([&] { return ran; }));
 }
 
 TEST(WidgetGuardTest, ReplyForADestroyedWidgetIsDropped) {

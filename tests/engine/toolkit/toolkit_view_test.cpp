@@ -77,7 +77,7 @@ TEST_F(ViewTest, SeveralChangesMakeOneRebuild) {
     return label(v.watchHolder(titleProvider) + " " + std::to_string(v.watchHolder(countProvider)));
   });
   view.setScope(&scope);
-  test::pumpMainLoop();
+  test::drainContext();
   ASSERT_EQ(view.builds, 1);
   scope.set(countProvider, 1);
   scope.set(countProvider, 2);
@@ -85,10 +85,10 @@ TEST_F(ViewTest, SeveralChangesMakeOneRebuild) {
   scope.set(countProvider, 2);
   EXPECT_TRUE(view.dirty());
   EXPECT_EQ(view.builds, 1) << "rebuilds wait for the idle callback";
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(view.builds, 2);
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(view.get_child())->get_text(), "Việc 2");
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(view.builds, 2);
 }
 
@@ -98,12 +98,12 @@ TEST_F(ViewTest, RebuildsAgainOnlyForHoldersItStillWatches) {
     return label(v.watchHolder(flagProvider) ? std::to_string(v.watchHolder(countProvider)) : "tắt");
   });
   view.setScope(&scope);
-  test::pumpMainLoop();
+  test::drainContext();
   scope.set(flagProvider, false);
-  test::pumpMainLoop();
+  test::drainContext();
   ASSERT_EQ(view.builds, 2);
   scope.set(countProvider, 5);
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(view.builds, 2);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ViewTest, RebuildHappensBeforeTheNextFrame) {
       false);
   scope.set(countProvider, 7);
   window.queue_draw();
-  ASSERT_TRUE(test::pumpUntil([&] { return drawn; }));
+  ASSERT_TRUE(test::pollUntil([&] { return drawn; }));
   EXPECT_FALSE(dirtyAtDraw);
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(view.get_child())->get_text(), "7");
 }
@@ -153,23 +153,23 @@ TEST_F(ViewTest, ParentsRebuildBeforeChildrenAndEachViewOnce) {
       },
       &log);
   parent.setScope(&scope);
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(log, (std::vector<std::string>{"parent", "kept", "fresh"}));
 
   trackNextFresh = &oldFreshChildDestroyed;
   scope.set(countProvider, 1);  // built anew with a fresh child that the next change replaces
-  test::pumpMainLoop();
+  test::drainContext();
   trackNextFresh = nullptr;
   log.clear();
   scope.set(countProvider, 2);
-  test::pumpMainLoop();
+  test::drainContext();
   // The old fresh child watched the count too, but went with its parent's old subtree.
   EXPECT_EQ(log, (std::vector<std::string>{"parent", "kept", "fresh"}));
   EXPECT_TRUE(oldFreshChildDestroyed);
 
   log.clear();
   scope.set(titleProvider, "Việc");
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
 }
 
@@ -207,9 +207,9 @@ TEST_F(ViewTest, KeyedChildrenKeepTextCursorFocusAndScrollAcrossRebuilds) {
   scroll->get_vadjustment()->set_value(400);
 
   scope.set(countProvider, 3);
-  test::pumpMainLoop();
-  test::pumpUntil([&] { return !view.dirty() && scroll->get_allocated_height() > 1; });
-  test::pumpMainLoop();
+  test::drainContext();
+  test::pollUntil([&] { return !view.dirty() && scroll->get_allocated_height() > 1; });
+  test::drainContext();
 
   ASSERT_EQ(view.builds, 2);
   auto* box = dynamic_cast<Gtk::Box*>(view.get_child());
@@ -231,17 +231,17 @@ TEST_F(ViewTest, KeyNotAskedForIsDroppedWithItsWidget) {
     return &entry;
   });
   view.setScope(&scope);
-  test::pumpMainLoop();
+  test::drainContext();
   auto* first = dynamic_cast<Gtk::Entry*>(view.get_child());
   ASSERT_NE(first, nullptr);
   first->set_text("cũ");
   auto destroyed = onDestroyed(*first, [&] { entryDestroyed = true; });
 
   scope.set(flagProvider, false);
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_TRUE(entryDestroyed);
   scope.set(flagProvider, true);
-  test::pumpMainLoop();
+  test::drainContext();
   auto* second = dynamic_cast<Gtk::Entry*>(view.get_child());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->get_text(), "");
@@ -263,10 +263,10 @@ TEST_F(ViewTest, ViewsReadTheNearestScopeAndWaitForOne) {
     return box;
   });
   TestView orphan("orphan", reader);
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(top.builds, 0) << "no scope yet";
   top.setScope(&root);
-  test::pumpMainLoop();
+  test::drainContext();
   auto children = dynamic_cast<Gtk::Box*>(top.get_child())->get_children();
   auto text = [](Gtk::Widget* view) {
     return dynamic_cast<Gtk::Label*>(dynamic_cast<View*>(view)->get_child())->get_text();
@@ -285,15 +285,15 @@ TEST_F(ViewTest, FailedBuildIsReportedAndKeepsTheOldSubtree) {
     return label(std::to_string(count));
   });
   view.setScope(&scope);
-  test::pumpMainLoop();
+  test::drainContext();
   scope.set(countProvider, -1);
-  test::pumpMainLoop();
+  test::drainContext();
   ASSERT_EQ(caught.errors.size(), 1u);
   EXPECT_EQ(caught.errors[0].library, "widgets");
   EXPECT_NE(caught.errors[0].exception.find("số âm"), std::string::npos);
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(view.get_child())->get_text(), "0");
   scope.set(countProvider, 4);
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(view.get_child())->get_text(), "4");
 }
 
@@ -302,12 +302,12 @@ TEST_F(ViewTest, FirstShownRunsOnceWhenMapped) {
   TestView view("root", [](TestView&) { return label("xin chào"); });
   view.setScope(&scope);
   window.add(view);
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(view.shown, 0);
   test::showAndSettle(window);
   EXPECT_EQ(view.shown, 1);
   window.hide();
-  test::pumpMainLoop();
+  test::drainContext();
   test::showAndSettle(window);
   EXPECT_EQ(view.shown, 1);
 }
@@ -316,10 +316,10 @@ TEST_F(ViewTest, DisposedScopeNoLongerRebuilds) {
   auto account = std::make_unique<Scope>(scope, std::vector<HolderOverride>{keepLocal(countProvider)});
   TestView view("root", [](TestView& v) { return label(std::to_string(v.watchHolder(countProvider))); });
   view.setScope(account.get());
-  test::pumpMainLoop();
+  test::drainContext();
   account->set(countProvider, 1);
   account->dispose();
-  test::pumpMainLoop();
+  test::drainContext();
   EXPECT_EQ(view.builds, 1) << "marked before the dispose, but the scope has gone";
 }
 

@@ -44,7 +44,7 @@ TEST_F(WidgetsTest, CrossFadeShowsKeyedChildrenAndDropsTheOneFadedOut) {
 
   fade.show("login", page("Đăng nhập"));
   EXPECT_EQ(fade.current(), "login");
-  EXPECT_TRUE(test::pumpUntil([&] { return openingGone; })) << "destroyed once the fade ended";
+  EXPECT_TRUE(test::pollUntil([&] { return openingGone; })) << "destroyed once the fade ended";
   fade.show("login", page("Đăng nhập"));
   EXPECT_EQ(made, 2) << "showing the current key again makes nothing";
   EXPECT_EQ(fade.get_children().size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(WidgetsTest, FadeInRevealsItsChildOverTheDuration) {
   EXPECT_EQ(fade.get_transition_type(), Gtk::REVEALER_TRANSITION_TYPE_CROSSFADE);
   fade.fadeIn();
   EXPECT_TRUE(fade.get_reveal_child());
-  EXPECT_TRUE(test::pumpUntil([&] { return fade.get_child_revealed(); }));
+  EXPECT_TRUE(test::pollUntil([&] { return fade.get_child_revealed(); }));
   fade.hideNow();
   EXPECT_FALSE(fade.get_child_revealed());
 }
@@ -133,7 +133,7 @@ TEST_F(WidgetsTest, FirstMapAndAfterNextFrame) {
   EXPECT_FALSE(isShown(label));
   test::showAndSettle(window);
   EXPECT_EQ(mapped, 1);
-  EXPECT_TRUE(test::pumpUntil([&] { return afterFrame; }));
+  EXPECT_TRUE(test::pollUntil([&] { return afterFrame; }));
   EXPECT_TRUE(wasShownThen);
   window.hide();
   test::showAndSettle(window);
@@ -148,7 +148,7 @@ TEST_F(WidgetsTest, FirstMapAndAfterNextFrame) {
   afterNextFrame(*doomed, [&] { ran = true; });
   gtk_widget_destroy(GTK_WIDGET(doomed->gobj()));
   window.queue_draw();
-  for (int turn = 0; turn < 50; ++turn) test::pumpMainLoop();
+  for (int turn = 0; turn < 50; ++turn) test::drainContext();
   EXPECT_FALSE(ran);
 }
 

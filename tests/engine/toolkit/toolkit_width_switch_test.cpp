@@ -67,7 +67,7 @@ TEST_F(WidthSwitchTest, SwapsOnIdleNotInsideSizeAllocate) {
       },
       false);
   window.resize(700, 100);
-  ASSERT_TRUE(test::pumpUntil([&] { return s.shownCase() == 1; }));
+  ASSERT_TRUE(test::pollUntil([&] { return s.shownCase() == 1; }));
   ASSERT_FALSE(shownDuringAllocate.empty());
   EXPECT_EQ(shownDuringAllocate.front(), 0) << "no swap inside size-allocate";
   EXPECT_EQ(shownName(s), "vừa");
@@ -97,8 +97,8 @@ TEST_F(WidthSwitchTest, WindowWidthPicksTheLayoutAndKeepsSharedWidgets) {
     SCOPED_TRACE(step.width);
     Gtk::Widget* before = s.get_child();
     window.resize(step.width, 200);
-    ASSERT_TRUE(test::pumpUntil([&] { return s.get_allocated_width() == step.width; }));
-    test::pumpMainLoop();
+    ASSERT_TRUE(test::pollUntil([&] { return s.get_allocated_width() == step.width; }));
+    test::drainContext();
     EXPECT_EQ(shownName(s), step.shown);
     EXPECT_EQ(builds, step.builds);
     EXPECT_EQ(s.get_child() == before, step.sameSubtree);
@@ -120,14 +120,14 @@ TEST_F(WidthSwitchTest, AsksForItsSetMinimumNotTheChosenLayouts) {
   window.add(s);
   window.set_default_size(900, 200);
   test::showAndSettle(window);
-  test::pumpUntil([&] { return s.shownCase() == 1; });
+  test::pollUntil([&] { return s.shownCase() == 1; });
   int minimum = 0;
   int natural = 0;
   s.get_preferred_width(minimum, natural);
   EXPECT_EQ(minimum, 320);
   EXPECT_GE(natural, 800);
   window.resize(400, 200);
-  ASSERT_TRUE(test::pumpUntil([&] { return s.shownCase() == 0; }));
+  ASSERT_TRUE(test::pollUntil([&] { return s.shownCase() == 0; }));
   EXPECT_EQ(s.get_allocated_width(), 400);
 }
 

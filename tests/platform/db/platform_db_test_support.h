@@ -1,12 +1,13 @@
-// Shared helpers of the database layer tests: a temporary folder and a main-loop pump.
+// Shared helpers of the database layer tests: a temporary folder and the shared main-loop pump.
 #pragma once
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
+
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::db::test {
 
@@ -28,20 +29,6 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Iterates the thread-default context until done() holds. The guard only keeps a broken test
-// from hanging; it is not part of what is asserted.
-inline bool pumpUntil(const std::function<bool()>& done, GMainContext* context = nullptr) {
-  bool expired = false;
-  GSource* guard = g_timeout_source_new_seconds(20);
-  g_source_set_callback(guard, [](gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired, nullptr);
-  g_source_attach(guard, context);
-  while (!done() && !expired) g_main_context_iteration(context, TRUE);
-  g_source_destroy(guard);
-  g_source_unref(guard);
-  return done();
-}
+using qv::test::pumpUntil;
 
 }  // namespace qv::db::test

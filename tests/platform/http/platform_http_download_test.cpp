@@ -81,7 +81,7 @@ TEST_F(HttpTest, ACancelledDownloadLeavesNoFile) {
     }
   };
   handle = http().download(request, target, [&](HttpResult r) { result = std::move(r); });
-  HttpResult done = await(result);
+  HttpResult done = awaitSlot(result);
   ASSERT_TRUE(cancelled);
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error->kind, HttpErrorKind::Cancelled);

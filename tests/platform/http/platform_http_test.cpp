@@ -172,6 +172,17 @@ TEST_F(HttpTest, ARequestThatRefusesRedirectsGetsTheRedirectItself) {
   EXPECT_EQ(server.requests().size(), 1u) << "the other host is never asked";
 }
 
+TEST_F(HttpTest, CallsOneAfterAnotherShareOneConnection) {
+  for (int i = 0; i < 3; ++i) {
+    HttpResult result = run(post(server.url("api/v1/app/api-task"), HttpBody::ofJson({{"action", "x"}})));
+    ASSERT_TRUE(result.ok() || result.error->status() != 0);
+  }
+  Json seen = server.requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1]["remotePort"], seen[0]["remotePort"]);
+  EXPECT_EQ(seen[2]["remotePort"], seen[0]["remotePort"]);
+}
+
 TEST_F(HttpTest, ASilentRouteTimesOutAsANetworkFailure) {
   server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "silent": true}])"));
   HttpRequest request = post(server.url("api/v1/app/api-task"), HttpBody::ofJson({{"action", "x"}}));
@@ -193,15 +204,14 @@ TEST_F(HttpTest, TheReceiveTimeOutRunsOnTheInjectedClock) {
   std::optional<HttpResult> result;
   http().send(request, [&](HttpResult r) { result = std::move(r); });
   awaitRecorded(1);
-  while (manual.pendingTimers() == 0) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return manual.pendingTimers() > 0; }));
 
   manual.advance(29'999);
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
+  drainContext();
   EXPECT_FALSE(result.has_value());
 
   manual.advance(1);
-  HttpResult done = await(result);
+  HttpResult done = awaitSlot(result);
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error->kind, HttpErrorKind::ReceiveTimeout);
 }
@@ -231,7 +241,7 @@ TEST_F(HttpTest, AnInvalidUrlFailsOnALaterTurn) {
   std::optional<HttpResult> result;
   http().send(get("not a url"), [&](HttpResult r) { result = std::move(r); });
   EXPECT_FALSE(result.has_value());
-  HttpResult done = await(result);
+  HttpResult done = awaitSlot(result);
   EXPECT_EQ(done.error->kind, HttpErrorKind::Unknown);
 }
 
@@ -243,7 +253,7 @@ TEST_F(HttpTest, CancellingAWaitingRequestEndsItAsCancelled) {
                   [&](HttpResult r) { result = std::move(r); });
   awaitRecorded(1);
   handle.cancel();
-  HttpResult done = await(result);
+  HttpResult done = awaitSlot(result);
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error->kind, HttpErrorKind::Cancelled);
   EXPECT_FALSE(done.error->isNetworkFailure());
@@ -260,15 +270,14 @@ TEST_F(HttpTest, ADestroyedClientRunsNoCallback) {
   client.reset();
   // Once the server has answered, a round trip on another client lets whatever the old one
   // still had pending run on this context.
-  while (server.stats()["inFlight"] != 0) g_main_context_iteration(nullptr, FALSE);
+  ASSERT_TRUE(pollUntil([&] { return server.stats()["inFlight"] == 0; }));
   server.script(Json::array());
   HttpClient other;
   std::optional<HttpResult> probe;
   other.send(post(server.url("api/v1/app/api-task"), HttpBody::ofJson({{"action", "list_tasks"}})),
              [&](HttpResult r) { probe = std::move(r); });
-  await(probe);
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
+  awaitSlot(probe);
+  drainContext();
   EXPECT_FALSE(called);
 }
 
@@ -287,7 +296,7 @@ TEST_F(HttpTest, ParallelRequestsToOneServerRunAtOnce) {
   awaitRecorded(6);
   EXPECT_EQ(server.stats()["inFlight"], 6);
   for (const auto& handle : handles) handle.cancel();
-  while (cancelled < 6) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return cancelled >= 6; }));
 }
 
 TEST(HttpClientThread, RunsOnTheWorkerThatMadeIt) {
@@ -313,7 +322,7 @@ TEST(HttpClientThread, RunsOnTheWorkerThatMadeIt) {
       });
     });
   });
-  while (!ok) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(pumpUntil([&] { return ok.has_value(); }));
   worker->stop();
   EXPECT_TRUE(*ok);
   EXPECT_EQ(callbackThread, workerThread);

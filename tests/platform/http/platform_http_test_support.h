@@ -14,6 +14,7 @@
 
 #include "platform/http/platform_http.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::test {
 
@@ -65,30 +66,21 @@ class HttpTest : public ::testing::Test {
     return *client;
   }
 
-  // Iterates the default context until the callback ran.
-  static HttpResult await(std::optional<HttpResult>& slot) {
-    while (!slot) g_main_context_iteration(nullptr, TRUE);
-    return std::move(*slot);
-  }
-
   HttpResult run(HttpRequest request) {
     std::optional<HttpResult> result;
     http().send(std::move(request), [&](HttpResult r) { result = std::move(r); });
-    return await(result);
+    return awaitSlot(result);
   }
 
   HttpResult fetchTo(HttpRequest request, const std::string& target) {
     std::optional<HttpResult> result;
     http().download(std::move(request), target, [&](HttpResult r) { result = std::move(r); });
-    return await(result);
+    return awaitSlot(result);
   }
 
-  // Iterates without blocking until the server has recorded count requests.
+  // Runs the loop until the server, another process, has recorded count requests.
   void awaitRecorded(std::size_t count) {
-    while (server.requests().size() < count) {
-      while (g_main_context_iteration(nullptr, FALSE)) {
-      }
-    }
+    ASSERT_TRUE(pollUntil([&] { return server.requests().size() >= count; }));
   }
 
   static HttpRequest get(std::string url) {

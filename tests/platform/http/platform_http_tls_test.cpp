@@ -35,7 +35,7 @@ TEST(HttpTls, AnInvalidCertificateIsRefused) {
     request.url = server.url("api/v1/app/api-task");
     request.body = HttpBody::ofJson({{"action", "list_tasks"}});
     client.send(request, [&](HttpResult r) { result = std::move(r); });
-    while (!result) g_main_context_iteration(nullptr, TRUE);
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
 
     ASSERT_FALSE(result->ok());
     EXPECT_EQ(result->error->kind, HttpErrorKind::BadCertificate) << describeHttpError(*result->error);

@@ -12,9 +12,9 @@
 namespace qv {
 namespace {
 
-using test::drain;
+using test::drainContext;
 using test::NodeServer;
-using test::waitUntil;
+using test::pumpUntil;
 
 // What the client's handlers saw, in order.
 struct Seen {
@@ -72,7 +72,7 @@ TEST_F(SocketIoClientTest, JoinsTheNamespaceOfThePathWithQueryHeadersAndAuth) {
     options.headers = {{"X-User-ID", "u 7"}, {"X-Token", "t&k=1"}};
     options.auth = {{"user_id", "u 7"}, {"token", "t&k=1"}};
     client.connect(options);
-    ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+    ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
     ASSERT_TRUE(server.waitFor("connection", ++joined));
     EXPECT_EQ(seen.log, std::vector<std::string>{"connect"});
     EXPECT_EQ(client.nsp(), c.nsp);
@@ -98,13 +98,13 @@ TEST_F(SocketIoClientTest, EventsTravelBothWaysWithAcks) {
   SocketIoClient client;
   client.setHandlers(seen.handlers());
   client.connect(optionsFor(server, "/chat"));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
 
   server.send({{"emit", "new_message"}, {"args", {{{"conversation_id", "c1"}, {"body", "Xin chào"}}, 2}}});
-  ASSERT_TRUE(waitUntil([&] { return !seen.events.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !seen.events.empty(); }));
   // A second, later event proves the first was delivered only once.
   server.send({{"emit", "marker"}, {"args", Json::array()}});
-  ASSERT_TRUE(waitUntil([&] { return seen.events.size() >= 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return seen.events.size() >= 2; }));
   ASSERT_EQ(seen.events.size(), 2u);
   EXPECT_EQ(seen.events[0].first, "new_message");
   EXPECT_EQ(seen.events[0].second,
@@ -120,7 +120,7 @@ TEST_F(SocketIoClientTest, EventsTravelBothWaysWithAcks) {
   EXPECT_EQ(events[0]["event"], "heartbeat");
   EXPECT_EQ(events[0]["args"], Json::parse(R"([{"ts":1700000000123}])"));
   EXPECT_EQ(events[1]["event"], "ask");
-  ASSERT_TRUE(waitUntil([&] { return !acked.is_null(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !acked.is_null(); }));
   EXPECT_EQ(acked, Json::parse(R"(["ack","q",3])"));
 
   client.close();
@@ -137,7 +137,7 @@ TEST_F(SocketIoClientTest, AnsweringPingsKeepsTheConnection) {
   SocketIoClient client;
   client.setHandlers(seen.handlers());
   client.connect(optionsFor(server));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   EXPECT_EQ(client.pingIntervalMs(), 50);
   EXPECT_EQ(client.pingTimeoutMs(), 1000);
   ASSERT_TRUE(server.waitFor("pong", 5));
@@ -152,7 +152,7 @@ TEST_F(SocketIoClientTest, SilenceBeyondPingIntervalAndTimeoutIsALostConnection)
   SocketIoClient client;
   client.setHandlers(seen.handlers());
   client.connect(optionsFor(server));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   const auto generation = client.generation();
 
   manual.advance(25000 + 20000 - 1);
@@ -164,7 +164,7 @@ TEST_F(SocketIoClientTest, SilenceBeyondPingIntervalAndTimeoutIsALostConnection)
   EXPECT_EQ(seen.reconnects, (std::vector<std::pair<int, std::int64_t>>{{1, 1000}}));
 
   manual.advance(1000);
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   EXPECT_EQ(client.attempts(), 0);
   ASSERT_TRUE(server.waitFor("connection", 2));
 }
@@ -176,10 +176,10 @@ TEST_F(SocketIoClientTest, ReconnectsWithBackoffAfterTheServerRestarts) {
   SocketIoClient client;
   client.setHandlers(seen.handlers());
   client.connect(optionsFor(*server));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
 
   server->kill();
-  ASSERT_TRUE(waitUntil([&] { return seen.reconnects.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return seen.reconnects.size() == 1; }));
   EXPECT_EQ(seen.log.back(), "disconnect transport close");
   // Each attempt against the closed port fails and doubles the delay.
   for (std::int64_t delay : {1000, 2000, 4000}) {
@@ -187,7 +187,7 @@ TEST_F(SocketIoClientTest, ReconnectsWithBackoffAfterTheServerRestarts) {
     manual.advance(delay - 1);
     EXPECT_EQ(client.state(), SocketIoClient::State::WaitingToReconnect);
     manual.advance(1);
-    ASSERT_TRUE(waitUntil([&] { return seen.reconnects.size() == before + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return seen.reconnects.size() == before + 1; }));
   }
   EXPECT_EQ(seen.reconnects, (std::vector<std::pair<int, std::int64_t>>{
                                  {1, 1000}, {2, 2000}, {3, 4000}, {4, 8000}}));
@@ -196,7 +196,7 @@ TEST_F(SocketIoClientTest, ReconnectsWithBackoffAfterTheServerRestarts) {
   NodeServer restarted({"--port", std::to_string(port)});
   ASSERT_EQ(restarted.port, port);
   manual.advance(8000);
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   ASSERT_TRUE(restarted.waitFor("connection"));
   EXPECT_EQ(client.attempts(), 0);
   EXPECT_EQ(seen.count("connect"), 2u);
@@ -209,16 +209,16 @@ TEST_F(SocketIoClientTest, CloseStopsReconnecting) {
   SocketIoClient client;
   client.setHandlers(seen.handlers());
   client.connect(optionsFor(*server));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   server->kill();
-  ASSERT_TRUE(waitUntil([&] { return seen.reconnects.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return seen.reconnects.size() == 1; }));
 
   client.close();
   EXPECT_EQ(client.state(), SocketIoClient::State::Idle);
   EXPECT_EQ(manual.pendingTimers(), 0u);
   NodeServer restarted({"--port", std::to_string(port)});
   manual.advance(60000);
-  drain();
+  drainContext();
   EXPECT_EQ(client.state(), SocketIoClient::State::Idle);
   EXPECT_EQ(seen.reconnects.size(), 1u);
   EXPECT_EQ(seen.log.back(), "disconnect transport close");
@@ -232,16 +232,16 @@ TEST_F(SocketIoClientTest, ServerRefusalAndServerDisconnectAreFinal) {
 
   server.send({{"refuse", "Token hết hạn"}});
   client.connect(optionsFor(server));
-  ASSERT_TRUE(waitUntil([&] { return !seen.log.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !seen.log.empty(); }));
   EXPECT_EQ(seen.log, std::vector<std::string>{"connect_error Token hết hạn"});
   EXPECT_EQ(client.state(), SocketIoClient::State::Idle);
   EXPECT_TRUE(seen.reconnects.empty());
 
   server.send({{"refuse", nullptr}});
   client.connect(optionsFor(server));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   server.send({{"disconnect", true}});
-  ASSERT_TRUE(waitUntil([&] { return !client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !client.connected(); }));
   EXPECT_EQ(seen.log.back(), "disconnect io server disconnect");
   EXPECT_EQ(client.state(), SocketIoClient::State::Idle);
   EXPECT_TRUE(seen.reconnects.empty());
@@ -254,12 +254,12 @@ TEST_F(SocketIoClientTest, ADroppedTransportIsLostAndRejoined) {
   SocketIoClient client;
   client.setHandlers(seen.handlers());
   client.connect(optionsFor(server));
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   server.send({{"drop", true}});
-  ASSERT_TRUE(waitUntil([&] { return seen.reconnects.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return seen.reconnects.size() == 1; }));
   EXPECT_EQ(seen.count("disconnect"), 1u);
   manual.advance(1000);
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   EXPECT_EQ(seen.count("connect"), 2u);
 }
 
@@ -276,11 +276,11 @@ TEST_F(SocketIoClientTest, ANewConnectSupersedesTheAttemptInFlight) {
   second.query = {{"which", "second"}};
   client.connect(second);
   EXPECT_GT(client.generation(), superseded);
-  ASSERT_TRUE(waitUntil([&] { return client.connected(); }));
+  ASSERT_TRUE(pumpUntil([&] { return client.connected(); }));
   // A marker round trip: anything late of the first attempt would have arrived before it.
   client.emit("marker");
   ASSERT_TRUE(server.waitFor("event"));
-  test::drain();
+  test::drainContext();
   EXPECT_EQ(seen.log, std::vector<std::string>{"connect"});
   EXPECT_EQ(server.recordsOf("connection").back()["query"]["which"], "second");
   EXPECT_EQ(server.recordsOf("event").back()["nsp"], "/chat");

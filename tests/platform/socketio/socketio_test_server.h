@@ -1,37 +1,18 @@
 // Test harness shared by the socket tests: the npm socket.io server of socketio_test_server.js
-// as a child process, and bounded waits on the global default context.
+// as a child process; waits run the global default context (tests/support/loop).
 #pragma once
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/json/platform_json.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::test {
-
-// Iterates the global default context until done() holds, or the guard of real seconds ends
-// (a hung test fails instead of blocking). The guard never decides an outcome that passes.
-inline bool waitUntil(const std::function<bool()>& done, guint guardSeconds = 15) {
-  bool expired = false;
-  GSource* guard = g_timeout_source_new_seconds(guardSeconds);
-  g_source_set_callback(
-      guard, [](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; },
-      &expired, nullptr);
-  g_source_attach(guard, nullptr);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  g_source_destroy(guard);
-  g_source_unref(guard);
-  return done();
-}
-
-inline void drain() {
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-}
 
 // One run of the node server: its stdout lines as JSON records, its stdin for commands.
 class NodeServer {
@@ -54,7 +35,7 @@ class NodeServer {
     lines_ = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
     state_ = std::make_shared<State>();
     readNext();
-    if (!waitUntil([&] { return state_->port != 0 || state_->ended; })) {
+    if (!pumpUntil([&] { return state_->port != 0 || state_->ended; })) {
       ADD_FAILURE() << "the server did not start";
     }
     port = state_->port;
@@ -67,7 +48,7 @@ class NodeServer {
     if (!process_) return;
     g_subprocess_force_exit(process_);
     g_subprocess_wait(process_, nullptr, nullptr);
-    waitUntil([&] { return state_->ended; }, 5);
+    pumpUntil([&] { return state_->ended; }, nullptr, 5);
     g_clear_object(&lines_);
     g_clear_object(&process_);
   }
@@ -87,7 +68,7 @@ class NodeServer {
     return out;
   }
   bool waitFor(const std::string& type, std::size_t count = 1) {
-    return waitUntil([&] { return recordsOf(type).size() >= count; });
+    return pumpUntil([&] { return recordsOf(type).size() >= count; });
   }
 
   int port = 0;

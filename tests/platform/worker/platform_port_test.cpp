@@ -42,7 +42,7 @@ TEST(Port, MessagesCrossToAWorkerAndBackInOrderAsCopies) {
     mainEnd.post(message);
     message["i"] = 1000;  // the posted copy must not see this
   }
-  test::iterateUntil([&] { return received.size() == kCount; });
+  ASSERT_TRUE(test::pumpUntil([&] { return received.size() == kCount; }));
 
   for (int i = 0; i < kCount; ++i) {
     EXPECT_EQ(received[i], (Json{{"i", i}, {"text", "tin " + std::to_string(i)}, {"onWorker", true}}));
@@ -61,7 +61,7 @@ TEST(Port, MessagesPostedBeforeTheHandlerWaitForIt) {
 
   std::vector<int> received;
   mainEnd.onMessage([&](Json message) { received.push_back(message["n"].get<int>()); });
-  test::iterateUntil([&] { return received.size() == 3; });
+  ASSERT_TRUE(test::pumpUntil([&] { return received.size() == 3; }));
   EXPECT_EQ(received, (std::vector<int>{0, 1, 2}));
 }
 
@@ -92,7 +92,7 @@ TEST(Port, ClosingOrDestroyingEitherEndDropsQueuedAndLaterMessages) {
     }
     if (sender) sender->post(Json("late"));
     if (receiver) receiver->post(Json("late answer"));
-    test::drainMainContext();
+    test::drainContext();
 
     EXPECT_EQ(delivered, 0) << name;
     EXPECT_EQ(answers, 0) << name;
@@ -116,7 +116,7 @@ TEST(Port, CloseInsideAHandlerStopsTheRestOfTheQueue) {
     b.close();
   });
   for (int i = 0; i < 3; ++i) a.post(Json(i));
-  test::drainMainContext();
+  test::drainContext();
   EXPECT_EQ(received, (std::vector<int>{0}));
 }
 
@@ -131,7 +131,7 @@ TEST(Port, HandlerExceptionsAreReportedAndDeliveryGoesOn) {
   a.post(Json("một"));
   a.post(Json("hỏng"));
   a.post(Json("hai"));
-  test::iterateUntil([&] { return received.size() == 2; });
+  ASSERT_TRUE(test::pumpUntil([&] { return received.size() == 2; }));
   EXPECT_EQ(received, (std::vector<std::string>{"một", "hai"}));
   EXPECT_EQ(captured.errors, (std::vector<std::string>{"không đọc được tin"}));
 }
@@ -155,10 +155,10 @@ TEST(Port, TwoEndsAnsweringEachOtherOnOneContextLeaveItsOtherSourcesRunning) {
   a.post(Json("ping"));
   bool otherRan = false;
   invokeOnContext(nullptr, [&] { otherRan = true; });
-  test::iterateUntil([&] { return otherRan; });
+  ASSERT_TRUE(test::pumpUntil([&] { return otherRan; }));
   EXPECT_LT(rounds, 10);
   a.close();
-  test::drainMainContext();
+  test::drainContext();
 }
 
 }  // namespace

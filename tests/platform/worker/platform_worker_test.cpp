@@ -107,7 +107,7 @@ TEST(WorkerThread, ThrowingWorkIsReportedOnTheMainThreadAndLaterWorkStillRuns) {
   EXPECT_TRUE(later);
   EXPECT_TRUE(captured.errors.empty()) << "the hook never runs on the worker";
 
-  test::drainMainContext();
+  test::drainContext();
   EXPECT_EQ(captured.errors, (std::vector<std::string>{"entry failed", "post failed"}));
   for (auto id : captured.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
@@ -138,7 +138,7 @@ TEST(ShortLivedWorker, DeliversResultOrErrorTextOnTheCallersContext) {
     runShortLivedWorker("probe-db", c.work, [&](std::optional<Json> value, std::string error) {
       result = {true, std::move(value), std::move(error), std::this_thread::get_id()};
     });
-    test::iterateUntil([&] { return result.done; });
+    ASSERT_TRUE(test::pumpUntil([&] { return result.done; }));
     EXPECT_EQ(result.value, c.value) << c.name;
     EXPECT_EQ(result.error, c.error) << c.name;
     EXPECT_EQ(result.deliveredOn, std::this_thread::get_id()) << c.name;
@@ -160,7 +160,7 @@ TEST(ShortLivedWorker, DeliversOnAGivenContext) {
         invokeOnContext(nullptr, [&] { done = true; });
       },
       worker->context());
-  test::iterateUntil([&] { return done; });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
   worker->stop();
   EXPECT_TRUE(onWorker);
   EXPECT_EQ(value, Json("ok"));
@@ -177,7 +177,7 @@ TEST(ShortLivedWorker, UsesTheCallersThreadDefaultContext) {
                           invokeOnContext(nullptr, [&] { done = true; });
                         });
   });
-  test::iterateUntil([&] { return done; });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
   worker->stop();
   EXPECT_TRUE(onWorker);
 }

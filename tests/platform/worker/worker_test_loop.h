@@ -1,26 +1,16 @@
-// Waiting in tests without timers: the main context is iterated until a condition holds.
+// Capturing reported platform errors in the worker tests; waits run the main context (tests/support/loop).
 #pragma once
 
 #include <glib.h>
 
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/errors/platform_errors.h"
+#include "tests/support/loop/test_loop.h"
 
 namespace qv::test {
-
-// Blocks on the global default context until done() holds; each wake-up re-checks.
-inline void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
-// Runs everything that is ready on the global default context now.
-inline void drainMainContext() {
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-}
 
 // Collects reported platform errors for a test's lifetime, with the thread each arrived on.
 class CapturedErrors {
