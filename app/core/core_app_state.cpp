@@ -17,6 +17,7 @@
 #include "app/core/core_server_address.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "platform/clock/platform_clock.h"
+#include "platform/worker/platform_worker.h"
 
 namespace qv::core {
 namespace {
@@ -440,16 +441,38 @@ std::optional<std::int64_t> AppState::pinLockRemaining(const StoredSession& acco
   return remaining;
 }
 
+namespace {
+
+// The iterated hash takes thousands of digests: it runs on a short-lived worker so the interface
+// thread never waits on it. The PIN crosses as a copied text and is never logged.
+void hashPinInBackground(std::string salt, std::string pin, std::function<void(std::optional<std::string>)> done) {
+  runShortLivedWorker(
+      "pin-hash", [salt = std::move(salt), pin = std::move(pin)] { return Json(hashPin(salt, pin)); },
+      [done = std::move(done)](std::optional<Json> value, const std::string&) {
+        if (value && value->is_string()) return done(value->get<std::string>());
+        done(std::nullopt);
+      });
+}
+
+}  // namespace
+
 void AppState::setPin(const StoredSession& account, const std::string& pin, Done done) {
   const auto bytes = secureRandomBytes(16);
-  g_autofree gchar* salt = g_base64_encode(bytes.data(), bytes.size());
-  Json copy = pins();
-  copy[account.key()] = {{"salt", salt},
-                         {"hash", hashPin(salt, pin)},
-                         {"len", g_utf8_strlen(pin.c_str(), static_cast<gssize>(pin.size()))}};
-  values_["pins"] = std::move(copy);
-  clearPinFails(account);
-  save(std::move(done));
+  g_autofree gchar* encoded = g_base64_encode(bytes.data(), bytes.size());
+  std::string salt = encoded;
+  const auto length = g_utf8_strlen(pin.c_str(), static_cast<gssize>(pin.size()));
+  auto self = shared_from_this();
+  hashPinInBackground(salt, pin, [self, account, salt, length, done = std::move(done)](std::optional<std::string> hash) {
+    if (!hash) {
+      if (done) done("PIN hash failed");
+      return;
+    }
+    Json copy = self->pins();
+    copy[account.key()] = {{"salt", salt}, {"hash", *hash}, {"len", length}};
+    self->values_["pins"] = std::move(copy);
+    self->clearPinFails(account);
+    self->save(done);
+  });
 }
 
 void AppState::verifyPin(const StoredSession& account, const std::string& pin,
@@ -459,21 +482,26 @@ void AppState::verifyPin(const StoredSession& account, const std::string& pin,
   if (pinLockRemaining(account)) return later([done] { done(false, ""); });
   const Json& salt = (*entry)["salt"];
   const Json& hash = (*entry)["hash"];
-  const bool ok = hash.is_string() &&
-                  hashPin(salt.is_string() ? salt.get<std::string>() : salt.dump(), pin) ==
-                      hash.get<std::string>();
-  auto it = values_.find("pin_fails");
-  Json fails = it != values_.end() && it->is_object() ? *it : Json::object();
-  if (ok) {
-    fails.erase(account.key());
-  } else {
-    const int n = pinFailCount(account) + 1;
-    const std::int64_t wait =
-        n < kFreeTries ? 0 : std::min(kFirstWaitMs << std::min(n - kFreeTries, 5), kMaxWaitMs);
-    fails[account.key()] = {{"n", n}, {"until", wait > 0 ? nowMillis() + wait : 0}};
-  }
-  values_["pin_fails"] = std::move(fails);
-  save([ok, done](const std::string& error) { done(ok, error); });
+  const std::string expected = hash.is_string() ? hash.get<std::string>() : std::string();
+  const bool hashIsText = hash.is_string();
+  auto self = shared_from_this();
+  hashPinInBackground(
+      salt.is_string() ? salt.get<std::string>() : salt.dump(), pin,
+      [self, account, expected, hashIsText, done](std::optional<std::string> computed) {
+        const bool ok = hashIsText && computed && *computed == expected;
+        auto it = self->values_.find("pin_fails");
+        Json fails = it != self->values_.end() && it->is_object() ? *it : Json::object();
+        if (ok) {
+          fails.erase(account.key());
+        } else {
+          const int n = self->pinFailCount(account) + 1;
+          const std::int64_t wait =
+              n < kFreeTries ? 0 : std::min(kFirstWaitMs << std::min(n - kFreeTries, 5), kMaxWaitMs);
+          fails[account.key()] = {{"n", n}, {"until", wait > 0 ? nowMillis() + wait : 0}};
+        }
+        self->values_["pin_fails"] = std::move(fails);
+        self->save([ok, done](const std::string& error) { done(ok, error); });
+      });
 }
 
 void AppState::removePin(const StoredSession& account, Done done) {

@@ -85,11 +85,12 @@ class AppState : public std::enable_shared_from_this<AppState> {
   int pinFailCount(const StoredSession& account) const;  // 0 when absent
   // Milliseconds before another PIN entry is accepted, none when under 1 ms.
   std::optional<std::int64_t> pinLockRemaining(const StoredSession& account) const;
-  // Stores a fresh salt, the hash and the length, clears the fail entry, saves.
+  // Stores a fresh salt, the hash and the length, clears the fail entry, saves. The hash is made
+  // on a worker, so the entry is in memory only once it is done (at the latest when done runs).
   void setPin(const StoredSession& account, const std::string& pin, Done done = {});
   // True without checking when there is no PIN; false without counting during a wait;
   // otherwise books the result (a wrong PIN from the fifth in a row starts a growing wait) and
-  // saves. done gets the answer and the save's error text.
+  // saves. The hash is made on a worker. done gets the answer and the save's error text.
   void verifyPin(const StoredSession& account, const std::string& pin,
                  std::function<void(bool ok, const std::string& error)> done);
   // Removes the PIN and its fail entry; saves only when there was a PIN.

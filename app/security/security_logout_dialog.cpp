@@ -1,0 +1,163 @@
+#include "app/security/security_logout_dialog.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/drawingarea.h>
+
+#include <cmath>
+
+#include "app/core/core_server_address.h"
+#include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_accessible.h"
+
+namespace qv::security {
+namespace {
+
+using ui::translateText;
+
+constexpr int kWidth = 420;
+// Shown in Vietnamese in every language: it has no English entry on purpose.
+const std::string kWipeExplanation =
+    "Xoá tin nhắn, ảnh và file đã tải của tài khoản. Không chọn thì lần sau đăng nhập lại sẽ có ngay lịch sử. Tin "
+    "chưa gửi được sẽ mất.";
+
+}  // namespace
+
+LogoutDialog::LogoutDialog(Gtk::Window* parent, const core::StoredSession& account, int savedAccounts,
+                           std::function<void(std::optional<bool>)> done)
+    : done_(std::move(done)) {
+  set_modal(true);
+  set_decorated(false);
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  if (parent) set_transient_for(*parent);
+  get_style_context()->add_class("qv-dialog");
+  ui::compactButtonTheme(*this);
+  const std::string title = translateText("Đăng xuất tài khoản này?");
+  setAccessible(*this, title, AccessibleRole::dialog);
+
+  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  root->set_size_request(kWidth, -1);
+  root->set_margin_start(22);
+  root->set_margin_end(22);
+  root->set_margin_top(22);
+  root->set_margin_bottom(16);
+
+  auto* mark = Gtk::make_managed<Gtk::DrawingArea>();
+  mark->set_size_request(48, 48);
+  mark->set_halign(Gtk::ALIGN_CENTER);
+  mark->signal_draw().connect([mark](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const ui::AppColor danger = ui::AppPalette::of(*mark).danger;
+    ui::setSource(cr, danger.withOpacity(0.12));
+    cr->arc(24, 24, 24, 0, 2 * M_PI);
+    cr->fill();
+    ui::drawCentredIcon(*mark, cr, ui::glyph::logout, 24, 24, 22, danger);
+    return true;
+  });
+  root->pack_start(*mark, false, false);
+  auto* heading = ui::makeText(title, 16.5, 600, "qv-fg-text");
+  heading->set_margin_top(12);
+  setAccessibleRole(*heading, AccessibleRole::heading);
+  root->pack_start(*heading, false, false);
+  auto* line = ui::makeText(savedAccounts <= 1 ? translateText("Bạn có thể đăng nhập lại bất cứ lúc nào.")
+                                               : translateText("Các tài khoản khác trên máy vẫn được giữ nguyên."),
+                            13, 400, "qv-fg-muted");
+  line->set_margin_top(4);
+  line->set_line_wrap(true);
+  line->set_justify(Gtk::JUSTIFY_CENTER);
+  root->pack_start(*line, false, false);
+
+  auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  card->get_style_context()->add_class("qv-bordered-row");
+  card->set_margin_top(16);
+  const std::string name = account.name.empty() ? account.email : account.name;
+  card->pack_start(*Gtk::make_managed<ui::UserAvatar>(name, std::nullopt, std::nullopt, 36), false, false);
+  auto* who = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  who->set_valign(Gtk::ALIGN_CENTER);
+  auto* nameLabel = ui::makeText(name, 13.5, 600, "qv-fg-text", true);
+  nameLabel->set_xalign(0);
+  auto* server = ui::makeText(core::serverAddressText(account.baseUrl), 12, 400, "qv-fg-muted", true);
+  server->set_xalign(0);
+  who->pack_start(*nameLabel, false, false);
+  who->pack_start(*server, false, false);
+  card->pack_start(*who, true, true);
+  root->pack_start(*card, false, false);
+
+  // The texts are the check box's own label, so a tap anywhere on the row toggles it.
+  const std::string wipeTitle = translateText("Xoá dữ liệu trên máy này");
+  check_ = Gtk::make_managed<Gtk::CheckButton>();
+  check_->set_margin_top(12);
+  check_->get_style_context()->add_class("qv-check-tile");
+  setAccessible(*check_, wipeTitle, AccessibleRole::checkBox);
+  auto* wipeTexts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+  wipeTexts->set_margin_start(6);
+  auto* wipeLabel = ui::makeText(wipeTitle, 13.5, 600, "qv-fg-text");
+  wipeLabel->set_xalign(0);
+  auto* wipeHint = ui::makeText(translateText(kWipeExplanation), 12, 400, "qv-fg-muted");
+  wipeHint->set_xalign(0);
+  wipeHint->set_line_wrap(true);
+  wipeHint->set_max_width_chars(44);
+  wipeTexts->pack_start(*wipeLabel, false, false);
+  wipeTexts->pack_start(*wipeHint, false, false);
+  check_->add(*wipeTexts);
+  root->pack_start(*check_, false, false);
+
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  buttons->set_halign(Gtk::ALIGN_END);
+  buttons->set_margin_top(18);
+  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
+  cancel->get_style_context()->add_class("flat");
+  cancel->signal_clicked().connect([this] { finish(std::nullopt); });
+  auto* logout = Gtk::make_managed<Gtk::Button>(translateText("Đăng xuất"));
+  logout->get_style_context()->add_class("destructive-action");
+  logout->signal_clicked().connect([this] { finish(wipe()); });
+  buttons->pack_start(*cancel, false, false);
+  buttons->pack_start(*logout, false, false);
+  root->pack_start(*buttons, false, false);
+  add(*root);
+}
+
+bool LogoutDialog::wipe() const { return check_->get_active(); }
+
+void LogoutDialog::setWipe(bool wipe) { check_->set_active(wipe); }
+
+void LogoutDialog::finish(std::optional<bool> answer) {
+  if (finished_) return;
+  finished_ = true;
+  hide();
+  auto done = std::move(done_);
+  if (done) done(answer);
+  Glib::signal_idle().connect_once([this] { delete this; });
+}
+
+bool LogoutDialog::on_key_press_event(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Escape) {
+    finish(std::nullopt);
+    return true;
+  }
+  return Gtk::Window::on_key_press_event(event);
+}
+
+bool LogoutDialog::on_delete_event(GdkEventAny*) {
+  finish(std::nullopt);
+  return true;
+}
+
+LogoutDialog* showLogoutDialog(Gtk::Widget& parent, const core::StoredSession& account, int savedAccounts,
+                               std::function<void(std::optional<bool>)> done) {
+  auto* dialog = new LogoutDialog(dynamic_cast<Gtk::Window*>(parent.get_toplevel()), account, savedAccounts,
+                                  std::move(done));
+  dialog->show_all();
+  return dialog;
+}
+
+}  // namespace qv::security

@@ -1,0 +1,204 @@
+#include "app/security/security_page.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/auth/auth_service.h"
+#include "app/security/security_logout_dialog.h"
+#include "app/security/security_pin_setup_dialog.h"
+#include "app/security/security_widgets.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+
+namespace qv::security {
+namespace {
+
+using ui::translateText;
+
+// The icon font's open lock; the shared icon table has only the closed one.
+constexpr char32_t kLockOpenCodePoint = 0xF0FC7;
+
+Gtk::Button* textButton(const std::string& label, bool danger, std::function<void()> onClick) {
+  auto* button = ui::buildCompactActionButton(label, std::move(onClick), false);
+  if (danger) ui::setColourClass(*button, "qv-fg-danger");
+  return button;
+}
+
+Gtk::Widget* openLockIcon() {
+  char buf[8];
+  const int n = g_unichar_to_utf8(static_cast<gunichar>(kLockOpenCodePoint), buf);
+  auto* label = ui::makeText(std::string(buf, static_cast<std::size_t>(n)), 20, 400, "qv-fg-muted");
+  ui::setFont(*label, 20, 400, ui::kIconFontFamily);
+  label->set_valign(Gtk::ALIGN_START);
+  return label;
+}
+
+}  // namespace
+
+SecurityPage::SecurityPage(std::shared_ptr<core::AppState> appState, core::StoredSession session,
+                           core::AccountPaths paths, SecurityPageActions actions)
+    : appState_(std::move(appState)),
+      session_(std::move(session)),
+      paths_(std::move(paths)),
+      actions_(std::move(actions)) {
+  ui::compactButtonTheme(*this);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  content_->set_margin_start(28);
+  content_->set_margin_end(28);
+  content_->set_margin_top(24);
+  content_->set_margin_bottom(24);
+  scroller->add(*content_);
+  add(*scroller);
+  rebuild();
+}
+
+void SecurityPage::rebuild() {
+  for (Gtk::Widget* child : content_->get_children()) {
+    content_->remove(*child);
+    delete child;
+  }
+  const bool hasPin = appState_->hasPin(session_);
+
+  // The PIN.
+  std::vector<Gtk::Widget*> pinControls;
+  if (hasPin) {
+    pinControls.push_back(textButton(translateText("Đổi mã"), false, [this] {
+      runPinAction([this](auto done) { openPinSetup(false, done); }, translateText("Đã đổi mã PIN."));
+    }));
+    pinControls.push_back(textButton(translateText("Tắt"), true, [this] {
+      runPinAction([this](auto done) { openPinSetup(true, done); }, translateText("Đã tắt mã PIN."));
+    }));
+  } else {
+    auto* set = textButton(translateText("Đặt mã PIN…"), false, [this] {
+      runPinAction([this](auto done) { openPinSetup(false, done); }, translateText("Đã bật mã PIN."));
+    });
+    set->set_image(*ui::makeIcon(ui::glyph::lock, 15, "qv-fg-accent"));
+    set->set_always_show_image(true);
+    pinControls.push_back(set);
+  }
+  // The title is built from pieces around the length.
+  const std::string pinTitle = hasPin ? translateText("Đang bật — ") + std::to_string(appState_->pinLength(session_)) +
+                                            translateText(" số")
+                                      : translateText("Chưa đặt mã PIN");
+  Gtk::Widget* pinRow = buildSettingRow(
+      hasPin ? static_cast<Gtk::Widget*>(ui::makeIcon(ui::glyph::lock, 20, "qv-fg-accent")) : openLockIcon(), pinTitle,
+      translateText("Mở tài khoản này trên máy (khởi động app, chuyển tài khoản) phải nhập PIN. Sai 5 lần phải chờ, "
+                    "tăng dần tới 15 phút. Quên PIN: đăng xuất rồi đăng nhập lại bằng mật khẩu."),
+      pinControls);
+  pinRow->set_name("pin");  // the settings search reveals the row by this id
+  std::vector<Gtk::Widget*> pinRows{pinRow};
+  if (hasPin) {
+    pinRows.push_back(buildSettingRow(nullptr, translateText("Khoá ngay"),
+                                      translateText("Về màn nhập PIN, tin nhắn vẫn đồng bộ nền."),
+                                      {textButton(translateText("Khoá"), false, [this] {
+                                        if (actions_.lockNow) actions_.lockNow();
+                                      })}));
+  }
+  content_->pack_start(*Gtk::make_managed<ui::SectionCard>(translateText("Mã PIN"), pinRows), false, false);
+
+  // Devices and sessions.
+  auto* revoke = textButton(busy_ ? translateText("Đang xử lý…") : translateText("Đăng xuất thiết bị khác"), true,
+                            [this] { signOutOtherDevices(); });
+  revoke->set_sensitive(!busy_);
+  std::vector<Gtk::Widget*> deviceRows{
+      buildSettingRow(nullptr, translateText("Đăng xuất khỏi các thiết bị khác"),
+                      translateText("Dùng khi nghi ngờ tài khoản bị dùng ở nơi lạ. Máy này giữ nguyên phiên."),
+                      {revoke}),
+      buildSettingRow(nullptr, translateText("Bảo vệ phiên"),
+                      translateText("Mã truy cập hết hạn sau 60 phút và tự làm mới; mã làm mới dùng một lần — bị dùng "
+                                    "lại sẽ thoát mọi thiết bị để bảo vệ tài khoản. Máy khác đăng xuất bạn thì máy "
+                                    "này về màn đăng nhập ngay."),
+                      {})};
+  content_->pack_start(*Gtk::make_managed<ui::SectionCard>(translateText("Thiết bị & phiên"), deviceRows), false,
+                       false);
+
+  // Data on this machine.
+  std::vector<Gtk::Widget*> dataRows{
+      buildSettingRow(nullptr, translateText("Nơi lưu"),
+                      translateText("Tin nhắn, ảnh, tệp chỉ nằm trên máy này; mã đăng nhập lưu trong Keychain / "
+                                    "Credential Manager của hệ điều hành."),
+                      {}, buildCopyablePathRow(paths_.dataFolder.string())),
+      buildSettingRow(nullptr, translateText("Khi đăng xuất"),
+                      translateText("Mặc định giữ dữ liệu để đăng nhập lại là có ngay lịch sử. Máy dùng chung: chọn ") +
+                          "\"" + translateText("Xoá dữ liệu trên máy") + "\"" +
+                          translateText(" trong hộp thoại đăng xuất."),
+                      {textButton(translateText("Đăng xuất…"), false, [this] { confirmAndLogout(); })})};
+  content_->pack_start(*Gtk::make_managed<ui::SectionCard>(translateText("Dữ liệu trên máy này"), dataRows), false,
+                       false);
+
+  auto* note = ui::makeText(translateText("Cài đặt thông báo theo tài khoản (áp dụng mọi thiết bị) nằm ở mục Thông báo."),
+                            12, 400, "qv-fg-muted");
+  note->set_xalign(0);
+  note->set_line_wrap(true);
+  content_->pack_start(*note, false, false);
+  content_->show_all();
+}
+
+void SecurityPage::notify(const std::string& text) {
+  lastNotice_ = text;
+  ui::showSnack(*this, text);
+}
+
+void SecurityPage::runPinAction(std::function<void(std::function<void(bool)>)> action, std::string successText) {
+  action(whileAlive(*this, [this, successText](bool ok) {
+    if (!ok) return;
+    rebuild();
+    notify(successText);
+  }));
+}
+
+void SecurityPage::openPinSetup(bool turnOff, std::function<void(bool)> done) {
+  showPinSetupDialog(*this, appState_, session_, turnOff, [done](bool result) {
+    if (done) done(result);
+  });
+}
+
+void SecurityPage::signOutOtherDevices() {
+  if (busy_) return;
+  ui::showConfirmDialog(
+      *this, translateText("Đăng xuất các thiết bị khác?"),
+      translateText("Mọi điện thoại / máy tính khác đang đăng nhập tài khoản này sẽ bị thoát ngay. Máy này vẫn giữ "
+                    "phiên."),
+      whileAlive(*this,
+                 [this](bool confirmed) {
+                   if (!confirmed || busy_) return;
+                   busy_ = true;
+                   rebuild();
+                   auto service = auth::AuthService::create(appState_->deviceId());
+                   service->revokeOtherSessions(
+                       session_, [this, guard = WidgetGuard(*this)](auth::AuthResult<std::optional<int>> result) {
+                         if (!guard.alive()) return;
+                         notify(result.ok() ? auth::revokedSessionsText(*result.value)
+                                            : auth::revokeFailureText(result.failureText()));
+                         busy_ = false;
+                         rebuild();
+                       });
+                 }),
+      translateText("Đăng xuất thiết bị khác"), true);
+}
+
+void SecurityPage::confirmAndLogout() {
+  const int saved = static_cast<int>(appState_->accounts().size());
+  showLogoutDialog(*this, session_, saved, whileAlive(*this, [this](std::optional<bool> wipe) {
+                     if (wipe && actions_.logOut) actions_.logOut(*wipe);
+                   }));
+}
+
+SecurityWindow::SecurityWindow(std::shared_ptr<core::AppState> appState, core::StoredSession session,
+                               core::AccountPaths paths, SecurityPageActions actions) {
+  set_title(translateText("Bảo mật"));
+  set_default_size(760, 720);
+  page_ = Gtk::make_managed<SecurityPage>(std::move(appState), std::move(session), std::move(paths),
+                                          std::move(actions));
+  add(*page_);
+}
+
+}  // namespace qv::security

@@ -1,0 +1,98 @@
+// The folders of an account: their places, their creation and their deletion on real disk.
+#include "app/session/session_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/session/session_lock.h"
+#include "tests/app/store/store_test_support.h"
+
+namespace qv::session {
+namespace {
+
+using store::test::TempDir;
+
+core::StoredSession account(const std::string& baseUrl, const std::string& userId) {
+  core::StoredSession session;
+  session.baseUrl = baseUrl;
+  session.userId = userId;
+  return session;
+}
+
+TEST(SessionFoldersTest, FoldersAreNamedByTheAccountsFolderName) {
+  struct Case {
+    std::optional<std::string> mediaOverride;
+    std::string media;
+  };
+  const std::filesystem::path support = "/s", cache = "/c";
+  const AccountFolders plain = AccountFolders::of(account("http://Chat.example:8080/app/", "u 1"), support, cache);
+  ASSERT_EQ(plain.storageKey(), "Chat.example_8080_app_u_1");
+  EXPECT_EQ(plain.dataFolder(), "/s/accounts/Chat.example_8080_app_u_1");
+  EXPECT_EQ(plain.cacheFolder(), "/c/Chat.example_8080_app_u_1");
+  EXPECT_EQ(plain.databaseFile(), "/s/accounts/Chat.example_8080_app_u_1/chat.db");
+  EXPECT_EQ(plain.thumbsDir(), "/s/accounts/Chat.example_8080_app_u_1/thumbs");
+  EXPECT_EQ(plain.previewsDir(), "/c/Chat.example_8080_app_u_1/previews");
+  EXPECT_EQ(plain.tmpDir(), "/c/Chat.example_8080_app_u_1/tmp");
+  EXPECT_EQ(plain.logsDir(), "/c/Chat.example_8080_app_u_1/logs");
+  for (const Case& c : {Case{std::nullopt, "/s/accounts/Chat.example_8080_app_u_1/media"},
+                        Case{"/mnt/big", "/mnt/big/quorvel_app/media/Chat.example_8080_app_u_1"}}) {
+    const AccountFolders folders = c.mediaOverride ? plain.withMediaRoot(*c.mediaOverride) : plain;
+    EXPECT_EQ(folders.mediaRoot(), c.media);
+    EXPECT_EQ(folders.paths().mediaRoot, c.media);
+    EXPECT_EQ(folders.paths().dataFolder, plain.dataFolder());
+    EXPECT_EQ(folders.paths().cacheFolder, plain.cacheFolder());
+  }
+  EXPECT_FALSE(plain.mediaRootOverride().has_value());
+}
+
+TEST(SessionFoldersTest, EnsureCreatesTheFoldersAndDeleteRemovesDataCacheAndAnOutsideMediaRoot) {
+  TempDir dir("qv-session-folders-XXXXXX");
+  for (bool outside : {false, true}) {
+    SCOPED_TRACE(outside);
+    AccountFolders folders = AccountFolders::of(account("https://a.example/", "u1"), dir.path() / "support",
+                                                dir.path() / "cache");
+    if (outside) folders = folders.withMediaRoot(dir.path() / "chosen");
+    folders.ensureDirectories();
+    folders.ensureDirectories();  // present already: fine
+    for (const auto& folder : {folders.dataFolder(), folders.mediaRoot(), folders.thumbsDir(), folders.previewsDir(),
+                               folders.tmpDir()}) {
+      EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    }
+    std::ofstream(folders.mediaRoot() / "photo.jpg") << "x";
+    std::ofstream(folders.tmpDir() / "part") << "x";
+
+    AccountFolders other = AccountFolders::of(account("https://a.example/", "u2"), dir.path() / "support",
+                                              dir.path() / "cache");
+    other.ensureDirectories();
+
+    folders.deleteLocalData();
+    EXPECT_FALSE(std::filesystem::exists(folders.dataFolder()));
+    EXPECT_FALSE(std::filesystem::exists(folders.cacheFolder()));
+    EXPECT_FALSE(std::filesystem::exists(folders.mediaRoot()));
+    EXPECT_TRUE(std::filesystem::is_directory(other.dataFolder())) << "another account's folders stay";
+    folders.deleteLocalData();  // nothing left: fine
+    other.deleteLocalData();
+  }
+}
+
+TEST(SessionLockTest, OneHolderAtATimeInOneProcessAndTheLockEndsWithItsHolder) {
+  TempDir dir("qv-session-lock-XXXXXX");
+  auto first = AccountLock::tryAcquire(dir.path());
+  ASSERT_TRUE(first.lock) << first.error;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / kLockFileName));
+  auto second = AccountLock::tryAcquire(dir.path());
+  EXPECT_FALSE(second.lock);
+  EXPECT_TRUE(second.inUse);
+  first.lock.reset();
+  auto third = AccountLock::tryAcquire(dir.path());
+  EXPECT_TRUE(third.lock);
+
+  auto missing = AccountLock::tryAcquire(dir.path() / "no-such-folder");
+  EXPECT_FALSE(missing.lock);
+  EXPECT_FALSE(missing.inUse);
+  EXPECT_NE(missing.error.find("no-such-folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::session
