@@ -1,7 +1,7 @@
-// 1,000 small API calls, one after another, through the account's sync worker (ApiClient ->
-// WorkerHandle -> command loop -> gate and admission -> API client -> reply) beside the same
-// POSTs made straight with the HTTP client on the interface loop, both against the scripted
-// server on loopback. The worker path should add little: the server's answer dominates.
+// 1,000 small API calls through the account's sync worker (ApiClient -> WorkerHandle -> command
+// loop -> gate and admission -> API client -> reply) beside the same POSTs made straight with the
+// HTTP client on the interface loop, against the scripted server on loopback: once one call after
+// another, once six at a time. The worker path should add little: the server's answer dominates.
 #include <glib.h>
 
 #include <chrono>
@@ -37,48 +37,53 @@ double millisSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One call after another; the next leaves when the previous has answered.
-double throughWorker(const ApiClient& client) {
+// kCalls calls with at most `width` of them out at once: each answer sends the next call.
+// Width 1 is one call after another; width 6 is what the worker admits at once, the way a
+// screen that loads several lists at a time uses it.
+double run(int width, const std::function<void(int n, std::function<void(bool ok)>)>& send, const char* path) {
+  int started = 0;
   int done = 0;
   int failed = 0;
   std::function<void()> next;
   next = [&] {
-    client.call(kModule, "ping", {{"n", done}}, [&](Outcome outcome) {
-      if (!outcome.ok()) ++failed;
-      if (++done < kCalls) next();
+    const int n = started++;
+    send(n, [&](bool ok) {
+      if (!ok) ++failed;
+      ++done;
+      if (started < kCalls) next();
     });
   };
   const auto start = std::chrono::steady_clock::now();
-  next();
+  for (int i = 0; i < width && started < kCalls; ++i) next();
   iterateUntil([&] { return done == kCalls; });
   const double ms = millisSince(start);
-  if (failed) std::fprintf(stderr, "bench_api: %d worker calls failed\n", failed);
+  if (failed) std::fprintf(stderr, "bench_api: %d %s calls failed\n", failed, path);
   return ms;
 }
 
-double direct(HttpClient& http, const std::string& url, const std::string& token) {
-  int done = 0;
-  int failed = 0;
-  std::function<void()> next;
-  next = [&] {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.headers.set("Accept", "application/json");
-    request.headers.set("Authorization", "Bearer " + token);
-    request.headers.set("X-Lang", "vi");
-    request.body = HttpBody::ofJson({{"action", "ping"}, {"n", done}, {"tokenLoginApp", token}});
-    http.send(std::move(request), [&](HttpResult result) {
-      if (!result.ok() || !result.response.json()) ++failed;
-      if (++done < kCalls) next();
-    });
-  };
-  const auto start = std::chrono::steady_clock::now();
-  next();
-  iterateUntil([&] { return done == kCalls; });
-  const double ms = millisSince(start);
-  if (failed) std::fprintf(stderr, "bench_api: %d direct calls failed\n", failed);
-  return ms;
+double throughWorker(const ApiClient& client, int width) {
+  return run(
+      width,
+      [&](int n, std::function<void(bool)> done) {
+        client.call(kModule, "ping", {{"n", n}}, [done](Outcome outcome) { done(outcome.ok()); });
+      },
+      "worker");
+}
+
+double direct(HttpClient& http, const std::string& url, const std::string& token, int width) {
+  return run(
+      width,
+      [&](int n, std::function<void(bool)> done) {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = url;
+        request.headers.set("Accept", "application/json");
+        request.headers.set("Authorization", "Bearer " + token);
+        request.headers.set("X-Lang", "vi");
+        request.body = HttpBody::ofJson({{"action", "ping"}, {"n", n}, {"tokenLoginApp", token}});
+        http.send(std::move(request), [done](HttpResult result) { done(result.ok() && result.response.json()); });
+      },
+      "direct");
 }
 
 }  // namespace
@@ -106,12 +111,19 @@ int main() {
   ApiClient client(*chat, *handle);
   HttpClient http;
 
-  double best = 0, reference = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const double viaWorker = throughWorker(client);
-    const double straight = direct(http, server.url(kModule), session.legacyToken);
-    if (round == 0 || viaWorker < best) best = viaWorker;
-    if (round == 0 || straight < reference) reference = straight;
+  struct Figure {
+    int width;
+    double worker = 0;
+    double direct = 0;
+  };
+  Figure figures[] = {{1}, {WorkerLoopState::kLimit}};
+  for (Figure& f : figures) {
+    for (int round = 0; round < kRounds; ++round) {
+      const double viaWorker = throughWorker(client, f.width);
+      const double straight = direct(http, server.url(kModule), session.legacyToken, f.width);
+      if (round == 0 || viaWorker < f.worker) f.worker = viaWorker;
+      if (round == 0 || straight < f.direct) f.direct = straight;
+    }
   }
 
   bool stopped = false;
@@ -122,6 +134,9 @@ int main() {
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
 
-  std::printf("1000 api calls: %.0f ms vs direct HTTP: %.0f ms = %.2fx\n", best, reference, best / reference);
+  for (const Figure& f : figures) {
+    std::printf("1000 api calls, %d at a time: %.0f ms vs direct HTTP: %.0f ms = %.2fx\n", f.width, f.worker, f.direct,
+                f.worker / f.direct);
+  }
   return 0;
 }
