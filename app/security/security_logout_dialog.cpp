@@ -1,7 +1,5 @@
 #include "app/security/security_logout_dialog.h"
 
-#include <gdk/gdkkeysyms.h>
-#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -34,14 +32,8 @@ const std::string kWipeExplanation =
 
 LogoutDialog::LogoutDialog(Gtk::Window* parent, const core::StoredSession& account, int savedAccounts,
                            std::function<void(std::optional<bool>)> done)
-    : done_(std::move(done)) {
-  set_modal(true);
-  set_decorated(false);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  if (parent) set_transient_for(*parent);
-  get_style_context()->add_class("qv-dialog");
-  ui::compactButtonTheme(*this);
+    : AnswerDialog(std::move(done), std::nullopt) {
+  ui::prepareModalWindow(*this, parent);
   const std::string title = translateText("Đăng xuất tài khoản này?");
   setAccessible(*this, title, AccessibleRole::dialog);
 
@@ -129,28 +121,6 @@ LogoutDialog::LogoutDialog(Gtk::Window* parent, const core::StoredSession& accou
 bool LogoutDialog::wipe() const { return check_->get_active(); }
 
 void LogoutDialog::setWipe(bool wipe) { check_->set_active(wipe); }
-
-void LogoutDialog::finish(std::optional<bool> answer) {
-  if (finished_) return;
-  finished_ = true;
-  hide();
-  auto done = std::move(done_);
-  if (done) done(answer);
-  Glib::signal_idle().connect_once([this] { delete this; });
-}
-
-bool LogoutDialog::on_key_press_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) {
-    finish(std::nullopt);
-    return true;
-  }
-  return Gtk::Window::on_key_press_event(event);
-}
-
-bool LogoutDialog::on_delete_event(GdkEventAny*) {
-  finish(std::nullopt);
-  return true;
-}
 
 LogoutDialog* showLogoutDialog(Gtk::Widget& parent, const core::StoredSession& account, int savedAccounts,
                                std::function<void(std::optional<bool>)> done) {

@@ -1,12 +1,11 @@
 // The log-out dialog: which account is leaving, and whether its data on this machine is wiped.
 #pragma once
 
-#include <gtkmm/window.h>
-
 #include <functional>
 #include <optional>
 
 #include "app/core/core_stored_session.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 
 namespace Gtk {
 class CheckButton;
@@ -14,7 +13,7 @@ class CheckButton;
 
 namespace qv::security {
 
-class LogoutDialog : public Gtk::Window {
+class LogoutDialog : public ui::AnswerDialog<std::optional<bool>> {
  public:
   // savedAccounts: how many accounts this machine keeps. done gets the wipe choice when the user
   // logs out, none when the dialog is cancelled or dismissed.
@@ -23,16 +22,8 @@ class LogoutDialog : public Gtk::Window {
 
   bool wipe() const;
   void setWipe(bool wipe);
-  // Ends with the answer (once).
-  void finish(std::optional<bool> answer);
-
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
-  bool on_delete_event(GdkEventAny* event) override;
 
  private:
-  std::function<void(std::optional<bool>)> done_;
-  bool finished_ = false;
   Gtk::CheckButton* check_ = nullptr;
 };
 

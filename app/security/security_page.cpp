@@ -21,22 +21,10 @@ namespace {
 
 using ui::translateText;
 
-// The icon font's open lock; the shared icon table has only the closed one.
-constexpr char32_t kLockOpenCodePoint = 0xF0FC7;
-
 Gtk::Button* textButton(const std::string& label, bool danger, std::function<void()> onClick) {
   auto* button = ui::buildCompactActionButton(label, std::move(onClick), false);
   if (danger) ui::setColourClass(*button, "qv-fg-danger");
   return button;
-}
-
-Gtk::Widget* openLockIcon() {
-  char buf[8];
-  const int n = g_unichar_to_utf8(static_cast<gunichar>(kLockOpenCodePoint), buf);
-  auto* label = ui::makeText(std::string(buf, static_cast<std::size_t>(n)), 20, 400, "qv-fg-muted");
-  ui::setFont(*label, 20, 400, ui::kIconFontFamily);
-  label->set_valign(Gtk::ALIGN_START);
-  return label;
 }
 
 }  // namespace
@@ -88,15 +76,15 @@ void SecurityPage::rebuild() {
   const std::string pinTitle = hasPin ? translateText("Đang bật — ") + std::to_string(appState_->pinLength(session_)) +
                                             translateText(" số")
                                       : translateText("Chưa đặt mã PIN");
-  Gtk::Widget* pinRow = buildSettingRow(
-      hasPin ? static_cast<Gtk::Widget*>(ui::makeIcon(ui::glyph::lock, 20, "qv-fg-accent")) : openLockIcon(), pinTitle,
+  Gtk::Widget* pinRow = ui::buildSettingRow(
+      hasPin ? ui::makeIcon(ui::glyph::lock, 20, "qv-fg-accent") : ui::makeIcon(ui::glyph::lockOpen, 20, "qv-fg-muted"), pinTitle,
       translateText("Mở tài khoản này trên máy (khởi động app, chuyển tài khoản) phải nhập PIN. Sai 5 lần phải chờ, "
                     "tăng dần tới 15 phút. Quên PIN: đăng xuất rồi đăng nhập lại bằng mật khẩu."),
       pinControls);
   pinRow->set_name("pin");  // the settings search reveals the row by this id
   std::vector<Gtk::Widget*> pinRows{pinRow};
   if (hasPin) {
-    pinRows.push_back(buildSettingRow(nullptr, translateText("Khoá ngay"),
+    pinRows.push_back(ui::buildSettingRow(nullptr, translateText("Khoá ngay"),
                                       translateText("Về màn nhập PIN, tin nhắn vẫn đồng bộ nền."),
                                       {textButton(translateText("Khoá"), false, [this] {
                                         if (actions_.lockNow) actions_.lockNow();
@@ -109,10 +97,10 @@ void SecurityPage::rebuild() {
                             [this] { signOutOtherDevices(); });
   revoke->set_sensitive(!busy_);
   std::vector<Gtk::Widget*> deviceRows{
-      buildSettingRow(nullptr, translateText("Đăng xuất khỏi các thiết bị khác"),
+      ui::buildSettingRow(nullptr, translateText("Đăng xuất khỏi các thiết bị khác"),
                       translateText("Dùng khi nghi ngờ tài khoản bị dùng ở nơi lạ. Máy này giữ nguyên phiên."),
                       {revoke}),
-      buildSettingRow(nullptr, translateText("Bảo vệ phiên"),
+      ui::buildSettingRow(nullptr, translateText("Bảo vệ phiên"),
                       translateText("Mã truy cập hết hạn sau 60 phút và tự làm mới; mã làm mới dùng một lần — bị dùng "
                                     "lại sẽ thoát mọi thiết bị để bảo vệ tài khoản. Máy khác đăng xuất bạn thì máy "
                                     "này về màn đăng nhập ngay."),
@@ -122,11 +110,11 @@ void SecurityPage::rebuild() {
 
   // Data on this machine.
   std::vector<Gtk::Widget*> dataRows{
-      buildSettingRow(nullptr, translateText("Nơi lưu"),
+      ui::buildSettingRow(nullptr, translateText("Nơi lưu"),
                       translateText("Tin nhắn, ảnh, tệp chỉ nằm trên máy này; mã đăng nhập lưu trong Keychain / "
                                     "Credential Manager của hệ điều hành."),
                       {}, buildCopyablePathRow(paths_.dataFolder.string())),
-      buildSettingRow(nullptr, translateText("Khi đăng xuất"),
+      ui::buildSettingRow(nullptr, translateText("Khi đăng xuất"),
                       translateText("Mặc định giữ dữ liệu để đăng nhập lại là có ngay lịch sử. Máy dùng chung: chọn ") +
                           "\"" + translateText("Xoá dữ liệu trên máy") + "\"" +
                           translateText(" trong hộp thoại đăng xuất."),

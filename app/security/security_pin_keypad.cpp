@@ -22,25 +22,6 @@ constexpr std::int64_t kShakeMs = 360;
 constexpr std::int64_t kFadeMs = 150;
 // A short pause so the last dot is seen filled before the check starts.
 constexpr std::int64_t kCompleteDelayMs = 120;
-// The icon font's backspace glyph; the shared icon table has none.
-constexpr char32_t kBackspaceCodePoint = 0xF0B5C;
-
-void drawCodePoint(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, char32_t codePoint, double cx,
-                   double cy, double sizePx, const ui::AppColor& colour) {
-  char buf[8];
-  const int n = g_unichar_to_utf8(static_cast<gunichar>(codePoint), buf);
-  auto layout = widget.create_pango_layout(std::string(buf, static_cast<std::size_t>(n)));
-  Pango::FontDescription font;
-  font.set_family(ui::kIconFontFamily);
-  font.set_absolute_size(sizePx * PANGO_SCALE);
-  layout->set_font_description(font);
-  int w = 0;
-  int h = 0;
-  layout->get_pixel_size(w, h);
-  ui::setSource(cr, colour);
-  cr->move_to(cx - w / 2.0, cy - h / 2.0);
-  layout->show_in_cairo_context(cr);
-}
 
 }  // namespace
 
@@ -166,9 +147,9 @@ Gtk::Widget* PinKeypad::buildDeleteKey() {
   deleteKey_->set_size_request(size, size);
   deleteKey_->signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
     const ui::AppPalette& palette = ui::AppPalette::of(*deleteKey_);
-    drawCodePoint(*deleteKey_, cr, kBackspaceCodePoint, deleteKey_->get_allocated_width() / 2.0,
-                  deleteKey_->get_allocated_height() / 2.0, keySize_ * 0.40,
-                  palette.text.withOpacity(deleteFade_.value()));
+    ui::drawCentredIcon(*deleteKey_, cr, ui::glyph::backspace, deleteKey_->get_allocated_width() / 2.0,
+                        deleteKey_->get_allocated_height() / 2.0, keySize_ * 0.40,
+                        palette.text.withOpacity(deleteFade_.value()));
     return true;
   });
   makeActivatable(*deleteKey_, ui::translateText("Xoá"), AccessibleRole::pushButton, [this] {

@@ -6,10 +6,12 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 
+#include "app/core/core_clock_text.h"
 #include "app/core/core_server_address.h"
 #include "app/security/security_pin_rules.h"
 #include "app/security/security_widgets.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -151,7 +153,7 @@ Gtk::Widget* PinLockScreen::buildCard() {
   statusFade_->set_margin_top(8);
   inner->pack_start(*statusFade_, false, false);
 
-  inner->pack_start(*makeDivider(), false, false);
+  inner->pack_start(*ui::buildDivider(), false, false);
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   buttons->set_margin_top(6);
   auto* other = Gtk::make_managed<Gtk::Button>(translateText("Tài khoản khác"));
@@ -172,7 +174,7 @@ Gtk::Widget* PinLockScreen::buildCard() {
 
 void PinLockScreen::applyTheme() {
   const std::int64_t now = qv::nowMillis();
-  const core::LoginTimeSlot slot = timeSlotForHour(localHour(now));
+  const core::LoginTimeSlot slot = core::timeSlotForHour(core::localHour(now));
   // Late at night the lock is dark whatever the chosen theme.
   const ui::Brightness brightness =
       slot == core::LoginTimeSlot::lateNight ? ui::Brightness::dark : ui::installedBrightness();
@@ -192,10 +194,10 @@ void PinLockScreen::applyTheme() {
 void PinLockScreen::refresh() {
   applyTheme();
   const std::int64_t now = qv::nowMillis();
-  clock_->set_text(lockClockText(now));
+  clock_->set_text(core::clockText(now));
   setAccessibleName(*clock_, clock_->get_text());
-  date_->set_text(lockDateText(now));
-  footer_->set_text("© " + std::to_string(localYear(now)) + " Quorvel");
+  date_->set_text(core::longDateText(now));
+  footer_->set_text("© " + std::to_string(core::localYear(now)) + " Quorvel");
 
   const auto wait = appState_->pinLockRemaining(session_);
   keypad_->setEnabled(!busy_ && !wait);

@@ -1,11 +1,9 @@
-// Rules and texts of the PIN lock that need no widget: the weak-PIN rule, the wrong-entry and
-// wait texts, and the clock, date and time slot the lock screen shows.
+// Rules and texts of the PIN lock that need no widget: the weak-PIN rule and the wrong-entry and
+// wait texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "app/core/core_enums.h"
 
 namespace qv::security {
 
@@ -22,14 +20,5 @@ std::string wrongPinMessage(int left);
 std::string lockWaitText(std::int64_t remainingMs);
 // The set-up dialog's refusal during a wait, in whole seconds.
 std::string setupWaitText(std::int64_t remainingMs);
-
-// The slot of a local hour (0 .. 23); only the late-night slot turns the lock screen dark.
-core::LoginTimeSlot timeSlotForHour(int hour);
-// Local time of a moment (epoch ms): "HH:mm", "EEEE, d MMMM" in the interface language with its
-// first letter upper-cased, the hour and the year.
-std::string lockClockText(std::int64_t epochMillis);
-std::string lockDateText(std::int64_t epochMillis);
-int localHour(std::int64_t epochMillis);
-int localYear(std::int64_t epochMillis);
 
 }  // namespace qv::security

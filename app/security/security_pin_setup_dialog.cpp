@@ -1,6 +1,5 @@
 #include "app/security/security_pin_setup_dialog.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -40,22 +39,16 @@ void clearBox(Gtk::Box& box) {
 
 PinSetupDialog::PinSetupDialog(Gtk::Window* parent, std::shared_ptr<core::AppState> appState,
                                core::StoredSession session, bool turnOff, std::function<void(bool)> done)
-    : appState_(std::move(appState)),
+    : AnswerDialog(std::move(done), false),
+      appState_(std::move(appState)),
       session_(std::move(session)),
       turnOff_(turnOff),
       hadPin_(appState_->hasPin(session_)),
-      done_(std::move(done)),
       progressValue_(*this, [this] {
         if (progress_) progress_->queue_draw();
       }),
       errorOff_(*this) {
-  set_modal(true);
-  set_decorated(false);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  if (parent) set_transient_for(*parent);
-  get_style_context()->add_class("qv-dialog");
-  ui::compactButtonTheme(*this);
+  ui::prepareModalWindow(*this, parent);
   set_default_size(400, -1);
 
   auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -306,7 +299,7 @@ void PinSetupDialog::completed(const std::string& pin) {
   switch (step_) {
     case PinSetupStep::current:
       appState_->verifyPin(session_, pin, whileAlive(*this, [this](bool ok, const std::string&) {
-        if (finished_) return;
+        if (finished()) return;
         if (!ok) {
           const auto wait = appState_->pinLockRemaining(session_);
           showError(wait ? setupWaitText(*wait) : translateText("Mã PIN hiện tại không đúng."));
@@ -353,28 +346,6 @@ void PinSetupDialog::showError(const std::string& text) {
   errorOff_.start(kErrorMs, [this] {
     if (keypad_) keypad_->setError(false);
   });
-}
-
-void PinSetupDialog::finish(bool result) {
-  if (finished_) return;
-  finished_ = true;
-  hide();
-  auto done = std::move(done_);
-  if (done) done(result);
-  Glib::signal_idle().connect_once([this] { delete this; });
-}
-
-bool PinSetupDialog::on_key_press_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) {
-    finish(false);
-    return true;
-  }
-  return Gtk::Window::on_key_press_event(event);
-}
-
-bool PinSetupDialog::on_delete_event(GdkEventAny*) {
-  finish(false);
-  return true;
 }
 
 PinSetupDialog* showPinSetupDialog(Gtk::Widget& parent, std::shared_ptr<core::AppState> appState,

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtkmm/label.h>
-#include <gtkmm/window.h>
 
 #include <functional>
 #include <memory>
@@ -14,13 +13,14 @@
 #include "app/core/core_stored_session.h"
 #include "app/security/security_pin_keypad.h"
 #include "app/ui_kit/ui_kit_animation.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_timer.h"
 
 namespace qv::security {
 
 enum class PinSetupStep { current, length, create, confirm };
 
-class PinSetupDialog : public Gtk::Window {
+class PinSetupDialog : public ui::AnswerDialog<bool> {
  public:
   // done gets true when a PIN was set, changed or removed; false when closed otherwise.
   PinSetupDialog(Gtk::Window* parent, std::shared_ptr<core::AppState> appState, core::StoredSession session,
@@ -37,12 +37,6 @@ class PinSetupDialog : public Gtk::Window {
   void chooseLength(int length);
   // "Tiếp tục" of the length step.
   void continueToCreate();
-  // Ends the dialog with result (once).
-  void finish(bool result);
-
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
-  bool on_delete_event(GdkEventAny* event) override;
 
  private:
   void show(PinSetupStep step);
@@ -55,8 +49,6 @@ class PinSetupDialog : public Gtk::Window {
   core::StoredSession session_;
   bool turnOff_;
   bool hadPin_;
-  std::function<void(bool)> done_;
-  bool finished_ = false;
 
   PinSetupStep step_ = PinSetupStep::length;
   int length_ = 6;

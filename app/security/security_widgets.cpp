@@ -26,46 +26,6 @@ bool DecoratedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return Gtk::Box::on_draw(cr);
 }
 
-Gtk::Widget* makeDivider() {
-  auto* divider = Gtk::make_managed<Gtk::Box>();
-  divider->set_size_request(-1, 1);
-  divider->get_style_context()->add_class("qv-divider");
-  return divider;
-}
-
-Gtk::Widget* buildSettingRow(Gtk::Widget* leading, const std::string& title, const std::string& subtitle,
-                             std::vector<Gtk::Widget*> controls, Gtk::Widget* below) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  row->set_margin_start(16);
-  row->set_margin_end(14);
-  row->set_margin_top(12);
-  row->set_margin_bottom(12);
-  if (leading) {
-    leading->set_valign(Gtk::ALIGN_START);
-    leading->set_margin_top(2);
-    row->pack_start(*leading, false, false);
-  }
-  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
-  auto* titleLabel = ui::makeText(title, 13.5, 600, "qv-fg-text");
-  titleLabel->set_xalign(0);
-  texts->pack_start(*titleLabel, false, false);
-  if (!subtitle.empty()) {
-    auto* sub = ui::makeText(subtitle, 12, 400, "qv-fg-muted");
-    sub->set_xalign(0);
-    sub->set_line_wrap(true);
-    sub->set_max_width_chars(60);
-    texts->pack_start(*sub, false, false);
-  }
-  if (below) texts->pack_start(*below, false, false);
-  row->pack_start(*texts, true, true);
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  buttons->set_valign(Gtk::ALIGN_CENTER);
-  for (Gtk::Widget* control : controls) buttons->pack_start(*control, false, false);
-  row->pack_end(*buttons, false, false);
-  setAccessible(*row, title, AccessibleRole::panel);
-  return row;
-}
-
 Gtk::Widget* buildCopyablePathRow(const std::string& path) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_margin_top(6);

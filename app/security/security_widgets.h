@@ -1,11 +1,9 @@
-// Small pieces the security screens share: a rounded surface box, a divider, the titled rows of
-// the security page and a copyable path row. (Candidates for the shared widgets.)
+// Small pieces of the security screens: a rounded surface box and a copyable path row.
 #pragma once
 
 #include <gtkmm/box.h>
 
 #include <string>
-#include <vector>
 
 namespace qv::security {
 
@@ -20,13 +18,6 @@ class DecoratedBox : public Gtk::Box {
  private:
   double radius_;
 };
-
-Gtk::Widget* makeDivider();
-
-// A settings row: an optional leading icon, a title over a muted subtitle, then the controls.
-// The row's accessible name is its title.
-Gtk::Widget* buildSettingRow(Gtk::Widget* leading, const std::string& title, const std::string& subtitle,
-                             std::vector<Gtk::Widget*> controls, Gtk::Widget* below = nullptr);
 
 // A path in monospace with a copy button; the copy puts the path on the clipboard.
 Gtk::Widget* buildCopyablePathRow(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
+#include "app/store/store_database.h"
 
 namespace qv::server {
 
@@ -17,6 +18,24 @@ void ApiClient::callForm(const std::string& action, Json params, OutcomeCallback
   // Without a module path the worker sends it to the chat module, as JSON like any chat call.
   worker_->call(apiRequest(action, std::move(params), std::move(modulePath), false), std::move(done),
                 ReplyType::map);
+}
+
+void ApiClient::saveSetting(const std::string& key, const std::string& value, OutcomeCallback done) const {
+  database_->settingsDao().write(key, value, [done = std::move(done)](db::DbOutcome<store::Count> outcome) {
+    if (!done) return;
+    done(outcome.ok() ? Outcome::of(nullptr) : Outcome::failed(StateFailure{outcome.error()}));
+  });
+}
+
+void ApiClient::loadSetting(const std::string& key, OutcomeCallback done) const {
+  database_->settingsDao().read(key, [done = std::move(done)](db::DbOutcome<store::OptText> outcome) {
+    if (!done) return;
+    if (!outcome.ok()) {
+      done(Outcome::failed(StateFailure{outcome.error()}));
+      return;
+    }
+    done(Outcome::of(outcome.value() ? Json(*outcome.value()) : Json(nullptr)));
+  });
 }
 
 void callAiApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done) {

@@ -34,6 +34,11 @@ class ApiClient {
   void callForm(const std::string& action, Json params, OutcomeCallback done,
                 std::optional<std::string> modulePath = std::nullopt) const;
 
+  // The account's local settings (table "settings"): done gets the outcome of the write, or
+  // the stored text (null when the key has none).
+  void saveSetting(const std::string& key, const std::string& value, OutcomeCallback done = {}) const;
+  void loadSetting(const std::string& key, OutcomeCallback done) const;
+
   store::ChatDatabase& database() const { return *database_; }
   WorkerHandle& worker() const { return *worker_; }
 

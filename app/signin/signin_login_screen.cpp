@@ -12,13 +12,15 @@
 
 #include <algorithm>
 
+#include "app/core/core_clock_text.h"
 #include "app/core/core_server_address.h"
-#include "app/signin/signin_icons.h"
 #include "app/signin/signin_server_dialog.h"
 #include "app/signin/signin_widgets.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -106,7 +108,7 @@ class AccountStatusAvatar : public Gtk::Overlay {
 Gtk::Button* smallIconButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->get_style_context()->add_class("qv-icon-button");
-  button->add(*icon::make(glyph, 16, "qv-fg-muted"));
+  button->add(*ui::makeIcon(glyph, 16, "qv-fg-muted"));
   button->set_tooltip_text(tooltip);
   button->set_valign(Gtk::ALIGN_CENTER);
   setAccessible(*button, tooltip, AccessibleRole::pushButton);
@@ -216,7 +218,7 @@ Gtk::Widget* LoginScreen::buildCentre() {
   greetingLabel_ = ui::makeText(greeting_.text, 30, 700);
   greetingLabel_->set_justify(Gtk::JUSTIFY_CENTER);
   greetingLabel_->set_xalign(0.5);
-  applyCss(*greetingLabel_, "* { text-shadow: 0 2px 10px rgba(0,0,0,0.22); }");
+  ui::applyCss(*greetingLabel_, "* { text-shadow: 0 2px 10px rgba(0,0,0,0.22); }");
   greetingIn_ = Gtk::make_managed<FadeSlideIn>(greetingLabel_);
   column->pack_start(*greetingIn_, false, false);
 
@@ -257,7 +259,7 @@ Gtk::Widget* LoginScreen::buildCard() {
   card->pack_start(*modes, false, false);
 
   if (message_) {
-    auto* notice = makeMessageNotice(*message_);
+    auto* notice = ui::buildMessageNotice(*message_);
     notice->set_margin_top(14);
     card->pack_start(*notice, false, false);
   }
@@ -269,13 +271,13 @@ Gtk::Widget* LoginScreen::buildCard() {
 
   serverButton_ = Gtk::make_managed<Gtk::Button>();
   auto* serverRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  serverRow->pack_start(*icon::make(icon::server, 17, "qv-fg-accent"), false, false);
+  serverRow->pack_start(*ui::makeIcon(ui::glyph::server, 17, "qv-fg-accent"), false, false);
   serverText_ = ui::makeText("", 13.5, 500, "", true);
   serverText_->set_xalign(0);
   serverRow->pack_start(*serverText_, true, true);
-  serverLock_ = icon::make(icon::lock, 15);
+  serverLock_ = ui::makeIcon(ui::glyph::lockFilled, 15);
   serverRow->pack_start(*serverLock_, false, false);
-  serverRow->pack_start(*icon::make(icon::chevronDown, 16, "qv-fg-muted"), false, false);
+  serverRow->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 16, "qv-fg-muted"), false, false);
   serverButton_->add(*serverRow);
   serverButton_->signal_clicked().connect([this] {
     if (serverMenu_->is_visible()) {
@@ -301,7 +303,7 @@ Gtk::Widget* LoginScreen::buildCard() {
   auto* safe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   safe->set_margin_top(16);
   safe->set_halign(Gtk::ALIGN_CENTER);
-  safe->pack_start(*icon::make(icon::lockOutline, 13, "qv-fg-muted"), false, false);
+  safe->pack_start(*ui::makeIcon(ui::glyph::lock, 13, "qv-fg-muted"), false, false);
   auto* safeText = ui::makeText(translateText("Phiên đăng nhập được mã hoá, lưu an toàn trên máy"), 11.5, 400, "qv-fg-muted");
   safeText->set_line_wrap(true);
   safeText->set_lines(2);
@@ -322,8 +324,8 @@ Gtk::Widget* LoginScreen::buildModeSwitch() {
     char32_t glyph;
     std::string label;
   };
-  for (const Segment& s : {Segment{false, icon::password, translateText("Mật khẩu")},
-                           Segment{true, icon::qrcode, translateText("Mã QR")}}) {
+  for (const Segment& s : {Segment{false, ui::glyph::password, translateText("Mật khẩu")},
+                           Segment{true, ui::glyph::qrCode, translateText("Mã QR")}}) {
     auto* region = Gtk::make_managed<ui::HoverRegion>(s.label, AccessibleRole::pageTab, [this, qr = s.qr] { setQrMode(qr); });
     auto* fill = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 8, kSwitchMs,
                                                 [this, qr = s.qr](const ui::AppPalette& p) {
@@ -339,7 +341,7 @@ Gtk::Widget* LoginScreen::buildModeSwitch() {
     auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     inner->set_halign(Gtk::ALIGN_CENTER);
     inner->set_valign(Gtk::ALIGN_CENTER);
-    inner->pack_start(*icon::make(s.glyph, 16), false, false);
+    inner->pack_start(*ui::makeIcon(s.glyph, 16), false, false);
     inner->pack_start(*ui::makeText(s.label, 13, 600), false, false);
     fill->pack_start(*inner, true, true);
     region->add(*fill);
@@ -371,7 +373,7 @@ Gtk::Widget* LoginScreen::buildPasswordFields() {
   setAccessible(passwordEntry_, translateText("Mật khẩu"), AccessibleRole::passwordText);
   passwordEntry_.signal_activate().connect([this] { submit(); });
   // Room for the visibility button over the entry's end.
-  applyCss(passwordEntry_, "* { padding-right: 40px; }");
+  ui::applyCss(passwordEntry_, "* { padding-right: 40px; }");
   passwordOverlay->add(passwordEntry_);
   visibilityButton_ = Gtk::make_managed<Gtk::Button>();
   visibilityButton_->get_style_context()->add_class("qv-icon-button");
@@ -379,7 +381,7 @@ Gtk::Widget* LoginScreen::buildPasswordFields() {
   visibilityButton_->set_valign(Gtk::ALIGN_CENTER);
   visibilityButton_->set_margin_end(6);
   visibilityButton_->set_can_focus(false);
-  visibilityIcon_ = icon::make(icon::eye, 18, "qv-fg-muted");
+  visibilityIcon_ = ui::makeIcon(ui::glyph::eye, 18, "qv-fg-muted");
   visibilityButton_->add(*visibilityIcon_);
   visibilityButton_->signal_clicked().connect([this] {
     obscured_ = !obscured_;
@@ -405,7 +407,7 @@ Gtk::Widget* LoginScreen::buildPasswordFields() {
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   face->set_halign(Gtk::ALIGN_CENTER);
   face->pack_start(*ui::makeText(translateText("Đăng nhập"), 14.5, 600), false, false);
-  face->pack_start(*icon::make(icon::arrowRight, 18), false, false);
+  face->pack_start(*ui::makeIcon(ui::glyph::arrowRight, 18), false, false);
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->set_size_request(18, 18);
   spinner->set_halign(Gtk::ALIGN_CENTER);
@@ -466,7 +468,7 @@ void LoginScreen::refreshModeSwitch() {
 void LoginScreen::refreshServerPicker() {
   serverText_->set_text(core::serverAddressText(server_));
   const bool insecure = startsWithHttp(server_);
-  serverLock_->set_text(icon::text(insecure ? icon::lockOpen : icon::lock));
+  serverLock_->set_text(ui::iconText(insecure ? ui::glyph::lockOpen : ui::glyph::lockFilled));
   const auto& palette = ui::AppPalette::of(*serverLock_);
   serverLock_->override_color((insecure ? palette.danger : kSecure).rgba());
   serverLock_->set_tooltip_text(insecure ? translateText("Kết nối không mã hoá (HTTP)")
@@ -498,7 +500,7 @@ void LoginScreen::fillServerMenu() {
     choose->get_style_context()->add_class("flat");
     auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     const bool current = url == server_;
-    inner->pack_start(*icon::make(current ? icon::check : icon::server, 16, current ? "qv-fg-accent" : "qv-fg-muted"), false,
+    inner->pack_start(*ui::makeIcon(current ? ui::glyph::check : ui::glyph::server, 16, current ? "qv-fg-accent" : "qv-fg-muted"), false,
                       false);
     auto* address = ui::makeText(core::serverAddressText(url), 13, current ? 600 : 400, "", true);
     address->set_xalign(0);
@@ -513,7 +515,7 @@ void LoginScreen::fillServerMenu() {
     });
     row->pack_start(*choose, true, true);
     if (std::find(saved.begin(), saved.end(), url) != saved.end()) {
-      row->pack_start(*smallIconButton(icon::close, translateText("Xoá khỏi danh sách"), [this, url] { removeServer(url); }),
+      row->pack_start(*smallIconButton(ui::glyph::close, translateText("Xoá khỏi danh sách"), [this, url] { removeServer(url); }),
                       false, false);
     }
     list->pack_start(*row, false, false);
@@ -522,7 +524,7 @@ void LoginScreen::fillServerMenu() {
   auto* add = Gtk::make_managed<Gtk::Button>();
   add->get_style_context()->add_class("flat");
   auto* addInner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  addInner->pack_start(*icon::make(icon::plus, 16, "qv-fg-accent"), false, false);
+  addInner->pack_start(*ui::makeIcon(ui::glyph::add, 16, "qv-fg-accent"), false, false);
   auto* addText = ui::makeText(translateText("Thêm máy chủ khác…"), 13, 500);
   addText->set_xalign(0);
   addInner->pack_start(*addText, true, true);
@@ -559,7 +561,7 @@ void LoginScreen::refreshAccountsChip() {
   }
   row->pack_start(*stack, false, false);
   row->pack_start(*ui::makeText(savedAccountsLabel(accounts), 12.5, 600, "", true), false, false);
-  row->pack_start(*icon::make(icon::chevronDown, 15, "qv-fg-muted"), false, false);
+  row->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 15, "qv-fg-muted"), false, false);
   chip->add(*row);
   setAccessible(*chip, translateText("Tài khoản trên máy này"), AccessibleRole::pushButton, savedAccountsLabel(accounts));
   accountsMenu_ = Gtk::make_managed<Gtk::Popover>(*chip);
@@ -618,7 +620,7 @@ void LoginScreen::fillAccountsMenu() {
       pickAccount(account);
     });
     row->pack_start(*choose, true, true);
-    row->pack_start(*smallIconButton(icon::remove, translateText("Xoá khỏi máy này"), [this, account] { removeAccount(account); }),
+    row->pack_start(*smallIconButton(ui::glyph::trash, translateText("Xoá khỏi máy này"), [this, account] { removeAccount(account); }),
                     false, false);
     column->pack_start(*row, false, false);
   }
@@ -629,7 +631,7 @@ void LoginScreen::fillAccountsMenu() {
 void LoginScreen::refreshError() {
   deleteChildren(*errorRevealer_);
   if (error_) {
-    auto* notice = makeErrorNotice(*error_);
+    auto* notice = ui::buildErrorNotice(*error_);
     notice->set_margin_top(12);
     errorRevealer_->add(*notice);
     notice->show_all();
@@ -643,7 +645,7 @@ void LoginScreen::refreshBusy() {
   serverButton_->set_sensitive(!busy_);
   submitButton_->set_sensitive(!busy_);
   submitFace_->set_visible_child(busy_ ? "spinner" : "label");
-  visibilityIcon_->set_text(icon::text(obscured_ ? icon::eye : icon::eyeOff));
+  visibilityIcon_->set_text(ui::iconText(obscured_ ? ui::glyph::eye : ui::glyph::eyeOff));
   const std::string tip = obscured_ ? translateText("Hiện mật khẩu") : translateText("Ẩn mật khẩu");
   visibilityButton_->set_tooltip_text(tip);
   setAccessible(*visibilityButton_, tip, AccessibleRole::toggleButton);
@@ -692,16 +694,16 @@ void LoginScreen::applyTheme() {
 std::string LoginScreen::clockLine() const { return clockTime_->get_text() + clockRest_->get_text(); }
 
 void LoginScreen::refreshClock() {
-  clockTime_->set_text(clockText(now_));
-  clockRest_->set_text("  ·  " + dateText(now_) + "  ·  " + wallpaperLabel(greeting_.wallpaper));
+  clockTime_->set_text(core::clockText(now_));
+  clockRest_->set_text("  ·  " + core::longDateText(now_) + "  ·  " + wallpaperLabel(greeting_.wallpaper));
   footer_->set_text(translateText("© {year} Velmora · Quorvel {version}",
-                                  {{"year", std::to_string(localYear(now_))}, {"version", kAppVersion}}));
+                                  {{"year", std::to_string(core::localYear(now_))}, {"version", kAppVersion}}));
 }
 
 void LoginScreen::tick() {
   const std::int64_t t = qv::nowMillis();
   // Redraw only when the minute changed; the scene only when the slot did.
-  if (localMinute(t) == localMinute(now_)) return;
+  if (core::localMinute(t) == core::localMinute(now_)) return;
   now_ = t;
   const LoginGreeting next = loginGreeting(t);
   if (next.slot != greeting_.slot) {

@@ -4,8 +4,8 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 
-#include "app/signin/signin_icons.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -179,7 +179,7 @@ Gtk::Widget* QrLoginPanel::buildBoxContent() {
     column->set_halign(Gtk::ALIGN_CENTER);
     column->set_margin_start(14);
     column->set_margin_end(14);
-    auto* mark = icon::make(icon::alert, 30);
+    auto* mark = ui::makeIcon(ui::glyph::warning, 30);
     mark->override_color(ui::status::alert.rgba());
     column->pack_start(*mark, false, false);
     column->pack_start(*onWhiteText(*error_, 12.5, 500), false, false);
@@ -243,7 +243,7 @@ Gtk::Widget* QrLoginPanel::buildOverlay() {
       break;
   }
   const bool rejected = result_.phase == QrPhase::rejected;
-  auto* mark = icon::make(rejected ? icon::rejected : icon::expired, 32);
+  auto* mark = ui::makeIcon(rejected ? ui::glyph::cancel : ui::glyph::timeUp, 32);
   mark->override_color(kOnWhite.rgba());
   column->pack_start(*mark, false, false);
   column->pack_start(*onWhiteText(rejected ? translateText("Đã từ chối trên điện thoại") : translateText("Mã QR đã hết hạn"),

@@ -1,13 +1,9 @@
 #include "app/signin/signin_server_dialog.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <glib.h>
-#include <glibmm/main.h>
 #include <gtkmm/box.h>
 
 #include "app/core/core_server_address.h"
-#include "app/signin/signin_icons.h"
-#include "app/signin/signin_widgets.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -75,11 +71,11 @@ SchemePicker::SchemePicker(std::string scheme, std::function<void(const std::str
     : scheme_(std::move(scheme)), onChanged_(std::move(onChanged)) {
   get_style_context()->add_class("flat");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  lock_ = icon::make(icon::lock, 15);
+  lock_ = ui::makeIcon(ui::glyph::lockFilled, 15);
   text_ = ui::makeText("", 13, 500);
   row->pack_start(*lock_, false, false);
   row->pack_start(*text_, false, false);
-  row->pack_start(*icon::make(icon::chevronDown, 14, "qv-fg-muted"), false, false);
+  row->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 14, "qv-fg-muted"), false, false);
   add(*row);
   row->show_all();
   refresh();
@@ -98,7 +94,7 @@ void SchemePicker::choose(const std::string& scheme) {
 
 void SchemePicker::refresh() {
   const bool secure = scheme_ != "http";
-  lock_->set_text(icon::text(secure ? icon::lock : icon::lockOpen));
+  lock_->set_text(ui::iconText(secure ? ui::glyph::lockFilled : ui::glyph::lockOpen));
   colour(*lock_, secure ? kSecure : kInsecure);
   text_->set_text(scheme_ + "://");
   setAccessible(*this, scheme_ + "://", AccessibleRole::comboBox);
@@ -117,7 +113,7 @@ void SchemePicker::on_clicked() {
   for (const Entry& e : {Entry{"https", translateText("Mã hoá · khuyên dùng")}, Entry{"http", translateText("Không mã hoá")}}) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    auto* mark = icon::make(icon::check, 16, "qv-fg-accent");
+    auto* mark = ui::makeIcon(ui::glyph::check, 16, "qv-fg-accent");
     mark->set_opacity(scheme_ == e.scheme ? 1 : 0);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
     auto* title = ui::makeText(std::string(e.scheme) + "://", 13, 600);
@@ -142,7 +138,7 @@ void SchemePicker::on_clicked() {
 // ---- ServerAddressDialog
 
 ServerAddressDialog::ServerAddressDialog(Gtk::Window* parent, const std::string& initial, Done done)
-    : done_(std::move(done)) {
+    : AnswerDialog(std::move(done), std::nullopt) {
   set_title(translateText("Máy chủ"));
   set_modal(true);
   set_resizable(false);
@@ -158,7 +154,7 @@ ServerAddressDialog::ServerAddressDialog(Gtk::Window* parent, const std::string&
   root->set_size_request(420, -1);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->pack_start(*icon::make(icon::server, 26, "qv-fg-accent"), false, false);
+  header->pack_start(*ui::makeIcon(ui::glyph::server, 26, "qv-fg-accent"), false, false);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto* title = ui::makeText(translateText("Máy chủ"), 17, 700);
   title->set_xalign(0);
@@ -189,7 +185,7 @@ ServerAddressDialog::ServerAddressDialog(Gtk::Window* parent, const std::string&
 
   auto* statusRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   statusRow->set_margin_top(8);
-  statusIcon_ = icon::make(icon::lock, 14);
+  statusIcon_ = ui::makeIcon(ui::glyph::lockFilled, 14);
   status_ = ui::makeText("", 12, 500);
   status_->set_xalign(0);
   status_->set_line_wrap(true);
@@ -218,10 +214,7 @@ ServerAddressDialog::ServerAddressDialog(Gtk::Window* parent, const std::string&
 
 ServerAddressDialog::~ServerAddressDialog() {
   // A dialog destroyed without an answer (its parent went away) counts as cancelled.
-  if (!finished_ && done_) {
-    finished_ = true;
-    done_(std::nullopt);
-  }
+  answerIfUnfinished();
 }
 
 void ServerAddressDialog::onFieldChanged() {
@@ -243,16 +236,16 @@ void ServerAddressDialog::onFieldChanged() {
 void ServerAddressDialog::refreshStatus() {
   const auto& palette = ui::AppPalette::of(field_);
   if (error_) {
-    statusIcon_->set_text(icon::text(icon::alert));
+    statusIcon_->set_text(ui::iconText(ui::glyph::warning));
     status_->set_text(*error_);
     colour(*statusIcon_, palette.danger);
     colour(*status_, palette.danger);
-    applyCss(field_, "* { border-color: " + palette.danger.css() + "; }");
+    ui::applyCss(field_, "* { border-color: " + palette.danger.css() + "; }");
     return;
   }
-  applyCss(field_, "* { border-color: " + palette.border.css() + "; } *:focus { border-color: " + palette.accent.css() + "; }");
+  ui::applyCss(field_, "* { border-color: " + palette.border.css() + "; } *:focus { border-color: " + palette.accent.css() + "; }");
   const bool secure = picker_->scheme() != "http";
-  statusIcon_->set_text(icon::text(secure ? icon::lock : icon::lockOpen));
+  statusIcon_->set_text(ui::iconText(secure ? ui::glyph::lockFilled : ui::glyph::lockOpen));
   status_->set_text(secure ? translateText("Kết nối được mã hoá")
                            : translateText("Không mã hoá — chỉ nên dùng trong mạng nội bộ"));
   colour(*statusIcon_, secure ? kSecure : kInsecure);
@@ -260,7 +253,7 @@ void ServerAddressDialog::refreshStatus() {
 }
 
 void ServerAddressDialog::submit() {
-  if (finished_) return;
+  if (finished()) return;
   const std::string text = field_.get_text();
   if (!isValidServerText(picker_->scheme(), text)) {
     error_ = translateText("Tên miền chưa hợp lệ, ví dụ: ") + kExampleDomain;
@@ -271,29 +264,6 @@ void ServerAddressDialog::submit() {
 }
 
 void ServerAddressDialog::cancel() { finish(std::nullopt); }
-
-void ServerAddressDialog::finish(std::optional<std::string> url) {
-  if (finished_) return;
-  finished_ = true;
-  Done done = std::move(done_);
-  hide();
-  if (done) done(std::move(url));
-  // Destroyed on a later turn: the caller of submit() may still be on this dialog's stack.
-  Glib::signal_idle().connect_once([this] { delete this; });
-}
-
-bool ServerAddressDialog::on_key_press_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) {
-    cancel();
-    return true;
-  }
-  return Gtk::Window::on_key_press_event(event);
-}
-
-bool ServerAddressDialog::on_delete_event(GdkEventAny*) {
-  cancel();
-  return true;
-}
 
 ServerAddressDialog* showServerAddressDialog(Gtk::Widget& context, const std::string& initial,
                                              ServerAddressDialog::Done done) {

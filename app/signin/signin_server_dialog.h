@@ -5,11 +5,12 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
-#include <gtkmm/window.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/ui_kit/ui_kit_dialogs.h"
 
 namespace qv::signin {
 
@@ -47,9 +48,8 @@ class SchemePicker : public Gtk::Button {
 
 // Asks for the company's server address; done gets the normalised URL, or none when cancelled.
 // done runs once, before the dialog is destroyed.
-class ServerAddressDialog : public Gtk::Window {
+class ServerAddressDialog : public ui::AnswerDialog<std::optional<std::string>> {
  public:
-  using Done = std::function<void(std::optional<std::string> url)>;
   ServerAddressDialog(Gtk::Window* parent, const std::string& initial, Done done);
   ~ServerAddressDialog() override;
 
@@ -64,22 +64,15 @@ class ServerAddressDialog : public Gtk::Window {
   // The status line's text as shown.
   std::string statusText() const { return status_->get_text(); }
 
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
-  bool on_delete_event(GdkEventAny* event) override;
-
  private:
   void onFieldChanged();
   void refreshStatus();
-  void finish(std::optional<std::string> url);
 
-  Done done_;
   Gtk::Entry field_;
   SchemePicker* picker_ = nullptr;
   Gtk::Label* statusIcon_ = nullptr;
   Gtk::Label* status_ = nullptr;
   std::optional<std::string> error_;
-  bool finished_ = false;
   bool editing_ = false;
 };
 

@@ -1,5 +1,5 @@
-// Small pieces of the sign-in screens: the rounded notice box, the caption above a field, the
-// entrance animation of the greeting and a widget-local style sheet.
+// Small pieces of the sign-in screens: the caption above a field and the entrance animation of
+// the greeting.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -8,25 +8,8 @@
 #include <string>
 
 #include "app/ui_kit/ui_kit_animation.h"
-#include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::signin {
-
-// Adds css (rules for the widget itself, written as "* { ... }") to widget's own style context.
-void applyCss(Gtk::Widget& widget, const std::string& css);
-
-// A rounded box in a background colour with an icon and a wrapped text in a text colour.
-class LoginNotice : public Gtk::Box {
- public:
-  LoginNotice(char32_t icon, const std::string& text, ui::AppColor textColour, ui::AppColor background);
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-// The amber notice of the root's message and the red one of the card's error.
-LoginNotice* makeMessageNotice(const std::string& text);
-LoginNotice* makeErrorNotice(const std::string& text);
 
 // The caption above a field: small, medium weight, the theme's text colour at 85 %.
 Gtk::Label* makeFieldCaption(const std::string& text);

@@ -139,10 +139,7 @@ SectionCard::SectionCard(const std::string& title, std::vector<Gtk::Widget*> chi
   for (Gtk::Widget* child : children) {
     if (!child) continue;
     if (!first) {
-      auto* divider = Gtk::make_managed<Gtk::Box>();
-      divider->set_size_request(-1, 1);
-      divider->get_style_context()->add_class("qv-divider");
-      card->pack_start(*divider, false, false);
+      card->pack_start(*buildDivider(), false, false);
       ++dividers_;
     }
     first = false;
@@ -151,6 +148,72 @@ SectionCard::SectionCard(const std::string& title, std::vector<Gtk::Widget*> chi
   pack_start(*card, false, false);
   set_margin_bottom(22);
   setAccessible(*this, title, AccessibleRole::section);
+}
+
+Gtk::Widget* buildDivider() {
+  auto* divider = Gtk::make_managed<Gtk::Box>();
+  divider->set_size_request(-1, 1);
+  divider->get_style_context()->add_class("qv-divider");
+  return divider;
+}
+
+Gtk::Widget* buildSettingRow(Gtk::Widget* leading, const std::string& title, const std::string& subtitle,
+                             std::vector<Gtk::Widget*> controls, Gtk::Widget* below) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->set_margin_start(16);
+  row->set_margin_end(14);
+  row->set_margin_top(12);
+  row->set_margin_bottom(12);
+  if (leading) {
+    leading->set_valign(Gtk::ALIGN_START);
+    leading->set_margin_top(2);
+    row->pack_start(*leading, false, false);
+  }
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+  auto* titleLabel = makeText(title, 13.5, 600, "qv-fg-text");
+  titleLabel->set_xalign(0);
+  texts->pack_start(*titleLabel, false, false);
+  if (!subtitle.empty()) {
+    auto* sub = makeText(subtitle, 12, 400, "qv-fg-muted");
+    sub->set_xalign(0);
+    sub->set_line_wrap(true);
+    sub->set_max_width_chars(60);
+    texts->pack_start(*sub, false, false);
+  }
+  if (below) texts->pack_start(*below, false, false);
+  row->pack_start(*texts, true, true);
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  buttons->set_valign(Gtk::ALIGN_CENTER);
+  for (Gtk::Widget* control : controls) buttons->pack_start(*control, false, false);
+  row->pack_end(*buttons, false, false);
+  setAccessible(*row, title, AccessibleRole::panel);
+  return row;
+}
+
+NoticeBox::NoticeBox(char32_t glyph, const std::string& text, AppColor textColour, AppColor background)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), text_(text) {
+  // The box paints its own rounded fill through its style (a plain box draws no background).
+  applyCss(*this, "* { background-color: " + background.css() + "; border-radius: 10px; padding: 10px 12px; }");
+  auto* mark = makeIcon(glyph, 16);
+  mark->set_valign(Gtk::ALIGN_START);
+  auto* label = makeText(text, 12.5, 500);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_xalign(0);
+  label->set_max_width_chars(40);
+  for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(mark), static_cast<Gtk::Widget*>(label)}) {
+    w->override_color(textColour.rgba());
+  }
+  pack_start(*mark, false, false);
+  pack_start(*label, true, true);
+}
+
+NoticeBox* buildMessageNotice(const std::string& text) {
+  return Gtk::make_managed<NoticeBox>(glyph::info, text, AppColor::fromHex("#8A5A00"), AppColor::fromHex("#FFF4D6"));
+}
+
+NoticeBox* buildErrorNotice(const std::string& text) {
+  return Gtk::make_managed<NoticeBox>(glyph::warning, text, AppColor::fromHex("#C01C28"), AppColor::fromHex("#FDE4E4"));
 }
 
 Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled) {

@@ -1,6 +1,6 @@
 // Theme building blocks and settings pieces: the theme-mode picker, the section label, the
-// shortcut hint, popup-menu entries and dividers, the panel decoration, the section card and the
-// compact action button.
+// shortcut hint, popup-menu entries and dividers, the panel decoration, the section card, the
+// divider, the setting row, the notice box and the compact action button.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -87,6 +87,27 @@ class SectionCard : public Gtk::Box {
  private:
   int dividers_ = 0;
 };
+
+// A 1 px line in the border colour, across its container.
+Gtk::Widget* buildDivider();
+
+// A settings row: an optional leading icon, a title over a muted subtitle (and what goes below
+// it), then the controls. The row's accessible name is its title.
+Gtk::Widget* buildSettingRow(Gtk::Widget* leading, const std::string& title, const std::string& subtitle,
+                             std::vector<Gtk::Widget*> controls, Gtk::Widget* below = nullptr);
+
+// A rounded box in a background colour with an icon and a wrapped text in a text colour.
+class NoticeBox : public Gtk::Box {
+ public:
+  NoticeBox(char32_t glyph, const std::string& text, AppColor textColour, AppColor background);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+// The amber notice (information) and the red one (an error).
+NoticeBox* buildMessageNotice(const std::string& text);
+NoticeBox* buildErrorNotice(const std::string& text);
 
 // The small text button of settings cards: filled (primary) or outlined on the surface colour.
 Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled);

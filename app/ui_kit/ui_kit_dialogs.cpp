@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -51,17 +52,45 @@ Gtk::Button* iconButton(char32_t glyph, double px, const std::string& tooltip) {
   return button;
 }
 
-void prepareModal(Gtk::Window& dialog, Gtk::Window* parent) {
-  dialog.set_modal(true);
-  dialog.set_decorated(false);
-  dialog.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-  dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  if (parent) dialog.set_transient_for(*parent);
-  dialog.get_style_context()->add_class("qv-dialog");
-  compactButtonTheme(dialog);
+}  // namespace
+
+void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
+  window.set_modal(true);
+  window.set_decorated(false);
+  window.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  window.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  if (parent) window.set_transient_for(*parent);
+  window.get_style_context()->add_class("qv-dialog");
+  compactButtonTheme(window);
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------------------------
+
+bool SelfClosingWindow::markFinished() {
+  if (finished_) return false;
+  finished_ = true;
+  return true;
+}
+
+void SelfClosingWindow::finishWith(const std::function<void()>& report) {
+  if (!markFinished()) return;
+  hide();
+  report();
+  Glib::signal_idle().connect_once([this] { delete this; });
+}
+
+bool SelfClosingWindow::on_key_press_event(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Escape) {
+    dismiss();
+    return true;
+  }
+  return Gtk::Window::on_key_press_event(event);
+}
+
+bool SelfClosingWindow::on_delete_event(GdkEventAny*) {
+  dismiss();
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -74,7 +103,7 @@ FormDialog::FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, Fo
       options_(std::move(options)),
       closed_(std::move(closed)),
       root_(Gtk::ORIENTATION_VERTICAL, 0) {
-  prepareModal(*this, parent);
+  prepareModalWindow(*this, parent);
   setAccessible(*this, title_, AccessibleRole::dialog);
   const int parentHeight = parent ? parent->get_allocated_height() : 900;
   const int maxHeight = maxHeightFor(parentHeight);
@@ -243,7 +272,7 @@ FormDialog* showFormDialog(Gtk::Widget& parent, FormBuilder body, char32_t glyph
 Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, const std::string& message,
                                std::function<void(bool)> done, const std::string& confirmLabel, bool destructive) {
   auto* dialog = new Gtk::Window();
-  prepareModal(*dialog, toplevelOf(parent));
+  prepareModalWindow(*dialog, toplevelOf(parent));
   setAccessible(*dialog, title, AccessibleRole::dialog);
   auto finished = std::make_shared<bool>(false);
   auto finish = [dialog, finished, done = std::move(done)](bool confirmed) {

@@ -1,4 +1,4 @@
-// Modal forms and confirmations, the password field, message bars, the age text, the window
+// Modal forms and confirmations, the self-closing dialog base, the password field, message bars, the age text, the window
 // classes and the module header and scroll helpers.
 #pragma once
 
@@ -24,6 +24,58 @@ namespace qv::ui {
 using FormSave = std::function<void(std::function<void(std::optional<std::string> failure)> done)>;
 // Builds the form (or side panel); rebuild re-runs the builders after the caller changed values.
 using FormBuilder = std::function<Gtk::Widget*(std::function<void()> rebuild)>;
+
+// Makes window a borderless modal dialog in the dialog style, centred over parent when given.
+void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent);
+
+// A modal window that ends once: the first finish hides it, runs its report and deletes the
+// window on a later turn (the finishing call may still be on the window's stack); later calls do
+// nothing. Escape and the window's close button dismiss it.
+class SelfClosingWindow : public Gtk::Window {
+ public:
+  bool finished() const { return finished_; }
+
+ protected:
+  void finishWith(const std::function<void()>& report);
+  // True the first time only: the window counts as finished from then on.
+  bool markFinished();
+  // What Escape and the close button do.
+  virtual void dismiss() = 0;
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_delete_event(GdkEventAny* event) override;
+
+ private:
+  bool finished_ = false;
+};
+
+// A self-closing window that hands done one answer; dismissing it answers noAnswer.
+template <class Answer>
+class AnswerDialog : public SelfClosingWindow {
+ public:
+  using Done = std::function<void(Answer)>;
+
+  // Ends the dialog with answer (once).
+  void finish(Answer answer) {
+    finishWith([this, &answer] {
+      Done done = std::move(done_);
+      if (done) done(std::move(answer));
+    });
+  }
+
+ protected:
+  AnswerDialog(Done done, Answer noAnswer) : done_(std::move(done)), noAnswer_(std::move(noAnswer)) {}
+  void dismiss() override { finish(noAnswer_); }
+  // For a destructor: a dialog destroyed from outside before it finished answers noAnswer.
+  void answerIfUnfinished() {
+    if (!markFinished() || !done_) return;
+    Done done = std::move(done_);
+    done(noAnswer_);
+  }
+
+ private:
+  Done done_;
+  Answer noAnswer_;
+};
 
 struct FormDialogOptions {
   std::optional<std::string> subtitle;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -280,9 +281,7 @@ Gtk::Widget* buildFormSectionHeader(char32_t glyph, const std::string& title, bo
   box->set_margin_top(first ? 0 : 20);
   box->set_margin_bottom(12);
   if (!first) {
-    auto* line = Gtk::make_managed<Gtk::Box>();
-    line->get_style_context()->add_class("qv-divider");
-    line->set_size_request(-1, 1);
+    auto* line = buildDivider();
     line->set_margin_bottom(16);
     box->pack_start(*line, false, false);
   }

@@ -71,6 +71,15 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::systemTable, 0xF04EB},    // table
       {glyph::toolkitStopped, 0xF0351},     // map-marker-off
       {glyph::toolkitPinFilled, 0xF0403},   // pin
+      {glyph::server, glyph::server},          // server
+      {glyph::lockFilled, glyph::lockFilled},  // lock
+      {glyph::lockOpen, glyph::lockOpen},      // lock-open-variant-outline
+      {glyph::qrCode, glyph::qrCode},          // qrcode
+      {glyph::password, glyph::password},      // form-textbox-password
+      {glyph::arrowRight, glyph::arrowRight},  // arrow-right
+      {glyph::timeUp, glyph::timeUp},          // timer-sand-complete
+      {glyph::cancel, glyph::cancel},          // cancel
+      {glyph::backspace, glyph::backspace},    // backspace-outline
   };
   return map;
 }

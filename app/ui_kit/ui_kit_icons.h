@@ -1,6 +1,7 @@
-// The application's icons: glyphs addressed by their own code points (U+E001 .. U+E137, and the
-// few code points of the toolkit's standard icon font), drawn from the Material Design Icons font
-// through one table. A code point keeps one meaning everywhere.
+// The application's icons: glyphs addressed by their own code points (U+E001 .. U+E137, the few
+// code points of the toolkit's standard icon font, and glyphs named by the icon font's own code
+// point), drawn from the Material Design Icons font through one table. A code point keeps one
+// meaning everywhere.
 #pragma once
 
 #include <string>
@@ -77,6 +78,16 @@ inline constexpr char32_t systemTable = 0xE0AC;
 // Code points of the toolkit's standard icon font.
 inline constexpr char32_t toolkitStopped = 0xF01DC;
 inline constexpr char32_t toolkitPinFilled = 0xE4F4;
+// Glyphs with no code point of their own, addressed by the icon font's code point.
+inline constexpr char32_t server = 0xF048B;
+inline constexpr char32_t lockFilled = 0xF033E;
+inline constexpr char32_t lockOpen = 0xF0FC7;
+inline constexpr char32_t qrCode = 0xF0432;
+inline constexpr char32_t password = 0xF07F5;
+inline constexpr char32_t arrowRight = 0xF0054;
+inline constexpr char32_t timeUp = 0xF199F;
+inline constexpr char32_t cancel = 0xF073A;
+inline constexpr char32_t backspace = 0xF0B5C;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -309,4 +309,10 @@ Brightness signInTheme(const Gtk::Widget& context, bool lateNightSlot) {
   return lateNightSlot ? Brightness::dark : brightnessOf(context);
 }
 
+void applyCss(Gtk::Widget& widget, const std::string& css) {
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(css);
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
 }  // namespace qv::ui

@@ -32,6 +32,10 @@ void installAppTheme(Brightness brightness);
 // The brightness installed last.
 Brightness installedBrightness();
 
+// Adds css (rules for the widget itself, written as "* { ... }") to widget's own style context,
+// above the application sheet.
+void applyCss(Gtk::Widget& widget, const std::string& css);
+
 // Makes the buttons inside widget compact (dialogs and side panels wrap their content in it).
 void compactButtonTheme(Gtk::Widget& widget);
 // The brightness the sign-in screen is built under: dark in the late-night slot, else the

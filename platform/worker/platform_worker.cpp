@@ -1,7 +1,10 @@
 #include "platform/worker/platform_worker.h"
 
+#include <gio/gio.h>
+#include <libsoup/soup.h>
 #include <pthread.h>
 
+#include <mutex>
 #include <utility>
 
 #include "platform/errors/platform_errors.h"
@@ -56,7 +59,32 @@ WorkerThread::WorkerThread(std::string name)
       context_(g_main_context_new()),
       loop_(g_main_loop_new(context_, FALSE)) {}
 
+namespace {
+
+// GLib can deadlock when two threads register the same types for the first time at once (a
+// class being set up on one thread needs GTask while another registers GTask). Types every
+// worker uses are registered once, by the thread that starts the first worker.
+void registerSharedTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    g_type_ensure(G_TYPE_TASK);
+    g_type_ensure(G_TYPE_CANCELLABLE);
+    g_type_ensure(G_TYPE_SOCKET_CLIENT);
+    g_type_ensure(G_TYPE_SOCKET_CONNECTION);
+    g_type_ensure(G_TYPE_TCP_CONNECTION);
+    g_type_ensure(G_TYPE_INET_SOCKET_ADDRESS);
+    g_type_ensure(G_TYPE_FILE_INPUT_STREAM);
+    g_type_ensure(G_TYPE_MEMORY_INPUT_STREAM);
+    // Setting up the HTTP classes pulls in most of the above; done here, before any worker.
+    g_type_class_unref(g_type_class_ref(SOUP_TYPE_SESSION));
+    g_type_class_unref(g_type_class_ref(SOUP_TYPE_MESSAGE));
+  });
+}
+
+}  // namespace
+
 std::unique_ptr<WorkerThread> WorkerThread::spawn(std::string name, Entry entry) {
+  registerSharedTypes();
   std::unique_ptr<WorkerThread> worker(new WorkerThread(std::move(name)));
   WorkerThread* self = worker.get();
   worker->thread_ = std::thread([self, entry = std::move(entry)]() mutable { self->run(std::move(entry)); });

@@ -45,17 +45,5 @@ TEST(PinRulesTest, WrongEntryAndWaitTexts) {
   }
 }
 
-TEST(PinRulesTest, OnlyLateHoursAreTheNightSlot) {
-  using core::LoginTimeSlot;
-  const LoginTimeSlot byHour[24] = {
-      LoginTimeSlot::lateNight, LoginTimeSlot::lateNight, LoginTimeSlot::lateNight, LoginTimeSlot::lateNight,
-      LoginTimeSlot::lateNight, LoginTimeSlot::morning,   LoginTimeSlot::morning,   LoginTimeSlot::morning,
-      LoginTimeSlot::morning,   LoginTimeSlot::morning,   LoginTimeSlot::morning,   LoginTimeSlot::noon,
-      LoginTimeSlot::noon,      LoginTimeSlot::afternoon, LoginTimeSlot::afternoon, LoginTimeSlot::afternoon,
-      LoginTimeSlot::afternoon, LoginTimeSlot::afternoon, LoginTimeSlot::evening,   LoginTimeSlot::evening,
-      LoginTimeSlot::evening,   LoginTimeSlot::evening,   LoginTimeSlot::lateNight, LoginTimeSlot::lateNight};
-  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(timeSlotForHour(hour), byHour[hour]) << hour;
-}
-
 }  // namespace
 }  // namespace qv::security

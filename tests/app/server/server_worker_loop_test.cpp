@@ -242,6 +242,22 @@ TEST_F(WorkerLoopTest, ConversationTagsAndTheirIntentAreStoredTogether) {
   }
 }
 
+TEST_F(WorkerLoopTest, SettingsAreSavedAndReadThroughTheClient) {
+  const auto load = [&](const std::string& key) {
+    std::optional<Outcome> read;
+    client->loadSetting(key, [&](Outcome outcome) { read = std::move(outcome); });
+    EXPECT_TRUE(pumpUntil([&] { return read.has_value(); }, nullptr, kWaitGuardSeconds));
+    return read;
+  };
+  EXPECT_TRUE(load("ui.theme")->value.is_null()) << "a key never written has no value";
+  std::optional<Outcome> saved;
+  client->saveSetting("ui.theme", "dark", [&](Outcome outcome) { saved = std::move(outcome); });
+  ASSERT_TRUE(pumpUntil([&] { return saved.has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_TRUE(saved->ok());
+  client->saveSetting("ui.theme", "light");
+  EXPECT_EQ(load("ui.theme")->value, "light") << "the later write wins";
+}
+
 TEST_F(WorkerLoopTest, AWorkerStuckInASerialJobIsEndedThreeSecondsAfterStop) {
   server.script(Json::parse(R"([{"path": "/api/v1/app/api-chat", "silent": true}])"));
   std::optional<Outcome> presets, queued;

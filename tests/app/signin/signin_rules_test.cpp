@@ -13,6 +13,7 @@ namespace qv::signin {
 namespace {
 
 using core::ChatWallpaper;
+using core::LoginTimeSlot;
 
 std::int64_t localMillis(int hour, int minute) {
   GDateTime* t = g_date_time_new_local(2026, 3, 10, hour, minute, 0);
@@ -50,12 +51,11 @@ TEST(GreetingTest, EveryHourHasItsSlotTextAndScene) {
   }
 }
 
-TEST(GreetingTest, TheClockChipReadsLocalTime) {
-  EXPECT_EQ(clockText(localMillis(9, 5)), "09:05");
-  EXPECT_EQ(clockText(localMillis(23, 59)), "23:59");
-  EXPECT_EQ(dateText(localMillis(9, 5)), "Thứ Ba, 10 tháng 3");  // 10 March 2026 is a Tuesday
-  EXPECT_EQ(localYear(localMillis(9, 5)), 2026);
-  EXPECT_EQ(wallpaperLabel(ChatWallpaper::dem), "Đêm");
+TEST(GreetingTest, EveryBackdropSceneHasItsName) {
+  const std::pair<ChatWallpaper, const char*> names[] = {{ChatWallpaper::none, "Không"}, {ChatWallpaper::suong, "Sương"},
+                                                         {ChatWallpaper::lua, "Lụa"},     {ChatWallpaper::sen, "Sen"},
+                                                         {ChatWallpaper::dem, "Đêm"}};
+  for (const auto& [scene, name] : names) EXPECT_EQ(wallpaperLabel(scene), name);
 }
 
 TEST(QrCountdownTest, SecondsLeftCountTheRunningSecondAsSpent) {

@@ -1,0 +1,65 @@
+#include "app/core/core_clock_text.h"
+
+#include <glib.h>
+
+#include <cstdio>
+
+#include "app/core/core_date_symbols.h"
+#include "app/core/core_language.h"
+
+namespace qv::core {
+namespace {
+
+// The local date-time of a moment; the caller unrefs it.
+GDateTime* localTime(std::int64_t epochMillis) { return g_date_time_new_from_unix_local(epochMillis / 1000); }
+
+}  // namespace
+
+LoginTimeSlot timeSlotForHour(int hour) {
+  if (hour >= 5 && hour <= 10) return LoginTimeSlot::morning;
+  if (hour >= 11 && hour <= 12) return LoginTimeSlot::noon;
+  if (hour >= 13 && hour <= 17) return LoginTimeSlot::afternoon;
+  if (hour >= 18 && hour <= 21) return LoginTimeSlot::evening;
+  return LoginTimeSlot::lateNight;
+}
+
+LocalMinute localMinute(std::int64_t epochMillis) {
+  GDateTime* t = localTime(epochMillis);
+  const LocalMinute m{g_date_time_get_hour(t), g_date_time_get_minute(t)};
+  g_date_time_unref(t);
+  return m;
+}
+
+int localHour(std::int64_t epochMillis) { return localMinute(epochMillis).hour; }
+
+int localYear(std::int64_t epochMillis) {
+  GDateTime* t = localTime(epochMillis);
+  const int year = g_date_time_get_year(t);
+  g_date_time_unref(t);
+  return year;
+}
+
+std::string clockText(std::int64_t epochMillis) {
+  const LocalMinute m = localMinute(epochMillis);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", m.hour % 100, m.minute % 100);
+  return text;
+}
+
+std::string longDateText(std::int64_t epochMillis) {
+  const DateSymbols& symbols = dateSymbolsFor(currentLanguageCode());
+  GDateTime* t = localTime(epochMillis);
+  const int weekday = g_date_time_get_day_of_week(t);  // 1 = Monday
+  const int day = g_date_time_get_day_of_month(t);
+  const int month = g_date_time_get_month(t);
+  g_date_time_unref(t);
+  const std::string text = symbols.weekdays[static_cast<std::size_t>(weekday - 1)] + ", " + std::to_string(day) +
+                           " " + symbols.months[static_cast<std::size_t>(month - 1)];
+  // Upper-case the first character, whatever its byte length.
+  const gunichar first = g_utf8_get_char(text.c_str());
+  char upper[8];
+  const int n = g_unichar_to_utf8(g_unichar_toupper(first), upper);
+  return std::string(upper, static_cast<std::size_t>(n)) + g_utf8_next_char(text.c_str());
+}
+
+}  // namespace qv::core
