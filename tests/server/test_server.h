@@ -61,4 +61,7 @@ class TestServer {
   bool tls_ = false;
 };
 
+// A loopback port that was free a moment ago: nothing listens there, so connections are refused.
+int closedLoopbackPort();
+
 }  // namespace qv::test

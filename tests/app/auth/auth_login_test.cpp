@@ -203,7 +203,7 @@ TEST_F(LoginTest, AnEmptyLoginOrPasswordSendsNothing) {
 }
 
 TEST_F(LoginTest, ARefusedConnectionGivesTheConnectionText) {
-  auto result = login("lan@example.vn", "pw", "http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  auto result = login("lan@example.vn", "pw", "http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/");
   ASSERT_TRUE(result.failure.has_value());
   EXPECT_EQ(result.failure->message, "Không kết nối được máy chủ. Kiểm tra lại địa chỉ hoặc mạng.");
 }

@@ -80,7 +80,7 @@ TEST_F(QrTest, ARefusedTicketGivesItsText) {
 }
 
 TEST_F(QrTest, ATicketWithoutAnAnswerGivesTheConnectionText) {
-  auto result = createTicket("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  auto result = createTicket("http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/");
   ASSERT_TRUE(result.failure.has_value());
   EXPECT_EQ(result.failure->message, "Không kết nối được máy chủ. Kiểm tra lại địa chỉ hoặc mạng.");
 }
@@ -159,7 +159,7 @@ TEST_F(QrTest, EveryPollAnswerGivesItsPhase) {
 
 TEST_F(QrTest, APollWithoutAnAnswerIsStillWaiting) {
   const QrTicket ticket{"x", "p", clock_.nowMillis() + 120'000};
-  EXPECT_EQ(poll(ticket, "http://127.0.0.1:" + std::to_string(closedPort()) + "/"), QrPollResult{});
+  EXPECT_EQ(poll(ticket, "http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/"), QrPollResult{});
 }
 
 TEST(QrTexts, PhasesThatStopTheCodeHaveALine) {

@@ -42,7 +42,7 @@ TEST_F(SessionTest, LogoutIgnoresRefusalsAndUnreachableServers) {
   answer(kLogoutPath, 500, {{"status", "error"}});
   logout(deviceAccount());
   StoredSession elsewhere = deviceAccount();
-  elsewhere.baseUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+  elsewhere.baseUrl = "http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/";
   logout(elsewhere);
   EXPECT_EQ(server.requests().size(), 1u);
 }
@@ -133,7 +133,7 @@ TEST_F(SessionTest, RevokingWithoutDeviceSignInSendsNothing) {
 
 TEST_F(SessionTest, ARevokeWithoutAnAnswerFailsWithTheTransportsOwnText) {
   StoredSession account = deviceAccount();
-  account.baseUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+  account.baseUrl = "http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/";
   auto result = revoke(account);
   ASSERT_FALSE(result.ok());
   EXPECT_FALSE(result.failure.has_value());

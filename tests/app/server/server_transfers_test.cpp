@@ -2,9 +2,6 @@
 // in "tmp", the replies and the log line, against the scripted server with real files.
 #include "app/server/server_transfers.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -23,18 +20,6 @@ using test::writeFile;
 
 constexpr const char* kPauseLine = "Không tới được máy chủ — tạm dừng gọi API, tự thử lại khi có mạng";
 
-// A loopback port with nothing listening: connections to it are refused.
-int closedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 class TransfersTest : public test::TransferTestBase {
  protected:
@@ -239,7 +224,7 @@ TEST_F(TransfersTest, AFailedDownloadLeavesTheTargetAsItWas) {
 }
 
 TEST_F(TransfersTest, AConnectionErrorCountsForTheGateAndLogsOnce) {
-  start("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  start("http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/");
 
   std::optional<WorkerReply> first = download("files/a.bin", "a.bin");
   ASSERT_TRUE(first);
@@ -262,7 +247,7 @@ TEST_F(TransfersTest, AConnectionErrorCountsForTheGateAndLogsOnce) {
 }
 
 TEST_F(TransfersTest, AOneWayRequestIsNeverAnswered) {
-  start("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  start("http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/");
   struct Case {
     const char* name;
     WorkerRequest request;

@@ -29,21 +29,6 @@ constexpr const char* kTaskModule = "api/v1/app/api-task";
 
 Json envelope(Json data) { return {{"status", "success"}, {"data", std::move(data)}}; }
 
-// A loopback port that was free a moment ago: nothing listens there.
-int deadPort() {
-  GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
-  g_socket_bind(socket, any, TRUE, nullptr);
-  auto* bound = G_INET_SOCKET_ADDRESS(g_socket_get_local_address(socket, nullptr));
-  const int port = g_inet_socket_address_get_port(bound);
-  g_object_unref(bound);
-  g_object_unref(any);
-  g_object_unref(loopback);
-  g_socket_close(socket, nullptr);
-  g_object_unref(socket);
-  return port;
-}
 
 // Lines of a log file without their times.
 std::vector<std::string> logLines(const std::filesystem::path& file) {
@@ -284,7 +269,7 @@ TEST_F(WorkerLoopTest, AWorkerStuckInASerialJobIsEndedThreeSecondsAfterStop) {
 
 class DeadServerLoopTest : public WorkerLoopTest {
  protected:
-  DeadServerLoopTest() : WorkerLoopTest("http://127.0.0.1:" + std::to_string(deadPort()) + "/") {}
+  DeadServerLoopTest() : WorkerLoopTest("http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/") {}
 };
 
 TEST_F(DeadServerLoopTest, ARefusedConnectionClosesTheGateAndTheNextCallIsRefusedAsANetworkFailure) {
