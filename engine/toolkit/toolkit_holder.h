@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/toolkit/toolkit_holder_state.h"
@@ -63,11 +64,38 @@ class Ref {
   // computed value started: a timer, a request whose answer must then be dropped).
   void onDispose(std::function<void()> fn);
 
+  // The value this holder had before the computation now running (none the first time), so a
+  // reloading holder can keep showing it.
+  template <class T>
+  std::optional<T> previous() const {
+    return static_cast<detail::State<T>&>(*computing_).value;
+  }
+
+  // A function that replaces the computing holder's value later (the answer of a request, a row
+  // of a watched query); listeners hear of it as of any change. It does nothing once the holder
+  // has computed again or its scope is disposed. T must be the holder's type. Interface thread.
+  template <class T>
+  std::function<void(T)> emitter() {
+    auto current = std::make_shared<bool>(true);
+    onDispose([current] { *current = false; });
+    std::weak_ptr<detail::StateBase> weak = computing_->weak_from_this();
+    return [current, weak](T value) {
+      if (!*current) return;
+      auto state = weak.lock();
+      if (!state || state->disposed) return;
+      emitLate(*state, [&](detail::StateBase& base) {
+        return static_cast<detail::State<T>&>(base).assign(std::move(value));
+      });
+    };
+  }
+
  private:
   friend class Scope;
   Ref(Scope& context, detail::StateBase& computing) : context_(&context), computing_(&computing) {}
   // The fresh state of holder; with watch, the computing holder depends on it from now on.
   detail::StateBase& resolve(const HolderBase& holder, bool watch);
+  // Stores a late value with assign and tells listeners and dependents when it changed.
+  static void emitLate(detail::StateBase& state, const std::function<bool(detail::StateBase&)>& assign);
 
   Scope* context_;
   detail::StateBase* computing_;

@@ -136,6 +136,14 @@ HolderOverride keepLocal(const HolderBase& holder) {
 
 void Ref::onDispose(std::function<void()> fn) { computing_->disposers.push_back(std::move(fn)); }
 
+void Ref::emitLate(StateBase& state, const std::function<bool(StateBase&)>& assign) {
+  detail::Batch batch;
+  // A late value replaces an error the last computation left.
+  bool hadError = static_cast<bool>(state.error);
+  state.error = nullptr;
+  if (assign(state) || hadError) Scope::propagate(state, true);
+}
+
 StateBase& Ref::resolve(const HolderBase& holder, bool watch) {
   auto& stack = computingStack();
   if (std::find(stack.begin(), stack.end(), &holder) != stack.end()) {

@@ -135,6 +135,11 @@ void View::watchHolder(const HolderBase& holder) {
   watches_.push_back(scope().listenAny(holder, [this] { markDirty(); }));
 }
 
+void View::watchSubscription(Subscription subscription) {
+  if (!keyed_.building()) throw std::logic_error("watch is only for build()");
+  watches_.push_back(std::move(subscription));
+}
+
 void View::rebuild(unsigned pass) {
   dirty_ = false;
   lastPass_ = pass;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_notifier.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv {
@@ -61,6 +62,13 @@ class View : public Gtk::Bin {
     return scope().read(holder);
   }
 
+  // The notifier's value; this view rebuilds when it changes. Only inside build().
+  template <class T>
+  T watch(ValueNotifier<T>& notifier) {
+    watchSubscription(notifier.listen([this](const T&) { markDirty(); }));
+    return notifier.value();
+  }
+
   // The widget kept under key: made by factory in the first build that asks for it, then the same
   // widget in every rebuild that asks again (so typed text, cursor, scroll position and focus
   // survive). A key not asked for in a rebuild is dropped with its widget. Only inside build().
@@ -78,6 +86,7 @@ class View : public Gtk::Bin {
 
  private:
   void watchHolder(const HolderBase& holder);
+  void watchSubscription(Subscription subscription);
   void rebuild(unsigned pass);
   int viewDepth() const;
 

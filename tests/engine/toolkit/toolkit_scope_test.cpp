@@ -298,5 +298,36 @@ TEST(ScopeDispose, DisposingAnAccountLeavesTheRootWorking) {
   EXPECT_TRUE(root.read(countIsEvenProvider));
 }
 
+// A loader that answers later: the test holds the emitters it was given.
+std::vector<std::function<void(std::string)>> pendingAnswers;
+const Holder<std::string> lateAnswerProvider{"lateAnswerProvider", [](Ref& ref) {
+                                               ref.watch(countProvider);
+                                               pendingAnswers.push_back(ref.emitter<std::string>());
+                                               return ref.previous<std::string>().value_or("loading");
+                                             }};
+const Holder<std::string> shoutedAnswerProvider{
+    "shoutedAnswerProvider", [](Ref& ref) { return ref.watch(lateAnswerProvider) + "!"; }};
+
+TEST(ScopeLateValues, AnswerReachesListenersAndDependentsAndStaleAnswersAreDropped) {
+  pendingAnswers.clear();
+  Scope root;
+  std::vector<std::string> heard;
+  auto subscription = root.listen(shoutedAnswerProvider, [&](const std::string& value) { heard.push_back(value); });
+  EXPECT_EQ(root.read(shoutedAnswerProvider), "loading!");
+  ASSERT_EQ(pendingAnswers.size(), 1u);
+  pendingAnswers[0]("first");
+  EXPECT_EQ(root.read(lateAnswerProvider), "first");
+  // A reload keeps the previous value until its own answer comes; the older load's answer is dropped.
+  root.set(countProvider, 1);
+  ASSERT_EQ(pendingAnswers.size(), 2u);
+  EXPECT_EQ(root.read(lateAnswerProvider), "first");
+  pendingAnswers[0]("too late");
+  EXPECT_EQ(root.read(lateAnswerProvider), "first");
+  pendingAnswers[1]("second");
+  EXPECT_EQ(heard, (std::vector<std::string>{"first!", "second!"}));
+  root.dispose();
+  pendingAnswers[1]("after dispose");  // nothing happens
+}
+
 }  // namespace
 }  // namespace qv

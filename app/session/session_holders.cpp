@@ -1,0 +1,30 @@
+#include "app/session/session_holders.h"
+
+#include "app/server/server_api_client.h"
+#include "app/server/server_connection_state.h"
+#include "app/session/session_account.h"
+
+namespace qv::session {
+
+const Holder<std::shared_ptr<const server::ApiClient>> apiClientProvider{
+    "apiClientProvider", [](Ref& ref) {
+      AccountSession* session = ref.watch(sessionProvider);
+      return std::make_shared<const server::ApiClient>(session->database(), session->worker());
+    }};
+
+const Holder<store::ChatDatabase*> chatDatabaseProvider{
+    "chatDatabaseProvider", [](Ref& ref) { return &ref.watch(sessionProvider)->database(); }};
+
+const Holder<server::WorkerHandle*> workerProvider{"workerProvider",
+                                                   [](Ref& ref) { return &ref.watch(sessionProvider)->worker(); }};
+
+const Holder<std::optional<bool>> serverConnectedProvider{
+    "serverConnectedProvider", [](Ref& ref) -> std::optional<bool> {
+      auto state = std::make_shared<server::ConnectionState>(*ref.watch(workerProvider));
+      auto emit = ref.emitter<std::optional<bool>>();
+      int id = state->listen([emit](bool connected) { emit(connected); });
+      ref.onDispose([state, id] { state->unlisten(id); });
+      return state->value();
+    }};
+
+}  // namespace qv::session

@@ -1,0 +1,65 @@
+// The holders that only the root can fill, and the ones every feature derives from the open
+// account. The root gives each open account its own scope (a child of the root scope) that
+// overrides the root-only holders; reading one anywhere else fails with
+// "<name> phải được override".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/core/core_app_state.h"
+#include "app/core/core_stored_session.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_holder.h"
+#include "engine/toolkit/toolkit_notifier.h"
+
+namespace qv::server {
+class ApiClient;
+class WorkerHandle;
+}  // namespace qv::server
+namespace qv::store {
+class ChatDatabase;
+}
+
+namespace qv::session {
+
+class AccountSession;
+
+// What screens may do with the signed-in accounts of this machine.
+struct AccountActions {
+  std::function<void()> lockNow;                                 // only with a PIN
+  std::function<std::vector<core::StoredSession>()> listAccounts;  // the saved list, in order
+  std::function<void(const core::StoredSession&)> switchTo;
+  std::function<void()> addAccount;  // closes the session and shows an empty login screen
+  std::function<void(bool wipe)> logout;
+};
+
+using AccountActionsPtr = std::shared_ptr<const AccountActions>;
+using LogoutAction = std::shared_ptr<const std::function<void()>>;
+using ThemeModeNotifier = ValueNotifier<ui::ThemeMode>;
+using WallpaperNotifier = ValueNotifier<core::ChatBackground>;
+
+// ---- Root-only (the root overrides them)
+// The open session; only while one is open.
+inline const Holder<AccountSession*> sessionProvider{"sessionProvider"};
+// Logs out without deleting this machine's data; only while a session is open.
+inline const Holder<LogoutAction> logoutProvider{"logoutProvider"};
+inline const Holder<AccountActionsPtr> accountActionsProvider{"accountActionsProvider"};
+// Always supplied by the root; the root stores every change in the state file.
+inline const Holder<std::shared_ptr<ThemeModeNotifier>> themeModeProvider{"themeModeProvider"};
+inline const Holder<std::shared_ptr<WallpaperNotifier>> chatWallpaperProvider{"chatWallpaperProvider"};
+
+// ---- Derived from the open session (one per account scope)
+// The facade of the account's server API, made anew with each session.
+extern const Holder<std::shared_ptr<const server::ApiClient>> apiClientProvider;
+// The interface thread's view of the account database.
+extern const Holder<store::ChatDatabase*> chatDatabaseProvider;
+// The sync worker of the open session.
+extern const Holder<server::WorkerHandle*> workerProvider;
+// The sync worker's connection flag: none until the first answer (ask once, wait at most 2 s),
+// then every pushed change. Screens take none as connected.
+extern const Holder<std::optional<bool>> serverConnectedProvider;
+
+}  // namespace qv::session

@@ -1,0 +1,27 @@
+// The dialogs the shell opens over itself. The settings window, the quick search and the
+// quick-reply manager come with their own sections; until then these open small stand-in
+// windows that say so.
+#pragma once
+
+#include "app/core/core_enums.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace qv::shell {
+
+// The settings window at a page (the shortcut opens it at general).
+void openSettingsWindow(Gtk::Widget& context, core::SettingsSection page = core::SettingsSection::general);
+// The quick search over local conversations and messages: 620 px wide at the top centre.
+void openQuickSearch(Gtk::Widget& context);
+// The quick-reply templates manager.
+void showQuickRepliesManager(Gtk::Widget& context);
+// The chat wallpaper picker ("Hình nền chat"), editing the root's wallpaper holder
+// (shell_wallpaper_picker.cpp).
+void showWallpaperPicker(Gtk::Widget& context);
+// Asks with the log-out dialog; confirming logs out through the account actions with the
+// dialog's wipe choice (shell_account_menu.cpp).
+void confirmAndLogout(Gtk::Widget& context);
+
+}  // namespace qv::shell

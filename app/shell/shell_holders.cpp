@@ -1,0 +1,24 @@
+#include "app/shell/shell_holders.h"
+
+namespace qv::shell {
+
+int bumpRefresh(Scope& scope, const StateHolder<int>& counter) {
+  const int previous = scope.read(counter);
+  scope.set(counter, previous + 1);
+  return previous;
+}
+
+std::vector<HolderOverride> shellAccountLocals() {
+  std::vector<HolderOverride> locals;
+  for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
+           &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
+           &conversationFilterProvider, &selectedLabelProvider, &conversationListProvider, &taskRefreshProvider,
+           &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
+           &aiRefreshProvider, &marketingRefreshProvider, &notificationUnreadCountProvider,
+           &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
+    locals.push_back(keepLocal(*holder));
+  }
+  return locals;
+}
+
+}  // namespace qv::shell

@@ -1,0 +1,114 @@
+// The state the main shell's parts share. Settable holders here are kept per account: the root's
+// account scope keeps its own copy of each (shellAccountLocals), so every session starts afresh.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/core_enums.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "engine/toolkit/toolkit_holder.h"
+#include "engine/toolkit/toolkit_scope.h"
+#include "platform/json/platform_json.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace qv::shell {
+
+// ---- Where the shell is
+inline const StateHolder<core::NavSection> currentSectionProvider{"currentSectionProvider", core::NavSection::chats};
+inline const StateHolder<std::optional<std::string>> openConversationIdProvider{"openConversationIdProvider",
+                                                                                std::nullopt};
+inline const StateHolder<bool> infoPanelOpenProvider{"infoPanelOpenProvider", false};
+
+// Collapse flags of the chats section, kept in the settings "ui.chat.sidebar_collapsed" and
+// "ui.chat.list_collapsed" ("1" collapsed, anything else not).
+struct ChatPaneLayout {
+  bool sidebarCollapsed = false;
+  bool listCollapsed = false;
+  bool operator==(const ChatPaneLayout&) const = default;
+};
+inline const StateHolder<ChatPaneLayout> chatPaneLayoutProvider{"chatPaneLayoutProvider", ChatPaneLayout{}};
+inline constexpr const char* kSidebarCollapsedKey = "ui.chat.sidebar_collapsed";
+inline constexpr const char* kListCollapsedKey = "ui.chat.list_collapsed";
+
+// ---- The conversation list's choices (the list itself comes with the chat panes)
+inline const StateHolder<core::ConversationFilter> conversationFilterProvider{"conversationFilterProvider",
+                                                                              core::ConversationFilter::all};
+inline const StateHolder<std::optional<std::string>> selectedLabelProvider{"selectedLabelProvider", std::nullopt};
+// The conversation ids as the list shows them; none until the list's first result.
+inline const StateHolder<std::optional<std::vector<std::string>>> conversationListProvider{
+    "conversationListProvider", std::nullopt};
+
+// ---- Refresh counters: a change is the signal to load again. bumpRefresh returns the previous value.
+inline const StateHolder<int> taskRefreshProvider{"taskRefreshProvider", 0};
+inline const StateHolder<int> salesRefreshProvider{"salesRefreshProvider", 0};
+inline const StateHolder<int> careRefreshProvider{"careRefreshProvider", 0};
+inline const StateHolder<int> approvalsRefreshProvider{"approvalsRefreshProvider", 0};
+inline const StateHolder<int> documentsRefreshProvider{"documentsRefreshProvider", 0};
+inline const StateHolder<int> aiRefreshProvider{"aiRefreshProvider", 0};
+inline const StateHolder<int> marketingRefreshProvider{"marketingRefreshProvider", 0};
+int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
+
+// ---- What later sections fill in (until then they keep their initial values)
+// Unread notifications, as the notification centre reports them.
+inline const StateHolder<int> notificationUnreadCountProvider{"notificationUnreadCountProvider", 0};
+// The state of each order waiting in the offline order queue ("synced" once it reached the server).
+inline const StateHolder<std::vector<std::string>> offlineOrderQueueProvider{"offlineOrderQueueProvider", {}};
+// The chosen point-of-sale store.
+inline const StateHolder<std::optional<std::string>> selectedStoreIdProvider{"selectedStoreIdProvider",
+                                                                             std::nullopt};
+
+// The call centre as the rail sees it.
+struct CallCenterState {
+  bool loaded = false;
+  bool enabled = false;
+  Json permissions = Json::object();  // the rail reads "module"
+  std::string agentStatus = "offline";
+  Json stats = Json::object();
+  Json dispositions = Json::array();
+  Json phoneDevices = Json::array();
+  std::optional<core::CallPhase> callPhase;  // the current call's phase, none without a call
+  std::string error;
+  bool operator==(const CallCenterState&) const = default;
+};
+inline const StateHolder<CallCenterState> callCenterProvider{"callCenterProvider", CallCenterState{}};
+
+// ---- Module summaries (shell_summaries.cpp): a map, or none when the module is not available.
+using Summary = std::optional<Json>;
+extern const Holder<Summary> tasksSummaryProvider;  // never none: an empty map instead
+extern const Holder<Summary> salesSummaryProvider;
+extern const Holder<Summary> careSummaryProvider;
+extern const Holder<Summary> approvalsSummaryProvider;
+extern const Holder<Summary> documentsSummaryProvider;
+extern const Holder<Summary> channelsSummaryProvider;
+extern const Holder<Summary> marketingAccessProvider;
+extern const Holder<Summary> mktoolsAccessProvider;
+
+// The service that reloads the summaries and the call-centre bootstrap when the server connection
+// comes back (or becomes known as up at least 6 s after it was made); it works while observed.
+extern const Holder<int> refetchModulesWhenOnline;
+
+// ---- Local counts (shell_nav_counts.cpp)
+// Unread messages of conversations that are neither muted nor hidden; 0 until the first result.
+extern const Holder<int> unreadTotalProvider;
+// Ids of the pinned conversations, most recently pinned first, at most 9.
+extern const Holder<std::vector<std::string>> pinnedConversationsProvider;
+
+// ---- Labels of the stored conversations (shell_inbox_labels.cpp)
+extern const Holder<std::vector<std::pair<std::string, int>>> labelCountsProvider;  // most frequent first
+extern const Holder<std::map<std::string, ui::AppColor>> labelColorsProvider;         // by lower-cased name
+
+// Every settable holder above, kept separately by each account scope.
+std::vector<HolderOverride> shellAccountLocals();
+
+// Flips keep-on-top, stores the choice and applies it to the window (shell_shortcuts.cpp).
+void toggleAlwaysOnTop(Scope& scope);
+
+}  // namespace qv::shell
