@@ -235,6 +235,8 @@ void RealtimeSocket::onEvent(std::uint64_t g, const std::string& name, const Jso
 
 void RealtimeSocket::handleAuthError(const std::string& code) {
   ++generation_;
+  // A refusal of the join ends that attempt.
+  connecting_ = false;
   setConnected(false);
   closeSocket();
   if (disposed_ || keeper_.sessionEnded()) return;

@@ -133,7 +133,7 @@ class SyncWorker {
   }
 
   void onCommand(Json message) {
-    auto envelope = WorkerEnvelope::fromJson(message);
+    auto envelope = WorkerEnvelope::fromJson(std::move(message));
     if (!envelope || shutDown_) return;
     queue_.push_back(std::move(*envelope));
     pump();

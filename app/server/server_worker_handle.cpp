@@ -80,7 +80,7 @@ void WorkerHandle::spawnWith(WorkerBody body, std::function<void(std::unique_ptr
           if (ready) ready(std::move(made));
           return;
         }
-        handle->onMessage(message);
+        handle->onMessage(std::move(message));
       },
       handle->context_);
 
@@ -129,8 +129,8 @@ int WorkerHandle::listenEvents(EventListener listener) {
 
 void WorkerHandle::unlistenEvents(int id) { listeners_.erase(id); }
 
-void WorkerHandle::onMessage(const Json& message) {
-  if (auto reply = WorkerReply::fromJson(message)) {
+void WorkerHandle::onMessage(Json message) {
+  if (auto reply = WorkerReply::fromJson(std::move(message))) {
     auto it = pending_.find(reply->requestId);
     if (it == pending_.end()) return;
     auto [done, expected] = std::move(it->second);
@@ -144,6 +144,7 @@ void WorkerHandle::onMessage(const Json& message) {
     if (done) done(std::move(outcome));
     return;
   }
+  // Not a reply: fromJson left message untouched.
   if (auto event = WorkerEvent::fromJson(message)) {
     if (stopped_) return;
     // A listener may add or remove listeners; those changes apply from the next event.

@@ -73,7 +73,7 @@ class WorkerHandle {
   std::int64_t nextId() const { return nextId_; }
 
   // The listener of the reply port (handshake, replies, events); public for tests.
-  void onMessage(const Json& message);
+  void onMessage(Json message);
 
   struct State;  // internal
 

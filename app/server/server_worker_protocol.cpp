@@ -38,9 +38,17 @@ const char* eventName(WorkerEventKind kind) {
 Json WorkerRequest::toJson() const { return Json{{"kind", kind}, {"fields", fields}}; }
 
 std::optional<WorkerRequest> WorkerRequest::fromJson(const Json& json) {
-  if (!json.is_object() || !json.contains("kind") || !json["kind"].is_string()) return std::nullopt;
-  WorkerRequest request{json["kind"].get<std::string>(), Json::object()};
-  if (json.contains("fields") && json["fields"].is_object()) request.fields = json["fields"];
+  return fromJson(Json(json));
+}
+
+std::optional<WorkerRequest> WorkerRequest::fromJson(Json&& json) {
+  if (!json.is_object()) return std::nullopt;
+  const auto kind = json.find("kind");
+  if (kind == json.end() || !kind->is_string()) return std::nullopt;
+  WorkerRequest request{std::move(kind->get_ref<std::string&>()), Json::object()};
+  if (const auto fields = json.find("fields"); fields != json.end() && fields->is_object()) {
+    request.fields = std::move(*fields);
+  }
   return request;
 }
 
@@ -79,12 +87,19 @@ Json WorkerEnvelope::toJson() const {
 }
 
 std::optional<WorkerEnvelope> WorkerEnvelope::fromJson(const Json& json) {
+  if (!hasType(json, kTypeEnvelope)) return std::nullopt;
+  return fromJson(Json(json));
+}
+
+std::optional<WorkerEnvelope> WorkerEnvelope::fromJson(Json&& json) {
   if (!hasType(json, kTypeEnvelope) || !json.contains("requestId") || !json["requestId"].is_number_integer()) {
     return std::nullopt;
   }
-  auto request = WorkerRequest::fromJson(json.value("request", Json()));
-  if (!request) return std::nullopt;
-  return WorkerEnvelope{json["requestId"].get<std::int64_t>(), std::move(*request)};
+  const auto request = json.find("request");
+  if (request == json.end()) return std::nullopt;
+  auto parsed = WorkerRequest::fromJson(std::move(*request));
+  if (!parsed) return std::nullopt;
+  return WorkerEnvelope{json["requestId"].get<std::int64_t>(), std::move(*parsed)};
 }
 
 WorkerReply WorkerReply::success(std::int64_t requestId, Json value) {
@@ -105,12 +120,17 @@ Json WorkerReply::toJson() const {
 }
 
 std::optional<WorkerReply> WorkerReply::fromJson(const Json& json) {
+  if (!hasType(json, kTypeReply)) return std::nullopt;
+  return fromJson(Json(json));
+}
+
+std::optional<WorkerReply> WorkerReply::fromJson(Json&& json) {
   if (!hasType(json, kTypeReply) || !json.contains("requestId") || !json["requestId"].is_number_integer()) {
     return std::nullopt;
   }
   WorkerReply reply;
   reply.requestId = json["requestId"].get<std::int64_t>();
-  reply.value = json.value("value", Json());
+  if (const auto value = json.find("value"); value != json.end()) reply.value = std::move(*value);
   if (json.contains("error") && json["error"].is_string()) reply.error = json["error"].get<std::string>();
   reply.isApiFailure = json.value("isApiFailure", false);
   if (json.contains("status") && json["status"].is_number_integer()) reply.status = json["status"].get<int>();

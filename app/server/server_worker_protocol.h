@@ -57,6 +57,8 @@ struct WorkerRequest {
   Json toJson() const;
   // None when the message is not a request.
   static std::optional<WorkerRequest> fromJson(const Json& json);
+  // The same, taking the fields out of json; json is left as it was when it is not a request.
+  static std::optional<WorkerRequest> fromJson(Json&& json);
 };
 
 WorkerRequest makeRequest(const char* kind, Json fields = Json::object());
@@ -81,6 +83,9 @@ struct WorkerEnvelope {
 
   Json toJson() const;
   static std::optional<WorkerEnvelope> fromJson(const Json& json);
+  // Takes the request out of json (a message that is no longer needed, so nothing is copied);
+  // json is left as it was when it is not an envelope.
+  static std::optional<WorkerEnvelope> fromJson(Json&& json);
 };
 
 struct WorkerReply {
@@ -94,6 +99,8 @@ struct WorkerReply {
   static WorkerReply success(std::int64_t requestId, Json value = nullptr);
   Json toJson() const;
   static std::optional<WorkerReply> fromJson(const Json& json);
+  // Takes the value out of json; json is left as it was when it is not a reply.
+  static std::optional<WorkerReply> fromJson(Json&& json);
   // The interface's reading: the value, or ApiFailure, NetworkFailure or a plain StateFailure.
   Outcome toOutcome() const;
 };

@@ -279,7 +279,9 @@ class SocketIoClient::Impl : public std::enable_shared_from_this<Impl> {
         invoke(handlers_.onDisconnect, std::string("io server disconnect"));
         return;
       case socketio::PacketType::Event: {
-        if (state_ != State::Connected) return;
+        // A server that refuses the join may say why with an event before its connect error
+        // (or instead of it), so events are handed on while the join is pending too.
+        if (state_ != State::Connected && state_ != State::Connecting) return;
         std::string name = packet->data[0].get<std::string>();
         Json args = Json::array();
         for (std::size_t i = 1; i < packet->data.size(); ++i) args.push_back(packet->data[i]);

@@ -46,7 +46,8 @@ class SocketIoClient {
     // A connection was lost: "transport close", "transport error", "ping timeout",
     // "io server disconnect".
     std::function<void(const std::string& reason)> onDisconnect;
-    // An event from the server: its name and the array of its arguments.
+    // An event from the server: its name and the array of its arguments. Also delivered while
+    // the namespace join is pending, where a refusing server tells its reason.
     std::function<void(const std::string& name, const Json& args)> onEvent;
     // A reconnect was scheduled: attempt number since the last connection (1, 2, ...) and delay.
     std::function<void(int attempt, std::int64_t delayMs)> onReconnectScheduled;

@@ -1,7 +1,14 @@
 #include "platform/worker/platform_port.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <system_error>
+#include <utility>
 
 #include "platform/worker/platform_worker.h"
 
@@ -15,8 +22,17 @@ struct PortSide {
   // that is running.
   std::shared_ptr<PortEnd::Handler> handler;
   std::deque<Json> inbox;
-  // A delivery source is attached to context and will drain inbox.
-  bool wakeScheduled = false;
+  // The delivery source on context, watching the read end of wakeFds; made with the first handler.
+  GSource* source = nullptr;
+  // A pipe whose write end a post writes to wake the receiving loop, which watches the read
+  // end. A post takes no lock of the receiving context, so the woken thread does not wait for
+  // the sender to leave one (attaching a GLib source signals the wake-up while holding the
+  // context's lock). A pipe rather than an eventfd: its writes wake the reader as a hand-over
+  // from a thread about to wait, which the scheduler serves on the writer's CPU instead of
+  // waking an idle one.
+  int wakeFds[2] = {-1, -1};
+  // wakeFds was written and the source has not yet taken the inbox.
+  bool wakePending = false;
 };
 
 struct PortPair : std::enable_shared_from_this<PortPair> {
@@ -26,6 +42,13 @@ struct PortPair : std::enable_shared_from_this<PortPair> {
 
   ~PortPair() {
     for (PortSide& side : sides) {
+      if (side.source) {
+        g_source_destroy(side.source);
+        g_source_unref(side.source);
+      }
+      for (int fd : side.wakeFds) {
+        if (fd >= 0) ::close(fd);
+      }
       if (side.context) g_main_context_unref(side.context);
     }
   }
@@ -38,20 +61,43 @@ namespace {
 using detail::PortPair;
 using detail::PortSide;
 
-struct Delivery {
-  std::shared_ptr<PortPair> pair;
+struct DeliverySource {
+  GSource base;
+  // Weak: the pair owns its sources and destroys them when it goes.
+  std::weak_ptr<PortPair>* pair;
   int side;
 };
 
-// Delivers the messages queued when it starts; later ones wait for the next dispatch, so two
-// ends that answer each other on one context do not starve its other sources.
-gboolean deliver(gpointer data) {
-  auto* delivery = static_cast<Delivery*>(data);
-  PortPair& pair = *delivery->pair;
-  PortSide& side = pair.sides[delivery->side];
+void signal(int fd) {
+  const char one = 1;
+  // A full pipe (never in practice: one byte per wake-up) already means "readable".
+  while (::write(fd, &one, 1) < 0 && errno == EINTR) {
+  }
+}
+
+void drain(int fd) {
+  char bytes[64];
+  for (;;) {
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n == static_cast<ssize_t>(sizeof bytes) || (n < 0 && errno == EINTR)) continue;
+    return;
+  }
+}
+
+// Delivers the messages queued when it runs; later ones wake it again, so two ends that answer
+// each other on one context do not starve its other sources.
+gboolean deliver(GSource* base, GSourceFunc, gpointer) {
+  auto* source = reinterpret_cast<DeliverySource*>(base);
+  std::shared_ptr<PortPair> owner = source->pair->lock();
+  if (!owner) return G_SOURCE_REMOVE;
+  PortPair& pair = *owner;
+  PortSide& side = pair.sides[source->side];
   std::deque<Json> batch;
   {
     std::lock_guard lock(pair.mutex);
+    if (side.source != base) return G_SOURCE_REMOVE;  // replaced by a handler on another context
+    drain(side.wakeFds[0]);
+    side.wakePending = false;
     batch.swap(side.inbox);
   }
   for (Json& message : batch) {
@@ -64,23 +110,28 @@ gboolean deliver(gpointer data) {
     if (!handler || !*handler) break;
     runReporting([&] { (*handler)(std::move(message)); });
   }
-  std::lock_guard lock(pair.mutex);
-  if (pair.closed || side.inbox.empty() || !side.handler) {
-    side.wakeScheduled = false;
-    return G_SOURCE_REMOVE;
-  }
   return G_SOURCE_CONTINUE;
 }
 
-void deleteDelivery(gpointer data) { delete static_cast<Delivery*>(data); }
+void finalizeDelivery(GSource* base) { delete reinterpret_cast<DeliverySource*>(base)->pair; }
 
-// Called with pair.mutex held, after wakeScheduled was set.
-void scheduleDelivery(const std::shared_ptr<PortPair>& pair, int side, GMainContext* context) {
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, &deliver, new Delivery{pair, side}, &deleteDelivery);
-  g_source_attach(source, context);
-  g_source_unref(source);
+GSourceFuncs kDeliveryFuncs = {nullptr, nullptr, &deliver, &finalizeDelivery, nullptr, nullptr};
+
+// Called with pair.mutex held: the side's source on context, watching its wake-up fd.
+void attachDelivery(const std::shared_ptr<PortPair>& pair, int index, GMainContext* context) {
+  PortSide& side = pair->sides[index];
+  if (side.wakeFds[0] < 0 && ::pipe2(side.wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category(), "port wake-up pipe");
+  }
+  GSource* base = g_source_new(&kDeliveryFuncs, sizeof(DeliverySource));
+  auto* source = reinterpret_cast<DeliverySource*>(base);
+  source->pair = new std::weak_ptr<PortPair>(pair);
+  source->side = index;
+  g_source_add_unix_fd(base, side.wakeFds[0], G_IO_IN);
+  g_source_set_priority(base, G_PRIORITY_DEFAULT);
+  g_source_set_name(base, "qv port delivery");
+  g_source_attach(base, context);
+  side.source = base;
 }
 
 }  // namespace
@@ -109,31 +160,40 @@ void PortEnd::release() {
   close();
   std::shared_ptr<Handler> handler;
   GMainContext* context = nullptr;
+  GSource* source = nullptr;
   {
     std::lock_guard lock(pair_->mutex);
     PortSide& side = pair_->sides[side_];
     handler = std::move(side.handler);
-    // A delivery still attached to the context holds the pair; letting go of the context here
-    // lets a stopped worker's context, and with it that delivery, be freed.
+    // Letting go of the source and the context here lets a stopped worker's context be freed.
+    source = std::exchange(side.source, nullptr);
     context = std::exchange(side.context, nullptr);
   }
   // The handler's captures die here, outside the lock (unless a delivery still runs it).
   handler.reset();
+  if (source) {
+    g_source_destroy(source);
+    g_source_unref(source);
+  }
   if (context) g_main_context_unref(context);
   pair_.reset();
 }
 
-void PortEnd::post(const Json& message) const {
+void PortEnd::post(Json message) const {
   if (!pair_) return;
-  Json copy = message;
-  std::lock_guard lock(pair_->mutex);
-  if (pair_->closed) return;
-  PortSide& target = pair_->sides[1 - side_];
-  target.inbox.push_back(std::move(copy));
-  if (target.handler && !target.wakeScheduled) {
-    target.wakeScheduled = true;
-    scheduleDelivery(pair_, 1 - side_, target.context);
+  int wake = -1;
+  {
+    std::lock_guard lock(pair_->mutex);
+    if (pair_->closed) return;
+    PortSide& target = pair_->sides[1 - side_];
+    target.inbox.push_back(std::move(message));
+    if (target.source && !target.wakePending) {
+      target.wakePending = true;
+      wake = target.wakeFds[1];
+    }
   }
+  // The fd lives as long as the pair, which this end holds.
+  if (wake >= 0) signal(wake);
 }
 
 void PortEnd::onMessage(Handler handler, GMainContext* context) {
@@ -143,6 +203,8 @@ void PortEnd::onMessage(Handler handler, GMainContext* context) {
   auto installed = std::make_shared<Handler>(std::move(handler));
   std::shared_ptr<Handler> previous;
   GMainContext* previousContext = nullptr;
+  GSource* previousSource = nullptr;
+  int wake = -1;
   {
     std::lock_guard lock(pair_->mutex);
     PortSide& side = pair_->sides[side_];
@@ -150,10 +212,22 @@ void PortEnd::onMessage(Handler handler, GMainContext* context) {
     previousContext = side.context;
     side.handler = std::move(installed);
     side.context = target;
-    if (!pair_->closed && !side.inbox.empty() && !side.wakeScheduled) {
-      side.wakeScheduled = true;
-      scheduleDelivery(pair_, side_, target);
+    if (side.source && g_source_get_context(side.source) != target) {
+      previousSource = std::exchange(side.source, nullptr);
     }
+    if (!side.source) {
+      attachDelivery(pair_, side_, target);
+      side.wakePending = false;
+    }
+    if (!pair_->closed && !side.inbox.empty() && !side.wakePending) {
+      side.wakePending = true;
+      wake = side.wakeFds[1];
+    }
+  }
+  if (wake >= 0) signal(wake);
+  if (previousSource) {
+    g_source_destroy(previousSource);
+    g_source_unref(previousSource);
   }
   if (previousContext) g_main_context_unref(previousContext);
 }

@@ -1,6 +1,7 @@
 // Ports: the only way threads talk. A pair of connected ends; a message (a JSON value) posted on
-// one end is copied into the other end's queue and handed to that end's handler on that end's
-// GMainContext, in the order posted. Closing either end, or destroying it, ends both directions.
+// one end is moved into the other end's queue and handed to that end's handler on that end's
+// GMainContext, in the order posted; the sender keeps no reference to it. Closing either end, or
+// destroying it, ends both directions.
 #pragma once
 
 #include <glib.h>
@@ -30,8 +31,9 @@ class PortEnd {
   // Closes the pair; this end's handler is released here, on the destroying thread.
   ~PortEnd();
 
-  // Queues a copy of message for the other end. Safe from any thread; dropped once closed.
-  void post(const Json& message) const;
+  // Queues message for the other end (an lvalue is copied, a temporary moved). Safe from any
+  // thread; dropped once closed.
+  void post(Json message) const;
 
   // Installs the handler that receives this end's messages, run on context (nullptr: the
   // caller's thread-default context, else the global default). Messages that arrived before it
