@@ -1,7 +1,5 @@
 #include "app/store/store_incoming.h"
 
-#include <glib.h>
-
 #include <map>
 
 #include "app/store/store_schema.h"
@@ -9,51 +7,10 @@
 #include "platform/json/platform_json.h"
 
 namespace qv::store {
-namespace {
-
-const std::map<gunichar, char>& foldTable() {
-  static const std::map<gunichar, char> table = [] {
-    std::map<gunichar, char> made;
-    const std::pair<const char*, char> groups[] = {
-        {"àáạảãâầấậẩẫăằắặẳẵ", 'a'}, {"èéẹẻẽêềếệểễ", 'e'}, {"ìíịỉĩ", 'i'},
-        {"òóọỏõôồốộổỗơờớợởỡ", 'o'}, {"ùúụủũưừứựửữ", 'u'}, {"ỳýỵỷỹ", 'y'}, {"đ", 'd'}};
-    for (const auto& [letters, base] : groups) {
-      for (const char* p = letters; *p != '\0'; p = g_utf8_next_char(p)) made[g_utf8_get_char(p)] = base;
-    }
-    return made;
-  }();
-  return table;
-}
-
-}  // namespace
 
 std::int64_t storeNowMillis() {
   std::int64_t micros = clock().nowMicros();
   return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
-}
-
-std::string foldSearchText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  const char* end = text.data() + text.size();
-  for (const char* p = text.data(); p < end;) {
-    gunichar c = g_utf8_get_char_validated(p, end - p);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-      out += *p++;  // not UTF-8: kept byte by byte
-      continue;
-    }
-    p = g_utf8_next_char(p);
-    gunichar lower = g_unichar_tolower(c);
-    if (lower >= 0x300 && lower <= 0x36f) continue;
-    auto folded = foldTable().find(lower);
-    if (folded != foldTable().end()) {
-      out += folded->second;
-      continue;
-    }
-    char buffer[6];
-    out.append(buffer, g_unichar_to_utf8(lower, buffer));
-  }
-  return out;
 }
 
 MessagesCompanion toMessageCompanion(const IncomingMessage& m) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/core_desktop_words.h"
 #include "app/store/store_records.h"
 
 namespace qv::store {
@@ -16,9 +17,8 @@ namespace qv::store {
 // Epoch milliseconds of the process clock, rounded down (also before the epoch).
 std::int64_t storeNowMillis();
 
-// Lower case, combining marks U+0300-U+036F dropped, Vietnamese vowels and "đ" folded to plain
-// letters; every other character kept.
-std::string foldSearchText(const std::string& text);
+// The search form of texts (bodyNorm and search queries) is the application core's.
+using core::foldSearchText;
 
 struct IncomingAttachment {
   std::string id;

@@ -1,0 +1,89 @@
+#include "app/core/core_desktop_words.h"
+
+#include <glib.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace qv::core {
+namespace {
+
+const std::map<gunichar, char>& foldTable() {
+  static const std::map<gunichar, char> table = [] {
+    std::map<gunichar, char> made;
+    const std::pair<const char*, char> groups[] = {
+        {"àáạảãâầấậẩẫăằắặẳẵ", 'a'}, {"èéẹẻẽêềếệểễ", 'e'}, {"ìíịỉĩ", 'i'},
+        {"òóọỏõôồốộổỗơờớợởỡ", 'o'}, {"ùúụủũưừứựửữ", 'u'}, {"ỳýỵỷỹ", 'y'}, {"đ", 'd'}};
+    for (const auto& [letters, base] : groups) {
+      for (const char* p = letters; *p != '\0'; p = g_utf8_next_char(p)) made[g_utf8_get_char(p)] = base;
+    }
+    return made;
+  }();
+  return table;
+}
+
+// The white space of a regular expression's \s: ASCII blanks, no-break spaces, the Unicode
+// space separators, line and paragraph separators and the byte-order mark.
+bool isBlank(gunichar c) {
+  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000 || c == 0xfeff;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end;) {
+    gunichar c = g_utf8_get_char_validated(p, end - p);
+    const char* next = c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? p + 1 : g_utf8_next_char(p);
+    if (next > end) next = end;
+    if (!isBlank(c)) {
+      word.append(p, next);
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+    p = next;
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace
+
+std::string foldSearchText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end;) {
+    gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      out += *p++;  // not UTF-8: kept byte by byte
+      continue;
+    }
+    p = g_utf8_next_char(p);
+    gunichar lower = g_unichar_tolower(c);
+    if (lower >= 0x300 && lower <= 0x36f) continue;
+    auto folded = foldTable().find(lower);
+    if (folded != foldTable().end()) {
+      out += folded->second;
+      continue;
+    }
+    char buffer[6];
+    out.append(buffer, g_unichar_to_utf8(lower, buffer));
+  }
+  return out;
+}
+
+bool matchesAllWords(const std::string& text, const std::string& query) {
+  std::vector<std::string> words = splitWords(foldSearchText(query));
+  if (words.empty()) return true;
+  std::string folded = foldSearchText(text);
+  for (const std::string& word : words) {
+    if (folded.find(word) == std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace qv::core

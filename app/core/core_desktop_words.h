@@ -1,0 +1,17 @@
+// The word search of filter boxes and the folded form of texts it compares (also the search
+// form the chat store keeps of message bodies).
+#pragma once
+
+#include <string>
+
+namespace qv::core {
+
+// Lower case, combining marks U+0300-U+036F dropped, Vietnamese vowels and "đ" folded to plain
+// letters; every other character kept (bytes that are not UTF-8 too).
+std::string foldSearchText(const std::string& text);
+
+// True when every white-space separated word of the folded query occurs in the folded text, in
+// any order; a query that folds to blanks matches every text.
+bool matchesAllWords(const std::string& text, const std::string& query);
+
+}  // namespace qv::core
