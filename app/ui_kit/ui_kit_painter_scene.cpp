@@ -1,0 +1,476 @@
+#include "app/ui_kit/ui_kit_painter_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+
+
+namespace qv::ui {
+namespace {
+
+using Cr = Cairo::RefPtr<Cairo::Context>;
+
+// The horizon, as a fraction of the height.
+constexpr double kHorizon = 0.74;
+// Blurred mist ovals kept at once: two bands for a few sizes (the pane, the picker's tiles).
+constexpr std::size_t kMistCacheLimit = 12;
+
+const AppColor kMoonlight = AppColor::fromHex("#F4F1E1");
+const AppColor kNightMist = AppColor::fromHex("#8FA6D8");
+const AppColor kNightGlint = AppColor::fromHex("#B9C8F0");
+const AppColor kDayHull = AppColor::fromHex("#4A5A70");
+const AppColor kNightHull = AppColor::fromHex("#070D20");
+const AppColor kDaySail = AppColor::fromHex("#B8462E");
+const AppColor kNightSail = AppColor::fromHex("#0B1430");
+const AppColor kBird = AppColor::fromHex("#3E4C60");
+
+void setColour(const Cr& cr, const AppColor& colour, double opacity) {
+  cr->set_source_rgba(colour.r, colour.g, colour.b, opacity);
+}
+
+// Cairo draws cubic curves only; a quadratic one is the cubic with controls 2/3 of the way.
+void quadTo(const Cr& cr, double& px, double& py, double cx, double cy, double x, double y) {
+  cr->curve_to(px + 2.0 / 3.0 * (cx - px), py + 2.0 / 3.0 * (cy - py), x + 2.0 / 3.0 * (cx - x),
+               y + 2.0 / 3.0 * (cy - y), x, y);
+  px = x;
+  py = y;
+}
+
+void verticalGradient(const Cr& cr, double y0, double y1, const AppColor* colours, int count) {
+  auto gradient = Cairo::LinearGradient::create(0, y0, 0, y1);
+  for (int i = 0; i < count; ++i) {
+    const AppColor& c = colours[i];
+    gradient->add_color_stop_rgba(count == 1 ? 0 : static_cast<double>(i) / (count - 1), c.r, c.g, c.b, c.a);
+  }
+  cr->set_source(gradient);
+}
+
+void ridgePath(const Cr& cr, const std::vector<std::vector<ScenePoint>>& groups) {
+  for (const auto& points : groups) {
+    if (points.size() < 2) continue;
+    double px = points.front().x, py = points.front().y;
+    cr->move_to(px, py);
+    for (std::size_t p = 1; p + 1 < points.size(); ++p) {
+      const ScenePoint& a = points[p];
+      const ScenePoint& b = points[p + 1];
+      quadTo(cr, px, py, a.x, a.y, (a.x + b.x) / 2, (a.y + b.y) / 2);
+    }
+    cr->line_to(points.back().x, points.back().y);
+    cr->close_path();
+  }
+}
+
+// The box widths of three passes that together come close to a normal blur of sigma.
+std::array<int, 3> boxesForSigma(double sigma) {
+  constexpr int n = 3;
+  const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+  int lower = static_cast<int>(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  const int upper = lower + 2;
+  const double mIdeal = (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4);
+  const int m = static_cast<int>(std::lround(mIdeal));
+  std::array<int, 3> sizes{};
+  for (int i = 0; i < n; ++i) sizes[static_cast<std::size_t>(i)] = i < m ? lower : upper;
+  return sizes;
+}
+
+// One moving average of width 2r + 1 along a line of count values spaced step apart; outside the
+// line counts as empty.
+void boxLine(const float* in, float* out, int count, int step, int r) {
+  const float scale = 1.0f / static_cast<float>(2 * r + 1);
+  float sum = 0;
+  for (int i = 0; i <= r && i < count; ++i) sum += in[i * step];
+  for (int i = 0; i < count; ++i) {
+    out[i * step] = sum * scale;
+    const int add = i + r + 1;
+    const int drop = i - r;
+    if (add < count) sum += in[add * step];
+    if (drop >= 0) sum -= in[drop * step];
+  }
+}
+
+// A blurred oval of w x h, its mask with a margin of three sigma each side.
+struct MistSprite {
+  Cairo::RefPtr<Cairo::ImageSurface> mask;
+  double margin = 0;
+};
+
+MistSprite makeMistSprite(double w, double h) {
+  MistSprite sprite;
+  sprite.margin = std::ceil(3 * kMistBlurSigma);
+  const int sw = static_cast<int>(std::ceil(w + 2 * sprite.margin));
+  const int sh = static_cast<int>(std::ceil(h + 2 * sprite.margin));
+  sprite.mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, std::max(sw, 1), std::max(sh, 1));
+  auto cr = Cairo::Context::create(sprite.mask);
+  cr->save();
+  cr->translate(sprite.margin + w / 2, sprite.margin + h / 2);
+  cr->scale(std::max(w / 2, 1e-3), std::max(h / 2, 1e-3));
+  cr->arc(0, 0, 1, 0, 2 * M_PI);
+  cr->restore();
+  cr->set_source_rgba(0, 0, 0, 1);
+  cr->fill();
+  cr.clear();
+  blurSurface(sprite.mask, kMistBlurSigma);
+  return sprite;
+}
+
+struct MistKey {
+  double w, h;
+  int band;
+  bool operator==(const MistKey&) const = default;
+};
+
+// Blurred mist kept between paints, most recently used first. Interface thread only.
+std::list<std::pair<MistKey, MistSprite>>& mistCache() {
+  static std::list<std::pair<MistKey, MistSprite>> cache;
+  return cache;
+}
+
+const MistSprite& cachedMistSprite(const MistKey& key, double ovalW, double ovalH) {
+  auto& cache = mistCache();
+  auto found = std::find_if(cache.begin(), cache.end(), [&](const auto& entry) { return entry.first == key; });
+  if (found != cache.end()) {
+    cache.splice(cache.begin(), cache, found);
+    return cache.front().second;
+  }
+  cache.emplace_front(key, makeMistSprite(ovalW, ovalH));
+  while (cache.size() > kMistCacheLimit) cache.pop_back();
+  return cache.front().second;
+}
+
+}  // namespace
+
+std::uint64_t SeededRandom::next() {
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+double SeededRandom::nextDouble() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+
+int SeededRandom::nextInt(int bound) {
+  if (bound <= 1) return 0;
+  return static_cast<int>(next() % static_cast<std::uint64_t>(bound));
+}
+
+double positiveModulo(double a, double m) {
+  double r = std::fmod(a, m);
+  if (r < 0) r += m;
+  return r;
+}
+
+BoatPlace boatPlace(double w, double h, double t) {
+  const double f = kHorizon * h;
+  return {positiveModulo(0.15 * w + 3.5 * t, w + 120) - 60, f + 0.38 * (h - f) + 1.5 * std::sin(1.4 * t),
+          0.035 * std::min(w, h)};
+}
+
+std::vector<BirdPlace> birdPlaces(double w, double h, double t) {
+  SeededRandom random(9);
+  std::vector<BirdPlace> birds;
+  for (int n = 0; n < 5; ++n) {
+    const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble(),
+                 r4 = random.nextDouble();
+    BirdPlace bird{};
+    bird.x = positiveModulo(r1 * w + t * (8 + 6 * r2), w + 40) - 20;
+    bird.y = (0.12 + 0.2 * r3) * h + 6 * std::sin(0.8 * t + n);
+    bird.span = 5 + 4 * r4;
+    bird.tipY = bird.y - std::sin(6 * t + 2 * n) * bird.span * 0.35;
+    birds.push_back(bird);
+  }
+  return birds;
+}
+
+std::vector<StarPlace> starPlaces(double w, double h, double t) {
+  const double f = kHorizon * h;
+  SeededRandom random(5);
+  std::vector<StarPlace> stars;
+  stars.reserve(110);
+  for (int i = 0; i < 110; ++i) {
+    const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble(),
+                 r4 = random.nextDouble(), r5 = random.nextDouble();
+    const double twinkle = 0.5 + 0.5 * std::sin(t * (0.5 + 1.5 * r4) + 2 * M_PI * r3);
+    stars.push_back({r1 * w, r2 * 0.85 * f, r5 * 1.1 + 0.5, 0.8 * (0.3 + 0.7 * twinkle)});
+  }
+  return stars;
+}
+
+std::vector<std::vector<ScenePoint>> ridgeGroups(int layer, double w, double h) {
+  const double f = kHorizon * h;
+  const double g = std::min(w, 1.6 * h);
+  const double q = layer / 3.0;
+  SeededRandom random(static_cast<std::uint64_t>(13 * layer + 17));
+  std::vector<std::vector<ScenePoint>> groups;
+  if (g <= 0) return groups;
+  double x = -0.04 * w + 0.1 * w * random.nextDouble();
+  while (x < 1.04 * w) {
+    if (random.nextDouble() < 0.3 + 0.2 * q) {
+      x += (0.04 + 0.1 * random.nextDouble()) * g;
+      continue;
+    }
+    std::vector<ScenePoint> points{{x, f}};
+    const int peaks = random.nextInt(3) + 1;
+    for (int peak = 0; peak < peaks; ++peak) {
+      const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble(),
+                   r4 = random.nextDouble();
+      const double pw = (0.03 + 0.06 * r1) * g * (0.8 + 0.5 * q);
+      const double pt = h * (0.06 + 0.09 * q) * (0.35 + 0.65 * r2);
+      points.push_back({x + (0.02 + 0.06 * r3) * pw, f - (0.55 + 0.2 * r4) * pt});
+      for (int l = 1; l <= 3; ++l) {
+        points.push_back({x + (0.1 + 0.22 * l) * pw, f - (0.88 + 0.12 * random.nextDouble()) * pt});
+      }
+      const double r5 = random.nextDouble(), r6 = random.nextDouble();
+      points.push_back({x + (0.94 + 0.05 * r5) * pw, f - (0.45 + 0.25 * r6) * pt});
+      x += pw * (0.8 + 0.15 * random.nextDouble());
+      if (peak + 1 < peaks) points.push_back({x, f - (0.2 + 0.25 * random.nextDouble()) * pt});
+    }
+    points.push_back({x + 0.006 * g, f});
+    groups.push_back(std::move(points));
+    x += (0.02 + 0.08 * random.nextDouble()) * g;
+  }
+  return groups;
+}
+
+WallpaperScenePainter::WallpaperScenePainter(WallpaperScene scene, std::optional<double> animation, MistBlur blur)
+    : scene_(std::move(scene)), animation_(animation), blur_(blur) {}
+
+std::vector<SceneLayer> WallpaperScenePainter::layers(double w, double h) const {
+  if (w <= 0 || h <= 0) return {};
+  using L = SceneLayer;
+  std::vector<L> out{L::sky};
+  if (scene_.isNight) out.push_back(L::stars);
+  out.push_back(L::sunHalo);
+  out.push_back(scene_.isNight ? L::crescent : L::sunDisc);
+  out.push_back(L::water);
+  out.insert(out.end(), {L::ridge, L::ridge, L::mist, L::ridge, L::ridge, L::mist, L::glints});
+  if (scene_.isNight) out.push_back(L::moonPath);
+  if (animation_) {
+    out.push_back(L::boat);
+    if (!scene_.isNight) out.push_back(L::birds);
+  }
+  return out;
+}
+
+void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band, double y, double b,
+                                      double opacity) const {
+  const double t = time();
+  const double ovalW = 0.7 * w;
+  const AppColor& colour = scene_.isNight ? kNightMist : status::white;
+  const double nightFactor = scene_.isNight ? 0.25 : 1;
+  MistSprite fresh;
+  const MistSprite* sprite = nullptr;
+  if (blur_ == MistBlur::cached) {
+    sprite = &cachedMistSprite({w, h, band}, ovalW, b);
+  } else {
+    fresh = makeMistSprite(ovalW, b);
+    sprite = &fresh;
+  }
+  for (int m = 0; m < 4; ++m) {
+    const double cx = positiveModulo(m * w / 2.4 + t * (m + 5), 1.6 * w) - 0.3 * w;
+    const double cy = y + 0.3 * b * std::sin(2.1 * m);
+    const double alpha = opacity * nightFactor * (0.7 + 0.3 * std::sin(0.2 * t + m));
+    // Whole device pixels: the blur hides the difference, and an unfiltered mask is far cheaper.
+    double x = cx - ovalW / 2 - sprite->margin, y0 = cy - b / 2 - sprite->margin;
+    cr->user_to_device(x, y0);
+    x = std::round(x);
+    y0 = std::round(y0);
+    cr->device_to_user(x, y0);
+    setColour(cr, colour, alpha);
+    cr->mask(sprite->mask, x, y0);
+  }
+}
+
+void WallpaperScenePainter::paint(const Cr& cr, double w, double h) const {
+  const std::vector<SceneLayer> order = layers(w, h);
+  if (order.empty()) return;
+  const double t = time();
+  const double f = kHorizon * h;
+  const double s = std::min(w, h);
+  const bool night = scene_.isNight;
+  const double cx = scene_.sunX * w, cy = scene_.sunY * h;
+  const double k = s * (night ? 0.035 : 0.05);
+  int ridge = 0;
+  int mistBand = 0;
+
+  cr->save();
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  for (SceneLayer layer : order) {
+    switch (layer) {
+      case SceneLayer::sky:
+        verticalGradient(cr, 0, f + 2, scene_.skyColors.data(), 3);
+        cr->rectangle(0, 0, w, f + 2);
+        cr->fill();
+        break;
+      case SceneLayer::stars:
+        for (const StarPlace& star : starPlaces(w, h, t)) {
+          setColour(cr, status::white, star.opacity);
+          cr->arc(star.x, star.y, star.radius, 0, 2 * M_PI);
+          cr->fill();
+        }
+        break;
+      case SceneLayer::sunHalo: {
+        const double radius = 7 * k * (1 + 0.05 * std::sin(0.6 * t));
+        const AppColor& glow = scene_.glowColor;
+        auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
+        gradient->add_color_stop_rgba(0, glow.r, glow.g, glow.b, night ? 0.22 : 0.55);
+        gradient->add_color_stop_rgba(1, glow.r, glow.g, glow.b, 0);
+        cr->set_source(gradient);
+        cr->arc(cx, cy, radius, 0, 2 * M_PI);
+        cr->fill();
+        break;
+      }
+      case SceneLayer::sunDisc:
+        setColour(cr, status::white, 0.85);
+        cr->arc(cx, cy, k, 0, 2 * M_PI);
+        cr->fill();
+        break;
+      case SceneLayer::crescent:
+        // The moon's disc minus a slightly smaller disc up and to the right.
+        cr->save();
+        cr->arc(cx, cy, k, 0, 2 * M_PI);
+        cr->clip();
+        cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
+        cr->rectangle(cx - k, cy - k, 2 * k, 2 * k);
+        cr->arc(cx + 0.5 * k, cy - 0.25 * k, 0.88 * k, 0, 2 * M_PI);
+        setColour(cr, kMoonlight, 1);
+        cr->fill();
+        cr->restore();
+        break;
+      case SceneLayer::water:
+        verticalGradient(cr, f, h, scene_.waterColors.data(), 2);
+        cr->rectangle(0, f, w, h - f);
+        cr->fill();
+        break;
+      case SceneLayer::ridge: {
+        const int i = ridge++;
+        const AppColor& c = scene_.ridgeColors[static_cast<std::size_t>(i)];
+        const auto groups = ridgeGroups(i, w, h);
+        const AppColor stops[2] = {c, c.mix(scene_.skyColors[2], 0.55)};
+        verticalGradient(cr, f - (0.07 + 0.035 * i) * h, f, stops, 2);
+        ridgePath(cr, groups);
+        cr->fill();
+        // The reflection: the same outline mirrored about the horizon, clipped to the water.
+        cr->save();
+        cr->rectangle(0, f, w, h - f);
+        cr->clip();
+        cr->translate(0, 2 * f);
+        cr->scale(1, -1);
+        ridgePath(cr, groups);
+        setColour(cr, c, 0.18 + 0.04 * i);
+        cr->fill();
+        cr->restore();
+        break;
+      }
+      case SceneLayer::mist:
+        if (mistBand++ == 0) {
+          paintMist(cr, w, h, 0, f - 0.06 * h, 0.07 * h, 0.5);
+        } else {
+          paintMist(cr, w, h, 1, f + 0.01 * h, 0.05 * h, 0.55);
+        }
+        break;
+      case SceneLayer::glints: {
+        SeededRandom random(3);
+        const AppColor& colour = night ? kNightGlint : status::white;
+        cr->set_line_width(1.1);
+        for (int n = 0; n < 46; ++n) {
+          const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble();
+          const double length = r2 * 50 * (r1 + 0.4) + 10;
+          const double y = f + 6 + r1 * (h - f - 6);
+          const double x0 = positiveModulo(r3 * w + t * (r1 * 6 + 3), w + length) - length;
+          setColour(cr, colour, (0.18 + 0.25 * r1) * (0.6 + 0.4 * std::sin(t + n)));
+          cr->move_to(x0, y);
+          cr->line_to(x0 + length, y);
+          cr->stroke();
+        }
+        break;
+      }
+      case SceneLayer::moonPath:
+        cr->set_line_width(1.1);
+        for (int n = 0; n < 14; ++n) {
+          const double half = 3 * n + 6 + 4 * std::sin(1.3 * t + n);
+          const double y = f + 8 + n * (h - f) / 15;
+          setColour(cr, kMoonlight, 0.25 - 0.012 * n);
+          cr->move_to(cx - half, y);
+          cr->line_to(cx + half, y);
+          cr->stroke();
+        }
+        break;
+      case SceneLayer::boat: {
+        const BoatPlace boat = boatPlace(w, h, t);
+        const double x = boat.x, y = boat.y, u = boat.s;
+        cr->move_to(x - 1.1 * u, y);
+        cr->line_to(x + 1.1 * u, y);
+        cr->line_to(x + 0.8 * u, y + 0.3 * u);
+        cr->line_to(x - 0.8 * u, y + 0.3 * u);
+        cr->close_path();
+        setColour(cr, night ? kNightHull : kDayHull, 0.7);
+        cr->fill();
+        double px = x - 0.1 * u, py = y - 0.05 * u;
+        cr->move_to(px, py);
+        py = y - 1.6 * u;
+        cr->line_to(px, py);
+        quadTo(cr, px, py, x + 0.9 * u, y - 0.9 * u, x + 0.8 * u, y - 0.1 * u);
+        cr->close_path();
+        setColour(cr, night ? kNightSail : kDaySail, 0.6);
+        cr->fill();
+        break;
+      }
+      case SceneLayer::birds:
+        cr->set_line_width(1.3);
+        setColour(cr, kBird, 0.55);
+        for (const BirdPlace& bird : birdPlaces(w, h, t)) {
+          const double b = bird.span;
+          double px = bird.x - b, py = bird.tipY;
+          cr->move_to(px, py);
+          quadTo(cr, px, py, bird.x - 0.4 * b, bird.y - 0.4 * b, bird.x, bird.y);
+          quadTo(cr, px, py, bird.x + 0.4 * b, bird.y - 0.4 * b, bird.x + b, bird.tipY);
+          cr->stroke();
+        }
+        break;
+    }
+  }
+  cr->restore();
+}
+
+void WallpaperScenePainter::clearMistCache() { mistCache().clear(); }
+
+std::size_t WallpaperScenePainter::mistCacheSize() { return mistCache().size(); }
+
+void blurSurface(const Cairo::RefPtr<Cairo::ImageSurface>& surface, double sigma) {
+  if (!surface || sigma <= 0) return;
+  surface->flush();
+  const int width = surface->get_width();
+  const int height = surface->get_height();
+  const int stride = surface->get_stride();
+  const int channels = surface->get_format() == Cairo::FORMAT_A8 ? 1 : 4;
+  unsigned char* data = surface->get_data();
+  if (width <= 0 || height <= 0 || !data) return;
+  const auto boxes = boxesForSigma(sigma);
+  std::vector<float> a(static_cast<std::size_t>(width) * height);
+  std::vector<float> b(a.size());
+  for (int channel = 0; channel < channels; ++channel) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        a[static_cast<std::size_t>(y) * width + x] = data[y * stride + x * channels + channel];
+      }
+    }
+    for (int box : boxes) {
+      const int r = (box - 1) / 2;
+      for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        boxLine(&a[row], &b[row], width, 1, r);
+      }
+      for (int x = 0; x < width; ++x) boxLine(&b[x], &a[x], height, width, r);
+    }
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const float v = a[static_cast<std::size_t>(y) * width + x];
+        data[y * stride + x * channels + channel] = static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+      }
+    }
+  }
+  surface->mark_dirty();
+}
+
+}  // namespace qv::ui

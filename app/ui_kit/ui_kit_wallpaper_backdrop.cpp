@@ -1,0 +1,231 @@
+#include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+
+#include <algorithm>
+
+#include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "engine/toolkit/toolkit_crossfade.h"
+#include "platform/clock/platform_clock.h"
+
+namespace qv::ui {
+namespace {
+
+using core::ChatWallpaper;
+using core::translateText;
+
+constexpr std::int64_t kLoopMicros = static_cast<std::int64_t>(kSceneLoopSeconds * 1'000'000);
+// The veil of dark themes and of the night scene.
+const AppColor kNightVeil = AppColor::fromHex("#0E1521");
+
+AppColor hex(const char* text) { return AppColor::fromHex(text); }
+
+WallpaperScene makeScene(std::array<const char*, 3> sky, std::array<const char*, 4> ridges,
+                         std::array<const char*, 2> water, const char* glow, bool night, double sunX, double sunY) {
+  WallpaperScene scene;
+  for (std::size_t i = 0; i < 3; ++i) scene.skyColors[i] = hex(sky[i]);
+  for (std::size_t i = 0; i < 4; ++i) scene.ridgeColors[i] = hex(ridges[i]);
+  for (std::size_t i = 0; i < 2; ++i) scene.waterColors[i] = hex(water[i]);
+  scene.glowColor = hex(glow);
+  scene.isNight = night;
+  scene.sunX = sunX;
+  scene.sunY = sunY;
+  return scene;
+}
+
+const char* keyOf(ChatWallpaper preset) {
+  switch (preset) {
+    case ChatWallpaper::none:
+      return "none";
+    case ChatWallpaper::suong:
+      return "suong";
+    case ChatWallpaper::lua:
+      return "lua";
+    case ChatWallpaper::sen:
+      return "sen";
+    case ChatWallpaper::dem:
+      break;
+  }
+  return "dem";
+}
+
+// One preset's scene with its veil, painted over the whole area. It reads the animation, the dim
+// and the theme from its backdrop at each paint, so only a new preset makes a new one.
+class SceneArea : public Gtk::DrawingArea {
+ public:
+  SceneArea(const WallpaperBackdrop& owner, ChatWallpaper preset, WallpaperScene scene)
+      : owner_(owner), preset_(preset), scene_(std::move(scene)) {}
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    WallpaperScenePainter(scene_, owner_.animationValue()).paint(cr, w, h);
+    if (auto veil = sceneVeil(preset_, owner_.dim(), owner_.dark()); veil && w > 0 && h > 0) {
+      setSource(cr, *veil);
+      cr->paint();
+    }
+    return true;
+  }
+
+ private:
+  const WallpaperBackdrop& owner_;
+  ChatWallpaper preset_;
+  WallpaperScene scene_;
+};
+
+}  // namespace
+
+std::optional<WallpaperScene> wallpaperScene(ChatWallpaper preset) {
+  static const WallpaperScene suong =
+      makeScene({"#D5E6F5", "#E8F1FA", "#F5F9FD"}, {"#CDDDEC", "#B4CCE1", "#99B7D2", "#7E9FBF"}, {"#E4EEF7", "#CADDEE"},
+                "#FFFFFF", false, 0.72, 0.26);
+  static const WallpaperScene lua =
+      makeScene({"#EFDDBD", "#F7ECD8", "#FBF6EC"}, {"#E5D3B3", "#D5BE98", "#C2A67F", "#A98C66"}, {"#F3E7D1", "#E4D1B0"},
+                "#FFE2A6", false, 0.3, 0.3);
+  static const WallpaperScene sen =
+      makeScene({"#F2CBD6", "#F8E2E7", "#FCF2EF"}, {"#E9C9D3", "#D9AEBE", "#C594A9", "#AA7A92"}, {"#F7E1E6", "#E9C6D1"},
+                "#FFD4BC", false, 0.62, 0.42);
+  static const WallpaperScene dem =
+      makeScene({"#0A1430", "#15275A", "#2A4079"}, {"#233668", "#1B2C58", "#142247", "#0E1838"}, {"#1C2E60", "#0B1532"},
+                "#DDE6FF", true, 0.74, 0.2);
+  switch (preset) {
+    case ChatWallpaper::none:
+      return std::nullopt;
+    case ChatWallpaper::suong:
+      return suong;
+    case ChatWallpaper::lua:
+      return lua;
+    case ChatWallpaper::sen:
+      return sen;
+    case ChatWallpaper::dem:
+      break;
+  }
+  return dem;
+}
+
+ChatWallpaper sceneForTimeSlot(core::LoginTimeSlot slot) {
+  switch (slot) {
+    case core::LoginTimeSlot::morning:
+      return ChatWallpaper::suong;
+    case core::LoginTimeSlot::noon:
+    case core::LoginTimeSlot::afternoon:
+      return ChatWallpaper::lua;
+    case core::LoginTimeSlot::evening:
+      return ChatWallpaper::sen;
+    case core::LoginTimeSlot::lateNight:
+      break;
+  }
+  return ChatWallpaper::dem;
+}
+
+std::optional<AppColor> sceneVeil(ChatWallpaper preset, double dim, bool dark) {
+  if (preset == ChatWallpaper::none || dim <= 0) return std::nullopt;
+  const bool night = preset == ChatWallpaper::dem;
+  const AppColor colour = !dark && !night ? status::white : kNightVeil;
+  return colour.withOpacity(night ? dim * 0.45 : dim);
+}
+
+std::string wallpaperLabel(ChatWallpaper wallpaper) {
+  switch (wallpaper) {
+    case ChatWallpaper::none:
+      return translateText("Không");
+    case ChatWallpaper::suong:
+      return translateText("Sương");
+    case ChatWallpaper::lua:
+      return translateText("Lụa");
+    case ChatWallpaper::sen:
+      return translateText("Sen");
+    case ChatWallpaper::dem:
+      break;
+  }
+  return translateText("Đêm");
+}
+
+double chatSceneDim(double dim, bool dark) { return dark ? std::clamp(dim + 0.25, 0.0, 0.85) : dim; }
+
+WallpaperClock::WallpaperClock(Gtk::Widget& owner, std::function<void()> onTick)
+    : owner_(owner), onTick_(std::move(onTick)), startMicros_(qv::clock().monotonicMicros()) {
+  // GTK drops the callback itself when the widget is destroyed first; the notify tells us so.
+  tickId_ = gtk_widget_add_tick_callback(
+      owner_.gobj(),
+      [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+        static_cast<WallpaperClock*>(data)->step();
+        return G_SOURCE_CONTINUE;
+      },
+      this, [](gpointer data) { static_cast<WallpaperClock*>(data)->tickId_ = 0; });
+}
+
+WallpaperClock::~WallpaperClock() {
+  if (tickId_) gtk_widget_remove_tick_callback(owner_.gobj(), tickId_);
+}
+
+void WallpaperClock::step() {
+  const std::int64_t elapsed = qv::clock().monotonicMicros() - startMicros_;
+  value_ = static_cast<double>(((elapsed % kLoopMicros) + kLoopMicros) % kLoopMicros) / static_cast<double>(kLoopMicros);
+  if (onTick_) onTick_();
+}
+
+WallpaperBackdrop::WallpaperBackdrop(ChatWallpaper preset, bool animate, double dim)
+    : preset_(preset), animate_(animate), dim_(dim) {
+  fade_ = Gtk::make_managed<CrossFade>(kWallpaperFadeMs);
+  fade_->set_hexpand(true);
+  fade_->set_vexpand(true);
+  add(*fade_);
+  showPreset();
+  if (animate_) clock_ = std::make_unique<WallpaperClock>(*this, [this] { repaintScenes(); });
+}
+
+WallpaperBackdrop::~WallpaperBackdrop() { clock_.reset(); }
+
+void WallpaperBackdrop::update(ChatWallpaper preset, bool animate, double dim) {
+  const bool presetChanged = preset != preset_;
+  const bool dimChanged = dim != dim_;
+  preset_ = preset;
+  dim_ = dim;
+  if (animate != animate_) {
+    animate_ = animate;
+    if (animate_ && !clock_) {
+      clock_ = std::make_unique<WallpaperClock>(*this, [this] { repaintScenes(); });
+    } else if (!animate_) {
+      clock_.reset();
+    }
+    repaintScenes();
+  }
+  if (presetChanged) showPreset();
+  if (dimChanged) repaintScenes();
+}
+
+void WallpaperBackdrop::setDarkTheme(std::optional<bool> dark) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  repaintScenes();
+}
+
+bool WallpaperBackdrop::dark() const { return dark_ ? *dark_ : isDarkAt(*this); }
+
+std::optional<double> WallpaperBackdrop::animationValue() const {
+  if (!clock_) return std::nullopt;
+  return clock_->value();
+}
+
+void WallpaperBackdrop::showPreset() {
+  const std::string key = keyOf(preset_);
+  const std::string before = fade_->current();
+  // Only a change between two scenes fades; the empty box of none comes and goes at once.
+  const bool fades = !before.empty() && before != "none" && key != "none";
+  fade_->set_transition_type(fades ? Gtk::STACK_TRANSITION_TYPE_CROSSFADE : Gtk::STACK_TRANSITION_TYPE_NONE);
+  const ChatWallpaper preset = preset_;
+  fade_->show(key, [this, preset]() -> Gtk::Widget* {
+    auto scene = wallpaperScene(preset);
+    if (!scene) return Gtk::make_managed<Gtk::Box>();
+    return Gtk::make_managed<SceneArea>(*this, preset, *scene);
+  });
+}
+
+void WallpaperBackdrop::repaintScenes() {
+  for (Gtk::Widget* child : fade_->get_children()) child->queue_draw();
+}
+
+}  // namespace qv::ui
