@@ -11,8 +11,8 @@
 #include "app/core/core_language.h"
 #include "app/core/core_main_window.h"
 #include "app/core/core_root_scope.h"
-#include "app/core/core_root_placeholder.h"
 #include "app/core/core_stuck_key_guard.h"
+#include "app/root/root_app.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_image_cache.h"
 #include "engine/toolkit/toolkit_keyboard.h"
@@ -42,7 +42,7 @@ void startApplication(QvEngine* engine) {
       state->loadAccounts([engine, state] {                                 // 9.
         restoreKeepOnTop(*state);                                           // 10.
         logDbCipherVersion();                                               // 11.
-        showRootApp(engine, state);                                         // 12.
+        root::showRootApp(engine, state);                                   // 12.
       });
     });
   });

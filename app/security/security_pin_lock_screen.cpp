@@ -13,6 +13,7 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -45,32 +46,6 @@ Gtk::Widget* pageBackdrop() {
   return area;
 }
 
-// Dragging moves the window; a double click maximises or restores it.
-Gtk::Widget* dragStrip() {
-  auto* strip = Gtk::make_managed<Gtk::EventBox>();
-  strip->set_visible_window(false);
-  strip->set_size_request(-1, kDragStrip);
-  strip->set_valign(Gtk::ALIGN_START);
-  strip->add_events(Gdk::BUTTON_PRESS_MASK);
-  strip->signal_button_press_event().connect([strip](GdkEventButton* event) {
-    auto* window = dynamic_cast<Gtk::Window*>(strip->get_toplevel());
-    if (!window || event->button != 1) return false;
-    if (event->type == GDK_2BUTTON_PRESS) {
-      if (window->is_maximized()) {
-        window->unmaximize();
-      } else {
-        window->maximize();
-      }
-      return true;
-    }
-    if (event->type == GDK_BUTTON_PRESS) {
-      window->begin_move_drag(static_cast<int>(event->button), static_cast<int>(event->x_root),
-                              static_cast<int>(event->y_root), event->time);
-    }
-    return true;
-  });
-  return strip;
-}
 
 }  // namespace
 
@@ -107,7 +82,7 @@ PinLockScreen::PinLockScreen(std::shared_ptr<core::AppState> appState, core::Sto
   column->pack_start(*footer_, false, false);
 
   add_overlay(*column);
-  add_overlay(*dragStrip());
+  add_overlay(*ui::buildWindowDragStrip(kDragStrip));
   refresh();
   tick_.startPeriodic(1000, [this] { refresh(); });
 }

@@ -29,20 +29,4 @@ LoginGreeting loginGreeting(std::int64_t epochMillis) {
   return greetingForSlot(core::timeSlotForHour(core::localHour(epochMillis)));
 }
 
-std::string wallpaperLabel(ChatWallpaper wallpaper) {
-  switch (wallpaper) {
-    case ChatWallpaper::none:
-      return translateText("Không");
-    case ChatWallpaper::suong:
-      return translateText("Sương");
-    case ChatWallpaper::lua:
-      return translateText("Lụa");
-    case ChatWallpaper::sen:
-      return translateText("Sen");
-    case ChatWallpaper::dem:
-      break;
-  }
-  return translateText("Đêm");
-}
-
 }  // namespace qv::signin

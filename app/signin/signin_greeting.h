@@ -21,7 +21,4 @@ LoginGreeting loginGreeting(std::int64_t epochMillis);
 // Only the night scene turns the screen dark.
 inline bool isNightScene(core::ChatWallpaper wallpaper) { return wallpaper == core::ChatWallpaper::dem; }
 
-// The translated name of a backdrop scene ("Sương" ...).
-std::string wallpaperLabel(core::ChatWallpaper wallpaper);
-
 }  // namespace qv::signin

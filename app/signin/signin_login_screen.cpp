@@ -19,11 +19,13 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "platform/clock/platform_clock.h"
 
@@ -148,7 +150,7 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   content->pack_start(*buildCentre(), true, true);
   content->pack_start(*buildBottom(), false, false);
   add_overlay(*content);
-  add_overlay(*buildDragStrip());
+  add_overlay(*ui::buildWindowDragStrip(kDragStripHeight));
 
   accountsSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   accountsSlot_->set_halign(Gtk::ALIGN_END);
@@ -183,30 +185,6 @@ std::shared_ptr<auth::AuthService> LoginScreen::authService() {
 }
 
 // ---- Building
-
-Gtk::Widget* LoginScreen::buildDragStrip() {
-  auto* strip = Gtk::make_managed<Gtk::EventBox>();
-  strip->set_visible_window(false);
-  strip->set_size_request(-1, kDragStripHeight);
-  strip->set_valign(Gtk::ALIGN_START);
-  strip->set_hexpand(true);
-  strip->add_events(Gdk::BUTTON_PRESS_MASK);
-  strip->signal_button_press_event().connect([strip](GdkEventButton* event) {
-    auto* window = dynamic_cast<Gtk::Window*>(strip->get_toplevel());
-    if (!window || event->button != 1) return false;
-    if (event->type == GDK_2BUTTON_PRESS) {
-      if (window->is_maximized()) window->unmaximize();
-      else window->maximize();
-      return true;
-    }
-    if (event->type == GDK_BUTTON_PRESS) {
-      window->begin_move_drag(static_cast<int>(event->button), static_cast<int>(event->x_root),
-                              static_cast<int>(event->y_root), event->time);
-    }
-    return true;
-  });
-  return strip;
-}
 
 Gtk::Widget* LoginScreen::buildCentre() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -695,7 +673,7 @@ std::string LoginScreen::clockLine() const { return clockTime_->get_text() + clo
 
 void LoginScreen::refreshClock() {
   clockTime_->set_text(core::clockText(now_));
-  clockRest_->set_text("  ·  " + core::longDateText(now_) + "  ·  " + wallpaperLabel(greeting_.wallpaper));
+  clockRest_->set_text("  ·  " + core::longDateText(now_) + "  ·  " + ui::wallpaperLabel(greeting_.wallpaper));
   footer_->set_text(translateText("© {year} Velmora · Quorvel {version}",
                                   {{"year", std::to_string(core::localYear(now_))}, {"version", kAppVersion}}));
 }

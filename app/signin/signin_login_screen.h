@@ -85,7 +85,6 @@ class LoginScreen : public Gtk::Overlay {
   Gtk::Widget* buildModeSwitch();
   Gtk::Widget* buildPasswordFields();
   Gtk::Widget* buildBottom();
-  Gtk::Widget* buildDragStrip();
   void refreshModeSwitch();
   void refreshServerPicker();
   void refreshAccountsChip();

@@ -162,4 +162,11 @@ void View::rebuild(unsigned pass) {
   focus.restore();
 }
 
+Scope* scopeAround(Gtk::Widget& widget) {
+  for (Gtk::Widget* at = &widget; at; at = at->get_parent()) {
+    if (auto* view = dynamic_cast<View*>(at)) return view->findScope();
+  }
+  return nullptr;
+}
+
 }  // namespace qv

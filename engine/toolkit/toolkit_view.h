@@ -100,4 +100,8 @@ class View : public Gtk::Bin {
   KeyedChildren keyed_;
 };
 
+// The scope of the nearest view at or above widget (for dialogs opened from inside a view);
+// nullptr when there is none.
+Scope* scopeAround(Gtk::Widget& widget);
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/signin/signin_greeting.h"
+#include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "app/signin/signin_login_screen.h"
 #include "app/signin/signin_qr_code.h"
 #include "app/signin/signin_qr_panel.h"
@@ -55,7 +56,7 @@ TEST(GreetingTest, EveryBackdropSceneHasItsName) {
   const std::pair<ChatWallpaper, const char*> names[] = {{ChatWallpaper::none, "Không"}, {ChatWallpaper::suong, "Sương"},
                                                          {ChatWallpaper::lua, "Lụa"},     {ChatWallpaper::sen, "Sen"},
                                                          {ChatWallpaper::dem, "Đêm"}};
-  for (const auto& [scene, name] : names) EXPECT_EQ(wallpaperLabel(scene), name);
+  for (const auto& [scene, name] : names) EXPECT_EQ(ui::wallpaperLabel(scene), name);
 }
 
 TEST(QrCountdownTest, SecondsLeftCountTheRunningSecondAsSpent) {

@@ -1,0 +1,221 @@
+#include "app/root/root_app.h"
+
+#include <gtk/gtk.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+#include <glibmm/main.h>
+
+#include "app/core/core_app_state.h"
+#include "app/core/core_main_window.h"
+#include "app/core/core_root_scope.h"
+#include "app/core/core_window_manager.h"
+#include "app/security/security_pin_lock_screen.h"
+#include "app/shell/shell_main_shell.h"
+#include "app/shell/shell_resume_refresh.h"
+#include "app/signin/signin_login_screen.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_crossfade.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::root {
+
+namespace {
+
+// Opening page and login screen replace each other over this; the shell fades in over it too.
+constexpr int kFadeMs = 260;
+
+// The page shown while an account opens: only a progress indicator.
+Gtk::Widget* makeOpeningPage() {
+  auto* page = Gtk::make_managed<Gtk::EventBox>();
+  page->set_name("root-opening");
+  page->get_style_context()->add_class("qv-bg-page");
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->set_size_request(32, 32);
+  spinner->set_halign(Gtk::ALIGN_CENTER);
+  spinner->set_valign(Gtk::ALIGN_CENTER);
+  spinner->start();
+  setAccessible(*spinner, core::kMainWindowTitle, AccessibleRole::progressBar);
+  page->add(*spinner);
+  return page;
+}
+
+// The scenes behind the login and lock screens animate, without a veil.
+Gtk::Widget* makeSceneBackdrop(core::ChatWallpaper preset) {
+  return Gtk::make_managed<ui::WallpaperBackdrop>(preset, true, 0.0);
+}
+
+}  // namespace
+
+// The application frame: the home of the moment inside the state container, so every view
+// below finds its scope. Made anew when the session or the language changes.
+class RootFrame : public View {
+ public:
+  explicit RootFrame(Scope& scope) : home_(Gtk::make_managed<CrossFade>(kFadeMs)) {
+    set_name("root-frame");
+    setScope(&scope);
+  }
+  CrossFade& home() { return *home_; }
+
+ protected:
+  Gtk::Widget* build() override {
+    return &keyed<CrossFade>("home", [this] { return home_; });
+  }
+
+ private:
+  CrossFade* home_;
+};
+
+RootApp::RootApp(std::shared_ptr<core::AppState> appState, RootOptions options)
+    : options_(std::move(options)), host_(std::make_unique<SessionHost>(appState, options_.host)) {
+  set_name("root-app");
+  std::weak_ptr<bool> alive = alive_;
+  host_->setChangedListener([this] { scheduleRefresh(); });
+  host_->setRedraw([this] { refreshNow(); });
+
+  language_ = core::rootScope().listen(core::appLanguageProvider, [this](const std::string& code) {
+    host_->appState()->setLanguage(code);
+    scheduleRefresh();
+  });
+  theme_ = host_->themeMode()->listen([this](const ui::ThemeMode&) { applyTheme(); });
+  auto settings = Gtk::Settings::get_default();
+  if (settings) {
+    systemDark_ = settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(
+        [this] { applyTheme(); });
+  }
+  ui::installAppTheme(ui::brightnessForMode(host_->themeMode()->value(), ui::systemPrefersDark()));
+  windowEvents_ = std::make_unique<ChannelListener>(core::window::kChannel, [this, alive](const Json& event) {
+    if (alive.lock() && event.is_object() && event.value("event", std::string()) == "focus") host_->windowFocused();
+  });
+
+  if (std::optional<core::StoredSession> active = appState->activeAccount()) host_->startSession(*active, true);
+  refreshNow();
+}
+
+RootApp::~RootApp() {
+  *alive_ = false;
+  windowEvents_.reset();
+  lifecycle_.cancel();
+  systemDark_.disconnect();
+  theme_.cancel();
+  language_.cancel();
+  // The screens go before the containers they read; an open session is torn down with the host.
+  if (Gtk::Widget* child = get_child()) gtk_widget_destroy(child->gobj());
+  host_.reset();
+}
+
+void RootApp::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::EventBox::on_hierarchy_changed(previousToplevel);
+  lifecycle_.cancel();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) lifecycle_ = shell::followWindowLifecycle(*window);
+}
+
+void RootApp::applyTheme() {
+  const ui::Brightness wanted = ui::brightnessForMode(host_->themeMode()->value(), ui::systemPrefersDark());
+  if (wanted != ui::installedBrightness()) ui::installAppTheme(wanted);
+}
+
+void RootApp::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  // Never at once: the change may come from a handler of a widget that the refresh replaces.
+  Glib::signal_idle().connect_once([this, alive] {
+    if (alive.lock() && refreshPending_) refreshNow();
+  });
+}
+
+void RootApp::refreshNow() {
+  refreshPending_ = false;
+  Scope& scope = host_->container();
+  const std::string frameKey = host_->frameKey();
+  if (!frame_ || frameKey != frameKey_ || &scope != frameScope_) {
+    if (Gtk::Widget* old = get_child()) gtk_widget_destroy(old->gobj());
+    frame_ = Gtk::make_managed<RootFrame>(scope);
+    frameScope_ = &scope;
+    frameKey_ = frameKey;
+    homeKey_.clear();
+    home_ = nullptr;
+    add(*frame_);
+    frame_->show();
+    View::rebuildDirtyViews();
+  }
+  const std::string homeKey = host_->homeKey();
+  if (homeKey == homeKey_) return;
+  homeKey_ = homeKey;
+  home_ = &frame_->home().show(homeKey, [&] { return makeHome(homeKey); });
+  if (auto* fade = dynamic_cast<FadeIn*>(home_)) fade->fadeIn();
+  homeShown_.emit(homeKey);
+}
+
+Gtk::Widget* RootApp::makeHome(const std::string& key) {
+  switch (host_->home()) {
+    case SessionHost::Home::opening:
+      return makeOpeningPage();
+    case SessionHost::Home::signedOut:
+      return makeLoginScreen();
+    case SessionHost::Home::locked:
+      return makeLockScreen();
+    case SessionHost::Home::working:
+      break;
+  }
+  auto* fade = Gtk::make_managed<FadeIn>(kFadeMs);
+  fade->set_name(key);
+  fade->setChild(makeShell());
+  return fade;
+}
+
+Gtk::Widget* RootApp::makeLoginScreen() {
+  std::weak_ptr<bool> alive = alive_;
+  signin::SignInAction signIn = [this, alive](const core::StoredSession& account,
+                                              std::function<void(std::optional<std::string>)> done) {
+    if (alive.lock()) host_->signIn(account);
+    if (done) done(std::nullopt);
+  };
+  return Gtk::make_managed<signin::LoginScreen>(host_->appState(), nullptr, std::move(signIn), host_->loginMessage(),
+                                                signin::LoginScreenOptions{options_.assetsDir, makeSceneBackdrop});
+}
+
+Gtk::Widget* RootApp::makeLockScreen() {
+  std::weak_ptr<bool> alive = alive_;
+  security::PinLockActions actions;
+  actions.unlocked = [this, alive] {
+    if (alive.lock()) host_->unlock();
+  };
+  actions.forgot = [this, alive] {
+    if (!alive.lock()) return;
+    host_->unlock();
+    host_->signOut(false);
+  };
+  actions.otherAccount = [this, alive] {
+    if (!alive.lock()) return;
+    host_->unlock();
+    host_->closeSession();
+  };
+  return Gtk::make_managed<security::PinLockScreen>(
+      host_->appState(), *host_->currentAccount(), std::move(actions),
+      [](core::LoginTimeSlot slot) { return makeSceneBackdrop(ui::sceneForTimeSlot(slot)); });
+}
+
+Gtk::Widget* RootApp::makeShell() {
+  // The area the window capture renders.
+  auto* capture = Gtk::make_managed<Gtk::EventBox>();
+  capture->set_name("app-capture");
+  capture->add(*Gtk::make_managed<shell::MainShell>());
+  return capture;
+}
+
+void showRootApp(QvEngine* engine, std::shared_ptr<core::AppState> state) {
+  const std::string assetsDir = qv_engine_get_assets_path(engine);
+  // Labels restyle when the fonts arrive; the first frame does not wait for them.
+  ui::loadAppFontsAsync(assetsDir);
+  auto* root = Gtk::make_managed<RootApp>(std::move(state), RootOptions{assetsDir, {}});
+  root->show_all();
+  qv_engine_set_root_widget(engine, GTK_WIDGET(root->gobj()));
+}
+
+}  // namespace qv::root

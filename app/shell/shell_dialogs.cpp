@@ -1,0 +1,253 @@
+// The settings window, the quick search and the quick-reply manager, as stand-ins until their
+// sections bring the real contents: each is a modal window over the shell that shows what it
+// will hold and closes with Escape or its close button.
+#include "app/shell/shell_dialogs.h"
+
+#include <gdkmm/general.h>
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include <string>
+
+#include "app/core/core_root_scope.h"
+#include "app/security/security_page.h"
+#include "app/session/session_account.h"
+#include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::shell {
+
+using ui::translateText;
+
+namespace {
+
+constexpr int kPaletteWidth = 620;
+constexpr int kPaletteTop = 90;
+constexpr int kPaletteSides = 24;
+constexpr int kPaletteBottom = 40;
+constexpr double kBarrierOpacity = 0.28;
+
+Gtk::Window* windowOf(Gtk::Widget& context) { return dynamic_cast<Gtk::Window*>(context.get_toplevel()); }
+
+std::string settingsPageTitle(core::SettingsSection page) {
+  switch (page) {
+    case core::SettingsSection::general: return translateText("Chung");
+    case core::SettingsSection::account: return translateText("Tài khoản");
+    case core::SettingsSection::notifications: return translateText("Thông báo");
+    case core::SettingsSection::privacy: return translateText("Quyền riêng tư");
+    case core::SettingsSection::data: return translateText("Dữ liệu");
+    case core::SettingsSection::database: return translateText("Cơ sở dữ liệu");
+    case core::SettingsSection::logs: return translateText("Nhật ký");
+  }
+  return {};
+}
+
+// A titled modal stand-in window with a close button; nothing to answer.
+class StandInWindow : public ui::SelfClosingWindow {
+ public:
+  StandInWindow(Gtk::Window* parent, const std::string& title, const std::string& heading) {
+    ui::prepareModalWindow(*this, parent);
+    set_title(title);
+    set_default_size(720, 480);
+    setAccessible(*this, title, AccessibleRole::dialog);
+    auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    header->get_style_context()->add_class("qv-dialog-header");
+    auto* label = ui::makeText(title, 16, 600, "qv-fg-text", true);
+    label->set_xalign(0);
+    setAccessibleRole(*label, AccessibleRole::heading);
+    header->pack_start(*label, true, true);
+    auto* close = Gtk::make_managed<Gtk::Button>();
+    close->set_relief(Gtk::RELIEF_NONE);
+    close->get_style_context()->add_class("qv-icon-button");
+    close->add(*ui::makeIcon(ui::glyph::close, 18, "qv-fg-muted"));
+    setAccessible(*close, translateText("Đóng (Esc)"), AccessibleRole::pushButton);
+    close->set_tooltip_text(translateText("Đóng (Esc)"));
+    close->signal_clicked().connect([this] { dismiss(); });
+    header->pack_end(*close, false, false);
+    root->pack_start(*header, false, false);
+    auto* body = ui::makeText(heading, 14, 500, "qv-fg-text");
+    body->set_margin_top(24);
+    body->set_margin_start(22);
+    body->set_xalign(0);
+    root->pack_start(*body, false, false);
+    auto* note = ui::makeText(translateText("Sắp ra mắt"), 13, 400, "qv-fg-muted");
+    note->set_margin_start(22);
+    note->set_margin_top(6);
+    note->set_xalign(0);
+    root->pack_start(*note, false, false);
+    add(*root);
+  }
+
+ protected:
+  void dismiss() override { finishWith([] {}); }
+};
+
+// The quick search: a barrier over the whole window (black at 28 %) with the palette card at the
+// top centre. Without a compositor the barrier paints a darkened picture of the window taken
+// when it opened, so it looks the same either way. A click on the barrier closes it.
+class QuickSearchWindow : public ui::SelfClosingWindow {
+ public:
+  explicit QuickSearchWindow(Gtk::Window* parent) {
+    set_modal(true);
+    set_decorated(false);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    set_app_paintable(true);
+    set_title(translateText("Tìm kiếm"));
+    setAccessible(*this, translateText("Tìm kiếm"), AccessibleRole::dialog);
+    auto screen = get_screen();
+    if (screen->is_composited()) {
+      if (auto visual = screen->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    }
+    int width = 900;
+    int height = 640;
+    if (parent) {
+      set_transient_for(*parent);
+      width = parent->get_allocated_width();
+      height = parent->get_allocated_height();
+      if (auto gdkWindow = parent->get_window()) {
+        int x = 0;
+        int y = 0;
+        gdkWindow->get_origin(x, y);
+        move(x, y);
+        if (!screen->is_composited()) {
+          backdrop_ = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
+        }
+      }
+    }
+    set_default_size(width, height);
+    set_size_request(width, height);
+
+    auto* barrier = Gtk::make_managed<Gtk::EventBox>();
+    barrier->set_visible_window(false);
+    barrier->signal_button_press_event().connect([this](GdkEventButton*) {
+      dismiss();
+      return true;
+    });
+    card_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    card_->get_style_context()->add_class("qv-bg-surface");
+    ui::applyCss(*card_, "* { border-radius: 16px; }");
+    card_->set_halign(Gtk::ALIGN_CENTER);
+    card_->set_valign(Gtk::ALIGN_START);
+    card_->set_margin_top(kPaletteTop);
+    card_->set_margin_start(kPaletteSides);
+    card_->set_margin_end(kPaletteSides);
+    card_->set_margin_bottom(kPaletteBottom);
+    card_->set_size_request(std::min(kPaletteWidth, std::max(200, width - 2 * kPaletteSides)), -1);
+    setAccessible(*card_, translateText("Tìm nhanh"), AccessibleRole::panel);
+    buildPalette(*card_);
+    // Clicks inside the card stay there.
+    auto* cardEvents = Gtk::make_managed<Gtk::EventBox>();
+    cardEvents->set_visible_window(false);
+    cardEvents->set_halign(Gtk::ALIGN_CENTER);
+    cardEvents->set_valign(Gtk::ALIGN_START);
+    cardEvents->add(*card_);
+    cardEvents->signal_button_press_event().connect([](GdkEventButton*) { return true; });
+    auto* layers = Gtk::make_managed<Gtk::Overlay>();
+    layers->add(*barrier);
+    layers->add_overlay(*cardEvents);
+    add(*layers);
+  }
+
+  Gtk::Widget& card() { return *card_; }
+
+ protected:
+  void dismiss() override { finishWith([] {}); }
+
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->set_operator(Cairo::OPERATOR_SOURCE);
+    if (backdrop_) {
+      Gdk::Cairo::set_source_pixbuf(cr, backdrop_, 0, 0);
+      cr->paint();
+      cr->set_operator(Cairo::OPERATOR_OVER);
+    } else {
+      cr->set_source_rgba(0, 0, 0, 0);
+      cr->paint();
+      cr->set_operator(Cairo::OPERATOR_OVER);
+    }
+    cr->set_source_rgba(0, 0, 0, kBarrierOpacity);
+    cr->paint();
+    cr->restore();
+    return Gtk::Window::on_draw(cr);
+  }
+
+ private:
+  // The stand-in palette: the search field and what it will search.
+  void buildPalette(Gtk::Box& card) {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text(translateText("Tìm hội thoại, tin nhắn…"));
+    setAccessible(*entry, translateText("Tìm hội thoại, tin nhắn…"), AccessibleRole::textEntry);
+    entry->set_margin_top(16);
+    entry->set_margin_start(16);
+    entry->set_margin_end(16);
+    card.pack_start(*entry, false, false);
+    auto* note = ui::makeText(translateText("Sắp ra mắt"), 13, 400, "qv-fg-muted");
+    note->set_margin_top(14);
+    note->set_margin_bottom(18);
+    note->set_margin_start(18);
+    note->set_xalign(0);
+    card.pack_start(*note, false, false);
+  }
+
+  Glib::RefPtr<Gdk::Pixbuf> backdrop_;
+  Gtk::Box* card_ = nullptr;
+};
+
+// The security page in a window of its own, until the settings window holds it.
+bool openSecurityWindow(Gtk::Widget& context) {
+  Scope* scope = scopeAround(context);
+  if (!scope) return false;
+  try {
+    session::AccountSession* open = scope->read(session::sessionProvider);
+    session::AccountActionsPtr actions = scope->read(session::accountActionsProvider);
+    auto appState = scope->read(core::authStoreProvider);
+    if (!open || !actions || !appState) return false;
+    security::SecurityPageActions pageActions;
+    pageActions.lockNow = actions->lockNow;
+    pageActions.logOut = actions->logout;
+    auto* window = new security::SecurityWindow(appState, open->latestAccount(), open->folders().paths(),
+                                                std::move(pageActions));
+    if (Gtk::Window* parent = windowOf(context)) window->set_transient_for(*parent);
+    window->set_modal(true);
+    window->signal_hide().connect([window] { Glib::signal_idle().connect_once([window] { delete window; }); });
+    window->show_all();
+    window->present();
+    return true;
+  } catch (const std::logic_error&) {
+    return false;  // no open session around context
+  }
+}
+
+}  // namespace
+
+void openSettingsWindow(Gtk::Widget& context, core::SettingsSection page) {
+  if (page == core::SettingsSection::privacy && openSecurityWindow(context)) return;
+  auto* window = new StandInWindow(windowOf(context), translateText("Cài đặt"), settingsPageTitle(page));
+  window->show_all();
+  window->present();
+}
+
+void openQuickSearch(Gtk::Widget& context) {
+  auto* window = new QuickSearchWindow(windowOf(context));
+  window->show_all();
+  window->present();
+}
+
+void showQuickRepliesManager(Gtk::Widget& context) {
+  auto* window = new StandInWindow(windowOf(context), translateText("Trả lời nhanh"),
+                                   translateText("Mẫu trả lời nhanh"));
+  window->show_all();
+  window->present();
+}
+
+}  // namespace qv::shell

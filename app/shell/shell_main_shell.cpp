@@ -1,0 +1,160 @@
+#include "app/shell/shell_main_shell.h"
+
+#include <gtkmm/overlay.h>
+
+#include "app/shell/shell_call_layers.h"
+#include "app/shell/shell_chat_area.h"
+#include "app/shell/shell_holders.h"
+#include "app/shell/shell_nav_rail.h"
+#include "app/shell/shell_notification_taps.h"
+#include "app/shell/shell_resume_refresh.h"
+#include "app/shell/shell_sections.h"
+#include "app/shell/shell_shortcuts.h"
+#include "app/shell/shell_stale_banner.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_crossfade.h"
+#include "engine/toolkit/toolkit_width_switch.h"
+
+namespace qv::shell {
+
+using core::NavSection;
+using namespace main_shell;
+
+const Holder<NavSection> shownScreenProvider{"shownScreenProvider", [](Ref& ref) {
+  const NavSection section = ref.watch(currentSectionProvider);
+  return section == NavSection::storage ? NavSection::chats : section;
+}};
+
+const Holder<bool> callCenterLoadedProvider{"callCenterLoadedProvider",
+                                            [](Ref& ref) { return ref.watch(callCenterProvider).loaded; }};
+
+namespace {
+
+// Keeps the account's background services running while the shell is shown. It watches only
+// their narrow projections, so their activity rebuilds nothing but this empty view.
+class ShellServices : public View {
+ protected:
+  Gtk::Widget* build() override {
+    watch(refetchModulesWhenOnline);
+    watch(resumeRefreshProvider);
+    watch(callCenterLoadedProvider);
+    // Later services are observed here too: the notification centre, whether an in-app call is
+    // under way, the unsynced offline orders, the point-of-sale catalogue sync, the AI worker's
+    // status and the local connector's one-shot start.
+    return nullptr;
+  }
+};
+
+// The stale-data pill of the current section, 16 px from the right and the bottom.
+class StaleBannerLayer : public View {
+ public:
+  StaleBannerLayer() {
+    set_halign(Gtk::ALIGN_END);
+    set_valign(Gtk::ALIGN_END);
+    set_margin_end(kBannerInset);
+    set_margin_bottom(kBannerInset);
+  }
+
+ protected:
+  Gtk::Widget* build() override { return Gtk::make_managed<StaleDataBanner>(watch(currentSectionProvider)); }
+};
+
+Gtk::Widget* railDivider() {
+  auto* divider = Gtk::make_managed<Gtk::Box>();
+  divider->set_size_request(1, -1);
+  divider->set_hexpand(false);
+  divider->get_style_context()->add_class("qv-divider");
+  return divider;
+}
+
+// Holds a bar at its own size: whatever asks to expand inside it does not widen the bar's slot.
+Gtk::Widget* fixedBar(Gtk::Widget* bar, Gtk::Orientation across) {
+  auto* slot = Gtk::make_managed<Gtk::Box>(across, 0);
+  slot->pack_start(*bar, true, true);
+  if (across == Gtk::ORIENTATION_HORIZONTAL) {
+    slot->set_hexpand(false);
+  } else {
+    slot->set_vexpand(false);
+  }
+  return slot;
+}
+
+SectionSwitcher& switcherOf(WidthSwitch& layout) {
+  return layout.keep<SectionSwitcher>("switcher", [] { return Gtk::make_managed<SectionSwitcher>(); });
+}
+
+}  // namespace
+
+MainShell::MainShell() {
+  setAccessible(*this, "Quorvel", AccessibleRole::panel);
+  taps_ = NotificationTapStream::instance().listen([this](const Json& payload) {
+    Scope* scope = findScope();
+    if (scope && !scope->disposed()) openSectionFromNotification(*scope, payload);
+  });
+}
+
+MainShell::~MainShell() { taps_.cancel(); }
+
+Gtk::Widget* MainShell::build() {
+  auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& s) -> Gtk::Widget* {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    column->pack_start(switcherOf(s), true, true);
+    column->pack_start(*fixedBar(Gtk::make_managed<PhoneNavBar>(), Gtk::ORIENTATION_VERTICAL), false, false);
+    return column;
+  });
+  layout->from(kPhoneBelow, [](WidthSwitch& s) -> Gtk::Widget* {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    row->pack_start(*fixedBar(Gtk::make_managed<NavRail>(), Gtk::ORIENTATION_HORIZONTAL), false, false);
+    row->pack_start(*railDivider(), false, false);
+    row->pack_start(switcherOf(s), true, true);
+    return row;
+  });
+
+  // Paint order: the layout, the stale-data banner, then the call layers, which place themselves.
+  auto* stack = Gtk::make_managed<Gtk::Overlay>();
+  stack->add(*layout);
+  stack->add_overlay(*Gtk::make_managed<StaleBannerLayer>());
+  for (Gtk::Widget* layer : {static_cast<Gtk::Widget*>(Gtk::make_managed<CallCenterCallCard>()),
+                             static_cast<Gtk::Widget*>(Gtk::make_managed<CallOverlay>()),
+                             static_cast<Gtk::Widget*>(Gtk::make_managed<JoinRequestStack>())}) {
+    stack->add_overlay(*layer);
+    stack->set_overlay_pass_through(*layer, true);
+  }
+  auto* services = Gtk::make_managed<ShellServices>();
+  services->set_halign(Gtk::ALIGN_START);
+  services->set_valign(Gtk::ALIGN_START);
+  stack->add_overlay(*services);
+  stack->set_overlay_pass_through(*services, true);
+
+  // The page scaffold: the page background and the host of the shell's message bars.
+  auto* scaffold = Gtk::make_managed<ui::MessageBarHost>();
+  scaffold->get_style_context()->add_class("qv-bg-page");
+  scaffold->add(*stack);
+  return wrapInShellShortcuts(scaffold);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SectionSwitcher::SectionSwitcher() {
+  set_hexpand(true);
+  set_vexpand(true);
+}
+
+Gtk::Widget* SectionSwitcher::build() {
+  const NavSection section = watch(shownScreenProvider);
+  auto& fade = keyed<CrossFade>("fade", [] {
+    auto* fade = Gtk::make_managed<CrossFade>(kSectionFadeMs);
+    fade->set_hexpand(true);
+    fade->set_vexpand(true);
+    return fade;
+  });
+  shown_ = std::string(core::enumName(section));
+  fade.show(shown_, [section]() -> Gtk::Widget* {
+    if (section == NavSection::chats) return Gtk::make_managed<ChatAreaLayout>();
+    return buildSectionScreen(section);
+  });
+  return &fade;
+}
+
+}  // namespace qv::shell

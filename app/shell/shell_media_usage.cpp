@@ -1,0 +1,81 @@
+#include "app/shell/shell_media_usage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "app/session/session_holders.h"
+#include "app/store/store_database.h"
+#include "engine/toolkit/toolkit_scope.h"
+
+namespace qv::shell {
+
+std::string formatByteSize(std::int64_t bytes) {
+  static const char* const kUnits[] = {"B", "KB", "MB", "GB", "TB"};
+  double value = static_cast<double>(bytes);
+  int unit = 0;
+  while (value >= 1024 && unit < 4) {
+    value /= 1024;
+    ++unit;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, unit > 0 && value < 100 ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
+  return text;
+}
+
+std::int64_t mediaCapFromSetting(const std::optional<std::string>& value) {
+  if (!value || value->empty()) return kDefaultMediaCapBytes;
+  std::int64_t cap = 0;
+  const char* begin = value->data();
+  const char* end = begin + value->size();
+  auto [stop, error] = std::from_chars(begin, end, cap);
+  if (error != std::errc() || stop != end) return kDefaultMediaCapBytes;
+  return cap;
+}
+
+std::int64_t totalMediaBytes(const std::vector<store::AttachmentKindUsage>& usage) {
+  std::int64_t total = 0;
+  for (const auto& kind : usage) total += kind.localBytes + kind.thumbBytes;
+  return total;
+}
+
+double mediaUsageFraction(std::int64_t used, std::int64_t cap) {
+  if (cap <= 0) return 0;
+  return std::clamp(static_cast<double>(used) / static_cast<double>(cap), 0.0, 1.0);
+}
+
+namespace {
+
+using Bytes = std::optional<std::int64_t>;
+
+// Keeps the watch while the holder's value stands; the previous value shows until the first
+// result of a new watch.
+void keepWatch(Ref& ref, db::DbWatch watch) {
+  auto kept = std::make_shared<db::DbWatch>(std::move(watch));
+  ref.onDispose([kept] { kept->cancel(); });
+}
+
+}  // namespace
+
+const Holder<Bytes> localMediaUsageProvider{"localMediaUsageProvider", [](Ref& ref) -> Bytes {
+  store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
+  auto emit = ref.emitter<Bytes>();
+  keepWatch(ref, database->attachmentsDao().usageByKind(
+                     std::nullopt, [emit](db::DbOutcome<std::vector<store::AttachmentKindUsage>> outcome) {
+                       if (outcome.ok()) emit(totalMediaBytes(outcome.value()));
+                     }));
+  return ref.previous<Bytes>().value_or(std::nullopt);
+}};
+
+const Holder<Bytes> mediaCapBytesProvider{"mediaCapBytesProvider", [](Ref& ref) -> Bytes {
+  store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
+  auto emit = ref.emitter<Bytes>();
+  keepWatch(ref, database->settingsDao().watchValue(kMediaCapKey, [emit](db::DbOutcome<store::OptText> outcome) {
+    // An unreadable setting counts as a missing one.
+    emit(mediaCapFromSetting(outcome.ok() ? outcome.value() : std::nullopt));
+  }));
+  return ref.previous<Bytes>().value_or(std::nullopt);
+}};
+
+}  // namespace qv::shell

@@ -1,0 +1,271 @@
+#include "app/shell/shell_sections.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/shell/shell_holders.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+
+namespace qv::shell {
+
+using core::NavSection;
+using ui::translateText;
+
+namespace {
+
+// A flat icon button named by its (translated) hint.
+Gtk::Button* iconAction(char32_t glyph, const std::string& hint, std::function<void()> action) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->get_style_context()->add_class("qv-icon-button");
+  button->add(*ui::makeIcon(glyph, 18, "qv-fg-muted"));
+  const std::string name = translateText(hint);
+  button->set_tooltip_text(name);
+  setAccessible(*button, name, AccessibleRole::pushButton);
+  button->signal_clicked().connect([action = std::move(action)] {
+    if (action) action();
+  });
+  return button;
+}
+
+// Runs fn with the view's scope while it has a live one (a late click after a sign-out does nothing).
+template <class Fn>
+void withScope(const View& view, Fn fn) {
+  Scope* scope = view.findScope();
+  if (scope && !scope->disposed()) fn(*scope);
+}
+
+Gtk::Box* paneHeader(const std::string& title, Gtk::Widget* leading = nullptr) {
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  header->set_size_request(-1, 56);
+  header->set_margin_start(leading ? 6 : 14);
+  header->set_margin_end(8);
+  if (leading) header->pack_start(*leading, false, false);
+  auto* label = ui::makeText(title, 16, 600, "qv-fg-text", true);
+  label->set_xalign(0);
+  setAccessibleRole(*label, AccessibleRole::heading);
+  header->pack_start(*label, true, true);
+  return header;
+}
+
+std::string conversationTitle(const std::string& id) { return translateText("Hội thoại {id}", {{"id", id}}); }
+
+}  // namespace
+
+std::string sectionTitle(NavSection section) {
+  switch (section) {
+    case NavSection::chats: return "Tin nhắn";
+    case NavSection::storage: return "Dữ liệu trên máy";
+    case NavSection::tasks: return "Công việc";
+    case NavSection::notifications: return "Thông báo";
+    case NavSection::notificationSettings: return "Cài đặt thông báo";
+    case NavSection::documents: return "Tài liệu";
+    case NavSection::callcenter: return "Tổng đài";
+    case NavSection::sales: return "Bán hàng";
+    case NavSection::marketing: return "Marketing";
+    case NavSection::channels: return "Kênh";
+    case NavSection::care: return "Chăm sóc KH";
+    case NavSection::approvals: return "Phê duyệt";
+  }
+  return {};
+}
+
+namespace {
+// The shown title: translated, except "Marketing", which reads the same in every language.
+std::string shownSectionTitle(NavSection section) {
+  switch (section) {
+    case NavSection::chats: return translateText("Tin nhắn");
+    case NavSection::storage: return translateText("Dữ liệu trên máy");
+    case NavSection::tasks: return translateText("Công việc");
+    case NavSection::notifications: return translateText("Thông báo");
+    case NavSection::notificationSettings: return translateText("Cài đặt thông báo");
+    case NavSection::documents: return translateText("Tài liệu");
+    case NavSection::callcenter: return translateText("Tổng đài");
+    case NavSection::sales: return translateText("Bán hàng");
+    case NavSection::marketing: return "Marketing";
+    case NavSection::channels: return translateText("Kênh");
+    case NavSection::care: return translateText("Chăm sóc KH");
+    case NavSection::approvals: return translateText("Phê duyệt");
+  }
+  return {};
+}
+}  // namespace
+
+Gtk::Widget* buildSectionScreen(NavSection section) {
+  if (section == NavSection::storage) return Gtk::make_managed<LocalDataPage>(false);
+  return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
+}
+
+SectionPlaceholder::SectionPlaceholder(const std::string& title)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), title_(title) {
+  get_style_context()->add_class("qv-bg-page");
+  set_hexpand(true);
+  set_vexpand(true);
+  auto* heading = ui::makeText(title, 22, 700, "qv-fg-text");
+  heading->set_xalign(0);
+  setAccessibleRole(*heading, AccessibleRole::heading);
+  heading->set_margin_start(28);
+  heading->set_margin_top(24);
+  pack_start(*heading, false, false);
+  auto* note = ui::makeText(translateText("Sắp ra mắt"), 13, 400, "qv-fg-muted");
+  note->set_xalign(0);
+  note->set_margin_start(28);
+  pack_start(*note, false, false);
+  setAccessible(*this, title, AccessibleRole::panel);
+}
+
+LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ liệu trên máy")) {}
+
+// ---------------------------------------------------------------------------------------------
+
+ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : collapse_(std::move(collapse)) {
+  setAccessible(*this, translateText("Danh sách hội thoại"), AccessibleRole::panel);
+}
+
+Gtk::Widget* ConversationListPanel::build() {
+  const std::optional<std::vector<std::string>> ids = watch(conversationListProvider);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->get_style_context()->add_class("qv-bg-panel");
+  auto* header = paneHeader(translateText("Tin nhắn"));
+  if (collapse_) header->pack_end(*iconAction(ui::glyph::chevronLeft, "Thu gọn danh sách", collapse_), false, false);
+  column->pack_start(*header, false, false);
+
+  auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  rows->set_margin_start(8);
+  rows->set_margin_end(8);
+  if (!ids || ids->empty()) {
+    auto* none = ui::makeText(translateText("Chưa có hội thoại nào"), 13, 400, "qv-fg-muted");
+    none->set_margin_top(24);
+    rows->pack_start(*none, false, false);
+  } else {
+    for (const std::string& id : *ids) {
+      auto* tile = Gtk::make_managed<Gtk::Button>();
+      tile->set_relief(Gtk::RELIEF_NONE);
+      auto* label = ui::makeText(conversationTitle(id), 14, 500, "qv-fg-text", true);
+      label->set_xalign(0);
+      tile->add(*label);
+      setAccessible(*tile, conversationTitle(id), AccessibleRole::listItem);
+      tile->signal_clicked().connect([this, id] {
+        withScope(*this, [&](Scope& scope) {
+          scope.set(openConversationIdProvider, id);
+          scope.set(currentSectionProvider, NavSection::chats);
+        });
+      });
+      rows->pack_start(*tile, false, false);
+    }
+  }
+  auto& scroller = keyed<Gtk::ScrolledWindow>("rows");
+  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  if (Gtk::Widget* old = scroller.get_child()) gtk_widget_destroy(old->gobj());
+  scroller.add(*rows);
+  column->pack_start(scroller, true, true);
+  return column;
+}
+
+ConversationListStrip::ConversationListStrip(std::function<void()> expand) : expand_(std::move(expand)) {
+  setAccessible(*this, translateText("Dải hội thoại"), AccessibleRole::panel);
+}
+
+Gtk::Widget* ConversationListStrip::build() {
+  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  strip->get_style_context()->add_class("qv-bg-panel");
+  strip->set_size_request(64, -1);
+  strip->set_margin_top(6);
+  if (expand_) {
+    auto* expand = iconAction(ui::glyph::chevronRight, "Mở rộng danh sách", expand_);
+    expand->set_halign(Gtk::ALIGN_CENTER);
+    expand->set_margin_top(12);
+    strip->pack_start(*expand, false, false);
+  }
+  // One small tile per conversation, by the start of its id until the real avatars come.
+  const std::optional<std::vector<std::string>> ids = watch(conversationListProvider);
+  for (const std::string& id : ids.value_or(std::vector<std::string>{})) {
+    auto* tile = Gtk::make_managed<Gtk::Button>();
+    tile->set_relief(Gtk::RELIEF_NONE);
+    tile->set_halign(Gtk::ALIGN_CENTER);
+    tile->set_size_request(44, 44);
+    tile->add(*ui::makeText(id.substr(0, 2), 13, 600, "qv-fg-text"));
+    setAccessible(*tile, conversationTitle(id), AccessibleRole::listItem);
+    tile->set_tooltip_text(conversationTitle(id));
+    tile->signal_clicked().connect([this, id] {
+      withScope(*this, [&](Scope& scope) {
+        scope.set(openConversationIdProvider, id);
+        scope.set(currentSectionProvider, NavSection::chats);
+      });
+    });
+    strip->pack_start(*tile, false, false);
+  }
+  return strip;
+}
+
+ConversationView::ConversationView(std::string conversationId, std::function<void()> back)
+    : id_(std::move(conversationId)), back_(std::move(back)) {
+  setAccessible(*this, conversationTitle(id_), AccessibleRole::panel);
+}
+
+Gtk::Widget* ConversationView::build() {
+  auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  pane->get_style_context()->add_class("qv-bg-page");
+  pane->set_hexpand(true);
+  auto* header =
+      paneHeader(conversationTitle(id_), back_ ? iconAction(ui::glyph::chevronLeft, "Quay lại", back_) : nullptr);
+  header->pack_end(*iconAction(ui::glyph::info, "Thông tin hội thoại",
+                               [this] {
+                                 withScope(*this, [](Scope& scope) {
+                                   scope.update(infoPanelOpenProvider, [](bool open) { return !open; });
+                                 });
+                               }),
+                   false, false);
+  pane->pack_start(*header, false, false);
+  return pane;
+}
+
+EmptyConversationPane::EmptyConversationPane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10) {
+  get_style_context()->add_class("qv-bg-page");
+  set_hexpand(true);
+  set_vexpand(true);
+  auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  inner->set_valign(Gtk::ALIGN_CENTER);
+  inner->set_halign(Gtk::ALIGN_CENTER);
+  auto* title = ui::makeText(translateText("Chọn một hội thoại để bắt đầu"), 16, 600, "qv-fg-text");
+  setAccessibleRole(*title, AccessibleRole::heading);
+  inner->pack_start(*title, false, false);
+  inner->pack_start(*ui::buildShortcutHint("Ctrl K", "Tìm nhanh"), false, false);
+  inner->pack_start(*ui::buildShortcutHint("Alt ↑↓", "Chuyển hội thoại"), false, false);
+  inner->pack_start(*ui::buildShortcutHint("Ctrl 1–9", "Hội thoại đã ghim"), false, false);
+  pack_start(*inner, true, true);
+  setAccessible(*this, translateText("Chưa mở hội thoại"), AccessibleRole::panel);
+}
+
+ConversationInfoPanel::ConversationInfoPanel(std::string conversationId) : id_(std::move(conversationId)) {
+  setAccessible(*this, translateText("Thông tin hội thoại"), AccessibleRole::panel);
+}
+
+Gtk::Widget* ConversationInfoPanel::build() {
+  auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  panel->get_style_context()->add_class("qv-bg-surface");
+  panel->set_hexpand(true);
+  panel->set_vexpand(true);
+  auto* header = paneHeader(translateText("Thông tin hội thoại"));
+  header->pack_end(*iconAction(ui::glyph::close, "Đóng thông tin",
+                               [this] {
+                                 withScope(*this, [](Scope& scope) { scope.set(infoPanelOpenProvider, false); });
+                               }),
+                   false, false);
+  panel->pack_start(*header, false, false);
+  auto* subject = ui::makeText(conversationTitle(id_), 13, 400, "qv-fg-muted", true);
+  subject->set_xalign(0);
+  subject->set_margin_start(14);
+  panel->pack_start(*subject, false, false);
+  return panel;
+}
+
+}  // namespace qv::shell

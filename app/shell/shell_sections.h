@@ -1,0 +1,99 @@
+// The screens the shell places that come with later sections, and the chat panes: small stand-ins
+// that show their title and offer their actions as named buttons, so the shell can be laid out,
+// driven and checked before the real screens exist.
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <string>
+
+#include "app/core/core_enums.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::shell {
+
+// The title a section's screen shows ("Công việc", "Cài đặt thông báo" ...), untranslated.
+std::string sectionTitle(core::NavSection section);
+
+// The screen of a section other than chats and storage (a new managed widget).
+Gtk::Widget* buildSectionScreen(core::NavSection section);
+
+// A page with its own background and the section's title; its accessible name is the title.
+class SectionPlaceholder : public Gtk::Box {
+ public:
+  explicit SectionPlaceholder(const std::string& title);
+  const std::string& title() const { return title_; }
+
+ private:
+  std::string title_;
+};
+
+// The local data page of this machine; embedded false gives the stand-alone form.
+class LocalDataPage : public SectionPlaceholder {
+ public:
+  explicit LocalDataPage(bool embedded = false);
+};
+
+// The full conversation list: a tile per conversation of conversationListProvider (a tap opens it
+// and shows the chats section) and, when collapse is given, the "Thu gọn danh sách" button.
+class ConversationListPanel : public View {
+ public:
+  explicit ConversationListPanel(std::function<void()> collapse = {});
+  bool hasCollapseAction() const { return static_cast<bool>(collapse_); }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::function<void()> collapse_;
+};
+
+// The 64 px strip form of the list; when expand is given it offers "Mở rộng danh sách".
+class ConversationListStrip : public View {
+ public:
+  explicit ConversationListStrip(std::function<void()> expand = {});
+  bool hasExpandAction() const { return static_cast<bool>(expand_); }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::function<void()> expand_;
+};
+
+// The open conversation: a header with its title, "Thông tin hội thoại" (shows the info panel)
+// and, when back is given, "Quay lại".
+class ConversationView : public View {
+ public:
+  explicit ConversationView(std::string conversationId, std::function<void()> back = {});
+  const std::string& conversationId() const { return id_; }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::string id_;
+  std::function<void()> back_;
+};
+
+// The pane shown while no conversation is open: a title and the shortcut hints.
+class EmptyConversationPane : public Gtk::Box {
+ public:
+  EmptyConversationPane();
+};
+
+// The info panel of one conversation; "Đóng thông tin" clears infoPanelOpenProvider.
+class ConversationInfoPanel : public View {
+ public:
+  explicit ConversationInfoPanel(std::string conversationId);
+  const std::string& conversationId() const { return id_; }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::string id_;
+};
+
+}  // namespace qv::shell

@@ -1,0 +1,104 @@
+// A real window with one account open for the inbox column, banner and account menu tests: the
+// shell fixture (scripted server, encrypted database, sync worker) on a manual clock that starts
+// at a chosen local time, the application fonts and theme, and SQL helpers for the account's
+// tables.
+#pragma once
+
+#include <glib.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_view.h"
+#include "tests/app/shell/shell_test_support.h"
+#include "tests/support/ui/ui_test_support.h"
+
+namespace qv::shell::test {
+
+// Epoch milliseconds of a local time.
+inline std::int64_t localMillis(int year, int month, int day, int hour, int minute) {
+  GDateTime* t = g_date_time_new_local(year, month, day, hour, minute, 0);
+  const std::int64_t ms = g_date_time_to_unix(t) * 1000;
+  g_date_time_unref(t);
+  return ms;
+}
+
+class ShellWindowTest : public qv::test::UiTest {
+ protected:
+  explicit ShellWindowTest(int width = 900, int height = 700) : qv::test::UiTest(width, height) {
+    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
+  }
+
+  void SetUp() override {
+    qv::test::UiTest::SetUp();
+    ui::installAppTheme(ui::Brightness::light);
+  }
+  void TearDown() override {
+    // Widgets go before the scope they read.
+    if (window().get_child()) window().remove();
+    qv::test::waitForIdle();
+    fixture_.reset();
+    qv::test::UiTest::TearDown();
+    scoped_.reset();
+  }
+
+  // The clock at a local time, then the account opened; extra overrides go into its scope.
+  ShellFixture& open(std::int64_t startMillis = localMillis(2026, 3, 15, 10, 45),
+                     std::vector<HolderOverride> extra = {}) {
+    clock_ = std::make_unique<server::test::SharedManualClock>(startMillis);
+    scoped_.emplace(*clock_);
+    fixture_ = std::make_unique<ShellFixture>();
+    EXPECT_TRUE(fixture_->openSession(std::move(extra)));
+    return *fixture_;
+  }
+  ShellFixture& fixture() { return *fixture_; }
+
+  // Puts view in the window with the account's scope and builds it now.
+  template <class V>
+  V& showView(V* view) {
+    view->setScope(fixture_->scope.get());
+    show(*view);
+    settle();
+    return *view;
+  }
+  void settle() {
+    View::rebuildDirtyViews();
+    qv::test::waitForIdle();
+  }
+  // Pumps until predicate holds (rebuilding views on the way).
+  bool waitFor(const std::function<bool()>& predicate) {
+    return qv::test::waitUntil(
+        [&] {
+          View::rebuildDirtyViews();
+          return predicate();
+        },
+        kWaitGuardSeconds * 1000);
+  }
+
+  void sql(const std::string& text, db::DbArgs args = {}) {
+    std::optional<std::string> error;
+    fixture_->database().client().execute(text, std::move(args), [&](db::DbOutcome<db::DbChange> outcome) {
+      error = outcome.ok() ? "" : outcome.error();
+    });
+    ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
+    ASSERT_EQ(*error, "") << text;
+  }
+  std::optional<std::string> settingValue(const std::string& key) {
+    std::optional<std::optional<std::string>> value;
+    fixture_->database().settingsDao().read(key, [&](db::DbOutcome<store::OptText> outcome) {
+      value = outcome.ok() ? outcome.value() : std::nullopt;
+    });
+    EXPECT_TRUE(waitFor([&] { return value.has_value(); }));
+    return value.value_or(std::nullopt);
+  }
+
+  std::unique_ptr<server::test::SharedManualClock> clock_;
+  std::optional<ScopedClock> scoped_;
+  std::unique_ptr<ShellFixture> fixture_;
+};
+
+}  // namespace qv::shell::test
