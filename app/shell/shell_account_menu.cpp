@@ -80,14 +80,6 @@ const ui::AppColor kConnectedDot = ui::AppColor::fromHex("#22C55E");
 const ui::AppColor kReconnectingDot = ui::AppColor::fromHex("#F2A900");
 const ui::AppColor kClear{0, 0, 0, 0};
 
-// The nearest view's scope at or above widget.
-Scope* scopeOf(Gtk::Widget& widget) {
-  for (Gtk::Widget* at = &widget; at; at = at->get_parent()) {
-    if (auto* view = dynamic_cast<View*>(at)) return view->findScope();
-  }
-  return nullptr;
-}
-
 // The status dot: 11 px across, a 2 px ring in the sidebar colour around green or amber.
 class StatusDot : public Gtk::DrawingArea {
  public:
@@ -537,7 +529,7 @@ void AccountMenu::dropPanel() {
 // ---- Logging out
 
 void confirmAndLogout(Gtk::Widget& context) {
-  Scope* scope = scopeOf(context);
+  Scope* scope = scopeAround(context);
   if (!scope) return;
   session::AccountSession* session = scope->read(session::sessionProvider);
   const session::AccountActionsPtr actions = scope->read(session::accountActionsProvider);
