@@ -14,6 +14,8 @@ constexpr std::int64_t kHeartbeatMs = 30000;
 constexpr std::int64_t kConnectTimeoutMs = 10000;
 constexpr std::int64_t kReconnectMaxMs = 30000;
 constexpr double kReconnectJitter = 0.2;
+// The third "auth_error" in a row that no fresh token answers ends the session.
+constexpr int kAuthErrorsEndingSession = 3;
 
 // A payload field as text: texts as they are, numbers and booleans written out; none for null.
 std::optional<std::string> fieldText(const Json& payload, const char* key) {
@@ -181,7 +183,6 @@ void RealtimeSocket::onConnect(std::uint64_t g) {
   if (g != generation_) return;
   connecting_ = false;
   attempts_ = 0;
-  authFailures_ = 0;
   setConnected(true);
   if (g != generation_) return;  // a listener moved on
   clock().cancelTimer(heartbeatTimer_);
@@ -195,6 +196,9 @@ void RealtimeSocket::onConnect(std::uint64_t g) {
 
 void RealtimeSocket::sendHeartbeat(std::uint64_t g) {
   if (g != generation_ || !socket_) return;
+  // Refusals count as in a row until a connection has held this long: a server that accepts
+  // the join and then sends "auth_error" must not reset the count with every attempt.
+  authFailures_ = 0;
   socket_->emit("heartbeat", Json::array({{{"ts", nowMillis()}}}));
   std::weak_ptr<bool> alive = alive_;
   heartbeatTimer_ = clock().startTimer(kHeartbeatMs, [this, alive, g] {
@@ -240,15 +244,22 @@ void RealtimeSocket::handleAuthError(const std::string& code) {
   setConnected(false);
   closeSocket();
   if (disposed_ || keeper_.sessionEnded()) return;
+  const int inARow = ++authFailures_;
   std::weak_ptr<bool> alive = alive_;
-  keeper_.refresh([this, alive, code](bool renewed) {
+  keeper_.refresh([this, alive, code, inARow](bool renewed) {
     if (alive.expired() || keeper_.sessionEnded()) return;
     if (renewed) {
-      attempts_ = 0;
-      connect();
+      // A fresh token goes at once; one refused again waits its back-off, so a server that
+      // refuses every token is not hammered with refreshes and joins.
+      if (inARow == 1) {
+        attempts_ = 0;
+        connect();
+      } else {
+        scheduleReconnect();
+      }
       return;
     }
-    if (authFailures_++ <= 1) {
+    if (inARow < kAuthErrorsEndingSession) {
       scheduleReconnect();
     } else {
       keeper_.endSession("token_" + code);

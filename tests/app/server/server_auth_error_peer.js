@@ -1,9 +1,11 @@
 // A stand-in realtime server on 127.0.0.1 that refuses every namespace join the way a socket.io
 // server whose join middleware rejects the token does: an "auth_error" event, then (unless
-// --no-connect-error) the connect error packet; never the join's acceptance. Speaks Engine.IO v4
+// --no-connect-error) the connect error packet; never the join's acceptance. With --accept it
+// is a server that lets the join in and refuses the token right after. Speaks Engine.IO v4
 // over a raw WebSocket.
 // Arguments: [--code TEXT] (the event's "code"; none: the payload has no code)
-//            [--no-connect-error] [--hold] (each join waits for an {"answer": true} line on stdin).
+//            [--no-connect-error] [--accept]
+//            [--hold] (each join waits for an {"answer": true} line on stdin).
 // Prints "listening <port>", then one JSON line per thing a client does:
 //   {"type": "join", "n": 1, "nsp": "/", "query": {...}, "auth": {...}}
 //   {"type": "close", "n": 1}
@@ -16,10 +18,12 @@ const { WebSocketServer } = require('ws');
 let code = null;
 let connectError = true;
 let hold = false;
+let accept = false;
 for (let i = 2; i < process.argv.length; i++) {
   if (process.argv[i] === '--code') code = process.argv[++i];
   else if (process.argv[i] === '--no-connect-error') connectError = false;
   else if (process.argv[i] === '--hold') hold = true;
+  else if (process.argv[i] === '--accept') accept = true;
 }
 
 const record = (entry) => process.stdout.write(JSON.stringify(entry) + '\n');
@@ -32,6 +36,7 @@ let sessions = 0;
 function refuse(ws, nsp) {
   const prefix = nsp === '/' ? '' : nsp + ',';
   const payload = code === null ? {} : { code };
+  if (accept) ws.send('40' + prefix + JSON.stringify({ sid: 'join-' + joins }));
   ws.send('42' + prefix + JSON.stringify(['auth_error', payload]));
   if (connectError) ws.send('44' + prefix + JSON.stringify({ message: 'auth_error', data: payload }));
 }

@@ -1,6 +1,6 @@
 // The real sync worker against a realtime peer that refuses every namespace join with an
-// "auth_error" event (with or without the connect error after it, with or without a code): the
-// token cannot be renewed, so the socket waits out its own back-off on the manual clock between
+// "auth_error" event (with or without the connect error after it, with or without a code, or
+// right after letting the join in): the token cannot be renewed, so the socket waits out its own back-off on the manual clock between
 // attempts, and the third refusal in a row ends the session, not the first or the second.
 #include <gtest/gtest.h>
 
@@ -23,13 +23,16 @@ using test::SharedManualClock;
 
 // Virtual time moved per look while waiting for the next join.
 constexpr std::int64_t kStepMs = 50;
-// The socket's back-off before attempt n is 2^(n-1) s, each within 20 % below.
+// The socket's back-off before attempt n is 2^(n-1) s, each within 20 % below; a connection
+// that got in starts the back-off over.
 constexpr std::int64_t kShortestBackoffMs[] = {800, 1600};
+constexpr std::int64_t kShortestFirstBackoffMs = 800;
 
 struct Case {
   const char* name;
   std::vector<std::string> peerArgs;
   std::string reason;
+  bool joinsAccepted = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -83,7 +86,7 @@ TEST_P(AuthErrorTest, TheThirdRefusalInARowEndsTheSession) {
         },
         nullptr, kWaitGuardSeconds))
         << "no attempt after refusal " << refusal;
-    EXPECT_GE(advanced, kShortestBackoffMs[refusal - 1]) << "attempt " << refusal + 1 << " came before its back-off";
+    EXPECT_GE(advanced, c.joinsAccepted ? kShortestFirstBackoffMs : kShortestBackoffMs[refusal - 1]) << "attempt " << refusal + 1 << " came before its back-off";
     roundTrip(*handle);
     EXPECT_TRUE(ended.empty()) << "ended after refusal " << refusal << ": " << ended.front();
   }
@@ -91,8 +94,13 @@ TEST_P(AuthErrorTest, TheThirdRefusalInARowEndsTheSession) {
   peer.send({{"answer", true}});
   ASSERT_TRUE(pumpUntil([&] { return !ended.empty(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(ended, std::vector<std::string>{c.reason});
-  // The socket never got in, so it never reported a change of its connection.
-  EXPECT_TRUE(states.empty());
+  if (c.joinsAccepted) {
+    // Each attempt got in and was thrown out again.
+    EXPECT_EQ(states, (std::vector<bool>{true, false, true, false, true, false}));
+  } else {
+    // The socket never got in, so it never reported a change of its connection.
+    EXPECT_TRUE(states.empty());
+  }
 
   // An ended session stops reconnecting.
   manual.advance(60'000);
@@ -106,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     Peers, AuthErrorTest,
     ::testing::Values(Case{"EventThenConnectError", {"--code", "expired"}, "token_expired"},
                       Case{"EventWithoutCode", {}, "token_invalid_token"},
-                      Case{"EventOnly", {"--no-connect-error", "--code", "bad_sig"}, "token_bad_sig"}),
+                      Case{"EventOnly", {"--no-connect-error", "--code", "bad_sig"}, "token_bad_sig"},
+                      Case{"AfterTheJoinWasAccepted", {"--accept", "--no-connect-error", "--code", "expired"},
+                           "token_expired", true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

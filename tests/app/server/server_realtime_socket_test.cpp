@@ -152,7 +152,7 @@ TEST_F(RealtimeSocketTest, AuthErrorRenewsAndReconnectsAtOnce) {
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(RealtimeSocketTest, AuthErrorWithoutRenewalWaitsAndAConnectionResetsTheCount) {
+TEST_F(RealtimeSocketTest, AuthErrorWithoutRenewalWaitsAndAConnectionThatHoldsResetsTheCount) {
   ASSERT_TRUE(connectAndWait());
   server.send({{"emit", "auth_error"}, {"args", Json::array()}});
   ASSERT_TRUE(pumpUntil([&] { return !socket.connected(); }));
@@ -162,8 +162,27 @@ TEST_F(RealtimeSocketTest, AuthErrorWithoutRenewalWaitsAndAConnectionResetsTheCo
   EXPECT_FALSE(socket.hasSocket());
   manual.advance(1200);  // the first back-off is 1 s +- 20 %
   ASSERT_TRUE(pumpUntil([&] { return socket.connected(); }));
-  EXPECT_EQ(socket.authFailures(), 0);
   EXPECT_EQ(socket.attempts(), 0);
+  // Getting in is not enough: a server may accept the join and refuse right after.
+  EXPECT_EQ(socket.authFailures(), 1);
+  manual.advance(30'000);
+  ASSERT_TRUE(server.waitFor("event", 1));
+  EXPECT_EQ(socket.authFailures(), 0);
+  EXPECT_TRUE(keeper.endedWith.empty());
+}
+
+TEST_F(RealtimeSocketTest, ARenewedTokenRefusedAgainWaitsItsBackOff) {
+  ASSERT_TRUE(connectAndWait());
+  keeper.renews = true;
+  server.send({{"emit", "auth_error"}, {"args", Json::array()}});
+  ASSERT_TRUE(server.waitFor("connection", 2));
+  ASSERT_TRUE(pumpUntil([&] { return socket.connected(); }));
+  server.send({{"emit", "auth_error"}, {"args", Json::array()}});
+  ASSERT_TRUE(pumpUntil([&] { return keeper.refreshes == 2 && !socket.connected(); }));
+  EXPECT_EQ(socket.attempts(), 1);
+  EXPECT_EQ(server.recordsOf("connection").size(), 2u);
+  manual.advance(1200);
+  ASSERT_TRUE(server.waitFor("connection", 3));
   EXPECT_TRUE(keeper.endedWith.empty());
 }
 
