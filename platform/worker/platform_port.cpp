@@ -85,29 +85,34 @@ void drain(int fd) {
 }
 
 // Delivers the messages queued when it runs; later ones wake it again, so two ends that answer
-// each other on one context do not starve its other sources.
+// each other on one context do not starve its other sources. Messages are taken one at a time
+// from the shared inbox, so a handler that iterates the context (a nested loop) goes on with
+// the same queue in order rather than overtaking the rest of a batch.
 gboolean deliver(GSource* base, GSourceFunc, gpointer) {
   auto* source = reinterpret_cast<DeliverySource*>(base);
   std::shared_ptr<PortPair> owner = source->pair->lock();
   if (!owner) return G_SOURCE_REMOVE;
   PortPair& pair = *owner;
   PortSide& side = pair.sides[source->side];
-  std::deque<Json> batch;
+  std::size_t queued = 0;
   {
     std::lock_guard lock(pair.mutex);
     if (side.source != base) return G_SOURCE_REMOVE;  // replaced by a handler on another context
     drain(side.wakeFds[0]);
     side.wakePending = false;
-    batch.swap(side.inbox);
+    queued = side.inbox.size();
   }
-  for (Json& message : batch) {
+  for (; queued > 0; --queued) {
+    Json message;
     std::shared_ptr<PortEnd::Handler> handler;
     {
       std::lock_guard lock(pair.mutex);
-      if (pair.closed) break;
+      if (pair.closed || side.source != base || side.inbox.empty()) break;
       handler = side.handler;
+      if (!handler || !*handler) break;
+      message = std::move(side.inbox.front());
+      side.inbox.pop_front();
     }
-    if (!handler || !*handler) break;
     runReporting([&] { (*handler)(std::move(message)); });
   }
   return G_SOURCE_CONTINUE;
@@ -130,6 +135,10 @@ void attachDelivery(const std::shared_ptr<PortPair>& pair, int index, GMainConte
   g_source_add_unix_fd(base, side.wakeFds[0], G_IO_IN);
   g_source_set_priority(base, G_PRIORITY_DEFAULT);
   g_source_set_name(base, "qv port delivery");
+  // GLib takes a source's fds out of the poll set while it runs unless it may recurse, and
+  // that signals the context's wake-up twice per delivery: a wasted wake-up of this very loop.
+  // Delivery copes with recursion (see deliver).
+  g_source_set_can_recurse(base, TRUE);
   g_source_attach(base, context);
   side.source = base;
 }

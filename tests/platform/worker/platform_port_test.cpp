@@ -136,6 +136,25 @@ TEST(Port, HandlerExceptionsAreReportedAndDeliveryGoesOn) {
   EXPECT_EQ(captured.errors, (std::vector<std::string>{"không đọc được tin"}));
 }
 
+TEST(Port, AHandlerThatRunsTheLoopMeetsTheRestOfTheQueueInOrderOnce) {
+  auto [a, b] = makePortPair();
+  std::vector<int> received;
+  bool nested = false;
+  b.onMessage([&](Json message) {
+    received.push_back(message.get<int>());
+    // A handler that waits in a nested loop, the way a modal wait does.
+    if (!nested) {
+      nested = true;
+      a.post(Json(100));
+      test::pumpUntil([&] { return received.size() >= 4; });
+    }
+  });
+  for (int i = 0; i < 3; ++i) a.post(Json(i));
+  ASSERT_TRUE(test::pumpUntil([&] { return received.size() == 4; }));
+  test::drainContext();
+  EXPECT_EQ(received, (std::vector<int>{0, 1, 2, 100}));
+}
+
 TEST(Port, AnUnconnectedEndDropsEverything) {
   PortEnd end;
   end.post(Json(1));
