@@ -26,7 +26,7 @@ using namespace qv;
 using namespace qv::server;
 
 constexpr int kCalls = 1'000;
-constexpr int kRounds = 3;  // the best round of each path counts
+constexpr int kRounds = 5;  // the best round of each path counts: timings on a shared machine wander
 constexpr const char* kModule = "api/v1/app/api-worker";
 
 void iterateUntil(const std::function<bool()>& done) {
