@@ -27,9 +27,7 @@ struct PortSide {
   // A pipe whose write end a post writes to wake the receiving loop, which watches the read
   // end. A post takes no lock of the receiving context, so the woken thread does not wait for
   // the sender to leave one (attaching a GLib source signals the wake-up while holding the
-  // context's lock). A pipe rather than an eventfd: its writes wake the reader as a hand-over
-  // from a thread about to wait, which the scheduler serves on the writer's CPU instead of
-  // waking an idle one.
+  // context's lock).
   int wakeFds[2] = {-1, -1};
   // wakeFds was written and the source has not yet taken the inbox.
   bool wakePending = false;

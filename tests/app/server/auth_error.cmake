@@ -1,5 +1,6 @@
 # The realtime socket's authentication refusals end to end: the real sync worker against a
-# stand-in Engine.IO / Socket.IO peer (node, raw `ws`) that refuses every join.
+# stand-in Engine.IO / Socket.IO peer (node, raw `ws`) that refuses every join, or lets it in and
+# refuses right after.
 qv_test(server_auth_error_tests
   SOURCES server_auth_error_test.cpp
   LIBS quorvel_app_server)
