@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/core/core_background_task.h"
 #include "app/core/core_pin_hash.h"
 #include "app/core/core_server_address.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -48,12 +49,7 @@ std::vector<unsigned char> secureRandomBytes(std::size_t count) {
 }
 
 // Runs fn on a later main-loop turn, so an answer known at once still arrives asynchronously.
-void later(std::function<void()> fn) {
-  g_idle_add_once([](gpointer data) {
-    std::unique_ptr<std::function<void()>> callback(static_cast<std::function<void()>*>(data));
-    (*callback)();
-  }, new std::function<void()>(std::move(fn)));
-}
+void later(std::function<void()> fn) { invokeOnContext(nullptr, std::move(fn)); }
 
 // ---- Background file work (GIO worker threads). The work function sees only copied texts.
 
@@ -63,31 +59,11 @@ struct FileResult {
   std::string error;   // "" on success
 };
 
-struct FileJob {
-  std::function<FileResult()> work_worker;
-  std::function<void(const FileResult&)> on_main;
-  FileResult result;
-};
-
-void runFileJob_worker(GTask* task, gpointer, gpointer data, GCancellable*) {
-  auto* job = static_cast<FileJob*>(data);
-  job->result = job->work_worker();
-  g_task_return_boolean(task, TRUE);
-}
-
 void inBackground(std::function<FileResult()> work_worker,
                   std::function<void(const FileResult&)> on_main) {
-  auto* job = new FileJob{std::move(work_worker), std::move(on_main), {}};
-  GTask* task = g_task_new(
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        auto* done = static_cast<FileJob*>(g_task_get_task_data(G_TASK(result)));
-        if (done->on_main) done->on_main(done->result);
-      },
-      nullptr);
-  g_task_set_task_data(task, job, [](gpointer data) { delete static_cast<FileJob*>(data); });
-  g_task_run_in_thread(task, runFileJob_worker);
-  g_object_unref(task);
+  runInBackground<FileResult>(std::move(work_worker), [on_main = std::move(on_main)](FileResult& result) {
+    if (on_main) on_main(result);
+  });
 }
 
 std::string errnoText(const char* what, const std::string& path) {

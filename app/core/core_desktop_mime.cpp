@@ -1,10 +1,10 @@
 #include "app/core/core_desktop_mime.h"
 
-#include <gio/gio.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
+
+#include "app/core/core_background_task.h"
 
 namespace qv::core {
 namespace {
@@ -39,12 +39,6 @@ constexpr std::string_view kUnknownMime = "application/octet-stream";
 bool startsWith(std::string_view text, std::string_view prefix, std::size_t at = 0) {
   return text.size() >= at + prefix.size() && text.substr(at, prefix.size()) == prefix;
 }
-
-struct SniffJob {
-  std::string path;
-  std::function<void(std::optional<std::string>)> done_cb;
-  std::optional<std::string> found;
-};
 
 }  // namespace
 
@@ -97,21 +91,10 @@ std::optional<std::string> sniffFileExtension_worker(const std::string& path) {
 }
 
 void sniffFileExtension(const std::string& path, std::function<void(std::optional<std::string>)> done_cb) {
-  GTask* task = g_task_new(
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        auto* job = static_cast<SniffJob*>(g_task_get_task_data(G_TASK(result)));
-        if (job->done_cb) job->done_cb(std::move(job->found));
-      },
-      nullptr);
-  g_task_set_task_data(task, new SniffJob{path, std::move(done_cb), {}},
-                       [](gpointer data) { delete static_cast<SniffJob*>(data); });
-  g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
-    auto* job = static_cast<SniffJob*>(data);
-    job->found = sniffFileExtension_worker(job->path);
-    g_task_return_boolean(task, TRUE);
-  });
-  g_object_unref(task);
+  runInBackground<std::optional<std::string>>([path] { return sniffFileExtension_worker(path); },
+                                              [done_cb = std::move(done_cb)](std::optional<std::string>& found) {
+                                                if (done_cb) done_cb(std::move(found));
+                                              });
 }
 
 }  // namespace qv::core

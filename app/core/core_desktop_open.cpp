@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "app/core/core_background_task.h"
 #include "app/core/core_desktop_mime.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "platform/worker/platform_worker.h"
 
 namespace qv::core {
 namespace {
@@ -35,16 +36,9 @@ std::vector<fs::path>& pickedFiles() {
   return files;
 }
 
-// Runs fn on a later main-loop turn, so even a refusal known at once completes asynchronously.
-void later(std::function<void()> fn) {
-  g_idle_add_once([](gpointer data) {
-    std::unique_ptr<std::function<void()>> callback(static_cast<std::function<void()>*>(data));
-    (*callback)();
-  }, new std::function<void()>(std::move(fn)));
-}
-
+// On a later main-loop turn, so even a refusal known at once completes asynchronously.
 void completeLater(const OpenDone& done_cb, std::string error) {
-  later([done_cb, error = std::move(error)] {
+  invokeOnContext(nullptr, [done_cb, error = std::move(error)] {
     if (done_cb) done_cb(error);
   });
 }
@@ -189,30 +183,6 @@ Resolved resolveFile_worker(const std::string& path, const std::string& attachme
   return {copy->string(), ""};
 }
 
-struct Job {
-  std::function<Resolved()> work_worker;
-  std::function<void(const Resolved&)> on_main;
-  Resolved result;
-};
-
-void offThread(std::function<Resolved()> work_worker, std::function<void(const Resolved&)> on_main) {
-  GTask* task = g_task_new(
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        auto* job = static_cast<Job*>(g_task_get_task_data(G_TASK(result)));
-        job->on_main(job->result);
-      },
-      nullptr);
-  g_task_set_task_data(task, new Job{std::move(work_worker), std::move(on_main), {}},
-                       [](gpointer data) { delete static_cast<Job*>(data); });
-  g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
-    auto* job = static_cast<Job*>(data);
-    job->result = job->work_worker();
-    g_task_return_boolean(task, TRUE);
-  });
-  g_object_unref(task);
-}
-
 // ---- Interface side.
 
 Allowed currentAllowed() { return {openableFolders(), pickedFiles(), openCopyFolder()}; }
@@ -235,7 +205,7 @@ void launch(const std::string& target, OpenDone done_cb) {
 }
 
 void openResolved(std::function<Resolved()> work_worker, OpenDone done_cb) {
-  offThread(std::move(work_worker), [done_cb = std::move(done_cb)](const Resolved& resolved) {
+  runInBackground<Resolved>(std::move(work_worker), [done_cb = std::move(done_cb)](Resolved& resolved) {
     if (!resolved.error.empty()) {
       if (done_cb) done_cb(resolved.error);
       return;

@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "app/core/core_background_task.h"
+
 namespace qv::ui {
 namespace {
 
@@ -45,29 +47,14 @@ void fontsChanged_on_main() {
   if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
 }
 
-struct Job {
-  std::string assetsDir;
-  std::function<void(int)> done;
-};
-
 }  // namespace
 
 void loadAppFontsAsync(const std::string& assetsDir, std::function<void(int)> done) {
-  auto* job = new Job{assetsDir, std::move(done)};
-  GTask* task = g_task_new(nullptr, nullptr,
-                           [](GObject*, GAsyncResult* result, gpointer data) {
-                             auto* job = static_cast<Job*>(data);
-                             int added = static_cast<int>(g_task_propagate_int(G_TASK(result), nullptr));
-                             if (added > 0) fontsChanged_on_main();
-                             if (job->done) job->done(added);
-                             delete job;
-                           },
-                           job);
-  g_task_set_task_data(task, job, nullptr);
-  g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
-    g_task_return_int(task, registerFiles_worker(static_cast<Job*>(data)->assetsDir));
-  });
-  g_object_unref(task);
+  core::runInBackground<int>([assetsDir] { return registerFiles_worker(assetsDir); },
+                             [done = std::move(done)](int& added) {
+                               if (added > 0) fontsChanged_on_main();
+                               if (done) done(added);
+                             });
 }
 
 int loadAppFonts(const std::string& assetsDir) {

@@ -12,23 +12,20 @@
 namespace qv::ui {
 namespace {
 
-struct Corner {
+struct Point {
   double x, y;
 };
 
-void polygon(const PaintContext& cr, double w, double h, const std::vector<Corner>& corners) {
+// The corners are fractions of w and h.
+void polygon(const PaintContext& cr, double w, double h, const std::vector<Point>& corners) {
   cr->move_to(corners.front().x * w, corners.front().y * h);
   for (std::size_t i = 1; i < corners.size(); ++i) cr->line_to(corners[i].x * w, corners[i].y * h);
   cr->close_path();
 }
 
-struct FlatPoint {
-  double x, y;
-};
-
 // The contours of the context's current path as polylines (closed ones end at their start).
-std::vector<std::vector<FlatPoint>> flatContours(const PaintContext& cr) {
-  std::vector<std::vector<FlatPoint>> contours;
+std::vector<std::vector<Point>> flatContours(const PaintContext& cr) {
+  std::vector<std::vector<Point>> contours;
   cairo_path_t* path = cairo_copy_path_flat(cr->cobj());
   for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
     const cairo_path_data_t& data = path->data[i];
@@ -53,7 +50,7 @@ std::vector<std::vector<FlatPoint>> flatContours(const PaintContext& cr) {
 }
 
 // Adds the piece of a polyline between the distances from and to along it.
-void addStretch(const PaintContext& cr, const std::vector<FlatPoint>& line, const std::vector<double>& at, double from,
+void addStretch(const PaintContext& cr, const std::vector<Point>& line, const std::vector<double>& at, double from,
                 double to) {
   bool started = false;
   for (std::size_t i = 1; i < line.size(); ++i) {
@@ -62,14 +59,14 @@ void addStretch(const PaintContext& cr, const std::vector<FlatPoint>& line, cons
     if (a > to) break;
     auto point = [&](double d) {
       const double t = std::clamp((d - a) / (b - a), 0.0, 1.0);
-      return FlatPoint{line[i - 1].x + t * (line[i].x - line[i - 1].x), line[i - 1].y + t * (line[i].y - line[i - 1].y)};
+      return Point{line[i - 1].x + t * (line[i].x - line[i - 1].x), line[i - 1].y + t * (line[i].y - line[i - 1].y)};
     };
     if (!started) {
-      const FlatPoint start = point(std::max(from, a));
+      const Point start = point(std::max(from, a));
       cr->move_to(start.x, start.y);
       started = true;
     }
-    const FlatPoint end = point(std::min(to, b));
+    const Point end = point(std::min(to, b));
     cr->line_to(end.x, end.y);
   }
 }

@@ -17,8 +17,6 @@ using core::ChatWallpaper;
 using core::translateText;
 
 constexpr std::int64_t kLoopMicros = static_cast<std::int64_t>(kSceneLoopSeconds * 1'000'000);
-// The veil of dark themes and of the night scene.
-const AppColor kNightVeil = AppColor::fromHex("#0E1521");
 
 AppColor hex(const char* text) { return AppColor::fromHex(text); }
 
@@ -33,22 +31,6 @@ WallpaperScene makeScene(std::array<const char*, 3> sky, std::array<const char*,
   scene.sunX = sunX;
   scene.sunY = sunY;
   return scene;
-}
-
-const char* keyOf(ChatWallpaper preset) {
-  switch (preset) {
-    case ChatWallpaper::none:
-      return "none";
-    case ChatWallpaper::suong:
-      return "suong";
-    case ChatWallpaper::lua:
-      return "lua";
-    case ChatWallpaper::sen:
-      return "sen";
-    case ChatWallpaper::dem:
-      break;
-  }
-  return "dem";
 }
 
 // One preset's scene with its veil, painted over the whole area. It reads the animation, the dim
@@ -123,7 +105,7 @@ ChatWallpaper sceneForTimeSlot(core::LoginTimeSlot slot) {
 std::optional<AppColor> sceneVeil(ChatWallpaper preset, double dim, bool dark) {
   if (preset == ChatWallpaper::none || dim <= 0) return std::nullopt;
   const bool night = preset == ChatWallpaper::dem;
-  const AppColor colour = !dark && !night ? status::white : kNightVeil;
+  const AppColor colour = !dark && !night ? status::white : kDarkVeil;
   return colour.withOpacity(night ? dim * 0.45 : dim);
 }
 
@@ -174,27 +156,27 @@ WallpaperBackdrop::WallpaperBackdrop(ChatWallpaper preset, bool animate, double 
   fade_->set_vexpand(true);
   add(*fade_);
   showPreset();
-  if (animate_) clock_ = std::make_unique<WallpaperClock>(*this, [this] { repaintScenes(); });
+  if (animate_) startClock();
 }
 
 WallpaperBackdrop::~WallpaperBackdrop() { clock_.reset(); }
 
 void WallpaperBackdrop::update(ChatWallpaper preset, bool animate, double dim) {
   const bool presetChanged = preset != preset_;
-  const bool dimChanged = dim != dim_;
+  const bool repaint = animate != animate_ || dim != dim_;
   preset_ = preset;
   dim_ = dim;
   if (animate != animate_) {
+    // Without animation there is no clock, so turning it on always starts one from 0.
     animate_ = animate;
-    if (animate_ && !clock_) {
-      clock_ = std::make_unique<WallpaperClock>(*this, [this] { repaintScenes(); });
-    } else if (!animate_) {
+    if (animate_) {
+      startClock();
+    } else {
       clock_.reset();
     }
-    repaintScenes();
   }
   if (presetChanged) showPreset();
-  if (dimChanged) repaintScenes();
+  if (repaint) repaintScenes();
 }
 
 void WallpaperBackdrop::setDarkTheme(std::optional<bool> dark) {
@@ -210,8 +192,12 @@ std::optional<double> WallpaperBackdrop::animationValue() const {
   return clock_->value();
 }
 
+void WallpaperBackdrop::startClock() {
+  clock_ = std::make_unique<WallpaperClock>(*this, [this] { repaintScenes(); });
+}
+
 void WallpaperBackdrop::showPreset() {
-  const std::string key = keyOf(preset_);
+  const std::string key(core::enumName(preset_));
   const std::string before = fade_->current();
   // Only a change between two scenes fades; the empty box of none comes and goes at once.
   const bool fades = !before.empty() && before != "none" && key != "none";

@@ -25,6 +25,8 @@ namespace qv::ui {
 
 // How long a change of scene fades.
 inline constexpr int kWallpaperFadeMs = 900;
+// The veil of dark themes, of the night scene and of an own photo in a dark theme.
+inline const AppColor kDarkVeil{0x0E / 255.0, 0x15 / 255.0, 0x21 / 255.0, 1};  // #0E1521
 
 // The scene palette of a preset; none for ChatWallpaper::none.
 std::optional<WallpaperScene> wallpaperScene(core::ChatWallpaper preset);
@@ -85,6 +87,7 @@ class WallpaperBackdrop : public Gtk::Bin {
   CrossFade& fade() { return *fade_; }
 
  private:
+  void startClock();
   void showPreset();
   void repaintScenes();
 

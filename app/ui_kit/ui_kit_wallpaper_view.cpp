@@ -13,15 +13,11 @@
 
 namespace qv::ui {
 
-namespace {
-const AppColor kDarkPhotoVeil = AppColor::fromHex("#0E1521");
-}
-
 BackdropInputs backdropInputsFor(const core::ChatBackground& settings, bool dark, bool thumbnail) {
   return {settings.preset, settings.animate && !thumbnail, chatSceneDim(settings.dim, dark)};
 }
 
-AppColor photoVeil(double dim, bool dark) { return (dark ? kDarkPhotoVeil : status::white).withOpacity(dim); }
+AppColor photoVeil(double dim, bool dark) { return (dark ? kDarkVeil : status::white).withOpacity(dim); }
 
 // The decoded photo of one path, shared by the view and its drawing area.
 struct ChatWallpaperView::Photo {
@@ -47,9 +43,9 @@ namespace {
 // The photo covering the area (cropped, centred) under its veil.
 class PhotoArea : public Gtk::DrawingArea {
  public:
-  PhotoArea(const ChatWallpaperView& view, std::shared_ptr<const void> keep,
-            const Cairo::RefPtr<Cairo::ImageSurface>* image)
-      : view_(view), keep_(std::move(keep)), image_(image) {}
+  // image points into the view's photo and keeps it alive while the area shows it.
+  PhotoArea(const ChatWallpaperView& view, std::shared_ptr<const Cairo::RefPtr<Cairo::ImageSurface>> image)
+      : view_(view), image_(std::move(image)) {}
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -77,8 +73,7 @@ class PhotoArea : public Gtk::DrawingArea {
 
  private:
   const ChatWallpaperView& view_;
-  std::shared_ptr<const void> keep_;  // the photo that image_ points into
-  const Cairo::RefPtr<Cairo::ImageSurface>* image_;
+  std::shared_ptr<const Cairo::RefPtr<Cairo::ImageSurface>> image_;
 };
 
 }  // namespace
@@ -168,7 +163,8 @@ void ChatWallpaperView::showPhoto() {
   photo_ = std::make_shared<Photo>();
   photo_->path = *settings_.image;
   photo_->thumbnail = thumbnail_;
-  setChild(Gtk::make_managed<PhotoArea>(*this, photo_, &photo_->image));
+  setChild(Gtk::make_managed<PhotoArea>(
+      *this, std::shared_ptr<const Cairo::RefPtr<Cairo::ImageSurface>>(photo_, &photo_->image)));
   backdrop_ = nullptr;
   decode();
 }
