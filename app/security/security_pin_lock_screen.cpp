@@ -15,8 +15,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_icons.h"
-#include "app/ui_kit/ui_kit_paint.h"
-#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -34,18 +33,6 @@ constexpr int kStatusFadeMs = 200;
 constexpr std::int64_t kErrorMs = 420;
 
 using ui::translateText;
-
-// The page colour over the whole window: the stand-in until the animated scenes exist.
-Gtk::Widget* pageBackdrop() {
-  auto* area = Gtk::make_managed<Gtk::DrawingArea>();
-  area->signal_draw().connect([area](const Cairo::RefPtr<Cairo::Context>& cr) {
-    ui::setSource(cr, ui::AppPalette::of(*area).page);
-    cr->paint();
-    return true;
-  });
-  return area;
-}
-
 
 }  // namespace
 
@@ -161,7 +148,7 @@ void PinLockScreen::applyTheme() {
   slot_ = slot;
   if (backdropWidget_) remove();
   backdropWidget_ = backdrop_ ? backdrop_(slot) : nullptr;
-  if (!backdropWidget_) backdropWidget_ = pageBackdrop();
+  if (!backdropWidget_) backdropWidget_ = ui::buildPageFill();
   add(*backdropWidget_);
   backdropWidget_->show_all();
 }

@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -70,16 +71,6 @@ void tabularFigures(Gtk::Label& label) {
   gtk_label_set_attributes(label.gobj(), list);
   pango_attr_list_unref(list);
 }
-
-// The page colour of the theme in force: the backdrop when no scene painter is given.
-class PageBackdrop : public Gtk::DrawingArea {
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    ui::setSource(cr, ui::AppPalette::of(*this).page);
-    cr->paint();
-    return true;
-  }
-};
 
 // A UserAvatar with a 10 px dot at its lower right: green when the account is ready.
 class AccountStatusAvatar : public Gtk::Overlay {
@@ -649,7 +640,7 @@ void LoginScreen::applyGreeting(bool replay) {
   greetingLabel_->set_text(greeting_.text);
   deleteChildren(*backdropSlot_);
   Gtk::Widget* backdrop = options_.backdrop ? options_.backdrop(greeting_.wallpaper) : nullptr;
-  if (!backdrop) backdrop = Gtk::make_managed<PageBackdrop>();
+  if (!backdrop) backdrop = ui::buildPageFill();
   backdropSlot_->pack_start(*backdrop, true, true);
   backdrop->show_all();
   applyTheme();
