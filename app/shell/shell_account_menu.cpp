@@ -23,6 +23,7 @@
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_stored_avatar.h"
+#include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
@@ -186,15 +187,7 @@ ui::HoverRegion* glyphItem(char32_t glyph, const std::string& label, std::functi
 }
 
 // The menu's divider: 11 px high, a 1 px line indented 6 px.
-Gtk::Widget* menuDividerRow() {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  row->set_size_request(-1, 11);
-  auto* line = ui::buildDivider();
-  line->set_margin_start(6);
-  line->set_margin_end(6);
-  row->pack_start(*line, true, false);
-  return row;
-}
+Gtk::Widget* menuDividerRow() { return insetDivider(11, 6); }
 
 // A tile of the lower block: 58 px, glyph above the label, the text colour at 4.5 % behind.
 ui::HoverRegion* tile(char32_t glyph, const std::string& label, const std::string& hint, std::function<void()> onTap) {

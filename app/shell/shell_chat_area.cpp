@@ -10,6 +10,7 @@
 #include "app/shell/shell_pane_layout.h"
 #include "app/core/core_translate.h"
 #include "app/shell/shell_sections.h"
+#include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_indicators.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -75,12 +76,6 @@ const Holder<bool> storageSectionShownProvider{"storageSectionShownProvider", []
 
 namespace {
 
-template <class Fn>
-void withScope(const View& view, Fn fn) {
-  Scope* scope = view.findScope();
-  if (scope && !scope->disposed()) fn(*scope);
-}
-
 // Gives its child exactly the width asked for, whatever the child's own wishes.
 class FixedWidth : public Gtk::Bin {
  public:
@@ -117,14 +112,6 @@ class FixedWidth : public Gtk::Bin {
  private:
   int width_;
 };
-
-Gtk::Widget* verticalDivider() {
-  auto* divider = Gtk::make_managed<Gtk::Box>();
-  divider->set_size_request(kDivider, -1);
-  divider->set_hexpand(false);
-  divider->get_style_context()->add_class("qv-divider");
-  return divider;
-}
 
 // The info panel's sheet over a narrow conversation: 340 px wide with elevation 8, its right edge
 // at 0 while open and at -348 (just past the shadow) while shut, moving over 180 ms ease-out. It
@@ -185,7 +172,7 @@ class ChatAreaContent : public View {
     if (watch(storageSectionShownProvider)) return &keyed<LocalDataPage>("local-data", [] {
       return Gtk::make_managed<LocalDataPage>(false);
     });
-    auto toggle = [this] { withScope(*this, [](Scope& scope) { toggleConversationList(scope); }); };
+    auto toggle = [this] { withLiveScope(*this, [](Scope& scope) { toggleConversationList(scope); }); };
     switch (plan_.content) {
       case ChatAreaPlan::Content::listPanel:
         return Gtk::make_managed<ConversationSplitView>(ConversationSplitView::ListPane::panel, plan_.listWidth,
@@ -233,7 +220,7 @@ Gtk::Widget* ChatAreaLayout::build() {
                                              Gtk::make_managed<InboxColumn>(plan.columnCollapsed, plan.canExpand));
       });
       row->pack_start(column, false, false);
-      row->pack_start(*verticalDivider(), false, false);
+      row->pack_start(*paneDivider(), false, false);
       row->pack_start(content, true, true);
       return row;
     };
@@ -266,7 +253,7 @@ Gtk::Widget* ConversationSplitView::build() {
     });
   }
   row->pack_start(*list, false, false);
-  row->pack_start(*verticalDivider(), false, false);
+  row->pack_start(*paneDivider(), false, false);
 
   Gtk::Widget* main = nullptr;
   if (open) {
@@ -291,7 +278,7 @@ Gtk::Widget* ConversationSplitView::build() {
     Gtk::Widget* docked = nullptr;
     if (panel) {
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-      box->pack_start(*verticalDivider(), false, false);
+      box->pack_start(*paneDivider(), false, false);
       box->pack_start(*Gtk::make_managed<FixedWidth>(kInfoPanelWidth, panel), false, false);
       docked = box;
     }
@@ -337,7 +324,7 @@ Gtk::Widget* NarrowChatPane::build() {
     const std::string id = *open;
     fade.show(shown_, [this, id] {
       return Gtk::make_managed<ConversationView>(id, [this] {
-        withScope(*this, [](Scope& scope) { scope.set(openConversationIdProvider, std::nullopt); });
+        withLiveScope(*this, [](Scope& scope) { scope.set(openConversationIdProvider, std::nullopt); });
       });
     });
   }

@@ -13,6 +13,7 @@
 #include "app/shell/shell_inbox_labels.h"
 #include "app/shell/shell_media_usage.h"
 #include "app/shell/shell_pane_layout.h"
+#include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_indicators.h"
@@ -89,15 +90,7 @@ Gtk::Widget* gap(int height) {
 }
 
 // The narrow form's divider: 17 px high, a 1 px line indented 8 px at both ends.
-Gtk::Widget* narrowDivider() {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  row->set_size_request(-1, 17);
-  auto* line = ui::buildDivider();
-  line->set_margin_start(8);
-  line->set_margin_end(8);
-  row->pack_start(*line, true, false);
-  return row;
-}
+Gtk::Widget* narrowDivider() { return insetDivider(17, 8); }
 
 // Dots and count badges draw in windows of their own, which would keep a click on them from the
 // entry: the entry takes every click over its area.

@@ -3,9 +3,9 @@
 #include <glib.h>
 
 #include <cctype>
-#include <memory>
 
 #include "app/session/session_holders.h"
+#include "app/shell/shell_support.h"
 #include "app/store/store_database.h"
 #include "app/store/store_label_queries.h"
 #include "engine/toolkit/toolkit_scope.h"
@@ -21,11 +21,6 @@ bool isColourText(const std::string& text) {
     if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
   }
   return true;
-}
-
-void keepWatch(Ref& ref, db::DbWatch watch) {
-  auto kept = std::make_shared<db::DbWatch>(std::move(watch));
-  ref.onDispose([kept] { kept->cancel(); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/shell/shell_sections.h"
 #include "app/shell/shell_shortcuts.h"
 #include "app/shell/shell_stale_banner.h"
+#include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_crossfade.h"
@@ -60,14 +61,6 @@ class StaleBannerLayer : public View {
   Gtk::Widget* build() override { return Gtk::make_managed<StaleDataBanner>(watch(currentSectionProvider)); }
 };
 
-Gtk::Widget* railDivider() {
-  auto* divider = Gtk::make_managed<Gtk::Box>();
-  divider->set_size_request(1, -1);
-  divider->set_hexpand(false);
-  divider->get_style_context()->add_class("qv-divider");
-  return divider;
-}
-
 // Holds a bar at its own size: whatever asks to expand inside it does not widen the bar's slot.
 Gtk::Widget* fixedBar(Gtk::Widget* bar, Gtk::Orientation across) {
   auto* slot = Gtk::make_managed<Gtk::Box>(across, 0);
@@ -89,8 +82,7 @@ SectionSwitcher& switcherOf(WidthSwitch& layout) {
 MainShell::MainShell() {
   setAccessible(*this, "Quorvel", AccessibleRole::panel);
   taps_ = NotificationTapStream::instance().listen([this](const Json& payload) {
-    Scope* scope = findScope();
-    if (scope && !scope->disposed()) openSectionFromNotification(*scope, payload);
+    withLiveScope(*this, [&](Scope& scope) { openSectionFromNotification(scope, payload); });
   });
 }
 
@@ -106,7 +98,7 @@ Gtk::Widget* MainShell::build() {
   layout->from(kPhoneBelow, [](WidthSwitch& s) -> Gtk::Widget* {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     row->pack_start(*fixedBar(Gtk::make_managed<NavRail>(), Gtk::ORIENTATION_HORIZONTAL), false, false);
-    row->pack_start(*railDivider(), false, false);
+    row->pack_start(*paneDivider(), false, false);
     row->pack_start(switcherOf(s), true, true);
     return row;
   });

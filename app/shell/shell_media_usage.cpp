@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <memory>
-
 #include "app/session/session_holders.h"
+#include "app/shell/shell_support.h"
 #include "app/store/store_database.h"
 #include "engine/toolkit/toolkit_scope.h"
 
@@ -45,19 +44,9 @@ double mediaUsageFraction(std::int64_t used, std::int64_t cap) {
   return std::clamp(static_cast<double>(used) / static_cast<double>(cap), 0.0, 1.0);
 }
 
-namespace {
-
 using Bytes = std::optional<std::int64_t>;
 
-// Keeps the watch while the holder's value stands; the previous value shows until the first
-// result of a new watch.
-void keepWatch(Ref& ref, db::DbWatch watch) {
-  auto kept = std::make_shared<db::DbWatch>(std::move(watch));
-  ref.onDispose([kept] { kept->cancel(); });
-}
-
-}  // namespace
-
+// Both holders show their previous value until the first result of a new watch.
 const Holder<Bytes> localMediaUsageProvider{"localMediaUsageProvider", [](Ref& ref) -> Bytes {
   store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
   auto emit = ref.emitter<Bytes>();

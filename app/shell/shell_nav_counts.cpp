@@ -1,9 +1,8 @@
 // The rail's unread total and the shortcuts' pinned conversations: watched queries of the account
 // database whose every new result replaces the holder's value.
-#include <memory>
-
 #include "app/session/session_holders.h"
 #include "app/shell/shell_holders.h"
+#include "app/shell/shell_support.h"
 #include "app/store/store_database.h"
 #include "app/store/store_shell_queries.h"
 #include "platform/clock/platform_clock.h"
@@ -13,12 +12,6 @@ namespace {
 
 // The Ctrl+1 .. Ctrl+9 shortcuts reach no further.
 constexpr int kPinnedShortcutCount = 9;
-
-// Keeps the watch until the holder computes again or its scope goes.
-void keepWatch(Ref& ref, db::DbWatch watch) {
-  auto kept = std::make_shared<db::DbWatch>(std::move(watch));
-  ref.onDispose([kept] { kept->cancel(); });
-}
 
 }  // namespace
 

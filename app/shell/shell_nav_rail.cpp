@@ -8,6 +8,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/shell/shell_account_menu.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -127,12 +128,7 @@ Gtk::Widget* MoreSectionsContent::build() {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     ui::applyCss(*box, boxCss(palette));
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) {
-        auto* divider = Gtk::make_managed<Gtk::Box>();
-        divider->set_size_request(-1, 1);
-        divider->get_style_context()->add_class("qv-divider");
-        box->pack_start(*divider, false, false);
-      }
+      if (i > 0) box->pack_start(*ui::buildDivider(), false, false);
       box->pack_start(*buildRow(items[i], items[i].section == current), false, false);
     }
     box->set_margin_bottom(12);

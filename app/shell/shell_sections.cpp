@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/shell_holders.h"
+#include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -36,13 +37,6 @@ Gtk::Button* iconAction(char32_t glyph, const std::string& hint, std::function<v
   return button;
 }
 
-// Runs fn with the view's scope while it has a live one (a late click after a sign-out does nothing).
-template <class Fn>
-void withScope(const View& view, Fn fn) {
-  Scope* scope = view.findScope();
-  if (scope && !scope->disposed()) fn(*scope);
-}
-
 Gtk::Box* paneHeader(const std::string& title, Gtk::Widget* leading = nullptr) {
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   header->set_size_request(-1, 56);
@@ -57,6 +51,14 @@ Gtk::Box* paneHeader(const std::string& title, Gtk::Widget* leading = nullptr) {
 }
 
 std::string conversationTitle(const std::string& id) { return translateText("Hội thoại {id}", {{"id", id}}); }
+
+// A tile of the list or the strip: opens its conversation and shows the chats section.
+void openFromList(const View& list, const std::string& id) {
+  withLiveScope(list, [&](Scope& scope) {
+    scope.set(openConversationIdProvider, id);
+    scope.set(currentSectionProvider, NavSection::chats);
+  });
+}
 
 }  // namespace
 
@@ -81,21 +83,8 @@ std::string sectionTitle(NavSection section) {
 namespace {
 // The shown title: translated, except "Marketing", which reads the same in every language.
 std::string shownSectionTitle(NavSection section) {
-  switch (section) {
-    case NavSection::chats: return translateText("Tin nhắn");
-    case NavSection::storage: return translateText("Dữ liệu trên máy");
-    case NavSection::tasks: return translateText("Công việc");
-    case NavSection::notifications: return translateText("Thông báo");
-    case NavSection::notificationSettings: return translateText("Cài đặt thông báo");
-    case NavSection::documents: return translateText("Tài liệu");
-    case NavSection::callcenter: return translateText("Tổng đài");
-    case NavSection::sales: return translateText("Bán hàng");
-    case NavSection::marketing: return "Marketing";
-    case NavSection::channels: return translateText("Kênh");
-    case NavSection::care: return translateText("Chăm sóc KH");
-    case NavSection::approvals: return translateText("Phê duyệt");
-  }
-  return {};
+  if (section == NavSection::marketing) return sectionTitle(section);
+  return translateText(sectionTitle(section));
 }
 }  // namespace
 
@@ -153,12 +142,7 @@ Gtk::Widget* ConversationListPanel::build() {
       label->set_xalign(0);
       tile->add(*label);
       setAccessible(*tile, conversationTitle(id), AccessibleRole::listItem);
-      tile->signal_clicked().connect([this, id] {
-        withScope(*this, [&](Scope& scope) {
-          scope.set(openConversationIdProvider, id);
-          scope.set(currentSectionProvider, NavSection::chats);
-        });
-      });
+      tile->signal_clicked().connect([this, id] { openFromList(*this, id); });
       rows->pack_start(*tile, false, false);
     }
   }
@@ -195,12 +179,7 @@ Gtk::Widget* ConversationListStrip::build() {
     tile->add(*ui::makeText(id.substr(0, 2), 13, 600, "qv-fg-text"));
     setAccessible(*tile, conversationTitle(id), AccessibleRole::listItem);
     tile->set_tooltip_text(conversationTitle(id));
-    tile->signal_clicked().connect([this, id] {
-      withScope(*this, [&](Scope& scope) {
-        scope.set(openConversationIdProvider, id);
-        scope.set(currentSectionProvider, NavSection::chats);
-      });
-    });
+    tile->signal_clicked().connect([this, id] { openFromList(*this, id); });
     strip->pack_start(*tile, false, false);
   }
   return strip;
@@ -219,7 +198,7 @@ Gtk::Widget* ConversationView::build() {
       paneHeader(conversationTitle(id_), back_ ? iconAction(ui::glyph::chevronLeft, "Quay lại", back_) : nullptr);
   header->pack_end(*iconAction(ui::glyph::info, "Thông tin hội thoại",
                                [this] {
-                                 withScope(*this, [](Scope& scope) {
+                                 withLiveScope(*this, [](Scope& scope) {
                                    scope.update(infoPanelOpenProvider, [](bool open) { return !open; });
                                  });
                                }),
@@ -257,7 +236,7 @@ Gtk::Widget* ConversationInfoPanel::build() {
   auto* header = paneHeader(translateText("Thông tin hội thoại"));
   header->pack_end(*iconAction(ui::glyph::close, "Đóng thông tin",
                                [this] {
-                                 withScope(*this, [](Scope& scope) { scope.set(infoPanelOpenProvider, false); });
+                                 withLiveScope(*this, [](Scope& scope) { scope.set(infoPanelOpenProvider, false); });
                                }),
                    false, false);
   panel->pack_start(*header, false, false);

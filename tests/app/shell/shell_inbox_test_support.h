@@ -11,11 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/ui_kit/ui_kit_fonts.h"
-#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/app/shell/shell_test_support.h"
-#include "tests/support/ui/ui_test_support.h"
+#include "tests/app/shell/shell_window_test_support.h"
 
 namespace qv::shell::test {
 
@@ -27,16 +25,10 @@ inline std::int64_t localMillis(int year, int month, int day, int hour, int minu
   return ms;
 }
 
-class ShellWindowTest : public qv::test::UiTest {
+class ShellWindowTest : public ThemedWindowTest {
  protected:
-  explicit ShellWindowTest(int width = 900, int height = 700) : qv::test::UiTest(width, height) {
-    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
-  }
+  explicit ShellWindowTest(int width = 900, int height = 700) : ThemedWindowTest(width, height) {}
 
-  void SetUp() override {
-    qv::test::UiTest::SetUp();
-    ui::installAppTheme(ui::Brightness::light);
-  }
   void TearDown() override {
     // Widgets go before the scope they read.
     if (window().get_child()) window().remove();

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "app/shell/shell_holders.h"
-#include "app/ui_kit/ui_kit_fonts.h"
-#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/app/shell/shell_test_support.h"
-#include "tests/support/ui/ui_test_support.h"
+#include "tests/app/shell/shell_window_test_support.h"
 
 namespace qv::shell::test {
 
@@ -32,13 +30,12 @@ std::vector<W*> mappedOfType(Gtk::Widget& root) {
   return found;
 }
 
-class ShellUiTest : public qv::test::UiTest {
+class ShellUiTest : public ThemedWindowTest {
  protected:
-  ShellUiTest() : qv::test::UiTest(1320, 840) { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+  ShellUiTest() : ThemedWindowTest(1320, 840) {}
 
   void SetUp() override {
-    qv::test::UiTest::SetUp();
-    ui::installAppTheme(ui::Brightness::light);
+    ThemedWindowTest::SetUp();
     ASSERT_TRUE(fixture_.openSession());
     scope().set(conversationListProvider, std::vector<std::string>{"c1", "c2", "c3"});
   }

@@ -7,11 +7,9 @@
 #include <type_traits>
 
 #include "app/shell/shell_nav_rail.h"
-#include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_indicators.h"
-#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_test_support.h"
-#include "tests/support/ui/ui_test_support.h"
+#include "tests/app/shell/shell_window_test_support.h"
 
 namespace qv::shell {
 namespace {
@@ -34,14 +32,9 @@ Summaries everything() {
   return s;
 }
 
-class NavRailTest : public qv::test::UiTest {
+class NavRailTest : public shell::test::ThemedWindowTest {
  protected:
-  NavRailTest() : qv::test::UiTest(1100, 760) { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
-
-  void SetUp() override {
-    qv::test::UiTest::SetUp();
-    ui::installAppTheme(ui::Brightness::light);
-  }
+  NavRailTest() : shell::test::ThemedWindowTest(1100, 760) {}
 
   void TearDown() override {
     // Sheets left open go before the scope they read.

@@ -7,10 +7,8 @@
 
 #include "app/core/core_root_scope.h"
 #include "app/shell/shell_shortcuts.h"
-#include "app/ui_kit/ui_kit_fonts.h"
-#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_test_support.h"
-#include "tests/support/ui/ui_test_support.h"
+#include "tests/app/shell/shell_window_test_support.h"
 
 namespace qv::shell {
 namespace {
@@ -106,13 +104,12 @@ TEST(ShortcutMatching, ModifiersOfTheEventState) {
 }
 
 // The layer around a page with an entry, in a real window, over a real account.
-class ShortcutsTest : public qv::test::UiTest {
+class ShortcutsTest : public shell::test::ThemedWindowTest {
  protected:
-  ShortcutsTest() : qv::test::UiTest(900, 600) { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+  ShortcutsTest() : shell::test::ThemedWindowTest(900, 600) {}
 
   void SetUp() override {
-    qv::test::UiTest::SetUp();
-    ui::installAppTheme(ui::Brightness::light);
+    shell::test::ThemedWindowTest::SetUp();
     ASSERT_TRUE(fixture_.openSession());
     auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     entry_ = Gtk::make_managed<Gtk::Entry>();
