@@ -33,6 +33,8 @@ bool sameSavedLogin(const core::AppState& state, const core::StoredSession& acco
   return false;
 }
 
+void closeOnly(session::AccountSession& session, std::function<void()> finished) { session.close(std::move(finished)); }
+
 }  // namespace
 
 SessionHost::SessionHost(std::shared_ptr<core::AppState> appState, HostOptions options)
@@ -86,18 +88,23 @@ std::string SessionHost::sessionIdentity() const {
 
 Scope& SessionHost::container() {
   if (session_) {
-    if (accountScope_ && accountScopeSerial_ == sessionSerial_) return *accountScope_;
+    if (accountScope_ && accountScopeFor_ == session_.get()) return *accountScope_;
     return buildAccountScope();
   }
   if (!noSessionScope_) {
     // Only before the first account opens: afterwards the last account's "ui.log" stays in use.
     core::DiagnosticLog::instance().clearAccount();
-    noSessionScope_ = std::make_unique<Scope>(
-        core::rootScope(), std::vector<HolderOverride>{override(session::themeModeProvider, themeMode_),
-                                                       override(session::chatWallpaperProvider, wallpaper_),
-                                                       override(core::authStoreProvider, appState_)});
+    std::vector<HolderOverride> overrides;
+    addProcessOverrides(overrides);
+    noSessionScope_ = std::make_unique<Scope>(core::rootScope(), std::move(overrides));
   }
   return *noSessionScope_;
+}
+
+void SessionHost::addProcessOverrides(std::vector<HolderOverride>& overrides) const {
+  overrides.push_back(override(session::themeModeProvider, themeMode_));
+  overrides.push_back(override(session::chatWallpaperProvider, wallpaper_));
+  overrides.push_back(override(core::authStoreProvider, appState_));
 }
 
 Scope& SessionHost::buildAccountScope() {
@@ -112,11 +119,8 @@ Scope& SessionHost::buildAccountScope() {
   overrides.push_back(override(session::sessionProvider, session_.get()));
   overrides.push_back(override(session::logoutProvider, session::LogoutAction(std::move(logout))));
   overrides.push_back(override(session::accountActionsProvider, accountActions()));
-  overrides.push_back(override(session::themeModeProvider, themeMode_));
-  overrides.push_back(override(session::chatWallpaperProvider, wallpaper_));
-  overrides.push_back(override(core::authStoreProvider, appState_));
+  addProcessOverrides(overrides);
   accountScope_ = std::make_unique<Scope>(core::rootScope(), std::move(overrides));
-  accountScopeSerial_ = sessionSerial_;
   accountScopeFor_ = session_.get();
   return *accountScope_;
 }
@@ -159,7 +163,7 @@ void SessionHost::opened(std::uint64_t attempt, core::StoredSession account,
                          std::unique_ptr<session::AccountSession> opened, const std::string& error) {
   if (attempt != openAttempt_) {
     // Something else was asked for meanwhile (a stop, another account).
-    if (opened) retire(std::move(opened), [](session::AccountSession& s, std::function<void()> fin) { s.close(fin); }, {});
+    if (opened) retire(std::move(opened), closeOnly, {});
     return;
   }
   if (!opened) {
@@ -171,8 +175,19 @@ void SessionHost::opened(std::uint64_t attempt, core::StoredSession account,
   currentAccount_ = account;
   session_ = std::move(opened);
   ++sessionSerial_;
-  session_->listen({});  // the session follows the worker's renewals itself
   std::weak_ptr<bool> alive = alive_;
+  // The session reads renewals and the end of the login from the worker's events itself; once
+  // detached, what it still hears while closing is no longer the root's.
+  const session::AccountSession* which = session_.get();
+  session_->listen(session::SessionEvents{
+      [this, alive, which](const core::StoredSession& renewed) {
+        if (!alive.lock() || session_.get() != which) return;
+        currentAccount_ = renewed;
+        appState_->setActiveAccount(renewed);  // not awaited
+      },
+      [this, alive, which](const std::string&, const std::string& text) {
+        if (alive.lock() && session_.get() == which) onSessionEnded(text);
+      }});
   workerListener_ = session_->worker().listenEvents([this, alive](const server::WorkerEvent& event) {
     if (alive.lock()) onWorkerEvent(event);
   });
@@ -209,8 +224,7 @@ void SessionHost::stopSession(std::function<void()> done) {
     if (done) done();
     return;
   }
-  retire(std::move(old), [](session::AccountSession& s, std::function<void()> finished) { s.close(finished); },
-         std::move(done));
+  retire(std::move(old), closeOnly, std::move(done));
 }
 
 void SessionHost::retire(std::unique_ptr<session::AccountSession> old,
@@ -260,25 +274,11 @@ void SessionHost::whenNothingCloses(std::function<void()> fn) {
 }
 
 void SessionHost::onWorkerEvent(const server::WorkerEvent& event) {
-  switch (event.kind) {
-    case server::WorkerEventKind::sessionUpdated: {
-      std::optional<core::StoredSession> updated = core::StoredSession::fromJson(event.data);
-      if (!updated || !session_) return;
-      currentAccount_ = *updated;
-      appState_->setActiveAccount(*updated);  // not awaited
-      return;
-    }
-    case server::WorkerEventKind::sessionEnded:
-      return onSessionEnded(auth::sessionEndReasonText(event.data.value("reason", std::string())));
-    case server::WorkerEventKind::workerError:
-      return printWorkerLog(event.data.value("text", std::string()));
-    default:
-      return;  // connection state, relayed events and progress have listeners of their own
+  // Connection state, relayed events and progress have listeners of their own.
+  if (event.kind != server::WorkerEventKind::workerError) return;
+  for (const std::string& line : workerLog_.add(event.data.value("text", std::string()), clock().nowMillis())) {
+    debugPrint(line);
   }
-}
-
-void SessionHost::printWorkerLog(const std::string& text) {
-  for (const std::string& line : workerLog_.add(text, clock().nowMillis())) debugPrint(line);
 }
 
 void SessionHost::onSessionEnded(const std::string& reasonText) {

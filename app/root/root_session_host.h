@@ -82,7 +82,8 @@ class SessionHost {
   // No more events, no current session (the login screen or opening page shows); then, after the
   // frame was rebuilt, the session's container is disposed and the session closed; done after.
   void stopSession(std::function<void()> done = {});
-  // The open worker's events: a renewal, the end of the login, and log lines for stdout.
+  // The open worker's events: its log lines go to stdout, folded. Renewals and the end of the
+  // login reach the host through the session's own events.
   void onWorkerEvent(const server::WorkerEvent& event);
   // Only while a session is open: stop, forget the account's tokens, show the reason's text.
   void onSessionEnded(const std::string& reasonText);
@@ -122,8 +123,9 @@ class SessionHost {
   void whenNothingCloses(std::function<void()> fn);
   void opened(std::uint64_t attempt, core::StoredSession account, std::unique_ptr<session::AccountSession> session,
               const std::string& error);
-  void printWorkerLog(const std::string& text);
   Scope& buildAccountScope();
+  // What every container gives, with or without a session: theme mode, wallpaper, the state file.
+  void addProcessOverrides(std::vector<HolderOverride>& overrides) const;
 
   std::shared_ptr<core::AppState> appState_;
   HostOptions options_;
@@ -141,8 +143,7 @@ class SessionHost {
   std::uint64_t openAttempt_ = 0;    // only the latest opening may become current
   std::unique_ptr<Scope> noSessionScope_;
   std::unique_ptr<Scope> accountScope_;
-  std::uint64_t accountScopeSerial_ = 0;
-  const session::AccountSession* accountScopeFor_ = nullptr;
+  const session::AccountSession* accountScopeFor_ = nullptr;  // the session accountScope_ was made for
   std::shared_ptr<const session::AccountActions> actions_;
   std::vector<std::shared_ptr<Scope>> retiredScopes_;
 

@@ -12,7 +12,7 @@
 namespace qv {
 
 template <class T>
-class ValueNotifier : public std::enable_shared_from_this<ValueNotifier<T>> {
+class ValueNotifier {
  public:
   explicit ValueNotifier(T initial) : value_(std::move(initial)) {}
   ValueNotifier(const ValueNotifier&) = delete;
@@ -45,8 +45,5 @@ class ValueNotifier : public std::enable_shared_from_this<ValueNotifier<T>> {
   int nextId_ = 0;
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
 };
-
-template <class T>
-using ValueNotifierPtr = std::shared_ptr<ValueNotifier<T>>;
 
 }  // namespace qv

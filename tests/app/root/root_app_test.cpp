@@ -306,6 +306,21 @@ TEST_F(RootAppTest, WindowFocusAsksTheOpenWorkerToResumeOnce) {
   EXPECT_EQ(notified_, std::vector<std::string>{server::request_kind::kResume});
 }
 
+TEST_F(RootAppTest, RenewedTokensBecomeTheCurrentAccountAndAreSaved) {
+  account_.accessExpiresAt = 0;  // expired: the worker renews before its first call
+  saveActive(account_);
+  RootApp& root = makeRoot();
+  ASSERT_TRUE(shellShown());
+  std::optional<server::Outcome> answer;
+  root.host().session()->worker().call(
+      server::apiRequest("ping", Json::object(), std::string("api/v1/app/api-worker")),
+      [&](server::Outcome outcome) { answer = std::move(outcome); });
+  ASSERT_TRUE(waitFor([&] { return answer.has_value() && root.host().currentAccount()->accessToken == "acc-2"; }));
+  EXPECT_EQ(root.host().currentAccount()->refreshToken, "ref-2");
+  EXPECT_EQ(root.host().session()->account().accessToken, "acc-1") << "the record it was opened with stays";
+  ASSERT_TRUE(waitFor([&] { return state_->activeAccount() && state_->activeAccount()->accessToken == "acc-2"; }));
+}
+
 TEST_F(RootAppTest, WorkerLogLinesGoToStandardOutputFolded) {
   std::vector<std::string> printed;
   DebugPrintSink previous = setDebugPrintSink([&](std::string_view line) { printed.emplace_back(line); });
