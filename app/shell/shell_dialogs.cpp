@@ -66,12 +66,8 @@ class StandInWindow : public ui::SelfClosingWindow {
     label->set_xalign(0);
     setAccessibleRole(*label, AccessibleRole::heading);
     header->pack_start(*label, true, true);
-    auto* close = Gtk::make_managed<Gtk::Button>();
+    auto* close = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng (Esc)"));
     close->set_relief(Gtk::RELIEF_NONE);
-    close->get_style_context()->add_class("qv-icon-button");
-    close->add(*ui::makeIcon(ui::glyph::close, 18, "qv-fg-muted"));
-    setAccessible(*close, translateText("Đóng (Esc)"), AccessibleRole::pushButton);
-    close->set_tooltip_text(translateText("Đóng (Esc)"));
     close->signal_clicked().connect([this] { dismiss(); });
     header->pack_end(*close, false, false);
     root->pack_start(*header, false, false);

@@ -164,12 +164,8 @@ Gtk::Widget* InboxColumn::build() {
   Gtk::Button* toggle = nullptr;
   if (canExpand_) {
     const std::string hint = translateText(collapsed_ ? "Mở rộng cột Hộp thư" : "Thu gọn cột Hộp thư");
-    toggle = Gtk::make_managed<Gtk::Button>();
+    toggle = ui::makeIconButton(collapsed_ ? ui::glyph::chevronRight : ui::glyph::chevronLeft, 18, hint);
     toggle->set_relief(Gtk::RELIEF_NONE);
-    toggle->get_style_context()->add_class("qv-icon-button");
-    toggle->add(*ui::makeIcon(collapsed_ ? ui::glyph::chevronRight : ui::glyph::chevronLeft, 18, "qv-fg-muted"));
-    toggle->set_tooltip_text(hint);
-    setAccessible(*toggle, hint, AccessibleRole::pushButton);
     toggle->signal_clicked().connect([this] { toggleInboxSidebar(scope()); });
   }
 

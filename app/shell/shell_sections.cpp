@@ -24,13 +24,8 @@ namespace {
 
 // A flat icon button named by its (translated) hint.
 Gtk::Button* iconAction(char32_t glyph, const std::string& hint, std::function<void()> action) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
+  auto* button = ui::makeIconButton(glyph, 18, translateText(hint));
   button->set_relief(Gtk::RELIEF_NONE);
-  button->get_style_context()->add_class("qv-icon-button");
-  button->add(*ui::makeIcon(glyph, 18, "qv-fg-muted"));
-  const std::string name = translateText(hint);
-  button->set_tooltip_text(name);
-  setAccessible(*button, name, AccessibleRole::pushButton);
   button->signal_clicked().connect([action = std::move(action)] {
     if (action) action();
   });

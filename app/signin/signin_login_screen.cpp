@@ -99,12 +99,8 @@ class AccountStatusAvatar : public Gtk::Overlay {
 };
 
 Gtk::Button* smallIconButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->get_style_context()->add_class("qv-icon-button");
-  button->add(*ui::makeIcon(glyph, 16, "qv-fg-muted"));
-  button->set_tooltip_text(tooltip);
+  auto* button = ui::makeIconButton(glyph, 16, tooltip);
   button->set_valign(Gtk::ALIGN_CENTER);
-  setAccessible(*button, tooltip, AccessibleRole::pushButton);
   button->signal_clicked().connect(std::move(action));
   return button;
 }

@@ -43,11 +43,7 @@ Gtk::Widget* glyphTile(char32_t glyph, int side, int radius, const std::string& 
 }
 
 Gtk::Button* iconButton(char32_t glyph, double px, const std::string& tooltip) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->get_style_context()->add_class("qv-icon-button");
-  button->add(*makeIcon(glyph, px, "qv-fg-muted"));
-  button->set_tooltip_text(tooltip);
-  setAccessible(*button, tooltip, AccessibleRole::pushButton);
+  auto* button = makeIconButton(glyph, px, tooltip);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
 }

@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
 #include <glib.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::ui {
 namespace {
@@ -116,6 +118,15 @@ Gtk::Label* makeIcon(char32_t glyph, double sizePx, const std::string& cssColour
   label->get_style_context()->add_class("qv-icon");
   setColourClass(*label, cssColourClass);
   return label;
+}
+
+Gtk::Button* makeIconButton(char32_t glyph, double sizePx, const std::string& name) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->get_style_context()->add_class("qv-icon-button");
+  button->add(*makeIcon(glyph, sizePx, "qv-fg-muted"));
+  button->set_tooltip_text(name);
+  setAccessible(*button, name, AccessibleRole::pushButton);
+  return button;
 }
 
 }  // namespace qv::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace Gtk {
+class Button;
 class Label;
 }
 
@@ -103,5 +104,7 @@ std::string iconMarkup(char32_t glyph, double sizePx, const AppColor& colour);
 // A label drawing glyph at sizePx. Its colour comes from the theme: cssColourClass is one of the
 // sheet's colour classes ("qv-fg-muted", "qv-fg-accent" ...); empty keeps the inherited colour.
 Gtk::Label* makeIcon(char32_t glyph, double sizePx, const std::string& cssColourClass = {});
+// A small button showing glyph in the muted colour, named and hinted by name (already translated).
+Gtk::Button* makeIconButton(char32_t glyph, double sizePx, const std::string& name);
 
 }  // namespace qv::ui
