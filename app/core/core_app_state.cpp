@@ -15,6 +15,7 @@
 
 #include "app/core/core_background_task.h"
 #include "app/core/core_pin_hash.h"
+#include "app/core/core_private_files.h"
 #include "app/core/core_server_address.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "platform/clock/platform_clock.h"
@@ -91,7 +92,8 @@ FileResult deleteFile_worker(const std::string& path) {
   return result;
 }
 
-// Writes "app_state.json.tmp", then moves it over the file.
+// Writes "app_state.json.tmp", open to its owner only from its creation, then moves it over the
+// file.
 FileResult writeStateFile_worker(const std::string& folder, const std::string& text) {
   FileResult result;
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
@@ -100,9 +102,10 @@ FileResult writeStateFile_worker(const std::string& folder, const std::string& t
   }
   g_autofree gchar* path = g_build_filename(folder.c_str(), kFileName, nullptr);
   g_autofree gchar* tmp = g_strconcat(path, ".tmp", nullptr);
-  g_autoptr(GError) error = nullptr;
-  if (!g_file_set_contents(tmp, text.data(), static_cast<gssize>(text.size()), &error)) {
-    result.error = error->message;
+  try {
+    writePrivateFile(tmp, text);
+  } catch (const std::exception& failure) {
+    result.error = failure.what();
     return result;
   }
   if (g_rename(tmp, path) != 0) {

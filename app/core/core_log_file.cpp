@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/core/core_private_files.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/worker/platform_worker.h"
 
@@ -227,8 +229,7 @@ void LogFile::whenWritten(std::function<void()> done) const {
 void LogFile::rotateIfLarge(const fs::path& file, std::string_view chunk) noexcept {
   try {
     std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return;
+    makePrivateFolder(file.parent_path());
     const std::uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > kMaxBytes) {
       fs::path older = file;
@@ -238,12 +239,19 @@ void LogFile::rotateIfLarge(const fs::path& file, std::string_view chunk) noexce
       fs::rename(file, older, ec);
       if (ec) return;
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
+    // A file an older version left open to others is narrowed before anything more goes in.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+      ::close(fd);
+      return;
+    }
     appendAll(fd, chunk);
     ::close(fd);
   } catch (...) {
-    // Only allocation can throw here; the chunk is dropped like any other failed write.
+    // The folder could not be made, or allocation failed: the chunk is dropped like any other
+    // failed write.
   }
 }
 

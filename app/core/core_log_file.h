@@ -74,8 +74,9 @@ class LogFile {
   // any LogFile) has been appended or has failed.
   void whenWritten(std::function<void()> done) const;
 
-  // The writer's step for one chunk: creates the folder, moves a file larger than kMaxBytes to
-  // its ".1" name (replacing an older one), then appends the chunk in one write. Blocks on disk;
+  // The writer's step for one chunk: creates the folder (mode 0700), moves a file larger than kMaxBytes to
+  // its ".1" name (replacing an older one), then appends the chunk in one write to the file,
+  // open to its owner only (mode 0600). Blocks on disk;
   // a failure drops the chunk and nothing else.
   static void rotateIfLarge(const std::filesystem::path& file, std::string_view chunk) noexcept;
 

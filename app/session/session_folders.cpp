@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/core_private_files.h"
+
 namespace qv::session {
 
 std::filesystem::path applicationCacheFolder() {
@@ -38,8 +40,8 @@ core::AccountPaths AccountFolders::paths() const {
 }
 
 void AccountFolders::ensureDirectories() const {
-  for (const auto& folder : {dataFolder_, mediaRoot(), thumbsDir(), previewsDir(), tmpDir()}) {
-    std::filesystem::create_directories(folder);
+  for (const auto& folder : {dataFolder_, cacheFolder_, mediaRoot(), thumbsDir(), previewsDir(), tmpDir()}) {
+    core::makePrivateFolder(folder);
   }
 }
 

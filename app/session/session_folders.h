@@ -46,7 +46,8 @@ class AccountFolders {
   // What the sync worker is started with.
   core::AccountPaths paths() const;
 
-  // Creates data folder, media root, thumbs, previews and tmp (with parents; present is fine).
+  // Creates data folder, cache folder, media root, thumbs, previews and tmp (with parents;
+  // present is fine), each open to its owner only (mode 0700, also when it was there already).
   // Throws std::filesystem::filesystem_error. Blocks on disk: workers only.
   void ensureDirectories() const;
   // Deletes the data folder, the cache folder and the media root (each once, when present) with

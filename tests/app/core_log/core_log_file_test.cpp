@@ -1,6 +1,7 @@
 #include "app/core/core_log_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -86,6 +87,32 @@ TEST_F(LogTest, NothingIsTouchedBeforeTheFirstLine) {
   waitForWriter(log);
   EXPECT_TRUE(fs::is_regular_file(folder / "logs" / "app.log")) << "the folder is created";
   EXPECT_EQ(logsFolderOf(folder), folder / "logs");
+}
+
+TEST_F(LogTest, LogFilesAndTheFoldersMadeForThemAreOpenToTheirOwnerOnly) {
+  auto modeOf = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+  };
+  // With no mask a file or folder has exactly the mode it is made with.
+  const mode_t mask = umask(0);
+  LogFile log(folder / "cache" / "logs", "ui.log");
+  log.info("db", "mở");
+  waitForWriter(log);
+  EXPECT_EQ(modeOf(folder / "cache"), 0700u);
+  EXPECT_EQ(modeOf(folder / "cache" / "logs"), 0700u);
+  EXPECT_EQ(modeOf(log.file()), 0600u);
+
+  // A file an older version left readable by others is narrowed at the next line.
+  LogFile older(folder / "cache" / "logs", "app.log");
+  test::writeText(older.file(), "cũ\n");
+  ::chmod(older.file().c_str(), 0644);
+  older.info("worker", "tiếp");
+  waitForWriter(older);
+  umask(mask);
+  EXPECT_EQ(modeOf(older.file()), 0600u);
+  EXPECT_EQ(readText(older.file()), "cũ\n2024-03-05T09:15:30.250 I [worker] tiếp\n");
 }
 
 TEST_F(LogTest, ThreeWarningsThenAnInfoLineFoldTheRepeats) {

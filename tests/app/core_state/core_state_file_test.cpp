@@ -95,6 +95,24 @@ TEST(AppStateFileTest, SavesAreSerialisedAndTheLastStateWins) {
   EXPECT_FALSE(exists(folder + "/app_state.json.tmp"));
 }
 
+TEST(AppStateFileTest, TheStateFileIsOpenToItsOwnerOnlyFromItsCreation) {
+  const std::string folder = makeFolder();
+  // Left by an older version: the file and a temporary copy readable by others.
+  writeText(folder + "/app_state.json", R"({"device_id":"desk-00000000000000000000000000000000"})");
+  writeText(folder + "/app_state.json.tmp", "{}");
+  for (const char* name : {"/app_state.json", "/app_state.json.tmp"}) ::chmod((folder + name).c_str(), 0644);
+  // With no mask the file has exactly the mode it is made with.
+  const mode_t mask = umask(0);
+  auto state = loadFrom(folder);
+  const std::string error = await([&](AppState::Done done) { state->setLanguage("en", done); });
+  umask(mask);
+  EXPECT_EQ(error, "");
+  struct stat info {};
+  ASSERT_EQ(::stat((folder + "/app_state.json").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(readJson(folder + "/app_state.json").value("language", ""), "en");
+}
+
 TEST(AppStateFileTest, ASaveThatCannotWriteReportsIt) {
   const std::string folder = makeFolder();
   auto state = loadFrom(folder);

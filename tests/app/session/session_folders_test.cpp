@@ -2,6 +2,7 @@
 #include "app/session/session_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -73,6 +74,29 @@ TEST(SessionFoldersTest, EnsureCreatesTheFoldersAndDeleteRemovesDataCacheAndAnOu
     EXPECT_TRUE(std::filesystem::is_directory(other.dataFolder())) << "another account's folders stay";
     folders.deleteLocalData();  // nothing left: fine
     other.deleteLocalData();
+  }
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+TEST(SessionFoldersTest, TheAccountsFoldersAreOpenToTheirOwnerOnlyAlsoWhenTheyWereThereBefore) {
+  TempDir dir("qv-session-folders-XXXXXX");
+  const AccountFolders folders = AccountFolders::of(account("https://a.example/", "u1"), dir.path() / "support",
+                                                    dir.path() / "cache");
+  // With no mask the mode is exactly the one each folder is made with.
+  const mode_t mask = umask(0);
+  std::filesystem::create_directories(folders.tmpDir());  // left open by an older version
+  ::chmod(folders.cacheFolder().c_str(), 0755);
+  ::chmod(folders.tmpDir().c_str(), 0777);
+  folders.ensureDirectories();
+  umask(mask);
+  for (const auto& folder : {folders.dataFolder(), folders.cacheFolder(), folders.tmpDir(), folders.mediaRoot(),
+                             folders.thumbsDir(), folders.previewsDir()}) {
+    EXPECT_EQ(modeOf(folder), 0700u) << folder;
   }
 }
 
