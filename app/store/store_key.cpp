@@ -1,16 +1,16 @@
 #include "app/store/store_key.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "app/core/core_private_files.h"
 #include "app/core/core_translate.h"
 #include "app/store/store_open.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -74,88 +74,164 @@ void storeDbKeyInSecureStore(const std::string& key, std::function<void(bool)> d
                });
 }
 
-void writePrivateFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error(path.string() + ": " + std::strerror(errno));
-  bool ok = ::fchmod(fd, 0600) == 0;
-  std::size_t written = 0;
-  while (ok && written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  int saved = errno;
-  ::close(fd);
-  if (!ok) throw std::runtime_error(path.string() + ": " + std::strerror(saved));
-}
-
 namespace {
 
-void useKeyFile(std::filesystem::path keyFile, std::string key,
-                std::function<void(std::optional<std::string>, std::string)> done) {
+namespace fs = std::filesystem;
+
+// One encrypted "chat.db" and which of the two known keys open it (tried only when they differ).
+struct KeyedFile {
+  bool own = false;
+  bool opensWithKeyring = false;
+  bool opensWithFile = false;
+};
+
+// What the two key stores hold and the encrypted files they must open.
+struct KeyStores {
+  std::optional<std::string> keyringKey;
+  bool keyringRead = false;
+  std::string keyringError;
+  std::optional<std::string> fileKey;
+  std::vector<KeyedFile> encrypted;
+};
+
+bool isEncryptedDatabase(const fs::path& path) {
+  std::error_code ignored;
+  const auto size = fs::file_size(path, ignored);
+  return !ignored && size > 0 && !isPlainSqliteFile(path);
+}
+
+// The encrypted "chat.db" of every account folder in supportFolder, and databaseFile when it is one.
+std::vector<fs::path> encryptedDatabases(const fs::path& supportFolder, const fs::path& databaseFile) {
+  std::vector<fs::path> found;
+  if (!databaseFile.empty() && isEncryptedDatabase(databaseFile)) found.push_back(databaseFile);
+  std::error_code error;
+  for (fs::directory_iterator it(supportFolder / "accounts", error), end; !error && it != end; it.increment(error)) {
+    const fs::path candidate = it->path() / "chat.db";
+    std::error_code same;
+    if (!databaseFile.empty() && fs::equivalent(candidate, databaseFile, same)) continue;
+    if (isEncryptedDatabase(candidate)) found.push_back(candidate);
+  }
+  return found;
+}
+
+std::optional<std::string> readKeyFile(const fs::path& keyFile) {
+  std::ifstream in(keyFile, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string key = trimmed(text.str());
+  if (!isValidDbKey(key)) return std::nullopt;
+  return key;
+}
+
+// Worker side: the key file and the encrypted files, each tried with both keys when they differ.
+Json scanKeyStores_worker(const fs::path& keyFile, const fs::path& supportFolder, const fs::path& databaseFile,
+                          const std::optional<std::string>& keyringKey) {
+  const std::optional<std::string> fileKey = readKeyFile(keyFile);
+  const bool differ = keyringKey && fileKey && *keyringKey != *fileKey;
+  Json files = Json::array();
+  for (const fs::path& path : encryptedDatabases(supportFolder, databaseFile)) {
+    files.push_back({{"own", path == databaseFile},
+                     {"keyring", differ && !tryOpenWithKey(path, *keyringKey)},
+                     {"file", differ && !tryOpenWithKey(path, *fileKey)}});
+  }
+  return {{"fileKey", fileKey ? Json(*fileKey) : Json(nullptr)}, {"files", std::move(files)}};
+}
+
+void writeKeyFile(fs::path keyFile, std::string key, std::function<void(std::string error)> done) {
   runShortLivedWorker(
       "db-key-write",
       [keyFile, key]() -> Json {
-        writePrivateFile(keyFile, key);
-        return key;
+        core::makePrivateFolder(keyFile.parent_path());
+        core::writePrivateFile(keyFile, key);
+        return nullptr;
       },
-      [done](std::optional<Json> value, std::string error) {
-        if (value) return done(value->get<std::string>(), "");
-        done(std::nullopt, error);
-      });
+      [done](std::optional<Json> written, std::string error) { done(written ? "" : error); });
+}
+
+DbKeyChoice keyringFault(std::string detail) { return {std::nullopt, std::move(detail), false, true}; }
+
+// Both stores hold a valid key and they differ: the one that opens this account's file, else the
+// one that alone opens some other file, else the keyring's. The other store gets the chosen key
+// unless a file still opens only with the other one.
+void settleDifferentKeys(const KeyStores& stores, const fs::path& keyFile, std::function<void(DbKeyChoice)> done) {
+  auto onlyFile = [](const KeyedFile& f) { return f.opensWithFile && !f.opensWithKeyring; };
+  auto onlyKeyring = [](const KeyedFile& f) { return f.opensWithKeyring && !f.opensWithFile; };
+  const auto own = std::find_if(stores.encrypted.begin(), stores.encrypted.end(), [](const KeyedFile& f) { return f.own; });
+  bool useFileKey;
+  if (own != stores.encrypted.end()) {
+    useFileKey = onlyFile(*own);
+  } else {
+    useFileKey = std::any_of(stores.encrypted.begin(), stores.encrypted.end(), onlyFile) &&
+                 std::none_of(stores.encrypted.begin(), stores.encrypted.end(), onlyKeyring);
+  }
+  const std::string key = useFileKey ? *stores.fileKey : *stores.keyringKey;
+  const bool otherStillNeeded = useFileKey ? std::any_of(stores.encrypted.begin(), stores.encrypted.end(), onlyKeyring)
+                                           : std::any_of(stores.encrypted.begin(), stores.encrypted.end(), onlyFile);
+  auto finish = [key, done] { done(DbKeyChoice{key, "", true, false}); };
+  if (otherStillNeeded) return finish();
+  if (useFileKey) return storeDbKeyInSecureStore(key, [finish](bool) { finish(); });
+  writeKeyFile(keyFile, key, [finish](std::string) { finish(); });
+}
+
+// Neither store holds a valid key.
+void makeNewKey(const KeyStores& stores, const fs::path& keyFile, std::function<void(DbKeyChoice)> done) {
+  const bool encryptedDataExists = !stores.encrypted.empty();
+  if (!stores.keyringRead && encryptedDataExists) {
+    // A passing keyring failure must not cost the data: a new key cannot open those files.
+    return done(keyringFault(core::translateText(
+        "không đọc được khoá từ kho bảo mật ({error}); giữ nguyên chat.db đã mã hoá, lần mở sau sẽ thử lại",
+        {{"error", stores.keyringError}})));
+  }
+  const std::string key = generateDbKey();
+  auto toKeyFile = [keyFile, key, done] {
+    writeKeyFile(keyFile, key, [key, done](std::string error) {
+      if (!error.empty()) return done(DbKeyChoice{std::nullopt, error, true, false});
+      done(DbKeyChoice{key, "", true, false});
+    });
+  };
+  if (!stores.keyringRead) return toKeyFile();
+  storeDbKeyInSecureStore(key, [key, encryptedDataExists, toKeyFile, done](bool stored) {
+    if (stored) return done(DbKeyChoice{key, "", true, false});
+    // The keyring may only hide its entry (a locked collection answers "none"): as after a failed read.
+    if (encryptedDataExists) {
+      return done(keyringFault(core::translateText(
+          "kho bảo mật không nhận khoá mới; giữ nguyên chat.db đã mã hoá, lần mở sau sẽ thử lại")));
+    }
+    toKeyFile();
+  });
+}
+
+void settleKey(const KeyStores& stores, const fs::path& keyFile, std::function<void(DbKeyChoice)> done) {
+  if (stores.keyringKey && stores.fileKey && *stores.keyringKey != *stores.fileKey) {
+    return settleDifferentKeys(stores, keyFile, std::move(done));
+  }
+  if (stores.keyringKey) return done(DbKeyChoice{stores.keyringKey, "", true, false});
+  if (stores.fileKey) return done(DbKeyChoice{stores.fileKey, "", stores.keyringRead, false});
+  makeNewKey(stores, keyFile, std::move(done));
 }
 
 }  // namespace
 
-void getDbKey(const std::filesystem::path& supportFolder, const std::filesystem::path& databaseFile,
-              std::function<void(std::optional<std::string>, std::string)> done) {
-  std::filesystem::path keyFile = supportFolder / kDbKeyFileName;
-  readDbKey([keyFile, databaseFile, done](std::optional<std::string> stored, std::string readError) {
-    const bool secureStoreUsable = readError.empty();
-    if (stored && isValidDbKey(trimmed(*stored))) return done(trimmed(*stored), "");
+void getDbKey(const fs::path& supportFolder, const fs::path& databaseFile, std::function<void(DbKeyChoice)> done) {
+  const fs::path keyFile = supportFolder / kDbKeyFileName;
+  readDbKey([supportFolder, databaseFile, keyFile, done](std::optional<std::string> stored, std::string readError) {
+    auto stores = std::make_shared<KeyStores>();
+    stores->keyringRead = readError.empty();
+    stores->keyringError = readError;
+    if (stored && isValidDbKey(trimmed(*stored))) stores->keyringKey = trimmed(*stored);
     runShortLivedWorker(
         "db-key-read",
-        [keyFile, databaseFile]() -> Json {
-          Json found = {{"fileKey", nullptr}, {"encryptedDatabase", false}};
-          try {
-            std::ifstream in(keyFile, std::ios::binary);
-            if (in) {
-              std::stringstream text;
-              text << in.rdbuf();
-              found["fileKey"] = trimmed(text.str());
-            }
-          } catch (...) {
-          }
-          std::error_code ignored;
-          if (!databaseFile.empty() && std::filesystem::file_size(databaseFile, ignored) > 0 && !ignored &&
-              !isPlainSqliteFile(databaseFile)) {
-            found["encryptedDatabase"] = true;
-          }
-          return found;
+        [keyFile, supportFolder, databaseFile, keyringKey = stores->keyringKey]() -> Json {
+          return scanKeyStores_worker(keyFile, supportFolder, databaseFile, keyringKey);
         },
-        [keyFile, secureStoreUsable, readError, done](std::optional<Json> found, std::string) {
-          std::optional<std::string> fileKey;
-          bool encrypted = false;
-          if (found) {
-            if ((*found)["fileKey"].is_string()) fileKey = (*found)["fileKey"].get<std::string>();
-            encrypted = (*found)["encryptedDatabase"].get<bool>();
+        [stores, keyFile, done](std::optional<Json> found, std::string failure) {
+          if (!found) return done(DbKeyChoice{std::nullopt, failure, true, false});
+          if ((*found)["fileKey"].is_string()) stores->fileKey = (*found)["fileKey"].get<std::string>();
+          for (const Json& file : (*found)["files"]) {
+            stores->encrypted.push_back({file["own"].get<bool>(), file["keyring"].get<bool>(), file["file"].get<bool>()});
           }
-          if (isValidDbKey(fileKey)) return done(fileKey, "");
-          if (!secureStoreUsable && encrypted) {
-            // A passing keyring failure must not cost the data: a new key cannot open the file.
-            return done(std::nullopt,
-                        core::translateText("không đọc được khoá từ kho bảo mật ({error}); giữ nguyên chat.db đã mã hoá, lần mở sau sẽ thử lại",
-                                            {{"error", readError}}));
-          }
-          std::string key = generateDbKey();
-          if (!secureStoreUsable) return useKeyFile(keyFile, key, done);
-          storeDbKeyInSecureStore(key, [key, keyFile, done](bool stored) {
-            if (stored) return done(key, "");
-            useKeyFile(keyFile, key, done);
-          });
+          settleKey(*stores, keyFile, done);
         });
   });
 }

@@ -29,16 +29,25 @@ void readDbKey(std::function<void(std::optional<std::string> value, std::string 
 // Writes the entry, reads it back and reports whether it matches.
 void storeDbKeyInSecureStore(const std::string& key, std::function<void(bool stored)> done);
 
-// Finds or makes the key (interface thread; answers on a later turn). The key file is written
-// only when the secure store cannot take the key, with mode 0600 from its creation. When the
-// secure store fails on read, no valid key file exists and databaseFile is an existing encrypted
-// database, no key is made (a new key could never open that file): it fails so that the opening
-// leaves the file alone and the next opening tries the secure store again.
-void getDbKey(const std::filesystem::path& supportFolder, const std::filesystem::path& databaseFile,
-              std::function<void(std::optional<std::string> key, std::string error)> done);
+// What getDbKey settled on.
+struct DbKeyChoice {
+  std::optional<std::string> key;  // none: the opening cannot go on; detail says why
+  std::string detail;
+  // Every key store answered, so a file that the key does not open may be set aside.
+  bool everyStoreRead = true;
+  // No key because the keyring could not be read or refused a new key while encrypted data
+  // exists that a new key could never open.
+  bool keyringFault = false;
+};
 
-// Writes text to path, created with mode 0600 (and set to 0600 when it existed), flushed to
-// disk. Throws std::runtime_error on failure. Blocks: workers only.
-void writePrivateFile(const std::filesystem::path& path, const std::string& text);
+// Finds or makes the key every account shares (interface thread; answers on a later turn).
+// - The keyring's key, else the key of "db.key"; when both hold a different key, the one that
+//   opens the existing encrypted files (this account's first) is used, and the other store is
+//   brought in line unless some file still opens only with the other key.
+// - A new key is made only when no encrypted "chat.db" exists under any account of
+//   supportFolder (nor at databaseFile), unless the keyring answered and takes the new key. It
+//   goes to the keyring, else to "db.key" (mode 0600 from its creation).
+void getDbKey(const std::filesystem::path& supportFolder, const std::filesystem::path& databaseFile,
+              std::function<void(DbKeyChoice choice)> done);
 
 }  // namespace qv::store

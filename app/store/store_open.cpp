@@ -64,7 +64,10 @@ std::string DbOpenResult::describe() const {
 }
 
 Json DbOpenResult::toJson() const {
-  return {{"outcome", static_cast<int>(outcome)}, {"key", key ? Json(*key) : Json(nullptr)}, {"detail", detail}};
+  return {{"outcome", static_cast<int>(outcome)},
+          {"key", key ? Json(*key) : Json(nullptr)},
+          {"detail", detail},
+          {"keyringFault", keyringFault}};
 }
 
 DbOpenResult DbOpenResult::fromJson(const Json& json) {
@@ -72,7 +75,18 @@ DbOpenResult DbOpenResult::fromJson(const Json& json) {
   result.outcome = static_cast<DbCipherOutcome>(json.value("outcome", 3));
   if (json.contains("key") && json["key"].is_string()) result.key = json["key"].get<std::string>();
   result.detail = json.value("detail", "");
+  result.keyringFault = json.value("keyringFault", false);
   return result;
+}
+
+std::string unavailableText(const DbOpenResult& result) {
+  if (result.keyringFault) {
+    return core::translateText(
+        "không đọc được khoá dữ liệu từ kho khoá của hệ thống; dữ liệu trên máy vẫn được giữ nguyên và lần mở "
+        "sau sẽ thử lại");
+  }
+  return core::translateText("không mở được dữ liệu đã mã hoá ({detail}); dữ liệu trên máy vẫn được giữ nguyên",
+                             {{"detail", result.detail}});
 }
 
 const std::optional<DbOpenResult>& lastDbOpenResult() { return lastResultSlot(); }
@@ -184,7 +198,8 @@ DbOpenResult migratePlainToEncrypted(const std::filesystem::path& path, const st
                               {{"version", version}, {"first", std::to_string(before[0])}})};
 }
 
-DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const std::optional<std::string>& key) {
+DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const std::optional<std::string>& key,
+                                     bool mayMoveAside) {
   try {
     std::optional<std::string> version = probeSqlCipherVersion();
     if (!version) return {DbCipherOutcome::unavailable, std::nullopt, core::translateText("không có thư viện SQLCipher")};
@@ -195,6 +210,14 @@ DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const st
     if (isPlainSqliteFile(path)) return migratePlainToEncrypted(path, *key, *version);
     std::optional<std::string> error = tryOpenWithKey(path, *key);
     if (!error) return {DbCipherOutcome::opened, key, "SQLCipher " + *version};
+    if (!mayMoveAside) {
+      // The keyring may hold the key that opens it: nothing is set aside until it answers.
+      return {DbCipherOutcome::unavailable, std::nullopt,
+              core::translateText("không mở được bằng khoá trong db.key ({err}) và chưa đọc được kho bảo mật; giữ "
+                                  "nguyên chat.db, lần mở sau sẽ thử lại",
+                                  {{"err", *error}}),
+              true};
+    }
     std::filesystem::path aside = withSuffix(path, ".unreadable-" + std::to_string(nowMillis()));
     std::filesystem::rename(path, aside);
     deleteIfExists(withSuffix(path, "-wal"));
@@ -223,11 +246,13 @@ void openChatDatabase(const std::filesystem::path& databaseFile, const std::file
     }
     log->whenWritten([log, done, result] { done(result); });
   };
-  getDbKey(supportFolder, databaseFile, [databaseFile, finish](std::optional<std::string> key, std::string error) {
-    if (!key) return finish({DbCipherOutcome::unavailable, std::nullopt, error});
+  getDbKey(supportFolder, databaseFile, [databaseFile, finish](DbKeyChoice choice) {
+    if (!choice.key) return finish({DbCipherOutcome::unavailable, std::nullopt, choice.detail, choice.keyringFault});
     runShortLivedWorker(
         "db-check",
-        [databaseFile, key]() -> Json { return prepareChatDatabaseFile(databaseFile, key).toJson(); },
+        [databaseFile, key = choice.key, mayMoveAside = choice.everyStoreRead]() -> Json {
+          return prepareChatDatabaseFile(databaseFile, key, mayMoveAside).toJson();
+        },
         [finish](std::optional<Json> value, std::string failure) {
           if (!value) return finish({DbCipherOutcome::unavailable, std::nullopt, failure});
           finish(DbOpenResult::fromJson(*value));

@@ -24,6 +24,9 @@ struct DbOpenResult {
   // The key the database worker applies; none opens the file without a key (plain SQLite).
   std::optional<std::string> key;
   std::string detail;
+  // unavailable only: the keyring could not be read (or refused a new key) and the data is kept
+  // for the next opening.
+  bool keyringFault = false;
 
   // "DbCipher <outcome>", then " — <detail>" when there is a detail.
   std::string describe() const;
@@ -31,6 +34,9 @@ struct DbOpenResult {
   static DbOpenResult fromJson(const Json& json);
   bool operator==(const DbOpenResult&) const = default;
 };
+
+// What the user is told when an opening ends unavailable: why, and that the data is kept.
+std::string unavailableText(const DbOpenResult& result);
 
 // The result of the latest openChatDatabase in this process (interface thread).
 const std::optional<DbOpenResult>& lastDbOpenResult();
@@ -45,8 +51,11 @@ std::optional<std::string> tryOpenWithKey(const std::filesystem::path& path, con
 // (attachments, conversations, messages, outbox, settings, in name order).
 std::vector<std::int64_t> dbFingerprint(db::DbConnection& db);
 
-// The checks before the real connection exists; blocks on disk: short-lived workers only.
-DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const std::optional<std::string>& key);
+// The checks before the real connection exists; blocks on disk: short-lived workers only. A file
+// the key does not open is set aside only when mayMoveAside (every key store answered);
+// otherwise the result is unavailable and the file stays.
+DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const std::optional<std::string>& key,
+                                     bool mayMoveAside = true);
 DbOpenResult migratePlainToEncrypted(const std::filesystem::path& path, const std::string& key,
                                      const std::string& version);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "app/store/store_database.h"
 #include "app/store/store_key.h"
@@ -38,11 +39,50 @@ std::string readAll(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Answers a call that was passed on to the real keyring with the keyring's answer.
+void forwarded_cb(const QvMethodResponse* response, gpointer data) {
+  auto* call = static_cast<QvMethodCall*>(data);
+  if (response->kind == QV_METHOD_RESPONSE_SUCCESS) {
+    qv_method_call_respond_success(call, response->result_json);
+  } else {
+    qv_method_call_respond_error(call, response->error_code, response->error_message, response->error_details);
+  }
+  g_object_unref(call);
+}
+
+// A keyring that answers reads truly but refuses to store anything.
+void refuseWrites_cb(QvMethodCall* call, gpointer keyring) {
+  if (g_str_equal(qv_method_call_get_name(call), "write")) {
+    qv_method_call_respond_error(call, "keyring_unavailable", "the keyring refused the item", nullptr);
+    return;
+  }
+  qv_messenger_invoke_method(static_cast<QvMessenger*>(keyring), qv_method_call_get_channel(call),
+                             qv_method_call_get_name(call), qv_method_call_get_args(call), forwarded_cb,
+                             g_object_ref(call));
+}
+
+// Every call fails, as with a keyring that is locked or gone.
+void refuseAll_cb(QvMethodCall* call, gpointer) {
+  qv_method_call_respond_error(call, "keyring_unavailable", "no keyring", nullptr);
+}
+
+bool anythingSetAside(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    if (entry.path().filename().string().find(".unreadable-") != std::string::npos) return true;
+  }
+  return false;
+}
+
 class StoreOpenTest : public plugins::test::PluginTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PluginTest::SetUp());
     registerPlugin("SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar);
+    refusingAll_ = qv_messenger_new();
+    qv_messenger_set_method_handler(refusingAll_, kSecureStorageChannel, refuseAll_cb, nullptr, nullptr);
+    refusingWrites_ = qv_messenger_new();
+    qv_messenger_set_method_handler(refusingWrites_, kSecureStorageChannel, refuseWrites_cb, messenger_, nullptr);
     setChannelMessenger(messenger_);
     ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", kDbKeyEntry}}).ok());
     support_ = dir_.path() / "support";
@@ -52,19 +92,35 @@ class StoreOpenTest : public plugins::test::PluginTest {
   }
   void TearDown() override {
     setChannelMessenger(nullptr);
+    g_object_unref(refusingAll_);
+    g_object_unref(refusingWrites_);
     PluginTest::TearDown();
   }
 
-  // Every call of the secure store fails, as with a keyring that is locked or gone.
-  void breakKeyring() {
-    qv_messenger_set_method_handler(messenger_, kSecureStorageChannel, [](QvMethodCall* call, gpointer) {
-      qv_method_call_respond_error(call, "keyring_unavailable", "no keyring", nullptr);
-    }, nullptr, nullptr);
+  // The application's calls reach the real keyring, or a stand-in for one of its faults.
+  void useKeyring() { setChannelMessenger(messenger_); }
+  void breakKeyring() { setChannelMessenger(refusingAll_); }
+  void refuseKeyringWrites() { setChannelMessenger(refusingWrites_); }
+
+  void writeKeyring(const std::string& key) {
+    ASSERT_TRUE(call(kSecureStorageChannel, "write", {{"key", kDbKeyEntry}, {"value", key}}).ok());
+  }
+  void writeKeyFile(const std::string& key) {
+    std::filesystem::create_directories(support_);
+    std::ofstream(support_ / "db.key") << key;
   }
 
-  DbOpenResult open() {
+  // "chat.db" of an account folder in the support folder, whose folder exists.
+  std::filesystem::path accountDatabase(const std::string& name) {
+    const auto path = support_ / "accounts" / name / "chat.db";
+    std::filesystem::create_directories(path.parent_path());
+    return path;
+  }
+
+  DbOpenResult open() { return open(database_); }
+  DbOpenResult open(const std::filesystem::path& database) {
     std::optional<DbOpenResult> result;
-    openChatDatabase(database_, cache_, support_, [&](DbOpenResult r) { result = r; });
+    openChatDatabase(database, cache_, support_, [&](DbOpenResult r) { result = r; });
     EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
     return result.value_or(DbOpenResult{});
   }
@@ -77,6 +133,8 @@ class StoreOpenTest : public plugins::test::PluginTest {
 
   TempDir dir_{"qv-store-it's-XXXXXX"};  // a quote in every path
   std::filesystem::path support_, cache_, database_;
+  QvMessenger* refusingAll_ = nullptr;
+  QvMessenger* refusingWrites_ = nullptr;
 };
 
 TEST_F(StoreOpenTest, AFreshMachineKeepsTheKeyInTheKeyringOnly) {
@@ -129,13 +187,127 @@ TEST_F(StoreOpenTest, AKeyringReadFailureNeverCostsAnEncryptedDatabase) {
   std::string log = readAll(cache_ / "logs" / "ui.log");
   EXPECT_NE(log.find("DbCipher unavailable"), std::string::npos) << log;
 
-  // Once the keyring answers again (here a handler that holds the entry) the same file opens.
-  qv_messenger_set_method_handler(messenger_, kSecureStorageChannel, [](QvMethodCall* call, gpointer) {
-    qv_method_call_respond_success(call, Json(kOtherKey).dump().c_str());
-  }, nullptr, nullptr);
+  // Once the keyring answers again the same file opens.
+  useKeyring();
   DbOpenResult next = open();
   EXPECT_EQ(next.outcome, DbCipherOutcome::opened) << next.describe();
   EXPECT_EQ(next.key, kOtherKey);
+}
+
+// Every account shares one key: a keyring fault while an account opens never makes a second
+// one, and no file is set aside once the keyring answers again.
+TEST_F(StoreOpenTest, AKeyringFaultNeverGivesAnAccountASecondKeyNorSetsAFileAside) {
+  std::string k1;
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    std::function<void()> recover;
+  };
+  const std::vector<Case> cases = {
+      {"the read fails, the keyring holds the key", [&] { breakKeyring(); }, [&] { useKeyring(); }},
+      {"no entry, then the write is refused",
+       [&] {
+         ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", kDbKeyEntry}}).ok());
+         refuseKeyringWrites();
+       },
+       [&] {
+         useKeyring();
+         writeKeyring(k1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    useKeyring();
+    ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", kDbKeyEntry}}).ok());
+    std::filesystem::remove_all(support_);
+    const auto first = accountDatabase("first"), second = accountDatabase("second");
+    DbOpenResult made = open(first);
+    ASSERT_EQ(made.outcome, DbCipherOutcome::created) << made.describe();
+    k1 = made.key.value_or("");
+    makeEncrypted(first, k1);
+    const std::string before = readAll(first);
+
+    c.fault();
+    for (const auto& database : {second, first}) {
+      DbOpenResult refused = open(database);
+      EXPECT_EQ(refused.outcome, DbCipherOutcome::unavailable) << refused.describe();
+      EXPECT_FALSE(refused.key.has_value());
+      EXPECT_TRUE(refused.keyringFault);
+      EXPECT_EQ(unavailableText(refused),
+                "không đọc được khoá dữ liệu từ kho khoá của hệ thống; dữ liệu trên máy vẫn được giữ nguyên và lần "
+                "mở sau sẽ thử lại");
+    }
+    EXPECT_FALSE(std::filesystem::exists(support_ / "db.key")) << "no second key";
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_EQ(readAll(first), before);
+
+    c.recover();
+    DbOpenResult created = open(second);
+    EXPECT_EQ(created.outcome, DbCipherOutcome::created) << created.describe();
+    EXPECT_EQ(created.key, k1);
+    makeEncrypted(second, k1);
+    for (const auto& database : {first, second}) {
+      DbOpenResult opened = open(database);
+      EXPECT_EQ(opened.outcome, DbCipherOutcome::opened) << opened.describe();
+      EXPECT_EQ(opened.key, k1);
+    }
+    EXPECT_FALSE(anythingSetAside(support_));
+  }
+}
+
+TEST_F(StoreOpenTest, WhenTheKeyringAndTheKeyFileDifferTheKeyThatOpensTheFilesIsUsed) {
+  const std::string k1(64, '1'), k2(64, '2');
+  struct Case {
+    const char* name;
+    std::optional<std::string> firstKey, secondKey;  // the accounts' files, none: no file
+    std::string opening;                              // the account opened
+    DbCipherOutcome outcome;
+    std::string key;                                  // the key it opens with
+    std::string keyringAfter, keyFileAfter;
+  };
+  const std::vector<Case> cases = {
+      {"its file opens with the key file's key", k2, std::nullopt, "first", DbCipherOutcome::opened, k2, k2, k2},
+      {"its file opens with the keyring's key", k1, std::nullopt, "first", DbCipherOutcome::opened, k1, k1, k1},
+      {"a new account takes the key the other files open with", k2, std::nullopt, "second", DbCipherOutcome::created,
+       k2, k2, k2},
+      {"files on both keys keep both keys", k1, k2, "second", DbCipherOutcome::opened, k2, k1, k2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(support_);
+    writeKeyring(k1);
+    writeKeyFile(k2);
+    const auto first = accountDatabase("first"), second = accountDatabase("second");
+    if (c.firstKey) makeEncrypted(first, *c.firstKey);
+    if (c.secondKey) makeEncrypted(second, *c.secondKey);
+    DbOpenResult result = open(c.opening == "first" ? first : second);
+    EXPECT_EQ(result.outcome, c.outcome) << result.describe();
+    EXPECT_EQ(result.key, c.key);
+    EXPECT_EQ(keyringValue(), c.keyringAfter);
+    EXPECT_EQ(readAll(support_ / "db.key"), c.keyFileAfter);
+    EXPECT_FALSE(anythingSetAside(support_));
+  }
+}
+
+TEST_F(StoreOpenTest, WhileTheKeyringCannotBeReadAFileTheKeyFileDoesNotOpenStaysInPlace) {
+  const std::string k1(64, '1'), k2(64, '2');
+  writeKeyring(k1);
+  writeKeyFile(k2);
+  const auto first = accountDatabase("first");
+  makeEncrypted(first, k1);
+  const std::string before = readAll(first);
+  breakKeyring();
+  DbOpenResult refused = open(first);
+  EXPECT_EQ(refused.outcome, DbCipherOutcome::unavailable) << refused.describe();
+  EXPECT_TRUE(refused.keyringFault);
+  EXPECT_EQ(readAll(first), before);
+  EXPECT_FALSE(anythingSetAside(support_));
+
+  useKeyring();
+  DbOpenResult opened = open(first);
+  EXPECT_EQ(opened.outcome, DbCipherOutcome::opened) << opened.describe();
+  EXPECT_EQ(opened.key, k1);
+  EXPECT_EQ(readAll(support_ / "db.key"), k1) << "the key file is brought in line";
 }
 
 TEST_F(StoreOpenTest, WithoutAnyKeyringTheKeyGoesToAPrivateKeyFile) {
