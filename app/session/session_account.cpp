@@ -145,6 +145,10 @@ void AccountSession::open(core::StoredSession account, OpenOptions options, Open
         store::openChatDatabase(
             opening->folders.databaseFile(), opening->folders.cacheFolder(), opening->supportFolder,
             [opening](store::DbOpenResult result) {
+              // Without a key the worker would open an encrypted file as plain, or make a plain one.
+              if (result.outcome == store::DbCipherOutcome::unavailable) {
+                return opening->fail(store::unavailableText(result));
+              }
               opening->databaseWorker = store::startDatabaseWorker(opening->folders.databaseFile(), result.key);
               opening->database = store::connectChatDatabase(opening->databaseWorker->connectPort());
               readMediaRoot(opening);

@@ -214,6 +214,59 @@ TEST_F(AccountSessionTest, AFailedOpeningUndoesItsStepsAndReleasesTheLock) {
   EXPECT_NE(again.error, accountInUseText()) << "the failed opening does not count as a holder";
 }
 
+// No keyring answers in these tests, so the key every account shares lives in "db.key".
+TEST_F(AccountSessionTest, WithoutItsKeyAnOpeningStartsNoDatabaseAndSaysWhy) {
+  const AccountFolders folders = AccountFolders::of(account, options.supportFolder, options.cacheFolder);
+  {
+    auto session = openOk();
+    ASSERT_TRUE(session);
+    std::optional<db::DbOutcome<store::Count>> written;
+    session->database().settingsDao().write("probe", "giữ", [&](auto outcome) { written = std::move(outcome); });
+    ASSERT_TRUE(pumpUntil([&] { return written.has_value(); }, nullptr, kWaitGuardSeconds));
+    close(*session);
+  }
+  const auto keyFile = options.supportFolder / "db.key";
+  std::ifstream in(keyFile);
+  const std::string key((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(key.size(), 64u);
+  std::filesystem::remove(keyFile);
+  const auto readAll = [](const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+  };
+  const std::string before = readAll(folders.databaseFile());
+
+  core::StoredSession other = account;
+  other.userId = "2";  // never opened: no file of its own
+  for (const core::StoredSession& who : {account, other}) {
+    Opened refused = open(who);
+    EXPECT_FALSE(refused.session);
+    EXPECT_EQ(refused.error,
+              "không đọc được khoá dữ liệu từ kho khoá của hệ thống; dữ liệu trên máy vẫn được giữ nguyên và lần mở "
+              "sau sẽ thử lại");
+  }
+  core::applyAppLanguage("en");
+  Opened english = open(account);
+  core::applyAppLanguage("vi");
+  EXPECT_EQ(english.error,
+            "the data key could not be read from the system keyring; the data on this computer is kept and the next "
+            "opening tries again");
+  EXPECT_EQ(readAll(folders.databaseFile()), before) << "no database worker touched the file";
+  EXPECT_FALSE(std::filesystem::exists(keyFile)) << "no second key";
+  EXPECT_TRUE(AccountLock::tryAcquire(folders.dataFolder()).lock) << "the lock is released";
+
+  // The key is back: the next opening reads what was kept.
+  std::ofstream(keyFile) << key;
+  auto again = openOk();
+  ASSERT_TRUE(again);
+  std::optional<db::DbOutcome<store::OptText>> read;
+  again->database().settingsDao().read("probe", [&](auto outcome) { read = std::move(outcome); });
+  ASSERT_TRUE(pumpUntil([&] { return read.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(read->ok()) << read->error();
+  EXPECT_EQ(read->value(), std::optional<std::string>("giữ"));
+  close(*again);
+}
+
 TEST_F(AccountSessionTest, ASecondOpenOfTheSameAccountIsRefusedWhileTheFirstHoldsIt) {
   auto first = openOk();
   ASSERT_TRUE(first);
