@@ -503,32 +503,15 @@ void AppState::clearPinFails(const StoredSession& account) {
 
 // ---- Saved accounts
 
-std::string AppState::accountsRecord() const {
-  nlohmann::ordered_json record;
-  record["active"] = activeKey_ ? nlohmann::ordered_json(*activeKey_) : nlohmann::ordered_json(nullptr);
-  record["accounts"] = nlohmann::ordered_json::array();
-  for (const StoredSession& account : accounts_) record["accounts"].push_back(account.toJson());
-  return record.dump();
+AccountsRecord AppState::accountsRecord() const {
+  AccountsRecord record{activeKey_, accounts_, !listKnown_, {}};
+  if (record.partial) record.removed = removedMeanwhile_;
+  return record;
 }
 
-bool AppState::readAccountsRecord(const std::string& text) {
-  accounts_.clear();
-  Json record = Json::parse(text, nullptr, false);
-  if (!record.is_object()) return false;
-  if (auto active = record.find("active"); active != record.end() && active->is_string()) {
-    activeKey_ = active->get<std::string>();
-  }
-  auto list = record.find("accounts");
-  if (list == record.end() || list->is_null()) return true;
-  if (!list->is_array()) return false;
-  std::vector<StoredSession> read;
-  for (const Json& element : *list) {
-    auto account = StoredSession::fromJson(element);
-    if (!account) return false;
-    if (!account->baseUrl.empty() && !account->userId.empty()) read.push_back(std::move(*account));
-  }
-  accounts_ = std::move(read);
-  return true;
+void AppState::takeAccounts(const AccountsRecord& record) {
+  activeKey_ = record.active;
+  accounts_ = record.accounts;
 }
 
 void AppState::loadAccounts(std::function<void()> done) {
@@ -536,19 +519,44 @@ void AppState::loadAccounts(std::function<void()> done) {
   accountsLoaded_ = true;
   auto self = shared_from_this();
   secureRead(entries_.accounts, [self, done = std::move(done)](bool ok, std::optional<std::string> value) {
-    if (ok && value) {
-      if (!self->readAccountsRecord(*value)) g_warning("the saved accounts could not be read");
-      return done();
+    // A failed read is not an empty list: until the keyring answers, saves merge into it.
+    self->listKnown_ = ok;
+    const bool found = ok && value.has_value();
+    if (found) {
+      DecodedAccounts keyring = decodeAccountsRecord(*value);
+      if (!keyring.ok) g_warning("the saved accounts could not be read");
+      self->takeAccounts(keyring.record);
     }
     inBackground([path = self->accountsFilePath()] { return readFile_worker(path); },
-                 [self, done](const FileResult& file) {
-                   if (file.found) {
-                     if (!self->readAccountsRecord(file.text)) g_warning("accounts.json could not be read");
-                     return done();
+                 [self, ok, found, done](const FileResult& file) {
+                   if (!file.found) {
+                     if (found) return done();
+                     return self->migrateOldSession(done);
                    }
-                   self->migrateOldSession(done);
+                   DecodedAccounts record = decodeAccountsRecord(file.text);
+                   if (!record.ok) g_warning("accounts.json could not be read");
+                   self->takeAccountsFile(record, found);
+                   // The keyring answers: it takes the list now and the file goes.
+                   if (ok && record.ok) return self->saveAccounts([done](const std::string&) { done(); });
+                   done();
                  });
   });
+}
+
+void AppState::takeAccountsFile(const DecodedAccounts& file, bool keyringRecordFound) {
+  if (!listKnown_) {
+    // A complete file is the latest whole list; a partial one only what changed meanwhile.
+    takeAccounts(file.record);
+    listKnown_ = file.ok && !file.record.partial;
+    removedMeanwhile_ = file.record.removed;
+    return;
+  }
+  if (!file.ok) {
+    if (!keyringRecordFound) takeAccounts(file.record);
+    return;
+  }
+  // Written after the keyring's record (a keyring write deletes it), so it is the newer one.
+  takeAccounts(file.record.partial ? mergeAccounts(file.record, accountsRecord()) : file.record);
 }
 
 // The older single saved session: read once (keyring first, then "session.json"), made the
@@ -626,6 +634,9 @@ void AppState::removeAccount(const StoredSession& account, Done done) {
   const std::string key = account.key();
   std::erase_if(accounts_, [&](const StoredSession& entry) { return entry.key() == key; });
   if (activeKey_ == key) activeKey_.reset();
+  if (!listKnown_ && std::find(removedMeanwhile_.begin(), removedMeanwhile_.end(), key) == removedMeanwhile_.end()) {
+    removedMeanwhile_.push_back(key);
+  }
   // Both writes run; done reports the first failure once both are over.
   struct Join {
     int left = 2;
@@ -651,8 +662,35 @@ void AppState::saveAccounts(Done done) {
   savingAccounts_ = true;
   accountsRunning_ = std::move(accountsWaiting_);
   accountsWaiting_.clear();
+  if (listKnown_) return writeAccountsToKeyring();
+  // Never one account over the stored list: the keyring's list is read first.
   auto self = shared_from_this();
-  const std::string record = accountsRecord();
+  secureRead(entries_.accounts, [self](bool ok, std::optional<std::string> value) {
+    if (ok) {
+      self->mergeKeyringRecord(value);
+      return self->writeAccountsToKeyring();
+    }
+    g_warning("the keyring could not be read; the changed accounts go to %s, readable only by you, until it can",
+              self->accountsFilePath().c_str());
+    self->writeAccountsFile(self->accountsRecord().encode());
+  });
+}
+
+void AppState::mergeKeyringRecord(const std::optional<std::string>& value) {
+  AccountsRecord stored;
+  if (value) {
+    DecodedAccounts keyring = decodeAccountsRecord(*value);
+    if (!keyring.ok) g_warning("the saved accounts could not be read");
+    stored = keyring.record;
+  }
+  takeAccounts(mergeAccounts(accountsRecord(), stored));
+  listKnown_ = true;
+  removedMeanwhile_.clear();
+}
+
+void AppState::writeAccountsToKeyring() {
+  auto self = shared_from_this();
+  const std::string record = accountsRecord().encode();
   secureWrite(entries_.accounts, record, [self, record](const ChannelResult& result) {
     const std::string path = self->accountsFilePath();
     if (result.ok()) {
@@ -662,12 +700,17 @@ void AppState::saveAccounts(Done done) {
     }
     g_warning("the keyring could not be used (%s); the saved accounts go to %s, readable only by you",
               result.describe().c_str(), path.c_str());
-    inBackground([folder = self->folder_, path, record] { return writePrivateFile_worker(folder, path, record); },
-                 [self](const FileResult& file) {
-                   if (!file.error.empty()) g_warning("accounts.json could not be written: %s", file.error.c_str());
-                   self->finishAccountsSave(file.error);
-                 });
+    self->writeAccountsFile(record);
   });
+}
+
+void AppState::writeAccountsFile(const std::string& record) {
+  auto self = shared_from_this();
+  inBackground([folder = folder_, path = accountsFilePath(), record] { return writePrivateFile_worker(folder, path, record); },
+               [self](const FileResult& file) {
+                 if (!file.error.empty()) g_warning("accounts.json could not be written: %s", file.error.c_str());
+                 self->finishAccountsSave(file.error);
+               });
 }
 
 void AppState::finishAccountsSave(const std::string& error) {

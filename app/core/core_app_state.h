@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_accounts_record.h"
 #include "app/core/core_enums.h"
 #include "app/core/core_stored_session.h"
 #include "platform/json/platform_json.h"
@@ -100,7 +101,10 @@ class AppState : public std::enable_shared_from_this<AppState> {
 
   // ---- Saved accounts
   // Fills the list and the active key once (later calls only run done): from the secure store,
-  // else "accounts.json"; with neither, migrates the older single session.
+  // and from "accounts.json" when it exists (written after the keyring's record, so it wins, or
+  // is merged into it when it was written while the keyring could not be read; the result is
+  // saved before done runs); with neither, migrates the older single session. While the
+  // keyring cannot be read, its list counts as unknown, not as empty.
   void loadAccounts(std::function<void()> done);
   bool accountsLoaded() const { return accountsLoaded_; }
   std::vector<StoredSession> accounts() const { return accounts_; }
@@ -116,8 +120,10 @@ class AppState : public std::enable_shared_from_this<AppState> {
   // Drops every account with its key, saves, then removes its PIN.
   void removeAccount(const StoredSession& account, Done done = {});
   // Writes the record to the secure store and deletes "accounts.json"; when the store refuses,
-  // writes "accounts.json" readable by the owner only, with a warning. No error reaches done
-  // unless the file could not be written either.
+  // writes "accounts.json" readable by the owner only, with a warning. While the keyring's list
+  // is unknown it is read first and the changes are merged into it; when it still cannot be
+  // read, the keyring is left alone and the changes go to "accounts.json" marked partial, to be
+  // merged later. No error reaches done unless the file could not be written either.
   void saveAccounts(Done done = {});
 
  private:
@@ -126,11 +132,16 @@ class AppState : public std::enable_shared_from_this<AppState> {
 
   std::string accountsFilePath() const;
   std::string sessionFilePath() const;
-  // The record {"active", "accounts"} as compact JSON text, keys in their fixed order.
-  std::string accountsRecord() const;
-  // Reads a record's text; false when it cannot be decoded (the list is then empty).
-  bool readAccountsRecord(const std::string& text);
+  // What memory holds, partial while the keyring's list is unknown.
+  AccountsRecord accountsRecord() const;
+  void takeAccounts(const AccountsRecord& record);
+  // Takes in the record of "accounts.json" found at loading.
+  void takeAccountsFile(const DecodedAccounts& file, bool keyringRecordFound);
   void migrateOldSession(std::function<void()> done);
+  // The keyring's answer to a read while its list was unknown: merged into memory.
+  void mergeKeyringRecord(const std::optional<std::string>& value);
+  void writeAccountsToKeyring();
+  void writeAccountsFile(const std::string& record);
   void finishAccountsSave(const std::string& error);
 
   std::string folder_;
@@ -143,6 +154,10 @@ class AppState : public std::enable_shared_from_this<AppState> {
   std::vector<StoredSession> accounts_;
   std::optional<std::string> activeKey_;
   bool accountsLoaded_ = false;
+  // Whether memory holds the keyring's list (read, or found empty); false while it could not be
+  // read, when memory holds only what changed meanwhile.
+  bool listKnown_ = false;
+  std::vector<std::string> removedMeanwhile_;  // while the list is unknown
   bool savingAccounts_ = false;
   bool saveAccountsAgain_ = false;
   std::vector<Done> accountsWaiting_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "app/core/core_app_state.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "secure_storage/secure_storage_plugin.h"
@@ -235,6 +237,90 @@ TEST_F(AccountsTest, WithoutAKeyringTheAccountsGoToAnOwnerOnlyFileUntilTheKeyrin
   ASSERT_EQ(await([&](AppState::Done done) { next->clearActive(done); }), "");
   EXPECT_FALSE(exists(file("accounts.json")));
   EXPECT_EQ(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["accounts"].size(), 1u);
+}
+
+// A start where no keyring answers, then a sign-in: with the keyring back before the sign-in, or
+// only at the next start with "accounts.json" in between.
+TEST_F(AccountsTest, ASignInWhileTheKeyringCouldNotBeReadKeepsEverySavedAccount) {
+  const StoredSession binh = account("https://chat.example.com/", "u2");
+  for (bool backBeforeSignIn : {true, false}) {
+    SCOPED_TRACE(backBeforeSignIn);
+    ASSERT_TRUE(call(kChannel, "delete", {{"key", entries_.accounts}}).ok());
+    auto first = load();
+    loadAccounts(*first);
+    ASSERT_EQ(await([&](AppState::Done done) { first->setActiveAccount(an_, done); }), "");
+
+    useRefusingStore();
+    auto state = load();
+    loadAccounts(*state);
+    EXPECT_TRUE(state->accounts().empty()) << "nothing could be read";
+    if (backBeforeSignIn) useKeyring();
+    ASSERT_EQ(await([&](AppState::Done done) { state->setActiveAccount(binh, done); }), "");
+    if (!backBeforeSignIn) {
+      const Json partial = readJson(file("accounts.json"));
+      EXPECT_EQ(partial["accounts"].size(), 1u) << partial.dump();
+      EXPECT_EQ(partial["partial"], true);
+      EXPECT_EQ(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["accounts"].size(), 1u)
+          << "the keyring's list is left alone while it cannot be read";
+      state = load();
+      loadAccounts(*state);
+    }
+    EXPECT_EQ(state->accounts(), (std::vector<StoredSession>{binh, an_}));
+    EXPECT_EQ(state->activeAccount(), binh);
+    const Json record = Json::parse(keyringEntry(entries_.accounts).get<std::string>());
+    EXPECT_EQ(record["active"], binh.key());
+    ASSERT_EQ(record["accounts"].size(), 2u) << record.dump();
+    EXPECT_EQ(record["accounts"][0]["user_id"], "u2");
+    EXPECT_EQ(record["accounts"][1]["user_id"], "u1");
+    EXPECT_FALSE(record.contains("partial"));
+    EXPECT_FALSE(exists(file("accounts.json")));
+  }
+}
+
+// Changes made while the keyring refused, kept in "accounts.json", are newer than its record.
+TEST_F(AccountsTest, ChangesKeptInTheFileWinOverTheKeyringsOlderRecord) {
+  const StoredSession binh = account("https://chat.example.com/", "u2");
+  const StoredSession chi = account("https://chat.example.com/", "u3");
+  struct Case {
+    const char* name;
+    bool readable;  // the keyring could be read at the start before the change
+    std::function<void(AppState&, AppState::Done)> change;
+    std::vector<StoredSession> kept;
+  };
+  const std::vector<Case> cases = {
+      {"a sign-in while the keyring refused writes", true,
+       [&](AppState& s, AppState::Done done) { s.setActiveAccount(chi, done); }, {chi, an_, binh}},
+      {"a removal while the keyring refused writes", true,
+       [&](AppState& s, AppState::Done done) { s.removeAccount(binh, done); }, {an_}},
+      {"a removal while the keyring could not be read", false,
+       [&](AppState& s, AppState::Done done) {
+         s.setActiveAccount(binh);
+         s.removeAccount(binh, done);
+       },
+       {an_}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(call(kChannel, "delete", {{"key", entries_.accounts}}).ok());
+    auto first = load();
+    loadAccounts(*first);
+    first->setActiveAccount(binh);
+    ASSERT_EQ(await([&](AppState::Done done) { first->setActiveAccount(an_, done); }), "");
+
+    if (!c.readable) useRefusingStore();
+    auto state = load();
+    loadAccounts(*state);
+    useRefusingStore();
+    ASSERT_EQ(await([&](AppState::Done done) { c.change(*state, done); }), "");
+    ASSERT_TRUE(exists(file("accounts.json")));
+
+    useKeyring();
+    auto next = load();
+    loadAccounts(*next);
+    EXPECT_EQ(next->accounts(), c.kept);
+    EXPECT_EQ(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["accounts"].size(), c.kept.size());
+    EXPECT_FALSE(exists(file("accounts.json")));
+  }
 }
 
 TEST_F(AccountsTest, WithoutAKeyringTheOldSessionStillMigrates) {
