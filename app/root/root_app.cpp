@@ -20,6 +20,7 @@
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_crossfade.h"
+#include "engine/toolkit/toolkit_opened_windows.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::root {
@@ -131,6 +132,11 @@ void RootApp::scheduleRefresh() {
 
 void RootApp::refreshNow() {
   refreshPending_ = false;
+  // The account's windows (settings, security page, forms) exist only over its shell: a lock,
+  // a log-out or a closed session leaves none of them reachable.
+  if (homeKey_.rfind("shell-", 0) == 0 && host_->homeKey() != homeKey_) {
+    if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) closeWindowsOver(*window);
+  }
   Scope& scope = host_->container();
   const std::string frameKey = host_->frameKey();
   if (!frame_ || frameKey != frameKey_ || &scope != frameScope_) {

@@ -15,14 +15,16 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_opened_windows.h"
 
 namespace qv::security {
 namespace {
 
 using ui::translateText;
 
-Gtk::Button* textButton(const std::string& label, bool danger, std::function<void()> onClick) {
-  auto* button = ui::buildCompactActionButton(label, std::move(onClick), false);
+Gtk::Button* textButton(const std::string& label, bool danger, std::function<void()> onClick,
+                        std::optional<char32_t> glyph = std::nullopt) {
+  auto* button = ui::buildCompactActionButton(label, std::move(onClick), false, glyph);
   if (danger) ui::setColourClass(*button, "qv-fg-danger");
   return button;
 }
@@ -65,12 +67,10 @@ void SecurityPage::rebuild() {
       runPinAction([this](auto done) { openPinSetup(true, done); }, translateText("Đã tắt mã PIN."));
     }));
   } else {
-    auto* set = textButton(translateText("Đặt mã PIN…"), false, [this] {
-      runPinAction([this](auto done) { openPinSetup(false, done); }, translateText("Đã bật mã PIN."));
-    });
-    set->set_image(*ui::makeIcon(ui::glyph::lock, 15, "qv-fg-accent"));
-    set->set_always_show_image(true);
-    pinControls.push_back(set);
+    pinControls.push_back(textButton(
+        translateText("Đặt mã PIN…"), false,
+        [this] { runPinAction([this](auto done) { openPinSetup(false, done); }, translateText("Đã bật mã PIN.")); },
+        ui::glyph::lock));
   }
   // The title is built from pieces around the length.
   const std::string pinTitle = hasPin ? translateText("Đang bật — ") + std::to_string(appState_->pinLength(session_)) +
@@ -184,6 +184,7 @@ SecurityWindow::SecurityWindow(std::shared_ptr<core::AppState> appState, core::S
                                core::AccountPaths paths, SecurityPageActions actions) {
   set_title(translateText("Bảo mật"));
   set_default_size(760, 720);
+  trackOpenedWindow(*this, [this] { hide(); });
   page_ = Gtk::make_managed<SecurityPage>(std::move(appState), std::move(session), std::move(paths),
                                           std::move(actions));
   add(*page_);

@@ -52,7 +52,7 @@ class SecurityPage : public ui::MessageBarHost {
   Gtk::Box* content_ = nullptr;
 };
 
-// The page in its own window.
+// The page in its own window; closing the windows over the main window hides it.
 class SecurityWindow : public Gtk::Window {
  public:
   SecurityWindow(std::shared_ptr<core::AppState> appState, core::StoredSession session, core::AccountPaths paths,

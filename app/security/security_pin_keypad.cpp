@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_activatable_area.h"
 
 namespace qv::security {
 namespace {
@@ -115,7 +116,7 @@ PinKeypad::PinKeypad(int length, std::function<void(const std::string&)> onCompl
 }
 
 Gtk::Widget* PinKeypad::buildKey(char digit, const std::string& letters) {
-  auto* key = Gtk::make_managed<Gtk::DrawingArea>();
+  auto* key = Gtk::make_managed<ActivatableArea>();
   const int size = static_cast<int>(keySize_);
   key->set_size_request(size, size);
   const std::string text(1, digit);
@@ -142,7 +143,7 @@ Gtk::Widget* PinKeypad::buildKey(char digit, const std::string& letters) {
 }
 
 Gtk::Widget* PinKeypad::buildDeleteKey() {
-  deleteKey_ = Gtk::make_managed<Gtk::DrawingArea>();
+  deleteKey_ = Gtk::make_managed<ActivatableArea>();
   const int size = static_cast<int>(keySize_);
   deleteKey_->set_size_request(size, size);
   deleteKey_->signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {

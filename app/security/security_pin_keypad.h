@@ -1,5 +1,6 @@
 // The PIN keypad: a row of dots over a phone-style grid of round keys, also driven from the
-// keyboard (digits and Backspace). Custom-drawn keys are accessible buttons named by their digit.
+// keyboard (digits and Backspace). Custom-drawn keys are accessible buttons named by their digit,
+// pressed through their accessible action too.
 #pragma once
 
 #include <gtkmm/box.h>

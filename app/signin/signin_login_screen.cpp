@@ -98,6 +98,35 @@ class AccountStatusAvatar : public Gtk::Overlay {
   bool ready_;
 };
 
+// The password field with its visibility button over the field's end. Tab goes to the field
+// first, then the button (by geometry alone the centred button could come first).
+class FieldWithEndButton : public Gtk::Overlay {
+ public:
+  FieldWithEndButton(Gtk::Entry& field, Gtk::Button& button) : field_(field), button_(button) {
+    add(field_);
+    add_overlay(button_);
+  }
+
+ protected:
+  bool on_focus(Gtk::DirectionType direction) override {
+    const bool forward = direction == Gtk::DIR_TAB_FORWARD || direction == Gtk::DIR_DOWN || direction == Gtk::DIR_RIGHT;
+    Gtk::Widget* order[] = {forward ? static_cast<Gtk::Widget*>(&field_) : &button_,
+                            forward ? static_cast<Gtk::Widget*>(&button_) : &field_};
+    Gtk::Widget* inside = get_focus_child();
+    bool past = inside == nullptr;  // entering from outside: start with the first
+    for (Gtk::Widget* child : order) {
+      if (!past && child != inside) continue;
+      past = true;
+      if (child->child_focus(direction)) return true;
+    }
+    return false;
+  }
+
+ private:
+  Gtk::Entry& field_;
+  Gtk::Button& button_;
+};
+
 Gtk::Button* smallIconButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {
   auto* button = ui::makeIconButton(glyph, 16, tooltip);
   button->set_valign(Gtk::ALIGN_CENTER);
@@ -330,7 +359,6 @@ Gtk::Widget* LoginScreen::buildPasswordFields() {
   passwordCaption->set_margin_top(12);
   passwordCaption->set_margin_bottom(6);
   box->pack_start(*passwordCaption, false, false);
-  auto* passwordOverlay = Gtk::make_managed<Gtk::Overlay>();
   passwordEntry_.set_placeholder_text("••••••••");
   passwordEntry_.set_visibility(false);
   passwordEntry_.set_invisible_char(U'•');
@@ -339,13 +367,13 @@ Gtk::Widget* LoginScreen::buildPasswordFields() {
   passwordEntry_.signal_activate().connect([this] { submit(); });
   // Room for the visibility button over the entry's end.
   ui::applyCss(passwordEntry_, "* { padding-right: 40px; }");
-  passwordOverlay->add(passwordEntry_);
   visibilityButton_ = Gtk::make_managed<Gtk::Button>();
   visibilityButton_->get_style_context()->add_class("qv-icon-button");
   visibilityButton_->set_halign(Gtk::ALIGN_END);
   visibilityButton_->set_valign(Gtk::ALIGN_CENTER);
   visibilityButton_->set_margin_end(6);
-  visibilityButton_->set_can_focus(false);
+  // Reached with Tab like every control; a click leaves the focus in the password field.
+  visibilityButton_->set_focus_on_click(false);
   visibilityIcon_ = ui::makeIcon(ui::glyph::eye, 18, "qv-fg-muted");
   visibilityButton_->add(*visibilityIcon_);
   visibilityButton_->signal_clicked().connect([this] {
@@ -353,8 +381,7 @@ Gtk::Widget* LoginScreen::buildPasswordFields() {
     passwordEntry_.set_visibility(!obscured_);
     refreshBusy();
   });
-  passwordOverlay->add_overlay(*visibilityButton_);
-  box->pack_start(*passwordOverlay, false, false);
+  box->pack_start(*Gtk::make_managed<FieldWithEndButton>(passwordEntry_, *visibilityButton_), false, false);
 
   errorRevealer_ = Gtk::make_managed<Gtk::Revealer>();
   errorRevealer_->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/ui_kit/ui_kit_paint.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -122,6 +123,23 @@ void drawAvatar(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, co
   cr->restore();
 }
 
+// Loads the picture at path for an avatar of side px: decoded to side times the scale factor,
+// never enlarged. Nothing arrives for a picture that cannot be loaded (the face stays).
+void loadAvatarPicture(Gtk::Widget& owner, const std::optional<std::string>& path, double side,
+                       std::function<void(Glib::RefPtr<Gdk::Pixbuf>)> shown) {
+  if (!path || path->empty()) return;
+  ImageCache::instance().load(*path, whileAlive(owner, [&owner, side, shown](const ImageCache::Image& image) {
+    if (!image) return;
+    const int px = static_cast<int>(std::lround(side * std::max(1, owner.get_scale_factor())));
+    if (image->get_width() > px) {
+      shown(image->scale_simple(px, std::max(1, image->get_height() * px / image->get_width()), Gdk::INTERP_BILINEAR));
+    } else {
+      shown(image);
+    }
+    owner.queue_draw();
+  }));
+}
+
 }  // namespace
 
 ModuleColour moduleColour(VelmoraCategory category) {
@@ -195,18 +213,7 @@ UserAvatar::UserAvatar(std::optional<std::string> name, std::optional<std::strin
   // Network pictures are fetched by the feature that knows the server; until then the initials
   // face stands in, as it does for a picture that cannot be loaded.
   (void)imageUrl;
-  if (localImage && !localImage->empty()) {
-    ImageCache::instance().load(*localImage, whileAlive(*this, [this](const ImageCache::Image& image) {
-      if (!image) return;
-      int px = static_cast<int>(std::lround(size_ * std::max(1, get_scale_factor())));
-      if (image->get_width() > px) {
-        picture_ = image->scale_simple(px, std::max(1, image->get_height() * px / image->get_width()), Gdk::INTERP_BILINEAR);
-      } else {
-        picture_ = image;
-      }
-      queue_draw();
-    }));
-  }
+  loadAvatarPicture(*this, localImage, size_, [this](Glib::RefPtr<Gdk::Pixbuf> picture) { picture_ = picture; });
 }
 
 void UserAvatar::setPageRing(bool on) {
@@ -241,6 +248,17 @@ GroupAvatar::GroupAvatar(std::vector<GroupMember> members, int memberCount, doub
   }
   if (auto bubble = bubbleText()) name += " +" + *bubble;
   setAccessible(*this, name, AccessibleRole::image);
+  const std::size_t shown = std::min<std::size_t>(members_.size(), 4);
+  pictures_.resize(shown);
+  const double face = shown == 1 ? size_ : (shown == 2 ? 0.66 : 0.52) * size_;
+  for (std::size_t i = 0; i < shown; ++i) {
+    loadAvatarPicture(*this, members_[i].avatarPath, face,
+                      [this, i](Glib::RefPtr<Gdk::Pixbuf> picture) { pictures_[i] = picture; });
+  }
+}
+
+bool GroupAvatar::showsPicture(std::size_t member) const {
+  return member < pictures_.size() && static_cast<bool>(pictures_[member]);
 }
 
 std::optional<std::string> GroupAvatar::bubbleText() const {
@@ -260,7 +278,7 @@ bool GroupAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     return true;
   }
   if (n == 1) {
-    drawAvatar(*this, cr, members_[0].name, {}, 0, 0, size_, std::nullopt);
+    drawAvatar(*this, cr, members_[0].name, pictures_[0], 0, 0, size_, std::nullopt);
     return true;
   }
   const auto& palette = AppPalette::of(*this);
@@ -284,7 +302,7 @@ bool GroupAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       drawCentredText(*this, cr, *bubble, x + t / 2, y + t / 2, 0.36 * t, 500, ink);
       continue;
     }
-    drawAvatar(*this, cr, members_[i].name, {}, x, y, t, palette.page);
+    drawAvatar(*this, cr, members_[i].name, pictures_[i], x, y, t, palette.page);
   }
   return true;
 }

@@ -56,13 +56,15 @@ struct GroupMember {
   std::optional<std::string> avatarPath;
 };
 
-// Up to four member faces packed in one square; the fourth place shows "+n" as a count bubble
-// when more than four belong to the group.
+// Up to four member faces packed in one square, each the member's stored picture or initials;
+// the fourth place shows "+n" as a count bubble when more than four belong to the group.
 class GroupAvatar : public Gtk::DrawingArea {
  public:
   GroupAvatar(std::vector<GroupMember> members, int memberCount, double size);
   // The number in the count bubble, or none when the fourth place shows a face.
   std::optional<std::string> bubbleText() const;
+  // Whether the member's stored picture has arrived (the initials face stands in until then).
+  bool showsPicture(std::size_t member) const;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -72,6 +74,7 @@ class GroupAvatar : public Gtk::DrawingArea {
   std::vector<GroupMember> members_;
   int memberCount_;
   double size_;
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> pictures_;  // per shown member, empty until loaded
 };
 
 // A pill with a count ("99+" above 99); nothing at all below 1.

@@ -216,8 +216,15 @@ NoticeBox* buildErrorNotice(const std::string& text) {
   return Gtk::make_managed<NoticeBox>(glyph::warning, text, AppColor::fromHex("#C01C28"), AppColor::fromHex("#FDE4E4"));
 }
 
-Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled) {
+Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled,
+                                      std::optional<char32_t> leadingGlyph) {
   auto* button = Gtk::make_managed<Gtk::Button>(label);
+  if (leadingGlyph) {
+    button->set_image(*makeIcon(*leadingGlyph, 15, "qv-fg-accent"));
+    button->set_always_show_image(true);
+  }
+  // Named by its label: with a glyph GTK would read the glyph's text first.
+  setAccessible(*button, label, AccessibleRole::pushButton);
   auto style = button->get_style_context();
   style->add_class("qv-compact-action");
   style->add_class(filled ? "qv-filled" : "qv-outlined");

@@ -8,6 +8,7 @@
 #include <gtkmm/menuitem.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,9 @@ class NoticeBox : public Gtk::Box {
 NoticeBox* buildMessageNotice(const std::string& text);
 NoticeBox* buildErrorNotice(const std::string& text);
 
-// The small text button of settings cards: filled (primary) or outlined on the surface colour.
-Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled);
+// The small text button of settings cards: filled (primary) or outlined on the surface colour,
+// with an optional leading glyph at 15 px in the accent. Assistive technology reads the label.
+Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled,
+                                      std::optional<char32_t> leadingGlyph = std::nullopt);
 
 }  // namespace qv::ui

@@ -153,6 +153,9 @@ Gtk::Widget* buildSegmentedControl(const std::string& selected, const std::vecto
   return pill;
 }
 
+// The frosted panel's default edge: a 0.6 px line.
+constexpr double kGlassBorderWidth = 0.6;
+
 GlassPanel::GlassPanel(Gtk::Widget* child, double blur, std::optional<double> opacity, double radius, int padding,
                        bool shadow)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), radius_(radius), opacity_(opacity), shadow_(shadow) {
@@ -186,12 +189,12 @@ bool GlassPanel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     drawShadow(cr, 0, 0, w, h, radius, 8, 12, 0, AppColor{0, 0, 0, palette.isDark ? 0.35 : 0.10});
   }
   setSource(cr, palette.surface.withOpacity(opacity_.value_or(palette.isDark ? 0.72 : 0.78)));
-  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
+  const double inset = kGlassBorderWidth / 2;
+  roundedRect(cr, inset, inset, w - kGlassBorderWidth, h - kGlassBorderWidth, radius);
   cr->fill_preserve();
-  // A thin light edge: white over the dark theme, the hairline over the light one (white would
-  // vanish on the light page).
-  setSource(cr, palette.isDark ? AppColor{1, 1, 1, 0.10} : hairlineColor(*this));
-  cr->set_line_width(1);
+  // A thin light edge, drawn inside the box.
+  setSource(cr, AppColor{1, 1, 1, palette.isDark ? 0.06 : 0.60});
+  cr->set_line_width(kGlassBorderWidth);
   cr->stroke();
   return Gtk::Box::on_draw(cr);
 }

@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/exception.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -20,6 +21,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_opened_windows.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 
@@ -62,6 +64,10 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
 
 // ---------------------------------------------------------------------------------------------
 
+SelfClosingWindow::SelfClosingWindow() {
+  trackOpenedWindow(*this, [this] { dismiss(); });
+}
+
 bool SelfClosingWindow::markFinished() {
   if (finished_) return false;
   finished_ = true;
@@ -100,7 +106,10 @@ FormDialog::FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, Fo
       closed_(std::move(closed)),
       root_(Gtk::ORIENTATION_VERTICAL, 0) {
   prepareModalWindow(*this, parent);
+  get_style_context()->add_class("qv-form-dialog");
   setAccessible(*this, title_, AccessibleRole::dialog);
+  // Closed from outside even while a save runs; its late answer then finds the dialog closing.
+  trackOpenedWindow(*this, [this] { close(false); });
   const int parentHeight = parent ? parent->get_allocated_height() : 900;
   const int maxHeight = maxHeightFor(parentHeight);
   const int minHeight = std::clamp(options_.minHeight.value_or(0), 0, maxHeight);
@@ -220,7 +229,7 @@ void FormDialog::submit() {
   busy_ = true;
   error_.reset();
   rebuild();
-  save_(whileAlive(*this, [this](std::optional<std::string> failure) {
+  auto finished = whileAlive(*this, [this](std::optional<std::string> failure) {
     if (closing_) return;
     if (!failure) {
       close(true);
@@ -229,7 +238,20 @@ void FormDialog::submit() {
     busy_ = false;
     error_ = std::move(failure);
     rebuild();
-  }));
+  });
+  // A save must answer with a text, but one that throws still leaves the busy state, so the
+  // dialog shows why and can be closed.
+  std::string thrown;
+  try {
+    save_(finished);
+    return;
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  } catch (const Glib::Exception& e) {
+    thrown = e.what();
+  } catch (...) {
+  }
+  finished(thrown.empty() ? translateText("Không lưu được.") : translateText("Không lưu được: {e}", {{"e", thrown}}));
 }
 
 bool FormDialog::on_key_press_event(GdkEventKey* event) {
@@ -278,6 +300,7 @@ Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, co
     if (done) done(confirmed);
     Glib::signal_idle().connect_once([dialog] { delete dialog; });
   };
+  trackOpenedWindow(*dialog, [finish] { finish(false); });
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 20);
   content->set_size_request(420, -1);
   content->set_margin_start(22);
@@ -339,6 +362,7 @@ Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const
   entry.set_placeholder_text(hint);
   entry.set_hexpand(true);
   entry.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+  setEntryPrefixGlyph(entry, glyph::lock);
   setAccessible(entry, label, AccessibleRole::passwordText);
   row->pack_start(entry, true, true);
   auto* toggle = Gtk::make_managed<Gtk::Button>();

@@ -30,12 +30,13 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent);
 
 // A modal window that ends once: the first finish hides it, runs its report and deletes the
 // window on a later turn (the finishing call may still be on the window's stack); later calls do
-// nothing. Escape and the window's close button dismiss it.
+// nothing. Escape, the window's close button and closeWindowsOver its main window dismiss it.
 class SelfClosingWindow : public Gtk::Window {
  public:
   bool finished() const { return finished_; }
 
  protected:
+  SelfClosingWindow();
   void finishWith(const std::function<void()>& report);
   // True the first time only: the window counts as finished from then on.
   bool markFinished();

@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_width_switch.h"
@@ -119,6 +120,23 @@ void installDigitsOnly(Gtk::Entry& entry) {
   entry.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
 }
 
+void setEntryPrefixGlyph(Gtk::Entry& entry, char32_t glyph) {
+  // The icon font draws the glyph into the entry's leading icon.
+  auto layout = entry.create_pango_layout(iconText(glyph));
+  Pango::FontDescription font;
+  font.set_family(kIconFontFamily);
+  font.set_absolute_size(16 * PANGO_SCALE);
+  layout->set_font_description(font);
+  int w = 0, h = 0;
+  layout->get_pixel_size(w, h);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, w), std::max(1, h));
+  auto cr = Cairo::Context::create(surface);
+  const AppColor muted = AppPalette::of(entry).muted;
+  cr->set_source_rgba(muted.r, muted.g, muted.b, muted.a);
+  layout->show_in_cairo_context(cr);
+  entry.set_icon_from_pixbuf(Gdk::Pixbuf::create(surface, 0, 0, std::max(1, w), std::max(1, h)));
+}
+
 Gtk::Widget* buildFormTextField(Gtk::Entry& entry, const std::string& label, const FormTextFieldOptions& options) {
   entry.set_hexpand(true);
   if (options.hint) entry.set_placeholder_text(*options.hint);
@@ -127,21 +145,7 @@ Gtk::Widget* buildFormTextField(Gtk::Entry& entry, const std::string& label, con
     Pango::FontDescription mono("monospace 10");
     entry.override_font(mono);
   }
-  if (options.prefixGlyph) {
-    // The icon font draws the prefix glyph into the entry's leading icon.
-    auto layout = entry.create_pango_layout(iconText(*options.prefixGlyph));
-    Pango::FontDescription font;
-    font.set_family(kIconFontFamily);
-    font.set_absolute_size(16 * PANGO_SCALE);
-    layout->set_font_description(font);
-    int w = 0, h = 0;
-    layout->get_pixel_size(w, h);
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, w), std::max(1, h));
-    auto cr = Cairo::Context::create(surface);
-    cr->set_source_rgb(0.36, 0.40, 0.47);
-    layout->show_in_cairo_context(cr);
-    entry.set_icon_from_pixbuf(Gdk::Pixbuf::create(surface, 0, 0, std::max(1, w), std::max(1, h)));
-  }
+  if (options.prefixGlyph) setEntryPrefixGlyph(entry, *options.prefixGlyph);
   setAccessible(entry, label, AccessibleRole::textEntry);
   if (options.autofocus) {
     entry.signal_map().connect([&entry] { entry.grab_focus(); });

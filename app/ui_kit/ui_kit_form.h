@@ -38,6 +38,8 @@ Gtk::Widget* buildFormTextArea(const Glib::RefPtr<Gtk::TextBuffer>& buffer, cons
                                const FormTextFieldOptions& options = {});
 // Keeps only the digits 0 .. 9 of what is typed or pasted into entry.
 void installDigitsOnly(Gtk::Entry& entry);
+// Shows glyph at 16 px in the muted colour at the start inside entry.
+void setEntryPrefixGlyph(Gtk::Entry& entry, char32_t glyph);
 
 using FormOption = std::pair<std::string, std::string>;  // value, label
 Gtk::Widget* buildFormDropdown(const std::string& label, const std::string& value, const std::vector<FormOption>& options,

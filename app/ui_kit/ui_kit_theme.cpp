@@ -84,7 +84,7 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   const std::string fieldFill = dark ? "#1F2A3C" : "#FFFFFF";
   s.add("entry, textview.qv-field",
         "background-color: " + fieldFill + "; background-image: none; color: " + text +
-            "; border: 1px solid " + p.border.css() + "; border-radius: 10px; padding: 8px 14px; min-height: 22px;"
+            "; border: 1px solid " + p.border.css() + "; border-radius: 10px; padding: 14px; min-height: 18px;"
             " box-shadow: none; font-size: 13.5px; caret-color: " + p.accent.css() + ";");
   s.add("entry:focus, textview.qv-field:focus-within",
         "border-color: " + p.accent.css() + "; box-shadow: inset 0 0 0 1px " + p.accent.withOpacity(0.6).css() + ";");
@@ -126,7 +126,7 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
             "; border-radius: 10px; padding: 6px 0; box-shadow: 0 4px 12px " +
             black.withOpacity(dark ? 0.5 : 0.18).css() + ";");
   s.add("menu menuitem, .menu menuitem",
-        "min-height: 34px; padding: 0 12px; color: " + p.text.withOpacity(0.88).css() + "; " + font(13, 300));
+        "min-height: 34px; padding: 0 12px; color: " + p.text.withOpacity(0.88).css() + "; " + font(13.5, 300));
   s.add("menu menuitem:hover", "background-color: " + p.softFill.css() + ";");
   s.add("menu separator", "margin: 4px 6px; background-color: " + p.border.css() + ";");
   s.add("popover, popover.background",
@@ -161,7 +161,8 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("switch slider", "background-image: none; background-color: #FFFFFF; border-radius: 10px;");
 
   // Dialogs.
-  s.add(".qv-dialog", "background-color: " + p.surface.css() + "; border-radius: 18px;");
+  s.add(".qv-dialog", "background-color: " + p.surface.css() + "; border-radius: 16px;");
+  s.add(".qv-dialog.qv-form-dialog", "border-radius: 18px;");
   s.add(".qv-dialog-decoration", "background-color: transparent;");
 
   // Shared widgets. Hover fills follow the "qv-hovered" class that the hover regions set.

@@ -178,6 +178,21 @@ static void qv_view_realize(GtkWidget* widget) {
   }
 }
 
+// The view takes the keyboard focus at the start (the host gives it), but a focus move (Tab,
+// Shift+Tab, arrows) goes through the application's controls: GTK's own rule for a focusable
+// container would stop on the view itself, an unnamed area that covers the window and takes the
+// keys meant for the next field. The view keeps the focus only when no control takes it.
+static gboolean qv_view_focus(GtkWidget* widget, GtkDirectionType direction) {
+  QvView* self = QV_VIEW(widget);
+  GtkWidget* root = self->root;
+  if (root != nullptr && gtk_widget_child_focus(root, direction)) return TRUE;
+  // Moving on from the last control leaves the view, so the window wraps round to the first.
+  const gboolean cameFromInside = gtk_container_get_focus_child(GTK_CONTAINER(widget)) != nullptr;
+  if (cameFromInside || gtk_widget_has_focus(widget)) return FALSE;
+  gtk_widget_grab_focus(widget);
+  return TRUE;
+}
+
 static gboolean qv_view_draw(GtkWidget* widget, cairo_t* cr) {
   QvView* self = QV_VIEW(widget);
   gdk_cairo_set_source_rgba(cr, &self->background);
@@ -231,6 +246,7 @@ static void qv_view_class_init(QvViewClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = qv_view_finalize;
   GTK_WIDGET_CLASS(klass)->realize = qv_view_realize;
   GTK_WIDGET_CLASS(klass)->draw = qv_view_draw;
+  GTK_WIDGET_CLASS(klass)->focus = qv_view_focus;
   GTK_WIDGET_CLASS(klass)->hierarchy_changed = qv_view_hierarchy_changed;
   view_signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass),
                                                   G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,

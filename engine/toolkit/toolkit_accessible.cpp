@@ -54,6 +54,9 @@ AtkRole atkRole(AccessibleRole role) {
   return ATK_ROLE_INVALID;
 }
 
+// Where makeActivatable keeps the widget's activation, for its accessible action.
+constexpr const char* kActivationKey = "qv-activation";
+
 AtkObject* accessibleOf(Gtk::Widget& widget) { return gtk_widget_get_accessible(widget.gobj()); }
 
 struct Search {
@@ -120,6 +123,8 @@ void makeActivatable(Gtk::Widget& widget, const std::string& name, AccessibleRol
   widget.set_can_focus(true);
   widget.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
   auto shared = std::make_shared<std::function<void()>>(std::move(activate));
+  g_object_set_data_full(G_OBJECT(widget.gobj()), kActivationKey, new std::shared_ptr<std::function<void()>>(shared),
+                         [](gpointer data) { delete static_cast<std::shared_ptr<std::function<void()>>*>(data); });
   widget.signal_button_release_event().connect([shared, &widget](GdkEventButton* event) {
     if (event->button != GDK_BUTTON_PRIMARY) return false;
     // Released outside the control: no click.
@@ -144,6 +149,14 @@ void makeActivatable(Gtk::Widget& widget, const std::string& name, AccessibleRol
         return false;
     }
   });
+}
+
+bool runActivation(Gtk::Widget& widget) {
+  auto* activation =
+      static_cast<std::shared_ptr<std::function<void()>>*>(g_object_get_data(G_OBJECT(widget.gobj()), kActivationKey));
+  if (activation == nullptr || !**activation) return false;
+  runGuarded(**activation);
+  return true;
 }
 
 }  // namespace qv

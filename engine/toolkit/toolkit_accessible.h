@@ -68,8 +68,11 @@ bool hasAccessibleRole(Gtk::Widget& widget, AccessibleRole role);
 Gtk::Widget* findByAccessibleName(Gtk::Widget& root, const std::string& name);
 
 // Makes a custom-drawn widget (a Gtk::DrawingArea) a control: named, with a role, focusable,
-// and activated by a primary click, Enter or Space.
+// and activated by a primary click, Enter or Space (and, for an ActivatableArea, by its
+// accessible action).
 void makeActivatable(Gtk::Widget& widget, const std::string& name, AccessibleRole role,
                      std::function<void()> activate);
+// Runs what makeActivatable gave widget; false when it gave nothing.
+bool runActivation(Gtk::Widget& widget);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 // screens, the hand-off of the diagnostic log, window focus, the worker's events, the stored
 // choices and the ways out of a session. The clock is a manual one that never moves.
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include <quorvel/engine.h>
 
@@ -21,11 +22,14 @@
 #include "app/core/core_root_scope.h"
 #include "app/core/core_window_manager.h"
 #include "app/root/root_app.h"
+#include "app/security/security_page.h"
 #include "app/security/security_pin_lock_screen.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/session/session_lock.h"
+#include "app/shell/shell_dialogs.h"
 #include "app/signin/signin_login_screen.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -558,6 +562,62 @@ TEST_F(RootAppTest, AddingAnAccountClosesTheSessionButKeepsItSaved) {
   ASSERT_EQ(state_->accounts().size(), 1u);
   EXPECT_TRUE(state_->accounts()[0].isUsable());
   ASSERT_TRUE(waitFor([&] { return root.host().closingCount() == 0; }));
+}
+
+// Every window the account opened over its shell closes before the lock shows, whether the lock
+// comes from the security page's own button or from outside (as an idle lock does) over nested
+// dialogs and a form that is still saving.
+TEST_F(RootAppTest, TheLockLeavesNoWindowOfTheAccountOpen) {
+  struct Case {
+    const char* name;
+    bool fromPageButton;
+  };
+  const Case cases[] = {{"the page's Khoá button", true}, {"from outside over nested dialogs", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    closeRoot();
+    saveActive(account_, "1357");
+    RootApp& root = makeRoot();
+    root.host().unlock();
+    ASSERT_TRUE(shellShown());
+    shell::openSettingsWindow(*root.home(), core::SettingsSection::privacy);
+    security::SecurityWindow* securityWindow = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+        if (auto* found = dynamic_cast<security::SecurityWindow*>(w); found && found->get_mapped()) securityWindow = found;
+      }
+      return securityWindow != nullptr;
+    }));
+    test::waitForIdle();
+    if (c.fromPageButton) {
+      Gtk::Widget* lock = test::findByName(securityWindow, "Khoá");
+      ASSERT_NE(lock, nullptr);
+      ASSERT_TRUE(test::click(*lock));
+    } else {
+      std::optional<bool> formSaved;
+      auto* form = ui::showFormDialog(
+          securityWindow->page(), [](std::function<void()>) { return Gtk::make_managed<Gtk::Label>("PIN"); },
+          ui::glyph::check, [](std::function<void(std::optional<std::string>)>) {}, "Mã PIN", {},
+          [&](bool saved) { formSaved = saved; });
+      form->submit();
+      ASSERT_TRUE(form->busy());
+      std::optional<bool> confirmed;
+      ui::showConfirmDialog(*form->get_child(), "Đăng xuất các thiết bị khác?", "", [&](bool yes) { confirmed = yes; });
+      test::waitForIdle();
+      actions().lockNow();
+      ASSERT_TRUE(waitFor([&] { return formSaved.has_value() && confirmed.has_value(); }));
+      EXPECT_FALSE(*formSaved);
+      EXPECT_FALSE(*confirmed);
+    }
+    ASSERT_TRUE(waitForHome("lock-"));
+    test::waitForIdle();
+    std::vector<std::string> mapped;
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w != &window() && w->get_mapped()) mapped.push_back(w->get_title() + " / " + test::accessibleName(*w));
+    }
+    EXPECT_TRUE(mapped.empty()) << testing::PrintToString(mapped);
+    screenshot(std::string("root_lock_closes_windows_") + (c.fromPageButton ? "button" : "outside"));
+  }
 }
 
 }  // namespace

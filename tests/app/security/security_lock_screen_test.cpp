@@ -77,6 +77,29 @@ TEST_F(LockScreenTest, FiveWrongEntriesCountDownThenTheWaitEnds) {
   EXPECT_FALSE(test::readJson(folder_ + "/app_state.json")["pin_fails"].contains(an_.key()));
 }
 
+// Assistive technology presses the keys through their accessible action, as it presses buttons.
+TEST_F(LockScreenTest, TheKeysArePressedThroughTheirAccessibleAction) {
+  PinLockScreen& screen = make();
+  EXPECT_EQ(test::buttonsWithoutTextNames(screen), std::vector<std::string>{});
+  auto press = [&](const std::string& name) {
+    Gtk::Widget* key = qv::test::findByName(&screen, name);
+    ASSERT_NE(key, nullptr) << name;
+    AtkObject* accessible = key->get_accessible()->gobj();
+    ASSERT_TRUE(ATK_IS_ACTION(accessible)) << name;
+    ASSERT_EQ(atk_action_get_n_actions(ATK_ACTION(accessible)), 1);
+    EXPECT_STREQ(atk_action_get_name(ATK_ACTION(accessible), 0), "click");
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(accessible), 0)) << name;
+  };
+  press("9");
+  EXPECT_EQ(screen.keypad().entered(), "9");
+  press("Xoá");
+  EXPECT_EQ(screen.keypad().entered(), "");
+  for (const char* digit : {"2", "5", "8", "0"}) press(digit);
+  clock_.advance(120);
+  ASSERT_TRUE(waitUntil([&] { return unlocked_ > 0; }, 20000));
+  EXPECT_EQ(unlocked_, 1);
+}
+
 TEST_F(LockScreenTest, TheWaitSurvivesAReloadOfTheState) {
   make();
   for (int i = 0; i < 5; ++i) enter("0000");

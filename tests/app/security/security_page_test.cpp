@@ -63,6 +63,21 @@ TEST_F(SecurityPageTest, PinRowsFollowThePinAndTurningItOffSaysSo) {
   EXPECT_FALSE(state_->hasPin(an_));
 }
 
+TEST_F(SecurityPageTest, EveryButtonIsAnnouncedByItsText) {
+  for (bool pin : {false, true}) {
+    SCOPED_TRACE(pin ? "with a PIN" : "without a PIN");
+    if (pin) test::awaitDone([&](core::AppState::Done done) { state_->setPin(an_, "2580", done); });
+    if (page_) window().remove();
+    SecurityPage& page = make(an_);
+    if (!pin) {
+      Gtk::Widget* set = findByName(&page, "Đặt mã PIN…");
+      ASSERT_NE(set, nullptr);
+      EXPECT_EQ(qv::test::accessibleRole(*set), ATK_ROLE_PUSH_BUTTON);
+    }
+    EXPECT_EQ(test::buttonsWithoutTextNames(page), std::vector<std::string>{});
+  }
+}
+
 TEST_F(SecurityPageTest, SigningOutOtherDevicesAsksThenReportsTheCount) {
   qv::test::TestServer server;
   // The answer is held back a moment so the page can be seen while the call runs.

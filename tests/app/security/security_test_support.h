@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/core_app_state.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -51,6 +52,23 @@ inline Gtk::Window* findWindow(const std::string& name) {
     if (window->get_visible() && qv::accessibleName(*window) == name) return window;
   }
   return nullptr;
+}
+
+// The buttons under root that assistive technology would announce by an icon glyph (or by
+// nothing) instead of their text: "<name>" for each.
+inline std::vector<std::string> buttonsWithoutTextNames(Gtk::Widget& root) {
+  std::vector<std::string> bad;
+  for (Gtk::Widget* button : qv::test::findAllByRole(&root, ATK_ROLE_PUSH_BUTTON)) {
+    const std::string name = qv::test::accessibleName(*button);
+    bool glyph = name.empty();
+    for (const char* p = name.c_str(); *p; p = g_utf8_next_char(p)) {
+      const gunichar c = g_utf8_get_char(p);
+      // The icon font's code points lie in the private use areas.
+      if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) glyph = true;
+    }
+    if (glyph) bad.push_back("<" + name + ">");
+  }
+  return bad;
 }
 
 // Fonts and the light theme, and a manual clock at 10:00 local time (a daytime slot).

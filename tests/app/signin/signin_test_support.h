@@ -1,7 +1,9 @@
 // Shared pieces of the sign-in screen tests: a window at a chosen local time (a manual clock),
-// the scripted server, an application state in a fresh folder, and a sign-in action that
-// records what it was given.
+// the scripted server, an application state in a fresh folder, a sign-in action that records
+// what it was given, and the engine's view with its keyboard pipeline around the screen.
 #pragma once
+
+#include <quorvel/engine.h>
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -17,6 +19,7 @@
 #include "app/signin/signin_server_dialog.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_keyboard.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
@@ -66,6 +69,23 @@ class SigninTest : public test::UiTest {
     for (const auto& a : accounts) record["accounts"].push_back(a.toJson());
     std::ofstream(folder_ + "/accounts.json") << record.dump();
   }
+  // From now on screens are shown as the program shows them: the root of the engine's view, whose
+  // keyboard pipeline sees every key before the window does.
+  void useEngineView() {
+    QvProject* project = qv_project_new();
+    qv_project_set_app_library_path(project, QV_TEST_APP_LIBRARY);
+    GtkWidget* view = GTK_WIDGET(qv_view_new(project));
+    g_object_unref(project);
+    gtk_container_add(GTK_CONTAINER(window().gobj()), view);
+    gtk_widget_show_all(GTK_WIDGET(window().gobj()));
+    ASSERT_TRUE(waitFor([&] {
+      engine_ = static_cast<QvEngine*>(g_object_get_data(G_OBJECT(view), "test-app-engine"));
+      return engine_ != nullptr;
+    }));
+    installToolkitKeyboard(engine_);
+    gtk_widget_grab_focus(view);  // as the host does
+  }
+
   void seedStateFile(const Json& values) { std::ofstream(folder_ + "/app_state.json") << values.dump(); }
 
   std::shared_ptr<core::AppState> loadState() {
@@ -91,6 +111,10 @@ class SigninTest : public test::UiTest {
       state_->setCurrentServer(server_.baseUrl(), [&](const std::string&) { saved = true; });
       EXPECT_TRUE(test::pumpUntil([&] { return saved; }, nullptr, kGuardSeconds));
     }
+    if (engine_ && screen_) {
+      qv_engine_set_root_widget(engine_, nullptr);  // the view held the only reference
+      screen_ = nullptr;
+    }
     delete screen_;  // one screen in the window at a time
     auth_ = auth::AuthService::create("desk-00112233445566778899aabbccddeeff");
     screen_ = Gtk::make_managed<LoginScreen>(
@@ -100,7 +124,13 @@ class SigninTest : public test::UiTest {
           done(signInFailure_);
         },
         std::move(message), LoginScreenOptions{QV_TEST_ASSETS_DIR, {}});
-    show(*screen_);
+    if (engine_) {
+      qv_engine_set_root_widget(engine_, GTK_WIDGET(screen_->gobj()));
+      screen_->show_all();
+      test::waitForIdle();
+    } else {
+      show(*screen_);
+    }
     return *screen_;
   }
 
@@ -130,6 +160,7 @@ class SigninTest : public test::UiTest {
   std::shared_ptr<core::AppState> state_;
   std::shared_ptr<auth::AuthService> auth_;
   LoginScreen* screen_ = nullptr;
+  QvEngine* engine_ = nullptr;
   std::vector<core::StoredSession> signedIn_;
   std::optional<std::string> signInFailure_;
 };

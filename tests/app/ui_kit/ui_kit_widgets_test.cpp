@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+
+#include <filesystem>
+#include <stdexcept>
 
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -11,6 +18,30 @@
 
 namespace qv::ui {
 namespace {
+
+// The colour of one pixel of widget drawn on its own, over a background.
+AppColor pixelOf(Gtk::Widget& widget, int x, int y, const AppColor& background) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
+                                             widget.get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  cr->set_source_rgb(background.r, background.g, background.b);
+  cr->paint();
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  surface->flush();
+  const unsigned char* p = surface->get_data() + y * surface->get_stride() + x * 4;
+  return AppColor{p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, 1};
+}
+
+double brightness(const AppColor& c) { return (c.r + c.g + c.b) / 3; }
+
+// A one-colour PNG file.
+std::string writePicture(const std::filesystem::path& folder, const std::string& name, guint32 rgba) {
+  auto picture = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 64, 64);
+  picture->fill(rgba);
+  const std::string path = (folder / name).string();
+  picture->save(path, "png");
+  return path;
+}
 
 class UiKitWidgetTest : public test::UiTest {
  protected:
@@ -33,6 +64,36 @@ TEST_F(UiKitWidgetTest, GroupAvatarShowsTheCountBubbleInTheFourthPlace) {
   auto* avatar = Gtk::make_managed<GroupAvatar>(four, 5, 48);
   show(*avatar);
   EXPECT_EQ(test::accessibleName(*avatar), "An, Bình, Chi, Dũng +2");
+}
+
+TEST_F(UiKitWidgetTest, GroupAvatarDrawsTheMembersStoredPictures) {
+  g_autofree gchar* dir = g_dir_make_tmp("avatars-XXXXXX", nullptr);
+  const std::filesystem::path folder = dir;
+  const std::string red = writePicture(folder, "red.png", 0xFF0000FF);
+  const std::string green = writePicture(folder, "green.png", 0x00FF00FF);
+  auto* avatar = Gtk::make_managed<GroupAvatar>(std::vector<GroupMember>{{"An", red}, {"Bình", green}}, 2, 60);
+  show(*avatar);
+  ASSERT_TRUE(test::waitUntil([&] { return avatar->showsPicture(0) && avatar->showsPicture(1); }));
+  // Two members: sides of 0.66 x 60 = 39.6 px at (0, 0) and (20.4, 20.4).
+  const AppColor first = pixelOf(*avatar, 12, 12, AppColor{1, 1, 1, 1});
+  const AppColor second = pixelOf(*avatar, 48, 48, AppColor{1, 1, 1, 1});
+  EXPECT_GT(first.r, 0.9);
+  EXPECT_LT(first.g, 0.1);
+  EXPECT_GT(second.g, 0.9);
+  EXPECT_LT(second.r, 0.1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(UiKitWidgetTest, GlassPanelEdgeIsALightLine) {
+  // In the light theme the edge is white at 60 % over the white surface: no grey rim.
+  auto* panel = Gtk::make_managed<GlassPanel>(Gtk::make_managed<Gtk::Label>("Quorvel"), 18, 1.0, 0, 16);
+  panel->set_size_request(120, 60);
+  show(*panel);
+  const AppColor page{1, 1, 1, 1};
+  const AppColor edge = pixelOf(*panel, 60, 0, page);
+  const AppColor inside = pixelOf(*panel, 60, 4, page);
+  EXPECT_NEAR(brightness(inside), brightness(AppPalette::light().surface), 0.02);
+  EXPECT_GT(brightness(edge), 0.98) << "no darker hairline round the panel";
 }
 
 TEST_F(UiKitWidgetTest, UnreadBadgeTakesNoSpaceBelowOne) {
@@ -111,6 +172,80 @@ TEST_F(UiKitWidgetTest, CtrlEnterTwiceSavesOnceAndAFailureShowsInTheFooter) {
   pending(std::nullopt);
   test::waitForIdle();
   EXPECT_EQ(closedWith, true);
+}
+
+TEST_F(UiKitWidgetTest, ASaveThatThrowsLeavesTheBusyStateAndShowsWhy) {
+  auto* anchor = Gtk::make_managed<Gtk::Box>();
+  show(*anchor);
+  std::optional<bool> closedWith;
+  FormDialog* dialog = showFormDialog(
+      *anchor, [](std::function<void()>) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("Tên"); }, glyph::add,
+      [](std::function<void(std::optional<std::string>)>) { throw std::runtime_error("đĩa đầy"); }, "Thêm mục", {},
+      [&](bool saved) { closedWith = saved; });
+  ASSERT_TRUE(test::waitUntil([&] { return dialog->get_mapped(); }));
+  dialog->submit();
+  test::waitForIdle();
+  EXPECT_FALSE(dialog->busy());
+  EXPECT_EQ(dialog->error(), "Không lưu được: đĩa đầy");
+  EXPECT_NE(test::findByText(dialog, "Không lưu được: đĩa đầy"), nullptr);
+  Gtk::Widget* cancel = test::findByText(dialog, "Huỷ");
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_TRUE(test::click(*cancel));
+  EXPECT_EQ(closedWith, false);
+}
+
+TEST_F(UiKitWidgetTest, TheSecretFieldShowsItsLockGlyph) {
+  Gtk::Entry entry;
+  show(*buildSecretField(entry, "Mật khẩu", "••••••••"));
+  EXPECT_TRUE(entry.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY));
+  EXPECT_FALSE(entry.get_visibility());
+}
+
+// What the theme gives the standard controls: fields padded 14 px on every side, dialogs 16 px
+// round and form dialogs 18 px, menu items in 13.5 px light text.
+TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
+  for (Brightness b : {Brightness::light, Brightness::dark}) {
+    installAppTheme(b);
+    Gtk::Entry entry;
+    show(entry);
+    const Gtk::Border padding = entry.get_style_context()->get_padding(entry.get_state_flags());
+    EXPECT_EQ(padding.get_left(), 14);
+    EXPECT_EQ(padding.get_top(), 14);
+    EXPECT_EQ(padding.get_right(), 14);
+    EXPECT_EQ(padding.get_bottom(), 14);
+    window().remove();
+
+    auto radius = [](Gtk::Widget& w) {
+      GValue value = G_VALUE_INIT;
+      gtk_style_context_get_property(w.get_style_context()->gobj(), "border-radius", GTK_STATE_FLAG_NORMAL, &value);
+      const int px = g_value_get_int(&value);
+      g_value_unset(&value);
+      return px;
+    };
+    auto* anchor = Gtk::make_managed<Gtk::Box>();
+    show(*anchor);
+    FormDialog* form = showFormDialog(
+        *anchor, [](std::function<void()>) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("Tên"); }, glyph::add,
+        [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); }, "Thêm mục");
+    Gtk::Window* confirm = showConfirmDialog(*anchor, "Xoá mục?", "", [](bool) {});
+    test::waitForIdle();
+    EXPECT_EQ(radius(*form), 18);
+    EXPECT_EQ(radius(*confirm), 16);
+    form->submit();
+    confirm->close();
+    test::waitForIdle();
+    window().remove();
+
+    Gtk::Menu menu;
+    auto* item = Gtk::make_managed<Gtk::MenuItem>("Mở");
+    menu.append(*item);
+    menu.show_all();
+    const Pango::FontDescription font = item->get_style_context()->get_font(item->get_state_flags());
+    // The style gives the size in points at 96 dpi.
+    EXPECT_DOUBLE_EQ(font.get_size() / double(PANGO_SCALE) * 96 / 72, 13.5);
+    EXPECT_EQ(font.get_weight(), Pango::WEIGHT_LIGHT);
+  }
+  installAppTheme(Brightness::light);
 }
 
 }  // namespace
