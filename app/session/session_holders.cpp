@@ -3,6 +3,8 @@
 #include "app/server/server_api_client.h"
 #include "app/server/server_connection_state.h"
 #include "app/session/session_account.h"
+#include "app/session/session_chat_actions.h"
+#include "app/store/store_stats.h"
 
 namespace qv::session {
 
@@ -25,6 +27,26 @@ const Holder<std::optional<bool>> serverConnectedProvider{
       int id = state->listen([emit](bool connected) { emit(connected); });
       ref.onDispose([state, id] { state->unlisten(id); });
       return state->value();
+    }};
+
+const Holder<std::shared_ptr<const ChatActions>> chatActionsProvider{
+    "chatActionsProvider", [](Ref& ref) {
+      AccountSession* session = ref.watch(sessionProvider);
+      return std::make_shared<const ChatActions>(*ref.watch(chatDatabaseProvider), *ref.watch(workerProvider),
+                                                 session->folders().paths(), session->userId());
+    }};
+
+const Holder<LocalDbStatsLoad> localDbStatsProvider{
+    "localDbStatsProvider", [](Ref& ref) {
+      store::ChatDatabase* database = ref.watch(chatDatabaseProvider);
+      auto emit = ref.emitter<LocalDbStatsLoad>();
+      store::loadLocalDbStats(*database, ref.watch(sessionProvider)->folders().databaseFile(),
+                              [emit](db::DbOutcome<store::LocalDbStats> outcome) {
+                                if (!outcome.ok()) return emit(LocalDbStatsLoad{nullptr, outcome.error()});
+                                emit(LocalDbStatsLoad{std::make_shared<const store::LocalDbStats>(outcome.take()),
+                                                      std::nullopt});
+                              });
+      return LocalDbStatsLoad{};
     }};
 
 }  // namespace qv::session

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/core/core_app_state.h"
@@ -21,11 +22,13 @@ class WorkerHandle;
 }  // namespace qv::server
 namespace qv::store {
 class ChatDatabase;
-}
+struct LocalDbStats;
+}  // namespace qv::store
 
 namespace qv::session {
 
 class AccountSession;
+class ChatActions;
 
 // What screens may do with the signed-in accounts of this machine.
 struct AccountActions {
@@ -61,5 +64,18 @@ extern const Holder<server::WorkerHandle*> workerProvider;
 // The sync worker's connection flag: none until the first answer (ask once, wait at most 2 s),
 // then every pushed change. Screens take none as connected.
 extern const Holder<std::optional<bool>> serverConnectedProvider;
+// The chat operations of the open account (session_chat_actions.h).
+extern const Holder<std::shared_ptr<const ChatActions>> chatActionsProvider;
+
+// The figures of the open account's local database for the local data page: loading until the
+// database worker has gathered them, then the figures or the failure's text. Computed when first
+// watched; each account scope has its own.
+struct LocalDbStatsLoad {
+  std::shared_ptr<const store::LocalDbStats> stats;  // none while loading and after a failure
+  std::optional<std::string> error;
+  bool loading() const { return !stats && !error; }
+  bool operator==(const LocalDbStatsLoad&) const = default;
+};
+extern const Holder<LocalDbStatsLoad> localDbStatsProvider;
 
 }  // namespace qv::session

@@ -9,6 +9,7 @@
 #include "app/server/server_api_errors.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_module_access.h"
+#include "engine/toolkit/toolkit_idle.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::shell {
@@ -17,6 +18,22 @@ namespace {
 Json fieldOf(const Json& answer, const char* name, bool (Json::*kind)() const noexcept, Json fallback) {
   auto found = answer.find(name);
   return found != answer.end() && ((*found).*kind)() ? *found : fallback;
+}
+
+// The text of a field: a text as it is, another value as JSON, start when absent or null.
+std::string textFormOf(const Json& answer, const char* name, const std::string& start) {
+  auto found = answer.find(name);
+  if (found == answer.end() || found->is_null()) return start;
+  return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+// The entries of a list that are maps; the others are dropped.
+Json mapEntries(const Json& list) {
+  Json maps = Json::array();
+  for (const Json& entry : list) {
+    if (entry.is_object()) maps.push_back(entry);
+  }
+  return maps;
 }
 
 std::string describe(std::exception_ptr error) {
@@ -48,12 +65,15 @@ CallCenterState withCallCenterBootstrap(CallCenterState state, const Summary& an
   if (!answer || !answer->is_object()) return state;
   const Json& map = *answer;
   const CallCenterState start;
-  state.enabled = fieldOf(map, "enabled", &Json::is_boolean, start.enabled).get<bool>();
+  const Json config = fieldOf(map, "config", &Json::is_object, Json::object());
+  const Json enabled = fieldOf(config, "enabled", &Json::is_boolean, start.enabled);
+  state.enabled = enabled.get<bool>();
   state.permissions = fieldOf(map, "permissions", &Json::is_object, start.permissions);
-  state.agentStatus = fieldOf(map, "agent_status", &Json::is_string, start.agentStatus).get<std::string>();
-  state.stats = fieldOf(map, "stats", &Json::is_object, start.stats);
-  state.dispositions = fieldOf(map, "dispositions", &Json::is_array, start.dispositions);
-  state.phoneDevices = fieldOf(map, "phone_devices", &Json::is_array, start.phoneDevices);
+  state.agentStatus = textFormOf(map, "agent_status", start.agentStatus);
+  state.stats = fieldOf(map, "stats_today", &Json::is_object, start.stats);
+  state.dispositions = mapEntries(fieldOf(map, "dispositions", &Json::is_array, start.dispositions));
+  const Json bridge = fieldOf(map, "phone_bridge", &Json::is_object, Json::object());
+  state.phoneDevices = mapEntries(fieldOf(bridge, "android_devices", &Json::is_array, start.phoneDevices));
   return state;
 }
 
@@ -76,5 +96,17 @@ void loadCallCenterBootstrap(Scope& scope) {
     setError(scope, std::current_exception());
   }
 }
+
+const Holder<int> callCenterBootstrapAtStart{
+    "callCenterBootstrapAtStart", [](Ref& ref) {
+      ref.watch(session::sessionProvider);  // one per account scope, made once
+      Scope* scope = &ref.scope();
+      auto load = std::make_shared<IdleCall>();
+      load->schedule([scope] {
+        if (!scope->disposed()) loadCallCenterBootstrap(*scope);
+      });
+      ref.onDispose([load] { load->cancel(); });
+      return 0;
+    }};
 
 }  // namespace qv::shell

@@ -15,9 +15,15 @@ inline constexpr const char* kCallCenterModulePath = "api/v1/app/api-callcenter"
 // disposed first. Interface thread.
 void loadCallCenterBootstrap(Scope& scope);
 
-// The state after a bootstrap answer. Fields read from the answer: "enabled" (true/false),
-// "permissions" (map), "agent_status" (text), "stats" (map), "dispositions" (list) and
-// "phone_devices" (list); a missing or mistyped field takes its starting value.
+// The state after a bootstrap answer. Fields read from the answer: "enabled" of "config" (only
+// true enables), "permissions" (map), "agent_status" (its text form), "stats_today" (map), the
+// map entries of "dispositions" and of "android_devices" in "phone_bridge"; a missing or
+// mistyped field takes its starting value.
 CallCenterState withCallCenterBootstrap(CallCenterState state, const Summary& answer);
+
+// The controller's start in an account scope: the first read (the shell's first build) schedules
+// one bootstrap load right after that build, so the rail knows the call centre without waiting
+// for a reconnection. Later loads come from the reconnection refresh and the call-centre screens.
+extern const Holder<int> callCenterBootstrapAtStart;
 
 }  // namespace qv::shell

@@ -2,6 +2,7 @@
 
 #include <gtkmm/overlay.h>
 
+#include "app/shell/shell_call_center.h"
 #include "app/shell/shell_call_layers.h"
 #include "app/shell/shell_chat_area.h"
 #include "app/shell/shell_holders.h"
@@ -39,6 +40,7 @@ class ShellServices : public View {
   Gtk::Widget* build() override {
     watch(refetchModulesWhenOnline);
     watch(resumeRefreshProvider);
+    watch(callCenterBootstrapAtStart);
     watch(callCenterLoadedProvider);
     // Later services are observed here too: the notification centre, whether an in-app call is
     // under way, the unsynced offline orders, the point-of-sale catalogue sync, the AI worker's

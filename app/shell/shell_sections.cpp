@@ -212,7 +212,7 @@ EmptyConversationPane::EmptyConversationPane() : Gtk::Box(Gtk::ORIENTATION_VERTI
   auto* title = ui::makeText(translateText("Chọn một hội thoại để bắt đầu"), 16, 600, "qv-fg-text");
   setAccessibleRole(*title, AccessibleRole::heading);
   inner->pack_start(*title, false, false);
-  inner->pack_start(*ui::buildShortcutHint("Ctrl K", "Tìm nhanh"), false, false);
+  inner->pack_start(*ui::buildShortcutHint("Ctrl K", "Tìm kiếm"), false, false);
   inner->pack_start(*ui::buildShortcutHint("Alt ↑↓", "Chuyển hội thoại"), false, false);
   inner->pack_start(*ui::buildShortcutHint("Ctrl 1–9", "Hội thoại đã ghim"), false, false);
   pack_start(*inner, true, true);

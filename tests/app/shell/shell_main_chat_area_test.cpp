@@ -236,5 +236,15 @@ TEST_F(ChatAreaTest, StorageKeepsTheColumnAndReplacesOnlyTheContent) {
   EXPECT_EQ(mappedOfType<InboxColumn>(window()), std::vector<InboxColumn*>{column});
 }
 
+TEST_F(ChatAreaTest, WithNothingOpenThePaneNamesTheShortcutsThatOpenAConversation) {
+  showArea();
+  sizeTo(1320);
+  auto* empty = only<EmptyConversationPane>();
+  ASSERT_NE(empty, nullptr);
+  for (const char* hint : {"Ctrl K Tìm kiếm", "Alt ↑↓ Chuyển hội thoại", "Ctrl 1–9 Hội thoại đã ghim"}) {
+    EXPECT_NE(findByName(empty, hint), nullptr) << hint;
+  }
+}
+
 }  // namespace
 }  // namespace qv::shell

@@ -10,8 +10,10 @@
 #include "app/shell/shell_nav_rail.h"
 #include "app/shell/shell_notification_taps.h"
 #include "app/shell/shell_sections.h"
+#include "app/ui_kit/ui_kit_indicators.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "tests/app/shell/shell_main_ui_support.h"
+#include "tests/app/shell/shell_summaries_test_support.h"
 
 namespace qv::shell {
 namespace {
@@ -135,6 +137,29 @@ TEST_F(MainShellTest, EachSectionShowsItsScreenAndStorageStaysInTheChatsLayout) 
     advance(20);
     return mappedOfType<SectionPlaceholder>(window()).empty() && mappedOfType<ChatAreaLayout>(window()).size() == 1;
   }));
+}
+
+// Nothing is set by the test: the shell's own start asks the scripted server for the bootstrap.
+TEST_F(MainShellTest, AfterANormalStartTheRailShowsTheCallCentreWithItsStatus) {
+  showShell();
+  sizeTo(1320);
+  ui::NavDestinationButton* callCentre = nullptr;
+  ASSERT_TRUE(qv::test::waitUntil(
+      [&] {
+        settle();
+        callCentre = nullptr;
+        for (Gtk::Widget* found : qv::test::findAllByName(&window(), "Tổng đài")) {
+          if (auto* button = dynamic_cast<ui::NavDestinationButton*>(found)) callCentre = button;
+        }
+        return callCentre != nullptr;
+      },
+      30'000));
+  EXPECT_EQ(callCentre->get_tooltip_text(), "Tổng đài — Sẵn sàng (⌘⇧2)");
+  EXPECT_TRUE(callCentre->showsDot());
+  // A reconnection reload (the worker may first report the server as down) loads the tasks
+  // summary and the bootstrap together; the start loaded each once of its own.
+  test::finishLoads(fixture_);
+  EXPECT_EQ(test::callsOf(fixture_, "api-callcenter", "bootstrap"), test::callsOf(fixture_, "api-task", "bootstrap"));
 }
 
 TEST_F(MainShellTest, ATappedNotificationOpensItsSection) {

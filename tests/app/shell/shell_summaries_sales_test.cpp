@@ -2,6 +2,7 @@
 // bootstrap, against the scripted server and the account's real database.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,12 +119,38 @@ TEST(CallCenterBootstrap, FillsTheStateFromTheAnswer) {
   EXPECT_EQ(state.agentStatus, "available");
   EXPECT_EQ(state.stats, Json::parse(R"({"calls": 12, "answered": 9})"));
   EXPECT_EQ(state.dispositions.size(), 2u);
-  EXPECT_EQ(state.phoneDevices, Json::parse(R"([{"id": "ext-101", "name": "Máy bàn 101"}])"));
+  EXPECT_EQ(state.phoneDevices, Json::parse(R"([{"id": "and-1", "name": "Điện thoại Android"}])"));
   EXPECT_EQ(state.error, "");
   EXPECT_EQ(callsOf(fixture, "api-callcenter", "bootstrap"), 1);
   const Summary kept = decodeKeptAccess(readSetting(fixture, "cache.access.callcenter"));
   ASSERT_TRUE(kept.has_value()) << "the answer is kept under the call centre's key";
   EXPECT_EQ(kept->value("agent_status", ""), "available");
+}
+
+TEST(CallCenterBootstrap, IsLoadedOnceWhenTheShellStarts) {
+  ShellFixture fixture;
+  ASSERT_TRUE(fixture.openSession());
+  Subscription shell = fixture.scope->listen(callCenterBootstrapAtStart, [](const int&) {});
+  finishLoads(fixture);
+  ASSERT_TRUE(fixture.scope->read(callCenterProvider).loaded);
+  // Further readers of the start, and later builds, load nothing more.
+  Subscription another = fixture.scope->listen(callCenterBootstrapAtStart, [](const int&) {});
+  fixture.scope->read(callCenterBootstrapAtStart);
+  finishLoads(fixture);
+  EXPECT_EQ(callsOf(fixture, "api-callcenter", "bootstrap"), 1);
+  const CallCenterState state = fixture.scope->read(callCenterProvider);
+  EXPECT_TRUE(state.enabled);
+  EXPECT_TRUE(state.permissions.value("module", false));
+  EXPECT_EQ(state.agentStatus, "available");
+}
+
+TEST(CallCenterBootstrap, AScopeDisposedBeforeTheLoadRanSendsNothing) {
+  ShellFixture fixture;
+  ASSERT_TRUE(fixture.openSession());
+  fixture.scope->read(callCenterBootstrapAtStart);
+  fixture.scope->dispose();
+  finishLoads(fixture);
+  EXPECT_EQ(callsOf(fixture, "api-callcenter", "bootstrap"), 0);
 }
 
 TEST(CallCenterBootstrap, ADeniedModuleOnlyMarksItLoaded) {
@@ -150,16 +177,39 @@ TEST(CallCenterBootstrap, WithoutAnOpenAccountSetsTheErrorAndDoesNotThrow) {
   EXPECT_EQ(state.error, "sessionProvider phải được override");
 }
 
-TEST(CallCenterBootstrap, MissingOrMistypedFieldsTakeTheirStartingValues) {
-  CallCenterState before;
-  before.agentStatus = "busy";
-  before.enabled = true;
-  const CallCenterState after = withCallCenterBootstrap(
-      before, Json::parse(R"({"enabled": "yes", "permissions": [], "stats": {"calls": 1}})"));
-  CallCenterState expected;
-  expected.loaded = true;
-  expected.stats = Json::parse(R"({"calls": 1})");
-  EXPECT_EQ(after, expected);
+TEST(CallCenterBootstrap, ReadsTheAnswersFieldsAndGivesMissingOrMistypedOnesTheirStartingValues) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    std::function<void(CallCenterState&)> expect;  // changes from the starting state, loaded set
+  };
+  const std::vector<Case> cases = {
+      {"mistyped fields", R"({"config": {"enabled": "yes"}, "permissions": [], "stats_today": {"calls": 1}})",
+       [](CallCenterState& s) { s.stats = Json::parse(R"({"calls": 1})"); }},
+      {"the flag sits in config", R"({"enabled": true, "config": {"enabled": true}})",
+       [](CallCenterState& s) { s.enabled = true; }},
+      {"a flag outside config is not read", R"({"enabled": true})", [](CallCenterState&) {}},
+      {"the status in its text form", R"({"agent_status": 3})", [](CallCenterState& s) { s.agentStatus = "3"; }},
+      {"a null status is the start", R"({"agent_status": null})", [](CallCenterState&) {}},
+      {"only map entries of the lists",
+       R"({"dispositions": [{"id": 1}, "x", 2], "phone_bridge": {"android_devices": [null, {"id": "a"}]}})",
+       [](CallCenterState& s) {
+         s.dispositions = Json::parse(R"([{"id": 1}])");
+         s.phoneDevices = Json::parse(R"([{"id": "a"}])");
+       }},
+      {"the old stats key is not read", R"({"stats": {"calls": 1}})", [](CallCenterState&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallCenterState before;
+    before.agentStatus = "busy";
+    before.enabled = true;
+    before.error = "lỗi cũ";
+    CallCenterState expected;
+    expected.loaded = true;
+    c.expect(expected);
+    EXPECT_EQ(withCallCenterBootstrap(before, Json::parse(c.answer)), expected);
+  }
 }
 
 }  // namespace
