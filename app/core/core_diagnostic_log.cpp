@@ -5,15 +5,6 @@
 #include "platform/errors/platform_errors.h"
 
 namespace qv::core {
-namespace {
-
-// Errors caught in C++ carry no stack; an empty one is written as none, not as a bare " @ ".
-std::optional<std::string> stackOrNone(const std::string& stack) {
-  if (stack.empty()) return std::nullopt;
-  return stack;
-}
-
-}  // namespace
 
 DiagnosticLog::DiagnosticLog() = default;
 DiagnosticLog::~DiagnosticLog() = default;
@@ -35,7 +26,9 @@ void DiagnosticLog::openAccount(const std::string& logsFolder, std::string host,
   }
   std::deque<Record> buffered;
   buffered.swap(early_);
-  for (const Record& r : buffered) file_->error(r.tag, r.error, stackOrNone(r.stack));
+  // Every error line carries its stack part, " @ " and no frames when the stack is empty, so
+  // readers always find where the message ends.
+  for (const Record& r : buffered) file_->error(r.tag, r.error, r.stack);
 }
 
 void DiagnosticLog::clearAccount() {
@@ -55,7 +48,7 @@ void DiagnosticLog::record(const std::string& tag, const std::string& error,
     file_->warn(tag, error);
     return;
   }
-  file_->error(tag, error, stackOrNone(stack));
+  file_->error(tag, error, stack);
   checkCrashUpload();
 }
 

@@ -36,7 +36,6 @@ void startApplication(QvEngine* engine) {
     configureImageCache();       // 4.
     initializeDateFormatting();  // 5.
     AppState::load(applicationSupportFolder(), [engine](std::shared_ptr<AppState> state) {  // 6.
-      rootScope().set(authStoreProvider, state);
       applyAppLanguage(state->language());                                  // 7.
       installErrorHooks(DiagnosticLog::instance(), state->deviceId());      // 8.
       state->loadAccounts([engine, state] {                                 // 9.

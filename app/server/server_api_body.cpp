@@ -52,6 +52,42 @@ Json withSessionFields(Json body, std::string_view modulePath, const std::string
   return body;
 }
 
+Json formFieldsToJson(const FormFields& fields) {
+  Json out = Json::array();
+  for (const auto& [name, value] : fields) out.push_back(Json::array({name, value}));
+  return out;
+}
+
+FormFields formFieldsFromJson(const Json& json) {
+  FormFields out;
+  if (json.is_object()) {
+    for (const auto& [name, value] : json.items()) out.emplace_back(name, value);
+  } else if (json.is_array()) {
+    for (const Json& pair : json) {
+      if (pair.is_array() && pair.size() == 2 && pair[0].is_string()) out.emplace_back(pair[0].get<std::string>(), pair[1]);
+    }
+  }
+  return out;
+}
+
+Json formFieldsToMap(const FormFields& fields) {
+  Json out = Json::object();
+  for (const auto& [name, value] : fields) out[name] = value;
+  return out;
+}
+
+std::string formFieldText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return value.dump();
+}
+
+std::vector<HttpPart> formTextParts(const FormFields& fields) {
+  std::vector<HttpPart> parts;
+  for (const auto& [name, value] : fields) parts.push_back(HttpPart::text(name, formFieldText(value)));
+  return parts;
+}
+
 std::vector<HttpPart> withSessionFields(std::vector<HttpPart> parts, const std::string& userId,
                                         const std::string& token) {
   std::erase_if(parts, [](const HttpPart& part) { return part.name == "tokenLoginApp"; });

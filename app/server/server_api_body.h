@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/http/platform_http.h"
@@ -38,6 +39,21 @@ ModuleCallBody moduleCallBody(std::string_view action, const Json& params);
 // not a map is returned unchanged.
 Json withSessionFields(Json body, std::string_view modulePath, const std::string& userId,
                        const std::string& token);
+
+// Form fields in the caller's order (a JSON map would sort them by name); a name may repeat.
+using FormFields = std::vector<std::pair<std::string, Json>>;
+
+// The fields as the worker's port carries them: a list of [name, value] pairs, in order.
+Json formFieldsToJson(const FormFields& fields);
+// That list back; a map gives its fields in name order, anything else none.
+FormFields formFieldsFromJson(const Json& json);
+// The JSON map of the fields, for a call that goes out as JSON (a repeated name keeps its last value).
+Json formFieldsToMap(const FormFields& fields);
+
+// A field's text: a text as it is, null as "", anything else its JSON.
+std::string formFieldText(const Json& value);
+// One text part per field, in order.
+std::vector<HttpPart> formTextParts(const FormFields& fields);
 
 // Adds the session to a multipart body, whatever its module: every "tokenLoginApp" field is
 // dropped, "id" = userId is appended when no field has that name, then "tokenLoginApp" = token.

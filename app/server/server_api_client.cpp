@@ -13,9 +13,10 @@ void ApiClient::call(const std::string& modulePath, const std::string& action, J
   worker_->call(apiRequest(action, std::move(params), modulePath, true), std::move(done), ReplyType::map);
 }
 
-void ApiClient::callForm(const std::string& action, Json params, OutcomeCallback done,
+void ApiClient::callForm(const std::string& action, const FormFields& fields, OutcomeCallback done,
                          std::optional<std::string> modulePath) const {
   // Without a module path the worker sends it to the chat module, as JSON like any chat call.
+  Json params = modulePath ? formFieldsToJson(fields) : formFieldsToMap(fields);
   worker_->call(apiRequest(action, std::move(params), std::move(modulePath), false), std::move(done),
                 ReplyType::map);
 }

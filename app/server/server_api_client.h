@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/server/server_api_body.h"
 #include "app/server/server_outcome.h"
 #include "platform/json/platform_json.h"
 
@@ -30,8 +31,9 @@ class ApiClient {
   void call(const std::string& modulePath, const std::string& action, OutcomeCallback done) const {
     call(modulePath, action, Json::object(), std::move(done));
   }
-  // The same with a multipart form body; without a module path the chat module, as JSON.
-  void callForm(const std::string& action, Json params, OutcomeCallback done,
+  // The same with a multipart form body whose fields go out in their order; without a module
+  // path the chat module, as JSON.
+  void callForm(const std::string& action, const FormFields& fields, OutcomeCallback done,
                 std::optional<std::string> modulePath = std::nullopt) const;
 
   // The account's local settings (table "settings"): done gets the outcome of the write, or

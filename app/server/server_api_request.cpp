@@ -26,7 +26,10 @@ ApiSender chatApiSender(ChatApi& api) {
 void handleApiRequest(ApiRequestContext& context, const WorkerRequest& request, OutcomeCallback done) {
   const Json& fields = request.fields;
   std::string action = fields.contains("action") && fields["action"].is_string() ? fields["action"].get<std::string>() : "";
-  Json params = fields.contains("params") && fields["params"].is_object() ? fields["params"] : Json::object();
+  // A form's fields come as a list, so that they keep their order.
+  Json params = fields.contains("params") && (fields["params"].is_object() || fields["params"].is_array())
+                    ? fields["params"]
+                    : Json::object();
   std::optional<std::string> modulePath;
   if (fields.contains("modulePath") && fields["modulePath"].is_string()) modulePath = fields["modulePath"].get<std::string>();
   const bool json = !fields.contains("json") || !fields["json"].is_boolean() || fields["json"].get<bool>();

@@ -12,11 +12,6 @@ namespace qv::server {
 
 namespace {
 
-std::string textOf(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_null()) return "";
-  return value.dump();
-}
 
 Outcome fromEnvelope(const ApiOutcome& outcome) {
   return outcome.ok() ? Outcome::of(outcome.result) : Outcome::failed(*outcome.failure);
@@ -45,7 +40,7 @@ std::optional<Failure> uploadFailure(const HttpResult& result) {
   if (body && body->is_object()) {
     const auto message = body->find("message");
     const bool has = message != body->end() && !message->is_null();
-    return Failure{ApiFailure{has ? textOf(*message) : "Lỗi " + s, status}};
+    return Failure{ApiFailure{has ? formFieldText(*message) : "Lỗi " + s, status}};
   }
   return Failure{ApiFailure{core::translateText("Lỗi {s}", {{"s", s}}), status}};
 }
@@ -86,9 +81,7 @@ void ChatApi::send(const std::string& action, const Json& params, bool json,
     return;
   }
   std::vector<HttpPart> parts{HttpPart::text("action", action)};
-  if (params.is_object()) {
-    for (const auto& [name, value] : params.items()) parts.push_back(HttpPart::text(name, textOf(value)));
-  }
+  for (HttpPart& part : formTextParts(formFieldsFromJson(params))) parts.push_back(std::move(part));
   // Form answers keep every HTTP error as it is; only the envelope can refuse.
   post(*modulePath, HttpBody::ofParts(std::move(parts)), std::nullopt, std::nullopt,
        [done = std::move(done)](HttpResult result) {
@@ -126,12 +119,9 @@ void ChatApi::call(const std::string& action, const Json& params, OutcomeCallbac
        });
 }
 
-void ChatApi::uploadFiles(const std::string& modulePath, const Json& fields, const std::vector<std::string>& files,
-                          const std::string& fileField, OutcomeCallback done) {
-  std::vector<HttpPart> parts;
-  if (fields.is_object()) {
-    for (const auto& [name, value] : fields.items()) parts.push_back(HttpPart::text(name, textOf(value)));
-  }
+void ChatApi::uploadFiles(const std::string& modulePath, const FormFields& fields,
+                          const std::vector<std::string>& files, const std::string& fileField, OutcomeCallback done) {
+  std::vector<HttpPart> parts = formTextParts(fields);
   for (const std::string& path : files) parts.push_back(HttpPart::file(fileField, path));
   post(modulePath, HttpBody::ofParts(std::move(parts)), kUploadReceiveTimeoutMs, kUploadSendTimeoutMs,
        [done = std::move(done)](HttpResult result) {
@@ -153,7 +143,7 @@ void ChatApi::uploadFiles(const std::string& modulePath, const Json& fields, con
          }
          const auto message = body.find("message");
          const bool has = message != body.end() && !message->is_null();
-         done(Outcome::failed(ApiFailure{has ? textOf(*message) : kServerReportedError, std::nullopt}));
+         done(Outcome::failed(ApiFailure{has ? formFieldText(*message) : kServerReportedError, std::nullopt}));
        });
 }
 

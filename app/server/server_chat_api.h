@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/server/server_api_body.h"
 #include "app/server/server_outcome.h"
 #include "app/server/server_session_keeper.h"
 #include "platform/http/platform_http.h"
@@ -32,7 +33,8 @@ class ChatApi {
   ChatApi(const ChatApi&) = delete;
   ChatApi& operator=(const ChatApi&) = delete;
 
-  // No module path: the chat module (call); json: callModule; else a multipart form.
+  // No module path: the chat module (call); json: callModule; else a multipart form whose fields
+  // are "action", then params in their order (formFieldsFromJson).
   void send(const std::string& action, const Json& params, bool json,
             const std::optional<std::string>& modulePath, OutcomeCallback done);
   // A JSON module call; "_slow": true in params waits 150 s and is never sent.
@@ -40,8 +42,8 @@ class ChatApi {
                   OutcomeCallback done);
   // A chat-module call: a map whose "status" is "success" is the result, whole.
   void call(const std::string& action, const Json& params, OutcomeCallback done);
-  // Text fields first (in the map's order), then one part named fileField per file path.
-  void uploadFiles(const std::string& modulePath, const Json& fields, const std::vector<std::string>& files,
+  // Text fields first (in their order), then one part named fileField per file path.
+  void uploadFiles(const std::string& modulePath, const FormFields& fields, const std::vector<std::string>& files,
                    const std::string& fileField, OutcomeCallback done);
 
   void setReaction(const std::string& messageId, const std::string& emoji, bool add, OutcomeCallback done);

@@ -43,13 +43,15 @@ std::string hostAndPath(std::string_view url) {
 
 }  // namespace
 
-std::string describeWorkerError(const Failure& failure, std::string_view requestUrl) {
+std::string describeWorkerError(const Failure& failure) {
   const auto* http = std::get_if<HttpError>(&failure);
   if (!http) return failureDisplayText(failure);
   std::string text = kindName(http->kind);
-  if (const std::string where = hostAndPath(requestUrl); !where.empty()) text += " " + where;
+  if (const std::string where = hostAndPath(http->requestUrl); !where.empty()) text += " " + where;
   text += " — ";
-  if (!http->message.empty()) {
+  if (!http->causeText.empty()) {
+    text += http->causeText;
+  } else if (!http->message.empty()) {
     text += http->message;
   } else if (http->response) {
     text += "HTTP " + std::to_string(http->response->status);

@@ -20,8 +20,9 @@
 namespace qv::server {
 
 // The text of a failure for the log and the interface. An HTTP error reads "<kind> <host/path> —
-// <detail>" (requestUrl gives host and path when known); anything else its display text.
-std::string describeWorkerError(const Failure& failure, std::string_view requestUrl = {});
+// <detail>": the request's host and path when it carries its URL, and as detail the first present
+// of its cause's text, its message, "HTTP <status>" and the kind; anything else its display text.
+std::string describeWorkerError(const Failure& failure);
 
 class ConnectionSupervisor {
  public:

@@ -19,6 +19,7 @@
 #include "app/store/store_database.h"
 #include "app/store/store_open.h"
 #include "platform/clock/platform_clock.h"
+#include "platform/errors/platform_errors.h"
 #include "platform/worker/platform_worker.h"
 
 namespace qv::server {
@@ -27,6 +28,7 @@ namespace {
 
 // Media cache housekeeping runs at start and then once an hour.
 constexpr std::int64_t kHousekeepingIntervalMs = 3'600'000;
+constexpr const char* kWorkerTag = "worker";
 
 enum class Mode {
   serial,  // finished before the next envelope is read
@@ -183,17 +185,27 @@ class SyncWorker {
     }
     if (route->second.mode == Mode::serial) {
       serialBusy_ = true;
-      route->second.run(envelope, [this, alive, id](Outcome outcome) {
+      route->second.run(envelope, [this, alive, id, kind](Outcome outcome) {
         if (!alive.lock()) return;
-        answer(id, outcome);
+        settle(id, kind, outcome);
         serialBusy_ = false;
         pump();
       });
       return;
     }
-    route->second.run(envelope, [this, alive, id](Outcome outcome) {
-      if (alive.lock()) answer(id, outcome);
+    route->second.run(envelope, [this, alive, id, kind](Outcome outcome) {
+      if (alive.lock()) settle(id, kind, outcome);
     });
+  }
+
+  // A call gets its answer; a one-way request has nobody to tell, so its failure (a stand-in's
+  // refusal, for one) goes to the log, once.
+  void settle(std::int64_t id, const std::string& kind, const Outcome& outcome) {
+    if (id >= 0 || outcome.ok()) {
+      answer(id, outcome);
+      return;
+    }
+    log_.warn(kWorkerTag, kind + ": " + errorText(*outcome.failure));
   }
 
   const std::map<std::string, Route>& routes() {
@@ -325,15 +337,21 @@ class SyncWorker {
         });
   }
 
+  // Each step in its order; a step that throws ends the sequence there and the reply carries
+  // its failure (the command port closes all the same).
   void stopSequence(OutcomeCallback done) {
     if (housekeeping_) qv::clock().cancelTimer(housekeeping_);
     housekeeping_ = 0;
-    outbox_.dispose();
-    intents_.dispose();
-    sync_.dispose();
-    socket_->dispose();
-    downloader_.close();
-    avatars_.close();
+    const bool stopped = stopStep(done, [this] {
+      outbox_.dispose();
+      intents_.dispose();
+      sync_.dispose();
+      socket_->dispose();
+    }) && stopStep(done, [this] {
+      downloader_.close();
+      avatars_.close();
+    });
+    if (!stopped) return;
     std::weak_ptr<bool> alive = alive_;
     // Planner statistics for the next start; a failure here changes nothing.
     database_->client().execute("PRAGMA optimize", {}, [this, alive, done = std::move(done)](db::DbOutcome<db::DbChange>) {
@@ -341,12 +359,24 @@ class SyncWorker {
       // The client goes from a fresh idle callback, not from inside its own answer.
       invokeOnContext(self_.context(), [this, alive, done] {
         if (!alive.lock()) return;
-        database_.reset();
-        log_.whenWritten([alive, done] {
-          if (alive.lock()) done(Outcome::of(nullptr));
+        if (!stopStep(done, [this] { database_.reset(); })) return;
+        stopStep(done, [this, alive, done] {
+          log_.whenWritten([alive, done] {
+            if (alive.lock()) done(Outcome::of(nullptr));
+          });
         });
       });
     });
+  }
+
+  static bool stopStep(const OutcomeCallback& done, const std::function<void()>& step) {
+    try {
+      step();
+      return true;
+    } catch (...) {
+      done(Outcome::failed(StateFailure{describeCurrentException()}));
+      return false;
+    }
   }
 
   // After the reply: the command port closes and the state goes, but the reply end stays.

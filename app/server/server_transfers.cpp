@@ -131,9 +131,9 @@ void runTransferRequest(TransferContext& context, const WorkerEnvelope& envelope
   const WorkerRequest& request = envelope.request;
   if (request.is(request_kind::kUploadFiles)) {
     const Json& fields = request.fields;
-    auto formFields = fields.find("fields");
+    const auto formFields = fields.find("fields");
     context.api.uploadFiles(textField(fields, "modulePath"),
-                            formFields != fields.end() && formFields->is_object() ? *formFields : Json::object(),
+                            formFields != fields.end() ? formFieldsFromJson(*formFields) : FormFields{},
                             textList(fields, "files"), textField(fields, "fileField"), finish);
     return;
   }

@@ -58,17 +58,17 @@ WorkerRequest makeRequest(const char* kind, Json fields) {
 
 WorkerRequest apiRequest(std::string action, Json params, std::optional<std::string> modulePath, bool json) {
   Json fields = {{"action", std::move(action)},
-                 {"params", params.is_object() ? std::move(params) : Json::object()},
+                 {"params", params.is_object() || params.is_array() ? std::move(params) : Json::object()},
                  {"modulePath", modulePath ? Json(*modulePath) : Json(nullptr)},
                  {"json", json}};
   return makeRequest(request_kind::kApi, std::move(fields));
 }
 
-WorkerRequest uploadFilesRequest(std::string modulePath, Json fields, std::vector<std::string> files,
+WorkerRequest uploadFilesRequest(std::string modulePath, const FormFields& fields, std::vector<std::string> files,
                                  std::string fileField) {
   return makeRequest(request_kind::kUploadFiles,
                      {{"modulePath", std::move(modulePath)},
-                      {"fields", fields.is_object() ? std::move(fields) : Json::object()},
+                      {"fields", formFieldsToJson(fields)},
                       {"files", std::move(files)},
                       {"fileField", std::move(fileField)}});
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/core_stored_session.h"
+#include "app/server/server_api_body.h"
 #include "app/server/server_outcome.h"
 #include "platform/json/platform_json.h"
 
@@ -62,12 +63,12 @@ struct WorkerRequest {
 };
 
 WorkerRequest makeRequest(const char* kind, Json fields = Json::object());
-// An API call: action, params (a map), modulePath (none: the chat module), json (false: a
-// multipart form body).
+// An API call: action, params (a map, or for a form the list of formFieldsToJson), modulePath
+// (none: the chat module), json (false: a multipart form body).
 WorkerRequest apiRequest(std::string action, Json params, std::optional<std::string> modulePath,
                          bool json = true);
-// A multipart upload of files to a module; fields are sent first, then one part per file.
-WorkerRequest uploadFilesRequest(std::string modulePath, Json fields, std::vector<std::string> files,
+// A multipart upload of files to a module; fields are sent first, in their order, then one part per file.
+WorkerRequest uploadFilesRequest(std::string modulePath, const FormFields& fields, std::vector<std::string> files,
                                  std::string fileField);
 // A download into the account's "tmp" folder under fileName.
 WorkerRequest downloadFileRequest(std::string url, std::string fileName);

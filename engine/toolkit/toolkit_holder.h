@@ -21,6 +21,12 @@ namespace qv {
 template <class T>
 class Holder;
 
+// The message of the error for reading a root-only holder that no scope overrode, made from the
+// holder's name. The application supplies its own (translated) text; until then it is
+// "<name> phải được override".
+using NotOverriddenText = std::function<std::string(const std::string& holderName)>;
+void setNotOverriddenText(NotOverriddenText text);
+
 class HolderBase {
  public:
   enum class Kind {

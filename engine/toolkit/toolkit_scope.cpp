@@ -125,7 +125,19 @@ Batch::~Batch() {
 }
 }  // namespace detail
 
-void HolderBase::throwNotOverridden() const { throw std::logic_error(name_ + " phải được override"); }
+namespace {
+NotOverriddenText& notOverriddenText() {
+  static NotOverriddenText text;
+  return text;
+}
+}  // namespace
+
+void setNotOverriddenText(NotOverriddenText text) { notOverriddenText() = std::move(text); }
+
+void HolderBase::throwNotOverridden() const {
+  const NotOverriddenText& text = notOverriddenText();
+  throw std::logic_error(text ? text(name_) : name_ + " phải được override");
+}
 
 HolderOverride keepLocal(const HolderBase& holder) {
   // An empty maker: the scope makes the state from the holder's own definition.

@@ -3,7 +3,7 @@
 // Where a holder's state lives, seen from the scope that reads it:
 //  - a holder overridden (or kept local) in a scope lives in the nearest such scope on the way up;
 //  - otherwise a settable or root-only holder lives in the top scope (a root-only one that nobody
-//    overrode cannot be read: "<name> phải được override");
+//    overrode cannot be read: the error of setNotOverriddenText, "<name> phải được override" by default);
 //  - otherwise a derived holder lives in the deepest scope that any holder it watches lives in, so
 //    one computed from an account's override is kept per account, and one computed from root holders
 //    only is shared by every scope.

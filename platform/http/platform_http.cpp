@@ -180,6 +180,11 @@ struct HttpTransfer {
   GFile* partFile = nullptr;
   bool connected = false;
   bool finished = false;
+  // This attempt has read the answer's headers: a restart after it is a redirect or a new
+  // login, not a re-send of a request the server may already hold.
+  bool answered = false;
+  bool resent = false;  // a GET or HEAD went out again once after its connection closed
+  bool cutOff = false;  // ended because the connection closed before the answer
   std::optional<HttpErrorKind> timedOut;
   TimerId timer = 0;
   std::int64_t uploaded = 0, uploadTotal = -1, received = 0, receiveTotal = -1;
@@ -255,9 +260,16 @@ void arm(const Ref& t, HttpErrorKind kind, std::int64_t ms) {
 HttpError errorFrom(const HttpTransfer& t, const GError* e) {
   HttpError error;
   error.message = e ? e->message : "";
+  error.causeText = error.message;
   error.cause = HttpErrorCause::Socket;
+  if (t.cutOff) {
+    error.kind = HttpErrorKind::Connection;
+    error.message = error.causeText = "the connection closed before the answer";
+    return error;
+  }
   if (t.timedOut) {
     error.kind = *t.timedOut;
+    error.causeText.clear();
     std::int64_t ms = error.kind == HttpErrorKind::ConnectionTimeout ? t.connectMs
                       : error.kind == HttpErrorKind::SendTimeout     ? t.sendMs
                                                                      : t.receiveMs;
@@ -271,6 +283,7 @@ HttpError errorFrom(const HttpTransfer& t, const GError* e) {
   } else if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
     error.kind = HttpErrorKind::Cancelled;
     error.cause = HttpErrorCause::None;
+    error.causeText.clear();
   } else if (e->domain == G_TLS_ERROR) {
     error.kind = HttpErrorKind::BadCertificate;
   } else if (e->domain == G_RESOLVER_ERROR) {
@@ -290,8 +303,9 @@ HttpError errorFrom(const HttpTransfer& t, const GError* e) {
 }
 
 HttpError fileError(const std::string& what, const GError* e) {
-  return {HttpErrorKind::Unknown, HttpErrorCause::File, what + (e ? std::string(": ") + e->message : ""),
-          std::nullopt};
+  HttpError error{HttpErrorKind::Unknown, HttpErrorCause::File, what + (e ? std::string(": ") + e->message : "")};
+  if (e) error.causeText = e->message;
+  return error;
 }
 
 bool accepted(const HttpTransfer& t) {
@@ -502,6 +516,12 @@ bool sameOrigin(GUri* a, GUri* b) {
          text(g_uri_get_host(a)) == text(g_uri_get_host(b)) && g_uri_get_port(a) == g_uri_get_port(b);
 }
 
+// Only a read (GET, HEAD) may go out a second time by itself, and only once; every other
+// re-send is the caller's decision.
+bool mayResendUnanswered(const HttpTransfer& t) {
+  return !t.resent && (t.request.method == "GET" || t.request.method == "HEAD");
+}
+
 void connectSignals(HttpTransfer* raw) {
   g_signal_connect(raw->message, "network-event",
                    G_CALLBACK(+[](SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
@@ -521,9 +541,22 @@ void connectSignals(HttpTransfer* raw) {
                      }
                    }),
                    raw);
-  // A redirect to another origin must not carry this origin's credentials along.
+  g_signal_connect(raw->message, "got-headers", G_CALLBACK(+[](SoupMessage*, gpointer data) {
+                     static_cast<HttpTransfer*>(data)->answered = true;
+                   }),
+                   raw);
   g_signal_connect(raw->message, "restarted", G_CALLBACK(+[](SoupMessage* message, gpointer data) {
                      auto* raw = static_cast<HttpTransfer*>(data);
+                     if (!raw->answered && !mayResendUnanswered(*raw)) {
+                       // libsoup sends again by itself when a kept-alive connection closes
+                       // before the answer; the server may have acted on the first copy.
+                       raw->cutOff = true;
+                       g_cancellable_cancel(raw->cancellable);
+                       return;
+                     }
+                     if (!raw->answered) raw->resent = true;
+                     raw->answered = false;
+                     // A redirect to another origin must not carry this origin's credentials along.
                      if (sameOrigin(soup_message_get_uri(message), raw->origin)) return;
                      SoupMessageHeaders* headers = soup_message_get_request_headers(message);
                      for (const auto& entry : raw->request.headers.entries()) {
@@ -553,6 +586,7 @@ void finish(const Ref& t, HttpResult result) {
   t->finished = true;
   disarm(*t);
   if (t->message) g_signal_handlers_disconnect_matched(t->message, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, t.get());
+  if (result.error) result.error->requestUrl = redactUrl(t->request.url);
   HttpCallback done = std::move(t->done);
   HttpClient::Impl* owner = t->owner;
   if (!owner) return;
@@ -657,7 +691,8 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
     t->origin = uri;
     if (t->message && !t->request.followRedirects) soup_message_add_flags(t->message, SOUP_MESSAGE_NO_REDIRECT);
     // The server API is all POSTs; without this every call would open (and for HTTPS shake
-    // hands over) a new connection instead of taking a kept-alive one.
+    // hands over) a new connection instead of taking a kept-alive one. It does not let a request
+    // be sent twice: the "restarted" handler stops every re-send of an unanswered request.
     if (t->message) soup_message_add_flags(t->message, SOUP_MESSAGE_IDEMPOTENT);
   }
   if (!t->message) {

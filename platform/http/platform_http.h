@@ -3,7 +3,10 @@
 // Bodies are JSON, raw bytes or multipart forms whose files stream from disk; downloads stream
 // into "<target>.part", renamed to the target on success and removed on failure. The transport
 // keeps its own connect, send and receive timers on qv::clock(). TLS certificates are always
-// checked: an invalid certificate fails the request, it is never accepted.
+// checked: an invalid certificate fails the request, it is never accepted. Connections are kept
+// alive and reused, but a request whose kept connection closes before the answer is not sent
+// again by the client (the server may have acted on it): it fails as a connection error. Only a
+// GET or HEAD goes out once more. Re-sends belong to the callers' own retry rules.
 #pragma once
 
 #include <cstdint>
@@ -111,10 +114,20 @@ enum class HttpErrorCause {
 };
 
 struct HttpError {
+  HttpError() = default;
+  HttpError(HttpErrorKind kind, HttpErrorCause cause, std::string message = {},
+            std::optional<HttpResponse> response = std::nullopt)
+      : kind(kind), cause(cause), message(std::move(message)), response(std::move(response)) {}
+
   HttpErrorKind kind = HttpErrorKind::Unknown;
   HttpErrorCause cause = HttpErrorCause::None;
   std::string message;
   std::optional<HttpResponse> response;  // BadResponse: the answer
+  // The underlying failure's own text (the socket's, the TLS layer's, the parser's, the file's);
+  // empty when the client itself ended the request (time-outs, cancellation, a refused status).
+  std::string causeText;
+  // The request's URL, secret query values redacted; empty when the error did not come from a request.
+  std::string requestUrl;
 
   // True when no HTTP exchange took place: time-outs, connection errors, TLS failures.
   bool isNetworkFailure() const;

@@ -27,7 +27,8 @@
 //                             (default: always) and may: delayMs (answer later), status + body
 //                             (fail with them; body a JSON value or text), headers (added),
 //                             silent (never answer), truncate (send headers and half a body, then
-//                             drop the connection)
+//                             drop the connection), hangUp (read the whole request, record it,
+//                             then close the connection without an answer)
 //   GET  /__control/stats     {inFlight, maxInFlight}
 //   GET  /__control/sockets   connected and past sockets: id, namespace, query, headers, auth
 //   POST /__control/emit      {event, args: [...], to?}: to every socket, or to a socket id or a
@@ -270,6 +271,10 @@ async function handle(req, res) {
 
   const rule = ruleFor(url.pathname, record.action);
   if (rule && rule.silent) return;  // never answers; the client's time-out ends it
+  if (rule && rule.hangUp) {
+    req.socket.destroy();
+    return;
+  }
   const normal = normalAnswer(req, url, record);
   if (rule && rule.delayMs) setTimeout(() => answer(res, rule, normal), rule.delayMs);
   else answer(res, rule, normal);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/core/core_log_file.h"
+#include "app/core/core_log_read.h"
 #include "engine/toolkit/toolkit_errors.h"
 #include "platform/errors/platform_errors.h"
 #include "tests/support/loop/test_loop.h"
@@ -51,10 +52,23 @@ TEST_F(DiagnosticLogTest, EarlyErrorsWaitForTheFirstAccountAndAtMostFiftyAreKept
   log.openAccount(folder, "chat.example.vn", "42", "Lan");
   EXPECT_TRUE(log.earlyBuffer().empty());
   const std::string text = flushedUiLog();
-  EXPECT_NE(text.find(" E [platform] early 0\n"), std::string::npos);
-  EXPECT_NE(text.find(" E [platform] early 49\n"), std::string::npos);
+  EXPECT_NE(text.find(" E [platform] early 0 @ \n"), std::string::npos);
+  EXPECT_NE(text.find(" E [platform] early 49 @ \n"), std::string::npos);
   EXPECT_EQ(text.find("early 50"), std::string::npos);
   EXPECT_EQ(log.serverHost(), "chat.example.vn");
+}
+
+TEST_F(DiagnosticLogTest, ErrorLinesKeepTheirStackPartEvenWhenTheStackIsEmpty) {
+  log.record("platform", "buffered, no stack", "", false);
+  log.openAccount(folder, "h", "1", "n");
+  log.record("toolkit", "no stack", "", false);
+  log.record("toolkit", "with stack", "#0 quorvel_app/shell/a.cpp:1\n#1 quorvel_app/shell/b.cpp:2", false);
+  flushedUiLog();
+
+  std::vector<std::string> messages;
+  for (const LogEntry& entry : loadLogEntries(folder)) messages.insert(messages.begin(), entry.message);
+  EXPECT_EQ(messages, (std::vector<std::string>{"buffered, no stack @ ", "no stack @ ",
+                                                "with stack @ quorvel_app/shell/a.cpp:1 <- quorvel_app/shell/b.cpp:2"}));
 }
 
 TEST_F(DiagnosticLogTest, QuietRecordsAreWarningsAndNeverStartACrashUpload) {
@@ -121,7 +135,7 @@ TEST_F(DiagnosticLogTest, HooksRecordToolkitAndPlatformErrors) {
   EXPECT_EQ(uploads, 1);
   const std::string text = flushedUiLog();
   EXPECT_NE(text.find(" W [toolkit] image decode failed again\n"), std::string::npos);
-  EXPECT_NE(text.find(" E [toolkit] widget failed again\n"), std::string::npos);
+  EXPECT_NE(text.find(" E [toolkit] widget failed again @ \n"), std::string::npos);
 
   setToolkitErrorHook(previousToolkit);
   setPlatformErrorHook(previousPlatform);

@@ -3,6 +3,7 @@
 
 #include "app/core/core_app_state.h"
 #include "app/core/core_language.h"
+#include "app/core/core_root_scope.h"
 #include "app/core/core_translate.h"
 #include "tests/app/core_state/core_state_test_support.h"
 
@@ -66,6 +67,27 @@ TEST_F(TranslateTest, TranslatesOnlyInEnglishAndKeysMatchExactly) {
   use("en");
   EXPECT_EQ(translateText("(Không tên)"), "(No name)");
   EXPECT_EQ(englishFor("(Không tên) "), std::nullopt);  // keys match exactly
+}
+
+TEST_F(TranslateTest, RootOnlyHoldersReadOutsideTheRootFailWithATranslatedText) {
+  const Holder<int> rootOnlyProvider{"rootOnlyProvider"};
+  Scope child(rootScope());
+  const auto failure = [&](const HolderBase& holder, const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const std::logic_error& error) {
+      return std::string(error.what());
+    }
+    return "no error for " + holder.name();
+  };
+  EXPECT_EQ(failure(authStoreProvider, [&] { child.read(authStoreProvider); }),
+            "authStoreProvider phải được override");
+  use("en");
+  EXPECT_EQ(failure(authStoreProvider, [&] { child.read(authStoreProvider); }), "authStoreProvider must be overridden");
+  EXPECT_EQ(failure(rootOnlyProvider, [&] { child.read(rootOnlyProvider); }), "rootOnlyProvider must be overridden");
+
+  Scope supplied(rootScope(), {override(authStoreProvider, std::shared_ptr<AppState>())});
+  EXPECT_EQ(supplied.read(authStoreProvider), nullptr);
 }
 
 TEST_F(TranslateTest, TheTableIsSortedForLookup) {

@@ -484,7 +484,7 @@ TEST_F(ChatApiTest, UploadSendsTextFieldsThenOnePartPerFile) {
   // 401 first: the renewed re-send carries the files again, read anew from their paths.
   server.script(Json::array({rule("/api/v1/app/api-document", 401)}));
   const Outcome outcome = run([&](OutcomeCallback done) {
-    api->uploadFiles("api/v1/app/api-document", {{"action", "keeper_upload"}, {"folder", 3}}, {first, second}, "files",
+    api->uploadFiles("api/v1/app/api-document", {{"folder", 3}, {"action", "keeper_upload"}}, {first, second}, "files",
                      done);
   });
   ASSERT_TRUE(outcome.ok()) << failureDisplayText(*outcome.failure);
@@ -492,7 +492,7 @@ TEST_F(ChatApiTest, UploadSendsTextFieldsThenOnePartPerFile) {
   const auto uploads = requestsTo("/api/v1/app/api-document");
   ASSERT_EQ(uploads.size(), 2u);
   for (const Json& r : uploads) {
-    EXPECT_EQ(r["partOrder"], Json::parse(R"(["action", "folder", "id", "tokenLoginApp", "files", "files"])"));
+    EXPECT_EQ(r["partOrder"], Json::parse(R"(["folder", "action", "id", "tokenLoginApp", "files", "files"])"));
     EXPECT_EQ(fieldOf(r, "folder"), "3");
     EXPECT_EQ(fieldOf(r, "id"), "u7");
     ASSERT_EQ(r["files"].size(), 2u);

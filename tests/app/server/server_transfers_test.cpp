@@ -273,9 +273,8 @@ TEST_F(TransfersTest, AnUploadSendsTheFieldsThenOnePartPerFile) {
   const fs::path second = scratch / "other" / "anh 2.png";
   writeFile(first, std::string(3000, 'a'));
   writeFile(second, "png-bytes");
-  Json fields = Json::object();
-  fields["action"] = "upload_files";
-  fields["task_id"] = "42";
+  // Not in name order: the fields go out as the caller gave them.
+  const FormFields fields = {{"task_id", "42"}, {"action", "upload_files"}};
 
   std::optional<WorkerReply> reply =
       run(uploadFilesRequest("api/v1/app/api-task", fields, {first.string(), second.string()}, "files"));
@@ -286,11 +285,7 @@ TEST_F(TransfersTest, AnUploadSendsTheFieldsThenOnePartPerFile) {
   std::vector<Json> posts = requestsTo(server, "/api/v1/app/api-task");
   ASSERT_EQ(posts.size(), 1u);
   const Json& post = posts[0];
-  std::vector<std::string> order = post["partOrder"].get<std::vector<std::string>>();
-  ASSERT_GE(order.size(), 4u);
-  EXPECT_EQ(order[order.size() - 2], "files");
-  EXPECT_EQ(order.back(), "files");
-  for (std::size_t i = 0; i + 2 < order.size(); ++i) EXPECT_NE(order[i], "files") << i;
+  EXPECT_EQ(post["partOrder"], Json::parse(R"(["task_id", "action", "id", "tokenLoginApp", "files", "files"])"));
   ASSERT_EQ(post["files"].size(), 2u);
   EXPECT_EQ(post["files"][0]["filename"], "hop-dong.pdf");
   EXPECT_EQ(post["files"][0]["size"], 3000);
@@ -314,7 +309,7 @@ TEST_F(TransfersTest, AnUploadAnswered429FourTimesEndsAsApiFailure429) {
                               {"times", 4}}}));
 
   std::optional<WorkerReply> reply;
-  runTransferRequest(*context, WorkerEnvelope{5, uploadFilesRequest("api/v1/app/api-task", Json::object(),
+  runTransferRequest(*context, WorkerEnvelope{5, uploadFilesRequest("api/v1/app/api-task", FormFields{},
                                                                     {file.string()}, "file")},
                      [&](const WorkerReply& r) { reply = r; });
   // Each cool-down passes on the manual clock once the 429 has arrived.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,13 +192,27 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
   EXPECT_FALSE(worker.replyTo(2).isNetworkFailure);
   EXPECT_EQ(worker.replyTo(3).value, Json({{"ok", 1}}));
   EXPECT_FALSE(worker.replyTo(4).error);
-  // The one-way failure was served: it is in the log, and nowhere else.
-  EXPECT_TRUE(contains(logLines(account.appLog()), "W [api] api/v1/app/api-task · invalid: Sai dữ liệu"));
+  // The one-way failures were served: each is in the log once, and nowhere else.
+  const auto lines = logLines(account.appLog());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "W [api] api/v1/app/api-task · invalid: Sai dữ liệu"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "W [worker] rename_conversation: Chức năng này chưa có trong bản này"),
+            1);
 
   // After the stop the command port is closed: nothing more is answered.
   worker.send(5, makeRequest(request_kind::kSocketState));
   test::drainContext();
   EXPECT_FALSE(worker.hasReply(5));
+}
+
+TEST_F(WorkerLoopTest, AFormCallSendsItsFieldsInTheCallersOrder) {
+  std::optional<Outcome> result;
+  client->callForm("list_tasks", {{"zeta", "1"}, {"alpha", 2}, {"mid", "x"}},
+                   [&](Outcome outcome) { result = std::move(outcome); }, std::string(kTaskModule));
+  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
+  const Json requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["partOrder"], Json::parse(R"(["action", "zeta", "alpha", "mid", "id", "tokenLoginApp"])"));
 }
 
 TEST_F(WorkerLoopTest, ConversationTagsAndTheirIntentAreStoredTogether) {

@@ -13,6 +13,7 @@
 #include "app/server/server_api_request.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
+#include "tests/server/test_server.h"
 
 namespace qv::server {
 namespace {
@@ -189,13 +190,45 @@ TEST(WorkerFailureKinds, TheGateAndTheLogCountDifferentFailuresAsNetworkFailures
 }
 
 TEST(WorkerFailureText, HttpErrorsNameTheirKindPlaceAndFirstDetail) {
-  EXPECT_EQ(describeWorkerError(httpError(HttpErrorKind::Connection, HttpErrorCause::Socket, "refused"),
-                                "https://chat.example.vn:8443/api/v1/app/api-task?token=secret"),
-            "connectionError chat.example.vn/api/v1/app/api-task — refused");
-  EXPECT_EQ(describeWorkerError(httpError(HttpErrorKind::BadResponse, HttpErrorCause::None, "", 502)),
-            "badResponse — HTTP 502");
-  EXPECT_EQ(describeWorkerError(httpError(HttpErrorKind::Cancelled, HttpErrorCause::None)), "cancel — cancel");
-  EXPECT_EQ(describeWorkerError(StateFailure{"x"}), "Bad state: x");
+  HttpError refused = httpError(HttpErrorKind::Connection, HttpErrorCause::Socket, "could not connect");
+  refused.causeText = "Connection refused";
+  refused.requestUrl = "https://chat.example.vn:8443/api/v1/app/api-task?token=<redacted>";
+  HttpError timedOut = httpError(HttpErrorKind::ReceiveTimeout, HttpErrorCause::Socket, "receive time-out after 30 ms");
+  timedOut.requestUrl = "http://10.0.0.5/api/v1/app/api-chat";
+  struct Case {
+    Failure failure;
+    std::string text;
+  };
+  const Case cases[] = {
+      {refused, "connectionError chat.example.vn/api/v1/app/api-task — Connection refused"},
+      {timedOut, "receiveTimeout 10.0.0.5/api/v1/app/api-chat — receive time-out after 30 ms"},
+      {httpError(HttpErrorKind::BadResponse, HttpErrorCause::None, "", 502), "badResponse — HTTP 502"},
+      {httpError(HttpErrorKind::Cancelled, HttpErrorCause::None), "cancel — cancel"},
+      {StateFailure{"x"}, "Bad state: x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describeWorkerError(c.failure), c.text);
+}
+
+TEST_F(SupervisorTest, AFailedRequestIsLoggedWithItsHostPathAndCause) {
+  qv::test::TestServer server;
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "hangUp": true}])"));
+  HttpClient client;
+  HttpRequest request;
+  request.method = "POST";
+  request.url = server.url("api/v1/app/api-task?tokenLoginApp=secret");
+  request.body = HttpBody::ofJson({{"action", "list_tasks"}});
+  std::optional<HttpResult> result;
+  client.send(request, [&](HttpResult r) { result = std::move(r); });
+  ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_FALSE(result->ok());
+  const HttpError& error = *result->error;
+  ASSERT_EQ(error.kind, HttpErrorKind::Connection);
+  ASSERT_FALSE(error.causeText.empty());
+
+  supervisor.reportWorkerError(error);
+
+  EXPECT_EQ(lines(), std::vector<std::string>{"W [worker] Không tới được máy chủ: connectionError 127.0.0.1/api/v1/app/"
+                                              "api-task — " + error.causeText});
 }
 
 // handleApiRequest with an API client that holds every call until the test answers it.

@@ -80,7 +80,7 @@ class AccountMenuTest : public test::ShellWindowTest {
       ASSERT_TRUE(waitFor([&] { return pinned && state->hasPin(f.account); }));
     }
     f.appState = state;
-    f.root.set(core::authStoreProvider, state);
+    f.root.set(test::testAppStateProvider, state);
   }
 
   AccountMenu& menu(bool compact = true) {

@@ -25,6 +25,9 @@
 
 namespace qv::shell::test {
 
+// What the fixture's root supplies as the application state file; a test may replace it.
+inline const StateHolder<std::shared_ptr<core::AppState>> testAppStateProvider{"testAppStateProvider", nullptr};
+
 using server::test::kWaitGuardSeconds;
 
 // What the account actions were asked to do.
@@ -48,7 +51,7 @@ class ShellFixture {
     account.sessionId = "sess-1";
     core::AppState::load((dir.path() / "support").string(), [&](std::shared_ptr<core::AppState> s) { appState = s; });
     EXPECT_TRUE(qv::test::pumpUntil([&] { return appState != nullptr; }, nullptr, kWaitGuardSeconds));
-    root.set(core::authStoreProvider, appState);
+    root.set(testAppStateProvider, appState);
   }
   ~ShellFixture() { closeSession(); }
   ShellFixture(const ShellFixture&) = delete;
@@ -109,7 +112,8 @@ class ShellFixture {
       std::make_shared<session::ThemeModeNotifier>(ui::ThemeMode::light);
   std::shared_ptr<session::WallpaperNotifier> wallpaper =
       std::make_shared<session::WallpaperNotifier>(core::ChatBackground{});
-  Scope root{{override(session::themeModeProvider, themeMode), override(session::chatWallpaperProvider, wallpaper)}};
+  Scope root{{override(session::themeModeProvider, themeMode), override(session::chatWallpaperProvider, wallpaper),
+              overrideWith(core::authStoreProvider, [](Ref& ref) { return ref.watch(testAppStateProvider); })}};
   std::unique_ptr<session::AccountSession> session;
   std::unique_ptr<Scope> scope;
   ActionLog log;

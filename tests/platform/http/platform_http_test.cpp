@@ -183,6 +183,53 @@ TEST_F(HttpTest, CallsOneAfterAnotherShareOneConnection) {
   EXPECT_EQ(seen[2]["remotePort"], seen[0]["remotePort"]);
 }
 
+TEST_F(HttpTest, ARequestCutOffOnAKeptConnectionIsSentOnceUnlessItIsAGet) {
+  writeFile(scratch + "/note.txt", "ghi chú");
+  struct Case {
+    const char* name;
+    std::string method;
+    std::string path;
+    HttpBody body;
+    bool sentAgain;
+  };
+  const std::vector<Case> cases = {
+      {"POST with JSON", "POST", "/api/v1/app/api-task", HttpBody::ofJson({{"action", "list_tasks"}}), false},
+      {"POST with a form", "POST", "/api/v1/app/api-task",
+       HttpBody::ofParts({HttpPart::text("action", "list_tasks"), HttpPart::file("file", scratch + "/note.txt")}),
+       false},
+      {"PUT", "PUT", "/api/v1/app/api-task", HttpBody::ofJson({{"action", "list_tasks"}}), false},
+      {"DELETE", "DELETE", "/api/v1/app/api-task", {}, false},
+      {"GET", "GET", "/files/sample.txt", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A first answered call leaves a kept-alive connection for the next one to reuse.
+    ASSERT_TRUE(run(get(server.url("files/sample.txt"))).ok());
+    const Json keptPort = server.requests().back()["remotePort"];
+    server.reset();
+    server.script(Json::array({{{"path", c.path}, {"hangUp", true}, {"times", 1}}}));
+    HttpRequest request;
+    request.method = c.method;
+    request.url = server.url(c.path);
+    request.body = c.body;
+
+    HttpResult result = run(request);
+
+    Json seen = server.requests();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0]["remotePort"], keptPort) << "the connection was not reused";
+    if (c.sentAgain) {
+      EXPECT_TRUE(result.ok()) << describeHttpError(*result.error);
+      EXPECT_EQ(seen.size(), 2u);
+      continue;
+    }
+    EXPECT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->kind, HttpErrorKind::Connection) << describeHttpError(*result.error);
+    EXPECT_TRUE(result.error->isNetworkFailure());
+  }
+}
+
 TEST_F(HttpTest, ASilentRouteTimesOutAsANetworkFailure) {
   server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "silent": true}])"));
   HttpRequest request = post(server.url("api/v1/app/api-task"), HttpBody::ofJson({{"action", "x"}}));
