@@ -91,6 +91,31 @@ void boxLine(const float* in, float* out, int count, int step, int r) {
 
 double mistMargin() { return std::ceil(3 * kMistBlurSigma); }
 
+// boxLine down every column of a width x height image at once, row by row (each column adds and
+// drops the same values in the same order, so the result is the same, read in memory order).
+void boxColumns(const float* in, float* out, int width, int height, int r) {
+  const float scale = 1.0f / static_cast<float>(2 * r + 1);
+  std::vector<float> sum(static_cast<std::size_t>(width), 0.0f);
+  auto row = [&](const float* image, int y) { return image + static_cast<std::size_t>(y) * width; };
+  for (int y = 0; y <= r && y < height; ++y) {
+    const float* line = row(in, y);
+    for (int x = 0; x < width; ++x) sum[x] += line[x];
+  }
+  for (int y = 0; y < height; ++y) {
+    float* target = out + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) target[x] = sum[x] * scale;
+    const int add = y + r + 1, drop = y - r;
+    if (add < height) {
+      const float* line = row(in, add);
+      for (int x = 0; x < width; ++x) sum[x] += line[x];
+    }
+    if (drop >= 0) {
+      const float* line = row(in, drop);
+      for (int x = 0; x < width; ++x) sum[x] -= line[x];
+    }
+  }
+}
+
 // A blurred oval of w x h, its mask with a margin of three sigma each side.
 struct MistSprite {
   Cairo::RefPtr<Cairo::ImageSurface> mask;
@@ -647,7 +672,7 @@ void blurSurface(const Cairo::RefPtr<Cairo::ImageSurface>& surface, double sigma
         const std::size_t row = static_cast<std::size_t>(y) * width;
         boxLine(&a[row], &b[row], width, 1, r);
       }
-      for (int x = 0; x < width; ++x) boxLine(&b[x], &a[x], height, width, r);
+      boxColumns(b.data(), a.data(), width, height, r);
     }
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
