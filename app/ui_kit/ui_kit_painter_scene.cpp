@@ -89,15 +89,61 @@ void boxLine(const float* in, float* out, int count, int step, int r) {
   }
 }
 
+double mistMargin() { return std::ceil(3 * kMistBlurSigma); }
+
+// boxLine down every column of a width x height image at once, row by row (each column adds and
+// drops the same values in the same order, so the result is the same, read in memory order).
+void boxColumns(const float* in, float* out, int width, int height, int r) {
+  const float scale = 1.0f / static_cast<float>(2 * r + 1);
+  std::vector<float> sum(static_cast<std::size_t>(width), 0.0f);
+  auto row = [&](const float* image, int y) { return image + static_cast<std::size_t>(y) * width; };
+  for (int y = 0; y <= r && y < height; ++y) {
+    const float* line = row(in, y);
+    for (int x = 0; x < width; ++x) sum[x] += line[x];
+  }
+  for (int y = 0; y < height; ++y) {
+    float* target = out + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) target[x] = sum[x] * scale;
+    const int add = y + r + 1, drop = y - r;
+    if (add < height) {
+      const float* line = row(in, add);
+      for (int x = 0; x < width; ++x) sum[x] += line[x];
+    }
+    if (drop >= 0) {
+      const float* line = row(in, drop);
+      for (int x = 0; x < width; ++x) sum[x] -= line[x];
+    }
+  }
+}
+
 // A blurred oval of w x h, its mask with a margin of three sigma each side.
 struct MistSprite {
   Cairo::RefPtr<Cairo::ImageSurface> mask;
   double margin = 0;
+  // The mask copied once into a surface like a target that is not an image (a window's), so a
+  // frame does not upload it again.
+  Cairo::RefPtr<Cairo::Surface> onTarget;
+  int onTargetType = -1;
+
+  Cairo::RefPtr<Cairo::Surface> maskFor(const Cairo::RefPtr<Cairo::Surface>& target) {
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(target->cobj(), &sx, &sy);
+    if (target->get_type() == Cairo::SURFACE_TYPE_IMAGE || sx != 1 || sy != 1) return mask;
+    if (onTargetType != static_cast<int>(target->get_type())) {
+      onTarget = Cairo::Surface::create(target, Cairo::CONTENT_ALPHA, mask->get_width(), mask->get_height());
+      auto cr = Cairo::Context::create(onTarget);
+      cr->set_operator(Cairo::OPERATOR_SOURCE);
+      cr->set_source(mask, 0, 0);
+      cr->paint();
+      onTargetType = static_cast<int>(target->get_type());
+    }
+    return onTarget;
+  }
 };
 
 MistSprite makeMistSprite(double w, double h) {
   MistSprite sprite;
-  sprite.margin = std::ceil(3 * kMistBlurSigma);
+  sprite.margin = mistMargin();
   const int sw = static_cast<int>(std::ceil(w + 2 * sprite.margin));
   const int sh = static_cast<int>(std::ceil(h + 2 * sprite.margin));
   sprite.mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, std::max(sw, 1), std::max(sh, 1));
@@ -126,7 +172,7 @@ std::list<std::pair<MistKey, MistSprite>>& mistCache() {
   return cache;
 }
 
-const MistSprite& cachedMistSprite(const MistKey& key, double ovalW, double ovalH) {
+MistSprite& cachedMistSprite(const MistKey& key, double ovalW, double ovalH) {
   auto& cache = mistCache();
   auto found = std::find_if(cache.begin(), cache.end(), [&](const auto& entry) { return entry.first == key; });
   if (found != cache.end()) {
@@ -136,6 +182,36 @@ const MistSprite& cachedMistSprite(const MistKey& key, double ovalW, double oval
   cache.emplace_front(key, makeMistSprite(ovalW, ovalH));
   while (cache.size() > kMistCacheLimit) cache.pop_back();
   return cache.front().second;
+}
+
+// Where a mist sprite is painted: whole device pixels (the blur hides the difference, and an
+// unfiltered mask is far cheaper).
+void mistSpriteOrigin(const Cr& cr, double w, double b, double margin, const MistOval& oval, double& x, double& y) {
+  x = oval.cx - 0.7 * w / 2 - margin;
+  y = oval.cy - b / 2 - margin;
+  cr->user_to_device(x, y);
+  x = std::round(x);
+  y = std::round(y);
+  cr->device_to_user(x, y);
+}
+
+double haloRadius(double w, double h, double t, bool night) {
+  const double k = std::min(w, h) * (night ? 0.035 : 0.05);
+  return 7 * k * (1 + 0.05 * std::sin(0.6 * t));
+}
+
+struct MoonStroke {
+  double x0, x1, y, opacity;
+};
+
+std::vector<MoonStroke> moonPath(double h, double t, double cx) {
+  const double f = kHorizon * h;
+  std::vector<MoonStroke> strokes;
+  for (int n = 0; n < 14; ++n) {
+    const double half = 3 * n + 6 + 4 * std::sin(1.3 * t + n);
+    strokes.push_back({cx - half, cx + half, f + 8 + n * (h - f) / 15, 0.25 - 0.012 * n});
+  }
+  return strokes;
 }
 
 }  // namespace
@@ -196,6 +272,46 @@ std::vector<StarPlace> starPlaces(double w, double h, double t) {
   return stars;
 }
 
+std::vector<GlintPlace> glintPlaces(double w, double h, double t) {
+  const double f = kHorizon * h;
+  SeededRandom random(3);
+  std::vector<GlintPlace> glints;
+  glints.reserve(46);
+  for (int n = 0; n < 46; ++n) {
+    const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble();
+    const double length = r2 * 50 * (r1 + 0.4) + 10;
+    glints.push_back({positiveModulo(r3 * w + t * (r1 * 6 + 3), w + length) - length, f + 6 + r1 * (h - f - 6), length,
+                      (0.18 + 0.25 * r1) * (0.6 + 0.4 * std::sin(t + n))});
+  }
+  return glints;
+}
+
+std::vector<MistOval> mistOvals(int band, double w, double h, double t, bool night) {
+  const double f = kHorizon * h;
+  const double y = band == 0 ? f - 0.06 * h : f + 0.01 * h;
+  const double b = band == 0 ? 0.07 * h : 0.05 * h;
+  const double opacity = (band == 0 ? 0.5 : 0.55) * (night ? 0.25 : 1);
+  std::vector<MistOval> ovals;
+  for (int m = 0; m < 4; ++m) {
+    ovals.push_back({positiveModulo(m * w / 2.4 + t * (m + 5), 1.6 * w) - 0.3 * w, y + 0.3 * b * std::sin(2.1 * m),
+                     opacity * (0.7 + 0.3 * std::sin(0.2 * t + m))});
+  }
+  return ovals;
+}
+
+bool sceneLayerMoves(SceneLayer layer) {
+  switch (layer) {
+    case SceneLayer::sky:
+    case SceneLayer::sunDisc:
+    case SceneLayer::crescent:
+    case SceneLayer::water:
+    case SceneLayer::ridge:
+      return false;
+    default:
+      return true;
+  }
+}
+
 std::vector<std::vector<ScenePoint>> ridgeGroups(int layer, double w, double h) {
   const double f = kHorizon * h;
   const double g = std::min(w, 1.6 * h);
@@ -252,185 +368,280 @@ std::vector<SceneLayer> WallpaperScenePainter::layers(double w, double h) const 
   return out;
 }
 
-void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band, double y, double b,
-                                      double opacity) const {
-  const double t = time();
-  const double ovalW = 0.7 * w;
+std::vector<WallpaperScenePainter::Step> WallpaperScenePainter::steps(double w, double h) const {
+  std::vector<Step> out;
+  int ridges = 0, mists = 0;
+  for (SceneLayer layer : layers(w, h)) {
+    const int index = layer == SceneLayer::ridge ? ridges++ : layer == SceneLayer::mist ? mists++ : 0;
+    out.push_back({layer, index});
+  }
+  return out;
+}
+
+void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band) const {
+  const double b = band == 0 ? 0.07 * h : 0.05 * h;
   const AppColor& colour = scene_.isNight ? kNightMist : status::white;
-  const double nightFactor = scene_.isNight ? 0.25 : 1;
   MistSprite fresh;
-  const MistSprite* sprite = nullptr;
+  MistSprite* sprite = nullptr;
   if (blur_ == MistBlur::cached) {
-    sprite = &cachedMistSprite({w, h, band}, ovalW, b);
+    sprite = &cachedMistSprite({w, h, band}, 0.7 * w, b);
   } else {
-    fresh = makeMistSprite(ovalW, b);
+    fresh = makeMistSprite(0.7 * w, b);
     sprite = &fresh;
   }
-  for (int m = 0; m < 4; ++m) {
-    const double cx = positiveModulo(m * w / 2.4 + t * (m + 5), 1.6 * w) - 0.3 * w;
-    const double cy = y + 0.3 * b * std::sin(2.1 * m);
-    const double alpha = opacity * nightFactor * (0.7 + 0.3 * std::sin(0.2 * t + m));
-    // Whole device pixels: the blur hides the difference, and an unfiltered mask is far cheaper.
-    double x = cx - ovalW / 2 - sprite->margin, y0 = cy - b / 2 - sprite->margin;
-    cr->user_to_device(x, y0);
-    x = std::round(x);
-    y0 = std::round(y0);
-    cr->device_to_user(x, y0);
-    setColour(cr, colour, alpha);
-    cr->mask(sprite->mask, x, y0);
+  const auto mask = sprite->maskFor(cr->get_target());
+  for (const MistOval& oval : mistOvals(band, w, h, time(), scene_.isNight)) {
+    double x = 0, y = 0;
+    mistSpriteOrigin(cr, w, b, sprite->margin, oval, x, y);
+    setColour(cr, colour, oval.opacity);
+    cr->mask(mask, x, y);
   }
 }
 
 void WallpaperScenePainter::paint(const Cr& cr, double w, double h) const {
-  const std::vector<SceneLayer> order = layers(w, h);
-  if (order.empty()) return;
+  cr->save();
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  for (const Step& step : steps(w, h)) paintStep(cr, w, h, step);
+  cr->restore();
+}
+
+void WallpaperScenePainter::paint(const Cr& cr, int w, int h, WallpaperSceneStill& still) const {
+  const auto& runs = still.runs(*this, cr->get_target(), w, h);
+  std::size_t run = 0;
+  bool inRun = false;
+  cr->save();
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  for (const Step& step : steps(w, h)) {
+    if (!sceneLayerMoves(step.layer)) {
+      if (!inRun && run < runs.size()) {
+        cr->set_source(runs[run++], 0, 0);
+        cr->paint();
+      }
+      inRun = true;
+      continue;
+    }
+    inRun = false;
+    paintStep(cr, w, h, step);
+  }
+  cr->restore();
+}
+
+std::vector<SceneRect> WallpaperScenePainter::movingArea(double w, double h) const {
+  std::vector<SceneRect> area;
+  if (w <= 0 || h <= 0) return area;
+  const double t = time();
+  // Whole pixels around the shape, one more for antialiasing and device rounding.
+  auto add = [&](double x0, double y0, double x1, double y1) {
+    const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    area.push_back({left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top});
+  };
+  const double stroke = 0.55 + 0.1;  // half the widest stroke, rounded caps
+  for (const Step& step : steps(w, h)) {
+    switch (step.layer) {
+      case SceneLayer::stars:
+        for (const StarPlace& star : starPlaces(w, h, t)) {
+          add(star.x - star.radius, star.y - star.radius, star.x + star.radius, star.y + star.radius);
+        }
+        break;
+      case SceneLayer::sunHalo: {
+        const double radius = haloRadius(w, h, t, scene_.isNight);
+        const double cx = scene_.sunX * w, cy = scene_.sunY * h;
+        add(cx - radius, cy - radius, cx + radius, cy + radius);
+        break;
+      }
+      case SceneLayer::mist: {
+        const double b = step.index == 0 ? 0.07 * h : 0.05 * h;
+        const double margin = mistMargin();
+        const double sw = std::ceil(0.7 * w + 2 * margin), sh = std::ceil(b + 2 * margin);
+        for (const MistOval& oval : mistOvals(step.index, w, h, t, scene_.isNight)) {
+          const double x = std::round(oval.cx - 0.7 * w / 2 - margin), y = std::round(oval.cy - b / 2 - margin);
+          add(x, y, x + sw, y + sh);
+        }
+        break;
+      }
+      case SceneLayer::glints:
+        for (const GlintPlace& glint : glintPlaces(w, h, t)) {
+          add(glint.x0 - stroke, glint.y - stroke, glint.x0 + glint.length + stroke, glint.y + stroke);
+        }
+        break;
+      case SceneLayer::moonPath:
+        for (const MoonStroke& line : moonPath(h, t, scene_.sunX * w)) {
+          add(line.x0 - stroke, line.y - stroke, line.x1 + stroke, line.y + stroke);
+        }
+        break;
+      case SceneLayer::boat: {
+        const BoatPlace boat = boatPlace(w, h, t);
+        add(boat.x - 1.1 * boat.s, boat.y - 1.6 * boat.s, boat.x + 1.1 * boat.s, boat.y + 0.3 * boat.s);
+        break;
+      }
+      case SceneLayer::birds:
+        for (const BirdPlace& bird : birdPlaces(w, h, t)) {
+          const double half = 0.65 + 0.1;
+          add(bird.x - bird.span - half, std::min(bird.tipY, bird.y - 0.4 * bird.span) - half,
+              bird.x + bird.span + half, std::max(bird.tipY, bird.y) + half);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return area;
+}
+
+void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step step) const {
   const double t = time();
   const double f = kHorizon * h;
   const double s = std::min(w, h);
   const bool night = scene_.isNight;
   const double cx = scene_.sunX * w, cy = scene_.sunY * h;
   const double k = s * (night ? 0.035 : 0.05);
-  int ridge = 0;
-  int mistBand = 0;
-
-  cr->save();
-  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-  for (SceneLayer layer : order) {
-    switch (layer) {
-      case SceneLayer::sky:
-        verticalGradient(cr, 0, f + 2, scene_.skyColors.data(), 3);
-        cr->rectangle(0, 0, w, f + 2);
+  switch (step.layer) {
+    case SceneLayer::sky:
+      verticalGradient(cr, 0, f + 2, scene_.skyColors.data(), 3);
+      cr->rectangle(0, 0, w, f + 2);
+      cr->fill();
+      break;
+    case SceneLayer::stars:
+      for (const StarPlace& star : starPlaces(w, h, t)) {
+        setColour(cr, status::white, star.opacity);
+        cr->arc(star.x, star.y, star.radius, 0, 2 * M_PI);
         cr->fill();
-        break;
-      case SceneLayer::stars:
-        for (const StarPlace& star : starPlaces(w, h, t)) {
-          setColour(cr, status::white, star.opacity);
-          cr->arc(star.x, star.y, star.radius, 0, 2 * M_PI);
-          cr->fill();
-        }
-        break;
-      case SceneLayer::sunHalo: {
-        const double radius = 7 * k * (1 + 0.05 * std::sin(0.6 * t));
-        const AppColor& glow = scene_.glowColor;
-        auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
-        gradient->add_color_stop_rgba(0, glow.r, glow.g, glow.b, night ? 0.22 : 0.55);
-        gradient->add_color_stop_rgba(1, glow.r, glow.g, glow.b, 0);
-        cr->set_source(gradient);
-        cr->arc(cx, cy, radius, 0, 2 * M_PI);
-        cr->fill();
-        break;
       }
-      case SceneLayer::sunDisc:
-        setColour(cr, status::white, 0.85);
-        cr->arc(cx, cy, k, 0, 2 * M_PI);
-        cr->fill();
-        break;
-      case SceneLayer::crescent:
-        // The moon's disc minus a slightly smaller disc up and to the right.
-        cr->save();
-        cr->arc(cx, cy, k, 0, 2 * M_PI);
-        cr->clip();
-        cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
-        cr->rectangle(cx - k, cy - k, 2 * k, 2 * k);
-        cr->arc(cx + 0.5 * k, cy - 0.25 * k, 0.88 * k, 0, 2 * M_PI);
-        setColour(cr, kMoonlight, 1);
-        cr->fill();
-        cr->restore();
-        break;
-      case SceneLayer::water:
-        verticalGradient(cr, f, h, scene_.waterColors.data(), 2);
-        cr->rectangle(0, f, w, h - f);
-        cr->fill();
-        break;
-      case SceneLayer::ridge: {
-        const int i = ridge++;
-        const AppColor& c = scene_.ridgeColors[static_cast<std::size_t>(i)];
-        const auto groups = ridgeGroups(i, w, h);
-        const AppColor stops[2] = {c, c.mix(scene_.skyColors[2], 0.55)};
-        verticalGradient(cr, f - (0.07 + 0.035 * i) * h, f, stops, 2);
-        ridgePath(cr, groups);
-        cr->fill();
-        // The reflection: the same outline mirrored about the horizon, clipped to the water.
-        cr->save();
-        cr->rectangle(0, f, w, h - f);
-        cr->clip();
-        cr->translate(0, 2 * f);
-        cr->scale(1, -1);
-        ridgePath(cr, groups);
-        setColour(cr, c, 0.18 + 0.04 * i);
-        cr->fill();
-        cr->restore();
-        break;
-      }
-      case SceneLayer::mist:
-        if (mistBand++ == 0) {
-          paintMist(cr, w, h, 0, f - 0.06 * h, 0.07 * h, 0.5);
-        } else {
-          paintMist(cr, w, h, 1, f + 0.01 * h, 0.05 * h, 0.55);
-        }
-        break;
-      case SceneLayer::glints: {
-        SeededRandom random(3);
-        const AppColor& colour = night ? kNightGlint : status::white;
-        cr->set_line_width(1.1);
-        for (int n = 0; n < 46; ++n) {
-          const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble();
-          const double length = r2 * 50 * (r1 + 0.4) + 10;
-          const double y = f + 6 + r1 * (h - f - 6);
-          const double x0 = positiveModulo(r3 * w + t * (r1 * 6 + 3), w + length) - length;
-          setColour(cr, colour, (0.18 + 0.25 * r1) * (0.6 + 0.4 * std::sin(t + n)));
-          cr->move_to(x0, y);
-          cr->line_to(x0 + length, y);
-          cr->stroke();
-        }
-        break;
-      }
-      case SceneLayer::moonPath:
-        cr->set_line_width(1.1);
-        for (int n = 0; n < 14; ++n) {
-          const double half = 3 * n + 6 + 4 * std::sin(1.3 * t + n);
-          const double y = f + 8 + n * (h - f) / 15;
-          setColour(cr, kMoonlight, 0.25 - 0.012 * n);
-          cr->move_to(cx - half, y);
-          cr->line_to(cx + half, y);
-          cr->stroke();
-        }
-        break;
-      case SceneLayer::boat: {
-        const BoatPlace boat = boatPlace(w, h, t);
-        const double x = boat.x, y = boat.y, u = boat.s;
-        cr->move_to(x - 1.1 * u, y);
-        cr->line_to(x + 1.1 * u, y);
-        cr->line_to(x + 0.8 * u, y + 0.3 * u);
-        cr->line_to(x - 0.8 * u, y + 0.3 * u);
-        cr->close_path();
-        setColour(cr, night ? kNightHull : kDayHull, 0.7);
-        cr->fill();
-        double px = x - 0.1 * u, py = y - 0.05 * u;
-        cr->move_to(px, py);
-        py = y - 1.6 * u;
-        cr->line_to(px, py);
-        quadTo(cr, px, py, x + 0.9 * u, y - 0.9 * u, x + 0.8 * u, y - 0.1 * u);
-        cr->close_path();
-        setColour(cr, night ? kNightSail : kDaySail, 0.6);
-        cr->fill();
-        break;
-      }
-      case SceneLayer::birds:
-        cr->set_line_width(1.3);
-        setColour(cr, kBird, 0.55);
-        for (const BirdPlace& bird : birdPlaces(w, h, t)) {
-          const double b = bird.span;
-          double px = bird.x - b, py = bird.tipY;
-          cr->move_to(px, py);
-          quadTo(cr, px, py, bird.x - 0.4 * b, bird.y - 0.4 * b, bird.x, bird.y);
-          quadTo(cr, px, py, bird.x + 0.4 * b, bird.y - 0.4 * b, bird.x + b, bird.tipY);
-          cr->stroke();
-        }
-        break;
+      break;
+    case SceneLayer::sunHalo: {
+      const double radius = haloRadius(w, h, t, scene_.isNight);
+      const AppColor& glow = scene_.glowColor;
+      auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
+      gradient->add_color_stop_rgba(0, glow.r, glow.g, glow.b, night ? 0.22 : 0.55);
+      gradient->add_color_stop_rgba(1, glow.r, glow.g, glow.b, 0);
+      cr->set_source(gradient);
+      cr->arc(cx, cy, radius, 0, 2 * M_PI);
+      cr->fill();
+      break;
     }
+    case SceneLayer::sunDisc:
+      setColour(cr, status::white, 0.85);
+      cr->arc(cx, cy, k, 0, 2 * M_PI);
+      cr->fill();
+      break;
+    case SceneLayer::crescent:
+      // The moon's disc minus a slightly smaller disc up and to the right.
+      cr->save();
+      cr->arc(cx, cy, k, 0, 2 * M_PI);
+      cr->clip();
+      cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
+      cr->rectangle(cx - k, cy - k, 2 * k, 2 * k);
+      cr->arc(cx + 0.5 * k, cy - 0.25 * k, 0.88 * k, 0, 2 * M_PI);
+      setColour(cr, kMoonlight, 1);
+      cr->fill();
+      cr->restore();
+      break;
+    case SceneLayer::water:
+      verticalGradient(cr, f, h, scene_.waterColors.data(), 2);
+      cr->rectangle(0, f, w, h - f);
+      cr->fill();
+      break;
+    case SceneLayer::ridge: {
+      const int i = step.index;
+      const AppColor& c = scene_.ridgeColors[static_cast<std::size_t>(i)];
+      const auto groups = ridgeGroups(i, w, h);
+      const AppColor stops[2] = {c, c.mix(scene_.skyColors[2], 0.55)};
+      verticalGradient(cr, f - (0.07 + 0.035 * i) * h, f, stops, 2);
+      ridgePath(cr, groups);
+      cr->fill();
+      // The reflection: the same outline mirrored about the horizon, clipped to the water.
+      cr->save();
+      cr->rectangle(0, f, w, h - f);
+      cr->clip();
+      cr->translate(0, 2 * f);
+      cr->scale(1, -1);
+      ridgePath(cr, groups);
+      setColour(cr, c, 0.18 + 0.04 * i);
+      cr->fill();
+      cr->restore();
+      break;
+    }
+    case SceneLayer::mist:
+      paintMist(cr, w, h, step.index);
+      break;
+    case SceneLayer::glints: {
+      const AppColor& colour = night ? kNightGlint : status::white;
+      cr->set_line_width(1.1);
+      for (const GlintPlace& glint : glintPlaces(w, h, t)) {
+        setColour(cr, colour, glint.opacity);
+        cr->move_to(glint.x0, glint.y);
+        cr->line_to(glint.x0 + glint.length, glint.y);
+        cr->stroke();
+      }
+      break;
+    }
+    case SceneLayer::moonPath: {
+      cr->set_line_width(1.1);
+      for (const MoonStroke& line : moonPath(h, t, cx)) {
+        setColour(cr, kMoonlight, line.opacity);
+        cr->move_to(line.x0, line.y);
+        cr->line_to(line.x1, line.y);
+        cr->stroke();
+      }
+      break;
+    }
+    case SceneLayer::boat: {
+      const BoatPlace boat = boatPlace(w, h, t);
+      const double x = boat.x, y = boat.y, u = boat.s;
+      cr->move_to(x - 1.1 * u, y);
+      cr->line_to(x + 1.1 * u, y);
+      cr->line_to(x + 0.8 * u, y + 0.3 * u);
+      cr->line_to(x - 0.8 * u, y + 0.3 * u);
+      cr->close_path();
+      setColour(cr, night ? kNightHull : kDayHull, 0.7);
+      cr->fill();
+      double px = x - 0.1 * u, py = y - 0.05 * u;
+      cr->move_to(px, py);
+      py = y - 1.6 * u;
+      cr->line_to(px, py);
+      quadTo(cr, px, py, x + 0.9 * u, y - 0.9 * u, x + 0.8 * u, y - 0.1 * u);
+      cr->close_path();
+      setColour(cr, night ? kNightSail : kDaySail, 0.6);
+      cr->fill();
+      break;
+    }
+    case SceneLayer::birds:
+      cr->set_line_width(1.3);
+      setColour(cr, kBird, 0.55);
+      for (const BirdPlace& bird : birdPlaces(w, h, t)) {
+        const double b = bird.span;
+        double px = bird.x - b, py = bird.tipY;
+        cr->move_to(px, py);
+        quadTo(cr, px, py, bird.x - 0.4 * b, bird.y - 0.4 * b, bird.x, bird.y);
+        quadTo(cr, px, py, bird.x + 0.4 * b, bird.y - 0.4 * b, bird.x + b, bird.tipY);
+        cr->stroke();
+      }
+      break;
   }
-  cr->restore();
+}
+
+const std::vector<Cairo::RefPtr<Cairo::Surface>>& WallpaperSceneStill::runs(const WallpaperScenePainter& painter,
+                                                                            const Cairo::RefPtr<Cairo::Surface>& target,
+                                                                            int w, int h) {
+  const Key key{w, h, painter.scene(), static_cast<int>(target->get_type())};
+  if (key == key_ && !runs_.empty()) return runs_;
+  key_ = key;
+  runs_.clear();
+  ++paints_;
+  Cr run;
+  for (const auto& step : painter.steps(w, h)) {
+    if (sceneLayerMoves(step.layer)) {
+      run.clear();
+      continue;
+    }
+    if (!run) {
+      runs_.push_back(Cairo::Surface::create(target, Cairo::CONTENT_COLOR_ALPHA, w, h));
+      run = Cairo::Context::create(runs_.back());
+      run->set_line_cap(Cairo::LINE_CAP_ROUND);
+    }
+    painter.paintStep(run, w, h, step);
+  }
+  return runs_;
 }
 
 void WallpaperScenePainter::clearMistCache() { mistCache().clear(); }
@@ -461,7 +672,7 @@ void blurSurface(const Cairo::RefPtr<Cairo::ImageSurface>& surface, double sigma
         const std::size_t row = static_cast<std::size_t>(y) * width;
         boxLine(&a[row], &b[row], width, 1, r);
       }
-      for (int x = 0; x < width; ++x) boxLine(&b[x], &a[x], height, width, r);
+      boxColumns(b.data(), a.data(), width, height, r);
     }
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {

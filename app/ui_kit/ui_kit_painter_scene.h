@@ -68,6 +68,17 @@ struct StarPlace {
 };
 std::vector<StarPlace> starPlaces(double w, double h, double t);
 
+struct GlintPlace {
+  double x0, y, length, opacity;  // a stroke from (x0, y) to (x0 + length, y)
+};
+std::vector<GlintPlace> glintPlaces(double w, double h, double t);
+
+struct MistOval {
+  double cx, cy, opacity;
+};
+// The four ovals of mist band 0 (behind the near ridges) or 1 (over them).
+std::vector<MistOval> mistOvals(int band, double w, double h, double t, bool night);
+
 // A point of a ridge outline; the groups of one layer, each a closed list of points.
 struct ScenePoint {
   double x, y;
@@ -76,6 +87,16 @@ std::vector<std::vector<ScenePoint>> ridgeGroups(int layer, double w, double h);
 
 // The layers a paint draws, in order.
 enum class SceneLayer { sky, stars, sunHalo, sunDisc, crescent, water, ridge, mist, glints, moonPath, boat, birds };
+// Whether a layer changes with the time; the others look the same on every frame of a size.
+bool sceneLayerMoves(SceneLayer layer);
+
+// A rectangle of whole canvas pixels.
+struct SceneRect {
+  int x, y, width, height;
+  bool operator==(const SceneRect&) const = default;
+};
+
+class WallpaperSceneStill;
 
 // How the mist's blur is made: from a blurred oval kept per size and band (what screens use), or
 // blurred anew on every paint (the reference of the benchmark).
@@ -93,7 +114,13 @@ class WallpaperScenePainter {
 
   // The layers paint() draws for a canvas of w x h; none when either side is 0 or less.
   std::vector<SceneLayer> layers(double w, double h) const;
+  // Paints every layer.
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) const;
+  // The same picture, its still layers copied from still, where they are painted once per size.
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, int w, int h, WallpaperSceneStill& still) const;
+  // Where the moving layers draw at this painter's time (whole pixels, outside the canvas
+  // included): beyond the areas of two times, their frames are the same.
+  std::vector<SceneRect> movingArea(double w, double h) const;
   // A different scene repaints; a new animation value repaints through the ticking area instead.
   bool shouldRepaint(const WallpaperScenePainter& old) const { return !(scene_ == old.scene_); }
 
@@ -102,12 +129,41 @@ class WallpaperScenePainter {
   static std::size_t mistCacheSize();
 
  private:
-  void paintMist(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, int band, double y, double bandHeight,
-                 double opacity) const;
+  struct Step {
+    SceneLayer layer;
+    int index;  // among the layers of its kind: ridge 0 .. 3, mist band 0 .. 1
+  };
+  std::vector<Step> steps(double w, double h) const;
+  void paintStep(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, Step step) const;
+  void paintMist(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, int band) const;
+
+  friend class WallpaperSceneStill;
 
   WallpaperScene scene_;
   std::optional<double> animation_;
   MistBlur blur_;
+};
+
+// The still layers of a scene, each run of them between two moving layers painted once into a
+// surface like the target and kept while the size, the scene and the kind of target stay.
+class WallpaperSceneStill {
+ public:
+  // The runs, in paint order, for painter at w x h drawing on target.
+  const std::vector<Cairo::RefPtr<Cairo::Surface>>& runs(const WallpaperScenePainter& painter,
+                                                         const Cairo::RefPtr<Cairo::Surface>& target, int w, int h);
+  // How many times runs were painted (a new size, scene or target kind).
+  int paints() const { return paints_; }
+
+ private:
+  struct Key {
+    int w = 0, h = 0;
+    WallpaperScene scene;
+    int targetType = -1;
+    bool operator==(const Key&) const = default;
+  };
+  Key key_;
+  std::vector<Cairo::RefPtr<Cairo::Surface>> runs_;
+  int paints_ = 0;
 };
 
 // Blurs an A8 or ARGB32 image surface in place with three box passes each way, close to a normal

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 
@@ -34,16 +35,30 @@ WallpaperScene makeScene(std::array<const char*, 3> sky, std::array<const char*,
 }
 
 // One preset's scene with its veil, painted over the whole area. It reads the animation, the dim
-// and the theme from its backdrop at each paint, so only a new preset makes a new one.
+// and the theme from its backdrop at each paint, so only a new preset makes a new one. Its still
+// layers are painted once per size; a step of the clock repaints only where things move.
 class SceneArea : public Gtk::DrawingArea {
  public:
   SceneArea(const WallpaperBackdrop& owner, ChatWallpaper preset, WallpaperScene scene)
       : owner_(owner), preset_(preset), scene_(std::move(scene)) {}
 
+  // The clock stepped: repaints where the moving layers are drawn now and where they will be.
+  void advance() {
+    const int w = get_allocated_width(), h = get_allocated_height();
+    auto region = Cairo::Region::create();
+    for (const auto& time : {painted_, owner_.animationValue()}) {
+      for (const SceneRect& r : WallpaperScenePainter(scene_, time).movingArea(w, h)) {
+        region->do_union(Cairo::RectangleInt{r.x, r.y, r.width, r.height});
+      }
+    }
+    gtk_widget_queue_draw_region(GTK_WIDGET(gobj()), region->cobj());
+  }
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    WallpaperScenePainter(scene_, owner_.animationValue()).paint(cr, w, h);
+    const int w = get_allocated_width(), h = get_allocated_height();
+    painted_ = owner_.animationValue();
+    WallpaperScenePainter(scene_, painted_).paint(cr, w, h, still_);
     if (auto veil = sceneVeil(preset_, owner_.dim(), owner_.dark()); veil && w > 0 && h > 0) {
       setSource(cr, *veil);
       cr->paint();
@@ -55,6 +70,8 @@ class SceneArea : public Gtk::DrawingArea {
   const WallpaperBackdrop& owner_;
   ChatWallpaper preset_;
   WallpaperScene scene_;
+  WallpaperSceneStill still_;
+  std::optional<double> painted_;  // the time on screen
 };
 
 }  // namespace
@@ -129,6 +146,44 @@ double chatSceneDim(double dim, bool dark) { return dark ? std::clamp(dim + 0.25
 
 WallpaperClock::WallpaperClock(Gtk::Widget& owner, std::function<void()> onTick)
     : owner_(owner), onTick_(std::move(onTick)), startMicros_(qv::clock().monotonicMicros()) {
+  mapped_ = owner_.signal_map().connect([this] { watchWindow(); });
+  unmapped_ = owner_.signal_unmap().connect([this] { watchWindow(); });
+  watchWindow();
+}
+
+WallpaperClock::~WallpaperClock() {
+  mapped_.disconnect();
+  unmapped_.disconnect();
+  windowState_.disconnect();
+  setTicking(false);
+}
+
+void WallpaperClock::watchWindow() {
+  windowState_.disconnect();
+  auto* window = dynamic_cast<Gtk::Window*>(owner_.get_toplevel());
+  if (owner_.get_mapped() && window) {
+    windowState_ = window->signal_window_state_event().connect([this](GdkEventWindowState*) {
+      updateTicking();
+      return false;
+    });
+  }
+  updateTicking();
+}
+
+void WallpaperClock::updateTicking() {
+  const Gtk::Widget* top = owner_.get_toplevel();
+  const auto gdkWindow = top ? top->get_window() : Glib::RefPtr<const Gdk::Window>();
+  const bool minimised = gdkWindow && (gdkWindow->get_state() & Gdk::WINDOW_STATE_ICONIFIED);
+  setTicking(owner_.get_mapped() && !minimised);
+}
+
+void WallpaperClock::setTicking(bool on) {
+  if (on == (tickId_ != 0)) return;
+  if (!on) {
+    gtk_widget_remove_tick_callback(owner_.gobj(), tickId_);
+    tickId_ = 0;
+    return;
+  }
   // GTK drops the callback itself when the widget is destroyed first; the notify tells us so.
   tickId_ = gtk_widget_add_tick_callback(
       owner_.gobj(),
@@ -137,10 +192,6 @@ WallpaperClock::WallpaperClock(Gtk::Widget& owner, std::function<void()> onTick)
         return G_SOURCE_CONTINUE;
       },
       this, [](gpointer data) { static_cast<WallpaperClock*>(data)->tickId_ = 0; });
-}
-
-WallpaperClock::~WallpaperClock() {
-  if (tickId_) gtk_widget_remove_tick_callback(owner_.gobj(), tickId_);
 }
 
 void WallpaperClock::step() {
@@ -193,7 +244,11 @@ std::optional<double> WallpaperBackdrop::animationValue() const {
 }
 
 void WallpaperBackdrop::startClock() {
-  clock_ = std::make_unique<WallpaperClock>(*this, [this] { repaintScenes(); });
+  clock_ = std::make_unique<WallpaperClock>(*this, [this] {
+    for (Gtk::Widget* child : fade_->get_children()) {
+      if (auto* scene = dynamic_cast<SceneArea*>(child)) scene->advance();
+    }
+  });
 }
 
 void WallpaperBackdrop::showPreset() {

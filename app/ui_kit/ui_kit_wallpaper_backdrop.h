@@ -42,7 +42,9 @@ std::optional<AppColor> sceneVeil(core::ChatWallpaper preset, double dim, bool d
 double chatSceneDim(double dim, bool dark);
 
 // The repeating animation clock: 0 to 1 over 120 s and again from 0, stepped on the owner's frame
-// clock (a tick callback) with the time taken from qv::clock(). Removed with the object.
+// clock (a tick callback) with the time taken from qv::clock(). It ticks only while the owner is
+// mapped and its window is not minimised, so a hidden screen costs nothing; the time runs on.
+// Removed with the object.
 class WallpaperClock {
  public:
   // onTick runs after each step, to repaint.
@@ -55,13 +57,20 @@ class WallpaperClock {
   double value() const { return value_; }
   // Reads the clock now (the tick callback does this each frame).
   void step();
+  // Whether the frame clock steps it now.
+  bool ticking() const { return tickId_ != 0; }
 
  private:
+  void watchWindow();
+  void updateTicking();
+  void setTicking(bool on);
+
   Gtk::Widget& owner_;
   std::function<void()> onTick_;
   std::int64_t startMicros_;
   double value_ = 0;
   unsigned tickId_ = 0;
+  sigc::connection mapped_, unmapped_, windowState_;
 };
 
 class WallpaperBackdrop : public Gtk::Bin {
@@ -81,6 +90,8 @@ class WallpaperBackdrop : public Gtk::Bin {
   bool dark() const;
   // The clock's value, or none without a clock.
   std::optional<double> animationValue() const;
+  // The clock, or none without animation.
+  const WallpaperClock* animationClock() const { return clock_.get(); }
   // The veil drawn now over the scene.
   std::optional<AppColor> veil() const { return sceneVeil(preset_, dim_, dark()); }
   // The cross-fade holding one child per preset shown ("none" for the empty box).

@@ -118,6 +118,61 @@ TEST(WallpaperSceneTest, KeptMistDrawsWhatAFreshBlurDraws) {
   }
 }
 
+// The largest difference of one channel between two canvases of the same size.
+int largestDifference(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+  a->flush();
+  b->flush();
+  int largest = 0;
+  for (int y = 0; y < a->get_height(); ++y) {
+    const unsigned char* p = a->get_data() + y * a->get_stride();
+    const unsigned char* q = b->get_data() + y * b->get_stride();
+    for (int x = 0; x < a->get_width() * 4; ++x) largest = std::max(largest, std::abs(p[x] - q[x]));
+  }
+  return largest;
+}
+
+// Frames as a screen paints them: the still layers kept, and from one time to the next only the
+// moving area of both times repainted over the frame before. Each is the whole frame painted with
+// the kept layers (a clip may round a channel by one; a part left behind would differ by far
+// more), and shows what painting every layer at its time shows: keeping a run of still layers in
+// its own surface rounds a channel by at most two where shapes overlap.
+TEST(WallpaperSceneTest, KeptStillLayersAndMovingAreasPaintTheWholeFrame) {
+  constexpr int kW = 660, kH = 420;
+  for (ChatWallpaper preset : {ChatWallpaper::suong, ChatWallpaper::lua, ChatWallpaper::sen, ChatWallpaper::dem}) {
+    SCOPED_TRACE(std::string(core::enumName(preset)));
+    const WallpaperScene scene = *wallpaperScene(preset);
+    WallpaperSceneStill still;
+    auto screen = canvas(kW, kH);
+    auto cr = Cairo::Context::create(screen);
+    std::optional<double> shown;
+    // Neighbouring frames, a jump across the loop, and the still scene.
+    for (std::optional<double> value : std::vector<std::optional<double>>{
+             0.0, 1.0 / 7200, 2.0 / 7200, 0.2, 0.2 + 1.0 / 7200, 0.77, 0.9999, std::nullopt}) {
+      const WallpaperScenePainter painter(scene, value);
+      cr->save();
+      if (value && shown) {
+        for (const auto& time : {shown, value}) {
+          for (const SceneRect& r : WallpaperScenePainter(scene, time).movingArea(kW, kH)) {
+            cr->rectangle(r.x, r.y, r.width, r.height);
+          }
+        }
+        cr->clip();
+      }
+      cr->set_operator(Cairo::OPERATOR_CLEAR);
+      cr->paint();
+      cr->set_operator(Cairo::OPERATOR_OVER);
+      painter.paint(cr, kW, kH, still);
+      cr->restore();
+      shown = value;
+      auto kept = canvas(kW, kH);
+      painter.paint(Cairo::Context::create(kept), kW, kH, still);
+      EXPECT_LE(largestDifference(screen, kept), 1) << (value ? *value : -1);
+      EXPECT_LE(largestDifference(kept, renderScene(preset, value, kW, kH)), 2) << (value ? *value : -1);
+    }
+    EXPECT_EQ(still.paints(), 1);  // one size, one scene: the still layers painted once
+  }
+}
+
 TEST(WallpaperSceneTest, MistIsBlurredOncePerSizeAndBand) {
   WallpaperScenePainter::clearMistCache();
   renderScene(ChatWallpaper::lua, 0.1, 320, 200);

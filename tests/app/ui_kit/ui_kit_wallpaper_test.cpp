@@ -9,6 +9,7 @@
 #include <gtkmm/widget.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -18,6 +19,9 @@
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/support/ui/ui_test_support.h"
+
+// Xlib after the gtkmm headers: its macros clash with theirs.
+#include <gdk/gdkx.h>
 
 namespace qv::ui {
 namespace {
@@ -181,6 +185,52 @@ TEST_F(WallpaperViewTest, AnimationClockRunsOnFramesAndRestartsWhenTurnedOnAgain
   clock_.advance(6'000);
   frame(*backdrop);
   EXPECT_NEAR(*backdrop->animationValue(), 0.05, 1e-12);
+}
+
+// What a window manager does to a minimised window: unmaps it behind the toolkit's back.
+void minimiseAsAWindowManagerDoes(Gtk::Window& window, bool minimised) {
+  GdkWindow* gdkWindow = window.get_window()->gobj();
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  if (minimised) {
+    XUnmapWindow(display, GDK_WINDOW_XID(gdkWindow));
+  } else {
+    XMapWindow(display, GDK_WINDOW_XID(gdkWindow));
+  }
+  XFlush(display);
+  ASSERT_TRUE(test::waitUntil([&] {
+    return static_cast<bool>(gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_ICONIFIED) == minimised;
+  }));
+}
+
+TEST_F(WallpaperViewTest, AnimationClockStopsWhileTheWindowIsHiddenOrMinimised) {
+  auto* backdrop = Gtk::make_managed<WallpaperBackdrop>(ChatWallpaper::dem, true, 0);
+  show(*backdrop);
+  const WallpaperClock& clock = *backdrop->animationClock();
+  EXPECT_TRUE(clock.ticking());
+
+  // Hidden, then minimised: no tick steps the clock while time goes on, and shown again it
+  // carries on at the time it is then.
+  using Stop = std::function<void(bool)>;
+  const std::vector<std::pair<std::string, Stop>> stops{
+      {"hidden", [&](bool stop) { stop ? window().hide() : window().show(); }},
+      {"minimised", [&](bool stop) { minimiseAsAWindowManagerDoes(window(), stop); }},
+  };
+  for (const auto& [name, stop] : stops) {
+    SCOPED_TRACE(name);
+    clock_.advance(1'000);
+    frame(*backdrop);
+    const double before = *backdrop->animationValue();
+    stop(true);
+    EXPECT_FALSE(clock.ticking());
+    clock_.advance(12'000);
+    while (g_main_context_iteration(nullptr, false)) {
+    }
+    EXPECT_DOUBLE_EQ(*backdrop->animationValue(), before);
+    stop(false);
+    EXPECT_TRUE(clock.ticking());
+    frame(*backdrop);
+    EXPECT_NEAR(*backdrop->animationValue(), before + 0.1, 1e-12);
+  }
 }
 
 TEST_F(WallpaperViewTest, VeilFollowsTheThemeAtTheWidgetUnlessGiven) {
