@@ -8,6 +8,7 @@
 #include <quorvel/engine.h>
 
 #include "plugin_registrant.h"
+#include "portal_guard.h"
 
 struct _MyApplication {
   GtkApplication parent_instance;
@@ -19,6 +20,7 @@ G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 // Shows the window once the application has drawn its first frame, so it never opens empty.
 static void first_frame_cb(MyApplication* self, QvView* view) {
   (void)self;
+  qv_startup_trace("host: first frame, showing the window");
   gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
 }
 
@@ -47,6 +49,7 @@ static void set_window_icon(GtkWindow* window, const gchar* exe_path) {
 
 static void my_application_activate(GApplication* application) {
   MyApplication* self = MY_APPLICATION(application);
+  qv_startup_trace("host: activate");
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
 
   if (use_header_bar(window)) {
@@ -76,8 +79,10 @@ static void my_application_activate(GApplication* application) {
 
   g_signal_connect_swapped(view, "first-frame", G_CALLBACK(first_frame_cb), self);
   gtk_widget_realize(GTK_WIDGET(view));
+  qv_startup_trace("host: window and view made");
 
   fl_register_plugins(QV_PLUGIN_REGISTRY(view));
+  qv_startup_trace("host: plug-ins registered");
 
   gtk_widget_grab_focus(GTK_WIDGET(view));
 }
@@ -89,7 +94,13 @@ static gboolean my_application_local_command_line(GApplication* application, gch
   self->entrypoint_arguments = g_strdupv(*arguments + 1);
 
   g_autoptr(GError) error = NULL;
-  if (!g_application_register(application, NULL, &error)) {
+  qv_startup_trace("host: registering");
+  GDBusConnection* bus = NULL;
+  const guint guard = portal_guard_install(&bus);
+  const gboolean registered = g_application_register(application, NULL, &error);
+  portal_guard_remove(bus, guard);
+  qv_startup_trace("host: registered");
+  if (!registered) {
     g_warning("Failed to register: %s", error->message);
     *exit_status = 1;
     return TRUE;
@@ -101,7 +112,12 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 }
 
 static void my_application_startup(GApplication* application) {
+  qv_startup_trace("host: startup");
+  // The application library links while GTK starts and the window is built. Not earlier: the
+  // connection to the session bus loads GIO's modules, which would wait for the linker's lock.
+  qv_project_preload_app_library();
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  qv_startup_trace("host: toolkit started");
 }
 
 static void my_application_shutdown(GApplication* application) {

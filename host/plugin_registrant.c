@@ -1,12 +1,9 @@
 #include "plugin_registrant.h"
 
-#include "audio_player/audio_player_plugin.h"
 #include "clipboard/clipboard_plugin.h"
 #include "database_libs/database_libs_plugin.h"
 #include "file_chooser/file_chooser_plugin.h"
 #include "file_drop/file_drop_plugin.h"
-#include "media_engine/media_engine_plugin.h"
-#include "room_client/room_client_plugin.h"
 #include "screen_geometry/screen_geometry_plugin.h"
 #include "secure_storage/secure_storage_plugin.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -14,29 +11,51 @@
 
 typedef void (*RegisterFunction)(QvPluginRegistrar* registrar);
 
+// The plug-ins the first screen never calls are not linked: each opens on its channel's first call.
+typedef struct {
+  const char* channel;
+  const char* library;
+  const char* register_symbol;
+} LazyPlugin;
+
 void fl_register_plugins(QvPluginRegistry* registry) {
+  static const LazyPlugin audio = {"quorvel/audio", "libquorvel_plugin_audio_player.so",
+                                   "qv_audio_player_plugin_register_with_registrar"};
+  static const LazyPlugin media = {"quorvel/media_engine", "libquorvel_plugin_media_engine.so",
+                                   "qv_media_engine_plugin_register_with_registrar"};
+  static const LazyPlugin room = {"quorvel/room_client", "libquorvel_plugin_room_client.so",
+                                  "qv_room_client_plugin_register_with_registrar"};
   static const struct {
     const char* name;
-    RegisterFunction register_with_registrar;
+    RegisterFunction register_with_registrar;  // NULL for a plug-in opened later
+    const LazyPlugin* lazy;
   } plugins[] = {
-      {"AudioPlayerPlugin", qv_audio_player_plugin_register_with_registrar},
-      {"FileDropPlugin", qv_file_drop_plugin_register_with_registrar},
-      {"FileChooserPlugin", qv_file_chooser_plugin_register_with_registrar},
-      {"SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar},
-      {"MediaEnginePlugin", qv_media_engine_plugin_register_with_registrar},
-      {"RoomClientPlugin", qv_room_client_plugin_register_with_registrar},
-      {"ClipboardPlugin", qv_clipboard_plugin_register_with_registrar},
-      {"ScreenGeometryPlugin", qv_screen_geometry_plugin_register_with_registrar},
-      {"DatabaseLibsPlugin", qv_database_libs_plugin_register_with_registrar},
-      {"UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar},
-      {"WindowManagerPlugin", qv_window_manager_plugin_register_with_registrar},
+      {"AudioPlayerPlugin", NULL, &audio},
+      {"FileDropPlugin", qv_file_drop_plugin_register_with_registrar, NULL},
+      {"FileChooserPlugin", qv_file_chooser_plugin_register_with_registrar, NULL},
+      {"SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar, NULL},
+      {"MediaEnginePlugin", NULL, &media},
+      {"RoomClientPlugin", NULL, &room},
+      {"ClipboardPlugin", qv_clipboard_plugin_register_with_registrar, NULL},
+      {"ScreenGeometryPlugin", qv_screen_geometry_plugin_register_with_registrar, NULL},
+      {"DatabaseLibsPlugin", qv_database_libs_plugin_register_with_registrar, NULL},
+      {"UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar, NULL},
+      {"WindowManagerPlugin", qv_window_manager_plugin_register_with_registrar, NULL},
   };
   enum { COUNT = sizeof(plugins) / sizeof(plugins[0]) };
-  QvPluginRegistrar* registrars[COUNT];
+  QvPluginRegistrar* registrars[COUNT] = {NULL};
   for (int i = 0; i < COUNT; i++) {
+    if (plugins[i].lazy != NULL) {
+      const LazyPlugin* lazy = plugins[i].lazy;
+      qv_plugin_registry_register_lazily(registry, plugins[i].name, lazy->channel, lazy->library,
+                                         lazy->register_symbol);
+      continue;
+    }
     registrars[i] = qv_plugin_registry_get_registrar_for_plugin(registry, plugins[i].name);
     plugins[i].register_with_registrar(registrars[i]);
   }
   // Released together once every plug-in is registered, the last one first.
-  for (int i = COUNT - 1; i >= 0; i--) g_object_unref(registrars[i]);
+  for (int i = COUNT - 1; i >= 0; i--) {
+    if (registrars[i] != NULL) g_object_unref(registrars[i]);
+  }
 }

@@ -32,16 +32,21 @@ void startApplication(QvEngine* engine) {
   // 2. Not awaited.
   installStuckKeyGuard(engine);
   // 3.
+  qv_startup_trace("app: preparing the window");
   initMainWindow([engine] {
+    qv_startup_trace("app: window prepared");
     configureImageCache();       // 4.
     initializeDateFormatting();  // 5.
     AppState::load(applicationSupportFolder(), [engine](std::shared_ptr<AppState> state) {  // 6.
+      qv_startup_trace("app: state file loaded");
       applyAppLanguage(state->language());                                  // 7.
       installErrorHooks(DiagnosticLog::instance(), state->deviceId());      // 8.
       state->loadAccounts([engine, state] {                                 // 9.
+        qv_startup_trace("app: saved accounts loaded");
         restoreKeepOnTop(*state);                                           // 10.
         logDbCipherVersion();                                               // 11.
         root::showRootApp(engine, state);                                   // 12.
+        qv_startup_trace("app: root built");
       });
     });
   });

@@ -4,6 +4,8 @@
 #include <gtkmm/settings.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
+
+#include <set>
 #include <glibmm/main.h>
 
 #include "app/core/core_app_state.h"
@@ -215,11 +217,37 @@ Gtk::Widget* RootApp::makeShell() {
   return capture;
 }
 
+namespace {
+
+// With the start-up trace on: when each kind of home ("login", "shell", ...) is first drawn.
+void traceFirstDrawOfEachHome(RootApp& root) {
+  if (!qv_startup_trace_enabled()) return;
+  auto traced = std::make_shared<std::set<std::string>>();
+  auto watch = [&root, traced](const std::string& key) {
+    const std::string kind = key.substr(0, key.find('-'));
+    Gtk::Widget* home = root.home();
+    if (home == nullptr || traced->count(kind)) return;
+    auto drawn = std::make_shared<sigc::connection>();
+    *drawn = home->signal_draw().connect(
+        [kind, traced, drawn](const Cairo::RefPtr<Cairo::Context>&) {
+          if (traced->insert(kind).second) qv_startup_trace(("app: first frame of the " + kind).c_str());
+          drawn->disconnect();
+          return false;
+        },
+        false);
+  };
+  watch(root.homeKey());  // shown while the root was made
+  root.signalHomeShown().connect(watch);
+}
+
+}  // namespace
+
 void showRootApp(QvEngine* engine, std::shared_ptr<core::AppState> state) {
   const std::string assetsDir = qv_engine_get_assets_path(engine);
   // Labels restyle when the fonts arrive; the first frame does not wait for them.
   ui::loadAppFontsAsync(assetsDir);
   auto* root = Gtk::make_managed<RootApp>(std::move(state), RootOptions{assetsDir, {}});
+  traceFirstDrawOfEachHome(*root);
   root->show_all();
   qv_engine_set_root_widget(engine, GTK_WIDGET(root->gobj()));
 }

@@ -4,13 +4,21 @@
 // For each run the program is started with fresh, empty XDG folders, the time runs from just
 // before the fork until the X server reports the MapNotify of the process's first top-level
 // window (SubstructureNotify on the root is selected before the fork), then the process gets
-// --settle-ms to become idle and its VmRSS is read from /proc. Client and bare window alternate,
-// after one warm-up start of each.
+// --settle-ms to become idle and its VmRSS and its proportional set size (Pss of smaps_rollup,
+// summed over the process and its children) are read from /proc. Client and bare window
+// alternate, after one warm-up start of each.
+//
+// A third start per run opens the client with one saved account (the fixture state file and a
+// keyring entry naming the scripted server) and times it until the shell's first frame, which the
+// client reports through its start-up trace (QV_STARTUP_TRACE=1, on the same monotonic clock).
+// Every client start runs with the trace on; the medians of its steps are printed as well.
 //
 // Uses $DISPLAY when set (bench/run-all runs under tests/support/with-desktop), otherwise its own
-// Xvfb. Ends with the two headline lines:
+// Xvfb. Ends with the headline lines:
 //   first frame: <v> ms vs bare window: <v> ms = <ratio>x
+//   first frame, signed in: <v> ms vs bare window: <v> ms = <ratio>x
 //   resident memory: <v> MiB vs bare window: <v> MiB = <ratio>x
+//   proportional memory: <v> MiB vs bare window: <v> MiB = <ratio>x
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -20,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,10 +37,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "bench/startup/bench_startup_account.h"
 
 namespace qv::bench {
 namespace {
@@ -45,9 +59,18 @@ struct Options {
   std::string bare = QV_BENCH_BARE_WINDOW;
 };
 
+// One start: what the benchmark waits for, and what it read.
 struct Sample {
-  double map_ms;
-  double rss_mib;
+  double ready_ms = -1;  // the MapNotify, or the awaited step of the trace
+  double rss_mib = 0;
+  double pss_mib = 0;
+  std::vector<std::pair<std::string, double>> steps;  // trace steps, ms since the fork
+};
+
+// What a start waits for: the first mapped window, or a step of the client's trace.
+struct Goal {
+  std::string step;  // empty: the MapNotify
+  bool signed_in = false;
 };
 
 // Thrown, not exit(): unwinding stops the private Xvfb and removes the scratch folder.
@@ -135,8 +158,54 @@ bool belongsTo(Display* display, Window window, pid_t pid) {
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }  // windows of ended runs vanish
 
 // Waits for X events for at most `ms`; runs `on_event` for each. Stops early when it answers true.
-template <typename OnEvent>
-bool pumpEvents(Display* display, int ms, OnEvent on_event) {
+// Reads the lines a started program writes on its standard error (a non-blocking pipe), so it
+// never blocks on a full pipe; keeps the steps of its start-up trace.
+class TraceReader {
+ public:
+  explicit TraceReader(int fd) : fd_(fd) {}
+  ~TraceReader() { close(fd_); }
+  TraceReader(const TraceReader&) = delete;
+  TraceReader& operator=(const TraceReader&) = delete;
+
+  int fd() const { return fd_; }
+  // Reads what is there; the steps, as ms since `start`, join `steps`.
+  void drain(Clock::time_point start, std::vector<std::pair<std::string, double>>& steps) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd_, buffer, sizeof buffer)) > 0) {
+      pending_.append(buffer, static_cast<size_t>(got));
+      size_t end;
+      while ((end = pending_.find('\n')) != std::string::npos) {
+        parse(pending_.substr(0, end), start, steps);
+        pending_.erase(0, end + 1);
+      }
+    }
+  }
+
+ private:
+  // "[startup] <monotonic ms> ms +<ms> ms <step>"
+  static void parse(const std::string& line, Clock::time_point start,
+                    std::vector<std::pair<std::string, double>>& steps) {
+    const std::string prefix = "[startup] ";
+    if (line.rfind(prefix, 0) != 0) return;
+    char* end = nullptr;
+    const double at_ms = std::strtod(line.c_str() + prefix.size(), &end);
+    const size_t plus = line.find(" ms +");
+    const size_t name = plus == std::string::npos ? plus : line.find(" ms ", plus + 5);
+    if (end == nullptr || name == std::string::npos) return;
+    const double start_ms =
+        std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+    steps.emplace_back(line.substr(name + 4), at_ms - start_ms);
+  }
+
+  int fd_;
+  std::string pending_;
+};
+
+// Waits for X events and trace lines for at most `ms`; runs `on_event` for each X event and
+// `on_trace` after each read of the trace. Stops early when one of them answers true.
+template <typename OnEvent, typename OnTrace>
+bool pumpEvents(Display* display, TraceReader* trace, int ms, OnEvent on_event, OnTrace on_trace) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     while (XPending(display) > 0) {
@@ -144,10 +213,11 @@ bool pumpEvents(Display* display, int ms, OnEvent on_event) {
       XNextEvent(display, &event);
       if (on_event(event)) return true;
     }
+    if (trace != nullptr && on_trace()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
-    pollfd pfd{ConnectionNumber(display), POLLIN, 0};
-    poll(&pfd, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+    pollfd pfds[2] = {{ConnectionNumber(display), POLLIN, 0}, {trace ? trace->fd() : -1, POLLIN, 0}};
+    poll(pfds, trace ? 2 : 1, static_cast<int>(std::min<long>(left.count(), 100)));
   }
 }
 
@@ -160,6 +230,58 @@ double residentMib(pid_t pid) {
   die("no VmRSS for process " + std::to_string(pid));
 }
 
+// A /proc file's text; "" when it cannot be read.
+std::string readSmallFile(const std::string& path) {
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "r")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    std::fclose(file);
+  }
+  return text;
+}
+
+// The process and every process below it.
+std::vector<pid_t> processTree(pid_t root) {
+  std::map<pid_t, pid_t> parents;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc)) {
+      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+      if (pid <= 0) continue;
+      // A process may end while it is read: then it has no children to count.
+      const std::string text = readSmallFile("/proc/" + std::string(entry->d_name) + "/stat");
+      const size_t paren = text.rfind(')');  // the command name may hold spaces
+      if (paren == std::string::npos) continue;
+      char state;
+      int parent;
+      if (std::sscanf(text.c_str() + paren + 1, " %c %d", &state, &parent) == 2) parents[pid] = parent;
+    }
+    closedir(proc);
+  }
+  std::vector<pid_t> tree{root};
+  for (size_t i = 0; i < tree.size(); i++) {
+    for (const auto& [pid, parent] : parents) {
+      if (parent == tree[i]) tree.push_back(pid);
+    }
+  }
+  return tree;
+}
+
+// Pss of smaps_rollup, summed over the process and its children.
+double proportionalMib(pid_t root) {
+  double kib = 0;
+  for (const pid_t pid : processTree(root)) {
+    std::istringstream rollup(readSmallFile("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+    std::string line;
+    while (std::getline(rollup, line)) {
+      if (line.rfind("Pss:", 0) == 0) kib += std::strtod(line.c_str() + 4, nullptr);
+    }
+  }
+  if (kib <= 0) die("no Pss for process " + std::to_string(root));
+  return kib / 1024.0;
+}
+
 void stop(pid_t pid) {
   kill(pid, SIGTERM);
   for (int i = 0; i < 50; i++) {
@@ -170,14 +292,18 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-// One start of `program` with empty XDG folders in a new folder under `scratch`.
+// One start of `program` in a new home folder under `scratch` (empty XDG folders, or the saved
+// account's), until the goal; then, for the MapNotify goal, its memory once settled.
 Sample measure(Display* display, const std::string& program, const std::filesystem::path& scratch,
-               const Options& options) {
+               const Options& options, const Goal& goal, const SavedAccount* account = nullptr) {
   std::string home_text = (scratch / "run.XXXXXX").string();
   if (mkdtemp(home_text.data()) == nullptr) die("cannot make a folder in " + scratch.string());
   for (const char* sub : {"data", "config", "cache"}) {
     std::filesystem::create_directories(std::filesystem::path(home_text) / sub);
   }
+  if (goal.signed_in) account->install(std::filesystem::path(home_text) / "data");
+  int err_pipe[2];
+  if (pipe(err_pipe) != 0) die("pipe failed");
   XSync(display, True);  // drop what earlier runs left in the queue
 
   const auto start = Clock::now();
@@ -191,30 +317,76 @@ Sample measure(Display* display, const std::string& program, const std::filesyst
     setenv("XDG_CACHE_HOME", (home_text + "/cache").c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("QV_STARTUP_TRACE", "1", 1);
     int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
+    dup2(err_pipe[1], STDERR_FILENO);
+    close(err_pipe[0]);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(err_pipe[1]);
+  fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
+  TraceReader trace(err_pipe[0]);
 
-  double map_ms = -1;
-  const bool mapped = pumpEvents(display, options.timeout_ms, [&](const XEvent& event) {
-    if (event.type != MapNotify || event.xmap.override_redirect) return false;
-    if (!belongsTo(display, event.xmap.window, pid)) return false;
-    map_ms = msSince(start);
-    return true;
-  });
-  if (!mapped) {
+  Sample sample;
+  auto traced = [&] {
+    trace.drain(start, sample.steps);
+    if (goal.step.empty()) return false;
+    for (const auto& [step, ms] : sample.steps) {
+      if (step == goal.step) sample.ready_ms = ms;
+    }
+    return sample.ready_ms >= 0;
+  };
+  const bool ready = pumpEvents(
+      display, &trace, options.timeout_ms,
+      [&](const XEvent& event) {
+        if (!goal.step.empty()) return false;
+        if (event.type != MapNotify || event.xmap.override_redirect) return false;
+        if (!belongsTo(display, event.xmap.window, pid)) return false;
+        sample.ready_ms = msSince(start);
+        return true;
+      },
+      traced);
+  if (!ready) {
     stop(pid);
-    die(program + " showed no window within " + std::to_string(options.timeout_ms) + " ms");
+    die(program + " did not reach " + (goal.step.empty() ? "a mapped window" : "\"" + goal.step + "\"") +
+        " within " + std::to_string(options.timeout_ms) + " ms");
   }
-  pumpEvents(display, options.settle_ms, [](const XEvent&) { return false; });
-  if (waitpid(pid, nullptr, WNOHANG) == pid) die(program + " ended while it was being measured");
-  const double rss = residentMib(pid);
+  if (goal.step.empty()) {
+    pumpEvents(display, &trace, options.settle_ms, [](const XEvent&) { return false; }, traced);
+    if (waitpid(pid, nullptr, WNOHANG) == pid) die(program + " ended while it was being measured");
+    sample.rss_mib = residentMib(pid);
+    sample.pss_mib = proportionalMib(pid);
+  }
   stop(pid);
+  trace.drain(start, sample.steps);
+  if (goal.signed_in) account->uninstall();
   std::filesystem::remove_all(home_text);
-  return {map_ms, rss};
+  return sample;
+}
+
+// The median time of each trace step over the runs, in the order of the first run.
+void printSteps(const char* title, const std::vector<Sample>& samples) {
+  if (samples.empty() || samples.front().steps.empty()) return;
+  std::printf("%s (median ms since exec):\n", title);
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<double>> times;
+  for (const Sample& sample : samples) {
+    std::map<std::string, bool> seen;  // the first time of a step within one start
+    for (const auto& [step, ms] : sample.steps) {
+      if (seen[step]) continue;
+      seen[step] = true;
+      if (times[step].empty()) order.push_back(step);
+      times[step].push_back(ms);
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+    return median(times[a]) < median(times[b]);
+  });
+  for (const std::string& step : order) {
+    std::printf("  %8.1f  %s\n", median(times[step]), step.c_str());
+  }
 }
 
 Options parse(int argc, char** argv) {
@@ -274,29 +446,45 @@ int run(int argc, char** argv) {
 
   std::printf("display %s, %d runs each, %d ms to settle before reading memory\n",
               std::getenv("DISPLAY"), options.runs, options.settle_ms);
+  const SavedAccount account;
+  if (!account.inKeyring()) std::printf("no keyring: the saved account is read from its fallback file\n");
+  const Goal window{};
+  const Goal shell{"app: first frame of the shell", true};
   // Warm-up: fills the page cache and the font and icon caches for both.
-  measure(display, options.client, scratch, options);
-  measure(display, options.bare, scratch, options);
+  measure(display, options.client, scratch, options, window);
+  measure(display, options.bare, scratch, options, window);
+  measure(display, options.client, scratch, options, shell, &account);
 
-  std::vector<double> client_ms, client_mib, bare_ms, bare_mib;
+  std::vector<Sample> clients, bares, signed_ins;
   for (int i = 0; i < options.runs; i++) {
-    const Sample client = measure(display, options.client, scratch, options);
-    const Sample bare = measure(display, options.bare, scratch, options);
-    client_ms.push_back(client.map_ms);
-    client_mib.push_back(client.rss_mib);
-    bare_ms.push_back(bare.map_ms);
-    bare_mib.push_back(bare.rss_mib);
-    std::printf("run %2d: client %7.1f ms %6.1f MiB | bare window %7.1f ms %6.1f MiB\n", i + 1,
-                client.map_ms, client.rss_mib, bare.map_ms, bare.rss_mib);
+    clients.push_back(measure(display, options.client, scratch, options, window));
+    bares.push_back(measure(display, options.bare, scratch, options, window));
+    signed_ins.push_back(measure(display, options.client, scratch, options, shell, &account));
+    const Sample &client = clients.back(), &bare = bares.back(), &signed_in = signed_ins.back();
+    std::printf("run %2d: client %7.1f ms %6.1f MiB (Pss %6.1f) | bare window %7.1f ms %6.1f MiB (Pss %6.1f) | signed in %7.1f ms\n",
+                i + 1, client.ready_ms, client.rss_mib, client.pss_mib, bare.ready_ms, bare.rss_mib,
+                bare.pss_mib, signed_in.ready_ms);
     std::fflush(stdout);
   }
   XCloseDisplay(display);
 
-  const double c_ms = median(client_ms), b_ms = median(bare_ms);
-  const double c_mib = median(client_mib), b_mib = median(bare_mib);
+  auto medianOf = [](const std::vector<Sample>& samples, double Sample::*field) {
+    std::vector<double> values;
+    for (const Sample& sample : samples) values.push_back(sample.*field);
+    return median(values);
+  };
+  printSteps("client start, signed out", clients);
+  printSteps("client start, signed in", signed_ins);
+  const double c_ms = medianOf(clients, &Sample::ready_ms), b_ms = medianOf(bares, &Sample::ready_ms);
+  const double s_ms = medianOf(signed_ins, &Sample::ready_ms);
+  const double c_mib = medianOf(clients, &Sample::rss_mib), b_mib = medianOf(bares, &Sample::rss_mib);
+  const double c_pss = medianOf(clients, &Sample::pss_mib), b_pss = medianOf(bares, &Sample::pss_mib);
   std::printf("first frame: %.0f ms vs bare window: %.0f ms = %.2fx\n", c_ms, b_ms, c_ms / b_ms);
+  std::printf("first frame, signed in: %.0f ms vs bare window: %.0f ms = %.2fx\n", s_ms, b_ms, s_ms / b_ms);
   std::printf("resident memory: %.1f MiB vs bare window: %.1f MiB = %.2fx\n", c_mib, b_mib,
               c_mib / b_mib);
+  std::printf("proportional memory: %.1f MiB vs bare window: %.1f MiB = %.2fx\n", c_pss, b_pss,
+              c_pss / b_pss);
   return 0;
 }
 

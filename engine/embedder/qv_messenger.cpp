@@ -1,4 +1,5 @@
 #include "quorvel/engine.h"
+#include "qv_messenger_private.h"
 
 #include <map>
 #include <vector>
@@ -124,9 +125,7 @@ void qv_messenger_set_method_handler(QvMessenger* messenger, const gchar* channe
   if (handler) (*messenger->handlers)[channel] = Handler{handler, user_data, destroy};
 }
 
-static gboolean dispatch_call(gpointer data) {
-  QvMethodCall* call = QV_METHOD_CALL(data);
-  QvMessenger* messenger = call->messenger;
+void qv_messenger_dispatch_now(QvMessenger* messenger, QvMethodCall* call) {
   Handler handler;
   if (messenger->handlers) {
     auto it = messenger->handlers->find(call->channel);
@@ -137,6 +136,11 @@ static gboolean dispatch_call(gpointer data) {
   } else {
     qv_method_call_respond_not_implemented(call);
   }
+}
+
+static gboolean dispatch_call(gpointer data) {
+  QvMethodCall* call = QV_METHOD_CALL(data);
+  qv_messenger_dispatch_now(call->messenger, call);
   g_object_unref(call);
   return G_SOURCE_REMOVE;
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "qv_app_loader.h"
+
 struct _QvProject {
   GObject parent_instance;
   gchar** arguments;
@@ -10,18 +12,6 @@ struct _QvProject {
 };
 
 G_DEFINE_TYPE(QvProject, qv_project, G_TYPE_OBJECT)
-
-namespace {
-
-// The folder of the running executable, or the current folder when /proc/self/exe is unreadable.
-gchar* executable_folder() {
-  g_autoptr(GError) error = nullptr;
-  g_autofree gchar* exe = g_file_read_link("/proc/self/exe", &error);
-  if (exe == nullptr) return g_get_current_dir();
-  return g_path_get_dirname(exe);
-}
-
-}  // namespace
 
 static void qv_project_finalize(GObject* object) {
   QvProject* self = QV_PROJECT(object);
@@ -36,13 +26,10 @@ static void qv_project_class_init(QvProjectClass* klass) {
 }
 
 static void qv_project_init(QvProject* self) {
-  g_autofree gchar* folder = executable_folder();
   self->arguments = g_new0(gchar*, 1);
+  self->app_library_path = qv_app_loader_default_path();
+  g_autofree gchar* folder = qv_executable_folder();
   self->assets_path = g_build_filename(folder, "data", "assets", nullptr);
-  const gchar* override_path = g_getenv("QV_APP_LIBRARY");
-  self->app_library_path = (override_path && *override_path)
-                               ? g_strdup(override_path)
-                               : g_build_filename(folder, "lib", "libquorvel_app.so", nullptr);
 }
 
 QvProject* qv_project_new(void) { return QV_PROJECT(g_object_new(QV_TYPE_PROJECT, nullptr)); }

@@ -2,6 +2,8 @@
 
 #include <gmodule.h>
 
+#include "qv_app_loader.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -49,6 +51,7 @@ namespace {
 void emit_first_frame(QvView* self) {
   if (self->first_frame_emitted) return;
   self->first_frame_emitted = TRUE;
+  qv_startup_trace("engine: first frame drawn");
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
 }
 
@@ -66,6 +69,7 @@ gboolean draw_first_frame(gpointer data) {
     gtk_widget_queue_draw(widget);
     return G_SOURCE_REMOVE;
   }
+  qv_startup_trace("engine: laying out the first frame");
   int width = 1280, height = 720;
   if (GTK_IS_WINDOW(toplevel)) gtk_window_get_size(GTK_WINDOW(toplevel), &width, &height);
   GtkRequisition minimum, natural;
@@ -99,25 +103,10 @@ void show_start_failure(QvView* self, const gchar* reason) {
   qv_engine_set_root_widget(self->engine, label);
 }
 
-struct LoadResult {
-  GModule* module;
-  gchar* error;
-};
-
-// Runs on the loader thread: linking the application library and its dependencies takes a
-// noticeable part of the start, so it overlaps with the host's own work.
-gpointer load_application_library(gpointer data) {
-  g_autofree gchar* path = static_cast<gchar*>(data);
-  auto* result = g_new0(LoadResult, 1);
-  result->module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LOCAL));
-  if (result->module == nullptr) result->error = g_strdup(g_module_error());
-  return result;
-}
-
 gboolean start_application(gpointer data) {
   QvView* self = QV_VIEW(data);
   self->start_source = 0;
-  auto* loaded = static_cast<LoadResult*>(g_thread_join(self->loader));
+  QvAppLoad* loaded = qv_app_loader_join(self->loader);
   self->loader = nullptr;
   self->app_module = loaded->module;
   g_autofree gchar* load_error = loaded->error;
@@ -131,7 +120,9 @@ gboolean start_application(gpointer data) {
     show_start_failure(self, g_module_error());
     return G_SOURCE_REMOVE;
   }
+  qv_startup_trace("engine: entry point");
   reinterpret_cast<QvAppEntryPoint>(symbol)(self->engine);
+  qv_startup_trace("engine: entry point returned");
   return G_SOURCE_REMOVE;
 }
 
@@ -216,7 +207,7 @@ static void qv_view_dispose(GObject* object) {
     self->start_source = 0;
   }
   if (self->loader) {
-    auto* loaded = static_cast<LoadResult*>(g_thread_join(self->loader));
+    QvAppLoad* loaded = qv_app_loader_join(self->loader);
     self->loader = nullptr;
     g_free(loaded->error);
     g_free(loaded);  // the module stays loaded, as after a start
@@ -276,8 +267,7 @@ QvView* qv_view_new(QvProject* project) {
   g_return_val_if_fail(QV_IS_PROJECT(project), nullptr);
   QvView* self = QV_VIEW(g_object_new(QV_TYPE_VIEW, nullptr));
   self->project = QV_PROJECT(g_object_ref(project));
-  self->loader = g_thread_new("app-loader", load_application_library,
-                              g_strdup(qv_project_get_app_library_path(project)));
+  self->loader = qv_app_loader_start(qv_project_get_app_library_path(project));
   return self;
 }
 
@@ -314,6 +304,7 @@ void qv_engine_set_root_widget(QvEngine* engine, GtkWidget* root) {
   if (root) {
     gtk_box_pack_start(GTK_BOX(self), root, TRUE, TRUE, 0);
     gtk_widget_show(root);
+    qv_startup_trace("engine: root set");
     schedule_first_frame(self);
   }
 }

@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include "common/plugin_channel.h"
+#include "secure_storage/secure_storage_schema.h"
 
 // Values never appear in logs, messages or error details: only keys and keyring errors do.
 
@@ -13,17 +14,7 @@ using qv::plugins::Reply;
 
 constexpr char kChannel[] = "quorvel/secure_storage";
 
-const SecretSchema* schema() {
-  static const SecretSchema value = [] {
-    SecretSchema s{};
-    s.name = "com.maravanesoft.quorvel.SecureStorage";
-    s.flags = SECRET_SCHEMA_NONE;
-    s.attributes[0].name = "key";
-    s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
-    return s;
-  }();
-  return &value;
-}
+using qv::plugins::secure_storage::schema;
 
 // Attributes that find the one item of a key. Owned by the caller.
 GHashTable* attributesFor(const std::string& key) {
@@ -93,6 +84,18 @@ void clear_done_cb(GObject*, GAsyncResult* result, gpointer data) {
   delete pending;
 }
 
+// Connects to the keyring and opens its transfer session now, so that the application's first
+// read at start finds them ready. A keyring that is not there is the first read's to report.
+void connectEarly() {
+  secret_service_get(
+      SECRET_SERVICE_OPEN_SESSION, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer) {
+        // libsecret keeps the shared service object; this reference only proves it is ready.
+        if (SecretService* service = secret_service_get_finish(result, nullptr)) g_object_unref(service);
+      },
+      nullptr);
+}
+
 // A key-value store in the desktop keyring, one item per key in the default collection. Every
 // call goes through libsecret's asynchronous API; an answer still owed keeps the messenger, and
 // so this plug-in, alive until the keyring has replied.
@@ -133,4 +136,5 @@ class Plugin {
 
 void qv_secure_storage_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
   qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
+  connectEarly();
 }

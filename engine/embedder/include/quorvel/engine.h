@@ -24,6 +24,15 @@ G_BEGIN_DECLS
 #define QV_ENGINE_EXPORT __attribute__((visibility("default")))
 
 // ---------------------------------------------------------------------------------------------
+// Start-up trace
+
+// With QV_STARTUP_TRACE=1 in the environment, prints "[startup] <t> ms +<d> ms <step>" on standard
+// error: <t> on the monotonic clock (CLOCK_MONOTONIC, the clock a benchmark can read beside it),
+// <d> since the first step of the process. Otherwise does nothing. Any thread.
+QV_ENGINE_EXPORT void qv_startup_trace(const gchar* step);
+QV_ENGINE_EXPORT gboolean qv_startup_trace_enabled(void);
+
+// ---------------------------------------------------------------------------------------------
 // Project
 
 #define QV_TYPE_PROJECT (qv_project_get_type())
@@ -39,6 +48,10 @@ QV_ENGINE_EXPORT gchar** qv_project_get_entrypoint_arguments(QvProject* project)
 QV_ENGINE_EXPORT const gchar* qv_project_get_assets_path(QvProject* project);
 QV_ENGINE_EXPORT const gchar* qv_project_get_app_library_path(QvProject* project);
 QV_ENGINE_EXPORT void qv_project_set_app_library_path(QvProject* project, const gchar* path);
+// Starts opening the application library of the default locations on a loader thread at once,
+// so that a view made later for a project with that library finds it loading or loaded. For the
+// host's start, before it builds the window; later calls do nothing.
+QV_ENGINE_EXPORT void qv_project_preload_app_library(void);
 
 // ---------------------------------------------------------------------------------------------
 // Messenger and platform channels
@@ -122,6 +135,15 @@ struct _QvPluginRegistryInterface {
 // Transfer full: the caller releases the registrar when it has registered the plug-in.
 QV_ENGINE_EXPORT QvPluginRegistrar* qv_plugin_registry_get_registrar_for_plugin(
     QvPluginRegistry* registry, const gchar* name);
+
+// Registers the plug-in `name` without opening its library: `library` (a file name in the folder
+// "lib" beside the executable, or an absolute path) is opened on the first call of `channel`, its registration function
+// `register_symbol` runs then with a registrar of that name, and the call goes on to the handler
+// the plug-in installed, as if it had been registered at once. When the library cannot be opened
+// the call is answered with the error "plugin_unavailable" and the next call tries again.
+QV_ENGINE_EXPORT void qv_plugin_registry_register_lazily(QvPluginRegistry* registry, const gchar* name,
+                                                         const gchar* channel, const gchar* library,
+                                                         const gchar* register_symbol);
 
 QV_ENGINE_EXPORT const gchar* qv_plugin_registrar_get_name(QvPluginRegistrar* registrar);
 QV_ENGINE_EXPORT QvMessenger* qv_plugin_registrar_get_messenger(QvPluginRegistrar* registrar);
