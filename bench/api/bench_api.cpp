@@ -1,7 +1,9 @@
 // 1,000 small API calls through the account's sync worker (ApiClient -> WorkerHandle -> command
 // loop -> gate and admission -> API client -> reply) beside the same POSTs made straight with the
 // HTTP client on the interface loop, against the scripted server on loopback: once one call after
-// another, once six at a time. The worker path should add little: the server's answer dominates.
+// another, once six at a time; then the same with a server that answers after 2 ms, as one on the
+// local network does. The worker path's cost per call is printed beside its floor, a bare port
+// round trip between two threads.
 #include <glib.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "app/store/store_database.h"
 #include "app/store/store_key.h"
 #include "app/store/store_open.h"
+#include "bench/api/bench_port_round_trip.h"
 #include "platform/http/platform_http.h"
 #include "tests/server/test_server.h"
 
@@ -28,6 +31,8 @@ using namespace qv::server;
 constexpr int kCalls = 1'000;
 constexpr int kRounds = 5;  // the best round of each path counts: timings on a shared machine wander
 constexpr const char* kModule = "api/v1/app/api-worker";
+// A server on the local network: the answer leaves this long after the request came in.
+constexpr int kLanDelayMs = 2;
 
 void iterateUntil(const std::function<bool()>& done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
@@ -113,11 +118,16 @@ int main() {
 
   struct Figure {
     int width;
+    int delayMs;
     double worker = 0;
     double direct = 0;
   };
-  Figure figures[] = {{1}, {WorkerLoopState::kLimit}};
+  Figure figures[] = {{1, 0}, {WorkerLoopState::kLimit, 0}, {1, kLanDelayMs}, {WorkerLoopState::kLimit, kLanDelayMs}};
   for (Figure& f : figures) {
+    // Both paths call the same route, so the same delay holds them.
+    Json rules = Json::array();
+    if (f.delayMs > 0) rules.push_back({{"path", "/" + std::string(kModule)}, {"exactDelayMs", f.delayMs}});
+    server.script(rules);
     for (int round = 0; round < kRounds; ++round) {
       const double viaWorker = throughWorker(client, f.width);
       const double straight = direct(http, server.url(kModule), session.legacyToken, f.width);
@@ -125,6 +135,7 @@ int main() {
       if (round == 0 || straight < f.direct) f.direct = straight;
     }
   }
+  const double portMicros = bench::portRoundTripMicros(kCalls, kRounds);
 
   bool stopped = false;
   handle->stop([&] { stopped = true; });
@@ -134,9 +145,18 @@ int main() {
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
 
-  for (const Figure& f : figures) {
-    std::printf("1000 api calls, %d at a time: %.0f ms vs direct HTTP: %.0f ms = %.2fx\n", f.width, f.worker, f.direct,
-                f.worker / f.direct);
-  }
+  auto print = [](const Figure& f) {
+    std::string when = f.delayMs > 0 ? ", server answers after " + std::to_string(f.delayMs) + " ms" : "";
+    std::printf("1000 api calls, %d at a time%s: %.0f ms vs direct HTTP: %.0f ms = %.2fx\n", f.width, when.c_str(),
+                f.worker, f.direct, f.worker / f.direct);
+  };
+  print(figures[0]);
+  print(figures[1]);
+  // What one call one after another spends on the way through the worker, beside its floor.
+  const double costMicros = (figures[0].worker - figures[0].direct) * 1000.0 / kCalls;
+  std::printf("worker path cost per call, 1 at a time: %.0f µs vs port round trip: %.0f µs = %.2fx\n", costMicros,
+              portMicros, costMicros / portMicros);
+  print(figures[2]);
+  print(figures[3]);
   return 0;
 }

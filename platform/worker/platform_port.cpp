@@ -1,6 +1,6 @@
 #include "platform/worker/platform_port.h"
 
-#include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,14 +22,15 @@ struct PortSide {
   // that is running.
   std::shared_ptr<PortEnd::Handler> handler;
   std::deque<Json> inbox;
-  // The delivery source on context, watching the read end of wakeFds; made with the first handler.
+  // The delivery source on context, watching wakeFd; made with the first handler.
   GSource* source = nullptr;
-  // A pipe whose write end a post writes to wake the receiving loop, which watches the read
-  // end. A post takes no lock of the receiving context, so the woken thread does not wait for
-  // the sender to leave one (attaching a GLib source signals the wake-up while holding the
-  // context's lock).
-  int wakeFds[2] = {-1, -1};
-  // wakeFds was written and the source has not yet taken the inbox.
+  // An eventfd a post writes to wake the receiving loop, which watches it. A post takes no lock
+  // of the receiving context, so the woken thread does not wait for the sender to leave one
+  // (attaching a GLib source signals the wake-up while holding the context's lock). Not a pipe:
+  // the kernel treats a pipe's wake-up as a hand-over and queues the woken thread behind the
+  // sender on the sender's processor, where it waits until the sender sleeps.
+  int wakeFd = -1;
+  // wakeFd was written and the source has not yet taken the inbox.
   bool wakePending = false;
 };
 
@@ -44,9 +45,7 @@ struct PortPair : std::enable_shared_from_this<PortPair> {
         g_source_destroy(side.source);
         g_source_unref(side.source);
       }
-      for (int fd : side.wakeFds) {
-        if (fd >= 0) ::close(fd);
-      }
+      if (side.wakeFd >= 0) ::close(side.wakeFd);
       if (side.context) g_main_context_unref(side.context);
     }
   }
@@ -67,18 +66,14 @@ struct DeliverySource {
 };
 
 void signal(int fd) {
-  const char one = 1;
-  // A full pipe (never in practice: one byte per wake-up) already means "readable".
-  while (::write(fd, &one, 1) < 0 && errno == EINTR) {
+  // The counter cannot overflow: one is added per wake-up and the receiver resets it.
+  while (::eventfd_write(fd, 1) < 0 && errno == EINTR) {
   }
 }
 
 void drain(int fd) {
-  char bytes[64];
-  for (;;) {
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n == static_cast<ssize_t>(sizeof bytes) || (n < 0 && errno == EINTR)) continue;
-    return;
+  eventfd_t ignored = 0;
+  while (::eventfd_read(fd, &ignored) < 0 && errno == EINTR) {
   }
 }
 
@@ -96,7 +91,7 @@ gboolean deliver(GSource* base, GSourceFunc, gpointer) {
   {
     std::lock_guard lock(pair.mutex);
     if (side.source != base) return G_SOURCE_REMOVE;  // replaced by a handler on another context
-    drain(side.wakeFds[0]);
+    drain(side.wakeFd);
     side.wakePending = false;
     queued = side.inbox.size();
   }
@@ -123,14 +118,14 @@ GSourceFuncs kDeliveryFuncs = {nullptr, nullptr, &deliver, &finalizeDelivery, nu
 // Called with pair.mutex held: the side's source on context, watching its wake-up fd.
 void attachDelivery(const std::shared_ptr<PortPair>& pair, int index, GMainContext* context) {
   PortSide& side = pair->sides[index];
-  if (side.wakeFds[0] < 0 && ::pipe2(side.wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    throw std::system_error(errno, std::generic_category(), "port wake-up pipe");
+  if (side.wakeFd < 0 && (side.wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) < 0) {
+    throw std::system_error(errno, std::generic_category(), "port wake-up eventfd");
   }
   GSource* base = g_source_new(&kDeliveryFuncs, sizeof(DeliverySource));
   auto* source = reinterpret_cast<DeliverySource*>(base);
   source->pair = new std::weak_ptr<PortPair>(pair);
   source->side = index;
-  g_source_add_unix_fd(base, side.wakeFds[0], G_IO_IN);
+  g_source_add_unix_fd(base, side.wakeFd, G_IO_IN);
   g_source_set_priority(base, G_PRIORITY_DEFAULT);
   g_source_set_name(base, "qv port delivery");
   // GLib takes a source's fds out of the poll set while it runs unless it may recurse, and
@@ -196,7 +191,7 @@ void PortEnd::post(Json message) const {
     target.inbox.push_back(std::move(message));
     if (target.source && !target.wakePending) {
       target.wakePending = true;
-      wake = target.wakeFds[1];
+      wake = target.wakeFd;
     }
   }
   // The fd lives as long as the pair, which this end holds.
@@ -228,7 +223,7 @@ void PortEnd::onMessage(Handler handler, GMainContext* context) {
     }
     if (!pair_->closed && !side.inbox.empty() && !side.wakePending) {
       side.wakePending = true;
-      wake = side.wakeFds[1];
+      wake = side.wakeFd;
     }
   }
   if (wake >= 0) signal(wake);

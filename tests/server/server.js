@@ -24,7 +24,9 @@
 //   POST /__control/reset     forgets requests, rules and socket records
 //   POST /__control/script    {rules: [...], append?: bool}; a rule matches on path (exact, or a
 //                             prefix ending in "*") and optionally action, applies `times` times
-//                             (default: always) and may: delayMs (answer later), status + body
+//                             (default: always) and may: delayMs (answer later), exactDelayMs
+//                             (answer that long after the request came in, to the
+//                             microsecond), status + body
 //                             (fail with them; body a JSON value or text), headers (added),
 //                             silent (never answer), truncate (send headers and half a body, then
 //                             drop the connection), hangUp (read the whole request, record it,
@@ -171,6 +173,16 @@ function normalAnswer(req, url, record) {
   return { status: 404, headers: { 'Content-Type': 'text/plain' }, body: Buffer.from('Not Found') };
 }
 
+// Runs fn `ms` after `since` (process.hrtime.bigint()). A timer alone fires on the loop's whole
+// milliseconds, up to one early or late, so it only covers the wait's bulk and the loop's check
+// phase, which runs every turn, watches the clock for the rest.
+function atExactDelay(since, ms, fn) {
+  const due = since + BigInt(Math.round(ms * 1e6));
+  const check = () => (process.hrtime.bigint() >= due ? fn() : setImmediate(check));
+  if (ms >= 2) setTimeout(check, Math.floor(ms) - 1);
+  else setImmediate(check);
+}
+
 function answer(res, rule, normal) {
   let { status, headers, body } = normal;
   if (rule && rule.status !== undefined) {
@@ -230,6 +242,7 @@ async function control(req, res, url) {
 }
 
 async function handle(req, res) {
+  const arrived = process.hrtime.bigint();
   const url = new URL(req.url, 'http://127.0.0.1');
   if (url.pathname.startsWith('/socket.io/')) return;  // socket.io answers these itself
   if (url.pathname.startsWith('/__control/')) return control(req, res, url);
@@ -276,7 +289,8 @@ async function handle(req, res) {
     return;
   }
   const normal = normalAnswer(req, url, record);
-  if (rule && rule.delayMs) setTimeout(() => answer(res, rule, normal), rule.delayMs);
+  if (rule && rule.exactDelayMs) atExactDelay(arrived, rule.exactDelayMs, () => answer(res, rule, normal));
+  else if (rule && rule.delayMs) setTimeout(() => answer(res, rule, normal), rule.delayMs);
   else answer(res, rule, normal);
 }
 

@@ -39,8 +39,8 @@ class TestServer {
   Json requests();
   // Forgets requests, rules and past sockets.
   void reset();
-  // Installs rules ({path, action?, times?, delayMs?, status?, body?, headers?, silent?, truncate?,
-  // hangUp?}).
+  // Installs rules ({path, action?, times?, delayMs?, exactDelayMs?, status?, body?, headers?, silent?,
+  // truncate?, hangUp?}).
   void script(const Json& rules, bool append = false);
   // Pushes a socket.io event to every connected client, or to a socket id or room; returns how
   // many sockets got it.

@@ -124,6 +124,19 @@ TEST(TestServer, RulesApplyTheirNumberOfTimesAndResetForgetsThem) {
   g_object_unref(session);
 }
 
+TEST(TestServer, AHeldAnswerIsTheAnswerTheRouteGivesWithoutHold) {
+  TestServer server;
+  const Json plain = server.control("POST", "/api/v1/app/api-task", Json{{"action", "list_tasks"}});
+  // The loop's timer, the exact hold with a timer for its bulk, and an exact hold under one
+  // millisecond (the loop's check phase alone).
+  for (const Json& hold : {Json{{"delayMs", 5}}, Json{{"exactDelayMs", 5}}, Json{{"exactDelayMs", 0.5}}}) {
+    Json rule = hold;
+    rule["path"] = "/api/v1/app/api-task";
+    server.script(Json::array({rule}));
+    EXPECT_EQ(server.control("POST", "/api/v1/app/api-task", Json{{"action", "list_tasks"}}), plain) << hold.dump();
+  }
+}
+
 TEST(TestServer, TheDemoDataAnswers) {
   TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
   Json answer = server.control("POST", "/api/v1/app/api-chat", Json{{"action", "get_conversations"}});
