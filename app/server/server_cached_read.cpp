@@ -86,7 +86,7 @@ struct CachedCall : std::enable_shared_from_this<CachedCall> {
   std::optional<store::ApiCacheRow> row;
   Json cached;  // null: no usable cached answer
 
-  // False once the account's database changed: the call touches nothing any more.
+  // False once the account's database closed: the call touches nothing any more.
   bool current() const { return cachedReadState().generation == generation; }
 
   void start() {
@@ -225,8 +225,9 @@ void resetCachedReads() {
   state.cacheScopes.clear();
   state.lastRefreshAt.clear();
   state.prunedThisRun = false;
-  ++state.generation;
   staleReadRegistry().clearAll();
 }
+
+void stopCachedReadsInFlight() { ++cachedReadState().generation; }
 
 }  // namespace qv::server

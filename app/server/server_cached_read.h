@@ -79,7 +79,7 @@ struct CachedValue {
 };
 
 // The read itself, answering with the map to parse (or the failure). reader may be null (nothing
-// to rebuild). database must stay open until followAccountDatabase hears that it changed.
+// to rebuild). database must stay open until stopCachedReadsInFlight() is called.
 void cachedApiFetchMap(store::ChatDatabase& database, CachedReaderPtr reader, std::string cacheKey,
                        CachedFetch fetch, OutcomeCallback done, CachedReadOptions options = {});
 
@@ -112,12 +112,17 @@ struct CachedReadState {
   std::map<std::string, std::string> cacheScopes;      // key -> scope text of its last read
   std::map<std::string, std::int64_t> lastRefreshAt;   // key -> epoch ms of its last successful fetch
   bool prunedThisRun = false;                          // the table's prune has been started
-  // Moves on at every reset; reads started before it stop at their next step.
+  // Moves on when the account's database closes; reads started before it stop at their next step.
   std::uint64_t generation = 0;
 };
 CachedReadState& cachedReadState();
 
-// Clears the state above and the stale-read registry's entries.
+// Clears what the state above remembers and the stale-read registry's entries. Reads still
+// running go on: they belong to the database that is open.
 void resetCachedReads();
+
+// Called before the account's interface-side database closes: reads still running stop at their
+// next step and never touch it again. What the reads remember stays.
+void stopCachedReadsInFlight();
 
 }  // namespace qv::server

@@ -65,12 +65,12 @@ const Holder<StaleReads> staleReadsProvider{"staleReadsProvider", [](Ref& ref) {
 }};
 
 namespace {
-const store::ChatDatabase* lastDatabase = nullptr;
+std::string lastAccount;
 }  // namespace
 
-void followAccountDatabase(const store::ChatDatabase* database) {
-  if (database == lastDatabase) return;
-  lastDatabase = database;
+void followAccount(const std::string& accountKey) {
+  if (accountKey == lastAccount) return;
+  lastAccount = accountKey;
   resetCachedReads();
 }
 

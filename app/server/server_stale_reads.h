@@ -14,10 +14,6 @@
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_subscription.h"
 
-namespace qv::store {
-class ChatDatabase;
-}
-
 namespace qv::server {
 
 // Cache key -> updated_at (epoch ms) of the cached answer shown in place of a failed refresh.
@@ -71,10 +67,12 @@ struct StaleReads {
 // every change that altered the entries.
 extern const Holder<StaleReads> staleReadsProvider;
 
-// Called with the account's interface-side database whenever it may have changed (account
-// switch, sign-out: nullptr). When it differs from the one seen last, every piece of cached-read
-// state of this run is cleared (scopes, refresh times, the prune flag, the registry), so each
-// account starts clean and reads still running for the previous database stop.
-void followAccountDatabase(const store::ChatDatabase* database);
+// Called with the identity of the account whose database the interface reads (its account key)
+// each time that database opens. When it names another account than the one seen last, every
+// piece of cached-read state of this run is cleared (scopes, refresh times, the prune flag, the
+// registry), so each account starts clean. The same account opened again keeps it: none of it
+// refers to the database object, and reads still running for the closed one were stopped when it
+// closed (stopCachedReadsInFlight).
+void followAccount(const std::string& accountKey);
 
 }  // namespace qv::server

@@ -186,6 +186,18 @@ void ShellShortcuts::on_map() {
   if (!focus || (focus != this && !focus->is_ancestor(*this))) grab_focus();
 }
 
+bool ShellShortcuts::on_focus(Gtk::DirectionType direction) {
+  // A focus move (Tab, Shift+Tab, arrows) goes through the page's controls: GTK's rule for a
+  // focusable container would stop on the layer itself, an unnamed area around the whole page.
+  // The layer keeps the focus only when no control takes it, so the bindings still hear keys.
+  Gtk::Widget* page = get_child();
+  if (page && page->child_focus(direction)) return true;
+  // Moving on from the last control leaves the layer, so the window wraps round to the first.
+  if (get_focus_child() != nullptr || has_focus()) return false;
+  grab_focus();
+  return true;
+}
+
 bool ShellShortcuts::on_key_press_event(GdkEventKey* event) {
   // Only keys that the focused control inside the page left unhandled arrive here.
   Scope* scope = findScope();

@@ -59,7 +59,8 @@ void selectConversationAt(Scope& scope, int index);
 // Runs a binding's action; context is where dialogs open from.
 void runShortcut(Scope& scope, Gtk::Widget& context, const ShortcutAction& action);
 
-// The layer itself: a focusable view around the page that hears the keys the page leaves alone.
+// The layer itself: a view around the page that hears the keys the page leaves alone. It holds
+// the focus while no control of the page does; Tab and Shift+Tab only visit the page's controls.
 class ShellShortcuts : public View {
  public:
   explicit ShellShortcuts(Gtk::Widget* page);
@@ -67,6 +68,7 @@ class ShellShortcuts : public View {
  protected:
   Gtk::Widget* build() override;
   void on_map() override;
+  bool on_focus(Gtk::DirectionType direction) override;
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:

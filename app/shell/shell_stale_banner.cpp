@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/core/core_translate.h"
+#include "app/server/server_cached_read.h"
+#include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_inbox_paint.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -107,14 +109,17 @@ std::string staleBannerText(std::int64_t savedAtMs, std::optional<bool> connecte
 
 namespace {
 
-// Follows the account's database: when another one opens, every cached-read memory of the run
-// starts afresh. Kept apart from the entries so that a change of the registry does not follow
-// the database again (an older account's scope would then clear the newer one's entries).
-const Holder<const store::ChatDatabase*> staleReadsAccountProvider{
-    "staleReadsAccountProvider", [](Ref& ref) -> const store::ChatDatabase* {
-      const store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
-      server::followAccountDatabase(database);
-      return database;
+// Follows the open account by its identity: another account's database clears every cached-read
+// memory of the run, the same account opened again keeps it. When the database goes (its scope is
+// disposed before it closes), reads still running for it stop. Kept apart from the entries so that
+// a change of the registry does not follow the account again.
+const Holder<std::string> staleReadsAccountProvider{
+    "staleReadsAccountProvider", [](Ref& ref) {
+      ref.watch(session::chatDatabaseProvider);
+      std::string account = ref.watch(session::sessionProvider)->account().key();
+      server::followAccount(account);
+      ref.onDispose([] { server::stopCachedReadsInFlight(); });
+      return account;
     }};
 
 }  // namespace

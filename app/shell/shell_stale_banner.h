@@ -25,8 +25,9 @@ std::optional<std::int64_t> oldestStaleRead(const server::StaleReads& reads, cor
 // date only when not the same day); connected none counts as connected.
 std::string staleBannerText(std::int64_t savedAtMs, std::optional<bool> connected, std::int64_t nowMs);
 
-// The stale reads the banner follows. Made again whenever another account's database opens,
-// which then clears every cached-read memory of the run (the registry included).
+// The stale reads the banner follows. Made again for each account's database; when it belongs to
+// another account than the last one, every cached-read memory of the run is cleared first (the
+// registry included).
 extern const Holder<server::StaleReads> cachedFetchRegistryProvider;
 
 class StaleDataBanner : public View {

@@ -81,11 +81,10 @@ class CachedReadTest : public ::testing::Test {
   void SetUp() override {
     worker_ = store::startDatabaseWorker(dir_.file("chat.db"), store::generateDbKey());
     db_ = store::connectChatDatabase(worker_->connectPort());
-    followAccountDatabase(db_.get());
     resetCachedReads();
   }
   void TearDown() override {
-    followAccountDatabase(nullptr);
+    stopCachedReadsInFlight();
     db_.reset();
     worker_->shutDown();
   }
@@ -316,29 +315,51 @@ TEST_F(CachedReadTest, WithoutCacheTheTableIsNeverTouched) {
   EXPECT_EQ(after->usedAt, kStart);  // a read of the table would have moved it to now
 }
 
-TEST_F(CachedReadTest, AccountChangeClearsStateAndStopsReadsInFlight) {
+TEST_F(CachedReadTest, AnotherAccountClearsWhatTheReadsRememberTheSameOneKeepsIt) {
+  followAccount("host|1");
   fetch_.answer(Json{{"a", 1}});
   read("tasks.calendar", {.scope = 5});
   staleReadRegistry().mark("tasks.calendar", 1);
-  ASSERT_FALSE(cachedReadState().lastRefreshAt.empty());
+  followAccount("host|1");
+  EXPECT_EQ(cachedReadState().cacheScopes.count("tasks.calendar"), 1u) << "the same account keeps it";
+  EXPECT_EQ(cachedReadState().lastRefreshAt.count("tasks.calendar"), 1u);
+  EXPECT_TRUE(cachedReadState().prunedThisRun);
+  EXPECT_EQ(staleReadRegistry().entries().count("tasks.calendar"), 1u);
+
+  // A read of the open database that is still running when another account is followed goes on.
+  fetch_.hold(true);
+  std::optional<Outcome> delivered;
+  cachedApiFetchMap(*db_, reader_, "tasks.other", fetch_.fn(), [&](Outcome outcome) { delivered = outcome; });
+  ASSERT_TRUE(pumpUntil([&] { return fetch_.calls() == 2; }, nullptr, kWaitGuardSeconds));
+  followAccount("host|2");
+  EXPECT_TRUE(cachedReadState().cacheScopes.empty());
+  EXPECT_TRUE(cachedReadState().lastRefreshAt.empty());
+  EXPECT_FALSE(cachedReadState().prunedThisRun);
+  EXPECT_TRUE(staleReadRegistry().entries().empty());
+  fetch_.answer(Json{{"b", 2}});
+  fetch_.release();
+  ASSERT_TRUE(pumpUntil([&] { return delivered.has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_EQ(delivered->value, (Json{{"b", 2}}));
+  EXPECT_EQ(row("tasks.other")->body, R"({"b":2})");
+}
+
+TEST_F(CachedReadTest, ReadsInFlightStopWhenTheDatabaseClosesWhatTheyRememberStays) {
+  fetch_.answer(Json{{"a", 1}});
+  read("tasks.calendar", {.scope = 5});
+  staleReadRegistry().mark("tasks.calendar", 1);
 
   fetch_.hold(true);
   bool delivered = false;
   cachedApiFetchMap(*db_, reader_, "tasks.other", fetch_.fn(), [&](Outcome) { delivered = true; });
   ASSERT_TRUE(pumpUntil([&] { return fetch_.calls() == 2; }, nullptr, kWaitGuardSeconds));
-
-  auto other = store::connectChatDatabase(worker_->connectPort());
-  followAccountDatabase(other.get());
-  EXPECT_TRUE(cachedReadState().cacheScopes.empty());
-  EXPECT_TRUE(cachedReadState().lastRefreshAt.empty());
-  EXPECT_FALSE(cachedReadState().prunedThisRun);
-  EXPECT_TRUE(staleReadRegistry().entries().empty());
-
+  stopCachedReadsInFlight();
   fetch_.answer(Json{{"late", true}});
   fetch_.release();
   EXPECT_FALSE(delivered);
-  followAccountDatabase(db_.get());
-  EXPECT_FALSE(row("tasks.other").has_value());
+  EXPECT_FALSE(row("tasks.other").has_value()) << "the stopped read stored nothing";
+  EXPECT_EQ(cachedReadState().cacheScopes.count("tasks.calendar"), 1u);
+  EXPECT_EQ(cachedReadState().lastRefreshAt.count("tasks.calendar"), 1u);
+  EXPECT_EQ(staleReadRegistry().entries().count("tasks.calendar"), 1u);
 }
 
 TEST_F(CachedReadTest, ReaderDisposedDuringRefreshGetsNoRebuild) {

@@ -1,8 +1,11 @@
 // The holders behind the inbox column and the banner, against a real account database: media
-// usage and cap, label counts and colours follow their tables; the stale reads are emptied when
-// another account's database opens.
+// usage and cap, label counts and colours follow their tables; the stale reads and what the cached
+// reads remember are emptied when another account's database opens, and kept when the same
+// account opens again.
 #include <gtest/gtest.h>
 
+#include "app/server/server_cached_read.h"
+#include "app/session/session_account.h"
 #include "app/shell/shell_inbox_labels.h"
 #include "app/shell/shell_media_usage.h"
 #include "app/shell/shell_stale_banner.h"
@@ -82,27 +85,111 @@ TEST_F(InboxHoldersTest, LabelColoursFollowTheTagCatalogue) {
   expectEventually(labelColorsProvider, Colours{});
 }
 
-TEST_F(InboxHoldersTest, TheStaleReadsFollowTheRegistryAndAnotherAccountEmptiesThem) {
+TEST_F(InboxHoldersTest, TheStaleReadsFollowTheRegistry) {
   Subscription listening = fixture.scope->listen(cachedFetchRegistryProvider, [](const auto&) {});
   server::staleReadRegistry().mark("tasks.list", 1000);
   EXPECT_EQ(fixture.scope->read(cachedFetchRegistryProvider).entries, (server::StaleReadEntries{{"tasks.list", 1000}}));
   server::staleReadRegistry().clear("tasks.list");
   EXPECT_TRUE(fixture.scope->read(cachedFetchRegistryProvider).entries.empty());
-  server::staleReadRegistry().mark("docs.tree", 2000);
+}
 
-  // A second account opens (both are open at once here, so their databases differ).
-  ShellFixture other;
-  other.account.userId = "2";
-  other.account.email = "khac@example.com";
+// What the cached reads remember across accounts, with the holder listened to in each account's
+// scope as the banner does.
+class StaleReadsAccountTest : public InboxHoldersTest {
+ protected:
+  void follow(ShellFixture& which) {
+    listening_.push_back(which.scope->listen(cachedFetchRegistryProvider, [](const auto&) {}));
+  }
+
+  // A finished read of key (scope, refresh time, the prune) and a stale entry of it.
+  void remember(ShellFixture& which, const std::string& key) {
+    std::optional<server::Outcome> got;
+    server::cachedApiFetchMap(
+        which.database(), nullptr, key, [](server::OutcomeCallback done) { done(server::Outcome::of(Json{{"v", 1}})); },
+        [&](server::Outcome outcome) { got = std::move(outcome); });
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return got.has_value(); }, nullptr, test::kWaitGuardSeconds));
+    server::staleReadRegistry().mark(key, 1000);
+  }
+  static bool remembers(const std::string& key) {
+    const server::CachedReadState& state = server::cachedReadState();
+    return state.cacheScopes.contains(key) && state.lastRefreshAt.contains(key) && state.prunedThisRun &&
+           server::staleReadRegistry().entries().contains(key);
+  }
+  static bool remembersNothing() {
+    const server::CachedReadState& state = server::cachedReadState();
+    return state.cacheScopes.empty() && state.lastRefreshAt.empty() && !state.prunedThisRun &&
+           server::staleReadRegistry().entries().empty();
+  }
+
+  static void becomeSecondAccount(ShellFixture& which) {
+    which.account.userId = "2";
+    which.account.email = "khac@example.com";
+  }
+
+  std::vector<Subscription> listening_;
+};
+
+TEST_F(StaleReadsAccountTest, AnotherAccountsDatabaseOpenedAfterwardsStartsClean) {
+  follow(fixture);
+  remember(fixture, "docs.tree");
+  ASSERT_TRUE(remembers("docs.tree"));
+  listening_.clear();
+  fixture.closeSession();
+
+  ShellFixture other;  // its own folder and encrypted database file
+  becomeSecondAccount(other);
   ASSERT_TRUE(other.openSession());
-  Subscription otherListening = other.scope->listen(cachedFetchRegistryProvider, [](const auto&) {});
-  EXPECT_TRUE(other.scope->read(cachedFetchRegistryProvider).entries.empty()) << "nothing carried over";
-  EXPECT_TRUE(server::staleReadRegistry().entries().empty());
+  follow(other);
+  EXPECT_TRUE(remembersNothing()) << "nothing carried over";
+  EXPECT_TRUE(other.scope->read(cachedFetchRegistryProvider).entries.empty());
   server::staleReadRegistry().mark("sales.summary", 3000);
-  EXPECT_EQ(other.scope->read(cachedFetchRegistryProvider).entries.size(), 1u);
-  otherListening.cancel();
-  other.closeSession();
-  server::followAccountDatabase(nullptr);
+  EXPECT_EQ(other.scope->read(cachedFetchRegistryProvider).entries,
+            (server::StaleReadEntries{{"sales.summary", 3000}}));
+  listening_.clear();
+}
+
+TEST_F(StaleReadsAccountTest, TheSameAccountReopenedKeepsWhatItRemembersButNoReadUsesTheClosedDatabase) {
+  follow(fixture);
+  remember(fixture, "docs.tree");
+  // A read whose answer comes only after the database closed.
+  std::optional<server::OutcomeCallback> held;
+  bool delivered = false;
+  server::cachedApiFetchMap(
+      fixture.database(), nullptr, "tasks.late", [&](server::OutcomeCallback done) { held = std::move(done); },
+      [&](server::Outcome) { delivered = true; });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return held.has_value(); }, nullptr, test::kWaitGuardSeconds));
+  listening_.clear();
+  fixture.closeSession();
+
+  ASSERT_TRUE(fixture.openSession());  // the same account and file, a new database object
+  follow(fixture);
+  EXPECT_TRUE(remembers("docs.tree"));
+  EXPECT_EQ(fixture.scope->read(cachedFetchRegistryProvider).entries, (server::StaleReadEntries{{"docs.tree", 1000}}));
+
+  (*held)(server::Outcome::of(Json{{"late", true}}));
+  fixture.settle();
+  EXPECT_FALSE(delivered);
+  std::optional<std::optional<store::ApiCacheRow>> stored;
+  fixture.database().apiCacheDao().get("tasks.late", [&](db::DbOutcome<std::optional<store::ApiCacheRow>> outcome) {
+    stored = outcome.ok() ? outcome.take() : std::nullopt;
+  });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return stored.has_value(); }, nullptr, test::kWaitGuardSeconds));
+  EXPECT_FALSE(stored->has_value()) << "the late answer was stored nowhere";
+  listening_.clear();
+}
+
+TEST_F(StaleReadsAccountTest, AnotherAccountStartsCleanAlsoAtTheSameDatabaseAddress) {
+  follow(fixture);
+  remember(fixture, "docs.tree");
+
+  // The other account's scope sees a database at the address the first one's has.
+  ShellFixture other;
+  becomeSecondAccount(other);
+  ASSERT_TRUE(other.openSession({override(session::chatDatabaseProvider, &fixture.database())}));
+  ASSERT_EQ(other.scope->read(session::chatDatabaseProvider), fixture.scope->read(session::chatDatabaseProvider));
+  follow(other);
+  EXPECT_TRUE(remembersNothing());
+  listening_.clear();
 }
 
 }  // namespace

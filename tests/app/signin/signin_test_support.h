@@ -3,8 +3,6 @@
 // what it was given, and the engine's view with its keyboard pipeline around the screen.
 #pragma once
 
-#include <quorvel/engine.h>
-
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtkmm/button.h>
@@ -19,10 +17,10 @@
 #include "app/signin/signin_server_dialog.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
-#include "engine/toolkit/toolkit_keyboard.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/ui/ui_engine_view.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::signin {
@@ -72,18 +70,8 @@ class SigninTest : public test::UiTest {
   // From now on screens are shown as the program shows them: the root of the engine's view, whose
   // keyboard pipeline sees every key before the window does.
   void useEngineView() {
-    QvProject* project = qv_project_new();
-    qv_project_set_app_library_path(project, QV_TEST_APP_LIBRARY);
-    GtkWidget* view = GTK_WIDGET(qv_view_new(project));
-    g_object_unref(project);
-    gtk_container_add(GTK_CONTAINER(window().gobj()), view);
-    gtk_widget_show_all(GTK_WIDGET(window().gobj()));
-    ASSERT_TRUE(waitFor([&] {
-      engine_ = static_cast<QvEngine*>(g_object_get_data(G_OBJECT(view), "test-app-engine"));
-      return engine_ != nullptr;
-    }));
-    installToolkitKeyboard(engine_);
-    gtk_widget_grab_focus(view);  // as the host does
+    engine_ = test::hostEngineView(window(), QV_TEST_APP_LIBRARY, kGuardSeconds * 1000);
+    ASSERT_NE(engine_, nullptr);
   }
 
   void seedStateFile(const Json& values) { std::ofstream(folder_ + "/app_state.json") << values.dump(); }
