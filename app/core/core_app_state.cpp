@@ -422,15 +422,12 @@ std::optional<std::int64_t> AppState::pinLockRemaining(const StoredSession& acco
 
 namespace {
 
-// The iterated hash takes thousands of digests: it runs on a short-lived worker so the interface
+// The iterated hash takes thousands of digests: it runs in the background so the interface
 // thread never waits on it. The PIN crosses as a copied text and is never logged.
 void hashPinInBackground(std::string salt, std::string pin, std::function<void(std::optional<std::string>)> done) {
-  runShortLivedWorker(
-      "pin-hash", [salt = std::move(salt), pin = std::move(pin)] { return Json(hashPin(salt, pin)); },
-      [done = std::move(done)](std::optional<Json> value, const std::string&) {
-        if (value && value->is_string()) return done(value->get<std::string>());
-        done(std::nullopt);
-      });
+  runInBackground<std::string>([salt = std::move(salt), pin = std::move(pin)] { return hashPin(salt, pin); },
+                               [done](std::string& hash) { done(std::move(hash)); },
+                               [done](const std::string&) { done(std::nullopt); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Reading an account's log files back: the lines of "app.log" and "ui.log" (and their ".1"
-// predecessors) merged in time order, parsed into entries. These block on disk: run them on a
-// worker (runShortLivedWorker), never on the interface thread.
+// predecessors) merged in time order, parsed into entries. These block on disk: run them in the
+// background (runInBackground), never on the interface thread.
 #pragma once
 
 #include <filesystem>

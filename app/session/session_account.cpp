@@ -6,12 +6,12 @@
 #include "app/auth/auth_service.h"
 #include "app/core/core_app_paths.h"
 #include "app/core/core_app_state.h"
+#include "app/core/core_background_task.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/session/session_lock.h"
 #include "app/store/store_database.h"
 #include "app/store/store_open.h"
-#include "platform/worker/platform_worker.h"
 
 namespace qv::session {
 
@@ -27,22 +27,17 @@ struct AccountSession::Parts {
 namespace {
 
 // Shuts a database worker down off the interface thread (the shut-down joins its thread and
-// closes the file); done runs on the caller's context afterwards.
+// closes the file); done runs on the caller's context afterwards, also when the shut-down threw.
 void shutDownDatabaseWorker(std::unique_ptr<store::DatabaseWorkerHandle> worker, std::function<void()> done) {
   if (!worker) {
     if (done) done();
     return;
   }
   std::shared_ptr<store::DatabaseWorkerHandle> shared = std::move(worker);
-  runShortLivedWorker(
-      "db-shutdown",
-      [shared]() -> Json {
-        shared->shutDown();
-        return nullptr;
-      },
-      [shared, done](std::optional<Json>, std::string) {
-        if (done) done();
-      });
+  auto finish = [done] {
+    if (done) done();
+  };
+  core::runInBackground([shared] { shared->shutDown(); }, finish, [finish](const std::string&) { finish(); });
 }
 
 // One opening in progress: what the steps have built so far.
@@ -67,6 +62,21 @@ struct Opening {
 };
 
 void spawnWorker(std::shared_ptr<Opening> opening);
+void readMediaRoot(std::shared_ptr<Opening> opening);
+
+// The key, then the database worker, which checks (and migrates) the file before it serves.
+void openDatabase(std::shared_ptr<Opening> opening) {
+  store::openChatDatabase(opening->folders.databaseFile(), opening->folders.cacheFolder(), opening->supportFolder,
+                          [opening](store::OpenedChatDatabase opened) {
+                            opening->databaseWorker = std::move(opened.worker);
+                            // Without a usable key the worker serves nothing.
+                            if (opened.result.outcome == store::DbCipherOutcome::unavailable) {
+                              return opening->fail(store::unavailableText(opened.result));
+                            }
+                            opening->database = store::connectChatDatabase(opening->databaseWorker->connectPort());
+                            readMediaRoot(opening);
+                          });
+}
 
 void readMediaRoot(std::shared_ptr<Opening> opening) {
   opening->database->settingsDao().read(kMediaRootSetting, [opening](db::DbOutcome<std::optional<std::string>> value) {
@@ -75,16 +85,8 @@ void readMediaRoot(std::shared_ptr<Opening> opening) {
     if (!text || text->empty()) return spawnWorker(opening);
     opening->folders = opening->folders.withMediaRoot(*text);
     AccountFolders folders = opening->folders;
-    runShortLivedWorker(
-        "account-folders",
-        [folders]() -> Json {
-          folders.ensureDirectories();
-          return nullptr;
-        },
-        [opening](std::optional<Json> done, std::string error) {
-          if (!done) return opening->fail(error);
-          spawnWorker(opening);
-        });
+    core::runInBackground([folders] { folders.ensureDirectories(); }, [opening] { spawnWorker(opening); },
+                          [opening](const std::string& error) { opening->fail(error); });
   });
 }
 
@@ -123,37 +125,19 @@ void AccountSession::open(core::StoredSession account, OpenOptions options, Open
   auto opening = std::make_shared<Opening>(
       Opening{account, support, AccountFolders::of(account, support, cache), std::move(done), {}, {}, {}});
   AccountFolders folders = opening->folders;
-  runShortLivedWorker(
-      "account-open",
-      [folders]() -> Json {
+  // The lock travels back as a value: it is released wherever it is dropped.
+  core::runInBackground<AccountLock::Attempt>(
+      [folders] {
         folders.ensureDirectories();
-        AccountLock::Attempt attempt = AccountLock::tryAcquire(folders.dataFolder());
-        if (attempt.lock) return {{"fd", attempt.lock->release()}};
-        if (attempt.inUse) return {{"inUse", true}};
-        return {{"error", attempt.error}};
+        return AccountLock::tryAcquire(folders.dataFolder());
       },
-      [opening](std::optional<Json> value, std::string error) {
-        if (!value) return opening->fail(error);
-        if (value->contains("fd")) {
-          opening->lock = AccountLock::adopt(value->at("fd").get<int>(),
-                                             opening->folders.dataFolder() / kLockFileName);
-        } else if (value->value("inUse", false)) {
-          return opening->fail(accountInUseText());
-        } else {
-          return opening->fail(value->value("error", std::string()));
-        }
-        store::openChatDatabase(
-            opening->folders.databaseFile(), opening->folders.cacheFolder(), opening->supportFolder,
-            [opening](store::DbOpenResult result) {
-              // Without a key the worker would open an encrypted file as plain, or make a plain one.
-              if (result.outcome == store::DbCipherOutcome::unavailable) {
-                return opening->fail(store::unavailableText(result));
-              }
-              opening->databaseWorker = store::startDatabaseWorker(opening->folders.databaseFile(), result.key);
-              opening->database = store::connectChatDatabase(opening->databaseWorker->connectPort());
-              readMediaRoot(opening);
-            });
-      });
+      [opening](AccountLock::Attempt& attempt) {
+        if (attempt.inUse) return opening->fail(accountInUseText());
+        if (!attempt.lock) return opening->fail(attempt.error);
+        opening->lock = std::move(attempt.lock);
+        openDatabase(opening);
+      },
+      [opening](const std::string& error) { opening->fail(error); });
 }
 
 store::ChatDatabase& AccountSession::database() { return *database_; }
@@ -236,13 +220,12 @@ std::function<void(const core::StoredSession&)> saveUpdatedAccount(std::weak_ptr
 }
 
 void deleteLocalDataAsync(const AccountFolders& folders, std::function<void(std::string error)> done) {
-  runShortLivedWorker(
-      "account-wipe",
-      [folders]() -> Json {
-        folders.deleteLocalData();
-        return nullptr;
+  core::runInBackground(
+      [folders] { folders.deleteLocalData(); },
+      [done] {
+        if (done) done("");
       },
-      [done](std::optional<Json>, std::string error) {
+      [done](const std::string& error) {
         if (done) done(error);
       });
 }

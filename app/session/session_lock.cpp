@@ -42,18 +42,8 @@ AccountLock::Attempt AccountLock::tryAcquire(const std::filesystem::path& dataFo
   return attempt;
 }
 
-std::unique_ptr<AccountLock> AccountLock::adopt(int fd, std::filesystem::path file) {
-  return std::unique_ptr<AccountLock>(new AccountLock(fd, std::move(file)));
-}
-
 AccountLock::~AccountLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the only descriptor drops the flock
-}
-
-int AccountLock::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
 }
 
 }  // namespace qv::session

@@ -23,18 +23,15 @@ class AccountLock {
     std::string error;                  // the system's reason when the file cannot be used
   };
   // Creates dataFolder/kLockFileName when missing and takes the lock without waiting. Blocks on
-  // disk: workers only (the refusal is left untranslated here because each thread has its own
-  // language; accountInUseText() on the interface thread).
+  // disk: background jobs only (the refusal is left untranslated here because each thread has its
+  // own language; accountInUseText() on the interface thread). The attempt, lock and all, may be
+  // handed to another thread.
   static Attempt tryAcquire(const std::filesystem::path& dataFolder);
-  // Takes over a descriptor that already holds the lock (from tryAcquire on a worker: release()).
-  static std::unique_ptr<AccountLock> adopt(int fd, std::filesystem::path file);
   ~AccountLock();
   AccountLock(const AccountLock&) = delete;
   AccountLock& operator=(const AccountLock&) = delete;
 
   const std::filesystem::path& file() const { return file_; }
-  // Gives up ownership of the descriptor without unlocking it.
-  int release();
 
  private:
   AccountLock(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {}

@@ -1,26 +1,21 @@
-#include "app/core/core_cipher_probe_log.h"
+#include "app/startup/startup_cipher_probe_log.h"
 
+#include <optional>
 #include <string>
 
+#include "app/core/core_background_task.h"
 #include "app/store/store_cipher_probe.h"
 #include "engine/toolkit/toolkit_debug_print.h"
-#include "platform/worker/platform_worker.h"
 
-namespace qv::core {
+namespace qv::startup {
 
 void logDbCipherVersion() {
-  runShortLivedWorker(
-      "db-cipher-probe",
-      [] {
-        std::optional<std::string> version = store::probeSqlCipherVersion();
-        return version ? Json(*version) : Json(nullptr);
+  core::runInBackground<std::optional<std::string>>(
+      [] { return store::probeSqlCipherVersion(); },
+      [](std::optional<std::string>& version) {
+        debugPrint("[db] SQLCipher: " + version.value_or("KHÔNG CÓ — DB cục bộ không mã hoá"));
       },
-      [](std::optional<Json> result, std::string) {
-        if (!result) return;  // the probe's worker failed: nothing to say
-        const std::string text = result->is_string() ? result->get<std::string>()
-                                                     : "KHÔNG CÓ — DB cục bộ không mã hoá";
-        debugPrint("[db] SQLCipher: " + text);
-      });
+      [](const std::string&) {});  // the probe's job failed: nothing to say
 }
 
-}  // namespace qv::core
+}  // namespace qv::startup

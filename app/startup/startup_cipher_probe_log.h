@@ -1,9 +1,9 @@
 #pragma once
 
-namespace qv::core {
+namespace qv::startup {
 
-// Probes the SQLCipher library on a short-lived worker and prints the result line; a failure of
-// the worker is ignored.
+// Probes the SQLCipher library on a background job and prints the result line; a failure of
+// the job is ignored.
 void logDbCipherVersion();
 
-}  // namespace qv::core
+}  // namespace qv::startup

@@ -1,55 +1,82 @@
-#include "app/core/core_startup.h"
+#include "app/startup/startup_sequence.h"
 
 #include <gtkmm.h>
 
+#include <memory>
+
 #include "app/core/core_app_paths.h"
 #include "app/core/core_app_state.h"
-#include "app/core/core_cipher_probe_log.h"
 #include "app/core/core_date_symbols.h"
 #include "app/core/core_diagnostic_log.h"
 #include "app/core/core_keep_on_top.h"
 #include "app/core/core_language.h"
 #include "app/core/core_main_window.h"
-#include "app/core/core_root_scope.h"
 #include "app/core/core_stuck_key_guard.h"
 #include "app/root/root_app.h"
+#include "app/startup/startup_cipher_probe_log.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_image_cache.h"
 #include "engine/toolkit/toolkit_keyboard.h"
 
-namespace qv::core {
+namespace qv::startup {
+namespace {
+
+// gtkmm, the platform channels and the keyboard, before anything else touches them.
+void bindToolkit(QvEngine* engine) {
+  Gtk::Main::init_gtkmm_internals();
+  setChannelMessenger(qv_engine_get_messenger(engine));
+  installToolkitKeyboard(engine);
+}
 
 void configureImageCache() {
   ImageCache::instance().setMaximumSize(200);
   ImageCache::instance().setMaximumSizeBytes(157286400);
 }
 
-void startApplication(QvEngine* engine) {
-  // 1. The toolkit's bindings: gtkmm, the channels, the keyboard.
-  Gtk::Main::init_gtkmm_internals();
-  setChannelMessenger(qv_engine_get_messenger(engine));
-  installToolkitKeyboard(engine);
-  // 2. Not awaited.
-  installStuckKeyGuard(engine);
-  // 3.
-  qv_startup_trace("app: preparing the window");
-  initMainWindow([engine] {
-    qv_startup_trace("app: window prepared");
-    configureImageCache();       // 4.
-    initializeDateFormatting();  // 5.
-    AppState::load(applicationSupportFolder(), [engine](std::shared_ptr<AppState> state) {  // 6.
-      qv_startup_trace("app: state file loaded");
-      applyAppLanguage(state->language());                                  // 7.
-      installErrorHooks(DiagnosticLog::instance(), state->deviceId());      // 8.
-      state->loadAccounts([engine, state] {                                 // 9.
-        qv_startup_trace("app: saved accounts loaded");
-        restoreKeepOnTop(*state);                                           // 10.
-        logDbCipherVersion();                                               // 11.
-        root::showRootApp(engine, state);                                   // 12.
-        qv_startup_trace("app: root built");
-      });
-    });
+// The language and the error hooks follow the state file.
+void applyAppState(const core::AppState& state) {
+  core::applyAppLanguage(state.language());
+  core::installErrorHooks(core::DiagnosticLog::instance(), state.deviceId());
+}
+
+void showRoot(QvEngine* engine, std::shared_ptr<core::AppState> state) {
+  core::restoreKeepOnTop(*state);
+  logDbCipherVersion();
+  root::showRootApp(engine, state);
+  qv_startup_trace("app: root built");
+}
+
+void loadSavedAccounts(QvEngine* engine, std::shared_ptr<core::AppState> state) {
+  state->loadAccounts([engine, state] {
+    qv_startup_trace("app: saved accounts loaded");
+    showRoot(engine, state);
   });
 }
 
-}  // namespace qv::core
+void loadAppState(QvEngine* engine) {
+  core::AppState::load(core::applicationSupportFolder(), [engine](std::shared_ptr<core::AppState> state) {
+    qv_startup_trace("app: state file loaded");
+    applyAppState(*state);
+    loadSavedAccounts(engine, state);
+  });
+}
+
+void prepareWindow(QvEngine* engine) {
+  qv_startup_trace("app: preparing the window");
+  core::initMainWindow([engine] {
+    qv_startup_trace("app: window prepared");
+    configureImageCache();
+    core::initializeDateFormatting();
+    loadAppState(engine);
+  });
+}
+
+}  // namespace
+
+void startApplication(QvEngine* engine) {
+  bindToolkit(engine);
+  core::installStuckKeyGuard(engine);  // not awaited
+  prepareWindow(engine);
+}
+
+}  // namespace qv::startup

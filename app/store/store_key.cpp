@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/core/core_background_task.h"
 #include "app/core/core_private_files.h"
 #include "app/core/core_translate.h"
 #include "app/store/store_open.h"
 #include "engine/toolkit/toolkit_channel.h"
-#include "platform/worker/platform_worker.h"
 
 namespace qv::store {
 
@@ -125,28 +125,24 @@ std::optional<std::string> readKeyFile(const fs::path& keyFile) {
 }
 
 // Worker side: the key file and the encrypted files, each tried with both keys when they differ.
-Json scanKeyStores_worker(const fs::path& keyFile, const fs::path& supportFolder, const fs::path& databaseFile,
-                          const std::optional<std::string>& keyringKey) {
-  const std::optional<std::string> fileKey = readKeyFile(keyFile);
-  const bool differ = keyringKey && fileKey && *keyringKey != *fileKey;
-  Json files = Json::array();
+KeyStores scanKeyStores_worker(KeyStores stores, const fs::path& keyFile, const fs::path& supportFolder,
+                               const fs::path& databaseFile) {
+  stores.fileKey = readKeyFile(keyFile);
+  const bool differ = stores.keyringKey && stores.fileKey && *stores.keyringKey != *stores.fileKey;
   for (const fs::path& path : encryptedDatabases(supportFolder, databaseFile)) {
-    files.push_back({{"own", path == databaseFile},
-                     {"keyring", differ && !tryOpenWithKey(path, *keyringKey)},
-                     {"file", differ && !tryOpenWithKey(path, *fileKey)}});
+    stores.encrypted.push_back({path == databaseFile, differ && !tryOpenWithKey(path, *stores.keyringKey),
+                                differ && !tryOpenWithKey(path, *stores.fileKey)});
   }
-  return {{"fileKey", fileKey ? Json(*fileKey) : Json(nullptr)}, {"files", std::move(files)}};
+  return stores;
 }
 
 void writeKeyFile(fs::path keyFile, std::string key, std::function<void(std::string error)> done) {
-  runShortLivedWorker(
-      "db-key-write",
-      [keyFile, key]() -> Json {
+  core::runInBackground(
+      [keyFile, key] {
         core::makePrivateFolder(keyFile.parent_path());
         core::writePrivateFile(keyFile, key);
-        return nullptr;
       },
-      [done](std::optional<Json> written, std::string error) { done(written ? "" : error); });
+      [done] { done(""); }, [done](const std::string& error) { done(error); });
 }
 
 DbKeyChoice keyringFault(std::string detail) { return {std::nullopt, std::move(detail), false, true}; }
@@ -216,23 +212,16 @@ void settleKey(const KeyStores& stores, const fs::path& keyFile, std::function<v
 void getDbKey(const fs::path& supportFolder, const fs::path& databaseFile, std::function<void(DbKeyChoice)> done) {
   const fs::path keyFile = supportFolder / kDbKeyFileName;
   readDbKey([supportFolder, databaseFile, keyFile, done](std::optional<std::string> stored, std::string readError) {
-    auto stores = std::make_shared<KeyStores>();
-    stores->keyringRead = readError.empty();
-    stores->keyringError = readError;
-    if (stored && isValidDbKey(trimmed(*stored))) stores->keyringKey = trimmed(*stored);
-    runShortLivedWorker(
-        "db-key-read",
-        [keyFile, supportFolder, databaseFile, keyringKey = stores->keyringKey]() -> Json {
-          return scanKeyStores_worker(keyFile, supportFolder, databaseFile, keyringKey);
+    KeyStores stores;
+    stores.keyringRead = readError.empty();
+    stores.keyringError = readError;
+    if (stored && isValidDbKey(trimmed(*stored))) stores.keyringKey = trimmed(*stored);
+    core::runInBackground<KeyStores>(
+        [stores, keyFile, supportFolder, databaseFile] {
+          return scanKeyStores_worker(stores, keyFile, supportFolder, databaseFile);
         },
-        [stores, keyFile, done](std::optional<Json> found, std::string failure) {
-          if (!found) return done(DbKeyChoice{std::nullopt, failure, true, false});
-          if ((*found)["fileKey"].is_string()) stores->fileKey = (*found)["fileKey"].get<std::string>();
-          for (const Json& file : (*found)["files"]) {
-            stores->encrypted.push_back({file["own"].get<bool>(), file["keyring"].get<bool>(), file["file"].get<bool>()});
-          }
-          settleKey(*stores, keyFile, done);
-        });
+        [keyFile, done](KeyStores& found) { settleKey(found, keyFile, done); },
+        [done](const std::string& failure) { done(DbKeyChoice{std::nullopt, failure, true, false}); });
   });
 }
 

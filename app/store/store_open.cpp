@@ -9,6 +9,7 @@
 #include "app/store/store_key.h"
 #include "app/store/store_migration.h"
 #include "platform/clock/platform_clock.h"
+#include "platform/errors/platform_errors.h"
 #include "platform/worker/platform_worker.h"
 
 namespace qv::store {
@@ -61,22 +62,6 @@ std::string DbOpenResult::describe() const {
   std::string text = "DbCipher " + std::string(outcomeName(outcome));
   if (!detail.empty()) text += " — " + detail;
   return text;
-}
-
-Json DbOpenResult::toJson() const {
-  return {{"outcome", static_cast<int>(outcome)},
-          {"key", key ? Json(*key) : Json(nullptr)},
-          {"detail", detail},
-          {"keyringFault", keyringFault}};
-}
-
-DbOpenResult DbOpenResult::fromJson(const Json& json) {
-  DbOpenResult result;
-  result.outcome = static_cast<DbCipherOutcome>(json.value("outcome", 3));
-  if (json.contains("key") && json["key"].is_string()) result.key = json["key"].get<std::string>();
-  result.detail = json.value("detail", "");
-  result.keyringFault = json.value("keyringFault", false);
-  return result;
 }
 
 std::string unavailableText(const DbOpenResult& result) {
@@ -232,8 +217,10 @@ DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const st
 }
 
 void openChatDatabase(const std::filesystem::path& databaseFile, const std::filesystem::path& cacheFolder,
-                      const std::filesystem::path& supportFolder, std::function<void(DbOpenResult)> done) {
-  auto finish = [cacheFolder, done](DbOpenResult result) {
+                      const std::filesystem::path& supportFolder, std::function<void(OpenedChatDatabase)> done) {
+  // Shared: the answer waits for the log line, and a std::function must stay copyable.
+  using WorkerSlot = std::shared_ptr<std::unique_ptr<DatabaseWorkerHandle>>;
+  auto finish = [cacheFolder, done](DbOpenResult result, WorkerSlot worker) {
     lastResultSlot() = result;
     auto log = std::make_shared<core::LogFile>(core::logsFolderOf(cacheFolder), "ui.log");
     bool warning = result.outcome == DbCipherOutcome::unavailable ||
@@ -244,19 +231,16 @@ void openChatDatabase(const std::filesystem::path& databaseFile, const std::file
     } else {
       log->info("db", result.describe());
     }
-    log->whenWritten([log, done, result] { done(result); });
+    log->whenWritten([log, done, result, worker] { done(OpenedChatDatabase{result, std::move(*worker)}); });
   };
   getDbKey(supportFolder, databaseFile, [databaseFile, finish](DbKeyChoice choice) {
-    if (!choice.key) return finish({DbCipherOutcome::unavailable, std::nullopt, choice.detail, choice.keyringFault});
-    runShortLivedWorker(
-        "db-check",
-        [databaseFile, key = choice.key, mayMoveAside = choice.everyStoreRead]() -> Json {
-          return prepareChatDatabaseFile(databaseFile, key, mayMoveAside).toJson();
-        },
-        [finish](std::optional<Json> value, std::string failure) {
-          if (!value) return finish({DbCipherOutcome::unavailable, std::nullopt, failure});
-          finish(DbOpenResult::fromJson(*value));
-        });
+    if (!choice.key) {
+      return finish({DbCipherOutcome::unavailable, std::nullopt, choice.detail, choice.keyringFault},
+                    std::make_shared<std::unique_ptr<DatabaseWorkerHandle>>());
+    }
+    auto worker = std::make_shared<std::unique_ptr<DatabaseWorkerHandle>>();
+    *worker = startCheckedDatabaseWorker(databaseFile, choice,
+                                         [finish, worker](DbOpenResult result) { finish(result, worker); });
   });
 }
 
@@ -277,16 +261,47 @@ void configureChatConnection(db::DbConnection& db, const std::optional<std::stri
   applyDbPragmas(db);
 }
 
+namespace {
+
+// The account connection: key, pragmas, schema upgrades. On the database worker.
+std::unique_ptr<db::DbConnection> openChatConnection_worker(const std::string& file,
+                                                            const std::optional<std::string>& key) {
+  auto db = std::make_unique<db::DbConnection>(file);
+  configureChatConnection(*db, key);
+  migrateChatSchema(*db);
+  return db;
+}
+
+}  // namespace
+
 std::unique_ptr<DatabaseWorkerHandle> startDatabaseWorker(const std::filesystem::path& path,
                                                           const std::optional<std::string>& key) {
   std::string file = path.string();
-  auto worker = db::DbWorker::start([file, key] {
-    auto db = std::make_unique<db::DbConnection>(file);
-    configureChatConnection(*db, key);
-    migrateChatSchema(*db);
-    return db;
-  });
+  auto worker = db::DbWorker::start([file, key] { return openChatConnection_worker(file, key); });
   return std::make_unique<DatabaseWorkerHandle>(std::move(worker));
+}
+
+std::unique_ptr<DatabaseWorkerHandle> startCheckedDatabaseWorker(const std::filesystem::path& path,
+                                                                 const DbKeyChoice& choice,
+                                                                 std::function<void(DbOpenResult)> checked) {
+  // Written by the check and read by the opener, both on the worker's thread.
+  auto prepared = std::make_shared<DbOpenResult>();
+  GMainContext* reply = g_main_context_ref_thread_default();
+  auto check_worker = [path, key = choice.key, mayMoveAside = choice.everyStoreRead, prepared, reply, checked] {
+    try {
+      *prepared = prepareChatDatabaseFile(path, key, mayMoveAside);
+    } catch (...) {
+      *prepared = {DbCipherOutcome::unavailable, std::nullopt, describeCurrentException()};
+    }
+    invokeOnContext(reply, [checked, result = *prepared] { checked(result); });
+    g_main_context_unref(reply);
+  };
+  auto open_worker = [file = path.string(), prepared] {
+    // Without a usable key the file would be opened as plain, or a plain one made.
+    if (prepared->outcome == DbCipherOutcome::unavailable) throw std::runtime_error(prepared->describe());
+    return openChatConnection_worker(file, prepared->key);
+  };
+  return std::make_unique<DatabaseWorkerHandle>(db::DbWorker::start(open_worker, "db-worker", check_worker));
 }
 
 std::unique_ptr<ChatDatabase> connectChatDatabase(const db::DbConnector& connector) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/store/store_key.h"
 #include "platform/db/platform_db_worker.h"
-#include "platform/json/platform_json.h"
 
 namespace qv::store {
 
@@ -30,8 +30,6 @@ struct DbOpenResult {
 
   // "DbCipher <outcome>", then " — <detail>" when there is a detail.
   std::string describe() const;
-  Json toJson() const;
-  static DbOpenResult fromJson(const Json& json);
   bool operator==(const DbOpenResult&) const = default;
 };
 
@@ -51,19 +49,13 @@ std::optional<std::string> tryOpenWithKey(const std::filesystem::path& path, con
 // (attachments, conversations, messages, outbox, settings, in name order).
 std::vector<std::int64_t> dbFingerprint(db::DbConnection& db);
 
-// The checks before the real connection exists; blocks on disk: short-lived workers only. A file
-// the key does not open is set aside only when mayMoveAside (every key store answered);
-// otherwise the result is unavailable and the file stays.
+// The checks before the real connection exists; blocks on disk: the database worker only (tests
+// call it directly). A file the key does not open is set aside only when mayMoveAside (every key
+// store answered); otherwise the result is unavailable and the file stays.
 DbOpenResult prepareChatDatabaseFile(const std::filesystem::path& path, const std::optional<std::string>& key,
                                      bool mayMoveAside = true);
 DbOpenResult migratePlainToEncrypted(const std::filesystem::path& path, const std::string& key,
                                      const std::string& version);
-
-// getDbKey, then prepareChatDatabaseFile on a short-lived worker; stores the result in
-// lastDbOpenResult and writes the "db" line of "ui.log" in the logs folder of cacheFolder before
-// answering. Never fails. Interface thread.
-void openChatDatabase(const std::filesystem::path& databaseFile, const std::filesystem::path& cacheFolder,
-                      const std::filesystem::path& supportFolder, std::function<void(DbOpenResult)> done);
 
 // The six pragmas of the account connection.
 void applyDbPragmas(db::DbConnection& db);
@@ -86,7 +78,28 @@ class DatabaseWorkerHandle {
 // Starts the worker; it opens path at the first request: key, pragmas, schema upgrades.
 std::unique_ptr<DatabaseWorkerHandle> startDatabaseWorker(const std::filesystem::path& path,
                                                           const std::optional<std::string>& key);
+// Starts the worker that first runs prepareChatDatabaseFile with choice's key on its own thread and
+// hands the result to checked on the caller's context; then it opens the file at the first
+// request with the key the check settled on, and never opens it when the result is unavailable.
+std::unique_ptr<DatabaseWorkerHandle> startCheckedDatabaseWorker(const std::filesystem::path& path,
+                                                                 const DbKeyChoice& choice,
+                                                                 std::function<void(DbOpenResult)> checked);
 // A ChatDatabase over a new client connection, bound to the calling thread.
 std::unique_ptr<ChatDatabase> connectChatDatabase(const db::DbConnector& connector);
+
+// What openChatDatabase settled on.
+struct OpenedChatDatabase {
+  DbOpenResult result;
+  // Set whenever a key was found; it serves requests unless result is unavailable. The caller
+  // owns it and shuts it down.
+  std::unique_ptr<DatabaseWorkerHandle> worker;
+};
+
+// getDbKey, then the account's database worker, which checks the file with that key (migrating a
+// plain one, setting an unreadable one aside) on its own thread before it serves. Stores the
+// result in lastDbOpenResult and writes the "db" line of "ui.log" in the logs folder of
+// cacheFolder before answering. Never fails. Interface thread.
+void openChatDatabase(const std::filesystem::path& databaseFile, const std::filesystem::path& cacheFolder,
+                      const std::filesystem::path& supportFolder, std::function<void(OpenedChatDatabase)> done);
 
 }  // namespace qv::store

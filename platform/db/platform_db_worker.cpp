@@ -415,10 +415,12 @@ DbWatch DbClient::watchQuery(std::string sql, DbArgs args,
   }, std::move(onRows), {}, std::move(forTables));
 }
 
-std::unique_ptr<DbWorker> DbWorker::start(DbOpener opener, std::string threadName) {
+std::unique_ptr<DbWorker> DbWorker::start(DbOpener opener, std::string threadName, std::function<void()> prepare) {
   auto core = std::make_shared<detail::DbCore>();
   core->opener = std::move(opener);
-  core->thread = WorkerThread::spawn(std::move(threadName));
+  WorkerThread::Entry entry;
+  if (prepare) entry = [prepare = std::move(prepare)](WorkerThread&) { prepare(); };
+  core->thread = WorkerThread::spawn(std::move(threadName), std::move(entry));
   return std::unique_ptr<DbWorker>(new DbWorker(std::move(core)));
 }
 

@@ -164,8 +164,11 @@ class DbConnector {
 
 class DbWorker {
  public:
-  // Starts the thread "db-worker"; the file is opened by opener at the first request.
-  static std::unique_ptr<DbWorker> start(DbOpener opener, std::string threadName = "db-worker");
+  // Starts the thread "db-worker"; the file is opened by opener at the first request. prepare,
+  // when given, runs first on the worker's thread, before any request is served (a check of the
+  // file that must not run on the interface thread); what it throws is reported.
+  static std::unique_ptr<DbWorker> start(DbOpener opener, std::string threadName = "db-worker",
+                                         std::function<void()> prepare = {});
   ~DbWorker();
   DbWorker(const DbWorker&) = delete;
   DbWorker& operator=(const DbWorker&) = delete;

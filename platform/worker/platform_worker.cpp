@@ -141,34 +141,4 @@ void WorkerThread::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-void runShortLivedWorker(std::string name, std::function<Json()> work,
-                         std::function<void(std::optional<Json>, std::string error)> onResult,
-                         GMainContext* replyContext) {
-  GMainContext* reply =
-      replyContext ? g_main_context_ref(replyContext) : g_main_context_ref_thread_default();
-  std::thread thread([name = std::move(name), work = std::move(work),
-                      onResult = std::move(onResult), reply]() mutable {
-    setCurrentThreadName(name);
-    // Its own context, so GLib calls in the work never attach to another thread's context.
-    GMainContext* own = g_main_context_new();
-    g_main_context_push_thread_default(own);
-    std::optional<Json> value;
-    std::string error;
-    try {
-      value = work();
-    } catch (...) {
-      error = describeCurrentException();
-    }
-    work = nullptr;
-    g_main_context_pop_thread_default(own);
-    g_main_context_unref(own);
-    invokeOnContext(reply, [onResult = std::move(onResult), value = std::move(value),
-                            error = std::move(error)]() mutable {
-      if (onResult) onResult(std::move(value), std::move(error));
-    });
-    g_main_context_unref(reply);
-  });
-  thread.detach();
-}
-
 }  // namespace qv

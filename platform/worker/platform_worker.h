@@ -1,6 +1,5 @@
 // Worker threads: a named OS thread that runs its own GMainContext, so work can be posted to it
-// and GLib sources (timers, sockets) attached there run on it. Short-lived workers run one job
-// and hand its result back to the caller's context.
+// and GLib sources (timers, sockets) attached there run on it.
 #pragma once
 
 #include <glib.h>
@@ -60,13 +59,6 @@ class WorkerThread {
   std::atomic<std::thread::id> id_{};
   std::thread thread_;
 };
-
-// Runs work on a new thread called name and delivers its result, or the text of what it threw,
-// on replyContext (nullptr: the caller's thread-default context, else the global default).
-// The thread ends once the work is done. onResult gets (value, "") or (none, error text).
-void runShortLivedWorker(std::string name, std::function<Json()> work,
-                         std::function<void(std::optional<Json>, std::string error)> onResult,
-                         GMainContext* replyContext = nullptr);
 
 // Reports an error to the platform error hook on the thread that runs the global default
 // context (the interface thread): at once when called there, else posted to it, so the hook

@@ -118,11 +118,13 @@ class StoreOpenTest : public plugins::test::PluginTest {
   }
 
   DbOpenResult open() { return open(database_); }
-  DbOpenResult open(const std::filesystem::path& database) {
-    std::optional<DbOpenResult> result;
-    openChatDatabase(database, cache_, support_, [&](DbOpenResult r) { result = r; });
-    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
-    return result.value_or(DbOpenResult{});
+  DbOpenResult open(const std::filesystem::path& database) { return openWithWorker(database).result; }
+  // The opening's answer with its database worker, which the caller shuts down.
+  OpenedChatDatabase openWithWorker(const std::filesystem::path& database) {
+    std::optional<OpenedChatDatabase> opened;
+    openChatDatabase(database, cache_, support_, [&](OpenedChatDatabase answer) { opened = std::move(answer); });
+    EXPECT_TRUE(pumpUntil([&] { return opened.has_value(); }, nullptr, kWaitGuardSeconds));
+    return opened ? std::move(*opened) : OpenedChatDatabase{};
   }
 
   std::optional<std::string> keyringValue() {
@@ -308,6 +310,40 @@ TEST_F(StoreOpenTest, WhileTheKeyringCannotBeReadAFileTheKeyFileDoesNotOpenStays
   EXPECT_EQ(opened.outcome, DbCipherOutcome::opened) << opened.describe();
   EXPECT_EQ(opened.key, k1);
   EXPECT_EQ(readAll(support_ / "db.key"), k1) << "the key file is brought in line";
+}
+
+// The worker the opening hands back has checked the file on its own thread before serving.
+TEST_F(StoreOpenTest, TheOpenedWorkerServesTheCheckedFileAndNothingWhenItIsUnavailable) {
+  {
+    db::DbConnection db(database_.string());
+    migrateChatSchema(db);
+    db.exec("INSERT INTO settings VALUES ('k', 'v')");
+  }
+  OpenedChatDatabase migrated = openWithWorker(database_);
+  EXPECT_EQ(migrated.result.outcome, DbCipherOutcome::migrated) << migrated.result.describe();
+  ASSERT_TRUE(migrated.worker);
+  auto database = connectChatDatabase(migrated.worker->connectPort());
+  EXPECT_EQ(valueOf(await<OptText>([&](auto done) { database->settingsDao().read("k", done); })), "v");
+  database.reset();
+  migrated.worker->shutDown();
+  EXPECT_FALSE(isPlainSqliteFile(database_));
+
+  // The key file's key does not open it and the keyring cannot be read: the file stays unopened.
+  const std::string k1(64, '1'), k2(64, '2');
+  const auto first = accountDatabase("first");
+  makeEncrypted(first, k1);
+  writeKeyring(k1);
+  writeKeyFile(k2);
+  const std::string before = readAll(first);
+  breakKeyring();
+  OpenedChatDatabase refused = openWithWorker(first);
+  EXPECT_EQ(refused.result.outcome, DbCipherOutcome::unavailable) << refused.result.describe();
+  ASSERT_TRUE(refused.worker);
+  database = connectChatDatabase(refused.worker->connectPort());
+  EXPECT_FALSE(await<OptText>([&](auto done) { database->settingsDao().read("k", done); }).ok());
+  database.reset();
+  refused.worker->shutDown();
+  EXPECT_EQ(readAll(first), before);
 }
 
 TEST_F(StoreOpenTest, WithoutAnyKeyringTheKeyGoesToAPrivateKeyFile) {
