@@ -78,6 +78,42 @@ TEST(StoredSessionTest, FolderNameReplacesUnsafeCharacters) {
   EXPECT_EQ(at("https://chat.example.com/", "Đạt").folderName(), "chat.example.com___t");
 }
 
+// Saved accounts find their keyring entries, PINs and folders by these names: they never change.
+TEST(StoredSessionTest, KeysAndFolderNamesOfSavedAccountsStayAsTheyWere) {
+  struct Case {
+    const char* baseUrl;
+    const char* userId;
+    const char* key;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"https://chat.example.com/", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"https://Chat.Example.COM/", "42", "chat.example.com|42", "Chat.Example.COM_42"},
+      {"HTTPS://chat.example.com/", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"https://chat.example.com:443/", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"http://chat.example.com:80/", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"http://chat.example.com:443/", "42", "chat.example.com|42", "chat.example.com_443_42"},
+      {"http://chat.example.com:8080/api/v2/", "42", "chat.example.com|42", "chat.example.com_8080_api_v2_42"},
+      {"https://chat.example.com/tenant%20a//", "u-7", "chat.example.com|u-7", "chat.example.com_tenant_20a_u-7"},
+      {"https://user:pw@chat.example.com/", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"https://[::1]:9000/", "42", "::1|42", "___1__9000_42"},
+      {"http://[FE80::1]/", "42", "fe80::1|42", "_FE80__1__42"},
+      {"https://Café.vn/", "42", "xn--caf-dma.vn|42", "xn--caf-dma.vn_42"},
+      {"https://chat%2Eexample.com/", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"https://10.0.0.5:8443/", "a.b", "10.0.0.5|a.b", "10.0.0.5_8443_a.b"},
+      {"https://chat.example.com/?x=1", "42", "chat.example.com|42", "chat.example.com_42"},
+      {"chat.example.com", "42", "|42", "chat.example.com_42"},
+      {"not a url", "42", "|42", "not_a_url_42"},
+      {"", "42", "|42", "_42"},
+      {"https://chat.example.com/", "Đạt", "chat.example.com|Đạt", "chat.example.com___t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.baseUrl);
+    EXPECT_EQ(at(c.baseUrl, c.userId).key(), c.key);
+    EXPECT_EQ(at(c.baseUrl, c.userId).folderName(), c.folder);
+  }
+}
+
 TEST(StoredSessionTest, CleansLegacyTokens) {
   const std::pair<Json, const char*> cases[] = {
       {nullptr, ""}, {"", ""}, {"null", ""}, {"__secure__", ""}, {"tok", "tok"}, {12, "12"},
