@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "app/auth/auth_answers.h"
+#include "app/core/core_server_address.h"
 #include "app/core/core_translate.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/worker/platform_worker.h"
@@ -37,10 +38,8 @@ std::string trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// Paths are appended to the chosen server's URL, which always ends in "/".
-std::string endpoint(const std::string& base, const char* path) {
-  return (base.empty() || base.back() == '/' ? base : base + "/") + path;
-}
+// Paths go to the chosen server's URL and nowhere else.
+std::string endpoint(const std::string& base, const char* path) { return core::ServerAddress(base).join(path); }
 
 HttpRequest post(std::string url, HttpBody body) {
   HttpRequest request;

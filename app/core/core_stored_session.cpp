@@ -1,12 +1,9 @@
 #include "app/core/core_stored_session.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "app/core/core_server_address.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::core {
@@ -19,11 +16,6 @@ bool readText(const Json& object, const char* key, std::string& out) {
   if (!it->is_string()) return false;
   out = it->get<std::string>();
   return true;
-}
-
-bool isSafeFolderChar(gunichar c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '_' || c == '-';
 }
 
 // A value as text: strings as they are, other values in their JSON form.
@@ -54,40 +46,6 @@ constexpr std::int64_t kDefaultLifetimeSeconds = 3600;
 constexpr std::int64_t kExpiryMarginMs = 30'000;
 
 }  // namespace
-
-std::string urlHostLower(const std::string& url) {
-  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED), nullptr);
-  if (uri == nullptr) return "";
-  const char* host = g_uri_get_host(uri);
-  std::string lower;
-  if (host != nullptr) {
-    g_autofree gchar* down = g_utf8_strdown(host, -1);
-    lower = down;
-  }
-  g_uri_unref(uri);
-  return lower;
-}
-
-std::string StoredSession::key() const { return urlHostLower(baseUrl) + "|" + userId; }
-
-std::string StoredSession::folderName() const {
-  const std::string raw = serverAddressText(baseUrl) + "_" + userId;
-  std::string out;
-  const char* end = raw.c_str() + raw.size();
-  for (const char* p = raw.c_str(); p < end;) {
-    const gunichar c = g_utf8_get_char_validated(p, end - p);
-    const char* next = (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2))
-                           ? p + 1
-                           : g_utf8_next_char(p);
-    if (isSafeFolderChar(c)) {
-      out.append(p, next);
-    } else {
-      out += '_';
-    }
-    p = next;
-  }
-  return out;
-}
 
 nlohmann::ordered_json StoredSession::toJson() const {
   nlohmann::ordered_json out;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/core_server_address.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::core {
@@ -27,10 +28,11 @@ struct StoredSession {
   const std::string& token() const { return hasRefreshToken() ? accessToken : legacyToken; }
   // Opening it needs no new login.
   bool isUsable() const { return !baseUrl.empty() && !userId.empty() && !token().empty(); }
-  // Lower-cased host of the base URL, "|", user id: scheme, port and path do not count.
-  std::string key() const;
-  // Names the account's folders: server address, "_", user id, unsafe characters as "_".
-  std::string folderName() const;
+  ServerAddress server() const { return ServerAddress(baseUrl); }
+  // ServerAddress::accountKey of the user id: the lower-case host, "|", the user id.
+  std::string key() const { return server().accountKey(userId); }
+  // ServerAddress::folderName of the user id: names the account's folders.
+  std::string folderName() const { return server().folderName(userId); }
 
   // The ten keys in their fixed order.
   nlohmann::ordered_json toJson() const;
@@ -45,9 +47,6 @@ struct StoredSession {
 
   bool operator==(const StoredSession&) const = default;
 };
-
-// The host of a URL in lower case, parsed leniently; "" when it does not parse.
-std::string urlHostLower(const std::string& url);
 
 // A legacy token as stored: "" for null, empty, "null" and "__secure__".
 std::string cleanLegacyToken(const Json& value);

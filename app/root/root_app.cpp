@@ -178,13 +178,7 @@ Gtk::Widget* RootApp::makeHome(const std::string& key) {
 }
 
 Gtk::Widget* RootApp::makeLoginScreen() {
-  std::weak_ptr<bool> alive = alive_;
-  signin::SignInAction signIn = [this, alive](const core::StoredSession& account,
-                                              std::function<void(std::optional<std::string>)> done) {
-    if (alive.lock()) host_->signIn(account);
-    if (done) done(std::nullopt);
-  };
-  return Gtk::make_managed<signin::LoginScreen>(host_->appState(), nullptr, std::move(signIn), host_->loginMessage(),
+  return Gtk::make_managed<signin::LoginScreen>(host_->appState(), host_->signInActions(), host_->loginMessage(),
                                                 signin::LoginScreenOptions{options_.assetsDir, makeSceneBackdrop});
 }
 

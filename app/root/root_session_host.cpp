@@ -13,7 +13,7 @@
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/shell/shell_holders.h"
-#include "app/signin/signin_login_screen.h"
+#include "app/signin/signin_saved_accounts.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
 
@@ -109,7 +109,7 @@ void SessionHost::addProcessOverrides(std::vector<HolderOverride>& overrides) co
 
 Scope& SessionHost::buildAccountScope() {
   const core::StoredSession& account = session_->account();
-  core::DiagnosticLog::instance().openAccount(session_->folders().logsDir().string(), core::urlHostLower(account.baseUrl),
+  core::DiagnosticLog::instance().openAccount(session_->folders().logsDir().string(), account.server().host(),
                                               account.userId, account.name);
   std::weak_ptr<bool> alive = alive_;
   auto logout = std::make_shared<std::function<void()>>([this, alive] {
@@ -376,6 +376,18 @@ std::shared_ptr<const session::AccountActions> SessionHost::accountActions() {
   };
   actions_ = std::move(actions);
   return actions_;
+}
+
+std::shared_ptr<auth::SignInActions> SessionHost::signInActions() {
+  if (signInActions_) return signInActions_;
+  std::weak_ptr<bool> alive = alive_;
+  signInActions_ = std::make_shared<auth::SignInActions>(
+      appState_, [this, alive](const core::StoredSession& account, auth::SignInDone done) {
+        if (alive.lock()) signIn(account);
+        // The opening's own failure reaches the next login screen as the login message.
+        if (done) done(std::nullopt);
+      });
+  return signInActions_;
 }
 
 }  // namespace qv::root

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/auth/auth_sign_in.h"
 #include "app/core/core_app_state.h"
 #include "app/core/core_stored_session.h"
 #include "app/root/root_worker_log.h"
@@ -76,8 +77,8 @@ class SessionHost {
   // Opens the account (the opening page shows meanwhile); locked when lock is set and the account
   // has a PIN. A failure shows the login screen with "Không mở được dữ liệu trên máy: {e}".
   void startSession(core::StoredSession account, bool lock = true);
-  // After a login: locked only when the saved list already holds this key with the same three
-  // tokens (and the account has a PIN).
+  // Opens a signed-in account, the end of every sign-in: locked only when the saved list already
+  // holds this key with the same three tokens (and the account has a PIN).
   void signIn(core::StoredSession account);
   // No more events, no current session (the login screen or opening page shows); then, after the
   // frame was rebuilt, the session's container is disposed and the session closed; done after.
@@ -101,6 +102,8 @@ class SessionHost {
 
   // What screens of the open session may do with the accounts.
   std::shared_ptr<const session::AccountActions> accountActions();
+  // How the login screen signs in: a password sign-in or a ready account, both opened by signIn.
+  std::shared_ptr<auth::SignInActions> signInActions();
 
  private:
   // Sessions on their way out, and openings still under way: a new opening waits for both, since
@@ -145,6 +148,7 @@ class SessionHost {
   std::unique_ptr<Scope> accountScope_;
   const session::AccountSession* accountScopeFor_ = nullptr;  // the session accountScope_ was made for
   std::shared_ptr<const session::AccountActions> actions_;
+  std::shared_ptr<auth::SignInActions> signInActions_;
   std::vector<std::shared_ptr<Scope>> retiredScopes_;
 
   std::shared_ptr<Closing> closing_ = std::make_shared<Closing>();

@@ -1,11 +1,10 @@
 // The request steps of every ChatApi call: cool-down, token upkeep, session headers and body
 // fields, then the answers that lead to a re-send (HTTP 429 and 401).
-#include <glib.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "app/core/core_language.h"
+#include "app/core/core_server_address.h"
 #include "app/core/core_stored_session.h"
 #include "app/core/core_translate.h"
 #include "app/server/server_api_body.h"
@@ -29,36 +28,11 @@ namespace {
 // A request is re-sent at most this often after HTTP 429, so it leaves at most four times.
 constexpr int kMaxResends429 = 3;
 
-struct Origin {
-  std::string scheme;
-  std::string host;
-  int port = -1;
-  bool operator==(const Origin&) const = default;
-};
-
-std::optional<Origin> originOf(const std::string& url) {
-  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
-  if (uri == nullptr) return std::nullopt;
-  auto lower = [](const char* text) {
-    if (text == nullptr) return std::string();
-    gchar* down = g_ascii_strdown(text, -1);
-    std::string out(down);
-    g_free(down);
-    return out;
-  };
-  Origin origin{lower(g_uri_get_scheme(uri)), lower(g_uri_get_host(uri)), g_uri_get_port(uri)};
-  g_uri_unref(uri);
-  return origin;
-}
-
 // The account's server address followed by the module path. A path that would lead to another
 // scheme, host or port gives none: the bearer token goes to the account's own server only.
-std::optional<std::string> moduleUrl(const std::string& baseUrl, std::string_view modulePath) {
-  while (modulePath.starts_with('/')) modulePath.remove_prefix(1);
-  std::string url = baseUrl + std::string(modulePath);
-  const auto base = originOf(baseUrl);
-  const auto target = originOf(url);
-  if (!base || !target || !(*base == *target) || base->host.empty()) return std::nullopt;
+std::optional<std::string> moduleUrl(const core::ServerAddress& server, std::string_view modulePath) {
+  std::string url = server.join(modulePath);
+  if (!server.sameOrigin(url)) return std::nullopt;
   return url;
 }
 
@@ -144,7 +118,7 @@ void ChatApi::dispatch(const std::shared_ptr<Pending>& pending, bool renew) {
 void ChatApi::transmit(const std::shared_ptr<Pending>& pending) {
   const core::StoredSession& session = keeper_.session();
   const std::string& token = keeper_.currentToken();
-  const auto url = moduleUrl(session.baseUrl, pending->modulePath);
+  const auto url = moduleUrl(session.server(), pending->modulePath);
   if (!url) {
     pending->done(failedResult({HttpErrorKind::Unknown, HttpErrorCause::None,
                                 "module path outside the account's server: " + pending->modulePath, std::nullopt}));
@@ -223,8 +197,8 @@ void ChatApi::onUnauthorized(const std::shared_ptr<Pending>& pending, HttpResult
       return;
     }
     // The login may still be good: the session stays and the failure counts as a lost connection.
-    const auto url = moduleUrl(keeper_.session().baseUrl, pending->modulePath);
-    const std::string host = core::urlHostLower(url.value_or(keeper_.session().baseUrl));
+    // A module URL never leaves the account's origin, so its host is the server's.
+    const std::string host = keeper_.session().server().host();
     const int refreshStatus = keeper_.lastRefreshStatus();
     std::string message =
         refreshStatus != 0

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/core/core_server_address.h"
 #include "platform/worker/platform_worker.h"
 
 namespace qv::server {
@@ -24,31 +25,6 @@ std::string lower(const char* text) {
   return out;
 }
 
-// Scheme, host and port of an http(s) URL, all in lower case and the port made explicit.
-struct Origin {
-  std::string scheme;
-  std::string host;
-  int port = -1;
-  bool operator==(const Origin&) const = default;
-};
-
-std::optional<Origin> originOf(const std::string& url) {
-  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED),
-                          nullptr);
-  if (uri == nullptr) return std::nullopt;
-  Origin origin{lower(g_uri_get_scheme(uri)), lower(g_uri_get_host(uri)), g_uri_get_port(uri)};
-  g_uri_unref(uri);
-  if (origin.host.empty()) return std::nullopt;
-  if (origin.scheme == "http") {
-    if (origin.port < 0) origin.port = 80;
-  } else if (origin.scheme == "https") {
-    if (origin.port < 0) origin.port = 443;
-  } else {
-    return std::nullopt;
-  }
-  return origin;
-}
-
 bool isTextContentType(const std::string& value) {
   return g_ascii_strncasecmp(value.c_str(), "text/", 5) == 0;
 }
@@ -56,14 +32,13 @@ bool isTextContentType(const std::string& value) {
 }  // namespace
 
 MediaHostKind mediaHostKind(const std::string& serverBaseUrl, const std::string& url) {
-  const std::optional<Origin> target = originOf(url);
+  const std::optional<core::UrlOrigin> target = core::urlOrigin(url);
   if (!target) return MediaHostKind::Other;
-  const std::optional<Origin> server = originOf(serverBaseUrl);
+  const core::ServerAddress server(serverBaseUrl);
+  if (server.sameOrigin(url)) return MediaHostKind::AccountServer;
   // The same host on another port or scheme may be someone else's service: it gets no token,
   // and it is not a content host either.
-  if (server && target->host == server->host) {
-    return *target == *server ? MediaHostKind::AccountServer : MediaHostKind::Other;
-  }
+  if (server.origin() && target->host == server.origin()->host) return MediaHostKind::Other;
   return isChatContentHost(target->host) ? MediaHostKind::ChatContentHost : MediaHostKind::Other;
 }
 
@@ -89,7 +64,7 @@ MediaClient::MediaClient(SessionKeeper& keeper) : keeper_(keeper) {
   options.userAgent.clear();
   client_ = std::make_unique<HttpClient>(options);
   serverBaseUrl_ = keeper.session().baseUrl;
-  serverHost_ = core::urlHostLower(serverBaseUrl_);
+  serverHost_ = core::ServerAddress(serverBaseUrl_).host();
 }
 
 MediaClient::~MediaClient() = default;

@@ -66,7 +66,7 @@ void SessionKeeper::refreshOnce(int attempt) {
   }
   HttpRequest request;
   request.method = "POST";
-  request.url = session_.baseUrl + kRefreshPath;
+  request.url = session_.server().join(kRefreshPath);
   request.body = HttpBody::ofJson({{"refresh_token", sentRefreshToken_}});
   request.acceptEveryStatus = true;
   ++refreshRequests_;

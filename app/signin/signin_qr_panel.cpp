@@ -87,7 +87,7 @@ void QrExpiryCountdown::refresh() {
 
 // ---- QrLoginPanel
 
-QrLoginPanel::QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthService> auth, SignInAction signIn,
+QrLoginPanel::QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthService> auth, auth::OpenAccount signIn,
                            std::string assetsDir)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
       serverBase_(std::move(serverBase)),

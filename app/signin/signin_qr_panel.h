@@ -12,17 +12,13 @@
 #include <string>
 
 #include "app/auth/auth_service.h"
+#include "app/auth/auth_sign_in.h"
 #include "app/core/core_stored_session.h"
 #include "app/signin/signin_qr_code.h"
 #include "app/ui_kit/ui_kit_animation.h"
 #include "engine/toolkit/toolkit_timer.h"
 
 namespace qv::signin {
-
-// What the root does with a new session (opens the account). done runs when it is over, with a
-// failure's text or none; the caller may be gone by then.
-using SignInAction =
-    std::function<void(const core::StoredSession& session, std::function<void(std::optional<std::string> failure)> done)>;
 
 // Whole seconds from now to expiresAt, from 0 to 999. A second that has begun counts as spent, so a
 // fresh two-minute code reads 119.
@@ -44,7 +40,7 @@ class QrExpiryCountdown : public Gtk::Label {
 class QrLoginPanel : public Gtk::Box {
  public:
   // serverBase: the normalised server URL. assetsDir holds "branding/quorvel-icon.png".
-  QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthService> auth, SignInAction signIn,
+  QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthService> auth, auth::OpenAccount signIn,
                std::string assetsDir);
 
   // Asks for a new ticket and (re)starts polling ("Thử lại", "Lấy mã mới").
@@ -69,7 +65,7 @@ class QrLoginPanel : public Gtk::Box {
 
   std::string serverBase_;
   std::shared_ptr<auth::AuthService> auth_;
-  SignInAction signIn_;
+  auth::OpenAccount signIn_;
   std::optional<auth::QrTicket> ticket_;
   auth::QrPollResult result_;
   std::optional<std::string> error_;

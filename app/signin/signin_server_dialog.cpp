@@ -147,7 +147,7 @@ ServerAddressDialog::ServerAddressDialog(Gtk::Window* parent, const std::string&
   if (parent) set_transient_for(*parent);
   setAccessible(*this, translateText("Máy chủ"), AccessibleRole::dialog);
 
-  const core::ServerAddress split = core::splitServerAddress(initial);
+  const core::ServerAddressParts split = core::splitServerAddress(initial);
 
   auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   root->set_border_width(22);

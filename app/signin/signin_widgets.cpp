@@ -1,5 +1,6 @@
 #include "app/signin/signin_widgets.h"
 
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::signin {
@@ -15,6 +16,17 @@ Gtk::Label* makeFieldCaption(const std::string& text) {
   label->set_xalign(0);
   label->set_opacity(0.85);
   return label;
+}
+
+Gtk::Button* smallIconButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {
+  auto* button = ui::makeIconButton(glyph, 16, tooltip);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  button->signal_clicked().connect(std::move(action));
+  return button;
+}
+
+void deleteChildren(Gtk::Container& container) {
+  for (Gtk::Widget* child : container.get_children()) delete child;
 }
 
 FadeSlideIn::FadeSlideIn(Gtk::Widget* child)

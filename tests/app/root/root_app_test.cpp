@@ -278,6 +278,35 @@ TEST_F(RootAppTest, RootOnlyHoldersFailOutsideASessionsContainer) {
   EXPECT_EQ(root.frameScope()->read(core::authStoreProvider), state_);
 }
 
+TEST_F(RootAppTest, APasswordSignInOnTheLoginScreenOpensTheAccountOnlyWhenTheServerAccepts) {
+  RootApp& root = makeRoot();
+  ASSERT_TRUE(waitForHome("login-"));
+  auto* screen = dynamic_cast<signin::LoginScreen*>(root.home());
+  ASSERT_NE(screen, nullptr);
+  screen->selectServer(server_.baseUrl());
+
+  server_.script(Json::array(
+      {{{"path", "/api/v1/app/api"}, {"times", 1}, {"status", 401}, {"body", {{"message", "Sai mật khẩu rồi"}}}}}));
+  screen->loginEntry().set_text("lan@example.vn");
+  screen->passwordEntry().set_text("wrong");
+  screen->submit();
+  ASSERT_TRUE(waitFor([&] { return !screen->busy(); }));
+  EXPECT_EQ(screen->error(), "Sai mật khẩu rồi");
+  EXPECT_EQ(root.host().session(), nullptr);
+  EXPECT_EQ(root.host().home(), SessionHost::Home::signedOut);
+  EXPECT_FALSE(state_->lastLoginFor(server_.baseUrl())) << "a refused login stores nothing";
+
+  screen->passwordEntry().set_text("secret");
+  screen->submit();
+  ASSERT_TRUE(shellShown());
+  ASSERT_NE(root.host().session(), nullptr);
+  EXPECT_EQ(root.host().session()->account().userId, "42");
+  EXPECT_EQ(root.host().home(), SessionHost::Home::working) << "a fresh login opens unlocked";
+  EXPECT_EQ(state_->currentServer(), server_.baseUrl());
+  EXPECT_EQ(state_->lastLoginFor(server_.baseUrl()), "lan@example.vn");
+  EXPECT_EQ(state_->activeKey(), root.host().session()->account().key());
+}
+
 TEST_F(RootAppTest, AnErrorRecordedBeforeSignInIsWrittenToTheAccountsUiLog) {
   RootApp& root = makeRoot();
   core::DiagnosticLog::instance().record("platform", "lỗi trước khi đăng nhập", "", false);

@@ -105,13 +105,15 @@ class SigninTest : public test::UiTest {
     }
     delete screen_;  // one screen in the window at a time
     auth_ = auth::AuthService::create("desk-00112233445566778899aabbccddeeff");
-    screen_ = Gtk::make_managed<LoginScreen>(
-        state_, auth_,
-        [this](const core::StoredSession& session, std::function<void(std::optional<std::string>)> done) {
+    auto actions = std::make_shared<auth::SignInActions>(
+        state_,
+        [this](const core::StoredSession& session, auth::SignInDone done) {
           signedIn_.push_back(session);
           done(signInFailure_);
         },
-        std::move(message), LoginScreenOptions{QV_TEST_ASSETS_DIR, {}});
+        auth_);
+    screen_ = Gtk::make_managed<LoginScreen>(state_, std::move(actions), std::move(message),
+                                             LoginScreenOptions{QV_TEST_ASSETS_DIR, {}});
     if (engine_) {
       qv_engine_set_root_widget(engine_, GTK_WIDGET(screen_->gobj()));
       screen_->show_all();
