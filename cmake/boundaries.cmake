@@ -1,9 +1,9 @@
 # Layer boundaries the build enforces at configure time, so a forbidden include or link fails
 # the configuration instead of waiting for a review.
 
-# Includes of widget code: GTK and its C++ wrappers, and the widget part of engine/toolkit (its
-# CMakeLists.txt adds the names of those headers).
-set_property(GLOBAL PROPERTY QV_WIDGET_INCLUDE_PATTERNS "<gtk" "<gdk" "<glibmm" "<pango" "<cairo" "<atk")
+# Includes of widget code: GTK and its C++ wrappers, the engine's GTK header, and the widget part
+# of engine/toolkit (its CMakeLists.txt adds the names of those headers).
+set_property(GLOBAL PROPERTY QV_WIDGET_INCLUDE_PATTERNS "<gtk" "<gdk" "<glibmm" "<pango" "<cairo" "<atk" "quorvel/engine\\.h")
 
 # qv_forbid_includes(NAME <what> FILES <file>... [WIDGETS] [PATTERNS <regex>...]): fails when a
 # file has an #include line whose target matches one of the patterns; WIDGETS adds the widget
