@@ -19,6 +19,10 @@ QV_ENUM_TRAITS(NavSection, "NavSection", false, NavSection::approvals, "chats", 
 enum class FormFactor { phone, tablet, desktop };
 QV_ENUM_TRAITS(FormFactor, "FormFactor", false, FormFactor::desktop, "phone", "tablet", "desktop");
 
+// The theme the user chose; system follows the desktop's dark preference.
+enum class ThemeMode { system, light, dark };
+QV_ENUM_TRAITS(ThemeMode, "ThemeMode", false, ThemeMode::dark, "system", "light", "dark");
+
 enum class QrPhase { waiting, scanned, approved, expired, rejected };
 QV_ENUM_TRAITS(QrPhase, "QrPhase", false, QrPhase::rejected, "waiting", "scanned", "approved",
                "expired", "rejected");

@@ -3,7 +3,7 @@
 // toolkit's pressed map reach the toolkit.
 #pragma once
 
-#include <quorvel/engine.h>
+#include <quorvel/engine_keyboard.h>
 
 #include <cstdint>
 #include <deque>

@@ -84,7 +84,7 @@ RootApp::RootApp(std::shared_ptr<core::AppState> appState, RootOptions options)
     host_->appState()->setLanguage(code);
     scheduleRefresh();
   });
-  theme_ = host_->themeMode()->listen([this](const ui::ThemeMode&) { applyTheme(); });
+  theme_ = host_->themeMode()->listen([this](const core::ThemeMode&) { applyTheme(); });
   auto settings = Gtk::Settings::get_default();
   if (settings) {
     systemDark_ = settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(

@@ -14,6 +14,7 @@
 #include "app/server/server_worker_protocol.h"
 #include "app/shell/shell_holders.h"
 #include "app/signin/signin_saved_accounts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
 
@@ -42,7 +43,7 @@ SessionHost::SessionHost(std::shared_ptr<core::AppState> appState, HostOptions o
   themeMode_ = std::make_shared<session::ThemeModeNotifier>(ui::themeModeFromName(appState_->themeMode()));
   wallpaper_ = std::make_shared<session::WallpaperNotifier>(appState_->chatBackground());
   themeStore_ = themeMode_->listen(
-      [this](const ui::ThemeMode& mode) { appState_->setThemeMode(std::string(ui::themeModeName(mode))); });
+      [this](const core::ThemeMode& mode) { appState_->setThemeMode(std::string(ui::themeModeName(mode))); });
   wallpaperStore_ =
       wallpaper_->listen([this](const core::ChatBackground& background) { appState_->setChatBackground(background); });
 }

@@ -9,7 +9,7 @@
 // "variant".
 #pragma once
 
-#include "app/server/server_worker_handle.h"
+#include "app/server/server_worker_protocol.h"
 #include "platform/worker/platform_port.h"
 
 namespace qv {

@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/core_account_paths.h"
-#include "app/core/core_stored_session.h"
 #include "app/server/server_outcome.h"
 #include "app/server/server_worker_protocol.h"
-#include "platform/db/platform_db_worker.h"
 #include "platform/worker/platform_port.h"
 
 typedef struct _GMainContext GMainContext;
@@ -24,13 +21,6 @@ class WorkerThread;
 }
 
 namespace qv::server {
-
-// What the worker starts with; the reply port is added by spawn.
-struct WorkerStart {
-  db::DbConnector databaseConnectPort;
-  core::AccountPaths paths;
-  core::StoredSession session;
-};
 
 // The type a caller expects of a call's value; a value of another type (other than null)
 // fails the call.

@@ -11,12 +11,21 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/core_account_paths.h"
 #include "app/core/core_stored_session.h"
 #include "app/server/server_api_body.h"
 #include "app/server/server_outcome.h"
+#include "platform/db/platform_db_worker.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::server {
+
+// What the worker starts with; the reply port is added by WorkerHandle::spawn.
+struct WorkerStart {
+  db::DbConnector databaseConnectPort;
+  core::AccountPaths paths;
+  core::StoredSession session;
+};
 
 // Request kinds, as sent on the wire.
 namespace request_kind {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/core/core_app_state.h"
+#include "app/core/core_enums.h"
 #include "app/core/core_stored_session.h"
-#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_notifier.h"
 
@@ -41,7 +41,7 @@ struct AccountActions {
 
 using AccountActionsPtr = std::shared_ptr<const AccountActions>;
 using LogoutAction = std::shared_ptr<const std::function<void()>>;
-using ThemeModeNotifier = ValueNotifier<ui::ThemeMode>;
+using ThemeModeNotifier = ValueNotifier<core::ThemeMode>;
 using WallpaperNotifier = ValueNotifier<core::ChatBackground>;
 
 // ---- Root-only (the root overrides them)

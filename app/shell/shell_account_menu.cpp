@@ -214,9 +214,9 @@ class ThemeRow : public View {
  protected:
   Gtk::Widget* build() override {
     auto notifier = scope().read(session::themeModeProvider);
-    const ui::ThemeMode mode = watch(*notifier);
+    const core::ThemeMode mode = watch(*notifier);
     auto& picker = keyed<ui::ThemeModePicker>("picker", [notifier, mode] {
-      return Gtk::make_managed<ui::ThemeModePicker>(mode, [notifier](ui::ThemeMode chosen) { notifier->set(chosen); });
+      return Gtk::make_managed<ui::ThemeModePicker>(mode, [notifier](core::ThemeMode chosen) { notifier->set(chosen); });
     });
     picker.setMode(mode);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/core_enums.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace Gtk {
@@ -13,7 +14,7 @@ class Widget;
 
 namespace qv::ui {
 
-enum class ThemeMode { system, light, dark };
+using core::ThemeMode;
 
 // "system", "light", "dark"; any other name reads as system.
 std::string_view themeModeName(ThemeMode mode);

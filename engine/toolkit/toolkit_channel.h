@@ -1,7 +1,7 @@
 // Calls to the native plug-ins over the engine's platform channels, from the interface thread.
 #pragma once
 
-#include <quorvel/engine.h>
+#include <quorvel/engine_messenger.h>
 
 #include <functional>
 #include <memory>

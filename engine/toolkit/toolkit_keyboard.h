@@ -6,7 +6,7 @@
 // follows arrives; its answer says whether a handler used the key.
 #pragma once
 
-#include <quorvel/engine.h>
+#include <quorvel/engine_keyboard.h>
 
 #include <cstdint>
 #include <deque>

@@ -39,6 +39,7 @@ void expectNamesRoundTrip() {
 TEST(EnumsTest, NamesRoundTrip) {
   expectNamesRoundTrip<NavSection>();
   expectNamesRoundTrip<FormFactor>();
+  expectNamesRoundTrip<ThemeMode>();
   expectNamesRoundTrip<QrPhase>();
   expectNamesRoundTrip<DbCipherOutcome>();
   expectNamesRoundTrip<ConversationType>();

@@ -482,7 +482,7 @@ TEST_F(RootAppTest, ASwitchToTheOpenAccountDoesNothingAndToAUsableOneOpensIt) {
 
 TEST_F(RootAppTest, ChoicesOfThemeAndWallpaperAreStoredAtOnce) {
   RootApp& root = makeRoot();
-  root.host().themeMode()->set(ui::ThemeMode::dark);
+  root.host().themeMode()->set(core::ThemeMode::dark);
   EXPECT_EQ(state_->themeMode(), "dark");
   EXPECT_EQ(ui::installedBrightness(), ui::Brightness::dark);
 
@@ -500,7 +500,7 @@ TEST_F(RootAppTest, ChoicesOfThemeAndWallpaperAreStoredAtOnce) {
     return file.is_object() && file.value("theme_mode", "") == "dark" && file.value("chat_background", Json()) == expected;
   };
   EXPECT_TRUE(waitFor(stored)) << readFile(supportFolder() / "app_state.json");
-  root.host().themeMode()->set(ui::ThemeMode::light);
+  root.host().themeMode()->set(core::ThemeMode::light);
   EXPECT_EQ(ui::installedBrightness(), ui::Brightness::light);
 }
 

@@ -284,7 +284,7 @@ TEST_F(AccountMenuTest, ThemeAndKeepOnTopActInPlace) {
   menu();
   AccountMenuPanel& panel = openMenu();
   ASSERT_TRUE(choose("Tối"));
-  EXPECT_EQ(fixture().themeMode->value(), ui::ThemeMode::dark);
+  EXPECT_EQ(fixture().themeMode->value(), core::ThemeMode::dark);
   EXPECT_TRUE(menu_->menuOpen()) << "the theme picker leaves the menu open";
 
   const bool before = core::rootScope().read(core::keepOnTopProvider);

@@ -109,7 +109,7 @@ class ShellFixture {
   std::shared_ptr<core::AppState> appState;
   core::StoredSession account;
   std::shared_ptr<session::ThemeModeNotifier> themeMode =
-      std::make_shared<session::ThemeModeNotifier>(ui::ThemeMode::light);
+      std::make_shared<session::ThemeModeNotifier>(core::ThemeMode::light);
   std::shared_ptr<session::WallpaperNotifier> wallpaper =
       std::make_shared<session::WallpaperNotifier>(core::ChatBackground{});
   Scope root{{override(session::themeModeProvider, themeMode), override(session::chatWallpaperProvider, wallpaper),

@@ -1,17 +1,17 @@
 // Pieces of the local data page that describe the local store: one row of the table list and
 // one figure of the sync status panel. gtkmm widgets; the monospace parts use DejaVu Sans Mono.
+// They take plain names and figures, so the UI kit needs nothing of the store.
 // Colours are the theme's own until the palette is wired in.
 #pragma once
 
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/store/store_stats.h"
-
-namespace qv::store {
+namespace qv::ui {
 
 // Digits grouped by three with "." as in the "vi" locale: 12345 -> "12.345".
 std::string formatViCount(std::int64_t value);
@@ -20,9 +20,11 @@ class LocalTableTile : public Gtk::EventBox {
  public:
   // onTap is given by the page only for tables with rows; without it the row ignores clicks and
   // shows no chevron.
-  LocalTableTile(TableCount table, double share, bool expanded, std::function<void()> onTap = {});
+  LocalTableTile(std::string table, std::int64_t rows, double share, bool expanded,
+                 std::function<void()> onTap = {});
 
-  const TableCount& table() const { return table_; }
+  const std::string& table() const { return table_; }
+  std::int64_t rows() const { return rows_; }
   Gtk::Label& titleLabel() { return title_; }
   Gtk::Label& nameLabel() { return name_; }
   Gtk::Label& descriptionLabel() { return description_; }
@@ -37,7 +39,8 @@ class LocalTableTile : public Gtk::EventBox {
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
-  TableCount table_;
+  std::string table_;
+  std::int64_t rows_;
   std::function<void()> onTap_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 10};
   Gtk::Label glyph_;
@@ -69,4 +72,4 @@ class SyncStatusTile : public Gtk::Frame {
   Gtk::DrawingArea dotArea_;
 };
 
-}  // namespace qv::store
+}  // namespace qv::ui

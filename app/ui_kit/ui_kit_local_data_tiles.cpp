@@ -1,9 +1,9 @@
-#include "app/store/store_inspector.h"
+#include "app/ui_kit/ui_kit_local_data_tiles.h"
 
-#include "app/store/store_catalogue.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_local_tables.h"
 
-namespace qv::store {
+namespace qv::ui {
 namespace {
 
 constexpr char kMonospaceFamily[] = "DejaVu Sans Mono";
@@ -41,26 +41,27 @@ std::string formatViCount(std::int64_t value) {
   return value < 0 ? "-" + out : out;
 }
 
-LocalTableTile::LocalTableTile(TableCount table, double share, bool expanded, std::function<void()> onTap)
-    : table_(std::move(table)), onTap_(std::move(onTap)) {
-  set_name("local-table-" + table_.name);
+LocalTableTile::LocalTableTile(std::string table, std::int64_t rows, double share, bool expanded,
+                               std::function<void()> onTap)
+    : table_(std::move(table)), rows_(rows), onTap_(std::move(onTap)) {
+  set_name("local-table-" + table_);
   row_.set_border_width(6);
 
-  glyph_.set_text(ui::iconText(catalogueGlyph(table_.name)));
-  setFamily(glyph_, ui::kIconFontFamily);
+  glyph_.set_text(iconText(localTableGlyph(table_)));
+  setFamily(glyph_, kIconFontFamily);
   glyph_.set_size_request(30, 30);
   glyph_.get_style_context()->add_class("qv-table-badge");
   row_.pack_start(glyph_, Gtk::PACK_SHRINK);
 
-  title_.set_text(catalogueTitle(table_.name));
+  title_.set_text(localTableTitle(table_));
   oneLine(title_);
-  name_.set_text(table_.name);
+  name_.set_text(table_);
   setFamily(name_, kMonospaceFamily, 9 * PANGO_SCALE);
   name_.get_style_context()->add_class("dim-label");
   titleLine_.pack_start(title_, Gtk::PACK_SHRINK);
   titleLine_.pack_start(name_, Gtk::PACK_SHRINK);
   texts_.pack_start(titleLine_, Gtk::PACK_SHRINK);
-  description_.set_text(catalogueDescription(table_.name));
+  description_.set_text(localTableDescription(table_));
   oneLine(description_);
   description_.get_style_context()->add_class("dim-label");
   texts_.pack_start(description_, Gtk::PACK_SHRINK);
@@ -69,15 +70,15 @@ LocalTableTile::LocalTableTile(TableCount table, double share, bool expanded, st
   texts_.pack_start(share_, Gtk::PACK_SHRINK);
   row_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
 
-  count_.set_text(formatViCount(table_.rows));
+  count_.set_text(formatViCount(rows_));
   count_.set_xalign(1);
   count_.set_size_request(80, -1);
-  if (table_.rows == 0) count_.get_style_context()->add_class("dim-label");
+  if (rows_ == 0) count_.get_style_context()->add_class("dim-label");
   row_.pack_start(count_, Gtk::PACK_SHRINK);
 
   if (onTap_) {
-    chevron_.set_text(ui::iconText(expanded ? kChevronExpanded : kChevronCollapsed));
-    setFamily(chevron_, ui::kIconFontFamily);
+    chevron_.set_text(iconText(expanded ? kChevronExpanded : kChevronCollapsed));
+    setFamily(chevron_, kIconFontFamily);
     row_.pack_start(chevron_, Gtk::PACK_SHRINK);
     set_can_focus(true);
     add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
@@ -152,4 +153,4 @@ SyncStatusTile::SyncStatusTile(std::string label, std::string value, std::option
   if (accessible) accessible->set_name(label + ": " + value);
 }
 
-}  // namespace qv::store
+}  // namespace qv::ui
