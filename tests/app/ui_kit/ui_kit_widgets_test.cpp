@@ -231,6 +231,9 @@ TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
     test::waitForIdle();
     EXPECT_EQ(radius(*form), 18);
     EXPECT_EQ(radius(*confirm), 16);
+    const std::string shade = b == Brightness::dark ? "dark" : "light";
+    EXPECT_TRUE(test::saveScreenshot(*form, test::screenshotPath("form-dialog-" + shade)));
+    EXPECT_TRUE(test::saveScreenshot(*confirm, test::screenshotPath("confirm-dialog-" + shade)));
     form->submit();
     confirm->close();
     test::waitForIdle();
