@@ -43,12 +43,12 @@ constexpr int kCardWidth = 420;
 constexpr int kSwitchMs = 160;
 constexpr int kErrorResizeMs = 220;
 constexpr int kBusyFadeMs = 200;
-const ui::AppColor kSecure = ui::AppColor::fromHex("#067647");
-const ui::AppColor kReadyDot = ui::AppColor::fromHex("#067647");
-const ui::AppColor kNotReadyDot = ui::AppColor::fromHex("#F2A900");
-const ui::AppColor kNotReadyText = ui::AppColor::fromHex("#B54708");
+const ui::AppColor kSecure = ui::status::secure;
+const ui::AppColor kReadyDot = ui::status::secure;
+const ui::AppColor kNotReadyDot = ui::brand::amber;
+const ui::AppColor kNotReadyText = ui::status::insecure;
 // Texts laid straight on the backdrop.
-const ui::AppColor kOnLightPage = ui::AppColor::fromHex("#1B2333");
+const ui::AppColor kOnLightPage = ui::AppPalette::light().text;
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -212,7 +212,7 @@ Gtk::Widget* LoginScreen::buildCentre() {
   greetingLabel_ = ui::makeText(greeting_.text, 30, 700);
   greetingLabel_->set_justify(Gtk::JUSTIFY_CENTER);
   greetingLabel_->set_xalign(0.5);
-  ui::applyCss(*greetingLabel_, "* { text-shadow: 0 2px 10px rgba(0,0,0,0.22); }");
+  ui::applyCss(*greetingLabel_, "* { text-shadow: 0 2px 10px " + ui::status::black.withOpacity(0.22).css() + "; }");
   greetingIn_ = Gtk::make_managed<FadeSlideIn>(greetingLabel_);
   column->pack_start(*greetingIn_, false, false);
 

@@ -15,8 +15,8 @@ namespace {
 
 using ui::translateText;
 
-const ui::AppColor kSecure = ui::AppColor::fromHex("#067647");
-const ui::AppColor kInsecure = ui::AppColor::fromHex("#B54708");
+const ui::AppColor kSecure = ui::status::secure;
+const ui::AppColor kInsecure = ui::status::insecure;
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
