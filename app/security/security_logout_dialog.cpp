@@ -103,17 +103,11 @@ LogoutDialog::LogoutDialog(Gtk::Window* parent, const core::StoredSession& accou
   check_->add(*wipeTexts);
   root->pack_start(*check_, false, false);
 
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  buttons->set_halign(Gtk::ALIGN_END);
+  Gtk::Box* buttons = ui::buildDialogButtonRow(
+                          translateText("Đăng xuất"), [this] { finish(std::nullopt); }, [this] { finish(wipe()); },
+                          ui::ConfirmStyle::destructive)
+                          .row;
   buttons->set_margin_top(18);
-  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  cancel->get_style_context()->add_class("flat");
-  cancel->signal_clicked().connect([this] { finish(std::nullopt); });
-  auto* logout = Gtk::make_managed<Gtk::Button>(translateText("Đăng xuất"));
-  logout->get_style_context()->add_class("destructive-action");
-  logout->signal_clicked().connect([this] { finish(wipe()); });
-  buttons->pack_start(*cancel, false, false);
-  buttons->pack_start(*logout, false, false);
   root->pack_start(*buttons, false, false);
   add(*root);
 }

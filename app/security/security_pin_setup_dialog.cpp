@@ -267,17 +267,9 @@ Gtk::Widget* PinSetupDialog::buildLengthCards() {
     region->add(*card);
     column->pack_start(*region, false, false);
   }
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  buttons->set_halign(Gtk::ALIGN_END);
+  Gtk::Box* buttons =
+      ui::buildDialogButtonRow(translateText("Tiếp tục"), [this] { finish(false); }, [this] { continueToCreate(); }).row;
   buttons->set_margin_top(10);
-  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  cancel->get_style_context()->add_class("flat");
-  cancel->signal_clicked().connect([this] { finish(false); });
-  auto* next = Gtk::make_managed<Gtk::Button>(translateText("Tiếp tục"));
-  next->get_style_context()->add_class("suggested-action");
-  next->signal_clicked().connect([this] { continueToCreate(); });
-  buttons->pack_start(*cancel, false, false);
-  buttons->pack_start(*next, false, false);
   column->pack_start(*buttons, false, false);
   return column;
 }

@@ -77,9 +77,6 @@ constexpr int kAccountLabelMaxWidth = 190;
 // More other accounts than this keep the list's scrollbar thumb visible.
 constexpr std::size_t kAccountsWithoutThumb = 5;
 
-const ui::AppColor kConnectedDot = ui::AppColor::fromHex("#22C55E");
-const ui::AppColor kReconnectingDot = ui::AppColor::fromHex("#F2A900");
-const ui::AppColor kClear{0, 0, 0, 0};
 
 // The status dot: 11 px across, a 2 px ring in the sidebar colour around green or amber.
 class StatusDot : public Gtk::DrawingArea {
@@ -95,7 +92,7 @@ class StatusDot : public Gtk::DrawingArea {
     ui::setSource(cr, ui::AppPalette::of(*this).sidebar);
     cr->arc(5.5, 5.5, 5.5, 0, 2 * G_PI);
     cr->fill();
-    ui::setSource(cr, connected_ ? kConnectedDot : kReconnectingDot);
+    ui::setSource(cr, connected_ ? ui::status::online : ui::brand::amber);
     cr->arc(5.5, 5.5, 3.5, 0, 2 * G_PI);
     cr->fill();
     return true;
@@ -128,7 +125,7 @@ ui::FillBox* hoverFill(ui::HoverRegion& region, double radius, ui::FillBox::Targ
   auto* fill = Gtk::make_managed<ui::FillBox>(
       Gtk::ORIENTATION_HORIZONTAL, radius, 120, [&region, rest](const ui::AppPalette& p) {
         if (region.hovered()) return p.softFill;
-        return rest ? rest(p) : kClear;
+        return rest ? rest(p) : ui::status::clear;
       });
   region.setOnHoverChanged([fill](bool) { fill->refresh(); });
   region.add(*fill);

@@ -21,9 +21,6 @@ namespace qv::shell {
 
 namespace {
 
-const ui::AppColor kAmber = ui::AppColor::fromHex("#D97706");
-const ui::AppColor kGreen = ui::AppColor::fromHex("#16A34A");
-
 std::optional<int> wholeNumber(std::string_view text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -84,7 +81,7 @@ std::optional<AttendanceLine> attendanceLine(const std::optional<Json>& answer, 
   if (!answer || !answer->is_object()) return std::nullopt;
   if (!answer->contains("has_profile") || (*answer)["has_profile"] != true) return std::nullopt;
   const auto checkIn = textField(*answer, "check_in");
-  if (!checkIn) return AttendanceLine{core::translateText("Chưa chấm công hôm nay"), kAmber};
+  if (!checkIn) return AttendanceLine{core::translateText("Chưa chấm công hôm nay"), ui::status::warning};
   const int late = lateMinutes(*answer);
   const std::string latePart =
       late < 1 ? std::string() : core::translateText(" (muộn {late}p)", {{"late", std::to_string(late)}});
@@ -92,7 +89,7 @@ std::optional<AttendanceLine> attendanceLine(const std::optional<Json>& answer, 
   const std::string tail =
       checkOut ? core::translateText(" · Ra {out}", {{"out", *checkOut}}) : timeAtWork(*checkIn, nowMs);
   return AttendanceLine{core::translateText("Vào {inAt}{p}{p2}", {{"inAt", *checkIn}, {"p", latePart}, {"p2", tail}}),
-                        late < 1 ? kGreen : kAmber};
+                        late < 1 ? ui::status::success : ui::status::warning};
 }
 
 const Holder<std::optional<Json>> todayAttendanceProvider{

@@ -120,7 +120,8 @@ class InfoSheet : public Gtk::EventBox {
  public:
   explicit InfoSheet(bool open) : open_(open), shown_(*this, [this] { step(); }) {
     set_no_show_all(true);
-    ui::applyCss(*this, "* { box-shadow: 0 3px 14px rgba(0,0,0,0.22), 0 8px 10px rgba(0,0,0,0.10); }");
+    ui::applyCss(*this, "* { box-shadow: 0 3px 14px " + ui::status::black.withOpacity(0.22).css() + ", 0 8px 10px " +
+                             ui::status::black.withOpacity(0.10).css() + "; }");
     shown_.set(open ? 1 : 0);
     set_visible(open);
   }

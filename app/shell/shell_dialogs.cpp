@@ -19,6 +19,7 @@
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -167,11 +168,11 @@ class QuickSearchWindow : public ui::SelfClosingWindow {
       cr->paint();
       cr->set_operator(Cairo::OPERATOR_OVER);
     } else {
-      cr->set_source_rgba(0, 0, 0, 0);
+      ui::setSource(cr, ui::status::clear);
       cr->paint();
       cr->set_operator(Cairo::OPERATOR_OVER);
     }
-    cr->set_source_rgba(0, 0, 0, kBarrierOpacity);
+    ui::setSource(cr, ui::status::black.withOpacity(kBarrierOpacity));
     cr->paint();
     cr->restore();
     return Gtk::Window::on_draw(cr);

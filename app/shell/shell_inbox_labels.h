@@ -15,7 +15,7 @@ namespace qv::shell {
 // The setting with the tag catalogue: a JSON list of {"name", "color": "#RRGGBB"}.
 inline constexpr const char* kTagCatalogKey = "tags.catalog";
 // The dot of a label without a usable colour.
-inline const ui::AppColor kLabelGrey = ui::AppColor::fromHex("#6B7280");
+inline constexpr ui::AppColor kLabelGrey = ui::fixed::labelGrey;
 
 // Lower-case name -> colour; a colour that is not "#" and six hexadecimal digits gives grey;
 // a missing or unreadable catalogue gives an empty map.

@@ -14,10 +14,6 @@ using core::NavSection;
 using core::translateText;
 namespace glyph = ui::glyph;
 
-const ui::AppColor kAmber = ui::AppColor::fromHex("#F59E0B");
-const ui::AppColor kRinging = ui::AppColor::fromHex("#1D5BFF");
-const ui::AppColor kOffline = ui::AppColor::fromHex("#94A3B8");
-
 bool canUse(const Summary& summary) {
   if (!summary || !summary->is_object()) return false;
   auto found = summary->find("can_use");
@@ -71,10 +67,10 @@ bool moduleEnabled(const CallCenterState& state) {
 
 std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& status) {
   if (status == "available" || status == "wrap_up") return {ui::status::success, translateText("Sẵn sàng")};
-  if (status == "break") return {kAmber, translateText("Tạm nghỉ")};
-  if (status == "ringing") return {kRinging, translateText("Đang đổ chuông")};
+  if (status == "break") return {ui::status::waiting, translateText("Tạm nghỉ")};
+  if (status == "ringing") return {ui::status::ringing, translateText("Đang đổ chuông")};
   if (status == "on_call") return {ui::status::alert, translateText("Đang gọi")};
-  return {kOffline, translateText("Không nhận cuộc gọi")};
+  return {ui::status::idle, translateText("Không nhận cuộc gọi")};
 }
 
 int unsyncedOrderCount(const std::vector<std::string>& orderStates) {
@@ -116,7 +112,7 @@ std::vector<NavItem> buildNavItems(const NavInputs& in) {
   if (in.sales || in.unsyncedOrders > 0) {
     items.push_back(item(NavSection::sales, glyph::sales, translateText("Bán hàng"),
                          translateText("Đơn hàng, POS, tồn kho, phiếu xuất, giao vận (⌘⇧7)"), 0,
-                         in.unsyncedOrders > 0 ? std::optional(kAmber) : std::nullopt));
+                         in.unsyncedOrders > 0 ? std::optional(ui::status::waiting) : std::nullopt));
   }
 
   if (in.care) {

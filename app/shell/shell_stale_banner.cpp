@@ -136,7 +136,7 @@ const Holder<server::StaleReads> cachedFetchRegistryProvider{
 
 namespace {
 
-// The pill: #1F2937 at 92 % with rounded ends and a soft shadow around its content.
+// The pill: dark slate at 92 % with rounded ends and a soft shadow around its content.
 class StalePill : public Gtk::Box {
  public:
   StalePill() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6) { set_app_paintable(true); }
@@ -153,8 +153,8 @@ class StalePill : public Gtk::Box {
     const double w = get_allocated_width();
     const double h = get_allocated_height();
     const double radius = std::min(20.0, h / 2);
-    ui::drawShadow(cr, 0, 0, w, h, radius, 2, 8, 0, ui::AppColor{0, 0, 0, 0.20});
-    ui::setSource(cr, ui::AppColor::fromHex("#1F2937").withOpacity(0.92));
+    ui::drawShadow(cr, 0, 0, w, h, radius, 2, 8, 0, ui::status::black.withOpacity(0.20));
+    ui::setSource(cr, ui::fixed::stalePill.withOpacity(0.92));
     ui::roundedRect(cr, 0, 0, w, h, radius);
     cr->fill();
     return Gtk::Box::on_draw(cr);
@@ -178,7 +178,7 @@ Gtk::Widget* StaleDataBanner::build() {
   pill->set_halign(Gtk::ALIGN_END);
   pill->set_valign(Gtk::ALIGN_END);
   auto* glyph = ui::makeIcon(ui::glyph::star, 14);
-  tintLabel(*glyph, ui::AppColor::fromHex("#FBBF24"));
+  tintLabel(*glyph, ui::fixed::staleStar);
   glyph->set_margin_start(10);
   glyph->set_margin_top(6);
   glyph->set_margin_bottom(6);

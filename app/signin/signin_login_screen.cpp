@@ -32,7 +32,7 @@ constexpr int kDragStripHeight = 44;
 constexpr int kCardWidth = 420;
 constexpr int kSwitchMs = 160;
 // Texts laid straight on the backdrop.
-const ui::AppColor kOnLightPage = ui::AppColor::fromHex("#1B2333");
+const ui::AppColor kOnLightPage = ui::AppPalette::light().text;
 
 void tabularFigures(Gtk::Label& label) {
   PangoAttrList* list = pango_attr_list_new();
@@ -95,7 +95,7 @@ Gtk::Widget* LoginScreen::buildCentre() {
   greetingLabel_ = ui::makeText(greeting_.text, 30, 700);
   greetingLabel_->set_justify(Gtk::JUSTIFY_CENTER);
   greetingLabel_->set_xalign(0.5);
-  ui::applyCss(*greetingLabel_, "* { text-shadow: 0 2px 10px rgba(0,0,0,0.22); }");
+  ui::applyCss(*greetingLabel_, "* { text-shadow: 0 2px 10px " + ui::status::black.withOpacity(0.22).css() + "; }");
   greetingIn_ = Gtk::make_managed<FadeSlideIn>(greetingLabel_);
   column->pack_start(*greetingIn_, false, false);
 

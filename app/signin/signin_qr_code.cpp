@@ -13,7 +13,7 @@ namespace qv::signin {
 namespace {
 
 // Navy of the modules; a QR code stays dark-on-white in both themes so every phone reads it.
-const ui::AppColor kModuleColour = ui::AppColor::fromHex("#0A1E3F");
+const ui::AppColor kModuleColour = ui::brand::navy;
 constexpr double kIconSize = 34;
 
 }  // namespace

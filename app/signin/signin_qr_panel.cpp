@@ -49,7 +49,7 @@ class CodeBox : public Gtk::Box {
 };
 
 // Texts over the white box are dark in both themes.
-const ui::AppColor kOnWhite = ui::AppColor::fromHex("#1B2333");
+const ui::AppColor kOnWhite = ui::AppPalette::light().text;
 
 Gtk::Label* onWhiteText(const std::string& text, double size, int weight) {
   auto* label = ui::makeText(text, size, weight);

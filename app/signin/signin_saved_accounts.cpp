@@ -13,6 +13,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -22,9 +23,9 @@ namespace {
 using core::StoredSession;
 using ui::translateText;
 
-const ui::AppColor kReadyDot = ui::AppColor::fromHex("#067647");
-const ui::AppColor kNotReadyDot = ui::AppColor::fromHex("#F2A900");
-const ui::AppColor kNotReadyText = ui::AppColor::fromHex("#B54708");
+const ui::AppColor kReadyDot = ui::status::secure;
+const ui::AppColor kNotReadyDot = ui::brand::amber;
+const ui::AppColor kNotReadyText = ui::status::insecure;
 
 // A UserAvatar with a 10 px dot at its lower right: green when the account is ready.
 class AccountStatusAvatar : public Gtk::Overlay {

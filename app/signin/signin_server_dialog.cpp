@@ -15,8 +15,8 @@ namespace {
 
 using ui::translateText;
 
-const ui::AppColor kSecure = ui::AppColor::fromHex("#067647");
-const ui::AppColor kInsecure = ui::AppColor::fromHex("#B54708");
+const ui::AppColor kSecure = ui::status::secure;
+const ui::AppColor kInsecure = ui::status::insecure;
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -193,17 +193,9 @@ ServerAddressDialog::ServerAddressDialog(Gtk::Window* parent, const std::string&
   statusRow->pack_start(*status_, true, true);
   root->pack_start(*statusRow, false, false);
 
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Box* buttons =
+      ui::buildDialogButtonRow(translateText("Dùng máy chủ này"), [this] { cancel(); }, [this] { submit(); }).row;
   buttons->set_margin_top(20);
-  buttons->set_halign(Gtk::ALIGN_END);
-  auto* cancelButton = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  cancelButton->get_style_context()->add_class("flat");
-  cancelButton->signal_clicked().connect([this] { cancel(); });
-  auto* useButton = Gtk::make_managed<Gtk::Button>(translateText("Dùng máy chủ này"));
-  useButton->get_style_context()->add_class("suggested-action");
-  useButton->signal_clicked().connect([this] { submit(); });
-  buttons->pack_start(*cancelButton, false, false);
-  buttons->pack_start(*useButton, false, false);
   root->pack_start(*buttons, false, false);
 
   ui::compactButtonTheme(*root);

@@ -19,7 +19,7 @@ namespace {
 
 using ui::translateText;
 
-const ui::AppColor kSecure = ui::AppColor::fromHex("#067647");
+const ui::AppColor kSecure = ui::status::secure;
 
 bool startsWithHttp(const std::string& url) {
   return url.size() >= 7 && g_ascii_strncasecmp(url.c_str(), "http://", 7) == 0;

@@ -81,20 +81,18 @@ std::string trim(const std::string& text) {
   return out;
 }
 
-AppColor hex(const char* text) { return AppColor::fromHex(text); }
-
 // The initials face: a diagonal gradient from the colour lightened toward white to the colour.
 void drawFace(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, const std::optional<std::string>& name,
               double x, double y, double side) {
   AppColor colour = avatarPaletteColor(name).colour;
-  AppColor light = colour.mix(AppColor{1, 1, 1, colour.a}, 0.18);
+  AppColor light = colour.mix(status::white.withOpacity(colour.a), 0.18);
   auto gradient = Cairo::LinearGradient::create(x, y, x + side, y + side);
   gradient->add_color_stop_rgba(0, light.r, light.g, light.b, light.a);
   gradient->add_color_stop_rgba(1, colour.r, colour.g, colour.b, colour.a);
   cr->set_source(gradient);
   cr->rectangle(x, y, side, side);
   cr->fill();
-  drawCentredText(widget, cr, avatarInitials(name), x + side / 2, y + side / 2, 0.38 * side, 500, AppColor{1, 1, 1, 1});
+  drawCentredText(widget, cr, avatarInitials(name), x + side / 2, y + side / 2, 0.38 * side, 500, status::white);
 }
 
 // One avatar in a circle at (x, y), with an optional 1.5 px ring.
@@ -145,21 +143,21 @@ void loadAvatarPicture(Gtk::Widget& owner, const std::optional<std::string>& pat
 ModuleColour moduleColour(VelmoraCategory category) {
   switch (category) {
     case VelmoraCategory::work:
-      return {hex("#1D5BFF"), hex("#E6EEFF")};
+      return {modules::work, modules::workTint};
     case VelmoraCategory::sales:
-      return {hex("#D9480F"), hex("#FFEDE0")};
+      return {modules::sales, modules::salesTint};
     case VelmoraCategory::hr:
-      return {hex("#0E8A73"), hex("#DFF5EF")};
+      return {modules::hr, modules::hrTint};
     case VelmoraCategory::fin:
-      return {hex("#A16207"), hex("#FFF4D6")};
+      return {modules::fin, modules::finTint};
     case VelmoraCategory::wh:
-      return {hex("#4F46E5"), hex("#ECEBFF")};
+      return {modules::wh, modules::whTint};
     case VelmoraCategory::prod:
-      return {hex("#C2255C"), hex("#FDE8EF")};
+      return {modules::prod, modules::prodTint};
     case VelmoraCategory::status:
       break;
   }
-  return {hex("#5B6578"), hex("#EEF0F4")};
+  return {modules::status, modules::statusTint};
 }
 
 const std::vector<ModuleColour>& avatarPalette() {
@@ -295,10 +293,10 @@ bool GroupAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       setSource(cr, palette.page);
       cr->arc(x + t / 2, y + t / 2, t / 2, 0, 2 * M_PI);
       cr->fill();
-      setSource(cr, palette.isDark ? hex("#2A3A35") : hex("#E3E9E6"));
+      setSource(cr, palette.isDark ? fixed::groupCountDark : fixed::groupCountLight);
       cr->arc(x + t / 2, y + t / 2, t / 2 - 1.5, 0, 2 * M_PI);
       cr->fill();
-      AppColor ink = palette.isDark ? AppColor{1, 1, 1, 179 / 255.0} : hex("#5B6578");
+      AppColor ink = palette.isDark ? status::white.withOpacity(179 / 255.0) : fixed::groupCountInkLight;
       drawCentredText(*this, cr, *bubble, x + t / 2, y + t / 2, 0.36 * t, 500, ink);
       continue;
     }
@@ -340,7 +338,7 @@ bool UnreadBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   setSource(cr, fill_);
   roundedRect(cr, 0, y, w, h, 9);
   cr->fill();
-  drawCentredText(*this, cr, text_, w / 2, y + h / 2, 11, 500, AppColor{1, 1, 1, 1});
+  drawCentredText(*this, cr, text_, w / 2, y + h / 2, 11, 500, status::white);
   return true;
 }
 

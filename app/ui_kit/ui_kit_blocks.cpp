@@ -209,11 +209,11 @@ NoticeBox::NoticeBox(char32_t glyph, const std::string& text, AppColor textColou
 }
 
 NoticeBox* buildMessageNotice(const std::string& text) {
-  return Gtk::make_managed<NoticeBox>(glyph::info, text, AppColor::fromHex("#8A5A00"), AppColor::fromHex("#FFF4D6"));
+  return Gtk::make_managed<NoticeBox>(glyph::info, text, notice::amberText, notice::amberFill);
 }
 
 NoticeBox* buildErrorNotice(const std::string& text) {
-  return Gtk::make_managed<NoticeBox>(glyph::warning, text, AppColor::fromHex("#C01C28"), AppColor::fromHex("#FDE4E4"));
+  return Gtk::make_managed<NoticeBox>(glyph::warning, text, notice::redText, notice::redFill);
 }
 
 Gtk::Button* buildCompactActionButton(const std::string& label, std::function<void()> action, bool filled,

@@ -54,7 +54,7 @@ bool CompactSwitch::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto& palette = AppPalette::of(*this);
   const double c = position_.value();
   const AppColor on = activeColour_.value_or(palette.accent);
-  const AppColor off = palette.isDark ? AppColor{1, 1, 1, 56 / 255.0} : AppColor::fromHex("#D5DBE3");
+  const AppColor off = palette.isDark ? status::white.withOpacity(56 / 255.0) : fixed::switchOffLight;
   const double x = (get_allocated_width() - 34) / 2.0;
   const double y = (get_allocated_height() - 20) / 2.0;
   cr->push_group();
@@ -62,8 +62,8 @@ bool CompactSwitch::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   roundedRect(cr, x, y, 34, 20, 10);
   cr->fill();
   const double thumbX = x + 2 + c * (34 - 4 - 16);
-  drawShadow(cr, thumbX, y + 2, 16, 16, 8, 1, 2, 0, AppColor{0, 0, 0, 0.18});
-  cr->set_source_rgb(1, 1, 1);
+  drawShadow(cr, thumbX, y + 2, 16, 16, 8, 1, 2, 0, status::black.withOpacity(0.18));
+  setSource(cr, status::white);
   cr->arc(thumbX + 8, y + 10, 8, 0, 2 * M_PI);
   cr->fill();
   cr->pop_group_to_source();
@@ -186,14 +186,14 @@ bool GlassPanel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double h = get_allocated_height();
   const double radius = std::min(radius_, std::min(w, h) / 2);
   if (shadow_) {
-    drawShadow(cr, 0, 0, w, h, radius, 8, 12, 0, AppColor{0, 0, 0, palette.isDark ? 0.35 : 0.10});
+    drawShadow(cr, 0, 0, w, h, radius, 8, 12, 0, status::black.withOpacity(palette.isDark ? 0.35 : 0.10));
   }
   setSource(cr, palette.surface.withOpacity(opacity_.value_or(palette.isDark ? 0.72 : 0.78)));
   const double inset = kGlassBorderWidth / 2;
   roundedRect(cr, inset, inset, w - kGlassBorderWidth, h - kGlassBorderWidth, radius);
   cr->fill_preserve();
   // A thin light edge, drawn inside the box.
-  setSource(cr, AppColor{1, 1, 1, palette.isDark ? 0.06 : 0.60});
+  setSource(cr, status::white.withOpacity(palette.isDark ? 0.06 : 0.60));
   cr->set_line_width(kGlassBorderWidth);
   cr->stroke();
   return Gtk::Box::on_draw(cr);
@@ -224,8 +224,8 @@ Gtk::Widget* buildBrandMark(const std::string& assetsDir) {
   // The first letter in ink, the rest in the brand blue; both lighter in the dark theme.
   auto paint = [name, icon] {
     const bool dark = isDarkAt(*name);
-    name->set_markup(std::string("<span foreground=\"") + (dark ? "#FFFFFF" : "#0A1E3F") + "\">Q</span><span foreground=\"" +
-                     (dark ? "#5B8CFF" : "#1D5BFF") + "\">uorvel</span>");
+    name->set_markup("<span foreground=\"" + (dark ? status::white : brand::navy).hex() + "\">Q</span><span foreground=\"" +
+                     (dark ? brand::blueOnDark : brand::blue).hex() + "\">uorvel</span>");
     setFont(*name, 0.56 * icon, 500, nullptr, -0.4);
   };
   name->signal_style_updated().connect(paint);

@@ -96,6 +96,35 @@ bool SelfClosingWindow::on_delete_event(GdkEventAny*) {
 
 // ---------------------------------------------------------------------------------------------
 
+DialogButtonRow buildDialogButtonRow(const std::string& confirmLabel, std::function<void()> onCancel,
+                                     std::function<void()> onConfirm, ConfirmStyle style, Gtk::Widget* content) {
+  DialogButtonRow made;
+  made.row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  made.row->set_halign(Gtk::ALIGN_END);
+  made.cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
+  made.cancel->get_style_context()->add_class("flat");
+  made.cancel->signal_clicked().connect([onCancel = std::move(onCancel)] {
+    if (onCancel) onCancel();
+  });
+  if (content) {
+    made.confirm = Gtk::make_managed<Gtk::Button>();
+    made.confirm->add(*content);
+    setAccessible(*made.confirm, confirmLabel, AccessibleRole::pushButton);
+  } else {
+    made.confirm = Gtk::make_managed<Gtk::Button>(confirmLabel);
+  }
+  made.confirm->get_style_context()->add_class(style == ConfirmStyle::destructive ? "destructive-action"
+                                                                                  : "suggested-action");
+  made.confirm->signal_clicked().connect([onConfirm = std::move(onConfirm)] {
+    if (onConfirm) onConfirm();
+  });
+  made.row->pack_start(*made.cancel, false, false);
+  made.row->pack_start(*made.confirm, false, false);
+  return made;
+}
+
+// ---------------------------------------------------------------------------------------------
+
 FormDialog::FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, FormSave save, std::string title,
                        FormDialogOptions options, std::function<void(bool)> closed)
     : body_(std::move(body)),
@@ -198,13 +227,6 @@ void FormDialog::rebuild() {
   }
   status->set_valign(Gtk::ALIGN_CENTER);
   footer_->pack_start(*status, true, true);
-  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  cancel->get_style_context()->add_class("flat");
-  cancel->set_sensitive(!busy_);
-  cancel->signal_clicked().connect([this] { close(false); });
-  footer_->pack_start(*cancel, false, false);
-  auto* confirm = Gtk::make_managed<Gtk::Button>();
-  confirm->get_style_context()->add_class("suggested-action");
   auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (busy_) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -215,11 +237,11 @@ void FormDialog::rebuild() {
     inside->pack_start(*makeIcon(options_.confirmGlyph, 16, "qv-fg-white"), false, false);
   }
   inside->pack_start(*makeText(options_.confirmLabel, 13.5, 500, "qv-fg-white", true), false, false);
-  confirm->add(*inside);
-  setAccessible(*confirm, options_.confirmLabel, AccessibleRole::pushButton);
-  confirm->set_sensitive(!busy_);
-  confirm->signal_clicked().connect([this] { submit(); });
-  footer_->pack_start(*confirm, false, false);
+  DialogButtonRow buttons = buildDialogButtonRow(
+      options_.confirmLabel, [this] { close(false); }, [this] { submit(); }, ConfirmStyle::suggested, inside);
+  buttons.cancel->set_sensitive(!busy_);
+  buttons.confirm->set_sensitive(!busy_);
+  footer_->pack_start(*buttons.row, false, false);
   root_.pack_end(*footer_, false, false);
   root_.show_all();
 }
@@ -326,17 +348,11 @@ Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, co
   texts->pack_start(*makeText(message, 13, 400, "qv-fg-muted"), false, false);
   row->pack_start(*texts, true, true);
   content->pack_start(*row, false, false);
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  buttons->set_halign(Gtk::ALIGN_END);
-  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  cancel->get_style_context()->add_class("flat");
-  cancel->signal_clicked().connect([finish] { finish(false); });
-  auto* confirm = Gtk::make_managed<Gtk::Button>(confirmLabel);
-  confirm->get_style_context()->add_class(destructive ? "destructive-action" : "suggested-action");
-  confirm->signal_clicked().connect([finish] { finish(true); });
-  buttons->pack_start(*cancel, false, false);
-  buttons->pack_start(*confirm, false, false);
-  content->pack_start(*buttons, false, false);
+  content->pack_start(*buildDialogButtonRow(
+                          confirmLabel, [finish] { finish(false); }, [finish] { finish(true); },
+                          destructive ? ConfirmStyle::destructive : ConfirmStyle::suggested)
+                           .row,
+                      false, false);
   dialog->add(*content);
   dialog->signal_delete_event().connect([finish](GdkEventAny*) {
     finish(false);

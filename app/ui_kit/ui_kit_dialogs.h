@@ -1,8 +1,9 @@
-// Modal forms and confirmations, the self-closing dialog base, the password field, message bars, the age text, the window
-// classes and the module header and scroll helpers.
+// Modal forms and confirmations, the self-closing dialog base, the dialog button row, the password field, message bars,
+// the age text, the window classes and the module header and scroll helpers.
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
@@ -77,6 +78,20 @@ class AnswerDialog : public SelfClosingWindow {
   Done done_;
   Answer noAnswer_;
 };
+
+// The buttons at the foot of a dialog, right-aligned 8 px apart: a flat "Huỷ", then the confirm
+// button filled in the accent colour, or red when destructive. content, when given, is shown in
+// the confirm button in place of its bare label (a glyph or a spinner beside it); the label still
+// names the button. The caller sets the space above and the buttons' sensitivity.
+enum class ConfirmStyle { suggested, destructive };
+struct DialogButtonRow {
+  Gtk::Box* row = nullptr;
+  Gtk::Button* cancel = nullptr;
+  Gtk::Button* confirm = nullptr;
+};
+DialogButtonRow buildDialogButtonRow(const std::string& confirmLabel, std::function<void()> onCancel,
+                                     std::function<void()> onConfirm, ConfirmStyle style = ConfirmStyle::suggested,
+                                     Gtk::Widget* content = nullptr);
 
 struct FormDialogOptions {
   std::optional<std::string> subtitle;

@@ -14,11 +14,11 @@
 namespace qv::ui {
 namespace {
 
-AppColor transparent() { return AppColor{0, 0, 0, 0}; }
+AppColor transparent() { return status::clear; }
 
 // The selected folder fill of the inbox column, fixed by brightness (not a palette field).
 AppColor folderSelectedFill(const AppPalette& p) {
-  return p.isDark ? status::white.withOpacity(0.10) : AppColor::fromHex("#D5E1F3");
+  return p.isDark ? status::white.withOpacity(0.10) : fixed::folderSelectedLight;
 }
 
 // The red count pill of a navigation destination, ringed in the rail colour so it stands off the
@@ -301,7 +301,7 @@ double LiveBadge::dotOpacity() const { return live_ ? 0.35 + 0.65 * pulse_.value
 
 bool LiveBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double w = get_allocated_width(), h = get_allocated_height();
-  setSource(cr, live_ ? AppColor::fromHex("#E03131") : status::black.withOpacity(0.55));
+  setSource(cr, live_ ? status::live : status::black.withOpacity(0.55));
   roundedRect(cr, 0, 0, w, h, h / 2);
   cr->fill();
   return Gtk::Box::on_draw(cr);

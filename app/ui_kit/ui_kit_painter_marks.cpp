@@ -76,13 +76,13 @@ void addStretch(const PaintContext& cr, const std::vector<Point>& line, const st
 void DriveMarkPainter::paint(const PaintContext& cr, double w, double h) const {
   if (w <= 0 || h <= 0) return;
   cr->save();
-  setSource(cr, AppColor::fromHex("#0F9D58"));
+  setSource(cr, fixed::driveGreen);
   polygon(cr, w, h, {{0.5, 0.08}, {0.24, 0.47}, {0.02, 0.86}, {0.26, 0.86}, {0.5, 0.62}});
   cr->fill();
-  setSource(cr, AppColor::fromHex("#F4B400"));
+  setSource(cr, fixed::driveYellow);
   polygon(cr, w, h, {{0.5, 0.08}, {0.76, 0.47}, {0.98, 0.86}, {0.74, 0.86}, {0.5, 0.62}});
   cr->fill();
-  setSource(cr, AppColor::fromHex("#4285F4"));
+  setSource(cr, fixed::driveBlue);
   polygon(cr, w, h, {{0.18, 0.86}, {0.82, 0.86}, {0.98, 0.86}, {0.86, 0.98}, {0.14, 0.98}, {0.02, 0.86}});
   cr->fill();
   cr->restore();

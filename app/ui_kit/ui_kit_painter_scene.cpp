@@ -15,14 +15,14 @@ constexpr double kHorizon = 0.74;
 // Blurred mist ovals kept at once: two bands for a few sizes (the pane, the picker's tiles).
 constexpr std::size_t kMistCacheLimit = 12;
 
-const AppColor kMoonlight = AppColor::fromHex("#F4F1E1");
-const AppColor kNightMist = AppColor::fromHex("#8FA6D8");
-const AppColor kNightGlint = AppColor::fromHex("#B9C8F0");
-const AppColor kDayHull = AppColor::fromHex("#4A5A70");
-const AppColor kNightHull = AppColor::fromHex("#070D20");
-const AppColor kDaySail = AppColor::fromHex("#B8462E");
-const AppColor kNightSail = AppColor::fromHex("#0B1430");
-const AppColor kBird = AppColor::fromHex("#3E4C60");
+const AppColor kMoonlight = scene::moonlight;
+const AppColor kNightMist = scene::nightMist;
+const AppColor kNightGlint = scene::nightGlint;
+const AppColor kDayHull = scene::dayHull;
+const AppColor kNightHull = scene::nightHull;
+const AppColor kDaySail = scene::daySail;
+const AppColor kNightSail = scene::nightSail;
+const AppColor kBird = scene::bird;
 
 void setColour(const Cr& cr, const AppColor& colour, double opacity) {
   cr->set_source_rgba(colour.r, colour.g, colour.b, opacity);
@@ -153,7 +153,7 @@ MistSprite makeMistSprite(double w, double h) {
   cr->scale(std::max(w / 2, 1e-3), std::max(h / 2, 1e-3));
   cr->arc(0, 0, 1, 0, 2 * M_PI);
   cr->restore();
-  cr->set_source_rgba(0, 0, 0, 1);
+  setColour(cr, status::black, 1);
   cr->fill();
   cr.clear();
   blurSurface(sprite.mask, kMistBlurSigma);

@@ -15,13 +15,6 @@ constexpr const char* kScopeKey = "qv-ui-theme-scope";
 
 int channel(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 AppColor hex(std::string_view text) { return AppColor::fromHex(text); }
 
 // Exact at both ends: t = 0 gives a, t = 1 gives b.
@@ -59,20 +52,6 @@ Gdk::RGBA AppColor::rgba() const {
   Gdk::RGBA out;
   out.set_rgba(r, g, b, a);
   return out;
-}
-
-AppColor AppColor::fromHex(std::string_view text) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-    throw std::invalid_argument("not a #RRGGBB or #RRGGBBAA colour: " + std::string(text));
-  }
-  double parts[4] = {0, 0, 0, 1};
-  for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
-    int hi = hexDigit(text[i]);
-    int lo = hexDigit(text[i + 1]);
-    if (hi < 0 || lo < 0) throw std::invalid_argument("not a hexadecimal colour: " + std::string(text));
-    parts[k] = (hi * 16 + lo) / 255.0;
-  }
-  return {parts[0], parts[1], parts[2], parts[3]};
 }
 
 AppColor AppColor::mix(const AppColor& other, double t) const { return lerpColor(*this, other, t); }

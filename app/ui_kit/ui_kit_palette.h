@@ -4,6 +4,8 @@
 
 #include <gdkmm/rgba.h>
 
+#include <array>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,14 +15,36 @@ class Widget;
 
 namespace qv::ui {
 
+namespace detail {
+constexpr int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace detail
+
 struct AppColor {
   double r = 0, g = 0, b = 0, a = 1;  // channels in 0 .. 1
 
   // "#RRGGBB" when opaque, else "#RRGGBBAA".
   std::string hex() const;
   Gdk::RGBA rgba() const;
-  // "#RRGGBB" or "#RRGGBBAA"; throws std::invalid_argument for anything else.
-  static AppColor fromHex(std::string_view hex);
+  // "#RRGGBB" or "#RRGGBBAA"; throws std::invalid_argument for anything else. Usable in
+  // constant expressions, so the named colours below are fixed before any code runs.
+  static constexpr AppColor fromHex(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+      throw std::invalid_argument("not a #RRGGBB or #RRGGBBAA colour: " + std::string(text));
+    }
+    double parts[4] = {0, 0, 0, 1};
+    for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+      const int hi = detail::hexDigit(text[i]);
+      const int lo = detail::hexDigit(text[i + 1]);
+      if (hi < 0 || lo < 0) throw std::invalid_argument("not a hexadecimal colour: " + std::string(text));
+      parts[k] = (hi * 16 + lo) / 255.0;
+    }
+    return {parts[0], parts[1], parts[2], parts[3]};
+  }
 
   // The same colour with its alpha multiplied by factor ("accent at 14 % opacity").
   AppColor withOpacity(double factor) const { return {r, g, b, a * factor}; }
@@ -61,16 +85,136 @@ AppColor panelSurfaceColor(const Gtk::Widget& widget);
 AppColor mutedTextColor(const Gtk::Widget& widget);
 AppColor hairlineColor(const Gtk::Widget& widget);
 
-// Status colours, the same in both themes.
+// Status colours, the same in both themes, and plain white, black and clear.
 namespace status {
-inline const AppColor success{0x16 / 255.0, 0xA3 / 255.0, 0x4A / 255.0, 1};  // #16A34A
-inline const AppColor alert{0xE5 / 255.0, 0x48 / 255.0, 0x4D / 255.0, 1};    // #E5484D
-inline const AppColor loss{0xDC / 255.0, 0x26 / 255.0, 0x26 / 255.0, 1};     // #DC2626
-inline const AppColor neutral{0x64 / 255.0, 0x74 / 255.0, 0x8B / 255.0, 1};  // #64748B
-inline const AppColor warning{0xD9 / 255.0, 0x77 / 255.0, 0x06 / 255.0, 1};  // #D97706
-inline const AppColor white{1, 1, 1, 1};
-inline const AppColor black{0, 0, 0, 1};
+inline constexpr AppColor success = AppColor::fromHex("#16A34A");
+inline constexpr AppColor alert = AppColor::fromHex("#E5484D");
+inline constexpr AppColor loss = AppColor::fromHex("#DC2626");
+inline constexpr AppColor neutral = AppColor::fromHex("#64748B");
+inline constexpr AppColor warning = AppColor::fromHex("#D97706");
+// A break, orders not yet sent.
+inline constexpr AppColor waiting = AppColor::fromHex("#F59E0B");
+// A call ringing.
+inline constexpr AppColor ringing = AppColor::fromHex("#1D5BFF");
+// Not taking calls.
+inline constexpr AppColor idle = AppColor::fromHex("#94A3B8");
+// Something happening live.
+inline constexpr AppColor live = AppColor::fromHex("#E03131");
+// Connected to the server.
+inline constexpr AppColor online = AppColor::fromHex("#22C55E");
+// A closed lock, an account ready to open.
+inline constexpr AppColor secure = AppColor::fromHex("#067647");
+// An open lock, the note of an account that must sign in again.
+inline constexpr AppColor insecure = AppColor::fromHex("#B54708");
+inline constexpr AppColor white{1, 1, 1, 1};
+inline constexpr AppColor black{0, 0, 0, 1};
+inline constexpr AppColor clear{0, 0, 0, 0};
 }  // namespace status
+
+// The brand's colours.
+namespace brand {
+// The first letter of the mark in a light theme; the modules of a QR code.
+inline constexpr AppColor navy = AppColor::fromHex("#0A1E3F");
+// The rest of the mark, in a light and in a dark theme.
+inline constexpr AppColor blue = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor blueOnDark = AppColor::fromHex("#5B8CFF");
+// The tagline; dots of something that waits (reconnecting, an account to sign in again).
+inline constexpr AppColor amber = AppColor::fromHex("#F2A900");
+}  // namespace brand
+
+// Notice boxes: text on fill, amber for a message, red for an error.
+namespace notice {
+inline constexpr AppColor amberText = AppColor::fromHex("#8A5A00");
+inline constexpr AppColor amberFill = AppColor::fromHex("#FFF4D6");
+inline constexpr AppColor redText = AppColor::fromHex("#C01C28");
+inline constexpr AppColor redFill = AppColor::fromHex("#FDE4E4");
+}  // namespace notice
+
+// The module colours with their tints (VelmoraCategory), the source of the avatar colours.
+namespace modules {
+inline constexpr AppColor work = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor workTint = AppColor::fromHex("#E6EEFF");
+inline constexpr AppColor sales = AppColor::fromHex("#D9480F");
+inline constexpr AppColor salesTint = AppColor::fromHex("#FFEDE0");
+inline constexpr AppColor hr = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor hrTint = AppColor::fromHex("#DFF5EF");
+inline constexpr AppColor fin = AppColor::fromHex("#A16207");
+inline constexpr AppColor finTint = AppColor::fromHex("#FFF4D6");
+inline constexpr AppColor wh = AppColor::fromHex("#4F46E5");
+inline constexpr AppColor whTint = AppColor::fromHex("#ECEBFF");
+inline constexpr AppColor prod = AppColor::fromHex("#C2255C");
+inline constexpr AppColor prodTint = AppColor::fromHex("#FDE8EF");
+inline constexpr AppColor status = AppColor::fromHex("#5B6578");
+inline constexpr AppColor statusTint = AppColor::fromHex("#EEF0F4");
+}  // namespace modules
+
+// Colours of one widget each, not taken from the palette; a Light or Dark name is that
+// theme's side of a colour picked by brightness.
+namespace fixed {
+// The selected folder row (white at 10 % in a dark theme).
+inline constexpr AppColor folderSelectedLight = AppColor::fromHex("#D5E1F3");
+// The track of a switch that is off (white at 22 % in a dark theme).
+inline constexpr AppColor switchOffLight = AppColor::fromHex("#D5DBE3");
+// The group count bubble and its number (white at 70 % in a dark theme).
+inline constexpr AppColor groupCountLight = AppColor::fromHex("#E3E9E6");
+inline constexpr AppColor groupCountDark = AppColor::fromHex("#2A3A35");
+inline constexpr AppColor groupCountInkLight = AppColor::fromHex("#5B6578");
+// The stale-data pill and its star.
+inline constexpr AppColor stalePill = AppColor::fromHex("#1F2937");
+inline constexpr AppColor staleStar = AppColor::fromHex("#FBBF24");
+// The dot of a label without a usable colour of its own.
+inline constexpr AppColor labelGrey = AppColor::fromHex("#6B7280");
+// The three sides of the drive mark.
+inline constexpr AppColor driveGreen = AppColor::fromHex("#0F9D58");
+inline constexpr AppColor driveYellow = AppColor::fromHex("#F4B400");
+inline constexpr AppColor driveBlue = AppColor::fromHex("#4285F4");
+}  // namespace fixed
+
+// The colours of a seeded landscape.
+struct SceneColours {
+  std::array<AppColor, 3> skyColors;    // top to horizon
+  std::array<AppColor, 4> ridgeColors;  // far to near
+  std::array<AppColor, 2> waterColors;  // horizon to bottom
+  AppColor glowColor;                   // halo of the sun or moon
+};
+
+// The landscapes of the four scenes and the colours every scene shares.
+namespace scene {
+inline constexpr SceneColours suong{
+    {AppColor::fromHex("#D5E6F5"), AppColor::fromHex("#E8F1FA"), AppColor::fromHex("#F5F9FD")},
+    {AppColor::fromHex("#CDDDEC"), AppColor::fromHex("#B4CCE1"), AppColor::fromHex("#99B7D2"),
+     AppColor::fromHex("#7E9FBF")},
+    {AppColor::fromHex("#E4EEF7"), AppColor::fromHex("#CADDEE")},
+    AppColor::fromHex("#FFFFFF")};
+inline constexpr SceneColours lua{
+    {AppColor::fromHex("#EFDDBD"), AppColor::fromHex("#F7ECD8"), AppColor::fromHex("#FBF6EC")},
+    {AppColor::fromHex("#E5D3B3"), AppColor::fromHex("#D5BE98"), AppColor::fromHex("#C2A67F"),
+     AppColor::fromHex("#A98C66")},
+    {AppColor::fromHex("#F3E7D1"), AppColor::fromHex("#E4D1B0")},
+    AppColor::fromHex("#FFE2A6")};
+inline constexpr SceneColours sen{
+    {AppColor::fromHex("#F2CBD6"), AppColor::fromHex("#F8E2E7"), AppColor::fromHex("#FCF2EF")},
+    {AppColor::fromHex("#E9C9D3"), AppColor::fromHex("#D9AEBE"), AppColor::fromHex("#C594A9"),
+     AppColor::fromHex("#AA7A92")},
+    {AppColor::fromHex("#F7E1E6"), AppColor::fromHex("#E9C6D1")},
+    AppColor::fromHex("#FFD4BC")};
+inline constexpr SceneColours dem{
+    {AppColor::fromHex("#0A1430"), AppColor::fromHex("#15275A"), AppColor::fromHex("#2A4079")},
+    {AppColor::fromHex("#233668"), AppColor::fromHex("#1B2C58"), AppColor::fromHex("#142247"),
+     AppColor::fromHex("#0E1838")},
+    {AppColor::fromHex("#1C2E60"), AppColor::fromHex("#0B1532")},
+    AppColor::fromHex("#DDE6FF")};
+inline constexpr AppColor moonlight = AppColor::fromHex("#F4F1E1");
+inline constexpr AppColor nightMist = AppColor::fromHex("#8FA6D8");
+inline constexpr AppColor nightGlint = AppColor::fromHex("#B9C8F0");
+inline constexpr AppColor dayHull = AppColor::fromHex("#4A5A70");
+inline constexpr AppColor nightHull = AppColor::fromHex("#070D20");
+inline constexpr AppColor daySail = AppColor::fromHex("#B8462E");
+inline constexpr AppColor nightSail = AppColor::fromHex("#0B1430");
+inline constexpr AppColor bird = AppColor::fromHex("#3E4C60");
+// The veil of dark themes, of the night scene and of an own photo in a dark theme.
+inline constexpr AppColor darkVeil = AppColor::fromHex("#0E1521");
+}  // namespace scene
 
 // Marks widget's subtree as themed with brightness, whatever the application theme (the sign-in
 // screen in the late night). The application sheet carries the rules for such subtrees.

@@ -19,15 +19,12 @@ using core::translateText;
 
 constexpr std::int64_t kLoopMicros = static_cast<std::int64_t>(kSceneLoopSeconds * 1'000'000);
 
-AppColor hex(const char* text) { return AppColor::fromHex(text); }
-
-WallpaperScene makeScene(std::array<const char*, 3> sky, std::array<const char*, 4> ridges,
-                         std::array<const char*, 2> water, const char* glow, bool night, double sunX, double sunY) {
+WallpaperScene makeScene(const SceneColours& colours, bool night, double sunX, double sunY) {
   WallpaperScene scene;
-  for (std::size_t i = 0; i < 3; ++i) scene.skyColors[i] = hex(sky[i]);
-  for (std::size_t i = 0; i < 4; ++i) scene.ridgeColors[i] = hex(ridges[i]);
-  for (std::size_t i = 0; i < 2; ++i) scene.waterColors[i] = hex(water[i]);
-  scene.glowColor = hex(glow);
+  scene.skyColors = colours.skyColors;
+  scene.ridgeColors = colours.ridgeColors;
+  scene.waterColors = colours.waterColors;
+  scene.glowColor = colours.glowColor;
   scene.isNight = night;
   scene.sunX = sunX;
   scene.sunY = sunY;
@@ -77,18 +74,10 @@ class SceneArea : public Gtk::DrawingArea {
 }  // namespace
 
 std::optional<WallpaperScene> wallpaperScene(ChatWallpaper preset) {
-  static const WallpaperScene suong =
-      makeScene({"#D5E6F5", "#E8F1FA", "#F5F9FD"}, {"#CDDDEC", "#B4CCE1", "#99B7D2", "#7E9FBF"}, {"#E4EEF7", "#CADDEE"},
-                "#FFFFFF", false, 0.72, 0.26);
-  static const WallpaperScene lua =
-      makeScene({"#EFDDBD", "#F7ECD8", "#FBF6EC"}, {"#E5D3B3", "#D5BE98", "#C2A67F", "#A98C66"}, {"#F3E7D1", "#E4D1B0"},
-                "#FFE2A6", false, 0.3, 0.3);
-  static const WallpaperScene sen =
-      makeScene({"#F2CBD6", "#F8E2E7", "#FCF2EF"}, {"#E9C9D3", "#D9AEBE", "#C594A9", "#AA7A92"}, {"#F7E1E6", "#E9C6D1"},
-                "#FFD4BC", false, 0.62, 0.42);
-  static const WallpaperScene dem =
-      makeScene({"#0A1430", "#15275A", "#2A4079"}, {"#233668", "#1B2C58", "#142247", "#0E1838"}, {"#1C2E60", "#0B1532"},
-                "#DDE6FF", true, 0.74, 0.2);
+  static const WallpaperScene suong = makeScene(scene::suong, false, 0.72, 0.26);
+  static const WallpaperScene lua = makeScene(scene::lua, false, 0.3, 0.3);
+  static const WallpaperScene sen = makeScene(scene::sen, false, 0.62, 0.42);
+  static const WallpaperScene dem = makeScene(scene::dem, true, 0.74, 0.2);
   switch (preset) {
     case ChatWallpaper::none:
       return std::nullopt;

@@ -26,7 +26,7 @@ namespace qv::ui {
 // How long a change of scene fades.
 inline constexpr int kWallpaperFadeMs = 900;
 // The veil of dark themes, of the night scene and of an own photo in a dark theme.
-inline const AppColor kDarkVeil{0x0E / 255.0, 0x15 / 255.0, 0x21 / 255.0, 1};  // #0E1521
+inline constexpr AppColor kDarkVeil = scene::darkVeil;
 
 // The scene palette of a preset; none for ChatWallpaper::none.
 std::optional<WallpaperScene> wallpaperScene(core::ChatWallpaper preset);
@@ -35,7 +35,7 @@ core::ChatWallpaper sceneForTimeSlot(core::LoginTimeSlot slot);
 // The translated name of a scene ("Sương" ...; "Không" for none).
 std::string wallpaperLabel(core::ChatWallpaper wallpaper);
 
-// The veil over a scene: white in a light theme unless the scene is the night one, else #0E1521;
+// The veil over a scene: white in a light theme unless the scene is the night one, else the dark veil;
 // at dim (dim x 0.45 over the night scene); none when dim is 0 or less, or without a scene.
 std::optional<AppColor> sceneVeil(core::ChatWallpaper preset, double dim, bool dark);
 // The veil strength a chat pane asks of the scene: in a dark theme dim + 0.25 within 0 .. 0.85.

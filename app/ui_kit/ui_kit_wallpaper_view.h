@@ -31,7 +31,7 @@ struct BackdropInputs {
   bool operator==(const BackdropInputs&) const = default;
 };
 BackdropInputs backdropInputsFor(const core::ChatBackground& settings, bool dark, bool thumbnail);
-// The veil over an own photo: #0E1521 in a dark theme, else white, at dim (also at 0).
+// The veil over an own photo: the dark veil in a dark theme, else white, at dim (also at 0).
 AppColor photoVeil(double dim, bool dark);
 
 class ChatWallpaperView : public Gtk::Bin {

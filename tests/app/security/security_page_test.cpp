@@ -142,6 +142,9 @@ TEST_F(SecurityPageTest, LogOutGoesThroughTheDialogWithItsWipeChoice) {
     auto* logout = dynamic_cast<LogoutDialog*>(dialog);
     ASSERT_NE(logout, nullptr);
     EXPECT_FALSE(logout->wipe());
+    if (&c == cases) {
+      EXPECT_TRUE(qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("security-logout-dialog")));
+    }
     if (c.tick) {
       ASSERT_TRUE(click(*findByText(dialog, "Xoá dữ liệu trên máy này")));
     }

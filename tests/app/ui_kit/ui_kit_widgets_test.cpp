@@ -227,10 +227,14 @@ TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
     FormDialog* form = showFormDialog(
         *anchor, [](std::function<void()>) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("Tên"); }, glyph::add,
         [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); }, "Thêm mục");
+    test::waitForIdle();
+    const std::string shade = b == Brightness::dark ? "dark" : "light";
+    EXPECT_TRUE(test::saveScreenshot(*form, test::screenshotPath("form-dialog-" + shade)));
     Gtk::Window* confirm = showConfirmDialog(*anchor, "Xoá mục?", "", [](bool) {});
     test::waitForIdle();
     EXPECT_EQ(radius(*form), 18);
     EXPECT_EQ(radius(*confirm), 16);
+    EXPECT_TRUE(test::saveScreenshot(*confirm, test::screenshotPath("confirm-dialog-" + shade)));
     form->submit();
     confirm->close();
     test::waitForIdle();
