@@ -55,7 +55,7 @@ TEST_F(LoginTest, TheFormCarriesNineFieldsInOrderToTheLoginPath) {
       {"device_id", kDeviceId},
       {"device_name", loginDeviceName()},
       {"platform", "linux"},
-      {"app_version", "0.1.22"},
+      {"app_version", core::kAppVersion},
   };
   EXPECT_EQ(decodeForm(request["text"].get<std::string>()), expected);
 }
@@ -65,7 +65,7 @@ TEST_F(LoginTest, TheDeviceFieldsAreSharedWithTheQrTicket) {
                                {"device_id", kDeviceId},
                                {"device_name", loginDeviceName()},
                                {"platform", "linux"},
-                               {"app_version", "0.1.22"}};
+                               {"app_version", core::kAppVersion}};
   EXPECT_EQ(service->buildLoginBody(), expected);
 }
 
