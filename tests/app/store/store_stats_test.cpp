@@ -15,7 +15,7 @@ namespace qv::store::test {
 namespace {
 
 TEST(StoreStats, CountsTablesInCatalogueOrderWithoutIndexShadows) {
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path path = dir.file("chat.db");
   db::DbConnection db(path.string());
   migrateChatSchema(db);
@@ -48,7 +48,7 @@ TEST(StoreStats, CountsTablesInCatalogueOrderWithoutIndexShadows) {
 }
 
 TEST(StoreStats, NoSyncTableGivesNoMarkers) {
-  TempDir dir;
+  TempFolder dir;
   db::DbConnection db(dir.file("other.db").string());
   db.exec("CREATE TABLE t (x INTEGER)");
   LocalDbStats stats = collectLocalDbStats(db, dir.file("missing.db"));
