@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "tests/support/display/test_display.h"
+
 namespace qv::plugins::test {
 
 std::ostream& operator<<(std::ostream& out, const Answer& answer) {
@@ -51,7 +53,7 @@ void PluginTest::SetUp() {
   // The view loads the application when realised; tests run without one and get its failure
   // label as the first frame.
   g_setenv("QV_APP_LIBRARY", "/nonexistent/libquorvel_app.so", TRUE);
-  ASSERT_TRUE(openDisplay()) << "no display: run under tests/support/with-desktop";
+  ASSERT_TRUE(openDisplay()) << qv::test::kNoDisplayMessage;
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_default_size(window_, 640, 480);
   QvProject* project = qv_project_new();

@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "platform/db/platform_db_connection.h"
 #include "tests/app/store/store_test_support.h"
+#include "tests/support/display/test_display.h"
 
 namespace qv::store::test {
 namespace {
@@ -60,7 +61,7 @@ TEST(StoreStats, NoSyncTableGivesNoMarkers) {
 class StoreInspectorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display: run under tests/support/with-desktop";
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << qv::test::kNoDisplayMessage;
     Gtk::Main::init_gtkmm_internals();
   }
 };
