@@ -147,7 +147,7 @@ TEST_F(ImageCacheTest, UndecodableFilesAnswerNoneAndAreReportedQuietly) {
     std::string path;
   };
   const Case cases[] = {
-      {"corrupt", writeBytes("hong.png", std::string("\x89PNG\r\n\x1a\n", 8) + "không phải ảnh")},
+      {"corrupt", writeBytes("hong.png", "\x89PNG\r\n\x1a\n" "không phải ảnh")},
       {"not an image", writeBytes("ghi-chu.jpg", "chỉ là chữ")},
       {"missing", dir + "/khong-co.png"},
   };
