@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "app/auth/auth_answers.h"
+#include "app/core/core_app_version.h"
 #include "app/core/core_server_address.h"
 #include "app/core/core_translate.h"
 #include "platform/clock/platform_clock.h"
@@ -28,8 +29,6 @@ constexpr std::int64_t kReceiveTimeoutMs = 30'000;
 // Logging out happens while the account closes; it must not hold anything up for long.
 constexpr std::int64_t kLogoutTimeoutMs = 5'000;
 constexpr std::int64_t kRevokeTimeoutMs = 10'000;
-
-constexpr const char* kAppVersion = "0.1.22";
 
 std::string trim(const std::string& text) {
   const char* blanks = " \t\r\n\v\f";
@@ -84,7 +83,7 @@ FormFields AuthService::buildLoginBody() const {
           {"device_id", deviceId_},
           {"device_name", loginDeviceName()},
           {"platform", "linux"},
-          {"app_version", kAppVersion}};
+          {"app_version", core::kAppVersion}};
 }
 
 void AuthService::send(HttpRequest request, std::function<void(HttpResult)> done) {

@@ -4,6 +4,9 @@
 #include <gtkmm/viewport.h>
 #include <pango/pango.h>
 
+#include <algorithm>
+
+#include "app/core/core_app_version.h"
 #include "app/core/core_clock_text.h"
 #include "app/core/core_server_address.h"
 #include "app/signin/signin_widgets.h"
@@ -26,7 +29,6 @@ namespace {
 using core::StoredSession;
 using ui::translateText;
 
-constexpr const char* kAppVersion = "0.1.22";
 constexpr std::int64_t kClockTickMs = 15'000;
 constexpr int kDragStripHeight = 44;
 constexpr int kCardWidth = 420;
@@ -309,7 +311,7 @@ void LoginScreen::refreshClock() {
   clockTime_->set_text(core::clockText(now_));
   clockRest_->set_text("  ·  " + core::longDateText(now_) + "  ·  " + ui::wallpaperLabel(greeting_.wallpaper));
   footer_->set_text(translateText("© {year} Velmora · Quorvel {version}",
-                                  {{"year", std::to_string(core::localYear(now_))}, {"version", kAppVersion}}));
+                                  {{"year", std::to_string(core::localYear(now_))}, {"version", core::kAppVersion}}));
 }
 
 void LoginScreen::tick() {

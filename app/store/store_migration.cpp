@@ -62,9 +62,10 @@ void backfillCallMessages(db::DbConnection& db) {
     tables.insert(row.text("name").value_or(""));
   }
   if (tables.count("messages") != 0) {
-    db::DbRows rows = db.query(std::string("SELECT local_id, body FROM messages WHERE kind = ? AND "
-                                           "lower(trim(body)) IN ") + kCallWords,
-                               {std::int64_t{static_cast<int>(MessageKind::text)}});
+    // Appended rather than added: GCC 12 misreads the moved temporary of `+` (-Warray-bounds).
+    std::string sql = "SELECT local_id, body FROM messages WHERE kind = ? AND lower(trim(body)) IN ";
+    sql += kCallWords;
+    db::DbRows rows = db.query(sql, {std::int64_t{static_cast<int>(MessageKind::text)}});
     for (const auto& row : rows) {
       db.run("UPDATE messages SET kind = ?, body = ?, body_norm = NULL WHERE local_id = ?",
              {std::int64_t{static_cast<int>(MessageKind::call)}, callBodyForWord(row.text("body").value_or("")),
@@ -72,8 +73,9 @@ void backfillCallMessages(db::DbConnection& db) {
     }
   }
   if (tables.count("conversations") != 0) {
-    db::DbRows rows = db.query(std::string("SELECT id, last_msg_preview AS p FROM conversations WHERE "
-                                           "lower(trim(last_msg_preview)) IN ") + kCallWords);
+    std::string sql = "SELECT id, last_msg_preview AS p FROM conversations WHERE lower(trim(last_msg_preview)) IN ";
+    sql += kCallWords;
+    db::DbRows rows = db.query(sql);
     for (const auto& row : rows) {
       db.run("UPDATE conversations SET last_msg_preview = ? WHERE id = ?",
              {callPreviewForWord(row.text("p").value_or("")), row.text("id").value_or("")});

@@ -61,9 +61,9 @@ TEST_F(FileChooserPluginTest, OpenFilesIsModalToTheMainWindowAndCancelGivesNull)
 
 TEST_F(FileChooserPluginTest, AcceptedFilesComeBackAsPaths) {
   TempFolder temp;
-  std::string file = temp.file("ảnh 1.png", "x");
+  std::string file = temp.write("ảnh 1.png", "x");
   Answer answer;
-  callAsync(kChannel, "openFiles", {{"initialDirectory", temp.path()}}, &answer);
+  callAsync(kChannel, "openFiles", {{"initialDirectory", temp.path().string()}}, &answer);
   GtkWidget* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -84,7 +84,7 @@ TEST_F(FileChooserPluginTest, AcceptedFilesComeBackAsPaths) {
 TEST_F(FileChooserPluginTest, DirectoryPathIsTheChosenFolder) {
   TempFolder temp;
   Answer answer;
-  callAsync(kChannel, "getDirectoryPath", {{"title", "Thư mục"}, {"initialDirectory", temp.path()}},
+  callAsync(kChannel, "getDirectoryPath", {{"title", "Thư mục"}, {"initialDirectory", temp.path().string()}},
             &answer);
   GtkWidget* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
@@ -98,14 +98,14 @@ TEST_F(FileChooserPluginTest, DirectoryPathIsTheChosenFolder) {
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(answer.ok()) << answer;
-  EXPECT_EQ(answer.result, temp.path());
+  EXPECT_EQ(answer.result, temp.path().string());
 }
 
 TEST_F(FileChooserPluginTest, SaveDialogStartsWithTheSuggestedName) {
   TempFolder temp;
   Answer answer;
   callAsync(kChannel, "getSavePath",
-            {{"suggestedName", "báo cáo.xlsx"}, {"initialDirectory", temp.path()}}, &answer);
+            {{"suggestedName", "báo cáo.xlsx"}, {"initialDirectory", temp.path().string()}}, &answer);
   GtkWidget* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);

@@ -17,7 +17,7 @@ std::string fileUri(const std::string& path) {
 
 TEST(DropItemsTest, OnlyLocalFileUrisBecomePathsWithFoldersFlagged) {
   TempFolder temp;
-  std::string file = temp.file("báo cáo #1.pdf", "x");
+  std::string file = temp.write("báo cáo #1.pdf", "x");
   std::string folder = temp.folder("ảnh");
   struct Case {
     std::string uri;
@@ -26,7 +26,7 @@ TEST(DropItemsTest, OnlyLocalFileUrisBecomePathsWithFoldersFlagged) {
   const Case cases[] = {
       {fileUri(file), drop::DropItem{file, false}},
       {fileUri(folder), drop::DropItem{folder, true}},
-      {"file://localhost" + temp.path() + "/x%20y.txt", drop::DropItem{temp.path() + "/x y.txt", false}},
+      {"file://localhost" + temp.file("x%20y.txt").string(), drop::DropItem{temp.file("x y.txt").string(), false}},
       {"https://example.com/a.png", std::nullopt},
       {"file://otherhost/etc/passwd", std::nullopt},
       {"not a uri", std::nullopt},
@@ -66,7 +66,7 @@ TEST_F(FileDropPluginTest, TheViewAcceptsUriLists) {
 
 TEST_F(FileDropPluginTest, ADroppedUriListArrivesAsPaths) {
   TempFolder temp;
-  std::string file = temp.file("a.txt", "a");
+  std::string file = temp.write("a.txt", "a");
   std::string folder = temp.folder("thư mục");
   std::string list = "# from a file manager\r\n" + fileUri(file) + "\r\n" + fileUri(folder) +
                      "\r\nhttps://example.com/skip\r\n";
@@ -82,7 +82,7 @@ TEST_F(FileDropPluginTest, ADroppedUriListArrivesAsPaths) {
 // The view's own drag signals, as GTK emits them during a drag over it.
 TEST_F(FileDropPluginTest, MotionLeaveAndDropFollowTheDrag) {
   TempFolder temp;
-  std::string file = temp.file("a.txt", "a");
+  std::string file = temp.write("a.txt", "a");
   auto motion = [&](int x, int y) {
     gboolean handled = FALSE;
     g_signal_emit_by_name(view_, "drag-motion", nullptr, x, y, 0u, &handled);
@@ -115,7 +115,7 @@ TEST_F(FileDropPluginTest, MotionLeaveAndDropFollowTheDrag) {
 
 TEST_F(FileDropPluginTest, ADisabledViewTakesNoDrops) {
   TempFolder temp;
-  std::string file = temp.file("a.txt", "a");
+  std::string file = temp.write("a.txt", "a");
   ASSERT_TRUE(call(kChannel, "setEnabled", {{"enabled", false}}).ok());
   EXPECT_EQ(gtk_drag_dest_get_target_list(GTK_WIDGET(view_)), nullptr);
   drop::deliverUriList(messenger_, 1, 1, fileUri(file) + "\r\n");

@@ -1,17 +1,36 @@
-// All eleven plug-ins registered on one view, as the host does: each answers on its own channel
-// and anything it does not offer is "not implemented".
-#include "audio_player/audio_player_plugin.h"
-#include "clipboard/clipboard_plugin.h"
-#include "database_libs/database_libs_plugin.h"
-#include "file_chooser/file_chooser_plugin.h"
-#include "file_drop/file_drop_plugin.h"
-#include "media_engine/media_engine_plugin.h"
-#include "room_client/room_client_plugin.h"
-#include "screen_geometry/screen_geometry_plugin.h"
-#include "secure_storage/secure_storage_plugin.h"
+// The eleven plug-ins registered on one view by the host's own registration: each answers on its
+// own channel and anything it does not offer is "not implemented".
+#include <string>
+#include <vector>
+
+#include "host/plugin_registrant.h"
 #include "tests/plugins/plugins_test_support.h"
-#include "url_launcher/url_launcher_plugin.h"
-#include "window_manager/window_manager_plugin.h"
+
+// A registry that hands out the view's registrars and keeps the plug-in names asked for, in order.
+G_DECLARE_FINAL_TYPE(QvRecordingRegistry, qv_recording_registry, QV, RECORDING_REGISTRY, GObject)
+
+struct _QvRecordingRegistry {
+  GObject parent_instance;
+  QvPluginRegistry* view;
+  std::vector<std::string>* names;
+};
+
+static QvPluginRegistrar* qv_recording_registry_get_registrar_for_plugin(QvPluginRegistry* registry,
+                                                                        const gchar* name) {
+  QvRecordingRegistry* self = QV_RECORDING_REGISTRY(registry);
+  self->names->push_back(name);
+  return qv_plugin_registry_get_registrar_for_plugin(self->view, name);
+}
+
+static void qv_recording_registry_iface_init(QvPluginRegistryInterface* iface) {
+  iface->get_registrar_for_plugin = qv_recording_registry_get_registrar_for_plugin;
+}
+
+G_DEFINE_TYPE_WITH_CODE(QvRecordingRegistry, qv_recording_registry, G_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(QV_TYPE_PLUGIN_REGISTRY, qv_recording_registry_iface_init))
+
+static void qv_recording_registry_class_init(QvRecordingRegistryClass*) {}
+static void qv_recording_registry_init(QvRecordingRegistry*) {}
 
 namespace qv::plugins::test {
 namespace {
@@ -20,22 +39,23 @@ class PluginChannelsTest : public PluginTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PluginTest::SetUp());
-    const std::pair<const char*, RegisterFunction> plugins[] = {
-        {"AudioPlayerPlugin", qv_audio_player_plugin_register_with_registrar},
-        {"FileDropPlugin", qv_file_drop_plugin_register_with_registrar},
-        {"FileChooserPlugin", qv_file_chooser_plugin_register_with_registrar},
-        {"SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar},
-        {"MediaEnginePlugin", qv_media_engine_plugin_register_with_registrar},
-        {"RoomClientPlugin", qv_room_client_plugin_register_with_registrar},
-        {"ClipboardPlugin", qv_clipboard_plugin_register_with_registrar},
-        {"ScreenGeometryPlugin", qv_screen_geometry_plugin_register_with_registrar},
-        {"DatabaseLibsPlugin", qv_database_libs_plugin_register_with_registrar},
-        {"UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar},
-        {"WindowManagerPlugin", qv_window_manager_plugin_register_with_registrar},
-    };
-    for (const auto& [name, registerWithRegistrar] : plugins) registerPlugin(name, registerWithRegistrar);
+    auto* recorder = QV_RECORDING_REGISTRY(g_object_new(qv_recording_registry_get_type(), nullptr));
+    recorder->view = QV_PLUGIN_REGISTRY(view_);
+    recorder->names = &registered_;
+    fl_register_plugins(QV_PLUGIN_REGISTRY(recorder));
+    g_object_unref(recorder);
   }
+
+  std::vector<std::string> registered_;
 };
+
+TEST_F(PluginChannelsTest, TheHostRegistersEveryPluginInItsFixedOrder) {
+  const std::vector<std::string> expected = {
+      "AudioPlayerPlugin",   "FileDropPlugin",     "FileChooserPlugin", "SecureStoragePlugin",
+      "MediaEnginePlugin",   "RoomClientPlugin",   "ClipboardPlugin",   "ScreenGeometryPlugin",
+      "DatabaseLibsPlugin",  "UrlLauncherPlugin",  "WindowManagerPlugin"};
+  EXPECT_EQ(registered_, expected);
+}
 
 TEST_F(PluginChannelsTest, UnknownMethodsAreNotImplementedOnEveryChannel) {
   for (const char* channel :

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "tests/support/display/test_display.h"
+
 namespace qv::plugins::test {
 
 std::ostream& operator<<(std::ostream& out, const Answer& answer) {
@@ -51,7 +53,7 @@ void PluginTest::SetUp() {
   // The view loads the application when realised; tests run without one and get its failure
   // label as the first frame.
   g_setenv("QV_APP_LIBRARY", "/nonexistent/libquorvel_app.so", TRUE);
-  ASSERT_TRUE(openDisplay()) << "no display: run under tests/support/with-desktop";
+  ASSERT_TRUE(openDisplay()) << qv::test::kNoDisplayMessage;
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_default_size(window_, 640, 480);
   QvProject* project = qv_project_new();
@@ -125,42 +127,6 @@ Json PluginTest::waitForEvent(const std::string& name) {
   bool seen = pumpUntil([&] { return !eventsNamed(name).empty(); }, nullptr, kWaitGuardSeconds);
   EXPECT_TRUE(seen) << "no \"" << name << "\" event";
   return seen ? eventsNamed(name).front() : Json();
-}
-
-TempFolder::TempFolder() {
-  gchar* path = g_dir_make_tmp("quorvel-plugins-XXXXXX", nullptr);
-  path_ = path ? path : "";
-  g_free(path);
-}
-
-namespace {
-
-void removeTree(const std::string& path) {
-  if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) && !g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK)) {
-    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
-      while (const gchar* name = g_dir_read_name(dir)) removeTree(path + "/" + name);
-      g_dir_close(dir);
-    }
-  }
-  g_remove(path.c_str());
-}
-
-}  // namespace
-
-TempFolder::~TempFolder() {
-  if (!path_.empty()) removeTree(path_);
-}
-
-std::string TempFolder::file(const std::string& name, const std::string& contents) const {
-  std::string path = path_ + "/" + name;
-  g_file_set_contents(path.c_str(), contents.c_str(), static_cast<gssize>(contents.size()), nullptr);
-  return path;
-}
-
-std::string TempFolder::folder(const std::string& name) const {
-  std::string path = path_ + "/" + name;
-  g_mkdir_with_parents(path.c_str(), 0700);
-  return path;
 }
 
 }  // namespace qv::plugins::test

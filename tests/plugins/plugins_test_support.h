@@ -10,11 +10,13 @@
 
 #include "platform/json/platform_json.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::plugins::test {
 
 using qv::test::drainContext;
 using qv::test::pumpUntil;
+using qv::test::TempFolder;
 
 // Real seconds before a wait gives up: generous, since it only ends a hung test.
 inline constexpr int kWaitGuardSeconds = 30;
@@ -61,19 +63,6 @@ class PluginTest : public ::testing::Test {
   QvView* view_ = nullptr;
   QvMessenger* messenger_ = nullptr;
   std::vector<Json> events_;
-};
-
-// A fresh folder under the test's temporary directory, removed with its contents at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name, const std::string& contents = "") const;
-  std::string folder(const std::string& name) const;
-
- private:
-  std::string path_;
 };
 
 }  // namespace qv::plugins::test

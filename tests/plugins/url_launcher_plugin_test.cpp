@@ -26,11 +26,11 @@ class UrlLauncherPluginTest : public PluginTest {
   // Puts an xdg-open first on PATH that writes its argument count and arguments, one a line,
   // to "record" and exits with the given status.
   void installOpener(int exitStatus) {
-    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + bin_.path() +
+    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + bin_.path().string() +
                          "/record'\nexit " + std::to_string(exitStatus) + "\n";
-    std::string opener = bin_.file("xdg-open", script);
+    std::string opener = bin_.write("xdg-open", script);
     g_chmod(opener.c_str(), 0755);
-    g_setenv("PATH", (bin_.path() + ":" + savedPath_).c_str(), TRUE);
+    g_setenv("PATH", (bin_.path().string() + ":" + savedPath_).c_str(), TRUE);
   }
 
   // Only a folder without xdg-open on PATH.
@@ -38,7 +38,7 @@ class UrlLauncherPluginTest : public PluginTest {
 
   std::string record() const {
     gchar* contents = nullptr;
-    if (!g_file_get_contents((bin_.path() + "/record").c_str(), &contents, nullptr, nullptr))
+    if (!g_file_get_contents(bin_.file("record").c_str(), &contents, nullptr, nullptr))
       return "(none)";
     std::string text = contents;
     g_free(contents);
@@ -65,13 +65,13 @@ TEST_F(UrlLauncherPluginTest, TheUrlIsOneArgumentOfTheOpener) {
   installOpener(0);
   TempFolder scratch;
   // Shell syntax in the URL stays text: nothing is run, nothing is split.
-  std::string url = "https://example.com/a b?x=1&y=$(touch " + scratch.path() +
+  std::string url = "https://example.com/a b?x=1&y=$(touch " + scratch.path().string() +
                     "/pwned);echo `id` \"q\" 'r'";
   Answer answer = call(kChannel, "launch", {{"url", url}});
   ASSERT_TRUE(answer.ok()) << answer;
   EXPECT_EQ(answer.result, true);
   EXPECT_EQ(record(), "1\n" + url + "\n");
-  EXPECT_FALSE(g_file_test((scratch.path() + "/pwned").c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_FALSE(g_file_test(scratch.file("pwned").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST_F(UrlLauncherPluginTest, AFailingOpenerIsAnErrorWithItsStatus) {

@@ -4,6 +4,7 @@
 
 #include "app/core/core_language.h"
 #include "tests/app/auth/auth_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::auth {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(LoginTest, TheFormCarriesNineFieldsInOrderToTheLoginPath) {
       {"device_id", kDeviceId},
       {"device_name", loginDeviceName()},
       {"platform", "linux"},
-      {"app_version", "0.1.22"},
+      {"app_version", core::kAppVersion},
   };
   EXPECT_EQ(decodeForm(request["text"].get<std::string>()), expected);
 }
@@ -65,7 +66,7 @@ TEST_F(LoginTest, TheDeviceFieldsAreSharedWithTheQrTicket) {
                                {"device_id", kDeviceId},
                                {"device_name", loginDeviceName()},
                                {"platform", "linux"},
-                               {"app_version", "0.1.22"}};
+                               {"app_version", core::kAppVersion}};
   EXPECT_EQ(service->buildLoginBody(), expected);
 }
 
@@ -240,9 +241,8 @@ void makeSelfSignedCertificate(const std::string& dir) {
 }
 
 TEST(LoginTls, ACertificateThatDoesNotCheckOutGivesTheCertificateText) {
-  gchar* dir = g_dir_make_tmp("qv-auth-tls-XXXXXX", nullptr);
-  const std::string scratch = dir;
-  g_free(dir);
+  const qv::test::TempFolder temp("qv-auth-tls");
+  const std::string scratch = temp.path();
   makeSelfSignedCertificate(scratch);
   {
     test::TestServer server({.fixtures = "", .demo = false, .tlsDir = scratch});
@@ -254,9 +254,6 @@ TEST(LoginTls, ACertificateThatDoesNotCheckOutGivesTheCertificateText) {
     EXPECT_EQ(result.failure->message, "Chứng chỉ SSL của máy chủ không hợp lệ.");
     EXPECT_TRUE(server.requests().empty());
   }
-  g_remove((scratch + "/key.pem").c_str());
-  g_remove((scratch + "/cert.pem").c_str());
-  g_rmdir(scratch.c_str());
 }
 
 TEST(LoginTexts, StatusTextsAtTheirBoundaries) {

@@ -24,7 +24,7 @@ TEST_F(QrTest, CreatingSendsTheDeviceFieldsAsJson) {
                          {"device_id", kDeviceId},
                          {"device_name", loginDeviceName()},
                          {"platform", "linux"},
-                         {"app_version", "0.1.22"}};
+                         {"app_version", core::kAppVersion}};
   EXPECT_EQ(request["body"], expected);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/auth/auth_service.h"
+#include "app/core/core_app_version.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/core/core_desktop_mime.h"
-#include "tests/plugins/plugins_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/loop/test_loop.h"
 
 namespace qv::core {
@@ -83,13 +83,13 @@ TEST(DesktopMimeTest, MagicBytesNameTheRealType) {
 }
 
 TEST(DesktopMimeTest, FilesAreReadOnAWorkerAndAnsweredOnTheCallersLoop) {
-  plugins::test::TempFolder folder;
-  const std::string png = folder.file("a.bin", "\x89PNG\r\n\x1A\n and the rest of the picture");
-  const std::string text = folder.file("b.bin", "plain text");
-  const std::string empty = folder.file("c.bin", "");
+  qv::test::TempFolder folder;
+  const std::string png = folder.write("a.bin", "\x89PNG\r\n\x1A\n and the rest of the picture");
+  const std::string text = folder.write("b.bin", "plain text");
+  const std::string empty = folder.write("c.bin", "");
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {png, "png"}, {text, std::nullopt}, {empty, std::nullopt},
-      {folder.path() + "/missing.bin", std::nullopt}, {folder.path(), std::nullopt},
+      {folder.file("missing.bin").string(), std::nullopt}, {folder.path().string(), std::nullopt},
   };
   for (const auto& [path, type] : cases) {
     std::optional<std::optional<std::string>> answer;

@@ -15,30 +15,26 @@
 #include "app/core/core_desktop_open.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "tests/plugins/plugins_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 namespace qv::core {
 namespace {
 
 namespace fs = std::filesystem;
-using plugins::test::TempFolder;
+using qv::test::TempFolder;
 
 // Gives the process a temporary folder of its own before anything asks GLib for it.
 class PrivateTmpDir : public ::testing::Environment {
  public:
   void SetUp() override {
-    fs::path made = fs::temp_directory_path() / ("core-desktop-" + std::to_string(getpid()));
-    fs::create_directories(made);
-    folder_ = made;
-    g_setenv("TMPDIR", folder_.c_str(), TRUE);
+    folder_.emplace("core-desktop");
+    g_setenv("TMPDIR", folder_->path().c_str(), TRUE);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  void TearDown() override { folder_.reset(); }
 
  private:
-  fs::path folder_;
+  std::optional<TempFolder> folder_;
 };
 
 const auto* const kTmpDir = ::testing::AddGlobalTestEnvironment(new PrivateTmpDir);
@@ -79,15 +75,15 @@ class DesktopOpenTest : public plugins::test::PluginTest {
   // An xdg-open that writes its argument count and arguments, one a line, to "record" (replacing
   // what an earlier run wrote) and exits with the given status.
   void installOpener(int exitStatus) {
-    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + bin_.path() + "/record'\nexit " +
+    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + bin_.path().string() + "/record'\nexit " +
                          std::to_string(exitStatus) + "\n";
-    std::string opener = bin_.file("xdg-open", script);
+    std::string opener = bin_.write("xdg-open", script);
     g_chmod(opener.c_str(), 0755);
-    g_setenv("PATH", (bin_.path() + ":" + savedPath_).c_str(), TRUE);
+    g_setenv("PATH", (bin_.path().string() + ":" + savedPath_).c_str(), TRUE);
   }
 
-  std::string record() const { return readText(bin_.path() + "/record"); }
-  void forgetRecord() const { g_remove((bin_.path() + "/record").c_str()); }
+  std::string record() const { return readText(bin_.file("record").string()); }
+  void forgetRecord() const { g_remove(bin_.file("record").c_str()); }
   // What the opener got for a single target.
   static std::string opened(const fs::path& target) { return "1\n" + target.string() + "\n"; }
 
@@ -114,7 +110,7 @@ class DesktopOpenTest : public plugins::test::PluginTest {
 };
 
 TEST_F(DesktopOpenTest, ABinFileHoldingAPictureOpensAsACopyWithItsRealExtension) {
-  const std::string source = account_.file("abcdef.BIN", kPng);
+  const std::string source = account_.write("abcdef.BIN", kPng);
   ASSERT_EQ(openFile(source), "");
   const fs::path copy = copyFolder() / "abcdef.png";
   EXPECT_EQ(record(), opened(copy));
@@ -137,15 +133,15 @@ TEST_F(DesktopOpenTest, ABinFileHoldingAPictureOpensAsACopyWithItsRealExtension)
 TEST_F(DesktopOpenTest, AttachmentIdsKeepFilesOfTheSameNameApart) {
   account_.folder("one");
   account_.folder("two");
-  const std::string first = account_.file("one/photo.bin", kPng + " one");
-  const std::string second = account_.file("two/photo.bin", "%PDF-1.7 two");
-  account_.file("photo2.bin", kPng + " three");
+  const std::string first = account_.write("one/photo.bin", kPng + " one");
+  const std::string second = account_.write("two/photo.bin", "%PDF-1.7 two");
+  account_.write("photo2.bin", kPng + " three");
 
   ASSERT_EQ(openFile(first, "att-1"), "");
   EXPECT_EQ(record(), opened(copyFolder() / "att-1.png"));
   ASSERT_EQ(openFile(second, "att-2"), "");
   EXPECT_EQ(record(), opened(copyFolder() / "att-2.pdf"));
-  ASSERT_EQ(openFile(account_.path() + "/photo2.bin", "att-1b"), "");
+  ASSERT_EQ(openFile(account_.file("photo2.bin").string(), "att-1b"), "");
   EXPECT_EQ(record(), opened(copyFolder() / "att-1b.png"));
   EXPECT_EQ(readText(copyFolder() / "att-1.png"), kPng + " one");
   EXPECT_EQ(readText(copyFolder() / "att-2.pdf"), "%PDF-1.7 two");
@@ -154,10 +150,10 @@ TEST_F(DesktopOpenTest, AttachmentIdsKeepFilesOfTheSameNameApart) {
 
 TEST_F(DesktopOpenTest, FilesThatNeedNoCopyOpenThemselves) {
   const std::string cases[] = {
-      account_.file("notes.bin", "just some words"),   // a ".bin" of unknown type
-      account_.file("empty.bin", ""),
-      account_.file("Báo cáo 'tháng' $(3).pdf", "%PDF"),  // not ".bin": opened as it is
-      account_.file("picture.png.txt", kPng),            // its real type does not matter
+      account_.write("notes.bin", "just some words"),   // a ".bin" of unknown type
+      account_.write("empty.bin", ""),
+      account_.write("Báo cáo 'tháng' $(3).pdf", "%PDF"),  // not ".bin": opened as it is
+      account_.write("picture.png.txt", kPng),            // its real type does not matter
       account_.folder("folder.bin"),
   };
   for (const std::string& path : cases) {
@@ -179,15 +175,15 @@ TEST_F(DesktopOpenTest, SafeLinksReachTheOpenerAsTheirOnlyArgument) {
 
 TEST_F(DesktopOpenTest, TheAccountsFoldersAndPickedFilesOpen) {
   const std::string sub = account_.folder("media");
-  for (const std::string& folder : {account_.path(), sub, sub + "/../media/."}) {
+  for (const std::string& folder : {account_.path().string(), sub, sub + "/../media/."}) {
     forgetRecord();
     EXPECT_EQ(await([&](OpenDone done) { openPathExternally(folder, std::move(done)); }), "") << folder;
     EXPECT_EQ(record(), opened(fs::canonical(folder))) << folder;
   }
 
   TempFolder elsewhere;
-  const std::string picked = elsewhere.file("picked.bin", kPng);
-  const std::string sibling = elsewhere.file("sibling.pdf", "%PDF");
+  const std::string picked = elsewhere.write("picked.bin", kPng);
+  const std::string sibling = elsewhere.write("sibling.pdf", "%PDF");
   forgetRecord();
   EXPECT_NE(openFile(picked), "");
   EXPECT_EQ(record(), "(none)");
@@ -201,12 +197,12 @@ TEST_F(DesktopOpenTest, TheAccountsFoldersAndPickedFilesOpen) {
 
 TEST_F(DesktopOpenTest, UnsafeTargetsReachNoProgram) {
   TempFolder elsewhere;
-  const std::string secret = elsewhere.file("secret.txt", "secret");
+  const std::string secret = elsewhere.write("secret.txt", "secret");
   const std::string escape =
-      account_.path() + "/../" + fs::path(elsewhere.path()).filename().string() + "/secret.txt";
-  const std::string link = account_.path() + "/link.txt";
+      (account_.file("..") / elsewhere.path().filename() / "secret.txt").string();
+  const std::string link = account_.file("link.txt").string();
   ASSERT_EQ(symlink(secret.c_str(), link.c_str()), 0);
-  const std::string png = account_.file("photo.bin", kPng);
+  const std::string png = account_.write("photo.bin", kPng);
   const std::string longName(300, 'a');
   const std::string deep = account_.folder("deep");
 
@@ -265,7 +261,7 @@ TEST_F(DesktopOpenTest, TheOpenersExitStatusIsNotLookedAt) {
   installOpener(3);
   EXPECT_EQ(open("https://example.com/"), "");
   EXPECT_EQ(record(), opened("https://example.com/"));
-  EXPECT_EQ(openFile(account_.file("a.bin", kPng)), "");
+  EXPECT_EQ(openFile(account_.write("a.bin", kPng)), "");
   EXPECT_EQ(record(), opened(copyFolder() / "a.png"));
 }
 
@@ -274,7 +270,7 @@ TEST_F(DesktopOpenTest, AnOpenerThatCannotStartFailsTheOperation) {
   g_setenv("PATH", empty.path().c_str(), TRUE);
   std::string error = open("https://example.com/");
   EXPECT_NE(error.find("xdg-open"), std::string::npos) << error;
-  error = openFile(account_.file("a.bin", kPng));
+  error = openFile(account_.write("a.bin", kPng));
   EXPECT_NE(error.find("xdg-open"), std::string::npos) << error;
 }
 
@@ -312,7 +308,7 @@ TEST_F(DesktopOpenTest, ACopyFolderOthersCouldTamperWithIsNotUsed) {
                      },
                      "belongs to another user"});
   }
-  const std::string png = account_.file("photo.bin", kPng);
+  const std::string png = account_.write("photo.bin", kPng);
   for (const Case& c : cases) {
     std::error_code ignored;
     fs::remove_all(openCopyFolder(), ignored);
@@ -321,7 +317,7 @@ TEST_F(DesktopOpenTest, ACopyFolderOthersCouldTamperWithIsNotUsed) {
     std::string error = openFile(png);
     EXPECT_NE(error.find(c.why), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(record(), "(none)") << c.what;
-    EXPECT_FALSE(fs::exists(fs::path(spare.path()) / "photo.png")) << c.what;
+    EXPECT_FALSE(fs::exists(spare.file("photo.png"))) << c.what;
   }
 
   // Nor may anything inside such a folder be opened.

@@ -16,6 +16,7 @@
 #include "app/core/core_log_file.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::core::test {
 
@@ -50,13 +51,8 @@ class LogTest : public ::testing::Test {
     if (zone) savedZone_ = zone;
     setenv("TZ", "ICT-7", 1);  // a POSIX zone string: no tz database needed
     tzset();
-    g_autofree gchar* dir = g_dir_make_tmp("core-log-XXXXXX", nullptr);
-    folder = dir;
   }
   void TearDown() override {
-    std::error_code ec;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(folder, ec);
     if (savedZone_) {
       setenv("TZ", savedZone_->c_str(), 1);
     } else {
@@ -67,7 +63,8 @@ class LogTest : public ::testing::Test {
 
   ManualClock manual{kStartMillis};
   ScopedClock scoped{manual};
-  fs::path folder;
+  const qv::test::TempFolder temp{"core-log"};
+  const fs::path folder = temp.path();
 
  private:
   std::optional<std::string> savedZone_;

@@ -10,6 +10,7 @@
 #include "engine/toolkit/toolkit_errors.h"
 #include "platform/errors/platform_errors.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::core {
 namespace {
@@ -24,13 +25,12 @@ std::string readFile(const std::string& path) {
 struct DiagnosticLogTest : ::testing::Test {
   ManualClock manual;
   ScopedClock scoped{manual};
-  std::string folder;
+  const test::TempFolder temp{"diag"};
+  const std::string folder = temp.path();
   DiagnosticLog log;
   int uploads = 0;
 
   void SetUp() override {
-    g_autofree gchar* dir = g_dir_make_tmp("diag-XXXXXX", nullptr);
-    folder = dir;
     log.setCrashUpload([this](const std::string& reason) {
       EXPECT_EQ(reason, "crash");
       ++uploads;

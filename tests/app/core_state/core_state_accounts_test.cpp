@@ -10,6 +10,7 @@
 #include "secure_storage/secure_storage_plugin.h"
 #include "tests/app/core_state/core_state_test_support.h"
 #include "tests/plugins/plugins_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::core {
 namespace {
@@ -65,9 +66,9 @@ class AccountsTest : public plugins::test::PluginTest {
     EXPECT_TRUE(answer.ok()) << answer;
     return answer.result;
   }
-  std::string file(const char* name) const { return folder_.path() + "/" + name; }
+  std::string file(const char* name) const { return folder_.file(name).string(); }
 
-  plugins::test::TempFolder folder_;
+  qv::test::TempFolder folder_;
   SecureEntryNames entries_;
   QvMessenger* refusing_ = nullptr;
   StoredSession an_ = account("https://chat.example.com/", "u1");

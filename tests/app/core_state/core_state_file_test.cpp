@@ -14,12 +14,13 @@ namespace {
 using test::await;
 using test::exists;
 using test::loadFrom;
-using test::makeFolder;
+using test::TempFolder;
 using test::readJson;
 using test::writeText;
 
 TEST(AppStateFileTest, FirstStartWritesOnlyANewDeviceId) {
-  const std::string folder = makeFolder() + "/support/deeper";  // not there yet
+  const TempFolder temp("state");
+  const std::string folder = temp.file("support/deeper");  // not there yet
   auto state = loadFrom(folder);
   ASSERT_TRUE(state);
   EXPECT_TRUE(std::regex_match(state->deviceId(), std::regex("^desk-[0-9a-f]{32}$"))) << state->deviceId();
@@ -43,7 +44,8 @@ TEST(AppStateFileTest, EmptyOrUnreadableStateGetsANewDeviceIdAndKeepsOtherKeys) 
       {"[1,2,3]", false},
   };
   for (const Case& c : cases) {
-    const std::string folder = makeFolder();
+    const TempFolder temp("state");
+    const std::string folder = temp.path();
     writeText(folder + "/app_state.json", c.file);
     auto state = loadFrom(folder);
     EXPECT_TRUE(std::regex_match(state->deviceId(), std::regex("^desk-[0-9a-f]{32}$"))) << c.file;
@@ -67,7 +69,8 @@ TEST(AppStateFileTest, ReadsChoicesStrictly) {
       {R"({"device_id":"d","language":42,"theme_mode":3})", "", false, "system"},
   };
   for (const Case& c : cases) {
-    const std::string folder = makeFolder();
+    const TempFolder temp("state");
+    const std::string folder = temp.path();
     writeText(folder + "/app_state.json", c.file);
     auto state = loadFrom(folder);
     EXPECT_EQ(state->language(), c.language) << c.file;
@@ -77,7 +80,8 @@ TEST(AppStateFileTest, ReadsChoicesStrictly) {
 }
 
 TEST(AppStateFileTest, SavesAreSerialisedAndTheLastStateWins) {
-  const std::string folder = makeFolder();
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
   auto state = loadFrom(folder);
   state->setAlwaysOnTop(true);
   bool firstSaved = false;
@@ -114,7 +118,8 @@ TEST(AppStateFileTest, TheStateFileIsOpenToItsOwnerOnlyFromItsCreation) {
 }
 
 TEST(AppStateFileTest, ASaveThatCannotWriteReportsIt) {
-  const std::string folder = makeFolder();
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
   auto state = loadFrom(folder);
   ASSERT_EQ(g_mkdir((folder + "/app_state.json.tmp").c_str(), 0700), 0);  // blocks the temporary file
   EXPECT_NE(await([&](AppState::Done done) { state->setThemeMode("dark", done); }), "");
@@ -134,7 +139,8 @@ TEST(AppStateFileTest, ReadsTheChatBackgroundAndItsOlderForm) {
       {R"({"chat_wallpaper":"mist"})", {ChatWallpaper::suong, false, std::nullopt, 0.25}},
   };
   for (const Case& c : cases) {
-    const std::string folder = makeFolder();
+    const TempFolder temp("state");
+    const std::string folder = temp.path();
     Json file = Json::parse(c.values);
     file["device_id"] = "d";
     writeText(folder + "/app_state.json", file.dump());
@@ -143,7 +149,8 @@ TEST(AppStateFileTest, ReadsTheChatBackgroundAndItsOlderForm) {
 }
 
 TEST(AppStateFileTest, WritesAllFourWallpaperKeysWithARealDim) {
-  const std::string folder = makeFolder();
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
   auto state = loadFrom(folder);
   ASSERT_EQ(await([&](AppState::Done done) {
               state->setChatBackground({ChatWallpaper::lua, true, std::nullopt, 0.0}, done);
@@ -156,7 +163,8 @@ TEST(AppStateFileTest, WritesAllFourWallpaperKeysWithARealDim) {
 }
 
 TEST(AppStateFileTest, RecentServersMoveToTheFrontAndKeepTen) {
-  const std::string folder = makeFolder();
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
   auto state = loadFrom(folder);
   for (int i = 1; i <= 11; ++i) {
     state->setCurrentServer("s" + std::to_string(i) + ".example.com");
@@ -173,7 +181,8 @@ TEST(AppStateFileTest, RecentServersMoveToTheFrontAndKeepTen) {
 }
 
 TEST(AppStateFileTest, RemovingServersMovesCurrentOnAndForgetsTheirLogins) {
-  const std::string folder = makeFolder();
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
   auto state = loadFrom(folder);
   state->setCurrentServer("b.example.com");
   state->setCurrentServer("a.example.com");
@@ -204,7 +213,6 @@ TEST(PinHashTest, MatchesTheIteratedDigest) {
 class PinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = makeFolder();
     state_ = loadFrom(folder_);
   }
   bool verify(const StoredSession& who, const std::string& pin) {
@@ -224,7 +232,8 @@ class PinTest : public ::testing::Test {
 
   ManualClock clock_;
   ScopedClock scoped_{clock_};
-  std::string folder_;
+  TempFolder temp_{"state"};
+  std::string folder_ = temp_.path();
   std::shared_ptr<AppState> state_;
   StoredSession an_ = test::account("https://chat.example.com/", "u1");
   StoredSession binh_ = test::account("https://chat.example.com/", "u2");

@@ -14,18 +14,15 @@
 
 #include "app/core/core_app_state.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::core::test {
 
 using qv::test::pumpUntil;
+using qv::test::TempFolder;
 
 // Real seconds before a wait gives up: generous, since it only ends a hung test.
 inline constexpr int kWaitGuardSeconds = 30;
-
-inline std::string makeFolder() {
-  g_autofree gchar* dir = g_dir_make_tmp("state-XXXXXX", nullptr);
-  return dir;
-}
 
 inline bool exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
 

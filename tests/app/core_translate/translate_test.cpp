@@ -29,7 +29,8 @@ TEST_F(TranslateTest, LanguageCodesGiveEnglishOnlyWhenTheyStartWithEn) {
 
 TEST_F(TranslateTest, ASavedLanguageOfEnUsStartsInEnglish) {
   for (const auto& [saved, shown] : {std::pair{"EN-us", "(No name)"}, std::pair{"de", "(Không tên)"}}) {
-    const std::string folder = test::makeFolder();
+    const test::TempFolder temp("state");
+    const std::string folder = temp.path();
     test::writeText(folder + "/app_state.json", Json({{"device_id", "d"}, {"language", saved}}).dump());
     auto state = test::loadFrom(folder);
     applyAppLanguage(state->language());

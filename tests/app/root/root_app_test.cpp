@@ -39,6 +39,7 @@
 #include "tests/app/store/store_test_support.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::root {
@@ -178,7 +179,7 @@ class RootAppTest : public test::UiTest {
   SharedManualClock clock_;
   ScopedClock scopedClock_;
   test::TestServer server_;
-  store::test::TempDir dir_{"qv-root-XXXXXX"};
+  qv::test::TempFolder dir_{"qv-root"};
   QvMessenger* messenger_ = nullptr;
   std::shared_ptr<core::AppState> state_;
   StoredSession account_;

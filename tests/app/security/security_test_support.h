@@ -20,7 +20,7 @@
 namespace qv::security::test {
 
 using qv::core::test::loadFrom;
-using qv::core::test::makeFolder;
+using qv::core::test::TempFolder;
 using qv::core::test::readJson;
 
 // Epoch milliseconds of today at hour:00 local time.
@@ -80,7 +80,6 @@ class SecurityUiTest : public qv::test::UiTest {
   }
   void SetUp() override {
     qv::test::UiTest::SetUp();
-    folder_ = makeFolder();
     state_ = loadFrom(folder_);
   }
   // Finishes running animations (they run on the manual clock).
@@ -91,7 +90,8 @@ class SecurityUiTest : public qv::test::UiTest {
 
   ManualClock clock_{todayAt(10)};
   ScopedClock scoped_{clock_};
-  std::string folder_;
+  TempFolder temp_{"state"};
+  std::string folder_ = temp_.path();
   std::shared_ptr<core::AppState> state_;
   core::StoredSession an_ = account();
 };

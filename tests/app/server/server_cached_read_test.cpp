@@ -11,6 +11,7 @@
 #include "engine/toolkit/toolkit_scope.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/store/store_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::server {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using store::test::await;
 using store::test::kWaitGuardSeconds;
 using store::test::pumpUntil;
-using store::test::TempDir;
+using qv::test::TempFolder;
 using store::test::valueOf;
 
 constexpr std::int64_t kStart = 1'700'000'000'000;
@@ -121,7 +122,7 @@ class CachedReadTest : public ::testing::Test {
 
   ManualClock clock_{kStart};
   ScopedClock scopedClock_{clock_};
-  TempDir dir_;
+  TempFolder dir_;
   std::unique_ptr<store::DatabaseWorkerHandle> worker_;
   std::unique_ptr<store::ChatDatabase> db_;
   ScriptedFetch fetch_;

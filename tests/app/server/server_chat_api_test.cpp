@@ -16,6 +16,7 @@
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::server {
 namespace {
@@ -474,8 +475,8 @@ TEST_F(ChatApiTest, NearExpiryTwoCallsShareOneRenewal) {
 }
 
 TEST_F(ChatApiTest, UploadSendsTextFieldsThenOnePartPerFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv-keeper-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const qv::test::TempFolder folder("qv-keeper");
+  const std::filesystem::path& dir = folder.path();
   const std::string first = (dir / "a.txt").string();
   const std::string second = (dir / "báo cáo.pdf").string();
   std::ofstream(first) << "hello";
@@ -504,7 +505,6 @@ TEST_F(ChatApiTest, UploadSendsTextFieldsThenOnePartPerFile) {
   }
   EXPECT_EQ(fieldOf(uploads[0], "tokenLoginApp"), "acc-1");
   EXPECT_EQ(fieldOf(uploads[1], "tokenLoginApp"), "acc-2");
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ChatApiTest, UploadAnswersBecomeResultsOrFailures) {

@@ -16,6 +16,7 @@
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::server::test {
 
@@ -35,16 +36,6 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 
 class TransferTestBase : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gchar* dir = g_dir_make_tmp("qv-transfers-XXXXXX", nullptr);
-    scratch = dir;
-    g_free(dir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  }
-
   // A signed-in session on the scripted server whose token is fresh for an hour.
   core::StoredSession session(const std::string& baseUrl, std::int64_t expiresInMs = 3'600'000) {
     core::StoredSession s;
@@ -74,7 +65,8 @@ class TransferTestBase : public ::testing::Test {
   ManualClock manual;
   ScopedClock scoped{manual};
   qv::test::TestServer server;
-  std::filesystem::path scratch;
+  const qv::test::TempFolder scratchFolder{"qv-transfers"};
+  const std::filesystem::path scratch = scratchFolder.path();
 };
 
 }  // namespace qv::server::test

@@ -14,6 +14,7 @@
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/server/test_server.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::server {
 namespace {
@@ -33,16 +34,6 @@ HttpError httpError(HttpErrorKind kind, HttpErrorCause cause, std::string messag
 
 class LoggingTest : public ::testing::Test {
  protected:
-  static std::filesystem::path makeDir() {
-    gchar* made = g_dir_make_tmp("qv-supervisor-XXXXXX", nullptr);
-    std::filesystem::path path = made;
-    g_free(made);
-    return path;
-  }
-  ~LoggingTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
   // The lines written so far, each without its time.
   std::vector<std::string> lines() {
     bool written = false;
@@ -58,7 +49,8 @@ class LoggingTest : public ::testing::Test {
 
   ManualClock manual;
   ScopedClock scoped{manual};
-  std::filesystem::path dir = makeDir();
+  const qv::test::TempFolder folder{"qv-supervisor"};
+  const std::filesystem::path dir = folder.path();
   core::LogFile log{dir, "app.log"};
   ConnectionGate gate;
 };

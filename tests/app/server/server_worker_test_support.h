@@ -26,6 +26,7 @@
 #include "platform/worker/platform_port.h"
 #include "platform/worker/platform_worker.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::server::test {
 
@@ -125,12 +126,9 @@ inline std::vector<std::string> readLines(const std::filesystem::path& file) {
 class TestAccount {
  public:
   explicit TestAccount(const std::string& baseUrl) {
-    gchar* made = g_dir_make_tmp("qv-worker-XXXXXX", nullptr);
-    root_ = made;
-    g_free(made);
-    paths.dataFolder = root_ / "data";
-    paths.cacheFolder = root_ / "cache";
-    paths.mediaRoot = root_ / "media";
+    paths.dataFolder = root_.file("data");
+    paths.cacheFolder = root_.file("cache");
+    paths.mediaRoot = root_.file("media");
     for (const auto& folder : {paths.dataFolder, paths.cacheFolder, paths.mediaRoot, paths.tmpFolder()}) {
       std::filesystem::create_directories(folder);
     }
@@ -142,8 +140,6 @@ class TestAccount {
   }
   ~TestAccount() {
     if (database) database->shutDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   WorkerStart start() const { return WorkerStart{database->connectPort(), paths, session}; }
@@ -154,7 +150,7 @@ class TestAccount {
   std::unique_ptr<store::DatabaseWorkerHandle> database;
 
  private:
-  std::filesystem::path root_;
+  const qv::test::TempFolder root_{"qv-worker"};
 };
 
 // Spawns a handle for start and waits for the handshake.

@@ -20,13 +20,14 @@
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/store/store_test_support.h"
 #include "tests/server/test_server.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::session {
 namespace {
 
 using server::test::kWaitGuardSeconds;
 using server::test::SharedManualClock;
-using store::test::TempDir;
+using qv::test::TempFolder;
 using qv::test::pollUntil;
 using qv::test::pumpUntil;
 
@@ -124,7 +125,7 @@ class AccountSessionTest : public ::testing::Test {
   SharedManualClock manual;
   ScopedClock scoped{manual};
   qv::test::TestServer server;
-  TempDir dir{"qv-session-XXXXXX"};
+  TempFolder dir{"qv-session"};
   core::StoredSession account;
   OpenOptions options;
 };
@@ -425,7 +426,7 @@ TEST(DemoRunTest, TheDemoUserSignsInOpensTheAccountAndReadsItsConversations) {
   SharedManualClock manual;
   ScopedClock scoped{manual};
   qv::test::TestServer server(qv::test::TestServer::Options{"", true, ""});
-  TempDir dir{"qv-session-demo-XXXXXX"};
+  TempFolder dir{"qv-session-demo"};
 
   auto service = auth::AuthService::create("desk-demo");
   std::optional<auth::AuthResult<core::StoredSession>> login;

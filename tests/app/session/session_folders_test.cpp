@@ -8,11 +8,12 @@
 
 #include "app/session/session_lock.h"
 #include "tests/app/store/store_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::session {
 namespace {
 
-using store::test::TempDir;
+using qv::test::TempFolder;
 
 core::StoredSession account(const std::string& baseUrl, const std::string& userId) {
   core::StoredSession session;
@@ -48,7 +49,7 @@ TEST(SessionFoldersTest, FoldersAreNamedByTheAccountsFolderName) {
 }
 
 TEST(SessionFoldersTest, EnsureCreatesTheFoldersAndDeleteRemovesDataCacheAndAnOutsideMediaRoot) {
-  TempDir dir("qv-session-folders-XXXXXX");
+  TempFolder dir("qv-session-folders");
   for (bool outside : {false, true}) {
     SCOPED_TRACE(outside);
     AccountFolders folders = AccountFolders::of(account("https://a.example/", "u1"), dir.path() / "support",
@@ -101,7 +102,7 @@ TEST(SessionFoldersTest, TheAccountsFoldersAreOpenToTheirOwnerOnlyAlsoWhenTheyWe
 }
 
 TEST(SessionLockTest, OneHolderAtATimeInOneProcessAndTheLockEndsWithItsHolder) {
-  TempDir dir("qv-session-lock-XXXXXX");
+  TempFolder dir("qv-session-lock");
   auto first = AccountLock::tryAcquire(dir.path());
   ASSERT_TRUE(first.lock) << first.error;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / kLockFileName));

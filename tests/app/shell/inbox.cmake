@@ -11,6 +11,7 @@ qv_test(shell_inbox_holders_tests
 qv_test(shell_inbox_column_tests
   SOURCES shell_inbox_column_test.cpp
   LIBS quorvel_app_shell quorvel_test_server quorvel_ui_test_support
-  LABELS ui)
+  LABELS ui
+  DISPLAY)
 target_compile_definitions(shell_inbox_column_tests PRIVATE QV_TEST_ASSETS_DIR="${QV_BUNDLE_ASSETS_DIR}")
 add_dependencies(shell_inbox_column_tests quorvel_app_fonts quorvel_assets)

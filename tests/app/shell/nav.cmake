@@ -12,7 +12,8 @@ foreach(_nav shortcuts rail)
   qv_test(shell_nav_${_nav}_tests
     SOURCES shell_nav_${_nav}_test.cpp
     LIBS quorvel_app_shell quorvel_test_server quorvel_ui_test_support
-    LABELS ui)
+    LABELS ui
+    DISPLAY)
   target_compile_definitions(shell_nav_${_nav}_tests PRIVATE QV_TEST_ASSETS_DIR="${QV_BUNDLE_ASSETS_DIR}")
   add_dependencies(shell_nav_${_nav}_tests quorvel_app_fonts quorvel_assets)
 endforeach()

@@ -22,6 +22,7 @@
 #include "tests/app/store/store_test_support.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::shell::test {
 
@@ -105,7 +106,7 @@ class ShellFixture {
   void settle() { qv::test::drainContext(); }
 
   qv::test::TestServer server;
-  store::test::TempDir dir{"qv-shell-XXXXXX"};
+  qv::test::TempFolder dir{"qv-shell"};
   std::shared_ptr<core::AppState> appState;
   core::StoredSession account;
   std::shared_ptr<session::ThemeModeNotifier> themeMode =

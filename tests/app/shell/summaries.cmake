@@ -9,4 +9,5 @@ qv_test(shell_summaries_tests
 qv_test(shell_summaries_ui_tests
   SOURCES shell_summaries_lifecycle_test.cpp
   LIBS quorvel_app_shell quorvel_ui_test_support
-  LABELS ui)
+  LABELS ui
+  DISPLAY)

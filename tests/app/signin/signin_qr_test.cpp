@@ -204,8 +204,7 @@ TEST_F(QrPanelTest, ScreenshotsInLightAndDarkThemes) {
   for (const Case& c : cases) {
     startAt(c.hour, 10);
     state_.reset();
-    g_autofree gchar* dir = g_dir_make_tmp("signin-XXXXXX", nullptr);
-    folder_ = dir;
+    folder_ = qv::test::TempFolder("signin");
     makeScreen();
     QrLoginPanel& panel = openQr();
     ASSERT_TRUE(panel.codeView());

@@ -342,8 +342,7 @@ TEST_F(LoginScreenTest, LateAtNightTheScreenTurnsDarkAndAtFiveLightAgain) {
     SCOPED_TRACE(c.after);
     startAt(c.hour, c.minute, 55);
     state_.reset();
-    g_autofree gchar* dir = g_dir_make_tmp("signin-XXXXXX", nullptr);
-    folder_ = dir;
+    folder_ = qv::test::TempFolder("signin");
     LoginScreen& screen = makeScreen();
     EXPECT_NE(screen.brightness(), c.brightness);
     clock_->advance(15'000);
@@ -363,8 +362,7 @@ TEST_F(LoginScreenTest, ScreenshotsInLightAndDarkThemes) {
   for (const Case& c : cases) {
     startAt(c.hour, 30);
     state_.reset();
-    g_autofree gchar* dir = g_dir_make_tmp("signin-XXXXXX", nullptr);
-    folder_ = dir;
+    folder_ = qv::test::TempFolder("signin");
     seedAccounts({ready, other});
     LoginScreen& screen = makeScreen(std::nullopt);
     screen.loginEntry().set_text("lan@example.vn");

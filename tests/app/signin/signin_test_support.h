@@ -21,6 +21,7 @@
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
 #include "tests/support/ui/ui_engine_view.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::signin {
@@ -42,14 +43,10 @@ class SigninTest : public test::UiTest {
   void SetUp() override {
     test::UiTest::SetUp();
     ui::installAppTheme(ui::Brightness::light);
-    g_autofree gchar* dir = g_dir_make_tmp("signin-XXXXXX", nullptr);
-    folder_ = dir;
   }
   void TearDown() override {
     screen_ = nullptr;
     test::UiTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   // Starts the clock at a local time; call before makeScreen.
@@ -65,7 +62,7 @@ class SigninTest : public test::UiTest {
     record["active"] = nullptr;
     record["accounts"] = nlohmann::ordered_json::array();
     for (const auto& a : accounts) record["accounts"].push_back(a.toJson());
-    std::ofstream(folder_ + "/accounts.json") << record.dump();
+    std::ofstream(folder_.file("accounts.json")) << record.dump();
   }
   // From now on screens are shown as the program shows them: the root of the engine's view, whose
   // keyboard pipeline sees every key before the window does.
@@ -74,7 +71,7 @@ class SigninTest : public test::UiTest {
     ASSERT_NE(engine_, nullptr);
   }
 
-  void seedStateFile(const Json& values) { std::ofstream(folder_ + "/app_state.json") << values.dump(); }
+  void seedStateFile(const Json& values) { std::ofstream(folder_.file("app_state.json")) << values.dump(); }
 
   std::shared_ptr<core::AppState> loadState() {
     std::shared_ptr<core::AppState> loaded;
@@ -82,7 +79,7 @@ class SigninTest : public test::UiTest {
     g_autofree gchar* uuid = g_uuid_string_random();
     names.accounts = std::string("test.") + uuid + ".accounts";
     names.session = std::string("test.") + uuid + ".session";
-    core::AppState::load(folder_, [&](std::shared_ptr<core::AppState> s) { loaded = s; }, names);
+    core::AppState::load(folder_.path(), [&](std::shared_ptr<core::AppState> s) { loaded = s; }, names);
     EXPECT_TRUE(test::pumpUntil([&] { return loaded != nullptr; }, nullptr, kGuardSeconds));
     bool accounts = false;
     loaded->loadAccounts([&] { accounts = true; });
@@ -146,7 +143,7 @@ class SigninTest : public test::UiTest {
   test::TestServer server_;
   std::unique_ptr<ManualClock> clock_;
   std::optional<ScopedClock> scoped_;
-  std::string folder_;
+  qv::test::TempFolder folder_{"signin"};
   std::shared_ptr<core::AppState> state_;
   std::shared_ptr<auth::AuthService> auth_;
   LoginScreen* screen_ = nullptr;

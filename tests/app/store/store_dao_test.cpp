@@ -43,7 +43,7 @@ class StoreDaoTest : public ::testing::Test {
     return valueOf(await<std::int64_t>([&](auto done) { db.messagesDao().insert(row, done); }));
   }
 
-  TempDir dir_;
+  TempFolder dir_;
   std::unique_ptr<DatabaseWorkerHandle> worker_;
   std::unique_ptr<ChatDatabase> ui_, sync_;
 };

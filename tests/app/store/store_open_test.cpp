@@ -133,7 +133,7 @@ class StoreOpenTest : public plugins::test::PluginTest {
     return answer.result.get<std::string>();
   }
 
-  TempDir dir_{"qv-store-it's-XXXXXX"};  // a quote in every path
+  TempFolder dir_{"qv-store-it's"};  // a quote in every path
   std::filesystem::path support_, cache_, database_;
   QvMessenger* refusingAll_ = nullptr;
   QvMessenger* refusingWrites_ = nullptr;
@@ -377,7 +377,7 @@ TEST_F(StoreOpenTest, AKeyFileKeyIsUsedAndAnInvalidOneReplaced) {
 }
 
 TEST(StoreWorker, AWrongKeyOrANewerSchemaFailsEveryRequestAndTouchesNothing) {
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path path = dir.file("chat.db");
   makeEncrypted(path, kOtherKey);
   const std::string before = readAll(path);
@@ -404,7 +404,7 @@ TEST(StoreWorker, AWrongKeyOrANewerSchemaFailsEveryRequestAndTouchesNothing) {
 }
 
 TEST(StorePrepare, FileStatesAndOutcomes) {
-  TempDir dir("qv-store-'quote-XXXXXX");
+  TempFolder dir("qv-store-'quote");
   const std::filesystem::path path = dir.file("chat.db");
   const std::string key(64, 'c');
   ManualClock manual(1'700'000'123'456);
@@ -437,7 +437,7 @@ TEST(StorePrepare, FileStatesAndOutcomes) {
 }
 
 TEST(StorePrepare, APlainDatabaseIsMigratedWithItsRows) {
-  TempDir dir("qv-store-'quote-XXXXXX");
+  TempFolder dir("qv-store-'quote");
   const std::filesystem::path path = dir.file("chat.db");
   const std::string key = generateDbKey();
   {

@@ -42,7 +42,7 @@ void makeVersion6(const std::filesystem::path& path) {
 }
 
 TEST(StoreSchema, ANewFileHasEverything) {
-  TempDir dir;
+  TempFolder dir;
   db::DbConnection db(dir.file("chat.db").string());
   migrateChatSchema(db);
   std::set<std::string> tables = objects(db, "table");
@@ -62,7 +62,7 @@ TEST(StoreSchema, ANewFileHasEverything) {
 }
 
 TEST(StoreSchema, FullTextIndexFollowsBodyNorm) {
-  TempDir dir;
+  TempFolder dir;
   db::DbConnection db(dir.file("chat.db").string());
   migrateChatSchema(db);
   auto hits = [&](const std::string& query) {
@@ -79,7 +79,7 @@ TEST(StoreSchema, FullTextIndexFollowsBodyNorm) {
 }
 
 TEST(StoreSchema, UpgradeFromSixRunsItsStepsInOrderAndEndsLikeANewFile) {
-  TempDir dir;
+  TempFolder dir;
   makeVersion6(dir.file("chat.db"));
   db::DbConnection db(dir.file("chat.db").string());
   std::vector<int> steps;
@@ -111,7 +111,7 @@ TEST(StoreSchema, StepOrderFromOldVersions) {
       {8, {9, 10, 11}},
   };
   for (const auto& [from, expected] : cases) {
-    TempDir dir;
+    TempFolder dir;
     db::DbConnection db(dir.file("chat.db").string());
     createChatSchema(db);
     db.exec("PRAGMA user_version = " + std::to_string(from));
@@ -123,7 +123,7 @@ TEST(StoreSchema, StepOrderFromOldVersions) {
 }
 
 TEST(StoreSchema, ANewerVersionIsRefusedAndLeftAsItIs) {
-  TempDir dir;
+  TempFolder dir;
   db::DbConnection db(dir.file("chat.db").string());
   createChatSchema(db);
   db.exec("PRAGMA user_version = 12");
@@ -141,7 +141,7 @@ using StoreSchemaDeathTest = ::testing::Test;
 TEST_F(StoreSchemaDeathTest, AnUpgradeKilledMidwayOpensAgain) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int killedAt : {9, 11, 8}) {
-    TempDir dir;
+    TempFolder dir;
     const std::filesystem::path path = dir.file("chat.db");
     makeVersion6(path);
     // The process dies inside the step's transaction, before its commit.
@@ -163,7 +163,7 @@ TEST_F(StoreSchemaDeathTest, AnUpgradeKilledMidwayOpensAgain) {
 }
 
 TEST(StoreSchema, StepFiveMeetsAnExistingSortKeyAndIndex) {
-  TempDir dir;
+  TempFolder dir;
   db::DbConnection db(dir.file("chat.db").string());
   createChatSchema(db);
   db.exec("PRAGMA user_version = 4");

@@ -6,12 +6,13 @@
 #include "app/store/store_stats.h"
 #include "platform/db/platform_db_connection.h"
 #include "tests/app/store/store_test_support.h"
+#include "tests/support/display/test_display.h"
 
 namespace qv::store::test {
 namespace {
 
 TEST(StoreStats, CountsTablesInCatalogueOrderWithoutIndexShadows) {
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path path = dir.file("chat.db");
   db::DbConnection db(path.string());
   migrateChatSchema(db);
@@ -44,7 +45,7 @@ TEST(StoreStats, CountsTablesInCatalogueOrderWithoutIndexShadows) {
 }
 
 TEST(StoreStats, NoSyncTableGivesNoMarkers) {
-  TempDir dir;
+  TempFolder dir;
   db::DbConnection db(dir.file("other.db").string());
   db.exec("CREATE TABLE t (x INTEGER)");
   LocalDbStats stats = collectLocalDbStats(db, dir.file("missing.db"));

@@ -1,4 +1,4 @@
-// Helpers of the store tests: a temporary folder and waiting for answers by running the main loop.
+// Helpers of the store tests: the temporary folder and waiting for answers by running the main loop.
 #pragma once
 
 #include <glib.h>
@@ -10,27 +10,11 @@
 
 #include "platform/db/platform_db_value.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::store::test {
 
-class TempDir {
- public:
-  explicit TempDir(const char* pattern = "qv-store-XXXXXX") {
-    gchar* made = g_dir_make_tmp(pattern, nullptr);
-    path_ = made;
-    g_free(made);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
+using qv::test::TempFolder;
 using qv::test::pumpUntil;
 
 // Real seconds before a wait gives up: generous, since it only ends a hung test.

@@ -2,6 +2,7 @@
 qv_test(ui_kit_painters_tests
   SOURCES ui_kit_painters_test.cpp ui_kit_wallpaper_test.cpp
   LIBS quorvel_app_ui_kit quorvel_ui_test_support PkgConfig::X11
-  LABELS ui)
+  LABELS ui
+  DISPLAY)
 target_compile_definitions(ui_kit_painters_tests PRIVATE QV_TEST_ASSETS_DIR="${QV_BUNDLE_ASSETS_DIR}")
 add_dependencies(ui_kit_painters_tests quorvel_app_fonts quorvel_assets)

@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_wallpaper_view.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
 // Xlib after the gtkmm headers: its macros clash with theirs.
@@ -102,18 +103,6 @@ class WallpaperViewTest : public test::UiTest {
   // Runs frames until the backdrop's clock has stepped after the last advance.
   void frame(Gtk::Widget& widget) { ASSERT_TRUE(test::waitForFrame(widget)); }
 
-  std::string tempDir() {
-    if (dir_.empty()) {
-      char pattern[] = "/tmp/qv-wallpaper-XXXXXX";
-      dir_ = g_mkdtemp(pattern);
-    }
-    return dir_;
-  }
-  void TearDown() override {
-    test::UiTest::TearDown();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   std::string writePhoto(const std::string& name, int w, int h) {
     auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, w, h);
     auto cr = Cairo::Context::create(surface);
@@ -123,14 +112,14 @@ class WallpaperViewTest : public test::UiTest {
     cr->rectangle(w / 2, 0, w - w / 2, h);
     cr->set_source_rgb(0.1, 0.1, 0.8);
     cr->fill();
-    const std::string path = tempDir() + "/" + name;
+    const std::string path = folder_.file(name);
     surface->write_to_png(path);
     return path;
   }
 
   ManualClock clock_;
   ScopedClock scoped_;
-  std::string dir_;
+  const test::TempFolder folder_{"qv-wallpaper"};
 };
 
 TEST_F(WallpaperViewTest, NewPresetCrossFadesButAnimateAndDimDoNot) {
@@ -318,7 +307,7 @@ TEST_F(WallpaperViewTest, DeletedOrMissingPhotoShowsTheScene) {
   // A photo of a preset none: nothing but the page behind.
   window().remove();
   settings.preset = ChatWallpaper::none;
-  settings.image = tempDir() + "/never-there.jpg";
+  settings.image = folder_.file("never-there.jpg").string();
   auto* other = Gtk::make_managed<ChatWallpaperView>(settings, true, true);
   show(*other);
   ASSERT_TRUE(test::waitUntil([&] { return other->shown() == ChatWallpaperView::Shown::scene; }));
@@ -326,7 +315,7 @@ TEST_F(WallpaperViewTest, DeletedOrMissingPhotoShowsTheScene) {
 }
 
 TEST_F(WallpaperViewTest, FileThatCannotBeDecodedShowsOnlyTheVeil) {
-  const std::string path = tempDir() + "/not-a-picture.png";
+  const std::string path = folder_.file("not-a-picture.png");
   std::ofstream(path) << "plain text";
   ChatBackground settings;
   settings.image = path;

@@ -2,13 +2,14 @@
 
 #include <gtk/gtk.h>
 
+#include "tests/support/display/test_display.h"
 #include "tests/support/loop/test_loop.h"
 
 namespace qv::test {
 
 inline void initGtkOnce() {
   static bool done = [] {
-    gtk_init(nullptr, nullptr);
+    openDisplayOrExit();
     return true;
   }();
   (void)done;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp/test_temp_folder.h"
 #include "toolkit_test_gtk.h"
 
 namespace qv {
@@ -24,12 +25,7 @@ ImageCache::Image image(int width, int height) {
 
 class ImageCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::initGtk();
-    char pattern[] = "/tmp/qv-image-cache-XXXXXX";
-    dir = g_mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { test::initGtk(); }
 
   std::string writePng(const std::string& name, int width, int height) {
     std::string path = dir + "/" + name;
@@ -56,7 +52,8 @@ class ImageCacheTest : public ::testing::Test {
     return result;
   }
 
-  std::string dir;
+  const qv::test::TempFolder folder{"qv-image-cache"};
+  const std::string dir = folder.path();
 };
 
 TEST_F(ImageCacheTest, DefaultsAndTheAppsLimits) {
@@ -150,7 +147,7 @@ TEST_F(ImageCacheTest, UndecodableFilesAnswerNoneAndAreReportedQuietly) {
     std::string path;
   };
   const Case cases[] = {
-      {"corrupt", writeBytes("hong.png", std::string("\x89PNG\r\n\x1a\n", 8) + "không phải ảnh")},
+      {"corrupt", writeBytes("hong.png", "\x89PNG\r\n\x1a\n" "không phải ảnh")},
       {"not an image", writeBytes("ghi-chu.jpg", "chỉ là chữ")},
       {"missing", dir + "/khong-co.png"},
   };

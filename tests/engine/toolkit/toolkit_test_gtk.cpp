@@ -4,6 +4,8 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
+#include "tests/support/display/test_display.h"
+
 namespace qv::test {
 
 void initGtk() {
@@ -11,7 +13,7 @@ void initGtk() {
   if (done) return;
   done = true;
   Gtk::Main::init_gtkmm_internals();
-  gtk_init(nullptr, nullptr);
+  openDisplayOrExit();
 }
 
 void showAndSettle(Gtk::Window& window) {

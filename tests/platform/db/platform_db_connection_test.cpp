@@ -7,7 +7,7 @@ namespace qv::db::test {
 namespace {
 
 TEST(DbConnection, BindsArgumentsInsteadOfSplicingThem) {
-  TempDir dir;
+  TempFolder dir;
   DbConnection db(dir.file("a.db"));
   db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, score REAL)");
   const std::string tricky = "O'Brien\"; DROP TABLE t; --";
@@ -27,7 +27,7 @@ TEST(DbConnection, BindsArgumentsInsteadOfSplicingThem) {
 }
 
 TEST(DbConnection, ReportsFailuresWithSqliteText) {
-  TempDir dir;
+  TempFolder dir;
   DbConnection db(dir.file("a.db"));
   db.exec("CREATE TABLE t (id TEXT PRIMARY KEY)");
   db.run("INSERT INTO t VALUES (?)", {std::string("x")});
@@ -43,7 +43,7 @@ TEST(DbConnection, ReportsFailuresWithSqliteText) {
 }
 
 TEST(DbConnection, KnowsWhichTablesAStatementReadsAndWhichWereChanged) {
-  TempDir dir;
+  TempFolder dir;
   DbConnection db(dir.file("a.db"));
   db.exec("CREATE TABLE a (x INTEGER); CREATE TABLE b (y INTEGER); CREATE TABLE c (z INTEGER)");
   db.takeChangedTables();

@@ -1,4 +1,4 @@
-// Shared helpers of the database layer tests: a temporary folder and the shared main-loop pump.
+// Shared helpers of the database layer tests: the temporary folder and the shared main-loop pump.
 #pragma once
 
 #include <glib.h>
@@ -8,27 +8,11 @@
 #include <string>
 
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::db::test {
 
-class TempDir {
- public:
-  TempDir() {
-    gchar* made = g_dir_make_tmp("qv-db-XXXXXX", nullptr);
-    path_ = made;
-    g_free(made);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::filesystem::path path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
+using qv::test::TempFolder;
 using qv::test::pumpUntil;
 
 }  // namespace qv::db::test

@@ -36,7 +36,7 @@ class DbWorkerTest : public ::testing::Test {
     return n.value_or(-2);
   }
 
-  TempDir dir_;
+  TempFolder dir_;
   std::unique_ptr<DbWorker> worker_;
 };
 
@@ -156,7 +156,7 @@ TEST_F(DbWorkerTest, PendingAndLaterCallsFailOnceTheWorkerStops) {
 }
 
 TEST(DbWorkerOpen, AFailedOpenFailsThatRequestAndTheNextOneTriesAgain) {
-  TempDir dir;
+  TempFolder dir;
   int attempts = 0;
   std::string path = dir.file("late/x.db");
   auto worker = DbWorker::start([&attempts, path] {

@@ -15,6 +15,7 @@
 #include "platform/http/platform_http.h"
 #include "tests/server/test_server.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::test {
 
@@ -48,18 +49,7 @@ inline std::string blobPattern(std::size_t n) {
 
 class HttpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gchar* dir = g_dir_make_tmp("qv-http-XXXXXX", nullptr);
-    scratch = dir;
-    g_free(dir);
-  }
-  void TearDown() override {
-    client.reset();
-    GDir* dir = g_dir_open(scratch.c_str(), 0, nullptr);
-    while (const gchar* name = dir ? g_dir_read_name(dir) : nullptr) g_remove((scratch + "/" + name).c_str());
-    if (dir) g_dir_close(dir);
-    g_rmdir(scratch.c_str());
-  }
+  void TearDown() override { client.reset(); }
 
   HttpClient& http() {
     if (!client) client = std::make_unique<HttpClient>();
@@ -99,7 +89,8 @@ class HttpTest : public ::testing::Test {
 
   TestServer server;
   std::unique_ptr<HttpClient> client;
-  std::string scratch;
+  const TempFolder scratchFolder{"qv-http"};
+  const std::string scratch = scratchFolder.path();
 };
 
 }  // namespace qv::test

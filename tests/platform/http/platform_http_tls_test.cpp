@@ -22,9 +22,8 @@ void makeSelfSignedCertificate(const std::string& dir) {
 }
 
 TEST(HttpTls, AnInvalidCertificateIsRefused) {
-  gchar* dir = g_dir_make_tmp("qv-tls-XXXXXX", nullptr);
-  std::string scratch = dir;
-  g_free(dir);
+  const TempFolder temp("qv-tls");
+  const std::string scratch = temp.path();
   makeSelfSignedCertificate(scratch);
   {
     TestServer server({.fixtures = "", .demo = false, .tlsDir = scratch});
@@ -42,9 +41,6 @@ TEST(HttpTls, AnInvalidCertificateIsRefused) {
     EXPECT_TRUE(result->error->isNetworkFailure());
     EXPECT_TRUE(server.requests().empty());
   }
-  g_remove((scratch + "/key.pem").c_str());
-  g_remove((scratch + "/cert.pem").c_str());
-  g_rmdir(scratch.c_str());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/support/display/test_display.h"
+
 #ifndef QV_DEFAULT_SCREENSHOT_DIR
 #define QV_DEFAULT_SCREENSHOT_DIR "screenshots"
 #endif
@@ -234,8 +236,8 @@ UiTest::UiTest(int width, int height) : width_(width), height_(height) {
   // Widgets of a derived fixture are built right after this; without a display GTK would abort
   // with a less helpful message.
   if (!initGtk()) {
-    std::fprintf(stderr, "no display: run UI tests under tests/support/with-desktop\n");
-    std::abort();
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    std::exit(1);
   }
 }
 

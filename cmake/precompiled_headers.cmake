@@ -1,0 +1,167 @@
+# Precompiled headers: the standard library, JSON, widget and test framework headers are parsed
+# once per kind of target instead of once per source file. Three holder targets build them; after
+# every target is defined, qv_apply_precompiled_headers() lets each C++ static library or test
+# program reuse the holder that matches it:
+#   quorvel_pch_widgets       static libraries that link gtkmm (position-independent code)
+#   quorvel_pch_tests_widgets test programs that link gtkmm (position-independent executables)
+#   quorvel_pch_tests         the other test programs
+# A target that links no gtkmm never sees its headers. GCC refuses a header built with other
+# options and says so (-Winvalid-pch, an error here), so a mismatch cannot pass silently.
+# ccache caches these builds with the sloppiness scripts/build sets.
+
+set(_qv_pch_std <string> <vector> <optional> <functional> <memory> <map> <algorithm> <filesystem>)
+set(_qv_pch_json <nlohmann/json.hpp>)
+set(_qv_pch_widgets
+  <glibmm/main.h> <gtkmm/box.h> <gtkmm/button.h> <gtkmm/label.h> <gtkmm/drawingarea.h>
+  <gtkmm/entry.h> <gtkmm/window.h> <gtkmm/scrolledwindow.h> <gtkmm/overlay.h>)
+set(_qv_pch_gtest <gtest/gtest.h> <gmock/gmock.h>)
+
+# A holder: one empty source built with the headers, the flags of the targets that reuse it.
+function(_qv_pch_holder name position)
+  cmake_parse_arguments(H "" "" "HEADERS;LIBS" ${ARGN})
+  add_library(${name} OBJECT "${CMAKE_SOURCE_DIR}/cmake/precompiled_headers.cpp")
+  target_link_libraries(${name} PRIVATE ${H_LIBS})
+  qv_project_warnings(${name})
+  if(position STREQUAL "PIE")
+    # Executables compile with -fPIE; the header must be built the same way.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE -fPIE)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${H_HEADERS})
+endfunction()
+
+_qv_pch_holder(quorvel_pch_widgets PIC
+  HEADERS ${_qv_pch_std} ${_qv_pch_json} ${_qv_pch_widgets}
+  LIBS PkgConfig::GTKMM nlohmann_json::nlohmann_json)
+_qv_pch_holder(quorvel_pch_tests_widgets PIE
+  HEADERS ${_qv_pch_std} ${_qv_pch_json} ${_qv_pch_widgets} ${_qv_pch_gtest}
+  LIBS PkgConfig::GTKMM nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+# GLib for its flags (-pthread), which every test program has.
+_qv_pch_holder(quorvel_pch_tests PIE
+  HEADERS ${_qv_pch_std} ${_qv_pch_json} ${_qv_pch_gtest}
+  LIBS PkgConfig::GLIB nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+
+# Whether target links item, directly or through the libraries it links.
+function(_qv_links_transitively target item result)
+  set(_seen)
+  set(_queue ${target})
+  set(_found FALSE)
+  while(_queue)
+    list(POP_FRONT _queue _current)
+    if(_current IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_current})
+    if(_current STREQUAL item)
+      set(_found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${_current})
+      continue()
+    endif()
+    get_target_property(_aliased ${_current} ALIASED_TARGET)
+    if(_aliased)
+      list(APPEND _queue ${_aliased})
+    endif()
+    # Imported and interface targets only have what they pass on.
+    set(_properties INTERFACE_LINK_LIBRARIES)
+    get_target_property(_type ${_current} TYPE)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY" AND NOT _current MATCHES "::")
+      list(APPEND _properties LINK_LIBRARIES)
+    endif()
+    set(_links)
+    foreach(_property ${_properties})
+      get_target_property(_value ${_current} ${_property})
+      if(_value)
+        list(APPEND _links ${_value})
+      endif()
+    endforeach()
+    foreach(_link ${_links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _link "${_link}")
+      if(NOT _link MATCHES "^\\$<")
+        list(APPEND _queue ${_link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} ${_found} PARENT_SCOPE)
+endfunction()
+
+# Every target defined in dir and below it.
+function(_qv_targets_below dir result)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_subdir ${_subdirs})
+    _qv_targets_below("${_subdir}" _below)
+    list(APPEND _targets ${_below})
+  endforeach()
+  set(${result} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Only C++ sources, so the holders' C++ headers fit every source of the target.
+function(_qv_only_cxx_sources target result)
+  get_target_property(_sources ${target} SOURCES)
+  set(_only TRUE)
+  set(_any FALSE)
+  foreach(_source ${_sources})
+    if(_source MATCHES "\\.(c|m|s|S)$")
+      set(_only FALSE)
+    elseif(_source MATCHES "\\.(cpp|cc|cxx)$")
+      set(_any TRUE)
+    endif()
+  endforeach()
+  if(_only AND _any)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A source that defines a macro before its first include (G_LOG_DOMAIN, say) must see it before any
+# header, so it is built without the precompiled one.
+function(_qv_skip_sources_defining_first target)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  foreach(_source ${_sources})
+    if(NOT _source MATCHES "\\.(cpp|cc|cxx)$" OR _source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY "${_dir}" OUTPUT_VARIABLE _path)
+    if(NOT EXISTS "${_path}")
+      continue()
+    endif()
+    file(STRINGS "${_path}" _first REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
+    if(_first MATCHES "^#[ \t]*define")
+      set_source_files_properties("${_path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
+function(qv_apply_precompiled_headers)
+  _qv_targets_below("${CMAKE_SOURCE_DIR}" _targets)
+  foreach(_target ${_targets})
+    if(_target MATCHES "^quorvel_pch_")
+      continue()
+    endif()
+    get_target_property(_type ${_target} TYPE)
+    get_target_property(_is_test ${_target} QV_TEST_PROGRAM)
+    if(_is_test)
+      set(_holder quorvel_pch_tests)
+    elseif(_type STREQUAL "STATIC_LIBRARY")
+      set(_holder quorvel_pch_widgets)
+    else()
+      continue()
+    endif()
+    _qv_only_cxx_sources(${_target} _cxx)
+    if(NOT _cxx)
+      continue()
+    endif()
+    _qv_links_transitively(${_target} PkgConfig::GTKMM _widgets)
+    if(_widgets AND _is_test)
+      set(_holder quorvel_pch_tests_widgets)
+    elseif(NOT _widgets AND NOT _is_test)
+      continue()
+    endif()
+    target_precompile_headers(${_target} REUSE_FROM ${_holder})
+    _qv_skip_sources_defining_first(${_target})
+  endforeach()
+endfunction()

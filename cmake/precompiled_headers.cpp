@@ -1,0 +1,1 @@
+// The holders of the precompiled headers (cmake/precompiled_headers.cmake) compile this empty file.
