@@ -43,9 +43,16 @@ class PluginChannelsTest : public PluginTest {
     recorder->view = QV_PLUGIN_REGISTRY(view_);
     recorder->names = &registered_;
     fl_register_plugins(QV_PLUGIN_REGISTRY(recorder));
-    g_object_unref(recorder);
+    // Kept: a plug-in opened on its channel's first call registers through the registry it was given.
+    recorder_ = recorder;
   }
 
+  void TearDown() override {
+    g_clear_object(&recorder_);
+    PluginTest::TearDown();
+  }
+
+  QvRecordingRegistry* recorder_ = nullptr;
   std::vector<std::string> registered_;
 };
 
