@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_kept_rendering.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -163,7 +164,8 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   add(*backdropSlot_);
 
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  content->pack_start(*buildCentre(), true, true);
+  // The form is kept drawn: the animated landscape repaints under it on every frame.
+  content->pack_start(*Gtk::make_managed<ui::KeptRendering>(buildCentre()), true, true);
   content->pack_start(*buildBottom(), false, false);
   add_overlay(*content);
   add_overlay(*ui::buildWindowDragStrip(kDragStripHeight));
