@@ -164,10 +164,10 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   add(*backdropSlot_);
 
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  // The form is kept drawn: the animated landscape repaints under it on every frame.
-  content->pack_start(*Gtk::make_managed<ui::KeptRendering>(buildCentre()), true, true);
+  content->pack_start(*buildCentre(), true, true);
   content->pack_start(*buildBottom(), false, false);
-  add_overlay(*content);
+  // Kept drawn: the animated landscape repaints under the form and the footer on every frame.
+  add_overlay(*Gtk::make_managed<ui::KeptRendering>(content));
   add_overlay(*ui::buildWindowDragStrip(kDragStripHeight));
 
   accountsSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -175,7 +175,10 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   accountsSlot_->set_valign(Gtk::ALIGN_START);
   accountsSlot_->set_margin_top(14);
   accountsSlot_->set_margin_end(16);
-  add_overlay(*accountsSlot_);
+  auto* keptAccounts = Gtk::make_managed<ui::KeptRendering>(accountsSlot_);
+  keptAccounts->set_halign(Gtk::ALIGN_END);
+  keptAccounts->set_valign(Gtk::ALIGN_START);
+  add_overlay(*keptAccounts);
 
   applyGreeting(false);
   refreshAccountsChip();
