@@ -79,6 +79,12 @@ bool KeptRendering::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   const int w = get_allocated_width(), h = get_allocated_height();
   if (w <= 0 || h <= 0) return false;
+  if (kept_) {
+    // A move to a screen of another scale makes the kept pixels the wrong size.
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(kept_->cobj(), &sx, &sy);
+    if (sx != gdk_window_get_scale_factor(window)) kept_.clear();
+  }
   if (!kept_) {
     kept_ = Cairo::RefPtr<Cairo::Surface>(
         new Cairo::Surface(gdk_window_create_similar_surface(window, CAIRO_CONTENT_COLOR_ALPHA, w, h), true));
