@@ -15,8 +15,10 @@
 #include "app/security/security_pin_lock_screen.h"
 #include "app/shell/shell_main_shell.h"
 #include "app/shell/shell_resume_refresh.h"
+#include "app/session/session_folders.h"
 #include "app/signin/signin_login_screen.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_mist_store.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -49,6 +51,8 @@ Gtk::Widget* makeOpeningPage() {
 
 // The scenes behind the login and lock screens animate, without a veil.
 Gtk::Widget* makeSceneBackdrop(core::ChatWallpaper preset) {
+  // The blurred mist is kept in the cache folder: a later start paints its first frame without blurring.
+  ui::keepMistMasksIn(session::applicationCacheFolder() / "landscape");
   return Gtk::make_managed<ui::WallpaperBackdrop>(preset, true, 0.0);
 }
 

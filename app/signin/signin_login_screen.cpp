@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_kept_rendering.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -63,7 +64,8 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   content->pack_start(*buildCentre(), true, true);
   content->pack_start(*buildBottom(), false, false);
-  add_overlay(*content);
+  // Kept drawn: the animated landscape repaints under the form and the footer on every frame.
+  add_overlay(*Gtk::make_managed<ui::KeptRendering>(content));
   add_overlay(*ui::buildWindowDragStrip(kDragStripHeight));
 
   accounts_ = Gtk::make_managed<SavedAccountsChip>(
@@ -73,7 +75,11 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   accounts_->set_valign(Gtk::ALIGN_START);
   accounts_->set_margin_top(14);
   accounts_->set_margin_end(16);
-  add_overlay(*accounts_);
+  // Kept, so the water's glints moving under the chip do not draw it again on each frame.
+  auto* keptAccounts = Gtk::make_managed<ui::KeptRendering>(accounts_);
+  keptAccounts->set_halign(Gtk::ALIGN_END);
+  keptAccounts->set_valign(Gtk::ALIGN_START);
+  add_overlay(*keptAccounts);
 
   form_->loginEntry().set_text(state_->lastLoginFor(server_).value_or(""));
   applyGreeting(false);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <list>
+#include <string>
+
+#include "app/ui_kit/ui_kit_mist_store.h"
 
 
 namespace qv::ui {
@@ -141,12 +145,19 @@ struct MistSprite {
   }
 };
 
+// The side of a mist mask for an oval side: the side and the margin each way, whole pixels.
+int mistMaskSide(double side) { return std::max(static_cast<int>(std::ceil(side + 2 * mistMargin())), 1); }
+
+int& mistBlurCount() {
+  static int count = 0;
+  return count;
+}
+
 MistSprite makeMistSprite(double w, double h) {
+  ++mistBlurCount();
   MistSprite sprite;
   sprite.margin = mistMargin();
-  const int sw = static_cast<int>(std::ceil(w + 2 * sprite.margin));
-  const int sh = static_cast<int>(std::ceil(h + 2 * sprite.margin));
-  sprite.mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, std::max(sw, 1), std::max(sh, 1));
+  sprite.mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, mistMaskSide(w), mistMaskSide(h));
   auto cr = Cairo::Context::create(sprite.mask);
   cr->save();
   cr->translate(sprite.margin + w / 2, sprite.margin + h / 2);
@@ -166,6 +177,30 @@ struct MistKey {
   bool operator==(const MistKey&) const = default;
 };
 
+// The name of a kept mask file: what its pixels depend on. Raise the version when the oval or the
+// blur is drawn differently.
+constexpr int kMistMaskVersion = 1;
+
+std::string mistMaskName(const MistKey& key) {
+  char name[96];
+  std::snprintf(name, sizeof name, "mist-%d-%g-%gx%g-%d", kMistMaskVersion, kMistBlurSigma, key.w, key.h, key.band);
+  return name;
+}
+
+// The blurred oval of key: read from the disk where it is kept, else blurred and kept there.
+MistSprite keptOrMadeMistSprite(const MistKey& key, double ovalW, double ovalH) {
+  const std::string name = mistMaskName(key);
+  MistSprite sprite;
+  if (auto mask = readMistMask(name, mistMaskSide(ovalW), mistMaskSide(ovalH))) {
+    sprite.mask = mask;
+    sprite.margin = mistMargin();
+    return sprite;
+  }
+  sprite = makeMistSprite(ovalW, ovalH);
+  writeMistMask(name, sprite.mask);
+  return sprite;
+}
+
 // Blurred mist kept between paints, most recently used first. Interface thread only.
 std::list<std::pair<MistKey, MistSprite>>& mistCache() {
   static std::list<std::pair<MistKey, MistSprite>> cache;
@@ -179,7 +214,7 @@ MistSprite& cachedMistSprite(const MistKey& key, double ovalW, double ovalH) {
     cache.splice(cache.begin(), cache, found);
     return cache.front().second;
   }
-  cache.emplace_front(key, makeMistSprite(ovalW, ovalH));
+  cache.emplace_front(key, keptOrMadeMistSprite(key, ovalW, ovalH));
   while (cache.size() > kMistCacheLimit) cache.pop_back();
   return cache.front().second;
 }
@@ -647,6 +682,8 @@ const std::vector<Cairo::RefPtr<Cairo::Surface>>& WallpaperSceneStill::runs(cons
 void WallpaperScenePainter::clearMistCache() { mistCache().clear(); }
 
 std::size_t WallpaperScenePainter::mistCacheSize() { return mistCache().size(); }
+
+int WallpaperScenePainter::mistBlurs() { return mistBlurCount(); }
 
 void blurSurface(const Cairo::RefPtr<Cairo::ImageSurface>& surface, double sigma) {
   if (!surface || sigma <= 0) return;

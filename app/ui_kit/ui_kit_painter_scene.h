@@ -127,6 +127,8 @@ class WallpaperScenePainter {
   // Drops the kept blurred mist (tests and the benchmark start cold with it).
   static void clearMistCache();
   static std::size_t mistCacheSize();
+  // How many blurred ovals were made since the start (a mask read from disk is not made).
+  static int mistBlurs();
 
  private:
   struct Step {

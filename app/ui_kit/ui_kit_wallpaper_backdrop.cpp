@@ -5,6 +5,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -42,12 +43,13 @@ class SceneArea : public Gtk::DrawingArea {
   // The clock stepped: repaints where the moving layers are drawn now and where they will be.
   void advance() {
     const int w = get_allocated_width(), h = get_allocated_height();
-    auto region = Cairo::Region::create();
-    for (const auto& time : {painted_, owner_.animationValue()}) {
-      for (const SceneRect& r : WallpaperScenePainter(scene_, time).movingArea(w, h)) {
-        region->do_union(Cairo::RectangleInt{r.x, r.y, r.width, r.height});
-      }
-    }
+    const std::optional<double> now = owner_.animationValue();
+    // The area on screen was worked out when its frame was asked for.
+    if (!(asked_.time == painted_ && asked_.w == w && asked_.h == h)) asked_ = {painted_, w, h, areaAt(painted_, w, h)};
+    std::vector<Cairo::RectangleInt> rects = asked_.rects;
+    asked_ = {now, w, h, areaAt(now, w, h)};
+    rects.insert(rects.end(), asked_.rects.begin(), asked_.rects.end());
+    auto region = Cairo::Region::create(rects);
     gtk_widget_queue_draw_region(GTK_WIDGET(gobj()), region->cobj());
   }
 
@@ -56,7 +58,9 @@ class SceneArea : public Gtk::DrawingArea {
     const int w = get_allocated_width(), h = get_allocated_height();
     painted_ = owner_.animationValue();
     WallpaperScenePainter(scene_, painted_).paint(cr, w, h, still_);
-    if (auto veil = sceneVeil(preset_, owner_.dim(), owner_.dark()); veil && w > 0 && h > 0) {
+    // Without a veil the theme is not looked up: it costs a style lookup on every frame.
+    const auto veil = owner_.dim() > 0 ? sceneVeil(preset_, owner_.dim(), owner_.dark()) : std::nullopt;
+    if (veil && w > 0 && h > 0) {
       setSource(cr, *veil);
       cr->paint();
     }
@@ -64,11 +68,27 @@ class SceneArea : public Gtk::DrawingArea {
   }
 
  private:
+  std::vector<Cairo::RectangleInt> areaAt(std::optional<double> time, int w, int h) const {
+    std::vector<Cairo::RectangleInt> rects;
+    for (const SceneRect& r : WallpaperScenePainter(scene_, time).movingArea(w, h)) {
+      rects.push_back({r.x, r.y, r.width, r.height});
+    }
+    return rects;
+  }
+
+  // The moving area of the last time a frame was asked for.
+  struct Area {
+    std::optional<double> time;
+    int w = -1, h = -1;
+    std::vector<Cairo::RectangleInt> rects;
+  };
+
   const WallpaperBackdrop& owner_;
   ChatWallpaper preset_;
   WallpaperScene scene_;
   WallpaperSceneStill still_;
   std::optional<double> painted_;  // the time on screen
+  Area asked_;
 };
 
 }  // namespace

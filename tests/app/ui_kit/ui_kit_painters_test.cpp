@@ -4,7 +4,10 @@
 
 #include <cairomm/surface.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +18,7 @@
 
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_painter_marks.h"
+#include "app/ui_kit/ui_kit_mist_store.h"
 #include "app/ui_kit/ui_kit_painter_scene.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -181,6 +185,110 @@ TEST(WallpaperSceneTest, MistIsBlurredOncePerSizeAndBand) {
   EXPECT_EQ(WallpaperScenePainter::mistCacheSize(), 2u);
   renderScene(ChatWallpaper::lua, 0.1, 321, 200);
   EXPECT_EQ(WallpaperScenePainter::mistCacheSize(), 4u);
+}
+
+// A folder of kept masks of its own, removed after the test.
+class KeptMistFolder {
+ public:
+  KeptMistFolder() : path_(std::filesystem::temp_directory_path() / ("qv-mist-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    keepMistMasksIn(path_);
+  }
+  ~KeptMistFolder() {
+    keepMistMasksIn({});
+    std::filesystem::remove_all(path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::vector<std::filesystem::path> masks() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, error)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+bool samePixels(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+  const std::size_t bytes = static_cast<std::size_t>(a->get_stride()) * a->get_height();
+  return std::memcmp(a->get_data(), b->get_data(), bytes) == 0;
+}
+
+// A start: nothing blurred in memory yet.
+Cairo::RefPtr<Cairo::ImageSurface> firstFrame() {
+  WallpaperScenePainter::clearMistCache();
+  return renderScene(ChatWallpaper::suong, 0.0, 330, 210);
+}
+
+TEST(KeptMistTest, ALaterStartReadsTheMistFromDiskAndPaintsTheSameFirstFrame) {
+  keepMistMasksIn({});
+  const auto unkept = firstFrame();
+  KeptMistFolder folder;
+  int blurs = WallpaperScenePainter::mistBlurs();
+  const auto first = firstFrame();
+  EXPECT_EQ(WallpaperScenePainter::mistBlurs(), blurs + 2);  // both bands blurred and written
+  ASSERT_EQ(folder.masks().size(), 2u);
+  EXPECT_TRUE(samePixels(first, unkept));
+
+  blurs = WallpaperScenePainter::mistBlurs();
+  const auto second = firstFrame();
+  EXPECT_EQ(WallpaperScenePainter::mistBlurs(), blurs);  // both read back
+  EXPECT_TRUE(samePixels(second, unkept));
+}
+
+TEST(KeptMistTest, AFaultyFileIsBlurredAgainAndWrittenWhole) {
+  keepMistMasksIn({});
+  const auto unkept = firstFrame();
+  KeptMistFolder folder;
+  firstFrame();
+  const std::filesystem::path mask = folder.masks().front();
+  const std::string good = readFile(mask.string());
+  ASSERT_GT(good.size(), 100u);
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x5A;
+  std::string otherSize = good;
+  otherSize[8] ^= 1;  // the width
+  const std::vector<std::pair<std::string, std::string>> faults{
+      {"empty", ""},
+      {"truncated", good.substr(0, good.size() - 7)},
+      {"longer", good + "x"},
+      {"a changed pixel", flipped},
+      {"another width", otherSize},
+      {"not a mask", std::string(good.size(), 'q')},
+  };
+  for (const auto& [name, bytes] : faults) {
+    SCOPED_TRACE(name);
+    std::ofstream(mask, std::ios::binary | std::ios::trunc) << bytes;
+    const int blurs = WallpaperScenePainter::mistBlurs();
+    EXPECT_TRUE(samePixels(firstFrame(), unkept));
+    EXPECT_EQ(WallpaperScenePainter::mistBlurs(), blurs + 1);  // only the faulty band
+    EXPECT_TRUE(readFile(mask.string()) == good);
+  }
+}
+
+TEST(KeptMistTest, OnlyTheMostRecentlyWrittenMasksAreKept) {
+  KeptMistFolder folder;
+  std::filesystem::create_directories(folder.path());
+  // Masks of sizes seen long ago.
+  for (int i = 0; i < 10; ++i) {
+    const auto old = folder.path() / ("mist-old-" + std::to_string(i) + ".mist");
+    std::ofstream(old) << "old";
+    std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 + i));
+  }
+  std::ofstream(folder.path() / "unrelated.txt") << "kept";
+  firstFrame();
+  const auto masks = folder.masks();
+  EXPECT_EQ(masks.size(), kKeptMistMasks + 1);  // and the file that is not a mask
+  std::size_t fresh = 0, oldest = 0;
+  for (const auto& path : masks) {
+    const std::string name = path.filename().string();
+    fresh += name.rfind("mist-1-", 0) == 0;
+    oldest += name == "mist-old-9.mist";
+  }
+  EXPECT_EQ(fresh, 2u);
+  EXPECT_EQ(oldest, 0u);
 }
 
 TEST(WallpaperSceneTest, LayersFollowNightAndAnimation) {
