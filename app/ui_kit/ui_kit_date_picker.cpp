@@ -459,7 +459,6 @@ DatePickerDialog::DatePickerDialog(Gtk::Window* parent, DatePickerInputs inputs,
     if (get_mapped()) dismiss();
     return false;
   });
-  show_all();
 }
 
 DatePickerDialog::~DatePickerDialog() { answerIfUnfinished(); }
@@ -469,7 +468,11 @@ DatePickerDialog* pickDate(Gtk::Widget& context, std::optional<LocalDateTime> in
   auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
   const int width = parent ? parent->get_allocated_width() : context.get_allocated_width();
   DatePickerInputs inputs = resolveDatePickerInputs(initial, options, TimeZone::local().today());
-  return new DatePickerDialog(parent, std::move(inputs), datePickerIsNarrow(width), std::move(done));
+  auto* dialog = new DatePickerDialog(parent, std::move(inputs), datePickerIsNarrow(width), std::move(done));
+  // The theme in force at the calling screen, also where it differs from the application's.
+  setThemeScope(*dialog, brightnessOf(context));
+  dialog->show_all();
+  return dialog;
 }
 
 }  // namespace qv::ui

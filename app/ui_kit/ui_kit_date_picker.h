@@ -76,7 +76,7 @@ class DatePickerPanel : public Gtk::Box {
   Gtk::Entry timeField_;
 };
 
-// The modal dialog around a panel: "Huỷ", Escape and a click outside answer none.
+// The modal dialog around a panel (shown by pickDate): "Huỷ", Escape and a click outside answer none.
 class DatePickerDialog : public AnswerDialog<std::optional<LocalDateTime>> {
  public:
   DatePickerDialog(Gtk::Window* parent, DatePickerInputs inputs, bool narrow, Done done);
