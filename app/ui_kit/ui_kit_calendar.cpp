@@ -10,7 +10,7 @@
 namespace qv::ui {
 namespace {
 
-// Days since 1970-01-01 of a civil date, and back (H. Hinnant's civil-date algorithms).
+// Days since 1970-01-01 of a civil date, and back (the era-based civil calendar algorithms).
 std::int64_t daysFromCivil(CalendarDate d) {
   const std::int64_t y = d.year - (d.month <= 2 ? 1 : 0);
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
