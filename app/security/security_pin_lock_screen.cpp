@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_lifecycle.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -71,7 +72,11 @@ PinLockScreen::PinLockScreen(std::shared_ptr<core::AppState> appState, core::Sto
   add_overlay(*column);
   add_overlay(*ui::buildWindowDragStrip(kDragStrip));
   refresh();
-  tick_.startPeriodic(1000, [this] { refresh(); });
+  firstShown_ = onFirstMap(*this, [this] { tick_.startPeriodic(1000, [this] { tick(); }); });
+}
+
+void PinLockScreen::tick() {
+  if (isShown(*this)) refresh();
 }
 
 Gtk::Widget* PinLockScreen::buildCard() {
@@ -191,7 +196,7 @@ void PinLockScreen::submit(const std::string& pin) {
     }
     const int left = kPinFreeTries - appState_->pinFailCount(session_);
     // The wait line counts whole seconds from the booking.
-    tick_.startPeriodic(1000, [this] { refresh(); });
+    tick_.startPeriodic(1000, [this] { tick(); });
     busy_ = false;
     error_ = true;
     message_ = left >= 1 ? std::optional<std::string>(wrongPinMessage(left)) : std::nullopt;

@@ -40,6 +40,8 @@ class PinLockScreen : public Gtk::Overlay {
   bool busy() const { return busy_; }
   // Re-reads the clock and the wait; the 1-second timer calls it.
   void refresh();
+  // The 1 s tick: shows the time and the wait, only while the screen is on screen.
+  void tick();
 
  private:
   void submit(const std::string& pin);
@@ -65,6 +67,7 @@ class PinLockScreen : public Gtk::Overlay {
   bool busy_ = false;
   bool error_ = false;
   Timer tick_;
+  Subscription firstShown_;
   Timer errorOff_;
 };
 

@@ -74,6 +74,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::toolkitStopped, 0xF0351},     // map-marker-off
       {glyph::toolkitPinFilled, 0xF0403},   // pin
       {glyph::toolkitPinOutlined, 0xF0931}, // pin-outline
+      {glyph::toolkitEmoji, 0xF01F5},       // emoticon-happy-outline
       {glyph::server, glyph::server},          // server
       {glyph::lockFilled, glyph::lockFilled},  // lock
       {glyph::lockOpen, glyph::lockOpen},      // lock-open-variant-outline

@@ -80,6 +80,7 @@ inline constexpr char32_t systemTable = 0xE0AC;
 inline constexpr char32_t toolkitStopped = 0xF01DC;
 inline constexpr char32_t toolkitPinFilled = 0xE4F4;
 inline constexpr char32_t toolkitPinOutlined = 0xF2D7;
+inline constexpr char32_t toolkitEmoji = 0xF35D;
 // Glyphs with no code point of their own, addressed by the icon font's code point.
 inline constexpr char32_t server = 0xF048B;
 inline constexpr char32_t lockFilled = 0xF033E;

@@ -1,6 +1,8 @@
 // The lock screen in a real window against a real state file: wrong entries, the growing wait
 // counted down on the clock, unlocking, the ways out, and its look by day and at night.
 #include "app/security/security_pin_lock_screen.h"
+
+#include "app/core/core_clock_text.h"
 #include "tests/app/security/security_test_support.h"
 
 namespace qv::security {
@@ -75,6 +77,20 @@ TEST_F(LockScreenTest, FiveWrongEntriesCountDownThenTheWaitEnds) {
   enter("2580");
   EXPECT_EQ(unlocked_, 1);
   EXPECT_FALSE(test::readJson(folder_ + "/app_state.json")["pin_fails"].contains(an_.key()));
+}
+
+TEST_F(LockScreenTest, TheClockTicksOnlyWhileTheScreenIsShown) {
+  PinLockScreen& screen = make();
+  auto* shownClock = dynamic_cast<Gtk::Label*>(findByText(&screen, core::clockText(qv::nowMillis())));
+  ASSERT_NE(shownClock, nullptr);
+  const std::string before = shownClock->get_text();
+  screen.hide();
+  clock_.advance(5 * 60'000);
+  EXPECT_EQ(shownClock->get_text(), before) << "no redraw while not shown";
+  screen.show();
+  clock_.advance(1000);
+  EXPECT_EQ(shownClock->get_text(), core::clockText(qv::nowMillis()));
+  EXPECT_NE(shownClock->get_text(), before);
 }
 
 // Assistive technology presses the keys through their accessible action, as it presses buttons.
