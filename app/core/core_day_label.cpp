@@ -17,7 +17,8 @@ LocalDate localDateOf(GDateTime* time) {
 }
 
 GDateTime* localAt(std::int64_t epochMs) {
-  return g_date_time_new_from_unix_local_usec(epochMs * 1000);
+  const std::int64_t seconds = epochMs >= 0 ? epochMs / 1000 : -((-epochMs + 999) / 1000);
+  return g_date_time_new_from_unix_local(seconds);
 }
 
 }  // namespace

@@ -72,6 +72,17 @@ inline const AppColor white{1, 1, 1, 1};
 inline const AppColor black{0, 0, 0, 1};
 }  // namespace status
 
+// The log viewer's colours, the same in both themes: warning lines and the category chips.
+namespace logColour {
+inline const AppColor warning{0x8A / 255.0, 0x5A / 255.0, 0x00 / 255.0, 1};  // #8A5A00
+inline const AppColor socket{0x0E / 255.0, 0xA5 / 255.0, 0xE9 / 255.0, 1};   // #0EA5E9
+inline const AppColor sync{0x25 / 255.0, 0x63 / 255.0, 0xEB / 255.0, 1};     // #2563EB
+inline const AppColor intent{0x7C / 255.0, 0x3A / 255.0, 0xED / 255.0, 1};   // #7C3AED
+inline const AppColor media{0xDB / 255.0, 0x27 / 255.0, 0x77 / 255.0, 1};    // #DB2777
+inline const AppColor sales{0xEA / 255.0, 0x58 / 255.0, 0x0C / 255.0, 1};    // #EA580C
+inline const AppColor log{0x94 / 255.0, 0xA3 / 255.0, 0xB8 / 255.0, 1};      // #94A3B8
+}  // namespace logColour
+
 // Marks widget's subtree as themed with brightness, whatever the application theme (the sign-in
 // screen in the late night). The application sheet carries the rules for such subtrees.
 void setThemeScope(Gtk::Widget& widget, Brightness brightness);
