@@ -9,6 +9,9 @@
 #include "app/logviewer/logviewer_rows.h"
 #include "app/logviewer/logviewer_view.h"
 #include "app/session/session_holders.h"
+#include "app/shell/shell_sections.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_width_switch.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "platform/clock/platform_clock.h"
@@ -188,6 +191,63 @@ TEST_F(LogViewerUiTest, SizeChecksReloadWhileShownAndStopWhenTheDialogCloses) {
   manual.advance(3 * kLogSizeCheckMs);
   waitForIdle();
   EXPECT_EQ(reloads(), closedAt);
+}
+
+// The filter layout around the search field: 0 stacked, 1 side by side.
+int filterLayoutCase(Gtk::Widget* root) {
+  Gtk::Widget* search = findByName(root, "Tìm trong nhật ký…");
+  for (Gtk::Widget* w = search; w; w = w->get_parent()) {
+    if (auto* layout = dynamic_cast<WidthSwitch*>(w)) return layout->shownCase();
+  }
+  return -1;
+}
+
+TEST_F(LogViewerUiTest, TheFilterBarStacksAboveTheSearchFieldBelow560Pixels) {
+  ui::installAppTheme(ui::Brightness::light);
+  showViewer();
+  Gtk::Widget* search = findByName(viewer, "Tìm trong nhật ký…");
+  ASSERT_NE(search, nullptr);
+  for (const auto& [width, layoutCase] : {std::pair{559, 0}, std::pair{560, 1}}) {
+    Gtk::Allocation box = search->get_parent()->get_parent()->get_allocation();
+    // The row spans the window less nothing (embedded: no side margins).
+    window().resize(width + (window().get_allocated_width() - box.get_width()), 760);
+    EXPECT_TRUE(waitUntil([&, w = width] {
+      Gtk::Widget* layout = search;
+      while (layout && !dynamic_cast<WidthSwitch*>(layout)) layout = layout->get_parent();
+      return layout && layout->get_allocated_width() == w;
+    })) << width;
+    waitForIdle();
+    EXPECT_EQ(filterLayoutCase(viewer), layoutCase) << width;
+  }
+}
+
+// The local data page stands in for the settings window's storage page: its "Mở" opens the viewer.
+class PageHost : public View {
+ protected:
+  Gtk::Widget* build() override { return &keyed<shell::LocalDataPage>("page"); }
+};
+
+TEST_F(LogViewerUiTest, TheLocalDataPageOpensTheViewerAsADialog) {
+  ui::installAppTheme(ui::Brightness::light);
+  auto* host = Gtk::make_managed<PageHost>();
+  host->setScope(&scope);
+  show(*host);
+  waitForIdle();
+  Gtk::Widget* open = findByName(host, "Mở");
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(qv::test::click(*open));
+  auto openDialog = [&]() -> Gtk::Window* {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w != &window() && w->get_visible() && qv::accessibleName(*w) == "Nhật ký & kết nối") return w;
+    }
+    return nullptr;
+  };
+  EXPECT_TRUE(waitUntil([&] { return openDialog() != nullptr; }));
+  Gtk::Window* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return findByName(dialog, "Lỗi 3") != nullptr; }));
+  ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
+  EXPECT_TRUE(waitUntil([&] { return openDialog() == nullptr; }));  // Escape closes it
 }
 
 }  // namespace
