@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/core_diagnostic_log.h"
 #include "app/core/core_log_file.h"
+#include "app/core/core_log_upload.h"
 #include "app/logviewer/logviewer_holders.h"
 #include "app/logviewer/logviewer_rows.h"
 #include "app/logviewer/logviewer_view.h"
@@ -15,6 +17,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/server/test_server.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::logviewer {
@@ -191,6 +194,26 @@ TEST_F(LogViewerUiTest, SizeChecksReloadWhileShownAndStopWhenTheDialogCloses) {
   manual.advance(3 * kLogSizeCheckMs);
   waitForIdle();
   EXPECT_EQ(reloads(), closedAt);
+}
+
+TEST_F(LogViewerUiTest, SendsTheLogToSupportAndClearsIt) {
+  ui::installAppTheme(ui::Brightness::light);
+  qv::test::TestServer server;
+  core::DiagnosticLog::instance().setDiagnosticsServer(server.baseUrl());
+  showViewer();
+
+  ASSERT_TRUE(qv::test::click(*findByName(viewer, "Gửi nhật ký cho hỗ trợ")));
+  EXPECT_TRUE(waitUntil([&] { return findByText(viewer, "Đã gửi nhật ký. Mã hỗ trợ: PORT-1") != nullptr; }));
+  server.script(Json::array({{{"path", "/api/v1/diag/client-log"}, {"status", 500}, {"body", "oops"}}}));
+  ASSERT_TRUE(qv::test::click(*findByName(viewer, "Gửi nhật ký cho hỗ trợ")));
+  EXPECT_TRUE(waitUntil([&] { return findByText(viewer, "Không gửi được nhật ký: HTTP 500") != nullptr; }));
+
+  ASSERT_TRUE(qv::test::click(*findByName(viewer, "Xoá nhật ký")));
+  EXPECT_TRUE(waitUntil([&] {
+    return findByText(viewer, "Chưa có hoạt động nào được ghi — mọi thứ đang chạy êm.") != nullptr;
+  }));
+  EXPECT_FALSE(fs::exists(folder / "app.log"));
+  core::DiagnosticLog::instance().setDiagnosticsServer(core::defaultDiagnosticsServerUrl());
 }
 
 // The filter layout around the search field: 0 stacked, 1 side by side.
