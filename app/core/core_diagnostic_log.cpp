@@ -1,12 +1,14 @@
 #include "app/core/core_diagnostic_log.h"
 
 #include "app/core/core_log_file.h"
+#include "app/core/core_log_upload.h"
+#include "platform/http/platform_http.h"
 #include "engine/toolkit/toolkit_errors.h"
 #include "platform/errors/platform_errors.h"
 
 namespace qv::core {
 
-DiagnosticLog::DiagnosticLog() = default;
+DiagnosticLog::DiagnosticLog() : diagnosticsServer_(defaultDiagnosticsServerUrl()) {}
 DiagnosticLog::~DiagnosticLog() = default;
 
 DiagnosticLog& DiagnosticLog::instance() {
@@ -63,6 +65,7 @@ void DiagnosticLog::checkCrashUpload() {
 
 void installErrorHooks(DiagnosticLog& log, const std::string& deviceId) {
   log.setDeviceId(deviceId);
+  log.setCrashUpload([&log](const std::string& reason) { log.upload(std::nullopt, reason, {}); });
 
   auto previousToolkit = std::make_shared<ToolkitErrorHook>();
   *previousToolkit = setToolkitErrorHook([&log, previousToolkit](const ToolkitError& error) {

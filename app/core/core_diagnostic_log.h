@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,9 +13,20 @@
 
 #include "platform/clock/platform_clock.h"
 
+namespace qv {
+class HttpClient;
+}
+
 namespace qv::core {
 
 class LogFile;
+
+// What a client-log upload ends with: the support code, or the failure's text.
+struct ClientLogUploadResult {
+  std::optional<std::string> code;
+  std::string error;
+  bool ok() const { return code.has_value(); }
+};
 
 class DiagnosticLog {
  public:
@@ -52,6 +64,15 @@ class DiagnosticLog {
   const std::deque<Record>& earlyBuffer() const { return early_; }
   LogFile* logFile() const { return file_.get(); }
 
+  // Sends the newest lines of the logs in folder (default: the open account's) to the
+  // diagnostics server; done gets the support code or the failure's text on a later turn
+  // (core_log_upload.cpp). Interface thread.
+  void upload(std::optional<std::filesystem::path> folder, std::string reason,
+              std::function<void(ClientLogUploadResult)> done);
+  // The diagnostics server's address with its scheme ("https://..."); the build's default until set.
+  void setDiagnosticsServer(std::string url) { diagnosticsServer_ = std::move(url); }
+  const std::string& diagnosticsServer() const { return diagnosticsServer_; }
+
   // What runs for a crash (the client-log upload); its outcome is not awaited.
   void setCrashUpload(std::function<void(const std::string& reason)> upload) {
     crashUpload_ = std::move(upload);
@@ -70,12 +91,15 @@ class DiagnosticLog {
   std::deque<Record> early_;
   std::optional<std::int64_t> lastCrashUploadMs_;
   std::function<void(const std::string&)> crashUpload_;
+  std::string diagnosticsServer_;
+  std::unique_ptr<HttpClient> http_;  // made with the first upload, on the interface thread
 };
 
 // The tag of errors the toolkit reports.
 inline constexpr const char* kToolkitErrorTag = "toolkit";
 
-// Chains the toolkit's and the platform's error hooks to the log and stores the device id.
+// Chains the toolkit's and the platform's error hooks to the log, stores the device id and makes
+// the crash upload the client-log upload.
 void installErrorHooks(DiagnosticLog& log, const std::string& deviceId);
 
 }  // namespace qv::core

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/logviewer/logviewer_view.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -106,7 +107,15 @@ SectionPlaceholder::SectionPlaceholder(const std::string& title)
   setAccessible(*this, title, AccessibleRole::panel);
 }
 
-LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ liệu trên máy")) {}
+LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ liệu trên máy")) {
+  // Until the settings window has its storage page, the log viewer opens from here.
+  auto* open = ui::buildCompactActionButton(translateText("Mở"), [this] { logviewer::showLogViewerDialog(*this); }, false);
+  auto* row = ui::buildSettingRow(nullptr, translateText("Nhật ký & kết nối"), "", {open});
+  row->set_margin_start(28);
+  row->set_margin_end(28);
+  row->set_margin_top(16);
+  pack_start(*row, false, false);
+}
 
 // ---------------------------------------------------------------------------------------------
 

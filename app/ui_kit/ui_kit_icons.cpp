@@ -84,6 +84,10 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::timeUp, glyph::timeUp},          // timer-sand-complete
       {glyph::cancel, glyph::cancel},          // cancel
       {glyph::backspace, glyph::backspace},    // backspace-outline
+      {glyph::errorMark, glyph::errorMark},    // alert-octagon-outline
+      {glyph::warningMark, glyph::warningMark},  // alert-outline
+      {glyph::folderOpen, glyph::folderOpen},  // folder-open-outline
+      {glyph::send, glyph::send},              // send-outline
   };
   return map;
 }

@@ -91,6 +91,11 @@ inline constexpr char32_t arrowRight = 0xF0054;
 inline constexpr char32_t timeUp = 0xF199F;
 inline constexpr char32_t cancel = 0xF073A;
 inline constexpr char32_t backspace = 0xF0B5C;
+// The log viewer's level marks and actions.
+inline constexpr char32_t errorMark = 0xF0CE6;
+inline constexpr char32_t warningMark = 0xF002A;
+inline constexpr char32_t folderOpen = 0xF0DCF;
+inline constexpr char32_t send = 0xF1165;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -215,6 +215,17 @@ inline constexpr AppColor bird = AppColor::fromHex("#3E4C60");
 // The veil of dark themes, of the night scene and of an own photo in a dark theme.
 inline constexpr AppColor darkVeil = AppColor::fromHex("#0E1521");
 }  // namespace scene
+// The log viewer's colours, the same in both themes: warning lines and the category chips.
+namespace logColour {
+inline constexpr AppColor warning = AppColor::fromHex("#8A5A00");
+inline constexpr AppColor socket = AppColor::fromHex("#0EA5E9");
+inline constexpr AppColor sync = AppColor::fromHex("#2563EB");
+inline constexpr AppColor intent = AppColor::fromHex("#7C3AED");
+inline constexpr AppColor media = AppColor::fromHex("#DB2777");
+inline constexpr AppColor sales = AppColor::fromHex("#EA580C");
+inline constexpr AppColor log = AppColor::fromHex("#94A3B8");
+}  // namespace logColour
+
 
 // Marks widget's subtree as themed with brightness, whatever the application theme (the sign-in
 // screen in the late night). The application sheet carries the rules for such subtrees.

@@ -13,6 +13,8 @@
 // <fixtures>/<module>.json. The file's content is the answer body (the server's envelope). The
 // token refresh (POST /api/v1/app/auth/refresh, a body without "action") is answered from
 // <fixtures>/auth/refresh.json; tests script its refusals (401, 409, ...) with rules.
+// Client logs: POST /api/v1/diag/client-log is recorded like every request and answered
+// {status: "success", id: "report-<n>"}; tests script other answers with rules.
 // Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n> serves n bytes of a
 // fixed pattern (byte i = (i * 31 + 7) mod 256).
 //
@@ -66,6 +68,7 @@ let rules = [];
 let sockets = [];
 let inFlight = 0;
 let maxInFlight = 0;
+let clientLogReports = 0;
 
 function readBody(req) {
   return new Promise((resolve) => {
@@ -156,6 +159,11 @@ function normalAnswer(req, url, record) {
       return { status: 200, headers: { 'Content-Type': 'application/octet-stream' }, body: fs.readFileSync(file) };
     }
     return { status: 404, headers: { 'Content-Type': 'text/plain' }, body: Buffer.from('Not Found') };
+  }
+  if (req.method === 'POST' && pathname === '/api/v1/diag/client-log') {
+    clientLogReports++;
+    const report = { status: 'success', id: 'report-' + clientLogReports };
+    return { status: 200, headers: { 'Content-Type': 'application/json' }, body: Buffer.from(JSON.stringify(report)) };
   }
   const prefix = '/api/v1/app/';
   if (pathname.startsWith(prefix)) {

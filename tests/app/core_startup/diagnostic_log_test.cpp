@@ -114,6 +114,8 @@ TEST_F(DiagnosticLogTest, HooksRecordToolkitAndPlatformErrors) {
 
   installErrorHooks(log, "device-1");
   EXPECT_EQ(log.deviceId(), "device-1");
+  // The hooks make the crash upload the client-log upload; count instead of sending.
+  log.setCrashUpload([this](const std::string&) { ++uploads; });
   reportToolkitError({"image decode failed", "", "image resource service", false});
   reportToolkitError({"layout overflow", "", "rendering", true});
   reportToolkitError({"widget failed", "", "widgets", false});
