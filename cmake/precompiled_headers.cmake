@@ -163,5 +163,12 @@ function(qv_apply_precompiled_headers)
     endif()
     target_precompile_headers(${_target} REUSE_FROM ${_holder})
     _qv_skip_sources_defining_first(${_target})
+    if(_is_test AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # With the header precompiled, GCC 12 takes std::string copies of literals in the tests' case
+      # tables for reads or writes past their end (false positives of -Warray-bounds and
+      # -Wstringop-overflow); application code
+      # keeps the check.
+      target_compile_options(${_target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
   endforeach()
 endfunction()
