@@ -100,7 +100,8 @@ TEST(AppStateFileTest, SavesAreSerialisedAndTheLastStateWins) {
 }
 
 TEST(AppStateFileTest, TheStateFileIsOpenToItsOwnerOnlyFromItsCreation) {
-  const std::string folder = makeFolder();
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
   // Left by an older version: the file and a temporary copy readable by others.
   writeText(folder + "/app_state.json", R"({"device_id":"desk-00000000000000000000000000000000"})");
   writeText(folder + "/app_state.json.tmp", "{}");

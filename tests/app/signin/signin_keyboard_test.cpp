@@ -20,10 +20,7 @@ class LoginKeyboardTest : public SigninTest {
   // A fresh state folder, so the next screen remembers no login and starts in the login field.
   void forgetEverything() {
     state_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-    g_autofree gchar* dir = g_dir_make_tmp("signin-XXXXXX", nullptr);
-    folder_ = dir;
+    folder_ = qv::test::TempFolder("signin");
   }
 
   Gtk::Widget* focused() { return window().get_focus(); }
