@@ -14,7 +14,6 @@
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/shell/shell_holders.h"
-#include "app/signin/signin_saved_accounts.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
 
@@ -332,7 +331,7 @@ void SessionHost::switchAccount(const core::StoredSession& account) {
   }
   stopSession();
   appState_->clearActive();
-  loginMessage_ = core::translateText("Đăng nhập lại {email}.", {{"email", signin::accountDisplayName(account)}});
+  loginMessage_ = core::translateText("Đăng nhập lại {email}.", {{"email", core::accountDisplayName(account)}});
   locked_ = false;
   changed();
 }
