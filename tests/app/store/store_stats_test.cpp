@@ -6,7 +6,6 @@
 #include "app/store/store_stats.h"
 #include "platform/db/platform_db_connection.h"
 #include "tests/app/store/store_test_support.h"
-#include "tests/support/display/test_display.h"
 
 namespace qv::store::test {
 namespace {
