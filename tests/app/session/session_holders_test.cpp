@@ -23,6 +23,7 @@
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/store/store_test_support.h"
 #include "tests/server/test_server.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::session {
 namespace {
@@ -81,7 +82,7 @@ class SessionHoldersTest : public ::testing::Test {
   SharedManualClock manual;
   ScopedClock scoped{manual};
   qv::test::TestServer server;
-  store::test::TempDir dir{"qv-holders-XXXXXX"};
+  qv::test::TempFolder dir{"qv-holders"};
   Scope root;
   std::deque<OpenAccount> accounts;  // stays in place as accounts are added
 };
