@@ -28,13 +28,27 @@ TEST(UrlOriginTest, SchemeHostAndPortWithTheDefaultPortFilledIn) {
   for (const Case& c : cases) EXPECT_EQ(urlOrigin(c.url), c.origin) << c.url;
 }
 
-// The client compares the URL it was given with the URL libsoup holds after a redirect, which
-// libsoup keeps without a default port even when it was written out.
-TEST(UrlOriginTest, AMessagesOwnUrlLeadsWhereItsTextLeads) {
-  for (const char* url : {"http://127.0.0.1:80/x", "https://chat.example.vn:443/x", "http://127.0.0.1:8080/x"}) {
-    SoupMessage* message = soup_message_new("GET", url);
-    ASSERT_NE(message, nullptr) << url;
-    EXPECT_EQ(urlOrigin(soup_message_get_uri(message)), urlOrigin(url)) << url;
+// The client compares the URL it was given with the URL libsoup holds after a redirect: one written
+// without a port and one with the default port written out lead to the same place.
+TEST(UrlOriginTest, ARedirectsUrlIsComparedWithTheDefaultPortFilledIn) {
+  struct Case {
+    const char* first;
+    const char* redirected;
+    bool same;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1/a", "http://127.0.0.1:80/b", true},
+      {"https://chat.example.vn:443/a", "https://chat.example.vn/b", true},
+      {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+      {"http://127.0.0.1/a", "http://127.0.0.1:8080/b", false},
+      {"http://127.0.0.1/a", "https://127.0.0.1/b", false},
+  };
+  for (const Case& c : cases) {
+    SoupMessage* message = soup_message_new("GET", c.redirected);
+    ASSERT_NE(message, nullptr) << c.redirected;
+    const std::optional<UrlOrigin> redirected = urlOrigin(soup_message_get_uri(message));
+    EXPECT_TRUE(redirected.has_value()) << c.redirected;
+    EXPECT_EQ(redirected == urlOrigin(c.first), c.same) << c.first << " -> " << c.redirected;
     g_object_unref(message);
   }
 }
