@@ -234,23 +234,11 @@ void AppState::load(const std::string& folder, std::function<void(std::shared_pt
 }
 
 void AppState::save(Done done) {
-  if (done) waiting_.push_back(std::move(done));
-  if (saving_) {
-    saveAgain_ = true;
-    return;
-  }
-  saving_ = true;
-  auto callbacks = std::move(waiting_);
-  waiting_.clear();
+  if (!stateWrites_.request(std::move(done))) return;
   auto self = shared_from_this();
   inBackground([folder = folder_, text = values_.dump(2)] { return writeStateFile_worker(folder, text); },
-               [self, callbacks = std::move(callbacks)](const FileResult& result) {
-                 self->saving_ = false;
-                 for (const auto& callback : callbacks) callback(result.error);
-                 if (self->saveAgain_) {
-                   self->saveAgain_ = false;
-                   self->save();
-                 }
+               [self](const FileResult& result) {
+                 if (self->stateWrites_.finish(result.error)) self->save();
                });
 }
 
@@ -651,14 +639,7 @@ void AppState::removeAccount(const StoredSession& account, Done done) {
 }
 
 void AppState::saveAccounts(Done done) {
-  if (done) accountsWaiting_.push_back(std::move(done));
-  if (savingAccounts_) {
-    saveAccountsAgain_ = true;
-    return;
-  }
-  savingAccounts_ = true;
-  accountsRunning_ = std::move(accountsWaiting_);
-  accountsWaiting_.clear();
+  if (!accountWrites_.request(std::move(done))) return;
   if (listKnown_) return writeAccountsToKeyring();
   // Never one account over the stored list: the keyring's list is read first.
   auto self = shared_from_this();
@@ -711,14 +692,7 @@ void AppState::writeAccountsFile(const std::string& record) {
 }
 
 void AppState::finishAccountsSave(const std::string& error) {
-  savingAccounts_ = false;
-  auto callbacks = std::move(accountsRunning_);
-  accountsRunning_.clear();
-  for (const auto& callback : callbacks) callback(error);
-  if (saveAccountsAgain_) {
-    saveAccountsAgain_ = false;
-    saveAccounts();
-  }
+  if (accountWrites_.finish(error)) saveAccounts();
 }
 
 }  // namespace qv::core

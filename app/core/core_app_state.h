@@ -17,6 +17,7 @@
 #include "app/core/core_accounts_record.h"
 #include "app/core/core_enums.h"
 #include "app/core/core_stored_session.h"
+#include "app/core/core_write_queue.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::core {
@@ -147,9 +148,7 @@ class AppState : public std::enable_shared_from_this<AppState> {
   std::string folder_;
   SecureEntryNames entries_;
   Json values_ = Json::object();
-  bool saving_ = false;
-  bool saveAgain_ = false;
-  std::vector<Done> waiting_;
+  WriteQueue stateWrites_;
 
   std::vector<StoredSession> accounts_;
   std::optional<std::string> activeKey_;
@@ -158,10 +157,7 @@ class AppState : public std::enable_shared_from_this<AppState> {
   // read, when memory holds only what changed meanwhile.
   bool listKnown_ = false;
   std::vector<std::string> removedMeanwhile_;  // while the list is unknown
-  bool savingAccounts_ = false;
-  bool saveAccountsAgain_ = false;
-  std::vector<Done> accountsWaiting_;
-  std::vector<Done> accountsRunning_;
+  WriteQueue accountWrites_;
 };
 
 // "desk-" and 16 bytes from the secure random source as 32 lower-case hexadecimal digits.

@@ -92,24 +92,6 @@ std::string urlHostLower(const std::string& url) {
   return lower;
 }
 
-std::optional<UrlOrigin> urlOrigin(std::string_view url) {
-  // The HTTP client's own flags: the host comes out decoded, as it is connected to.
-  constexpr auto kHttpClientFlags =
-      static_cast<GUriFlags>(G_URI_FLAGS_HAS_PASSWORD | G_URI_FLAGS_ENCODED_PATH | G_URI_FLAGS_ENCODED_QUERY |
-                             G_URI_FLAGS_ENCODED_FRAGMENT | G_URI_FLAGS_SCHEME_NORMALIZE);
-  const std::string text(url);
-  GUri* uri = g_uri_parse(text.c_str(), kHttpClientFlags, nullptr);
-  if (uri == nullptr) return std::nullopt;
-  const char* host = g_uri_get_host(uri);
-  UrlOrigin origin{asciiLower(g_uri_get_scheme(uri)), host != nullptr ? asciiLower(host) : "", g_uri_get_port(uri)};
-  g_uri_unref(uri);
-  if (origin.host.empty()) return std::nullopt;
-  const int defaultPort = origin.scheme == "http" ? 80 : origin.scheme == "https" ? 443 : 0;
-  if (defaultPort == 0) return std::nullopt;
-  if (origin.port <= 0) origin.port = defaultPort;
-  return origin;
-}
-
 ServerAddress::ServerAddress(std::string baseUrl) : base_(std::move(baseUrl)), origin_(urlOrigin(base_)) {}
 
 std::string ServerAddress::join(std::string_view path) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http/platform_url_origin.h"
+
 namespace qv::core {
 
 // The vendor's server: the first start's server and the result for an empty input.
@@ -32,18 +34,10 @@ std::string serverAddressText(const std::string& text);
 // The host of a URL in lower case, parsed leniently; "" when it does not parse.
 std::string urlHostLower(const std::string& url);
 
-// Where an http(s) URL leads: scheme and host in lower case, the port always given (80 and 443
-// when the URL names none). Parsed as the HTTP client parses what it sends, so the host compared
-// is the host connected to.
-struct UrlOrigin {
-  std::string scheme;
-  std::string host;
-  int port = 0;
-  bool operator==(const UrlOrigin&) const = default;
-};
-
-// None for another scheme, an empty host or a text that does not parse.
-std::optional<UrlOrigin> urlOrigin(std::string_view url);
+// Where an http(s) URL leads (scheme, host, port with 80 and 443 filled in): the platform's one
+// rule, which the HTTP client also applies to redirects.
+using qv::UrlOrigin;
+using qv::urlOrigin;
 
 // One server's base URL as an account keeps it (normalised at login, ending in "/"), with what
 // is derived from it.

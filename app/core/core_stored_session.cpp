@@ -121,4 +121,8 @@ std::string cleanLegacyToken(const Json& value) {
   return text == "null" || text == "__secure__" ? "" : text;
 }
 
+std::string accountDisplayName(const StoredSession& account) {
+  return account.name.empty() ? account.email : account.name;
+}
+
 }  // namespace qv::core

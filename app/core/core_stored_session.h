@@ -48,6 +48,9 @@ struct StoredSession {
   bool operator==(const StoredSession&) const = default;
 };
 
+// What screens call the account: the name, or the e-mail when the name is empty.
+std::string accountDisplayName(const StoredSession& account);
+
 // A legacy token as stored: "" for null, empty, "null" and "__secure__".
 std::string cleanLegacyToken(const Json& value);
 

@@ -7,14 +7,13 @@
 #include "app/auth/auth_service.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_diagnostic_log.h"
+#include "app/core/core_enums.h"
 #include "app/core/core_language.h"
 #include "app/core/core_root_scope.h"
 #include "app/core/core_translate.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/shell/shell_holders.h"
-#include "app/signin/signin_saved_accounts.h"
-#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
 
@@ -40,10 +39,11 @@ void closeOnly(session::AccountSession& session, std::function<void()> finished)
 
 SessionHost::SessionHost(std::shared_ptr<core::AppState> appState, HostOptions options)
     : appState_(std::move(appState)), options_(std::move(options)) {
-  themeMode_ = std::make_shared<session::ThemeModeNotifier>(ui::themeModeFromName(appState_->themeMode()));
+  themeMode_ = std::make_shared<session::ThemeModeNotifier>(
+      core::enumFromName(appState_->themeMode(), core::ThemeMode::system));
   wallpaper_ = std::make_shared<session::WallpaperNotifier>(appState_->chatBackground());
   themeStore_ = themeMode_->listen(
-      [this](const core::ThemeMode& mode) { appState_->setThemeMode(std::string(ui::themeModeName(mode))); });
+      [this](const core::ThemeMode& mode) { appState_->setThemeMode(std::string(core::enumName(mode))); });
   wallpaperStore_ =
       wallpaper_->listen([this](const core::ChatBackground& background) { appState_->setChatBackground(background); });
 }
@@ -331,7 +331,7 @@ void SessionHost::switchAccount(const core::StoredSession& account) {
   }
   stopSession();
   appState_->clearActive();
-  loginMessage_ = core::translateText("Đăng nhập lại {email}.", {{"email", signin::accountDisplayName(account)}});
+  loginMessage_ = core::translateText("Đăng nhập lại {email}.", {{"email", core::accountDisplayName(account)}});
   locked_ = false;
   changed();
 }

@@ -185,6 +185,10 @@ void RealtimeSocket::onConnect(std::uint64_t g) {
   attempts_ = 0;
   setConnected(true);
   if (g != generation_) return;  // a listener moved on
+  scheduleHeartbeat(g);
+}
+
+void RealtimeSocket::scheduleHeartbeat(std::uint64_t g) {
   clock().cancelTimer(heartbeatTimer_);
   std::weak_ptr<bool> alive = alive_;
   heartbeatTimer_ = clock().startTimer(kHeartbeatMs, [this, alive, g] {
@@ -200,12 +204,7 @@ void RealtimeSocket::sendHeartbeat(std::uint64_t g) {
   // the join and then sends "auth_error" must not reset the count with every attempt.
   authFailures_ = 0;
   socket_->emit("heartbeat", Json::array({{{"ts", nowMillis()}}}));
-  std::weak_ptr<bool> alive = alive_;
-  heartbeatTimer_ = clock().startTimer(kHeartbeatMs, [this, alive, g] {
-    if (alive.expired()) return;
-    heartbeatTimer_ = 0;
-    sendHeartbeat(g);
-  });
+  scheduleHeartbeat(g);
 }
 
 void RealtimeSocket::onDown(std::uint64_t g) {

@@ -82,6 +82,8 @@ class RealtimeSocket {
   void onDown(std::uint64_t g);
   void onEvent(std::uint64_t g, const std::string& name, const Json& args);
   void handleAuthError(const std::string& code);
+  // The next heartbeat of generation g in kHeartbeatMs, replacing one already due.
+  void scheduleHeartbeat(std::uint64_t g);
   void sendHeartbeat(std::uint64_t g);
 
   RealtimeSessionSource& keeper_;

@@ -37,14 +37,11 @@
 
 namespace qv::shell {
 
+using core::accountDisplayName;
 using core::StoredSession;
 using core::translateText;
 
 // ---- Derived values
-
-std::string accountDisplayName(const StoredSession& account) {
-  return account.name.empty() ? account.email : account.name;
-}
 
 std::string accountServerText(const StoredSession& account) { return core::serverAddressText(account.baseUrl); }
 

@@ -18,8 +18,6 @@ class Popover;
 namespace qv::shell {
 
 // ---- What the menu derives from the accounts
-// The name, or the e-mail when the name is empty.
-std::string accountDisplayName(const core::StoredSession& account);
 // The server address without scheme.
 std::string accountServerText(const core::StoredSession& account);
 // The e-mail, or the server text when the e-mail is empty or the display name already.

@@ -20,6 +20,7 @@
 namespace qv::signin {
 namespace {
 
+using core::accountDisplayName;
 using core::StoredSession;
 using ui::translateText;
 
@@ -54,10 +55,6 @@ class AccountStatusAvatar : public Gtk::Overlay {
 };
 
 }  // namespace
-
-std::string accountDisplayName(const StoredSession& account) {
-  return account.name.empty() ? account.email : account.name;
-}
 
 std::string savedAccountsLabel(const std::vector<StoredSession>& accounts) {
   if (accounts.size() == 1) return accountDisplayName(accounts.front());

@@ -16,8 +16,6 @@ namespace qv::signin {
 
 // "{length} tài khoản" for several saved accounts, else the one account's name or e-mail.
 std::string savedAccountsLabel(const std::vector<core::StoredSession>& accounts);
-// The account's name, or its e-mail when the name is empty.
-std::string accountDisplayName(const core::StoredSession& account);
 
 class SavedAccountsChip : public Gtk::Box {
  public:

@@ -21,6 +21,19 @@ AppColor folderSelectedFill(const AppPalette& p) {
   return p.isDark ? status::white.withOpacity(0.10) : fixed::folderSelectedLight;
 }
 
+// A folder's row fill, height px tall: the selection colour, else the soft fill while region is
+// hovered. Both belong to the widget the fill is inside, so they outlive it.
+FillBox* makeFolderFill(const HoverRegion& region, const InboxFolder& folder, int height) {
+  auto* fill = Gtk::make_managed<FillBox>(Gtk::ORIENTATION_HORIZONTAL, 8, 120, [&region, &folder](const AppPalette& p) {
+    if (folder.selected) return folderSelectedFill(p);
+    return region.hovered() ? p.softFill : transparent();
+  });
+  fill->set_size_request(-1, height);
+  fill->set_margin_top(1);
+  fill->set_margin_bottom(1);
+  return fill;
+}
+
 // The red count pill of a navigation destination, ringed in the rail colour so it stands off the
 // pill it overlaps.
 class CountBubble : public Gtk::DrawingArea {
@@ -143,13 +156,7 @@ NavDestinationButton::NavDestinationButton(NavDestination d)
 
 InboxFolderRow::InboxFolderRow(InboxFolder f)
     : HoverRegion(f.label, AccessibleRole::pushButton, f.onTap), folder_(std::move(f)) {
-  fill_ = Gtk::make_managed<FillBox>(Gtk::ORIENTATION_HORIZONTAL, 8, 120, [this](const AppPalette& p) {
-    if (folder_.selected) return folderSelectedFill(p);
-    return hovered() ? p.softFill : transparent();
-  });
-  fill_->set_size_request(-1, 34);
-  fill_->set_margin_top(1);
-  fill_->set_margin_bottom(1);
+  fill_ = makeFolderFill(*this, folder_, 34);
   auto* lead = leadingMark(folder_.icon, folder_.dotColor, 9, 18, folder_.selected);
   lead->set_halign(Gtk::ALIGN_CENTER);
   lead->set_valign(Gtk::ALIGN_CENTER);
@@ -188,13 +195,7 @@ std::string InboxFolderButton::hintFor(const std::string& label, int count) {
 
 InboxFolderButton::InboxFolderButton(InboxFolder f)
     : HoverRegion(f.label, AccessibleRole::pushButton, f.onTap), folder_(std::move(f)) {
-  fill_ = Gtk::make_managed<FillBox>(Gtk::ORIENTATION_HORIZONTAL, 8, 120, [this](const AppPalette& p) {
-    if (folder_.selected) return folderSelectedFill(p);
-    return hovered() ? p.softFill : transparent();
-  });
-  fill_->set_size_request(-1, 38);
-  fill_->set_margin_top(1);
-  fill_->set_margin_bottom(1);
+  fill_ = makeFolderFill(*this, folder_, 38);
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   auto* lead = leadingMark(folder_.icon, folder_.dotColor, 10, 19, folder_.selected);
   lead->set_halign(Gtk::ALIGN_CENTER);

@@ -238,24 +238,6 @@ Installed& installed() {
 
 }  // namespace
 
-std::string_view themeModeName(ThemeMode mode) {
-  switch (mode) {
-    case ThemeMode::light:
-      return "light";
-    case ThemeMode::dark:
-      return "dark";
-    case ThemeMode::system:
-      break;
-  }
-  return "system";
-}
-
-ThemeMode themeModeFromName(std::string_view name) {
-  if (name == "light") return ThemeMode::light;
-  if (name == "dark") return ThemeMode::dark;
-  return ThemeMode::system;
-}
-
 Brightness brightnessForMode(ThemeMode mode, bool systemPrefersDark) {
   switch (mode) {
     case ThemeMode::light:

@@ -16,9 +16,6 @@ namespace qv::ui {
 
 using core::ThemeMode;
 
-// "system", "light", "dark"; any other name reads as system.
-std::string_view themeModeName(ThemeMode mode);
-ThemeMode themeModeFromName(std::string_view name);
 // The brightness a mode gives; system follows the desktop's dark preference.
 Brightness brightnessForMode(ThemeMode mode, bool systemPrefersDark);
 // Whether the desktop asks for dark applications (GtkSettings' prefer-dark flag or a "-dark" theme).

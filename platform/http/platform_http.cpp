@@ -9,6 +9,7 @@
 
 #include "platform/clock/platform_clock.h"
 #include "platform/http/platform_http_body.h"
+#include "platform/http/platform_url_origin.h"
 #include "platform/worker/platform_worker.h"
 
 namespace qv {
@@ -173,7 +174,7 @@ struct HttpTransfer {
   std::int64_t connectMs = 0, sendMs = 0, receiveMs = 0;
 
   SoupMessage* message = nullptr;
-  GUri* origin = nullptr;  // the first URL's scheme, host and port
+  std::optional<UrlOrigin> origin;  // where the first URL leads
   GCancellable* cancellable = g_cancellable_new();
   GInputStream* input = nullptr;
   GOutputStream* output = nullptr;  // the ".part" file while a download is written
@@ -198,7 +199,6 @@ struct HttpTransfer {
     if (input) g_object_unref(input);
     if (output) g_object_unref(output);
     if (partFile) g_object_unref(partFile);
-    if (origin) g_uri_unref(origin);
     g_object_unref(cancellable);
   }
 };
@@ -510,12 +510,6 @@ void onConnected(HttpTransfer* raw) {
   else arm(t, HttpErrorKind::ReceiveTimeout, t->receiveMs);
 }
 
-bool sameOrigin(GUri* a, GUri* b) {
-  auto text = [](const char* s) { return lower(s ? s : ""); };
-  return a && b && text(g_uri_get_scheme(a)) == text(g_uri_get_scheme(b)) &&
-         text(g_uri_get_host(a)) == text(g_uri_get_host(b)) && g_uri_get_port(a) == g_uri_get_port(b);
-}
-
 // Only a read (GET, HEAD) may go out a second time by itself, and only once; every other
 // re-send is the caller's decision.
 bool mayResendUnanswered(const HttpTransfer& t) {
@@ -557,7 +551,7 @@ void connectSignals(HttpTransfer* raw) {
                      if (!raw->answered) raw->resent = true;
                      raw->answered = false;
                      // A redirect to another origin must not carry this origin's credentials along.
-                     if (sameOrigin(soup_message_get_uri(message), raw->origin)) return;
+                     if (raw->origin && urlOrigin(soup_message_get_uri(message)) == raw->origin) return;
                      SoupMessageHeaders* headers = soup_message_get_request_headers(message);
                      for (const auto& entry : raw->request.headers.entries()) {
                        if (httpHeaderIsSecret(entry.first)) soup_message_headers_remove(headers, entry.first.c_str());
@@ -688,7 +682,8 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
   GUri* uri = g_uri_parse(t->request.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &e);
   if (uri) {
     t->message = soup_message_new_from_uri(t->request.method.c_str(), uri);
-    t->origin = uri;
+    t->origin = urlOrigin(uri);
+    g_uri_unref(uri);
     if (t->message && !t->request.followRedirects) soup_message_add_flags(t->message, SOUP_MESSAGE_NO_REDIRECT);
     // The server API is all POSTs; without this every call would open (and for HTTPS shake
     // hands over) a new connection instead of taking a kept-alive one. It does not let a request

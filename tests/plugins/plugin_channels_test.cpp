@@ -39,21 +39,20 @@ class PluginChannelsTest : public PluginTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PluginTest::SetUp());
-    auto* recorder = QV_RECORDING_REGISTRY(g_object_new(qv_recording_registry_get_type(), nullptr));
-    recorder->view = QV_PLUGIN_REGISTRY(view_);
-    recorder->names = &registered_;
-    fl_register_plugins(QV_PLUGIN_REGISTRY(recorder));
-    // Kept: a plug-in opened on its channel's first call registers through the registry it was given.
-    recorder_ = recorder;
+    recorder_ = QV_RECORDING_REGISTRY(g_object_new(qv_recording_registry_get_type(), nullptr));
+    recorder_->view = QV_PLUGIN_REGISTRY(view_);
+    recorder_->names = &registered_;
+    fl_register_plugins(QV_PLUGIN_REGISTRY(recorder_));
   }
-
+  // A plug-in opened on its channel's first call asks the registry it was registered with, so the
+  // recorder lives as long as the view.
   void TearDown() override {
-    g_clear_object(&recorder_);
     PluginTest::TearDown();
+    g_clear_object(&recorder_);
   }
 
-  QvRecordingRegistry* recorder_ = nullptr;
   std::vector<std::string> registered_;
+  QvRecordingRegistry* recorder_ = nullptr;
 };
 
 TEST_F(PluginChannelsTest, TheHostRegistersEveryPluginInItsFixedOrder) {

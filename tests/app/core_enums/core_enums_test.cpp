@@ -138,6 +138,13 @@ TEST(EnumsTest, UnknownNamesFallBack) {
   };
   for (const auto& [name, value] : wallpapers) EXPECT_EQ(chatWallpaperFromName(name), value) << name;
   EXPECT_EQ(enumFromName("chats ", NavSection::tasks), NavSection::tasks);
+  // The theme mode is stored by name in the state file; an unknown one reads as the system's.
+  const std::pair<const char*, ThemeMode> themes[] = {
+      {"system", ThemeMode::system}, {"light", ThemeMode::light}, {"dark", ThemeMode::dark},
+      {"sepia", ThemeMode::system},  {"Dark", ThemeMode::system},  {"", ThemeMode::system},
+  };
+  for (const auto& [name, value] : themes) EXPECT_EQ(enumFromName(name, ThemeMode::system), value) << name;
+  EXPECT_EQ(enumName(ThemeMode::light), "light");
   EXPECT_EQ(enumFromName<MessageStatus>("NavSection.seen"), std::nullopt);
 }
 

@@ -85,7 +85,7 @@ mode_t modeOf(const std::filesystem::path& path) {
 }
 
 TEST(SessionFoldersTest, TheAccountsFoldersAreOpenToTheirOwnerOnlyAlsoWhenTheyWereThereBefore) {
-  const qv::test::TempFolder dir("qv-session-folders");
+  const TempFolder dir("qv-session-folders");
   const AccountFolders folders = AccountFolders::of(account("https://a.example/", "u1"), dir.path() / "support",
                                                     dir.path() / "cache");
   // With no mask the mode is exactly the one each folder is made with.

@@ -24,6 +24,7 @@
 #include "tests/app/store/store_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/server/test_server.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::session {
 namespace {

@@ -37,7 +37,7 @@ TEST(AccountMenuRulesTest, NameSubtitleAndTooltipFallBackInTurn) {
        "chat.example.vn", "lan@example.vn · chat.example.vn"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(accountDisplayName(c.account), c.name);
+    EXPECT_EQ(core::accountDisplayName(c.account), c.name);
     EXPECT_EQ(accountSubtitle(c.account), c.subtitle) << c.name;
     EXPECT_EQ(accountSubtitleTooltip(c.account), c.tooltip) << c.name;
   }

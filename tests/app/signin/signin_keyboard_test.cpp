@@ -20,7 +20,7 @@ class LoginKeyboardTest : public SigninTest {
   // A fresh state folder, so the next screen remembers no login and starts in the login field.
   void forgetEverything() {
     state_.reset();
-    folder_ = test::TempFolder("signin");
+    folder_ = qv::test::TempFolder("signin");
   }
 
   Gtk::Widget* focused() { return window().get_focus(); }

@@ -64,8 +64,6 @@ TEST(AppThemeTest, SheetsCarryTheFieldFillsOfTheirBrightness) {
   EXPECT_NE(light.find(".qv-theme-dark entry, .qv-theme-dark textview.qv-field {background-color: #1F2A3C"),
             std::string::npos);
   EXPECT_NE(light.find("background-color: #0A1E3F"), std::string::npos);  // tooltips
-  EXPECT_EQ(themeModeFromName("dark"), ThemeMode::dark);
-  EXPECT_EQ(themeModeFromName("sepia"), ThemeMode::system);
   EXPECT_EQ(brightnessForMode(ThemeMode::system, true), Brightness::dark);
   EXPECT_EQ(brightnessForMode(ThemeMode::light, true), Brightness::light);
 }

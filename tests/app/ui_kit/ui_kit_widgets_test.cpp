@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::ui {
@@ -67,8 +68,8 @@ TEST_F(UiKitWidgetTest, GroupAvatarShowsTheCountBubbleInTheFourthPlace) {
 }
 
 TEST_F(UiKitWidgetTest, GroupAvatarDrawsTheMembersStoredPictures) {
-  g_autofree gchar* dir = g_dir_make_tmp("avatars-XXXXXX", nullptr);
-  const std::filesystem::path folder = dir;
+  const test::TempFolder pictures("avatars");
+  const std::filesystem::path& folder = pictures.path();
   const std::string red = writePicture(folder, "red.png", 0xFF0000FF);
   const std::string green = writePicture(folder, "green.png", 0x00FF00FF);
   auto* avatar = Gtk::make_managed<GroupAvatar>(std::vector<GroupMember>{{"An", red}, {"Bình", green}}, 2, 60);
@@ -81,7 +82,6 @@ TEST_F(UiKitWidgetTest, GroupAvatarDrawsTheMembersStoredPictures) {
   EXPECT_LT(first.g, 0.1);
   EXPECT_GT(second.g, 0.9);
   EXPECT_LT(second.r, 0.1);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(UiKitWidgetTest, GlassPanelEdgeIsALightLine) {

@@ -134,16 +134,22 @@ TEST_F(HttpTest, AnAnswerHeaderComesBack) {
 }
 
 TEST_F(HttpTest, ARedirectKeepsCredentialsOnlyWithinTheOrigin) {
+  // Another port of the same host is another origin: a second server listens there.
+  TestServer otherPort;
   struct Case {
     const char* name;
     std::string host;
+    TestServer& target;
     bool keepsToken;
   };
-  const std::vector<Case> cases = {{"same origin", "127.0.0.1", true}, {"another host", "localhost", false}};
+  const std::vector<Case> cases = {{"same origin", "127.0.0.1", server, true},
+                                   {"another host", "localhost", server, false},
+                                   {"another port", "127.0.0.1", otherPort, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.reset();
-    std::string location = "http://" + c.host + ":" + std::to_string(server.port()) + "/files/sample.txt";
+    otherPort.reset();
+    std::string location = "http://" + c.host + ":" + std::to_string(c.target.port()) + "/files/sample.txt";
     server.script(Json::array({{{"path", "/moved"}, {"status", 302}, {"headers", {{"Location", location}}}}}));
     HttpRequest request = get(server.url("moved"));
     request.headers.set("Authorization", "Bearer secret-token");
@@ -151,12 +157,13 @@ TEST_F(HttpTest, ARedirectKeepsCredentialsOnlyWithinTheOrigin) {
     request.headers.set("X-Lang", "vi");
     HttpResult result = run(request);
     ASSERT_TRUE(result.ok()) << describeHttpError(*result.error);
-    Json seen = server.requests();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1]["path"], "/files/sample.txt");
-    EXPECT_EQ(seen[1]["headers"]["x-lang"], "vi");
-    EXPECT_EQ(seen[1]["headers"].contains("authorization"), c.keepsToken);
-    EXPECT_EQ(seen[1]["headers"].contains("x-token"), c.keepsToken);
+    Json seen = c.target.requests();
+    ASSERT_EQ(seen.size(), &c.target == &server ? 2u : 1u);
+    const Json& redirected = seen.back();
+    EXPECT_EQ(redirected["path"], "/files/sample.txt");
+    EXPECT_EQ(redirected["headers"]["x-lang"], "vi");
+    EXPECT_EQ(redirected["headers"].contains("authorization"), c.keepsToken);
+    EXPECT_EQ(redirected["headers"].contains("x-token"), c.keepsToken);
   }
 }
 
