@@ -188,7 +188,6 @@ Gtk::Widget* SeriesChart::buildEmptyState() {
   box->set_valign(Gtk::ALIGN_FILL);
   auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   inner->set_valign(Gtk::ALIGN_CENTER);
-  inner->set_vexpand(true);
   auto* icon = makeIcon(glyph::chart, 28, "qv-fg-muted");
   icon->set_opacity(0.5);
   inner->pack_start(*icon, false, false);

@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_dashboard_layout.h"
 
 #include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
@@ -160,7 +161,14 @@ DashboardTable::DashboardTable(std::vector<DashboardColumn> columns, std::vector
   std::vector<Gtk::Widget*> headerCells;
   for (const auto& column : columns) {
     auto* label = makeText(Glib::ustring(column.label).uppercase(), 10.5, 700, "qv-fg-muted", true);
-    setFont(*label, 10.5, 700, nullptr, 0.4);
+    // Spaced through the style, which the label's width accounts for (a Pango spacing attribute
+    // is drawn but not measured, so the text would be cut).
+    static const auto spacing = [] {
+      auto provider = Gtk::CssProvider::create();
+      provider->load_from_data("label { letter-spacing: 0.4px; }");
+      return provider;
+    }();
+    label->get_style_context()->add_provider(spacing, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     headerCells.push_back(label);
   }
   auto* header = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const AppPalette& p) {

@@ -89,8 +89,6 @@ KpiTile::KpiTile(KpiTileFields f) : PaintedBox(Gtk::ORIENTATION_VERTICAL, 0, sur
   auto* badge = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(f.colour, 0.12, 8));
   badge->set_size_request(28, 28);
   auto* icon = makeColouredIcon(f.icon, 14, f.colour);
-  icon->set_hexpand(true);
-  icon->set_vexpand(true);
   badge->content().pack_start(*icon, true, true);
   badge->set_valign(Gtk::ALIGN_CENTER);
   top->pack_start(*badge, false, false);
@@ -166,9 +164,9 @@ void TileGrid::get_preferred_height_for_width_vfunc(int width, int& minimum, int
 }
 
 void TileGrid::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  int width = 0, ignored = 0;
-  get_preferred_width_vfunc(width, ignored);
-  get_preferred_height_for_width_vfunc(width, minimum, natural);
+  // Without a width: all tiles in one row at their minimum width.
+  const int tiles = static_cast<int>(children().size());
+  get_preferred_height_for_width_vfunc(std::max(minTileWidth_, tiles * (minTileWidth_ + kGap) - kGap), minimum, natural);
 }
 
 void TileGrid::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
@@ -205,7 +203,6 @@ Gtk::Widget* buildDashboardEmptyState(char32_t icon, const std::string& title, c
   disc->set_size_request(52, 52);
   disc->set_halign(Gtk::ALIGN_CENTER);
   auto* glyphLabel = makeIcon(icon, 22, "qv-fg-muted");
-  glyphLabel->set_hexpand(true);
   disc->content().pack_start(*glyphLabel, true, true);
   box->pack_start(*disc, false, false);
   auto* titleLabel = makeText(title, 14, 600);

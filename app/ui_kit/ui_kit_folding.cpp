@@ -38,7 +38,6 @@ FoldToggleRow::FoldToggleRow(std::function<void()> onTap, bool withTopLine, bool
   });
   auto* centre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   centre->set_halign(Gtk::ALIGN_CENTER);
-  centre->set_hexpand(true);
   centre->set_margin_top(10);
   centre->set_margin_bottom(10);
   label_ = makeText({}, 12.5, 400, "qv-fg-accent", true);

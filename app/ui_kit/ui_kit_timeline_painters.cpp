@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 
@@ -47,6 +48,7 @@ void drawClippedLabel(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Conte
   auto layout = Pango::Layout::create(cr);
   layout->set_text(text);
   Pango::FontDescription font;
+  font.set_family(kTextFontFamily);
   font.set_absolute_size(options.fontSize * PANGO_SCALE);
   if (options.bold) font.set_weight(static_cast<Pango::Weight>(600));
   layout->set_font_description(font);
