@@ -5,7 +5,6 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
-#include <gtkmm/progressbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <pango/pango.h>
 
@@ -19,12 +18,21 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 
 namespace qv::ui {
 namespace {
 
 constexpr int kPaneGap = 12;
+// The step of the running progress bar of a loading column.
+constexpr std::int64_t kPulseMs = 100;
+
+Glib::RefPtr<Gtk::CssProvider> cssOf(const char* css) {
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(css);
+  return provider;
+}
 
 void addTabularFigures(Gtk::Label& label) {
   PangoAttrList* current = gtk_label_get_attributes(label.gobj());
@@ -62,6 +70,40 @@ Gtk::Widget* tableLine(const std::vector<DashboardColumn>& columns, const std::v
   return line;
 }
 
+// The indeterminate progress bar of a loading column: an accent segment running across a soft
+// track, stepped by a timer that belongs to the bar.
+class LoadingStrip : public Gtk::DrawingArea {
+ public:
+  LoadingStrip() : timer_(*this) {
+    set_size_request(-1, 2);
+    setAccessible(*this, translateText("Đang tải"), AccessibleRole::progressBar);
+    timer_.startPeriodic(kPulseMs, [this] {
+      phase_ = (phase_ + 1) % kPulseSteps;
+      queue_draw();
+    });
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const AppPalette& p = AppPalette::of(*this);
+    const double w = get_allocated_width(), h = get_allocated_height();
+    setSource(cr, p.softFill);
+    cr->rectangle(0, 0, w, h);
+    cr->fill();
+    const double segment = w * 0.3;
+    const double x = (w + segment) * phase_ / kPulseSteps - segment;
+    setSource(cr, p.accent);
+    cr->rectangle(x, 0, segment, h);
+    cr->fill();
+    return true;
+  }
+
+ private:
+  static constexpr int kPulseSteps = 20;
+  Timer timer_;
+  int phase_ = 0;
+};
+
 // A 6 px bar with round ends: the track in softFill, the filled share in colour at 80 %.
 class ShareBar : public Gtk::DrawingArea {
  public:
@@ -92,14 +134,7 @@ Gtk::Widget* buildDashboardColumn(std::vector<Gtk::Widget*> children, bool loadi
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   strip->set_size_request(-1, 2);
-  if (loading) {
-    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
-    bar->set_size_request(-1, 2);
-    bar->set_pulse_step(0.1);
-    bar->pulse();
-    setAccessible(*bar, translateText("Đang tải"), AccessibleRole::progressBar);
-    strip->pack_start(*bar, true, true);
-  }
+  if (loading) strip->pack_start(*Gtk::make_managed<LoadingStrip>(), true, true);
   column->pack_start(*strip, false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -163,11 +198,7 @@ DashboardTable::DashboardTable(std::vector<DashboardColumn> columns, std::vector
     auto* label = makeText(Glib::ustring(column.label).uppercase(), 10.5, 700, "qv-fg-muted", true);
     // Spaced through the style, which the label's width accounts for (a Pango spacing attribute
     // is drawn but not measured, so the text would be cut).
-    static const auto spacing = [] {
-      auto provider = Gtk::CssProvider::create();
-      provider->load_from_data("label { letter-spacing: 0.4px; }");
-      return provider;
-    }();
+    static const auto spacing = cssOf("label { letter-spacing: 0.4px; }");
     label->get_style_context()->add_provider(spacing, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     headerCells.push_back(label);
   }

@@ -15,7 +15,6 @@
 
 namespace Gtk {
 class Label;
-class ProgressBar;
 class Button;
 }  // namespace Gtk
 

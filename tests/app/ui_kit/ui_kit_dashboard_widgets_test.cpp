@@ -126,6 +126,20 @@ TEST_F(DashboardWidgetTest, TwoPanesStackBelow860Px) {
   EXPECT_NEAR(panes[1].first->get_allocated_width(), (860 - 12) * 3 / 5, 2);
 }
 
+TEST_F(DashboardWidgetTest, OnlyALoadingColumnShowsItsProgressBar) {
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  auto* loading = buildDashboardColumn({makeText("Tổng quan", 13)}, true);
+  auto* idle = buildDashboardColumn({makeText("Tổng quan", 13)});
+  page->pack_start(*loading, true, true);
+  page->pack_start(*idle, true, true);
+  show(*page);
+  auto* bar = test::findByName(loading, "Đang tải");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->get_allocated_height(), 2);
+  clock_.advance(300);  // pulses on the bar's own timer
+  EXPECT_EQ(test::findByName(idle, "Đang tải"), nullptr);
+}
+
 TEST_F(DashboardWidgetTest, TableHeadersAreUpperCaseAndRowsReportTheirIndex) {
   std::vector<int> tapped;
   std::vector<std::vector<Gtk::Widget*>> rows;
