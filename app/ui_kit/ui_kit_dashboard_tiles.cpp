@@ -3,6 +3,9 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "app/ui_kit/ui_kit_paint.h"
 
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -12,6 +15,8 @@ namespace qv::ui {
 namespace {
 
 constexpr int kGap = 12;
+// Below this a shrunk value would be unreadable; it is cut with an ellipsis instead.
+constexpr double kMinimumSizePx = 8;
 
 PaintedBox::Look tintLook(AppColor colour, double opacity, double radius) {
   return [colour, opacity, radius](const AppPalette&) {
@@ -84,6 +89,30 @@ PeriodDeltaChip::PeriodDeltaChip(double deltaPercent, bool lowerIsBetter)
   setAccessible(*this, delta_.text, AccessibleRole::label);
 }
 
+ShrinkToFitText::ShrinkToFitText(const std::string& text, double sizePx, int weight, double letterSpacingPx)
+    : Gtk::Label(text), size_(sizePx), shown_(sizePx), weight_(weight), spacing_(letterSpacingPx) {
+  setFont(*this, size_, weight_, nullptr, spacing_);
+  set_xalign(0);
+  set_single_line_mode(true);
+  // Lets the row shrink it; the font then shrinks so the end is never cut.
+  set_ellipsize(Pango::ELLIPSIZE_END);
+}
+
+void ShrinkToFitText::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Label::on_size_allocate(allocation);
+  const auto letters = static_cast<double>(Glib::ustring(get_text()).size());
+  auto widthAt = [&](double size) { return textWidth(*this, get_text(), size, weight_) + spacing_ * letters; };
+  const double room = allocation.get_width();
+  const double full = widthAt(size_);
+  // Scaled by the width, in whole tenths of a pixel, then stepped down while glyph rounding still
+  // overflows, so the same width always settles on the same size.
+  double next = full > room && full > 0 ? std::floor(size_ * room / full * 10) / 10 : size_;
+  while (next > kMinimumSizePx && widthAt(next) > room) next -= 0.1;
+  if (std::abs(next - shown_) < 0.05) return;
+  shown_ = next;
+  setFont(*this, shown_, weight_, nullptr, spacing_);
+}
+
 KpiTile::KpiTile(KpiTileFields f) : PaintedBox(Gtk::ORIENTATION_VERTICAL, 0, surfaceCardLook(12), Padding{14, 12, 14, 12}) {
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* badge = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(f.colour, 0.12, 8));
@@ -100,10 +129,9 @@ KpiTile::KpiTile(KpiTileFields f) : PaintedBox(Gtk::ORIENTATION_VERTICAL, 0, sur
     top->pack_end(*chip_, false, false);
   }
   content().pack_start(*top, false, false);
-  auto* value = makeText(f.value, 21, 600, {}, true);
-  setFont(*value, 21, 600, nullptr, -0.3);
-  value->set_margin_top(8);
-  content().pack_start(*value, false, false);
+  value_ = Gtk::make_managed<ShrinkToFitText>(f.value, 21, 600, -0.3);
+  value_->set_margin_top(8);
+  content().pack_start(*value_, false, false);
   if (!f.caption.empty()) {
     auto* caption = makeText(f.caption, 11.5, 400, "qv-fg-muted", true);
     caption->set_margin_top(2);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include <optional>
 #include <string>
@@ -38,13 +39,30 @@ struct KpiTileFields {
   std::optional<double> delta;  // percent against the previous period
   bool lowerIsBetter = false;
 };
+// A one-line text whose font shrinks below its size when the text would not fit the width.
+class ShrinkToFitText : public Gtk::Label {
+ public:
+  ShrinkToFitText(const std::string& text, double sizePx, int weight, double letterSpacingPx);
+  double shownSize() const { return shown_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  double size_, shown_;
+  int weight_;
+  double spacing_;
+};
+
 class KpiTile : public PaintedBox {
  public:
   explicit KpiTile(KpiTileFields fields);
   PeriodDeltaChip* chip() const { return chip_; }
+  const ShrinkToFitText& value() const { return *value_; }
 
  private:
   PeriodDeltaChip* chip_ = nullptr;
+  ShrinkToFitText* value_ = nullptr;
 };
 
 // A tinted pill with an optional dot and the label in colour.

@@ -8,6 +8,7 @@
 #include "app/ui_kit/ui_kit_charts.h"
 #include "app/ui_kit/ui_kit_dashboard_layout.h"
 #include "app/ui_kit/ui_kit_dashboard_tiles.h"
+#include "app/ui_kit/ui_kit_flex_row.h"
 #include "app/ui_kit/ui_kit_folding.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -23,19 +24,20 @@ namespace {
 
 class DashboardWidgetTest : public test::UiTest {
  protected:
-  DashboardWidgetTest() : test::UiTest(1000, 700), scoped_(clock_) {
+  DashboardWidgetTest() : test::UiTest(kWindowWidth, 700), scoped_(clock_) {
     loadAppFonts(QV_TEST_ASSETS_DIR);
     installAppTheme(Brightness::light);
   }
 
-  // child at exactly width px, at the top left of the window.
+  // child at exactly width px of the window's 1000, at its left, whatever width it would like.
   Gtk::Widget& atWidth(Gtk::Widget& child, int width) {
-    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    child.set_size_request(width, -1);
-    child.set_halign(Gtk::ALIGN_START);
-    holder->pack_start(child, false, false);
+    auto* holder = Gtk::make_managed<FlexRow>(0);
+    child.set_valign(Gtk::ALIGN_START);
+    holder->append(child, width);
+    holder->append(*Gtk::make_managed<Gtk::Box>(), kWindowWidth - width);
     return *holder;
   }
+  static constexpr int kWindowWidth = 1000;
 
   static std::vector<Gtk::Widget*> labels(const std::vector<std::string>& texts) {
     std::vector<Gtk::Widget*> rows;
@@ -104,6 +106,20 @@ TEST_F(DashboardWidgetTest, TileGridSharesTheRowAndWrapsToOneColumnWhenNarrow) {
   EXPECT_EQ(grids[0][1]->get_allocation().get_y(), grids[0][0]->get_allocation().get_y());
   for (auto* tile : grids[1]) EXPECT_EQ(tile->get_allocated_width(), 300);
   EXPECT_GT(grids[1][1]->get_allocation().get_y(), grids[1][0]->get_allocation().get_y());
+}
+
+TEST_F(DashboardWidgetTest, ATooLongKpiValueShrinksToFitTheTile) {
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* fits = Gtk::make_managed<KpiTile>(KpiTileFields{"Chi phí", "1.234", glyph::chart, status::ringing, {}, {}, false});
+  auto* tooLong = Gtk::make_managed<KpiTile>(
+      KpiTileFields{"Doanh thu", "123.456.789.012.345 ₫", glyph::chart, status::ringing, {}, {}, false});
+  page->pack_start(atWidth(*fits, 200), false, false);
+  page->pack_start(atWidth(*tooLong, 200), false, false);
+  show(*page);
+  test::waitForIdle();
+  EXPECT_EQ(fits->value().shownSize(), 21);
+  EXPECT_LT(tooLong->value().shownSize(), 21);
+  EXPECT_FALSE(tooLong->value().get_layout()->is_ellipsized());
 }
 
 TEST_F(DashboardWidgetTest, TwoPanesStackBelow860Px) {
