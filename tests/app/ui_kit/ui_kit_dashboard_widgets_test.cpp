@@ -270,6 +270,29 @@ TEST_F(DashboardWidgetTest, TheSearchKeyLightsATileUpOnceFor1600Ms) {
   EXPECT_FALSE(byTitle->highlighted());  // revealed once only
 }
 
+TEST_F(DashboardWidgetTest, ARevealedTileIsScrolledTo30PercentDownTheView) {
+  ValueNotifier<std::string> key(std::string{});
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  std::vector<SettingsTile*> tiles;
+  for (int i = 1; i <= 40; ++i) {
+    tiles.push_back(Gtk::make_managed<SettingsTile>(
+        SettingsTileFields{"Mục " + std::to_string(i), std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt}));
+    list->pack_start(*tiles.back(), false, false);
+  }
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(*list);
+  setSettingsSearchKeyScope(*scroller, key);
+  show(*scroller);
+  key.set("Mục 20");
+  clock_.advance(0);
+  clock_.advance(280 + 16);
+  auto adjustment = scroller->get_vadjustment();
+  int x = 0, y = 0;
+  ASSERT_TRUE(tiles[19]->translate_coordinates(*list, 0, 0, x, y));
+  EXPECT_NEAR(adjustment->get_value(), y - 0.3 * adjustment->get_page_size(), 1);
+  EXPECT_TRUE(tiles[19]->highlighted());
+}
+
 TEST_F(DashboardWidgetTest, WallpaperTileShowsItsRemoveButtonOnlyWhileHovered) {
   auto* preview = makeText("Sương", 13);
   preview->set_size_request(120, 80);
