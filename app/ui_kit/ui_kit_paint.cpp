@@ -64,6 +64,12 @@ void drawCentredText(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& c
   layout->show_in_cairo_context(cr);
 }
 
+double hairlineWidth(const Cairo::RefPtr<Cairo::Context>& cr) {
+  double dx = 1, dy = 0;
+  cr->device_to_user_distance(dx, dy);
+  return std::max(std::abs(dx), 1e-3);
+}
+
 double textWidth(Gtk::Widget& widget, const std::string& text, double sizePx, int weight) {
   int w = 0, h = 0;
   layoutFor(widget, text, sizePx, weight)->get_pixel_size(w, h);

@@ -21,6 +21,8 @@ void drawCentredText(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& c
 // Draws glyph of the icon font centred on (cx, cy) at sizePx.
 void drawCentredIcon(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, char32_t glyph, double cx,
                      double cy, double sizePx, const AppColor& colour);
+// The thinnest line the canvas draws: one device pixel, in user units.
+double hairlineWidth(const Cairo::RefPtr<Cairo::Context>& cr);
 // The width in px of text in the application font.
 double textWidth(Gtk::Widget& widget, const std::string& text, double sizePx, int weight);
 // A soft shadow of a rounded rectangle, drawn in rings (cairo has no blur).

@@ -1,0 +1,104 @@
+// The tiles and cards of the report and overview screens: the titled card, the KPI tile with its
+// comparison chip, the status pill, the responsive tile grid, the empty state and the card of
+// grouped rows.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_child_list.h"
+#include "app/ui_kit/ui_kit_dashboard_format.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+
+namespace qv::ui {
+
+// A surface card: header (optional icon, title, optional trailing view), a divider, the body.
+Gtk::Widget* buildDashboardCard(const std::string& title, Gtk::Widget* body, std::optional<char32_t> icon = std::nullopt,
+                                Gtk::Widget* trailing = nullptr, Padding bodyPadding = {16, 12, 16, 14});
+
+// The change against the previous period of the same length: a tinted chip with an arrow.
+class PeriodDeltaChip : public PaintedBox {
+ public:
+  PeriodDeltaChip(double deltaPercent, bool lowerIsBetter);
+  const PeriodDelta& delta() const { return delta_; }
+
+ private:
+  PeriodDelta delta_;
+};
+
+struct KpiTileFields {
+  std::string label;
+  std::string value;  // already formatted
+  char32_t icon = 0;
+  AppColor colour;
+  std::string caption;
+  std::optional<double> delta;  // percent against the previous period
+  bool lowerIsBetter = false;
+};
+// A one-line text whose font shrinks below its size when the text would not fit the width.
+class ShrinkToFitText : public Gtk::Label {
+ public:
+  ShrinkToFitText(const std::string& text, double sizePx, int weight, double letterSpacingPx);
+  double shownSize() const { return shown_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  double size_, shown_;
+  int weight_;
+  double spacing_;
+};
+
+class KpiTile : public PaintedBox {
+ public:
+  explicit KpiTile(KpiTileFields fields);
+  PeriodDeltaChip* chip() const { return chip_; }
+  const ShrinkToFitText& value() const { return *value_; }
+
+ private:
+  PeriodDeltaChip* chip_ = nullptr;
+  ShrinkToFitText* value_ = nullptr;
+};
+
+// A tinted pill with an optional dot and the label in colour.
+Gtk::Widget* buildStatusPill(const std::string& label, const AppColor& colour, bool dot = true);
+
+// Tiles in rows of equal width: as many columns as fit minTileWidth (12 px gaps), no more than
+// there are tiles, so a few tiles share the whole row.
+class TileGrid : public ChildListContainer {
+ public:
+  TileGrid(std::vector<Gtk::Widget*> tiles, int minTileWidth);
+  int columnsFor(int width) const;
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  int rowHeight(std::size_t first, int columns, int tileWidth) const;
+
+  int minTileWidth_;
+};
+
+// A centred empty state: the icon in a soft disc, the title, an optional message and action.
+Gtk::Widget* buildDashboardEmptyState(char32_t icon, const std::string& title, const std::string& message = {},
+                                      Gtk::Widget* action = nullptr);
+
+// A muted title over a surface card of rows, with dividers indented 56 px between them.
+Gtk::Widget* buildGroupedRowsCard(const std::string& title, std::vector<Gtk::Widget*> rows);
+
+// The look of surface cards: fill surface, 1 px border, radius.
+PaintedBox::Look surfaceCardLook(double radius);
+// A 1 px divider in the border colour, at opacity, indented on the left.
+Gtk::Widget* buildIndentedDivider(int indent, double opacity = 1);
+
+}  // namespace qv::ui

@@ -1,0 +1,67 @@
+// The day axis of the project timeline: the header strip (month captions over day, week or month
+// ticks) and the grid behind the task rows (weekend shading, period lines, today's red line), both
+// drawn over one horizontally scrolled strip of dayCount x dayWidth px. Columns step by calendar
+// days, so a daylight-saving change never shows a wrong date.
+#pragma once
+
+#include <cairomm/context.h>
+#include <glibmm/datetime.h>
+
+#include <optional>
+#include <string>
+
+#include "app/ui_kit/ui_kit_calendar_days.h"
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::ui {
+
+// The inputs both painters share.
+struct TimelineAxis {
+  Glib::DateTime start;  // local midnight of column 0
+  int dayCount = 0;
+  double dayWidth = 34;
+  std::string scale = "day";  // "day", "week" or "month"
+  const AppPalette* palette = &AppPalette::light();
+  Glib::DateTime today;  // local midnight of today
+
+  // The date of column j: start plus j calendar days.
+  CalendarDay columnDay(int j) const;
+  // The column of today (may lie outside 0 .. dayCount - 1).
+  int todayColumn() const;
+  bool operator==(const TimelineAxis& other) const;
+};
+
+struct ClippedLabelOptions {
+  double fontSize = 11;
+  double maxWidth = 400;
+  bool bold = false;
+  std::optional<AppColor> colour;  // the palette's muted when absent
+};
+// One line of text with its top-left corner at (x, y), ending in "…" past maxWidth.
+void drawClippedLabel(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                      double x, double y, const ClippedLabelOptions& options = {});
+
+class TimelineHeaderPainter {
+ public:
+  explicit TimelineHeaderPainter(TimelineAxis axis) : axis_(std::move(axis)) {}
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
+  bool shouldRepaint(const TimelineHeaderPainter& old) const { return !(axis_ == old.axis_); }
+
+ private:
+  TimelineAxis axis_;
+};
+
+class TimelineGridPainter {
+ public:
+  explicit TimelineGridPainter(TimelineAxis axis) : axis_(std::move(axis)) {}
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
+  bool shouldRepaint(const TimelineGridPainter& old) const { return !(axis_ == old.axis_); }
+
+ private:
+  TimelineAxis axis_;
+};
+
+// "T2" .. "CN" for Monday .. Sunday (not translated).
+const char* timelineWeekdayCaption(int isoWeekday);
+
+}  // namespace qv::ui

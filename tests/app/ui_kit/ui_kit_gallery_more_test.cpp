@@ -1,0 +1,167 @@
+// The second gallery page: the dashboard tiles and tables, folding cards, settings tiles, the
+// timeline axis and the charts in one window, in the light and in the dark theme, saved as
+// widgets-more-light.png and widgets-more-dark.png.
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <filesystem>
+
+#include "app/ui_kit/ui_kit_charts.h"
+#include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_dashboard_layout.h"
+#include "app/ui_kit/ui_kit_dashboard_tiles.h"
+#include "app/ui_kit/ui_kit_folding.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painter_area.h"
+#include "app/ui_kit/ui_kit_settings_tile.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "app/ui_kit/ui_kit_timeline_painters.h"
+#include "tests/support/ui/ui_test_support.h"
+
+namespace qv::ui {
+namespace {
+
+class GalleryMoreTest : public test::UiTest {
+ protected:
+  GalleryMoreTest() : test::UiTest(1180, 900) { loadAppFonts(QV_TEST_ASSETS_DIR); }
+
+  static Gtk::Box* column(int width) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    box->set_size_request(width, -1);
+    return box;
+  }
+
+  Gtk::Widget* page(Brightness brightness) {
+    const AppPalette& palette = AppPalette::forBrightness(brightness);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 20);
+    row->set_border_width(20);
+    auto* left = column(420);
+    auto* middle = column(360);
+    auto* right = column(320);
+    for (auto* c : {left, middle, right}) row->pack_start(*c, false, false);
+
+    // Tiles, bars and the table.
+    std::vector<Gtk::Widget*> tiles{
+        Gtk::make_managed<KpiTile>(KpiTileFields{"Chi phí", "12.500.000 ₫", glyph::sales, modules::sales, "30 ngày qua", 8.4, true}),
+        Gtk::make_managed<KpiTile>(KpiTileFields{"Doanh thu", "48.200.000 ₫", glyph::chart, status::success, {}, 12.34, false}),
+        Gtk::make_managed<KpiTile>(KpiTileFields{"Đơn hàng", formatInteger(1234), glyph::documents, modules::work, {}, 0.49, false}),
+        Gtk::make_managed<KpiTile>(KpiTileFields{"Lượt nhấp", formatInteger(98765), glyph::marketing, modules::wh, {}, -3, false})};
+    left->pack_start(*Gtk::make_managed<TileGrid>(tiles, 160), false, false);
+    auto format = [](double v) { return formatInteger(v); };
+    left->pack_start(*buildDashboardCard("Kênh gửi", buildBreakdownBars({{"Zalo ZNS", 5400, modules::work, {}},
+                                                                      {"Email", 2100, modules::hr, "mới"},
+                                                                      {"SMS", 500, modules::sales, {}}},
+                                                                     format, "Chưa có kênh"),
+                                         glyph::channels, buildStatusPill("Đang chạy", status::success)),
+                     false, false);
+    std::vector<std::vector<Gtk::Widget*>> rows;
+    for (const auto& [name, sub, orders] : std::vector<std::tuple<const char*, const char*, int>>{
+             {"Khuyến mãi Tết", "Facebook", 128}, {"Ra mắt sản phẩm", "Google", 64}, {"Giữ chân khách", "Zalo", 9}}) {
+      rows.push_back({buildCellText(name, sub, true), buildStatusPill("Hoạt động", status::success, false),
+                      buildTabularText(formatInteger(orders))});
+    }
+    auto* table = Gtk::make_managed<DashboardTable>(
+        std::vector<DashboardColumn>{{"Chiến dịch", 3, false}, {"Trạng thái", 2, false}, {"Đơn", 1, true}}, rows, 380);
+    auto* tableBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    tableBox->pack_start(*table, false, false);
+    tableBox->pack_start(*Gtk::make_managed<PagerFooter>(3, 45, 20, [](int) {}), false, false);
+    left->pack_start(*buildDashboardCard("Chiến dịch", tableBox, glyph::marketing, nullptr, {0, 0, 0, 0}), false, false);
+    const std::vector<ChartSeries> series{{"spend", "Chi phí", modules::sales}, {"revenue", "Doanh thu", status::success}};
+    std::vector<Json> points;
+    const int spend[] = {4, 6, 5, 9, 7, 11, 10}, revenue[] = {8, 9, 12, 14, 13, 19, 22};
+    for (int d = 0; d < 7; ++d) {
+      points.push_back({{"date", "2026-02-0" + std::to_string(d + 1)}, {"spend", spend[d] * 100000}, {"revenue", revenue[d] * 100000}});
+    }
+    chart_ = Gtk::make_managed<SeriesChart>(points, series, 200, [](const Json& v) { return formatMoneyShortText(v); });
+    left->pack_start(*buildDashboardCard("Chi phí & doanh thu từ quảng cáo", chart_, glyph::chart), false, false);
+
+    // Folding cards, settings tiles and the empty states.
+    std::vector<Gtk::Widget*> usage;
+    for (const auto& [name, size] : std::vector<std::pair<const char*, const char*>>{
+             {"Nhóm Kinh doanh", "182 MB"}, {"Chị Hoa", "96 MB"}, {"Kho Hà Nội", "41 MB"}, {"Anh Minh", "12 MB"},
+             {"Nhóm Marketing", "8 MB"}, {"Bộ phận CSKH", "3 MB"}, {"Anh Tuấn", "1 MB"}}) {
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+      line->set_margin_start(16);
+      line->set_margin_end(16);
+      line->set_margin_top(10);
+      line->set_margin_bottom(10);
+      line->pack_start(*makeText(name, 13, 400, {}, true), true, true);
+      line->pack_start(*buildTabularText(size), false, false);
+      usage.push_back(line);
+    }
+    middle->pack_start(*Gtk::make_managed<FoldingSectionCard>("Theo hội thoại", usage, std::nullopt, 5, "hội thoại"), false, false);
+    middle->pack_start(*Gtk::make_managed<FoldingSectionCard>("Tệp lớn nhất", std::vector<Gtk::Widget*>{},
+                                                              std::string("Chưa có tệp nào được tải về."), 5, "tệp"),
+                       false, false);
+    std::vector<Gtk::Widget*> settings{
+        Gtk::make_managed<SettingsTile>(SettingsTileFields{"Âm thanh thông báo", std::string("Phát âm khi có tin nhắn mới"), nullptr,
+                                                           Gtk::make_managed<CompactSwitch>(true, [](bool) {}, std::nullopt, "Âm thanh"),
+                                                           glyph::notifications, std::nullopt}),
+        Gtk::make_managed<SettingsTile>(SettingsTileFields{"Hình nền trò chuyện", std::string("Sương sớm"), nullptr, nullptr,
+                                                           glyph::wallpaper, std::nullopt})};
+    middle->pack_start(*buildGroupedRowsCard("Giao diện", settings), false, false);
+    middle->pack_start(*buildDashboardCard("Tìm kiếm", buildDashboardEmptyState(glyph::chart, "Chưa có dữ liệu",
+                                                                               "Kết nối Search Console để xem lượt hiển thị.",
+                                                                               Gtk::make_managed<Gtk::Button>("Kết nối"))),
+                       false, false);
+
+    // The timeline axis and the gauge.
+    const auto zone = Glib::TimeZone::create_local();
+    TimelineAxis axis;
+    axis.start = Glib::DateTime::create(zone, 2026, 3, 17, 0, 0, 0);
+    axis.today = Glib::DateTime::create(zone, 2026, 3, 20, 0, 0, 0);
+    axis.dayCount = 9;
+    axis.dayWidth = 34;
+    axis.palette = &palette;
+    auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    strip->pack_start(*Gtk::make_managed<PainterArea<TimelineHeaderPainter>>(TimelineHeaderPainter(axis), 306, 46), false, false);
+    strip->pack_start(*Gtk::make_managed<PainterArea<TimelineGridPainter>>(TimelineGridPainter(axis), 306, 90), false, false);
+    right->pack_start(*buildDashboardCard("Tiến độ", strip, glyph::tasks, nullptr, {6, 0, 6, 0}), false, false);
+    TimelineAxis weeks = axis;
+    weeks.scale = "week";
+    weeks.dayWidth = 15;
+    weeks.dayCount = 20;
+    right->pack_start(*Gtk::make_managed<PainterArea<TimelineHeaderPainter>>(TimelineHeaderPainter(weeks), 300, 46), false, false);
+    auto* gauges = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+    for (const auto& [score, colour] : std::vector<std::pair<double, AppColor>>{{0.82, status::success}, {0.55, status::warning}, {0, status::loss}}) {
+      gauges->pack_start(*Gtk::make_managed<PainterArea<ScoreGaugePainter>>(ScoreGaugePainter(score, colour, palette.softFill, 64 * 0.09), 64, 64),
+                         false, false);
+    }
+    right->pack_start(*buildDashboardCard("Điểm SEO", gauges), false, false);
+    right->pack_start(*Gtk::make_managed<SeriesChart>(std::vector<Json>{}, series, 140, [](const Json& v) { return formatInteger(v); }),
+                      false, false);
+    auto* pills = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    pills->pack_start(*buildStatusPill("Đã gửi", status::success), false, false);
+    pills->pack_start(*buildStatusPill("Tạm dừng", status::warning), false, false);
+    pills->pack_start(*buildStatusPill("Lỗi", status::loss, false), false, false);
+    right->pack_start(*pills, false, false);
+    return row;
+  }
+
+  static std::string formatMoneyShortText(const Json& v) { return formatInteger(v) + " ₫"; }
+
+  void capture(Brightness brightness, const std::string& name) {
+    installAppTheme(brightness);
+    auto* content = page(brightness);
+    auto* background = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    background->get_style_context()->add_class("qv-bg-page");
+    background->pack_start(*content, true, true);
+    show(*background);
+    chart_->hoverAt(chart_->get_allocated_width() * 0.5);
+    test::waitForIdle();
+    EXPECT_EQ(chart_->hoverIndex(), 3);
+    std::string path = screenshot(name);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+
+  SeriesChart* chart_ = nullptr;
+};
+
+TEST_F(GalleryMoreTest, LightTheme) { capture(Brightness::light, "widgets-more-light"); }
+TEST_F(GalleryMoreTest, DarkTheme) { capture(Brightness::dark, "widgets-more-dark"); }
+
+}  // namespace
+}  // namespace qv::ui
