@@ -14,7 +14,8 @@ gpointer load_application_library(gpointer data) {
   g_autofree gchar* path = static_cast<gchar*>(data);
   auto* result = g_new0(QvAppLoad, 1);
   qv_startup_trace("engine: loading the application library");
-  result->module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LOCAL));
+  // Functions bind on their first call: most of the library's are not called at start.
+  result->module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
   if (result->module == nullptr) result->error = g_strdup(g_module_error());
   qv_startup_trace("engine: application library loaded");
   return result;

@@ -76,6 +76,7 @@ gboolean draw_first_frame(gpointer data) {
   gtk_widget_get_preferred_size(widget, &minimum, &natural);
   GtkAllocation allocation{0, 0, MAX(width, minimum.width), MAX(height, minimum.height)};
   gtk_widget_size_allocate(widget, &allocation);
+  qv_startup_trace("engine: first frame laid out");
 
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, allocation.width, allocation.height);
