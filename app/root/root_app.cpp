@@ -242,8 +242,9 @@ void traceFirstDrawOfEachHome(RootApp& root) {
 
 void showRootApp(QvEngine* engine, std::shared_ptr<core::AppState> state) {
   const std::string assetsDir = qv_engine_get_assets_path(engine);
-  // Labels restyle when the fonts arrive; the first frame does not wait for them.
-  ui::loadAppFontsAsync(assetsDir);
+  // The start-up preloads them; the first frame's layout needs them.
+  ui::loadAppFonts(assetsDir);
+  qv_startup_trace("app: fonts ready");
   auto* root = Gtk::make_managed<RootApp>(std::move(state), RootOptions{assetsDir, {}});
   traceFirstDrawOfEachHome(*root);
   root->show_all();

@@ -6,17 +6,27 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
-
-#include "app/core/core_background_task.h"
 
 namespace qv::ui {
 namespace {
 
 std::mutex g_mutex;
 std::set<std::string> g_registered;  // guarded by g_mutex
+
+// The preload started at the application's start; read and taken on the interface thread only.
+struct Preload {
+  std::string assetsDir;
+  std::future<int> added;
+};
+std::optional<Preload>& preload() {
+  static std::optional<Preload> value;
+  return value;
+}
 
 std::vector<std::string> fontFiles(const std::string& assetsDir) {
   std::vector<std::string> out;
@@ -49,18 +59,21 @@ void fontsChanged_on_main() {
 
 }  // namespace
 
-void loadAppFontsAsync(const std::string& assetsDir, std::function<void(int)> done) {
-  core::runInBackground<int>([assetsDir] { return registerFiles_worker(assetsDir); },
-                             [done = std::move(done)](int& added) {
-                               if (added > 0) fontsChanged_on_main();
-                               if (done) done(added);
-                             });
-}
-
 int loadAppFonts(const std::string& assetsDir) {
-  int added = registerFiles_worker(assetsDir);
+  int added = 0;
+  if (auto& pending = preload(); pending && pending->assetsDir == assetsDir && pending->added.valid()) {
+    added += pending->added.get();
+  }
+  added += registerFiles_worker(assetsDir);
   if (added > 0) fontsChanged_on_main();
   return added;
+}
+
+void preloadAppFonts(const std::string& assetsDir) {
+  auto& pending = preload();
+  if (pending) return;
+  // The first registration also reads fontconfig's configuration and caches, off the first layout.
+  pending = Preload{assetsDir, std::async(std::launch::async, [assetsDir] { return registerFiles_worker(assetsDir); })};
 }
 
 }  // namespace qv::ui

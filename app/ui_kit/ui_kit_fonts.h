@@ -2,16 +2,17 @@
 // bundle's "fonts" asset folder so that Pango finds them by family name.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace qv::ui {
 
-// Registers every .ttf/.otf in <assetsDir>/fonts on a worker thread, then (on the interface thread)
-// tells Pango that the fonts changed and calls done with the number of files added. Safe to call
-// again: files already registered are skipped.
-void loadAppFontsAsync(const std::string& assetsDir, std::function<void(int added)> done = {});
-// The same, waiting: for tests and for the one call at start before the first window shows.
+// Registers every .ttf/.otf in <assetsDir>/fonts, then tells Pango that the fonts changed, and
+// returns the number of files added; on the interface thread. Safe to call again: files already
+// registered are skipped. Takes over a preload of the same folder: waits for it, and counts what
+// it added.
 int loadAppFonts(const std::string& assetsDir);
+// Starts registering the fonts on a loader thread at once, so that they (and fontconfig's own
+// set-up) are ready by the time loadAppFonts is called for the first frame. Later calls do nothing.
+void preloadAppFonts(const std::string& assetsDir);
 
 }  // namespace qv::ui
