@@ -14,6 +14,7 @@
 #include "app/core/core_stuck_key_guard.h"
 #include "app/root/root_app.h"
 #include "app/startup/startup_cipher_probe_log.h"
+#include "app/ui_kit/ui_kit_fonts.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_image_cache.h"
 #include "engine/toolkit/toolkit_keyboard.h"
@@ -74,6 +75,8 @@ void prepareWindow(QvEngine* engine) {
 }  // namespace
 
 void startApplication(QvEngine* engine) {
+  // Beside the window's preparation: the fonts on a loader thread, joined by the first frame.
+  ui::preloadAppFonts(qv_engine_get_assets_path(engine));
   bindToolkit(engine);
   core::installStuckKeyGuard(engine);  // not awaited
   prepareWindow(engine);
