@@ -191,9 +191,8 @@ class RootAppTest : public test::UiTest {
 TEST_F(RootAppTest, AnActiveAccountWithAPinOpensBehindTheLockAndNeverShowsTheShell) {
   saveActive(account_, "2468");
   RootApp& root = makeRoot();
+  // The opening page came first; the lock may already be up once the window has been shown.
   EXPECT_EQ(homes_.front(), "opening");
-  ASSERT_NE(root.home(), nullptr);
-  EXPECT_EQ(root.home()->get_name(), "root-opening");
 
   ASSERT_TRUE(waitForHome("lock-"));
   EXPECT_NE(dynamic_cast<security::PinLockScreen*>(root.home()), nullptr);
