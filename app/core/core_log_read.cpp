@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/core/core_calendar.h"
+
 namespace qv::core {
 namespace {
 
@@ -67,12 +69,6 @@ bool expect(std::string_view text, std::size_t& at, char c) {
   if (at >= text.size() || text[at] != c) return false;
   ++at;
   return true;
-}
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 // The "[<tag>] <message>" tail after a time (and level); the tag ends at the first "]".

@@ -54,7 +54,7 @@ bool paintQuickColumn(Gtk::Widget& column, const Cairo::RefPtr<Cairo::Context>& 
 // A day of the grid, custom drawn; an empty cell draws nothing and reacts to nothing.
 class DayCell : public ActivatableArea {
  public:
-  explicit DayCell(std::function<void(CalendarDate)> pick) {
+  explicit DayCell(std::function<void(core::CalendarDate)> pick) {
     set_size_request(kCellWidth, kDayRowHeight);
     add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
     makeActivatable(*this, "", AccessibleRole::pushButton, [this, pick = std::move(pick)] {
@@ -62,16 +62,16 @@ class DayCell : public ActivatableArea {
     });
   }
 
-  void setDay(std::optional<CalendarDate> date, bool selectable, bool selected, bool today) {
+  void setDay(std::optional<core::CalendarDate> date, bool selectable, bool selected, bool today) {
     date_ = date;
     selectable_ = date && selectable;
     selected_ = selected;
     today_ = today;
     set_can_focus(selectable_);
-    setAccessibleName(*this, date ? dateText(*date) : std::string());
+    setAccessibleName(*this, date ? core::dateText(*date) : std::string());
     queue_draw();
   }
-  const std::optional<CalendarDate>& date() const { return date_; }
+  const std::optional<core::CalendarDate>& date() const { return date_; }
 
  protected:
   bool on_enter_notify_event(GdkEventCrossing*) override {
@@ -111,7 +111,7 @@ class DayCell : public ActivatableArea {
       colour = palette.muted.withOpacity(0.35);
     } else if (today_) {
       colour = palette.accent;
-    } else if (weekdayOf(*date_) == 7) {
+    } else if (core::weekdayOf(*date_) == 7) {
       colour = status::loss;
     }
     drawCentredText(*this, cr, std::to_string(date_->day), w / 2, h / 2, 13, selected_ || today_ ? 500 : 400, colour);
@@ -119,7 +119,7 @@ class DayCell : public ActivatableArea {
   }
 
  private:
-  std::optional<CalendarDate> date_;
+  std::optional<core::CalendarDate> date_;
   bool selectable_ = false;
   bool selected_ = false;
   bool today_ = false;
@@ -171,9 +171,9 @@ class ChoicePill : public HoverRegion {
 
 DatePickerPanel::DatePickerPanel(DatePickerInputs inputs, bool narrow, Close close)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), inputs_(std::move(inputs)), narrow_(narrow), close_(std::move(close)) {
-  const CalendarDate today = TimeZone::local().today();
+  const core::CalendarDate today = core::TimeZone::local().today();
   selected_ = inputs_.initial ? inputs_.initial->date : today;
-  visibleMonth_ = firstOfMonth(selected_);
+  visibleMonth_ = core::firstOfMonth(selected_);
   time_ = initialTimeOfDay(inputs_);
   setAccessible(*this, inputs_.title, AccessibleRole::calendar);
   if (!narrow_) pack_start(*buildQuickColumn(), false, false);
@@ -185,8 +185,8 @@ Gtk::Widget* DatePickerPanel::buildQuickColumn() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   column->set_size_request(kQuickColumnWidth, -1);
   column->set_app_paintable(true);
-  column->signal_draw().connect([column](const Cairo::RefPtr<Cairo::Context>& cr) { return paintQuickColumn(*column, cr); },
-                                false);
+  column->signal_draw().connect(
+      [column](const Cairo::RefPtr<Cairo::Context>& cr) { return paintQuickColumn(*column, cr); }, false);
   auto* heading = makeText(translateText("CHỌN NHANH"), 10.5, 600, "qv-fg-muted");
   setFont(*heading, 10.5, 600, nullptr, 1.2);
   heading->set_xalign(0);
@@ -252,7 +252,7 @@ Gtk::Widget* DatePickerPanel::buildCalendarColumn() {
   grid->set_margin_top(4);
   grid->set_column_homogeneous(true);
   for (std::size_t i = 0; i < cells_.size(); ++i) {
-    cells_[i] = Gtk::make_managed<DayCell>([this](CalendarDate date) { selectDay(date); });
+    cells_[i] = Gtk::make_managed<DayCell>([this](core::CalendarDate date) { selectDay(date); });
     cells_[i]->set_no_show_all(true);
     grid->attach(*cells_[i], static_cast<int>(i % 7), static_cast<int>(i / 7));
   }
@@ -331,11 +331,11 @@ Gtk::Widget* DatePickerPanel::buildTimeRow() {
 
 std::vector<QuickChoice> DatePickerPanel::shownQuickChoices() const {
   if (narrow_) return {};
-  return quickChoices(inputs_, TimeZone::local().today());
+  return quickChoices(inputs_, core::TimeZone::local().today());
 }
 
 void DatePickerPanel::redraw() {
-  const CalendarDate today = TimeZone::local().today();
+  const core::CalendarDate today = core::TimeZone::local().today();
   const std::vector<QuickChoice> choices = shownQuickChoices();
   for (std::size_t i = 0; i < quickRows_.size(); ++i) {
     ChoicePill& row = *quickRows_[i];
@@ -347,12 +347,12 @@ void DatePickerPanel::redraw() {
     auto children = row.content().get_children();
     auto* label = static_cast<Gtk::Label*>(children.at(0));
     label->set_text(choice.label);
-    static_cast<Gtk::Label*>(children.at(1))->set_text(dayMonthText(choice.date));
+    static_cast<Gtk::Label*>(children.at(1))->set_text(core::dayMonthText(choice.date));
     const bool chosen = isSameDay(selected_, choice.date);
     row.setChosen(chosen);
     setColourClass(*label, chosen ? "qv-fg-accent" : "");
     setAccessibleName(row, choice.label);
-    const CalendarDate date = choice.date;
+    const core::CalendarDate date = choice.date;
     row.setOnTap([this, date] { selectDay(date); });
     // The pool's rows keep out of show_all(); show this one and what it holds.
     row.content().show_all();
@@ -379,18 +379,19 @@ void DatePickerPanel::redraw() {
   }
 
   for (std::size_t i = 0; i < hourChips_.size(); ++i) {
-    const bool chosen = time_ == TimeOfDay{kChipHours[i], 0};
+    const bool chosen = time_ == core::TimeOfDay{kChipHours[i], 0};
     hourChips_[i]->setChosen(chosen);
     auto* label = static_cast<Gtk::Label*>(hourChips_[i]->content().get_children().at(0));
     setColourClass(*label, chosen ? "qv-fg-accent" : "");
   }
-  summary_->set_text(pickerSummaryText(selected_, inputs_.withTime ? std::optional<TimeOfDay>(time_) : std::nullopt));
+  summary_->set_text(
+      pickerSummaryText(selected_, inputs_.withTime ? std::optional<core::TimeOfDay>(time_) : std::nullopt));
 }
 
-void DatePickerPanel::selectDay(CalendarDate date) {
+void DatePickerPanel::selectDay(core::CalendarDate date) {
   if (!isSelectableDay(inputs_, date)) return;
   selected_ = date;
-  visibleMonth_ = firstOfMonth(date);
+  visibleMonth_ = core::firstOfMonth(date);
   redraw();
   if (!inputs_.withTime) confirmSelection();
 }
@@ -405,18 +406,18 @@ void DatePickerPanel::cancel() {
 
 void DatePickerPanel::showPreviousMonth() {
   if (!canShowPreviousMonth(inputs_, visibleMonth_)) return;
-  visibleMonth_ = firstOfMonthShifted(visibleMonth_, -1);
+  visibleMonth_ = core::firstOfMonthShifted(visibleMonth_, -1);
   redraw();
 }
 
 void DatePickerPanel::showNextMonth() {
   if (!canShowNextMonth(inputs_, visibleMonth_)) return;
-  visibleMonth_ = firstOfMonthShifted(visibleMonth_, 1);
+  visibleMonth_ = core::firstOfMonthShifted(visibleMonth_, 1);
   redraw();
 }
 
 void DatePickerPanel::showCurrentMonth() {
-  visibleMonth_ = firstOfMonth(TimeZone::local().today());
+  visibleMonth_ = core::firstOfMonth(core::TimeZone::local().today());
   redraw();
 }
 
@@ -452,7 +453,7 @@ DatePickerDialog::DatePickerDialog(Gtk::Window* parent, DatePickerInputs inputs,
   get_style_context()->add_class("qv-date-picker");
   setAccessible(*this, inputs.title, AccessibleRole::dialog);
   panel_ = Gtk::make_managed<DatePickerPanel>(std::move(inputs), narrow,
-                                              [this](std::optional<LocalDateTime> value) { finish(value); });
+                                              [this](std::optional<core::CalendarDateTime> value) { finish(value); });
   add(*panel_);
   // A click outside the dialog (it loses the focus to its parent) dismisses it.
   signal_focus_out_event().connect([this](GdkEventFocus*) {
@@ -463,11 +464,11 @@ DatePickerDialog::DatePickerDialog(Gtk::Window* parent, DatePickerInputs inputs,
 
 DatePickerDialog::~DatePickerDialog() { answerIfUnfinished(); }
 
-DatePickerDialog* pickDate(Gtk::Widget& context, std::optional<LocalDateTime> initial, DatePickOptions options,
-                           std::function<void(std::optional<LocalDateTime>)> done) {
+DatePickerDialog* pickDate(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial, DatePickOptions options,
+                           std::function<void(std::optional<core::CalendarDateTime>)> done) {
   auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
   const int width = parent ? parent->get_allocated_width() : context.get_allocated_width();
-  DatePickerInputs inputs = resolveDatePickerInputs(initial, options, TimeZone::local().today());
+  DatePickerInputs inputs = resolveDatePickerInputs(initial, options, core::TimeZone::local().today());
   auto* dialog = new DatePickerDialog(parent, std::move(inputs), datePickerIsNarrow(width), std::move(done));
   // The theme in force at the calling screen, also where it differs from the application's.
   setThemeScope(*dialog, brightnessOf(context));

@@ -27,13 +27,13 @@ class ChoicePill;
 class DatePickerPanel : public Gtk::Box {
  public:
   // close gets the picked value, or none for "Huỷ".
-  using Close = std::function<void(std::optional<LocalDateTime>)>;
+  using Close = std::function<void(std::optional<core::CalendarDateTime>)>;
   // narrow: the calendar alone, without quick choices.
   DatePickerPanel(DatePickerInputs inputs, bool narrow, Close close);
 
-  CalendarDate selectedDate() const { return selected_; }
-  CalendarDate visibleMonth() const { return visibleMonth_; }
-  TimeOfDay timeOfDay() const { return time_; }
+  core::CalendarDate selectedDate() const { return selected_; }
+  core::CalendarDate visibleMonth() const { return visibleMonth_; }
+  core::TimeOfDay timeOfDay() const { return time_; }
   // The quick choices shown now (none in the narrow form).
   std::vector<QuickChoice> shownQuickChoices() const;
   int gridRows() const { return rows_; }
@@ -41,7 +41,7 @@ class DatePickerPanel : public Gtk::Box {
   std::string summaryText() const { return summary_->get_text(); }
 
   // What the day cells, quick choices, buttons and chips do.
-  void selectDay(CalendarDate date);
+  void selectDay(core::CalendarDate date);
   void confirmSelection();
   void cancel();
   void showPreviousMonth();
@@ -60,9 +60,9 @@ class DatePickerPanel : public Gtk::Box {
   DatePickerInputs inputs_;
   bool narrow_;
   Close close_;
-  CalendarDate selected_;
-  CalendarDate visibleMonth_;
-  TimeOfDay time_;
+  core::CalendarDate selected_;
+  core::CalendarDate visibleMonth_;
+  core::TimeOfDay time_;
   int rows_ = 0;
   bool rewritingTime_ = false;
 
@@ -77,7 +77,7 @@ class DatePickerPanel : public Gtk::Box {
 };
 
 // The modal dialog around a panel (shown by pickDate): "Huỷ", Escape and a click outside answer none.
-class DatePickerDialog : public AnswerDialog<std::optional<LocalDateTime>> {
+class DatePickerDialog : public AnswerDialog<std::optional<core::CalendarDateTime>> {
  public:
   DatePickerDialog(Gtk::Window* parent, DatePickerInputs inputs, bool narrow, Done done);
   ~DatePickerDialog() override;
@@ -89,7 +89,7 @@ class DatePickerDialog : public AnswerDialog<std::optional<LocalDateTime>> {
 
 // Opens the picker over context's window (the narrow form below 520 px of its width) in the theme
 // in force; done gets the local date (midnight) or date-time picked, or none.
-DatePickerDialog* pickDate(Gtk::Widget& context, std::optional<LocalDateTime> initial, DatePickOptions options,
-                           std::function<void(std::optional<LocalDateTime>)> done);
+DatePickerDialog* pickDate(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial, DatePickOptions options,
+                           std::function<void(std::optional<core::CalendarDateTime>)> done);
 
 }  // namespace qv::ui

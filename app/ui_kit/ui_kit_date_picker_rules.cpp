@@ -11,42 +11,42 @@
 
 namespace qv::ui {
 
-LocalDateTime defaultFirstDate() { return {{2020, 1, 1}, {}}; }
+core::CalendarDateTime defaultFirstDate() { return {{2020, 1, 1}, {}}; }
 
-LocalDateTime defaultLastDate(CalendarDate today) { return {{today.year + 6, 12, 31}, {}}; }
+core::CalendarDateTime defaultLastDate(core::CalendarDate today) { return {{today.year + 6, 12, 31}, {}}; }
 
-bool isSameDay(const std::optional<CalendarDate>& a, CalendarDate b) { return a && *a == b; }
+bool isSameDay(const std::optional<core::CalendarDate>& a, core::CalendarDate b) { return a && *a == b; }
 
-std::string formatTimeOfDay(TimeOfDay time) {
+std::string formatTimeOfDay(core::TimeOfDay time) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", time.hour % 100, time.minute % 100);
   return text;
 }
 
-bool isSelectableDay(const DatePickerInputs& inputs, CalendarDate day) {
+bool isSelectableDay(const DatePickerInputs& inputs, core::CalendarDate day) {
   return !(day < inputs.firstDate.date) && !(inputs.lastDate.date < day);
 }
 
-std::vector<QuickChoice> quickChoices(const DatePickerInputs& inputs, CalendarDate today) {
-  const int w = weekdayOf(today);
+std::vector<QuickChoice> quickChoices(const DatePickerInputs& inputs, core::CalendarDate today) {
+  const int w = core::weekdayOf(today);
   std::vector<QuickChoice> all;
   if (!inputs.pastChoices) {
     const int toMonday = (1 - w + 7) % 7;
     all = {{translateText("Hôm nay"), today},
-           {translateText("Ngày mai"), addDays(today, 1)},
-           {translateText("Thứ Sáu này"), addDays(today, (5 - w + 7) % 7)},
-           {translateText("Thứ Hai tuần sau"), addDays(today, toMonday == 0 ? 7 : toMonday)},
-           {translateText("1 tuần nữa"), addDays(today, 7)},
-           {translateText("Cuối tháng"), lastOfMonth(today)}};
+           {translateText("Ngày mai"), core::addDays(today, 1)},
+           {translateText("Thứ Sáu này"), core::addDays(today, (5 - w + 7) % 7)},
+           {translateText("Thứ Hai tuần sau"), core::addDays(today, toMonday == 0 ? 7 : toMonday)},
+           {translateText("1 tuần nữa"), core::addDays(today, 7)},
+           {translateText("Cuối tháng"), core::lastOfMonth(today)}};
   } else {
-    const CalendarDate monthBefore = firstOfMonthShifted(today, -1);
-    const CalendarDate sameDay{monthBefore.year, monthBefore.month,
-                               std::min(today.day, daysInMonth(monthBefore.year, monthBefore.month))};
+    const core::CalendarDate monthBefore = core::firstOfMonthShifted(today, -1);
+    const core::CalendarDate sameDay{monthBefore.year, monthBefore.month,
+                               std::min(today.day, core::daysInMonth(monthBefore.year, monthBefore.month))};
     all = {{translateText("Hôm nay"), today},
-           {translateText("Hôm qua"), addDays(today, -1)},
-           {translateText("Cùng thứ tuần trước"), addDays(today, -7)},
+           {translateText("Hôm qua"), core::addDays(today, -1)},
+           {translateText("Cùng thứ tuần trước"), core::addDays(today, -7)},
            {translateText("Cùng ngày tháng trước"), sameDay},
-           {translateText("Đầu tháng này"), firstOfMonth(today)}};
+           {translateText("Đầu tháng này"), core::firstOfMonth(today)}};
   }
   std::vector<QuickChoice> shown;
   for (auto& choice : all) {
@@ -55,32 +55,32 @@ std::vector<QuickChoice> quickChoices(const DatePickerInputs& inputs, CalendarDa
   return shown;
 }
 
-std::vector<std::optional<CalendarDate>> monthGridCells(CalendarDate month) {
-  const CalendarDate first = firstOfMonth(month);
-  std::vector<std::optional<CalendarDate>> cells(static_cast<std::size_t>(weekdayOf(first) - 1));
-  const int length = daysInMonth(first.year, first.month);
-  for (int day = 1; day <= length; ++day) cells.push_back(CalendarDate{first.year, first.month, day});
+std::vector<std::optional<core::CalendarDate>> monthGridCells(core::CalendarDate month) {
+  const core::CalendarDate first = core::firstOfMonth(month);
+  std::vector<std::optional<core::CalendarDate>> cells(static_cast<std::size_t>(core::weekdayOf(first) - 1));
+  const int length = core::daysInMonth(first.year, first.month);
+  for (int day = 1; day <= length; ++day) cells.push_back(core::CalendarDate{first.year, first.month, day});
   while (cells.size() % 7 != 0) cells.emplace_back();
   return cells;
 }
 
-bool canShowPreviousMonth(const DatePickerInputs& inputs, CalendarDate visibleMonth) {
-  return !(lastOfMonth(firstOfMonthShifted(visibleMonth, -1)) < inputs.firstDate.date);
+bool canShowPreviousMonth(const DatePickerInputs& inputs, core::CalendarDate visibleMonth) {
+  return !(core::lastOfMonth(core::firstOfMonthShifted(visibleMonth, -1)) < inputs.firstDate.date);
 }
 
-bool canShowNextMonth(const DatePickerInputs& inputs, CalendarDate visibleMonth) {
-  const LocalDateTime next{firstOfMonthShifted(visibleMonth, 1), {}};
+bool canShowNextMonth(const DatePickerInputs& inputs, core::CalendarDate visibleMonth) {
+  const core::CalendarDateTime next{core::firstOfMonthShifted(visibleMonth, 1), {}};
   return !(inputs.lastDate < next);
 }
 
-std::optional<TimeOfDay> parseTimeText(const std::string& text) {
+std::optional<core::TimeOfDay> parseTimeText(const std::string& text) {
   static const std::regex pattern("^(\\d{1,2}):?(\\d{2})$");
   auto begin = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
   auto end = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); }).base();
   const std::string trimmed = begin < end ? std::string(begin, end) : std::string();
   std::smatch match;
   if (!std::regex_match(trimmed, match, pattern)) return std::nullopt;
-  const TimeOfDay time{std::stoi(match[1].str()), std::stoi(match[2].str())};
+  const core::TimeOfDay time{std::stoi(match[1].str()), std::stoi(match[2].str())};
   if (time.hour >= 24 || time.minute >= 60) return std::nullopt;
   return time;
 }
@@ -94,20 +94,22 @@ std::string limitTimeInput(const std::string& text) {
   return kept;
 }
 
-TimeOfDay initialTimeOfDay(const DatePickerInputs& inputs) {
-  if (inputs.withTime && inputs.initial && inputs.initial->time != TimeOfDay{}) return inputs.initial->time;
+core::TimeOfDay initialTimeOfDay(const DatePickerInputs& inputs) {
+  if (inputs.withTime && inputs.initial && inputs.initial->time != core::TimeOfDay{}) return inputs.initial->time;
   return inputs.defaultTime;
 }
 
-std::string pickerSummaryText(CalendarDate date, const std::optional<TimeOfDay>& time) {
+std::string pickerSummaryText(core::CalendarDate date, const std::optional<core::TimeOfDay>& time) {
   const core::DateSymbols& symbols = core::dateSymbolsFor(core::currentLanguageCode());
-  std::string text = symbols.weekdays[static_cast<std::size_t>(weekdayOf(date) - 1)] + ", " + dateText(date);
+  std::string text =
+      symbols.weekdays[static_cast<std::size_t>(core::weekdayOf(date) - 1)] + ", " + core::dateText(date);
   if (time) text += " · " + formatTimeOfDay(*time);
   return text;
 }
 
-LocalDateTime confirmedValue(const DatePickerInputs& inputs, CalendarDate selected, TimeOfDay time) {
-  return {selected, inputs.withTime ? time : TimeOfDay{}};
+core::CalendarDateTime confirmedValue(const DatePickerInputs& inputs, core::CalendarDate selected,
+                                      core::TimeOfDay time) {
+  return {selected, inputs.withTime ? time : core::TimeOfDay{}};
 }
 
 bool datePickerIsNarrow(int windowWidth) { return windowWidth < kDatePickerWideFrom; }
@@ -116,8 +118,8 @@ bool datePickerIsNarrow(int windowWidth) { return windowWidth < kDatePickerWideF
 
 namespace qv::ui {
 
-DatePickerInputs resolveDatePickerInputs(const std::optional<LocalDateTime>& initial, const DatePickOptions& options,
-                                         CalendarDate today) {
+DatePickerInputs resolveDatePickerInputs(const std::optional<core::CalendarDateTime>& initial,
+                                         const DatePickOptions& options, core::CalendarDate today) {
   DatePickerInputs inputs;
   inputs.initial = initial;
   inputs.firstDate = options.firstDate.value_or(defaultFirstDate());

@@ -2,8 +2,6 @@
 
 #include <pangomm/layout.h>
 
-#include <cstdio>
-
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -11,12 +9,12 @@
 namespace qv::ui {
 namespace {
 
-using namespace std::chrono;
+// The date a local date-time reads in its own zone.
+core::CalendarDate calendarDateOf(const Glib::DateTime& t) {
+  return {t.get_year(), t.get_month(), t.get_day_of_month()};
+}
 
-unsigned dayOf(CalendarDay d) { return static_cast<unsigned>(calendarParts(d).day()); }
-unsigned monthOf(CalendarDay d) { return static_cast<unsigned>(calendarParts(d).month()); }
-int yearOf(CalendarDay d) { return static_cast<int>(calendarParts(d).year()); }
-bool isWeekend(CalendarDay d) { return isoWeekday(d) >= 6; }
+bool isWeekend(core::CalendarDate d) { return core::weekdayOf(d) >= 6; }
 
 void line(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1, const AppColor& colour,
           double width) {
@@ -34,9 +32,9 @@ const char* timelineWeekdayCaption(int weekday) {
   return captions[(weekday + 6) % 7];
 }
 
-CalendarDay TimelineAxis::columnDay(int j) const { return addCalendarDays(calendarDayOf(start), j); }
+core::CalendarDate TimelineAxis::columnDay(int j) const { return core::addDays(calendarDateOf(start), j); }
 
-int TimelineAxis::todayColumn() const { return calendarDaysBetween(calendarDayOf(start), calendarDayOf(today)); }
+int TimelineAxis::todayColumn() const { return core::daysBetween(calendarDateOf(start), calendarDateOf(today)); }
 
 bool TimelineAxis::operator==(const TimelineAxis& o) const {
   return start.compare(o.start) == 0 && today.compare(o.today) == 0 && dayCount == o.dayCount &&
@@ -70,20 +68,20 @@ void TimelineHeaderPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, doubl
   line(cr, 0, m, w, m, faint, thin);
   const bool byMonth = axis_.scale == "month";
   for (int j = 0; j < axis_.dayCount; ++j) {
-    const CalendarDay d = axis_.columnDay(j);
+    const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
-    const bool captioned = j == 0 || (byMonth ? dayOf(d) == 1 && monthOf(d) == 1 : dayOf(d) == 1);
+    const bool captioned = j == 0 || (byMonth ? d.day == 1 && d.month == 1 : d.day == 1);
     if (!captioned) continue;
     if (j > 0) line(cr, x, 0, x, m, faint, thin);
     const std::string caption =
-        byMonth ? std::to_string(yearOf(d))
+        byMonth ? std::to_string(d.year)
                 : translateText("Tháng {month}/{year}",
-                                {{"month", std::to_string(monthOf(d))}, {"year", std::to_string(yearOf(d))}});
+                                {{"month", std::to_string(d.month)}, {"year", std::to_string(d.year)}});
     drawClippedLabel(axis_, cr, caption, x + 6, 5, {11, 300, true, p.muted});
   }
   const int todayColumn = axis_.todayColumn();
   for (int j = 0; j < axis_.dayCount; ++j) {
-    const CalendarDay d = axis_.columnDay(j);
+    const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
     if (axis_.scale == "day") {
       line(cr, x, m, x, h, faint, thin);
@@ -94,18 +92,17 @@ void TimelineHeaderPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, doubl
         cr->fill();
       }
       const AppColor ink = isToday ? status::white : isWeekend(d) ? p.muted.withOpacity(0.6) : p.muted;
-      drawClippedLabel(axis_, cr, std::to_string(dayOf(d)), x + 4, m + 2, {10.5, 400, isToday, ink});
-      drawClippedLabel(axis_, cr, timelineWeekdayCaption(isoWeekday(d)), x + 4, m + 12, {8.5, 400, false, ink});
+      drawClippedLabel(axis_, cr, std::to_string(d.day), x + 4, m + 2, {10.5, 400, isToday, ink});
+      drawClippedLabel(axis_, cr, timelineWeekdayCaption(core::weekdayOf(d)), x + 4, m + 12, {8.5, 400, false, ink});
     } else if (axis_.scale == "week") {
-      if (isoWeekday(d) != 1) continue;
+      if (core::weekdayOf(d) != 1) continue;
       line(cr, x, m, x, h, faint, thin);
-      char text[8];
-      std::snprintf(text, sizeof text, "%02u/%02u", dayOf(d), monthOf(d));
-      drawClippedLabel(axis_, cr, text, x + 5, m + 5, {10.5, 7 * axis_.dayWidth - 6, false, p.muted});
+      drawClippedLabel(axis_, cr, core::dayMonthText(d), x + 5, m + 5, {10.5, 7 * axis_.dayWidth - 6, false, p.muted});
     } else if (byMonth) {
-      if (dayOf(d) != 1) continue;
+      if (d.day != 1) continue;
       line(cr, x, m, x, h, faint, thin);
-      drawClippedLabel(axis_, cr, "Th" + std::to_string(monthOf(d)), x + 5, m + 5, {10.5, 28 * axis_.dayWidth, false, p.muted});
+      drawClippedLabel(axis_, cr, "Th" + std::to_string(d.month), x + 5, m + 5,
+                       {10.5, 28 * axis_.dayWidth, false, p.muted});
     }
   }
 }
@@ -115,7 +112,7 @@ void TimelineGridPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double,
   const double thin = hairlineWidth(cr);
   const bool byMonth = axis_.scale == "month";
   for (int j = 0; j < axis_.dayCount; ++j) {
-    const CalendarDay d = axis_.columnDay(j);
+    const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
     if (!byMonth && isWeekend(d)) {
       AppColor shade = p.softFill;
@@ -124,8 +121,8 @@ void TimelineGridPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double,
       cr->rectangle(x, 0, axis_.dayWidth, h);
       cr->fill();
     }
-    const bool period = axis_.scale == "day" || (axis_.scale == "week" && isoWeekday(d) == 1) ||
-                        (byMonth && dayOf(d) == 1);
+    const bool period = axis_.scale == "day" || (axis_.scale == "week" && core::weekdayOf(d) == 1) ||
+                        (byMonth && d.day == 1);
     if (period) line(cr, x, 0, x, h, p.border.withOpacity(0.45), thin);
   }
   // Counted in calendar days, so the line keeps to today's column across a clock change.

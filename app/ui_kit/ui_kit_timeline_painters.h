@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui_kit/ui_kit_calendar_days.h"
+#include "app/core/core_calendar.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::ui {
@@ -25,7 +25,7 @@ struct TimelineAxis {
   Glib::DateTime today;  // local midnight of today
 
   // The date of column j: start plus j calendar days.
-  CalendarDay columnDay(int j) const;
+  core::CalendarDate columnDay(int j) const;
   // The column of today (may lie outside 0 .. dayCount - 1).
   int todayColumn() const;
   bool operator==(const TimelineAxis& other) const;

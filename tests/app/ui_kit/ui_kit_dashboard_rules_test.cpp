@@ -122,18 +122,17 @@ TEST(ChartRulesTest, ThePointerPicksTheNearestRowWithinTheRows) {
 TEST(TimelineAxisTest, ColumnsStepByCalendarDaysAcrossClockChanges) {
   const auto berlin = Glib::TimeZone::create("Europe/Berlin");
   auto midnight = [&](int y, int m, int d) { return Glib::DateTime::create(berlin, y, m, d, 0, 0, 0); };
-  using namespace std::chrono;
   struct Case {
     Glib::DateTime start, today;
     int column;
-    year_month_day date;
+    core::CalendarDate date;
   };
   // 31 March and 27 October 2024 have 23 and 25 hours in Berlin.
   const Case cases[] = {
-      {midnight(2024, 3, 30), midnight(2024, 4, 1), 2, 2024y / April / 1},
-      {midnight(2024, 10, 26), midnight(2024, 10, 28), 2, 2024y / October / 28},
-      {midnight(2024, 10, 1), midnight(2024, 11, 30), 60, 2024y / November / 30},
-      {midnight(2024, 4, 5), midnight(2024, 4, 1), -4, 2024y / April / 1},
+      {midnight(2024, 3, 30), midnight(2024, 4, 1), 2, {2024, 4, 1}},
+      {midnight(2024, 10, 26), midnight(2024, 10, 28), 2, {2024, 10, 28}},
+      {midnight(2024, 10, 1), midnight(2024, 11, 30), 60, {2024, 11, 30}},
+      {midnight(2024, 4, 5), midnight(2024, 4, 1), -4, {2024, 4, 1}},
   };
   for (const Case& c : cases) {
     TimelineAxis axis;
@@ -141,7 +140,7 @@ TEST(TimelineAxisTest, ColumnsStepByCalendarDaysAcrossClockChanges) {
     axis.today = c.today;
     axis.dayCount = 90;
     EXPECT_EQ(axis.todayColumn(), c.column) << c.today.format("%F");
-    EXPECT_EQ(calendarParts(axis.columnDay(c.column)), c.date) << c.today.format("%F");
+    EXPECT_EQ(axis.columnDay(c.column), c.date) << c.today.format("%F");
   }
 }
 
@@ -154,7 +153,7 @@ TEST(TimelineAxisTest, WeekdaysReadT2ToCNAndTheRepaintRuleComparesEveryInput) {
   axis.start = Glib::DateTime::create(zone, 2026, 3, 17, 0, 0, 0);
   axis.today = axis.start;
   axis.dayCount = 30;
-  EXPECT_EQ(isoWeekday(axis.columnDay(0)), 2);  // 17 March 2026 is a Tuesday
+  EXPECT_EQ(core::weekdayOf(axis.columnDay(0)), 2);  // 17 March 2026 is a Tuesday
   const TimelineGridPainter base(axis);
   EXPECT_FALSE(TimelineGridPainter(axis).shouldRepaint(base));
   auto changed = [&](auto change) {

@@ -11,69 +11,34 @@
 namespace qv::ui {
 namespace {
 
-constexpr std::int64_t kHourMs = 3'600'000;
-
 // The inputs pickDate gives when the caller names nothing but the direction.
-DatePickerInputs inputsFor(bool pastChoices, CalendarDate today = {2024, 6, 15}) {
+DatePickerInputs inputsFor(bool pastChoices, core::CalendarDate today = {2024, 6, 15}) {
   DatePickOptions options;
   options.pastChoices = pastChoices;
   return resolveDatePickerInputs(std::nullopt, options, today);
 }
 
 // Label -> "dd/MM" of the quick choices, in order.
-std::vector<std::pair<std::string, std::string>> shown(const DatePickerInputs& inputs, CalendarDate today) {
+std::vector<std::pair<std::string, std::string>> shown(const DatePickerInputs& inputs, core::CalendarDate today) {
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const auto& choice : quickChoices(inputs, today)) rows.emplace_back(choice.label, dayMonthText(choice.date));
+  for (const auto& choice : quickChoices(inputs, today))
+    rows.emplace_back(choice.label, core::dayMonthText(choice.date));
   return rows;
-}
-
-TEST(CalendarTest, MonthLengthsFollowTheLeapYearRule) {
-  struct Case {
-    int year, month, days;
-  };
-  for (const Case& c : {Case{2021, 2, 28}, Case{2024, 2, 29}, Case{1900, 2, 28}, Case{2000, 2, 29}, Case{2024, 4, 30},
-                        Case{2024, 12, 31}, Case{2023, 1, 31}}) {
-    EXPECT_EQ(daysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
-  }
-}
-
-TEST(CalendarTest, StepsByDaysAndMonthsAcrossBoundaries) {
-  EXPECT_EQ(weekdayOf({2021, 2, 1}), 1);   // Monday
-  EXPECT_EQ(weekdayOf({2024, 3, 31}), 7);  // Sunday
-  EXPECT_EQ(weekdayOf({1969, 12, 31}), 3);
-  EXPECT_EQ(addDays({2024, 2, 28}, 1), (CalendarDate{2024, 2, 29}));
-  EXPECT_EQ(addDays({2023, 12, 31}, 1), (CalendarDate{2024, 1, 1}));
-  EXPECT_EQ(addDays({2024, 3, 1}, -1), (CalendarDate{2024, 2, 29}));
-  EXPECT_EQ(daysBetween({2024, 1, 1}, {2025, 1, 1}), 366);
-  EXPECT_EQ(firstOfMonthShifted({2024, 1, 20}, -1), (CalendarDate{2023, 12, 1}));
-  EXPECT_EQ(firstOfMonthShifted({2024, 12, 5}, 1), (CalendarDate{2025, 1, 1}));
-  EXPECT_EQ(lastOfMonth({2024, 2, 10}), (CalendarDate{2024, 2, 29}));
-}
-
-TEST(CalendarTest, DayStartsAcrossADaylightSavingChangeAreCalendarDays) {
-  const TimeZone berlin = TimeZone::named("Europe/Berlin");
-  // Clocks went forward on 31 March 2024: that day is 23 hours long.
-  EXPECT_EQ(berlin.startOfDay({2024, 4, 1}) - berlin.startOfDay({2024, 3, 31}), 23 * kHourMs);
-  EXPECT_EQ(berlin.startOfDay({2024, 10, 28}) - berlin.startOfDay({2024, 10, 27}), 25 * kHourMs);
-  for (CalendarDate day{2024, 3, 29}; day < CalendarDate{2024, 4, 3}; day = addDays(day, 1)) {
-    EXPECT_EQ(berlin.dateOf(berlin.startOfDay(day)), day) << dateText(day);
-  }
-  EXPECT_THROW(TimeZone::named("Nowhere/Atlantis"), std::invalid_argument);
 }
 
 TEST(DatePickerRulesTest, MonthGridHasLeadingAndTrailingEmptyCells) {
   struct Case {
-    CalendarDate month;
+    core::CalendarDate month;
     int leading, rows;
   };
   // February 2021 begins on a Monday and has 28 days; September 2024 begins on a Sunday.
   for (const Case& c : {Case{{2021, 2, 1}, 0, 4}, Case{{2024, 9, 1}, 6, 6}, Case{{2024, 4, 1}, 0, 5}}) {
     const auto cells = monthGridCells(c.month);
     ASSERT_EQ(cells.size() % 7, 0u);
-    EXPECT_EQ(static_cast<int>(cells.size() / 7), c.rows) << dateText(c.month);
+    EXPECT_EQ(static_cast<int>(cells.size() / 7), c.rows) << core::dateText(c.month);
     int leading = 0;
     while (!cells[static_cast<std::size_t>(leading)]) ++leading;
-    EXPECT_EQ(leading, c.leading) << dateText(c.month);
+    EXPECT_EQ(leading, c.leading) << core::dateText(c.month);
     EXPECT_EQ(*cells[static_cast<std::size_t>(leading)], c.month);
   }
   EXPECT_EQ(static_cast<int>(monthGridCells({2021, 2, 1}).size() / 7) * kDayRowHeight, 144);
@@ -83,9 +48,12 @@ TEST(DatePickerRulesTest, ForwardChoicesFollowTheWeekday) {
   const auto forward = inputsFor(false);
   // Friday 14 June 2024: "this Friday" is today; Monday 17 June: next Monday is 7 days on; Sunday 16 June: tomorrow.
   EXPECT_EQ(shown(forward, {2024, 6, 14}),
-            (std::vector<std::pair<std::string, std::string>>{{"Hôm nay", "14/06"}, {"Ngày mai", "15/06"},
-                                                              {"Thứ Sáu này", "14/06"}, {"Thứ Hai tuần sau", "17/06"},
-                                                              {"1 tuần nữa", "21/06"}, {"Cuối tháng", "30/06"}}));
+            (std::vector<std::pair<std::string, std::string>>{{"Hôm nay", "14/06"},
+                                                              {"Ngày mai", "15/06"},
+                                                              {"Thứ Sáu này", "14/06"},
+                                                              {"Thứ Hai tuần sau", "17/06"},
+                                                              {"1 tuần nữa", "21/06"},
+                                                              {"Cuối tháng", "30/06"}}));
   EXPECT_EQ(shown(forward, {2024, 6, 17})[3].second, "24/06");
   EXPECT_EQ(shown(forward, {2024, 6, 16})[2].second, "21/06");
   EXPECT_EQ(shown(forward, {2024, 6, 16})[3].second, "17/06");
@@ -101,13 +69,13 @@ TEST(DatePickerRulesTest, BackwardChoicesKeepTheDayWithinTheMonthBefore) {
                                                               {"Cùng ngày tháng trước", "29/02"},
                                                               {"Đầu tháng này", "01/03"}}));
   const auto january = quickChoices(backward, {2024, 1, 15});
-  EXPECT_EQ(january[3].date, (CalendarDate{2023, 12, 15}));
+  EXPECT_EQ(january[3].date, (core::CalendarDate{2023, 12, 15}));
 }
 
 TEST(DatePickerRulesTest, ChoicesOutsideTheRangeAreLeftOut) {
   struct Case {
     bool past;
-    CalendarDate today;
+    core::CalendarDate today;
     std::vector<std::string> labels;
   };
   const Case cases[] = {
@@ -122,7 +90,7 @@ TEST(DatePickerRulesTest, ChoicesOutsideTheRangeAreLeftOut) {
     (c.past ? inputs.firstDate : inputs.lastDate) = {c.today, {12, 0}};
     std::vector<std::string> labels;
     for (const auto& choice : quickChoices(inputs, c.today)) labels.push_back(choice.label);
-    EXPECT_EQ(labels, c.labels) << dateText(c.today);
+    EXPECT_EQ(labels, c.labels) << core::dateText(c.today);
   }
 }
 
@@ -130,23 +98,23 @@ TEST(DatePickerRulesTest, TodayComesFromTheClockInTheZone) {
   // 31 March 2024 22:30 UTC is already 1 April 00:30 in Berlin, a day after the clocks went forward.
   ManualClock manual(1'711'924'200'000);
   ScopedClock scoped(manual);
-  const TimeZone berlin = TimeZone::named("Europe/Berlin");
-  const CalendarDate today = berlin.today();
-  EXPECT_EQ(today, (CalendarDate{2024, 4, 1}));
+  const core::TimeZone berlin = core::TimeZone::named("Europe/Berlin");
+  const core::CalendarDate today = berlin.today();
+  EXPECT_EQ(today, (core::CalendarDate{2024, 4, 1}));
   const auto rows = shown(inputsFor(true), today);
   EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"Hôm qua", "31/03"}));
   EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"Cùng thứ tuần trước", "25/03"}));
-  EXPECT_EQ(TimeZone::named("UTC").today(), (CalendarDate{2024, 3, 31}));
+  EXPECT_EQ(core::TimeZone::named("UTC").today(), (core::CalendarDate{2024, 3, 31}));
 }
 
 TEST(DatePickerRulesTest, TimeFieldAcceptsHourAndMinuteForms) {
   struct Case {
     std::string text;
-    std::optional<TimeOfDay> time;
+    std::optional<core::TimeOfDay> time;
   };
   const Case cases[] = {
-      {"9:30", TimeOfDay{9, 30}}, {"09:30", TimeOfDay{9, 30}}, {"930", TimeOfDay{9, 30}},
-      {"0930", TimeOfDay{9, 30}}, {"1730", TimeOfDay{17, 30}}, {" 8:05 ", TimeOfDay{8, 5}},
+      {"9:30", core::TimeOfDay{9, 30}}, {"09:30", core::TimeOfDay{9, 30}}, {"930", core::TimeOfDay{9, 30}},
+      {"0930", core::TimeOfDay{9, 30}}, {"1730", core::TimeOfDay{17, 30}}, {" 8:05 ", core::TimeOfDay{8, 5}},
       {"9:5", std::nullopt},      {"24:00", std::nullopt},     {"12:60", std::nullopt},
       {"173", std::nullopt},      {"12:3", std::nullopt},      {"", std::nullopt},
       {"1:2:3", std::nullopt},
@@ -159,22 +127,22 @@ TEST(DatePickerRulesTest, TimeFieldAcceptsHourAndMinuteForms) {
 TEST(DatePickerRulesTest, PresetTimeCountsOnlyWithTimeAndNotAtMidnight) {
   DatePickerInputs inputs = inputsFor(false);
   inputs.withTime = true;
-  inputs.initial = LocalDateTime{{2024, 6, 3}, {8, 30}};
-  EXPECT_EQ(initialTimeOfDay(inputs), (TimeOfDay{8, 30}));
-  inputs.initial = LocalDateTime{{2024, 6, 3}, {0, 0}};
-  EXPECT_EQ(initialTimeOfDay(inputs), (TimeOfDay{17, 0}));
+  inputs.initial = core::CalendarDateTime{{2024, 6, 3}, {8, 30}};
+  EXPECT_EQ(initialTimeOfDay(inputs), (core::TimeOfDay{8, 30}));
+  inputs.initial = core::CalendarDateTime{{2024, 6, 3}, {0, 0}};
+  EXPECT_EQ(initialTimeOfDay(inputs), (core::TimeOfDay{17, 0}));
   inputs.withTime = false;
-  inputs.initial = LocalDateTime{{2024, 6, 3}, {8, 30}};
-  EXPECT_EQ(initialTimeOfDay(inputs), (TimeOfDay{17, 0}));
-  EXPECT_EQ(confirmedValue(inputs, {2024, 6, 4}, {9, 15}), (LocalDateTime{{2024, 6, 4}, {0, 0}}));
+  inputs.initial = core::CalendarDateTime{{2024, 6, 3}, {8, 30}};
+  EXPECT_EQ(initialTimeOfDay(inputs), (core::TimeOfDay{17, 0}));
+  EXPECT_EQ(confirmedValue(inputs, {2024, 6, 4}, {9, 15}), (core::CalendarDateTime{{2024, 6, 4}, {0, 0}}));
   inputs.withTime = true;
-  EXPECT_EQ(confirmedValue(inputs, {2024, 6, 4}, {9, 15}), (LocalDateTime{{2024, 6, 4}, {9, 15}}));
+  EXPECT_EQ(confirmedValue(inputs, {2024, 6, 4}, {9, 15}), (core::CalendarDateTime{{2024, 6, 4}, {9, 15}}));
 }
 
 TEST(DatePickerRulesTest, MonthNavigationStopsAtTheRange) {
   DatePickerInputs inputs = inputsFor(false, {2024, 6, 15});
-  EXPECT_EQ(inputs.firstDate, (LocalDateTime{{2020, 1, 1}, {}}));
-  EXPECT_EQ(inputs.lastDate, (LocalDateTime{{2030, 12, 31}, {}}));
+  EXPECT_EQ(inputs.firstDate, (core::CalendarDateTime{{2020, 1, 1}, {}}));
+  EXPECT_EQ(inputs.lastDate, (core::CalendarDateTime{{2030, 12, 31}, {}}));
   EXPECT_FALSE(canShowPreviousMonth(inputs, {2020, 1, 1}));
   EXPECT_TRUE(canShowPreviousMonth(inputs, {2020, 2, 1}));
   EXPECT_FALSE(canShowNextMonth(inputs, {2030, 12, 1}));
@@ -185,7 +153,7 @@ TEST(DatePickerRulesTest, MonthNavigationStopsAtTheRange) {
 }
 
 TEST(DatePickerRulesTest, SummaryNamesTheWeekdayAndTheTime) {
-  EXPECT_EQ(pickerSummaryText({2024, 4, 1}, TimeOfDay{17, 0}), "Thứ Hai, 01/04/2024 · 17:00");
+  EXPECT_EQ(pickerSummaryText({2024, 4, 1}, core::TimeOfDay{17, 0}), "Thứ Hai, 01/04/2024 · 17:00");
   EXPECT_EQ(pickerSummaryText({2024, 3, 31}, std::nullopt), "Chủ Nhật, 31/03/2024");
   EXPECT_FALSE(isSameDay(std::nullopt, {2024, 1, 1}));
   EXPECT_TRUE(datePickerIsNarrow(519));

@@ -21,8 +21,8 @@ namespace qv::ui {
 namespace {
 
 // The moment of a local date-time in the process's own zone, so the tests hold in any zone.
-std::int64_t localMoment(CalendarDate date, TimeOfDay time = {10, 0}) {
-  return TimeZone::local().epochMillisOf({date, time});
+std::int64_t localMoment(core::CalendarDate date, core::TimeOfDay time = {10, 0}) {
+  return core::TimeZone::local().epochMillisOf({date, time});
 }
 
 class PickerTest : public test::UiTest {
@@ -34,12 +34,11 @@ class PickerTest : public test::UiTest {
   }
 
   // A panel shown in the window whose close answers land in closed.
-  DatePickerPanel& showPanel(DatePickOptions options, std::optional<LocalDateTime> initial = std::nullopt,
+  DatePickerPanel& showPanel(DatePickOptions options, std::optional<core::CalendarDateTime> initial = std::nullopt,
                              bool narrow = false) {
-    auto inputs = resolveDatePickerInputs(initial, options, TimeZone::local().today());
-    auto* panel = Gtk::make_managed<DatePickerPanel>(std::move(inputs), narrow, [this](std::optional<LocalDateTime> v) {
-      closed.push_back(v);
-    });
+    auto inputs = resolveDatePickerInputs(initial, options, core::TimeZone::local().today());
+    auto* panel = Gtk::make_managed<DatePickerPanel>(
+        std::move(inputs), narrow, [this](std::optional<core::CalendarDateTime> v) { closed.push_back(v); });
     // On the dialog's surface, as pickDate shows it.
     auto* surface = Gtk::make_managed<Gtk::Box>();
     surface->get_style_context()->add_class("qv-dialog");
@@ -64,7 +63,7 @@ class PickerTest : public test::UiTest {
 
   ManualClock clock_;
   ScopedClock scopedClock_;
-  std::vector<std::optional<LocalDateTime>> closed;
+  std::vector<std::optional<core::CalendarDateTime>> closed;
 };
 
 TEST_F(PickerTest, EmojiPickerInsertsWhatWasClickedAndStaysOpen) {
@@ -90,20 +89,20 @@ TEST_F(PickerTest, EmojiPickerInsertsWhatWasClickedAndStaysOpen) {
 
 TEST_F(PickerTest, DayTapWithoutTimeClosesWithThatDayAtMidnight) {
   DatePickerPanel& panel = showPanel({});
-  EXPECT_EQ(panel.selectedDate(), (CalendarDate{2024, 6, 12}));
+  EXPECT_EQ(panel.selectedDate(), (core::CalendarDate{2024, 6, 12}));
   EXPECT_EQ(panel.summaryText(), "Thứ Tư, 12/06/2024");
   EXPECT_EQ(test::findByName(&panel, "Giờ"), nullptr);
   ASSERT_TRUE(test::click(named("20/06/2024", &panel)));
   ASSERT_EQ(closed.size(), 1u);
-  EXPECT_EQ(closed[0], (LocalDateTime{{2024, 6, 20}, {0, 0}}));
+  EXPECT_EQ(closed[0], (core::CalendarDateTime{{2024, 6, 20}, {0, 0}}));
 }
 
 TEST_F(PickerTest, FebruaryTwentyTwentyOneHasFourWeekRows) {
-  DatePickerPanel& panel = showPanel({}, LocalDateTime{{2021, 2, 10}, {}});
+  DatePickerPanel& panel = showPanel({}, core::CalendarDateTime{{2021, 2, 10}, {}});
   EXPECT_EQ(panel.gridRows(), 4);
   EXPECT_EQ(test::findByName(&panel, "01/02/2021")->get_allocated_height(), 36);
   ASSERT_TRUE(test::click(named("Tháng sau", &panel)));
-  EXPECT_EQ(panel.visibleMonth(), (CalendarDate{2021, 3, 1}));
+  EXPECT_EQ(panel.visibleMonth(), (core::CalendarDate{2021, 3, 1}));
   EXPECT_EQ(panel.gridRows(), 5);
   EXPECT_NE(test::findByText(&panel, "Tháng 3, 2021"), nullptr);
 }
@@ -111,30 +110,30 @@ TEST_F(PickerTest, FebruaryTwentyTwentyOneHasFourWeekRows) {
 TEST_F(PickerTest, TimeFieldTakesOnlyValidTimesAndChoiceKeepsTheTime) {
   DatePickOptions options;
   options.withTime = true;
-  DatePickerPanel& panel = showPanel(options, LocalDateTime{{2024, 6, 12}, {8, 30}});
+  DatePickerPanel& panel = showPanel(options, core::CalendarDateTime{{2024, 6, 12}, {8, 30}});
   Gtk::Entry& field = panel.timeField();
   EXPECT_EQ(field.get_text(), "08:30");
   field.set_text("");
   ASSERT_TRUE(test::typeText(field, "173"));
-  EXPECT_EQ(panel.timeOfDay(), (TimeOfDay{8, 30}));
+  EXPECT_EQ(panel.timeOfDay(), (core::TimeOfDay{8, 30}));
   field.set_text("");
   ASSERT_TRUE(test::typeText(field, "9a30"));
   EXPECT_EQ(field.get_text(), "930");
-  EXPECT_EQ(panel.timeOfDay(), (TimeOfDay{9, 30}));
+  EXPECT_EQ(panel.timeOfDay(), (core::TimeOfDay{9, 30}));
   EXPECT_EQ(panel.summaryText(), "Thứ Tư, 12/06/2024 · 09:30");
   ASSERT_TRUE(test::pressKey(field, GDK_KEY_Return));  // Enter neither confirms nor closes
   EXPECT_TRUE(closed.empty());
 
   ASSERT_TRUE(test::click(named("Ngày mai", &panel)));
-  EXPECT_EQ(panel.selectedDate(), (CalendarDate{2024, 6, 13}));
+  EXPECT_EQ(panel.selectedDate(), (core::CalendarDate{2024, 6, 13}));
   EXPECT_TRUE(closed.empty());
   ASSERT_TRUE(test::click(*test::findByText(&panel, "Chọn")));
   ASSERT_EQ(closed.size(), 1u);
-  EXPECT_EQ(closed[0], (LocalDateTime{{2024, 6, 13}, {9, 30}}));
+  EXPECT_EQ(closed[0], (core::CalendarDateTime{{2024, 6, 13}, {9, 30}}));
 
   ASSERT_TRUE(test::click(named("8:00", &panel)));
   EXPECT_EQ(field.get_text(), "08:00");
-  EXPECT_EQ(panel.timeOfDay(), (TimeOfDay{8, 0}));
+  EXPECT_EQ(panel.timeOfDay(), (core::TimeOfDay{8, 0}));
   ASSERT_TRUE(test::click(named("Hôm nay", &panel)));
   settle();
   screenshot("date-picker-light");
@@ -142,10 +141,10 @@ TEST_F(PickerTest, TimeFieldTakesOnlyValidTimesAndChoiceKeepsTheTime) {
 
 TEST_F(PickerTest, TodayButtonShowsTheCurrentMonthEvenOutsideTheRange) {
   DatePickOptions options;
-  options.firstDate = LocalDateTime{{2020, 1, 1}, {}};
-  options.lastDate = LocalDateTime{{2020, 12, 31}, {}};
-  DatePickerPanel& panel = showPanel(options, LocalDateTime{{2020, 5, 4}, {}});
-  EXPECT_EQ(panel.visibleMonth(), (CalendarDate{2020, 5, 1}));
+  options.firstDate = core::CalendarDateTime{{2020, 1, 1}, {}};
+  options.lastDate = core::CalendarDateTime{{2020, 12, 31}, {}};
+  DatePickerPanel& panel = showPanel(options, core::CalendarDateTime{{2020, 5, 4}, {}});
+  EXPECT_EQ(panel.visibleMonth(), (core::CalendarDate{2020, 5, 1}));
   EXPECT_TRUE(panel.shownQuickChoices().empty());
   Gtk::Widget* todayButton = nullptr;
   for (auto* widget : test::findAllByText(&panel, "Hôm nay")) {
@@ -153,11 +152,11 @@ TEST_F(PickerTest, TodayButtonShowsTheCurrentMonthEvenOutsideTheRange) {
   }
   ASSERT_NE(todayButton, nullptr);
   ASSERT_TRUE(test::click(*todayButton));
-  EXPECT_EQ(panel.visibleMonth(), (CalendarDate{2024, 6, 1}));
-  EXPECT_EQ(panel.selectedDate(), (CalendarDate{2020, 5, 4}));
+  EXPECT_EQ(panel.visibleMonth(), (core::CalendarDate{2024, 6, 1}));
+  EXPECT_EQ(panel.selectedDate(), (core::CalendarDate{2020, 5, 4}));
   ASSERT_TRUE(test::click(named("20/06/2024", &panel)));  // not selectable
   EXPECT_TRUE(closed.empty());
-  EXPECT_EQ(panel.selectedDate(), (CalendarDate{2020, 5, 4}));
+  EXPECT_EQ(panel.selectedDate(), (core::CalendarDate{2020, 5, 4}));
 }
 
 class NarrowWindowTest : public PickerTest {
@@ -172,15 +171,16 @@ class WideWindowTest : public PickerTest {
 // Opens the picker over the fixture's window and returns it with its answers.
 struct Opened {
   DatePickerDialog* dialog;
-  std::shared_ptr<std::vector<std::optional<LocalDateTime>>> answers;
+  std::shared_ptr<std::vector<std::optional<core::CalendarDateTime>>> answers;
 };
 Opened openPicker(Gtk::Window& window) {
   auto* content = Gtk::make_managed<Gtk::Box>();
   window.add(*content);
   window.show_all();
   test::waitForIdle();
-  auto answers = std::make_shared<std::vector<std::optional<LocalDateTime>>>();
-  auto* dialog = pickDate(*content, std::nullopt, {}, [answers](std::optional<LocalDateTime> v) { answers->push_back(v); });
+  auto answers = std::make_shared<std::vector<std::optional<core::CalendarDateTime>>>();
+  auto* dialog = pickDate(*content, std::nullopt, {},
+                          [answers](std::optional<core::CalendarDateTime> v) { answers->push_back(v); });
   test::waitForIdle();
   return {dialog, answers};
 }
@@ -192,7 +192,7 @@ TEST_F(NarrowWindowTest, BelowFiveHundredTwentyPixelsTheQuickChoicesAreLeftOut) 
   EXPECT_EQ(test::findByText(opened.dialog, "CHỌN NHANH"), nullptr);
   ASSERT_TRUE(test::pressKey(*opened.dialog, GDK_KEY_Escape));
   test::waitForIdle();
-  EXPECT_EQ(*opened.answers, (std::vector<std::optional<LocalDateTime>>{std::nullopt}));
+  EXPECT_EQ(*opened.answers, (std::vector<std::optional<core::CalendarDateTime>>{std::nullopt}));
 }
 
 TEST_F(WideWindowTest, FromFiveHundredTwentyPixelsTheQuickChoicesShow) {
@@ -203,7 +203,7 @@ TEST_F(WideWindowTest, FromFiveHundredTwentyPixelsTheQuickChoicesShow) {
   EXPECT_NE(test::findByName(opened.dialog, "Ngày mai"), nullptr);
   ASSERT_TRUE(test::click(*test::findByText(opened.dialog, "Huỷ")));
   test::waitForIdle();
-  EXPECT_EQ(*opened.answers, (std::vector<std::optional<LocalDateTime>>{std::nullopt}));
+  EXPECT_EQ(*opened.answers, (std::vector<std::optional<core::CalendarDateTime>>{std::nullopt}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 typedef struct _GTimeZone GTimeZone;
 
-namespace qv::ui {
+namespace qv::core {
 
 // A day of the proleptic Gregorian calendar; month 1 .. 12, day 1 .. the month's length.
 struct CalendarDate {
@@ -28,10 +28,10 @@ struct TimeOfDay {
 };
 
 // A local date and time of day (seconds 0).
-struct LocalDateTime {
+struct CalendarDateTime {
   CalendarDate date;
   TimeOfDay time;
-  auto operator<=>(const LocalDateTime&) const = default;
+  auto operator<=>(const CalendarDateTime&) const = default;
 };
 
 bool isLeapYear(int year);
@@ -59,10 +59,10 @@ class TimeZone {
   static TimeZone named(const std::string& identifier);
 
   // The local date and time of a moment (epoch milliseconds).
-  LocalDateTime localDateTimeOf(std::int64_t epochMillis) const;
+  CalendarDateTime localDateTimeOf(std::int64_t epochMillis) const;
   CalendarDate dateOf(std::int64_t epochMillis) const { return localDateTimeOf(epochMillis).date; }
   // The moment of a local date-time; a time skipped by a daylight-saving change moves forward.
-  std::int64_t epochMillisOf(LocalDateTime local) const;
+  std::int64_t epochMillisOf(CalendarDateTime local) const;
   // The moment a local day begins (the left edge of its day column).
   std::int64_t startOfDay(CalendarDate date) const { return epochMillisOf({date, {}}); }
   // The current local date, from the process clock.
@@ -73,4 +73,4 @@ class TimeZone {
   std::shared_ptr<GTimeZone> zone_;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::core

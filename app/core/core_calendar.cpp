@@ -1,4 +1,4 @@
-#include "app/ui_kit/ui_kit_calendar.h"
+#include "app/core/core_calendar.h"
 
 #include <glib.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/clock/platform_clock.h"
 
-namespace qv::ui {
+namespace qv::core {
 namespace {
 
 // Days since 1970-01-01 of a civil date, and back (the era-based civil calendar algorithms).
@@ -90,19 +90,19 @@ TimeZone TimeZone::named(const std::string& identifier) {
   return TimeZone(zone);
 }
 
-LocalDateTime TimeZone::localDateTimeOf(std::int64_t epochMillis) const {
+CalendarDateTime TimeZone::localDateTimeOf(std::int64_t epochMillis) const {
   // Floor to whole seconds, also before 1970.
   const std::int64_t seconds = epochMillis >= 0 ? epochMillis / 1000 : -((-epochMillis + 999) / 1000);
   GDateTime* utc = g_date_time_new_from_unix_utc(seconds);
   GDateTime* t = g_date_time_to_timezone(utc, zone_.get());
   g_date_time_unref(utc);
-  const LocalDateTime local{{g_date_time_get_year(t), g_date_time_get_month(t), g_date_time_get_day_of_month(t)},
-                            {g_date_time_get_hour(t), g_date_time_get_minute(t)}};
+  const CalendarDateTime local{{g_date_time_get_year(t), g_date_time_get_month(t), g_date_time_get_day_of_month(t)},
+                              {g_date_time_get_hour(t), g_date_time_get_minute(t)}};
   g_date_time_unref(t);
   return local;
 }
 
-std::int64_t TimeZone::epochMillisOf(LocalDateTime local) const {
+std::int64_t TimeZone::epochMillisOf(CalendarDateTime local) const {
   GDateTime* t = g_date_time_new(zone_.get(), local.date.year, local.date.month, local.date.day, local.time.hour,
                                  local.time.minute, 0);
   if (t == nullptr) throw std::invalid_argument("not a local date-time: " + dateText(local.date));
@@ -113,4 +113,4 @@ std::int64_t TimeZone::epochMillisOf(LocalDateTime local) const {
 
 CalendarDate TimeZone::today() const { return dateOf(qv::nowMillis()); }
 
-}  // namespace qv::ui
+}  // namespace qv::core
