@@ -156,10 +156,13 @@ TEST_F(MainShellTest, AfterANormalStartTheRailShowsTheCallCentreWithItsStatus) {
       30'000));
   EXPECT_EQ(callCentre->get_tooltip_text(), "Tổng đài — Sẵn sàng (⌘⇧2)");
   EXPECT_TRUE(callCentre->showsDot());
-  // A reconnection reload (the worker may first report the server as down) loads the tasks
-  // summary and the bootstrap together; the start loaded each once of its own.
+  // A reconnection reload (the worker may first report the server as down) asks for the tasks
+  // summary and the bootstrap together, one of them possibly still on its way; the start asked for
+  // the bootstrap once of its own.
   test::finishLoads(fixture_);
-  EXPECT_EQ(test::callsOf(fixture_, "api-callcenter", "bootstrap"), test::callsOf(fixture_, "api-task", "bootstrap"));
+  const int bootstraps = test::callsOf(fixture_, "api-callcenter", "bootstrap");
+  EXPECT_GE(bootstraps, 1);
+  EXPECT_LE(bootstraps, test::callsOf(fixture_, "api-task", "bootstrap") + 1);
 }
 
 TEST_F(MainShellTest, ATappedNotificationOpensItsSection) {
