@@ -113,7 +113,15 @@ FoldingSectionCard::FoldingSectionCard(const std::string& title, std::vector<Gtk
   });
 }
 
-FoldingFileListBase::FoldingFileListBase(std::vector<Gtk::Widget*> rows) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+FoldingFileList::FoldingFileList(const std::vector<DownloadedFileEntry>& files,
+                                 std::function<void(const DownloadedFileEntry&)> onDelete)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  std::vector<Gtk::Widget*> rows;
+  for (const DownloadedFileEntry& file : files) {
+    rows.push_back(Gtk::make_managed<DownloadedFileRow>(file, [onDelete, file] {
+      if (onDelete) onDelete(file);
+    }));
+  }
   auto slots = slotsOf(rows, kFileDividerIndent, *this);
   toggle_ = Gtk::make_managed<FoldToggleRow>([this] { fold_->flip(); }, false, false);
   pack_start(*toggle_, false, false);

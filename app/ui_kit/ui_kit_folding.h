@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_downloaded_file_row.h"
 #include "app/ui_kit/ui_kit_hover.h"
 
 namespace Gtk {
@@ -66,43 +67,19 @@ class FoldingSectionCard : public Gtk::Box {
   FoldToggleRow* toggle_ = nullptr;
 };
 
-// The downloaded files of the storage page, folded to 5 behind "Xem thêm {n} tệp"; each file is
-// drawn by the row builder, given the file and the action that deletes it.
-template <class Entry>
-using FileRowBuilder = std::function<Gtk::Widget*(const Entry&, std::function<void()> onDelete)>;
-
-class FoldingFileListBase : public Gtk::Box {
+// The downloaded files of the storage page, folded to 5 behind "Xem thêm {n} tệp"; each file is a
+// DownloadedFileRow whose delete action runs onDelete with that file.
+class FoldingFileList : public Gtk::Box {
  public:
   static constexpr std::size_t kFoldSize = 5;
+  FoldingFileList(const std::vector<DownloadedFileEntry>& files,
+                  std::function<void(const DownloadedFileEntry&)> onDelete);
   bool expanded() const { return fold_ && fold_->expanded(); }
   FoldToggleRow* toggle() const { return toggle_; }
-
- protected:
-  explicit FoldingFileListBase(std::vector<Gtk::Widget*> rows);
 
  private:
   std::optional<FoldingRows> fold_;
   FoldToggleRow* toggle_ = nullptr;
-};
-
-template <class Entry>
-class FoldingFileList : public FoldingFileListBase {
- public:
-  FoldingFileList(const std::vector<Entry>& files, std::function<void(const Entry&)> onDelete,
-                  const FileRowBuilder<Entry>& buildRow)
-      : FoldingFileListBase(rowsOf(files, std::move(onDelete), buildRow)) {}
-
- private:
-  static std::vector<Gtk::Widget*> rowsOf(const std::vector<Entry>& files, std::function<void(const Entry&)> onDelete,
-                                          const FileRowBuilder<Entry>& buildRow) {
-    std::vector<Gtk::Widget*> rows;
-    for (const Entry& file : files) {
-      rows.push_back(buildRow(file, [onDelete, file] {
-        if (onDelete) onDelete(file);
-      }));
-    }
-    return rows;
-  }
 };
 
 }  // namespace qv::ui

@@ -204,29 +204,55 @@ TEST_F(DashboardWidgetTest, SectionCardsFoldPastTheirLimitOrShowTheEmptyText) {
   EXPECT_FALSE(unlimited->toggle()->get_visible());
 }
 
-TEST_F(DashboardWidgetTest, TwelveFilesFoldToFiveAndATapShowsThemAll) {
+// Sends the pointer into (true) or out of (false) widget.
+void crossPointer(Gtk::Widget& widget, bool in) {
+  GdkEvent* event = gdk_event_new(in ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
+  event->crossing.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+TEST_F(DashboardWidgetTest, TwelveDownloadedFilesFoldToFiveAndEachRowDeletesItsOwnFile) {
+  std::vector<DownloadedFileEntry> files;
+  for (const std::string& name : numbered("ảnh", 12)) {
+    files.push_back({name, "/tmp/" + name + ".pdf", "", DownloadedFileKind::file, "3.4 MB", "Nhóm bán hàng", false});
+  }
+  files[0] = {"  ", "/tmp/quay/Clip.MP4", "", DownloadedFileKind::video, "12 MB", "", false};
+  files[1].pinned = true;
   std::vector<std::string> deleted;
-  const auto files = numbered("ảnh", 12);
-  auto* list = Gtk::make_managed<FoldingFileList<std::string>>(
-      files, [&](const std::string& f) { deleted.push_back(f); },
-      [](const std::string& f, std::function<void()> onDelete) -> Gtk::Widget* {
-        auto* button = Gtk::make_managed<Gtk::Button>(f);
-        button->signal_clicked().connect(onDelete);
-        return button;
-      });
+  auto* list = Gtk::make_managed<FoldingFileList>(
+      files, [&](const DownloadedFileEntry& f) { deleted.push_back(f.name); });
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->add(*list);
   show(*scroller);
   EXPECT_EQ(list->toggle()->label(), "Xem thêm 7 tệp");
+  EXPECT_NE(test::findByText(list, "Video .mp4"), nullptr);
+  EXPECT_NE(test::findByText(list, "3.4 MB · Nhóm bán hàng"), nullptr);
   EXPECT_NE(test::findByText(list, "ảnh 5"), nullptr);
   EXPECT_EQ(test::findByText(list, "ảnh 6"), nullptr);
+  auto* pinned = dynamic_cast<DownloadedFileRow*>(test::findByName(list, "ảnh 2"));
+  auto* plain = dynamic_cast<DownloadedFileRow*>(test::findByName(list, "ảnh 3"));
+  ASSERT_NE(pinned, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(pinned->deleteButton(), nullptr);
+  EXPECT_NE(test::findByText(pinned, "Đã lưu vĩnh viễn"), nullptr);
+  EXPECT_EQ(test::findByText(plain, "Đã lưu vĩnh viễn"), nullptr);
+
   ASSERT_TRUE(test::click(*list->toggle()));
   EXPECT_TRUE(list->expanded());
   EXPECT_EQ(list->toggle()->label(), "Thu gọn");
-  auto* last = test::findByText(list, "ảnh 12");
-  ASSERT_NE(last, nullptr);
-  static_cast<Gtk::Button*>(last)->clicked();
+  auto* lastRow = dynamic_cast<DownloadedFileRow*>(test::findByName(list, "ảnh 12"));
+  ASSERT_NE(lastRow, nullptr);
+  DownloadedFileRow& last = *lastRow;
+  EXPECT_FALSE(last.actions().get_visible());
+  crossPointer(last, true);
+  EXPECT_TRUE(last.actions().get_visible());
+  ASSERT_NE(last.deleteButton(), nullptr);
+  last.deleteButton()->clicked();
   EXPECT_EQ(deleted, std::vector<std::string>{"ảnh 12"});
+  crossPointer(last, false);
+  EXPECT_FALSE(last.actions().get_visible());
 }
 
 TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440Px) {
