@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_folding.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 
 namespace qv::ui {
@@ -20,6 +21,8 @@ constexpr std::int64_t kScrollMs = 280;
 constexpr std::int64_t kHighlightMs = 1600;
 // Where a revealed tile stands in the visible area, from its top.
 constexpr double kRevealAt = 0.3;
+// The widest the control gets at the end of a wide row.
+constexpr int kTrailingMaxWidth = 360;
 
 ValueNotifier<std::string>* searchKeyAbove(Gtk::Widget& widget) {
   for (GtkWidget* w = widget.gobj(); w; w = gtk_widget_get_parent(w)) {
@@ -35,6 +38,7 @@ Gtk::Widget* textsOf(const SettingsTileFields& f) {
   if (f.subtitle) {
     auto* sub = makeText(*f.subtitle, 12.5, 400, "qv-fg-muted");
     sub->set_margin_top(2);
+    setLineHeight(*sub, 1.35);
     texts->pack_start(*sub, false, false);
   }
   if (f.extra) {
@@ -76,7 +80,11 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
   };
   auto keepTrailing = [this](WidthSwitch& s) -> Gtk::Widget* {
     if (!fields_.trailing) return nullptr;
-    return &s.keep<Gtk::Widget>("trailing", [this] { return fields_.trailing; });
+    return &s.keep<Gtk::Widget>("trailing", [this] {
+      auto* limit = Gtk::make_managed<WidthLimit>();
+      limit->add(*fields_.trailing);
+      return limit;
+    });
   };
   auto wide = [=, this](WidthSwitch& s) -> Gtk::Widget* {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -88,6 +96,7 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
     texts.set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(texts, true, true);
     if (auto* trailing = keepTrailing(s)) {
+      static_cast<WidthLimit*>(trailing)->setMaxWidth(kTrailingMaxWidth);
       trailing->set_margin_start(16);
       trailing->set_margin_top(0);
       trailing->set_valign(Gtk::ALIGN_CENTER);
@@ -108,6 +117,7 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
     texts.set_valign(Gtk::ALIGN_START);
     column->pack_start(texts, false, false);
     Gtk::Widget* trailing = keepTrailing(s);
+    static_cast<WidthLimit*>(trailing)->setMaxWidth(std::nullopt);
     trailing->set_margin_start(0);
     trailing->set_margin_top(10);
     trailing->set_halign(Gtk::ALIGN_START);

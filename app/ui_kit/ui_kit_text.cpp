@@ -37,6 +37,14 @@ Gtk::Label* makeText(const std::string& text, double sizePx, int weight, const s
   return label;
 }
 
+void setLineHeight(Gtk::Label& label, double factor) {
+  PangoAttrList* kept = gtk_label_get_attributes(label.gobj());
+  PangoAttrList* list = kept ? pango_attr_list_copy(kept) : pango_attr_list_new();
+  pango_attr_list_insert(list, pango_attr_line_height_new(factor));
+  gtk_label_set_attributes(label.gobj(), list);
+  pango_attr_list_unref(list);
+}
+
 void setColourClass(Gtk::Widget& widget, const std::string& cssColourClass) {
   auto style = widget.get_style_context();
   for (const auto& cls : style->list_classes()) {

@@ -27,6 +27,9 @@ void setFont(Gtk::Label& label, double sizePx, int weight = 400, const char* fam
 Gtk::Label* makeText(const std::string& text, double sizePx, int weight = 400,
                      const std::string& cssColourClass = {}, bool ellipsize = false);
 
+// Spaces the label's lines at factor times the font size (keeps its other text attributes).
+void setLineHeight(Gtk::Label& label, double factor);
+
 // Replaces the widget's "qv-fg-*" colour class with cssColourClass (empty: none).
 void setColourClass(Gtk::Widget& widget, const std::string& cssColourClass);
 // Adds or removes a style class.

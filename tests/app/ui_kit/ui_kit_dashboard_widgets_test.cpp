@@ -2,6 +2,7 @@
 // themselves out by width, and what a click does. Timers run on a ManualClock.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -265,10 +266,34 @@ TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440Px) {
     page->pack_start(atWidth(*tile, width), false, false);
     tiles.push_back(tile);
   }
+  // A control wider than the room: at most 360 px at the end of a wide row, shrunk to the tile
+  // below the texts.
+  std::vector<Gtk::Widget*> wideControls;
+  for (int width : {300, 800}) {
+    auto* control = Gtk::make_managed<Gtk::DrawingArea>();
+    control->set_size_request(500, 30);
+    auto* tile = Gtk::make_managed<SettingsTile>(
+        SettingsTileFields{"Hình nền", std::nullopt, nullptr, control, std::nullopt, std::nullopt});
+    page->pack_start(atWidth(*tile, width), false, false);
+    tiles.push_back(tile);
+    wideControls.push_back(control);
+  }
   show(*page);
   test::waitForIdle();
   EXPECT_FALSE(tiles[0]->wideLayout());
   EXPECT_TRUE(tiles[1]->wideLayout());
+  EXPECT_FALSE(tiles[2]->wideLayout());
+  EXPECT_TRUE(tiles[3]->wideLayout());
+  EXPECT_EQ(wideControls[0]->get_parent()->get_allocated_width(), 300 - 14 - 12);
+  EXPECT_EQ(wideControls[1]->get_parent()->get_allocated_width(), 360);
+
+  auto* subtitle = dynamic_cast<Gtk::Label*>(test::findByText(tiles[0], "Phát âm khi có tin mới"));
+  ASSERT_NE(subtitle, nullptr);
+  PangoAttrIterator* it = pango_attr_list_get_iterator(gtk_label_get_attributes(subtitle->gobj()));
+  auto* lineHeight = reinterpret_cast<PangoAttrFloat*>(pango_attr_iterator_get(it, PANGO_ATTR_LINE_HEIGHT));
+  ASSERT_NE(lineHeight, nullptr);
+  EXPECT_DOUBLE_EQ(lineHeight->value, 1.35);
+  pango_attr_iterator_destroy(it);
 }
 
 TEST_F(DashboardWidgetTest, TheSearchKeyLightsATileUpOnceFor1600Ms) {
