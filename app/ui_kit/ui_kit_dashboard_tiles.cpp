@@ -240,6 +240,7 @@ Gtk::Widget* buildDashboardEmptyState(char32_t icon, const std::string& title, c
   box->pack_start(*titleLabel, false, false);
   if (!message.empty()) {
     auto* text = makeText(message, 12.5, 400, "qv-fg-muted");
+    setLineHeight(*text, 1.4);
     text->set_justify(Gtk::JUSTIFY_CENTER);
     text->set_xalign(0.5);
     text->set_margin_top(4);

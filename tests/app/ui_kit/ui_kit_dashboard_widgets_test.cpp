@@ -205,6 +205,15 @@ TEST_F(DashboardWidgetTest, SectionCardsFoldPastTheirLimitOrShowTheEmptyText) {
   EXPECT_FALSE(unlimited->toggle()->get_visible());
 }
 
+// The label's line spacing as a factor of its font size, 0 when it has none of its own.
+double lineHeightOf(Gtk::Label& label) {
+  PangoAttrIterator* it = pango_attr_list_get_iterator(gtk_label_get_attributes(label.gobj()));
+  auto* attr = reinterpret_cast<PangoAttrFloat*>(pango_attr_iterator_get(it, PANGO_ATTR_LINE_HEIGHT));
+  const double factor = attr ? attr->value : 0;
+  pango_attr_iterator_destroy(it);
+  return factor;
+}
+
 // Sends the pointer into (true) or out of (false) widget.
 void crossPointer(Gtk::Widget& widget, bool in) {
   GdkEvent* event = gdk_event_new(in ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
@@ -289,11 +298,15 @@ TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440Px) {
 
   auto* subtitle = dynamic_cast<Gtk::Label*>(test::findByText(tiles[0], "Phát âm khi có tin mới"));
   ASSERT_NE(subtitle, nullptr);
-  PangoAttrIterator* it = pango_attr_list_get_iterator(gtk_label_get_attributes(subtitle->gobj()));
-  auto* lineHeight = reinterpret_cast<PangoAttrFloat*>(pango_attr_iterator_get(it, PANGO_ATTR_LINE_HEIGHT));
-  ASSERT_NE(lineHeight, nullptr);
-  EXPECT_DOUBLE_EQ(lineHeight->value, 1.35);
-  pango_attr_iterator_destroy(it);
+  EXPECT_DOUBLE_EQ(lineHeightOf(*subtitle), 1.35);
+}
+
+TEST_F(DashboardWidgetTest, TheEmptyStateMessageSpacesItsLinesAt1_4) {
+  auto* state = buildDashboardEmptyState(glyph::chart, "Chưa có dữ liệu", "Chọn kỳ khác để xem số liệu");
+  show(*state);
+  auto* message = dynamic_cast<Gtk::Label*>(test::findByText(state, "Chọn kỳ khác để xem số liệu"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_DOUBLE_EQ(lineHeightOf(*message), 1.4);
 }
 
 TEST_F(DashboardWidgetTest, TheSearchKeyLightsATileUpOnceFor1600Ms) {
