@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "app/core/core_desktop_open.h"
-#include "app/ui_kit/ui_kit_folding.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 
@@ -118,8 +117,13 @@ DownloadedFileRow::DownloadedFileRow(DownloadedFileEntry entry, std::function<vo
   }
   row->pack_end(*actions_, false, false);
   add(*row);
-  setShownForGood(*actions_, false);
-  setOnHoverChanged([this](bool on) { setShownForGood(*actions_, on); });
+  // Hidden by fading, so the row keeps its height and nothing below it moves under the pointer.
+  auto showActions = [this](bool on) {
+    actions_->set_opacity(on ? 1 : 0);
+    actions_->set_sensitive(on);
+  };
+  showActions(false);
+  setOnHoverChanged(showActions);
 }
 
 }  // namespace qv::ui

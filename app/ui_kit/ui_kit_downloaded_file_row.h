@@ -30,7 +30,7 @@ class DownloadedFileRow : public HoverRegion {
  public:
   // A tap opens the file with the system; the delete button runs onDelete.
   DownloadedFileRow(DownloadedFileEntry entry, std::function<void()> onDelete);
-  // The hover buttons: shown only while the pointer is over the row.
+  // The hover buttons: opaque and usable only while the pointer is over the row.
   Gtk::Widget& actions() { return *actions_; }
   // Null for a file marked to stay permanently.
   Gtk::Button* deleteButton() const { return delete_; }

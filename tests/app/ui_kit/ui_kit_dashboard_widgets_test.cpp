@@ -255,14 +255,15 @@ TEST_F(DashboardWidgetTest, TwelveDownloadedFilesFoldToFiveAndEachRowDeletesItsO
   auto* lastRow = dynamic_cast<DownloadedFileRow*>(test::findByName(list, "ảnh 12"));
   ASSERT_NE(lastRow, nullptr);
   DownloadedFileRow& last = *lastRow;
-  EXPECT_FALSE(last.actions().get_visible());
+  EXPECT_FALSE(last.actions().is_sensitive());
   crossPointer(last, true);
-  EXPECT_TRUE(last.actions().get_visible());
+  EXPECT_TRUE(last.actions().is_sensitive());
+  EXPECT_EQ(last.actions().get_opacity(), 1);
   ASSERT_NE(last.deleteButton(), nullptr);
   last.deleteButton()->clicked();
   EXPECT_EQ(deleted, std::vector<std::string>{"ảnh 12"});
   crossPointer(last, false);
-  EXPECT_FALSE(last.actions().get_visible());
+  EXPECT_FALSE(last.actions().is_sensitive());
 }
 
 TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440Px) {
