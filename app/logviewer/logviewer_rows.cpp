@@ -45,54 +45,64 @@ char32_t logLevelGlyph(LogLevel level) {
   return ui::glyph::info;
 }
 
-Gtk::Widget* buildLogLevelFilterBar(const LogLevelCounts& counts, std::optional<LogLevel> chosen,
-                                    std::function<void(std::optional<LogLevel>)> choose) {
-  struct Option {
-    std::string label;
-    std::optional<LogLevel> level;
-    std::size_t count;
-  };
-  const Option options[] = {{translateText("Tất cả"), std::nullopt, counts.all},
-                            {translateText("Lỗi"), LogLevel::error, counts.errors},
-                            {translateText("Cảnh báo"), LogLevel::warn, counts.warnings},
-                            {translateText("Thông tin"), LogLevel::info, counts.infos()}};
-  auto* strip = Gtk::make_managed<PaintedBox>([](const Gtk::Widget& w) {
-    const ui::AppPalette& p = ui::AppPalette::of(w);
-    return ui::BoxDecoration{p.panel, p.border, 1, 8};
-  });
-  strip->set_size_request(-1, 34);
-  strip->set_halign(Gtk::ALIGN_START);
+LogLevelFilterBar::LogLevelFilterBar(std::function<void(std::optional<LogLevel>)> choose)
+    : PaintedBox([](const Gtk::Widget& w) {
+        const ui::AppPalette& p = ui::AppPalette::of(w);
+        return ui::BoxDecoration{p.panel, p.border, 1, 8};
+      }) {
+  set_size_request(-1, 34);
+  set_halign(Gtk::ALIGN_START);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
   row->set_border_width(3);
-  for (const Option& option : options) {
-    const bool raised = option.level == chosen;
-    auto* face = Gtk::make_managed<PaintedBox>([raised](const Gtk::Widget& w) {
-      const ui::AppPalette& p = ui::AppPalette::of(w);
-      return raised ? ui::BoxDecoration{p.surface, p.border.withOpacity(0.6), 1, 6}
-                    : ui::BoxDecoration{p.surface.withOpacity(0), p.surface.withOpacity(0), 0, 6};
-    });
+  const std::pair<const char*, std::optional<LogLevel>> levels[] = {{"Tất cả", std::nullopt},
+                                                                    {"Lỗi", LogLevel::error},
+                                                                    {"Cảnh báo", LogLevel::warn},
+                                                                    {"Thông tin", LogLevel::info}};
+  for (const auto& [text, level] : levels) {
+    Option option{level, nullptr, nullptr, nullptr, nullptr, translateText(text)};
+    option.face = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 6, 150,
+                                                 [this, level = level](const ui::AppPalette& p) {
+                                                   return p.surface.withOpacity(chosen_ == level ? 1 : 0);
+                                                 });
+    option.face->setRaised(true);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
     content->set_margin_start(10);
     content->set_margin_end(10);
-    auto* label = ui::makeText(option.label, 12.5, raised ? 600 : 500, "qv-fg-text");
-    auto* number = ui::makeText(std::to_string(option.count), 12, 600, "qv-fg-muted");
-    tabularFigures(*number);
-    if (option.level && *option.level != LogLevel::info && option.count >= 1) {
-      setLabelColour(*number, logLevelColour(*strip, *option.level));
-    }
-    content->pack_start(*label, false, false);
-    content->pack_start(*number, false, false);
-    face->add(*content);
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->get_style_context()->add_class("qv-flat");
-    button->add(*face);
-    setAccessible(*button, option.label + " " + std::to_string(option.count), AccessibleRole::toggleButton);
-    button->signal_clicked().connect([choose, level = option.level] { choose(level); });
-    row->pack_start(*button, false, false);
+    option.label = ui::makeText(option.text, 12.5, 500, "qv-fg-text");
+    option.number = ui::makeText("0", 12, 600, "qv-fg-muted");
+    tabularFigures(*option.number);
+    content->pack_start(*option.label, false, false);
+    content->pack_start(*option.number, false, false);
+    option.face->pack_start(*content, true, true);
+    option.button = Gtk::make_managed<Gtk::Button>();
+    option.button->set_relief(Gtk::RELIEF_NONE);
+    option.button->get_style_context()->add_class("qv-flat");
+    option.button->add(*option.face);
+    option.button->signal_clicked().connect([choose, level = level] { choose(level); });
+    row->pack_start(*option.button, false, false);
+    options_.push_back(option);
   }
-  strip->add(*row);
-  return strip;
+  add(*row);
+  update(LogLevelCounts{}, std::nullopt);
+}
+
+void LogLevelFilterBar::update(const LogLevelCounts& counts, std::optional<LogLevel> chosen) {
+  chosen_ = chosen;
+  for (Option& option : options_) {
+    const std::size_t count = !option.level                         ? counts.all
+                              : *option.level == LogLevel::error ? counts.errors
+                              : *option.level == LogLevel::warn  ? counts.warnings
+                                                                 : counts.infos();
+    ui::setFont(*option.label, 12.5, option.level == chosen ? 600 : 500);
+    option.number->set_text(std::to_string(count));
+    ui::setFont(*option.number, 12, 600);
+    tabularFigures(*option.number);
+    if (option.level && *option.level != LogLevel::info && count >= 1) {
+      setLabelColour(*option.number, logLevelColour(*this, *option.level));
+    }
+    setAccessible(*option.button, option.text + " " + std::to_string(count), AccessibleRole::toggleButton);
+    option.face->refresh();
+  }
 }
 
 Gtk::Button* buildLogToolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {

@@ -10,9 +10,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/logviewer/logviewer_model.h"
 #include "app/logviewer/logviewer_paint.h"
+#include "app/ui_kit/ui_kit_hover.h"
 
 namespace qv::logviewer {
 
@@ -20,9 +22,25 @@ namespace qv::logviewer {
 ui::AppColor logLevelColour(const Gtk::Widget& context, LogLevel level);
 char32_t logLevelGlyph(LogLevel level);
 
-// "Tất cả", "Lỗi", "Cảnh báo", "Thông tin" with their numbers; the chosen one is raised.
-Gtk::Widget* buildLogLevelFilterBar(const LogLevelCounts& counts, std::optional<LogLevel> chosen,
-                                    std::function<void(std::optional<LogLevel>)> choose);
+// "Tất cả", "Lỗi", "Cảnh báo", "Thông tin" with their numbers; the chosen one is raised (surface
+// fill, soft shadow, bolder label), moving between options over 150 ms.
+class LogLevelFilterBar : public PaintedBox {
+ public:
+  explicit LogLevelFilterBar(std::function<void(std::optional<LogLevel>)> choose);
+  void update(const LogLevelCounts& counts, std::optional<LogLevel> chosen);
+
+ private:
+  struct Option {
+    std::optional<LogLevel> level;
+    ui::FillBox* face = nullptr;
+    Gtk::Label* label = nullptr;
+    Gtk::Label* number = nullptr;
+    Gtk::Button* button = nullptr;
+    std::string text;
+  };
+  std::vector<Option> options_;
+  std::optional<LogLevel> chosen_;
+};
 
 // A compact icon button with its tooltip (also its accessible name).
 Gtk::Button* buildLogToolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action);

@@ -157,12 +157,15 @@ Gtk::Widget* LogViewerContent::buildHeader(std::size_t all) {
 }
 
 Gtk::Widget* LogViewerContent::buildFilterRow(const LogLevelCounts& counts) {
-  for (Gtk::Widget* old : filterSlot_.get_children()) filterSlot_.remove(*old);
-  filterSlot_.pack_start(*buildLogLevelFilterBar(counts, levelFilter_, [this](std::optional<LogLevel> level) {
-    levelFilter_ = level;
-    markDirty();
-  }), false, false);
-  filterSlot_.show_all();
+  if (!levelBar_) {
+    levelBar_ = Gtk::make_managed<LogLevelFilterBar>([this](std::optional<LogLevel> level) {
+      levelFilter_ = level;
+      markDirty();
+    });
+    filterSlot_.pack_start(*levelBar_, false, false);
+    filterSlot_.show_all();
+  }
+  levelBar_->update(counts, levelFilter_);
   return &keyed<WidthSwitch>("filter-row", [this] {
     auto* layout = Gtk::make_managed<WidthSwitch>([this](WidthSwitch&) -> Gtk::Widget* {
       auto* stacked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);

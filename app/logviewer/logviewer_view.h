@@ -26,6 +26,8 @@ class VirtualList;
 
 namespace qv::logviewer {
 
+class LogLevelFilterBar;
+
 // The filter bar sits beside the search field from this width, else above it.
 inline constexpr int kLogFilterRowMinWidth = 560;
 // How often the viewer checks the size of the log files.
@@ -84,6 +86,7 @@ class LogViewerContent : public View {
   VirtualList* list_ = nullptr;
   // Kept across rebuilds and moved between the two filter layouts.
   Gtk::Box filterSlot_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  LogLevelFilterBar* levelBar_ = nullptr;
   Gtk::SearchEntry search_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Timer refreshTimer_{*this};  // cancelled with the viewer

@@ -16,6 +16,7 @@
 #include "engine/toolkit/toolkit_width_switch.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/server/test_server.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -149,8 +150,16 @@ TEST_F(LogViewerUiTest, ShowsCountsFiltersSearchesExpandsAndCopies) {
   search->set_text("");
   ASSERT_TRUE(waitUntil([&] { return content.shown().size() == 10; }));
   waitForIdle();
-  ASSERT_TRUE(qv::test::click(*findByName(viewer, "Lỗi 3")));
+  auto* errorsOption = static_cast<Gtk::Button*>(findByName(viewer, "Lỗi 3"));
+  ASSERT_TRUE(qv::test::click(*errorsOption));
   EXPECT_TRUE(waitUntil([&] { return content.shown().size() == 3; }));
+  // The chosen option rises to the surface colour over a short transition (150 ms).
+  auto* face = dynamic_cast<ui::FillBox*>(errorsOption->get_child());
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(face->running());
+  manual.advance(200);
+  EXPECT_TRUE(waitUntil([&] { return !face->running(); }));
+  EXPECT_EQ(face->shownFill(), ui::AppPalette::of(*face).surface);
   search->set_text("không có dòng này");
   EXPECT_TRUE(waitUntil([&] { return findByText(viewer, "Không có dòng nào khớp bộ lọc.") != nullptr; }));
 }
