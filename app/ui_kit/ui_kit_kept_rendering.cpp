@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "engine/toolkit/toolkit_child_window.h"
+
 namespace qv::ui {
 namespace {
 
@@ -16,20 +18,7 @@ KeptRendering::KeptRendering(Gtk::Widget* child) : dirty_(Cairo::Region::create(
 
 void KeptRendering::on_realize() {
   set_realized();
-  const Gtk::Allocation allocation = get_allocation();
-  GdkWindowAttr attributes{};
-  attributes.x = allocation.get_x();
-  attributes.y = allocation.get_y();
-  attributes.width = allocation.get_width();
-  attributes.height = allocation.get_height();
-  attributes.window_type = GDK_WINDOW_CHILD;
-  attributes.wclass = GDK_INPUT_OUTPUT;
-  attributes.visual = gtk_widget_get_visual(widget());
-  attributes.event_mask = gtk_widget_get_events(widget());
-  GdkWindow* window =
-      gdk_window_new(gtk_widget_get_parent_window(widget()), &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
-  gtk_widget_set_window(widget(), window);
-  gtk_widget_register_window(widget(), window);
+  GdkWindow* window = createOwnChildWindow(widget());
   gdk_window_set_pass_through(window, TRUE);
   // GDK calls this for every part of the window, or of a window inside it, that is to be drawn
   // again: what the child's widgets ask for, never what a sibling below asks for.

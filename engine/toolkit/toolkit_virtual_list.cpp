@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/toolkit/toolkit_child_window.h"
+
 namespace qv {
 namespace {
 
@@ -484,23 +486,10 @@ void VirtualList::on_size_allocate(Gtk::Allocation& allocation) {
 
 void VirtualList::on_realize() {
   set_realized();
-  const Gtk::Allocation allocation = get_allocation();
-  GdkWindowAttr attributes{};
-  attributes.x = allocation.get_x();
-  attributes.y = allocation.get_y();
-  attributes.width = allocation.get_width();
-  attributes.height = allocation.get_height();
-  attributes.window_type = GDK_WINDOW_CHILD;
-  attributes.wclass = GDK_INPUT_OUTPUT;
-  attributes.visual = gtk_widget_get_visual(Gtk::Widget::gobj());
   // The window clips the rows to the viewport; scroll and touch events reach the scrolled window
   // through it, as with a viewport.
-  attributes.event_mask = static_cast<int>(get_events()) | GDK_EXPOSURE_MASK | GDK_SCROLL_MASK |
-                          GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK;
-  Glib::RefPtr<Gdk::Window> window =
-      Gdk::Window::create(get_parent_window(), &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
-  set_window(window);
-  register_window(window);
+  createOwnChildWindow(Gtk::Widget::gobj(),
+                       GDK_EXPOSURE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK);
   // Connected once, this handler runs before the window's sizer, which GTK connects anew in each
   // frame that needs a layout.
   frameClock_ = gtk_widget_get_frame_clock(Gtk::Widget::gobj());
