@@ -3,6 +3,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 
@@ -58,10 +59,7 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       fields_(std::move(fields)),
       lightsOut_(*this),
-      scroll_(*this, [this] {
-        auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-        if (scroller) scroller->get_vadjustment()->set_value(scrollFrom_ + (scrollTo_ - scrollFrom_) * scroll_.value());
-      }) {
+      scroll_(*this, [this] { glideStep(); }) {
   afterFrame_ = Timer(*this);
   fill_ = Gtk::make_managed<FillBox>(Gtk::ORIENTATION_VERTICAL, 0, kHighlightFadeMs, [this](const AppPalette& p) {
     return p.accent.withOpacity(highlighted_ ? 0.10 : 0);
@@ -169,17 +167,37 @@ void SettingsTile::reveal() {
   });
 }
 
-void SettingsTile::scrollIntoView() {
+std::optional<double> SettingsTile::revealScroll() {
   auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  if (!scroller || !scroller->get_child()) return;
+  if (!scroller || !scroller->get_child()) return std::nullopt;
+  // Measured against the scrolled content, not a viewport, whose coordinates move with the scroll.
+  Gtk::Widget* content = scroller->get_child();
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content); viewport && viewport->get_child()) {
+    content = viewport->get_child();
+  }
   int x = 0, y = 0;
-  if (!translate_coordinates(*scroller->get_child(), 0, 0, x, y)) return;
+  if (!translate_coordinates(*content, 0, 0, x, y)) return std::nullopt;
   auto adjustment = scroller->get_vadjustment();
   const double target = y - kRevealAt * adjustment->get_page_size();
-  scrollFrom_ = adjustment->get_value();
-  scrollTo_ = std::clamp(target, adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size());
+  return std::clamp(target, adjustment->get_lower(),
+                    std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
+}
+
+void SettingsTile::scrollIntoView() {
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  if (!scroller || !revealScroll()) return;
+  scrollFrom_ = scroller->get_vadjustment()->get_value();
   scroll_.set(0);
   scroll_.animateTo(1, kScrollMs, Curve::easeOut());
+}
+
+// The end point is measured again at every step: rows above may still change height while the
+// view glides (fonts, a width switch), and the tile must still land where it was meant to.
+void SettingsTile::glideStep() {
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  const std::optional<double> to = revealScroll();
+  if (!scroller || !to) return;
+  scroller->get_vadjustment()->set_value(scrollFrom_ + (*to - scrollFrom_) * scroll_.value());
 }
 
 WallpaperTile::WallpaperTile(const std::string& name, Gtk::Widget& preview, std::function<void()> onChoose,

@@ -46,6 +46,8 @@ class SettingsTile : public Gtk::Box {
   void compare(const std::string& key);
   void reveal();
   void scrollIntoView();
+  void glideStep();
+  std::optional<double> revealScroll();
 
   SettingsTileFields fields_;
   FillBox* fill_ = nullptr;
@@ -57,7 +59,7 @@ class SettingsTile : public Gtk::Box {
   Timer afterFrame_;
   Timer lightsOut_;
   Animation scroll_;
-  double scrollFrom_ = 0, scrollTo_ = 0;
+  double scrollFrom_ = 0;
 };
 
 // The preview tile of the wallpaper picker: hovered while the pointer is over it; the remove

@@ -143,29 +143,78 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
   return true;
 }
 
-bool waitForFrame(Gtk::Widget& widget, int timeoutMs) {
+namespace {
+
+struct FrameSeen {
+  bool painted = false;
+  bool laidOut = false;
+};
+
+// Waits for the next painted frame and tells whether that frame ran a layout pass.
+bool waitForFrameNoting(Gtk::Widget& widget, int timeoutMs, FrameSeen& seen) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
   if (clock == nullptr) return false;
-  bool painted = false;
-  const gulong handler = g_signal_connect(
-      clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) { *static_cast<bool*>(data) = true; }),
-      &painted);
+  const gulong painted = g_signal_connect(
+      clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) { static_cast<FrameSeen*>(data)->painted = true; }),
+      &seen);
+  const gulong laidOut = g_signal_connect(
+      clock, "layout", G_CALLBACK(+[](GdkFrameClock*, gpointer data) { static_cast<FrameSeen*>(data)->laidOut = true; }),
+      &seen);
   gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
-  const bool ok = waitUntil([&] { return painted; }, timeoutMs);
-  g_signal_handler_disconnect(clock, handler);
+  const bool ok = waitUntil([&] { return seen.painted; }, timeoutMs);
+  g_signal_handler_disconnect(clock, painted);
+  g_signal_handler_disconnect(clock, laidOut);
   return ok;
 }
 
+// How soon the main loop has something to run, in ms (-1: nothing scheduled). Anything due is
+// dispatched on the way. A frame the frame clock has asked for waits on a timer of under one
+// frame, which g_main_context_pending() cannot see yet.
+int nextSourceDueMs() {
+  GMainContext* context = g_main_context_default();
+  if (!g_main_context_acquire(context)) return 0;
+  gint priority = 0;
+  g_main_context_prepare(context, &priority);
+  GPollFD fds[256];
+  gint timeout = -1;
+  const gint count = g_main_context_query(context, priority, &timeout, fds, 256);
+  for (gint i = 0; i < std::min<gint>(count, 256); ++i) fds[i].revents = 0;
+  if (g_main_context_check(context, priority, fds, std::min<gint>(count, 256))) g_main_context_dispatch(context);
+  g_main_context_release(context);
+  return timeout;
+}
+
+}  // namespace
+
+bool waitForFrame(Gtk::Widget& widget, int timeoutMs) {
+  FrameSeen seen;
+  return waitForFrameNoting(widget, timeoutMs, seen);
+}
+
 void waitForIdle(int maxMs) {
+  constexpr int kFrameMs = 20;
   const std::int64_t deadline = nowMs() + maxMs;
+  // A layout pass can ask for another one (a widget that builds its content once it knows its
+  // width); that frame is already scheduled, so wait for it too, a few times at most, since a
+  // running animation keeps frames coming for good.
+  int followUps = 3;
+  bool laidOut = false;
   for (int round = 0; nowMs() < deadline; ++round) {
     const int dispatched = pumpPending(deadline);
-    if (round > 0 && dispatched == 0) return;
+    const bool anotherFrameDue = laidOut && followUps > 0 && [] {
+      const int due = nextSourceDueMs();
+      return due >= 0 && due <= kFrameMs;
+    }();
+    if (round > 0 && dispatched == 0 && !anotherFrameDue) return;
+    if (anotherFrameDue) --followUps;
     // Layout and paint run on the frame clock, which paces frames with a timer: wait for one.
     const std::vector<GtkWidget*> windows = shownToplevels();
     if (windows.empty() && dispatched == 0) return;
+    laidOut = false;
     for (GtkWidget* window : windows) {
-      waitForFrame(*Glib::wrap(window), static_cast<int>(std::max<std::int64_t>(1, deadline - nowMs())));
+      FrameSeen seen;
+      waitForFrameNoting(*Glib::wrap(window), static_cast<int>(std::max<std::int64_t>(1, deadline - nowMs())), seen);
+      laidOut = laidOut || seen.laidOut;
     }
   }
 }
