@@ -28,11 +28,18 @@ struct IncomingAttachment {
   OptText url, thumbUrl;
 };
 
+struct IncomingUser {
+  std::string id;
+  OptText name, avatarUrl;
+};
+
 struct IncomingMessage {
   OptText serverId;
   std::string clientId, conversationId;
   OptInt seq;
   std::string senderId;
+  // The person record stored beside the message, when the payload named one.
+  std::optional<IncomingUser> sender;
   MessageKind kind = MessageKind::text;
   OptText body, replyTo, replyPreview;
   std::optional<std::map<std::string, std::vector<std::string>>> reactions;
@@ -42,11 +49,6 @@ struct IncomingMessage {
   std::optional<MessageStatus> status;
   OptText extra;
   std::vector<IncomingAttachment> attachments;
-};
-
-struct IncomingUser {
-  std::string id;
-  OptText name, avatarUrl;
 };
 
 struct IncomingConversation {
