@@ -4,7 +4,6 @@
 
 #include "app/core/core_translate.h"
 #include "app/server/server_chat_api.h"
-#include "app/server/server_supervisor.h"
 
 namespace qv::server {
 

@@ -15,9 +15,12 @@
 #include "app/server/server_api_errors.h"
 #include "app/server/server_connection_gate.h"
 #include "app/server/server_worker_protocol.h"
-#include "app/server/server_worker_standins.h"
+#include "app/chat/sync/chat_sync_standins.h"
 
 namespace qv::server {
+
+// Where failures of work beside the command loop go (the supervisor's reportWorkerError).
+using WorkerErrorReporter = std::function<void(const Failure& failure, const std::string& stack)>;
 
 // The text of a failure for the log and the interface. An HTTP error reads "<kind> <host/path> —
 // <detail>": the request's host and path when it carries its URL, and as detail the first present
@@ -32,10 +35,10 @@ class ConnectionSupervisor {
   struct Parts {
     ConnectionGate& gate;
     core::LogFile& log;
-    OutboxSender& outbox;
-    IntentQueue& intents;
-    MediaDownloader& downloader;
-    AvatarCache& avatars;
+    chat::OutboxSender& outbox;
+    chat::IntentQueue& intents;
+    chat::MediaDownloader& downloader;
+    chat::AvatarCache& avatars;
     std::function<bool()> socketConnected;
     std::function<void()> reconnectSocketIfIdle;
     std::function<void(const WorkerEvent&)> push;  // to the interface

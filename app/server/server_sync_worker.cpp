@@ -5,6 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "app/chat/sync/chat_sync_controller.h"
+#include "app/chat/sync/chat_sync_requests.h"
+#include "app/chat/sync/chat_sync_standins.h"
 #include "app/core/core_language.h"
 #include "app/core/core_log_file.h"
 #include "app/server/server_api_request.h"
@@ -15,7 +18,6 @@
 #include "app/server/server_session_keeper.h"
 #include "app/server/server_supervisor.h"
 #include "app/server/server_transfers.h"
-#include "app/server/server_worker_standins.h"
 #include "app/store/store_database.h"
 #include "app/store/store_open.h"
 #include "platform/clock/platform_clock.h"
@@ -65,17 +67,20 @@ class SyncWorker {
         socket_(std::make_unique<RealtimeSocket>(*keeper_)),
         media_(createMediaClient(*keeper_)),
         log_(paths_.logsFolder(), "app.log"),
-        sync_(*socket_),
         supervisor_(ConnectionSupervisor::Parts{
             gate_, log_, outbox_, intents_, downloader_, avatars_,
             [this] { return socket_->connected(); }, [this] { socket_->reconnectSocketIfIdle(); },
             [this](const WorkerEvent& event) { push(event); }}),
         apiContext_{gate_, loop_, log_, chatApiSender(*api_), alive_},
-        transfers_{gate_, *api_, *media_, log_, paths_, start.session.baseUrl} {}
+        transfers_{gate_, *api_, *media_, log_, paths_, start.session.baseUrl},
+        sync_(std::make_unique<chat::ChatSyncController>(chat::ChatSyncController::Parts{
+            *database_, *api_, *socket_, start.session.userId, start.session.baseUrl, downloader_, avatars_,
+            supervisor_.reporter(), log_})) {}
 
   ~SyncWorker() {
     *alive_ = false;
     // Nothing the socket still hears may reach members that go before it.
+    if (sync_) sync_->dispose();
     if (socket_) socket_->dispose();
     if (housekeeping_) qv::clock().cancelTimer(housekeeping_);
   }
@@ -94,7 +99,7 @@ class SyncWorker {
 
     outbox_.watchCounts();
     intents_.watchPending();
-    sync_.start(reportFailures());
+    sync_->start();
     janitor_.enforceLimits(true, reportFailures());
     armHousekeeping();
   }
@@ -118,6 +123,13 @@ class SyncWorker {
     WorkerErrorReporter report = supervisor_.reporter();
     return [report](Outcome outcome) {
       if (outcome.failure) report(*outcome.failure, "");
+    };
+  }
+
+  chat::SyncCallback<bool> reportSyncFailures() {
+    WorkerErrorReporter report = supervisor_.reporter();
+    return [report](chat::SyncResult<bool> result) {
+      if (result.failure) report(*result.failure, "");
     };
   }
 
@@ -226,7 +238,7 @@ class SyncWorker {
                              outbox_.resumeAfterReconnect(reportFailures());
                              intents_.resume(reportFailures());
                              downloader_.resumeDeferred();
-                             sync_.onWindowReopened(reportFailures());
+                             sync_->onWindowReopened(reportSyncFailures());
                              ok(done);
                            }};
     routes_[k::kKickQueues] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {
@@ -235,7 +247,7 @@ class SyncWorker {
                                  ok(done);
                                }};
     routes_[k::kCancelFullSync] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {
-                                     sync_.cancelFullSync();
+                                     sync_->cancelFullSync();
                                      ok(done);
                                    }};
     routes_[k::kFullSync] = {Mode::beside, [this](const WorkerEnvelope& e, OutcomeCallback done) { fullSync(e, done); }};
@@ -250,13 +262,13 @@ class SyncWorker {
                                    janitor_.cleanupOnRequest(std::move(done));
                                  }};
     routes_[k::kAutoDownloadBackfill] = {Mode::beside, [this](const WorkerEnvelope&, OutcomeCallback done) {
-                                           sync_.autoDownloadBackfill(std::move(done));
+                                           chat::autoDownloadBackfill(std::move(done));
                                          }};
     for (const char* kind : {k::kLeaveConversation, k::kRenameConversation, k::kRemoveMember, k::kAddMembers,
                              k::kCreateDirectConversation, k::kCreateGroup, k::kConversationDetail,
                              k::kLoadOlderMessages}) {
       routes_[kind] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
-                         sync_.conversationRequest(e.request, std::move(done));
+                         chat::serveConversationRequest(*sync_, e.request, std::move(done));
                        }};
     }
     routes_[k::kSetConversationTags] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
@@ -266,8 +278,7 @@ class SyncWorker {
                                  api_->tagPresets(textField(e.request.fields, "conversationId"), std::move(done));
                                }};
     routes_[k::kCatchUpConversation] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
-                                          sync_.catchUpIfNeeded(textField(e.request.fields, "conversationId"),
-                                                                reportFailures());
+                                          sync_->catchUpIfNeeded(textField(e.request.fields, "conversationId"));
                                           ok(done);
                                         }};
     routes_[k::kDeprioritizeThumb] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
@@ -293,13 +304,16 @@ class SyncWorker {
     const bool all = fields.contains("all") && fields["all"].is_boolean() && fields["all"].get<bool>();
     fullSyncRunning_ = true;
     std::weak_ptr<bool> alive = alive_;
-    sync_.fullSync(
-        all, [this, alive](const Json& progress) { if (alive.lock()) push(WorkerEvent::syncProgress(progress)); },
-        [this, alive, done = std::move(done)](Outcome outcome) {
+    sync_->fullSync(
+        all,
+        [this, alive](const chat::SyncProgress& progress) {
+          if (alive.lock()) push(WorkerEvent::syncProgress(progress.toJson()));
+        },
+        [this, alive, done = std::move(done)](chat::SyncResult<chat::SyncProgress> result) {
           if (!alive.lock()) return;
           fullSyncRunning_ = false;
           outbox_.kick();
-          done(std::move(outcome));
+          done(result.failure ? Outcome::failed(*result.failure) : Outcome::of(nullptr));
         });
   }
 
@@ -332,7 +346,7 @@ class SyncWorker {
             done(Outcome::failed(StateFailure{error}));
             return;
           }
-          sync_.refreshCatalogs(reportFailures());
+          sync_->refreshCatalogs(reportSyncFailures());
           done(Outcome::of(nullptr));
         });
   }
@@ -345,7 +359,7 @@ class SyncWorker {
     const bool stopped = stopStep(done, [this] {
       outbox_.dispose();
       intents_.dispose();
-      sync_.dispose();
+      sync_->dispose();
       socket_->dispose();
     }) && stopStep(done, [this] {
       downloader_.close();
@@ -403,18 +417,18 @@ class SyncWorker {
   std::unique_ptr<ChatApi> api_;
   std::unique_ptr<RealtimeSocket> socket_;
   std::unique_ptr<MediaClient> media_;
-  MediaDownloader downloader_;
-  AvatarCache avatars_;
-  MediaCacheJanitor janitor_;
+  chat::MediaDownloader downloader_;
+  chat::AvatarCache avatars_;
+  chat::MediaCacheJanitor janitor_;
   core::LogFile log_;
-  ChatSyncController sync_;
-  OutboxSender outbox_;
-  IntentQueue intents_;
+  chat::OutboxSender outbox_;
+  chat::IntentQueue intents_;
   ConnectionGate gate_;
   WorkerLoopState loop_;
   ConnectionSupervisor supervisor_;
   ApiRequestContext apiContext_;
   TransferContext transfers_;
+  std::unique_ptr<chat::ChatSyncController> sync_;
   TimerId housekeeping_ = 0;
 
   std::map<std::string, Route> routes_;

@@ -28,6 +28,7 @@ std::string trimTrailingSlash(std::string text);
 // A sticker picture on the sticker CDN rewritten to the sticker image endpoint; any other URL
 // unchanged.
 std::string stickerImageUrl(const std::string& url);
+const std::string& stickerCdnHost();
 bool isStickerPlaceholder(const store::OptText& text);
 store::MessageKind messageKindOf(const std::string& messageType,
                                  const std::vector<store::IncomingAttachment>& attachments);

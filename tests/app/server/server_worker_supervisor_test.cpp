@@ -57,10 +57,10 @@ class LoggingTest : public ::testing::Test {
 
 class SupervisorTest : public LoggingTest {
  protected:
-  OutboxSender outbox;
-  IntentQueue intents;
-  MediaDownloader downloader;
-  AvatarCache avatars;
+  chat::OutboxSender outbox;
+  chat::IntentQueue intents;
+  chat::MediaDownloader downloader;
+  chat::AvatarCache avatars;
   bool socketConnected = false;
   int reconnects = 0;
   std::vector<Json> events;

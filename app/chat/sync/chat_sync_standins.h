@@ -1,47 +1,41 @@
-// Placeholders for the chat-sync parts of the sync worker (controller, outbox, intent queue,
-// media downloader, avatar cache, media cache janitor). They carry the calls the command loop and
-// the connection supervisor make, do no work of their own and answer the requests that would need
-// them with a plain "not in this build" failure. Worker thread only.
+// Placeholders for the chat-sync parts of the sync worker not built yet (outbox, intent queue,
+// media downloader, avatar cache, media cache janitor, the auto-download backfill). They carry the
+// calls the command loop, the connection supervisor and the sync controller make, do no work of
+// their own and answer the requests that would need them with a plain "not in this build"
+// failure. Worker thread only.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/server/server_outcome.h"
-#include "app/server/server_worker_protocol.h"
+#include "app/store/store_daos.h"
+#include "app/store/store_incoming.h"
 
-namespace qv {
-class RealtimeSocket;
-}
+namespace qv::chat {
 
-namespace qv::server {
-
-// Where failures of work beside the command loop go (the supervisor's reportWorkerError).
-using WorkerErrorReporter = std::function<void(const Failure& failure, const std::string& stack)>;
+using server::Outcome;
+using server::OutcomeCallback;
 
 // The translated "Chức năng này chưa có trong bản này" as a plain failure.
-Failure notAvailableFailure();
+server::Failure notAvailableFailure();
 
-class ChatSyncController {
- public:
-  explicit ChatSyncController(RealtimeSocket& socket) : socket_(socket) {}
-  // The worker's first connection of the realtime socket is made here.
-  void start(OutcomeCallback done);
-  void dispose() { disposed_ = true; }
-  void onWindowReopened(OutcomeCallback done) { done(Outcome::of(nullptr)); }
-  void catchUpIfNeeded(const std::string& conversationId, OutcomeCallback done);
-  void refreshCatalogs(OutcomeCallback done) { done(Outcome::of(nullptr)); }
-  void fullSync(bool all, std::function<void(const Json& progress)> progress, OutcomeCallback done);
-  void cancelFullSync() {}
-  void autoDownloadBackfill(OutcomeCallback done) { done(Outcome::failed(notAvailableFailure())); }
-  // The conversation requests (leave, rename, members, create, detail, older messages).
-  void conversationRequest(const WorkerRequest& request, OutcomeCallback done);
+// Fills in media the download switches ask for; refuses until the media downloader exists.
+void autoDownloadBackfill(OutcomeCallback done);
+// The pass of the download switches over newly stored attachments; nothing to do yet.
+void autoDownloadNew(std::vector<store::IncomingAttachment> candidates, OutcomeCallback done);
+// The rescue of media on link-expiring hosts, 30 s after chat sync starts; nothing to do yet.
+void rescueExpiringMedia(OutcomeCallback done);
 
-  bool disposed() const { return disposed_; }
+// Most urgent first.
+enum class DownloadPriority { visible, nextPage, background };
 
- private:
-  RealtimeSocket& socket_;
-  bool disposed_ = false;
+// One avatar to refresh: its owner and what is stored of it.
+struct AvatarEntry {
+  bool ownerIsConversation = false;
+  std::string id;
+  store::OptText avatarUrl, avatarPath;
 };
 
 class OutboxSender {
@@ -87,27 +81,35 @@ class MediaDownloader {
   int deferredCount() const { return 0; }
   void resumeDeferred() { ++resumes_; }
   void enqueue(const std::string&, const std::string&) {}
+  void enqueue(const std::string& attachmentId, store::MediaVariant, DownloadPriority) { queued_.push_back(attachmentId); }
   void deprioritize(const std::string&, const std::string&) {}
   void close() { closed_ = true; }
 
   int resumes() const { return resumes_; }
   bool closed() const { return closed_; }
+  // Attachment ids queued so far, in order.
+  const std::vector<std::string>& queued() const { return queued_; }
 
  private:
   int resumes_ = 0;
   bool closed_ = false;
+  std::vector<std::string> queued_;
 };
 
 class AvatarCache {
  public:
   void sweep(OutcomeCallback done);
+  void refresh(std::vector<AvatarEntry> entries, OutcomeCallback done);
   void close() { closed_ = true; }
 
   int sweeps() const { return sweeps_; }
   bool closed() const { return closed_; }
+  // Owner ids handed to refresh so far.
+  const std::vector<std::string>& refreshed() const { return refreshed_; }
 
  private:
   int sweeps_ = 0;
+  std::vector<std::string> refreshed_;
   bool closed_ = false;
 };
 
@@ -126,4 +128,4 @@ class MediaCacheJanitor {
   int passes_ = 0;
 };
 
-}  // namespace qv::server
+}  // namespace qv::chat

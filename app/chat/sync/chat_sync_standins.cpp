@@ -1,27 +1,24 @@
-#include "app/server/server_worker_standins.h"
+#include "app/chat/sync/chat_sync_standins.h"
 
 #include "app/core/core_translate.h"
-#include "app/server/server_realtime_socket.h"
 
-namespace qv::server {
+namespace qv::chat {
 
-Failure notAvailableFailure() {
-  return StateFailure{core::translateText("Chức năng này chưa có trong bản này")};
+server::Failure notAvailableFailure() {
+  return server::StateFailure{core::translateText("Chức năng này chưa có trong bản này")};
 }
 
-void ChatSyncController::start(OutcomeCallback done) {
-  if (!disposed_) socket_.connect();
+void autoDownloadBackfill(OutcomeCallback done) { done(Outcome::failed(notAvailableFailure())); }
+
+void autoDownloadNew(std::vector<store::IncomingAttachment>, OutcomeCallback done) { done(Outcome::of(nullptr)); }
+
+void rescueExpiringMedia(OutcomeCallback done) { done(Outcome::of(nullptr)); }
+
+void AvatarCache::refresh(std::vector<AvatarEntry> entries, OutcomeCallback done) {
+  if (!closed_) {
+    for (const auto& entry : entries) refreshed_.push_back(entry.id);
+  }
   done(Outcome::of(nullptr));
-}
-
-void ChatSyncController::catchUpIfNeeded(const std::string&, OutcomeCallback done) { done(Outcome::of(nullptr)); }
-
-void ChatSyncController::fullSync(bool, std::function<void(const Json&)>, OutcomeCallback done) {
-  done(Outcome::failed(notAvailableFailure()));
-}
-
-void ChatSyncController::conversationRequest(const WorkerRequest&, OutcomeCallback done) {
-  done(Outcome::failed(notAvailableFailure()));
 }
 
 void OutboxSender::resumeAfterReconnect(OutcomeCallback done) {
@@ -63,4 +60,4 @@ void MediaCacheJanitor::clearConversation(const std::string&, OutcomeCallback do
 
 void MediaCacheJanitor::cleanupOnRequest(OutcomeCallback done) { done(Outcome::failed(notAvailableFailure())); }
 
-}  // namespace qv::server
+}  // namespace qv::chat
