@@ -136,7 +136,7 @@ void ChatSyncController::runDataFixes(SyncCallback<bool> done) {
   onDatabase<bool>(
       [userId = parts_.userId](db::DbConnection& db) {
         store::sync_queries::adoptOwnSenderIds(db, userId);
-        for (const auto& [id, url] : store::sync_queries::attachmentsOnHost(db, stickerCdnHost())) {
+        for (const auto& [id, url] : store::sync_queries::attachmentsOnHost(db, kStickerCdnHost)) {
           const std::string rewritten = stickerImageUrl(url);
           if (rewritten != url) store::sync_queries::resetAttachmentRemote(db, id, rewritten);
         }

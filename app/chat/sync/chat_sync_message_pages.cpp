@@ -15,7 +15,6 @@ constexpr int kMaxBackwardPages = 10;
 // A delta walk stops after this many pages, or when the server's pages stop moving forward.
 constexpr int kMaxDeltaPages = 200;
 constexpr int kOlderPageTries = 3;
-constexpr int kMessagePageSize = 50;
 // Above every message time: "all stored server messages".
 constexpr std::int64_t kBeyondEverySeq = 9'007'199'254'740'992;
 

@@ -34,7 +34,6 @@ std::string trimTrailingSlash(std::string text);
 // A sticker picture on the sticker CDN rewritten to the sticker image endpoint; any other URL
 // unchanged.
 std::string stickerImageUrl(const std::string& url);
-const std::string& stickerCdnHost();
 bool isStickerPlaceholder(const store::OptText& text);
 // A caption that only counts pictures ("[3 ảnh]", "📷 Photo"), which a message with its pictures
 // does not need.
