@@ -1,0 +1,227 @@
+// The chat sync controller inside the real sync worker, with a real encrypted database and the
+// scripted server on loopback: the first load, catch-ups, message pages, missing conversations and
+// the manual full sync, seen from the requests the server got, the rows stored and the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/chat/sync/chat_link_sync_progress.h"
+#include "app/server/server_worker_handle.h"
+#include "app/store/store_database.h"
+#include "app/store/store_sync_queries.h"
+#include "tests/app/server/server_worker_test_support.h"
+#include "tests/server/test_server.h"
+
+namespace qv::chat {
+namespace {
+
+using server::test::kWaitGuardSeconds;
+using server::test::pumpUntil;
+using server::test::readLines;
+using server::test::SharedManualClock;
+
+constexpr const char* kChatPath = "/api/v1/app/api-chat";
+
+Json success(Json data) { return {{"status", "success"}, {"data", std::move(data)}}; }
+
+Json conversation(const std::string& id, const std::string& updatedAt, const std::string& lastAt = "") {
+  Json c = {{"id", id}, {"type", "direct"}, {"name", "Hội thoại " + id}, {"updated_at", updatedAt}};
+  if (!lastAt.empty()) c["last_message_at"] = lastAt;
+  return c;
+}
+
+Json conversationPage(std::vector<Json> items, bool more, Json extra = Json::object()) {
+  Json data = {{"conversations", items}, {"has_more", more}, {"delta_supported", true}};
+  for (auto& [key, value] : extra.items()) data[key] = value;
+  return success(data);
+}
+
+Json message(const std::string& id, const std::string& conversationId, const std::string& at) {
+  return {{"id", id}, {"conversation_id", conversationId}, {"sender_id", "u9"}, {"content", "tin " + id},
+          {"message_type", "text"}, {"created_at", at}};
+}
+
+Json messagePage(std::vector<Json> items, bool more, bool delta) {
+  return success({{"messages", items}, {"has_more", more}, {"delta", delta}, {"delta_supported", true}});
+}
+
+Json rule(const std::string& action, Json body, int times = 0, int status = 200) {
+  Json r = {{"path", kChatPath}, {"action", action}, {"status", status}, {"body", std::move(body)}};
+  if (times > 0) r["times"] = times;
+  return r;
+}
+
+class ChatSyncControllerTest : public ::testing::Test {
+ protected:
+  ChatSyncControllerTest() : account(server.baseUrl()) {}
+
+  void start() {
+    handle = server::test::spawnAndWait(account.start());
+    ASSERT_TRUE(handle);
+    database = store::connectChatDatabase(account.database->connectPort());
+  }
+  void TearDown() override {
+    if (handle && !handle->stopped()) server::test::stopAndWait(*handle);
+    database.reset();
+  }
+
+  // The bodies of the chat requests with this action, in order.
+  std::vector<Json> bodiesOf(const std::string& action) {
+    std::vector<Json> out;
+    for (const auto& request : server.requests()) {
+      if (request.value("path", "") != kChatPath) continue;
+      const Json& body = request["body"];
+      if (body.is_object() && body.value("action", "") == action) out.push_back(body);
+    }
+    return out;
+  }
+  bool waitForRequests(const std::string& action, std::size_t count) {
+    return pumpUntil([&] { return bodiesOf(action).size() >= count; }, nullptr, kWaitGuardSeconds);
+  }
+  template <class T>
+  T read(std::function<T(db::DbConnection&)> work) {
+    std::optional<T> value;
+    database->client().run<T>(std::move(work), [&](db::DbOutcome<T> outcome) {
+      ASSERT_TRUE(outcome.ok()) << outcome.error();
+      value = outcome.take();
+    });
+    EXPECT_TRUE(pumpUntil([&] { return value.has_value(); }, nullptr, kWaitGuardSeconds));
+    return value.value_or(T{});
+  }
+  std::optional<std::string> cursor(const std::string& scope) {
+    return read<std::optional<std::string>>(
+        [scope](db::DbConnection& db) { return store::sync_queries::cursorOf(db, scope); });
+  }
+  bool socketConnected() {
+    std::optional<bool> connected;
+    handle->call(server::makeRequest(server::request_kind::kSocketState), [&](server::Outcome outcome) {
+      connected = outcome.ok() && outcome.value.is_boolean() && outcome.value.get<bool>();
+    });
+    EXPECT_TRUE(pumpUntil([&] { return connected.has_value(); }, nullptr, kWaitGuardSeconds));
+    return connected.value_or(false);
+  }
+  bool logHolds(const std::string& text) {
+    return pumpUntil(
+        [&] {
+          for (const auto& line : readLines(account.appLog())) {
+            if (line.find(text) != std::string::npos) return true;
+          }
+          return false;
+        },
+        nullptr, kWaitGuardSeconds);
+  }
+
+  SharedManualClock manual;
+  ScopedClock scoped{manual};
+  qv::test::TestServer server;
+  server::test::TestAccount account;
+  std::unique_ptr<server::WorkerHandle> handle;
+  std::unique_ptr<store::ChatDatabase> database;
+};
+
+TEST_F(ChatSyncControllerTest, AFreshDatabaseLoadsEveryPageThenTheMessagesOfTheThirtyNewest) {
+  std::vector<Json> first, second;
+  for (int i = 0; i < 50; ++i) first.push_back(conversation("c" + std::to_string(i), "2024-05-01 08:00:00"));
+  for (int i = 50; i < 60; ++i) second.push_back(conversation("c" + std::to_string(i), "2024-05-01 07:00:00"));
+  server.script(Json::array({rule("get_conversations", conversationPage(first, true), 1),
+                             rule("get_conversations", conversationPage(second, false), 1),
+                             rule("get_messages", messagePage({}, false, false))}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 60 hội thoại"));
+  const auto pages = bodiesOf("get_conversations");
+  ASSERT_EQ(pages.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(pages[i]["page"], i + 1);
+    EXPECT_EQ(pages[i]["limit"], 50);
+    EXPECT_EQ(pages[i]["unread_only"], "false");
+    EXPECT_FALSE(pages[i].contains("updated_after"));
+  }
+  EXPECT_EQ(bodiesOf("get_messages").size(), 30u);
+  EXPECT_TRUE(cursor("bootstrap").has_value());
+  // The newest updated_at of everything stored, 08:00 at +07:00.
+  EXPECT_EQ(cursor("conversations"), std::optional<std::string>("1714525200000"));
+}
+
+TEST_F(ChatSyncControllerTest, AFailedFirstLoadKeepsItsPagesAndWritesNoBootstrap) {
+  server.script(Json::array({rule("get_conversations", conversationPage({conversation("a", "2024-05-01 08:00:00")}, true), 1),
+                             rule("get_conversations", Json{{"message", "hỏng"}}, 1, 500)}));
+  start();
+  ASSERT_TRUE(waitForRequests("get_conversations", 2));
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return read<bool>([](db::DbConnection& db) {
+          return !store::sync_queries::conversationsByIds(db, {"a"}).empty();
+        });
+      },
+      nullptr, kWaitGuardSeconds));
+  EXPECT_FALSE(cursor("bootstrap").has_value());
+}
+
+TEST_F(ChatSyncControllerTest, TheWindowComingBackAfterTwoMinutesCatchesUpWithTheChangeTime) {
+  server.script(Json::array({rule("get_conversations", conversationPage({conversation("a", "2024-05-01 08:00:00")}, false)),
+                             rule("get_messages", messagePage({}, false, false))}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  ASSERT_TRUE(pumpUntil([&] { return socketConnected(); }, nullptr, kWaitGuardSeconds));
+  // The first connection after a first load of this run asks nothing more.
+  EXPECT_EQ(bodiesOf("get_conversations").size(), 1u);
+
+  manual.advance(119'000);
+  handle->notify(server::makeRequest(server::request_kind::kResume));
+  manual.advance(2'000);
+  handle->notify(server::makeRequest(server::request_kind::kResume));
+  ASSERT_TRUE(waitForRequests("get_conversations", 2));
+  const Json catchUp = bodiesOf("get_conversations")[1];
+  EXPECT_EQ(catchUp["updated_after"], "2024-05-01T01:00:00.000Z");
+  ASSERT_TRUE(pumpUntil([&] { return cursor("bootstrap").has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_TRUE(logHolds("Mở lại cửa sổ — kiểm tra tin mới"));
+}
+
+TEST_F(ChatSyncControllerTest, ADeltaWalkThatDoesNotMoveForwardEndsAtOnceWithALogLine) {
+  const Json stuck = messagePage({message("m9", "a", "2024-05-01 08:00:00")}, true, true);
+  server.script(Json::array({rule("get_conversations", conversationPage({conversation("a", "2024-05-01 08:00:00")}, false)),
+                             rule("get_messages", messagePage({message("m1", "a", "2024-05-01 07:00:00")}, false, true), 1),
+                             rule("get_messages", stuck)}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  handle->notify(server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", "a"}}));
+  ASSERT_TRUE(logHolds("dừng"));
+  const auto asked = bodiesOf("get_messages");
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_LE(asked.size(), 4u);
+  EXPECT_EQ(asked[1]["after_id"], "m1");
+}
+
+TEST_F(ChatSyncControllerTest, TheFullSyncReportsItsListingAndStopsAfterEightNetworkFailures) {
+  std::vector<Json> page;
+  for (int i = 0; i < 50; ++i) page.push_back(conversation("c" + std::to_string(i), "2024-05-01 08:00:00",
+                                                           "2024-05-01 08:00:00"));
+  std::vector<SyncProgress> seen;
+  server.script(Json::array({rule("get_conversations", conversationPage({}, false), 1),
+                             rule("get_conversations", conversationPage(page, false, {{"total", 1200}}), 1),
+                             rule("get_messages", Json{{"message", "bận"}}, 0, 503)}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
+  handle->listenEvents([&](const server::WorkerEvent& event) {
+    if (event.kind == server::WorkerEventKind::syncProgress) seen.push_back(SyncProgress::fromJson(event.payload));
+  });
+  handle->notify(server::makeRequest(server::request_kind::kFullSync, {{"all", false}}));
+  ASSERT_TRUE(pumpUntil([&] { return !seen.empty() && !seen.back().running(); }, nullptr, kWaitGuardSeconds));
+  const bool listed = std::any_of(seen.begin(), seen.end(), [](const SyncProgress& p) {
+    return p.statusText() == "Đang tải danh sách hội thoại… 50/1.200";
+  });
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(seen.back().stage, SyncStage::failed);
+  EXPECT_EQ(seen.back().statusText(), "Mất kết nối tới máy chủ — đã dừng, bấm đồng bộ lại sau.");
+  // Fewer seen than the total: nothing is removed, and a failed run leaves no "last full" mark.
+  EXPECT_EQ(seen.back().removed, 0);
+  std::optional<store::OptText> lastFull;
+  database->settingsDao().read("sync.last_full", [&](db::DbOutcome<store::OptText> value) { lastFull = value.take(); });
+  ASSERT_TRUE(pumpUntil([&] { return lastFull.has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_FALSE(lastFull->has_value());
+}
+
+}  // namespace
+}  // namespace qv::chat
