@@ -3,6 +3,7 @@
 #include "app/chat/sync/chat_sync_events.h"
 
 #include "app/chat/sync/chat_sync_normalize.h"
+#include "app/chat/sync/chat_sync_normalize_read.h"
 #include "app/core/core_translate.h"
 #include "app/store/store_daos.h"
 
@@ -12,31 +13,18 @@ namespace {
 using store::ConversationsDao;
 using store::MessagesDao;
 
-const Json& fieldAt(const Json& map, const char* key) {
-  static const Json kNull;
-  if (!map.is_object()) return kNull;
-  auto found = map.find(key);
-  return found == map.end() ? kNull : *found;
-}
-
-// An id as sent, in text form (a number as its decimal text); none when absent or null.
-std::optional<std::string> idAt(const Json& map, const char* key) {
-  const Json& value = fieldAt(map, key);
-  if (value.is_null()) return std::nullopt;
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  throw PayloadError(std::string("\"") + key + "\" is not an id");
-}
+// An id as sent, in text form (a number as its decimal text); none when absent or empty.
+store::OptText idAt(const Json& map, const char* key) { return readId(fieldOf(map, key)); }
 
 const Json& mapOr(const Json& payload, const char* key) {
-  const Json& inner = fieldAt(payload, key);
+  const Json& inner = fieldOf(payload, key);
   return inner.is_object() ? inner : payload;
 }
 
 // The message map of a message event, or nullptr when it names no message.
 const Json* messagePayloadOf(const Json& payload) {
   const Json& message = mapOr(payload, "message");
-  if (fieldAt(message, "id").is_null() && fieldAt(message, "_id").is_null()) return nullptr;
+  if (fieldOf(message, "id").is_null() && fieldOf(message, "_id").is_null()) return nullptr;
   return &message;
 }
 
@@ -52,7 +40,7 @@ void applyDeletion(WriteContext& context, const Json& payload) {
   auto messageId = idAt(payload, "message_id");
   if (!messageId) return;
   auto userId = idAt(payload, "user_id");
-  const bool recalled = !fieldAt(payload, "recalled_by").is_null();
+  const bool recalled = !fieldOf(payload, "recalled_by").is_null();
   // A deletion by another user alone hides the message only for them.
   if (userId && *userId != context.selfId && !recalled) return;
   MessagesDao::markDeletedByServerIdOn(context.db, *messageId);
@@ -60,7 +48,7 @@ void applyDeletion(WriteContext& context, const Json& payload) {
 
 void applyReactions(WriteContext& context, const Json& payload) {
   auto messageId = idAt(payload, "message_id");
-  const Json& reactions = fieldAt(payload, "reactions");
+  const Json& reactions = fieldOf(payload, "reactions");
   if (!messageId || !(reactions.is_null() || reactions.is_object())) return;
   const bool none = reactions.is_null() || reactions.empty();
   MessagesDao::setReactionsByServerIdOn(context.db, *messageId, none ? store::OptText() : reactions.dump());
@@ -69,8 +57,8 @@ void applyReactions(WriteContext& context, const Json& payload) {
 
 void applyReadReceipt(WriteContext& context, const std::string& conversationId, const Json& payload) {
   auto reader = idAt(payload, "user_id");
-  if (!reader || reader->empty()) return;
-  const std::int64_t readAt = parseServerTime(fieldAt(payload, "read_at")).value_or(store::storeNowMillis());
+  if (!reader) return;
+  const std::int64_t readAt = parseServerTime(fieldOf(payload, "read_at")).value_or(store::storeNowMillis());
   if (*reader == context.selfId) {
     ConversationsDao::markReadUpToOn(context.db, conversationId, readAt);
   } else {
@@ -80,8 +68,8 @@ void applyReadReceipt(WriteContext& context, const std::string& conversationId, 
 
 void applyConversationUpdate(WriteContext& context, const RealtimeEvent& event) {
   const Json& conversation = mapOr(event.payload, "conversation");
-  const bool typed = !fieldAt(conversation, "conversation_type").is_null() || !fieldAt(conversation, "type").is_null();
-  const bool complete = !fieldAt(conversation, "id").is_null() && typed && fieldAt(conversation, "participants").is_array();
+  const bool typed = !fieldOf(conversation, "conversation_type").is_null() || !fieldOf(conversation, "type").is_null();
+  const bool complete = !fieldOf(conversation, "id").is_null() && typed && fieldOf(conversation, "participants").is_array();
   if (complete) {
     storeConversations(context, {normalizeConversation(conversation, context.baseUrl, context.selfId)});
     return;

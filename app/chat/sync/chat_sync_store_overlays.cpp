@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/chat/sync/chat_sync_normalize_read.h"
 #include "app/chat/sync/chat_sync_store.h"
 #include "app/core/core_translate.h"
 #include "app/store/store_daos.h"
@@ -27,29 +28,21 @@ Json payloadOf(const IntentRow& intent) {
   return payload;
 }
 
-bool isTrueAt(const Json& payload, const char* key) {
-  auto found = payload.find(key);
-  return found != payload.end() && found->is_boolean() && found->get<bool>();
-}
-
-// A number as a whole number; fallback when absent or null.
+// A whole number; fallback when absent or null.
 std::int64_t wholeAt(const Json& payload, const char* key, std::int64_t fallback) {
-  auto found = payload.find(key);
-  if (found == payload.end() || found->is_null()) return fallback;
-  if (found->is_number_integer() || found->is_number_unsigned()) return found->get<std::int64_t>();
-  if (found->is_number_float()) return static_cast<std::int64_t>(found->get<double>());
+  const Json& value = fieldOf(payload, key);
+  if (value.is_null()) return fallback;
+  if (auto number = readInt(value)) return *number;
   throw UnreadablePayload(std::string("\"") + key + "\" is not a number");
 }
 
-std::string textOf(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
-
 // The JSON list of the tags in text form; none for no tags.
 store::OptText labelsAt(const Json& payload) {
-  auto found = payload.find("tags");
-  if (found == payload.end() || found->is_null()) return std::nullopt;
-  if (!found->is_array()) throw UnreadablePayload("\"tags\" is not a list");
+  const Json& listed = fieldOf(payload, "tags");
+  if (listed.is_null()) return std::nullopt;
+  if (!listed.is_array()) throw UnreadablePayload("\"tags\" is not a list");
   std::vector<std::string> tags;
-  for (const auto& tag : *found) tags.push_back(textOf(tag));
+  for (const auto& tag : listed) tags.push_back(textForm(tag));
   if (tags.empty()) return std::nullopt;
   return Json(tags).dump();
 }
@@ -68,8 +61,7 @@ void applyConversationIntent(db::DbConnection& db, const IntentRow& intent) {
   } else if (intent.kind == "mark_unread") {
     ConversationsDao::markUnreadOn(db, id);
   } else if (intent.kind == "hide") {
-    auto at = payload.find("at");
-    const bool hidden = isTrueAt(payload, "hidden") && at != payload.end() && at->is_number();
+    const bool hidden = isTrueAt(payload, "hidden") && fieldOf(payload, "at").is_number();
     ConversationsDao::setHiddenAtOn(db, id, hidden ? store::OptInt(wholeAt(payload, "at", 0)) : store::OptInt());
   } else if (intent.kind == "clear") {
     ConversationsDao::hideAndClearOn(db, id, wholeAt(payload, "at", 0));
@@ -138,7 +130,7 @@ std::map<std::string, std::vector<std::string>> decodeStringListMap(const store:
   for (const auto& [key, value] : decoded.items()) {
     if (!value.is_array()) continue;
     auto& entries = map[key];
-    for (const auto& entry : value) entries.push_back(textOf(entry));
+    for (const auto& entry : value) entries.push_back(textForm(entry));
   }
   return map;
 }
