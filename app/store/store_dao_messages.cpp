@@ -51,14 +51,64 @@ std::int64_t MessagesDao::insertOn(db::DbConnection& db, const MessagesCompanion
   return sql::insertRow(db, "messages", map);
 }
 
+Count MessagesDao::updateByLocalIdOn(db::DbConnection& db, std::int64_t localId, const MessagesCompanion& row) {
+  return sql::updateRow(db, "messages", row.toColumnMap(), "local_id = ?", {localId});
+}
+
+std::optional<MessageRow> MessagesDao::findByServerIdOn(db::DbConnection& db, const std::string& serverId) {
+  return firstMessage(db.query(select("server_id = ?"), {serverId}));
+}
+
+std::optional<MessageRow> MessagesDao::findByClientIdOn(db::DbConnection& db, const std::string& clientId) {
+  return firstMessage(db.query(select("client_id = ?"), {clientId}));
+}
+
+std::optional<MessageRow> MessagesDao::findUnsentEchoOn(db::DbConnection& db, const OptText& body,
+                                                        const std::string& conversationId, MessageKind kind,
+                                                        const std::string& senderId) {
+  std::string where = "conversation_id = ? AND sender_id = ? AND server_id IS NULL AND kind = ?";
+  db::DbArgs args = {conversationId, senderId, std::int64_t{static_cast<int>(kind)}};
+  if (body) {
+    where += " AND body = ?";
+    args.push_back(*body);
+  }
+  return firstMessage(db.query(select(where + " ORDER BY local_id ASC LIMIT 1"), args));
+}
+
+Count MessagesDao::deleteWithAttachmentsOn(db::DbConnection& db, const MessageRow& row) {
+  db::DbRow key({"local_id", "client_id"}, {row.localId, row.clientId});
+  return pruneRows(db, {key});
+}
+
+Count MessagesDao::setReactionsByServerIdOn(db::DbConnection& db, const std::string& serverId,
+                                            const OptText& reactions) {
+  return db.run("UPDATE messages SET reactions = ? WHERE server_id = ?", {db::nullableText(reactions), serverId}).changes;
+}
+
+Count MessagesDao::markDeletedByServerIdOn(db::DbConnection& db, const std::string& serverId) {
+  return db.run("UPDATE messages SET body = NULL, body_norm = NULL, deleted = 1 WHERE server_id = ?", {serverId}).changes;
+}
+
+Count MessagesDao::applyReadReceiptOn(db::DbConnection& db, const std::string& conversationId,
+                                      const std::string& senderId, std::int64_t readUpTo) {
+  return db.run("UPDATE messages SET status = MAX(status, ?) WHERE conversation_id = ? AND sender_id = ? AND seq <= ? "
+                "AND status >= ?",
+                {std::int64_t{static_cast<int>(MessageStatus::seen)}, conversationId, senderId, readUpTo,
+                 std::int64_t{static_cast<int>(MessageStatus::sent)}}).changes;
+}
+
+Count MessagesDao::pruneBeforeOn(db::DbConnection& db, const std::string& conversationId, std::int64_t createdAt) {
+  return pruneRows(db, db.query("SELECT local_id, client_id FROM messages WHERE conversation_id = ? AND "
+                                "server_id IS NOT NULL AND created_at <= ?", {conversationId, createdAt}));
+}
+
 void MessagesDao::insert(MessagesCompanion row, Done<std::int64_t> done) {
   client_.run<std::int64_t>([row = std::move(row)](db::DbConnection& db) { return insertOn(db, row); }, std::move(done));
 }
 
 void MessagesDao::updateByLocalId(std::int64_t localId, MessagesCompanion row, Done<Count> done) {
-  client_.run<Count>([localId, row = std::move(row)](db::DbConnection& db) {
-    return sql::updateRow(db, "messages", row.toColumnMap(), "local_id = ?", {localId});
-  }, std::move(done));
+  client_.run<Count>([localId, row = std::move(row)](db::DbConnection& db) { return updateByLocalIdOn(db, localId, row); },
+                     std::move(done));
 }
 
 void MessagesDao::deleteByLocalId(std::int64_t localId, Done<Count> done) {
@@ -68,34 +118,25 @@ void MessagesDao::deleteByLocalId(std::int64_t localId, Done<Count> done) {
 }
 
 void MessagesDao::findByServerId(std::string serverId, Done<std::optional<MessageRow>> done) {
-  client_.run<std::optional<MessageRow>>([serverId](db::DbConnection& db) {
-    return firstMessage(db.query(select("server_id = ?"), {serverId}));
-  }, std::move(done));
+  client_.run<std::optional<MessageRow>>([serverId](db::DbConnection& db) { return findByServerIdOn(db, serverId); },
+                                         std::move(done));
 }
 
 void MessagesDao::findByClientId(std::string clientId, Done<std::optional<MessageRow>> done) {
-  client_.run<std::optional<MessageRow>>([clientId](db::DbConnection& db) {
-    return firstMessage(db.query(select("client_id = ?"), {clientId}));
-  }, std::move(done));
+  client_.run<std::optional<MessageRow>>([clientId](db::DbConnection& db) { return findByClientIdOn(db, clientId); },
+                                         std::move(done));
 }
 
 void MessagesDao::findUnsentEcho(OptText body, std::string conversationId, MessageKind kind, std::string senderId,
                                  Done<std::optional<MessageRow>> done) {
   client_.run<std::optional<MessageRow>>([=](db::DbConnection& db) {
-    std::string where = "conversation_id = ? AND sender_id = ? AND server_id IS NULL AND kind = ?";
-    db::DbArgs args = {conversationId, senderId, std::int64_t{static_cast<int>(kind)}};
-    if (body) {
-      where += " AND body = ?";
-      args.push_back(*body);
-    }
-    return firstMessage(db.query(select(where + " ORDER BY local_id ASC LIMIT 1"), args));
+    return findUnsentEchoOn(db, body, conversationId, kind, senderId);
   }, std::move(done));
 }
 
 void MessagesDao::setReactionsByServerId(std::string serverId, OptText reactions, Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) {
-    return db.run("UPDATE messages SET reactions = ? WHERE server_id = ?", {db::nullableText(reactions), serverId}).changes;
-  }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return setReactionsByServerIdOn(db, serverId, reactions); },
+                     std::move(done));
 }
 
 void MessagesDao::setStatusByClientId(std::string clientId, MessageStatus status, Done<Count> done) {
@@ -128,10 +169,7 @@ void MessagesDao::pruneBelowSeq(std::string conversationId, std::int64_t seq, Do
 }
 
 void MessagesDao::pruneBefore(std::string conversationId, std::int64_t createdAt, Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) {
-    return pruneRows(db, db.query("SELECT local_id, client_id FROM messages WHERE conversation_id = ? AND "
-                                  "server_id IS NOT NULL AND created_at <= ?", {conversationId, createdAt}));
-  }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return pruneBeforeOn(db, conversationId, createdAt); }, std::move(done));
 }
 
 static std::vector<MessageRow> newestOn(db::DbConnection& db, const std::string& conversationId, int limit) {
@@ -175,14 +213,48 @@ void MessagesDao::search(std::string query, int limit, Done<std::vector<MessageR
   }, std::move(done));
 }
 
+std::vector<AttachmentRow> AttachmentsDao::forMessageOn(db::DbConnection& db, const std::string& messageClientId) {
+  std::vector<AttachmentRow> rows;
+  for (const auto& row : db.query("SELECT * FROM attachments WHERE message_id = ?", {messageClientId})) {
+    rows.push_back(AttachmentRow::readRow(row));
+  }
+  return rows;
+}
+
+void AttachmentsDao::upsertAllOn(db::DbConnection& db, const std::vector<AttachmentsCompanion>& rows) {
+  sql::upsertAllById(db, "attachments", rows);
+}
+
+void AttachmentsDao::upsertFromServerOn(db::DbConnection& db, const std::vector<AttachmentsCompanion>& rows) {
+  upsertAllOn(db, rows);
+  db::DbArgs args = {std::int64_t{static_cast<int>(AttachmentState::none)},
+                     std::int64_t{static_cast<int>(AttachmentState::failed)}};
+  for (const auto& row : rows) {
+    const OptText& thumb = row.thumbUrl.value;
+    if (thumb && thumb->find("/chat-backup/") != std::string::npos) args.push_back(row.id.value);
+  }
+  if (args.size() == 2) return;
+  db.run("UPDATE attachments SET thumb_state = ? WHERE thumb_state = ? AND thumb_path IS NULL AND id IN (" +
+             placeholders(args.size() - 2) + ")",
+         args);
+}
+
+Count AttachmentsDao::markDownloadedOn(db::DbConnection& db, const std::string& id, MediaVariant variant,
+                                       const std::string& path, std::int64_t bytes) {
+  const std::int64_t doneState = static_cast<int>(AttachmentState::done);
+  const std::string sets = variant == MediaVariant::thumb ? "thumb_path = ?, thumb_bytes = ?, thumb_state = ?"
+                                                          : "local_path = ?, local_bytes = ?, state = ?";
+  return db.run("UPDATE attachments SET " + sets + ", last_access_at = ? WHERE id = ?",
+                {path, bytes, doneState, storeNowMillis(), id}).changes;
+}
+
+Count AttachmentsDao::deleteByIdOn(db::DbConnection& db, const std::string& id) {
+  return db.run("DELETE FROM attachments WHERE id = ?", {id}).changes;
+}
+
 void AttachmentsDao::forMessage(std::string messageClientId, Done<std::vector<AttachmentRow>> done) {
-  client_.run<std::vector<AttachmentRow>>([=](db::DbConnection& db) {
-    std::vector<AttachmentRow> rows;
-    for (const auto& row : db.query("SELECT * FROM attachments WHERE message_id = ?", {messageClientId})) {
-      rows.push_back(AttachmentRow::readRow(row));
-    }
-    return rows;
-  }, std::move(done));
+  client_.run<std::vector<AttachmentRow>>([=](db::DbConnection& db) { return forMessageOn(db, messageClientId); },
+                                          std::move(done));
 }
 
 void AttachmentsDao::deleteForMessage(std::string messageClientId, Done<Count> done) {
@@ -193,25 +265,15 @@ void AttachmentsDao::deleteForMessage(std::string messageClientId, Done<Count> d
 
 void AttachmentsDao::upsertAll(std::vector<AttachmentsCompanion> rows, Done<Count> done) {
   client_.run<Count>([rows = std::move(rows)](db::DbConnection& db) {
-    for (const auto& row : rows) {
-      ColumnMap map = row.toColumnMap();
-      validateInsert("attachments", map, [&row] { return row.toString(); });
-      sql::upsertRow(db, "attachments", map, {"id"});
-    }
+    upsertAllOn(db, rows);
     return static_cast<Count>(rows.size());
   }, std::move(done), {}, true);
 }
 
 void AttachmentsDao::markDownloaded(std::string id, MediaVariant variant, std::string path, std::int64_t bytes,
                                     Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) {
-    const std::int64_t doneState = static_cast<int>(AttachmentState::done);
-    const std::string sets = variant == MediaVariant::thumb
-                                 ? "thumb_path = ?, thumb_bytes = ?, thumb_state = ?"
-                                 : "local_path = ?, local_bytes = ?, state = ?";
-    return db.run("UPDATE attachments SET " + sets + ", last_access_at = ? WHERE id = ?",
-                  {path, bytes, doneState, storeNowMillis(), id}).changes;
-  }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return markDownloadedOn(db, id, variant, path, bytes); },
+                     std::move(done));
 }
 
 void AttachmentsDao::reuseDownloadedCopies(std::vector<std::string> ids, Done<Count> done) {

@@ -60,27 +60,32 @@ void IntentsDao::enqueue(std::string kind, std::string target, Json payload, Don
   }, std::move(done));
 }
 
+std::vector<IntentRow> IntentsDao::pendingConversationIntentsOn(db::DbConnection& db, const std::vector<std::string>& ids) {
+  if (ids.empty()) return {};
+  std::string kinds, targets;
+  db::DbArgs args;
+  for (const auto& kind : conversationKinds()) {
+    kinds += kinds.empty() ? "?" : ",?";
+    args.push_back(kind);
+  }
+  for (const auto& id : ids) {
+    targets += targets.empty() ? "?" : ",?";
+    args.push_back(id);
+  }
+  return intentRows(db.query("SELECT * FROM pending_intents WHERE kind IN (" + kinds + ") AND target IN (" + targets + ")", args));
+}
+
+std::vector<IntentRow> IntentsDao::pendingReactionIntentsOn(db::DbConnection& db) {
+  return intentRows(db.query("SELECT * FROM pending_intents WHERE kind = ?", {std::string("reaction")}));
+}
+
 void IntentsDao::pendingConversationIntents(std::vector<std::string> ids, Done<std::vector<IntentRow>> done) {
-  client_.run<std::vector<IntentRow>>([ids](db::DbConnection& db) {
-    if (ids.empty()) return std::vector<IntentRow>{};
-    std::string kinds, targets;
-    db::DbArgs args;
-    for (const auto& kind : conversationKinds()) {
-      kinds += kinds.empty() ? "?" : ",?";
-      args.push_back(kind);
-    }
-    for (const auto& id : ids) {
-      targets += targets.empty() ? "?" : ",?";
-      args.push_back(id);
-    }
-    return intentRows(db.query("SELECT * FROM pending_intents WHERE kind IN (" + kinds + ") AND target IN (" + targets + ")", args));
-  }, std::move(done));
+  client_.run<std::vector<IntentRow>>([ids](db::DbConnection& db) { return pendingConversationIntentsOn(db, ids); },
+                                      std::move(done));
 }
 
 void IntentsDao::pendingReactionIntents(Done<std::vector<IntentRow>> done) {
-  client_.run<std::vector<IntentRow>>([](db::DbConnection& db) {
-    return intentRows(db.query("SELECT * FROM pending_intents WHERE kind = ?", {std::string("reaction")}));
-  }, std::move(done));
+  client_.run<std::vector<IntentRow>>([](db::DbConnection& db) { return pendingReactionIntentsOn(db); }, std::move(done));
 }
 
 void IntentsDao::markFailed(IntentRow intent, std::int64_t attempts, OptInt nextRetryAt, OptText lastError, Done<Count> done) {
@@ -140,20 +145,25 @@ db::DbWatch SettingsDao::watchValue(std::string key, Done<OptText> onValue) {
   }, std::move(onValue), {"settings"});
 }
 
+Count SettingsDao::setCursorOn(db::DbConnection& db, const std::string& scope, const OptText& cursor) {
+  return db.run("INSERT INTO sync_state (scope, cursor, updated_at) VALUES (?, ?, ?) ON CONFLICT (scope) "
+                "DO UPDATE SET cursor = excluded.cursor, updated_at = excluded.updated_at",
+                {scope, db::nullableText(cursor), storeNowMillis()}).changes;
+}
+
+std::optional<SyncCursorRow> SettingsDao::readCursorOn(db::DbConnection& db, const std::string& scope) {
+  db::DbRows rows = db.query("SELECT * FROM sync_state WHERE scope = ?", {scope});
+  if (rows.empty()) return std::nullopt;
+  return SyncCursorRow::readRow(rows[0]);
+}
+
 void SettingsDao::setCursor(std::string scope, OptText cursor, Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) {
-    return db.run("INSERT INTO sync_state (scope, cursor, updated_at) VALUES (?, ?, ?) ON CONFLICT (scope) "
-                  "DO UPDATE SET cursor = excluded.cursor, updated_at = excluded.updated_at",
-                  {scope, db::nullableText(cursor), storeNowMillis()}).changes;
-  }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return setCursorOn(db, scope, cursor); }, std::move(done));
 }
 
 void SettingsDao::readCursor(std::string scope, Done<std::optional<SyncCursorRow>> done) {
-  client_.run<std::optional<SyncCursorRow>>([scope](db::DbConnection& db) -> std::optional<SyncCursorRow> {
-    db::DbRows rows = db.query("SELECT * FROM sync_state WHERE scope = ?", {scope});
-    if (rows.empty()) return std::nullopt;
-    return SyncCursorRow::readRow(rows[0]);
-  }, std::move(done));
+  client_.run<std::optional<SyncCursorRow>>([scope](db::DbConnection& db) { return readCursorOn(db, scope); },
+                                            std::move(done));
 }
 
 void SettingsDao::resetChatBootstrap(Done<Count> done) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/store/store_records.h"
+#include "app/store/store_schema.h"
 #include "platform/db/platform_db_worker.h"
 
 namespace qv::store {
@@ -29,6 +30,18 @@ Count updateRow(db::DbConnection& db, std::string_view table, const ColumnMap& m
 // INSERT, or on a clash of the key an update of the map's other columns.
 void upsertRow(db::DbConnection& db, std::string_view table, const ColumnMap& map,
                const std::vector<std::string_view>& key);
+// upsertRow by "id" of each companion, each refused first when it lacks a required column.
+template <class Companion>
+void upsertAllById(db::DbConnection& db, std::string_view table, const std::vector<Companion>& rows) {
+  for (const auto& row : rows) {
+    ColumnMap map = row.toColumnMap();
+    validateInsert(table, map, [&row] { return row.toString(); });
+    upsertRow(db, table, map, {"id"});
+  }
+}
+// Runs work inside a savepoint of the open transaction: released when work returns, rolled back
+// to its start (and released) when work throws, which then rethrows.
+void withSavepoint(db::DbConnection& db, const std::function<void()>& work);
 }  // namespace sql
 
 struct AttachmentKindUsage {
@@ -70,8 +83,27 @@ class MessagesDao {
   // Full-text search over the folded bodies (the query is folded too), newest first.
   void search(std::string query, int limit, Done<std::vector<MessageRow>> done);
 
-  // The worker-side form of insert, for work that runs in one unit there.
+  // The worker-side forms, for work that runs in one unit there (chat sync's transactions).
   static std::int64_t insertOn(db::DbConnection& db, const MessagesCompanion& row);
+  static Count updateByLocalIdOn(db::DbConnection& db, std::int64_t localId, const MessagesCompanion& row);
+  static std::optional<MessageRow> findByServerIdOn(db::DbConnection& db, const std::string& serverId);
+  static std::optional<MessageRow> findByClientIdOn(db::DbConnection& db, const std::string& clientId);
+  // The oldest row of the conversation by that sender and kind without a server id, with that
+  // exact body when one is given.
+  static std::optional<MessageRow> findUnsentEchoOn(db::DbConnection& db, const OptText& body,
+                                                    const std::string& conversationId, MessageKind kind,
+                                                    const std::string& senderId);
+  // The row and the attachment rows that point at its client id.
+  static Count deleteWithAttachmentsOn(db::DbConnection& db, const MessageRow& row);
+  static Count setReactionsByServerIdOn(db::DbConnection& db, const std::string& serverId, const OptText& reactions);
+  // No body, no search text, deleted; nothing else of the row changes.
+  static Count markDeletedByServerIdOn(db::DbConnection& db, const std::string& serverId);
+  // The sender's messages of the conversation created up to readUpTo that the server accepted
+  // (sent or delivered) become seen; no status moves back.
+  static Count applyReadReceiptOn(db::DbConnection& db, const std::string& conversationId,
+                                  const std::string& senderId, std::int64_t readUpTo);
+  // The conversation's server messages created up to createdAt, with their attachments.
+  static Count pruneBeforeOn(db::DbConnection& db, const std::string& conversationId, std::int64_t createdAt);
 
  private:
   db::DbClient& client_;
@@ -86,6 +118,15 @@ class AttachmentsDao {
   void markDownloaded(std::string id, MediaVariant variant, std::string path, std::int64_t bytes, Done<Count> done);
   void reuseDownloadedCopies(std::vector<std::string> ids, Done<Count> done);
   db::DbWatch usageByKind(std::optional<std::string> conversationId, Done<std::vector<AttachmentKindUsage>> onUsage);
+
+  static std::vector<AttachmentRow> forMessageOn(db::DbConnection& db, const std::string& messageClientId);
+  static void upsertAllOn(db::DbConnection& db, const std::vector<AttachmentsCompanion>& rows);
+  // upsertAllOn, then a failed thumbnail of a backup-hosted file ("/chat-backup/" in its
+  // thumbnail URL) that has no thumbnail file becomes eligible for download again.
+  static void upsertFromServerOn(db::DbConnection& db, const std::vector<AttachmentsCompanion>& rows);
+  static Count markDownloadedOn(db::DbConnection& db, const std::string& id, MediaVariant variant,
+                                const std::string& path, std::int64_t bytes);
+  static Count deleteByIdOn(db::DbConnection& db, const std::string& id);
 
  private:
   db::DbClient& client_;
@@ -110,6 +151,31 @@ class ConversationsDao {
   void allIds(Done<std::vector<std::string>> done);
   // Members of a conversation with their user rows, role descending then name.
   db::DbWatch watchMembers(std::string conversationId, Done<std::vector<std::pair<UserRow, std::int64_t>>> onMembers);
+
+  using MemberRoles = std::map<std::string, std::int64_t>;
+  static std::optional<ConversationRow> findByIdOn(db::DbConnection& db, const std::string& id);
+  static void upsertAllOn(db::DbConnection& db, const std::vector<ConversationsCompanion>& rows);
+  static void upsertUsersOn(db::DbConnection& db, const std::vector<UsersCompanion>& rows);
+  static Count setLabelsOn(db::DbConnection& db, const std::string& id, const OptText& labels);
+  static Count setMutedOn(db::DbConnection& db, const std::string& id, bool muted);
+  static Count setPinnedOn(db::DbConnection& db, const std::string& id, bool pinned);
+  static Count setPinnedKeepTimeOn(db::DbConnection& db, const std::string& id, bool pinned);
+  static Count setHiddenAtOn(db::DbConnection& db, const std::string& id, OptInt at);
+  static Count hideAndClearOn(db::DbConnection& db, const std::string& id, std::int64_t at);
+  // No unread messages, and the read mark moved forward to seq (never back).
+  static Count markReadUpToOn(db::DbConnection& db, const std::string& id, std::int64_t seq);
+  // At least one unread message.
+  static Count markUnreadOn(db::DbConnection& db, const std::string& id);
+  static Count replaceMembersOn(db::DbConnection& db, const std::string& conversationId, const MemberRoles& roles);
+  static std::map<std::string, MemberRoles> membersByConversationOn(db::DbConnection& db,
+                                                                   const std::vector<std::string>& conversationIds);
+  // The last-message fields, unless the stored last message is newer and another one.
+  static Count updateLastMessageOn(db::DbConnection& db, std::int64_t at, const std::string& conversationId,
+                                   const std::string& messageKey, const std::string& preview,
+                                   const std::string& senderId);
+  static Count incrementUnreadOn(db::DbConnection& db, const std::string& conversationId);
+  // Only the conversation row: its messages, attachments and members stay.
+  static Count deleteByIdOn(db::DbConnection& db, const std::string& id);
 
  private:
   db::DbClient& client_;
@@ -149,6 +215,10 @@ class IntentsDao {
   void retryNetworkFailuresNow(Done<Count> done);
   db::DbWatch watchCount(Done<Count> onCount);
 
+  static std::vector<IntentRow> pendingConversationIntentsOn(db::DbConnection& db,
+                                                             const std::vector<std::string>& conversationIds);
+  static std::vector<IntentRow> pendingReactionIntentsOn(db::DbConnection& db);
+
  private:
   db::DbClient& client_;
 };
@@ -163,6 +233,9 @@ class SettingsDao {
   void readCursor(std::string scope, Done<std::optional<SyncCursorRow>> done);
   // Deletes the "bootstrap" marker: chat sync loads everything again at its next start.
   void resetChatBootstrap(Done<Count> done);
+
+  static Count setCursorOn(db::DbConnection& db, const std::string& scope, const OptText& cursor);
+  static std::optional<SyncCursorRow> readCursorOn(db::DbConnection& db, const std::string& scope);
 
  private:
   db::DbClient& client_;

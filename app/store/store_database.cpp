@@ -46,6 +46,22 @@ void upsertRow(db::DbConnection& db, std::string_view table, const ColumnMap& ma
          args);
 }
 
+void withSavepoint(db::DbConnection& db, const std::function<void()>& work) {
+  db.run("SAVEPOINT qv_step");
+  try {
+    work();
+  } catch (...) {
+    try {
+      db.run("ROLLBACK TO qv_step");
+      db.run("RELEASE qv_step");
+    } catch (const db::DbError&) {
+      // SQLite already ended the transaction (a full disk, say): the work's own error tells why.
+    }
+    throw;
+  }
+  db.run("RELEASE qv_step");
+}
+
 }  // namespace sql
 
 ChatDatabase::ChatDatabase(std::unique_ptr<db::DbClient> client) : client_(std::move(client)) {}

@@ -21,31 +21,19 @@
 #include "app/store/store_key.h"
 #include "app/store/store_migration.h"
 #include "app/store/store_open.h"
+#include "bench/support/bench_sqlite.h"
 
 namespace {
 
 using namespace qv;
 using namespace qv::store;
+using namespace qv::bench;
 
 constexpr int kMessages = 100'000;
 constexpr int kBatch = 500;
 constexpr int kBigFile = 1'000'000;
 constexpr int kConversations = 1'000;
 constexpr int kQueryRuns = 301;  // odd, for a plain median
-
-const char* kWords[] = {"xin", "chào", "anh", "chị", "hôm", "nay", "đơn", "hàng", "giao", "lúc", "mấy", "giờ",
-                        "được", "không", "cảm", "ơn", "nhé", "báo", "giá", "sản", "phẩm", "mới", "khách", "đặt"};
-
-std::string bodyOf(int i) {
-  std::string body;
-  int words = 3 + (i * 7919) % 30;
-  for (int w = 0; w < words; ++w) {
-    if (w > 0) body += ' ';
-    body += kWords[(i * 31 + w * 17) % (sizeof kWords / sizeof kWords[0])];
-  }
-  if (i % 5 == 0) body[0] = 'X';
-  return body;
-}
 
 IncomingMessage messageOf(int i) {
   IncomingMessage m;
@@ -55,33 +43,11 @@ IncomingMessage messageOf(int i) {
   m.seq = 1'700'000'000'000 + i;
   m.senderId = "user" + std::to_string(i % 37);
   m.kind = MessageKind::text;
-  m.body = bodyOf(i);
+  m.body = messageBody(i);
   m.createdAt = *m.seq;
   m.status = MessageStatus::sent;
   if (i % 9 == 0) m.reactions = std::map<std::string, std::vector<std::string>>{{"👍", {"user1", "user2"}}};
   return m;
-}
-
-double millis(gint64 from, gint64 to) { return static_cast<double>(to - from) / 1000.0; }
-
-void check(int code, sqlite3* db) {
-  if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) {
-    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
-}
-
-void pump(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
-sqlite3* openRaw(const std::filesystem::path& path, const std::string& key) {
-  sqlite3* db = nullptr;
-  check(sqlite3_open(path.c_str(), &db), db);
-  check(sqlite3_exec(db, sqlcipherKeyPragma(key).c_str(), nullptr, nullptr, nullptr), db);
-  check(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY;"
-                         "PRAGMA cache_size = -32000; PRAGMA mmap_size = 268435456;", nullptr, nullptr, nullptr), db);
-  return db;
 }
 
 const char kInsert[] =
@@ -117,8 +83,7 @@ double rawInserts(const std::filesystem::path& path, const std::string& key, con
     sqlite3_bind_int64(insert, 10, static_cast<int>(r.status.value));
     sqlite3_bind_int64(insert, 11, r.createdAt.value);
     sqlite3_bind_int64(insert, 12, r.deleted.value ? 1 : 0);
-    check(sqlite3_step(insert), db);
-    sqlite3_reset(insert);
+    stepOnce(insert, db);
     if (i % kBatch == kBatch - 1 || i + 1 == rows.size()) check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
   }
   double ms = millis(start, g_get_monotonic_time());
@@ -169,7 +134,7 @@ void makeBigFile(const std::filesystem::path& path, const std::string& key) {
   check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
   for (int i = 0; i < kBigFile; ++i) {
     std::string server = "s" + std::to_string(i), client = "srv:s" + std::to_string(i);
-    std::string conversation = "conv" + std::to_string(i % kConversations), body = bodyOf(i);
+    std::string conversation = "conv" + std::to_string(i % kConversations), body = messageBody(i);
     sqlite3_bind_text(insert, 1, server.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, client.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 3, conversation.c_str(), -1, SQLITE_TRANSIENT);
@@ -177,8 +142,7 @@ void makeBigFile(const std::filesystem::path& path, const std::string& key) {
     sqlite3_bind_text(insert, 5, "user1", -1, SQLITE_STATIC);
     sqlite3_bind_text(insert, 6, body.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert, 7, 1'700'000'000'000 + i);
-    check(sqlite3_step(insert), db);
-    sqlite3_reset(insert);
+    stepOnce(insert, db);
   }
   check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
   sqlite3_finalize(insert);
