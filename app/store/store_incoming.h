@@ -44,6 +44,9 @@ struct IncomingMessage {
   OptText body, replyTo, replyPreview;
   std::optional<std::map<std::string, std::vector<std::string>>> reactions;
   std::int64_t createdAt = 0;
+  // False when the payload had no usable time and createdAt is the time of reading: a re-sync
+  // then keeps the stored seq and created_at.
+  bool timeKnown = true;
   OptInt editedAt;
   bool deleted = false;
   std::optional<MessageStatus> status;

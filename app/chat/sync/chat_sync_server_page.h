@@ -20,9 +20,12 @@ struct ServerPage {
   bool deltaSupported = false;
 };
 
-// From an answer's data map; throw PayloadError when an item or "total" cannot be read.
+// From an answer's data map; throw PayloadError when an item or "total" cannot be read. The
+// conversations carry the user's settings when the map's "user_settings" is true, or as told.
 ServerPage<store::IncomingConversation> conversationPageOf(const Json& data, const std::string& baseUrl,
                                                            const std::string& selfId);
+ServerPage<store::IncomingConversation> conversationPageOf(const Json& data, const std::string& baseUrl,
+                                                           const std::string& selfId, bool withSettings);
 ServerPage<store::IncomingMessage> messagePageOf(const Json& data, const std::string& baseUrl,
                                                  const std::string& selfId);
 
