@@ -65,13 +65,6 @@ ApiOutcome unwrapChatEnvelope(const Json& body) {
   return refused(body, std::nullopt);
 }
 
-std::optional<Json> answerData(const Json& answer) {
-  const auto data = answer.find("data");
-  if (data == answer.end() || data->is_null()) return answer;
-  if (data->is_object()) return *data;
-  return std::nullopt;
-}
-
 ApiOutcome unwrapFormEnvelope(const Json& body) {
   if (!body.is_object()) return invalidAnswer();
   const auto data = body.find("data");

@@ -35,10 +35,6 @@ ApiOutcome unwrapApiEnvelope(const Json& body);
 // fails with its "message" (or "Máy chủ báo lỗi"), status none.
 ApiOutcome unwrapChatEnvelope(const Json& body);
 
-// The payload of a chat answer: its "data" map, or the answer itself when "data" is absent or
-// null; none when "data" is of another kind (the caller fails with invalidAnswerText).
-std::optional<Json> answerData(const Json& answer);
-
 // A multipart module call's answer: its "data" when that is a map, else the map itself; fails
 // when that map's "status" is "error" or false.
 ApiOutcome unwrapFormEnvelope(const Json& body);

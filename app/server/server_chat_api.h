@@ -53,13 +53,6 @@ class ChatApi {
   // The tags of the conversation's channel read by parseTagList: the answer's own "tags", else
   // "data" when it is a list, else the list "tags" inside "data".
   void tagPresets(const std::string& conversationId, OutcomeCallback done);
-  // The filter sheet's catalogues: {"tags", "channels", "inbox_kinds", "thread_types"}, each a
-  // list read by its parser from the answer data's key of the same name. A key that is neither
-  // absent, null nor a list fails with invalidAnswerText.
-  void filterCatalogs(OutcomeCallback done);
-
-  // The account's server address, for completing relative URLs of payloads.
-  const std::string& baseUrl() const { return keeper_.session().baseUrl; }
 
   // Runs after every answer with a status in 200..299 (the connection supervisor's hook).
   void setResponseHook(std::function<void()> hook) { responseHook_ = std::move(hook); }

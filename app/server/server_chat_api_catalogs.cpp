@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/server/server_api_body.h"
-#include "app/server/server_api_envelope.h"
 #include "app/server/server_chat_api.h"
 #include "app/store/store_key.h"
 
@@ -61,32 +60,6 @@ Json parseChannelList(const Json& list) {
     const Json* name = presentField(e, "display_name");
     if (!name) name = presentField(e, "name");
     return {{"id", formFieldText(*id)}, {"name", name ? formFieldText(*name) : ""}, {"type", textField(e, "channel_type")}};
-  });
-}
-
-void ChatApi::filterCatalogs(OutcomeCallback done) {
-  call("get_conversation_filters_meta", Json::object(), [done = std::move(done)](Outcome outcome) {
-    if (!outcome.ok()) {
-      done(std::move(outcome));
-      return;
-    }
-    const std::optional<Json> data = answerData(outcome.value);
-    if (!data) {
-      done(Outcome::failed(ApiFailure{invalidAnswerText(), std::nullopt}));
-      return;
-    }
-    Json catalogs = Json::object();
-    for (const auto& [key, parse] : {std::pair{"tags", &parseTagList}, std::pair{"channels", &parseChannelList},
-                                     std::pair{"inbox_kinds", &parseOptionList},
-                                     std::pair{"thread_types", &parseOptionList}}) {
-      const Json* list = presentField(*data, key);
-      if (list && !list->is_array()) {
-        done(Outcome::failed(ApiFailure{invalidAnswerText(), std::nullopt}));
-        return;
-      }
-      catalogs[key] = list ? parse(*list) : Json::array();
-    }
-    done(Outcome::of(std::move(catalogs)));
   });
 }
 

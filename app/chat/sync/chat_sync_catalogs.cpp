@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <memory>
 
+#include "app/chat/sync/chat_sync_normalize.h"
+#include "app/server/server_chat_api.h"
+
 namespace qv::chat {
 
 namespace {
@@ -37,6 +40,19 @@ void writeFrom(store::SettingsDao& settings, std::shared_ptr<const Writes> write
 }
 
 }  // namespace
+
+Json filterCatalogsOf(const Json& data) {
+  Json catalogs = Json::object();
+  for (const auto& [key, parse] : {std::pair{"tags", &server::parseTagList}, std::pair{"channels", &server::parseChannelList},
+                                   std::pair{"inbox_kinds", &server::parseOptionList},
+                                   std::pair{"thread_types", &server::parseOptionList}}) {
+    const auto list = data.find(key);
+    const bool absent = list == data.end() || list->is_null();
+    if (!absent && !list->is_array()) throw PayloadError(std::string("\"") + key + "\" is not a list");
+    catalogs[key] = absent ? Json::array() : parse(*list);
+  }
+  return catalogs;
+}
 
 std::vector<std::pair<std::string, std::string>> catalogSettings(const Json& catalogs) {
   Writes writes;

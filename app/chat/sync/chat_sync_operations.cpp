@@ -4,13 +4,10 @@
 
 #include "app/chat/sync/chat_sync_catalogs.h"
 #include "app/chat/sync/chat_sync_normalize.h"
-#include "app/server/server_api_envelope.h"
 
 namespace qv::chat {
 
 namespace {
-
-server::Failure invalidAnswer() { return server::ApiFailure{server::invalidAnswerText(), std::nullopt}; }
 
 // The map under key, none when absent or of another kind.
 const Json* mapField(const Json& data, const char* key) {
@@ -26,37 +23,44 @@ bool forwardFailure(SyncResult<From>& result, const SyncCallback<To>& done) {
   return true;
 }
 
+// out = read(); a PayloadError fails done as an answer that cannot be read.
+template <class T, class Out, class Read>
+bool readAnswer(Out& out, Read read, const SyncCallback<T>& done) {
+  try {
+    out = read();
+    return true;
+  } catch (const PayloadError&) {
+    done(SyncResult<T>::failed(malformedAnswer()));
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string conversationDetailKey(const std::string& conversationId) { return "conv.detail." + conversationId; }
 
-ChatOperations::ChatOperations(server::ChatApi& api, store::ChatDatabase& database, std::string userId,
-                               ConversationStoreStep storeConversation)
-    : api_(api), database_(database), userId_(std::move(userId)), storeConversation_(std::move(storeConversation)) {}
+ChatOperations::ChatOperations(ChatSyncApi& api, store::ChatDatabase& database, ConversationStoreStep storeConversation)
+    : api_(api), database_(database), storeConversation_(std::move(storeConversation)) {}
 
 ChatOperations::~ChatOperations() { *alive_ = false; }
 
 void ChatOperations::callForData(const std::string& action, const Json& params, SyncCallback<Json> done) {
   std::weak_ptr<bool> alive = alive_;
-  api_.call(action, params, [alive, done = std::move(done)](server::Outcome outcome) {
+  api_.chat().call(action, params, [alive, done = std::move(done)](server::Outcome outcome) {
     if (alive.expired()) return;
     if (!outcome.ok()) {
       done(SyncResult<Json>::failed(std::move(*outcome.failure)));
       return;
     }
-    std::optional<Json> data = server::answerData(outcome.value);
-    if (!data) {
-      done(SyncResult<Json>::failed(invalidAnswer()));
-      return;
-    }
-    done(SyncResult<Json>::of(std::move(*data)));
+    Json data;
+    if (readAnswer(data, [&] { return answerData(outcome.value); }, done)) done(SyncResult<Json>::of(std::move(data)));
   });
 }
 
 void ChatOperations::store(const Json& payload, bool withSettings, SyncCallback<std::string> done) {
   store::IncomingConversation conversation;
   try {
-    conversation = normalizeConversation(payload, api_.baseUrl(), userId_, withSettings);
+    conversation = normalizeConversation(payload, api_.baseUrl(), api_.userId(), withSettings);
   } catch (const PayloadError& error) {
     done(SyncResult<std::string>::failed(server::StateFailure{error.what()}));
     return;
@@ -105,7 +109,7 @@ void ChatOperations::createConversation(const std::string& action, const Json& p
     if (forwardFailure(answered, done)) return;
     const Json* conversation = mapField(*answered.value, "conversation");
     if (conversation == nullptr) {
-      done(SyncResult<std::string>::failed(invalidAnswer()));
+      done(SyncResult<std::string>::failed(malformedAnswer()));
       return;
     }
     store(*conversation, false, done);
@@ -144,14 +148,8 @@ void ChatOperations::conversationDetail(const std::string& conversationId, SyncC
   callForData("get_conversation_detail", {{"conversation_id", conversationId}},
               [this, alive, conversationId, done = std::move(done)](SyncResult<Json> answered) {
                 if (forwardFailure(answered, done)) return;
-                Json detail = std::move(*answered.value);
-                if (const auto inner = detail.find("conversation"); inner != detail.end() && !inner->is_null()) {
-                  if (!inner->is_object()) {
-                    done(SyncResult<Json>::failed(invalidAnswer()));
-                    return;
-                  }
-                  detail = Json(*inner);
-                }
+                Json detail;
+                if (!readAnswer(detail, [&] { return detailConversationOf(*answered.value); }, done)) return;
                 database_.settingsDao().write(
                     conversationDetailKey(conversationId), detail.dump(),
                     [this, alive, detail, done](db::DbOutcome<store::Count> saved) {
@@ -169,14 +167,11 @@ void ChatOperations::conversationDetail(const std::string& conversationId, SyncC
 }
 
 void ChatOperations::refreshCatalogs(SyncCallback<bool> done) {
-  std::weak_ptr<bool> alive = alive_;
-  api_.filterCatalogs([this, alive, done = std::move(done)](server::Outcome outcome) {
-    if (alive.expired()) return;
-    if (!outcome.ok()) {
-      done(SyncResult<bool>::failed(std::move(*outcome.failure)));
-      return;
-    }
-    writeCatalogs(database_.settingsDao(), outcome.value, done);
+  callForData("get_conversation_filters_meta", Json::object(), [this, done = std::move(done)](SyncResult<Json> answered) {
+    if (forwardFailure(answered, done)) return;
+    Json catalogs;
+    if (!readAnswer(catalogs, [&] { return filterCatalogsOf(*answered.value); }, done)) return;
+    writeCatalogs(database_.settingsDao(), catalogs, done);
   });
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/sync/chat_sync_api.h"
 #include "app/chat/sync/chat_sync_result.h"
-#include "app/server/server_chat_api.h"
 #include "app/store/store_database.h"
 #include "app/store/store_incoming.h"
 
@@ -25,8 +25,7 @@ std::string conversationDetailKey(const std::string& conversationId);
 
 class ChatOperations {
  public:
-  ChatOperations(server::ChatApi& api, store::ChatDatabase& database, std::string userId,
-                 ConversationStoreStep storeConversation);
+  ChatOperations(ChatSyncApi& api, store::ChatDatabase& database, ConversationStoreStep storeConversation);
   ~ChatOperations();
   ChatOperations(const ChatOperations&) = delete;
   ChatOperations& operator=(const ChatOperations&) = delete;
@@ -48,7 +47,7 @@ class ChatOperations {
   void refreshCatalogs(SyncCallback<bool> done);
 
  private:
-  // The action's answer data (answerData); a "data" of another kind fails.
+  // The action's answer data (answerData); an answer it cannot read fails as malformedAnswer.
   void callForData(const std::string& action, const Json& params, SyncCallback<Json> done);
   // An operation whose answer may carry the changed conversation.
   void changeConversation(const std::string& action, const Json& params, SyncCallback<bool> done);
@@ -56,9 +55,8 @@ class ChatOperations {
   // Normalises and stores one conversation payload; gives its id.
   void store(const Json& payload, bool withSettings, SyncCallback<std::string> done);
 
-  server::ChatApi& api_;
+  ChatSyncApi& api_;
   store::ChatDatabase& database_;
-  std::string userId_;
   ConversationStoreStep storeConversation_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

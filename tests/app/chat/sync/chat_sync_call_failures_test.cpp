@@ -1,6 +1,5 @@
 // What a chat action gives its caller for each kind of answer of the scripted server, and the
 // payload a success carries.
-#include "app/server/server_api_envelope.h"
 #include "tests/app/chat/sync/chat_sync_server_test_support.h"
 
 namespace qv::chat::test {
@@ -80,17 +79,6 @@ TEST_F(ChatCallFailuresTest, TheBodyIsTheActionThenItsParameters) {
   EXPECT_EQ(body["conversation_id"], "c1");
   EXPECT_EQ(body["user_ids"], Json::array({"a", "b"}));
   EXPECT_EQ(body["id"], kSelfId);
-}
-
-TEST(AnswerData, TheDataMapOrTheAnswerItself) {
-  const Json withData = Json::parse(R"({"status": "success", "data": {"a": 1}})");
-  EXPECT_EQ(server::answerData(withData), Json::parse(R"({"a": 1})"));
-  for (const char* whole : {R"({"status": "success"})", R"({"status": "success", "data": null})"}) {
-    EXPECT_EQ(server::answerData(Json::parse(whole)), Json::parse(whole)) << whole;
-  }
-  for (const char* bad : {R"({"status": "success", "data": [1]})", R"({"status": "success", "data": "x"})"}) {
-    EXPECT_FALSE(server::answerData(Json::parse(bad))) << bad;
-  }
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace {
 class ChatOperationsTest : public ChatSyncServerTest {
  protected:
   ChatOperationsTest() {
+    syncApi = std::make_unique<ChatSyncApi>(*api, server.baseUrl(), kSelfId);
     operations = std::make_unique<ChatOperations>(
-        *api, *database, kSelfId, [this](store::IncomingConversation conversation, SyncCallback<bool> done) {
+        *syncApi, *database, [this](store::IncomingConversation conversation, SyncCallback<bool> done) {
           stored.push_back(conversation);
           if (storeFails) {
             done(SyncResult<bool>::failed(server::StateFailure{"disk full"}));
@@ -58,6 +59,7 @@ class ChatOperationsTest : public ChatSyncServerTest {
     return failure ? std::get_if<server::ApiFailure>(&*failure) : nullptr;
   }
 
+  std::unique_ptr<ChatSyncApi> syncApi;
   std::unique_ptr<ChatOperations> operations;
   std::vector<store::IncomingConversation> stored;
   bool storeFails = false;
