@@ -59,12 +59,8 @@ void ChatOperations::callForData(const std::string& action, const Json& params, 
 
 void ChatOperations::store(const Json& payload, bool withSettings, SyncCallback<std::string> done) {
   store::IncomingConversation conversation;
-  try {
-    conversation = normalizeConversation(payload, api_.baseUrl(), api_.userId(), withSettings);
-  } catch (const PayloadError& error) {
-    done(SyncResult<std::string>::failed(server::StateFailure{error.what()}));
-    return;
-  }
+  const auto normalize = [&] { return normalizeConversation(payload, api_.baseUrl(), api_.userId(), withSettings); };
+  if (!readAnswer(conversation, normalize, done)) return;
   std::string id = conversation.id;
   std::weak_ptr<bool> alive = alive_;
   storeConversation_(std::move(conversation), [alive, id, done = std::move(done)](SyncResult<bool> stored) {

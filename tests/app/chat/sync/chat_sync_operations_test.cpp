@@ -160,11 +160,14 @@ TEST_F(ChatOperationsTest, NewConversationsNeedTheirMapAndGiveTheirId) {
     EXPECT_EQ(lastBody(c.action), body);
     EXPECT_EQ(storedIds(), std::vector<std::string>{"n1"});
 
-    server.script(Json::array({chatRule(c.action, 200, successWith({{"ok", true}}))}));
-    const auto without = await<std::string>([&](auto done) { c.start(*operations, done); });
-    const auto* failure = apiFailureOf(without.failure);
-    ASSERT_NE(failure, nullptr);
-    EXPECT_EQ(failure->message, "Phản hồi không hợp lệ từ máy chủ");
+    // Without the map, or with one that cannot be read, the answer is invalid.
+    for (const Json& data : {Json{{"ok", true}}, Json{{"conversation", {{"name", "Không id"}}}}}) {
+      server.script(Json::array({chatRule(c.action, 200, successWith(data))}));
+      const auto without = await<std::string>([&](auto done) { c.start(*operations, done); });
+      const auto* failure = apiFailureOf(without.failure);
+      ASSERT_NE(failure, nullptr) << data.dump();
+      EXPECT_EQ(failure->message, "Phản hồi không hợp lệ từ máy chủ");
+    }
   }
 }
 
