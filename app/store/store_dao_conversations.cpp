@@ -128,6 +128,12 @@ void ConversationsDao::upsertUsers(std::vector<UsersCompanion> rows, Done<Count>
   }, std::move(done), {}, true);
 }
 
+void ConversationsDao::deleteById(std::string id, Done<Count> done) {
+  client_.run<Count>([id](db::DbConnection& db) {
+    return db.run("DELETE FROM conversations WHERE id = ?", {id}).changes;
+  }, std::move(done));
+}
+
 void ConversationsDao::setLabels(std::string id, OptText labels, Done<Count> done) {
   client_.run<Count>([=](db::DbConnection& db) { return setLabelsOn(db, id, labels); }, std::move(done));
 }

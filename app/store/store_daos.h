@@ -149,6 +149,8 @@ class ConversationsDao {
   void membersByConversation(std::vector<std::string> conversationIds,
                              Done<std::map<std::string, std::map<std::string, std::int64_t>>> done);
   void allIds(Done<std::vector<std::string>> done);
+  // Only the conversations row: its members, messages and attachments stay.
+  void deleteById(std::string id, Done<Count> done);
   // Members of a conversation with their user rows, role descending then name.
   db::DbWatch watchMembers(std::string conversationId, Done<std::vector<std::pair<UserRow, std::int64_t>>> onMembers);
 
