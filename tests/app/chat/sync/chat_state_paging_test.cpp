@@ -59,7 +59,7 @@ TEST_F(MessagePageTest, AListsPagingStartsOnceAndAsksTheWorkerToCatchUp) {
   std::unique_ptr<Scope> other = makeAccountScope();
   EXPECT_NE(other->read(holder), paging) << "each account has its own";
 
-  ASSERT_TRUE(pumpUntil([&] { return received_->copy().size() == 3; }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return received_->copy().size() == 3; }, nullptr, kWaitGuardSeconds));
   std::vector<std::string> asked;
   for (const auto& sent : received_->copy()) {
     EXPECT_EQ(sent.requestId, server::kOneWay);

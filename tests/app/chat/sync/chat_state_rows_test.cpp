@@ -99,7 +99,7 @@ TEST_F(ChatRowsTest, TheKeptDetailIsAnObjectOrNull) {
 TEST_F(ChatRowsTest, TheDetailHolderAsksTheWorkerOnceAndFollowsTheKeptDetail) {
   const auto& detail = conversationDetailProvider("c9");
   EXPECT_EQ(scope().read(detail), Json(nullptr));
-  ASSERT_TRUE(pumpUntil([&] { return !received_->copy().empty(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(qv::test::pollUntil([&] { return !received_->copy().empty(); }, nullptr, kWaitGuardSeconds));
   write("INSERT INTO settings (setting_key, setting_value) VALUES ('conv.detail.c9', '{\"name\": \"Khách 01\"}')", {});
   ASSERT_TRUE(waitFor(detail, [](const Json& value) { return value == Json{{"name", "Khách 01"}}; }));
 
