@@ -39,6 +39,21 @@ void ApiClient::loadSetting(const std::string& key, OutcomeCallback done) const 
   });
 }
 
+void ApiClient::requestConversationDetail(const std::string& conversationId, OutcomeCallback done) const {
+  worker_->call(makeRequest(request_kind::kConversationDetail, {{"conversationId", conversationId}}), std::move(done),
+                ReplyType::map);
+}
+
+db::DbWatch ApiClient::watchConversationDetail(const std::string& conversationId,
+                                               std::function<void(Json)> onDetail) const {
+  return database_->settingsDao().watchValue(
+      store::conversationDetailKey(conversationId), [onDetail = std::move(onDetail)](db::DbOutcome<store::OptText> value) {
+        if (!value.ok()) return;
+        Json detail = value.value() ? Json::parse(*value.value(), nullptr, false) : Json(nullptr);
+        onDetail(detail.is_object() ? std::move(detail) : Json(nullptr));
+      });
+}
+
 void callAiApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done) {
   client.call(kAiModulePath, action, std::move(params), std::move(done));
 }

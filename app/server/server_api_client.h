@@ -8,6 +8,7 @@
 
 #include "app/server/server_api_body.h"
 #include "app/server/server_outcome.h"
+#include "platform/db/platform_db_worker.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::store {
@@ -40,6 +41,14 @@ class ApiClient {
   // the stored text (null when the key has none).
   void saveSetting(const std::string& key, const std::string& value, OutcomeCallback done = {}) const;
   void loadSetting(const std::string& key, OutcomeCallback done) const;
+
+  // Asks the sync worker to fetch a conversation's detail from the server; the worker keeps it in
+  // the settings (store::conversationDetailKey) and stores the conversation. done gets the
+  // worker's reply (the detail map) or its failure.
+  void requestConversationDetail(const std::string& conversationId, OutcomeCallback done) const;
+  // The kept detail at once and after every change: the JSON object, or null while the value is
+  // missing or is not a JSON object. A failed read is skipped (the last value stands).
+  db::DbWatch watchConversationDetail(const std::string& conversationId, std::function<void(Json)> onDetail) const;
 
   store::ChatDatabase& database() const { return *database_; }
   WorkerHandle& worker() const { return *worker_; }

@@ -45,27 +45,21 @@ std::optional<Failure> uploadFailure(const HttpResult& result) {
   return Failure{ApiFailure{core::translateText("Lỗi {s}", {{"s", s}}), status}};
 }
 
-// The tag list of a presets answer. Servers put it under "data" (a list, or a map holding
-// "tags") or beside the envelope's fields as "tags"; only maps count as tags.
+// The tag list of a presets answer: the answer's own "tags"; some servers put it under "data"
+// (a list, or a map holding "tags") instead.
 Json tagListOf(const Json& answer) {
-  const Json* list = nullptr;
-  if (const auto data = answer.find("data"); data != answer.end()) {
-    if (data->is_array()) {
-      list = &*data;
-    } else if (data->is_object()) {
-      if (const auto tags = data->find("tags"); tags != data->end() && tags->is_array()) list = &*tags;
-    }
-  }
+  const auto isList = [](const Json& map, const char* key) {
+    const auto it = map.find(key);
+    return it != map.end() && it->is_array() ? &*it : nullptr;
+  };
+  const Json* list = isList(answer, "tags");
   if (list == nullptr) {
-    if (const auto tags = answer.find("tags"); tags != answer.end() && tags->is_array()) list = &*tags;
-  }
-  Json out = Json::array();
-  if (list != nullptr) {
-    for (const Json& tag : *list) {
-      if (tag.is_object()) out.push_back(tag);
+    if (const auto data = answer.find("data"); data != answer.end()) {
+      if (data->is_array()) list = &*data;
+      else if (data->is_object()) list = isList(*data, "tags");
     }
   }
-  return out;
+  return parseTagList(list != nullptr ? *list : Json::array());
 }
 
 }  // namespace

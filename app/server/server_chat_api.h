@@ -50,8 +50,8 @@ class ChatApi {
   void updateConversationSettings(const std::string& conversationId, std::optional<bool> isPinned,
                                   std::optional<bool> notificationsEnabled, std::optional<bool> markedUnread,
                                   std::optional<bool> isHidden, bool clearHistory, OutcomeCallback done);
-  // The list of tag maps of the conversation's channel: "data" when it is a list, else the list
-  // "tags" inside "data" or beside the envelope's fields; entries that are not maps are dropped.
+  // The tags of the conversation's channel read by parseTagList: the answer's own "tags", else
+  // "data" when it is a list, else the list "tags" inside "data".
   void tagPresets(const std::string& conversationId, OutcomeCallback done);
 
   // Runs after every answer with a status in 200..299 (the connection supervisor's hook).
@@ -86,6 +86,16 @@ class ChatApi {
   int requestsSent_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Catalogue lists; elements that are not maps are skipped.
+// {"id", "label"}: entries without an id are skipped; the label falls back to the id.
+Json parseOptionList(const Json& list);
+// {"name", "color"}: the name trimmed (entries left without one are skipped); the colour as text,
+// "" when absent.
+Json parseTagList(const Json& list);
+// {"id", "name", "type"}: entries without an id are skipped; the name is "display_name", else
+// "name"; the type "channel_type"; missing texts are "".
+Json parseChannelList(const Json& list);
 
 // Seconds to wait after an HTTP 429: "retry-after" as a whole number, else 2 << attempt (0 above
 // 63), clamped to 1..30.

@@ -12,12 +12,12 @@ std::vector<HolderOverride> shellAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
-           &conversationFilterProvider, &selectedLabelProvider, &conversationListProvider, &taskRefreshProvider,
-           &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
+           &taskRefreshProvider, &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
            &aiRefreshProvider, &marketingRefreshProvider, &notificationUnreadCountProvider,
            &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));
   return locals;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/chat/sync/chat_state_list.h"
 #include "app/core/core_enums.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_holder.h"
@@ -38,13 +39,11 @@ inline const StateHolder<ChatPaneLayout> chatPaneLayoutProvider{"chatPaneLayoutP
 inline constexpr const char* kSidebarCollapsedKey = "ui.chat.sidebar_collapsed";
 inline constexpr const char* kListCollapsedKey = "ui.chat.list_collapsed";
 
-// ---- The conversation list's choices (the list itself comes with the chat panes)
-inline const StateHolder<core::ConversationFilter> conversationFilterProvider{"conversationFilterProvider",
-                                                                              core::ConversationFilter::all};
-inline const StateHolder<std::optional<std::string>> selectedLabelProvider{"selectedLabelProvider", std::nullopt};
-// The conversation ids as the list shows them; none until the list's first result.
-inline const StateHolder<std::optional<std::vector<std::string>>> conversationListProvider{
-    "conversationListProvider", std::nullopt};
+// ---- The conversation list, its tab and its label (app/chat/sync/chat_state_list.h)
+using chat::conversationFilterProvider;
+using chat::conversationIdsOf;
+using chat::conversationListProvider;
+using chat::selectedLabelProvider;
 
 // ---- Refresh counters: a change is the signal to load again. bumpRefresh returns the previous value.
 inline const StateHolder<int> taskRefreshProvider{"taskRefreshProvider", 0};
@@ -105,7 +104,7 @@ extern const Holder<std::vector<std::string>> pinnedConversationsProvider;
 extern const Holder<std::vector<std::pair<std::string, int>>> labelCountsProvider;  // most frequent first
 extern const Holder<std::map<std::string, ui::AppColor>> labelColorsProvider;         // by lower-cased name
 
-// Every settable holder above, kept separately by each account scope.
+// Every settable holder above and those of the chat state, kept separately by each account scope.
 std::vector<HolderOverride> shellAccountLocals();
 
 // Flips keep-on-top, stores the choice and applies it to the window (shell_shortcuts.cpp).

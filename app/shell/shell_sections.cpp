@@ -124,7 +124,7 @@ ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : c
 }
 
 Gtk::Widget* ConversationListPanel::build() {
-  const std::optional<std::vector<std::string>> ids = watch(conversationListProvider);
+  const std::vector<std::string> ids = conversationIdsOf(watch(conversationListProvider));
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-panel");
   auto* header = paneHeader(translateText("Tin nhắn"));
@@ -134,12 +134,12 @@ Gtk::Widget* ConversationListPanel::build() {
   auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   rows->set_margin_start(8);
   rows->set_margin_end(8);
-  if (!ids || ids->empty()) {
+  if (ids.empty()) {
     auto* none = ui::makeText(translateText("Chưa có hội thoại nào"), 13, 400, "qv-fg-muted");
     none->set_margin_top(24);
     rows->pack_start(*none, false, false);
   } else {
-    for (const std::string& id : *ids) {
+    for (const std::string& id : ids) {
       auto* tile = Gtk::make_managed<Gtk::Button>();
       tile->set_relief(Gtk::RELIEF_NONE);
       auto* label = ui::makeText(conversationTitle(id), 14, 500, "qv-fg-text", true);
@@ -174,8 +174,7 @@ Gtk::Widget* ConversationListStrip::build() {
     strip->pack_start(*expand, false, false);
   }
   // One small tile per conversation, by the start of its id until the real avatars come.
-  const std::optional<std::vector<std::string>> ids = watch(conversationListProvider);
-  for (const std::string& id : ids.value_or(std::vector<std::string>{})) {
+  for (const std::string& id : conversationIdsOf(watch(conversationListProvider))) {
     auto* tile = Gtk::make_managed<Gtk::Button>();
     tile->set_relief(Gtk::RELIEF_NONE);
     tile->set_halign(Gtk::ALIGN_CENTER);

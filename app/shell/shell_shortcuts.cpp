@@ -113,7 +113,7 @@ guint unshiftedKeyval(const GdkEventKey& event) {
 }
 
 void stepConversation(Scope& scope, int step) {
-  const std::vector<std::string> list = scope.read(conversationListProvider).value_or(std::vector<std::string>{});
+  const std::vector<std::string> list = conversationIdsOf(scope.read(conversationListProvider));
   if (list.empty()) return;
   const auto open = scope.read(openConversationIdProvider);
   long position = 0;

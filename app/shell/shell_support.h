@@ -6,16 +6,14 @@
 #include <utility>
 
 #include "engine/toolkit/toolkit_holder.h"
+#include "engine/toolkit/toolkit_holder_keep.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/db/platform_db_worker.h"
 
 namespace qv::shell {
 
 // Keeps watch until the holder computes again or its scope is disposed.
-inline void keepWatch(Ref& ref, db::DbWatch watch) {
-  auto kept = std::make_shared<db::DbWatch>(std::move(watch));
-  ref.onDispose([kept] { kept->cancel(); });
-}
+inline void keepWatch(Ref& ref, db::DbWatch watch) { keepWhileComputed(ref, std::move(watch)); }
 
 // Runs fn with the view's scope while it has a live one (a late click after a sign-out does nothing).
 template <class Fn>

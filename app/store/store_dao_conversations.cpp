@@ -128,6 +128,10 @@ void ConversationsDao::upsertUsers(std::vector<UsersCompanion> rows, Done<Count>
   }, std::move(done), {}, true);
 }
 
+void ConversationsDao::deleteById(std::string id, Done<Count> done) {
+  client_.run<Count>([id](db::DbConnection& db) { return deleteByIdOn(db, id); }, std::move(done));
+}
+
 void ConversationsDao::setLabels(std::string id, OptText labels, Done<Count> done) {
   client_.run<Count>([=](db::DbConnection& db) { return setLabelsOn(db, id, labels); }, std::move(done));
 }
@@ -183,21 +187,29 @@ db::DbWatch ConversationsDao::watchMembers(std::string conversationId,
   return client_.watch<std::vector<std::pair<UserRow, std::int64_t>>>([=](db::DbConnection& db) {
     std::vector<std::pair<UserRow, std::int64_t>> members;
     db::DbRows rows = db.query(
-        "SELECT m.role AS role, m.user_id AS uid, u.id AS \"u.id\", u.name AS \"u.name\", u.avatar_url AS \"u.avatar_url\", "
-        "u.avatar_path AS \"u.avatar_path\", u.updated_at AS \"u.updated_at\" FROM members m LEFT JOIN users u "
-        "ON u.id = m.user_id WHERE m.conversation_id = ? ORDER BY m.role DESC, u.name",
+        "SELECT m.role AS role, u.id AS \"u.id\", u.name AS \"u.name\", u.avatar_url AS \"u.avatar_url\", "
+        "u.avatar_path AS \"u.avatar_path\", u.updated_at AS \"u.updated_at\" FROM users u INNER JOIN members m "
+        "ON m.user_id = u.id WHERE m.conversation_id = ? ORDER BY m.role DESC, u.name ASC",
         {conversationId});
-    for (const auto& row : rows) {
-      UserRow user;
-      if (row.text("u.id")) {
-        user = UserRow::readRow(row, "u");
-      } else {
-        user.id = row.text("uid").value_or("");
-      }
-      members.emplace_back(std::move(user), row.integer("role").value_or(0));
-    }
+    for (const auto& row : rows) members.emplace_back(UserRow::readRow(row, "u"), row.integer("role").value_or(0));
     return members;
   }, std::move(onMembers), {"members", "users"});
+}
+
+db::DbWatch ConversationsDao::watchById(std::string id, Done<std::optional<ConversationRow>> onRow) {
+  return client_.watch<std::optional<ConversationRow>>([=](db::DbConnection& db) -> std::optional<ConversationRow> {
+    db::DbRows rows = db.query("SELECT * FROM conversations WHERE id = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return ConversationRow::readRow(rows.front());
+  }, std::move(onRow), {"conversations"});
+}
+
+db::DbWatch ConversationsDao::watchUser(std::string userId, Done<std::optional<UserRow>> onRow) {
+  return client_.watch<std::optional<UserRow>>([=](db::DbConnection& db) -> std::optional<UserRow> {
+    db::DbRows rows = db.query("SELECT * FROM users WHERE id = ?", {userId});
+    if (rows.empty()) return std::nullopt;
+    return UserRow::readRow(rows.front());
+  }, std::move(onRow), {"users"});
 }
 
 }  // namespace qv::store

@@ -172,18 +172,18 @@ void MessagesDao::pruneBefore(std::string conversationId, std::int64_t createdAt
   client_.run<Count>([=](db::DbConnection& db) { return pruneBeforeOn(db, conversationId, createdAt); }, std::move(done));
 }
 
-static std::vector<MessageRow> newestOn(db::DbConnection& db, const std::string& conversationId, int limit) {
+static std::vector<MessageRow> pageOn(db::DbConnection& db, const std::string& conversationId, int pageSize) {
   return messageRows(db.query(select("conversation_id = ? ORDER BY sort_key DESC, server_id DESC, local_id DESC LIMIT ?"),
-                              {conversationId, std::int64_t{limit}}));
+                              {conversationId, std::int64_t{pageSize}}));
 }
 
-void MessagesDao::newest(std::string conversationId, int limit, Done<std::vector<MessageRow>> done) {
-  client_.run<std::vector<MessageRow>>([=](db::DbConnection& db) { return newestOn(db, conversationId, limit); },
+void MessagesDao::readPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> done) {
+  client_.run<std::vector<MessageRow>>([=](db::DbConnection& db) { return pageOn(db, conversationId, pageSize); },
                                        std::move(done));
 }
 
-db::DbWatch MessagesDao::watchNewest(std::string conversationId, int limit, Done<std::vector<MessageRow>> onRows) {
-  return client_.watch<std::vector<MessageRow>>([=](db::DbConnection& db) { return newestOn(db, conversationId, limit); },
+db::DbWatch MessagesDao::watchPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> onRows) {
+  return client_.watch<std::vector<MessageRow>>([=](db::DbConnection& db) { return pageOn(db, conversationId, pageSize); },
                                                 std::move(onRows), {"messages"});
 }
 

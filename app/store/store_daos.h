@@ -77,9 +77,10 @@ class MessagesDao {
   }
   void pruneBelowSeq(std::string conversationId, std::int64_t seq, Done<Count> done);
   void pruneBefore(std::string conversationId, std::int64_t createdAt, Done<Count> done);
-  // The newest messages of a conversation in display order (newest first), once or watched.
-  void newest(std::string conversationId, int limit, Done<std::vector<MessageRow>> done);
-  db::DbWatch watchNewest(std::string conversationId, int limit, Done<std::vector<MessageRow>> onRows);
+  // The newest pageSize messages of a conversation, newest first (sort_key, then server_id, then
+  // local_id, all descending), read once or watched.
+  void readPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> done);
+  db::DbWatch watchPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> onRows);
   // Full-text search over the folded bodies (the query is folded too), newest first.
   void search(std::string query, int limit, Done<std::vector<MessageRow>> done);
 
@@ -132,6 +133,21 @@ class AttachmentsDao {
   db::DbClient& client_;
 };
 
+// What the conversation list shows; every empty set, false flag and absent value adds no condition.
+// Conditions join with AND; the values of one set join with OR.
+struct ConversationListQuery {
+  std::set<std::string> kinds;        // inbox kinds; "personal" and "pinned" have their own rules
+  std::set<std::string> threadTypes;  // "group", "individual" (personal Zalo account conversations)
+  std::set<std::string> labels;       // label names, matched in their JSON form
+  std::set<std::string> channels;     // channel ids; kInternalChannel for the internal conversations
+  bool unreadOnly = false;
+  std::optional<ConversationType> type;
+  bool pinnedOnly = false;
+  std::optional<std::string> label;  // the selected label, matched as written
+  bool operator==(const ConversationListQuery&) const = default;
+};
+inline constexpr const char* kInternalChannel = "__internal__";
+
 class ConversationsDao {
  public:
   explicit ConversationsDao(db::DbClient& client) : client_(client) {}
@@ -149,8 +165,16 @@ class ConversationsDao {
   void membersByConversation(std::vector<std::string> conversationIds,
                              Done<std::map<std::string, std::map<std::string, std::int64_t>>> done);
   void allIds(Done<std::vector<std::string>> done);
-  // Members of a conversation with their user rows, role descending then name.
+  // Only the conversations row: its members, messages and attachments stay.
+  void deleteById(std::string id, Done<Count> done);
+  // Members of a conversation that have a user row, with their role; role descending, then name.
   db::DbWatch watchMembers(std::string conversationId, Done<std::vector<std::pair<UserRow, std::int64_t>>> onMembers);
+  // The list's conversations, pinned first (latest pin first), then by last message, newest
+  // first; a hidden conversation only once a message newer than its hiding is stored.
+  db::DbWatch watchList(ConversationListQuery query, Done<std::vector<ConversationRow>> onRows);
+  // The row with that id, none while it is not stored.
+  db::DbWatch watchById(std::string id, Done<std::optional<ConversationRow>> onRow);
+  db::DbWatch watchUser(std::string userId, Done<std::optional<UserRow>> onRow);
 
   using MemberRoles = std::map<std::string, std::int64_t>;
   static std::optional<ConversationRow> findByIdOn(db::DbConnection& db, const std::string& id);
@@ -222,6 +246,9 @@ class IntentsDao {
  private:
   db::DbClient& client_;
 };
+
+// The settings key of a conversation's cached detail.
+inline std::string conversationDetailKey(const std::string& conversationId) { return "conv.detail." + conversationId; }
 
 class SettingsDao {
  public:

@@ -184,7 +184,7 @@ double daoNewest(ChatDatabase& database, const std::string& conversation) {
   for (int run = 0; run < kQueryRuns; ++run) {
     std::optional<std::size_t> rows;
     gint64 start = g_get_monotonic_time();
-    database.messagesDao().newest(conversation, 50, [&](db::DbOutcome<std::vector<MessageRow>> got) {
+    database.messagesDao().readPage(conversation, 50, [&](db::DbOutcome<std::vector<MessageRow>> got) {
       rows = got.ok() ? got.value().size() : 0;
     });
     pump([&] { return rows.has_value(); });

@@ -37,6 +37,30 @@
 //   GET  /__control/sockets   connected and past sockets: id, namespace, query, headers, auth
 //   POST /__control/emit      {event, args: [...], to?}: to every socket, or to a socket id or a
 //                             room ("user:<user_id>"); answers {delivered}
+//   POST /__control/chat      sets the chat model (below); answers {ok}
+//   GET  /__control/chat      the chat model as it is now (sent messages included)
+//   DELETE /__control/chat    drops the model: its actions are answered from fixtures again
+//
+// Chat model: {conversations: [...], messages: {<conversation id>: [...]}, deltaSupported?,
+// userSettings?}. Conversations are listed in the model's order, messages are given oldest first;
+// both are the server's own payloads, sent as they are. While a model is set it answers these
+// actions of POST /api/v1/app/api-chat (a rule with a status for the action still wins over it,
+// and a send then adds nothing; reset keeps the model):
+//   get_conversations  page (1), limit (50); with deltaSupported, "updated_after" keeps only the
+//                      conversations whose "updated_at" is later (numbers as seconds or ms, texts
+//                      without a zone at +07:00) and the answer says delta true. data: {conversations,
+//                      has_more, total, delta, delta_supported, user_settings?}
+//   get_messages       conversation_id, page (1), per_page (50): page 1 is the newest messages.
+//                      With deltaSupported, "after_id" gives the oldest per_page messages after that
+//                      one and "before_id" the newest per_page before it (an unknown id: none), with
+//                      delta true; without it both are ignored. Every answer lists newest first.
+//                      data: {messages, has_more, total (the conversation's count), delta,
+//                      delta_supported}
+//   send_message       conversation_id, content, message_type, reply_to, metadata: adds the message
+//                      {id, conversation_id, sender_id (the body's "id"), content, message_type,
+//                      reply_to?, metadata, created_at (now, UTC)} and answers data: {message}; a
+//                      second send with the same metadata.client_id in that conversation answers
+//                      the first copy and adds nothing.
 'use strict';
 
 const fs = require('fs');
@@ -69,6 +93,8 @@ let sockets = [];
 let inFlight = 0;
 let maxInFlight = 0;
 let clientLogReports = 0;
+let chatModel = null;
+let nextSentId = 1;
 
 function readBody(req) {
   return new Promise((resolve) => {
@@ -148,8 +174,118 @@ function insideRoot(root, name) {
   return full.startsWith(path.resolve(root) + path.sep) ? full : null;
 }
 
+// Epoch ms of a server time: numbers below 1e12 are seconds; a text without a zone is at +07:00.
+function serverTimeMs(value) {
+  if (typeof value === 'number') return value < 1e12 ? value * 1000 : value;
+  if (typeof value !== 'string' || value === '') return null;
+  let text = value.trim().replace(' ', 'T');
+  if (!/(Z|[+-]\d\d:?\d\d)$/i.test(text)) text += '+07:00';
+  const ms = Date.parse(text);
+  return Number.isNaN(ms) ? null : ms;
+}
+
+function setChatModel(model) {
+  chatModel = {
+    conversations: model.conversations || [],
+    messages: model.messages || {},
+    deltaSupported: model.deltaSupported === true,
+    userSettings: model.userSettings === true,
+  };
+  let top = 0;
+  for (const list of Object.values(chatModel.messages)) {
+    for (const m of list) top = Math.max(top, Number(m.id) || 0);
+  }
+  nextSentId = top + 1;
+}
+
+function chatSuccess(data) {
+  return { status: 200, headers: { 'Content-Type': 'application/json' }, body: Buffer.from(JSON.stringify({ status: 'success', data })) };
+}
+
+function positive(value, fallback) {
+  const n = Number(value);
+  return Number.isInteger(n) && n > 0 ? n : fallback;
+}
+
+function modelConversations(params) {
+  const page = positive(params.page, 1);
+  const limit = positive(params.limit, 50);
+  let list = chatModel.conversations;
+  const after = chatModel.deltaSupported && params.updated_after ? serverTimeMs(params.updated_after) : null;
+  if (after !== null) list = list.filter((c) => (serverTimeMs(c.updated_at) || 0) > after);
+  const data = {
+    conversations: list.slice((page - 1) * limit, page * limit),
+    has_more: page * limit < list.length,
+    total: list.length,
+    delta: after !== null,
+    delta_supported: chatModel.deltaSupported,
+  };
+  if (chatModel.userSettings) data.user_settings = true;
+  return chatSuccess(data);
+}
+
+function modelMessages(params) {
+  const all = chatModel.messages[String(params.conversation_id)] || [];
+  const perPage = positive(params.per_page, 50);
+  const delta = chatModel.deltaSupported && (params.after_id !== undefined || params.before_id !== undefined);
+  let chosen;
+  let hasMore;
+  if (delta) {
+    const anchorId = String(params.after_id !== undefined ? params.after_id : params.before_id);
+    const at = all.findIndex((m) => String(m.id) === anchorId);
+    if (at < 0) {
+      chosen = [];
+      hasMore = false;
+    } else if (params.after_id !== undefined) {
+      chosen = all.slice(at + 1, at + 1 + perPage);
+      hasMore = at + 1 + perPage < all.length;
+    } else {
+      chosen = all.slice(Math.max(0, at - perPage), at);
+      hasMore = at - perPage > 0;
+    }
+    chosen = chosen.slice().reverse();
+  } else {
+    const page = positive(params.page, 1);
+    const newestFirst = all.slice().reverse();
+    chosen = newestFirst.slice((page - 1) * perPage, page * perPage);
+    hasMore = page * perPage < all.length;
+  }
+  return chatSuccess({ messages: chosen, has_more: hasMore, total: all.length, delta, delta_supported: chatModel.deltaSupported });
+}
+
+function modelSend(params) {
+  const conversationId = String(params.conversation_id);
+  const list = chatModel.messages[conversationId] || (chatModel.messages[conversationId] = []);
+  const clientId = params.metadata && params.metadata.client_id;
+  const earlier = clientId !== undefined && list.find((m) => m.metadata && m.metadata.client_id === clientId);
+  if (earlier) return chatSuccess({ message: earlier });
+  const message = {
+    id: String(nextSentId++),
+    conversation_id: conversationId,
+    sender_id: params.id,
+    content: params.content,
+    message_type: params.message_type || 'text',
+    metadata: params.metadata || {},
+    created_at: new Date().toISOString(),
+  };
+  if (params.reply_to !== undefined) message.reply_to = params.reply_to;
+  list.push(message);
+  return chatSuccess({ message });
+}
+
+const modelActions = { get_conversations: modelConversations, get_messages: modelMessages, send_message: modelSend };
+
+// The chat model's answer to a chat action, or null when no model is set or it does not answer it.
+function modelAnswer(pathname, record) {
+  if (!chatModel || pathname.replace(/\/+$/, '') !== '/api/v1/app/api-chat') return null;
+  const action = modelActions[record.action];
+  return action ? action(record.body || {}) : null;
+}
+
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
+  const modelled = req.method === 'POST' ? modelAnswer(pathname, record) : null;
+  if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {
     return { status: 200, headers: { 'Content-Type': 'application/octet-stream' }, body: blob(Number(pathname.slice(6)) || 0) };
   }
@@ -244,6 +380,14 @@ async function control(req, res, url) {
       }
       return sendJson(res, 200, { delivered });
     }
+    case 'POST /__control/chat':
+      setChatModel(json);
+      return sendJson(res, 200, { ok: true });
+    case 'GET /__control/chat':
+      return sendJson(res, 200, chatModel);
+    case 'DELETE /__control/chat':
+      chatModel = null;
+      return sendJson(res, 200, { ok: true });
     default:
       return sendJson(res, 404, { error: 'unknown control ' + url.pathname });
   }
@@ -296,7 +440,9 @@ async function handle(req, res) {
     req.socket.destroy();
     return;
   }
-  const normal = normalAnswer(req, url, record);
+  // A rule's own answer replaces the route's, which is then not made (a send adds nothing).
+  const replaced = rule && rule.status !== undefined;
+  const normal = replaced ? { status: 0, headers: {}, body: Buffer.alloc(0) } : normalAnswer(req, url, record);
   if (rule && rule.exactDelayMs) atExactDelay(arrived, rule.exactDelayMs, () => answer(res, rule, normal));
   else if (rule && rule.delayMs) setTimeout(() => answer(res, rule, normal), rule.delayMs);
   else answer(res, rule, normal);

@@ -116,6 +116,9 @@ int TestServer::emit(const std::string& event, const Json& args, const std::stri
 }
 Json TestServer::sockets() { return control("GET", "/__control/sockets"); }
 Json TestServer::stats() { return control("GET", "/__control/stats"); }
+void TestServer::setChatModel(const Json& model) { control("POST", "/__control/chat", model); }
+Json TestServer::chatModel() { return control("GET", "/__control/chat"); }
+void TestServer::clearChatModel() { control("DELETE", "/__control/chat"); }
 
 int closedLoopbackPort() {
   GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);

@@ -48,6 +48,12 @@ class TestServer {
   Json sockets();
   // {inFlight, maxInFlight} of module and download requests.
   Json stats();
+  // The chat model that answers "get_conversations", "get_messages" and "send_message" (see
+  // server.js): {conversations, messages: {<conversation id>: [oldest first]}, deltaSupported?,
+  // userSettings?}. chatModel() gives it as it is now, sent messages included (null: none set).
+  void setChatModel(const Json& model);
+  Json chatModel();
+  void clearChatModel();
 
   // One control call; blocks this thread until it is answered (tests only).
   Json control(const std::string& method, const std::string& path, const Json& body = nullptr);

@@ -599,19 +599,20 @@ TEST_F(ChatApiTest, ChatActionsSendOnlyWhatTheyAreGiven) {
   }
 }
 
-TEST_F(ChatApiTest, TagPresetsPickTheListOfTagMaps) {
+TEST_F(ChatApiTest, TagPresetsReadTheTagListOfTheAnswer) {
   struct Case {
     const char* name;
     Json answer;
     Json tags;
   };
   const Case cases[] = {
-      {"a list under data", Json::parse(R"({"status": "success", "data": [{"id": 1}, "x", {"id": 2}]})"),
-       Json::parse(R"([{"id": 1}, {"id": 2}])")},
-      {"tags inside data", Json::parse(R"({"status": "success", "data": {"tags": [{"id": 3}]}})"),
-       Json::parse(R"([{"id": 3}])")},
-      {"tags beside the envelope", Json::parse(R"({"status": "success", "tags": [{"id": 4}]})"),
-       Json::parse(R"([{"id": 4}])")},
+      {"the answer's own tags win over data",
+       Json::parse(R"({"status": "success", "tags": [{"name": " VIP ", "color": 7}], "data": [{"name": "x"}]})"),
+       Json::parse(R"([{"name": "VIP", "color": "7"}])")},
+      {"a list under data", Json::parse(R"({"status": "success", "data": [{"name": "a"}, "x", {"name": "  "}]})"),
+       Json::parse(R"([{"name": "a", "color": ""}])")},
+      {"tags inside data", Json::parse(R"({"status": "success", "data": {"tags": [{"name": "b", "color": "#fff"}]}})"),
+       Json::parse(R"([{"name": "b", "color": "#fff"}])")},
       {"no list", Json::parse(R"({"status": "success", "data": {"other": 1}})"), Json::array()},
   };
   for (const Case& c : cases) {

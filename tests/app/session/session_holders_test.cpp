@@ -20,6 +20,7 @@
 #include "app/store/store_stats.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "platform/worker/platform_worker.h"
+#include "tests/app/server/server_recording_worker.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/store/store_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
@@ -141,32 +142,8 @@ TEST_F(SessionHoldersTest, EachAccountScopeCountsItsOwnDatabase) {
   EXPECT_EQ(settingsRows(loads[0]), settingsRows(loads[1]) + 3);
 }
 
-// A worker that keeps every envelope it receives and answers only the stop request.
-struct Received {
-  std::mutex mutex;
-  std::vector<server::WorkerEnvelope> envelopes;
-};
-
-server::WorkerHandle::WorkerBody recordingBody(std::shared_ptr<Received> received) {
-  return [received](WorkerThread& self, PortEnd commands, PortEnd replies) {
-    auto ends = std::make_shared<std::pair<PortEnd, PortEnd>>(std::move(commands), std::move(replies));
-    ends->first.onMessage(
-        [received, ends = ends.get()](Json message) {
-          auto envelope = server::WorkerEnvelope::fromJson(message);
-          if (!envelope) return;
-          if (envelope->request.is(server::request_kind::kShutdown)) {
-            ends->second.post(server::WorkerReply::success(envelope->requestId).toJson());
-            return;
-          }
-          std::lock_guard lock(received->mutex);
-          received->envelopes.push_back(std::move(*envelope));
-        },
-        self.context());
-    ends->second.post(server::workerReadyMessage());
-    static thread_local std::shared_ptr<std::pair<PortEnd, PortEnd>> keep;  // as long as the thread's loop
-    keep = ends;
-  };
-}
+using server::test::Received;
+using server::test::recordingBody;
 
 TEST_F(SessionHoldersTest, CatchingUpAConversationSendsTheWorkerOneOneWayRequest) {
   OpenAccount& open = openAccount("1");

@@ -37,7 +37,8 @@ class ShellUiTest : public ThemedWindowTest {
   void SetUp() override {
     ThemedWindowTest::SetUp();
     ASSERT_TRUE(fixture_.openSession());
-    scope().set(conversationListProvider, std::vector<std::string>{"c1", "c2", "c3"});
+    fixture_.storeConversations({"c1", "c2", "c3"});
+    fixture_.waitForListed({"c1", "c2", "c3"});
   }
 
   Scope& scope() { return *fixture_.scope; }

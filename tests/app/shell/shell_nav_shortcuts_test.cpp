@@ -195,7 +195,8 @@ TEST_F(ShortcutsTest, AltArrowsStepThroughTheListedConversations) {
   ASSERT_TRUE(press(GDK_KEY_Down, kAltMask));
   EXPECT_EQ(scope().read(openConversationIdProvider), std::nullopt) << "no list yet";
 
-  scope().set(conversationListProvider, std::vector<std::string>{"a", "b", "c"});
+  fixture_.storeConversations({"a", "b", "c"});
+  fixture_.waitForListed({"a", "b", "c"});
   struct Step {
     guint key;
     const char* opens;
@@ -210,8 +211,10 @@ TEST_F(ShortcutsTest, AltArrowsStepThroughTheListedConversations) {
     EXPECT_EQ(scope().read(openConversationIdProvider), s.opens);
   }
   // A filter that hides the open conversation: the first of what is listed.
+  fixture_.storeConversations({"x", "y"}, R"(["VIP"])");
   scope().set(openConversationIdProvider, std::string("c"));
-  scope().set(conversationListProvider, std::vector<std::string>{"x", "y"});
+  scope().set(selectedLabelProvider, std::string("VIP"));
+  fixture_.waitForListed({"x", "y"});
   ASSERT_TRUE(press(GDK_KEY_Up, kAltMask));
   EXPECT_EQ(scope().read(openConversationIdProvider), "x");
   EXPECT_EQ(scope().read(currentSectionProvider), NavSection::chats);

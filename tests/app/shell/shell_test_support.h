@@ -105,6 +105,26 @@ class ShellFixture {
   // Runs the loop until every pending answer of the database worker has arrived.
   void settle() { qv::test::drainContext(); }
 
+  // Stores direct conversations with these ids, the first with the newest last message, all
+  // carrying labels (a JSON list or none).
+  void storeConversations(const std::vector<std::string>& ids, std::optional<std::string> labels = std::nullopt) {
+    std::int64_t lastMessageAt = 1'000'000;
+    for (const std::string& id : ids) {
+      std::optional<std::string> error;
+      database().client().execute(
+          "INSERT INTO conversations (id, type, last_msg_at, labels) VALUES (?, 0, ?, ?)",
+          {id, lastMessageAt--, db::nullableText(labels)},
+          [&](db::DbOutcome<db::DbChange> outcome) { error = outcome.ok() ? "" : outcome.error(); }, {"conversations"});
+      ASSERT_TRUE(qv::test::pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
+      ASSERT_EQ(*error, "");
+    }
+  }
+  // Waits until the conversation list shows exactly these ids in this order.
+  void waitForListed(const std::vector<std::string>& ids) {
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return chat::conversationIdsOf(scope->read(conversationListProvider)) == ids; },
+                                    nullptr, kWaitGuardSeconds));
+  }
+
   qv::test::TestServer server;
   qv::test::TempFolder dir{"qv-shell"};
   std::shared_ptr<core::AppState> appState;

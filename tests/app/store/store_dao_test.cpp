@@ -51,7 +51,7 @@ class StoreDaoTest : public ::testing::Test {
 TEST_F(StoreDaoTest, NewestFiftyFollowsWritesOfOtherClientsOnly) {
   for (int i = 0; i < 60; ++i) insertMessage(*sync_, "m" + std::to_string(i), 1000 + i);
   std::vector<std::vector<MessageRow>> pushes;
-  db::DbWatch watch = ui_->messagesDao().watchNewest("c1", 50, [&](db::DbOutcome<std::vector<MessageRow>> rows) {
+  db::DbWatch watch = ui_->messagesDao().watchPage("c1", 50, [&](db::DbOutcome<std::vector<MessageRow>> rows) {
     ASSERT_TRUE(rows.ok()) << rows.error();
     pushes.push_back(rows.value());
   });
