@@ -37,6 +37,8 @@
 //   GET  /__control/sockets   connected and past sockets: id, namespace, query, headers, auth
 //   POST /__control/emit      {event, args: [...], to?}: to every socket, or to a socket id or a
 //                             room ("user:<user_id>"); answers {delivered}
+//   POST /__control/disconnect drops every connected socket from the server's side (the client
+//                             sees a lost connection and reconnects); answers {dropped}
 //   POST /__control/chat      sets the chat model (below); answers {ok}
 //   GET  /__control/chat      the chat model as it is now (sent messages included)
 //   DELETE /__control/chat    drops the model: its actions are answered from fixtures again
@@ -379,6 +381,15 @@ async function control(req, res, url) {
         delivered++;
       }
       return sendJson(res, 200, { delivered });
+    }
+    case 'POST /__control/disconnect': {
+      let dropped = 0;
+      for (const entry of sockets) {
+        if (!entry.connected) continue;
+        entry.socket.disconnect(true);
+        dropped++;
+      }
+      return sendJson(res, 200, { dropped });
     }
     case 'POST /__control/chat':
       setChatModel(json);

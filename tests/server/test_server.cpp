@@ -114,6 +114,7 @@ int TestServer::emit(const std::string& event, const Json& args, const std::stri
   if (!to.empty()) body["to"] = to;
   return control("POST", "/__control/emit", body).value("delivered", 0);
 }
+int TestServer::dropSockets() { return control("POST", "/__control/disconnect").value("dropped", 0); }
 Json TestServer::sockets() { return control("GET", "/__control/sockets"); }
 Json TestServer::stats() { return control("GET", "/__control/stats"); }
 void TestServer::setChatModel(const Json& model) { control("POST", "/__control/chat", model); }

@@ -45,6 +45,8 @@ class TestServer {
   // Pushes a socket.io event to every connected client, or to a socket id or room; returns how
   // many sockets got it.
   int emit(const std::string& event, const Json& args, const std::string& to = "");
+  // Drops every connected socket from the server's side; returns how many.
+  int dropSockets();
   Json sockets();
   // {inFlight, maxInFlight} of module and download requests.
   Json stats();

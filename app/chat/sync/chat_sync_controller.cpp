@@ -44,7 +44,12 @@ struct ChatSyncController::CatchUpWalk {
 };
 
 ChatSyncController::ChatSyncController(Parts parts)
-    : parts_(std::move(parts)), syncApi_(parts_.api, parts_.baseUrl, parts_.userId) {}
+    : parts_(std::move(parts)),
+      syncApi_(parts_.api, parts_.baseUrl, parts_.userId),
+      operations_(syncApi_, parts_.database,
+                  [this](store::IncomingConversation conversation, SyncCallback<bool> done) {
+                    storeConversationsSerially({std::move(conversation)}, std::move(done));
+                  }) {}
 
 ChatSyncController::~ChatSyncController() {
   *alive_ = false;
@@ -108,9 +113,11 @@ void ChatSyncController::start() {
             goOn();
             return;
           }
+          firstLoadRunning_ = true;
           runSerial<bool>([this](SyncCallback<bool> done) { firstLoad(std::move(done)); },
                           [this, alive, goOn](SyncResult<bool> loaded) {
                             if (!alive.lock()) return;
+                            firstLoadRunning_ = false;
                             if (loaded.ok()) firstLoadDone_ = true;
                             else reportError(*loaded.failure);
                             goOn();
@@ -155,7 +162,9 @@ void ChatSyncController::onConnection(bool connected) {
   }
   const bool reconnection = hasConnected_;
   hasConnected_ = true;
-  if (reconnection || !firstLoadDone_) catchUp(reportFailures());
+  // Any answer of the first load may wake the socket before the load ends; that load is the
+  // catch-up of this first connection.
+  if (reconnection || (!firstLoadDone_ && !firstLoadRunning_)) catchUp(reportFailures());
 }
 
 void ChatSyncController::onWindowReopened(SyncCallback<bool> done) {
@@ -196,6 +205,8 @@ void ChatSyncController::fullSync(bool all, std::function<void(const SyncProgres
 }
 
 void ChatSyncController::cancelFullSync() { fullSync_.cancel(); }
+
+void ChatSyncController::refreshCatalogs(SyncCallback<bool> done) { operations_.refreshCatalogs(std::move(done)); }
 
 void ChatSyncController::markCaughtUp(const std::vector<std::string>& conversationIds) {
   if (!connected_) return;
@@ -468,6 +479,7 @@ void ChatSyncController::refreshScheduledAvatars() {
 // conversations it named but that are not stored.
 void ChatSyncController::afterEffects(const StoreEffects& effects, store::MediaVariant thumbVariant,
                                       DownloadPriority thumbPriority) {
+  for (const auto& line : effects.warnings) parts_.log.warn(kSyncTag, line);
   for (const auto& id : effects.newThumbIds) parts_.media.enqueue(id, thumbVariant, thumbPriority);
   if (!effects.autoDownloadCandidates.empty()) {
     autoDownloadCandidates_.insert(autoDownloadCandidates_.end(), effects.autoDownloadCandidates.begin(),

@@ -16,6 +16,7 @@
 #include "app/chat/sync/chat_link_sync_progress.h"
 #include "app/chat/sync/chat_sync_api.h"
 #include "app/chat/sync/chat_sync_full_sync.h"
+#include "app/chat/sync/chat_sync_operations.h"
 #include "app/chat/sync/chat_sync_result.h"
 #include "app/chat/sync/chat_sync_serial_chain.h"
 #include "app/chat/sync/chat_sync_server_page.h"
@@ -108,6 +109,7 @@ class ChatSyncController {
   void fullSync(bool all, std::function<void(const SyncProgress&)> progress, SyncCallback<SyncProgress> done);
   void cancelFullSync();
   void refreshCatalogs(SyncCallback<bool> done);
+  ChatOperations& operations() { return operations_; }
   void markCaughtUp(const std::vector<std::string>& conversationIds);
   // The avatar sweep, started without waiting; its failure is reported.
   void sweepAvatars();
@@ -158,6 +160,7 @@ class ChatSyncController {
   ChatSyncApi syncApi_;
   SerialChain chain_;
   FullSync fullSync_{*this};
+  ChatOperations operations_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::int64_t lastNetworkErrorAt_ = 0;
@@ -166,6 +169,7 @@ class ChatSyncController {
   std::set<std::string> fetchingConversations_;
   bool hasConnected_ = false;
   bool firstLoadDone_ = false;
+  bool firstLoadRunning_ = false;
   std::set<std::string> pendingAvatarConversations_;
   std::set<std::string> pendingAvatarUsers_;
   TimerId avatarRefreshTimer_ = 0;

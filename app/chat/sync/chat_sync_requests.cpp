@@ -15,6 +15,15 @@ std::int64_t integerField(const Json& fields, const char* name) {
   return fields.contains(name) && fields[name].is_number_integer() ? fields[name].get<std::int64_t>() : 0;
 }
 
+std::vector<std::string> textList(const Json& fields, const char* name) {
+  std::vector<std::string> out;
+  if (!fields.contains(name) || !fields[name].is_array()) return out;
+  for (const auto& item : fields[name]) {
+    if (item.is_string()) out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
 template <class T>
 SyncCallback<T> answering(server::OutcomeCallback done) {
   return [done = std::move(done)](SyncResult<T> result) {
@@ -29,11 +38,29 @@ void serveConversationRequest(ChatSyncController& sync, const server::WorkerRequ
                               server::OutcomeCallback done) {
   namespace k = server::request_kind;
   const Json& f = request.fields;
+  const std::string conversationId = textField(f, "conversationId");
+  ChatOperations& operations = sync.operations();
   if (request.is(k::kLoadOlderMessages)) {
-    return sync.loadOlder(textField(f, "conversationId"), integerField(f, "beforeSeq"),
-                          answering<std::int64_t>(std::move(done)));
+    return sync.loadOlder(conversationId, integerField(f, "beforeSeq"), answering<std::int64_t>(std::move(done)));
   }
-  done(server::Outcome::failed(notAvailableFailure()));
+  if (request.is(k::kLeaveConversation)) return operations.leaveConversation(conversationId, answering<bool>(done));
+  if (request.is(k::kRenameConversation)) {
+    return operations.renameConversation(conversationId, textField(f, "name"), answering<bool>(done));
+  }
+  if (request.is(k::kRemoveMember)) {
+    return operations.removeMember(conversationId, textField(f, "userId"), answering<bool>(done));
+  }
+  if (request.is(k::kAddMembers)) {
+    return operations.addMembers(conversationId, textList(f, "userIds"), answering<bool>(done));
+  }
+  if (request.is(k::kCreateDirectConversation)) {
+    return operations.createDirect(textField(f, "userId"), answering<std::string>(done));
+  }
+  if (request.is(k::kCreateGroup)) {
+    return operations.createGroup(textField(f, "name"), textList(f, "participantIds"), answering<std::string>(done));
+  }
+  if (request.is(k::kConversationDetail)) return operations.conversationDetail(conversationId, answering<Json>(done));
+  done(server::Outcome::failed(server::StateFailure{"unknown conversation request " + request.kind}));
 }
 
 }  // namespace qv::chat

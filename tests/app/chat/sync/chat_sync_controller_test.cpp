@@ -18,6 +18,7 @@ namespace qv::chat {
 namespace {
 
 using server::test::kWaitGuardSeconds;
+using server::test::pollUntil;
 using server::test::pumpUntil;
 using server::test::readLines;
 using server::test::SharedManualClock;
@@ -78,7 +79,7 @@ class ChatSyncControllerTest : public ::testing::Test {
     return out;
   }
   bool waitForRequests(const std::string& action, std::size_t count) {
-    return pumpUntil([&] { return bodiesOf(action).size() >= count; }, nullptr, kWaitGuardSeconds);
+    return pollUntil([&] { return bodiesOf(action).size() >= count; }, nullptr, kWaitGuardSeconds);
   }
   template <class T>
   T read(std::function<T(db::DbConnection&)> work) {
@@ -90,9 +91,12 @@ class ChatSyncControllerTest : public ::testing::Test {
     EXPECT_TRUE(pumpUntil([&] { return value.has_value(); }, nullptr, kWaitGuardSeconds));
     return value.value_or(T{});
   }
-  std::optional<std::string> cursor(const std::string& scope) {
-    return read<std::optional<std::string>>(
-        [scope](db::DbConnection& db) { return store::sync_queries::cursorOf(db, scope); });
+  // The cursor's text, null when the scope has no row.
+  Json cursor(const std::string& scope) {
+    return read<Json>([scope](db::DbConnection& db) {
+      const auto value = store::sync_queries::cursorOf(db, scope);
+      return value ? Json(*value) : Json(nullptr);
+    });
   }
   bool socketConnected() {
     std::optional<bool> connected;
@@ -102,8 +106,14 @@ class ChatSyncControllerTest : public ::testing::Test {
     EXPECT_TRUE(pumpUntil([&] { return connected.has_value(); }, nullptr, kWaitGuardSeconds));
     return connected.value_or(false);
   }
+  std::string logAndRequests() {
+    std::string all;
+    for (const auto& line : readLines(account.appLog())) all += line + "\n";
+    for (const auto& request : server.requests()) all += request["body"].dump() + "\n";
+    return all;
+  }
   bool logHolds(const std::string& text) {
-    return pumpUntil(
+    const bool held = pollUntil(
         [&] {
           for (const auto& line : readLines(account.appLog())) {
             if (line.find(text) != std::string::npos) return true;
@@ -111,6 +121,8 @@ class ChatSyncControllerTest : public ::testing::Test {
           return false;
         },
         nullptr, kWaitGuardSeconds);
+    if (!held) ADD_FAILURE() << "no log line with " << text << "\n" << logAndRequests();
+    return held;
   }
 
   SharedManualClock manual;
@@ -139,9 +151,9 @@ TEST_F(ChatSyncControllerTest, AFreshDatabaseLoadsEveryPageThenTheMessagesOfTheT
     EXPECT_FALSE(pages[i].contains("updated_after"));
   }
   EXPECT_EQ(bodiesOf("get_messages").size(), 30u);
-  EXPECT_TRUE(cursor("bootstrap").has_value());
+  EXPECT_TRUE(cursor("bootstrap").is_string());
   // The newest updated_at of everything stored, 08:00 at +07:00.
-  EXPECT_EQ(cursor("conversations"), std::optional<std::string>("1714525200000"));
+  EXPECT_EQ(cursor("conversations"), "1714525200000");
 }
 
 TEST_F(ChatSyncControllerTest, AFailedFirstLoadKeepsItsPagesAndWritesNoBootstrap) {
@@ -149,17 +161,17 @@ TEST_F(ChatSyncControllerTest, AFailedFirstLoadKeepsItsPagesAndWritesNoBootstrap
                              rule("get_conversations", Json{{"message", "hỏng"}}, 1, 500)}));
   start();
   ASSERT_TRUE(waitForRequests("get_conversations", 2));
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(pollUntil(
       [&] {
         return read<bool>([](db::DbConnection& db) {
           return !store::sync_queries::conversationsByIds(db, {"a"}).empty();
         });
       },
       nullptr, kWaitGuardSeconds));
-  EXPECT_FALSE(cursor("bootstrap").has_value());
+  EXPECT_TRUE(cursor("bootstrap").is_null());
 }
 
-TEST_F(ChatSyncControllerTest, TheWindowComingBackAfterTwoMinutesCatchesUpWithTheChangeTime) {
+TEST_F(ChatSyncControllerTest, OnlyAReconnectionAfterTheFirstLoadCatchesUpFromTheChangeTime) {
   server.script(Json::array({rule("get_conversations", conversationPage({conversation("a", "2024-05-01 08:00:00")}, false)),
                              rule("get_messages", messagePage({}, false, false))}));
   start();
@@ -168,15 +180,16 @@ TEST_F(ChatSyncControllerTest, TheWindowComingBackAfterTwoMinutesCatchesUpWithTh
   // The first connection after a first load of this run asks nothing more.
   EXPECT_EQ(bodiesOf("get_conversations").size(), 1u);
 
-  manual.advance(119'000);
-  handle->notify(server::makeRequest(server::request_kind::kResume));
-  manual.advance(2'000);
-  handle->notify(server::makeRequest(server::request_kind::kResume));
-  ASSERT_TRUE(waitForRequests("get_conversations", 2));
+  ASSERT_EQ(server.dropSockets(), 1);
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        manual.advance(1'000);  // the reconnect back-off runs on the clock
+        return bodiesOf("get_conversations").size() >= 2;
+      },
+      nullptr, kWaitGuardSeconds));
   const Json catchUp = bodiesOf("get_conversations")[1];
   EXPECT_EQ(catchUp["updated_after"], "2024-05-01T01:00:00.000Z");
-  ASSERT_TRUE(pumpUntil([&] { return cursor("bootstrap").has_value(); }, nullptr, kWaitGuardSeconds));
-  EXPECT_TRUE(logHolds("Mở lại cửa sổ — kiểm tra tin mới"));
+  EXPECT_EQ(catchUp["page"], 1);
 }
 
 TEST_F(ChatSyncControllerTest, ADeltaWalkThatDoesNotMoveForwardEndsAtOnceWithALogLine) {
@@ -205,7 +218,7 @@ TEST_F(ChatSyncControllerTest, TheFullSyncReportsItsListingAndStopsAfterEightNet
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
   handle->listenEvents([&](const server::WorkerEvent& event) {
-    if (event.kind == server::WorkerEventKind::syncProgress) seen.push_back(SyncProgress::fromJson(event.payload));
+    if (event.kind == server::WorkerEventKind::syncProgress) seen.push_back(SyncProgress::fromJson(event.data));
   });
   handle->notify(server::makeRequest(server::request_kind::kFullSync, {{"all", false}}));
   ASSERT_TRUE(pumpUntil([&] { return !seen.empty() && !seen.back().running(); }, nullptr, kWaitGuardSeconds));
@@ -217,10 +230,10 @@ TEST_F(ChatSyncControllerTest, TheFullSyncReportsItsListingAndStopsAfterEightNet
   EXPECT_EQ(seen.back().statusText(), "Mất kết nối tới máy chủ — đã dừng, bấm đồng bộ lại sau.");
   // Fewer seen than the total: nothing is removed, and a failed run leaves no "last full" mark.
   EXPECT_EQ(seen.back().removed, 0);
-  std::optional<store::OptText> lastFull;
-  database->settingsDao().read("sync.last_full", [&](db::DbOutcome<store::OptText> value) { lastFull = value.take(); });
-  ASSERT_TRUE(pumpUntil([&] { return lastFull.has_value(); }, nullptr, kWaitGuardSeconds));
-  EXPECT_FALSE(lastFull->has_value());
+  const bool lastFullWritten = read<bool>([](db::DbConnection& db) {
+    return !db.query("SELECT 1 FROM settings WHERE setting_key = 'sync.last_full'").empty();
+  });
+  EXPECT_FALSE(lastFullWritten);
 }
 
 }  // namespace

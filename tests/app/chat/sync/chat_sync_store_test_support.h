@@ -70,7 +70,7 @@ class ChatSyncStoreTest : public ::testing::Test {
   }
   std::vector<store::MessageRow> messagesOf(const std::string& conversationId) {
     return valueOf(await<std::vector<store::MessageRow>>(
-        [&](auto done) { database_->messagesDao().newest(conversationId, 1000, done); }));
+        [&](auto done) { database_->messagesDao().readPage(conversationId, 1000, done); }));
   }
   std::vector<store::AttachmentRow> attachmentsOf(const std::string& clientId) {
     return read<std::vector<store::AttachmentRow>>(
