@@ -346,7 +346,7 @@ class SyncWorker {
             done(Outcome::failed(StateFailure{error}));
             return;
           }
-          sync_->refreshCatalogs(reportSyncFailures());
+          if (sync_) sync_->refreshCatalogs(reportSyncFailures());
           done(Outcome::of(nullptr));
         });
   }
@@ -373,7 +373,12 @@ class SyncWorker {
       // The client goes from a fresh idle callback, not from inside its own answer.
       invokeOnContext(self_.context(), [this, alive, done] {
         if (!alive.lock()) return;
-        if (!stopStep(done, [this] { database_.reset(); })) return;
+        // The controller goes before the database its late answers would still write to.
+        if (!stopStep(done, [this] {
+              sync_.reset();
+              database_.reset();
+            }))
+          return;
         stopStep(done, [this, alive, done] {
           log_.whenWritten([alive, done] {
             if (alive.lock()) done(Outcome::of(nullptr));

@@ -153,6 +153,25 @@ class TestAccount {
   const qv::test::TempFolder root_{"qv-worker"};
 };
 
+// Waits until the worker's chat sync has made its start-up calls (the first load of the
+// fixtures' empty conversation list and the filter catalogues), so a test that counts requests
+// sees only its own once it has reset the server's record.
+template <class Server>
+bool waitForChatStart(Server& server) {
+  return pollUntil(
+      [&] {
+        bool listed = false, catalogues = false;
+        for (const auto& request : server.requests()) {
+          const auto& body = request["body"];
+          if (!body.is_object()) continue;
+          listed = listed || body.value("action", "") == "get_conversations";
+          catalogues = catalogues || body.value("action", "") == "get_conversation_filters_meta";
+        }
+        return listed && catalogues;
+      },
+      nullptr, kWaitGuardSeconds);
+}
+
 // Spawns a handle for start and waits for the handshake.
 inline std::unique_ptr<WorkerHandle> spawnAndWait(WorkerStart start) {
   std::unique_ptr<WorkerHandle> handle;
