@@ -180,7 +180,8 @@ TEST_F(ChatSyncControllerTest, OnlyAReconnectionAfterTheFirstLoadCatchesUpFromTh
   // The first connection after a first load of this run asks nothing more.
   EXPECT_EQ(bodiesOf("get_conversations").size(), 1u);
 
-  ASSERT_EQ(server.dropSockets(), 1);
+  // The server may record the socket a moment after the client saw it connect.
+  ASSERT_TRUE(pollUntil([&] { return server.dropSockets() == 1; }, nullptr, kWaitGuardSeconds));
   ASSERT_TRUE(pollUntil(
       [&] {
         manual.advance(1'000);  // the reconnect back-off runs on the clock
@@ -234,6 +235,93 @@ TEST_F(ChatSyncControllerTest, TheFullSyncReportsItsListingAndStopsAfterEightNet
     return !db.query("SELECT 1 FROM settings WHERE setting_key = 'sync.last_full'").empty();
   });
   EXPECT_FALSE(lastFullWritten);
+}
+
+TEST_F(ChatSyncControllerTest, TwoEventsNamingOneUnknownConversationFetchItOnce) {
+  Json detail = conversation("z", "2024-05-01 08:00:00");
+  server.script(Json::array({rule("get_conversation_detail", success({{"conversation", detail}}))}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
+  ASSERT_TRUE(pollUntil([&] { return socketConnected(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_EQ(server.emit("new_message", Json::array({message("m1", "z", "2024-05-01 08:00:00")})), 1);
+  ASSERT_EQ(server.emit("new_message", Json::array({message("m2", "z", "2024-05-01 08:01:00")})), 1);
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        manual.advance(50);  // the batch timer
+        return read<bool>([](db::DbConnection& db) {
+          return !store::sync_queries::conversationsByIds(db, {"z"}).empty() &&
+                 store::sync_queries::existingServerIds(db, {"m1", "m2"}).size() == 2;
+        });
+      },
+      nullptr, kWaitGuardSeconds))
+      << logAndRequests();
+  EXPECT_EQ(bodiesOf("get_conversation_detail").size(), 1u);
+}
+
+TEST_F(ChatSyncControllerTest, ACompleteFullSyncRemovesWhatTheServerNoLongerListsButKeepsUnsentWork) {
+  const auto model = [](std::vector<std::string> ids) {
+    Json conversations = Json::array();
+    for (const auto& id : ids) conversations.push_back(conversation(id, "2024-05-01 08:00:00", "2024-05-01 08:00:00"));
+    return Json{{"conversations", conversations}, {"messages", Json::object()}, {"deltaSupported", true}};
+  };
+  server.setChatModel(model({"a", "b", "gone", "unsent"}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 4 hội thoại"));
+  store::OutboxCompanion queued;
+  queued.clientId = std::string("local-1");
+  queued.conversationId = std::string("unsent");
+  queued.payload = std::string("{}");
+  queued.createdAt = std::int64_t{1};
+  std::optional<bool> inserted;
+  database->outboxDao().insert(queued, [&](db::DbOutcome<std::int64_t> r) { inserted = r.ok(); });
+  ASSERT_TRUE(pumpUntil([&] { return inserted.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(*inserted);
+
+  server.setChatModel(model({"a", "b"}));
+  std::vector<SyncProgress> seen;
+  handle->listenEvents([&](const server::WorkerEvent& event) {
+    if (event.kind == server::WorkerEventKind::syncProgress) seen.push_back(SyncProgress::fromJson(event.data));
+  });
+  handle->notify(server::makeRequest(server::request_kind::kFullSync, {{"all", true}}));
+  ASSERT_TRUE(pumpUntil([&] { return !seen.empty() && !seen.back().running(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_EQ(seen.back().stage, SyncStage::done) << seen.back().statusText();
+  EXPECT_EQ(seen.back().removed, 1);
+  const auto left = read<std::vector<std::string>>([](db::DbConnection& db) {
+    std::vector<std::string> ids;
+    for (const auto& [id, row] : store::sync_queries::conversationsByIds(db, {"a", "b", "gone", "unsent"})) {
+      ids.push_back(id);
+    }
+    return ids;
+  });
+  EXPECT_EQ(left, (std::vector<std::string>{"a", "b", "unsent"}));
+  const bool lastFullWritten = read<bool>([](db::DbConnection& db) {
+    return !db.query("SELECT 1 FROM settings WHERE setting_key = 'sync.last_full'").empty();
+  });
+  EXPECT_TRUE(lastFullWritten);
+}
+
+TEST_F(ChatSyncControllerTest, LeavingAConversationThroughTheWorkerDeletesItsRowOnlyOnceTheServerAgreed) {
+  server.setChatModel({{"conversations", Json::array({conversation("a", "2024-05-01 08:00:00")})},
+                       {"messages", Json::object()}});
+  server.script(Json::array({rule("leave_conversation", Json{{"message", "Không được rời"}}, 1, 403),
+                             rule("leave_conversation", success(Json::object()))}));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  const auto leave = [&] {
+    std::optional<server::Outcome> result;
+    handle->call(server::makeRequest(server::request_kind::kLeaveConversation, {{"conversationId", "a"}}),
+                 [&](server::Outcome outcome) { result = std::move(outcome); });
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
+    return result.value_or(server::Outcome{});
+  };
+  const auto stored = [&] {
+    return read<bool>([](db::DbConnection& db) { return !store::sync_queries::conversationsByIds(db, {"a"}).empty(); });
+  };
+  const server::Outcome refused = leave();
+  ASSERT_TRUE(refused.failure);
+  EXPECT_TRUE(stored());
+  EXPECT_TRUE(leave().ok());
+  EXPECT_FALSE(stored());
 }
 
 }  // namespace
