@@ -92,12 +92,6 @@ void resetAttachmentRemote(db::DbConnection& db, const std::string& id, const st
          {remoteUrl, std::int64_t{0}, std::int64_t{0}, id});
 }
 
-std::optional<std::string> cursorOf(db::DbConnection& db, const std::string& scope) {
-  const auto rows = db.query("SELECT cursor FROM sync_state WHERE scope = ?", {scope});
-  if (rows.empty()) return std::nullopt;
-  return rows[0].text("cursor").value_or("");
-}
-
 std::int64_t deleteConversationsMissingFrom(db::DbConnection& db, const std::set<std::string>& keep) {
   std::set<std::string> kept = keep;
   for (const auto& row : db.query("SELECT DISTINCT conversation_id FROM outbox")) {

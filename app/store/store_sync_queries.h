@@ -32,8 +32,6 @@ std::vector<std::pair<std::string, std::string>> attachmentsOnHost(db::DbConnect
                                                                    const std::string& hostFragment);
 // A new remote URL with the preview and both download states reset.
 void resetAttachmentRemote(db::DbConnection& db, const std::string& id, const std::string& remoteUrl);
-// The value of a "sync_state" cursor, none when the scope has no row.
-std::optional<std::string> cursorOf(db::DbConnection& db, const std::string& scope);
 
 // Deletes the stored conversations rows that are neither in keep nor named by an outbox row (their
 // messages and members stay); the number deleted.

@@ -20,6 +20,7 @@
 #include "app/store/store_key.h"
 #include "app/store/store_open.h"
 #include "bench/api/bench_port_round_trip.h"
+#include "bench/support/bench_account.h"
 #include "platform/http/platform_http.h"
 #include "tests/server/test_server.h"
 
@@ -95,24 +96,14 @@ double direct(HttpClient& http, const std::string& url, const std::string& token
 
 int main() {
   test::TestServer server;
-  gchar* made = g_dir_make_tmp("bench-api-XXXXXX", nullptr);
-  const std::filesystem::path root = made;
-  g_free(made);
-  core::AccountPaths paths{root / "data", root / "cache", root / "media"};
-  for (const auto& folder : {paths.dataFolder, paths.cacheFolder, paths.mediaRoot}) {
-    std::filesystem::create_directories(folder);
-  }
-  auto database = store::startDatabaseWorker(paths.dataFolder / "chat.db", store::generateDbKey());
-  core::StoredSession session;
-  session.baseUrl = server.baseUrl();
-  session.userId = "u1";
-  session.legacyToken = "bench-token";
+  bench::BenchAccount account(server.baseUrl(), "u1");
+  const core::StoredSession& session = account.session;
 
   std::unique_ptr<WorkerHandle> handle;
-  WorkerHandle::spawn(WorkerStart{database->connectPort(), paths, session},
+  WorkerHandle::spawn(account.start(),
                       [&](std::unique_ptr<WorkerHandle> made) { handle = std::move(made); });
   iterateUntil([&] { return handle != nullptr; });
-  auto chat = store::connectChatDatabase(database->connectPort());
+  auto chat = store::connectChatDatabase(account.database->connectPort());
   ApiClient client(*chat, *handle);
   HttpClient http;
 
@@ -141,9 +132,6 @@ int main() {
   handle->stop([&] { stopped = true; });
   iterateUntil([&] { return stopped; });
   chat.reset();
-  database->shutDown();
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
 
   auto print = [](const Figure& f) {
     std::string when = f.delayMs > 0 ? ", server answers after " + std::to_string(f.delayMs) + " ms" : "";

@@ -4,6 +4,7 @@
 //   (normalising, matching, the conversation's last message and unread count, a savepoint per
 //   event); beside raw prepared upserts of the same message and conversation rows, also 100 per
 //   transaction, on one connection, with the same full-text triggers.
+// - the first load of a fresh account from the scripted server (bench_first_load).
 #include <glib.h>
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@
 #include "app/store/store_migration.h"
 #include "app/store/store_open.h"
 #include "bench/support/bench_sqlite.h"
+#include "bench/sync/bench_first_load.h"
 
 namespace {
 
@@ -185,6 +187,7 @@ int main() {
   const std::string key = store::generateDbKey();
 
   realtimeEvents(dir, key);
+  firstLoadFigure();
 
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

@@ -12,6 +12,13 @@
 namespace qv::chat {
 namespace {
 
+// A cursor's text, none when its scope has no row.
+std::optional<std::string> cursorText(db::DbConnection& db, const std::string& scope) {
+  const auto row = store::SettingsDao::readCursorOn(db, scope);
+  if (!row) return std::nullopt;
+  return row->cursor.value_or("");
+}
+
 constexpr const char* kSyncTag = "sync";
 
 std::optional<std::int64_t> wholeNumberOf(const std::optional<std::string>& text) {
@@ -95,7 +102,7 @@ void ChatSyncController::start() {
     if (!alive.lock() || disposed_) return;
     if (fixed.failure) reportError(*fixed.failure);
     onDatabase<std::optional<std::string>>(
-        [](db::DbConnection& db) { return store::sync_queries::cursorOf(db, "bootstrap"); },
+        [](db::DbConnection& db) { return cursorText(db, "bootstrap"); },
         [this, alive](SyncResult<std::optional<std::string>> bootstrap) {
           if (!alive.lock() || disposed_) return;
           auto goOn = [this, alive] {
@@ -331,8 +338,8 @@ void ChatSyncController::catchUp(SyncCallback<bool> done) {
         lastCatchUpAt_ = qv::nowMillis();
         onDatabase<std::pair<std::optional<std::string>, std::optional<std::string>>>(
             [](db::DbConnection& db) {
-              return std::make_pair(store::sync_queries::cursorOf(db, "bootstrap"),
-                                    store::sync_queries::cursorOf(db, "conversations"));
+              return std::make_pair(cursorText(db, "bootstrap"),
+                                    cursorText(db, "conversations"));
             },
             [this, alive, finished](SyncResult<std::pair<std::optional<std::string>, std::optional<std::string>>> cursors) {
               if (!alive.lock() || disposed_) return;

@@ -94,8 +94,8 @@ class ChatSyncControllerTest : public ::testing::Test {
   // The cursor's text, null when the scope has no row.
   Json cursor(const std::string& scope) {
     return read<Json>([scope](db::DbConnection& db) {
-      const auto value = store::sync_queries::cursorOf(db, scope);
-      return value ? Json(*value) : Json(nullptr);
+      const auto row = store::SettingsDao::readCursorOn(db, scope);
+      return row ? Json(row->cursor.value_or("")) : Json(nullptr);
     });
   }
   bool socketConnected() {
