@@ -175,6 +175,7 @@ class ChatSyncController {
   TimerId avatarRefreshTimer_ = 0;
   TimerId rescueTimer_ = 0;
   std::set<std::string> caughtUpSinceConnect_;
+  std::set<std::string> catchingUp_;  // opened conversations whose catch-up runs
   bool connected_ = false;
   std::int64_t lastCatchUpAt_ = 0;
   std::optional<bool> deltaSupported_;
