@@ -156,6 +156,11 @@ TEST_F(OutboxTest, FiveServerErrorsGiveTheMessageUpAfterBackingOffOneTwoFourAndE
     EXPECT_EQ(outboxRow()["next_retry_at"], manual.nowMillis() + (1000 << (attempt - 1)));
     EXPECT_EQ(outboxRow()["state"], 0);
     manual.advance(1000 << (attempt - 1));
+    // The retry timer is armed once the pass has ended; one that came late is due at once.
+    ASSERT_TRUE(until([&] {
+      manual.advance(0);
+      return outboxRow()["attempts"] == attempt + 1;
+    }));
   }
   ASSERT_TRUE(until([&] { return outboxRow()["state"] == 1; }));
   EXPECT_EQ(outboxRow()["attempts"], 5);
@@ -179,7 +184,7 @@ TEST_F(OutboxTest, AFailureWhileTheSocketIsDownHoldsTheMessageUncountedUntilTheS
   EXPECT_TRUE(logHolds("Mất mạng — tin được giữ lại, sẽ tự gửi"));
 
   // The socket's own back-off brings it back well before the 30 s retry.
-  for (int i = 0; i < 20 && !socketConnected(); ++i) manual.advance(1'000);
+  for (int i = 0; i < 5 && !pollUntil([&] { return socketConnected(); }, nullptr, 2); ++i) manual.advance(5'000);
   ASSERT_TRUE(socketConnected());
   ASSERT_TRUE(until([&] { return rows("SELECT client_id FROM outbox").empty(); }));
   EXPECT_EQ(bodiesOf("send_message").size(), 2u);
