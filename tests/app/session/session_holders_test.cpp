@@ -75,6 +75,21 @@ class SessionHoldersTest : public ::testing::Test {
     return open;
   }
 
+  // The worker's chat sync writes its catalogue settings soon after the start; counts of the
+  // settings table are compared once it has.
+  void waitForCatalogues(AccountSession& session) {
+    for (int tries = 0; tries < kWaitGuardSeconds * 100; ++tries) {
+      std::optional<bool> written;
+      session.database().settingsDao().read("channels.catalog", [&](db::DbOutcome<store::OptText> value) {
+        written = value.ok() && value.value().has_value();
+      });
+      ASSERT_TRUE(pumpUntil([&] { return written.has_value(); }, nullptr, kWaitGuardSeconds));
+      if (*written) return;
+      g_usleep(10'000);
+    }
+    ADD_FAILURE() << "no catalogues written";
+  }
+
   void writeSetting(AccountSession& session, const std::string& key) {
     bool written = false;
     session.database().settingsDao().write(key, "1", [&](db::DbOutcome<store::Count>) { written = true; });
@@ -117,6 +132,8 @@ TEST_F(SessionHoldersTest, EachAccountScopeCountsItsOwnDatabase) {
   OpenAccount& first = openAccount("1");
   OpenAccount& second = openAccount("2");
   ASSERT_TRUE(first.session && second.session);
+  waitForCatalogues(*first.session);
+  waitForCatalogues(*second.session);
   for (const char* key : {"thử.a", "thử.b", "thử.c"}) writeSetting(*first.session, key);
 
   auto settingsRows = [](const LocalDbStatsLoad& load) -> std::int64_t {
