@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/sync/chat_sync_avatar_cache.h"
+#include "app/chat/sync/chat_sync_janitor.h"
 #include "app/server/server_outcome.h"
 #include "app/store/store_daos.h"
 #include "app/store/store_incoming.h"
@@ -30,13 +32,6 @@ void rescueExpiringMedia(OutcomeCallback done);
 
 // Most urgent first.
 enum class DownloadPriority { visible, nextPage, background };
-
-// One avatar to refresh: its owner and what is stored of it.
-struct AvatarEntry {
-  bool ownerIsConversation = false;
-  std::string id;
-  store::OptText avatarUrl, avatarPath;
-};
 
 class OutboxSender {
  public:
@@ -94,38 +89,6 @@ class MediaDownloader {
   int resumes_ = 0;
   bool closed_ = false;
   std::vector<std::string> queued_;
-};
-
-class AvatarCache {
- public:
-  void sweep(OutcomeCallback done);
-  void refresh(std::vector<AvatarEntry> entries, OutcomeCallback done);
-  void close() { closed_ = true; }
-
-  int sweeps() const { return sweeps_; }
-  bool closed() const { return closed_; }
-  // Owner ids handed to refresh so far.
-  const std::vector<std::string>& refreshed() const { return refreshed_; }
-
- private:
-  int sweeps_ = 0;
-  std::vector<std::string> refreshed_;
-  bool closed_ = false;
-};
-
-class MediaCacheJanitor {
- public:
-  // Housekeeping of the media caches; firstPass on the worker's start.
-  void enforceLimits(bool firstPass, OutcomeCallback done);
-  // The requests of the storage pages.
-  void deleteFile(const std::string& path, OutcomeCallback done);
-  void clearConversation(const std::string& conversationId, OutcomeCallback done);
-  void cleanupOnRequest(OutcomeCallback done);
-
-  int passes() const { return passes_; }
-
- private:
-  int passes_ = 0;
 };
 
 }  // namespace qv::chat
