@@ -154,7 +154,9 @@ void MediaCacheJanitor::deleteFile(const std::string& path, OutcomeCallback done
     done(Outcome::failed(stateFailure(core::translateText("Chỉ xoá được tệp trong thư mục dữ liệu của tài khoản"))));
     return;
   }
-  deleteFile(MediaVariant::original, path, std::move(done));
+  // A thumbnail's rows are cleared as a thumbnail's, so none points at the deleted file.
+  const bool thumb = insideFolder(thumbnailsFolder(parts_.paths), path);
+  deleteFile(thumb ? MediaVariant::thumb : MediaVariant::original, path, std::move(done));
 }
 
 void MediaCacheJanitor::deleteFile(MediaVariant variant, const std::string& path, OutcomeCallback done) {

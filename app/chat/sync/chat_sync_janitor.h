@@ -38,8 +38,9 @@ class MediaCacheJanitor {
   void enforceLimits(bool withTempSweep, server::OutcomeCallback done);
   // The storage settings changed: a run without the temporary sweep.
   void cleanupOnRequest(server::OutcomeCallback done) { enforceLimits(false, std::move(done)); }
-  // The interface's deletion of one downloaded original; refuses a path outside the account's
-  // media, thumbnail and temporary folders.
+  // The interface's deletion of one downloaded file (an original, or a thumbnail when it lies in
+  // the thumbnails folder); refuses a path outside the account's media, thumbnail and temporary
+  // folders.
   void deleteFile(const std::string& path, server::OutcomeCallback done);
   // Deletes one file and clears the rows of that variant that point at it; a file the file
   // system refuses to delete keeps its rows.

@@ -23,30 +23,28 @@ std::int64_t lastAccessMillis(const fs::path& path) {
   return static_cast<std::int64_t>(info.st_atim.tv_sec) * 1000 + info.st_atim.tv_nsec / 1'000'000;
 }
 
-bool isBelow(const fs::path& path, const fs::path& folder) {
-  const fs::path relative = path.lexically_relative(folder);
-  if (relative.empty() || relative == ".") return false;
-  return *relative.begin() != "..";
-}
-
 }  // namespace
 
+fs::path thumbnailsFolder(const core::AccountPaths& paths) { return paths.dataFolder / "thumbs"; }
+
 std::vector<fs::path> deletableFolders(const core::AccountPaths& paths) {
-  return {paths.mediaRoot, paths.dataFolder / "thumbs", paths.tmpFolder()};
+  return {paths.mediaRoot, thumbnailsFolder(paths), paths.tmpFolder()};
 }
 
-bool insideDeletableFolders(const core::AccountPaths& paths, const fs::path& path) {
-  if (path.empty() || !path.is_absolute()) return false;
+bool insideFolder(const fs::path& folder, const fs::path& path) {
+  if (folder.empty() || path.empty() || !path.is_absolute()) return false;
   std::error_code error;
   const fs::path resolved = fs::weakly_canonical(path, error);
   if (error) return false;
-  for (const fs::path& folder : deletableFolders(paths)) {
-    if (folder.empty()) continue;
-    std::error_code folderError;
-    const fs::path root = fs::weakly_canonical(folder, folderError);
-    if (!folderError && isBelow(resolved, root)) return true;
-  }
-  return false;
+  const fs::path root = fs::weakly_canonical(folder, error);
+  if (error) return false;
+  const fs::path relative = resolved.lexically_relative(root);
+  return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+bool insideDeletableFolders(const core::AccountPaths& paths, const fs::path& path) {
+  const auto folders = deletableFolders(paths);
+  return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) { return insideFolder(folder, path); });
 }
 
 void sweepTempFolder(const core::AccountPaths& paths, std::int64_t nowMs) {

@@ -18,8 +18,11 @@ inline constexpr std::int64_t kPreviewsCapBytes = 314'572'800;
 
 // The folders the cache may delete in: the media root, the thumbnails and "tmp".
 std::vector<std::filesystem::path> deletableFolders(const core::AccountPaths& paths);
-// Whether path, with "..", "." and links resolved, lies below one of those folders.
+// Whether the absolute path, with "..", "." and links resolved, lies below folder.
+bool insideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
+// Whether path lies below one of those folders.
 bool insideDeletableFolders(const core::AccountPaths& paths, const std::filesystem::path& path);
+std::filesystem::path thumbnailsFolder(const core::AccountPaths& paths);
 
 // Deletes the files directly in "tmp" last modified more than kTempMaxAgeMs before nowMs. A file
 // that cannot be deleted stays; a folder that cannot be listed throws filesystem_error.

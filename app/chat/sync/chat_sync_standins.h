@@ -1,5 +1,6 @@
 // Placeholders for the chat-sync parts of the sync worker not built yet (outbox, intent queue,
-// media downloader, avatar cache, media cache janitor, the auto-download backfill). They carry the
+// media downloader, the auto-download backfill); the avatar cache and the media cache janitor come
+// from their own headers under the same names. The placeholders carry the
 // calls the command loop, the connection supervisor and the sync controller make, do no work of
 // their own and answer the requests that would need them with a plain "not in this build"
 // failure. Worker thread only.

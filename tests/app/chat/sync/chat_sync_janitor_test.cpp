@@ -197,12 +197,13 @@ TEST_F(JanitorTest, ASecondRunWhileOneIsGoingReturnsAtOnce) {
   EXPECT_FALSE(janitor.busy());
 }
 
-TEST_F(JanitorTest, DeletingAFileRefusesPathsOutsideTheAccountsCacheFolders) {
+TEST_F(JanitorTest, DeletingAFileRefusesPathsOutsideTheAccountsCacheFoldersAndClearsTheRowsOfItsKind) {
   const fs::path outside = account.paths.dataFolder / "keep.txt";
   writeBytes(outside, 5);
   const fs::path link = account.paths.mediaRoot / "link.jpg";
   fs::create_symlink(outside, link);
-  store({{.id = "in", .original = media("in.jpg"), .originalBytes = 10}});
+  store({{.id = "in", .original = media("in.jpg"), .originalBytes = 10},
+         {.id = "th", .thumb = thumbs("th.jpg"), .thumbBytes = 10}});
   const std::string refusal = core::translateText("Chỉ xoá được tệp trong thư mục dữ liệu của tài khoản");
   for (const fs::path& path : {outside, account.paths.mediaRoot / ".." / "data" / "keep.txt", link,
                                fs::path("keep.txt"), fs::path()}) {
@@ -214,6 +215,11 @@ TEST_F(JanitorTest, DeletingAFileRefusesPathsOutsideTheAccountsCacheFolders) {
   const auto outcome = run([&](server::OutcomeCallback done) { janitor.deleteFile(media("in.jpg").string(), done); });
   EXPECT_TRUE(outcome.ok());
   expectOriginalGone("in", media("in.jpg"));
+  // A thumbnail's rows are cleared as a thumbnail's.
+  EXPECT_TRUE(run([&](server::OutcomeCallback done) { janitor.deleteFile(thumbs("th.jpg").string(), done); }).ok());
+  EXPECT_FALSE(fs::exists(thumbs("th.jpg")));
+  EXPECT_EQ(row("th").thumbPath, std::nullopt);
+  EXPECT_EQ(row("th").thumbState, AttachmentState::none);
 }
 
 TEST_F(JanitorTest, ClearingAConversationKeepsFilesOthersUseItsPinnedRowsAndItsThumbnails) {
