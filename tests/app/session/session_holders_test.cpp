@@ -81,6 +81,19 @@ class SessionHoldersTest : public ::testing::Test {
     ASSERT_TRUE(pumpUntil([&] { return written; }, nullptr, kWaitGuardSeconds));
   }
 
+  // The worker stores the filter catalogues soon after its start, beside what a test writes.
+  bool catalogsStored(AccountSession& session) {
+    int answered = 0, stored = 0;
+    for (const char* key : {"tags.catalog", "channels.catalog"}) {
+      session.database().settingsDao().read(key, [&](db::DbOutcome<store::OptText> value) {
+        ++answered;
+        if (value.ok() && value.take()) ++stored;
+      });
+    }
+    EXPECT_TRUE(pumpUntil([&] { return answered == 2; }, nullptr, kWaitGuardSeconds));
+    return stored == 2;
+  }
+
   SharedManualClock manual;
   ScopedClock scoped{manual};
   qv::test::TestServer server;
@@ -117,6 +130,8 @@ TEST_F(SessionHoldersTest, EachAccountScopeCountsItsOwnDatabase) {
   OpenAccount& first = openAccount("1");
   OpenAccount& second = openAccount("2");
   ASSERT_TRUE(first.session && second.session);
+  ASSERT_TRUE(server::test::pollUntil(
+      [&] { return catalogsStored(*first.session) && catalogsStored(*second.session); }, nullptr, kWaitGuardSeconds));
   for (const char* key : {"thử.a", "thử.b", "thử.c"}) writeSetting(*first.session, key);
 
   auto settingsRows = [](const LocalDbStatsLoad& load) -> std::int64_t {
