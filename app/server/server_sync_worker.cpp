@@ -66,6 +66,8 @@ class SyncWorker {
         api_(ChatApi::create(*keeper_)),
         socket_(std::make_unique<RealtimeSocket>(*keeper_)),
         media_(createMediaClient(*keeper_)),
+        avatars_(chat::AvatarCache::Parts{*database_, *media_, paths_, log_}),
+        janitor_(chat::MediaCacheJanitor::Parts{*database_, paths_}),
         log_(paths_.logsFolder(), "app.log"),
         outbox_(chat::OutboxSender::Parts{
             *database_, *api_,

@@ -1,15 +1,18 @@
-// Placeholders for the chat-sync parts of the sync worker not built yet (outbox, intent queue,
-// media downloader, avatar cache, media cache janitor, the auto-download backfill). They carry the
-// calls the command loop, the connection supervisor and the sync controller make, do no work of
-// their own and answer the requests that would need them with a plain "not in this build"
-// failure. Worker thread only.
+// Placeholders for the chat-sync parts of the sync worker not built yet (the media downloader and
+// the auto-download passes); the outbox, the intent queue, the avatar cache and the media cache
+// janitor come from their own headers under the same names. The placeholders carry the calls the
+// command loop, the connection supervisor and the sync controller make, do no work of their own
+// and answer the requests that would need them with a plain "not in this build" failure. Worker
+// thread only.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/chat/sync/chat_sync_avatar_cache.h"
 #include "app/chat/sync/chat_sync_intents.h"
+#include "app/chat/sync/chat_sync_janitor.h"
 #include "app/chat/sync/chat_sync_outbox.h"
 #include "app/server/server_outcome.h"
 #include "app/store/store_daos.h"
@@ -33,13 +36,6 @@ void rescueExpiringMedia(OutcomeCallback done);
 // Most urgent first.
 enum class DownloadPriority { visible, nextPage, background };
 
-// One avatar to refresh: its owner and what is stored of it.
-struct AvatarEntry {
-  bool ownerIsConversation = false;
-  std::string id;
-  store::OptText avatarUrl, avatarPath;
-};
-
 class MediaDownloader {
  public:
   // Downloads held back while the server was out of reach.
@@ -59,38 +55,6 @@ class MediaDownloader {
   int resumes_ = 0;
   bool closed_ = false;
   std::vector<std::string> queued_;
-};
-
-class AvatarCache {
- public:
-  void sweep(OutcomeCallback done);
-  void refresh(std::vector<AvatarEntry> entries, OutcomeCallback done);
-  void close() { closed_ = true; }
-
-  int sweeps() const { return sweeps_; }
-  bool closed() const { return closed_; }
-  // Owner ids handed to refresh so far.
-  const std::vector<std::string>& refreshed() const { return refreshed_; }
-
- private:
-  int sweeps_ = 0;
-  std::vector<std::string> refreshed_;
-  bool closed_ = false;
-};
-
-class MediaCacheJanitor {
- public:
-  // Housekeeping of the media caches; firstPass on the worker's start.
-  void enforceLimits(bool firstPass, OutcomeCallback done);
-  // The requests of the storage pages.
-  void deleteFile(const std::string& path, OutcomeCallback done);
-  void clearConversation(const std::string& conversationId, OutcomeCallback done);
-  void cleanupOnRequest(OutcomeCallback done);
-
-  int passes() const { return passes_; }
-
- private:
-  int passes_ = 0;
 };
 
 }  // namespace qv::chat

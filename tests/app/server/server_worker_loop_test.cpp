@@ -187,7 +187,7 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
   worker.send(kOneWay, apiRequest("invalid", Json::object(), kTaskModule));
   worker.send(1, makeRequest("no_such_kind"));
   worker.send(2, makeRequest(request_kind::kDeleteDownloadedFile, {{"path", "/tmp/x"}}));
-  worker.send(kOneWay, makeRequest(request_kind::kMediaCleanup));
+  worker.send(kOneWay, makeRequest(request_kind::kDeleteDownloadedFile, {{"path", "/tmp/y"}}));
   worker.send(3, apiRequest("later", Json::object(), kTaskModule));
   ASSERT_TRUE(pumpUntil([&] { return worker.hasReply(3); }, nullptr, kWaitGuardSeconds));
   worker.send(4, makeRequest(request_kind::kShutdown));
@@ -198,7 +198,7 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
   EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4}));
   EXPECT_EQ(worker.replyTo(1).value, nullptr);
   EXPECT_FALSE(worker.replyTo(1).error);
-  EXPECT_EQ(worker.replyTo(2).error, "Bad state: Chức năng này chưa có trong bản này");
+  EXPECT_EQ(worker.replyTo(2).error, "Bad state: Chỉ xoá được tệp trong thư mục dữ liệu của tài khoản");
   EXPECT_FALSE(worker.replyTo(2).isNetworkFailure);
   EXPECT_EQ(worker.replyTo(3).value, Json({{"ok", 1}}));
   EXPECT_FALSE(worker.replyTo(4).error);
@@ -206,7 +206,7 @@ TEST_F(WorkerLoopTest, TheLoopAnswersUnknownKindsSkipsStrangersAndNeverAnswersOn
   const auto lines = logLines(account.appLog());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "W [api] api/v1/app/api-task · invalid: Sai dữ liệu"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "W [worker] media_cleanup: Chức năng này chưa có trong bản này"),
+                       "W [worker] delete_downloaded_file: Chỉ xoá được tệp trong thư mục dữ liệu của tài khoản"),
             1);
 
   // After the stop the command port is closed: nothing more is answered.

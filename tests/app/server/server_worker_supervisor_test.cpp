@@ -12,6 +12,8 @@
 
 #include "app/server/server_api_request.h"
 #include "app/server/server_chat_api.h"
+#include "app/server/server_media_client.h"
+#include "app/server/server_session_keeper.h"
 #include "app/store/store_database.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
@@ -66,7 +68,12 @@ class SupervisorTest : public LoggingTest {
   chat::OutboxSender outbox{{*database, *api, {}, log, {}, [] { return false; }, {}, "", ""}};
   chat::IntentQueue intents{{*database, *api, [] { return false; }, {}, log, {}}};
   chat::MediaDownloader downloader;
-  chat::AvatarCache avatars;
+  // A real avatar cache over an empty database: a sweep finds nothing to fetch.
+  test::TestAccount account{"http://127.0.0.1:1/"};
+  std::unique_ptr<store::ChatDatabase> database = store::connectChatDatabase(account.database->connectPort());
+  SessionKeeper keeper{account.session, SessionKeeper::Callbacks{}};
+  std::unique_ptr<MediaClient> media = createMediaClient(keeper);
+  chat::AvatarCache avatars{chat::AvatarCache::Parts{*database, *media, account.paths, log}};
   bool socketConnected = false;
   int reconnects = 0;
   std::vector<Json> events;

@@ -75,25 +75,23 @@ class SessionHoldersTest : public ::testing::Test {
     return open;
   }
 
-  // The worker's chat sync writes its catalogue settings soon after the start; counts of the
-  // settings table are compared once it has.
-  void waitForCatalogues(AccountSession& session) {
-    for (int tries = 0; tries < kWaitGuardSeconds * 100; ++tries) {
-      std::optional<bool> written;
-      session.database().settingsDao().read("channels.catalog", [&](db::DbOutcome<store::OptText> value) {
-        written = value.ok() && value.value().has_value();
-      });
-      ASSERT_TRUE(pumpUntil([&] { return written.has_value(); }, nullptr, kWaitGuardSeconds));
-      if (*written) return;
-      g_usleep(10'000);
-    }
-    ADD_FAILURE() << "no catalogues written";
-  }
-
   void writeSetting(AccountSession& session, const std::string& key) {
     bool written = false;
     session.database().settingsDao().write(key, "1", [&](db::DbOutcome<store::Count>) { written = true; });
     ASSERT_TRUE(pumpUntil([&] { return written; }, nullptr, kWaitGuardSeconds));
+  }
+
+  // The worker stores the filter catalogues soon after its start, beside what a test writes.
+  bool catalogsStored(AccountSession& session) {
+    int answered = 0, stored = 0;
+    for (const char* key : {"tags.catalog", "channels.catalog"}) {
+      session.database().settingsDao().read(key, [&](db::DbOutcome<store::OptText> value) {
+        ++answered;
+        if (value.ok() && value.take()) ++stored;
+      });
+    }
+    EXPECT_TRUE(pumpUntil([&] { return answered == 2; }, nullptr, kWaitGuardSeconds));
+    return stored == 2;
   }
 
   SharedManualClock manual;
@@ -132,8 +130,8 @@ TEST_F(SessionHoldersTest, EachAccountScopeCountsItsOwnDatabase) {
   OpenAccount& first = openAccount("1");
   OpenAccount& second = openAccount("2");
   ASSERT_TRUE(first.session && second.session);
-  waitForCatalogues(*first.session);
-  waitForCatalogues(*second.session);
+  ASSERT_TRUE(server::test::pollUntil(
+      [&] { return catalogsStored(*first.session) && catalogsStored(*second.session); }, nullptr, kWaitGuardSeconds));
   for (const char* key : {"thử.a", "thử.b", "thử.c"}) writeSetting(*first.session, key);
 
   auto settingsRows = [](const LocalDbStatsLoad& load) -> std::int64_t {
