@@ -69,9 +69,6 @@ class SupervisorTest : public LoggingTest {
   chat::IntentQueue intents{{*database, *api, [] { return false; }, {}, log, {}}};
   chat::MediaDownloader downloader;
   // A real avatar cache over an empty database: a sweep finds nothing to fetch.
-  test::TestAccount account{"http://127.0.0.1:1/"};
-  std::unique_ptr<store::ChatDatabase> database = store::connectChatDatabase(account.database->connectPort());
-  SessionKeeper keeper{account.session, SessionKeeper::Callbacks{}};
   std::unique_ptr<MediaClient> media = createMediaClient(keeper);
   chat::AvatarCache avatars{chat::AvatarCache::Parts{*database, *media, account.paths, log}};
   bool socketConnected = false;
