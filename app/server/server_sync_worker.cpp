@@ -66,6 +66,7 @@ class SyncWorker {
         api_(ChatApi::create(*keeper_)),
         socket_(std::make_unique<RealtimeSocket>(*keeper_)),
         media_(createMediaClient(*keeper_)),
+        downloader_(*database_, *media_, paths_),
         log_(paths_.logsFolder(), "app.log"),
         supervisor_(ConnectionSupervisor::Parts{
             gate_, log_, outbox_, intents_, downloader_, avatars_,
@@ -262,7 +263,7 @@ class SyncWorker {
                                    janitor_.cleanupOnRequest(std::move(done));
                                  }};
     routes_[k::kAutoDownloadBackfill] = {Mode::beside, [this](const WorkerEnvelope&, OutcomeCallback done) {
-                                           chat::autoDownloadBackfill(std::move(done));
+                                           chat::autoDownloadBackfill(*database_, downloader_, std::move(done));
                                          }};
     for (const char* kind : {k::kLeaveConversation, k::kRenameConversation, k::kRemoveMember, k::kAddMembers,
                              k::kCreateDirectConversation, k::kCreateGroup, k::kConversationDetail,

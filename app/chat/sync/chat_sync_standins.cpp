@@ -8,12 +8,6 @@ server::Failure notAvailableFailure() {
   return server::StateFailure{core::translateText("Chức năng này chưa có trong bản này")};
 }
 
-void autoDownloadBackfill(OutcomeCallback done) { done(Outcome::failed(notAvailableFailure())); }
-
-void autoDownloadNew(std::vector<store::IncomingAttachment>, OutcomeCallback done) { done(Outcome::of(nullptr)); }
-
-void rescueExpiringMedia(OutcomeCallback done) { done(Outcome::of(nullptr)); }
-
 void AvatarCache::refresh(std::vector<AvatarEntry> entries, OutcomeCallback done) {
   if (!closed_) {
     for (const auto& entry : entries) refreshed_.push_back(entry.id);

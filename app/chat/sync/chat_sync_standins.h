@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/sync/chat_sync_auto_download.h"
+#include "app/chat/sync/chat_sync_media_downloader.h"
 #include "app/server/server_outcome.h"
 #include "app/store/store_daos.h"
 #include "app/store/store_incoming.h"
@@ -20,16 +22,6 @@ using server::OutcomeCallback;
 
 // The translated "Chức năng này chưa có trong bản này" as a plain failure.
 server::Failure notAvailableFailure();
-
-// Fills in media the download switches ask for; refuses until the media downloader exists.
-void autoDownloadBackfill(OutcomeCallback done);
-// The pass of the download switches over newly stored attachments; nothing to do yet.
-void autoDownloadNew(std::vector<store::IncomingAttachment> candidates, OutcomeCallback done);
-// The rescue of media on link-expiring hosts, 30 s after chat sync starts; nothing to do yet.
-void rescueExpiringMedia(OutcomeCallback done);
-
-// Most urgent first.
-enum class DownloadPriority { visible, nextPage, background };
 
 // One avatar to refresh: its owner and what is stored of it.
 struct AvatarEntry {
@@ -73,27 +65,6 @@ class IntentQueue {
   int drains_ = 0;
   int resumes_ = 0;
   bool disposed_ = false;
-};
-
-class MediaDownloader {
- public:
-  // Downloads held back while the server was out of reach.
-  int deferredCount() const { return 0; }
-  void resumeDeferred() { ++resumes_; }
-  void enqueue(const std::string&, const std::string&) {}
-  void enqueue(const std::string& attachmentId, store::MediaVariant, DownloadPriority) { queued_.push_back(attachmentId); }
-  void deprioritize(const std::string&, const std::string&) {}
-  void close() { closed_ = true; }
-
-  int resumes() const { return resumes_; }
-  bool closed() const { return closed_; }
-  // Attachment ids queued so far, in order.
-  const std::vector<std::string>& queued() const { return queued_; }
-
- private:
-  int resumes_ = 0;
-  bool closed_ = false;
-  std::vector<std::string> queued_;
 };
 
 class AvatarCache {

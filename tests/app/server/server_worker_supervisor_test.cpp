@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/server/server_api_request.h"
+#include "app/store/store_key.h"
+#include "app/store/store_open.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/server/test_server.h"
@@ -57,9 +59,20 @@ class LoggingTest : public ::testing::Test {
 
 class SupervisorTest : public LoggingTest {
  protected:
+  ~SupervisorTest() override {
+    downloader.close();
+    database.reset();
+    dbWorker->shutDown();
+  }
+
   chat::OutboxSender outbox;
   chat::IntentQueue intents;
-  chat::MediaDownloader downloader;
+  std::unique_ptr<store::DatabaseWorkerHandle> dbWorker =
+      store::startDatabaseWorker(dir / "chat.db", store::generateDbKey());
+  std::unique_ptr<store::ChatDatabase> database = store::connectChatDatabase(dbWorker->connectPort());
+  SessionKeeper keeper{core::StoredSession{}, SessionKeeper::Callbacks{}};
+  MediaClient media{keeper};
+  chat::MediaDownloader downloader{*database, media, core::AccountPaths{dir, dir, dir / "media"}};
   chat::AvatarCache avatars;
   bool socketConnected = false;
   int reconnects = 0;
@@ -78,7 +91,6 @@ TEST_F(SupervisorTest, FirstConnectionLogsConnectedSweepsAvatarsAndReopensTheGat
   EXPECT_EQ(avatars.sweeps(), 1);
   EXPECT_EQ(outbox.resumes(), 1);
   EXPECT_EQ(intents.resumes(), 1);
-  EXPECT_EQ(downloader.resumes(), 1);
 }
 
 TEST_F(SupervisorTest, AReconnectionReportsTheWholeSecondsAndSweepsAtMostOnceInFiveMinutes) {
