@@ -15,8 +15,8 @@
 // <fixtures>/auth/refresh.json; tests script its refusals (401, 409, ...) with rules.
 // Client logs: POST /api/v1/diag/client-log is recorded like every request and answered
 // {status: "success", id: "report-<n>"}; tests script other answers with rules.
-// Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n> serves n bytes of a
-// fixed pattern (byte i = (i * 31 + 7) mod 256). Both answer "Range: bytes=<start>-[<end>]" with
+// Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n>[?seed=<s>] serves n
+// bytes of a fixed pattern (byte i = (i * 31 + 7 + s) mod 256, s = 0 without a seed). Both answer "Range: bytes=<start>-[<end>]" with
 // 206 and "Content-Range: bytes <start>-<end>/<length>", or 416 with "bytes */<length>" when the
 // start lies at or past the end; a rule's headers may replace that Content-Range.
 //
@@ -166,10 +166,11 @@ function sendJson(res, status, value, headers = {}) {
   res.end(text);
 }
 
-function blob(n) {
-  const b = Buffer.alloc(n);
-  for (let i = 0; i < n; i++) b[i] = (i * 31 + 7) & 255;
-  return b;
+function blob(n, seed = 0) {
+  // The pattern repeats every 256 bytes, so one period filled over the buffer makes it quickly.
+  const period = Buffer.alloc(256);
+  for (let i = 0; i < 256; i++) period[i] = (i * 31 + 7 + seed) & 255;
+  return n > 0 ? Buffer.alloc(n, period) : Buffer.alloc(0);
 }
 
 // Files under a root only: a name with ".." or an absolute path is refused.
@@ -305,7 +306,7 @@ function normalAnswer(req, url, record) {
   const modelled = req.method === 'POST' ? modelAnswer(pathname, record) : null;
   if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {
-    return fileAnswer(req, blob(Number(pathname.slice(6)) || 0));
+    return fileAnswer(req, blob(Number(pathname.slice(6)) || 0, Number(url.searchParams.get('seed')) || 0));
   }
   if (req.method === 'GET' && pathname.startsWith('/files/')) {
     const file = insideRoot(path.join(args.fixtures, 'files'), decodeURIComponent(pathname.slice(7)));

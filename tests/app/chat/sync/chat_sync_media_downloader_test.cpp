@@ -151,58 +151,56 @@ TEST_F(MediaTest, A404ForASizedPictureTriesTheOriginalAddressOnce) {
   EXPECT_EQ(stateOf("f1"), AttachmentState::failed);
 }
 
-TEST_F(MediaTest, FiveRunAtOnceAndAVisibleRequestStartsFirst) {
-  insertMessage("m1");
-  // The five first transfers end one after another, 150 ms apart.
-  Json rules = Json::array();
-  std::vector<store::AttachmentsCompanion> rows;
-  for (int i = 1; i <= 5; ++i) {
-    const std::string path = "/blob/" + std::to_string(1000 + i);
-    rules.push_back({{"path", path}, {"delayMs", 150 * i}});
-    rows.push_back(image("busy" + std::to_string(i), server.url(path.substr(1))));
+class PriorityTest : public MediaTest {
+ protected:
+  // Five background transfers that end one after another, 150 ms apart, and rows for the later
+  // ids, which download "blob/2000?<id>".
+  void holdFiveTransfers(const std::vector<std::string>& laterIds) {
+    insertMessage("m1");
+    Json rules = Json::array();
+    std::vector<store::AttachmentsCompanion> rows;
+    for (int i = 1; i <= 5; ++i) {
+      const std::string path = "/blob/" + std::to_string(1000 + i);
+      rules.push_back({{"path", path}, {"delayMs", 150 * i}});
+      rows.push_back(image("busy" + std::to_string(i), server.url(path.substr(1))));
+    }
+    server.script(rules);
+    for (const auto& id : laterIds) rows.push_back(image(id, server.url("blob/2000?" + id)));
+    insertAttachments(rows);
+    for (int i = 1; i <= 5; ++i) {
+      downloader->enqueue("busy" + std::to_string(i), MediaVariant::original, DownloadPriority::background);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return server.stats()["inFlight"] == 5; }));
   }
-  server.script(rules);
-  for (const char* id : {"late-bg", "late-next", "late-visible"}) rows.push_back(image(id, server.url(std::string("blob/2000?") + id)));
-  insertAttachments(rows);
 
-  for (int i = 1; i <= 5; ++i) downloader->enqueue("busy" + std::to_string(i), MediaVariant::original, DownloadPriority::background);
-  ASSERT_TRUE(pumpUntil([&] { return server.stats()["inFlight"] == 5; }));
+  // The later ids in the order their transfers began, once every job has ended.
+  std::vector<std::string> laterOrder() {
+    settle();
+    std::vector<std::string> order;
+    for (const Json& r : getsTo("/blob/2000")) order.push_back(r["query"].begin().key());
+    return order;
+  }
+};
+
+TEST_F(PriorityTest, FiveRunAtOnceAndAVisibleRequestStartsFirst) {
+  holdFiveTransfers({"late-bg", "late-next", "late-visible"});
   downloader->enqueue("late-bg", MediaVariant::original, DownloadPriority::background);
   downloader->enqueue("late-next", MediaVariant::original, DownloadPriority::nextPage);
   downloader->enqueue("late-visible", MediaVariant::original, DownloadPriority::visible);
   // A second request for a waiting job at a less urgent priority changes nothing.
   downloader->enqueue("late-visible", MediaVariant::original, DownloadPriority::background);
-  settle();
-
-  std::vector<std::string> order;
-  for (const Json& r : getsTo("/blob/2000")) order.push_back(r["query"].begin().key());
-  EXPECT_EQ(order, (std::vector<std::string>{"late-visible", "late-next", "late-bg"}));
+  EXPECT_EQ(laterOrder(), (std::vector<std::string>{"late-visible", "late-next", "late-bg"}));
   EXPECT_EQ(server.stats()["maxInFlight"], 5);
 }
 
-TEST_F(MediaTest, AWaitingJobPromotedToVisibleGoesToTheFrontAndDeprioritizedGoesBack) {
-  insertMessage("m1");
-  Json rules = Json::array();
-  std::vector<store::AttachmentsCompanion> rows;
-  for (int i = 1; i <= 5; ++i) {
-    const std::string path = "/blob/" + std::to_string(1000 + i);
-    rules.push_back({{"path", path}, {"delayMs", 150 * i}});
-    rows.push_back(image("busy" + std::to_string(i), server.url(path.substr(1))));
-  }
-  server.script(rules);
-  for (const char* id : {"v1", "bg1", "bg2"}) rows.push_back(image(id, server.url(std::string("blob/2000?") + id)));
-  insertAttachments(rows);
-  for (int i = 1; i <= 5; ++i) downloader->enqueue("busy" + std::to_string(i), MediaVariant::original, DownloadPriority::background);
-  ASSERT_TRUE(pumpUntil([&] { return server.stats()["inFlight"] == 5; }));
+TEST_F(PriorityTest, AWaitingJobPromotedToVisibleGoesToTheFrontAndDeprioritizedGoesBack) {
+  holdFiveTransfers({"v1", "bg1", "bg2"});
   downloader->enqueue("v1", MediaVariant::original, DownloadPriority::visible);
   downloader->enqueue("bg1", MediaVariant::original, DownloadPriority::background);
   downloader->enqueue("bg2", MediaVariant::original, DownloadPriority::background);
   downloader->enqueue("bg2", MediaVariant::original, DownloadPriority::visible);  // to the front
   downloader->deprioritize("v1", MediaVariant::original);                         // to the end
-  settle();
-  std::vector<std::string> order;
-  for (const Json& r : getsTo("/blob/2000")) order.push_back(r["query"].begin().key());
-  EXPECT_EQ(order, (std::vector<std::string>{"bg2", "bg1", "v1"}));
+  EXPECT_EQ(laterOrder(), (std::vector<std::string>{"bg2", "bg1", "v1"}));
 }
 
 TEST_F(MediaTest, ANetworkFailureIsDeferredAndTheReconnectionResumesItWithOneLine) {
