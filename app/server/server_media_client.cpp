@@ -110,12 +110,23 @@ void MediaClient::send(HttpRequest request, HttpCallback done) {
       done);
 }
 
-void MediaClient::download(HttpRequest request, std::string targetPath, HttpCallback done) {
+void MediaCancel::cancel() {
+  cancelled_ = true;
+  handle_.cancel();
+}
+
+void MediaClient::download(HttpRequest request, std::string targetPath, HttpCallback done,
+                           std::shared_ptr<MediaCancel> cancel) {
   std::weak_ptr<bool> alive = alive_;
   prepare(
       std::move(request),
-      [this, alive, targetPath = std::move(targetPath), done](HttpRequest ready) {
-        if (!alive.expired()) client_->download(std::move(ready), targetPath, done);
+      [this, alive, targetPath = std::move(targetPath), done, cancel](HttpRequest ready) {
+        if (alive.expired()) return;
+        HttpRequestHandle handle = client_->download(std::move(ready), targetPath, done);
+        if (!cancel) return;
+        cancel->handle_ = handle;
+        // Cancelled while the token was renewed: the request ends as soon as it began.
+        if (cancel->cancelled_) handle.cancel();
       },
       done);
 }
@@ -151,6 +162,7 @@ std::optional<std::string> absolutizeUrl(const std::string& baseUrl, const std::
 void downloadToFile(MediaClient& client, const std::string& url, const std::string& path, OutcomeCallback done) {
   HttpRequest request;
   request.url = url;
+  request.resumePartial = true;
   client.download(std::move(request), path, [path, done = std::move(done)](HttpResult result) {
     if (!result.ok()) {
       done(Outcome::failed(*result.error));

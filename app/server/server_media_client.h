@@ -16,6 +16,17 @@
 
 namespace qv::server {
 
+// Cancels one download, whether it still waits for a fresh token or is already under way.
+class MediaCancel {
+ public:
+  void cancel();
+
+ private:
+  friend class MediaClient;
+  bool cancelled_ = false;
+  HttpRequestHandle handle_;
+};
+
 class MediaClient {
  public:
   static constexpr std::int64_t kConnectTimeoutMs = 15'000;
@@ -28,7 +39,8 @@ class MediaClient {
 
   // The policy runs first (it may renew the token), then the request goes out.
   void send(HttpRequest request, HttpCallback done);
-  void download(HttpRequest request, std::string targetPath, HttpCallback done);
+  void download(HttpRequest request, std::string targetPath, HttpCallback done,
+                std::shared_ptr<MediaCancel> cancel = nullptr);
 
   // Lower-cased host of the session's base URL when the client was made; "" when it did not parse.
   const std::string& serverHost() const { return serverHost_; }
@@ -67,8 +79,9 @@ void addChatContentHeaders(HttpHeaders& headers);
 // else is joined to baseUrl (without its final "/") with one "/". None for "", "null" or no base.
 std::optional<std::string> absolutizeUrl(const std::string& baseUrl, const std::string& url);
 
-// Downloads url into path (through path + ".part"). An answer of a text content type is a page,
-// not the file: it fails as a BadResponse and leaves no file at path. done gets the path.
+// Downloads url into path (through path + ".part", continued by a later call after a failure).
+// An answer of a text content type is a page, not the file: it fails as a BadResponse and leaves
+// no file at path. done gets the path.
 void downloadToFile(MediaClient& client, const std::string& url, const std::string& path, OutcomeCallback done);
 
 }  // namespace qv::server

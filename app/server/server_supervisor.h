@@ -15,7 +15,10 @@
 #include "app/server/server_api_errors.h"
 #include "app/server/server_connection_gate.h"
 #include "app/server/server_worker_protocol.h"
-#include "app/chat/sync/chat_sync_standins.h"
+#include "app/chat/sync/chat_sync_avatar_cache.h"
+#include "app/chat/sync/chat_sync_intents.h"
+#include "app/chat/sync/chat_sync_media_downloader.h"
+#include "app/chat/sync/chat_sync_outbox.h"
 
 namespace qv::server {
 

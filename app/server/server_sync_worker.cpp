@@ -7,7 +7,12 @@
 
 #include "app/chat/sync/chat_sync_controller.h"
 #include "app/chat/sync/chat_sync_requests.h"
-#include "app/chat/sync/chat_sync_standins.h"
+#include "app/chat/sync/chat_sync_auto_download.h"
+#include "app/chat/sync/chat_sync_avatar_cache.h"
+#include "app/chat/sync/chat_sync_intents.h"
+#include "app/chat/sync/chat_sync_janitor.h"
+#include "app/chat/sync/chat_sync_media_downloader.h"
+#include "app/chat/sync/chat_sync_outbox.h"
 #include "app/core/core_language.h"
 #include "app/core/core_log_file.h"
 #include "app/server/server_api_request.h"
@@ -66,6 +71,7 @@ class SyncWorker {
         api_(ChatApi::create(*keeper_)),
         socket_(std::make_unique<RealtimeSocket>(*keeper_)),
         media_(createMediaClient(*keeper_)),
+        downloader_(*database_, *media_, paths_),
         avatars_(chat::AvatarCache::Parts{*database_, *media_, paths_, log_}),
         janitor_(chat::MediaCacheJanitor::Parts{*database_, paths_}),
         log_(paths_.logsFolder(), "app.log"),
@@ -275,7 +281,7 @@ class SyncWorker {
                                    janitor_.cleanupOnRequest(std::move(done));
                                  }};
     routes_[k::kAutoDownloadBackfill] = {Mode::beside, [this](const WorkerEnvelope&, OutcomeCallback done) {
-                                           chat::autoDownloadBackfill(std::move(done));
+                                           chat::autoDownloadBackfill(*database_, downloader_, std::move(done));
                                          }};
     for (const char* kind : {k::kLeaveConversation, k::kRenameConversation, k::kRemoveMember, k::kAddMembers,
                              k::kCreateDirectConversation, k::kCreateGroup, k::kConversationDetail,

@@ -118,6 +118,18 @@ class AttachmentsDao {
   void upsertAll(std::vector<AttachmentsCompanion> rows, Done<Count> done);
   void markDownloaded(std::string id, MediaVariant variant, std::string path, std::int64_t bytes, Done<Count> done);
   void reuseDownloadedCopies(std::vector<std::string> ids, Done<Count> done);
+  // The media downloader's reads and writes of one row (store_dao_attachment_media.cpp).
+  void findById(std::string id, Done<std::optional<AttachmentRow>> done);
+  void setVariantState(std::string id, MediaVariant variant, AttachmentState state, Done<Count> done);
+  void setImageSize(std::string id, std::int64_t width, std::int64_t height, Done<Count> done);
+  // Not yet downloaded originals of messages that are not deleted, newest message first: of the
+  // given kinds up to maxBytes (an unknown size counts as 0), at most limit; none without kinds.
+  void backfillCandidates(std::vector<AttachmentKind> kinds, std::int64_t maxBytes, std::int64_t limit,
+                          Done<std::vector<std::string>> done);
+  // Not yet downloaded, not failed originals whose address contains one of the host fragments,
+  // of messages created since then, newest first, at most limit.
+  void expiringRemoteIds(std::vector<std::string> hostFragments, std::int64_t since, std::int64_t limit,
+                         Done<std::vector<std::string>> done);
   db::DbWatch usageByKind(std::optional<std::string> conversationId, Done<std::vector<AttachmentKindUsage>> onUsage);
 
   static std::vector<AttachmentRow> forMessageOn(db::DbConnection& db, const std::string& messageClientId);

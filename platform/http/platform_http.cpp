@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 
 #include "platform/clock/platform_clock.h"
@@ -186,6 +187,8 @@ struct HttpTransfer {
   bool answered = false;
   bool resent = false;  // a GET or HEAD went out again once after its connection closed
   bool cutOff = false;  // ended because the connection closed before the answer
+  std::int64_t resumeOffset = 0;  // resumed downloads: the length of the ".part" this attempt continues
+  bool restarted = false;         // resumed downloads: started again from byte 0 once
   std::optional<HttpErrorKind> timedOut;
   TimerId timer = 0;
   std::int64_t uploaded = 0, uploadTotal = -1, received = 0, receiveTotal = -1;
@@ -324,6 +327,11 @@ void failWith(const Ref& t, HttpError error) {
     g_output_stream_close(t->output, nullptr, nullptr);  // no write is pending here; closing a local file is quick
     g_clear_object(&t->output);
   }
+  if (t->request.resumePartial) {
+    // What arrived stays for the next attempt to continue.
+    finish(t, {std::move(error), {}});
+    return;
+  }
   auto* pending = new std::pair<Ref, HttpError>(t, std::move(error));
   g_file_delete_async(
       t->partFile, G_PRIORITY_DEFAULT, nullptr,
@@ -336,6 +344,10 @@ void failWith(const Ref& t, HttpError error) {
 }
 
 void readNext(const Ref& t);
+void launch(const Ref& t);
+std::string buildMessage(const Ref& t);
+bool resumeAnswerFits(const HttpTransfer& t, SoupMessageHeaders* headers);
+void restartFromZero(const Ref& t);
 
 void onMoved(GObject* source, GAsyncResult* result, gpointer data) {
   Ref t = take(data);
@@ -491,13 +503,73 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
     t->receiveTotal = soup_message_headers_get_content_length(headers);
   }
+  if (!t->target.empty() && t->request.resumePartial && !resumeAnswerFits(*t, headers)) {
+    if (!t->restarted) {
+      restartFromZero(t);
+      return;
+    }
+    failWith(t, HttpError{HttpErrorKind::BadResponse, HttpErrorCause::None,
+                          "HTTP " + std::to_string(t->response.status) + " after a restart from byte 0", t->response});
+    return;
+  }
   if (!t->target.empty() && accepted(*t)) {
     t->partFile = g_file_new_for_path((t->target + ".part").c_str());
-    g_file_replace_async(t->partFile, nullptr, FALSE, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable,
-                         onPartOpened, hold(t));
+    if (t->response.status == 206 && t->request.resumePartial) {
+      g_file_append_to_async(t->partFile, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable, onPartOpened,
+                             hold(t));
+    } else {
+      g_file_replace_async(t->partFile, nullptr, FALSE, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable,
+                           onPartOpened, hold(t));
+    }
     return;
   }
   readNext(t);
+}
+
+// A resumed download's answer that can be written: anything but a 416 and a 206 whose range
+// does not start where the ".part" ends.
+bool resumeAnswerFits(const HttpTransfer& t, SoupMessageHeaders* headers) {
+  if (t.response.status == 416) return false;
+  if (t.response.status != 206) return true;
+  goffset start = -1, end = -1, total = -1;
+  if (!soup_message_headers_get_content_range(headers, &start, &end, &total)) return false;
+  return start == t.resumeOffset;
+}
+
+// The ".part" goes and the same request goes out again without "Range". The unread answer is
+// drained first, so its connection can serve the next request.
+void restartFromZero(const Ref& t) {
+  t->restarted = true;
+  g_input_stream_close_async(
+      t->input, G_PRIORITY_DEFAULT, t->cancellable,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        Ref t = take(data);
+        if (!t->owner) return;
+        GError* e = nullptr;
+        if (!g_input_stream_close_finish(G_INPUT_STREAM(source), result, &e)) {
+          HttpError error = errorFrom(*t, e);
+          g_error_free(e);
+          failWith(t, std::move(error));
+          return;
+        }
+        g_clear_object(&t->input);
+        g_signal_handlers_disconnect_matched(t->message, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, t.get());
+        g_clear_object(&t->message);
+        std::error_code ignored;
+        std::filesystem::remove(t->target + ".part", ignored);
+        t->resumeOffset = 0;
+        t->request.headers.remove("Range");
+        t->connected = t->answered = t->resent = false;
+        t->received = 0;
+        t->receiveTotal = -1;
+        t->response = HttpResponse{};
+        if (std::string error = buildMessage(t); !error.empty()) {
+          failWith(t, HttpError{HttpErrorKind::Unknown, HttpErrorCause::None, error, std::nullopt});
+          return;
+        }
+        launch(t);
+      },
+      hold(t));
 }
 
 void onConnected(HttpTransfer* raw) {
@@ -628,6 +700,57 @@ void prepareMultipart(const Ref& t) {
   g_object_unref(task);
 }
 
+// The libsoup message of the transfer's request: URL, headers and body (a multipart body is
+// attached later by prepareMultipart). The error text when the URL does not parse.
+std::string buildMessage(const Ref& t) {
+  GError* e = nullptr;
+  GUri* uri = g_uri_parse(t->request.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &e);
+  if (uri) {
+    t->message = soup_message_new_from_uri(t->request.method.c_str(), uri);
+    t->origin = urlOrigin(uri);
+    g_uri_unref(uri);
+    if (t->message && !t->request.followRedirects) soup_message_add_flags(t->message, SOUP_MESSAGE_NO_REDIRECT);
+    // The server API is all POSTs; without this every call would open (and for HTTPS shake
+    // hands over) a new connection instead of taking a kept-alive one. It does not let a request
+    // be sent twice: the "restarted" handler stops every re-send of an unanswered request.
+    if (t->message) soup_message_add_flags(t->message, SOUP_MESSAGE_IDEMPOTENT);
+  }
+  if (!t->message) {
+    std::string error = "invalid URL" + (e ? std::string(": ") + e->message : std::string());
+    if (e) g_error_free(e);
+    return error;
+  }
+  SoupMessageHeaders* headers = soup_message_get_request_headers(t->message);
+  for (const auto& [name, value] : t->request.headers.entries()) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  // The session sets no name of its own (it would replace the request's): a request may name
+  // itself, the others carry the client's name.
+  const std::string& userAgent = t->owner->options.userAgent;
+  if (!t->request.headers.get("User-Agent") && !userAgent.empty()) {
+    soup_message_headers_append(headers, "User-Agent", userAgent.c_str());
+  }
+  const HttpBody& body = t->request.body;
+  auto setBytes = [&](const std::string& bytes, const std::string& type) {
+    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+    soup_message_set_request_body_from_bytes(t->message, type.c_str(), data);
+    g_bytes_unref(data);
+    t->uploadTotal = static_cast<std::int64_t>(bytes.size());
+  };
+  switch (body.kind) {
+    case HttpBody::Kind::None:
+    case HttpBody::Kind::Multipart:
+      break;
+    case HttpBody::Kind::Json:
+      setBytes(body.json.dump(), "application/json");
+      break;
+    case HttpBody::Kind::Raw:
+      setBytes(body.raw, body.contentType.empty() ? "application/octet-stream" : body.contentType);
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 void HttpRequestHandle::cancel() const {
@@ -678,53 +801,20 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
   impl_->live[t.get()] = t;
   HttpRequestHandle handle{std::weak_ptr<HttpTransfer>(t)};
 
-  GError* e = nullptr;
-  GUri* uri = g_uri_parse(t->request.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &e);
-  if (uri) {
-    t->message = soup_message_new_from_uri(t->request.method.c_str(), uri);
-    t->origin = urlOrigin(uri);
-    g_uri_unref(uri);
-    if (t->message && !t->request.followRedirects) soup_message_add_flags(t->message, SOUP_MESSAGE_NO_REDIRECT);
-    // The server API is all POSTs; without this every call would open (and for HTTPS shake
-    // hands over) a new connection instead of taking a kept-alive one. It does not let a request
-    // be sent twice: the "restarted" handler stops every re-send of an unanswered request.
-    if (t->message) soup_message_add_flags(t->message, SOUP_MESSAGE_IDEMPOTENT);
+  if (!t->target.empty() && t->request.resumePartial) {
+    std::error_code missing;
+    const std::uintmax_t length = std::filesystem::file_size(t->target + ".part", missing);
+    t->resumeOffset = missing ? 0 : static_cast<std::int64_t>(length);
+    if (t->resumeOffset > 0) t->request.headers.set("Range", "bytes=" + std::to_string(t->resumeOffset) + "-");
   }
-  if (!t->message) {
-    HttpError error{HttpErrorKind::Unknown, HttpErrorCause::None,
-                    "invalid URL" + (e ? std::string(": ") + e->message : std::string()), std::nullopt};
-    if (e) g_error_free(e);
-    invokeOnContext(t->context, [t, error] { failWith(t, error); });
+  if (std::string error = buildMessage(t); !error.empty()) {
+    HttpError failure{HttpErrorKind::Unknown, HttpErrorCause::None, error, std::nullopt};
+    invokeOnContext(t->context, [t, failure] { failWith(t, failure); });
     return handle;
   }
-  SoupMessageHeaders* headers = soup_message_get_request_headers(t->message);
-  for (const auto& [name, value] : t->request.headers.entries()) {
-    soup_message_headers_append(headers, name.c_str(), value.c_str());
-  }
-  // The session sets no name of its own (it would replace the request's): a request may name
-  // itself, the others carry the client's name.
-  if (!t->request.headers.get("User-Agent") && !impl_->options.userAgent.empty()) {
-    soup_message_headers_append(headers, "User-Agent", impl_->options.userAgent.c_str());
-  }
-  const HttpBody& body = t->request.body;
-  auto setBytes = [&](const std::string& bytes, const std::string& type) {
-    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
-    soup_message_set_request_body_from_bytes(t->message, type.c_str(), data);
-    g_bytes_unref(data);
-    t->uploadTotal = static_cast<std::int64_t>(bytes.size());
-  };
-  switch (body.kind) {
-    case HttpBody::Kind::None:
-      break;
-    case HttpBody::Kind::Json:
-      setBytes(body.json.dump(), "application/json");
-      break;
-    case HttpBody::Kind::Raw:
-      setBytes(body.raw, body.contentType.empty() ? "application/octet-stream" : body.contentType);
-      break;
-    case HttpBody::Kind::Multipart:
-      prepareMultipart(t);
-      return handle;
+  if (t->request.body.kind == HttpBody::Kind::Multipart) {
+    prepareMultipart(t);
+    return handle;
   }
   // Sent on a later turn of the loop, so the callback never runs inside send().
   invokeOnContext(t->context, [t] { launch(t); });

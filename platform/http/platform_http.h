@@ -83,6 +83,11 @@ struct HttpRequest {
   bool followRedirects = true;
   HttpProgress onUploadProgress;
   HttpProgress onDownloadProgress;
+  // Downloads only. On: a "<target>.part" left by an earlier attempt is continued with
+  // "Range: bytes=<its length>-" and a failure keeps it for the next attempt. A 206 is appended
+  // only when its Content-Range starts where the ".part" ends and a 200 rewrites it; a 206 that
+  // starts elsewhere or a 416 restarts the download from byte 0 once, then fails.
+  bool resumePartial = false;
 };
 
 struct HttpResponse {
@@ -181,7 +186,8 @@ class HttpClient {
   // Sends the request; done runs once, on this client's context, never inside send().
   HttpRequestHandle send(HttpRequest request, HttpCallback done);
   // Like send, but a success streams the body into targetPath through targetPath + ".part";
-  // the response then has filePath set and an empty body. On any failure neither file is left.
+  // the response then has filePath set and an empty body. On any failure neither file is left
+  // (unless the request resumes partial downloads).
   HttpRequestHandle download(HttpRequest request, std::string targetPath, HttpCallback done);
 
   // Requests started and not yet ended.

@@ -15,8 +15,10 @@
 // <fixtures>/auth/refresh.json; tests script its refusals (401, 409, ...) with rules.
 // Client logs: POST /api/v1/diag/client-log is recorded like every request and answered
 // {status: "success", id: "report-<n>"}; tests script other answers with rules.
-// Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n> serves n bytes of a
-// fixed pattern (byte i = (i * 31 + 7) mod 256).
+// Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n>[?seed=<s>] serves n
+// bytes of a fixed pattern (byte i = (i * 31 + 7 + s) mod 256, s = 0 without a seed). Both answer "Range: bytes=<start>-[<end>]" with
+// 206 and "Content-Range: bytes <start>-<end>/<length>", or 416 with "bytes */<length>" when the
+// start lies at or past the end; a rule's headers may replace that Content-Range.
 //
 // Control (never recorded):
 //   GET  /__control/requests  every request so far: method, path, query, headers, remotePort (which
@@ -164,10 +166,11 @@ function sendJson(res, status, value, headers = {}) {
   res.end(text);
 }
 
-function blob(n) {
-  const b = Buffer.alloc(n);
-  for (let i = 0; i < n; i++) b[i] = (i * 31 + 7) & 255;
-  return b;
+function blob(n, seed = 0) {
+  // The pattern repeats every 256 bytes, so one period filled over the buffer makes it quickly.
+  const period = Buffer.alloc(256);
+  for (let i = 0; i < 256; i++) period[i] = (i * 31 + 7 + seed) & 255;
+  return n > 0 ? Buffer.alloc(n, period) : Buffer.alloc(0);
 }
 
 // Files under a root only: a name with ".." or an absolute path is refused.
@@ -284,17 +287,31 @@ function modelAnswer(pathname, record) {
   return action ? action(record.body || {}) : null;
 }
 
+// A file route's answer: the whole body, or the part a "Range: bytes=<start>-[<end>]" asks for.
+function fileAnswer(req, body) {
+  const type = { 'Content-Type': 'application/octet-stream', 'Accept-Ranges': 'bytes' };
+  const range = /^bytes=(\d+)-(\d*)$/.exec(req.headers.range || '');
+  if (!range) return { status: 200, headers: type, body };
+  const start = Number(range[1]);
+  if (start >= body.length) {
+    return { status: 416, headers: { ...type, 'Content-Range': `bytes */${body.length}` }, body: Buffer.alloc(0) };
+  }
+  const end = range[2] === '' ? body.length - 1 : Math.min(Number(range[2]), body.length - 1);
+  const headers = { ...type, 'Content-Range': `bytes ${start}-${end}/${body.length}` };
+  return { status: 206, headers, body: body.slice(start, end + 1) };
+}
+
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
   const modelled = req.method === 'POST' ? modelAnswer(pathname, record) : null;
   if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {
-    return { status: 200, headers: { 'Content-Type': 'application/octet-stream' }, body: blob(Number(pathname.slice(6)) || 0) };
+    return fileAnswer(req, blob(Number(pathname.slice(6)) || 0, Number(url.searchParams.get('seed')) || 0));
   }
   if (req.method === 'GET' && pathname.startsWith('/files/')) {
     const file = insideRoot(path.join(args.fixtures, 'files'), decodeURIComponent(pathname.slice(7)));
     if (file && fs.existsSync(file) && fs.statSync(file).isFile()) {
-      return { status: 200, headers: { 'Content-Type': 'application/octet-stream' }, body: fs.readFileSync(file) };
+      return fileAnswer(req, fs.readFileSync(file));
     }
     return { status: 404, headers: { 'Content-Type': 'text/plain' }, body: Buffer.from('Not Found') };
   }

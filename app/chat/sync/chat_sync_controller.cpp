@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/chat/sync/chat_sync_auto_download.h"
 #include "app/chat/sync/chat_sync_events.h"
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/core/core_translate.h"
@@ -88,7 +89,7 @@ void ChatSyncController::start() {
   rescueTimer_ = qv::clock().startTimer(kRescueDelayMs, [this, alive] {
     if (!alive.lock() || disposed_) return;
     rescueTimer_ = 0;
-    rescueExpiringMedia([this, alive](server::Outcome outcome) {
+    rescueExpiringMedia(parts_.database, parts_.media, [this, alive](server::Outcome outcome) {
       if (alive.lock() && outcome.failure) reportError(*outcome.failure);
     });
   });
@@ -494,7 +495,7 @@ void ChatSyncController::afterEffects(const StoreEffects& effects, store::MediaV
     std::vector<store::IncomingAttachment> candidates = std::move(autoDownloadCandidates_);
     autoDownloadCandidates_.clear();
     std::weak_ptr<bool> alive = alive_;
-    autoDownloadNew(std::move(candidates), [this, alive](server::Outcome outcome) {
+    autoDownloadNew(parts_.database, parts_.media, std::move(candidates), [this, alive](server::Outcome outcome) {
       if (alive.lock() && outcome.failure) reportError(*outcome.failure);
     });
   }

@@ -195,12 +195,13 @@ TEST_F(TransfersTest, AFailedDownloadLeavesTheTargetAsItWas) {
     const char* name;
     Json rule;
     bool closesGate;  // only a failure to reach the server holds further calls back
+    bool keepsPartial;  // what arrived before the connection broke waits for the next call
   };
   const std::vector<Case> cases = {
-      {"not found", {{"path", "/files/*"}, {"status", 404}, {"body", "Not Found"}}, false},
+      {"not found", {{"path", "/files/*"}, {"status", 404}, {"body", "Not Found"}}, false, false},
       {"a text page instead of the file", {{"path", "/files/*"}, {"status", 200}, {"body", "<html>login</html>"}},
-       false},
-      {"dropped half way", {{"path", "/files/*"}, {"truncate", true}}, true},
+       false, false},
+      {"dropped half way", {{"path", "/files/*"}, {"truncate", true}}, true, true},
   };
   const fs::path target = paths.tmpFolder() / "export_9.bin";
   for (const Case& c : cases) {
@@ -218,9 +219,31 @@ TEST_F(TransfersTest, AFailedDownloadLeavesTheTargetAsItWas) {
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(fs::file_size(target), 0u);
     EXPECT_FALSE(fs::exists(target.string() + ".part"));
-    EXPECT_FALSE(fs::exists(target.string() + ".part.part"));
+    EXPECT_EQ(fs::exists(target.string() + ".part.part"), c.keepsPartial);
     EXPECT_EQ(gate.closed(), c.closesGate);
+    fs::remove(target.string() + ".part.part");
   }
+}
+
+TEST_F(TransfersTest, AnInterruptedDownloadContinuesWhereItStopped) {
+  server.script(Json::array({{{"path", "/blob/*"}, {"truncate", true}, {"times", 1}}}));
+  std::optional<WorkerReply> first = download(server.url("blob/5000"), "export_10.bin");
+  ASSERT_TRUE(first && first->error);
+  const fs::path target = paths.tmpFolder() / "export_10.bin";
+  const std::uintmax_t kept = fs::file_size(target.string() + ".part.part");
+  ASSERT_GT(kept, 0u);
+
+  gate.reopen();  // the connection is back
+  std::optional<WorkerReply> second = download(server.url("blob/5000"), "export_10.bin");
+  ASSERT_TRUE(second);
+  ASSERT_FALSE(second->error) << *second->error;
+  std::string whole(5000, '\0');
+  for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<char>((i * 31 + 7) % 256);
+  EXPECT_EQ(readFile(target), whole);
+  Json recorded = server.requests();
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_FALSE(recorded[0]["headers"].contains("range"));
+  EXPECT_EQ(recorded[1]["headers"]["range"], "bytes=" + std::to_string(kept) + "-");
 }
 
 TEST_F(TransfersTest, AConnectionErrorCountsForTheGateAndLogsOnce) {

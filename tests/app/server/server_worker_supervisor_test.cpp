@@ -61,15 +61,17 @@ class LoggingTest : public ::testing::Test {
 
 class SupervisorTest : public LoggingTest {
  protected:
+  ~SupervisorTest() override { downloader.close(); }
+
   test::TestAccount account{"http://127.0.0.1:9/"};
   std::unique_ptr<store::ChatDatabase> database = store::connectChatDatabase(account.database->connectPort());
   SessionKeeper keeper{account.session, {}};
   std::unique_ptr<ChatApi> api = ChatApi::create(keeper);
+  std::unique_ptr<MediaClient> media = createMediaClient(keeper);
   chat::OutboxSender outbox{{*database, *api, {}, log, {}, [] { return false; }, {}, "", ""}};
   chat::IntentQueue intents{{*database, *api, [] { return false; }, {}, log, {}}};
-  chat::MediaDownloader downloader;
+  chat::MediaDownloader downloader{*database, *media, account.paths};
   // A real avatar cache over an empty database: a sweep finds nothing to fetch.
-  std::unique_ptr<MediaClient> media = createMediaClient(keeper);
   chat::AvatarCache avatars{chat::AvatarCache::Parts{*database, *media, account.paths, log}};
   bool socketConnected = false;
   int reconnects = 0;
@@ -86,7 +88,6 @@ TEST_F(SupervisorTest, FirstConnectionLogsConnectedSweepsAvatarsAndReopensTheGat
   EXPECT_EQ(events, std::vector<Json>{WorkerEvent::socketState(true).toJson()});
   EXPECT_EQ(lines(), std::vector<std::string>{"I [socket] Đã kết nối máy chủ"});
   EXPECT_EQ(avatars.sweeps(), 1);
-  EXPECT_EQ(downloader.resumes(), 1);
 }
 
 TEST_F(SupervisorTest, AReconnectionReportsTheWholeSecondsAndSweepsAtMostOnceInFiveMinutes) {

@@ -91,3 +91,71 @@ TEST_F(HttpTest, ACancelledDownloadLeavesNoFile) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A download that resumes partial files, from a ".part" of partBytes left by an earlier attempt.
+struct ResumeCase {
+  const char* name;
+  std::size_t partBytes;
+  Json rules;
+  std::vector<std::string> ranges;  // "Range" of each request, "" for none
+  bool ok;
+};
+
+class HttpResumeTest : public HttpTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(HttpResumeTest, APartFileIsContinuedOrStartedAgainOnce) {
+  const ResumeCase& c = GetParam();
+  if (!c.rules.empty()) server.script(c.rules);
+  const std::string target = scratch + "/r.bin";
+  if (c.partBytes > 0) writeFile(target + ".part", blobPattern(4000).substr(0, c.partBytes));
+  HttpRequest request = get(server.url("blob/4000"));
+  request.resumePartial = true;
+
+  HttpResult result = fetchTo(request, target);
+
+  std::vector<std::string> ranges;
+  for (const Json& r : server.requests()) ranges.push_back(r["headers"].value("range", ""));
+  EXPECT_EQ(ranges, c.ranges);
+  EXPECT_EQ(result.ok(), c.ok) << (result.ok() ? "" : describeHttpError(*result.error));
+  if (c.ok) {
+    EXPECT_EQ(readFile(target), blobPattern(4000));
+    EXPECT_FALSE(exists(target + ".part"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpResumeTest,
+    ::testing::Values(
+        ResumeCase{"Fresh", 0, Json::array(), {""}, true},
+        ResumeCase{"Continued", 1000, Json::array(), {"bytes=1000-"}, true},
+        ResumeCase{"CompleteAnswers416", 4000, Json::array(), {"bytes=4000-", ""}, true},
+        ResumeCase{"MisplacedRange", 1000,
+                   Json::array({{{"path", "/blob/*"}, {"times", 1}, {"headers", {{"Content-Range", "bytes 0-2999/4000"}}}}}),
+                   {"bytes=1000-", ""}, true},
+        ResumeCase{"Repeated416", 1000, Json::array({{{"path", "/blob/*"}, {"status", 416}, {"body", ""}}}),
+                   {"bytes=1000-", ""}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTest, AResumingDownloadKeepsWhatArrivedWhenTheConnectionDrops) {
+  server.script(Json::array({{{"path", "/blob/*"}, {"truncate", true}, {"times", 1}}}));
+  const std::string target = scratch + "/cut.bin";
+  HttpRequest request = get(server.url("blob/400000"));
+  request.resumePartial = true;
+  HttpResult first = fetchTo(request, target);
+  ASSERT_FALSE(first.ok());
+  EXPECT_EQ(first.error->kind, HttpErrorKind::Connection);
+  ASSERT_TRUE(exists(target + ".part"));
+  const std::string kept = readFile(target + ".part");
+  EXPECT_EQ(kept, blobPattern(400000).substr(0, kept.size()));
+
+  HttpResult second = fetchTo(request, target);
+  ASSERT_TRUE(second.ok()) << describeHttpError(*second.error);
+  EXPECT_EQ(second.response.status, 206);
+  EXPECT_EQ(readFile(target), blobPattern(400000));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,80 @@
+// The media downloader's and the download policy's part of AttachmentsDao.
+#include "app/store/store_daos.h"
+
+namespace qv::store {
+namespace {
+
+std::int64_t stateIndex(AttachmentState state) { return static_cast<int>(state); }
+
+std::vector<std::string> idsOf(const db::DbRows& rows) {
+  std::vector<std::string> ids;
+  ids.reserve(rows.size());
+  for (const auto& row : rows) ids.push_back(row.text("id").value_or(""));
+  return ids;
+}
+
+// The downloadable originals of messages that are not deleted; conditions follow.
+constexpr char kOriginalsNotDownloaded[] =
+    "SELECT a.id FROM attachments a JOIN messages m ON m.client_id = a.message_id WHERE a.local_path IS NULL "
+    "AND a.remote_url IS NOT NULL AND m.deleted = 0";
+
+}  // namespace
+
+void AttachmentsDao::findById(std::string id, Done<std::optional<AttachmentRow>> done) {
+  client_.run<std::optional<AttachmentRow>>([id = std::move(id)](db::DbConnection& db) -> std::optional<AttachmentRow> {
+    db::DbRows rows = db.query("SELECT * FROM attachments WHERE id = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return AttachmentRow::readRow(rows[0]);
+  }, std::move(done));
+}
+
+void AttachmentsDao::setVariantState(std::string id, MediaVariant variant, AttachmentState state, Done<Count> done) {
+  client_.run<Count>([id = std::move(id), variant, state](db::DbConnection& db) {
+    const std::string column = variant == MediaVariant::thumb ? "thumb_state" : "state";
+    return db.run("UPDATE attachments SET " + column + " = ? WHERE id = ?", {stateIndex(state), id}).changes;
+  }, std::move(done));
+}
+
+void AttachmentsDao::setImageSize(std::string id, std::int64_t width, std::int64_t height, Done<Count> done) {
+  client_.run<Count>([id = std::move(id), width, height](db::DbConnection& db) {
+    return db.run("UPDATE attachments SET width = ?, height = ? WHERE id = ?", {width, height, id}).changes;
+  }, std::move(done));
+}
+
+void AttachmentsDao::backfillCandidates(std::vector<AttachmentKind> kinds, std::int64_t maxBytes, std::int64_t limit,
+                                        Done<std::vector<std::string>> done) {
+  client_.run<std::vector<std::string>>([kinds = std::move(kinds), maxBytes, limit](db::DbConnection& db) {
+    if (kinds.empty()) return std::vector<std::string>{};
+    // The kinds are enumeration indexes, written into the text; the values are bound.
+    std::string list;
+    for (AttachmentKind kind : kinds) {
+      if (!list.empty()) list += ",";
+      list += std::to_string(static_cast<int>(kind));
+    }
+    return idsOf(db.query(std::string(kOriginalsNotDownloaded) + " AND a.kind IN (" + list +
+                              ") AND COALESCE(a.size, 0) <= ? ORDER BY m.created_at DESC LIMIT ?",
+                          {maxBytes, limit}));
+  }, std::move(done));
+}
+
+void AttachmentsDao::expiringRemoteIds(std::vector<std::string> hostFragments, std::int64_t since, std::int64_t limit,
+                                       Done<std::vector<std::string>> done) {
+  client_.run<std::vector<std::string>>([fragments = std::move(hostFragments), since, limit](db::DbConnection& db) {
+    if (fragments.empty()) return std::vector<std::string>{};
+    std::string hosts;
+    db::DbArgs args(fragments.size() + 3);
+    args[0] = stateIndex(AttachmentState::failed);
+    args[1] = since;
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+      if (i > 0) hosts += " OR ";
+      hosts += "a.remote_url LIKE ?";
+      args[i + 2] = "%" + fragments[i] + "%";
+    }
+    args.back() = limit;
+    return idsOf(db.query(std::string(kOriginalsNotDownloaded) + " AND a.state != ? AND m.created_at >= ? AND (" +
+                              hosts + ") ORDER BY m.created_at DESC LIMIT ?",
+                          args));
+  }, std::move(done));
+}
+
+}  // namespace qv::store

@@ -1,0 +1,3 @@
+qv_test(chat_sync_media_tests
+  SOURCES chat_sync_media_downloader_test.cpp chat_sync_media_files_test.cpp chat_sync_auto_download_test.cpp
+  LIBS quorvel_app_server quorvel_test_server)
