@@ -3,12 +3,15 @@
 // and conversation actions are written by the interface's own actions.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/server/server_worker_handle.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_conversation_actions.h"
+#include "app/session/session_local_files.h"
 #include "app/store/store_database.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/server/test_server.h"
@@ -254,6 +257,69 @@ TEST_F(OutboxTest, LocalActionsChangeTheRowAndQueueTheirIntentTogether) {
   awaitAction([&](auto done) { actions.hide("c1", false, done); });
   EXPECT_EQ(rows("SELECT hidden_at IS NULL AS n FROM conversations")[0]["n"], 1);
   EXPECT_EQ(rows("SELECT payload FROM pending_intents WHERE kind = 'hide'")[0]["payload"], "{\"at\":null,\"hidden\":false}");
+}
+
+// A PNG header of the given size: enough for the picture-size sniffer.
+std::string pngOf(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+  bytes.append("\x08\x02\0\0\0", 5);
+  return bytes;
+}
+
+TEST_F(OutboxTest, PicturesTravelTogetherWithTheCaptionAndEachOtherFileAlone) {
+  execute("INSERT INTO conversations (id, type) VALUES ('c1', 0)");
+  // A send with a failing upload keeps the rows as written while the test reads them.
+  server.script(Json::array({{{"path", "*"}, {"silent", true}}}));
+  start();
+  const qv::test::TempFolder picked{"qv-picked"};
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(picked.path() / name, std::ios::binary) << bytes;
+    return (picked.path() / name).string();
+  };
+  const std::string a = write("a.png", pngOf(640, 480));
+  const std::string b = write("b.png", pngOf(32, 16));
+  const std::string pdf = write("Báo giá.pdf", "%PDF-1.4 tài liệu");
+  std::optional<std::string> error;
+  session::sendPickedFiles(*chatActions, "c1", {a, pdf, b, a}, std::nullopt, std::string("Ảnh và báo giá"),
+                           [&](std::string e) { error = std::move(e); });
+  ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_EQ(*error, "");
+
+  const Json messages = rows("SELECT client_id, kind, body FROM messages ORDER BY local_id");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0]["kind"], static_cast<int>(store::MessageKind::image));
+  EXPECT_EQ(messages[0]["body"], "Ảnh và báo giá");
+  EXPECT_EQ(messages[1]["kind"], static_cast<int>(store::MessageKind::file));
+  EXPECT_EQ(messages[1]["body"], "");
+  const Json pictures = rows("SELECT id, width, height, local_path, thumb_path, state FROM attachments WHERE "
+                             "message_id = '" + messages[0]["client_id"].get<std::string>() + "' ORDER BY rowid");
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[0]["width"], 640);
+  EXPECT_EQ(pictures[1]["height"], 16);
+  // The same file twice: one stored copy, two rows of their own.
+  EXPECT_EQ(pictures[0]["local_path"], pictures[2]["local_path"]);
+  EXPECT_NE(pictures[0]["id"], pictures[2]["id"]);
+  EXPECT_EQ(pictures[0]["thumb_path"], pictures[0]["local_path"]);
+  EXPECT_EQ(pictures[0]["state"], static_cast<int>(store::AttachmentState::done));
+  EXPECT_EQ(pictures[0]["id"].get<std::string>().rfind("local-", 0), 0u);
+  EXPECT_EQ(rows("SELECT last_msg_preview FROM conversations WHERE id = 'c1'")[0]["last_msg_preview"],
+            "[File] Báo giá.pdf");
+  EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM outbox")[0]["n"], 2);
+}
+
+TEST_F(OutboxTest, AMissingFileWritesNoMessageOfTheCall) {
+  start();
+  const qv::test::TempFolder picked{"qv-picked"};
+  std::ofstream(picked.path() / "a.png", std::ios::binary) << pngOf(1, 1);
+  std::optional<std::string> error;
+  session::sendPickedFiles(*chatActions, "c1", {(picked.path() / "a.png").string(), (picked.path() / "gone.pdf").string()},
+                           std::nullopt, std::nullopt, [&](std::string e) { error = std::move(e); });
+  ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_NE(*error, "");
+  EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM messages")[0]["n"], 0);
 }
 
 }  // namespace
