@@ -1,0 +1,156 @@
+// The conversation list panel over a real account in a real window: the rows a tab lists and
+// their order, the preview line, rows that keep their widgets when another row changes, and the
+// entries of a group's menu.
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+
+#include "app/chat/conversations/conversations_list_panel.h"
+#include "app/chat/conversations/conversations_menu.h"
+#include "app/chat/conversations/conversations_tile.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/shell/shell_inbox_test_support.h"
+
+namespace qv::chat {
+namespace {
+
+using core::ConversationFilter;
+using qv::test::findByText;
+
+// The panel inside a view that gives it the account's scope.
+class PanelFrame : public View {
+ public:
+  ConversationListPanel* panel = nullptr;
+
+ protected:
+  Gtk::Widget* build() override {
+    panel = &keyed<ConversationListPanel>("panel", [] { return Gtk::make_managed<ConversationListPanel>([] {}); });
+    return panel;
+  }
+};
+
+class ConversationListPanelTest : public shell::test::ShellWindowTest {
+ protected:
+  ConversationListPanelTest() : shell::test::ShellWindowTest(360, 640) {}
+
+  ConversationListPanel& showPanel() {
+    auto& frame = showView(Gtk::make_managed<PanelFrame>());
+    return *frame.panel;
+  }
+  // The ids the list's tiles show, top to bottom.
+  std::vector<std::string> shownIds(ConversationListPanel& panel) {
+    std::vector<std::string> ids;
+    VirtualList* list = panel.body().list();
+    if (!list) return ids;
+    for (std::size_t i : list->rowsWithWidgets()) {
+      ids.push_back(static_cast<ConversationTile*>(list->widgetFor(i))->row().id);
+    }
+    return ids;
+  }
+  void storeRows() {
+    sql("INSERT INTO conversations (id, type, title, last_msg_at, pinned_at, last_msg_preview, last_msg_sender, draft, "
+        "member_count) VALUES ('d1', 0, 'Lan Anh', 5000, NULL, 'Chào bạn', 'u2', NULL, 2), "
+        "('b1', 2, 'Khách Minh', 4000, NULL, 'Giá bao nhiêu?', 'ext:9', NULL, 2), "
+        "('b2', 2, 'Khách Hoa', 3000, 100, 'Cảm ơn', 'ext:8', 'Để em kiểm tra', 2), "
+        "('g1', 1, 'Nhóm bán hàng', 2000, NULL, 'Họp lúc 3 giờ', 'u3', NULL, 5), "
+        "('b3', 2, 'Khách Tùng', 1000, NULL, 'Ok', 'ext:7', NULL, 2)",
+        {});
+    sql("INSERT INTO users (id, name) VALUES ('u3', 'Trần Văn Bình')");
+  }
+  bool shows(ConversationListPanel& panel, const std::vector<std::string>& ids) {
+    const bool shown = waitFor([&] { return shownIds(panel) == ids; });
+    if (!shown) ADD_FAILURE() << "shown: " << ::testing::PrintToString(shownIds(panel));
+    return shown;
+  }
+};
+
+TEST_F(ConversationListPanelTest, TheCustomersTabListsOnlyCustomerRowsPinnedFirst) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  EXPECT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  fixture().scope->set(conversationFilterProvider, ConversationFilter::customers);
+  EXPECT_TRUE(shows(panel, {"b2", "b1", "b3"}));
+  EXPECT_NE(findByText(&panel, "Khách hàng"), nullptr);
+  EXPECT_NE(findByText(&panel, "Xem tất cả"), nullptr);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-light"));
+}
+
+TEST_F(ConversationListPanelTest, PreviewsShowDraftsAndSenderPrefixes) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  // A draft wins over the last message; a group names the sender by the last word of the name;
+  // a direct conversation has no prefix.
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Bản nháp: ") != nullptr; }));
+  EXPECT_NE(findByText(&panel, "Để em kiểm tra"), nullptr);
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Bình: Họp lúc 3 giờ") != nullptr; }));
+  EXPECT_NE(findByText(&panel, "Chào bạn"), nullptr);
+}
+
+TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidgets) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  Gtk::Widget* otherTitle = findByText(&panel, "Khách Tùng");
+  ASSERT_NE(otherTitle, nullptr);
+  sql("UPDATE conversations SET title = 'Lan Anh (mới)' WHERE id = 'd1'");
+  ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Lan Anh (mới)") != nullptr; }));
+  EXPECT_EQ(findByText(&panel, "Khách Tùng"), otherTitle) << "an unchanged row is not built again";
+}
+
+TEST_F(ConversationListPanelTest, AGroupMenuListsItsEntriesInOrder) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  struct Case {
+    std::string id;
+    std::vector<std::string> entries;
+  };
+  const std::vector<Case> cases = {
+      {"g1", {"Ghim hội thoại", "Phân loại", "Đánh dấu chưa đọc", "Tắt thông báo", "Ẩn trò chuyện", "Xoá hội thoại",
+              "Rời nhóm"}},
+      {"b2", {"Bỏ ghim", "Phân loại", "Đánh dấu chưa đọc", "Tắt thông báo", "Ẩn trò chuyện", "Xoá hội thoại"}},
+  };
+  VirtualList* list = panel.body().list();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ConversationTile* tile = nullptr;
+    for (std::size_t i : list->rowsWithWidgets()) {
+      auto* candidate = static_cast<ConversationTile*>(list->widgetFor(i));
+      if (candidate->row().id == c.id) tile = candidate;
+    }
+    ASSERT_NE(tile, nullptr);
+    Gtk::Menu* menu = buildConversationMenu(*tile, tile->row());
+    std::vector<std::string> names;
+    for (Gtk::Widget* item : menu->get_children()) {
+      const std::string name = qv::test::accessibleName(*item);
+      if (!name.empty()) names.push_back(name);
+    }
+    EXPECT_EQ(names, c.entries);
+    gtk_widget_destroy(GTK_WIDGET(menu->gobj()));
+  }
+}
+
+TEST_F(ConversationListPanelTest, ALeaveTheServerDoesNotKnowShowsTheOutdatedServerNote) {
+  const server::Failure failure = server::StateFailure{"Unknown action: leave_conversation"};
+  EXPECT_EQ(toastFailureText(failure), "Máy chủ chưa hỗ trợ thao tác này — cần cập nhật backend.");
+  EXPECT_EQ(toastFailureText(server::Failure(server::StateFailure{"Không có quyền"})), "Không có quyền");
+}
+
+TEST_F(ConversationListPanelTest, TheDarkListScreenshot) {
+  ui::installAppTheme(ui::Brightness::dark);
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-dark"));
+  ui::installAppTheme(ui::Brightness::light);
+}
+
+}  // namespace
+}  // namespace qv::chat
