@@ -68,15 +68,16 @@ Gtk::Widget* ConversationListHeader::build() {
   setAccessibleRole(*title, AccessibleRole::heading);
   header->pack_start(*title, true, true);
   if (tab != ConversationFilter::all || label) {
-    header->pack_start(*ui::buildCompactActionButton(translateText("Xem tất cả"),
+    auto* showAll = ui::buildCompactActionButton(translateText("Xem tất cả"),
                                                      [this] {
                                                        Scope* scope = findScope();
                                                        if (!scope || scope->disposed()) return;
                                                        scope->set(conversationFilterProvider, ConversationFilter::all);
                                                        scope->set(selectedLabelProvider, std::optional<std::string>());
                                                      },
-                                                     false),
-                       false, false);
+                                                     false);
+    showAll->set_valign(Gtk::ALIGN_CENTER);
+    header->pack_start(*showAll, false, false);
   }
   if (collapse_) {
     auto* collapse = ui::makeIconButton(ui::glyph::chevronLeft, 18, translateText("Thu gọn danh sách hội thoại"));

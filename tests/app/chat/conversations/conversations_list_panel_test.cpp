@@ -48,14 +48,18 @@ class ConversationListPanelTest : public shell::test::ShellWindowTest {
     }
     return ids;
   }
+  // Last messages 2, 30, 90 minutes, 5 hours and 3 days before the clock's 10:45.
   void storeRows() {
+    const std::int64_t now = shell::test::localMillis(2026, 3, 15, 10, 45);
+    const auto ago = [now](std::int64_t minutes) { return db::DbValue(std::int64_t{now - minutes * 60000}); };
     sql("INSERT INTO conversations (id, type, title, last_msg_at, pinned_at, last_msg_preview, last_msg_sender, draft, "
-        "member_count) VALUES ('d1', 0, 'Lan Anh', 5000, NULL, 'Chào bạn', 'u2', NULL, 2), "
-        "('b1', 2, 'Khách Minh', 4000, NULL, 'Giá bao nhiêu?', 'ext:9', NULL, 2), "
-        "('b2', 2, 'Khách Hoa', 3000, 100, 'Cảm ơn', 'ext:8', 'Để em kiểm tra', 2), "
-        "('g1', 1, 'Nhóm bán hàng', 2000, NULL, 'Họp lúc 3 giờ', 'u3', NULL, 5), "
-        "('b3', 2, 'Khách Tùng', 1000, NULL, 'Ok', 'ext:7', NULL, 2)",
-        {});
+        "member_count) VALUES ('d1', 0, 'Lan Anh', ?, NULL, 'Chào bạn', 'u2', NULL, 2), "
+        "('b1', 2, 'Khách Minh', ?, NULL, 'Giá bao nhiêu?', 'ext:9', NULL, 2), "
+        "('b2', 2, 'Khách Hoa', ?, 100, 'Cảm ơn', 'ext:8', 'Để em kiểm tra', 2), "
+        "('g1', 1, 'Nhóm bán hàng', ?, NULL, 'Họp lúc 3 giờ', 'u3', NULL, 5), "
+        "('b3', 2, 'Khách Tùng', ?, NULL, 'Ok', 'ext:7', NULL, 2)",
+        {ago(2), ago(30), ago(90), ago(300), ago(3 * 24 * 60)});
+    sql("UPDATE conversations SET unread_count = 3 WHERE id = 'b1'");
     sql("INSERT INTO users (id, name) VALUES ('u3', 'Trần Văn Bình')");
   }
   bool shows(ConversationListPanel& panel, const std::vector<std::string>& ids) {
@@ -72,6 +76,9 @@ TEST_F(ConversationListPanelTest, TheCustomersTabListsOnlyCustomerRowsPinnedFirs
   EXPECT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
   fixture().scope->set(conversationFilterProvider, ConversationFilter::customers);
   EXPECT_TRUE(shows(panel, {"b2", "b1", "b3"}));
+  settle();
+  for (const char* title : {"Khách Hoa", "Khách Minh", "Khách Tùng"}) EXPECT_NE(findByText(&panel, title), nullptr) << title;
+  for (const char* title : {"Lan Anh", "Nhóm bán hàng"}) EXPECT_EQ(findByText(&panel, title), nullptr) << title;
   EXPECT_NE(findByText(&panel, "Khách hàng"), nullptr);
   EXPECT_NE(findByText(&panel, "Xem tất cả"), nullptr);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-light"));
@@ -148,6 +155,7 @@ TEST_F(ConversationListPanelTest, TheDarkListScreenshot) {
   storeRows();
   ConversationListPanel& panel = showPanel();
   ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  settle();
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-dark"));
   ui::installAppTheme(ui::Brightness::light);
 }
