@@ -113,32 +113,40 @@ void ChatApi::call(const std::string& action, const Json& params, OutcomeCallbac
        });
 }
 
+namespace {
+
+// An upload's answer: a plain envelope (no one-key wrapper, no "code") whose "data" map, else the
+// answer itself, is the result.
+Outcome uploadOutcome(const HttpResult& result) {
+  if (auto failure = uploadFailure(result)) return Outcome::failed(std::move(*failure));
+  const Json body = bodyOf(result);
+  if (!body.is_object()) return Outcome::failed(ApiFailure{invalidAnswerText(), std::nullopt});
+  const auto status = body.find("status");
+  if (status != body.end() && status->is_string() && status->get<std::string>() == "success") {
+    const auto data = body.find("data");
+    return Outcome::of(data != body.end() && data->is_object() ? *data : body);
+  }
+  const auto message = body.find("message");
+  const bool has = message != body.end() && !message->is_null();
+  return Outcome::failed(ApiFailure{has ? formFieldText(*message) : kServerReportedError, std::nullopt});
+}
+
+}  // namespace
+
 void ChatApi::uploadFiles(const std::string& modulePath, const FormFields& fields,
                           const std::vector<std::string>& files, const std::string& fileField, OutcomeCallback done) {
   std::vector<HttpPart> parts = formTextParts(fields);
   for (const std::string& path : files) parts.push_back(HttpPart::file(fileField, path));
   post(modulePath, HttpBody::ofParts(std::move(parts)), kUploadReceiveTimeoutMs, kUploadSendTimeoutMs,
-       [done = std::move(done)](HttpResult result) {
-         if (auto failure = uploadFailure(result)) {
-           done(Outcome::failed(std::move(*failure)));
-           return;
-         }
-         const Json body = bodyOf(result);
-         if (!body.is_object()) {
-           done(Outcome::failed(ApiFailure{invalidAnswerText(), std::nullopt}));
-           return;
-         }
-         // Uploads answer a plain envelope: no one-key wrapper, no "code".
-         const auto status = body.find("status");
-         if (status != body.end() && status->is_string() && status->get<std::string>() == "success") {
-           const auto data = body.find("data");
-           done(Outcome::of(data != body.end() && data->is_object() ? *data : body));
-           return;
-         }
-         const auto message = body.find("message");
-         const bool has = message != body.end() && !message->is_null();
-         done(Outcome::failed(ApiFailure{has ? formFieldText(*message) : kServerReportedError, std::nullopt}));
-       });
+       [done = std::move(done)](HttpResult result) { done(uploadOutcome(result)); });
+}
+
+void ChatApi::uploadSystemFile(const std::string& path, const std::string& fileType, const std::string& fileName,
+                               OutcomeCallback done) {
+  std::vector<HttpPart> parts = formTextParts({{"action", "upload_system_file"}, {"file_type", fileType}});
+  parts.push_back(HttpPart::file("file", path, fileName));
+  post(kChatModulePath, HttpBody::ofParts(std::move(parts)), kSystemUploadReceiveTimeoutMs,
+       kSystemUploadSendTimeoutMs, [done = std::move(done)](HttpResult result) { done(uploadOutcome(result)); });
 }
 
 void ChatApi::setReaction(const std::string& messageId, const std::string& emoji, bool add, OutcomeCallback done) {

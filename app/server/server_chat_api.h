@@ -24,6 +24,9 @@ inline constexpr const char* kChatModulePath = "api/v1/app/api-chat";
 // Uploads wait this long for the answer, and this long for the body to go out.
 inline constexpr std::int64_t kUploadReceiveTimeoutMs = 300'000;
 inline constexpr std::int64_t kUploadSendTimeoutMs = 1'800'000;
+// A file sent with a chat message: the body may take this long to go out, the answer this long.
+inline constexpr std::int64_t kSystemUploadSendTimeoutMs = 600'000;
+inline constexpr std::int64_t kSystemUploadReceiveTimeoutMs = 120'000;
 
 class ChatApi {
  public:
@@ -45,6 +48,10 @@ class ChatApi {
   // Text fields first (in their order), then one part named fileField per file path.
   void uploadFiles(const std::string& modulePath, const FormFields& fields, const std::vector<std::string>& files,
                    const std::string& fileField, OutcomeCallback done);
+  // One file of an outgoing message ("upload_system_file"; fileType "image" or "document"), sent
+  // under fileName; the result is the answer's "data" map, else the answer.
+  void uploadSystemFile(const std::string& path, const std::string& fileType, const std::string& fileName,
+                        OutcomeCallback done);
 
   void setReaction(const std::string& messageId, const std::string& emoji, bool add, OutcomeCallback done);
   void updateConversationSettings(const std::string& conversationId, std::optional<bool> isPinned,

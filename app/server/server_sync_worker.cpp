@@ -67,6 +67,17 @@ class SyncWorker {
         socket_(std::make_unique<RealtimeSocket>(*keeper_)),
         media_(createMediaClient(*keeper_)),
         log_(paths_.logsFolder(), "app.log"),
+        outbox_(chat::OutboxSender::Parts{
+            *database_, *api_,
+            [this](store::IncomingMessage message, chat::SyncCallback<bool> done) {
+              sync_->storeSentMessage(std::move(message), std::move(done));
+            },
+            log_, [this] { keeper_->endSession("auth_required"); }, [this] { return socket_->connected(); },
+            [this](const Failure& failure) { supervisor_.reportWorkerError(failure); }, start.session.baseUrl,
+            start.session.userId}),
+        intents_(chat::IntentQueue::Parts{*database_, *api_, [this] { return socket_->connected(); },
+                                          [this] { keeper_->endSession("auth_required"); }, log_,
+                                          [this](const Failure& failure) { supervisor_.reportWorkerError(failure); }}),
         supervisor_(ConnectionSupervisor::Parts{
             gate_, log_, outbox_, intents_, downloader_, avatars_,
             [this] { return socket_->connected(); }, [this] { socket_->reconnectSocketIfIdle(); },
@@ -243,7 +254,7 @@ class SyncWorker {
                            }};
     routes_[k::kKickQueues] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {
                                  outbox_.kick();
-                                 intents_.drain();
+                                 intents_.kick();
                                  ok(done);
                                }};
     routes_[k::kCancelFullSync] = {Mode::beside, [this, ok](const WorkerEnvelope&, OutcomeCallback done) {

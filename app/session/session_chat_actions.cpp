@@ -1,9 +1,16 @@
 #include "app/session/session_chat_actions.h"
 
+#include <glib.h>
+
 #include <utility>
 
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
+#include "app/store/store_daos.h"
+#include "app/store/store_database.h"
+#include "app/store/store_incoming.h"
+#include "app/store/store_outbox_payload.h"
+#include "app/store/store_queue_queries.h"
 
 namespace qv::session {
 
@@ -13,6 +20,50 @@ ChatActions::ChatActions(store::ChatDatabase& database, server::WorkerHandle& wo
 
 void ChatActions::catchUpConversation(const std::string& conversationId) const {
   worker_->notify(server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", conversationId}}));
+}
+
+namespace {
+
+std::string newUuid() {
+  g_autofree char* text = g_uuid_string_random();
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+void ChatActions::sendText(const std::string& conversationId, const std::string& text,
+                           const std::optional<std::string>& replyToId, std::function<void(std::string error)> done) const {
+  const std::string body = trimmed(text);
+  if (body.empty()) {
+    if (done) done("");
+    return;
+  }
+  const std::string clientId = newUuid();
+  const std::int64_t now = store::storeNowMillis();
+  store::OutboxPayload payload{store::MessageKind::text, body, replyToId, {}};
+  const store::MessagesCompanion message = store::MessagesCompanion::insert(
+      clientId, conversationId, userId_, store::MessageKind::text, now, store::OptText(body),
+      store::OptText(store::foldSearchText(body)), store::OptText(replyToId), store::MessageStatus::sending);
+  const store::OutboxCompanion outbox =
+      store::OutboxCompanion::insert(clientId, conversationId, payload.toJson().dump(), now);
+  database_->client().run<bool>(
+      [message, outbox, conversationId, clientId, body, now, user = userId_](db::DbConnection& db) {
+        store::MessagesDao::insertOn(db, message);
+        store::ConversationsDao::updateLastMessageOn(db, now, conversationId, clientId, body, user);
+        store::queue_queries::insertOutboxRow(db, outbox);
+        store::queue_queries::clearDraft(db, conversationId);
+        return true;
+      },
+      [done = std::move(done)](db::DbOutcome<bool> written) {
+        if (done) done(written.ok() ? std::string() : written.error());
+      },
+      {}, true);
 }
 
 }  // namespace qv::session

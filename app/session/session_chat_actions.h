@@ -3,6 +3,8 @@
 // session_holders.h gives each account scope its own). Interface thread only.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/core/core_account_paths.h"
@@ -31,6 +33,12 @@ class ChatActions {
   // up recently); a conversation's message list calls it when it opens. Returns at once and
   // never fails.
   void catchUpConversation(const std::string& conversationId) const;
+
+  // Writes one outgoing text message locally (status sending, the conversation's last message, its
+  // outbox row, the draft cleared) in one transaction; the sync worker's outbox sends it. An empty
+  // text after trimming writes nothing. done gets "" once committed, else the error.
+  void sendText(const std::string& conversationId, const std::string& text, const std::optional<std::string>& replyToId,
+                std::function<void(std::string error)> done) const;
 
  private:
   store::ChatDatabase* database_;

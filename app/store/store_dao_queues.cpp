@@ -46,18 +46,22 @@ const std::vector<std::string>& IntentsDao::conversationKinds() {
   return kinds;
 }
 
+std::int64_t IntentsDao::enqueueOn(db::DbConnection& db, const std::string& kind, const std::string& target,
+                                   const Json& payload) {
+  // Runs on the one connection, so reading the newest time and writing after it is one step.
+  db::DbRows newest = db.query("SELECT MAX(created_at) AS m FROM pending_intents");
+  std::int64_t createdAt = storeNowMillis();
+  if (!newest.empty() && newest[0].integer("m")) createdAt = std::max(createdAt, *newest[0].integer("m") + 1);
+  db.run("INSERT INTO pending_intents (kind, target, payload, attempts, next_retry_at, last_error, created_at) "
+         "VALUES (?, ?, ?, 0, NULL, NULL, ?) ON CONFLICT (kind, target) DO UPDATE SET payload = excluded.payload, "
+         "attempts = 0, next_retry_at = NULL, last_error = NULL, created_at = excluded.created_at",
+         {kind, target, payload.dump(), createdAt});
+  return createdAt;
+}
+
 void IntentsDao::enqueue(std::string kind, std::string target, Json payload, Done<std::int64_t> done) {
-  client_.run<std::int64_t>([kind, target, text = payload.dump()](db::DbConnection& db) {
-    // Runs on the one connection, so reading the newest time and writing after it is one step.
-    db::DbRows newest = db.query("SELECT MAX(created_at) AS m FROM pending_intents");
-    std::int64_t createdAt = storeNowMillis();
-    if (!newest.empty() && newest[0].integer("m")) createdAt = std::max(createdAt, *newest[0].integer("m") + 1);
-    db.run("INSERT INTO pending_intents (kind, target, payload, attempts, next_retry_at, last_error, created_at) "
-           "VALUES (?, ?, ?, 0, NULL, NULL, ?) ON CONFLICT (kind, target) DO UPDATE SET payload = excluded.payload, "
-           "attempts = 0, next_retry_at = NULL, last_error = NULL, created_at = excluded.created_at",
-           {kind, target, text, createdAt});
-    return createdAt;
-  }, std::move(done));
+  client_.run<std::int64_t>([kind, target, payload](db::DbConnection& db) { return enqueueOn(db, kind, target, payload); },
+                            std::move(done));
 }
 
 std::vector<IntentRow> IntentsDao::pendingConversationIntentsOn(db::DbConnection& db, const std::vector<std::string>& ids) {
@@ -97,17 +101,21 @@ void IntentsDao::markFailed(IntentRow intent, std::int64_t attempts, OptInt next
 
 void IntentsDao::remove(IntentRow intent, Done<Count> done) { removeByKindTarget(intent.kind, intent.target, std::move(done)); }
 
+Count IntentsDao::removeIfUnchangedOn(db::DbConnection& db, const IntentRow& intent) {
+  return db.run("DELETE FROM pending_intents WHERE kind = ? AND target = ? AND created_at = ?",
+                {intent.kind, intent.target, intent.createdAt}).changes;
+}
+
 void IntentsDao::removeIfUnchanged(IntentRow intent, Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) {
-    return db.run("DELETE FROM pending_intents WHERE kind = ? AND target = ? AND created_at = ?",
-                  {intent.kind, intent.target, intent.createdAt}).changes;
-  }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return removeIfUnchangedOn(db, intent); }, std::move(done));
+}
+
+Count IntentsDao::removeByKindTargetOn(db::DbConnection& db, const std::string& kind, const std::string& target) {
+  return db.run("DELETE FROM pending_intents WHERE kind = ? AND target = ?", {kind, target}).changes;
 }
 
 void IntentsDao::removeByKindTarget(std::string kind, std::string target, Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) {
-    return db.run("DELETE FROM pending_intents WHERE kind = ? AND target = ?", {kind, target}).changes;
-  }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return removeByKindTargetOn(db, kind, target); }, std::move(done));
 }
 
 void IntentsDao::retryNetworkFailuresNow(Done<Count> done) {

@@ -242,6 +242,11 @@ class IntentsDao {
   static std::vector<IntentRow> pendingConversationIntentsOn(db::DbConnection& db,
                                                              const std::vector<std::string>& conversationIds);
   static std::vector<IntentRow> pendingReactionIntentsOn(db::DbConnection& db);
+  // enqueue inside the caller's unit of work; the row's created_at.
+  static std::int64_t enqueueOn(db::DbConnection& db, const std::string& kind, const std::string& target,
+                                const Json& payload);
+  static Count removeByKindTargetOn(db::DbConnection& db, const std::string& kind, const std::string& target);
+  static Count removeIfUnchangedOn(db::DbConnection& db, const IntentRow& intent);
 
  private:
   db::DbClient& client_;

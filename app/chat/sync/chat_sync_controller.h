@@ -101,6 +101,8 @@ class ChatSyncController {
   void loadOlder(const std::string& conversationId, std::int64_t beforeSeq, SyncCallback<std::int64_t> done);
   void catchUpIfNeeded(const std::string& conversationId);
   void storeMessagePage(std::vector<store::IncomingMessage> messages, SyncCallback<bool> done);
+  // The server's copy of a message the outbox sent, over its local row, on the serial chain.
+  void storeSentMessage(store::IncomingMessage message, SyncCallback<bool> done);
   // One page of the conversation list with the "conversations" cursor, in one transaction.
   void storeConversationPage(std::vector<store::IncomingConversation> conversations, SyncCallback<bool> done);
   // Conversations stored in one transaction on the serial chain, without touching the cursor.
@@ -175,6 +177,7 @@ class ChatSyncController {
   TimerId avatarRefreshTimer_ = 0;
   TimerId rescueTimer_ = 0;
   std::set<std::string> caughtUpSinceConnect_;
+  std::set<std::string> catchingUp_;  // opened conversations whose catch-up runs
   bool connected_ = false;
   std::int64_t lastCatchUpAt_ = 0;
   std::optional<bool> deltaSupported_;

@@ -318,10 +318,13 @@ void ChatSyncController::catchUpIfNeeded(const std::string& conversationId) {
   if (disposed_) return;
   if (connected_ && caughtUpSinceConnect_.count(conversationId)) return;
   if (isRecentlyOffline()) return;
+  // A second open while the first catch-up still runs has nothing to add.
+  if (!catchingUp_.insert(conversationId).second) return;
   const bool connectedBefore = connected_;
   std::weak_ptr<bool> alive = alive_;
   catchUpConversation(conversationId, false, [this, alive, conversationId, connectedBefore](SyncResult<std::int64_t> got) {
     if (!alive.lock()) return;
+    catchingUp_.erase(conversationId);
     if (got.failure) return reportError(*got.failure);
     if (connectedBefore && connected_) caughtUpSinceConnect_.insert(conversationId);
   });

@@ -37,7 +37,6 @@ bool readAnswer(Out& out, Read read, const SyncCallback<T>& done) {
 
 }  // namespace
 
-std::string conversationDetailKey(const std::string& conversationId) { return "conv.detail." + conversationId; }
 
 ChatOperations::ChatOperations(ChatSyncApi& api, store::ChatDatabase& database, ConversationStoreStep storeConversation)
     : api_(api), database_(database), storeConversation_(std::move(storeConversation)) {}
@@ -147,7 +146,7 @@ void ChatOperations::conversationDetail(const std::string& conversationId, SyncC
                 Json detail;
                 if (!readAnswer(detail, [&] { return detailConversationOf(*answered.value); }, done)) return;
                 database_.settingsDao().write(
-                    conversationDetailKey(conversationId), detail.dump(),
+                    store::conversationDetailKey(conversationId), detail.dump(),
                     [this, alive, detail, done](db::DbOutcome<store::Count> saved) {
                       if (alive.expired()) return;
                       if (!saved.ok()) {

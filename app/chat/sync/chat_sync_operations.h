@@ -20,9 +20,6 @@ namespace qv::chat {
 // Stores one conversation in one transaction (the controller's storeConversations on its chain).
 using ConversationStoreStep = std::function<void(store::IncomingConversation, SyncCallback<bool>)>;
 
-// The setting that keeps a conversation's detail as the server sent it.
-std::string conversationDetailKey(const std::string& conversationId);
-
 class ChatOperations {
  public:
   ChatOperations(ChatSyncApi& api, store::ChatDatabase& database, ConversationStoreStep storeConversation);
@@ -42,7 +39,7 @@ class ChatOperations {
   void createGroup(const std::string& name, const std::vector<std::string>& participantIds,
                    SyncCallback<std::string> done);
   // The detail map (the data's "conversation", else the data itself): kept under
-  // conversationDetailKey, stored with its settings, and given back.
+  // store::conversationDetailKey, stored with its settings, and given back.
   void conversationDetail(const std::string& conversationId, SyncCallback<Json> done);
   void refreshCatalogs(SyncCallback<bool> done);
 

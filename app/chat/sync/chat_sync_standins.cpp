@@ -21,25 +21,6 @@ void AvatarCache::refresh(std::vector<AvatarEntry> entries, OutcomeCallback done
   done(Outcome::of(nullptr));
 }
 
-void OutboxSender::resumeAfterReconnect(OutcomeCallback done) {
-  ++resumes_;
-  done(Outcome::of(nullptr));
-}
-
-void IntentQueue::drain() {
-  // A drain in progress only takes another pass; this one finishes at once.
-  if (draining_) {
-    anotherPass_ = true;
-    return;
-  }
-  ++drains_;
-}
-
-void IntentQueue::resume(OutcomeCallback done) {
-  ++resumes_;
-  done(Outcome::of(nullptr));
-}
-
 void AvatarCache::sweep(OutcomeCallback done) {
   if (!closed_) ++sweeps_;
   done(Outcome::of(nullptr));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/sync/chat_sync_intents.h"
+#include "app/chat/sync/chat_sync_outbox.h"
 #include "app/server/server_outcome.h"
 #include "app/store/store_daos.h"
 #include "app/store/store_incoming.h"
@@ -36,43 +38,6 @@ struct AvatarEntry {
   bool ownerIsConversation = false;
   std::string id;
   store::OptText avatarUrl, avatarPath;
-};
-
-class OutboxSender {
- public:
-  void watchCounts() {}
-  void kick() { ++kicks_; }
-  void resumeAfterReconnect(OutcomeCallback done);
-  void dispose() { disposed_ = true; }
-
-  int kicks() const { return kicks_; }
-  int resumes() const { return resumes_; }
-  bool disposed() const { return disposed_; }
-
- private:
-  int kicks_ = 0;
-  int resumes_ = 0;
-  bool disposed_ = false;
-};
-
-class IntentQueue {
- public:
-  void watchPending() {}
-  // A drain that is running is flagged for another pass instead.
-  void drain();
-  void resume(OutcomeCallback done);
-  void dispose() { disposed_ = true; }
-
-  int drains() const { return drains_; }
-  int resumes() const { return resumes_; }
-  bool disposed() const { return disposed_; }
-
- private:
-  bool draining_ = false;
-  bool anotherPass_ = false;
-  int drains_ = 0;
-  int resumes_ = 0;
-  bool disposed_ = false;
 };
 
 class MediaDownloader {

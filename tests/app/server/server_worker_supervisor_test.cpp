@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/server/server_api_request.h"
+#include "app/server/server_chat_api.h"
+#include "app/store/store_database.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/server/test_server.h"
@@ -57,8 +59,12 @@ class LoggingTest : public ::testing::Test {
 
 class SupervisorTest : public LoggingTest {
  protected:
-  chat::OutboxSender outbox;
-  chat::IntentQueue intents;
+  test::TestAccount account{"http://127.0.0.1:9/"};
+  std::unique_ptr<store::ChatDatabase> database = store::connectChatDatabase(account.database->connectPort());
+  SessionKeeper keeper{account.session, {}};
+  std::unique_ptr<ChatApi> api = ChatApi::create(keeper);
+  chat::OutboxSender outbox{{*database, *api, {}, log, {}, [] { return false; }, {}, "", ""}};
+  chat::IntentQueue intents{{*database, *api, [] { return false; }, {}, log, {}}};
   chat::MediaDownloader downloader;
   chat::AvatarCache avatars;
   bool socketConnected = false;
@@ -76,8 +82,6 @@ TEST_F(SupervisorTest, FirstConnectionLogsConnectedSweepsAvatarsAndReopensTheGat
   EXPECT_EQ(events, std::vector<Json>{WorkerEvent::socketState(true).toJson()});
   EXPECT_EQ(lines(), std::vector<std::string>{"I [socket] Đã kết nối máy chủ"});
   EXPECT_EQ(avatars.sweeps(), 1);
-  EXPECT_EQ(outbox.resumes(), 1);
-  EXPECT_EQ(intents.resumes(), 1);
   EXPECT_EQ(downloader.resumes(), 1);
 }
 

@@ -324,5 +324,50 @@ TEST_F(ChatSyncControllerTest, LeavingAConversationThroughTheWorkerDeletesItsRow
   EXPECT_FALSE(stored());
 }
 
+Json modelWithMessages(const std::string& id, int count) {
+  Json list = Json::array();
+  for (int m = 0; m < count; ++m) {
+    char at[32];
+    std::snprintf(at, sizeof at, "2024-05-01 %02d:%02d:00", m / 60, m % 60);
+    list.push_back(message(id + "-" + std::to_string(m), id, at));
+  }
+  return {{"conversations", Json::array({conversation(id, "2024-05-01 08:00:00", "2024-05-01 08:00:00")})},
+          {"messages", {{id, list}}},
+          {"deltaSupported", true}};
+}
+
+TEST_F(ChatSyncControllerTest, OlderMessagesAreAskedBeforeTheOldestStoredOneAndCounted) {
+  server.setChatModel(modelWithMessages("a", 80));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  // The first load stored the newest 50: a-30 .. a-79.
+  std::optional<server::Outcome> older;
+  handle->call(server::makeRequest(server::request_kind::kLoadOlderMessages,
+                                   {{"conversationId", "a"}, {"beforeSeq", std::int64_t{1714496400000} + 30 * 60'000}}),
+               [&](server::Outcome outcome) { older = std::move(outcome); });
+  ASSERT_TRUE(pumpUntil([&] { return older.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(older->ok()) << server::errorText(*older->failure);
+  EXPECT_EQ(older->value, 30);
+  const auto asked = bodiesOf("get_messages");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back()["before_id"], "a-30");
+}
+
+TEST_F(ChatSyncControllerTest, AnOpenedConversationIsCaughtUpOncePerConnection) {
+  server.setChatModel(modelWithMessages("a", 10));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  ASSERT_TRUE(pollUntil([&] { return socketConnected(); }, nullptr, kWaitGuardSeconds));
+  const std::size_t before = bodiesOf("get_messages").size();
+  for (int i = 0; i < 2; ++i) {
+    handle->notify(server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", "a"}}));
+    ASSERT_TRUE(waitForRequests("get_messages", before + 1));
+    // The socket state call comes back after the catch-up was queued and served.
+    ASSERT_TRUE(socketConnected());
+  }
+  EXPECT_EQ(bodiesOf("get_messages").size(), before + 1);
+  EXPECT_EQ(bodiesOf("get_messages").back()["after_id"], "a-9");
+}
+
 }  // namespace
 }  // namespace qv::chat

@@ -1,0 +1,34 @@
+// The interface's local-first actions on a whole conversation: clear its history, hide or show
+// it, mute, mark unread and pin. Each is one transaction that changes the conversation's row the
+// way the server will, removes a queued intent the action cancels and queues its own intent for
+// the sync worker's intent queue. Interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qv::store {
+class ChatDatabase;
+}
+
+namespace qv::session {
+
+class ConversationActions {
+ public:
+  // done gets "" once committed, else the error (nothing of the action is stored then).
+  using Done = std::function<void(std::string error)>;
+
+  explicit ConversationActions(store::ChatDatabase& database) : database_(&database) {}
+
+  void clearHistory(const std::string& conversationId, Done done) const;
+  void hide(const std::string& conversationId, bool hidden, Done done) const;
+  void setMuted(const std::string& conversationId, bool muted, Done done) const;
+  void markUnread(const std::string& conversationId, Done done) const;
+  void setPinned(const std::string& conversationId, bool pinned, Done done) const;
+
+ private:
+  store::ChatDatabase* database_;
+};
+
+}  // namespace qv::session

@@ -1,0 +1,260 @@
+// The outbox sender and the pending-intent queue inside the real sync worker, with a real
+// encrypted database, the scripted server on loopback and a shared manual clock; the messages
+// and conversation actions are written by the interface's own actions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/server/server_worker_handle.h"
+#include "app/session/session_chat_actions.h"
+#include "app/session/session_conversation_actions.h"
+#include "app/store/store_database.h"
+#include "tests/app/server/server_worker_test_support.h"
+#include "tests/server/test_server.h"
+
+namespace qv::chat {
+namespace {
+
+using server::test::kWaitGuardSeconds;
+using server::test::pollUntil;
+using server::test::pumpUntil;
+using server::test::readLines;
+using server::test::SharedManualClock;
+
+constexpr const char* kChatPath = "/api/v1/app/api-chat";
+
+Json rule(const std::string& action, int status, Json body, int times) {
+  return {{"path", kChatPath}, {"action", action}, {"status", status}, {"body", std::move(body)}, {"times", times}};
+}
+
+class OutboxTest : public ::testing::Test {
+ protected:
+  OutboxTest() : account(server.baseUrl()) {
+    database = store::connectChatDatabase(account.database->connectPort());
+    server.setChatModel({{"conversations", Json::array()}, {"messages", Json::object()}});
+  }
+  void TearDown() override {
+    if (handle && !handle->stopped()) server::test::stopAndWait(*handle);
+    chatActions.reset();
+    database.reset();
+  }
+
+  void start() {
+    handle = server::test::spawnAndWait(account.start());
+    ASSERT_TRUE(handle);
+    chatActions = std::make_unique<session::ChatActions>(*database, *handle, account.paths, account.session.userId);
+  }
+  template <class T>
+  T read(std::function<T(db::DbConnection&)> work) {
+    std::optional<T> value;
+    database->client().run<T>(std::move(work), [&](db::DbOutcome<T> outcome) {
+      ASSERT_TRUE(outcome.ok()) << outcome.error();
+      value = outcome.take();
+    });
+    EXPECT_TRUE(pumpUntil([&] { return value.has_value(); }, nullptr, kWaitGuardSeconds));
+    return value.value_or(T{});
+  }
+  Json rows(const std::string& sql) {
+    return read<Json>([sql](db::DbConnection& db) {
+      Json out = Json::array();
+      for (const auto& row : db.query(sql)) {
+        Json item = Json::object();
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          const std::string& column = row.label(i);
+          item[column] = row.integer(column) ? Json(*row.integer(column)) : Json(row.text(column).value_or(""));
+        }
+        out.push_back(item);
+      }
+      return out;
+    });
+  }
+  void execute(const std::string& sql) {
+    read<bool>([sql](db::DbConnection& db) {
+      db.run(sql);
+      return true;
+    });
+  }
+  void awaitAction(const std::function<void(session::ConversationActions::Done)>& action) {
+    std::optional<std::string> error;
+    action([&](std::string e) { error = std::move(e); });
+    ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
+    EXPECT_EQ(*error, "");
+  }
+  void sendText(const std::string& conversationId, const std::string& text) {
+    awaitAction([&](session::ConversationActions::Done done) { chatActions->sendText(conversationId, text, std::nullopt, done); });
+  }
+  std::vector<Json> bodiesOf(const std::string& action) {
+    std::vector<Json> out;
+    for (const auto& request : server.requests()) {
+      const Json& body = request["body"];
+      if (request.value("path", "") == kChatPath && body.is_object() && body.value("action", "") == action) {
+        out.push_back(body);
+      }
+    }
+    return out;
+  }
+  bool until(const std::function<bool()>& condition) { return pollUntil(condition, nullptr, kWaitGuardSeconds); }
+  bool logHolds(const std::string& text) {
+    return until([&] {
+      for (const auto& line : readLines(account.appLog())) {
+        if (line.find(text) != std::string::npos) return true;
+      }
+      return false;
+    });
+  }
+  Json outboxRow() { return rows("SELECT attempts, state, next_retry_at, last_error FROM outbox")[0]; }
+  bool socketConnected() {
+    std::optional<bool> connected;
+    handle->call(server::makeRequest(server::request_kind::kSocketState), [&](server::Outcome outcome) {
+      connected = outcome.ok() && outcome.value.is_boolean() && outcome.value.get<bool>();
+    });
+    EXPECT_TRUE(pumpUntil([&] { return connected.has_value(); }, nullptr, kWaitGuardSeconds));
+    return connected.value_or(false);
+  }
+
+  SharedManualClock manual;
+  ScopedClock scoped{manual};
+  qv::test::TestServer server;
+  server::test::TestAccount account;
+  std::unique_ptr<server::WorkerHandle> handle;
+  std::unique_ptr<store::ChatDatabase> database;
+  std::unique_ptr<session::ChatActions> chatActions;
+};
+
+TEST_F(OutboxTest, MessagesOfTwoConversationsReachTheServerInTheOrderWrittenAndTakeTheServerCopy) {
+  start();
+  sendText("cA", "A1");
+  sendText("cB", "B1");
+  sendText("cA", "A2");
+  ASSERT_TRUE(until([&] { return bodiesOf("send_message").size() >= 3; }));
+  ASSERT_TRUE(until([&] { return rows("SELECT client_id FROM outbox").empty(); }));
+  const auto sent = bodiesOf("send_message");
+  const Json local = rows("SELECT client_id, body, server_id, status FROM messages ORDER BY local_id");
+  ASSERT_EQ(local.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sent[i]["content"], local[i]["body"]);
+    EXPECT_EQ(sent[i]["metadata"], Json({{"client_id", local[i]["client_id"]}}));
+    EXPECT_EQ(sent[i]["message_type"], "text");
+    EXPECT_FALSE(sent[i].contains("reply_to"));
+  }
+  EXPECT_EQ(sent[0]["content"], "A1");
+  EXPECT_EQ(sent[1]["content"], "B1");
+  EXPECT_EQ(sent[2]["content"], "A2");
+  EXPECT_TRUE(until([&] {
+    const Json stored = rows("SELECT server_id FROM messages WHERE server_id IS NOT NULL");
+    return stored.size() == 3;
+  }));
+}
+
+TEST_F(OutboxTest, FiveServerErrorsGiveTheMessageUpAfterBackingOffOneTwoFourAndEightSeconds) {
+  server.script(Json::array({rule("send_message", 500, {{"status", "error"}}, 5)}));
+  start();
+  sendText("cA", "lỗi");
+  for (int attempt = 1; attempt <= 4; ++attempt) {
+    ASSERT_TRUE(until([&] { return outboxRow()["attempts"] == attempt; })) << attempt;
+    EXPECT_EQ(outboxRow()["next_retry_at"], manual.nowMillis() + (1000 << (attempt - 1)));
+    EXPECT_EQ(outboxRow()["state"], 0);
+    manual.advance(1000 << (attempt - 1));
+    // The retry timer is armed once the pass has ended; one that came late is due at once.
+    ASSERT_TRUE(until([&] {
+      manual.advance(0);
+      return outboxRow()["attempts"] == attempt + 1;
+    }));
+  }
+  ASSERT_TRUE(until([&] { return outboxRow()["state"] == 1; }));
+  EXPECT_EQ(outboxRow()["attempts"], 5);
+  EXPECT_EQ(rows("SELECT status FROM messages")[0]["status"], 1);
+  EXPECT_TRUE(logHolds("gửi lỗi, dừng sau 5 lượt (text): "));
+  EXPECT_EQ(bodiesOf("send_message").size(), 5u);
+}
+
+TEST_F(OutboxTest, AFailureWhileTheSocketIsDownHoldsTheMessageUncountedUntilTheSocketReturns) {
+  start();
+  ASSERT_TRUE(until([&] { return socketConnected(); }));
+  server.script(Json::array({Json{{"path", kChatPath}, {"action", "send_message"}, {"hangUp", true}, {"times", 1}}}));
+  ASSERT_GT(server.dropSockets(), 0);
+  ASSERT_TRUE(until([&] { return !socketConnected(); }));
+  sendText("cA", "giữ lại");
+  ASSERT_TRUE(until([&] { return !rows("SELECT attempts FROM outbox WHERE last_error IS NOT NULL").empty(); }));
+  const Json held = outboxRow();
+  EXPECT_EQ(held["attempts"], 0);
+  EXPECT_EQ(held["next_retry_at"], manual.nowMillis() + 30'000);
+  EXPECT_EQ(held["last_error"].get<std::string>().rfind("net:", 0), 0u) << held.dump();
+  EXPECT_TRUE(logHolds("Mất mạng — tin được giữ lại, sẽ tự gửi"));
+
+  // The socket's own back-off brings it back well before the 30 s retry.
+  for (int i = 0; i < 5 && !pollUntil([&] { return socketConnected(); }, nullptr, 2); ++i) manual.advance(5'000);
+  ASSERT_TRUE(socketConnected());
+  ASSERT_TRUE(until([&] { return rows("SELECT client_id FROM outbox").empty(); }));
+  EXPECT_EQ(bodiesOf("send_message").size(), 2u);
+  EXPECT_EQ(server.chatModel()["messages"]["cA"].size(), 1u);
+}
+
+TEST_F(OutboxTest, PinThenUnpinBeforeTheQueueRunsTellsTheServerOnlyTheLastState) {
+  session::ConversationActions actions(*database);
+  awaitAction([&](auto done) { actions.setPinned("c1", true, done); });
+  awaitAction([&](auto done) { actions.setPinned("c1", false, done); });
+  start();
+  ASSERT_TRUE(until([&] { return rows("SELECT kind FROM pending_intents").empty(); }));
+  const auto sent = bodiesOf("update_conversation_settings");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["conversation_id"], "c1");
+  EXPECT_EQ(sent[0]["is_pinned"], false);
+  for (const char* key : {"notifications_enabled", "marked_unread", "is_hidden", "clear_history"}) {
+    EXPECT_FALSE(sent[0].contains(key)) << key;
+  }
+}
+
+TEST_F(OutboxTest, AnUnknownActionAnswerCountsAsDoneForPinAndMuteButDiscardsMarkUnread) {
+  server.script(Json::array({rule("update_conversation_settings", 200,
+                                  {{"status", "error"}, {"message", "Unknown action: update_conversation_settings"}}, 3)}));
+  session::ConversationActions actions(*database);
+  awaitAction([&](auto done) { actions.setPinned("c1", true, done); });
+  awaitAction([&](auto done) { actions.setMuted("c2", true, done); });
+  awaitAction([&](auto done) { actions.markUnread("c3", done); });
+  start();
+  ASSERT_TRUE(until([&] { return bodiesOf("update_conversation_settings").size() >= 3; }));
+  ASSERT_TRUE(until([&] { return rows("SELECT kind FROM pending_intents").empty(); }));
+  EXPECT_TRUE(logHolds("mark_unread c3: server từ chối, bỏ ý định: "));
+  for (const auto& line : readLines(account.appLog())) {
+    EXPECT_EQ(line.find("pin c1"), std::string::npos) << line;
+    EXPECT_EQ(line.find("mute c2"), std::string::npos) << line;
+  }
+}
+
+TEST_F(OutboxTest, LocalActionsChangeTheRowAndQueueTheirIntentTogether) {
+  const std::int64_t future = manual.nowMillis() + 600'000;
+  execute("INSERT INTO conversations (id, type, unread_count, last_msg_at) VALUES ('c1', 0, 3, " +
+          std::to_string(future) + ")");
+  execute("INSERT INTO messages (server_id, client_id, conversation_id, sender_id, kind, status, created_at) "
+          "VALUES ('s1', 'k1', 'c1', 'u9', 0, 2, " + std::to_string(manual.nowMillis() - 1000) + ")");
+  execute("INSERT INTO messages (client_id, conversation_id, sender_id, kind, status, created_at) "
+          "VALUES ('k2', 'c1', 'u7', 0, 0, " + std::to_string(manual.nowMillis() - 1000) + ")");
+  session::ConversationActions actions(*database);
+
+  awaitAction([&](auto done) { actions.setMuted("c1", true, done); });
+  EXPECT_EQ(rows("SELECT muted_until FROM conversations")[0]["muted_until"], 4611686018427387904);
+  awaitAction([&](auto done) { actions.setMuted("c1", false, done); });
+  EXPECT_EQ(rows("SELECT muted_until IS NULL AS n FROM conversations")[0]["n"], 1);
+
+  awaitAction([&](auto done) { actions.markUnread("c1", done); });
+  EXPECT_EQ(rows("SELECT unread_count FROM conversations")[0]["unread_count"], 3);
+
+  awaitAction([&](auto done) { actions.clearHistory("c1", done); });
+  const Json row = rows("SELECT hidden_at, cleared_at, unread_count FROM conversations")[0];
+  EXPECT_EQ(row["hidden_at"], future);
+  EXPECT_EQ(row["cleared_at"], future);
+  EXPECT_EQ(row["unread_count"], 0);
+  EXPECT_EQ(rows("SELECT client_id FROM messages"), Json::parse(R"([{"client_id": "k2"}])"));
+  EXPECT_EQ(rows("SELECT kind, payload FROM pending_intents ORDER BY created_at"),
+            Json::parse("[{\"kind\": \"mute\", \"payload\": \"{\\\"muted\\\":false}\"}, {\"kind\": \"clear\", \"payload\": "
+                        "\"{\\\"at\\\":" + std::to_string(future) + "}\"}]"));
+
+  awaitAction([&](auto done) { actions.hide("c1", false, done); });
+  EXPECT_EQ(rows("SELECT hidden_at IS NULL AS n FROM conversations")[0]["n"], 1);
+  EXPECT_EQ(rows("SELECT payload FROM pending_intents WHERE kind = 'hide'")[0]["payload"], "{\"at\":null,\"hidden\":false}");
+}
+
+}  // namespace
+}  // namespace qv::chat
