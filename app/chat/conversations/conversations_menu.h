@@ -1,7 +1,7 @@
 // The context menu of a conversation, and the runner that reports an action's outcome in the
-// screen's message bar. The menu's local actions (pin, labels, read marks, mute, hide, delete)
-// are offered but disabled until the local conversation actions exist; leaving a group goes to
-// the sync worker.
+// screen's message bar. Pin, unread, mute, hide and delete write locally and queue their intent
+// (they never wait for the server); leaving a group goes to the sync worker. Labels and marking
+// read are shown but not offered yet.
 #pragma once
 
 #include <gtkmm/menu.h>

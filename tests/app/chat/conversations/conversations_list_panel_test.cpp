@@ -143,6 +143,46 @@ TEST_F(ConversationListPanelTest, AGroupMenuListsItsEntriesInOrder) {
   }
 }
 
+// The entry of the menu of a shown row with this accessible name.
+Gtk::MenuItem* menuEntry(ConversationListPanel& panel, const std::string& id, const std::string& name) {
+  VirtualList* list = panel.body().list();
+  for (std::size_t i : list->rowsWithWidgets()) {
+    auto* tile = static_cast<ConversationTile*>(list->widgetFor(i));
+    if (tile->row().id != id) continue;
+    Gtk::Menu* menu = buildConversationMenu(*tile, tile->row());
+    for (Gtk::Widget* item : menu->get_children()) {
+      if (qv::test::accessibleName(*item) == name) return dynamic_cast<Gtk::MenuItem*>(item);
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(ConversationListPanelTest, PinningAndHidingFromTheMenuChangeTheListAndHidingCanBeUndone) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+
+  Gtk::MenuItem* pin = menuEntry(panel, "b3", "Ghim hội thoại");
+  ASSERT_NE(pin, nullptr);
+  pin->activate();
+  EXPECT_TRUE(shows(panel, {"b3", "b2", "d1", "b1", "g1"}));
+
+  fixture().scope->set(openConversationIdProvider, std::optional<std::string>("d1"));
+  Gtk::MenuItem* hide = menuEntry(panel, "d1", "Ẩn trò chuyện");
+  ASSERT_NE(hide, nullptr);
+  hide->activate();
+  EXPECT_TRUE(shows(panel, {"b3", "b2", "b1", "g1"}));
+  EXPECT_EQ(fixture().scope->read(openConversationIdProvider), std::nullopt) << "the hidden conversation closes";
+  const std::string note = "Đã ẩn \"Lan Anh\" — hiện lại khi có tin mới, tìm kiếm vẫn thấy.";
+  Gtk::Widget* bar = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (bar = qv::test::findByName(&panel, note)) != nullptr; }));
+  Gtk::Widget* undo = findByText(bar, "Hoàn tác");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(qv::test::click(*undo));
+  EXPECT_TRUE(shows(panel, {"b3", "b2", "d1", "b1", "g1"}));
+}
+
 TEST_F(ConversationListPanelTest, ALeaveTheServerDoesNotKnowShowsTheOutdatedServerNote) {
   const server::Failure failure = server::StateFailure{"Unknown action: leave_conversation"};
   EXPECT_EQ(toastFailureText(failure), "Máy chủ chưa hỗ trợ thao tác này — cần cập nhật backend.");
