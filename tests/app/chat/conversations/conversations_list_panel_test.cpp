@@ -5,6 +5,8 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 
+#include "app/chat/conversations/conversations_avatars.h"
+#include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_list_panel.h"
 #include "app/chat/conversations/conversations_menu.h"
 #include "app/chat/conversations/conversations_tile.h"
@@ -95,6 +97,41 @@ TEST_F(ConversationListPanelTest, PreviewsShowDraftsAndSenderPrefixes) {
   EXPECT_NE(findByText(&panel, "Để em kiểm tra"), nullptr);
   EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Bình: Họp lúc 3 giờ") != nullptr; }));
   EXPECT_NE(findByText(&panel, "Chào bạn"), nullptr);
+}
+
+TEST_F(ConversationListPanelTest, TimeLabelsAgeWhenTheMinuteTurns) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  ASSERT_TRUE(waitFor([&] { return findByText(&panel, "2 phút") != nullptr; }));
+  clock_->advance(kMinuteClockStepMs);
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "3 phút") != nullptr; }));
+  EXPECT_EQ(findByText(&panel, "2 phút"), nullptr);
+}
+
+TEST_F(ConversationListPanelTest, AGroupMosaicShowsOtherMembersWithPicturesFirst) {
+  open();
+  storeRows();
+  sql("INSERT INTO users (id, name, avatar_path) VALUES ('1', 'Người dùng thử', '/tmp/self.png'), "
+      "('u4', 'An', NULL), ('u5', 'Bảo', '/tmp/u5.png'), ('u6', 'Chi', NULL), ('u7', 'Dũng', '/tmp/u7.png')");
+  sql("INSERT INTO members (conversation_id, user_id, role) VALUES ('g1', '1', 0), ('g1', 'u3', 0), "
+      "('g1', 'u4', 0), ('g1', 'u5', 0), ('g1', 'u6', 0), ('g1', 'u7', 0)");
+  Scope& scope = *fixture().scope;
+  const auto members = [&] {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : scope.read(groupAvatarMembersProvider("g1"))) {
+      names.push_back(name.value_or("") + (file ? "*" : ""));
+    }
+    return names;
+  };
+  // Four of the five others: the two with pictures, then two without; never the signed-in user.
+  ASSERT_TRUE(waitFor([&] { return members().size() == 4; })) << ::testing::PrintToString(members());
+  const std::vector<std::string> shown = members();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].ends_with("*"), i < 2) << shown[i];
+    EXPECT_NE(shown[i], "Người dùng thử*");
+  }
 }
 
 TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidgets) {
