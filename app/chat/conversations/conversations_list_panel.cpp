@@ -6,6 +6,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/chat/sync/chat_state_list.h"
 #include "app/session/session_holders.h"
@@ -148,6 +149,7 @@ ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : c
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-panel");
   column->pack_start(*Gtk::make_managed<ConversationListHeader>(collapse_), false, false);
+  column->pack_start(*Gtk::make_managed<MessageSyncProgressStrip>(), false, false);
   body_ = Gtk::make_managed<ConversationListBody>();
   column->pack_start(*body_, true, true);
   add(*column);

@@ -9,6 +9,7 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_list_panel.h"
 #include "app/chat/conversations/conversations_menu.h"
+#include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -218,6 +219,20 @@ TEST_F(ConversationListPanelTest, PinningAndHidingFromTheMenuChangeTheListAndHid
   ASSERT_NE(undo, nullptr);
   ASSERT_TRUE(qv::test::click(*undo));
   EXPECT_TRUE(shows(panel, {"b3", "b2", "d1", "b1", "g1"}));
+}
+
+TEST_F(ConversationListPanelTest, AManualSyncShowsItsBannerUntilTheWorkerReportsTheEnd) {
+  open();
+  ConversationListPanel& panel = showPanel();
+  std::shared_ptr<SyncProgressNotifier> sync = fixture().scope->read(syncProgressProvider);
+  sync->start(false);
+  const std::string starting = SyncProgress{}.statusText();
+  EXPECT_TRUE(waitFor([&] { return qv::test::findByName(&panel, starting) != nullptr; }));
+  // The scripted server has no conversations: the worker's run ends at once.
+  ASSERT_TRUE(waitFor([&] { return sync->state().value() && sync->state().value()->stage == SyncStage::done; }));
+  EXPECT_TRUE(waitFor([&] { return qv::test::findByName(&panel, starting) == nullptr; }));
+  sync->clearIfIdle();
+  EXPECT_EQ(sync->state().value(), std::nullopt);
 }
 
 TEST_F(ConversationListPanelTest, ALeaveTheServerDoesNotKnowShowsTheOutdatedServerNote) {
