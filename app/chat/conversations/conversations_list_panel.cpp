@@ -6,6 +6,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/chat/sync/chat_state_list.h"
@@ -80,6 +81,10 @@ Gtk::Widget* ConversationListHeader::build() {
     showAll->set_valign(Gtk::ALIGN_CENTER);
     header->pack_start(*showAll, false, false);
   }
+  auto* sync = ui::makeIconButton(ui::glyph::syncMarker, 18, translateText("Đồng bộ tin nhắn"));
+  sync->set_relief(Gtk::RELIEF_NONE);
+  sync->signal_clicked().connect([this] { showMessageSyncDialog(*this); });
+  header->pack_end(*sync, false, false);
   if (collapse_) {
     auto* collapse = ui::makeIconButton(ui::glyph::chevronLeft, 18, translateText("Thu gọn danh sách hội thoại"));
     collapse->set_relief(Gtk::RELIEF_NONE);

@@ -9,6 +9,7 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_list_panel.h"
 #include "app/chat/conversations/conversations_menu.h"
+#include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -233,6 +234,39 @@ TEST_F(ConversationListPanelTest, AManualSyncShowsItsBannerUntilTheWorkerReports
   EXPECT_TRUE(waitFor([&] { return qv::test::findByName(&panel, starting) == nullptr; }));
   sync->clearIfIdle();
   EXPECT_EQ(sync->state().value(), std::nullopt);
+}
+
+TEST_F(ConversationListPanelTest, TheSyncDialogRunsTheChosenSyncAndEndsWithDone) {
+  open();
+  ConversationListPanel& panel = showPanel();
+  Gtk::Widget* open = qv::test::findByName(&panel, "Đồng bộ tin nhắn");
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(qv::test::click(*open));
+  Gtk::Window* dialog = nullptr;
+  const auto findDialog = [&] {
+    dialog = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window != &this->window() && window->get_visible() && qv::test::accessibleName(*window) == "Đồng bộ tin nhắn") {
+        dialog = window;
+      }
+    }
+    return dialog != nullptr;
+  };
+  ASSERT_TRUE(waitFor(findDialog));
+  ASSERT_TRUE(waitFor([&] { return findByText(dialog, "Chưa đồng bộ thủ công lần nào") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return findByText(dialog, "0 hội thoại · lâu hơn, dùng khi thấy thiếu dữ liệu") != nullptr; }));
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("sync-dialog-light"));
+  Gtk::Widget* start = qv::test::findByName(dialog, "Đồng bộ");
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(qv::test::click(*start));
+  // The scripted server has no conversations: the run ends at once.
+  ASSERT_TRUE(waitFor([&] { return findByText(dialog, "Đồng bộ xong") != nullptr; }));
+  EXPECT_EQ(qv::test::findByName(dialog, "Đồng bộ lại"), nullptr) << "a finished run offers only Xong";
+  Gtk::Widget* finish = qv::test::findByName(dialog, "Xong");
+  ASSERT_NE(finish, nullptr);
+  ASSERT_TRUE(qv::test::click(*finish));
+  EXPECT_TRUE(waitFor([&] { return !findDialog(); }));
+  EXPECT_EQ(fixture().scope->read(syncProgressProvider)->state().value(), std::nullopt);
 }
 
 TEST_F(ConversationListPanelTest, ALeaveTheServerDoesNotKnowShowsTheOutdatedServerNote) {
