@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/progressbar.h>
 
 #include <algorithm>
 #include <cctype>
@@ -189,13 +188,7 @@ Gtk::Widget* MessageSyncBody::progressView(const SyncProgress& progress) {
       break;
   }
   if (progress.running()) {
-    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
-    if (std::optional<double> fraction = progress.fraction()) {
-      bar->set_fraction(*fraction);
-    } else {
-      bar->pulse();
-    }
-    box->pack_start(*bar, false, false);
+    box->pack_start(*syncProgressBar(progress), false, false);
   }
   box->pack_start(*mutedLine(progress.statusText(), progress.stage == SyncStage::failed ? "qv-fg-danger" : "qv-fg-text"),
                   false, false);

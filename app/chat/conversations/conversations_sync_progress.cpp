@@ -40,6 +40,16 @@ const Holder<std::shared_ptr<SyncProgressNotifier>> syncProgressProvider{
       return std::make_shared<SyncProgressNotifier>(*worker);
     }};
 
+Gtk::Widget* syncProgressBar(const SyncProgress& progress) {
+  auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
+  if (std::optional<double> fraction = progress.fraction()) {
+    bar->set_fraction(*fraction);
+  } else {
+    bar->pulse();  // no total yet
+  }
+  return bar;
+}
+
 Gtk::Widget* MessageSyncProgressStrip::build() {
   std::shared_ptr<SyncProgressNotifier> notifier = scope().read(syncProgressProvider);
   const std::optional<SyncProgress> progress = watch(notifier->state());
@@ -61,13 +71,7 @@ Gtk::Widget* MessageSyncProgressStrip::build() {
   }
   strip->pack_start(*line, false, false);
   if (progress->running()) {
-    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
-    if (std::optional<double> fraction = progress->fraction()) {
-      bar->set_fraction(*fraction);
-    } else {
-      bar->pulse();
-    }
-    strip->pack_start(*bar, false, false);
+    strip->pack_start(*syncProgressBar(*progress), false, false);
   }
   setAccessible(*strip, progress->statusText(), AccessibleRole::progressBar);
   return strip;

@@ -40,6 +40,9 @@ class SyncProgressNotifier {
 // One per account scope, following the session's worker.
 extern const Holder<std::shared_ptr<SyncProgressNotifier>> syncProgressProvider;
 
+// A thin bar of the run's fraction, indeterminate without one.
+Gtk::Widget* syncProgressBar(const SyncProgress& progress);
+
 // The banner: the status text, a thin bar while running, a close button after a failure.
 class MessageSyncProgressStrip : public View {
  protected:
