@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
 #include "app/core/core_enums.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -23,10 +24,10 @@ class Widget;
 namespace qv::shell {
 
 // ---- Where the shell is
-inline const StateHolder<core::NavSection> currentSectionProvider{"currentSectionProvider", core::NavSection::chats};
-inline const StateHolder<std::optional<std::string>> openConversationIdProvider{"openConversationIdProvider",
-                                                                                std::nullopt};
-inline const StateHolder<bool> infoPanelOpenProvider{"infoPanelOpenProvider", false};
+// (app/chat/conversations/conversations_holders.h, which the conversation screens share)
+using chat::currentSectionProvider;
+using chat::infoPanelOpenProvider;
+using chat::openConversationIdProvider;
 
 // Collapse flags of the chats section, kept in the settings "ui.chat.sidebar_collapsed" and
 // "ui.chat.list_collapsed" ("1" collapsed, anything else not).

@@ -119,45 +119,6 @@ LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ li�
 
 // ---------------------------------------------------------------------------------------------
 
-ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : collapse_(std::move(collapse)) {
-  setAccessible(*this, translateText("Danh sách hội thoại"), AccessibleRole::panel);
-}
-
-Gtk::Widget* ConversationListPanel::build() {
-  const std::vector<std::string> ids = conversationIdsOf(watch(conversationListProvider));
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->get_style_context()->add_class("qv-bg-panel");
-  auto* header = paneHeader(translateText("Tin nhắn"));
-  if (collapse_) header->pack_end(*iconAction(ui::glyph::chevronLeft, "Thu gọn danh sách", collapse_), false, false);
-  column->pack_start(*header, false, false);
-
-  auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  rows->set_margin_start(8);
-  rows->set_margin_end(8);
-  if (ids.empty()) {
-    auto* none = ui::makeText(translateText("Chưa có hội thoại nào"), 13, 400, "qv-fg-muted");
-    none->set_margin_top(24);
-    rows->pack_start(*none, false, false);
-  } else {
-    for (const std::string& id : ids) {
-      auto* tile = Gtk::make_managed<Gtk::Button>();
-      tile->set_relief(Gtk::RELIEF_NONE);
-      auto* label = ui::makeText(conversationTitle(id), 14, 500, "qv-fg-text", true);
-      label->set_xalign(0);
-      tile->add(*label);
-      setAccessible(*tile, conversationTitle(id), AccessibleRole::listItem);
-      tile->signal_clicked().connect([this, id] { openFromList(*this, id); });
-      rows->pack_start(*tile, false, false);
-    }
-  }
-  auto& scroller = keyed<Gtk::ScrolledWindow>("rows");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  if (Gtk::Widget* old = scroller.get_child()) gtk_widget_destroy(old->gobj());
-  scroller.add(*rows);
-  column->pack_start(scroller, true, true);
-  return column;
-}
-
 ConversationListStrip::ConversationListStrip(std::function<void()> expand) : expand_(std::move(expand)) {
   setAccessible(*this, translateText("Dải hội thoại"), AccessibleRole::panel);
 }
@@ -208,23 +169,6 @@ Gtk::Widget* ConversationView::build() {
                    false, false);
   pane->pack_start(*header, false, false);
   return pane;
-}
-
-EmptyConversationPane::EmptyConversationPane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10) {
-  get_style_context()->add_class("qv-bg-page");
-  set_hexpand(true);
-  set_vexpand(true);
-  auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  inner->set_valign(Gtk::ALIGN_CENTER);
-  inner->set_halign(Gtk::ALIGN_CENTER);
-  auto* title = ui::makeText(translateText("Chọn một hội thoại để bắt đầu"), 16, 600, "qv-fg-text");
-  setAccessibleRole(*title, AccessibleRole::heading);
-  inner->pack_start(*title, false, false);
-  inner->pack_start(*ui::buildShortcutHint("Ctrl K", "Tìm kiếm"), false, false);
-  inner->pack_start(*ui::buildShortcutHint("Alt ↑↓", "Chuyển hội thoại"), false, false);
-  inner->pack_start(*ui::buildShortcutHint("Ctrl 1–9", "Hội thoại đã ghim"), false, false);
-  pack_start(*inner, true, true);
-  setAccessible(*this, translateText("Chưa mở hội thoại"), AccessibleRole::panel);
 }
 
 ConversationInfoPanel::ConversationInfoPanel(std::string conversationId) : id_(std::move(conversationId)) {

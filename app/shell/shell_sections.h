@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/chat/conversations/conversations_list_panel.h"
 #include "app/core/core_enums.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -35,19 +36,9 @@ class LocalDataPage : public SectionPlaceholder {
   explicit LocalDataPage(bool embedded = false);
 };
 
-// The full conversation list: a tile per conversation of conversationListProvider (a tap opens it
-// and shows the chats section) and, when collapse is given, the "Thu gọn danh sách" button.
-class ConversationListPanel : public View {
- public:
-  explicit ConversationListPanel(std::function<void()> collapse = {});
-  bool hasCollapseAction() const { return static_cast<bool>(collapse_); }
-
- protected:
-  Gtk::Widget* build() override;
-
- private:
-  std::function<void()> collapse_;
-};
+// The full conversation list and the pane shown while no conversation is open.
+using chat::ConversationListPanel;
+using chat::EmptyConversationPane;
 
 // The 64 px strip form of the list; when expand is given it offers "Mở rộng danh sách".
 class ConversationListStrip : public View {
@@ -75,12 +66,6 @@ class ConversationView : public View {
  private:
   std::string id_;
   std::function<void()> back_;
-};
-
-// The pane shown while no conversation is open: a title and the shortcut hints.
-class EmptyConversationPane : public Gtk::Box {
- public:
-  EmptyConversationPane();
 };
 
 // The info panel of one conversation; "Đóng thông tin" clears infoPanelOpenProvider.

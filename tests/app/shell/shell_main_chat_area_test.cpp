@@ -6,6 +6,7 @@
 #include "app/shell/shell_inbox_column.h"
 #include "app/shell/shell_pane_layout.h"
 #include "app/shell/shell_sections.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_indicators.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "tests/app/shell/shell_main_ui_support.h"
@@ -98,8 +99,13 @@ TEST_F(ChatAreaTest, BelowFourHundredTwentyOnePaneAtATime) {
   EXPECT_FALSE(list->hasCollapseAction());
 
   // A tile opens its conversation, with a back action.
-  Gtk::Widget* tile = findByName(&window(), "Hội thoại c2");
-  ASSERT_NE(tile, nullptr);
+  // The stored rows have no titles; the second tile is c2's.
+  std::vector<Gtk::Widget*> tiles;
+  for (Gtk::Widget* named : qv::test::findAllByName(&window(), "(Không tên)")) {
+    if (dynamic_cast<ui::HoverRegion*>(named)) tiles.push_back(named);
+  }
+  ASSERT_EQ(tiles.size(), 3u);
+  Gtk::Widget* tile = tiles[1];
   ASSERT_TRUE(qv::test::click(*tile));
   settle();
   EXPECT_EQ(scope().read(openConversationIdProvider), "c2");
@@ -157,7 +163,7 @@ TEST_F(ChatAreaTest, ACollapsedListKeepsItsStripAndExpandsOnlyWhereTheListFits) 
   EXPECT_EQ(storedSetting(kListCollapsedKey), "0");
 
   // And the list collapses again from its own button.
-  Gtk::Widget* collapse = findByName(&window(), "Thu gọn danh sách");
+  Gtk::Widget* collapse = findByName(&window(), "Thu gọn danh sách hội thoại");
   ASSERT_NE(collapse, nullptr);
   ASSERT_TRUE(qv::test::click(*collapse));
   settle();

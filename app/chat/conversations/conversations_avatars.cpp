@@ -1,0 +1,93 @@
+#include "app/chat/conversations/conversations_avatars.h"
+
+#include <algorithm>
+
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/sync/chat_state_rows.h"
+#include "app/ui_kit/ui_kit_avatar.h"
+
+namespace qv::chat {
+
+using store::ConversationType;
+
+const HolderFamily<AvatarMembers> groupAvatarMembersProvider{
+    "groupAvatarMembersProvider", [](Ref& ref, const std::string& conversationId) {
+      const MemberList members = ref.watch(conversationMembersProvider(conversationId));
+      const std::string self = ref.watch(currentUserIdProvider);
+      AvatarMembers shown;
+      for (const auto& [user, role] : members) {
+        if (user.id != self) shown.emplace_back(user.name, user.avatarPath);
+      }
+      std::stable_partition(shown.begin(), shown.end(), [](const auto& member) { return member.second.has_value(); });
+      if (shown.size() > 4) shown.resize(4);
+      return shown;
+    }};
+
+namespace {
+
+Gtk::Widget* userAvatar(std::optional<std::string> name, std::optional<std::string> file,
+                        std::optional<std::string> address, double size) {
+  auto* avatar = Gtk::make_managed<ui::UserAvatar>(std::move(name), std::move(file), std::move(address), size);
+  avatar->set_size_request(static_cast<int>(size), static_cast<int>(size));
+  return avatar;
+}
+
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+}  // namespace
+
+ConversationAvatar::ConversationAvatar(store::ConversationRow conversation, double size)
+    : conversation_(std::move(conversation)), size_(size) {
+  set_size_request(static_cast<int>(size), static_cast<int>(size));
+}
+
+Gtk::Widget* ConversationAvatar::build() {
+  mosaic_ = conversation_.type == ConversationType::group && !conversation_.avatarPath;
+  if (!mosaic_) return userAvatar(conversation_.title, conversation_.avatarPath, std::nullopt, size_);
+  std::vector<ui::GroupMember> members;
+  for (const auto& [name, file] : watch(groupAvatarMembersProvider(conversation_.id))) members.push_back({name, file});
+  auto* group = Gtk::make_managed<ui::GroupAvatar>(std::move(members), static_cast<int>(conversation_.memberCount), size_);
+  group->set_size_request(static_cast<int>(size_), static_cast<int>(size_));
+  return group;
+}
+
+SenderAvatar::SenderAvatar(std::string senderId, std::string conversationId)
+    : senderId_(std::move(senderId)), conversationId_(std::move(conversationId)) {
+  set_size_request(34, 34);
+}
+
+Gtk::Widget* SenderAvatar::build() {
+  constexpr double kSize = 34;
+  const std::optional<store::ConversationRow> conversation = watch(conversationByIdProvider(conversationId_));
+  const std::optional<store::UserRow> user = watch(userByIdProvider(senderId_));
+  if (senderId_.starts_with("ext:")) {
+    // An outside contact without data of its own is shown with its conversation's picture.
+    if (user && (hasText(user->name) || hasText(user->avatarUrl))) {
+      return userAvatar(user->name.value_or(""), user->avatarPath,
+                        user->avatarPath ? std::nullopt : user->avatarUrl, kSize);
+    }
+    if (!conversation) return userAvatar(std::string(), std::nullopt, std::nullopt, kSize);
+    return Gtk::make_managed<ConversationAvatar>(*conversation, kSize);
+  }
+  const std::optional<std::string> userName = user ? user->name : std::nullopt;
+  const bool userHasFile = user && user->avatarPath;
+  // Outside a group the partner's picture is the conversation's.
+  if (!userHasFile && conversation && conversation->type != ConversationType::group && conversation->avatarPath) {
+    return userAvatar(userName ? userName : conversation->title, conversation->avatarPath, std::nullopt, kSize);
+  }
+  std::optional<std::string> name = userName ? userName : (conversation ? conversation->title : std::nullopt);
+  return userAvatar(name.value_or(""), user ? user->avatarPath : std::nullopt, std::nullopt, kSize);
+}
+
+StoredUserAvatar::StoredUserAvatar(std::string userId, double size, std::string fallbackName)
+    : userId_(std::move(userId)), size_(size), fallbackName_(std::move(fallbackName)) {
+  set_size_request(static_cast<int>(size), static_cast<int>(size));
+}
+
+Gtk::Widget* StoredUserAvatar::build() {
+  const std::optional<store::UserRow> user = watch(userByIdProvider(userId_));
+  const std::optional<std::string> name = user && user->name ? user->name : std::optional<std::string>(fallbackName_);
+  return userAvatar(name, user ? user->avatarPath : std::nullopt, std::nullopt, size_);
+}
+
+}  // namespace qv::chat

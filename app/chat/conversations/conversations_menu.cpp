@@ -1,0 +1,243 @@
+#include "app/chat/conversations/conversations_menu.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/menuitem.h>
+
+#include <memory>
+
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_tile.h"
+#include "app/server/server_api_errors.h"
+#include "app/server/server_worker_handle.h"
+#include "app/session/session_conversation_actions.h"
+#include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::chat {
+
+using store::ConversationType;
+using ui::translateText;
+
+namespace {
+
+// An entry whose action is not available yet: shown in its place, not chosen.
+Gtk::MenuItem* waitingEntry(char32_t glyph, const std::string& label, bool danger = false) {
+  auto* item = ui::buildMenuEntryItem(glyph, label, danger);
+  item->set_sensitive(false);
+  return item;
+}
+
+// What outlives a tile that its own action removes from the list: the screen's message-bar
+// host, else the window. Actions run with its scope while it is alive.
+class LastingContext {
+ public:
+  explicit LastingContext(Gtk::Widget& context)
+      : widget_(ui::MessageBarHost::of(context) ? static_cast<Gtk::Widget*>(ui::MessageBarHost::of(context))
+                                                : context.get_toplevel()),
+        alive_(*widget_) {}
+  Gtk::Widget* widget() const { return alive_.alive() ? widget_ : nullptr; }
+  Scope* scope() const {
+    Scope* found = widget() ? scopeAround(*widget_) : nullptr;
+    return found && !found->disposed() ? found : nullptr;
+  }
+
+ private:
+  Gtk::Widget* widget_;
+  WidgetGuard alive_;
+};
+
+using LocalAction = std::function<void(Scope&, const session::ConversationActions&)>;
+
+Gtk::MenuItem* localEntry(Gtk::Widget& context, char32_t glyph, const std::string& label, LocalAction action,
+                          bool danger = false) {
+  auto* item = ui::buildMenuEntryItem(glyph, label, danger);
+  item->signal_activate().connect([lasting = LastingContext(context), action = std::move(action)] {
+    Scope* scope = lasting.scope();
+    if (!scope) return;
+    const session::ConversationActions actions(*scope->read(session::chatDatabaseProvider));
+    action(*scope, actions);
+  });
+  return item;
+}
+
+// A failed local write is not shown; the intent queue reports delivery on its own.
+void ignoreOutcome(std::string) {}
+
+// "Đã ẩn …" with "Hoàn tác", which shows the conversation again.
+void showHiddenBar(const LastingContext& lasting, const store::ConversationRow& row) {
+  Gtk::Widget* holder = lasting.widget();
+  if (!holder) return;
+  const std::string title = row.title ? *row.title : translateText("hội thoại");
+  auto* bar = dynamic_cast<Gtk::Box*>(ui::showSnack(
+      *holder, translateText("Đã ẩn \"{p}\" — hiện lại khi có tin mới, tìm kiếm vẫn thấy.", {{"p", title}})));
+  if (!bar) return;
+  auto* undo = Gtk::make_managed<Gtk::Button>(translateText("Hoàn tác"));
+  undo->set_relief(Gtk::RELIEF_NONE);
+  undo->get_style_context()->add_class("qv-fg-white");
+  undo->signal_clicked().connect([lasting, id = row.id, bar] {
+    if (Scope* scope = lasting.scope()) {
+      session::ConversationActions(*scope->read(session::chatDatabaseProvider)).hide(id, false, ignoreOutcome);
+    }
+    gtk_widget_destroy(GTK_WIDGET(bar->gobj()));
+  });
+  bar->pack_end(*undo, false, false);
+  undo->show_all();
+}
+
+void hideConversation(const LastingContext& lasting, Scope& scope, const session::ConversationActions& actions,
+                      const store::ConversationRow& row) {
+  closeConversationIfOpen(scope, row.id);
+  actions.hide(row.id, true, [lasting, row](std::string error) {
+    if (error.empty()) showHiddenBar(lasting, row);
+  });
+}
+
+// Asks before clearing the conversation on the user's side; the body reads the same in every language.
+void confirmDelete(Gtk::Widget& context, const store::ConversationRow& row) {
+  LastingContext lasting(context);
+  const std::string body = "Toàn bộ tin nhắn của \"" + row.title.value_or("") +
+                           "\" sẽ bị xoá ở phía bạn, trên mọi thiết bị, và không khôi phục được. Người khác trong "
+                           "hội thoại vẫn giữ tin. Hội thoại hiện lại khi có tin mới.";
+  ui::showConfirmDialog(
+      context, translateText("Xoá hội thoại?"), body,
+      [lasting, id = row.id](bool confirmed) {
+        Scope* scope = confirmed ? lasting.scope() : nullptr;
+        if (!scope) return;
+        closeConversationIfOpen(*scope, id);
+        session::ConversationActions(*scope->read(session::chatDatabaseProvider)).clearHistory(id, ignoreOutcome);
+      },
+      translateText("Xoá"), true);
+}
+
+Gtk::Menu* labelsSubmenu(const store::ConversationRow& row) {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  const std::string note = row.type == ConversationType::business ? "Chưa có nhãn nào"
+                                                                   : "Chỉ gắn nhãn được cho hội thoại khách hàng";
+  auto* item = ui::buildMenuEntryItem(ui::glyph::info, translateText(note));
+  item->set_sensitive(false);
+  menu->append(*item);
+  return menu;
+}
+
+}  // namespace
+
+Gtk::Menu* buildConversationMenu(Gtk::Widget& context, const store::ConversationRow& row) {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  menu->attach_to_widget(context);
+  const std::string id = row.id;
+  const bool pinned = row.pinnedAt.has_value();
+  menu->append(*localEntry(context, ui::glyph::toolkitPinOutlined, translateText(pinned ? "Bỏ ghim" : "Ghim hội thoại"),
+                           [id, pinned](Scope&, const session::ConversationActions& actions) {
+                             actions.setPinned(id, !pinned, ignoreOutcome);
+                           }));
+  auto* labels = ui::buildMenuEntryItem(ui::glyph::settings, translateText("Phân loại"));
+  labels->set_submenu(*labelsSubmenu(row));
+  menu->append(*labels);
+  if (row.unreadCount < 1) {
+    // Closed first, so the open conversation is not marked read again at once.
+    menu->append(*localEntry(context, ui::glyph::chats, translateText("Đánh dấu chưa đọc"),
+                             [id](Scope& scope, const session::ConversationActions& actions) {
+                               closeConversationIfOpen(scope, id);
+                               actions.markUnread(id, ignoreOutcome);
+                             }));
+  } else {
+    menu->append(*waitingEntry(ui::glyph::check, translateText("Đánh dấu đã đọc")));
+  }
+  const bool muted = isMuted(row);
+  menu->append(*localEntry(context, ui::glyph::notifications, translateText(muted ? "Bật thông báo" : "Tắt thông báo"),
+                           [id, muted](Scope&, const session::ConversationActions& actions) {
+                             actions.setMuted(id, !muted, ignoreOutcome);
+                           }));
+  menu->append(*ui::menuDivider());
+  menu->append(*localEntry(context, ui::glyph::eyeOff, translateText("Ẩn trò chuyện"),
+                           [lasting = LastingContext(context), row](Scope& scope,
+                                                                    const session::ConversationActions& actions) {
+                             hideConversation(lasting, scope, actions, row);
+                           }));
+  auto* remove = ui::buildMenuEntryItem(ui::glyph::trash, translateText("Xoá hội thoại"), true);
+  remove->signal_activate().connect(whileAlive(context, [&context, row] { confirmDelete(context, row); }));
+  menu->append(*remove);
+  if (row.type == ConversationType::group) {
+    auto* leave = ui::buildMenuEntryItem(ui::glyph::logout, translateText("Rời nhóm"), true);
+    leave->signal_activate().connect(whileAlive(context, [&context, row] { confirmLeaveGroup(context, row); }));
+    menu->append(*leave);
+  }
+  menu->show_all();
+  return menu;
+}
+
+void showConversationMenu(Gtk::Widget& context, const store::ConversationRow& row, int rootX, int rootY,
+                          std::function<void()> closed) {
+  Gtk::Menu* menu = buildConversationMenu(context, row);
+  menu->signal_deactivate().connect([menu, closed = std::move(closed)] {
+    if (closed) closed();
+    // The chosen entry's action runs after deactivation; the menu goes on a later turn.
+    Glib::signal_idle().connect_once([menu] { gtk_widget_destroy(GTK_WIDGET(menu->gobj())); });
+  });
+  Glib::RefPtr<Gdk::Window> window = context.get_toplevel()->get_window();
+  if (!window) return;
+  int originX = 0, originY = 0;
+  window->get_origin(originX, originY);
+  const Gdk::Rectangle at(rootX - originX, rootY - originY, 1, 1);
+  menu->popup_at_rect(window, at, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+}
+
+std::string toastFailureText(const server::Failure& failure) {
+  const std::string text = server::errorText(failure);
+  if (text.find("Unknown action") != std::string::npos) {
+    return translateText("Máy chủ chưa hỗ trợ thao tác này — cần cập nhật backend.");
+  }
+  return text;
+}
+
+void runActionWithToast(Gtk::Widget& context, ToastAction action, std::optional<std::string> successText,
+                        std::function<void(std::optional<Json>)> done) {
+  ui::MessageBarHost* host = ui::MessageBarHost::of(context);
+  WidgetGuard hostAlive = host ? WidgetGuard(*host) : WidgetGuard();
+  action([host, hostAlive, successText = std::move(successText), done = std::move(done)](server::Outcome outcome) {
+    const bool shown = host && hostAlive.alive();
+    if (outcome.ok()) {
+      if (successText && shown) ui::showSnack(*host, *successText);
+      if (done) done(std::move(outcome.value));
+      return;
+    }
+    if (shown) ui::showSnack(*host, toastFailureText(*outcome.failure));
+    if (done) done(std::nullopt);
+  });
+}
+
+void confirmLeaveGroup(Gtk::Widget& context, const store::ConversationRow& row) {
+  const std::string id = row.id;
+  LastingContext lasting(context);
+  ui::showConfirmDialog(
+      context, translateText("Rời nhóm?"),
+      translateText("Bạn sẽ không nhận tin nhắn của \"{title}\" nữa. Muốn quay lại cần thành viên khác thêm vào.",
+                    {{"title", row.title.value_or("")}}),
+      [lasting, id](bool confirmed) {
+        Scope* scope = confirmed ? lasting.scope() : nullptr;
+        if (!scope) return;
+        server::WorkerHandle* worker = scope->read(session::workerProvider);
+        runActionWithToast(
+            *lasting.widget(),
+            [worker, id](server::OutcomeCallback reply) {
+              worker->call(server::makeRequest(server::request_kind::kLeaveConversation, {{"conversationId", id}}),
+                           std::move(reply));
+            },
+            std::nullopt, [lasting, id](std::optional<Json> left) {
+              Scope* scope = left ? lasting.scope() : nullptr;
+              if (!scope || scope->read(openConversationIdProvider) != id) return;
+              scope->set(openConversationIdProvider, std::optional<std::string>());
+              scope->set(infoPanelOpenProvider, false);
+            });
+      },
+      translateText("Rời nhóm"), true);
+}
+
+}  // namespace qv::chat

@@ -1,0 +1,60 @@
+// Three pieces of a conversation row: the preview line (draft marker, sender prefix, last
+// message), the time label that ages on the minute clock, and the "more" button that opens the
+// row's menu just under itself.
+#pragma once
+
+#include <gtkmm/button.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/store/store_records.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::chat {
+
+// The sender prefix of a row's preview, or none: "Bạn" for the user's own last message; the last
+// word of the stored sender's name in group and business conversations; none in direct ones.
+std::optional<std::string> previewSenderPrefix(const store::ConversationRow& row, const std::string& currentUserId,
+                                               const std::optional<store::UserRow>& sender);
+
+class ConversationPreviewLine : public View {
+ public:
+  ConversationPreviewLine(store::ConversationRow row, bool unread);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  store::ConversationRow row_;
+  bool unread_;
+};
+
+class ConversationTimeLabel : public View {
+ public:
+  ConversationTimeLabel(std::optional<std::int64_t> at, bool highlighted);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::optional<std::int64_t> at_;
+  bool highlighted_;
+};
+
+// Calls openAt with the root-window point 2 px below its bottom-left corner.
+class ConversationMoreButton : public Gtk::Button {
+ public:
+  using OpenAt = std::function<void(int rootX, int rootY)>;
+  explicit ConversationMoreButton(OpenAt openAt);
+
+ protected:
+  void on_clicked() override;
+
+ private:
+  OpenAt openAt_;
+};
+
+}  // namespace qv::chat

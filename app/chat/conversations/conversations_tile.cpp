@@ -1,0 +1,170 @@
+#include "app/chat/conversations/conversations_tile.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include "app/chat/conversations/conversations_avatars.h"
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_menu.h"
+#include "app/chat/conversations/conversations_row_pieces.h"
+#include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "platform/clock/platform_clock.h"
+#include "platform/json/platform_json.h"
+
+namespace qv::chat {
+
+using store::ConversationType;
+using ui::translateText;
+
+namespace {
+
+std::string tileTitle(const store::ConversationRow& row) { return row.title ? *row.title : translateText("(Không tên)"); }
+
+// The first name of the row's labels column (a JSON list of texts), or none.
+std::optional<std::string> firstLabel(const std::optional<std::string>& labels) {
+  if (!labels) return std::nullopt;
+  try {
+    const Json list = Json::parse(*labels);
+    if (list.is_array() && !list.empty() && list.front().is_string()) return list.front().get<std::string>();
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+Gtk::Widget* labelChip(const std::string& label) {
+  auto* chip = ui::makeText(label, 10.5, 500, "qv-fg-muted");
+  chip->get_style_context()->add_class("qv-bg-selected");
+  return chip;
+}
+
+}  // namespace
+
+bool isMuted(const store::ConversationRow& row) { return row.mutedUntil && nowMillis() < *row.mutedUntil; }
+
+ConversationTile::ConversationTile(store::ConversationRow row) : row_(std::move(row)) {
+  set_size_request(-1, 64);
+}
+
+void ConversationTile::setRow(store::ConversationRow row) {
+  if (row == row_) return;
+  row_ = std::move(row);
+  markDirty();
+}
+
+void ConversationTile::openMenuAt(int rootX, int rootY) {
+  menuOpen_ = true;
+  showHoverState();
+  showConversationMenu(*this, row_, rootX, rootY, whileAlive(*this, [this] {
+                         menuOpen_ = false;
+                         showHoverState();
+                       }));
+}
+
+void ConversationTile::showHoverState() {
+  const bool marked = hovered_ || menuOpen_;
+  if (time_) time_->set_visible(!marked);
+  if (more_) more_->set_visible(marked);
+  if (fill_) fill_->refresh();
+}
+
+Gtk::Widget* ConversationTile::build() {
+  selected_ = watch(conversationSelectedProvider(row_.id));
+  auto& region = keyed<ui::HoverRegion>("region", [this] {
+    auto* made = Gtk::make_managed<ui::HoverRegion>(tileTitle(row_), AccessibleRole::listItem, [this] {
+      if (Scope* scope = findScope(); scope && !scope->disposed()) openConversation(*scope, row_.id);
+    });
+    made->setOnHoverChanged([this](bool on) {
+      hovered_ = on;
+      showHoverState();
+    });
+    made->signal_button_press_event().connect(
+        [this](GdkEventButton* event) {
+          if (event->button != 3) return false;
+          openMenuAt(static_cast<int>(event->x_root), static_cast<int>(event->y_root));
+          return true;
+        },
+        false);
+    made->set_margin_start(8);
+    made->set_margin_end(8);
+    made->set_margin_bottom(1);
+    fill_ = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 12, 140, [this](const ui::AppPalette& p) {
+      if (selected_) return p.selectedFill;
+      if (hovered_ || menuOpen_) return p.isDark ? ui::status::white.withOpacity(0.08) : p.accent.withOpacity(0.06);
+      return ui::status::clear;
+    });
+    made->add(*fill_);
+    return made;
+  });
+  setAccessible(region, tileTitle(row_), AccessibleRole::listItem);
+  for (Gtk::Widget* old : fill_->get_children()) gtk_widget_destroy(old->gobj());
+
+  const bool unread = row_.unreadCount > 0;
+  const bool muted = isMuted(row_);
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  content->set_margin_start(10);
+  content->set_margin_end(10);
+  auto* avatar = Gtk::make_managed<ConversationAvatar>(row_, 44);
+  avatar->set_valign(Gtk::ALIGN_CENTER);
+  content->pack_start(*avatar, false, false);
+
+  auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  lines->set_valign(Gtk::ALIGN_CENTER);
+  auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  if (row_.type == ConversationType::group) {
+    auto* glyph = ui::makeIcon(ui::glyph::groups, 15, "qv-fg-muted");
+    glyph->set_margin_end(4);
+    first->pack_start(*glyph, false, false);
+  }
+  auto* title = ui::makeText(tileTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
+  title->set_xalign(0);
+  first->pack_start(*title, true, true);
+  time_ = Gtk::make_managed<ConversationTimeLabel>(row_.lastMsgAt, unread && !muted);
+  time_->set_margin_start(6);
+  first->pack_start(*time_, false, false);
+  more_ = Gtk::make_managed<ConversationMoreButton>([this](int x, int y) { openMenuAt(x, y); });
+  more_->set_no_show_all(true);
+  first->pack_start(*more_, false, false);
+  lines->pack_start(*first, false, false);
+
+  auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  if (std::optional<std::string> label = firstLabel(row_.labels)) {
+    auto* chip = labelChip(*label);
+    chip->set_margin_end(5);
+    second->pack_start(*chip, false, false);
+  }
+  second->pack_start(*Gtk::make_managed<ConversationPreviewLine>(row_, unread), true, true);
+  if (muted) {
+    auto* mark = ui::makeIcon(ui::glyph::notifications, 14, "qv-fg-muted");
+    mark->set_margin_start(4);
+    setAccessible(*mark, translateText("Đã tắt thông báo"), AccessibleRole::image);
+    second->pack_start(*mark, false, false);
+  }
+  if (row_.pinnedAt) {
+    auto* mark = ui::makeIcon(ui::glyph::toolkitPinOutlined, 14, "qv-fg-muted");
+    mark->set_margin_start(4);
+    setAccessible(*mark, translateText("Đã ghim"), AccessibleRole::image);
+    second->pack_start(*mark, false, false);
+  }
+  if (unread) {
+    const ui::AppPalette& palette = ui::AppPalette::of(*this);
+    auto* badge = Gtk::make_managed<ui::UnreadBadge>(static_cast<int>(row_.unreadCount),
+                                                    muted ? palette.muted : palette.accent);
+    badge->set_margin_start(6);
+    badge->set_valign(Gtk::ALIGN_CENTER);
+    second->pack_start(*badge, false, false);
+  }
+  lines->pack_start(*second, false, false);
+  content->pack_start(*lines, true, true);
+  fill_->pack_start(*content, true, true);
+  fill_->refresh();
+  showHoverState();
+  return &region;
+}
+
+}  // namespace qv::chat

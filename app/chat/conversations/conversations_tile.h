@@ -1,0 +1,44 @@
+// One conversation of the list: avatar, title, time (the "more" button while hovered or while its
+// menu is open), first label, preview, mute and pin marks and the unread badge. A click opens the
+// conversation, a right click or the "more" button its menu. The list rebinds recycled tiles with
+// setRow, which rebuilds only when the row changed.
+#pragma once
+
+#include "app/store/store_records.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::ui {
+class FillBox;
+}
+
+namespace qv::chat {
+
+class ConversationTile : public View {
+ public:
+  explicit ConversationTile(store::ConversationRow row);
+  void setRow(store::ConversationRow row);
+  const store::ConversationRow& row() const { return row_; }
+  bool hovered() const { return hovered_; }
+  bool menuOpen() const { return menuOpen_; }
+  // Opens the menu at a root-window point.
+  void openMenuAt(int rootX, int rootY);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  void showHoverState();
+
+  store::ConversationRow row_;
+  bool hovered_ = false;
+  bool menuOpen_ = false;
+  bool selected_ = false;
+  ui::FillBox* fill_ = nullptr;
+  Gtk::Widget* time_ = nullptr;
+  Gtk::Widget* more_ = nullptr;
+};
+
+// Whether a row counts as muted now ("forever" included).
+bool isMuted(const store::ConversationRow& row);
+
+}  // namespace qv::chat

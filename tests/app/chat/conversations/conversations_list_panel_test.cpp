@@ -1,0 +1,290 @@
+// The conversation list panel over a real account in a real window: the rows a tab lists and
+// their order, the preview line, rows that keep their widgets when another row changes, and the
+// entries of a group's menu.
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+
+#include "app/chat/conversations/conversations_avatars.h"
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_list_panel.h"
+#include "app/chat/conversations/conversations_menu.h"
+#include "app/chat/conversations/conversations_sync_dialog.h"
+#include "app/chat/conversations/conversations_sync_progress.h"
+#include "app/chat/conversations/conversations_tile.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/shell/shell_inbox_test_support.h"
+
+namespace qv::chat {
+namespace {
+
+using core::ConversationFilter;
+using qv::test::findByText;
+
+// The panel inside a view that gives it the account's scope.
+class PanelFrame : public View {
+ public:
+  ConversationListPanel* panel = nullptr;
+
+ protected:
+  Gtk::Widget* build() override {
+    panel = &keyed<ConversationListPanel>("panel", [] { return Gtk::make_managed<ConversationListPanel>([] {}); });
+    return panel;
+  }
+};
+
+class ConversationListPanelTest : public shell::test::ShellWindowTest {
+ protected:
+  ConversationListPanelTest() : shell::test::ShellWindowTest(360, 640) {}
+
+  ConversationListPanel& showPanel() {
+    auto& frame = showView(Gtk::make_managed<PanelFrame>());
+    return *frame.panel;
+  }
+  // The ids the list's tiles show, top to bottom.
+  std::vector<std::string> shownIds(ConversationListPanel& panel) {
+    std::vector<std::string> ids;
+    VirtualList* list = panel.body().list();
+    if (!list) return ids;
+    for (std::size_t i : list->rowsWithWidgets()) {
+      ids.push_back(static_cast<ConversationTile*>(list->widgetFor(i))->row().id);
+    }
+    return ids;
+  }
+  // Last messages 2, 30, 90 minutes, 5 hours and 3 days before the clock's 10:45.
+  void storeRows() {
+    const std::int64_t now = shell::test::localMillis(2026, 3, 15, 10, 45);
+    const auto ago = [now](std::int64_t minutes) { return db::DbValue(std::int64_t{now - minutes * 60000}); };
+    sql("INSERT INTO conversations (id, type, title, last_msg_at, pinned_at, last_msg_preview, last_msg_sender, draft, "
+        "member_count) VALUES ('d1', 0, 'Lan Anh', ?, NULL, 'Chào bạn', 'u2', NULL, 2), "
+        "('b1', 2, 'Khách Minh', ?, NULL, 'Giá bao nhiêu?', 'ext:9', NULL, 2), "
+        "('b2', 2, 'Khách Hoa', ?, 100, 'Cảm ơn', 'ext:8', 'Để em kiểm tra', 2), "
+        "('g1', 1, 'Nhóm bán hàng', ?, NULL, 'Họp lúc 3 giờ', 'u3', NULL, 5), "
+        "('b3', 2, 'Khách Tùng', ?, NULL, 'Ok', 'ext:7', NULL, 2)",
+        {ago(2), ago(30), ago(90), ago(300), ago(3 * 24 * 60)});
+    sql("UPDATE conversations SET unread_count = 3 WHERE id = 'b1'");
+    sql("INSERT INTO users (id, name) VALUES ('u3', 'Trần Văn Bình')");
+  }
+  bool shows(ConversationListPanel& panel, const std::vector<std::string>& ids) {
+    const bool shown = waitFor([&] { return shownIds(panel) == ids; });
+    if (!shown) ADD_FAILURE() << "shown: " << ::testing::PrintToString(shownIds(panel));
+    return shown;
+  }
+};
+
+TEST_F(ConversationListPanelTest, TheCustomersTabListsOnlyCustomerRowsPinnedFirst) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  EXPECT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  fixture().scope->set(conversationFilterProvider, ConversationFilter::customers);
+  EXPECT_TRUE(shows(panel, {"b2", "b1", "b3"}));
+  settle();
+  for (const char* title : {"Khách Hoa", "Khách Minh", "Khách Tùng"}) EXPECT_NE(findByText(&panel, title), nullptr) << title;
+  for (const char* title : {"Lan Anh", "Nhóm bán hàng"}) EXPECT_EQ(findByText(&panel, title), nullptr) << title;
+  EXPECT_NE(findByText(&panel, "Khách hàng"), nullptr);
+  EXPECT_NE(findByText(&panel, "Xem tất cả"), nullptr);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-light"));
+}
+
+TEST_F(ConversationListPanelTest, PreviewsShowDraftsAndSenderPrefixes) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  // A draft wins over the last message; a group names the sender by the last word of the name;
+  // a direct conversation has no prefix.
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Bản nháp: ") != nullptr; }));
+  EXPECT_NE(findByText(&panel, "Để em kiểm tra"), nullptr);
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Bình: Họp lúc 3 giờ") != nullptr; }));
+  EXPECT_NE(findByText(&panel, "Chào bạn"), nullptr);
+}
+
+TEST_F(ConversationListPanelTest, TimeLabelsAgeWhenTheMinuteTurns) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  ASSERT_TRUE(waitFor([&] { return findByText(&panel, "2 phút") != nullptr; }));
+  clock_->advance(kMinuteClockStepMs);
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "3 phút") != nullptr; }));
+  EXPECT_EQ(findByText(&panel, "2 phút"), nullptr);
+}
+
+TEST_F(ConversationListPanelTest, AGroupMosaicShowsOtherMembersWithPicturesFirst) {
+  open();
+  storeRows();
+  sql("INSERT INTO users (id, name, avatar_path) VALUES ('1', 'Người dùng thử', '/tmp/self.png'), "
+      "('u4', 'An', NULL), ('u5', 'Bảo', '/tmp/u5.png'), ('u6', 'Chi', NULL), ('u7', 'Dũng', '/tmp/u7.png')");
+  sql("INSERT INTO members (conversation_id, user_id, role) VALUES ('g1', '1', 0), ('g1', 'u3', 0), "
+      "('g1', 'u4', 0), ('g1', 'u5', 0), ('g1', 'u6', 0), ('g1', 'u7', 0)");
+  Scope& scope = *fixture().scope;
+  const auto members = [&] {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : scope.read(groupAvatarMembersProvider("g1"))) {
+      names.push_back(name.value_or("") + (file ? "*" : ""));
+    }
+    return names;
+  };
+  // Four of the five others: the two with pictures, then two without; never the signed-in user.
+  ASSERT_TRUE(waitFor([&] { return members().size() == 4; })) << ::testing::PrintToString(members());
+  const std::vector<std::string> shown = members();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].ends_with("*"), i < 2) << shown[i];
+    EXPECT_NE(shown[i], "Người dùng thử*");
+  }
+}
+
+TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidgets) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  Gtk::Widget* otherTitle = findByText(&panel, "Khách Tùng");
+  ASSERT_NE(otherTitle, nullptr);
+  sql("UPDATE conversations SET title = 'Lan Anh (mới)' WHERE id = 'd1'");
+  ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Lan Anh (mới)") != nullptr; }));
+  EXPECT_EQ(findByText(&panel, "Khách Tùng"), otherTitle) << "an unchanged row is not built again";
+}
+
+TEST_F(ConversationListPanelTest, AGroupMenuListsItsEntriesInOrder) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  struct Case {
+    std::string id;
+    std::vector<std::string> entries;
+  };
+  const std::vector<Case> cases = {
+      {"g1", {"Ghim hội thoại", "Phân loại", "Đánh dấu chưa đọc", "Tắt thông báo", "Ẩn trò chuyện", "Xoá hội thoại",
+              "Rời nhóm"}},
+      {"b2", {"Bỏ ghim", "Phân loại", "Đánh dấu chưa đọc", "Tắt thông báo", "Ẩn trò chuyện", "Xoá hội thoại"}},
+  };
+  VirtualList* list = panel.body().list();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ConversationTile* tile = nullptr;
+    for (std::size_t i : list->rowsWithWidgets()) {
+      auto* candidate = static_cast<ConversationTile*>(list->widgetFor(i));
+      if (candidate->row().id == c.id) tile = candidate;
+    }
+    ASSERT_NE(tile, nullptr);
+    Gtk::Menu* menu = buildConversationMenu(*tile, tile->row());
+    std::vector<std::string> names;
+    for (Gtk::Widget* item : menu->get_children()) {
+      const std::string name = qv::test::accessibleName(*item);
+      if (!name.empty()) names.push_back(name);
+    }
+    EXPECT_EQ(names, c.entries);
+    gtk_widget_destroy(GTK_WIDGET(menu->gobj()));
+  }
+}
+
+// The entry of the menu of a shown row with this accessible name.
+Gtk::MenuItem* menuEntry(ConversationListPanel& panel, const std::string& id, const std::string& name) {
+  VirtualList* list = panel.body().list();
+  for (std::size_t i : list->rowsWithWidgets()) {
+    auto* tile = static_cast<ConversationTile*>(list->widgetFor(i));
+    if (tile->row().id != id) continue;
+    Gtk::Menu* menu = buildConversationMenu(*tile, tile->row());
+    for (Gtk::Widget* item : menu->get_children()) {
+      if (qv::test::accessibleName(*item) == name) return dynamic_cast<Gtk::MenuItem*>(item);
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(ConversationListPanelTest, PinningAndHidingFromTheMenuChangeTheListAndHidingCanBeUndone) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+
+  Gtk::MenuItem* pin = menuEntry(panel, "b3", "Ghim hội thoại");
+  ASSERT_NE(pin, nullptr);
+  pin->activate();
+  EXPECT_TRUE(shows(panel, {"b3", "b2", "d1", "b1", "g1"}));
+
+  fixture().scope->set(openConversationIdProvider, std::optional<std::string>("d1"));
+  Gtk::MenuItem* hide = menuEntry(panel, "d1", "Ẩn trò chuyện");
+  ASSERT_NE(hide, nullptr);
+  hide->activate();
+  EXPECT_TRUE(shows(panel, {"b3", "b2", "b1", "g1"}));
+  EXPECT_EQ(fixture().scope->read(openConversationIdProvider), std::nullopt) << "the hidden conversation closes";
+  const std::string note = "Đã ẩn \"Lan Anh\" — hiện lại khi có tin mới, tìm kiếm vẫn thấy.";
+  Gtk::Widget* bar = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (bar = qv::test::findByName(&panel, note)) != nullptr; }));
+  Gtk::Widget* undo = findByText(bar, "Hoàn tác");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(qv::test::click(*undo));
+  EXPECT_TRUE(shows(panel, {"b3", "b2", "d1", "b1", "g1"}));
+}
+
+TEST_F(ConversationListPanelTest, AManualSyncShowsItsBannerUntilTheWorkerReportsTheEnd) {
+  open();
+  ConversationListPanel& panel = showPanel();
+  std::shared_ptr<SyncProgressNotifier> sync = fixture().scope->read(syncProgressProvider);
+  sync->start(false);
+  const std::string starting = SyncProgress{}.statusText();
+  EXPECT_TRUE(waitFor([&] { return qv::test::findByName(&panel, starting) != nullptr; }));
+  // The scripted server has no conversations: the worker's run ends at once.
+  ASSERT_TRUE(waitFor([&] { return sync->state().value() && sync->state().value()->stage == SyncStage::done; }));
+  EXPECT_TRUE(waitFor([&] { return qv::test::findByName(&panel, starting) == nullptr; }));
+  sync->clearIfIdle();
+  EXPECT_EQ(sync->state().value(), std::nullopt);
+}
+
+TEST_F(ConversationListPanelTest, TheSyncDialogRunsTheChosenSyncAndEndsWithDone) {
+  open();
+  ConversationListPanel& panel = showPanel();
+  Gtk::Widget* open = qv::test::findByName(&panel, "Đồng bộ tin nhắn");
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(qv::test::click(*open));
+  Gtk::Window* dialog = nullptr;
+  const auto findDialog = [&] {
+    dialog = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window != &this->window() && window->get_visible() && qv::test::accessibleName(*window) == "Đồng bộ tin nhắn") {
+        dialog = window;
+      }
+    }
+    return dialog != nullptr;
+  };
+  ASSERT_TRUE(waitFor(findDialog));
+  ASSERT_TRUE(waitFor([&] { return findByText(dialog, "Chưa đồng bộ thủ công lần nào") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return findByText(dialog, "0 hội thoại · lâu hơn, dùng khi thấy thiếu dữ liệu") != nullptr; }));
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("sync-dialog-light"));
+  Gtk::Widget* start = qv::test::findByName(dialog, "Đồng bộ");
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(qv::test::click(*start));
+  // The scripted server has no conversations: the run ends at once.
+  ASSERT_TRUE(waitFor([&] { return findByText(dialog, "Đồng bộ xong") != nullptr; }));
+  EXPECT_EQ(qv::test::findByName(dialog, "Đồng bộ lại"), nullptr) << "a finished run offers only Xong";
+  Gtk::Widget* finish = qv::test::findByName(dialog, "Xong");
+  ASSERT_NE(finish, nullptr);
+  ASSERT_TRUE(qv::test::click(*finish));
+  EXPECT_TRUE(waitFor([&] { return !findDialog(); }));
+  EXPECT_EQ(fixture().scope->read(syncProgressProvider)->state().value(), std::nullopt);
+}
+
+TEST_F(ConversationListPanelTest, ALeaveTheServerDoesNotKnowShowsTheOutdatedServerNote) {
+  const server::Failure failure = server::StateFailure{"Unknown action: leave_conversation"};
+  EXPECT_EQ(toastFailureText(failure), "Máy chủ chưa hỗ trợ thao tác này — cần cập nhật backend.");
+  EXPECT_EQ(toastFailureText(server::Failure(server::StateFailure{"Không có quyền"})), "Không có quyền");
+}
+
+TEST_F(ConversationListPanelTest, TheDarkListScreenshot) {
+  ui::installAppTheme(ui::Brightness::dark);
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  settle();
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-dark"));
+  ui::installAppTheme(ui::Brightness::light);
+}
+
+}  // namespace
+}  // namespace qv::chat
