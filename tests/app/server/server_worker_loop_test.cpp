@@ -231,6 +231,8 @@ TEST_F(WorkerLoopTest, ConversationTagsAndTheirIntentAreStoredTogether) {
     const char* conversation;
   };
   const Case cases[] = {{Json::array({"vip", "mới"}), "c1"}, {Json::array(), "c2"}};
+  // The intent queue would send the intents at once; the server holds them, so they stay queued.
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-chat", "silent": true}])"));
   for (const auto& c : cases) {
     std::optional<Outcome> done;
     handle->call(makeRequest(request_kind::kSetConversationTags, {{"conversationId", c.conversation}, {"tags", c.tags}}),
