@@ -20,18 +20,26 @@ constexpr char kOriginalsNotDownloaded[] =
 
 }  // namespace
 
+std::optional<AttachmentRow> AttachmentsDao::findByIdOn(db::DbConnection& db, const std::string& id) {
+  db::DbRows rows = db.query("SELECT * FROM attachments WHERE id = ?", {id});
+  if (rows.empty()) return std::nullopt;
+  return AttachmentRow::readRow(rows[0]);
+}
+
 void AttachmentsDao::findById(std::string id, Done<std::optional<AttachmentRow>> done) {
-  client_.run<std::optional<AttachmentRow>>([id = std::move(id)](db::DbConnection& db) -> std::optional<AttachmentRow> {
-    db::DbRows rows = db.query("SELECT * FROM attachments WHERE id = ?", {id});
-    if (rows.empty()) return std::nullopt;
-    return AttachmentRow::readRow(rows[0]);
-  }, std::move(done));
+  client_.run<std::optional<AttachmentRow>>([id = std::move(id)](db::DbConnection& db) { return findByIdOn(db, id); },
+                                            std::move(done));
+}
+
+Count AttachmentsDao::setVariantStateOn(db::DbConnection& db, const std::string& id, MediaVariant variant,
+                                        AttachmentState state) {
+  const std::string column = variant == MediaVariant::thumb ? "thumb_state" : "state";
+  return db.run("UPDATE attachments SET " + column + " = ? WHERE id = ?", {stateIndex(state), id}).changes;
 }
 
 void AttachmentsDao::setVariantState(std::string id, MediaVariant variant, AttachmentState state, Done<Count> done) {
   client_.run<Count>([id = std::move(id), variant, state](db::DbConnection& db) {
-    const std::string column = variant == MediaVariant::thumb ? "thumb_state" : "state";
-    return db.run("UPDATE attachments SET " + column + " = ? WHERE id = ?", {stateIndex(state), id}).changes;
+    return setVariantStateOn(db, id, variant, state);
   }, std::move(done));
 }
 

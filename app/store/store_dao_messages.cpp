@@ -276,28 +276,30 @@ void AttachmentsDao::markDownloaded(std::string id, MediaVariant variant, std::s
                      std::move(done));
 }
 
+Count AttachmentsDao::reuseDownloadedCopiesOn(db::DbConnection& db, const std::vector<std::string>& ids) {
+  if (ids.empty()) return 0;
+  std::string text =
+      "UPDATE attachments SET   local_path = (SELECT b.local_path FROM attachments b WHERE b.local_path IS NOT NULL "
+      "AND b.state = ?     AND ((b.remote_url IS NOT NULL AND b.remote_url = attachments.remote_url)       OR "
+      "(b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)) LIMIT 1),   local_bytes = (SELECT b.local_bytes "
+      "FROM attachments b WHERE b.local_path IS NOT NULL AND b.state = ?     AND ((b.remote_url IS NOT NULL AND "
+      "b.remote_url = attachments.remote_url)       OR (b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)) "
+      "LIMIT 1),   state = ? WHERE id IN (" + placeholders(ids.size()) +
+      ") AND local_path IS NULL AND EXISTS (  SELECT 1 FROM attachments b WHERE b.local_path IS NOT NULL AND "
+      "b.state = ?     AND ((b.remote_url IS NOT NULL AND b.remote_url = attachments.remote_url)       OR "
+      "(b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)))";
+  const std::int64_t doneState = static_cast<int>(AttachmentState::done);
+  db::DbArgs args = {doneState, doneState, doneState};
+  for (const auto& id : ids) args.push_back(id);
+  args.push_back(doneState);
+  return db.run(text, args).changes;
+}
+
 void AttachmentsDao::reuseDownloadedCopies(std::vector<std::string> ids, Done<Count> done) {
-  if (ids.empty()) {
-    client_.run<Count>([](db::DbConnection&) { return Count{0}; }, std::move(done));
-    return;
-  }
-  client_.run<Count>([ids = std::move(ids)](db::DbConnection& db) {
-    std::string text =
-        "UPDATE attachments SET   local_path = (SELECT b.local_path FROM attachments b WHERE b.local_path IS NOT NULL "
-        "AND b.state = ?     AND ((b.remote_url IS NOT NULL AND b.remote_url = attachments.remote_url)       OR "
-        "(b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)) LIMIT 1),   local_bytes = (SELECT b.local_bytes "
-        "FROM attachments b WHERE b.local_path IS NOT NULL AND b.state = ?     AND ((b.remote_url IS NOT NULL AND "
-        "b.remote_url = attachments.remote_url)       OR (b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)) "
-        "LIMIT 1),   state = ? WHERE id IN (" + placeholders(ids.size()) +
-        ") AND local_path IS NULL AND EXISTS (  SELECT 1 FROM attachments b WHERE b.local_path IS NOT NULL AND "
-        "b.state = ?     AND ((b.remote_url IS NOT NULL AND b.remote_url = attachments.remote_url)       OR "
-        "(b.sha256 IS NOT NULL AND b.sha256 = attachments.sha256)))";
-    const std::int64_t doneState = static_cast<int>(AttachmentState::done);
-    db::DbArgs args = {doneState, doneState, doneState};
-    for (const auto& id : ids) args.push_back(id);
-    args.push_back(doneState);
-    return db.run(text, args).changes;
-  }, std::move(done), {"attachments"});
+  // No ids change nothing, so watchers hear of nothing either.
+  std::set<std::string> tables = ids.empty() ? std::set<std::string>{} : std::set<std::string>{"attachments"};
+  client_.run<Count>([ids = std::move(ids)](db::DbConnection& db) { return reuseDownloadedCopiesOn(db, ids); },
+                     std::move(done), std::move(tables));
 }
 
 db::DbWatch AttachmentsDao::usageByKind(std::optional<std::string> conversationId,

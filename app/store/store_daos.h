@@ -121,6 +121,10 @@ class AttachmentsDao {
   // The media downloader's reads and writes of one row (store_dao_attachment_media.cpp).
   void findById(std::string id, Done<std::optional<AttachmentRow>> done);
   void setVariantState(std::string id, MediaVariant variant, AttachmentState state, Done<Count> done);
+  static std::optional<AttachmentRow> findByIdOn(db::DbConnection& db, const std::string& id);
+  static Count setVariantStateOn(db::DbConnection& db, const std::string& id, MediaVariant variant,
+                                 AttachmentState state);
+  static Count reuseDownloadedCopiesOn(db::DbConnection& db, const std::vector<std::string>& ids);
   void setImageSize(std::string id, std::int64_t width, std::int64_t height, Done<Count> done);
   // Not yet downloaded originals of messages that are not deleted, newest message first: of the
   // given kinds up to maxBytes (an unknown size counts as 0), at most limit; none without kinds.

@@ -184,39 +184,54 @@ void MediaDownloader::setState(const JobRef& job, AttachmentState state) {
   database_.attachmentsDao().setVariantState(job->attachmentId, job->variant, state, ignoreOutcome<store::Count>);
 }
 
+namespace {
+
+// What the database step before a transfer decided.
+struct JobStart {
+  enum class Next { end, failed, download } next = Next::end;
+  std::optional<store::AttachmentRow> row;
+};
+
+// One database step per job: the row, a file already there (recorded), a stored copy of the same
+// content (reused), else the job's state for the transfer. Each extra round trip would hold one of
+// the five download slots idle.
+JobStart startJobOn(db::DbConnection& db, const std::string& id, MediaVariant variant) {
+  JobStart start;
+  start.row = store::AttachmentsDao::findByIdOn(db, id);
+  if (!start.row) return start;
+  const store::AttachmentRow& row = *start.row;
+  const store::OptText& path = variant == MediaVariant::thumb ? row.thumbPath : row.localPath;
+  if (fileExists(path)) {
+    store::AttachmentsDao::markDownloadedOn(db, row.id, variant, *path, sizeOrZero(*path));
+    return start;
+  }
+  if (variant == MediaVariant::original && store::AttachmentsDao::reuseDownloadedCopiesOn(db, {row.id}) > 0) {
+    return start;
+  }
+  const store::OptText& url = variant == MediaVariant::thumb ? row.thumbUrl : row.remoteUrl;
+  start.next = url ? JobStart::Next::download : JobStart::Next::failed;
+  store::AttachmentsDao::setVariantStateOn(db, row.id, variant,
+                                           url ? AttachmentState::downloading : AttachmentState::failed);
+  return start;
+}
+
+}  // namespace
+
 void MediaDownloader::run(const JobRef& job) {
   std::weak_ptr<bool> alive = alive_;
-  database_.attachmentsDao().findById(job->attachmentId, [this, alive, job](db::DbOutcome<std::optional<store::AttachmentRow>> read) {
-    if (!alive.lock() || gone(job)) return;
-    // A row that cannot be read, or none: nothing to download and no state to change.
-    if (!read.ok() || !read.value()) return end(job);
-    store::AttachmentRow row = *read.value();
-    const store::OptText& path = job->variant == MediaVariant::thumb ? row.thumbPath : row.localPath;
-    if (fileExists(path)) {
-      // Present already: the row gets its size, done and the access time.
-      database_.attachmentsDao().markDownloaded(row.id, job->variant, *path, sizeOrZero(*path),
-                                                [this, alive, job](db::DbOutcome<store::Count>) {
-                                                  if (alive.lock() && !gone(job)) end(job);
-                                                });
-      return;
-    }
-    if (job->variant == MediaVariant::thumb) return download(job, std::move(row));
-    database_.attachmentsDao().reuseDownloadedCopies(
-        {row.id}, [this, alive, job, row](db::DbOutcome<store::Count> reused) {
-          if (!alive.lock() || gone(job)) return;
-          if (!reused.ok() || reused.value() > 0) return end(job);
-          download(job, row);
-        });
-  });
+  database_.client().run<JobStart>(
+      [id = job->attachmentId, variant = job->variant](db::DbConnection& db) { return startJobOn(db, id, variant); },
+      [this, alive, job](db::DbOutcome<JobStart> started) {
+        if (!alive.lock() || gone(job)) return;
+        // A row that cannot be read, or none: nothing to download and no state to change.
+        if (!started.ok() || started.value().next != JobStart::Next::download) return end(job);
+        download(job, std::move(*started.value().row));
+      },
+      {"attachments"}, true);
 }
 
 void MediaDownloader::download(const JobRef& job, store::AttachmentRow row) {
   const store::OptText& url = job->variant == MediaVariant::thumb ? row.thumbUrl : row.remoteUrl;
-  if (!url) {
-    setState(job, AttachmentState::failed);
-    return end(job);
-  }
-  setState(job, AttachmentState::downloading);
   job->downloading = true;
   std::string ext = fileExtensionFor(row.mime, row.name, url);
   std::weak_ptr<bool> alive = alive_;
