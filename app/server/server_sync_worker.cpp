@@ -27,6 +27,7 @@
 #include "app/store/store_open.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/errors/platform_errors.h"
+#include "platform/json/platform_json_fields.h"
 #include "platform/worker/platform_worker.h"
 
 namespace qv::server {
@@ -41,10 +42,6 @@ enum class Mode {
   serial,  // finished before the next envelope is read
   beside,  // started; the loop reads on
 };
-
-std::string textField(const Json& fields, const char* name) {
-  return fields.contains(name) && fields[name].is_string() ? fields[name].get<std::string>() : std::string();
-}
 
 core::LogLevel levelOf(const std::string& name) {
   if (name == "warn") return core::LogLevel::warn;
@@ -245,8 +242,8 @@ class SyncWorker {
     const auto ok = [](OutcomeCallback& done) { done(Outcome::of(nullptr)); };
     routes_[k::kWorkerLog] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
                                 const Json& f = e.request.fields;
-                                log_.formatLogLine(textField(f, "tag"), textField(f, "message"),
-                                                   levelOf(textField(f, "level")));
+                                log_.formatLogLine(jsonText(f, "tag"), jsonText(f, "message"),
+                                                   levelOf(jsonText(f, "level")));
                                 ok(done);
                               }};
     routes_[k::kSocketState] = {Mode::beside, [this](const WorkerEnvelope&, OutcomeCallback done) {
@@ -271,10 +268,10 @@ class SyncWorker {
                                    }};
     routes_[k::kFullSync] = {Mode::beside, [this](const WorkerEnvelope& e, OutcomeCallback done) { fullSync(e, done); }};
     routes_[k::kDeleteDownloadedFile] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
-                                           janitor_.deleteFile(textField(e.request.fields, "path"), std::move(done));
+                                           janitor_.deleteFile(jsonText(e.request.fields, "path"), std::move(done));
                                          }};
     routes_[k::kClearConversationMedia] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
-                                             janitor_.clearConversation(textField(e.request.fields, "conversationId"),
+                                             janitor_.clearConversation(jsonText(e.request.fields, "conversationId"),
                                                                         std::move(done));
                                            }};
     routes_[k::kMediaCleanup] = {Mode::serial, [this](const WorkerEnvelope&, OutcomeCallback done) {
@@ -294,20 +291,20 @@ class SyncWorker {
                                           setConversationTags(e, std::move(done));
                                         }};
     routes_[k::kTagPresets] = {Mode::serial, [this](const WorkerEnvelope& e, OutcomeCallback done) {
-                                 api_->tagPresets(textField(e.request.fields, "conversationId"), std::move(done));
+                                 api_->tagPresets(jsonText(e.request.fields, "conversationId"), std::move(done));
                                }};
     routes_[k::kCatchUpConversation] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
-                                          sync_->catchUpIfNeeded(textField(e.request.fields, "conversationId"));
+                                          sync_->catchUpIfNeeded(jsonText(e.request.fields, "conversationId"));
                                           ok(done);
                                         }};
     routes_[k::kDeprioritizeThumb] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
-                                        downloader_.deprioritize(textField(e.request.fields, "attachmentId"),
-                                                                 textField(e.request.fields, "variant"));
+                                        downloader_.deprioritize(jsonText(e.request.fields, "attachmentId"),
+                                                                 jsonText(e.request.fields, "variant"));
                                         ok(done);
                                       }};
     routes_[k::kDownloadAttachment] = {Mode::beside, [this, ok](const WorkerEnvelope& e, OutcomeCallback done) {
-                                         downloader_.enqueue(textField(e.request.fields, "attachmentId"),
-                                                             textField(e.request.fields, "variant"));
+                                         downloader_.enqueue(jsonText(e.request.fields, "attachmentId"),
+                                                             jsonText(e.request.fields, "variant"));
                                          ok(done);
                                        }};
     return routes_;
@@ -339,7 +336,7 @@ class SyncWorker {
   // The labels and the "tags" intent in one transaction: both are stored or neither.
   void setConversationTags(const WorkerEnvelope& envelope, OutcomeCallback done) {
     const Json& fields = envelope.request.fields;
-    const std::string id = textField(fields, "conversationId");
+    const std::string id = jsonText(fields, "conversationId");
     const Json tags = fields.contains("tags") && fields["tags"].is_array() ? fields["tags"] : Json::array();
     std::weak_ptr<bool> alive = alive_;
     database_->transaction(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/core_translate.h"
+#include "platform/json/platform_json_fields.h"
 
 namespace qv::server {
 namespace {
@@ -16,21 +17,6 @@ namespace fs = std::filesystem;
 // The name a download gets when nothing of the caller's name is left after cleaning.
 constexpr const char* kFallbackFileName = "download";
 
-std::string textField(const Json& fields, const char* name) {
-  auto it = fields.find(name);
-  return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::vector<std::string> textList(const Json& fields, const char* name) {
-  std::vector<std::string> out;
-  auto it = fields.find(name);
-  if (it == fields.end() || !it->is_array()) return out;
-  for (const Json& item : *it) {
-    if (item.is_string()) out.push_back(item.get<std::string>());
-  }
-  return out;
-}
-
 bool hasContent(const fs::path& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return false;
@@ -39,7 +25,7 @@ bool hasContent(const fs::path& path) {
 }
 
 void download(const TransferContext& context, const Json& fields, const OutcomeCallback& finish) {
-  const fs::path target = fs::absolute(transferTargetPath(context.paths, textField(fields, "fileName")));
+  const fs::path target = fs::absolute(transferTargetPath(context.paths, jsonText(fields, "fileName")));
   if (hasContent(target)) {
     finish(Outcome::of(target.string()));
     return;
@@ -52,7 +38,7 @@ void download(const TransferContext& context, const Json& fields, const OutcomeC
                                      std::nullopt}));
     return;
   }
-  const std::string url = textField(fields, "url");
+  const std::string url = jsonText(fields, "url");
   const std::string address = absolutizeUrl(context.baseUrl, url).value_or(url);
   // The download lands beside the target first, so a failure leaves an older target untouched.
   const std::string part = target.string() + ".part";
@@ -132,9 +118,9 @@ void runTransferRequest(TransferContext& context, const WorkerEnvelope& envelope
   if (request.is(request_kind::kUploadFiles)) {
     const Json& fields = request.fields;
     const auto formFields = fields.find("fields");
-    context.api.uploadFiles(textField(fields, "modulePath"),
+    context.api.uploadFiles(jsonText(fields, "modulePath"),
                             formFields != fields.end() ? formFieldsFromJson(*formFields) : FormFields{},
-                            textList(fields, "files"), textField(fields, "fileField"), finish);
+                            jsonTextList(fields, "files"), jsonText(fields, "fileField"), finish);
     return;
   }
   if (request.is(request_kind::kDownloadFile)) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/core/core_translate.h"
+#include "platform/json/platform_json_fields.h"
 
 namespace qv::chat {
 namespace {
@@ -12,10 +13,6 @@ namespace {
 using core::translateText;
 
 constexpr std::array<std::string_view, 5> kStageNames = {"conversations", "messages", "done", "cancelled", "failed"};
-
-std::int64_t integerField(const Json& json, const char* name) {
-  return json.contains(name) && json[name].is_number_integer() ? json[name].get<std::int64_t>() : 0;
-}
 
 }  // namespace
 
@@ -78,11 +75,11 @@ SyncProgress SyncProgress::fromJson(const Json& json) {
     const auto found = std::find(kStageNames.begin(), kStageNames.end(), name);
     if (found != kStageNames.end()) progress.stage = static_cast<SyncStage>(found - kStageNames.begin());
   }
-  progress.done = integerField(json, "done");
-  progress.total = integerField(json, "total");
-  progress.messages = integerField(json, "messages");
-  progress.failed = integerField(json, "failed");
-  progress.removed = integerField(json, "removed");
+  progress.done = jsonInteger(json, "done");
+  progress.total = jsonInteger(json, "total");
+  progress.messages = jsonInteger(json, "messages");
+  progress.failed = jsonInteger(json, "failed");
+  progress.removed = jsonInteger(json, "removed");
   if (json.contains("error") && json["error"].is_string()) progress.error = json["error"].get<std::string>();
   return progress;
 }

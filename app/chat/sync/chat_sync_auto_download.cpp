@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/chat/sync/chat_sync_result.h"
 #include "app/store/store_incoming.h"
 
 namespace qv::chat {
@@ -14,7 +15,6 @@ namespace {
 using server::Outcome;
 using server::OutcomeCallback;
 
-server::Failure databaseFailure(const std::string& error) { return server::StateFailure{error}; }
 
 std::vector<std::string> expiringHostFragments() {
   return {kExpiringCdnHosts.begin(), kExpiringCdnHosts.end()};

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "app/chat/sync/chat_sync_result.h"
 #include "app/store/store_media_cache.h"
 
 namespace qv::chat {
@@ -68,7 +69,7 @@ void AvatarCache::sweep(OutcomeCallback done) {
       [this, alive, done](db::DbOutcome<std::vector<AvatarEntry>> entries) {
         if (!alive.lock()) return;
         if (!entries.ok()) {
-          done(Outcome::failed(server::StateFailure{entries.error()}));
+          done(Outcome::failed(databaseFailure(entries.error())));
           return;
         }
         refresh(entries.take(), done);
@@ -113,7 +114,7 @@ void AvatarCache::writePaths(std::vector<std::pair<Owner, std::string>> writes, 
       },
       [alive, done](db::DbOutcome<bool> written) {
         if (!alive.lock()) return;
-        done(written.ok() ? Outcome::of(nullptr) : Outcome::failed(server::StateFailure{written.error()}));
+        done(written.ok() ? Outcome::of(nullptr) : Outcome::failed(databaseFailure(written.error())));
       },
       {}, true);
 }

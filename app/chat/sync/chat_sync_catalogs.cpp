@@ -32,7 +32,7 @@ void writeFrom(store::SettingsDao& settings, std::shared_ptr<const Writes> write
   const auto& [key, value] = (*writes)[next];
   settings.write(key, value, [&settings, writes, next, done](db::DbOutcome<store::Count> written) {
     if (!written.ok()) {
-      done(SyncResult<bool>::failed(server::StateFailure{written.error()}));
+      done(SyncResult<bool>::failed(databaseFailure(written.error())));
       return;
     }
     writeFrom(settings, writes, next + 1, done);

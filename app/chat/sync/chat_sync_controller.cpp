@@ -20,7 +20,6 @@ std::optional<std::string> cursorText(db::DbConnection& db, const std::string& s
   return row->cursor.value_or("");
 }
 
-constexpr const char* kSyncTag = "sync";
 
 std::optional<std::int64_t> wholeNumberOf(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
@@ -32,11 +31,6 @@ std::optional<std::int64_t> wholeNumberOf(const std::optional<std::string>& text
   } catch (...) {
     return std::nullopt;
   }
-}
-
-template <class T>
-void failWith(const SyncCallback<T>& done, const server::Failure& failure) {
-  if (done) done(SyncResult<T>::failed(failure));
 }
 
 }  // namespace
@@ -180,7 +174,7 @@ void ChatSyncController::onWindowReopened(SyncCallback<bool> done) {
     if (done) done(SyncResult<bool>::of(false));
     return;
   }
-  parts_.log.info(kSyncTag, core::translateText("Mở lại cửa sổ — kiểm tra tin mới"));
+  parts_.log.info(ChatSyncController::kLogTag, core::translateText("Mở lại cửa sổ — kiểm tra tin mới"));
   catchUp(std::move(done));
 }
 
@@ -196,7 +190,7 @@ bool ChatSyncController::isRecentlyOffline() const {
 void ChatSyncController::noteDeltaSupport(bool supported) {
   if (deltaSupported_ == supported) return;
   deltaSupported_ = supported;
-  parts_.log.info(kSyncTag, supported ? core::translateText("Máy chủ hỗ trợ đồng bộ nhanh — chỉ tải phần thay đổi")
+  parts_.log.info(ChatSyncController::kLogTag, supported ? core::translateText("Máy chủ hỗ trợ đồng bộ nhanh — chỉ tải phần thay đổi")
                                       : core::translateText("Máy chủ bản cũ — đồng bộ theo từng trang"));
 }
 
@@ -281,7 +275,7 @@ void ChatSyncController::firstLoadMessages(SyncCallback<bool> done) {
   parts_.database.conversationsDao().recent(
       kFirstLoadConversations, [this, alive, done](db::DbOutcome<std::vector<store::ConversationRow>> recent) {
         if (!alive.lock() || disposed_) return;
-        if (!recent.ok()) return failWith(done, server::Failure{server::StateFailure{recent.error()}});
+        if (!recent.ok()) return failWith(done, databaseFailure(recent.error()));
         std::vector<std::string> ids;
         for (const auto& row : recent.value()) ids.push_back(row.id);
         // Every conversation counts here: the budget only limits catch-ups.
@@ -290,12 +284,12 @@ void ChatSyncController::firstLoadMessages(SyncCallback<bool> done) {
           parts_.database.settingsDao().setCursor(
               "bootstrap", std::to_string(qv::nowMillis()), [this, alive, done](db::DbOutcome<store::Count> written) {
                 if (!alive.lock()) return;
-                if (!written.ok()) return failWith(done, server::Failure{server::StateFailure{written.error()}});
+                if (!written.ok()) return failWith(done, databaseFailure(written.error()));
                 parts_.database.conversationsDao().allIds(
                     [this, alive, done](db::DbOutcome<std::vector<std::string>> ids) {
                       if (!alive.lock()) return;
                       const std::size_t count = ids.ok() ? ids.value().size() : 0;
-                      parts_.log.info(kSyncTag, core::translateText("Tải lần đầu xong: {length} hội thoại",
+                      parts_.log.info(ChatSyncController::kLogTag, core::translateText("Tải lần đầu xong: {length} hội thoại",
                                                                     {{"length", std::to_string(count)}}));
                       if (done) done(SyncResult<bool>::of(true));
                     });
@@ -409,11 +403,11 @@ void ChatSyncController::finishCatchUp(std::shared_ptr<CatchUpWalk> walk, SyncCa
             "sync.last_catch_up", std::to_string(qv::nowMillis()),
             [this, alive, walk, done, count = received.value.value_or(0)](db::DbOutcome<store::Count> written) {
               if (!alive.lock()) return;
-              if (!written.ok()) return failWith(done, server::Failure{server::StateFailure{written.error()}});
+              if (!written.ok()) return failWith(done, databaseFailure(written.error()));
               if (!walk->changed.empty()) {
                 const std::string how =
                     walk->deltaAnswer ? "đồng bộ nhanh" : std::to_string(walk->page) + " trang danh sách";
-                parts_.log.info(kSyncTag, "Cập nhật " + std::to_string(walk->changed.size()) +
+                parts_.log.info(ChatSyncController::kLogTag, "Cập nhật " + std::to_string(walk->changed.size()) +
                                               " hội thoại có thay đổi, tải " + std::to_string(count) + " tin mới (" +
                                               how + ", " + std::to_string(qv::nowMillis() - walk->startedAt) +
                                               " ms)");
@@ -487,7 +481,7 @@ void ChatSyncController::refreshScheduledAvatars() {
 // conversations it named but that are not stored.
 void ChatSyncController::afterEffects(const StoreEffects& effects, store::MediaVariant thumbVariant,
                                       DownloadPriority thumbPriority) {
-  for (const auto& line : effects.warnings) parts_.log.warn(kSyncTag, line);
+  for (const auto& line : effects.warnings) parts_.log.warn(ChatSyncController::kLogTag, line);
   for (const auto& id : effects.newThumbIds) parts_.media.enqueue(id, thumbVariant, thumbPriority);
   if (!effects.autoDownloadCandidates.empty()) {
     autoDownloadCandidates_.insert(autoDownloadCandidates_.end(), effects.autoDownloadCandidates.begin(),
@@ -539,7 +533,7 @@ void ChatSyncController::applyEventBatch(std::vector<RealtimeEvent> events, Sync
       },
       [this, alive, warnings, done = std::move(done)](SyncResult<StoreEffects> applied) {
         if (!alive.lock()) return;
-        for (const auto& line : *warnings) parts_.log.warn(kSyncTag, line);
+        for (const auto& line : *warnings) parts_.log.warn(ChatSyncController::kLogTag, line);
         if (applied.failure) return failWith(done, *applied.failure);
         afterEffects(*applied.value, store::MediaVariant::thumb, DownloadPriority::background);
         if (done) done(SyncResult<bool>::of(true));

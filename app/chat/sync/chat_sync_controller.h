@@ -36,6 +36,8 @@ using SyncErrorReporter = std::function<void(const server::Failure& failure, con
 
 class ChatSyncController {
  public:
+  // The tag of chat sync's lines in the worker's log.
+  static constexpr const char* kLogTag = "sync";
   // Pages of the conversation list and their limit per walk.
   static constexpr int kConversationPageSize = 50;
   static constexpr int kMaxConversationPages = 40;
@@ -194,7 +196,7 @@ void ChatSyncController::onDatabase(std::function<T(db::DbConnection&)> work, Sy
       [alive, done = std::move(done)](db::DbOutcome<T> outcome) {
         if (!alive.lock() || !done) return;
         if (!outcome.ok()) {
-          done(SyncResult<T>::failed(server::StateFailure{outcome.error()}));
+          done(SyncResult<T>::failed(databaseFailure(outcome.error())));
           return;
         }
         done(SyncResult<T>::of(outcome.take()));

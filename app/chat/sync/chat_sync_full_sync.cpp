@@ -9,7 +9,6 @@
 namespace qv::chat {
 namespace {
 
-constexpr const char* kSyncTag = "sync";
 
 bool isRateLimited(const server::Failure& failure) {
   const auto* http = std::get_if<HttpError>(&failure);
@@ -115,7 +114,7 @@ void FullSync::afterListing(std::shared_ptr<Run> run) {
       run->all ? kEveryConversation : kRecentConversations,
       [this, alive, run](db::DbOutcome<std::vector<store::ConversationRow>> recent) {
         if (!alive.lock()) return;
-        if (!recent.ok()) return failRun(run, server::StateFailure{recent.error()});
+        if (!recent.ok()) return failRun(run, databaseFailure(recent.error()));
         for (const auto& row : recent.value()) run->ids.push_back(row.id);
         run->state = SyncProgress{SyncStage::messages, 0, static_cast<std::int64_t>(run->ids.size()), 0, 0,
                                   run->state.removed, std::nullopt};
@@ -142,7 +141,7 @@ void FullSync::readNext(std::shared_ptr<Run> run) {
       ++run->state.failed;
       if (!refused->status) controller_.reportError(*got.failure);
     } else if (isRateLimited(*got.failure) && run->requeued.insert(id).second) {
-      controller_.log().info(kSyncTag, core::translateText("Máy chủ giới hạn tần suất — tải lại {id} sau", {{"id", id}}));
+      controller_.log().info(ChatSyncController::kLogTag, core::translateText("Máy chủ giới hạn tần suất — tải lại {id} sau", {{"id", id}}));
       run->ids.push_back(id);
       return readNext(run);
     } else {
@@ -176,7 +175,7 @@ void FullSync::readerStopped(std::shared_ptr<Run> run) {
   controller_.database().settingsDao().write(
       "sync.last_full", std::to_string(qv::nowMillis()), [this, alive, run, end](db::DbOutcome<store::Count> written) {
         if (!alive.lock()) return;
-        if (!written.ok()) return failRun(run, server::StateFailure{written.error()});
+        if (!written.ok()) return failRun(run, databaseFailure(written.error()));
         controller_.refreshCatalogs([this, alive](SyncResult<bool> refreshed) {
           if (alive.lock() && refreshed.failure) controller_.reportError(*refreshed.failure);
         });

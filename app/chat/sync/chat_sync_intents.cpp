@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/chat/sync/chat_sync_outbox_rules.h"
+#include "app/chat/sync/chat_sync_result.h"
 #include "app/core/core_translate.h"
 #include "app/store/store_queue_queries.h"
 
@@ -79,7 +80,7 @@ void IntentQueue::retryNow(server::OutcomeCallback done) {
   std::weak_ptr<bool> alive = alive_;
   parts_.database.intentsDao().retryNetworkFailuresNow([alive, done](db::DbOutcome<store::Count> retried) {
     if (!alive.lock()) return;
-    done(retried.ok() ? server::Outcome::of(nullptr) : server::Outcome::failed(server::StateFailure{retried.error()}));
+    done(retried.ok() ? server::Outcome::of(nullptr) : server::Outcome::failed(databaseFailure(retried.error())));
   });
 }
 
@@ -100,7 +101,7 @@ void IntentQueue::pass(std::function<void(Escape)> done) {
       [now](db::DbConnection& db) { return q::dueIntents(db, now); },
       [this, alive, done](db::DbOutcome<std::vector<store::IntentRow>> due) {
         if (!alive.lock() || disposed_) return;
-        if (!due.ok()) return done(server::StateFailure{due.error()});
+        if (!due.ok()) return done(databaseFailure(due.error()));
         processAll(std::make_shared<std::vector<store::IntentRow>>(due.take()), 0, done);
       });
 }
@@ -211,7 +212,7 @@ void IntentQueue::onFailure(const store::IntentRow& intent, const server::Failur
 }
 
 void IntentQueue::finishWrite(db::DbOutcome<store::Count> written, const std::function<void(Escape)>& done) {
-  if (!written.ok()) return done(server::StateFailure{written.error()});
+  if (!written.ok()) return done(databaseFailure(written.error()));
   done(std::nullopt);
 }
 

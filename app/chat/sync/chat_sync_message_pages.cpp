@@ -9,7 +9,6 @@
 namespace qv::chat {
 namespace {
 
-constexpr const char* kSyncTag = "sync";
 // Pages of the backwards walk; then the stored history older than what was read is cut.
 constexpr int kMaxBackwardPages = 10;
 // A delta walk stops after this many pages, or when the server's pages stop moving forward.
@@ -27,11 +26,6 @@ std::vector<std::string> serverIdsOf(const std::vector<store::IncomingMessage>& 
 }
 
 std::int64_t seqOf(const store::IncomingMessage& message) { return message.seq.value_or(message.createdAt); }
-
-template <class T>
-void failWith(const SyncCallback<T>& done, const server::Failure& failure) {
-  if (done) done(SyncResult<T>::failed(failure));
-}
 
 }  // namespace
 
@@ -111,7 +105,7 @@ void ChatSyncController::deltaWalk(const std::string& conversationId, ServerPage
       return;
     }
     if (!next || pagesLeft <= 0) {
-      parts_.log.warn(kSyncTag, "Đồng bộ nhanh của " + conversationId + " dừng: máy chủ còn báo thêm trang sau " +
+      parts_.log.warn(ChatSyncController::kLogTag, "Đồng bộ nhanh của " + conversationId + " dừng: máy chủ còn báo thêm trang sau " +
                                     std::to_string(kMaxDeltaPages) + " trang hoặc trang không có mã tin");
       if (done) done(SyncResult<std::int64_t>::of(total));
       return;
@@ -124,7 +118,7 @@ void ChatSyncController::deltaWalk(const std::string& conversationId, ServerPage
                            noteDeltaSupport(*answer.value);
                            // A page whose first message is where this one started does not advance.
                            if (!answer.value->items.empty() && answer.value->items.front().serverId == next) {
-                             parts_.log.warn(kSyncTag, "Đồng bộ nhanh của " + conversationId +
+                             parts_.log.warn(ChatSyncController::kLogTag, "Đồng bộ nhanh của " + conversationId +
                                                            " dừng: máy chủ trả lại cùng một trang");
                              if (done) done(SyncResult<std::int64_t>::of(total));
                              return;
@@ -172,7 +166,7 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
                                                   [alive, walk, done](db::DbOutcome<store::Count> pruned) {
                                                     if (!alive.lock()) return;
                                                     if (!pruned.ok()) {
-                                                      return failWith(done, server::Failure{server::StateFailure{pruned.error()}});
+                                                      return failWith(done, databaseFailure(pruned.error()));
                                                     }
                                                     if (done) done(SyncResult<std::int64_t>::of(walk->sum));
                                                   });
@@ -222,7 +216,7 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
                                                           if (!alive.lock()) return;
                                                           if (!pruned.ok()) {
                                                             return failWith(
-                                                                done, server::Failure{server::StateFailure{pruned.error()}});
+                                                                done, databaseFailure(pruned.error()));
                                                           }
                                                           if (done) done(SyncResult<std::int64_t>::of(walk->sum));
                                                         });
@@ -233,7 +227,7 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
               walk->conversationId, std::set<std::string>(ids.begin(), ids.end()), more ? minSeq : -1, maxSeq,
               [alive, afterReconcile, done](db::DbOutcome<store::Count> reconciled) {
                 if (!alive.lock()) return;
-                if (!reconciled.ok()) return failWith(done, server::Failure{server::StateFailure{reconciled.error()}});
+                if (!reconciled.ok()) return failWith(done, databaseFailure(reconciled.error()));
                 afterReconcile();
               });
         });

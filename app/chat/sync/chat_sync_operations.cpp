@@ -76,7 +76,7 @@ void ChatOperations::leaveConversation(const std::string& conversationId, SyncCa
                 database_.conversationsDao().deleteById(conversationId, [alive, done](db::DbOutcome<store::Count> deleted) {
                   if (alive.expired()) return;
                   if (!deleted.ok()) {
-                    done(SyncResult<bool>::failed(server::StateFailure{deleted.error()}));
+                    done(SyncResult<bool>::failed(databaseFailure(deleted.error())));
                     return;
                   }
                   done(SyncResult<bool>::of(true));
@@ -150,7 +150,7 @@ void ChatOperations::conversationDetail(const std::string& conversationId, SyncC
                     [this, alive, detail, done](db::DbOutcome<store::Count> saved) {
                       if (alive.expired()) return;
                       if (!saved.ok()) {
-                        done(SyncResult<Json>::failed(server::StateFailure{saved.error()}));
+                        done(SyncResult<Json>::failed(databaseFailure(saved.error())));
                         return;
                       }
                       store(detail, true, [detail, done](SyncResult<std::string> stored) {

@@ -5,6 +5,7 @@
 
 #include "app/chat/sync/chat_sync_outbox_api.h"
 #include "app/chat/sync/chat_sync_outbox_rules.h"
+#include "app/chat/sync/chat_sync_result.h"
 #include "app/core/core_translate.h"
 #include "app/store/store_queue_queries.h"
 
@@ -55,7 +56,7 @@ void OutboxSender::pass(std::function<void(Escape)> done) {
       [now](db::DbConnection& db) { return q::dueOutboxRows(db, now); },
       [this, alive, done](db::DbOutcome<std::vector<store::OutboxRow>> due) {
         if (!alive.lock() || disposed_) return;
-        if (!due.ok()) return done(server::StateFailure{due.error()});
+        if (!due.ok()) return done(databaseFailure(due.error()));
         sendRows(std::make_shared<std::vector<store::OutboxRow>>(due.take()), 0, done);
       });
 }
@@ -92,7 +93,7 @@ void OutboxSender::uploadNext(std::shared_ptr<Attempt> attempt, std::size_t inde
       [localId](db::DbConnection& db) { return q::attachmentById(db, localId); },
       [this, alive, attempt, index, localId](db::DbOutcome<std::optional<store::AttachmentRow>> found) {
         if (!alive.lock() || disposed_) return;
-        if (!found.ok()) return attempt->done(server::StateFailure{found.error()});
+        if (!found.ok()) return attempt->done(databaseFailure(found.error()));
         const std::optional<store::AttachmentRow> file = found.take();
         if (!file || !file->localPath) {
           return onFailure(attempt, server::StateFailure{
@@ -199,7 +200,7 @@ void OutboxSender::write(std::shared_ptr<Attempt> attempt, std::function<void(db
       },
       [this, alive, attempt, then = std::move(then)](db::DbOutcome<bool> written) {
         if (!alive.lock() || disposed_) return;
-        if (!written.ok()) return attempt->done(server::StateFailure{written.error()});
+        if (!written.ok()) return attempt->done(databaseFailure(written.error()));
         then();
       },
       {}, atomic);
@@ -210,7 +211,7 @@ void OutboxSender::resumeAfterReconnect(server::OutcomeCallback done) {
   std::weak_ptr<bool> alive = alive_;
   parts_.database.outboxDao().retryNetworkFailuresNow([this, alive, done](db::DbOutcome<store::Count> retried) {
     if (!alive.lock()) return;
-    if (!retried.ok()) return done(server::Outcome::failed(server::StateFailure{retried.error()}));
+    if (!retried.ok()) return done(server::Outcome::failed(databaseFailure(retried.error())));
     parts_.database.client().run<std::vector<std::string>>(
         [](db::DbConnection& db) {
           std::vector<std::string> ids = q::networkFailedOutboxIds(db);
@@ -219,7 +220,7 @@ void OutboxSender::resumeAfterReconnect(server::OutcomeCallback done) {
         },
         [this, alive, done](db::DbOutcome<std::vector<std::string>> revived) {
           if (!alive.lock()) return;
-          if (!revived.ok()) return done(server::Outcome::failed(server::StateFailure{revived.error()}));
+          if (!revived.ok()) return done(server::Outcome::failed(databaseFailure(revived.error())));
           if (const auto ids = revived.take(); !ids.empty()) {
             parts_.log.info(kOutboxTag, core::translateText("Có mạng lại — gửi tiếp {length} tin bị lỗi do mạng",
                                                             {{"length", std::to_string(ids.size())}}));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/chat/sync/chat_sync_result.h"
+
 namespace qv::chat {
 
 QueueDrain::~QueueDrain() {
@@ -50,7 +52,7 @@ void QueueDrain::scheduleRetryTimer() {
       steps_.earliestRetry, [this, alive](db::DbOutcome<std::optional<std::int64_t>> earliest) {
         if (!alive.lock() || disposed_) return;
         if (!earliest.ok()) {
-          if (steps_.onError) steps_.onError(server::StateFailure{earliest.error()});
+          if (steps_.onError) steps_.onError(databaseFailure(earliest.error()));
           return;
         }
         const std::optional<std::int64_t> at = earliest.take();

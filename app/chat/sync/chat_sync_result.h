@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/server/server_api_errors.h"
@@ -22,5 +23,14 @@ struct SyncResult {
 
 template <class T>
 using SyncCallback = std::function<void(SyncResult<T>)>;
+
+// Hands failure to done, when there is one to tell.
+template <class T>
+void failWith(const SyncCallback<T>& done, const server::Failure& failure) {
+  if (done) done(SyncResult<T>::failed(failure));
+}
+
+// A database error (the text a DbOutcome carries) as a step's failure.
+inline server::Failure databaseFailure(const std::string& error) { return server::StateFailure{error}; }
 
 }  // namespace qv::chat

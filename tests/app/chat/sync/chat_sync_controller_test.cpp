@@ -11,6 +11,7 @@
 #include "app/server/server_worker_handle.h"
 #include "app/store/store_database.h"
 #include "app/store/store_sync_queries.h"
+#include "tests/app/chat/sync/chat_sync_worker_test_support.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/server/test_server.h"
 
@@ -68,28 +69,13 @@ class ChatSyncControllerTest : public ::testing::Test {
     database.reset();
   }
 
-  // The bodies of the chat requests with this action, in order.
-  std::vector<Json> bodiesOf(const std::string& action) {
-    std::vector<Json> out;
-    for (const auto& request : server.requests()) {
-      if (request.value("path", "") != kChatPath) continue;
-      const Json& body = request["body"];
-      if (body.is_object() && body.value("action", "") == action) out.push_back(body);
-    }
-    return out;
-  }
+  std::vector<Json> bodiesOf(const std::string& action) { return test::chatBodiesOf(server, action); }
   bool waitForRequests(const std::string& action, std::size_t count) {
     return pollUntil([&] { return bodiesOf(action).size() >= count; }, nullptr, kWaitGuardSeconds);
   }
   template <class T>
   T read(std::function<T(db::DbConnection&)> work) {
-    std::optional<T> value;
-    database->client().run<T>(std::move(work), [&](db::DbOutcome<T> outcome) {
-      ASSERT_TRUE(outcome.ok()) << outcome.error();
-      value = outcome.take();
-    });
-    EXPECT_TRUE(pumpUntil([&] { return value.has_value(); }, nullptr, kWaitGuardSeconds));
-    return value.value_or(T{});
+    return test::readOn<T>(*database, std::move(work));
   }
   // The cursor's text, null when the scope has no row.
   Json cursor(const std::string& scope) {
@@ -98,14 +84,7 @@ class ChatSyncControllerTest : public ::testing::Test {
       return row ? Json(row->cursor.value_or("")) : Json(nullptr);
     });
   }
-  bool socketConnected() {
-    std::optional<bool> connected;
-    handle->call(server::makeRequest(server::request_kind::kSocketState), [&](server::Outcome outcome) {
-      connected = outcome.ok() && outcome.value.is_boolean() && outcome.value.get<bool>();
-    });
-    EXPECT_TRUE(pumpUntil([&] { return connected.has_value(); }, nullptr, kWaitGuardSeconds));
-    return connected.value_or(false);
-  }
+  bool socketConnected() { return test::socketConnected(*handle); }
   std::string logAndRequests() {
     std::string all;
     for (const auto& line : readLines(account.appLog())) all += line + "\n";

@@ -13,6 +13,7 @@
 
 #include "app/server/server_outcome.h"
 #include "app/store/store_database.h"
+#include "tests/app/chat/sync/chat_sync_worker_test_support.h"
 #include "tests/app/server/server_worker_test_support.h"
 
 namespace qv::chat::test {
@@ -31,13 +32,7 @@ class MediaCacheTestBase : public ::testing::Test {
 
   template <class T>
   T read(std::function<T(db::DbConnection&)> work) {
-    std::optional<T> value;
-    database->client().run<T>(std::move(work), [&](db::DbOutcome<T> outcome) {
-      ASSERT_TRUE(outcome.ok()) << outcome.error();
-      value = outcome.take();
-    });
-    EXPECT_TRUE(pumpUntil([&] { return value.has_value(); }, nullptr, kWaitGuardSeconds));
-    return value.value_or(T{});
+    return test::readOn<T>(*database, std::move(work));
   }
   template <class T>
   void wait(std::function<void(store::Done<T>)> start) {

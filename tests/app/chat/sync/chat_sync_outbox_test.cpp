@@ -13,6 +13,7 @@
 #include "app/session/session_conversation_actions.h"
 #include "app/session/session_local_files.h"
 #include "app/store/store_database.h"
+#include "tests/app/chat/sync/chat_sync_worker_test_support.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/server/test_server.h"
 
@@ -50,13 +51,7 @@ class OutboxTest : public ::testing::Test {
   }
   template <class T>
   T read(std::function<T(db::DbConnection&)> work) {
-    std::optional<T> value;
-    database->client().run<T>(std::move(work), [&](db::DbOutcome<T> outcome) {
-      ASSERT_TRUE(outcome.ok()) << outcome.error();
-      value = outcome.take();
-    });
-    EXPECT_TRUE(pumpUntil([&] { return value.has_value(); }, nullptr, kWaitGuardSeconds));
-    return value.value_or(T{});
+    return test::readOn<T>(*database, std::move(work));
   }
   Json rows(const std::string& sql) {
     return read<Json>([sql](db::DbConnection& db) {
@@ -87,16 +82,7 @@ class OutboxTest : public ::testing::Test {
   void sendText(const std::string& conversationId, const std::string& text) {
     awaitAction([&](session::ConversationActions::Done done) { chatActions->sendText(conversationId, text, std::nullopt, done); });
   }
-  std::vector<Json> bodiesOf(const std::string& action) {
-    std::vector<Json> out;
-    for (const auto& request : server.requests()) {
-      const Json& body = request["body"];
-      if (request.value("path", "") == kChatPath && body.is_object() && body.value("action", "") == action) {
-        out.push_back(body);
-      }
-    }
-    return out;
-  }
+  std::vector<Json> bodiesOf(const std::string& action) { return test::chatBodiesOf(server, action); }
   bool until(const std::function<bool()>& condition) { return pollUntil(condition, nullptr, kWaitGuardSeconds); }
   bool logHolds(const std::string& text) {
     return until([&] {
@@ -107,14 +93,7 @@ class OutboxTest : public ::testing::Test {
     });
   }
   Json outboxRow() { return rows("SELECT attempts, state, next_retry_at, last_error FROM outbox")[0]; }
-  bool socketConnected() {
-    std::optional<bool> connected;
-    handle->call(server::makeRequest(server::request_kind::kSocketState), [&](server::Outcome outcome) {
-      connected = outcome.ok() && outcome.value.is_boolean() && outcome.value.get<bool>();
-    });
-    EXPECT_TRUE(pumpUntil([&] { return connected.has_value(); }, nullptr, kWaitGuardSeconds));
-    return connected.value_or(false);
-  }
+  bool socketConnected() { return test::socketConnected(*handle); }
 
   SharedManualClock manual;
   ScopedClock scoped{manual};
