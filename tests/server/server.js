@@ -26,6 +26,8 @@
 //                             fields (multipart text fields), files ({field, filename,
 //                             contentType, size, sha256}), partOrder (every part's name)
 //   POST /__control/reset     forgets requests, rules and socket records
+//   POST /__control/fresh     as if just started: drops every socket and idle connection, forgets
+//                             requests, rules, sockets and the chat model, restarts the counters
 //   POST /__control/script    {rules: [...], append?: bool}; a rule matches on path (exact, or a
 //                             prefix ending in "*") and optionally action, applies `times` times
 //                             (default: always) and may: delayMs (answer later), exactDelayMs
@@ -380,6 +382,17 @@ async function control(req, res, url) {
       rules = [];
       sockets = sockets.filter((s) => s.connected);
       maxInFlight = inFlight;
+      return sendJson(res, 200, { ok: true });
+    case 'POST /__control/fresh':
+      for (const entry of sockets) if (entry.connected) entry.socket.disconnect(true);
+      requests = [];
+      rules = [];
+      sockets = [];
+      chatModel = null;
+      nextSentId = 1;
+      clientLogReports = 0;
+      maxInFlight = inFlight;
+      server.closeIdleConnections();
       return sendJson(res, 200, { ok: true });
     case 'POST /__control/script':
       rules = json.append ? rules.concat(json.rules || []) : json.rules || [];

@@ -2,6 +2,8 @@
 
 #include <libsoup/soup.h>
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +13,102 @@ std::string TestServer::fixturesDir() {
   std::string script = QV_TEST_SERVER_SCRIPT;
   return script.substr(0, script.rfind('/')) + "/fixtures";
 }
+
+struct KeptProcess {
+  GSubprocess* process = nullptr;
+  int port = 0;
+  bool inUse = false;
+};
+
+namespace {
+
+// One server process per set of options, kept for the whole test program: starting node with
+// its socket library costs about 0.2 s of CPU, which the run would otherwise pay at every case.
+// Each TestServer asks the kept process to start afresh, so no case sees another's state.
+// Two servers alive at once in one case get two processes.
+class ProcessPool {
+ public:
+  ~ProcessPool() {
+    for (auto& [key, kept] : kept_) stop(kept.process);
+  }
+
+  // Takes a free kept process for these arguments, or returns nullptr.
+  KeptProcess* take(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto [first, last] = kept_.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      if (it->second.inUse) continue;
+      it->second.inUse = true;
+      return &it->second;
+    }
+    return nullptr;
+  }
+  KeptProcess* keep(const std::string& key, KeptProcess kept) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept.inUse = true;
+    return &kept_.emplace(key, kept)->second;
+  }
+  void giveBack(KeptProcess* kept) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept->inUse = false;
+  }
+  void forget(KeptProcess* dead) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      if (&it->second != dead) continue;
+      stop(it->second.process);
+      kept_.erase(it);
+      return;
+    }
+  }
+
+ private:
+  // Closing its standard input ends the server.
+  static void stop(GSubprocess* process) {
+    g_output_stream_close(g_subprocess_get_stdin_pipe(process), nullptr, nullptr);
+    g_subprocess_wait(process, nullptr, nullptr);
+    g_object_unref(process);
+  }
+
+  std::mutex mutex_;
+  std::multimap<std::string, KeptProcess> kept_;  // node addresses stay put
+};
+
+ProcessPool& pool() {
+  static ProcessPool instance;
+  return instance;
+}
+
+KeptProcess startProcess(const std::vector<std::string>& argv) {
+  std::vector<const gchar*> raw;
+  for (const auto& a : argv) raw.push_back(a.c_str());
+  raw.push_back(nullptr);
+
+  GError* error = nullptr;
+  GSubprocess* process = g_subprocess_newv(
+      raw.data(), static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE),
+      &error);
+  if (!process) {
+    std::string text = error->message;
+    g_error_free(error);
+    throw std::runtime_error("cannot start the test server: " + text);
+  }
+  GDataInputStream* out = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process));
+  gchar* line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
+  g_object_unref(out);
+  std::string first = line ? line : "";
+  g_free(line);
+  const std::string prefix = "listening ";
+  if (first.rfind(prefix, 0) != 0) {
+    g_subprocess_force_exit(process);
+    g_subprocess_wait(process, nullptr, nullptr);
+    g_object_unref(process);
+    throw std::runtime_error("the test server did not start (first line: \"" + first + "\")");
+  }
+  return KeptProcess{process, std::stoi(first.substr(prefix.size()))};
+}
+
+}  // namespace
 
 TestServer::TestServer(Options options) {
   gchar* node = g_find_program_in_path("node");
@@ -27,42 +125,28 @@ TestServer::TestServer(Options options) {
     argv.push_back("--fixtures");
     argv.push_back(options.fixtures);
   }
-  std::vector<const gchar*> raw;
-  for (const auto& a : argv) raw.push_back(a.c_str());
-  raw.push_back(nullptr);
+  std::string key;
+  for (const auto& a : argv) key += a + '\n';
 
-  GError* error = nullptr;
-  process_ = g_subprocess_newv(raw.data(), static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE |
-                                                                         G_SUBPROCESS_FLAGS_STDOUT_PIPE),
-                               &error);
-  if (!process_) {
-    std::string text = error->message;
-    g_error_free(error);
-    throw std::runtime_error("cannot start the test server: " + text);
-  }
-  GDataInputStream* out = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
-  gchar* line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
-  g_object_unref(out);
-  std::string first = line ? line : "";
-  g_free(line);
-  const std::string prefix = "listening ";
-  if (first.rfind(prefix, 0) != 0) {
-    g_subprocess_force_exit(process_);
-    g_subprocess_wait(process_, nullptr, nullptr);
-    g_clear_object(&process_);
-    throw std::runtime_error("the test server did not start (first line: \"" + first + "\")");
-  }
-  port_ = std::stoi(first.substr(prefix.size()));
   session_ = soup_session_new();
+  while (KeptProcess* kept = pool().take(key)) {
+    port_ = kept->port;
+    try {
+      control("POST", "/__control/fresh", Json::object());
+      kept_ = kept;
+      return;
+    } catch (const std::exception&) {
+      pool().forget(kept);  // it died: try another
+    }
+  }
+  KeptProcess started = startProcess(argv);
+  port_ = started.port;
+  kept_ = pool().keep(key, started);
 }
 
 TestServer::~TestServer() {
   if (session_) g_object_unref(session_);
-  if (process_) {
-    g_output_stream_close(g_subprocess_get_stdin_pipe(process_), nullptr, nullptr);
-    g_subprocess_wait(process_, nullptr, nullptr);
-    g_object_unref(process_);
-  }
+  if (kept_) pool().giveBack(kept_);
 }
 
 std::string TestServer::baseUrl() const {

@@ -1,6 +1,6 @@
-// Starts the scripted server (tests/server/server.js) on a free loopback port for one test and
-// talks to its control endpoint. The server exits when this helper closes its standard input,
-// also when the test process dies.
+// The scripted server (tests/server/server.js) on a free loopback port for one test, and its
+// control endpoint. One server process per set of options serves the test program's cases one
+// after another, each started afresh; it exits with the test process (its standard input closes).
 #pragma once
 
 #include <gio/gio.h>
@@ -13,6 +13,8 @@ typedef struct _SoupSession SoupSession;
 
 namespace qv::test {
 
+struct KeptProcess;
+
 class TestServer {
  public:
   struct Options {
@@ -22,7 +24,8 @@ class TestServer {
                            // accept that certificate (the helper's own session only)
   };
 
-  // Starts node and waits for its "listening <port>" line; throws when it does not start.
+  // Starts node and waits for its "listening <port>" line, or has the kept server start afresh
+  // (no sockets, requests, rules or chat model); throws when it does not start.
   explicit TestServer(Options options);
   TestServer() : TestServer(Options{}) {}
   ~TestServer();
@@ -64,7 +67,7 @@ class TestServer {
   static std::string fixturesDir();
 
  private:
-  GSubprocess* process_ = nullptr;
+  KeptProcess* kept_ = nullptr;
   SoupSession* session_ = nullptr;
   int port_ = 0;
   bool tls_ = false;
