@@ -124,6 +124,29 @@ TEST(TestServer, RulesApplyTheirNumberOfTimesAndResetForgetsThem) {
   g_object_unref(session);
 }
 
+TEST(TestServer, ALaterServerOfTheProgramStartsAfreshWhileTwoAtOnceAreTwoServers) {
+  int firstPort = 0;
+  {
+    TestServer server;
+    firstPort = server.port();
+    RawSocket socket(server, "user_id=7", {{"user_id", "7"}});
+    server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "status": 503}])"));
+    server.setChatModel(Json{{"conversations", Json::array({{{"id", 1}}})}});
+    EXPECT_THROW(server.control("POST", "/api/v1/app/api-task", Json{{"action", "list_tasks"}}), std::runtime_error);
+  }
+  TestServer again;
+  EXPECT_EQ(again.port(), firstPort);  // the same process, kept
+  EXPECT_TRUE(again.requests().empty());
+  EXPECT_TRUE(again.sockets().empty());
+  EXPECT_TRUE(again.chatModel().is_null());
+  // The rule is gone: the fixture answers.
+  EXPECT_NO_THROW(again.control("POST", "/api/v1/app/api-task", Json{{"action", "list_tasks"}}));
+
+  TestServer beside;
+  EXPECT_NE(beside.port(), again.port());
+  EXPECT_TRUE(beside.requests().empty());
+}
+
 TEST(TestServer, AHeldAnswerIsTheAnswerTheRouteGivesWithoutHold) {
   TestServer server;
   const Json plain = server.control("POST", "/api/v1/app/api-task", Json{{"action", "list_tasks"}});
