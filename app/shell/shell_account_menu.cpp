@@ -16,13 +16,14 @@
 #include "app/core/core_root_scope.h"
 #include "app/core/core_server_address.h"
 #include "app/core/core_translate.h"
+#include "app/chat/conversations/conversations_avatars.h"
+#include "app/chat/conversations/conversations_wallpaper_picker.h"
 #include "app/security/security_logout_dialog.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_attendance.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_holders.h"
-#include "app/shell/shell_stored_avatar.h"
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -104,7 +105,7 @@ Gtk::Widget* avatarWithDot(const StoredSession& account, bool connected) {
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   auto* base = Gtk::make_managed<Gtk::Box>();
   base->set_size_request(35, 35);
-  auto* avatar = Gtk::make_managed<StoredUserAvatar>(account.userId, 34, accountDisplayName(account));
+  auto* avatar = Gtk::make_managed<chat::StoredUserAvatar>(account.userId, 34, accountDisplayName(account));
   avatar->set_halign(Gtk::ALIGN_START);
   avatar->set_valign(Gtk::ALIGN_START);
   base->pack_start(*avatar, false, false);
@@ -295,7 +296,7 @@ Gtk::Widget* AccountMenuPanel::build() {
   header->set_margin_end(10);
   header->set_margin_top(6);
   header->set_margin_bottom(6);
-  auto* avatar = Gtk::make_managed<StoredUserAvatar>(account.userId, 36, name);
+  auto* avatar = Gtk::make_managed<chat::StoredUserAvatar>(account.userId, 36, name);
   avatar->set_valign(Gtk::ALIGN_START);
   header->pack_start(*avatar, false, false);
   auto* who = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -361,7 +362,7 @@ Gtk::Widget* AccountMenuPanel::build() {
                       [choose] { choose([](Gtk::Widget& context) { showQuickRepliesManager(context); }); }),
                 0, 0);
   tiles->attach(*tile(ui::glyph::wallpaper, wallpaper, wallpaper,
-                      [choose] { choose([](Gtk::Widget& context) { showWallpaperPicker(context); }); }),
+                      [choose] { choose([](Gtk::Widget& context) { chat::showWallpaperPicker(context); }); }),
                 1, 0);
   if (hasPin) {
     const std::string lock = translateText("Khoá ngay");

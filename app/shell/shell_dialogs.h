@@ -17,9 +17,6 @@ void openSettingsWindow(Gtk::Widget& context, core::SettingsSection page = core:
 void openQuickSearch(Gtk::Widget& context);
 // The quick-reply templates manager.
 void showQuickRepliesManager(Gtk::Widget& context);
-// The chat wallpaper picker ("Hình nền chat"), editing the root's wallpaper holder
-// (shell_wallpaper_picker.cpp).
-void showWallpaperPicker(Gtk::Widget& context);
 // Asks with the log-out dialog; confirming logs out through the account actions with the
 // dialog's wipe choice (shell_account_menu.cpp).
 void confirmAndLogout(Gtk::Widget& context);

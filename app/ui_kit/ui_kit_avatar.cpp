@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/ui_kit/ui_kit_network_picture.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_image_cache.h"
@@ -121,12 +122,13 @@ void drawAvatar(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, co
   cr->restore();
 }
 
-// Loads the picture at path for an avatar of side px: decoded to side times the scale factor,
-// never enlarged. Nothing arrives for a picture that cannot be loaded (the face stays).
-void loadAvatarPicture(Gtk::Widget& owner, const std::optional<std::string>& path, double side,
+// Loads the picture for an avatar of side px: the local file when a path is given, else the one
+// at the address; decoded to side times the scale factor, never enlarged. Nothing arrives for a
+// picture that cannot be loaded (the face stays).
+void loadAvatarPicture(Gtk::Widget& owner, const std::optional<std::string>& path,
+                       const std::optional<std::string>& url, double side,
                        std::function<void(Glib::RefPtr<Gdk::Pixbuf>)> shown) {
-  if (!path || path->empty()) return;
-  ImageCache::instance().load(*path, whileAlive(owner, [&owner, side, shown](const ImageCache::Image& image) {
+  auto arrived = whileAlive(owner, [&owner, side, shown](const ImageCache::Image& image) {
     if (!image) return;
     const int px = static_cast<int>(std::lround(side * std::max(1, owner.get_scale_factor())));
     if (image->get_width() > px) {
@@ -135,7 +137,12 @@ void loadAvatarPicture(Gtk::Widget& owner, const std::optional<std::string>& pat
       shown(image);
     }
     owner.queue_draw();
-  }));
+  });
+  if (path && !path->empty()) {
+    ImageCache::instance().load(*path, std::move(arrived));
+  } else if (url && !url->empty()) {
+    loadNetworkPicture(*url, std::move(arrived));
+  }
 }
 
 }  // namespace
@@ -207,11 +214,12 @@ UserAvatar::UserAvatar(std::optional<std::string> name, std::optional<std::strin
   set_size_request(side, side);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
+  // Drawn in the parent's window: an avatar takes no input, so clicks reach the row around it
+  // even when the avatar was built after the row.
+  set_has_window(false);
   setAccessible(*this, name_.value_or(""), AccessibleRole::image);
-  // Network pictures are fetched by the feature that knows the server; until then the initials
-  // face stands in, as it does for a picture that cannot be loaded.
-  (void)imageUrl;
-  loadAvatarPicture(*this, localImage, size_, [this](Glib::RefPtr<Gdk::Pixbuf> picture) { picture_ = picture; });
+  loadAvatarPicture(*this, localImage, imageUrl, size_,
+                    [this](Glib::RefPtr<Gdk::Pixbuf> picture) { picture_ = picture; });
 }
 
 void UserAvatar::setPageRing(bool on) {
@@ -239,6 +247,7 @@ GroupAvatar::GroupAvatar(std::vector<GroupMember> members, int memberCount, doub
   set_size_request(side, side);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
+  set_has_window(false);  // as UserAvatar
   std::string name;
   for (std::size_t i = 0; i < members_.size() && i < 4; ++i) {
     if (!name.empty()) name += ", ";
@@ -250,7 +259,7 @@ GroupAvatar::GroupAvatar(std::vector<GroupMember> members, int memberCount, doub
   pictures_.resize(shown);
   const double face = shown == 1 ? size_ : (shown == 2 ? 0.66 : 0.52) * size_;
   for (std::size_t i = 0; i < shown; ++i) {
-    loadAvatarPicture(*this, members_[i].avatarPath, face,
+    loadAvatarPicture(*this, members_[i].avatarPath, std::nullopt, face,
                       [this, i](Glib::RefPtr<Gdk::Pixbuf> picture) { pictures_[i] = picture; });
   }
 }

@@ -96,6 +96,9 @@ inline constexpr char32_t errorMark = 0xF0CE6;
 inline constexpr char32_t warningMark = 0xF002A;
 inline constexpr char32_t folderOpen = 0xF0DCF;
 inline constexpr char32_t send = 0xF1165;
+// Shared links and the upload tile of own pictures.
+inline constexpr char32_t link = 0xF0339;
+inline constexpr char32_t upload = 0xF0552;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

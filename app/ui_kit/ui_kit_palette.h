@@ -148,6 +148,18 @@ inline constexpr AppColor status = AppColor::fromHex("#5B6578");
 inline constexpr AppColor statusTint = AppColor::fromHex("#EEF0F4");
 }  // namespace modules
 
+// The colours of the conversations' channel kinds (internal is the brand blue, other kinds the
+// neutral status colour).
+namespace channelKind {
+inline constexpr AppColor personZalo = AppColor::fromHex("#0068FF");
+inline constexpr AppColor zaloOa = AppColor::fromHex("#0091FF");
+inline constexpr AppColor facebook = AppColor::fromHex("#1877F2");
+inline constexpr AppColor instagram = AppColor::fromHex("#C13584");
+inline constexpr AppColor tiktok = AppColor::fromHex("#111111");
+inline constexpr AppColor website = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor email = AppColor::fromHex("#E8710A");
+}  // namespace channelKind
+
 // Colours of one widget each, not taken from the palette; a Light or Dark name is that
 // theme's side of a colour picked by brightness.
 namespace fixed {

@@ -9,13 +9,12 @@
 #include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
+#include "app/chat/conversations/conversations_wallpaper_background.h"
 #include "app/chat/sync/chat_state_list.h"
-#include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
-#include "app/ui_kit/ui_kit_wallpaper_view.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 
@@ -169,8 +168,7 @@ EmptyConversationPane::EmptyConversationPane() {
 
 Gtk::Widget* EmptyConversationPane::build() {
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
-  std::shared_ptr<session::WallpaperNotifier> wallpaper = scope().read(session::chatWallpaperProvider);
-  layers->add(*Gtk::make_managed<ui::ChatWallpaperView>(watch(*wallpaper), ui::isDarkAt(*this), false));
+  layers->add(keyed<ChatWallpaperBackground>("wallpaper"));
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   card->get_style_context()->add_class("qv-bg-surface");
   card->set_halign(Gtk::ALIGN_CENTER);
