@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/chat/conversations/conversations_offline_banner.h"
-#include "app/chat/conversations/conversations_sync_controls.h"
-#include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -102,17 +100,13 @@ SectionPlaceholder::SectionPlaceholder(const std::string& title)
 }
 
 LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ liệu trên máy")) {
-  // Until the settings window has its storage page, the manual sync and the log viewer open from here.
-  auto* sync = ui::buildCompactActionButton(translateText("Đồng bộ"), [this] { chat::showMessageSyncDialog(*this); }, true);
+  // Until the settings window has its storage page, the log viewer opens from here.
   auto* open = ui::buildCompactActionButton(translateText("Mở"), [this] { chat::openActivityLog(*this); }, false);
-  for (Gtk::Widget* row : {ui::buildSettingRow(nullptr, translateText("Đồng bộ tin nhắn từ máy chủ"), "", {sync},
-                                               Gtk::make_managed<chat::MessageSyncStatusLine>()),
-                           ui::buildSettingRow(nullptr, translateText("Nhật ký & kết nối"), "", {open})}) {
-    row->set_margin_start(28);
-    row->set_margin_end(28);
-    row->set_margin_top(16);
-    pack_start(*row, false, false);
-  }
+  auto* row = ui::buildSettingRow(nullptr, translateText("Nhật ký & kết nối"), "", {open});
+  row->set_margin_start(28);
+  row->set_margin_end(28);
+  row->set_margin_top(16);
+  pack_start(*row, false, false);
 }
 
 // ---------------------------------------------------------------------------------------------
