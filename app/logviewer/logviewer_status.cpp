@@ -33,11 +33,6 @@ std::string syncAgeText(std::int64_t thenMs, std::int64_t nowMs) {
   return translateText("{inDays} ngày trước", {{"inDays", std::to_string(seconds / 86400)}});
 }
 
-ConnectionCardActions standInConnectionCardActions() {
-  auto comingSoon = [](Gtk::Widget& context) { ui::showSnack(context, translateText("Sắp ra mắt")); };
-  return {comingSoon, comingSoon};
-}
-
 ConnectionStatusCard::ConnectionStatusCard(ConnectionCardActions actions) : actions_(std::move(actions)) {}
 
 Gtk::Widget* ConnectionStatusCard::build() {
@@ -67,15 +62,15 @@ Gtk::Widget* ConnectionStatusCard::build() {
             : std::string();
     title = translateText("Mọi thứ hoạt động bình thường");
     text = translateText("Đã kết nối máy chủ, tin mới về tức thì.{p}", {{"p", checked}});
-    button = ui::buildCompactActionButton(translateText("Đồng bộ lại"), [this] {
-      if (actions_.resync) actions_.resync(*this);
-    }, false);
+    if (actions_.resync) {
+      button = ui::buildCompactActionButton(translateText("Đồng bộ lại"), [this] { actions_.resync(*this); }, false);
+    }
   } else {
     title = translateText("{failed} tin gửi không thành công", {{"failed", std::to_string(figures.failed)}});
     text = translateText("Kết nối ổn định. Bấm \"Gửi lại tất cả\" để thử lại các tin bị máy chủ từ chối.");
-    button = ui::buildCompactActionButton(translateText("Gửi lại tất cả"), [this] {
-      if (actions_.resendAll) actions_.resendAll(*this);
-    }, true);
+    if (actions_.resendAll) {
+      button = ui::buildCompactActionButton(translateText("Gửi lại tất cả"), [this] { actions_.resendAll(*this); }, true);
+    }
   }
 
   auto* card = Gtk::make_managed<PaintedBox>([](const Gtk::Widget& w) { return ui::panelDecoration(w, 12); });

@@ -18,12 +18,11 @@ struct ConnectionCardActions {
   std::function<void(Gtk::Widget& context)> resync;     // "Đồng bộ lại": the manual sync dialog
   std::function<void(Gtk::Widget& context)> resendAll;  // "Gửi lại tất cả": queue the failed messages
 };
-// Until the conversation list brings them, both say the action is coming.
-ConnectionCardActions standInConnectionCardActions();
 
+// A button whose action is not given is left out.
 class ConnectionStatusCard : public View {
  public:
-  explicit ConnectionStatusCard(ConnectionCardActions actions = standInConnectionCardActions());
+  explicit ConnectionStatusCard(ConnectionCardActions actions = {});
 
  protected:
   Gtk::Widget* build() override;

@@ -34,14 +34,14 @@ void detach(Gtk::Widget& widget) {
 
 }  // namespace
 
-LogViewer::LogViewer(bool embedded, std::function<void()> close) {
-  content_ = Gtk::make_managed<LogViewerContent>(embedded, std::move(close));
+LogViewer::LogViewer(bool embedded, std::function<void()> close, ConnectionCardActions cardActions) {
+  content_ = Gtk::make_managed<LogViewerContent>(embedded, std::move(close), std::move(cardActions));
   add(*content_);
   setAccessible(*this, translateText("Nhật ký & kết nối"), AccessibleRole::panel);
 }
 
-LogViewerContent::LogViewerContent(bool embedded, std::function<void()> close)
-    : embedded_(embedded), close_(std::move(close)) {
+LogViewerContent::LogViewerContent(bool embedded, std::function<void()> close, ConnectionCardActions cardActions)
+    : embedded_(embedded), close_(std::move(close)), cardActions_(std::move(cardActions)) {
   set_hexpand(true);
   set_vexpand(true);
   search_.set_placeholder_text(translateText("Tìm trong nhật ký…"));
@@ -113,7 +113,9 @@ Gtk::Widget* LogViewerContent::build() {
   body->set_margin_end(side);
   body->set_margin_top(16);
   body->set_margin_bottom(embedded_ ? 0 : 18);
-  body->pack_start(keyed<ConnectionStatusCard>("status-card"), false, false);
+  body->pack_start(keyed<ConnectionStatusCard>("status-card",
+                                               [this] { return Gtk::make_managed<ConnectionStatusCard>(cardActions_); }),
+                   false, false);
   auto& tiles = keyed<SyncStatusTiles>("sync-tiles");
   tiles.set_margin_top(10);
   body->pack_start(tiles, false, false);
@@ -304,14 +306,14 @@ namespace {
 
 class LogViewerDialog : public ui::SelfClosingWindow {
  public:
-  LogViewerDialog(Gtk::Widget& context, Scope* scope) {
+  LogViewerDialog(Gtk::Widget& context, Scope* scope, ConnectionCardActions cardActions) {
     auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
     ui::prepareModalWindow(*this, parent);
     setAccessible(*this, translateText("Nhật ký & kết nối"), AccessibleRole::dialog);
     int screenHeight = 900;
     if (auto screen = get_screen()) screenHeight = screen->get_height();
     set_default_size(860, std::max(360, screenHeight - 60));
-    viewer_ = Gtk::make_managed<LogViewer>(false, [this] { dismiss(); });
+    viewer_ = Gtk::make_managed<LogViewer>(false, [this] { dismiss(); }, std::move(cardActions));
     viewer_->content().setScope(scope);
     add(*viewer_);
   }
@@ -326,8 +328,8 @@ class LogViewerDialog : public ui::SelfClosingWindow {
 
 }  // namespace
 
-Gtk::Window* showLogViewerDialog(Gtk::Widget& context) {
-  auto* dialog = new LogViewerDialog(context, scopeAround(context));
+Gtk::Window* showLogViewerDialog(Gtk::Widget& context, ConnectionCardActions cardActions) {
+  auto* dialog = new LogViewerDialog(context, scopeAround(context), std::move(cardActions));
   dialog->show_all();
   dialog->present();
   return dialog;

@@ -16,6 +16,7 @@
 
 #include "app/logviewer/logviewer_holders.h"
 #include "app/logviewer/logviewer_model.h"
+#include "app/logviewer/logviewer_status.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -38,7 +39,7 @@ class LogViewerContent;
 // The viewer with the host of its notices around it.
 class LogViewer : public ui::MessageBarHost {
  public:
-  explicit LogViewer(bool embedded, std::function<void()> close = {});
+  explicit LogViewer(bool embedded, std::function<void()> close = {}, ConnectionCardActions cardActions = {});
   LogViewerContent& content() { return *content_; }
 
  private:
@@ -47,7 +48,7 @@ class LogViewer : public ui::MessageBarHost {
 
 class LogViewerContent : public View {
  public:
-  LogViewerContent(bool embedded, std::function<void()> close);
+  LogViewerContent(bool embedded, std::function<void()> close, ConnectionCardActions cardActions = {});
   ~LogViewerContent() override;
 
   // The actions of the toolbar.
@@ -76,6 +77,7 @@ class LogViewerContent : public View {
 
   bool embedded_;
   std::function<void()> close_;
+  ConnectionCardActions cardActions_;
   std::optional<LogLevel> levelFilter_;
   std::string query_;
   std::vector<LogEntry> shown_;
@@ -93,6 +95,6 @@ class LogViewerContent : public View {
 };
 
 // Opens the viewer as a dialog over context's window, in the state of context's scope.
-Gtk::Window* showLogViewerDialog(Gtk::Widget& context);
+Gtk::Window* showLogViewerDialog(Gtk::Widget& context, ConnectionCardActions cardActions = {});
 
 }  // namespace qv::logviewer

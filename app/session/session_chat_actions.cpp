@@ -66,4 +66,23 @@ void ChatActions::sendText(const std::string& conversationId, const std::string&
       {}, true);
 }
 
+void ChatActions::requeueFailed(std::function<void(std::optional<std::int64_t>, std::string)> done) const {
+  database_->client().run<std::int64_t>(
+      [](db::DbConnection& db) {
+        const std::vector<std::string> ids = store::queue_queries::failedOutboxIds(db);
+        store::queue_queries::requeueOutbox(db, ids);
+        return static_cast<std::int64_t>(ids.size());
+      },
+      [worker = worker_, done = std::move(done)](db::DbOutcome<std::int64_t> requeued) {
+        if (!requeued.ok()) {
+          if (done) done(std::nullopt, requeued.error());
+          return;
+        }
+        // Only after the commit, so the drain sees the pending rows.
+        if (requeued.value() > 0) worker->notify(server::makeRequest(server::request_kind::kKickQueues));
+        if (done) done(requeued.value(), "");
+      },
+      {}, true);
+}
+
 }  // namespace qv::session

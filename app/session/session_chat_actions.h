@@ -3,6 +3,7 @@
 // session_holders.h gives each account scope its own). Interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ class ChatActions {
   // text after trimming writes nothing. done gets "" once committed, else the error.
   void sendText(const std::string& conversationId, const std::string& text, const std::optional<std::string>& replyToId,
                 std::function<void(std::string error)> done) const;
+
+  // Puts every failed outgoing message back into the queue in one transaction (attempts from 0,
+  // due now, no error, its message sending again), then asks the worker to drain; with none
+  // failed nothing is written and the worker is not asked. done gets the number requeued, or
+  // none with the error when the transaction failed.
+  void requeueFailed(std::function<void(std::optional<std::int64_t> count, std::string error)> done) const;
 
  private:
   store::ChatDatabase* database_;

@@ -35,6 +35,12 @@ void inOneTransaction(store::ChatDatabase& database, std::function<void(db::DbCo
       {}, true);
 }
 
+// The conversation is read up to seq locally and the server is told by a mark-read intent.
+void markReadOn(db::DbConnection& db, const std::string& id, std::int64_t seq) {
+  ConversationsDao::markReadUpToOn(db, id, seq);
+  IntentsDao::enqueueOn(db, "mark_read", id, Json{{"seq", seq}});
+}
+
 }  // namespace
 
 void ConversationActions::clearHistory(const std::string& id, Done done) const {
@@ -75,6 +81,20 @@ void ConversationActions::setPinned(const std::string& id, bool pinned, Done don
   inOneTransaction(*database_, [id, pinned](db::DbConnection& db) {
     ConversationsDao::setPinnedOn(db, id, pinned);
     IntentsDao::enqueueOn(db, "pin", id, Json{{"pinned", pinned}});
+  }, std::move(done));
+}
+
+void ConversationActions::markRead(const std::string& id, std::int64_t maxSeq, Done done) const {
+  inOneTransaction(*database_, [id, maxSeq](db::DbConnection& db) {
+    IntentsDao::removeByKindTargetOn(db, "mark_unread", id);
+    markReadOn(db, id, maxSeq);
+  }, std::move(done));
+}
+
+void ConversationActions::markAllRead(const std::vector<std::pair<std::string, std::int64_t>>& conversations,
+                                      Done done) const {
+  inOneTransaction(*database_, [conversations](db::DbConnection& db) {
+    for (const auto& [id, maxSeq] : conversations) markReadOn(db, id, maxSeq);
   }, std::move(done));
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qv::store {
 class ChatDatabase;
@@ -26,6 +28,11 @@ class ConversationActions {
   void setMuted(const std::string& conversationId, bool muted, Done done) const;
   void markUnread(const std::string& conversationId, Done done) const;
   void setPinned(const std::string& conversationId, bool pinned, Done done) const;
+  // No unread messages and the read mark moved up to maxSeq; a queued mark-unread is dropped.
+  void markRead(const std::string& conversationId, std::int64_t maxSeq, Done done) const;
+  // The same for each conversation (id, maxSeq) in list order, in one transaction; a queued
+  // mark-unread stays queued.
+  void markAllRead(const std::vector<std::pair<std::string, std::int64_t>>& conversations, Done done) const;
 
  private:
   store::ChatDatabase* database_;

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "app/shell/shell_conversation_strip.h"
 #include "app/shell/shell_inbox_column.h"
 #include "app/shell/shell_pane_layout.h"
 #include "app/core/core_translate.h"
@@ -250,7 +251,7 @@ Gtk::Widget* ConversationSplitView::build() {
     });
   } else {
     list = &keyed<FixedWidth>("strip", [this] {
-      return Gtk::make_managed<FixedWidth>(listWidth_, Gtk::make_managed<ConversationListStrip>(listAction_));
+      return Gtk::make_managed<FixedWidth>(listWidth_, Gtk::make_managed<CollapsedConversationStrip>(listAction_));
     });
   }
   row->pack_start(*list, false, false);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/logviewer/logviewer_view.h"
+#include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -47,14 +47,6 @@ Gtk::Box* paneHeader(const std::string& title, Gtk::Widget* leading = nullptr) {
 }
 
 std::string conversationTitle(const std::string& id) { return translateText("Hội thoại {id}", {{"id", id}}); }
-
-// A tile of the list or the strip: opens its conversation and shows the chats section.
-void openFromList(const View& list, const std::string& id) {
-  withLiveScope(list, [&](Scope& scope) {
-    scope.set(openConversationIdProvider, id);
-    scope.set(currentSectionProvider, NavSection::chats);
-  });
-}
 
 }  // namespace
 
@@ -109,7 +101,7 @@ SectionPlaceholder::SectionPlaceholder(const std::string& title)
 
 LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ liệu trên máy")) {
   // Until the settings window has its storage page, the log viewer opens from here.
-  auto* open = ui::buildCompactActionButton(translateText("Mở"), [this] { logviewer::showLogViewerDialog(*this); }, false);
+  auto* open = ui::buildCompactActionButton(translateText("Mở"), [this] { chat::openActivityLog(*this); }, false);
   auto* row = ui::buildSettingRow(nullptr, translateText("Nhật ký & kết nối"), "", {open});
   row->set_margin_start(28);
   row->set_margin_end(28);
@@ -118,36 +110,6 @@ LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ li�
 }
 
 // ---------------------------------------------------------------------------------------------
-
-ConversationListStrip::ConversationListStrip(std::function<void()> expand) : expand_(std::move(expand)) {
-  setAccessible(*this, translateText("Dải hội thoại"), AccessibleRole::panel);
-}
-
-Gtk::Widget* ConversationListStrip::build() {
-  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  strip->get_style_context()->add_class("qv-bg-panel");
-  strip->set_size_request(64, -1);
-  strip->set_margin_top(6);
-  if (expand_) {
-    auto* expand = iconAction(ui::glyph::chevronRight, "Mở rộng danh sách", expand_);
-    expand->set_halign(Gtk::ALIGN_CENTER);
-    expand->set_margin_top(12);
-    strip->pack_start(*expand, false, false);
-  }
-  // One small tile per conversation, by the start of its id until the real avatars come.
-  for (const std::string& id : conversationIdsOf(watch(conversationListProvider))) {
-    auto* tile = Gtk::make_managed<Gtk::Button>();
-    tile->set_relief(Gtk::RELIEF_NONE);
-    tile->set_halign(Gtk::ALIGN_CENTER);
-    tile->set_size_request(44, 44);
-    tile->add(*ui::makeText(id.substr(0, 2), 13, 600, "qv-fg-text"));
-    setAccessible(*tile, conversationTitle(id), AccessibleRole::listItem);
-    tile->set_tooltip_text(conversationTitle(id));
-    tile->signal_clicked().connect([this, id] { openFromList(*this, id); });
-    strip->pack_start(*tile, false, false);
-  }
-  return strip;
-}
 
 ConversationView::ConversationView(std::string conversationId, std::function<void()> back)
     : id_(std::move(conversationId)), back_(std::move(back)) {

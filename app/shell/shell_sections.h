@@ -40,19 +40,6 @@ class LocalDataPage : public SectionPlaceholder {
 using chat::ConversationListPanel;
 using chat::EmptyConversationPane;
 
-// The 64 px strip form of the list; when expand is given it offers "Mở rộng danh sách".
-class ConversationListStrip : public View {
- public:
-  explicit ConversationListStrip(std::function<void()> expand = {});
-  bool hasExpandAction() const { return static_cast<bool>(expand_); }
-
- protected:
-  Gtk::Widget* build() override;
-
- private:
-  std::function<void()> expand_;
-};
-
 // The open conversation: a header with its title, "Thông tin hội thoại" (shows the info panel)
 // and, when back is given, "Quay lại".
 class ConversationView : public View {

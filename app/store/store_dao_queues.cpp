@@ -39,6 +39,21 @@ db::DbWatch OutboxDao::countByState(OutboxState state, Done<Count> onCount) {
   }, std::move(onCount), {"outbox"});
 }
 
+db::DbWatch OutboxDao::watchCounts(Done<OutboxCounts> onCounts) {
+  return client_.watch<OutboxCounts>([](db::DbConnection& db) {
+    OutboxCounts counts;
+    for (const auto& row : db.query("SELECT state, COUNT(*) AS n FROM outbox GROUP BY state")) {
+      const Count n = row.integer("n").value_or(0);
+      if (row.integer("state") == static_cast<int>(OutboxState::failed)) {
+        counts.failed += n;
+      } else {
+        counts.queued += n;
+      }
+    }
+    return counts;
+  }, std::move(onCounts), {"outbox"});
+}
+
 db::DbWatch OutboxDao::watchPendingCount(Done<Count> onCount) { return countByState(OutboxState::pending, std::move(onCount)); }
 
 const std::vector<std::string>& IntentsDao::conversationKinds() {

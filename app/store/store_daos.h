@@ -221,6 +221,14 @@ class ConversationsDao {
   db::DbClient& client_;
 };
 
+// The outbox rows by state: failed ones, and every other one as queued.
+struct OutboxCounts {
+  Count queued = 0;
+  Count failed = 0;
+  Count total() const { return queued + failed; }
+  bool operator==(const OutboxCounts&) const = default;
+};
+
 class OutboxDao {
  public:
   explicit OutboxDao(db::DbClient& client) : client_(client) {}
@@ -228,6 +236,7 @@ class OutboxDao {
   void retryNetworkFailuresNow(Done<Count> done);
   db::DbWatch watchPendingCount(Done<Count> onCount);
   db::DbWatch countByState(OutboxState state, Done<Count> onCount);
+  db::DbWatch watchCounts(Done<OutboxCounts> onCounts);
 
  private:
   db::DbClient& client_;

@@ -73,15 +73,24 @@ void markOutboxFailed(db::DbConnection& db, const std::string& clientId, std::in
   setMessageStatus(db, clientId, MessageStatus::failed);
 }
 
-std::vector<std::string> networkFailedOutboxIds(db::DbConnection& db) {
+namespace {
+
+std::vector<std::string> failedOutboxIdsWhere(db::DbConnection& db, const std::string& condition) {
   std::vector<std::string> out;
-  for (const auto& row : db.query("SELECT client_id FROM outbox WHERE state = ? AND last_error LIKE 'net:%' "
-                                  "ORDER BY created_at ASC",
+  for (const auto& row : db.query("SELECT client_id FROM outbox WHERE state = ?" + condition + " ORDER BY created_at ASC",
                                   {indexOf(OutboxState::failed)})) {
     if (auto id = row.text("client_id")) out.push_back(*id);
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<std::string> networkFailedOutboxIds(db::DbConnection& db) {
+  return failedOutboxIdsWhere(db, " AND last_error LIKE 'net:%'");
+}
+
+std::vector<std::string> failedOutboxIds(db::DbConnection& db) { return failedOutboxIdsWhere(db, ""); }
 
 void requeueOutbox(db::DbConnection& db, const std::vector<std::string>& clientIds) {
   for (const auto& id : clientIds) {

@@ -31,6 +31,8 @@ void markOutboxFailed(db::DbConnection& db, const std::string& clientId, std::in
                       const std::string& lastError);
 // Failed rows whose last error was the network's.
 std::vector<std::string> networkFailedOutboxIds(db::DbConnection& db);
+// Every failed row, oldest first.
+std::vector<std::string> failedOutboxIds(db::DbConnection& db);
 // The rows start again from attempt 0, due now, and their messages are sending again.
 void requeueOutbox(db::DbConnection& db, const std::vector<std::string>& clientIds);
 std::optional<AttachmentRow> attachmentById(db::DbConnection& db, const std::string& id);

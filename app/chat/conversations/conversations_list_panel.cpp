@@ -6,8 +6,10 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/chat/conversations/conversations_sync_dialog.h"
-#include "app/chat/conversations/conversations_sync_progress.h"
+#include "app/chat/conversations/conversations_mark_all_read.h"
+#include "app/chat/conversations/conversations_offline_banner.h"
+#include "app/chat/conversations/conversations_row_updates.h"
+#include "app/chat/conversations/conversations_sync_controls.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/chat/conversations/conversations_wallpaper_background.h"
 #include "app/chat/sync/chat_state_list.h"
@@ -80,10 +82,8 @@ Gtk::Widget* ConversationListHeader::build() {
     showAll->set_valign(Gtk::ALIGN_CENTER);
     header->pack_start(*showAll, false, false);
   }
-  auto* sync = ui::makeIconButton(ui::glyph::syncMarker, 18, translateText("Đồng bộ tin nhắn"));
-  sync->set_relief(Gtk::RELIEF_NONE);
-  sync->signal_clicked().connect([this] { showMessageSyncDialog(*this); });
-  header->pack_end(*sync, false, false);
+  header->pack_end(keyed<MessageSyncButton>("sync"), false, false);
+  header->pack_end(keyed<MarkAllReadButton>("mark-all-read"), false, false);
   if (collapse_) {
     auto* collapse = ui::makeIconButton(ui::glyph::chevronLeft, 18, translateText("Thu gọn danh sách hội thoại"));
     collapse->set_relief(Gtk::RELIEF_NONE);
@@ -123,13 +123,8 @@ Gtk::Widget* ConversationListBody::build() {
     list_->set_margin_bottom(8);
     scroller.add(*list_);
     list_->show();
-  } else if (conversationIdsOf(previous) == conversationIdsOf(rows_)) {
-    // Same rows in the same places: only the changed ones are bound again.
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (!(previous[i] == rows_[i])) list_->notifyChanged(i, 1);
-    }
   } else {
-    list_->reset(rows_.size());
+    updateConversationRows(*list_, previous, rows_);
   }
   if (rows_.empty()) {
     scroller.hide();
@@ -154,6 +149,7 @@ ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : c
   column->get_style_context()->add_class("qv-bg-panel");
   column->pack_start(*Gtk::make_managed<ConversationListHeader>(collapse_), false, false);
   column->pack_start(*Gtk::make_managed<MessageSyncProgressStrip>(), false, false);
+  column->pack_start(*Gtk::make_managed<OfflineBanner>(), false, false);
   body_ = Gtk::make_managed<ConversationListBody>();
   column->pack_start(*body_, true, true);
   add(*column);

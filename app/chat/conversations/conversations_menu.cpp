@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_lasting_context.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
@@ -26,32 +27,6 @@ using store::ConversationType;
 using ui::translateText;
 
 namespace {
-
-// An entry whose action is not available yet: shown in its place, not chosen.
-Gtk::MenuItem* waitingEntry(char32_t glyph, const std::string& label, bool danger = false) {
-  auto* item = ui::buildMenuEntryItem(glyph, label, danger);
-  item->set_sensitive(false);
-  return item;
-}
-
-// What outlives a tile that its own action removes from the list: the screen's message-bar
-// host, else the window. Actions run with its scope while it is alive.
-class LastingContext {
- public:
-  explicit LastingContext(Gtk::Widget& context)
-      : widget_(ui::MessageBarHost::of(context) ? static_cast<Gtk::Widget*>(ui::MessageBarHost::of(context))
-                                                : context.get_toplevel()),
-        alive_(*widget_) {}
-  Gtk::Widget* widget() const { return alive_.alive() ? widget_ : nullptr; }
-  Scope* scope() const {
-    Scope* found = widget() ? scopeAround(*widget_) : nullptr;
-    return found && !found->disposed() ? found : nullptr;
-  }
-
- private:
-  Gtk::Widget* widget_;
-  WidgetGuard alive_;
-};
 
 using LocalAction = std::function<void(Scope&, const session::ConversationActions&)>;
 
@@ -148,7 +123,10 @@ Gtk::Menu* buildConversationMenu(Gtk::Widget& context, const store::Conversation
                                actions.markUnread(id, ignoreOutcome);
                              }));
   } else {
-    menu->append(*waitingEntry(ui::glyph::check, translateText("Đánh dấu đã đọc")));
+    menu->append(*localEntry(context, ui::glyph::check, translateText("Đánh dấu đã đọc"),
+                             [id, seq = row.maxSeq](Scope&, const session::ConversationActions& actions) {
+                               actions.markRead(id, seq, ignoreOutcome);
+                             }));
   }
   const bool muted = isMuted(row);
   menu->append(*localEntry(context, ui::glyph::notifications, translateText(muted ? "Bật thông báo" : "Tắt thông báo"),

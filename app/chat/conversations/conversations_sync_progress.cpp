@@ -50,31 +50,4 @@ Gtk::Widget* syncProgressBar(const SyncProgress& progress) {
   return bar;
 }
 
-Gtk::Widget* MessageSyncProgressStrip::build() {
-  std::shared_ptr<SyncProgressNotifier> notifier = scope().read(syncProgressProvider);
-  const std::optional<SyncProgress> progress = watch(notifier->state());
-  const bool failed = progress && progress->stage == SyncStage::failed;
-  if (!progress || (!progress->running() && !failed)) return nullptr;
-  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  strip->set_margin_start(14);
-  strip->set_margin_end(8);
-  strip->set_margin_bottom(6);
-  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  auto* text = ui::makeText(progress->statusText(), 12, 400, failed ? "qv-fg-danger" : "qv-fg-muted", true);
-  text->set_xalign(0);
-  line->pack_start(*text, true, true);
-  if (failed) {
-    auto* close = ui::makeIconButton(ui::glyph::close, 14, translateText("Đóng"));
-    close->set_relief(Gtk::RELIEF_NONE);
-    close->signal_clicked().connect([notifier] { notifier->clearIfIdle(); });
-    line->pack_end(*close, false, false);
-  }
-  strip->pack_start(*line, false, false);
-  if (progress->running()) {
-    strip->pack_start(*syncProgressBar(*progress), false, false);
-  }
-  setAccessible(*strip, progress->statusText(), AccessibleRole::progressBar);
-  return strip;
-}
-
 }  // namespace qv::chat

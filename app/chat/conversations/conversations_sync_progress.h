@@ -1,6 +1,5 @@
 // The manual full sync as the interface follows it: the latest progress the worker reported (or
-// none: no sync shown), starting and stopping it, and the one-line banner the list shows while a
-// sync runs or after it failed.
+// none: no sync shown), starting and stopping it, and the thin bar of its fraction.
 #pragma once
 
 #include <memory>
@@ -42,11 +41,5 @@ extern const Holder<std::shared_ptr<SyncProgressNotifier>> syncProgressProvider;
 
 // A thin bar of the run's fraction, indeterminate without one.
 Gtk::Widget* syncProgressBar(const SyncProgress& progress);
-
-// The banner: the status text, a thin bar while running, a close button after a failure.
-class MessageSyncProgressStrip : public View {
- protected:
-  Gtk::Widget* build() override;
-};
 
 }  // namespace qv::chat

@@ -7,6 +7,7 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_menu.h"
 #include "app/chat/conversations/conversations_row_pieces.h"
+#include "app/chat/conversations/conversations_warm_cache.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -82,6 +83,7 @@ Gtk::Widget* ConversationTile::build() {
     made->setOnHoverChanged([this](bool on) {
       hovered_ = on;
       showHoverState();
+      if (Scope* scope = findScope(); on && scope && !scope->disposed()) warmConversationCache(*scope, row_.id);
     });
     made->signal_button_press_event().connect(
         [this](GdkEventButton* event) {

@@ -9,7 +9,7 @@ qv_test(shell_inbox_holders_tests
 
 # Real windows under Xvfb against the scripted server.
 qv_test(shell_inbox_column_tests
-  SOURCES shell_inbox_column_test.cpp
+  SOURCES shell_inbox_column_test.cpp shell_conversation_strip_test.cpp
   LIBS quorvel_app_shell quorvel_test_server quorvel_ui_test_support
   LABELS ui
   DISPLAY)

@@ -3,6 +3,7 @@
 #include <gtkmm/button.h>
 
 #include "app/shell/shell_chat_area.h"
+#include "app/shell/shell_conversation_strip.h"
 #include "app/shell/shell_inbox_column.h"
 #include "app/shell/shell_pane_layout.h"
 #include "app/shell/shell_sections.h"
@@ -59,7 +60,7 @@ TEST_F(ChatAreaTest, EachWidthShowsItsPanesAtTheirWidths) {
     const int columnUses = c.column ? c.column + 1 : 0;
 
     auto* panel = only<ConversationListPanel>();
-    auto* strip = only<ConversationListStrip>();
+    auto* strip = only<CollapsedConversationStrip>();
     int listUses = 0;
     if (c.list == List::panel) {
       ASSERT_NE(panel, nullptr);
@@ -143,18 +144,18 @@ TEST_F(ChatAreaTest, ACollapsedListKeepsItsStripAndExpandsOnlyWhereTheListFits) 
 
   // R = 639: the strip, and nothing to expand it with; the flag stays.
   sizeTo(700);
-  auto* strip = only<ConversationListStrip>();
+  auto* strip = only<CollapsedConversationStrip>();
   ASSERT_NE(strip, nullptr);
   EXPECT_FALSE(strip->hasExpandAction());
-  EXPECT_EQ(findByName(&window(), "Mở rộng danh sách"), nullptr);
+  EXPECT_EQ(findByName(&window(), "Mở rộng danh sách hội thoại"), nullptr);
   EXPECT_TRUE(scope().read(chatPaneLayoutProvider).listCollapsed);
 
   // R = 1091: the strip offers to expand; doing so shows the list and stores the flag.
   sizeTo(1320);
-  strip = only<ConversationListStrip>();
+  strip = only<CollapsedConversationStrip>();
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(strip->hasExpandAction());
-  Gtk::Widget* expand = findByName(&window(), "Mở rộng danh sách");
+  Gtk::Widget* expand = findByName(&window(), "Mở rộng danh sách hội thoại");
   ASSERT_NE(expand, nullptr);
   ASSERT_TRUE(qv::test::click(*expand));
   settle();
@@ -167,7 +168,7 @@ TEST_F(ChatAreaTest, ACollapsedListKeepsItsStripAndExpandsOnlyWhereTheListFits) 
   ASSERT_NE(collapse, nullptr);
   ASSERT_TRUE(qv::test::click(*collapse));
   settle();
-  EXPECT_NE(only<ConversationListStrip>(), nullptr);
+  EXPECT_NE(only<CollapsedConversationStrip>(), nullptr);
   EXPECT_EQ(storedSetting(kListCollapsedKey), "1");
 }
 

@@ -1,0 +1,308 @@
+// The conversation list panel over a real account (encrypted database, sync worker against the
+// scripted server) in one real window (run it under tests/support/with-desktop):
+// - first rows: from opening the panel in a fresh account scope (its list query runs anew) to the
+//   end of the first frame that drew rows, with 100 and then 10,000 conversations stored through
+//   the DAO;
+// - frame times of a scroll from top to bottom, driven per frame by a tick callback, each from the
+//   tick to the end of paint;
+// - the redraw after 100 realtime updates of listed conversations applied one write each while
+//   the list is shown: from the first write to the end of the frame that shows the last.
+#include <glib.h>
+#include <glibmm/main.h>
+#include <gtkmm/main.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/chat/conversations/conversations_list_panel.h"
+#include "app/chat/sync/chat_state_list.h"
+#include "app/core/core_app_state.h"
+#include "app/core/core_root_scope.h"
+#include "app/session/session_account.h"
+#include "app/session/session_holders.h"
+#include "app/shell/shell_holders.h"
+#include "app/store/store_daos.h"
+#include "app/store/store_database.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/server/test_server.h"
+
+namespace {
+
+using namespace qv;
+
+constexpr int kFew = 100;
+constexpr int kMany = 10'000;
+constexpr int kFirstRowsRuns = 5;
+constexpr int kScrollFrames = 300;
+constexpr int kUpdates = 100;
+
+std::int64_t nowMicros() { return g_get_monotonic_time(); }
+
+void pumpUntil(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The panel in a view that gives it its scope.
+class PanelFrame : public View {
+ public:
+  chat::ConversationListPanel* panel = nullptr;
+
+ protected:
+  Gtk::Widget* build() override {
+    panel = &keyed<chat::ConversationListPanel>("panel", [] { return Gtk::make_managed<chat::ConversationListPanel>(); });
+    return panel;
+  }
+};
+
+class Bench {
+ public:
+  Bench() {
+    const std::string base = (root_ / "support").string();
+    core::AppState::load(base, [&](std::shared_ptr<core::AppState> state) { appState_ = state; });
+    pumpUntil([&] { return appState_ != nullptr; });
+    rootScope_ = std::make_unique<Scope>(std::vector<HolderOverride>{
+        override(session::themeModeProvider, std::make_shared<session::ThemeModeNotifier>(core::ThemeMode::light)),
+        override(session::chatWallpaperProvider, std::make_shared<session::WallpaperNotifier>(core::ChatBackground{})),
+        override(core::authStoreProvider, appState_)});
+    core::StoredSession account;
+    account.baseUrl = server_.baseUrl();
+    account.userId = "1";
+    account.name = "Người dùng thử";
+    account.accessToken = "acc-1";
+    account.refreshToken = "ref-1";
+    account.accessExpiresAt = g_get_real_time() / 1000 + 3'600'000;
+    account.sessionId = "sess-1";
+    bool opened = false;
+    session::AccountSession::open(account, session::OpenOptions{root_ / "support", root_ / "cache"},
+                                  [&](std::unique_ptr<session::AccountSession> made, std::string failure) {
+                                    if (!failure.empty()) std::fprintf(stderr, "open failed: %s\n", failure.c_str());
+                                    session_ = std::move(made);
+                                    opened = true;
+                                  });
+    pumpUntil([&] { return opened; });
+    if (!session_) std::exit(1);
+    window_.set_default_size(310, 720);
+    window_.show_all();
+    clock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_.gobj()));
+    g_signal_connect(clock_, "after-paint", G_CALLBACK(&Bench::afterPaintCb), this);
+    waitFrames(5);
+  }
+
+  ~Bench() {
+    closePanel();
+    bool closed = false;
+    session_->close([&] { closed = true; });
+    pumpUntil([&] { return closed; });
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // Stores conversations [from, to) through the DAO, newest first by last message.
+  void store(int from, int to) {
+    for (int start = from; start < to; start += 1000) {
+      std::vector<store::ConversationsCompanion> rows;
+      for (int i = start; i < std::min(to, start + 1000); ++i) {
+        store::ConversationsCompanion row;
+        row.id = "c" + std::to_string(i);
+        row.type = i % 7 == 0 ? store::ConversationType::group : store::ConversationType::direct;
+        row.title = store::OptText("Hội thoại số " + std::to_string(i));
+        row.lastMsgAt = store::OptInt(std::int64_t{1'800'000'000'000} - i * 60'000);
+        row.lastMsgPreview = store::OptText("Tin nhắn cuối của hội thoại " + std::to_string(i));
+        row.unreadCount = std::int64_t{i % 5 == 0 ? 3 : 0};
+        rows.push_back(std::move(row));
+      }
+      bool done = false;
+      session_->database().conversationsDao().upsertAll(std::move(rows), [&](db::DbOutcome<store::Count> r) {
+        if (!r.ok()) std::fprintf(stderr, "store failed: %s\n", r.error().c_str());
+        done = true;
+      });
+      pumpUntil([&] { return done; });
+    }
+  }
+
+  // Milliseconds from opening the panel in a fresh scope to the end of the first frame with rows.
+  double openPanel() {
+    closePanel();
+    double result = 0;
+    bool done = false;
+    waitFrames(1);
+    Glib::signal_idle().connect_once([&] {
+      const std::int64_t start = nowMicros();
+      std::vector<HolderOverride> overrides = shell::shellAccountLocals();
+      overrides.push_back(override(session::sessionProvider, session_.get()));
+      scope_ = std::make_unique<Scope>(*rootScope_, std::move(overrides));
+      frame_ = Gtk::make_managed<PanelFrame>();
+      frame_->setScope(scope_.get());
+      window_.add(*frame_);
+      frame_->show_all();
+      afterPaint_ = [&, start] {
+        View::rebuildDirtyViews();
+        VirtualList* list = frame_->panel ? frame_->panel->body().list() : nullptr;
+        if (!list || list->rowsWithWidgets().empty()) {
+          gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+          return;
+        }
+        result = static_cast<double>(nowMicros() - start) / 1000.0;
+        afterPaint_ = nullptr;
+        done = true;
+      };
+      gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+    });
+    pumpUntil([&] {
+      View::rebuildDirtyViews();
+      return done;
+    });
+    return result;
+  }
+
+  // Each frame's milliseconds of a scroll from top to bottom.
+  std::vector<double> scroll() {
+    VirtualList* list = frame_->panel->body().list();
+    auto adjustment = list->verticalAdjustment();
+    adjustment->set_value(0);
+    waitFrames(3);
+    std::vector<double> frames;
+    int frame = 0;
+    std::int64_t tickStart = 0;
+    bool done = false;
+    const guint tick = list->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+      tickStart = nowMicros();
+      const double end = adjustment->get_upper() - adjustment->get_page_size();
+      adjustment->set_value(end * frame / (kScrollFrames - 1));
+      return true;
+    });
+    afterPaint_ = [&] {
+      if (tickStart == 0) return;
+      frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
+      tickStart = 0;
+      if (++frame == kScrollFrames) {
+        afterPaint_ = nullptr;
+        done = true;
+      }
+    };
+    pumpUntil([&] { return done; });
+    list->remove_tick_callback(tick);
+    adjustment->set_value(0);
+    waitFrames(3);
+    return frames;
+  }
+
+  // Milliseconds from the first of 100 single-row writes to the frame that shows the last.
+  double updates() {
+    const std::int64_t start = nowMicros();
+    store::ChatDatabase& database = session_->database();
+    for (int i = 0; i < kUpdates; ++i) {
+      const std::string id = "c" + std::to_string(i % 12);
+      const std::string preview = "Cập nhật " + std::to_string(i);
+      database.client().run<store::Count>(
+          [id, preview, i](db::DbConnection& db) {
+            return db.run("UPDATE conversations SET last_msg_preview = ?, unread_count = unread_count + 1 WHERE id = ?",
+                          {preview, id}).changes + 0 * i;
+          },
+          [](db::DbOutcome<store::Count>) {}, {"conversations"});
+    }
+    const std::string last = "Cập nhật " + std::to_string(kUpdates - 1);
+    const auto shown = [&] {
+      const auto rows = scope_->read(chat::conversationListProvider);
+      if (!rows) return false;
+      return std::any_of(rows->begin(), rows->end(), [&](const store::ConversationRow& r) { return r.lastMsgPreview == last; });
+    };
+    pumpUntil([&] {
+      View::rebuildDirtyViews();
+      return shown();
+    });
+    waitFrames(1);
+    return static_cast<double>(nowMicros() - start) / 1000.0;
+  }
+
+ private:
+  void closePanel() {
+    if (window_.get_child()) window_.remove();
+    frame_ = nullptr;
+    waitFrames(2);
+    if (scope_) scope_->dispose();
+    scope_.reset();
+  }
+
+  static void afterPaintCb(GdkFrameClock*, gpointer self) {
+    auto* bench = static_cast<Bench*>(self);
+    if (bench->afterPaint_) {
+      auto callback = bench->afterPaint_;  // may clear itself
+      callback();
+    }
+  }
+
+  void waitFrames(int n) {
+    int seen = 0;
+    bool done = false;
+    afterPaint_ = [&] {
+      if (++seen == n) {
+        afterPaint_ = nullptr;
+        done = true;
+      } else {
+        gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+      }
+    };
+    gtk_widget_queue_draw(GTK_WIDGET(window_.gobj()));
+    gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+    pumpUntil([&] { return done; });
+  }
+
+  std::filesystem::path root_ = [] {
+    gchar* made = g_dir_make_tmp("qv-bench-convlist-XXXXXX", nullptr);
+    std::filesystem::path path = made;
+    g_free(made);
+    return path;
+  }();
+  test::TestServer server_;
+  std::shared_ptr<core::AppState> appState_;
+  std::unique_ptr<Scope> rootScope_;
+  std::unique_ptr<session::AccountSession> session_;
+  std::unique_ptr<Scope> scope_;
+  Gtk::Window window_;
+  PanelFrame* frame_ = nullptr;
+  GdkFrameClock* clock_ = nullptr;
+  std::function<void()> afterPaint_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto kit = Gtk::Main(argc, argv);
+  ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
+  ui::installAppTheme(ui::Brightness::light);
+  Bench bench;
+  const auto firstRows = [&] {
+    std::vector<double> runs;
+    for (int i = 0; i < kFirstRowsRuns; ++i) runs.push_back(bench.openPanel());
+    return median(runs);
+  };
+  bench.store(0, kFew);
+  const double few = firstRows();
+  bench.store(kFew, kMany);
+  const double many = firstRows();
+  std::printf("first rows of %d: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", kMany, many, kFew, few,
+              few > 0 ? many / few : 0.0);
+  const std::vector<double> frames = bench.scroll();
+  const double slow = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; }));
+  std::printf("scroll frames over 16 ms: %.1f %% (%zu frames, median %.1f ms, worst %.1f ms)\n",
+              100.0 * slow / static_cast<double>(frames.size()), frames.size(), median(frames),
+              *std::max_element(frames.begin(), frames.end()));
+  std::printf("redraw after %d updates: %.1f ms\n", kUpdates, bench.updates());
+  return 0;
+}
