@@ -215,6 +215,18 @@ inline constexpr AppColor bird = AppColor::fromHex("#3E4C60");
 // The veil of dark themes, of the night scene and of an own photo in a dark theme.
 inline constexpr AppColor darkVeil = AppColor::fromHex("#0E1521");
 }  // namespace scene
+// The colours of the channel kinds of conversations, the same in both themes.
+namespace channelColour {
+inline constexpr AppColor internal = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor personZalo = AppColor::fromHex("#0068FF");
+inline constexpr AppColor zaloOa = AppColor::fromHex("#0091FF");
+inline constexpr AppColor facebook = AppColor::fromHex("#1877F2");
+inline constexpr AppColor instagram = AppColor::fromHex("#C13584");
+inline constexpr AppColor tiktok = AppColor::fromHex("#111111");
+inline constexpr AppColor website = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor email = AppColor::fromHex("#E8710A");
+inline constexpr AppColor other = AppColor::fromHex("#64748B");
+}  // namespace channelColour
 // The log viewer's colours, the same in both themes: warning lines and the category chips.
 namespace logColour {
 inline constexpr AppColor warning = AppColor::fromHex("#8A5A00");

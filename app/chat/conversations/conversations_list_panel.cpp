@@ -6,6 +6,8 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/chat/conversations/conversations_filter_sheet.h"
+#include "app/chat/conversations/conversations_new_conversation.h"
 #include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
@@ -84,7 +86,9 @@ Gtk::Widget* ConversationListHeader::build() {
   auto* sync = ui::makeIconButton(ui::glyph::syncMarker, 18, translateText("Đồng bộ tin nhắn"));
   sync->set_relief(Gtk::RELIEF_NONE);
   sync->signal_clicked().connect([this] { showMessageSyncDialog(*this); });
+  header->pack_end(*buildNewConversationButtons(), false, false);
   header->pack_end(*sync, false, false);
+  header->pack_end(keyed<ConversationFilterButton>("filter"), false, false);
   if (collapse_) {
     auto* collapse = ui::makeIconButton(ui::glyph::chevronLeft, 18, translateText("Thu gọn danh sách hội thoại"));
     collapse->set_relief(Gtk::RELIEF_NONE);
@@ -154,6 +158,7 @@ ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : c
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-panel");
   column->pack_start(*Gtk::make_managed<ConversationListHeader>(collapse_), false, false);
+  column->pack_start(*Gtk::make_managed<ActiveFilterSummary>(), false, false);
   column->pack_start(*Gtk::make_managed<MessageSyncProgressStrip>(), false, false);
   body_ = Gtk::make_managed<ConversationListBody>();
   column->pack_start(*body_, true, true);
