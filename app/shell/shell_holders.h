@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
 #include "app/core/core_enums.h"
@@ -103,7 +104,7 @@ extern const Holder<std::vector<std::string>> pinnedConversationsProvider;
 
 // ---- Labels of the stored conversations (shell_inbox_labels.cpp)
 extern const Holder<std::vector<std::pair<std::string, int>>> labelCountsProvider;  // most frequent first
-extern const Holder<std::map<std::string, ui::AppColor>> labelColorsProvider;         // by lower-cased name
+using chat::labelColorsProvider;  // by lower-cased name
 
 // Every settable holder above and those of the chat state, kept separately by each account scope.
 std::vector<HolderOverride> shellAccountLocals();

@@ -40,6 +40,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::trash, 0xF09E7},          // delete-outline
       {glyph::clock, 0xF0150},          // clock-outline
       {glyph::wallpaper, 0xF0976},      // image-outline
+      {glyph::filter, 0xF0236},         // filter-variant
       {glyph::reconnecting, 0xF16C7},   // wifi-sync
       {glyph::add, 0xF0415},            // plus
       {glyph::copy, 0xF018F},           // content-copy

@@ -44,6 +44,7 @@ inline constexpr char32_t chevronUp = 0xE068;
 inline constexpr char32_t trash = 0xE071;
 inline constexpr char32_t clock = 0xE073;
 inline constexpr char32_t wallpaper = 0xE076;
+inline constexpr char32_t filter = 0xE07C;
 inline constexpr char32_t reconnecting = 0xE07E;
 inline constexpr char32_t add = 0xE080;
 inline constexpr char32_t copy = 0xE084;

@@ -89,6 +89,7 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("entry:focus, textview.qv-field:focus-within",
         "border-color: " + p.accent.css() + "; box-shadow: inset 0 0 0 1px " + p.accent.withOpacity(0.6).css() + ";");
   s.add("entry placeholder, entry image", "color: " + p.muted.css() + ";");
+  s.add("entry.qv-search-box", "padding: 0 30px 0 32px; min-height: 34px; font-size: 13px;");
   s.add("textview.qv-field text", "background-color: " + fieldFill + "; color: " + text + ";");
   s.add("scrolledwindow.qv-field", "border: 1px solid " + p.border.css() + "; border-radius: 10px; background-color: " +
                                        fieldFill + ";");

@@ -6,10 +6,14 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/chat/conversations/conversations_filter_sheet.h"
 #include "app/chat/conversations/conversations_mark_all_read.h"
+#include "app/chat/conversations/conversations_new_conversation.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/chat/conversations/conversations_row_updates.h"
 #include "app/chat/conversations/conversations_sync_controls.h"
+#include "app/chat/conversations/conversations_sync_dialog.h"
+#include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/chat/conversations/conversations_wallpaper_background.h"
 #include "app/chat/sync/chat_state_list.h"
@@ -84,6 +88,8 @@ Gtk::Widget* ConversationListHeader::build() {
   }
   header->pack_end(keyed<MessageSyncButton>("sync"), false, false);
   header->pack_end(keyed<MarkAllReadButton>("mark-all-read"), false, false);
+  header->pack_end(*buildNewConversationButtons(), false, false);
+  header->pack_end(keyed<ConversationFilterButton>("filter"), false, false);
   if (collapse_) {
     auto* collapse = ui::makeIconButton(ui::glyph::chevronLeft, 18, translateText("Thu gọn danh sách hội thoại"));
     collapse->set_relief(Gtk::RELIEF_NONE);
@@ -148,6 +154,7 @@ ConversationListPanel::ConversationListPanel(std::function<void()> collapse) : c
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-panel");
   column->pack_start(*Gtk::make_managed<ConversationListHeader>(collapse_), false, false);
+  column->pack_start(*Gtk::make_managed<ActiveFilterSummary>(), false, false);
   column->pack_start(*Gtk::make_managed<MessageSyncProgressStrip>(), false, false);
   column->pack_start(*Gtk::make_managed<OfflineBanner>(), false, false);
   body_ = Gtk::make_managed<ConversationListBody>();

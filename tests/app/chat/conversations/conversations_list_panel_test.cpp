@@ -14,6 +14,7 @@
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/chat/conversations/conversations_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
 namespace qv::chat {
@@ -66,6 +67,15 @@ class ConversationListPanelTest : public shell::test::ShellWindowTest {
     sql("UPDATE conversations SET unread_count = 3 WHERE id = 'b1'");
     sql("INSERT INTO users (id, name) VALUES ('u3', 'Trần Văn Bình')");
   }
+  // Opens the filter sheet of the panel's header and waits until it is drawn.
+  void openFilterSheet(ConversationListPanel& panel) {
+    ConversationFilterButton* filter = test::filterButtonOf(panel);
+    ASSERT_NE(filter, nullptr);
+    filter->toggle();
+    ASSERT_TRUE(waitFor([&] { return filter->menu() && findByText(filter->menu(), "Đang xem tất cả") != nullptr; }));
+    qv::test::waitForFrame(*filter->menu());
+    settle();
+  }
   bool shows(ConversationListPanel& panel, const std::vector<std::string>& ids) {
     const bool shown = waitFor([&] { return shownIds(panel) == ids; });
     if (!shown) ADD_FAILURE() << "shown: " << ::testing::PrintToString(shownIds(panel));
@@ -85,6 +95,7 @@ TEST_F(ConversationListPanelTest, TheCustomersTabListsOnlyCustomerRowsPinnedFirs
   for (const char* title : {"Lan Anh", "Nhóm bán hàng"}) EXPECT_EQ(findByText(&panel, title), nullptr) << title;
   EXPECT_NE(findByText(&panel, "Khách hàng"), nullptr);
   EXPECT_NE(findByText(&panel, "Xem tất cả"), nullptr);
+  openFilterSheet(panel);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-light"));
 }
 
@@ -282,6 +293,7 @@ TEST_F(ConversationListPanelTest, TheDarkListScreenshot) {
   ConversationListPanel& panel = showPanel();
   ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
   settle();
+  openFilterSheet(panel);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-dark"));
   ui::installAppTheme(ui::Brightness::light);
 }

@@ -1,0 +1,66 @@
+// The conversation filter sheet and the header pieces around it: the filter button with its
+// count badge, which opens the sheet in a drop-down over the list, and the one-line summary of
+// the chosen conditions with its clear button. Every tap in the sheet writes its filter set at
+// once, so the list behind it changes while it stays open.
+#pragma once
+
+#include <gtkmm/button.h>
+#include <gtkmm/popover.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::ui {
+class SearchBox;
+}
+
+namespace qv::chat {
+
+class ConversationFilterMenu : public View {
+ public:
+  explicit ConversationFilterMenu(std::function<void()> close);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  Gtk::Widget* body(const std::string& query);
+  Gtk::Widget* footer();
+
+  std::function<void()> close_;
+  std::string query_;
+};
+
+class ConversationFilterButton : public View {
+ public:
+  ConversationFilterButton();
+  ~ConversationFilterButton() override;
+  // Opens the sheet when closed, closes it when open.
+  void toggle();
+  bool open() const;
+  // The sheet while it is open, else nullptr.
+  ConversationFilterMenu* menu() const { return menu_; }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  void close();
+
+  std::unique_ptr<Gtk::Popover> popover_;
+  ConversationFilterMenu* menu_ = nullptr;
+};
+
+// Nothing while no condition is chosen; else the filter glyph, the summary text and a clear button.
+class ActiveFilterSummary : public View {
+ public:
+  ActiveFilterSummary();
+
+ protected:
+  Gtk::Widget* build() override;
+};
+
+}  // namespace qv::chat

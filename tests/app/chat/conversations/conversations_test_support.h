@@ -1,0 +1,66 @@
+// The conversation list panel in a real window over a real account, for the filter sheet and
+// people picker tests: the panel, the toplevel windows it opens, and the rows it shows.
+#pragma once
+
+#include <gtkmm/window.h>
+
+#include <string>
+#include <vector>
+
+#include "app/chat/conversations/conversations_filter_sheet.h"
+#include "app/chat/conversations/conversations_list_panel.h"
+#include "app/chat/conversations/conversations_tile.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/shell/shell_inbox_test_support.h"
+
+namespace qv::chat::test {
+
+// The header's filter button of a panel, or nullptr.
+inline ConversationFilterButton* filterButtonOf(Gtk::Widget& panel) {
+  for (Gtk::Widget* named : qv::test::findAllByName(&panel, "Lọc hội thoại")) {
+    for (Gtk::Widget* up = named; up; up = up->get_parent()) {
+      if (auto* button = dynamic_cast<ConversationFilterButton*>(up)) return button;
+    }
+  }
+  return nullptr;
+}
+
+// The panel inside a view that gives it the account's scope.
+class PanelHost : public View {
+ public:
+  ConversationListPanel* panel = nullptr;
+
+ protected:
+  Gtk::Widget* build() override {
+    panel = &keyed<ConversationListPanel>("panel", [] { return Gtk::make_managed<ConversationListPanel>(); });
+    return panel;
+  }
+};
+
+class PanelWindowTest : public shell::test::ShellWindowTest {
+ protected:
+  PanelWindowTest() : shell::test::ShellWindowTest(360, 640) {}
+
+  ConversationListPanel& showPanel() { return *showView(Gtk::make_managed<PanelHost>()).panel; }
+
+  // The ids the list's tiles show, top to bottom.
+  std::vector<std::string> shownIds(ConversationListPanel& panel) {
+    std::vector<std::string> ids;
+    VirtualList* list = panel.body().list();
+    if (!list) return ids;
+    for (std::size_t i : list->rowsWithWidgets()) ids.push_back(static_cast<ConversationTile*>(list->widgetFor(i))->row().id);
+    return ids;
+  }
+
+  // A visible toplevel other than the test's window with that accessible name, or nullptr.
+  Gtk::Window* openWindow(const std::string& name) {
+    for (Gtk::Window* candidate : Gtk::Window::list_toplevels()) {
+      if (candidate != &window() && candidate->get_visible() && qv::test::accessibleName(*candidate) == name) {
+        return candidate;
+      }
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace qv::chat::test

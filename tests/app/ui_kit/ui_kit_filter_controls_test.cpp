@@ -1,0 +1,80 @@
+// The filter controls in a real window: the search box's clear button and what it reports, the
+// check square's drawn state, and the chip's accent look when selected.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/ui_kit/ui_kit_check_square.h"
+#include "app/ui_kit/ui_kit_filter_chip.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_search_box.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "platform/clock/platform_clock.h"
+#include "tests/support/ui/ui_test_support.h"
+
+namespace qv::ui {
+namespace {
+
+// The colour of one pixel of widget drawn on its own over white.
+AppColor pixelAt(Gtk::Widget& widget, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(), widget.get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  cr->set_source_rgb(1, 1, 1);
+  cr->paint();
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  surface->flush();
+  const unsigned char* p = surface->get_data() + y * surface->get_stride() + x * 4;
+  return AppColor{p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, 1};
+}
+
+class FilterControlsTest : public test::UiTest {
+ protected:
+  FilterControlsTest() : test::UiTest(400, 200) {
+    loadAppFonts(QV_TEST_ASSETS_DIR);
+    installAppTheme(Brightness::light);
+  }
+};
+
+TEST_F(FilterControlsTest, ASearchBoxWithTextOffersClearingWhichReportsTheEmptyTextOnce) {
+  std::vector<std::string> reported;
+  auto* box = Gtk::make_managed<SearchBox>("Tìm", "kho", [&](const std::string& text) { reported.push_back(text); }, 240);
+  show(*box);
+  EXPECT_TRUE(box->clearButton().get_visible()) << "shown at once for an initial text";
+  EXPECT_EQ(box->get_allocated_width(), 240);
+  box->clearButton().clicked();
+  test::waitForIdle();
+  EXPECT_EQ(reported, std::vector<std::string>{""});
+  EXPECT_FALSE(box->clearButton().get_visible());
+  box->entry().set_text("a");
+  EXPECT_EQ(reported, (std::vector<std::string>{"", "a"}));
+  EXPECT_TRUE(box->clearButton().get_visible());
+}
+
+TEST_F(FilterControlsTest, ACheckedSquareIsFilledWithTheAccentAfterItsChange) {
+  ManualClock clock(0);
+  ScopedClock scoped(clock);
+  auto* square = Gtk::make_managed<CheckSquare>(false);
+  show(*square);
+  const AppColor accent = AppPalette::light().accent;
+  EXPECT_NE(pixelAt(*square, 3, 3), accent);
+  square->setChecked(true);
+  clock.advance(200);
+  test::waitForIdle();
+  const AppColor corner = pixelAt(*square, 3, 3);
+  EXPECT_NEAR(corner.r, accent.r, 0.02);
+  EXPECT_NEAR(corner.b, accent.b, 0.02);
+}
+
+TEST_F(FilterControlsTest, ASelectedChipIsTintedWithTheAccentAndTapsRunItsAction) {
+  int taps = 0;
+  auto* chip = Gtk::make_managed<FilterToggleChip>("VIP", true, [&] { ++taps; });
+  show(*chip);
+  const AppColor middle = pixelAt(*chip, 4, chip->get_allocated_height() / 2);
+  EXPECT_LT(middle.r, 0.98) << "the accent tint covers the pill";
+  EXPECT_TRUE(test::click(*chip));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(test::accessibleName(*chip), "VIP");
+}
+
+}  // namespace
+}  // namespace qv::ui
