@@ -107,7 +107,7 @@ Gtk::Widget* StripConversationItem::build() {
   region->set_tooltip_text(stripItemTooltip(row_));
   auto* fill = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 12, 0, [open](const ui::AppPalette& p) {
     if (!open) return ui::status::clear;
-    return p.isDark ? ui::status::white.withOpacity(0.10) : ui::AppColor::fromHex("#D5E1F3");
+    return p.isDark ? ui::status::white.withOpacity(0.10) : ui::fixed::folderSelectedLight;
   });
   fill->set_margin_start(6);
   fill->set_margin_end(6);

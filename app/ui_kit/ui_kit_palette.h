@@ -163,7 +163,7 @@ inline constexpr AppColor email = AppColor::fromHex("#E8710A");
 // Colours of one widget each, not taken from the palette; a Light or Dark name is that
 // theme's side of a colour picked by brightness.
 namespace fixed {
-// The selected folder row (white at 10 % in a dark theme).
+// The selected folder row and the open conversation in the collapsed strip (white at 10 % in a dark theme).
 inline constexpr AppColor folderSelectedLight = AppColor::fromHex("#D5E1F3");
 // The track of a switch that is off (white at 22 % in a dark theme).
 inline constexpr AppColor switchOffLight = AppColor::fromHex("#D5DBE3");
