@@ -14,4 +14,7 @@ std::string foldSearchText(const std::string& text);
 // any order; a query that folds to blanks matches every text.
 bool matchesAllWords(const std::string& text, const std::string& query);
 
+// True for a letter or a digit of any script (Unicode categories L and N).
+bool isLetterOrDigit(char32_t c);
+
 }  // namespace qv::core

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/core/core_desktop_words.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -16,22 +17,6 @@
 
 namespace qv::ui {
 namespace {
-
-bool startsWord(gunichar c) {
-  switch (g_unichar_type(c)) {
-    case G_UNICODE_LOWERCASE_LETTER:
-    case G_UNICODE_MODIFIER_LETTER:
-    case G_UNICODE_OTHER_LETTER:
-    case G_UNICODE_TITLECASE_LETTER:
-    case G_UNICODE_UPPERCASE_LETTER:
-    case G_UNICODE_DECIMAL_NUMBER:
-    case G_UNICODE_LETTER_NUMBER:
-    case G_UNICODE_OTHER_NUMBER:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The first user-perceived character: a code point with the marks, variation selectors and
 // joined code points that follow it.
@@ -179,7 +164,7 @@ std::string avatarInitials(const std::optional<std::string>& name) {
   const std::string trimmed = trim(name.value_or("?"));
   std::vector<std::string> kept;
   for (auto& word : splitWords(trimmed)) {
-    if (startsWord(g_utf8_get_char(word.c_str()))) kept.push_back(std::move(word));
+    if (core::isLetterOrDigit(g_utf8_get_char(word.c_str()))) kept.push_back(std::move(word));
   }
   std::string out;
   if (kept.size() >= 2) {

@@ -72,6 +72,27 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::syncMarker, 0xF04E6},     // sync
       {glyph::sendQueue, 0xF1164},      // send-clock-outline
       {glyph::systemTable, 0xF04EB},    // table
+      {glyph::cardProject, 0xF0255},     // folder-multiple-outline
+      {glyph::cardLead, 0xF0BE8},        // account-star-outline
+      {glyph::cardPayment, 0xF019B},     // credit-card-outline
+      {glyph::cardDelivery, 0xF129B},    // truck-delivery-outline
+      {glyph::cardTransfer, 0xF04E1},    // swap-horizontal
+      {glyph::cardStockCount, 0xF08A8},  // clipboard-check-outline
+      {glyph::cardApproved, 0xF05E1},    // check-circle-outline
+      {glyph::cardRejected, 0xF015A},    // close-circle-outline
+      {glyph::cardBill, 0xF0824},        // receipt
+      {glyph::cardStore, 0xF10C1},       // storefront-outline
+      {glyph::cardAdjusted, 0xF1542},    // tune-variant
+      {glyph::cardOrder, 0xF0111},       // cart-outline
+      {glyph::cardNote, 0xF11D7},        // note-text-outline
+      {glyph::cardChecklist, 0xF0756},   // format-list-checks
+      {glyph::cardSurplus, 0xF0060},     // arrow-up-bold-circle-outline
+      {glyph::cardClock, 0xF0150},       // clock-outline
+      {glyph::cardAddress, 0xF07D9},     // map-marker-outline
+      {glyph::cardMoney, 0xF0114},       // cash
+      {glyph::cardGift, 0xF02A1},        // gift-outline
+      {glyph::cardCode, 0xF0071},        // barcode
+      {glyph::cardBullet, 0xF09DF},      // circle-small
       {glyph::toolkitStopped, 0xF0351},     // map-marker-off
       {glyph::toolkitPinFilled, 0xF0403},   // pin
       {glyph::toolkitPinOutlined, 0xF0931}, // pin-outline

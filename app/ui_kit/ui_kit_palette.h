@@ -180,6 +180,15 @@ inline constexpr AppColor labelGrey = AppColor::fromHex("#6B7280");
 inline constexpr AppColor driveGreen = AppColor::fromHex("#0F9D58");
 inline constexpr AppColor driveYellow = AppColor::fromHex("#F4B400");
 inline constexpr AppColor driveBlue = AppColor::fromHex("#4285F4");
+// The accents of the message cards.
+inline constexpr AppColor cardOrange = AppColor::fromHex("#E8710A");
+inline constexpr AppColor cardBlue = AppColor::fromHex("#2563EB");
+inline constexpr AppColor cardGreen = AppColor::fromHex("#2E9B5E");
+inline constexpr AppColor cardPurple = AppColor::fromHex("#7C4DDB");
+inline constexpr AppColor cardSlate = AppColor::fromHex("#546E7A");
+inline constexpr AppColor cardRed = AppColor::fromHex("#E5484D");
+inline constexpr AppColor cardIndigo = AppColor::fromHex("#5B6BC0");
+inline constexpr AppColor cardTeal = AppColor::fromHex("#0E8A73");
 }  // namespace fixed
 
 // The colours of a seeded landscape.

@@ -1,0 +1,366 @@
+#include "app/ui_kit/ui_kit_html_view.h"
+
+#include <gtkmm/box.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/core_desktop_open.h"
+#include "app/ui_kit/ui_kit_icons.h"
+
+namespace qv::ui {
+namespace {
+
+using html::HtmlNode;
+
+// Walks the cleaned tree and inserts its text with tags at the end of the buffer.
+class Renderer {
+ public:
+  Renderer(Gtk::TextView& view, const HtmlViewStyle& style,
+           std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links)
+      : buffer_(view.get_buffer()), style_(style), links_(links) {
+    auto table = buffer_->get_tag_table();
+    auto make = [&](const char* name) {
+      auto tag = Gtk::TextTag::create(name);
+      table->add(tag);
+      return tag;
+    };
+    // Created first, so every other tag wins over it.
+    auto base = make("base");
+    base->property_foreground_rgba() = style.text.rgba();
+    base->property_family() = kTextFontFamily;
+    base->property_size_points() = style.baseSize * 0.75;
+    make("b")->property_weight() = 700;
+    make("i")->property_style() = Pango::STYLE_ITALIC;
+    make("u")->property_underline() = Pango::UNDERLINE_SINGLE;
+    make("s")->property_strikethrough() = true;
+    auto code = make("code");
+    code->property_family() = "monospace";
+    code->property_background_rgba() = style.codeBackground.rgba();
+    auto pre = make("pre");
+    pre->property_family() = "monospace";
+    pre->property_paragraph_background_rgba() = style.codeBackground.rgba();
+    pre->property_left_margin() = 10;
+    pre->property_size_points() = (style.baseSize - 1) * 0.75;
+    const double scales[] = {1.75, 1.45, 1.2, 1.1, 1.0, 1.0};
+    for (int level = 1; level <= 6; ++level) {
+      auto heading = make(("h" + std::to_string(level)).c_str());
+      heading->property_weight() = 700;
+      heading->property_size_points() = style.baseSize * scales[level - 1] * 0.75;
+      heading->property_pixels_above_lines() = level <= 2 ? 8 : 6;
+    }
+    auto quote = make("blockquote");
+    quote->property_left_margin() = 14;
+    quote->property_foreground_rgba() = style.muted.rgba();
+    auto sup = make("sup");
+    sup->property_rise() = 4 * Pango::SCALE;
+    sup->property_scale() = 0.75;
+    auto sub = make("sub");
+    sub->property_rise() = -3 * Pango::SCALE;
+    sub->property_scale() = 0.75;
+    auto small = make("footnotes");
+    small->property_scale() = 0.9;
+    small->property_foreground_rgba() = style.muted.rgba();
+    auto cell = make("th");
+    cell->property_weight() = 700;
+    auto grid = make("grid");
+    grid->property_family() = "monospace";
+    auto rule = make("rule");
+    rule->property_foreground_rgba() = style.border.rgba();
+  }
+
+  void render(const HtmlNode& root) {
+    for (const HtmlNode& child : root.children) node(child);
+    // No trailing empty lines.
+    auto end = buffer_->end();
+    auto start = end;
+    while (start.backward_char() && start.get_char() == '\n') {
+    }
+    if (start.get_char() != '\n') start.forward_char();
+    if (start < end) buffer_->erase(start, end);
+    buffer_->apply_tag_by_name("base", buffer_->begin(), buffer_->end());
+  }
+
+ private:
+  void insert(const std::string& text) {
+    if (text.empty()) return;
+    std::vector<Glib::RefPtr<Gtk::TextTag>> tags(active_.begin(), active_.end());
+    buffer_->insert_with_tags(buffer_->end(), text, tags);
+    atLineStart_ = text.back() == '\n';
+  }
+
+  void newline() {
+    if (!atLineStart_) insert("\n");
+  }
+
+  void text(const std::string& raw) {
+    if (pre_ > 0) {
+      insert(raw);
+      return;
+    }
+    std::string collapsed;
+    bool space = false;
+    for (char c : raw) {
+      if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f') {
+        space = true;
+        continue;
+      }
+      if (space && !(collapsed.empty() && atLineStart_)) collapsed.push_back(' ');
+      space = false;
+      collapsed.push_back(c);
+    }
+    if (space && !(collapsed.empty() && atLineStart_)) collapsed.push_back(' ');
+    insert(collapsed);
+  }
+
+  void with(const char* tagName, const HtmlNode& node) {
+    active_.push_back(buffer_->get_tag_table()->lookup(tagName));
+    children(node);
+    active_.pop_back();
+  }
+
+  void children(const HtmlNode& node) {
+    for (const HtmlNode& child : node.children) this->node(child);
+  }
+
+  void link(const HtmlNode& node) {
+    const std::string& href = node.attribute("href");
+    auto tag = Gtk::TextTag::create();
+    buffer_->get_tag_table()->add(tag);
+    tag->property_foreground_rgba() = style_.accent.rgba();
+    if (href.empty() || href[0] != '#') tag->property_underline() = Pango::UNDERLINE_SINGLE;
+    if (!href.empty()) links_[tag] = href;
+    active_.push_back(tag);
+    children(node);
+    active_.pop_back();
+  }
+
+  void list(const HtmlNode& node, bool numbered) {
+    newline();
+    int number = 1;
+    if (numbered && !node.attribute("start").empty()) {
+      try {
+        number = std::stoi(node.attribute("start"));
+      } catch (...) {
+      }
+    }
+    ++depth_;
+    for (const HtmlNode& item : node.children) {
+      if (item.tag != "li") {
+        this->node(item);
+        continue;
+      }
+      newline();
+      insert(std::string(static_cast<std::size_t>((depth_ - 1) * 4), ' ') +
+             (numbered ? std::to_string(number++) + ". " : "• "));
+      atLineStart_ = true;  // the item's first text keeps no leading space
+      children(item);
+      newline();
+    }
+    --depth_;
+  }
+
+  // Each row on a line, cells split by a bar; header cells bold.
+  void table(const HtmlNode& node) {
+    newline();
+    active_.push_back(buffer_->get_tag_table()->lookup("grid"));
+    rows(node);
+    active_.pop_back();
+    newline();
+  }
+
+  void rows(const HtmlNode& node) {
+    for (const HtmlNode& child : node.children) {
+      if (child.tag != "tr") {
+        rows(child);
+        continue;
+      }
+      newline();
+      bool first = true;
+      for (const HtmlNode& cell : child.children) {
+        if (cell.isText()) continue;
+        if (!first) insert(" │ ");
+        first = false;
+        atLineStart_ = false;
+        if (cell.tag == "th") {
+          with("th", cell);
+        } else {
+          children(cell);
+        }
+      }
+      insert("\n");
+    }
+  }
+
+  void block(const char* tagName, const HtmlNode& node) {
+    newline();
+    if (tagName) {
+      with(tagName, node);
+    } else {
+      children(node);
+    }
+    newline();
+    if (depth_ == 0 && !quoteDepth_) insert("\n");
+  }
+
+  void node(const HtmlNode& node) {
+    if (node.isText()) {
+      text(node.text);
+      return;
+    }
+    const std::string& tag = node.tag;
+    if (tag == "br") {
+      insert("\n");
+    } else if (tag == "b" || tag == "strong") {
+      with("b", node);
+    } else if (tag == "i" || tag == "em") {
+      with("i", node);
+    } else if (tag == "u" || tag == "mark") {
+      with("u", node);
+    } else if (tag == "s" || tag == "del" || tag == "strike") {
+      with("s", node);
+    } else if (tag == "code" || tag == "kbd") {
+      with(pre_ > 0 ? "pre" : "code", node);
+    } else if (tag == "sup" || tag == "sub") {
+      with(tag.c_str(), node);
+    } else if (tag == "a") {
+      link(node);
+    } else if (tag == "img") {
+      const std::string& alt = node.attribute("alt");
+      if (!alt.empty()) insert("[" + alt + "]");
+    } else if (tag == "input") {
+      insert(hasAttribute(node, "checked") ? "☑ " : "☐ ");
+    } else if (tag[0] == 'h' && tag.size() == 2 && tag[1] >= '1' && tag[1] <= '6') {
+      block(tag.c_str(), node);
+    } else if (tag == "pre") {
+      ++pre_;
+      block("pre", node);
+      --pre_;
+    } else if (tag == "blockquote") {
+      ++quoteDepth_;
+      block("blockquote", node);
+      --quoteDepth_;
+      if (!quoteDepth_ && depth_ == 0) insert("\n");
+    } else if (tag == "ul" || tag == "ol") {
+      list(node, tag == "ol");
+      if (depth_ == 0) insert("\n");
+    } else if (tag == "table") {
+      table(node);
+      insert("\n");
+    } else if (tag == "hr") {
+      newline();
+      active_.push_back(buffer_->get_tag_table()->lookup("rule"));
+      insert("────────────\n");
+      active_.pop_back();
+    } else if (tag == "section" && node.attribute("class") == "footnotes") {
+      newline();
+      active_.push_back(buffer_->get_tag_table()->lookup("footnotes"));
+      insert("────\n");
+      children(node);
+      active_.pop_back();
+    } else if (tag == "p" || tag == "div" || tag == "section" || tag == "dl" || tag == "dt" || tag == "dd") {
+      block(nullptr, node);
+    } else {
+      children(node);
+    }
+  }
+
+  static bool hasAttribute(const HtmlNode& node, const char* name) {
+    for (const auto& attribute : node.attributes) {
+      if (attribute.first == name) return true;
+    }
+    return false;
+  }
+
+  Glib::RefPtr<Gtk::TextBuffer> buffer_;
+  const HtmlViewStyle& style_;
+  std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links_;
+  std::vector<Glib::RefPtr<Gtk::TextTag>> active_;
+  bool atLineStart_ = true;
+  int pre_ = 0;
+  int depth_ = 0;
+  int quoteDepth_ = 0;
+};
+
+bool hasVisibleContent(const HtmlNode& node) {
+  if (node.isText()) return node.text.find_first_not_of(" \t\r\n\f") != std::string::npos;
+  if (node.tag == "img" || node.tag == "hr") return true;
+  for (const HtmlNode& child : node.children) {
+    if (hasVisibleContent(child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HtmlViewStyle HtmlViewStyle::of(const AppPalette& palette) {
+  HtmlViewStyle style;
+  style.text = palette.text;
+  style.muted = palette.muted;
+  style.accent = palette.accent;
+  style.codeBackground = palette.softFill;
+  style.border = palette.border;
+  return style;
+}
+
+void openSafeLink(const std::string& url) {
+  if (!html::isOpenableLink(url)) return;
+  core::openExternally(url, [](const std::string&) {});
+}
+
+HtmlContentView::HtmlContentView(const std::string& html, const HtmlViewStyle& style, LinkHandler onLink,
+                                 bool selectable)
+    : onLink_(std::move(onLink)) {
+  set_editable(false);
+  set_cursor_visible(false);
+  set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  set_can_focus(selectable);
+  get_style_context()->add_class("qv-html-view");
+  set_pixels_below_lines(2);
+  Renderer(*this, style, links_).render(html::parseSafeHtml(html));
+}
+
+std::string HtmlContentView::shownText() {
+  auto buffer = get_buffer();
+  return buffer->get_text(buffer->begin(), buffer->end(), false);
+}
+
+bool HtmlContentView::activateAt(const Gtk::TextIter& iter) {
+  if (!onLink_) return false;
+  for (const auto& [tag, url] : links_) {
+    if (!iter.has_tag(tag)) continue;
+    if (!html::isOpenableLink(url)) return true;  // "#" anchors and the like: nothing to open
+    onLink_(url);
+    return true;
+  }
+  return false;
+}
+
+bool HtmlContentView::activateLink(const std::string& linkText) {
+  auto buffer = get_buffer();
+  Gtk::TextIter start, end;
+  if (!buffer->begin().forward_search(linkText, Gtk::TEXT_SEARCH_TEXT_ONLY, start, end)) return false;
+  return activateAt(start);
+}
+
+bool HtmlContentView::on_button_release_event(GdkEventButton* event) {
+  const bool handled = Gtk::TextView::on_button_release_event(event);
+  if (event->button != 1) return handled;
+  Gtk::TextIter start, end;
+  if (get_buffer()->get_selection_bounds(start, end) && start != end) return handled;  // a selection, not a tap
+  int x = 0, y = 0;
+  window_to_buffer_coords(Gtk::TEXT_WINDOW_WIDGET, static_cast<int>(event->x), static_cast<int>(event->y), x, y);
+  Gtk::TextIter at;
+  get_iter_at_location(at, x, y);
+  return activateAt(at) || handled;
+}
+
+bool isBlankHtml(const std::string& html) { return !hasVisibleContent(html::parseSafeHtml(html)); }
+
+Gtk::Widget* buildHtmlContent(const std::string& html, const HtmlViewStyle& style, LinkHandler onLink,
+                              Gtk::Widget* fallback, bool selectable) {
+  if (isBlankHtml(html)) return fallback ? fallback : Gtk::make_managed<Gtk::Box>();
+  return Gtk::make_managed<HtmlContentView>(html, style, std::move(onLink), selectable);
+}
+
+}  // namespace qv::ui

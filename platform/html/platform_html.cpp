@@ -1,0 +1,222 @@
+#include "platform/html/platform_html.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace qv::html {
+namespace {
+
+// Elements kept with their content; any other element is replaced by its children.
+const std::set<std::string> kAllowedElements = {
+    "a",     "b",     "blockquote", "br",   "code", "del", "div", "em", "h1",    "h2",    "h3",    "h4",
+    "h5",    "h6",    "hr",         "i",    "img",  "input", "li", "ol", "p",    "pre",   "s",     "section",
+    "span",  "strike", "strong",    "sub",  "sup",  "table", "tbody", "td", "tfoot", "th", "thead", "tr",
+    "u",     "ul",    "mark",       "small", "kbd", "dl",  "dt",  "dd"};
+
+// Elements dropped with everything inside them.
+const std::set<std::string> kDroppedElements = {"script",   "style",  "iframe", "object", "embed", "template",
+                                                 "noscript", "head",   "title",  "textarea", "select", "option",
+                                                 "button",   "svg",    "math",   "frame",  "frameset", "applet",
+                                                 "audio",    "video",  "canvas", "form",   "link",  "meta", "base"};
+
+bool attributeAllowed(const std::string& tag, const std::string& name) {
+  if (name == "class" || name == "id" || name == "title") return true;
+  if (tag == "a") return name == "href";
+  if (tag == "img") return name == "src" || name == "alt" || name == "width" || name == "height";
+  if (tag == "td" || tag == "th") return name == "colspan" || name == "rowspan" || name == "align";
+  if (tag == "ol") return name == "start";
+  if (tag == "input") return name == "type" || name == "checked" || name == "disabled";
+  return false;
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The scheme of an address with control characters and spaces removed, as browsers read it.
+std::string schemeOf(const std::string& url) {
+  std::string compact;
+  for (unsigned char c : url) {
+    if (c > 0x20 && c != 0x7F) compact.push_back(static_cast<char>(c));
+  }
+  const auto colon = compact.find(':');
+  if (colon == std::string::npos) return "";
+  const auto stop = compact.find_first_of("/?#");
+  if (stop != std::string::npos && stop < colon) return "";
+  return lower(compact.substr(0, colon));
+}
+
+bool isPictureAddress(const std::string& url) {
+  const std::string scheme = schemeOf(url);
+  return scheme == "http" || scheme == "https";
+}
+
+bool keepsAttribute(const std::string& tag, const std::string& name, const std::string& value) {
+  if (!attributeAllowed(tag, name)) return false;
+  if (tag == "a" && name == "href") return isOpenableLink(value) || (!value.empty() && value[0] == '#');
+  if (tag == "img" && name == "src") return isPictureAddress(value);
+  if (tag == "input" && name == "type") return lower(value) == "checkbox";
+  return true;
+}
+
+std::string tagNameOf(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+  GumboStringPiece original = element.original_tag;
+  gumbo_tag_from_original_text(&original);
+  return lower(std::string(original.data, original.length));
+}
+
+void appendChildren(const GumboVector& children, HtmlNode& into);
+
+void appendNode(const GumboNode& node, HtmlNode& into) {
+  switch (node.type) {
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA: {
+      HtmlNode text;
+      text.text = node.v.text.text;
+      into.children.push_back(std::move(text));
+      return;
+    }
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: {
+      const GumboElement& element = node.v.element;
+      const std::string tag = tagNameOf(element);
+      if (kDroppedElements.count(tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) return;
+      if (!kAllowedElements.count(tag)) {
+        appendChildren(element.children, into);
+        return;
+      }
+      HtmlNode kept;
+      kept.tag = tag;
+      for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        const std::string name = lower(attribute->name);
+        if (keepsAttribute(tag, name, attribute->value)) kept.attributes.emplace_back(name, attribute->value);
+      }
+      if (tag == "input" && kept.attribute("type").empty()) return;
+      appendChildren(element.children, kept);
+      into.children.push_back(std::move(kept));
+      return;
+    }
+    default:
+      return;  // comments and the document node
+  }
+}
+
+void appendChildren(const GumboVector& children, HtmlNode& into) {
+  for (unsigned i = 0; i < children.length; ++i) appendNode(*static_cast<const GumboNode*>(children.data[i]), into);
+}
+
+const GumboNode* findBody(const GumboNode& node) {
+  if (node.type != GUMBO_NODE_ELEMENT) return nullptr;
+  if (node.v.element.tag == GUMBO_TAG_BODY) return &node;
+  const GumboVector& children = node.v.element.children;
+  for (unsigned i = 0; i < children.length; ++i) {
+    if (const GumboNode* body = findBody(*static_cast<const GumboNode*>(children.data[i]))) return body;
+  }
+  return nullptr;
+}
+
+void escapeInto(const std::string& text, bool attribute, std::string& out) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"':
+        if (attribute) {
+          out += "&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default: out.push_back(c);
+    }
+  }
+}
+
+bool isVoid(const std::string& tag) { return tag == "br" || tag == "hr" || tag == "img" || tag == "input"; }
+
+void serializeInto(const HtmlNode& node, std::string& out) {
+  if (node.isText()) {
+    escapeInto(node.text, false, out);
+    return;
+  }
+  out += "<" + node.tag;
+  for (const auto& [name, value] : node.attributes) {
+    out += " " + name + "=\"";
+    escapeInto(value, true, out);
+    out += "\"";
+  }
+  out += ">";
+  if (isVoid(node.tag)) return;
+  for (const HtmlNode& child : node.children) serializeInto(child, out);
+  out += "</" + node.tag + ">";
+}
+
+bool isBlock(const std::string& tag) {
+  static const std::set<std::string> blocks = {"p",  "div", "li", "tr", "h1", "h2", "h3", "h4", "h5",
+                                               "h6", "pre", "blockquote", "section", "table", "ul", "ol"};
+  return blocks.count(tag) > 0;
+}
+
+void plainInto(const HtmlNode& node, std::string& out) {
+  if (node.isText()) {
+    out += node.text;
+    return;
+  }
+  if (node.tag == "br") {
+    out += "\n";
+    return;
+  }
+  const bool block = isBlock(node.tag);
+  if (block && !out.empty() && out.back() != '\n') out += "\n";
+  for (const HtmlNode& child : node.children) plainInto(child, out);
+  if (block && !out.empty() && out.back() != '\n') out += "\n";
+}
+
+}  // namespace
+
+const std::string& HtmlNode::attribute(const std::string& name) const {
+  static const std::string none;
+  for (const auto& [key, value] : attributes) {
+    if (key == name) return value;
+  }
+  return none;
+}
+
+bool isOpenableLink(const std::string& url) {
+  const std::string scheme = schemeOf(url);
+  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+}
+
+HtmlNode parseSafeHtml(const std::string& html) {
+  HtmlNode root;
+  root.tag = "body";
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+  if (!output) return root;
+  if (const GumboNode* body = findBody(*output->root)) appendChildren(body->v.element.children, root);
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  return root;
+}
+
+std::string serializeHtml(const HtmlNode& root) {
+  std::string out;
+  for (const HtmlNode& child : root.children) serializeInto(child, out);
+  return out;
+}
+
+std::string sanitizeHtml(const std::string& html) { return serializeHtml(parseSafeHtml(html)); }
+
+std::string htmlToPlainText(const HtmlNode& root) {
+  std::string out;
+  plainInto(root, out);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+}  // namespace qv::html
