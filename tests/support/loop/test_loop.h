@@ -68,8 +68,11 @@ class WakeUp {
 inline bool pumpUntil(const std::function<bool()>& done, GMainContext* context = nullptr, int guardSeconds = 20) {
   if (done()) return true;
   loop_detail::Guard guard(context, guardSeconds);
-  while (!done() && !guard.expired()) g_main_context_iteration(context, TRUE);
-  return done();
+  // done() is asked once per turn and its answer kept: a condition that acts (drop the sockets,
+  // take a message) must not be asked again once it held.
+  bool held = false;
+  while (!(held = done()) && !guard.expired()) g_main_context_iteration(context, TRUE);
+  return held;
 }
 
 // pumpUntil for conditions that change on another thread or in another process.
