@@ -3,6 +3,7 @@
 // session_holders.h gives each account scope its own). Interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,21 @@ class ChatActions {
   // text after trimming writes nothing. done gets "" once committed, else the error.
   void sendText(const std::string& conversationId, const std::string& text, const std::optional<std::string>& replyToId,
                 std::function<void(std::string error)> done) const;
+
+  // Whether a message list may show 50 more of its older messages (grow) and whether the server
+  // had none left (exhausted). The server is asked only when fewer than 50 older ones are stored.
+  struct OlderPage {
+    bool grow = false;
+    bool exhausted = false;
+  };
+  // done gets the answer, or the error text of a failed count or worker call.
+  void fetchOlder(const std::string& conversationId, std::int64_t beforeSeq,
+                  std::function<void(std::optional<OlderPage> page, std::string error)> done) const;
+
+  // Sends a failed message again: its outbox row starts over (pending, no attempts, no retry time,
+  // no error) and the message is sending again, in one transaction; then the worker's queues are
+  // kicked. done gets "" once committed, else the error.
+  void resend(const std::string& clientId, std::function<void(std::string error)> done = {}) const;
 
  private:
   store::ChatDatabase* database_;

@@ -71,6 +71,14 @@ void ConversationActions::markUnread(const std::string& id, Done done) const {
   }, std::move(done));
 }
 
+void ConversationActions::markRead(const std::string& id, std::int64_t seq, Done done) const {
+  inOneTransaction(*database_, [id, seq](db::DbConnection& db) {
+    ConversationsDao::markReadUpToOn(db, id, seq);
+    IntentsDao::removeByKindTargetOn(db, "mark_unread", id);
+    IntentsDao::enqueueOn(db, "mark_read", id, Json{{"seq", seq}});
+  }, std::move(done));
+}
+
 void ConversationActions::setPinned(const std::string& id, bool pinned, Done done) const {
   inOneTransaction(*database_, [id, pinned](db::DbConnection& db) {
     ConversationsDao::setPinnedOn(db, id, pinned);

@@ -25,6 +25,9 @@ class ConversationActions {
   void hide(const std::string& conversationId, bool hidden, Done done) const;
   void setMuted(const std::string& conversationId, bool muted, Done done) const;
   void markUnread(const std::string& conversationId, Done done) const;
+  // No unread messages and the read mark at least seq; a queued mark-unread is dropped and
+  // ("mark_read", id, {"seq": seq}) queued.
+  void markRead(const std::string& conversationId, std::int64_t seq, Done done) const;
   void setPinned(const std::string& conversationId, bool pinned, Done done) const;
 
  private:

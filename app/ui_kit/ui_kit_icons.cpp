@@ -88,6 +88,8 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::warningMark, glyph::warningMark},  // alert-outline
       {glyph::folderOpen, glyph::folderOpen},  // folder-open-outline
       {glyph::send, glyph::send},              // send-outline
+      {glyph::delivered, glyph::delivered},    // check-all
+      {glyph::reply, glyph::reply},            // reply
   };
   return map;
 }

@@ -96,6 +96,9 @@ inline constexpr char32_t errorMark = 0xF0CE6;
 inline constexpr char32_t warningMark = 0xF002A;
 inline constexpr char32_t folderOpen = 0xF0DCF;
 inline constexpr char32_t send = 0xF1165;
+// Marks of the message bubbles.
+inline constexpr char32_t delivered = 0xF012D;
+inline constexpr char32_t reply = 0xF045A;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

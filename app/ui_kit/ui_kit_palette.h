@@ -168,6 +168,9 @@ inline constexpr AppColor labelGrey = AppColor::fromHex("#6B7280");
 inline constexpr AppColor driveGreen = AppColor::fromHex("#0F9D58");
 inline constexpr AppColor driveYellow = AppColor::fromHex("#F4B400");
 inline constexpr AppColor driveBlue = AppColor::fromHex("#4285F4");
+// The status marks of a failed and of a seen message on an own bubble.
+inline constexpr AppColor failedOnBubble = AppColor::fromHex("#FFB4B4");
+inline constexpr AppColor seenOnBubble = AppColor::fromHex("#CFE0FF");
 }  // namespace fixed
 
 // The colours of a seeded landscape.
