@@ -1,5 +1,6 @@
 #include "app/chat/messages/messages_item.h"
 
+#include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
@@ -189,18 +191,14 @@ Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& u
       },
       ui::Padding{5, 1, 6, 1});
   for (const std::string& emoji : summary.top) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->get_style_context()->add_class("qv-flat-chip");
     auto* label = ui::makeText(emoji, 14);
     label->set_margin_start(1);
     label->set_margin_end(1);
-    button->add(*label);
-    setAccessible(*button, emoji, AccessibleRole::pushButton);
-    button->signal_clicked().connect([onToggle, emoji] {
+    auto* chip = Gtk::make_managed<ui::HoverRegion>(emoji, AccessibleRole::pushButton, [onToggle, emoji] {
       if (onToggle) onToggle(emoji);
     });
-    pill->content().pack_start(*button, false, false);
+    chip->add(*label);
+    pill->content().pack_start(*chip, false, false);
   }
   if (summary.total > 1) {
     auto* total = ui::makeText(std::to_string(summary.total), 11.5, 500, "qv-fg-muted");
@@ -343,20 +341,27 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   const std::string body = m.body.value_or("");
   const bool showText = !body.empty() && m.kind != MessageKind::call;
   if (showText) {
-    // The meta line sits after the last line when it fits: the text ends with room for it (a
-    // break before the non-breaking run moves that room to a line of its own), the line on top.
+    // The meta line sits after the last line when it fits, else on a line of its own: the text
+    // ends with room for it, and the visible line lies over that room.
     auto* layers = Gtk::make_managed<Gtk::Overlay>();
     std::string text = body;
     Gtk::Widget* meta = nullptr;
     if (showMeta) {
       meta = buildMessageMetaLine(m, own, metaColour(p, own));
-      int metaMin = 0, metaNatural = 0;
-      meta->get_preferred_width(metaMin, metaNatural);
-      text += " ";
-      const double space = std::max(1.0, ui::textWidth(*frame, "\u00A0", kBodyPx, 400));
-      for (double filled = 0; filled < metaNatural + 10; filled += space) text += "\u00A0";
     }
-    auto* label = wrappingText(text, kBodyPx, textColour(p, own));
+    auto* label = wrappingText("", kBodyPx, textColour(p, own));
+    if (meta) {
+      // An invisible copy of the meta line ends the text (trailing spaces would take no room).
+      const std::string metaText = (m.editedAt ? translateText("đã sửa · ") : std::string()) + core::clockText(m.createdAt);
+      char span[200];
+      std::snprintf(span, sizeof span, "<span alpha=\"1\" size=\"%d\">", static_cast<int>(kMetaPx * 0.75 * 1024));
+      std::string markup = Glib::Markup::escape_text(text) + " " + span + "  " + Glib::Markup::escape_text(metaText) +
+                           (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>";
+      label->set_markup(markup);
+    } else {
+      label->set_text(text);
+    }
+
     ui::setLineHeight(*label, 1.38);
     layers->add(*label);
     if (meta) {

@@ -49,9 +49,9 @@ class MessageListRow : public Gtk::Box {
     for (Gtk::Widget* child : get_children()) {
       if (child != &item_) remove(*child);
     }
-    if (divider) pack_end(*divider, false, false);
-    if (separator) pack_end(*separator, false, false);
-    reorder_child(item_, -1);
+    // Above the message (packed at the end): the day, then the unread line.
+    if (separator) pack_start(*separator, false, false);
+    if (divider) pack_start(*divider, false, false);
     item_.set(input);
     highlighted_ = highlighted;
     show_all();
@@ -146,7 +146,6 @@ Gtk::Widget* MessageListView::build() {
     scroller->add(*list_);
     layers.add(*scroller);
     list_->verticalAdjustment()->signal_value_changed().connect([this] { onScroll(); });
-    list_->verticalAdjustment()->signal_changed().connect([this] { onScroll(); });
 
     auto* pillRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     pillRow->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 18, "qv-fg-accent"), false, false);
@@ -168,6 +167,8 @@ Gtk::Widget* MessageListView::build() {
     button->set_valign(Gtk::ALIGN_END);
     button->set_margin_end(18);
     button->set_margin_bottom(14);
+    button->show_all();
+    button->hide();
     button->set_no_show_all(true);
     pill_ = button;
     layers.add_overlay(*button);
@@ -208,7 +209,11 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
   if (contained && !before.empty()) {
     const std::size_t older = after.size() - before.size() - newer;
     // Virtual indexes count from the oldest end, behind the one item there.
+    // Older rows go below the item at the oldest end; when the user looks at that end, the row
+    // that was first stays in view instead of that item.
+    const bool viewingOldestEnd = list_->count() > 1 && list_->viewportTop() < list_->rowTop(2);
     if (older > 0) list_->notifyInserted(1, older);
+    if (older > 0 && viewingOldestEnd) list_->scrollToIndex(1 + older, VirtualListAlign::Start);
     if (newer > 0) list_->notifyInserted(1 + older + before.size(), newer);
     // Neighbours' group flags and dividers may change with a new message; the rows are cheap.
     list_->notifyChanged(1, rows_.size());
