@@ -219,6 +219,8 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
     list_->notifyChanged(1, rows_.size());
   } else {
     list_->reset(rows_.size() + 1);
+    // A list that lost rows (a page the server pruned) keeps the user at the newest end.
+    if (atBottom_) list_->scrollToEnd();
   }
   if (first) {
     newestSeqSeen_ = newestSeqOf(rows_);
