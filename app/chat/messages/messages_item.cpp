@@ -349,19 +349,23 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     if (showMeta) {
       meta = buildMessageMetaLine(m, own, metaColour(p, own));
     }
-    auto* label = wrappingText("", kBodyPx, textColour(p, own));
+    Gtk::Label* label = nullptr;
     if (meta) {
-      // An invisible copy of the meta line ends the text (trailing spaces would take no room).
+      // An invisible copy of the meta line ends the text (trailing spaces would take no room);
+      // the colour goes into the markup, since a colour of the whole label would show the copy.
+      label = wrappingText("", kBodyPx, textColour(p, own));
+      Pango::AttrList none;
+      label->set_attributes(none);
+      ui::setFont(*label, kBodyPx, 400);
       const std::string metaText = (m.editedAt ? translateText("đã sửa · ") : std::string()) + core::clockText(m.createdAt);
       char span[200];
-      std::snprintf(span, sizeof span, "<span alpha=\"1\" size=\"%d\">", static_cast<int>(kMetaPx * 0.75 * 1024));
-      std::string markup = Glib::Markup::escape_text(text) + " " + span + "  " + Glib::Markup::escape_text(metaText) +
-                           (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>";
-      label->set_markup(markup);
+      std::snprintf(span, sizeof span, "<span fgalpha=\"1\" size=\"%d\">", static_cast<int>(kMetaPx * 0.75 * 1024));
+      label->set_markup("<span foreground=\"" + textColour(p, own).hex() + "\">" + Glib::Markup::escape_text(text) +
+                        "</span> " + span + "  " + Glib::Markup::escape_text(metaText) +
+                        (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>");
     } else {
-      label->set_text(text);
+      label = wrappingText(text, kBodyPx, textColour(p, own));
     }
-
     ui::setLineHeight(*label, 1.38);
     layers->add(*label);
     if (meta) {

@@ -222,6 +222,8 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
     // A list that lost rows (a page the server pruned) keeps the user at the newest end.
     if (atBottom_) list_->scrollToEnd();
   }
+  // A short list's height changes with its rows; the pane lays it out again.
+  list_->queue_resize();
   if (first) {
     newestSeqSeen_ = newestSeqOf(rows_);
     if (atBottom_) markReadIfNeeded();

@@ -155,7 +155,10 @@ TEST_F(MessageListTest, AFailedMessageIsSentAgainFromItsStatusLine) {
   Gtk::Widget* failed = nullptr;
   const bool shown = waitFor([&] { return (failed = findByText(&view, "Gửi lỗi")) != nullptr; });
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-failed"));
-  ASSERT_TRUE(shown) << rows("SELECT status FROM messages WHERE client_id = 'own-1'")[0].integer("status").value_or(-1);
+  ASSERT_TRUE(shown) << "status " << rows("SELECT status FROM messages WHERE client_id = 'own-1'")[0].integer("status").value_or(-1)
+                     << ", rows " << view.messages().size() << ", with widgets " << view.list()->rowsWithWidgets().size()
+                     << ", count " << view.list()->count() << ", top " << view.list()->viewportTop() << ", height "
+                     << view.list()->contentHeight();
   EXPECT_TRUE(waitFor([&] { return failed->get_tooltip_text() == "Tin nhắn quá dài"; }));
   Gtk::Widget* again = findByName(&view, "Gửi lại");
   ASSERT_NE(again, nullptr);
