@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/store/store_daos.h"
@@ -81,6 +82,44 @@ void ChatActions::requeueFailed(std::function<void(std::optional<std::int64_t>, 
         // Only after the commit, so the drain sees the pending rows.
         if (requeued.value() > 0) worker->notify(server::makeRequest(server::request_kind::kKickQueues));
         if (done) done(requeued.value(), "");
+namespace {
+constexpr int kOlderPage = 50;
+}  // namespace
+
+void ChatActions::fetchOlder(const std::string& conversationId, std::int64_t beforeSeq,
+                             std::function<void(std::optional<OlderPage>, std::string)> done) const {
+  store::ChatDatabase* database = database_;
+  server::WorkerHandle* worker = worker_;
+  database->messagesDao().countOlder(
+      conversationId, beforeSeq, kOlderPage,
+      [database, worker, conversationId, beforeSeq, done](db::DbOutcome<store::Count> stored) {
+        if (!stored.ok()) return done(std::nullopt, stored.error());
+        if (stored.value() >= kOlderPage) return done(OlderPage{true, false}, "");
+        worker->call(
+            server::makeRequest(server::request_kind::kLoadOlderMessages,
+                                {{"conversationId", conversationId}, {"beforeSeq", beforeSeq}}),
+            [database, conversationId, beforeSeq, done](server::Outcome answer) {
+              if (!answer.ok()) return done(std::nullopt, server::errorText(*answer.failure));
+              const bool none = !answer.value.is_number_integer() || answer.value.get<std::int64_t>() <= 0;
+              database->messagesDao().countOlder(conversationId, beforeSeq, kOlderPage,
+                                                 [none, done](db::DbOutcome<store::Count> again) {
+                                                   if (!again.ok()) return done(std::nullopt, again.error());
+                                                   done(OlderPage{again.value() > 0, none}, "");
+                                                 });
+            });
+      });
+}
+
+void ChatActions::resend(const std::string& clientId, std::function<void(std::string error)> done) const {
+  server::WorkerHandle* worker = worker_;
+  database_->client().run<bool>(
+      [clientId](db::DbConnection& db) {
+        store::queue_queries::requeueOutbox(db, {clientId});
+        return true;
+      },
+      [worker, done = std::move(done)](db::DbOutcome<bool> written) {
+        if (written.ok()) worker->notify(server::makeRequest(server::request_kind::kKickQueues, Json::object()));
+        if (done) done(written.ok() ? std::string() : written.error());
       },
       {}, true);
 }

@@ -46,6 +46,20 @@ class ChatActions {
   // failed nothing is written and the worker is not asked. done gets the number requeued, or
   // none with the error when the transaction failed.
   void requeueFailed(std::function<void(std::optional<std::int64_t> count, std::string error)> done) const;
+  // Whether a message list may show 50 more of its older messages (grow) and whether the server
+  // had none left (exhausted). The server is asked only when fewer than 50 older ones are stored.
+  struct OlderPage {
+    bool grow = false;
+    bool exhausted = false;
+  };
+  // done gets the answer, or the error text of a failed count or worker call.
+  void fetchOlder(const std::string& conversationId, std::int64_t beforeSeq,
+                  std::function<void(std::optional<OlderPage> page, std::string error)> done) const;
+
+  // Sends a failed message again: its outbox row starts over (pending, no attempts, no retry time,
+  // no error) and the message is sending again, in one transaction; then the worker's queues are
+  // kicked. done gets "" once committed, else the error.
+  void resend(const std::string& clientId, std::function<void(std::string error)> done = {}) const;
 
  private:
   store::ChatDatabase* database_;

@@ -28,7 +28,8 @@ class ConversationActions {
   void setMuted(const std::string& conversationId, bool muted, Done done) const;
   void markUnread(const std::string& conversationId, Done done) const;
   void setPinned(const std::string& conversationId, bool pinned, Done done) const;
-  // No unread messages and the read mark moved up to maxSeq; a queued mark-unread is dropped.
+  // No unread messages and the read mark moved up to maxSeq; a queued mark-unread is dropped and
+  // ("mark_read", id, {"seq": maxSeq}) queued.
   void markRead(const std::string& conversationId, std::int64_t maxSeq, Done done) const;
   // The same for each conversation (id, maxSeq) in list order, in one transaction; a queued
   // mark-unread stays queued.

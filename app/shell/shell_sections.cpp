@@ -111,28 +111,6 @@ LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ li�
 
 // ---------------------------------------------------------------------------------------------
 
-ConversationView::ConversationView(std::string conversationId, std::function<void()> back)
-    : id_(std::move(conversationId)), back_(std::move(back)) {
-  setAccessible(*this, conversationTitle(id_), AccessibleRole::panel);
-}
-
-Gtk::Widget* ConversationView::build() {
-  auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  pane->get_style_context()->add_class("qv-bg-page");
-  pane->set_hexpand(true);
-  auto* header =
-      paneHeader(conversationTitle(id_), back_ ? iconAction(ui::glyph::chevronLeft, "Quay lại", back_) : nullptr);
-  header->pack_end(*iconAction(ui::glyph::info, "Thông tin hội thoại",
-                               [this] {
-                                 withLiveScope(*this, [](Scope& scope) {
-                                   scope.update(infoPanelOpenProvider, [](bool open) { return !open; });
-                                 });
-                               }),
-                   false, false);
-  pane->pack_start(*header, false, false);
-  return pane;
-}
-
 ConversationInfoPanel::ConversationInfoPanel(std::string conversationId) : id_(std::move(conversationId)) {
   setAccessible(*this, translateText("Thông tin hội thoại"), AccessibleRole::panel);
 }

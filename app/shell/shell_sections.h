@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/chat/conversations/conversations_list_panel.h"
+#include "app/chat/messages/messages_conversation_view.h"
 #include "app/core/core_enums.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -40,20 +41,8 @@ class LocalDataPage : public SectionPlaceholder {
 using chat::ConversationListPanel;
 using chat::EmptyConversationPane;
 
-// The open conversation: a header with its title, "Thông tin hội thoại" (shows the info panel)
-// and, when back is given, "Quay lại".
-class ConversationView : public View {
- public:
-  explicit ConversationView(std::string conversationId, std::function<void()> back = {});
-  const std::string& conversationId() const { return id_; }
-
- protected:
-  Gtk::Widget* build() override;
-
- private:
-  std::string id_;
-  std::function<void()> back_;
-};
+// The open conversation's pane.
+using chat::ConversationView;
 
 // The info panel of one conversation; "Đóng thông tin" clears infoPanelOpenProvider.
 class ConversationInfoPanel : public View {

@@ -187,6 +187,19 @@ db::DbWatch MessagesDao::watchPage(std::string conversationId, int pageSize, Don
                                                 std::move(onRows), {"messages"});
 }
 
+db::DbWatch MessagesDao::watchByServerId(std::string serverId, Done<std::optional<MessageRow>> onRow) {
+  return client_.watch<std::optional<MessageRow>>([=](db::DbConnection& db) { return findByServerIdOn(db, serverId); },
+                                                  std::move(onRow), {"messages"});
+}
+
+void MessagesDao::countOlder(std::string conversationId, std::int64_t beforeSeq, int limit, Done<Count> done) {
+  client_.run<Count>([=](db::DbConnection& db) {
+    return static_cast<Count>(db.query("SELECT seq FROM messages WHERE conversation_id = ? AND seq < ? "
+                                       "ORDER BY seq DESC LIMIT ?",
+                                       {conversationId, beforeSeq, std::int64_t{limit}}).size());
+  }, std::move(done));
+}
+
 void MessagesDao::search(std::string query, int limit, Done<std::vector<MessageRow>> done) {
   client_.run<std::vector<MessageRow>>([=](db::DbConnection& db) {
     // Each folded word is a quoted phrase, so punctuation in the query is never FTS syntax.
@@ -250,6 +263,19 @@ Count AttachmentsDao::markDownloadedOn(db::DbConnection& db, const std::string& 
 
 Count AttachmentsDao::deleteByIdOn(db::DbConnection& db, const std::string& id) {
   return db.run("DELETE FROM attachments WHERE id = ?", {id}).changes;
+}
+
+db::DbWatch AttachmentsDao::watchForMessages(std::vector<std::string> ids, Done<std::vector<AttachmentRow>> onRows) {
+  return client_.watch<std::vector<AttachmentRow>>([ids = std::move(ids)](db::DbConnection& db) {
+    std::vector<AttachmentRow> rows;
+    if (ids.empty()) return rows;
+    db::DbArgs args(ids.begin(), ids.end());
+    for (const auto& row : db.query("SELECT * FROM attachments WHERE message_id IN (" + placeholders(ids.size()) + ")",
+                                    args)) {
+      rows.push_back(AttachmentRow::readRow(row));
+    }
+    return rows;
+  }, std::move(onRows), {"attachments"});
 }
 
 void AttachmentsDao::forMessage(std::string messageClientId, Done<std::vector<AttachmentRow>> done) {

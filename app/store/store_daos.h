@@ -81,6 +81,10 @@ class MessagesDao {
   // local_id, all descending), read once or watched.
   void readPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> done);
   db::DbWatch watchPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> onRows);
+  // The stored message with that server id, none while there is none; watched.
+  db::DbWatch watchByServerId(std::string serverId, Done<std::optional<MessageRow>> onRow);
+  // How many of the conversation's messages have a seq below beforeSeq, counted up to limit.
+  void countOlder(std::string conversationId, std::int64_t beforeSeq, int limit, Done<Count> done);
   // Full-text search over the folded bodies (the query is folded too), newest first.
   void search(std::string query, int limit, Done<std::vector<MessageRow>> done);
 
@@ -135,6 +139,9 @@ class AttachmentsDao {
   void expiringRemoteIds(std::vector<std::string> hostFragments, std::int64_t since, std::int64_t limit,
                          Done<std::vector<std::string>> done);
   db::DbWatch usageByKind(std::optional<std::string> conversationId, Done<std::vector<AttachmentKindUsage>> onUsage);
+
+  // The attachments of these messages (by client id), in table order; watched.
+  db::DbWatch watchForMessages(std::vector<std::string> messageClientIds, Done<std::vector<AttachmentRow>> onRows);
 
   static std::vector<AttachmentRow> forMessageOn(db::DbConnection& db, const std::string& messageClientId);
   static void upsertAllOn(db::DbConnection& db, const std::vector<AttachmentsCompanion>& rows);
@@ -237,6 +244,8 @@ class OutboxDao {
   db::DbWatch watchPendingCount(Done<Count> onCount);
   db::DbWatch countByState(OutboxState state, Done<Count> onCount);
   db::DbWatch watchCounts(Done<OutboxCounts> onCounts);
+  // last_error of the message's outbox row, none without a row or an error; watched.
+  db::DbWatch watchLastError(std::string clientId, Done<OptText> onError);
 
  private:
   db::DbClient& client_;

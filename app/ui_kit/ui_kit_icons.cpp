@@ -112,6 +112,8 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::send, glyph::send},              // send-outline
       {glyph::link, glyph::link},              // link-variant
       {glyph::upload, glyph::upload},          // upload
+      {glyph::delivered, glyph::delivered},    // check-all
+      {glyph::reply, glyph::reply},            // reply
   };
   return map;
 }

@@ -122,6 +122,9 @@ inline constexpr char32_t send = 0xF1165;
 // Shared links and the upload tile of own pictures.
 inline constexpr char32_t link = 0xF0339;
 inline constexpr char32_t upload = 0xF0552;
+// Marks of the message bubbles.
+inline constexpr char32_t delivered = 0xF012D;
+inline constexpr char32_t reply = 0xF045A;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

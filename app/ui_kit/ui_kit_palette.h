@@ -189,6 +189,9 @@ inline constexpr AppColor cardSlate = AppColor::fromHex("#546E7A");
 inline constexpr AppColor cardRed = AppColor::fromHex("#E5484D");
 inline constexpr AppColor cardIndigo = AppColor::fromHex("#5B6BC0");
 inline constexpr AppColor cardTeal = AppColor::fromHex("#0E8A73");
+// The status marks of a failed and of a seen message on an own bubble.
+inline constexpr AppColor failedOnBubble = AppColor::fromHex("#FFB4B4");
+inline constexpr AppColor seenOnBubble = AppColor::fromHex("#CFE0FF");
 }  // namespace fixed
 
 // The colours of a seeded landscape.

@@ -1,0 +1,476 @@
+#include "app/chat/messages/messages_item.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/separator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/chat/conversations/conversations_avatars.h"
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/messages/messages_holders.h"
+#include "app/chat/sync/chat_state_rows.h"
+#include "app/core/core_clock_text.h"
+#include "app/core/core_day_label.h"
+#include "app/session/session_chat_actions.h"
+#include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "platform/clock/platform_clock.h"
+
+namespace qv::chat {
+
+using store::MessageKind;
+using store::MessageRow;
+using store::MessageStatus;
+using ui::AppColor;
+using ui::AppPalette;
+using ui::translateText;
+
+namespace {
+
+constexpr double kBodyPx = 14.5;
+constexpr double kMetaPx = 10.5;
+constexpr int kColumnMaxChars = 62;  // about the 580 px column at the body size
+
+void pathWithCorners(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
+                     const BubbleCorners& c) {
+  const double half = M_PI / 2;
+  cr->begin_new_sub_path();
+  cr->arc(x + w - c.topRight, y + c.topRight, c.topRight, -half, 0);
+  cr->arc(x + w - c.bottomRight, y + h - c.bottomRight, c.bottomRight, 0, half);
+  cr->arc(x + c.bottomLeft, y + h - c.bottomLeft, c.bottomLeft, half, 2 * half);
+  cr->arc(x + c.topLeft, y + c.topLeft, c.topLeft, 2 * half, 3 * half);
+  cr->close_path();
+}
+
+// A box that paints a bubble behind its children: fill, optional border, corners of its own.
+class BubbleFrame : public Gtk::Box {
+ public:
+  struct Look {
+    AppColor fill;
+    std::optional<AppColor> border;
+    bool shadow = false;
+  };
+  BubbleFrame(BubbleCorners corners, std::function<Look(const AppPalette&)> look)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), corners_(corners), look_(std::move(look)) {
+    set_app_paintable(true);
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const Look look = look_(AppPalette::of(*this));
+    const double w = get_allocated_width(), h = get_allocated_height();
+    if (look.shadow) ui::drawShadow(cr, 0, 0, w, h, corners_.bottomLeft, 1, 3, 0, ui::status::black.withOpacity(0.04));
+    pathWithCorners(cr, 0.5, 0.5, w - 1, h - 1, corners_);
+    ui::setSource(cr, look.fill);
+    cr->fill_preserve();
+    if (look.border) {
+      ui::setSource(cr, *look.border);
+      cr->set_line_width(1);
+      cr->stroke();
+    } else {
+      cr->begin_new_path();
+    }
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  BubbleCorners corners_;
+  std::function<Look(const AppPalette&)> look_;
+};
+
+AppColor otherFill(const AppPalette& p) { return p.otherBubble.withOpacity(p.isDark ? 0.94 : 0.96); }
+AppColor metaColour(const AppPalette& p, bool own) { return own ? p.onOwnBubble.withOpacity(0.75) : p.muted; }
+AppColor textColour(const AppPalette& p, bool own) { return own ? p.onOwnBubble : p.text; }
+
+Gtk::Label* wrappingText(const std::string& text, double sizePx, const AppColor& colour) {
+  auto* label = ui::makeColouredText(text, sizePx, 400, colour, false);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_max_width_chars(kColumnMaxChars);
+  label->set_xalign(0);
+  label->set_selectable(false);
+  return label;
+}
+
+char32_t statusGlyph(MessageStatus status) {
+  switch (status) {
+    case MessageStatus::sending: return ui::glyph::clock;
+    case MessageStatus::failed: return ui::glyph::warning;
+    case MessageStatus::sent: return ui::glyph::check;
+    case MessageStatus::delivered:
+    case MessageStatus::seen: return ui::glyph::delivered;
+  }
+  return ui::glyph::check;
+}
+
+}  // namespace
+
+Gtk::Widget* buildDaySeparator(std::int64_t messageAt, std::int64_t now) {
+  auto* label = ui::makeText(core::daySeparatorLabel(messageAt, now), 11.5, 500, "qv-fg-muted");
+  auto* pill = Gtk::make_managed<ui::GlassPanel>(label, 24, std::nullopt, 12, 0);
+  label->set_margin_start(10);
+  label->set_margin_end(10);
+  label->set_margin_top(3);
+  label->set_margin_bottom(3);
+  pill->set_halign(Gtk::ALIGN_CENTER);
+  pill->set_margin_top(10);
+  pill->set_margin_bottom(10);
+  return pill;
+}
+
+Gtk::Widget* buildUnreadDivider() {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+  row->set_margin_start(16);
+  row->set_margin_end(16);
+  row->set_margin_top(8);
+  row->set_margin_bottom(6);
+  const auto line = [] {
+    auto* box = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [](const AppPalette& p) {
+      return ui::BoxDecoration{p.accent.withOpacity(0.5), ui::status::clear, 0, 0};
+    });
+    box->set_size_request(-1, 1);
+    box->set_valign(Gtk::ALIGN_CENTER);
+    return box;
+  };
+  row->pack_start(*line(), true, true);
+  row->pack_start(*ui::makeText(translateText("Tin chưa đọc"), 12, 500, "qv-fg-accent"), false, false);
+  row->pack_start(*line(), true, true);
+  return row;
+}
+
+SenderNameLabel::SenderNameLabel(std::string senderId) : senderId_(std::move(senderId)) {}
+
+Gtk::Widget* SenderNameLabel::build() {
+  const std::optional<store::UserRow> user = watch(userByIdProvider(senderId_));
+  const std::optional<std::string> name = user ? user->name : std::nullopt;
+  const AppColor colour = ui::avatarPaletteColor(name ? name : std::optional(senderId_)).colour;
+  auto* label = ui::makeColouredText(user ? name.value_or("") : "", 12, 500, colour);
+  label->set_xalign(0);
+  label->set_margin_start(4);
+  label->set_margin_bottom(3);
+  return label;
+}
+
+Gtk::Widget* buildMessageMetaLine(const MessageRow& message, bool own, const AppColor& colour) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
+  std::string text = message.editedAt ? translateText("đã sửa · ") : std::string();
+  text += core::clockText(message.createdAt);
+  row->pack_start(*ui::makeColouredText(text, kMetaPx, 400, colour), false, false);
+  if (own) {
+    AppColor mark = colour;
+    if (message.status == MessageStatus::failed) mark = ui::fixed::failedOnBubble;
+    if (message.status == MessageStatus::seen) mark = ui::fixed::seenOnBubble;
+    row->pack_start(*ui::makeColouredIcon(statusGlyph(message.status), 13, mark), false, false);
+  }
+  row->set_valign(Gtk::ALIGN_END);
+  return row;
+}
+
+Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& userId,
+                                std::function<void(const std::string&)> onToggle) {
+  const ReactionSummary summary = summarizeReactions(reactions, userId);
+  const bool mine = summary.mine;
+  auto* pill = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [mine](const AppPalette& p) {
+        return mine ? ui::BoxDecoration{p.selectedFill, p.accent.withOpacity(0.5), 1, 14}
+                    : ui::BoxDecoration{p.surface, p.border, 1, 14};
+      },
+      ui::Padding{5, 1, 6, 1});
+  for (const std::string& emoji : summary.top) {
+    auto* label = ui::makeText(emoji, 14);
+    label->set_margin_start(1);
+    label->set_margin_end(1);
+    auto* chip = Gtk::make_managed<ui::HoverRegion>(emoji, AccessibleRole::pushButton, [onToggle, emoji] {
+      if (onToggle) onToggle(emoji);
+    });
+    chip->add(*label);
+    pill->content().pack_start(*chip, false, false);
+  }
+  if (summary.total > 1) {
+    auto* total = ui::makeText(std::to_string(summary.total), 11.5, 500, "qv-fg-muted");
+    total->set_margin_start(3);
+    pill->content().pack_start(*total, false, false);
+  }
+  pill->set_tooltip_text(summary.tooltip);
+  pill->set_halign(Gtk::ALIGN_START);
+  return pill;
+}
+
+ReplyQuote::ReplyQuote(MessageRow message, bool own) : message_(std::move(message)), own_(own) {}
+
+Gtk::Widget* ReplyQuote::build() {
+  const std::string replyTo = message_.replyTo.value_or("");
+  const std::optional<MessageRow> replied = watch(repliedMessageProvider(replyTo));
+  const std::string userId = watch(currentUserIdProvider);
+  const Json preview = parseReplyPreview(message_.replyPreview);
+  std::optional<std::string> sender;
+  if (replied) {
+    if (replied->senderId == userId) {
+      sender = translateText("Bạn");
+    } else if (const auto user = watch(userByIdProvider(replied->senderId))) {
+      sender = user->name;
+    }
+  }
+  if (!sender && preview.contains("n") && preview["n"].is_string()) sender = preview["n"].get<std::string>();
+  const bool own = own_;
+  auto* region = Gtk::make_managed<ui::HoverRegion>(translateText("Xem tin nhắn gốc"), AccessibleRole::pushButton, [this] {
+    Scope* scope = findScope();
+    if (!scope || scope->disposed() || !message_.replyTo) return;
+    scope->read(jumpRequestProvider(message_.conversationId))->set(JumpRequest{nowMillis(), *message_.replyTo});
+  });
+  region->set_tooltip_text(translateText("Xem tin nhắn gốc"));
+  auto* box = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_VERTICAL, 2,
+      [own](const AppPalette& p) {
+        return ui::BoxDecoration{own ? ui::status::white.withOpacity(0.16) : p.accent.withOpacity(0.1), ui::status::clear,
+                                 0, 8};
+      },
+      ui::Padding{13, 6, 10, 6});
+  box->set_margin_bottom(6);
+  const auto accent = [own](const AppPalette& p) { return own ? ui::status::white : p.accent; };
+  const AppPalette& palette = AppPalette::of(*this);
+  if (sender && !sender->empty()) {
+    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    head->pack_start(*ui::makeColouredIcon(ui::glyph::reply, 13, accent(palette)), false, false);
+    head->pack_start(*ui::makeColouredText(*sender, 12, 500, accent(palette), true), false, false);
+    box->content().pack_start(*head, false, false);
+  }
+  auto* quoted = wrappingText(replyQuoteText(replied, preview), 12.5,
+                              own ? ui::status::white.withOpacity(0.85) : palette.muted);
+  quoted->set_lines(2);
+  quoted->set_ellipsize(Pango::ELLIPSIZE_END);
+  box->content().pack_start(*quoted, false, false);
+  // The bar on the quote's left edge.
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*box);
+  auto* bar = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [accent](const AppPalette& p) {
+    return ui::BoxDecoration{accent(p), ui::status::clear, 0, 1.5};
+  });
+  bar->set_size_request(3, -1);
+  bar->set_halign(Gtk::ALIGN_START);
+  bar->set_margin_bottom(6);
+  layers->add_overlay(*bar);
+  region->add(*layers);
+  return region;
+}
+
+MessageStatusLine::MessageStatusLine(MessageRow message) : message_(std::move(message)) {}
+
+Gtk::Widget* MessageStatusLine::build() {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  row->set_halign(Gtk::ALIGN_END);
+  row->set_margin_top(2);
+  if (message_.status == MessageStatus::failed) {
+    const store::OptText error = watch(outboxErrorProvider(message_.clientId));
+    const AppColor danger = AppPalette::of(*this).danger;
+    row->pack_start(*ui::makeColouredIcon(ui::glyph::warning, 13, danger), false, false);
+    auto* failed = ui::makeColouredText(translateText("Gửi lỗi"), 11.5, 400, danger);
+    failed->set_tooltip_text(outboxErrorText(error));
+    row->pack_start(*failed, false, false);
+    auto* again = Gtk::make_managed<Gtk::Button>();
+    again->set_relief(Gtk::RELIEF_NONE);
+    again->add(*ui::makeText(translateText("Gửi lại"), 11.5, 500, "qv-fg-accent"));
+    setAccessible(*again, translateText("Gửi lại"), AccessibleRole::pushButton);
+    again->signal_clicked().connect([this] {
+      Scope* scope = findScope();
+      if (!scope || scope->disposed()) return;
+      scope->read(session::chatActionsProvider)->resend(message_.clientId);
+    });
+    row->pack_start(*again, false, false);
+  } else if (message_.status == MessageStatus::seen) {
+    row->pack_start(*ui::makeText(translateText("Đã xem"), 11, 400, "qv-fg-muted"), false, false);
+  }
+  return row;
+}
+
+Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
+  const MessageRow& m = input.message;
+  const bool own = input.own;
+  if (m.deleted) {
+    auto* frame = Gtk::make_managed<BubbleFrame>(BubbleCorners{}, [](const AppPalette& p) {
+      return BubbleFrame::Look{ui::status::clear, p.border, false};
+    });
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    row->set_margin_start(13);
+    row->set_margin_end(13);
+    row->set_margin_top(8);
+    row->set_margin_bottom(8);
+    row->pack_start(*ui::makeIcon(ui::glyph::cancel, 14, "qv-fg-muted"), false, false);
+    auto* note = ui::makeText(translateText("Tin nhắn đã được thu hồi"), 13, 400, "qv-fg-muted");
+    Pango::AttrList attributes = note->get_attributes();
+    Pango::Attribute italic = Pango::Attribute::create_attr_style(Pango::STYLE_ITALIC);
+    attributes.insert(italic);
+    note->set_attributes(attributes);
+    row->pack_start(*note, false, false);
+    frame->pack_start(*row, false, false);
+    return frame;
+  }
+  auto* frame = Gtk::make_managed<BubbleFrame>(bubbleCorners(own, input.flags), [own](const AppPalette& p) {
+    return BubbleFrame::Look{own ? p.ownBubble : otherFill(p), std::nullopt, !p.isDark};
+  });
+  auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  inner->set_margin_start(13);
+  inner->set_margin_end(13);
+  inner->set_margin_top(9);
+  inner->set_margin_bottom(7);
+  frame->pack_start(*inner, false, false);
+  if (m.replyTo) inner->pack_start(*Gtk::make_managed<ReplyQuote>(m, own), false, false);
+  const AppPalette& p = AppPalette::of(*frame);
+  // Attachments keep their place here until the media grid and file tiles come.
+  if (!input.attachments.empty()) {
+    auto* files = ui::makeColouredText(
+        translateText("{n} tệp đính kèm", {{"n", std::to_string(input.attachments.size())}}), 13, 400, metaColour(p, own));
+    files->set_xalign(0);
+    files->set_margin_bottom(4);
+    inner->pack_start(*files, false, false);
+  }
+  const std::string body = m.body.value_or("");
+  const bool showText = !body.empty() && m.kind != MessageKind::call;
+  if (showText) {
+    // The meta line sits after the last line when it fits, else on a line of its own: the text
+    // ends with room for it, and the visible line lies over that room.
+    auto* layers = Gtk::make_managed<Gtk::Overlay>();
+    std::string text = body;
+    Gtk::Widget* meta = nullptr;
+    if (showMeta) {
+      meta = buildMessageMetaLine(m, own, metaColour(p, own));
+    }
+    Gtk::Label* label = nullptr;
+    if (meta) {
+      // An invisible copy of the meta line ends the text (trailing spaces would take no room);
+      // the colour goes into the markup, since a colour of the whole label would show the copy.
+      label = wrappingText("", kBodyPx, textColour(p, own));
+      Pango::AttrList none;
+      label->set_attributes(none);
+      ui::setFont(*label, kBodyPx, 400);
+      const std::string metaText = (m.editedAt ? translateText("đã sửa · ") : std::string()) + core::clockText(m.createdAt);
+      char span[200];
+      std::snprintf(span, sizeof span, "<span fgalpha=\"1\" size=\"%d\">", static_cast<int>(kMetaPx * 0.75 * 1024));
+      label->set_markup("<span foreground=\"" + textColour(p, own).hex() + "\">" + Glib::Markup::escape_text(text) +
+                        "</span> " + span + "  " + Glib::Markup::escape_text(metaText) +
+                        (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>");
+    } else {
+      label = wrappingText(text, kBodyPx, textColour(p, own));
+    }
+    ui::setLineHeight(*label, 1.38);
+    layers->add(*label);
+    if (meta) {
+      meta->set_halign(Gtk::ALIGN_END);
+      meta->set_valign(Gtk::ALIGN_END);
+      meta->set_margin_bottom(1);
+      layers->add_overlay(*meta);
+    }
+    inner->pack_start(*layers, false, false);
+  } else if (showMeta) {
+    auto* meta = buildMessageMetaLine(m, own, metaColour(p, own));
+    meta->set_halign(Gtk::ALIGN_END);
+    inner->pack_start(*meta, false, false);
+  }
+  return frame;
+}
+
+}  // namespace qv::chat
+
+namespace qv::chat {
+
+namespace {
+
+constexpr int kColumnMaxWidth = 580;
+constexpr int kReactionRoom = 14;
+
+Gtk::Widget* buildSystemNote(const MessageRow& m) {
+  auto* text = ui::makeText(m.body.value_or(""), 12, 400, "qv-fg-muted");
+  text->set_line_wrap(true);
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  text->set_margin_start(12);
+  text->set_margin_end(12);
+  text->set_margin_top(4);
+  text->set_margin_bottom(4);
+  auto* pill = Gtk::make_managed<ui::GlassPanel>(text, 24, std::nullopt, 12, 0);
+  pill->set_halign(Gtk::ALIGN_CENTER);
+  pill->set_margin_start(40);
+  pill->set_margin_end(40);
+  pill->set_margin_top(8);
+  pill->set_margin_bottom(8);
+  return pill;
+}
+
+}  // namespace
+
+MessageItem::MessageItem() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {}
+
+void MessageItem::set(const MessageItemInput& input) {
+  input_ = input;
+  for (Gtk::Widget* child : get_children()) remove(*child);
+  const MessageRow& m = input.message;
+  if (isSystemNote(m)) {
+    pack_start(*buildSystemNote(m), true, true);
+    show_all();
+    return;
+  }
+  const bool own = input.own;
+  const Reactions reactions = parseReactions(m.reactions);
+  const bool reacted = !reactions.empty();
+  set_margin_start(16);
+  set_margin_end(16);
+  set_margin_top(input.flags.startsGroup ? 10 : 2);
+
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->set_halign(own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  if (!own && input.groupConversation && input.flags.startsGroup) {
+    column->pack_start(*Gtk::make_managed<SenderNameLabel>(m.senderId), false, false);
+  }
+  Gtk::Widget* content = buildMessageBubble(input, input.flags.endsGroup || reacted);
+  content->set_halign(own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  if (reacted) {
+    auto* layers = Gtk::make_managed<Gtk::Overlay>();
+    content->set_margin_bottom(kReactionRoom);
+    layers->add(*content);
+    Gtk::Widget* chips = buildReactionChips(reactions, input.userId, {});
+    chips->set_valign(Gtk::ALIGN_END);
+    chips->set_halign(own ? Gtk::ALIGN_START : Gtk::ALIGN_END);
+    chips->set_margin_start(8);
+    chips->set_margin_end(8);
+    layers->add_overlay(*chips);
+    column->pack_start(*layers, false, false);
+  } else {
+    column->pack_start(*content, false, false);
+  }
+  if (own && (input.latestOwn || m.status == MessageStatus::failed)) {
+    column->pack_start(*Gtk::make_managed<MessageStatusLine>(m), false, false);
+  }
+  auto* limit = Gtk::make_managed<ui::WidthLimit>();
+  limit->setMaxWidth(kColumnMaxWidth);
+  limit->add(*column);
+  if (!own) {
+    auto* avatarColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    avatarColumn->set_size_request(42, -1);
+    if (input.flags.endsGroup) {
+      auto* avatar = Gtk::make_managed<SenderAvatar>(m.senderId, m.conversationId);
+      avatar->set_halign(Gtk::ALIGN_START);
+      avatar->set_margin_bottom(reacted ? kReactionRoom : 0);
+      avatarColumn->pack_end(*avatar, false, false);
+    }
+    pack_start(*avatarColumn, false, false);
+    pack_start(*limit, false, false);
+  } else {
+    pack_end(*limit, false, false);
+  }
+  show_all();
+}
+
+}  // namespace qv::chat

@@ -1,0 +1,93 @@
+// One message of the list and its pieces: the row that places the bubble, avatar, sender name,
+// reactions and status line (MessageItem), the bubble with its quote, text and meta line
+// (MessageBubble), and the day separator and unread divider that stand above a message.
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/chat/messages/messages_rules.h"
+#include "app/store/store_records.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::chat {
+
+struct MessageItemInput {
+  store::MessageRow message;
+  std::vector<store::AttachmentRow> attachments;
+  GroupFlags flags;
+  bool own = false;
+  bool groupConversation = false;
+  bool latestOwn = false;
+  std::string userId;
+};
+
+// The centred day label ("Hôm nay", "Hôm qua", "dd/MM/yyyy") in a small frosted pill.
+Gtk::Widget* buildDaySeparator(std::int64_t messageAt, std::int64_t now);
+// A line, "Tin chưa đọc", a line.
+Gtk::Widget* buildUnreadDivider();
+
+// The sender's stored name in the first avatar colour of the name; empty while not stored.
+class SenderNameLabel : public View {
+ public:
+  explicit SenderNameLabel(std::string senderId);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::string senderId_;
+};
+
+// "đã sửa · " when edited, the time "HH:mm", and for own messages the status mark.
+Gtk::Widget* buildMessageMetaLine(const store::MessageRow& message, bool own, const ui::AppColor& colour);
+
+// The three emojis chosen most, and the total when more than one person reacted.
+Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& userId,
+                                std::function<void(const std::string& emoji)> onToggle);
+
+// The replied-to message above a bubble's content; a tap asks the list to jump to it.
+class ReplyQuote : public View {
+ public:
+  ReplyQuote(store::MessageRow message, bool own);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  store::MessageRow message_;
+  bool own_;
+};
+
+// Under an own message: "Gửi lỗi" with "Gửi lại" when it failed, "Đã xem" when seen.
+class MessageStatusLine : public View {
+ public:
+  explicit MessageStatusLine(store::MessageRow message);
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  store::MessageRow message_;
+};
+
+// The content of a message that is not a system note or a card.
+Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta);
+
+// The whole row of one message, rebuilt by set() when the list binds it to another message.
+class MessageItem : public Gtk::Box {
+ public:
+  MessageItem();
+  void set(const MessageItemInput& input);
+  const MessageItemInput& input() const { return input_; }
+
+ private:
+  MessageItemInput input_;
+};
+
+}  // namespace qv::chat

@@ -1,0 +1,90 @@
+// The message list of the open conversation: newest at the bottom on the toolkit's bottom-anchored
+// virtual list, rows keyed by client id so they keep their place when messages arrive above or
+// below; day separators, the unread divider taken when the list opened, the jump-to-bottom pill
+// with the count of messages that came while scrolled away, mark read at the bottom, older pages
+// near the top, and the jump to a replied-to message.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_rules.h"
+#include "engine/toolkit/toolkit_subscription.h"
+#include "engine/toolkit/toolkit_timer.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace Gtk {
+class Button;
+class Label;
+}
+
+namespace qv {
+class VirtualList;
+}
+
+namespace qv::chat {
+
+class MessageListView : public View {
+ public:
+  // headerInset: the height of the header floating over the list's top edge.
+  MessageListView(std::string conversationId, int headerInset);
+  ~MessageListView() override;
+
+  const std::string& conversationId() const { return id_; }
+  VirtualList* list() const { return list_; }
+  bool atBottom() const { return atBottom_; }
+  int newWhileAway() const { return newWhileAway_; }
+  const std::optional<std::string>& highlighted() const { return highlighted_; }
+  // The loaded messages, newest first.
+  const std::vector<store::MessageRow>& messages() const { return rows_; }
+
+  // Brings a replied-to message into the list (loading older pages) and highlights it.
+  void jumpToMessage(const std::string& serverId);
+  // Scrolls a loaded message into view and highlights it for 1.6 s.
+  void scrollToMessageIndex(const std::string& clientId);
+  void markReadIfNeeded();
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::size_t messageCount() const { return rows_.size(); }
+  // Virtual index (0: the oldest end's item) of a newest-first position, and back.
+  std::size_t indexOfPosition(std::size_t position) const { return rows_.size() - position; }
+  void applyRows(std::vector<store::MessageRow> rows);
+  void onNewList(const std::vector<store::MessageRow>& previous);
+  void onScroll();
+  void bindRow(Gtk::Widget& widget, std::size_t index);
+  void refreshPill();
+  void continueJump();
+
+  std::string id_;
+  int headerInset_;
+  std::vector<store::MessageRow> rows_;
+  std::vector<GroupFlags> flags_;  // newest first, like rows_
+  AttachmentsByMessage attachments_;
+  std::string userId_;
+  bool groupConversation_ = false;
+  std::optional<store::ConversationRow> conversation_;
+  std::optional<std::int64_t> lastReadSeqAtOpen_;
+  std::optional<std::int64_t> newestSeqSeen_;
+  bool hadList_ = false;
+  bool loading_ = false;
+  bool atBottom_ = true;
+  int newWhileAway_ = 0;
+  std::optional<std::string> highlighted_;
+  Timer highlightTimer_;
+  // A jump waiting for older pages: the wanted server id and the passes left.
+  std::optional<std::string> jumpTarget_;
+  int jumpPasses_ = 0;
+  std::optional<JumpRequest> lastJump_;
+  Subscription jumpWait_;
+  VirtualList* list_ = nullptr;
+  Gtk::Widget* pill_ = nullptr;
+  Gtk::Label* pillCount_ = nullptr;
+};
+
+}  // namespace qv::chat
