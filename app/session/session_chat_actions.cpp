@@ -82,6 +82,10 @@ void ChatActions::requeueFailed(std::function<void(std::optional<std::int64_t>, 
         // Only after the commit, so the drain sees the pending rows.
         if (requeued.value() > 0) worker->notify(server::makeRequest(server::request_kind::kKickQueues));
         if (done) done(requeued.value(), "");
+      },
+      {}, true);
+}
+
 namespace {
 constexpr int kOlderPage = 50;
 }  // namespace

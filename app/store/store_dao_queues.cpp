@@ -52,6 +52,8 @@ db::DbWatch OutboxDao::watchCounts(Done<OutboxCounts> onCounts) {
     }
     return counts;
   }, std::move(onCounts), {"outbox"});
+}
+
 db::DbWatch OutboxDao::watchLastError(std::string clientId, Done<OptText> onError) {
   return client_.watch<OptText>([clientId](db::DbConnection& db) -> OptText {
     db::DbRows rows = db.query("SELECT last_error FROM outbox WHERE client_id = ?", {clientId});
