@@ -44,6 +44,10 @@ struct DbCore {
   std::set<std::string> heldTables;
   std::deque<Request> deferred;
   std::map<std::uint64_t, Watch> watches;
+  // While a batch of requests runs, the tables its writes changed; the watches reading them run
+  // once after the batch instead of once per write.
+  bool draining = false;
+  std::set<std::string> changedInBatch;
 
   void drain();
   void process(Request request);
@@ -95,7 +99,12 @@ void DbCore::drain() {
     std::lock_guard lock(mutex);
     taken.swap(inbox);
   }
+  draining = true;
   for (auto& request : taken) process(std::move(request));
+  draining = false;
+  std::set<std::string> changed;
+  changed.swap(changedInBatch);
+  notify(changed);
 }
 
 bool DbCore::ensureOpen(const DbFail& fail) {
@@ -236,6 +245,10 @@ void DbCore::runWork(Request& request) {
 
 void DbCore::notify(const std::set<std::string>& tables) {
   if (tables.empty()) return;
+  if (draining) {
+    changedInBatch.insert(tables.begin(), tables.end());
+    return;
+  }
   for (auto& [id, watch] : watches) {
     if (intersects(watch.tables, tables)) runWatch(watch);
   }

@@ -123,8 +123,10 @@ class DbClient {
   void commit(std::function<void(std::string error)> done);
   void rollback(std::function<void(std::string error)> done);
 
-  // Runs query at once and again after each commit that changed a table in tables (an empty set:
-  // the tables the SQL text sqlForTables reads, found by SQLite while preparing it).
+  // Runs query at once and again after commits that changed a table in tables (an empty set: the
+  // tables the SQL text sqlForTables reads, found by SQLite while preparing it). Requests that
+  // reached the worker together run as one batch, and the watch runs again once after it, so a
+  // burst of writes costs one query; its result comes after the batch's own answers.
   template <class T>
   DbWatch watch(std::function<T(DbConnection&)> query, std::function<void(DbOutcome<T>)> onResult,
                 std::set<std::string> tables, std::string sqlForTables = {}) {

@@ -1,6 +1,7 @@
 // The database worker with several clients over one real file.
 #include "platform/db/platform_db_worker.h"
 
+#include <future>
 #include <thread>
 
 #include "platform/worker/platform_worker.h"
@@ -68,6 +69,37 @@ TEST_F(DbWorkerTest, AWatchedQueryFollowsCommitsOfItsTablesOnly) {
   EXPECT_EQ(exec(*sync, "INSERT INTO notes (conv, body) VALUES ('c1', 'again')"), "");
   EXPECT_EQ(count(*ui, "notes"), 2);
   EXPECT_EQ(results.size(), 2u);
+}
+
+TEST_F(DbWorkerTest, WritesThatArriveTogetherRunAWatchOnceAfterThem) {
+  auto ui = worker_->connect();
+  auto sync = worker_->connect();
+  std::vector<std::int64_t> seen;
+  DbWatch watch = ui->watch<std::int64_t>(
+      [](DbConnection& db) { return db.queryFirstInt("SELECT count(*) FROM notes"); },
+      [&](DbOutcome<std::int64_t> outcome) { seen.push_back(outcome.ok() ? outcome.value() : -1); }, {"notes"});
+  ASSERT_TRUE(pumpUntil([&] { return seen.size() == 1; }));
+
+  // The worker is held busy while 100 writes queue up behind it, so they reach it together.
+  std::promise<void> release, holding;
+  std::shared_future<void> released = release.get_future().share();
+  std::future<void> held = holding.get_future();
+  sync->run<bool>(
+      [released, &holding](DbConnection&) {
+        holding.set_value();
+        released.wait();
+        return true;
+      },
+      [](DbOutcome<bool>) {});
+  held.wait();
+  int answered = 0;
+  for (int i = 0; i < 100; ++i) {
+    sync->execute("INSERT INTO notes (conv, body) VALUES ('c1', 'x')", {},
+                  [&](DbOutcome<DbChange> outcome) { answered += outcome.ok() ? 1 : 0; });
+  }
+  release.set_value();
+  ASSERT_TRUE(pumpUntil([&] { return answered == 100 && !seen.empty() && seen.back() == 100; }));
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 100}));
 }
 
 TEST_F(DbWorkerTest, ATransactionHoldsTheConnectionAndNotifiesOnlyAfterCommit) {
