@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::ui {
@@ -22,7 +23,10 @@ namespace {
 constexpr double kFadeStart = 0.85;
 
 HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& html) {
-  return Gtk::make_managed<HtmlContentView>(html, HtmlViewStyle::of(AppPalette::of(context)), openSafeLink, true);
+  auto* view = Gtk::make_managed<HtmlContentView>(html, HtmlViewStyle::of(AppPalette::of(context)), openSafeLink, true);
+  // The text lies on the surface it is placed on (a card, the dialog), in both themes.
+  applyCss(*view, "textview, textview text { background-color: transparent; }");
+  return view;
 }
 
 }  // namespace
