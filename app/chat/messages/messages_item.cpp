@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/chat/cards/cards_view.h"
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/messages/messages_holders.h"
@@ -434,7 +435,10 @@ void MessageItem::set(const MessageItemInput& input) {
   if (!own && input.groupConversation && input.flags.startsGroup) {
     column->pack_start(*Gtk::make_managed<SenderNameLabel>(m.senderId), false, false);
   }
-  Gtk::Widget* content = buildMessageBubble(input, input.flags.endsGroup || reacted);
+  // A message with card data shows its card unless it was recalled.
+  const bool card = m.extra && !m.extra->empty() && !m.deleted;
+  Gtk::Widget* content = card ? Gtk::make_managed<cards::MessageCardView>(m, own)
+                              : buildMessageBubble(input, input.flags.endsGroup || reacted);
   content->set_halign(own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
   if (reacted) {
     auto* layers = Gtk::make_managed<Gtk::Overlay>();

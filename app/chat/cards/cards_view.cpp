@@ -1,0 +1,269 @@
+#include "app/chat/cards/cards_view.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/label.h>
+
+#include <cmath>
+
+#include "app/chat/cards/cards_actions.h"
+#include "app/core/core_clock_text.h"
+#include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
+#include "platform/markdown/platform_markdown.h"
+
+namespace qv::cards {
+
+using ui::AppColor;
+using ui::AppPalette;
+
+namespace {
+
+constexpr int kCardMinWidth = 260;
+constexpr int kCardMaxWidth = 400;
+constexpr double kCardRadius = 12;
+constexpr double kRowPx = 12.5;
+
+// The card's surface, clipped to its corners, with a 1 px border over the children.
+class CardFrame : public Gtk::Box {
+ public:
+  CardFrame() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) { set_app_paintable(true); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const AppPalette& p = AppPalette::of(*this);
+    const double w = get_allocated_width(), h = get_allocated_height();
+    cr->save();
+    ui::roundedRect(cr, 0, 0, w, h, kCardRadius);
+    cr->clip();
+    ui::setSource(cr, p.surface);
+    cr->paint();
+    Gtk::Box::on_draw(cr);
+    cr->restore();
+    ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, kCardRadius - 0.5);
+    ui::setSource(cr, p.border);
+    cr->set_line_width(1);
+    cr->stroke();
+    return false;
+  }
+};
+
+// The header's gradient: the accent at the left, 18 % toward white at the right.
+class HeaderBand : public Gtk::Box {
+ public:
+  explicit HeaderBand(AppColor colour) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10), colour_(colour) {
+    set_app_paintable(true);
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width();
+    const AppColor right = colour_.mix(ui::status::white, 0.18);
+    auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
+    gradient->add_color_stop_rgba(0, colour_.r, colour_.g, colour_.b, colour_.a);
+    gradient->add_color_stop_rgba(1, right.r, right.g, right.b, right.a);
+    cr->set_source(gradient);
+    cr->paint();
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  AppColor colour_;
+};
+
+Gtk::Label* wrapping(Gtk::Label* label, int lines) {
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_xalign(0);
+  label->set_max_width_chars(1);  // the card's width decides, not the text's length
+  if (lines > 0) {
+    label->set_lines(lines);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  return label;
+}
+
+Gtk::Widget* buildHeader(const MessageCard& card, const AppColor& colour) {
+  auto* band = Gtk::make_managed<HeaderBand>(colour);
+  band->set_border_width(0);
+  auto* glyph = ui::makeColouredIcon(card.glyph, 18, ui::status::white);
+  glyph->set_valign(Gtk::ALIGN_CENTER);
+  glyph->set_margin_start(12);
+  band->pack_start(*glyph, false, false);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
+  texts->set_valign(Gtk::ALIGN_CENTER);
+  texts->set_margin_top(10);
+  texts->set_margin_bottom(10);
+  texts->pack_start(*wrapping(ui::makeColouredText(card.title, 13.5, 500, ui::status::white, false), 2), false, false);
+  if (card.subtitle && !card.subtitle->empty()) {
+    auto* subtitle = ui::makeColouredText(*card.subtitle, 11.5, 400, ui::status::white.withOpacity(0.88), true);
+    subtitle->set_xalign(0);
+    texts->pack_start(*subtitle, false, false);
+  }
+  band->pack_start(*texts, true, true);
+  if (card.badge && !card.badge->empty()) {
+    auto* chip = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_HORIZONTAL, 0,
+        [](const AppPalette&) {
+          return ui::BoxDecoration{ui::status::white.withOpacity(0.92), ui::status::clear, 0, 9};
+        },
+        ui::Padding{8, 2, 8, 2});
+    chip->content().pack_start(*ui::makeColouredText(*card.badge, 11, 600, colour, true), false, false);
+    chip->set_valign(Gtk::ALIGN_CENTER);
+    band->pack_start(*chip, false, false);
+  }
+  band->set_margin_end(0);
+  if (auto* last = band->get_children().back()) last->set_margin_end(12);
+  return band;
+}
+
+Gtk::Widget* buildItems(const std::vector<CardItem>& items, const AppPalette& p) {
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+  list->set_margin_top(4);
+  const std::size_t shown = std::min(items.size(), kShownCardItems);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const CardItem& item = items[i];
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* name = ui::makeColouredText(item.name, kRowPx, 400, p.text, true);
+    name->set_xalign(0);
+    line->pack_start(*name, true, true);
+    line->pack_start(*ui::makeColouredText(item.text, kRowPx, 500, item.colour ? cardToneColour(*item.colour) : p.text,
+                                           false),
+                     false, false);
+    list->pack_start(*line, false, false);
+  }
+  if (items.size() > kShownCardItems) {
+    auto* more = ui::makeColouredText(
+        ui::translateText("… {p} dòng khác", {{"p", std::to_string(items.size() - kShownCardItems)}}), 12, 400, p.muted,
+        true);
+    more->set_xalign(0);
+    list->pack_start(*more, false, false);
+  }
+  return list;
+}
+
+Gtk::Widget* buildFooter(const MessageCard& card, const AppColor& colour, const store::MessageRow& message,
+                         const AppPalette& p) {
+  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* hairline = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [](const AppPalette& palette) {
+    return ui::BoxDecoration{palette.border.withOpacity(0.7), ui::status::clear, 0, 0};
+  });
+  hairline->set_size_request(-1, 1);
+  footer->pack_start(*hairline, false, false);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  row->set_margin_start(12);
+  row->set_margin_end(12);
+  row->set_margin_top(8);
+  row->set_margin_bottom(8);
+  if (card.action) {
+    auto* label = ui::makeColouredText(card.action->label, 12.5, 500, colour, true);
+    label->set_xalign(0);
+    row->pack_start(*label, true, true);
+    row->pack_start(*ui::makeColouredIcon(ui::glyph::chevronRight, 16, colour), false, false);
+  } else {
+    row->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
+  }
+  auto* time = ui::makeColouredText(core::clockText(message.createdAt), 11, 400, p.muted, false);
+  time->set_margin_start(8);
+  row->pack_start(*time, false, false);
+  footer->pack_start(*row, false, false);
+  return footer;
+}
+
+}  // namespace
+
+AppColor cardToneColour(CardTone tone) {
+  switch (tone) {
+    case CardTone::orange: return ui::fixed::cardOrange;
+    case CardTone::blue: return ui::fixed::cardBlue;
+    case CardTone::green: return ui::fixed::cardGreen;
+    case CardTone::purple: return ui::fixed::cardPurple;
+    case CardTone::slate: return ui::fixed::cardSlate;
+    case CardTone::red: return ui::fixed::cardRed;
+    case CardTone::indigo: return ui::fixed::cardIndigo;
+    case CardTone::teal: return ui::fixed::cardTeal;
+  }
+  return ui::fixed::cardSlate;
+}
+
+CardRowView::CardRowView(CardRow row) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 7), row_(std::move(row)) {
+  const AppPalette& p = AppPalette::of(*this);
+  set_margin_bottom(5);
+  auto* glyph = ui::makeColouredIcon(row_.glyph, 12, p.muted.withOpacity(0.7));
+  glyph->set_valign(Gtk::ALIGN_START);
+  glyph->set_margin_top(3);
+  pack_start(*glyph, false, false);
+  auto* text = wrapping(ui::makeColouredText("", kRowPx, 400, p.text, false), 0);
+  std::string markup;
+  if (!row_.label.empty()) {
+    markup = "<span foreground=\"" + p.muted.hex() + "\">" + Glib::Markup::escape_text(row_.label + ": ") + "</span>";
+  }
+  const AppColor valueColour = row_.colour ? cardToneColour(*row_.colour) : p.text;
+  markup += "<span foreground=\"" + valueColour.hex() + "\" weight=\"" + (row_.emphasised ? "500" : "normal") + "\">" +
+            Glib::Markup::escape_text(row_.value) + "</span>";
+  text->set_markup(markup);
+  ui::setLineHeight(*text, 1.4);
+  pack_start(*text, true, true);
+}
+
+CardMarkdownBody::CardMarkdownBody(const std::string& markdown, const std::string& title, const AppColor& colour)
+    : ui::LongTextPreview(ui::LongText{title, colour, markdown, markdown::markdownToHtmlText(markdown)}) {
+  set_margin_top(4);
+}
+
+MessageCardView::MessageCardView(store::MessageRow message, bool own) : message_(std::move(message)), own_(own) {}
+
+Gtk::Widget* MessageCardView::build() {
+  const CardMap map = decodeCardJson(message_.extra).value_or(CardMap{});
+  shown_ = parseMessageCard(map, message_.body.value_or(""));
+  return buildCard(*shown_);
+}
+
+Gtk::Widget* MessageCardView::buildCard(const MessageCard& card) {
+  const AppPalette& p = AppPalette::of(*this);
+  const AppColor colour = cardToneColour(card.colour);
+  auto* frame = Gtk::make_managed<CardFrame>();
+  frame->set_size_request(kCardMinWidth, -1);
+  frame->pack_start(*buildHeader(card, colour), false, false);
+
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  body->set_margin_start(12);
+  body->set_margin_end(12);
+  body->set_margin_top(10);
+  body->set_margin_bottom(6);
+  if (card.highlight && !card.highlight->empty()) {
+    auto* box = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_VERTICAL, 0,
+        [colour](const AppPalette&) { return ui::BoxDecoration{colour.withOpacity(0.08), ui::status::clear, 0, 8}; },
+        ui::Padding{10, 7, 10, 7});
+    box->content().pack_start(*wrapping(ui::makeColouredText(*card.highlight, 13, 500, p.text, false), 3), false,
+                              false);
+    box->set_margin_bottom(8);
+    body->pack_start(*box, false, false);
+  }
+  for (const CardRow& row : card.rows) body->pack_start(*Gtk::make_managed<CardRowView>(row), false, false);
+  if (!card.items.empty()) body->pack_start(*buildItems(card.items, p), false, false);
+  if (card.markdown) body->pack_start(*Gtk::make_managed<CardMarkdownBody>(*card.markdown, card.title, colour), false,
+                                      false);
+  frame->pack_start(*body, false, false);
+  frame->pack_start(*buildFooter(card, colour, message_, p), false, false);
+
+  Gtk::Widget* shown = frame;
+  if (card.action) {
+    const CardAction action = *card.action;
+    auto* region = Gtk::make_managed<ui::HoverRegion>(action.label, AccessibleRole::pushButton, [this, action] {
+      runCardAction(*this, action);
+    });
+    region->add(*frame);
+    shown = region;
+  }
+  auto* limit = Gtk::make_managed<ui::WidthLimit>();
+  limit->setMaxWidth(kCardMaxWidth);
+  limit->add(*shown);
+  return limit;
+}
+
+}  // namespace qv::cards

@@ -1,0 +1,176 @@
+#include "app/ui_kit/ui_kit_long_text.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_html_view.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_accessible.h"
+
+namespace qv::ui {
+
+namespace {
+
+// Where the fade of a cut-off text begins, as a share of the shown height.
+constexpr double kFadeStart = 0.85;
+
+HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& html) {
+  auto* view = Gtk::make_managed<HtmlContentView>(html, HtmlViewStyle::of(AppPalette::of(context)), openSafeLink, true);
+  // The text lies on the surface it is placed on (a card, the dialog), in both themes.
+  applyCss(*view, "textview, textview text { background-color: transparent; }");
+  return view;
+}
+
+}  // namespace
+
+FadingHeightCap::FadingHeightCap(int maxHeight) : maxHeight_(maxHeight) { set_has_window(false); }
+
+bool FadingHeightCap::cutOff() const {
+  const Gtk::Widget* child = get_child();
+  return child && child->get_allocated_height() > get_allocated_height();
+}
+
+Gtk::SizeRequestMode FadingHeightCap::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+void FadingHeightCap::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = 0;
+  const Gtk::Widget* child = get_child();
+  if (child && child->get_visible()) child->get_preferred_width(minimum, natural);
+}
+
+void FadingHeightCap::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+int FadingHeightCap::childHeightFor(int width) const {
+  int minimum = 0, natural = 0;
+  get_child()->get_preferred_height_for_width(width, minimum, natural);
+  return std::max(minimum, natural);
+}
+
+void FadingHeightCap::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  minimum = natural = 0;
+  const Gtk::Widget* child = get_child();
+  if (!child || !child->get_visible()) return;
+  minimum = natural = std::min(childHeightFor(width), maxHeight_);
+}
+
+void FadingHeightCap::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  int min = 0, nat = 0;
+  get_preferred_width_vfunc(min, nat);
+  get_preferred_height_for_width_vfunc(nat, minimum, natural);
+}
+
+void FadingHeightCap::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  Gtk::Widget* child = get_child();
+  if (!child || !child->get_visible()) return;
+  // The child keeps its whole height; the part below the cap is not drawn.
+  const int height = std::max(allocation.get_height(), childHeightFor(allocation.get_width()));
+  Gtk::Allocation inner(allocation.get_x(), allocation.get_y(), allocation.get_width(), height);
+  child->size_allocate(inner);
+}
+
+bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double w = get_allocated_width(), h = get_allocated_height();
+  cr->rectangle(0, 0, w, h);
+  cr->clip();
+  if (!cutOff()) return Gtk::Bin::on_draw(cr);
+  cr->push_group();
+  Gtk::Bin::on_draw(cr);
+  auto drawn = cr->pop_group();
+  auto mask = Cairo::LinearGradient::create(0, 0, 0, h);
+  const AppColor opaque = status::black;
+  mask->add_color_stop_rgba(0, opaque.r, opaque.g, opaque.b, 1);
+  mask->add_color_stop_rgba(kFadeStart, opaque.r, opaque.g, opaque.b, 1);
+  mask->add_color_stop_rgba(1, opaque.r, opaque.g, opaque.b, 0);
+  cr->set_source(drawn);
+  cr->mask(mask);
+  return false;
+}
+
+LongTextPreview::LongTextPreview(LongText text, int maxHeight)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
+  cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
+  cap_->add(*makeHtmlView(*this, text_.html));
+  pack_start(*cap_, false, false);
+  auto* more = Gtk::make_managed<Gtk::Button>();
+  more->set_relief(Gtk::RELIEF_NONE);
+  more->set_halign(Gtk::ALIGN_START);
+  const std::string label = translateText("Xem đầy đủ");
+  more->add(*makeColouredText(label, 12.5, 500, text_.colour));
+  setAccessible(*more, label, AccessibleRole::pushButton);
+  more->signal_clicked().connect([this] { showFullTextDialog(*this, text_); });
+  pack_start(*more, false, false);
+}
+
+FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongText text)
+    : text_(std::move(text)), context_(context.gobj()) {
+  g_object_add_weak_pointer(G_OBJECT(context_), reinterpret_cast<gpointer*>(&context_));
+  prepareModalWindow(*this, parent);
+  setAccessible(*this, text_.title, AccessibleRole::dialog);
+  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+
+  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  head->set_margin_start(22);
+  head->set_margin_top(18);
+  head->set_margin_end(14);
+  head->pack_start(*makeColouredIcon(glyph::preview, 18, text_.colour), false, false);
+  head->pack_start(*makeText(text_.title, 16, 500, {}, true), true, true);
+  root->pack_start(*head, false, false);
+
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_size_request(720, 520);
+  scroller->add(*makeHtmlView(context, text_.html));
+  scroller->set_margin_start(22);
+  scroller->set_margin_end(22);
+  scroller->set_margin_top(12);
+  root->pack_start(*scroller, true, true);
+
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_margin_start(22);
+  actions->set_margin_end(22);
+  actions->set_margin_top(10);
+  actions->set_margin_bottom(16);
+  actions->set_halign(Gtk::ALIGN_END);
+  actions->pack_start(*buildCompactActionButton(translateText("Chép"), [this] { copyRaw(); }, false, glyph::copy),
+                      false, false);
+  actions->pack_start(*buildCompactActionButton(translateText("Đóng"), [this] { dismiss(); }, true), false, false);
+  root->pack_start(*actions, false, false);
+  add(*root);
+  // A click outside the dialog (it loses the focus to its parent) closes it.
+  signal_focus_out_event().connect([this](GdkEventFocus*) {
+    if (get_mapped()) dismiss();
+    return false;
+  });
+  show_all();
+}
+
+FullTextDialog::~FullTextDialog() {
+  if (context_) g_object_remove_weak_pointer(G_OBJECT(context_), reinterpret_cast<gpointer*>(&context_));
+}
+
+void FullTextDialog::copyRaw() {
+  Gtk::Clipboard::get()->set_text(text_.raw);
+  if (context_) showSnack(*Glib::wrap(context_), translateText("Đã chép"));
+}
+
+void FullTextDialog::dismiss() {
+  finishWith([] {});
+}
+
+FullTextDialog* showFullTextDialog(Gtk::Widget& context, LongText text) {
+  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
+  return new FullTextDialog(parent, context, std::move(text));
+}
+
+}  // namespace qv::ui

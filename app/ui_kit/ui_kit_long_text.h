@@ -1,0 +1,78 @@
+// A long rendered text shown cut to a height and fading out at its foot, with "Xem đầy đủ" under
+// it that opens the whole text in a dialog; the dialog's "Chép" copies the raw text, not the HTML.
+#pragma once
+
+#include <gtkmm/bin.h>
+#include <gtkmm/box.h>
+
+#include <string>
+
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::ui {
+
+// What the preview and its dialog show: the raw text, and that text already rendered to HTML.
+struct LongText {
+  std::string title;
+  AppColor colour;
+  std::string raw;
+  std::string html;
+};
+
+// Shows its child no taller than a cap; the cut-off foot fades out (opaque down to 85 % of the
+// shown height, transparent at the bottom edge). A child that fits is drawn as it is.
+class FadingHeightCap : public Gtk::Bin {
+ public:
+  explicit FadingHeightCap(int maxHeight);
+  // True while the child is taller than the cap (the foot is cut off and faded).
+  bool cutOff() const;
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  int childHeightFor(int width) const;
+  int maxHeight_;
+};
+
+class LongTextPreview : public Gtk::Box {
+ public:
+  // The HTML selectable, at most maxHeight high.
+  explicit LongTextPreview(LongText text, int maxHeight = 280);
+  const LongText& text() const { return text_; }
+  FadingHeightCap& cap() { return *cap_; }
+
+ private:
+  LongText text_;
+  FadingHeightCap* cap_ = nullptr;
+};
+
+// The whole text: the title with the AI glyph in the text's colour, the HTML scrollable in
+// 720 x 520, "Chép" and "Đóng". "Chép" puts the raw text on the clipboard and shows "Đã chép"
+// in the message bar of context's screen (while context exists); the dialog stays open.
+class FullTextDialog : public SelfClosingWindow {
+ public:
+  FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongText text);
+  ~FullTextDialog() override;
+  // What "Chép" does.
+  void copyRaw();
+
+ protected:
+  void dismiss() override;
+
+ private:
+  LongText text_;
+  GtkWidget* context_ = nullptr;  // weak: cleared when the widget goes
+};
+
+// Opens the dialog over context's window.
+FullTextDialog* showFullTextDialog(Gtk::Widget& context, LongText text);
+
+}  // namespace qv::ui
