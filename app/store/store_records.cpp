@@ -33,7 +33,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 // Reading one column (Part of readRow): NULL only where the field may be null.
 template <class T>
-T readValue(const db::DbRow& row, const std::string& label) {
+T readValue(const db::DbRow& row, std::string_view label) {
   if constexpr (IsOptional<T>::value) {
     const db::DbValue* value = row.find(label);
     if (value == nullptr || db::isNull(*value)) return std::nullopt;
@@ -161,8 +161,9 @@ template std::string enumText(AttachmentKind);
 template std::string enumText(AttachmentState);
 template std::string enumText(OutboxState);
 
+// Without a prefix the column name is looked up as it is: no string is made per field and row.
 #define QV_READ_FIELD(field, column, type) \
-  record.field = readValue<type>(row, lookup + column);
+  record.field = readValue<type>(row, lookup.empty() ? std::string_view(column) : std::string_view(lookup + column));
 #define QV_ROW_MAP_FIELD(field, column, type) \
   if (!isNullField(field)) map.emplace_back(column, toDb(field));
 #define QV_ROW_JSON_FIELD(field, column, type) json[#field] = toJsonValue(field);

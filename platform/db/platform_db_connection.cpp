@@ -42,8 +42,10 @@ std::string describeValue(const DbValue& value) {
 }
 
 const DbValue* DbRow::find(std::string_view label) const {
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    if (labels_[i] == label) return &values_[i];
+  if (!labels_) return nullptr;
+  const std::vector<std::string>& labels = *labels_;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i] == label) return &values_[i];
   }
   return nullptr;
 }
@@ -143,9 +145,10 @@ DbRows DbConnection::query(const std::string& sql, const DbArgs& args) {
   StatementReset reset{statement};
   bind(statement, args);
   int columns = sqlite3_column_count(statement);
-  std::vector<std::string> labels;
-  labels.reserve(columns);
-  for (int c = 0; c < columns; ++c) labels.emplace_back(sqlite3_column_name(statement, c));
+  auto labels = std::make_shared<std::vector<std::string>>();
+  labels->reserve(columns);
+  for (int c = 0; c < columns; ++c) labels->emplace_back(sqlite3_column_name(statement, c));
+  const std::shared_ptr<const std::vector<std::string>> shared = std::move(labels);
   DbRows rows;
   for (;;) {
     int code = sqlite3_step(statement);
@@ -164,7 +167,7 @@ DbRows DbConnection::query(const std::string& sql, const DbArgs& args) {
         }
       }
     }
-    rows.emplace_back(labels, std::move(values));
+    rows.emplace_back(shared, std::move(values));
   }
   return rows;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,10 +35,13 @@ class DbRow {
  public:
   DbRow() = default;
   DbRow(std::vector<std::string> labels, std::vector<DbValue> values)
+      : DbRow(std::make_shared<const std::vector<std::string>>(std::move(labels)), std::move(values)) {}
+  // The rows of one result share their labels, so a long result keeps one copy of them.
+  DbRow(std::shared_ptr<const std::vector<std::string>> labels, std::vector<DbValue> values)
       : labels_(std::move(labels)), values_(std::move(values)) {}
 
   std::size_t size() const { return values_.size(); }
-  const std::string& label(std::size_t i) const { return labels_[i]; }
+  const std::string& label(std::size_t i) const { return (*labels_)[i]; }
   const DbValue& at(std::size_t i) const { return values_[i]; }
   // The value under a label, or nullptr when the row has no such label.
   const DbValue* find(std::string_view label) const;
@@ -46,10 +50,17 @@ class DbRow {
   std::optional<std::int64_t> integer(std::string_view label) const;
   std::optional<std::string> text(std::string_view label) const;
 
-  bool operator==(const DbRow&) const = default;
+  bool operator==(const DbRow& other) const {
+    return values_ == other.values_ && (labels_ == other.labels_ || labelsOrEmpty() == other.labelsOrEmpty());
+  }
 
  private:
-  std::vector<std::string> labels_;
+  const std::vector<std::string>& labelsOrEmpty() const {
+    static const std::vector<std::string> none;
+    return labels_ ? *labels_ : none;
+  }
+
+  std::shared_ptr<const std::vector<std::string>> labels_;
   std::vector<DbValue> values_;
 };
 
