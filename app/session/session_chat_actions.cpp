@@ -2,8 +2,12 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <map>
 #include <utility>
+#include <vector>
 
+#include "app/chat/sync/chat_sync_store.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
@@ -123,6 +127,40 @@ void ChatActions::resend(const std::string& clientId, std::function<void(std::st
       },
       [worker, done = std::move(done)](db::DbOutcome<bool> written) {
         if (written.ok()) worker->notify(server::makeRequest(server::request_kind::kKickQueues, Json::object()));
+        if (done) done(written.ok() ? std::string() : written.error());
+      },
+      {}, true);
+}
+
+std::string reactionIntentTarget(const std::string& serverId, const std::string& emoji) { return serverId + "|" + emoji; }
+
+void ChatActions::toggleReaction(const std::string& serverId, const std::string& emoji,
+                                 std::function<void(std::string error)> done) const {
+  if (serverId.empty() || emoji.empty()) {
+    if (done) done("");
+    return;
+  }
+  database_->client().run<bool>(
+      [serverId, emoji, user = userId_](db::DbConnection& db) {
+        const std::optional<store::MessageRow> row = store::MessagesDao::findByServerIdOn(db, serverId);
+        if (!row) return false;
+        std::map<std::string, std::vector<std::string>> reactions = chat::decodeStringListMap(row->reactions);
+        std::vector<std::string>& users = reactions[emoji];
+        const auto mine = std::find(users.begin(), users.end(), user);
+        const bool added = mine == users.end();
+        if (added) {
+          users.push_back(user);
+        } else {
+          users.erase(mine);
+        }
+        if (users.empty()) reactions.erase(emoji);
+        // No reaction left stores no value, never an empty object.
+        const store::OptText stored = reactions.empty() ? store::OptText{} : store::OptText{Json(reactions).dump()};
+        store::MessagesDao::setReactionsByServerIdOn(db, serverId, stored);
+        store::IntentsDao::enqueueOn(db, "reaction", reactionIntentTarget(serverId, emoji), Json{{"add", added}});
+        return true;
+      },
+      [done = std::move(done)](db::DbOutcome<bool> written) {
         if (done) done(written.ok() ? std::string() : written.error());
       },
       {}, true);

@@ -19,6 +19,9 @@ class ChatDatabase;
 
 namespace qv::session {
 
+// The target of a reaction intent: the message's server id, "|" and the emoji.
+std::string reactionIntentTarget(const std::string& serverId, const std::string& emoji);
+
 class ChatActions {
  public:
   // database and worker must outlive the actions (the account scope goes before its session).
@@ -60,6 +63,14 @@ class ChatActions {
   // no error) and the message is sending again, in one transaction; then the worker's queues are
   // kicked. done gets "" once committed, else the error.
   void resend(const std::string& clientId, std::function<void(std::string error)> done = {}) const;
+
+  // Adds the signed-in user's reaction with emoji to the message, or takes it back when it is
+  // there; the stored reactions and a "reaction" intent with {"add": ...} are written in one
+  // transaction (the intent replaces an unsent one for the same message and emoji). A message
+  // without a server id is left alone. The stored row is read inside the transaction, so quick
+  // toggles never work from a stale copy. done gets "" once committed, else the error.
+  void toggleReaction(const std::string& serverId, const std::string& emoji,
+                      std::function<void(std::string error)> done = {}) const;
 
  private:
   store::ChatDatabase* database_;

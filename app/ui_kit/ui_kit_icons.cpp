@@ -114,6 +114,15 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::upload, glyph::upload},          // upload
       {glyph::delivered, glyph::delivered},    // check-all
       {glyph::reply, glyph::reply},            // reply
+      {glyph::back, 0xF004D},                  // arrow-left
+      {glyph::videoCall, 0xF0BDC},             // video-outline
+      {glyph::phone, 0xF0DF0},                 // phone-outline
+      {glyph::conversationInfo, 0xF02FD},      // information-outline
+      {glyph::forward, glyph::forward},        // share
+      {glyph::missedCall, glyph::missedCall},  // phone-missed
+      {glyph::openFile, glyph::openFile},      // open-in-new
+      {glyph::saveAs, glyph::saveAs},          // download-outline
+      {glyph::resend, glyph::resend},          // refresh
   };
   return map;
 }

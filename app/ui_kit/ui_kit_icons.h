@@ -125,6 +125,16 @@ inline constexpr char32_t upload = 0xF0552;
 // Marks of the message bubbles.
 inline constexpr char32_t delivered = 0xF012D;
 inline constexpr char32_t reply = 0xF045A;
+// Message actions, call logs and the conversation header.
+inline constexpr char32_t back = 0xE069;
+inline constexpr char32_t videoCall = 0xE03A;
+inline constexpr char32_t phone = 0xE078;
+inline constexpr char32_t conversationInfo = 0xE100;
+inline constexpr char32_t forward = 0xF0496;
+inline constexpr char32_t missedCall = 0xF03FA;
+inline constexpr char32_t openFile = 0xF03CC;
+inline constexpr char32_t saveAs = 0xF0B8F;
+inline constexpr char32_t resend = 0xF0450;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

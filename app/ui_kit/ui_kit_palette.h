@@ -192,6 +192,9 @@ inline constexpr AppColor cardTeal = AppColor::fromHex("#0E8A73");
 // The status marks of a failed and of a seen message on an own bubble.
 inline constexpr AppColor failedOnBubble = AppColor::fromHex("#FFB4B4");
 inline constexpr AppColor seenOnBubble = AppColor::fromHex("#CFE0FF");
+// Links in others' bubbles in the dark theme, and a missed call's mark on an own bubble.
+inline constexpr AppColor linkOnDark = AppColor::fromHex("#7FB2FF");
+inline constexpr AppColor missedCallOnOwn = AppColor::fromHex("#FFC9CB");
 }  // namespace fixed
 
 // The colours of a seeded landscape.

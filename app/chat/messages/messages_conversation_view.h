@@ -1,6 +1,5 @@
-// The pane of the open conversation: its header over the message list. The header is a plain
-// title row with the info and back actions until the conversation header comes; the composer
-// goes under the list and the drop zone over the whole pane.
+// The pane of the open conversation: its header over the message list; the composer goes under
+// the list and the drop zone over the whole pane.
 #pragma once
 
 #include <functional>

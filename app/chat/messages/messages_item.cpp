@@ -13,7 +13,12 @@
 #include "app/chat/cards/cards_view.h"
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/messages/messages_call_log.h"
 #include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_link_preview.h"
+#include "app/chat/messages/messages_links.h"
+#include "app/chat/messages/messages_hover_bar.h"
+#include "app/chat/messages/messages_reactions.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/core/core_clock_text.h"
 #include "app/core/core_day_label.h"
@@ -341,7 +346,32 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   }
   const std::string body = m.body.value_or("");
   const bool showText = !body.empty() && m.kind != MessageKind::call;
-  if (showText) {
+  const std::optional<std::string> link = showText ? firstLinkOf(body) : std::nullopt;
+  if (m.kind == MessageKind::call) {
+    inner->pack_start(*buildCallLogContent(m, own, showMeta), false, false);
+  } else if (link) {
+    const AppColor linkColour = own ? ui::status::white : (p.isDark ? ui::fixed::linkOnDark : p.accent);
+    const AppColor bodyColour = textColour(p, own);
+    const auto linkified = [body, bodyColour, linkColour]() -> Gtk::Widget* {
+      auto* text = Gtk::make_managed<LinkifiedText>(body, kBodyPx, bodyColour, linkColour);
+      text->set_max_width_chars(kColumnMaxChars);
+      ui::setLineHeight(*text, 1.38);
+      return text;
+    };
+    const auto first = body.find_first_not_of(" \t\r\n");
+    const bool onlyLink = body.substr(first, body.find_last_not_of(" \t\r\n") - first + 1) == *link;
+    if (!onlyLink) inner->pack_start(*linkified(), false, false);
+    auto* card = Gtk::make_managed<LinkPreviewCard>(*link, m.serverId, own,
+                                                    onlyLink ? std::function<Gtk::Widget*()>(linkified) : nullptr);
+    card->set_margin_top(onlyLink ? 0 : 6);
+    inner->pack_start(*card, false, false);
+    if (showMeta) {
+      auto* meta = buildMessageMetaLine(m, own, metaColour(p, own));
+      meta->set_halign(Gtk::ALIGN_END);
+      meta->set_margin_top(4);
+      inner->pack_start(*meta, false, false);
+    }
+  } else if (showText) {
     // The meta line sits after the last line when it fits, else on a line of its own: the text
     // ends with room for it, and the visible line lies over that room.
     auto* layers = Gtk::make_managed<Gtk::Overlay>();
@@ -444,16 +474,18 @@ void MessageItem::set(const MessageItemInput& input) {
     auto* layers = Gtk::make_managed<Gtk::Overlay>();
     content->set_margin_bottom(kReactionRoom);
     layers->add(*content);
-    Gtk::Widget* chips = buildReactionChips(reactions, input.userId, {});
+    Gtk::Widget* chips = buildReactionChips(reactions, input.userId, [this, m](const std::string& emoji) {
+      toggleReaction(*this, m, emoji);
+    });
     chips->set_valign(Gtk::ALIGN_END);
     chips->set_halign(own ? Gtk::ALIGN_START : Gtk::ALIGN_END);
     chips->set_margin_start(8);
     chips->set_margin_end(8);
     layers->add_overlay(*chips);
-    column->pack_start(*layers, false, false);
-  } else {
-    column->pack_start(*content, false, false);
+    content = layers;
   }
+  column->pack_start(*Gtk::make_managed<MessageActionsRegion>(MessageMenuItem{m, input.attachments, {}}, *content, own),
+                     false, false);
   if (own && (input.latestOwn || m.status == MessageStatus::failed)) {
     column->pack_start(*Gtk::make_managed<MessageStatusLine>(m), false, false);
   }

@@ -193,7 +193,7 @@ TEST_F(MessageListTest, AJumpToADeletedReplyTargetSaysItWasNotFound) {
 
 class ConversationLookTest : public MessageListTest, public ::testing::WithParamInterface<ui::Brightness> {};
 
-TEST_P(ConversationLookTest, TextRepliesReactionsDaysAndTheUnreadLine) {
+TEST_P(ConversationLookTest, TextRepliesReactionsLinksCallsDaysAndTheUnreadLine) {
   ui::installAppTheme(GetParam());
   open(localMillis(2026, 3, 16, 10, 45));
   storeConversation("group", 4, 2);
@@ -208,11 +208,21 @@ TEST_P(ConversationLookTest, TextRepliesReactionsDaysAndTheUnreadLine) {
       "deleted, reply_to) VALUES ('m5', 's5', 'c1', 5, 'u2', 0, 'Vậy giao sáng thứ Năm được không?', 3, ?, 0, 's4'), "
       "('m6', 's6', 'c1', 6, '1', 0, 'Được, mình đặt xe rồi.', 4, ?, 0, 's5')",
       {nextDay, nextDay + 120'000});
+  fixture().server.script(Json::array({Json{
+      {"path", "/api/v1/app/api-chat"}, {"action", "get_link_preview"}, {"status", 200},
+      {"body", {{"status", "success"},
+                {"data", {{"preview", {{"title", "Bảng giá sỉ tháng 3"}, {"description", "Giá giao tận kho, cập nhật hằng tuần."},
+                                       {"domain", "a.vn"}}}}}}}}}));
+  sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+      "deleted) VALUES ('m7', 's7', 'c1', 7, 'u3', 0, 'Bảng giá mới ở đây https://a.vn/bang-gia).', 3, ?, 0), "
+      "('m8', 's8', 'c1', 8, 'u2', 5, '1|0|1|', 3, ?, 0)",
+      {nextDay + 300'000, nextDay + 600'000});
   MessageListView& view = showConversation();
-  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 6; }));
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 8; }));
   ASSERT_TRUE(waitFor([&] {
     return findByText(&view, "Tin chưa đọc") != nullptr && findByText(&view, "Hôm nay") != nullptr &&
-           findByText(&view, "Lê Minh Quân") != nullptr && findByText(&view, "Đã xem") != nullptr;
+           findByText(&view, "Lê Minh Quân") != nullptr && findByText(&view, "Đã xem") != nullptr &&
+           findByText(&view, "Bảng giá sỉ tháng 3") != nullptr && findByText(&view, "Cuộc gọi video nhỡ") != nullptr;
   }));
   settle();
   qv::test::saveScreenshot(window(), qv::test::screenshotPath(GetParam() == ui::Brightness::dark ? "conversation-dark"

@@ -1,0 +1,139 @@
+#include "app/chat/messages/messages_call_log.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include "app/chat/sync/chat_state_rows.h"
+#include "app/chat/messages/messages_item.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::chat {
+
+using ui::AppColor;
+using ui::AppPalette;
+using ui::translateText;
+
+namespace {
+
+constexpr AppColor kMissedRed = ui::status::alert;
+constexpr AppColor kMissedOnOwn = ui::fixed::missedCallOnOwn;
+
+AppColor accentOf(const AppPalette& p, bool own, bool missed) {
+  if (own) return missed ? kMissedOnOwn : ui::status::white;
+  return missed ? kMissedRed : p.accent;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+std::string callLogSecondLine(const CallEventInfo& info, bool own) {
+  std::string line;
+  if (info.isMissed) {
+    line = translateText(own ? "Không trả lời" : "Bạn bị nhỡ");
+  } else {
+    line = own ? "Cuộc gọi đi" : "Cuộc gọi đến";
+  }
+  const std::string note = trimmed(info.text);
+  if (!note.empty() && note.find("Cuộc gọi") == std::string::npos && !parseCallEventWord(note)) line += " · " + note;
+  if (info.fromZalo) line += " · Zalo";
+  return line;
+}
+
+void startAppCall(const std::string&, bool, const std::string&, bool, std::function<void(std::optional<std::string>)> done) {
+  done(translateText("Chưa thể gọi trong ứng dụng"));
+}
+
+Gtk::Widget* buildCallBackButton(const store::MessageRow& message, const CallEventInfo& info, bool own) {
+  auto* region = Gtk::make_managed<ui::HoverRegion>(translateText("Gọi lại"), AccessibleRole::pushButton, [] {});
+  const AppColor accent = own ? ui::status::white : (info.isMissed ? kMissedRed : AppPalette::of(*region).accent);
+  const bool video = info.isVideo && !info.fromZalo;
+  region->set_tooltip_text(info.fromZalo ? translateText("Gọi số điện thoại của khách qua tổng đài")
+                                         : translateText(video ? "Gọi video lại" : "Gọi thoại lại"));
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->set_size_request(-1, 36);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->pack_start(*ui::makeColouredIcon(video ? ui::glyph::videoCall : ui::glyph::phone, 16, accent), false, false);
+  row->pack_start(*ui::makeColouredText(translateText("Gọi lại"), 13, 500, accent), false, false);
+  region->add(*row);
+  // The tap is wired after construction so it can report in the region's own message bar.
+  region->signal_button_release_event().connect(
+      [region, conversationId = message.conversationId, video](GdkEventButton* event) {
+        if (event->button != GDK_BUTTON_PRIMARY) return false;
+        Scope* scope = scopeAround(*region);
+        if (!scope || scope->disposed()) return true;
+        const auto conversation = scope->read(conversationByIdProvider(conversationId));
+        if (!conversation) {
+          ui::showSnack(*region, translateText("Không tìm thấy hội thoại"));
+          return true;
+        }
+        startAppCall(conversationId, conversation->type == store::ConversationType::group,
+                     conversation->title.value_or(""), video,
+                     [region, alive = WidgetGuard(*region)](std::optional<std::string> error) {
+                       if (error && alive.alive()) ui::showSnack(*region, *error);
+                     });
+        return true;
+      },
+      false);
+  return region;
+}
+
+Gtk::Widget* buildCallLogContent(const store::MessageRow& message, bool own, bool showMeta) {
+  const CallEventInfo info = parseCallBody(message.body);
+  auto* probe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  const AppPalette& p = AppPalette::of(*probe);
+  const AppColor accent = accentOf(p, own, info.isMissed);
+  const AppColor caption = own ? ui::status::white : (info.isMissed ? kMissedRed : p.text);
+  const AppColor second = own ? ui::status::white.withOpacity(0.75) : p.muted;
+  probe->set_size_request(220, -1);
+
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+  const double circleOpacity = own && !info.isMissed ? 0.2 : 0.13;
+  auto* circle = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0,
+                                                   [accent, circleOpacity](const AppPalette&) {
+                                                     return ui::BoxDecoration{accent.withOpacity(circleOpacity),
+                                                                              ui::status::clear, 0, 19};
+                                                   });
+  circle->set_size_request(38, 38);
+  circle->set_valign(Gtk::ALIGN_CENTER);
+  const char32_t glyph = info.isMissed ? ui::glyph::missedCall : (info.isVideo ? ui::glyph::videoCall : ui::glyph::phone);
+  auto* icon = ui::makeColouredIcon(glyph, 18, accent);
+  icon->set_valign(Gtk::ALIGN_CENTER);
+  icon->set_vexpand(true);
+  circle->content().pack_start(*icon, true, true);
+  top->pack_start(*circle, false, false);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  texts->set_valign(Gtk::ALIGN_CENTER);
+  auto* title = ui::makeColouredText(info.label(), 14, 500, caption, true);
+  title->set_xalign(0);
+  texts->pack_start(*title, false, false);
+  auto* line = ui::makeColouredText(callLogSecondLine(info, own), 12, 400, second, true);
+  line->set_xalign(0);
+  line->set_max_width_chars(26);
+  texts->pack_start(*line, false, false);
+  top->pack_start(*texts, true, true);
+  if (showMeta) top->pack_start(*buildMessageMetaLine(message, own, second), false, false);
+  top->set_margin_bottom(8);
+  probe->pack_start(*top, false, false);
+
+  auto* divider = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [own](const AppPalette& p) {
+    return ui::BoxDecoration{own ? ui::status::white.withOpacity(0.18) : p.border, ui::status::clear, 0, 0};
+  });
+  divider->set_size_request(-1, 1);
+  probe->pack_start(*divider, false, false);
+  probe->pack_start(*buildCallBackButton(message, info, own), false, false);
+  return probe;
+}
+
+}  // namespace qv::chat

@@ -1,0 +1,74 @@
+// The quick actions of a message: the hover bar beside its bubble (react, reply, forward, copy),
+// the region of the whole item that shows the bar while the pointer is over it and opens the
+// context menu on a right click, and the catcher that tells it which attachment was clicked.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/chat/messages/messages_menu.h"
+#include "app/store/store_records.h"
+
+namespace Gtk {
+class Button;
+class Popover;
+}  // namespace Gtk
+
+namespace qv::chat {
+
+class MessageHoverBar : public Gtk::Box {
+ public:
+  MessageHoverBar(store::MessageRow message, MessageActionHandlers handlers,
+                  std::function<void(const std::string& emoji)> onToggleReaction);
+  // Whether the reaction picker is open.
+  bool pickerOpen() const;
+
+ private:
+  store::MessageRow message_;
+  MessageActionHandlers handlers_;
+  std::function<void(const std::string&)> onToggleReaction_;
+  Gtk::Popover* picker_ = nullptr;
+};
+
+// The item's pointer state: hovered, menu open and the right-clicked attachment. The bar shows
+// only while hovered, the menu is closed and the message is not recalled.
+class MessageActionsRegion : public Gtk::EventBox {
+ public:
+  MessageActionsRegion(MessageMenuItem item, Gtk::Widget& content, bool own);
+  bool menuOpen() const { return menuOpen_; }
+  const std::optional<store::AttachmentRow>& rightClicked() const { return item_.rightClicked; }
+  void setRightClicked(store::AttachmentRow attachment) { item_.rightClicked = std::move(attachment); }
+  MessageHoverBar* hoverBar() const { return bar_; }
+
+ protected:
+  bool on_enter_notify_event(GdkEventCrossing* event) override;
+  bool on_leave_notify_event(GdkEventCrossing* event) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+
+ private:
+  void showBar();
+  MessageMenuItem item_;
+  MessageHoverBar* bar_ = nullptr;
+  bool hovered_ = false;
+  bool menuOpen_ = false;
+};
+
+// Around one attachment view: a right button going down here makes that attachment the one the
+// enclosing item's menu acts on; the press goes on to the item.
+class AttachmentRightClickTarget : public Gtk::EventBox {
+ public:
+  AttachmentRightClickTarget(store::AttachmentRow attachment, Gtk::Widget& child);
+
+ protected:
+  bool on_button_press_event(GdkEventButton* event) override;
+
+ private:
+  store::AttachmentRow attachment_;
+};
+
+}  // namespace qv::chat

@@ -1,0 +1,49 @@
+// Web addresses in message text: where they are, the selectable text that makes them clickable,
+// and the rules that open a tapped link (chat text: only http and https; a mail body also
+// mailto and tel).
+#pragma once
+
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::chat {
+
+// One piece of a text: plain, or a link whose trailing punctuation was left out.
+struct TextSpan {
+  std::string text;
+  bool link = false;
+  bool operator==(const TextSpan&) const = default;
+};
+// The text cut into plain and link spans in order; joined they give the text back.
+std::vector<TextSpan> linkSpans(const std::string& text);
+// The first link of the text, none when it has none.
+std::optional<std::string> firstLinkOf(const std::string& text);
+
+// Opens an http or https address in the browser (the parsed URI, its scheme in lower case);
+// anything else is ignored. done, when given, runs once the opener has finished or was skipped.
+void openWebLink(const std::string& text, std::function<void()> done = {});
+// The mail body's rule: http(s), mailto: and tel: links are opened whole, others ignored; the tap
+// always counts as handled.
+bool openMailBodyLink(const std::string& text, std::function<void()> done = {});
+
+// A message's text, selectable, with every web address underlined in linkColour; a tap on one
+// opens it with openWebLink.
+class LinkifiedText : public Gtk::Label {
+ public:
+  LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour, const ui::AppColor& linkColour);
+  // The links in order, as they are opened.
+  const std::vector<std::string>& links() const { return links_; }
+  // Opens link number index as a tap on it would.
+  void tapLink(std::size_t index);
+
+ private:
+  std::vector<std::string> links_;
+};
+
+}  // namespace qv::chat
