@@ -114,6 +114,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::upload, glyph::upload},          // upload
       {glyph::delivered, glyph::delivered},    // check-all
       {glyph::reply, glyph::reply},            // reply
+      {glyph::imageBroken, glyph::imageBroken},  // image-broken-variant
+      {glyph::download, glyph::download},        // download
+      {glyph::checkCircle, glyph::checkCircle},  // check-circle
   };
   return map;
 }

@@ -125,6 +125,10 @@ inline constexpr char32_t upload = 0xF0552;
 // Marks of the message bubbles.
 inline constexpr char32_t delivered = 0xF012D;
 inline constexpr char32_t reply = 0xF045A;
+// Pictures and files of the messages.
+inline constexpr char32_t imageBroken = 0xF02EE;
+inline constexpr char32_t download = 0xF01DA;
+inline constexpr char32_t checkCircle = 0xF05E0;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -192,6 +192,17 @@ inline constexpr AppColor cardTeal = AppColor::fromHex("#0E8A73");
 // The status marks of a failed and of a seen message on an own bubble.
 inline constexpr AppColor failedOnBubble = AppColor::fromHex("#FFB4B4");
 inline constexpr AppColor seenOnBubble = AppColor::fromHex("#CFE0FF");
+// The type badges of file tiles, and the check mark of a downloaded file.
+inline constexpr AppColor fileRed = AppColor::fromHex("#E5484D");
+inline constexpr AppColor fileBlue = AppColor::fromHex("#2F6FED");
+inline constexpr AppColor fileGreen = AppColor::fromHex("#1F9D55");
+inline constexpr AppColor fileOrange = AppColor::fromHex("#E8710A");
+inline constexpr AppColor filePurple = AppColor::fromHex("#8B5CF6");
+inline constexpr AppColor fileTeal = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor fileRaspberry = AppColor::fromHex("#C2255C");
+inline constexpr AppColor fileSlate = AppColor::fromHex("#5B6578");
+// What shows while a blurhash placeholder decodes.
+inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
 }  // namespace fixed
 
 // The colours of a seeded landscape.
