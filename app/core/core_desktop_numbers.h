@@ -40,4 +40,7 @@ std::string formatMultiplier(const Json& value);
 // "orders" equal to 0).
 bool spentWithoutOrders(const Json& row);
 
+// Bytes for people: "512 B", "3.4 MB" (steps of 1024, one decimal under 100).
+std::string formatByteSize(std::int64_t bytes);
+
 }  // namespace qv::core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include "app/core/core_desktop_numbers.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/store/store_database.h"
@@ -10,18 +11,7 @@
 
 namespace qv::shell {
 
-std::string formatByteSize(std::int64_t bytes) {
-  static const char* const kUnits[] = {"B", "KB", "MB", "GB", "TB"};
-  double value = static_cast<double>(bytes);
-  int unit = 0;
-  while (value >= 1024 && unit < 4) {
-    value /= 1024;
-    ++unit;
-  }
-  char text[48];
-  std::snprintf(text, sizeof text, unit > 0 && value < 100 ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
-  return text;
-}
+std::string formatByteSize(std::int64_t bytes) { return core::formatByteSize(bytes); }
 
 std::int64_t mediaCapFromSetting(const std::optional<std::string>& value) {
   if (!value || value->empty()) return kDefaultMediaCapBytes;

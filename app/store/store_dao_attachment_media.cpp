@@ -31,6 +31,19 @@ void AttachmentsDao::findById(std::string id, Done<std::optional<AttachmentRow>>
                                             std::move(done));
 }
 
+db::DbWatch AttachmentsDao::watchById(std::string id, Done<std::optional<AttachmentRow>> onRow) {
+  return client_.watch<std::optional<AttachmentRow>>(
+      [id = std::move(id)](db::DbConnection& db) { return findByIdOn(db, id); }, std::move(onRow), {"attachments"});
+}
+
+void AttachmentsDao::touchAccess(std::vector<std::string> ids, std::int64_t at, Done<Count> done) {
+  client_.run<Count>([ids = std::move(ids), at](db::DbConnection& db) {
+    Count changed = 0;
+    for (const auto& id : ids) changed += db.run("UPDATE attachments SET last_access_at = ? WHERE id = ?", {at, id}).changes;
+    return changed;
+  }, std::move(done));
+}
+
 Count AttachmentsDao::setVariantStateOn(db::DbConnection& db, const std::string& id, MediaVariant variant,
                                         AttachmentState state) {
   const std::string column = variant == MediaVariant::thumb ? "thumb_state" : "state";

@@ -126,6 +126,10 @@ class AttachmentsDao {
   void findById(std::string id, Done<std::optional<AttachmentRow>> done);
   void setVariantState(std::string id, MediaVariant variant, AttachmentState state, Done<Count> done);
   static std::optional<AttachmentRow> findByIdOn(db::DbConnection& db, const std::string& id);
+  // The row with that id, or none; watched.
+  db::DbWatch watchById(std::string id, Done<std::optional<AttachmentRow>> onRow);
+  // last_access_at = at for every row of ids (the media cache keeps recently used files).
+  void touchAccess(std::vector<std::string> ids, std::int64_t at, Done<Count> done);
   static Count setVariantStateOn(db::DbConnection& db, const std::string& id, MediaVariant variant,
                                  AttachmentState state);
   static Count reuseDownloadedCopiesOn(db::DbConnection& db, const std::vector<std::string>& ids);

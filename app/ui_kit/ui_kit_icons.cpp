@@ -123,6 +123,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::openFile, glyph::openFile},      // open-in-new
       {glyph::saveAs, glyph::saveAs},          // download-outline
       {glyph::resend, glyph::resend},          // refresh
+      {glyph::imageBroken, glyph::imageBroken},  // image-broken-variant
+      {glyph::download, glyph::download},        // download
+      {glyph::checkCircle, glyph::checkCircle},  // check-circle
   };
   return map;
 }

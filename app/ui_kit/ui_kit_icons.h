@@ -135,6 +135,10 @@ inline constexpr char32_t missedCall = 0xF03FA;
 inline constexpr char32_t openFile = 0xF03CC;
 inline constexpr char32_t saveAs = 0xF0B8F;
 inline constexpr char32_t resend = 0xF0450;
+// Pictures and files of the messages.
+inline constexpr char32_t imageBroken = 0xF02EE;
+inline constexpr char32_t download = 0xF01DA;
+inline constexpr char32_t checkCircle = 0xF05E0;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -195,6 +195,17 @@ inline constexpr AppColor seenOnBubble = AppColor::fromHex("#CFE0FF");
 // Links in others' bubbles in the dark theme, and a missed call's mark on an own bubble.
 inline constexpr AppColor linkOnDark = AppColor::fromHex("#7FB2FF");
 inline constexpr AppColor missedCallOnOwn = AppColor::fromHex("#FFC9CB");
+// The type badges of file tiles, and the check mark of a downloaded file.
+inline constexpr AppColor fileRed = AppColor::fromHex("#E5484D");
+inline constexpr AppColor fileBlue = AppColor::fromHex("#2F6FED");
+inline constexpr AppColor fileGreen = AppColor::fromHex("#1F9D55");
+inline constexpr AppColor fileOrange = AppColor::fromHex("#E8710A");
+inline constexpr AppColor filePurple = AppColor::fromHex("#8B5CF6");
+inline constexpr AppColor fileTeal = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor fileRaspberry = AppColor::fromHex("#C2255C");
+inline constexpr AppColor fileSlate = AppColor::fromHex("#5B6578");
+// What shows while a blurhash placeholder decodes.
+inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
 }  // namespace fixed
 
 // The colours of a seeded landscape.

@@ -14,6 +14,8 @@
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/messages/messages_call_log.h"
+#include "app/chat/media/media_file_tile.h"
+#include "app/chat/media/media_grid.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_link_preview.h"
 #include "app/chat/messages/messages_links.h"
@@ -336,13 +338,21 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   frame->pack_start(*inner, false, false);
   if (m.replyTo) inner->pack_start(*Gtk::make_managed<ReplyQuote>(m, own), false, false);
   const AppPalette& p = AppPalette::of(*frame);
-  // Attachments keep their place here until the media grid and file tiles come.
-  if (!input.attachments.empty()) {
-    auto* files = ui::makeColouredText(
-        translateText("{n} tệp đính kèm", {{"n", std::to_string(input.attachments.size())}}), 13, 400, metaColour(p, own));
-    files->set_xalign(0);
-    files->set_margin_bottom(4);
-    inner->pack_start(*files, false, false);
+  std::vector<store::AttachmentRow> media;
+  std::vector<store::AttachmentRow> files;
+  for (const auto& attachment : input.attachments) {
+    if (attachment.kind == store::AttachmentKind::image || attachment.kind == store::AttachmentKind::video) media.push_back(attachment);
+    if (attachment.kind == store::AttachmentKind::file || attachment.kind == store::AttachmentKind::audio) files.push_back(attachment);
+  }
+  if (!media.empty()) {
+    Gtk::Widget* grid = buildMediaGrid(media, {}, true);
+    grid->set_margin_bottom(4);
+    inner->pack_start(*grid, false, false);
+  }
+  for (const auto& file : files) {
+    auto* tile = Gtk::make_managed<FileTile>(file, own);
+    tile->set_margin_bottom(4);
+    inner->pack_start(*tile, false, false);
   }
   const std::string body = m.body.value_or("");
   const bool showText = !body.empty() && m.kind != MessageKind::call;

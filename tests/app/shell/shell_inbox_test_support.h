@@ -79,6 +79,15 @@ class ShellWindowTest : public ThemedWindowTest {
     ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
     ASSERT_EQ(*error, "") << text;
   }
+  // The rows of a query of the account database.
+  db::DbRows rows(const std::string& text, db::DbArgs args = {}) {
+    std::optional<db::DbRows> out;
+    fixture_->database().client().query(text, std::move(args), [&](db::DbOutcome<db::DbRows> r) {
+      out = r.ok() ? r.take() : db::DbRows{};
+    });
+    EXPECT_TRUE(waitFor([&] { return out.has_value(); }));
+    return out.value_or(db::DbRows{});
+  }
   std::optional<std::string> settingValue(const std::string& key) {
     std::optional<std::optional<std::string>> value;
     fixture_->database().settingsDao().read(key, [&](db::DbOutcome<store::OptText> outcome) {

@@ -44,14 +44,6 @@ class MessageListTest : public shell::test::ShellWindowTest {
     adj->set_value(std::max(0.0, adj->get_upper() - adj->get_page_size() - fromBottom));
     settle();
   }
-  db::DbRows rows(const std::string& text, db::DbArgs args = {}) {
-    std::optional<db::DbRows> out;
-    fixture().database().client().query(text, std::move(args), [&](db::DbOutcome<db::DbRows> r) {
-      out = r.ok() ? r.take() : db::DbRows{};
-    });
-    EXPECT_TRUE(waitFor([&] { return out.has_value(); }));
-    return out.value_or(db::DbRows{});
-  }
   // Requests of the server for older messages than the first page.
   int olderPageRequests() {
     int n = 0;

@@ -1,0 +1,17 @@
+// Pictures decoded at the width they are shown at, off the interface thread, kept in the image
+// cache under a key of the caller's.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/toolkit/toolkit_image_cache.h"
+
+namespace qv::chat {
+
+// The picture of the file at path, scaled down to decodeWidth (never up); done gets none when it
+// cannot be decoded. A picture already kept under key answers at once, with cached set.
+void loadPictureAtWidth(const std::string& key, const std::string& path, int decodeWidth,
+                        std::function<void(const ImageCache::Image& image, bool cached)> done);
+
+}  // namespace qv::chat
