@@ -1,6 +1,6 @@
 // The pane of the open conversation: its header over the message list. The header is a plain
-// title row with the info and back actions until the conversation header comes; the composer
-// goes under the list and the drop zone over the whole pane.
+// title row with the info and back actions until the conversation header comes; the composer is
+// under the list, and the drop zone will go over the whole pane.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 namespace qv::chat {
 
+class MessageComposer;
 class MessageListView;
 
 class ConversationView : public View {
@@ -21,6 +22,7 @@ class ConversationView : public View {
   explicit ConversationView(std::string conversationId, std::function<void()> back = {});
   const std::string& conversationId() const { return id_; }
   MessageListView* messageList() const { return list_; }
+  MessageComposer* composer() const { return composer_; }
 
  protected:
   Gtk::Widget* build() override;
@@ -29,6 +31,7 @@ class ConversationView : public View {
   std::string id_;
   std::function<void()> back_;
   MessageListView* list_ = nullptr;
+  MessageComposer* composer_ = nullptr;
 };
 
 }  // namespace qv::chat
