@@ -189,6 +189,12 @@ MessageComposer::~MessageComposer() {
   if (draftTimer_.active()) saveDraftNow();
 }
 
+void MessageComposer::on_unmap() {
+  // Leaving the conversation keeps what was typed in the last half second too.
+  if (draftTimer_.active()) saveDraftNow();
+  View::on_unmap();
+}
+
 std::string MessageComposer::text() const { return field_ ? std::string(field_->get_buffer()->get_text()) : ""; }
 
 long MessageComposer::caret() const {

@@ -55,6 +55,7 @@ class MessageComposer : public View {
 
  protected:
   Gtk::Widget* build() override;
+  void on_unmap() override;
 
  private:
   friend class ComposerPopupList;

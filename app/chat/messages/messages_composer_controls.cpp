@@ -12,8 +12,6 @@ using ui::translateText;
 
 namespace {
 
-constexpr ui::AppColor kNoFill{0, 0, 0, 0};
-
 Gtk::Label* toolGlyph(char32_t glyph, bool active) {
   return ui::makeIcon(glyph, 19, active ? "qv-fg-accent" : "qv-fg-muted");
 }
@@ -24,11 +22,11 @@ ComposerToolButton::ComposerToolButton(char32_t glyph, const std::string& toolti
                                        bool active)
     : ui::HoverRegion(tooltip, AccessibleRole::pushButton, std::move(onTap)), active_(active) {
   box_ = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 8, 0, [this](const ui::AppPalette& p) {
-    return active_ ? p.accent.withOpacity(0.10) : kNoFill;
+    return p.accent.withOpacity(active_ ? 0.10 : 0);
   });
   box_->set_size_request(32, 34);
   icon_ = toolGlyph(glyph, active);
-  icon_->set_hexpand(true);
+  icon_->set_halign(Gtk::ALIGN_CENTER);
   box_->pack_start(*icon_, true, true);
   add(*box_);
   set_tooltip_text(tooltip);

@@ -50,7 +50,7 @@ class ComposerTest : public shell::test::ShellWindowTest {
   }
   MessageComposer& showComposer(const std::string& id = "c1") {
     pane_ = &showView(Gtk::make_managed<ConversationView>(id));
-    EXPECT_TRUE(waitFor([&] { return pane_->composer() != nullptr && findByName(pane_->composer(), "Gửi 👍"); }));
+    EXPECT_TRUE(waitFor([&] { return pane_->composer() != nullptr && findByName(pane_->composer(), "Nhắc tên (@)"); }));
     return *pane_->composer();
   }
   db::DbRows rows(const std::string& text, db::DbArgs args = {}) {
@@ -234,8 +234,11 @@ TEST_F(ComposerTest, ThePickerFiltersAndItsPickReplacesTheText) {
   EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Không có mẫu phù hợp") != nullptr; }));
   panel.search().set_text("M5");
   Gtk::Widget* row = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (row = findByName(&panel, "Mẫu 5")) != nullptr; }));
-  ASSERT_TRUE(qv::test::click(*row));
+  ASSERT_TRUE(waitFor([&] { return (row = findByName(&panel, "Mẫu 5")) != nullptr && row->get_mapped(); }));
+  settle();
+  row->set_can_focus(true);
+  row->grab_focus();
+  ASSERT_TRUE(qv::test::pressKey(*row, GDK_KEY_Return));
   EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
   EXPECT_EQ(composer.text(), "Nội dung mẫu 5");
   EXPECT_TRUE(waitFor([&] { return requestsOf("increment_quick_reply_usage") == 1; }));
