@@ -208,6 +208,20 @@ inline constexpr AppColor fileSlate = AppColor::fromHex("#5B6578");
 inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
 }  // namespace fixed
 
+// The quick-reply categories (any other category is the neutral grey) and the AI suggestion
+// switch's violet.
+namespace quickReply {
+inline constexpr AppColor greeting = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor support = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor sales = AppColor::fromHex("#E8710A");
+inline constexpr AppColor technical = AppColor::fromHex("#7C3AED");
+inline constexpr AppColor closing = AppColor::fromHex("#5B6578");
+inline constexpr AppColor emergency = AppColor::fromHex("#E5484D");
+inline constexpr AppColor custom = AppColor::fromHex("#C2255C");
+inline constexpr AppColor other = AppColor::fromHex("#64748B");
+inline constexpr AppColor aiViolet = AppColor::fromHex("#7C5CFF");
+}  // namespace quickReply
+
 // The colours of a seeded landscape.
 struct SceneColours {
   std::array<AppColor, 3> skyColors;    // top to horizon

@@ -3,6 +3,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_header.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -22,12 +24,17 @@ ConversationView::ConversationView(std::string conversationId, std::function<voi
 
 Gtk::Widget* ConversationView::build() {
   // The pane hosts the message bars of the list (a jump that found nothing). The header floats
-  // over the list's top edge; the composer will go under the list.
+  // over the list's top edge; the composer sits under the list.
   auto& host = keyed<ui::MessageBarHost>("host");
   auto& layers = keyed<Gtk::Overlay>("layers");
   if (!list_) {
     host.get_style_context()->add_class("qv-bg-page");
-    host.add(layers);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    layers.set_vexpand(true);
+    column->pack_start(layers, true, true);
+    composer_ = Gtk::make_managed<MessageComposer>(id_);
+    column->pack_start(*composer_, false, false);
+    host.add(*column);
     list_ = Gtk::make_managed<MessageListView>(id_, kHeaderHeight);
     layers.add(*list_);
     layers.add_overlay(*Gtk::make_managed<ConversationHeader>(id_, back_));

@@ -1,5 +1,5 @@
-// The pane of the open conversation: its header over the message list; the composer goes under
-// the list and the drop zone over the whole pane.
+// The pane of the open conversation: its header over the message list, the composer under the
+// list; the drop zone will go over the whole pane.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 namespace qv::chat {
 
+class MessageComposer;
 class MessageListView;
 
 class ConversationView : public View {
@@ -20,6 +21,7 @@ class ConversationView : public View {
   explicit ConversationView(std::string conversationId, std::function<void()> back = {});
   const std::string& conversationId() const { return id_; }
   MessageListView* messageList() const { return list_; }
+  MessageComposer* composer() const { return composer_; }
 
  protected:
   Gtk::Widget* build() override;
@@ -28,6 +30,7 @@ class ConversationView : public View {
   std::string id_;
   std::function<void()> back_;
   MessageListView* list_ = nullptr;
+  MessageComposer* composer_ = nullptr;
 };
 
 }  // namespace qv::chat

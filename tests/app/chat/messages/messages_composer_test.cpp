@@ -1,0 +1,281 @@
+// The composer of an open conversation over a real account in a real window: Enter and Shift+Enter,
+// an input method's pending text, a failed write, the draft, "@" mentions, "/" templates with the
+// usage record, the picker, and the AI suggestion switch.
+#include <gdk/gdkkeysyms.h>
+
+#include "app/chat/messages/messages_ai_switch.h"
+#include "app/chat/messages/messages_composer.h"
+#include "app/chat/messages/messages_conversation_view.h"
+#include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_quick_reply_views.h"
+#include "app/chat/messages/messages_reply_suggestions.h"
+#include "tests/app/shell/shell_inbox_test_support.h"
+
+namespace qv::chat {
+namespace {
+
+using qv::test::findByName;
+using qv::test::findByText;
+
+Json templatesAnswer() {
+  Json items = Json::array();
+  const int counts[] = {3, 9, 1, 7, 0, 5, 2};
+  for (int i = 0; i < 7; ++i) {
+    items.push_back({{"id", "q" + std::to_string(i)},
+                     {"title", "Mẫu " + std::to_string(i)},
+                     {"content", "Nội dung mẫu " + std::to_string(i)},
+                     {"shortcut", "m" + std::to_string(i)},
+                     {"usage_count", counts[i]}});
+  }
+  return {{"status", "success"}, {"data", {{"quick_replies", items}, {"categories", Json::array()}}}};
+}
+
+class ComposerTest : public shell::test::ShellWindowTest {
+ protected:
+  ComposerTest() : shell::test::ShellWindowTest(720, 640) {}
+
+  void SetUp() override {
+    shell::test::ShellWindowTest::SetUp();
+    open();
+    fixture().server.script(Json::array(
+        {Json{{"path", "/api/v1/app/api-chat"}, {"action", "get_quick_replies"}, {"status", 200}, {"body", templatesAnswer()}},
+         Json{{"path", "/api/v1/app/api-chat"}, {"action", "increment_quick_reply_usage"}, {"status", 200},
+              {"body", {{"status", "success"}, {"data", nullptr}}}},
+         Json{{"path", "/api/v1/app/api-chat"}, {"action", "send_message"}, {"silent", true}}}));
+  }
+
+  void storeConversation(const std::string& id, int type, const std::optional<std::string>& draft = std::nullopt) {
+    sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count, draft) VALUES (?, ?, 'Lan Anh', 1, 3, ?)",
+        {id, std::int64_t{type}, db::nullableText(draft)});
+  }
+  MessageComposer& showComposer(const std::string& id = "c1") {
+    pane_ = &showView(Gtk::make_managed<ConversationView>(id));
+    EXPECT_TRUE(waitFor([&] { return pane_->composer() != nullptr && findByName(pane_->composer(), "Nhắc tên (@)"); }));
+    return *pane_->composer();
+  }
+  db::DbRows rows(const std::string& text, db::DbArgs args = {}) {
+    std::optional<db::DbRows> out;
+    fixture().database().client().query(text, std::move(args), [&](db::DbOutcome<db::DbRows> r) {
+      out = r.ok() ? r.take() : db::DbRows{};
+    });
+    EXPECT_TRUE(waitFor([&] { return out.has_value(); }));
+    return out.value_or(db::DbRows{});
+  }
+  void type(MessageComposer& composer, const std::string& text) {
+    composer.field().grab_focus();
+    ASSERT_TRUE(qv::test::typeText(composer.field(), text));
+    settle();
+  }
+  void press(MessageComposer& composer, guint key, GdkModifierType mods = GdkModifierType(0)) {
+    ASSERT_TRUE(qv::test::pressKey(composer.field(), key, mods));
+    settle();
+  }
+  void setPreedit(MessageComposer& composer, const char* text) {
+    g_signal_emit_by_name(composer.field().gobj(), "preedit-changed", text);
+  }
+  int requestsOf(const std::string& action) {
+    int n = 0;
+    for (const auto& request : fixture().server.requests()) {
+      const Json body = request.value("body", Json::object());
+      if (body.is_object() && body.value("action", "") == action) ++n;
+    }
+    return n;
+  }
+  std::optional<std::string> storedDraft(const std::string& id) {
+    return rows("SELECT draft FROM conversations WHERE id = ?", {id})[0].text("draft");
+  }
+
+  ConversationView* pane_ = nullptr;
+};
+
+TEST_F(ComposerTest, EnterSendsShiftEnterBreaksTheLineAndAPendingInputMethodSendsNothing) {
+  storeConversation("c1", 0);
+  MessageComposer& composer = showComposer();
+  type(composer, "Chào");
+  press(composer, GDK_KEY_Return, GDK_SHIFT_MASK);
+  type(composer, "bạn");
+  EXPECT_EQ(composer.text(), "Chào\nbạn");
+
+  setPreedit(composer, "ng");
+  press(composer, GDK_KEY_Return);
+  settle();
+  EXPECT_TRUE(rows("SELECT client_id FROM messages").empty()) << "the input method still composes";
+  setPreedit(composer, "");
+
+  press(composer, GDK_KEY_Return);
+  ASSERT_TRUE(waitFor([&] { return rows("SELECT client_id FROM outbox").size() == 1; }));
+  const db::DbRows message = rows("SELECT body, status, client_id FROM messages");
+  ASSERT_EQ(message.size(), 1u);
+  EXPECT_EQ(message[0].text("body"), "Chào\nbạn");
+  EXPECT_EQ(message[0].integer("status"), 0);
+  const Json payload = Json::parse(rows("SELECT payload FROM outbox")[0].text("payload").value_or("{}"));
+  EXPECT_EQ(payload.value("kind", ""), "text");
+  EXPECT_EQ(payload.value("body", ""), "Chào\nbạn");
+  EXPECT_EQ(composer.text(), "");
+
+  type(composer, "   ");
+  press(composer, GDK_KEY_Return);
+  EXPECT_EQ(rows("SELECT client_id FROM messages").size(), 1u) << "spaces send nothing";
+}
+
+TEST_F(ComposerTest, AFailedWriteGivesTheTextAndTheReplyBack) {
+  storeConversation("c1", 0);
+  sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, deleted) "
+      "VALUES ('m1', 's1', 'c1', 1, 'u2', 0, 'Câu hỏi', 3, 1, 0)");
+  MessageComposer& composer = showComposer();
+  store::MessageRow target;
+  target.clientId = "m1";
+  target.serverId = "s1";
+  target.senderId = "u2";
+  target.body = "Câu hỏi";
+  auto replies = fixture().scope->read(replyTargetProvider("c1"));
+  replies->set(target);
+  settle();
+  EXPECT_TRUE(waitFor([&] { return findByText(&composer, "Câu hỏi") != nullptr; }));
+  sql("CREATE TRIGGER refuse_messages BEFORE INSERT ON messages BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  type(composer, "Báo giá");
+  press(composer, GDK_KEY_Return);
+  EXPECT_TRUE(waitFor([&] { return composer.text() == "Báo giá"; }));
+  EXPECT_TRUE(replies->value().has_value());
+  EXPECT_EQ(replies->value()->serverId, std::optional<std::string>("s1"));
+
+  sql("DROP TRIGGER refuse_messages");
+  press(composer, GDK_KEY_Return);
+  ASSERT_TRUE(waitFor([&] { return rows("SELECT reply_to FROM messages WHERE body = 'Báo giá'").size() == 1; }));
+  EXPECT_EQ(rows("SELECT reply_to FROM messages WHERE body = 'Báo giá'")[0].text("reply_to"), "s1");
+  EXPECT_FALSE(replies->value().has_value());
+}
+
+TEST_F(ComposerTest, TheDraftIsKeptHalfASecondAfterTypingAndWhenTheConversationIsLeft) {
+  storeConversation("c1", 0);
+  storeConversation("c2", 0, std::string("Nháp cũ"));
+  MessageComposer& first = showComposer("c1");
+  type(first, "Nháp");
+  clock_->advance(499);
+  settle();
+  EXPECT_EQ(storedDraft("c1"), std::nullopt);
+  clock_->advance(1);
+  EXPECT_TRUE(waitFor([&] { return storedDraft("c1") == std::optional<std::string>("Nháp"); }));
+
+  type(first, " mới");
+  window().remove();  // the conversation is left before the half second
+  settle();
+  EXPECT_TRUE(waitFor([&] { return storedDraft("c1") == std::optional<std::string>("Nháp mới"); }));
+
+  MessageComposer& again = showComposer("c1");
+  EXPECT_TRUE(waitFor([&] { return again.text() == "Nháp mới"; }));
+  window().remove();
+  settle();
+  MessageComposer& other = showComposer("c2");
+  EXPECT_TRUE(waitFor([&] { return other.text() == "Nháp cũ"; }));
+}
+
+TEST_F(ComposerTest, MentionsOfferMembersButNeverTheUser) {
+  storeConversation("c1", 1);
+  sql("INSERT INTO users (id, name) VALUES ('1', 'Nguyễn Chính Mình'), ('u2', 'Nguyễn Văn A'), ('u3', 'Lê Bình')");
+  sql("INSERT INTO members (conversation_id, user_id, role) VALUES ('c1', '1', 2), ('c1', 'u2', 0), ('c1', 'u3', 0)");
+  MessageComposer& composer = showComposer();
+  type(composer, "hi @ng");
+  ASSERT_TRUE(waitFor([&] { return composer.shownMembers().size() == 1; }));
+  EXPECT_EQ(composer.shownMembers()[0].first.id, "u2");
+  press(composer, GDK_KEY_Escape);
+  EXPECT_TRUE(waitFor([&] { return composer.shownMembers().empty(); }));
+  type(composer, "u");
+  ASSERT_TRUE(waitFor([&] { return composer.shownMembers().size() == 1; })) << "typing shows the list again";
+  press(composer, GDK_KEY_BackSpace);
+  ASSERT_TRUE(waitFor([&] { return composer.shownMembers().size() == 1; }));
+  press(composer, GDK_KEY_Return);
+  EXPECT_EQ(composer.text(), "hi @Nguyễn Văn A ");
+  EXPECT_TRUE(rows("SELECT client_id FROM messages").empty()) << "Enter chose the member";
+}
+
+TEST_F(ComposerTest, SlashListsTheFiveMostUsedTemplatesAndAPickIsCounted) {
+  storeConversation("c1", 0);
+  MessageComposer& composer = showComposer();
+  ASSERT_TRUE(waitFor([&] { return settingValue(kQuickRepliesCacheKey).has_value(); }));
+  type(composer, "/");
+  ASSERT_TRUE(waitFor([&] { return composer.shownTemplates().size() == 5; }));
+  std::vector<std::string> ids;
+  for (const auto& t : composer.shownTemplates()) ids.push_back(t.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"q1", "q3", "q5", "q0", "q6"}));
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("composer-popups-light"));
+  press(composer, GDK_KEY_Down);
+  press(composer, GDK_KEY_Up);
+  press(composer, GDK_KEY_Up);
+  EXPECT_EQ(composer.highlightIndex(), 4) << "up from the first row is the last";
+  press(composer, GDK_KEY_Down);
+  EXPECT_EQ(composer.highlightIndex(), 0);
+  press(composer, GDK_KEY_Return);
+  EXPECT_EQ(composer.text(), "Nội dung mẫu 1");
+  EXPECT_TRUE(waitFor([&] { return requestsOf("increment_quick_reply_usage") == 1; }));
+  for (const auto& request : fixture().server.requests()) {
+    const Json body = request.value("body", Json::object());
+    if (body.is_object() && body.value("action", "") == "increment_quick_reply_usage") {
+      EXPECT_EQ(body.value("reply_id", ""), "q1");
+    }
+  }
+  type(composer, " x");
+  EXPECT_TRUE(composer.shownTemplates().empty());
+}
+
+TEST_F(ComposerTest, ThePickerFiltersAndItsPickReplacesTheText) {
+  storeConversation("c1", 0);
+  MessageComposer& composer = showComposer();
+  ASSERT_TRUE(waitFor([&] { return settingValue(kQuickRepliesCacheKey).has_value(); }));
+  type(composer, "đã gõ");
+  Gtk::Widget* button = findByName(&composer, "Tin nhắn nhanh (gõ /)");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(qv::test::click(*button));
+  QuickReplyPopover* menu = composer.quickReplyMenu();
+  ASSERT_TRUE(waitFor([&] { return menu->open() && menu->panel() != nullptr; }));
+  QuickReplyPickerPanel& panel = *menu->panel();
+  EXPECT_EQ(panel.get_allocated_width(), 380);
+  panel.search().set_text("không có");
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Không có mẫu phù hợp") != nullptr; }));
+  panel.search().set_text("M5");
+  Gtk::Widget* row = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (row = findByName(&panel, "Mẫu 5")) != nullptr && row->get_mapped(); }));
+  settle();
+  row->set_can_focus(true);
+  row->grab_focus();
+  ASSERT_TRUE(qv::test::pressKey(*row, GDK_KEY_Return));
+  EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
+  EXPECT_EQ(composer.text(), "Nội dung mẫu 5");
+  EXPECT_TRUE(waitFor([&] { return requestsOf("increment_quick_reply_usage") == 1; }));
+}
+
+TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
+  storeConversation("c1", 2);
+  MessageComposer& composer = showComposer();
+  Gtk::Widget* chip = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (chip = findByName(&composer, "AI gợi ý")) != nullptr; }));
+  ASSERT_TRUE(qv::test::click(*chip));
+  Gtk::Widget* now = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (now = findByName(&window(), "Gợi ý ngay")) != nullptr || composer.get_toplevel() == nullptr; }));
+  auto* toggle = dynamic_cast<AiSuggestToggle*>(chip->get_ancestor(AiSuggestToggle::get_type()));
+  if (!now && toggle && toggle->panelMenu()) now = findByName(toggle->panelMenu(), "Gợi ý ngay");
+  ASSERT_NE(now, nullptr);
+  ASSERT_TRUE(qv::test::click(*now));
+  EXPECT_TRUE(waitFor([&] { return settingValue(aiSuggestKey("c1")) == std::optional<std::string>("1"); }));
+  auto suggestions = fixture().scope->read(replySuggestionProvider("c1"));
+  EXPECT_TRUE(waitFor([&] { return suggestions->value().forcedRequests == 1; }));
+}
+
+TEST_F(ComposerTest, TheConversationsOwnSwitchWinsOverTheDefault) {
+  storeConversation("c1", 2);
+  storeConversation("c2", 2);
+  sql("INSERT INTO settings (setting_key, setting_value) VALUES ('ai.suggest.default', '1'), ('ai.suggest.c2', '')");
+  Scope& scope = *fixture().scope;
+  auto enabled = [&](const std::string& id) {
+    View::rebuildDirtyViews();
+    return scope.read(aiSuggestEnabledProvider(id));
+  };
+  EXPECT_TRUE(waitFor([&] { return enabled("c1") && enabled("c2"); })) << "an empty value follows the default";
+  setAiSuggestForConversation(scope, "c1", false);
+  EXPECT_TRUE(waitFor([&] { return !enabled("c1"); }));
+  EXPECT_EQ(settingValue(aiSuggestKey("c1")), std::optional<std::string>("0"));
+  EXPECT_TRUE(enabled("c2"));
+}
+
+}  // namespace
+}  // namespace qv::chat
