@@ -26,8 +26,15 @@ constexpr int kMostPresses = 200;
 
 class MainShellKeyboardTest : public test::ShellUiTest {
  protected:
+  void TearDown() override {
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+    test::ShellUiTest::TearDown();
+  }
   void SetUp() override {
     test::ShellUiTest::SetUp();
+    // The chat list's spinners (offline, syncing) would keep frames coming, so waiting for an
+    // idle screen after each key would always run to its limit.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     engine_ = qv::test::hostEngineView(window(), QV_TEST_APP_LIBRARY);
     ASSERT_NE(engine_, nullptr);
     auto* shell = Gtk::make_managed<MainShell>();
