@@ -33,6 +33,7 @@
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "bench/support/bench_frames.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/server/test_server.h"
 
@@ -98,8 +99,7 @@ class Bench {
     if (!session_) std::exit(1);
     window_.set_default_size(310, 720);
     window_.show_all();
-    clock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_.gobj()));
-    g_signal_connect(clock_, "after-paint", G_CALLBACK(&Bench::afterPaintCb), this);
+    frames_.attach(GTK_WIDGET(window_.gobj()));
     waitFrames(5);
   }
 
@@ -150,18 +150,18 @@ class Bench {
       frame_->setScope(scope_.get());
       window_.add(*frame_);
       frame_->show_all();
-      afterPaint_ = [&, start] {
+      frames_.afterPaint = [&, start] {
         View::rebuildDirtyViews();
         VirtualList* list = frame_->panel ? frame_->panel->body().list() : nullptr;
         if (!list || list->rowsWithWidgets().empty()) {
-          gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+          frames_.requestFrame();
           return;
         }
         result = static_cast<double>(nowMicros() - start) / 1000.0;
-        afterPaint_ = nullptr;
+        frames_.afterPaint = nullptr;
         done = true;
       };
-      gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+      frames_.requestFrame();
     });
     pumpUntil([&] {
       View::rebuildDirtyViews();
@@ -186,12 +186,12 @@ class Bench {
       adjustment->set_value(end * frame / (kScrollFrames - 1));
       return true;
     });
-    afterPaint_ = [&] {
+    frames_.afterPaint = [&] {
       if (tickStart == 0) return;
       frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
       tickStart = 0;
       if (++frame == kScrollFrames) {
-        afterPaint_ = nullptr;
+        frames_.afterPaint = nullptr;
         done = true;
       }
     };
@@ -239,28 +239,9 @@ class Bench {
     scope_.reset();
   }
 
-  static void afterPaintCb(GdkFrameClock*, gpointer self) {
-    auto* bench = static_cast<Bench*>(self);
-    if (bench->afterPaint_) {
-      auto callback = bench->afterPaint_;  // may clear itself
-      callback();
-    }
-  }
-
   void waitFrames(int n) {
-    int seen = 0;
-    bool done = false;
-    afterPaint_ = [&] {
-      if (++seen == n) {
-        afterPaint_ = nullptr;
-        done = true;
-      } else {
-        gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
-      }
-    };
     gtk_widget_queue_draw(GTK_WIDGET(window_.gobj()));
-    gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
-    pumpUntil([&] { return done; });
+    frames_.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
   }
 
   std::filesystem::path root_ = [] {
@@ -276,8 +257,7 @@ class Bench {
   std::unique_ptr<Scope> scope_;
   Gtk::Window window_;
   PanelFrame* frame_ = nullptr;
-  GdkFrameClock* clock_ = nullptr;
-  std::function<void()> afterPaint_;
+  bench::AfterPaintHook frames_;
 };
 
 }  // namespace

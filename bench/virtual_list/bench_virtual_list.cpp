@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_frames.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 
 namespace {
@@ -86,8 +87,7 @@ class Bench {
     window_.add(scrolled_);
     scrolled_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     window_.show_all();
-    clock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_.gobj()));
-    g_signal_connect(clock_, "after-paint", G_CALLBACK(&Bench::afterPaintCb), this);
+    frames_.attach(GTK_WIDGET(window_.gobj()));
     waitFrames(5);  // mapped and settled
   }
 
@@ -107,10 +107,10 @@ class Bench {
           false);
       scrolled_.add(*list_);
       list_->show();
-      afterPaint_ = [&, start] {
+      frames_.afterPaint = [&, start] {
         if (!drewRows) return;
         result = static_cast<double>(nowMicros() - start) / 1000.0;
-        afterPaint_ = nullptr;
+        frames_.afterPaint = nullptr;
         done = true;
       };
     });
@@ -136,13 +136,13 @@ class Bench {
       adjustment->set_value(end * frame / (kScrollFrames - 1));
       return true;
     });
-    afterPaint_ = [&] {
+    frames_.afterPaint = [&] {
       if (tickStart == 0) return;
       frames.push_back({static_cast<double>(nowMicros() - tickStart) / 1000.0,
                         static_cast<double>(threadCpuMicros() - tickCpu) / 1000.0});
       tickStart = 0;
       if (++frame == kScrollFrames) {
-        afterPaint_ = nullptr;
+        frames_.afterPaint = nullptr;
         done = true;
       }
     };
@@ -160,28 +160,7 @@ class Bench {
   std::size_t widgetsCreated() const { return list_->createdWidgetCount(); }
 
  private:
-  static void afterPaintCb(GdkFrameClock*, gpointer self) {
-    auto* bench = static_cast<Bench*>(self);
-    if (bench->afterPaint_) {
-      auto callback = bench->afterPaint_;  // may clear itself
-      callback();
-    }
-  }
-
-  void waitFrames(int n) {
-    int seen = 0;
-    bool done = false;
-    afterPaint_ = [&] {
-      if (++seen == n) {
-        afterPaint_ = nullptr;
-        done = true;
-      } else {
-        gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
-      }
-    };
-    gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
-    runUntil(done);
-  }
+  void waitFrames(int n) { frames_.waitFrames(n, runUntil); }
 
   // Runs work from an idle right after a frame, so every run starts at the same point of the
   // frame cycle.
@@ -193,8 +172,7 @@ class Bench {
   Gtk::Window window_;
   Gtk::ScrolledWindow scrolled_;
   std::unique_ptr<qv::VirtualList> list_;
-  GdkFrameClock* clock_ = nullptr;
-  std::function<void()> afterPaint_;
+  qv::bench::AfterPaintHook frames_;
 };
 
 struct Figures {

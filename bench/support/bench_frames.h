@@ -1,0 +1,52 @@
+// The after-paint moment of one window's frame clock, for the benchmarks that time frames.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+namespace qv::bench {
+
+class AfterPaintHook {
+ public:
+  // Follows the frame clock of a shown window.
+  void attach(GtkWidget* window) {
+    clock_ = gtk_widget_get_frame_clock(window);
+    g_signal_connect(clock_, "after-paint", G_CALLBACK(&AfterPaintHook::afterPaintCb), this);
+  }
+  GdkFrameClock* clock() const { return clock_; }
+  // Asks for one more frame of the clock.
+  void requestFrame() { gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT); }
+  // Runs after each painted frame while set; it may clear or replace itself.
+  std::function<void()> afterPaint;
+
+  // Waits until n frames were painted; runUntil(done) runs the main loop until done holds.
+  template <class RunUntil>
+  void waitFrames(int n, RunUntil runUntil) {
+    int seen = 0;
+    bool done = false;
+    afterPaint = [&] {
+      if (++seen == n) {
+        afterPaint = nullptr;
+        done = true;
+      } else {
+        requestFrame();
+      }
+    };
+    requestFrame();
+    runUntil(done);
+  }
+
+ private:
+  static void afterPaintCb(GdkFrameClock*, gpointer self) {
+    auto* hook = static_cast<AfterPaintHook*>(self);
+    if (hook->afterPaint) {
+      auto callback = hook->afterPaint;  // may clear itself
+      callback();
+    }
+  }
+
+  GdkFrameClock* clock_ = nullptr;
+};
+
+}  // namespace qv::bench
