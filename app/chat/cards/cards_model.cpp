@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +13,16 @@
 
 namespace qv::cards {
 namespace {
+
+// A stock delta as the counts are written: "-3", "2.5", never grouped or with a decimal comma.
+std::string deltaNumberText(double delta) {
+  if (std::isfinite(delta) && std::floor(delta) == delta && std::fabs(delta) < 1e15) {
+    return std::to_string(static_cast<long long>(delta));
+  }
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, delta);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
 
 using core::translateText;
 namespace g = ui::glyph;
@@ -284,7 +295,7 @@ void inventoryAudit(MessageCard& card, const Fields& f) {
     CardItem line;
     line.name = item.contains("product_name") ? cardFieldText(&item["product_name"]) : "";
     line.text = quantityText(item, "qty_system") + " → " + quantityText(item, "qty_actual") + "  (" +
-                (delta > 0 ? "+" : "") + core::formatViNumber(delta, 3) + ")";
+                (delta > 0 ? "+" : "") + deltaNumberText(delta) + ")";
     if (delta < 0) line.colour = CardTone::red;
     if (delta > 0) line.colour = CardTone::green;
     card.items.push_back(std::move(line));

@@ -89,7 +89,7 @@ TEST(CardKinds, InventoryAuditLines) {
   EXPECT_EQ(card.rows[1].value, " mặt hàng");
   ASSERT_EQ(card.items.size(), 3u);
   EXPECT_EQ(card.items[0], (CardItem{"A", "5 → 2  (-3)", CardTone::red}));
-  EXPECT_EQ(card.items[1], (CardItem{"B", "1 → 3.5  (+2,5)", CardTone::green}));
+  EXPECT_EQ(card.items[1], (CardItem{"B", "1 → 3.5  (+2.5)", CardTone::green}));
   EXPECT_EQ(card.items[2], (CardItem{"C", "– → –  (0)", std::nullopt}));
 }
 
