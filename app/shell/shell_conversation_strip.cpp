@@ -178,16 +178,11 @@ Gtk::Widget* CollapsedConversationStrip::build() {
   std::vector<store::ConversationRow> previous = std::move(rows_);
   rows_ = rows.value_or(std::vector<store::ConversationRow>{});
   if (!list_) {
-    VirtualListRows factory;
-    factory.create = [](int) { return Gtk::make_managed<StripConversationItem>(); };
-    factory.bind = [this](Gtk::Widget& widget, std::size_t index) {
-      static_cast<StripConversationItem&>(widget).setRow(rows_[index]);
-    };
-    factory.estimateHeight = [](std::size_t) { return kStripItemHeight; };
-    factory.idOf = [this](std::size_t index) { return rows_[index].id; };
-    list_ = Gtk::make_managed<VirtualList>(rows_.size(), std::move(factory));
-    list_->setAccessibleName(translateText("Danh sách hội thoại"));
-    list_->set_margin_bottom(8);
+    list_ = chat::makeConversationRowList(
+        rows_, kStripItemHeight, [] { return Gtk::make_managed<StripConversationItem>(); },
+        [](Gtk::Widget& widget, const store::ConversationRow& row) {
+          static_cast<StripConversationItem&>(widget).setRow(row);
+        });
     scroller.add(*list_);
     list_->show();
   } else {

@@ -117,16 +117,9 @@ Gtk::Widget* ConversationListBody::build() {
   std::vector<store::ConversationRow> previous = std::move(rows_);
   rows_ = *rows;
   if (!list_) {
-    VirtualListRows factory;
-    factory.create = [](int) { return Gtk::make_managed<ConversationTile>(store::ConversationRow{}); };
-    factory.bind = [this](Gtk::Widget& widget, std::size_t index) {
-      static_cast<ConversationTile&>(widget).setRow(rows_[index]);
-    };
-    factory.estimateHeight = [](std::size_t) { return kRowHeight; };
-    factory.idOf = [this](std::size_t index) { return rows_[index].id; };
-    list_ = Gtk::make_managed<VirtualList>(rows_.size(), std::move(factory));
-    list_->setAccessibleName(translateText("Danh sách hội thoại"));
-    list_->set_margin_bottom(8);
+    list_ = makeConversationRowList(
+        rows_, kRowHeight, [] { return Gtk::make_managed<ConversationTile>(store::ConversationRow{}); },
+        [](Gtk::Widget& widget, const store::ConversationRow& row) { static_cast<ConversationTile&>(widget).setRow(row); });
     scroller.add(*list_);
     list_->show();
   } else {

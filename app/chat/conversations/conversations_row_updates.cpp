@@ -1,9 +1,24 @@
 #include "app/chat/conversations/conversations_row_updates.h"
 
 #include "app/chat/sync/chat_state_list.h"
+#include "app/core/core_translate.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 
 namespace qv::chat {
+
+VirtualList* makeConversationRowList(const std::vector<store::ConversationRow>& rows, int rowHeight,
+                                     std::function<Gtk::Widget*()> create,
+                                     std::function<void(Gtk::Widget&, const store::ConversationRow&)> bind) {
+  VirtualListRows factory;
+  factory.create = [create = std::move(create)](int) { return create(); };
+  factory.bind = [&rows, bind = std::move(bind)](Gtk::Widget& widget, std::size_t index) { bind(widget, rows[index]); };
+  factory.estimateHeight = [rowHeight](std::size_t) { return rowHeight; };
+  factory.idOf = [&rows](std::size_t index) { return rows[index].id; };
+  auto* list = Gtk::make_managed<VirtualList>(rows.size(), std::move(factory));
+  list->setAccessibleName(core::translateText("Danh sách hội thoại"));
+  list->set_margin_bottom(8);
+  return list;
+}
 
 void updateConversationRows(VirtualList& list, const std::vector<store::ConversationRow>& before,
                             const std::vector<store::ConversationRow>& after) {

@@ -20,6 +20,7 @@
 #include "app/chat/sync/chat_state_list.h"
 #include "app/session/session_holders.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/chat/conversations/conversations_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
 namespace qv::chat {
@@ -28,17 +29,6 @@ namespace {
 using core::ConversationFilter;
 using qv::test::findByName;
 using qv::test::findByText;
-
-class PanelFrame : public View {
- public:
-  ConversationListPanel* panel = nullptr;
-
- protected:
-  Gtk::Widget* build() override {
-    panel = &keyed<ConversationListPanel>("panel", [] { return Gtk::make_managed<ConversationListPanel>([] {}); });
-    return panel;
-  }
-};
 
 template <class W>
 W* findWidget(Gtk::Widget* root) {
@@ -67,7 +57,7 @@ class ListControlsTest : public shell::test::ShellWindowTest {
     shell::test::ShellWindowTest::TearDown();
   }
 
-  ConversationListPanel& showPanel() { return *showView(Gtk::make_managed<PanelFrame>()).panel; }
+  ConversationListPanel& showPanel() { return *showView(Gtk::make_managed<test::PanelHost>(true)).panel; }
   // The visible window other than the test's own with that accessible name, or none.
   Gtk::Window* dialogNamed(const std::string& name) {
     for (Gtk::Window* w : Gtk::Window::list_toplevels()) {

@@ -23,24 +23,12 @@ namespace {
 using core::ConversationFilter;
 using qv::test::findByText;
 
-// The panel inside a view that gives it the account's scope.
-class PanelFrame : public View {
- public:
-  ConversationListPanel* panel = nullptr;
-
- protected:
-  Gtk::Widget* build() override {
-    panel = &keyed<ConversationListPanel>("panel", [] { return Gtk::make_managed<ConversationListPanel>([] {}); });
-    return panel;
-  }
-};
-
 class ConversationListPanelTest : public shell::test::ShellWindowTest {
  protected:
   ConversationListPanelTest() : shell::test::ShellWindowTest(360, 640) {}
 
   ConversationListPanel& showPanel() {
-    auto& frame = showView(Gtk::make_managed<PanelFrame>());
+    auto& frame = showView(Gtk::make_managed<test::PanelHost>(true));
     return *frame.panel;
   }
   // The ids the list's tiles show, top to bottom.

@@ -25,16 +25,23 @@ inline ConversationFilterButton* filterButtonOf(Gtk::Widget& panel) {
   return nullptr;
 }
 
-// The panel inside a view that gives it the account's scope.
+// The panel inside a view that gives it the account's scope; a collapsible one has the header's
+// collapse button.
 class PanelHost : public View {
  public:
+  explicit PanelHost(bool collapsible = false) : collapsible_(collapsible) {}
   ConversationListPanel* panel = nullptr;
 
  protected:
   Gtk::Widget* build() override {
-    panel = &keyed<ConversationListPanel>("panel", [] { return Gtk::make_managed<ConversationListPanel>(); });
+    panel = &keyed<ConversationListPanel>("panel", [this] {
+      return collapsible_ ? Gtk::make_managed<ConversationListPanel>([] {}) : Gtk::make_managed<ConversationListPanel>();
+    });
     return panel;
   }
+
+ private:
+  bool collapsible_;
 };
 
 class PanelWindowTest : public shell::test::ShellWindowTest {
