@@ -12,6 +12,7 @@ qv_test(shell_main_ui_tests
   SOURCES shell_main_chat_area_test.cpp shell_main_shell_test.cpp
   LIBS quorvel_app_shell quorvel_test_server quorvel_ui_test_support
   LABELS ui
+  SHARDS 8
   DISPLAY)
 target_compile_definitions(shell_main_ui_tests PRIVATE QV_TEST_ASSETS_DIR="${QV_BUNDLE_ASSETS_DIR}")
 add_dependencies(shell_main_ui_tests quorvel_app_fonts quorvel_assets)

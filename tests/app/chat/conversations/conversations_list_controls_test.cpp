@@ -289,9 +289,10 @@ TEST_F(ListControlsTest, SyncingFromTheDialogTakesTheRecentConversationsAndStopE
   }
   open();
   fixture().server.setChatModel({{"conversations", conversations}, {"messages", Json::object()}});
-  // Each page of messages comes slowly, so the run is still going when it is stopped.
-  fixture().server.script(Json::array({{{"path", "/api/v1/app/api-chat"}, {"action", "get_messages"}, {"delayMs", 300}}}));
   ConversationListPanel& panel = showPanel();
+  // Each page of messages comes slowly from here on, so the run is still going when it is stopped;
+  // the catch-up that opening the account ran before is not slowed.
+  fixture().server.script(Json::array({{{"path", "/api/v1/app/api-chat"}, {"action", "get_messages"}, {"delayMs", 300}}}));
   ASSERT_TRUE(qv::test::click(*findByName(&panel, "Đồng bộ tin nhắn")));
   Gtk::Window* dialog = nullptr;
   ASSERT_TRUE(waitFor([&] { return (dialog = dialogNamed("Đồng bộ tin nhắn")) != nullptr; }));
