@@ -1,6 +1,6 @@
-// The settings window, the quick search and the quick-reply manager, as stand-ins until their
-// sections bring the real contents: each is a modal window over the shell that shows what it
-// will hold and closes with Escape or its close button.
+// The settings window and the quick search, as stand-ins until their sections bring the real
+// contents: each is a modal window over the shell that shows what it will hold and closes with
+// Escape or its close button. The quick-reply manager is the chat's own.
 #include "app/shell/shell_dialogs.h"
 
 #include <gdkmm/general.h>
@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/core/core_root_scope.h"
 #include "app/security/security_page.h"
 #include "app/session/session_account.h"
@@ -240,11 +241,6 @@ void openQuickSearch(Gtk::Widget& context) {
   window->present();
 }
 
-void showQuickRepliesManager(Gtk::Widget& context) {
-  auto* window = new StandInWindow(windowOf(context), translateText("Trả lời nhanh"),
-                                   translateText("Mẫu trả lời nhanh"));
-  window->show_all();
-  window->present();
-}
+void showQuickRepliesManager(Gtk::Widget& context) { chat::showQuickRepliesManager(context); }
 
 }  // namespace qv::shell

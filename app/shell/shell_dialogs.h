@@ -1,6 +1,5 @@
-// The dialogs the shell opens over itself. The settings window, the quick search and the
-// quick-reply manager come with their own sections; until then these open small stand-in
-// windows that say so.
+// The dialogs the shell opens over itself. The settings window and the quick search come with
+// their own sections; until then these open small stand-in windows that say so.
 #pragma once
 
 #include "app/core/core_enums.h"
@@ -15,7 +14,7 @@ namespace qv::shell {
 void openSettingsWindow(Gtk::Widget& context, core::SettingsSection page = core::SettingsSection::general);
 // The quick search over local conversations and messages: 620 px wide at the top centre.
 void openQuickSearch(Gtk::Widget& context);
-// The quick-reply templates manager.
+// The quick-reply templates manager (the chat's dialog).
 void showQuickRepliesManager(Gtk::Widget& context);
 // Asks with the log-out dialog; confirming logs out through the account actions with the
 // dialog's wipe choice (shell_account_menu.cpp).

@@ -1,5 +1,7 @@
 #include "app/chat/messages/messages_quick_replies.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -60,17 +62,16 @@ QuickReply readTemplate(const Json& item) {
   return reply;
 }
 
-std::string lowered(const std::string& text) {
-  std::string out = text;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 }  // namespace
+
+std::string lowerCaseText(const std::string& text) {
+  g_autofree gchar* lower = g_utf8_strdown(text.c_str(), static_cast<gssize>(text.size()));
+  return lower ? std::string(lower) : text;
+}
 
 bool QuickReply::matches(const std::string& query) const {
   if (query.empty()) return true;
-  if (lowered(shortcut).starts_with(lowered(query))) return true;
+  if (lowerCaseText(shortcut).starts_with(lowerCaseText(query))) return true;
   const std::string folded = core::foldSearchText(query);
   return core::foldSearchText(title).find(folded) != std::string::npos ||
          core::foldSearchText(content).find(folded) != std::string::npos;

@@ -58,6 +58,9 @@ struct QuickReplyCategoryStyle {
 };
 QuickReplyCategoryStyle quickReplyCategoryStyle(const std::string& category);
 
+// The text in lower case, letters with diacritics included (shortcuts are compared this way).
+std::string lowerCaseText(const std::string& text);
+
 // The account session's road to the templates on the server; it owns no data (the data is the
 // cached setting).
 class QuickReplyStore {

@@ -7,6 +7,7 @@
 #include <gtkmm/spinner.h>
 
 #include "app/chat/messages/messages_composer_rules.h"
+#include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -50,6 +51,18 @@ ui::HoverRegion* tappable(const QuickReply& reply, Gtk::Widget* content, std::fu
 }
 
 }  // namespace
+
+Gtk::Button* buildGlyphTextButton(char32_t glyph, const std::string& label, const std::string& colourClass,
+                                  const std::string& styleClass) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->get_style_context()->add_class(styleClass);
+  auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  inside->pack_start(*ui::makeIcon(glyph, 15, colourClass), false, false);
+  inside->pack_start(*ui::makeText(label, 13, 500, colourClass), false, false);
+  button->add(*inside);
+  setAccessible(*button, label, AccessibleRole::pushButton);
+  return button;
+}
 
 Gtk::Widget* buildQuickReplySuggestionRow(const QuickReply& reply, std::function<void()> onTap, bool highlighted) {
   auto* row = Gtk::make_managed<ui::PaintedBox>(
@@ -114,13 +127,7 @@ Gtk::Widget* QuickReplyPickerPanel::build() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->pack_start(*ui::makeIcon(ui::glyph::quickReply, 18, "qv-fg-accent"), false, false);
     row->pack_start(*ui::makeText(translateText("Tin nhắn nhanh"), 14.5, 600, "qv-fg-text"), false, false);
-    auto* manage = Gtk::make_managed<Gtk::Button>();
-    manage->get_style_context()->add_class("flat");
-    auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    inside->pack_start(*ui::makeIcon(ui::glyph::settings, 14, "qv-fg-accent"), false, false);
-    inside->pack_start(*ui::makeText(translateText("Quản lý"), 12.5, 500, "qv-fg-accent"), false, false);
-    manage->add(*inside);
-    setAccessible(*manage, translateText("Quản lý"), AccessibleRole::pushButton);
+    auto* manage = buildGlyphTextButton(ui::glyph::settings, translateText("Quản lý"), "qv-fg-accent", "flat");
     manage->signal_clicked().connect([this] {
       if (onManage_) onManage_();
     });
@@ -215,7 +222,10 @@ void QuickReplyPopover::toggle() {
         close();
         if (onPick_) onPick_(reply);
       },
-      [this] { close(); });
+      [this] {
+        close();
+        showQuickRepliesManager(*anchor_);
+      });
   panel_->setScope(own);
   menu_->add(*panel_);
   View::rebuildDirtyViews();

@@ -2,6 +2,7 @@
 // 380 x 340 picker panel and the popover behind the composer's quick-reply button.
 #pragma once
 
+#include <gtkmm/button.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/searchentry.h>
 
@@ -15,6 +16,11 @@
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
+
+// A button showing glyph and label in one colour class, in the style class ("flat",
+// "suggested-action"); assistive technology reads the label.
+Gtk::Button* buildGlyphTextButton(char32_t glyph, const std::string& label, const std::string& colourClass,
+                                  const std::string& styleClass);
 
 // "/" + shortcut chip (when there is one), then the title over the muted content.
 Gtk::Widget* buildQuickReplySuggestionRow(const QuickReply& reply, std::function<void()> onTap, bool highlighted);

@@ -230,7 +230,7 @@ TEST_F(MainShellTest, TheQuickSearchSitsAtTheTopCentreAndClosesWithEscape) {
 }
 
 TEST_F(MainShellTest, TheSettingsWindowOpensAtItsPage) {
-  showShell();
+  MainShell& shell = showShell();
   struct Case {
     core::SettingsSection page;
     const char* title;
@@ -247,8 +247,8 @@ TEST_F(MainShellTest, TheSettingsWindowOpensAtItsPage) {
     ASSERT_TRUE(qv::test::click(*close));
     EXPECT_TRUE(qv::test::waitUntil([&] { return !open.alive(); }));
   }
-  showQuickRepliesManager(window());
-  EXPECT_TRUE(qv::test::waitUntil([&] { return dialogTitled("Trả lời nhanh") != nullptr; }));
+  showQuickRepliesManager(shell);
+  EXPECT_TRUE(qv::test::waitUntil([&] { return dialogTitled("Tin nhắn nhanh") != nullptr; }));
 }
 
 TEST_F(MainShellTest, Screenshots) {

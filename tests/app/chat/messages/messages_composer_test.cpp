@@ -7,6 +7,7 @@
 #include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
 #include "app/chat/messages/messages_reply_suggestions.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -242,6 +243,29 @@ TEST_F(ComposerTest, ThePickerFiltersAndItsPickReplacesTheText) {
   EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
   EXPECT_EQ(composer.text(), "Nội dung mẫu 5");
   EXPECT_TRUE(waitFor([&] { return requestsOf("increment_quick_reply_usage") == 1; }));
+}
+
+TEST_F(ComposerTest, ManageClosesThePickerAndOpensTheManager) {
+  storeConversation("c1", 0);
+  MessageComposer& composer = showComposer();
+  Gtk::Widget* button = findByName(&composer, "Tin nhắn nhanh (gõ /)");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(qv::test::click(*button));
+  QuickReplyPopover* menu = composer.quickReplyMenu();
+  ASSERT_TRUE(waitFor([&] { return menu->open() && menu->panel() != nullptr; }));
+  Gtk::Widget* manage = findByName(menu->panel(), "Quản lý");
+  ASSERT_NE(manage, nullptr);
+  ASSERT_TRUE(qv::test::click(*manage));
+  QuickReplyManagerDialog* manager = nullptr;
+  EXPECT_TRUE(waitFor([&] {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (auto* found = dynamic_cast<QuickReplyManagerDialog*>(w); found && w->get_visible()) manager = found;
+    }
+    return manager != nullptr;
+  }));
+  EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
+  if (manager) manager->close();
+  settle();
 }
 
 TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
