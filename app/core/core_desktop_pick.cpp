@@ -7,19 +7,36 @@
 
 namespace qv::core {
 
-void pickSingleFile(const std::string& filterName, const std::vector<std::string>& extensions,
-                    std::function<void(std::optional<std::string> path)> done) {
-  Json args = {{"multiple", false},
-               {"acceptedTypes", Json::array({{{"label", filterName}, {"extensions", extensions}}})}};
+namespace {
+
+void openChooser(bool multiple, const std::optional<FileTypeGroup>& group,
+                 std::function<void(std::vector<std::string>)> done) {
+  Json args = {{"multiple", multiple}};
+  if (group) args["acceptedTypes"] = Json::array({{{"label", group->label}, {"extensions", group->extensions}}});
   invokeMethod("quorvel/file_chooser", "openFiles", args, [done = std::move(done)](const ChannelResult& result) {
     if (!result.ok()) g_warning("[desktop] the file chooser did not open: %s", result.describe().c_str());
-    if (!result.ok() || !result.value.is_array() || result.value.empty() || !result.value[0].is_string()) {
-      done(std::nullopt);
-      return;
+    std::vector<std::string> paths;
+    if (result.ok() && result.value.is_array()) {
+      for (const Json& path : result.value) {
+        if (!path.is_string()) continue;
+        paths.push_back(path.get<std::string>());
+        allowPickedFile(paths.back());
+      }
     }
-    std::string path = result.value[0].get<std::string>();
-    allowPickedFile(path);
-    done(std::move(path));
+    done(std::move(paths));
+  });
+}
+
+}  // namespace
+
+void pickFiles(const std::optional<FileTypeGroup>& group, std::function<void(std::vector<std::string> paths)> done) {
+  openChooser(true, group, std::move(done));
+}
+
+void pickSingleFile(const std::string& filterName, const std::vector<std::string>& extensions,
+                    std::function<void(std::optional<std::string> path)> done) {
+  openChooser(false, FileTypeGroup{filterName, extensions}, [done = std::move(done)](std::vector<std::string> paths) {
+    done(paths.empty() ? std::nullopt : std::optional(paths.front()));
   });
 }
 

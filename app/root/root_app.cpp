@@ -9,6 +9,7 @@
 #include <glibmm/main.h>
 
 #include "app/core/core_app_state.h"
+#include "app/core/core_close_writes.h"
 #include "app/core/core_main_window.h"
 #include "app/core/core_root_scope.h"
 #include "app/core/core_window_manager.h"
@@ -96,8 +97,13 @@ RootApp::RootApp(std::shared_ptr<core::AppState> appState, RootOptions options)
   }
   ui::installAppTheme(ui::brightnessForMode(host_->themeMode()->value(), ui::systemPrefersDark()));
   windowEvents_ = std::make_unique<ChannelListener>(core::window::kChannel, [this, alive](const Json& event) {
-    if (alive.lock() && event.is_object() && event.value("event", std::string()) == "focus") host_->windowFocused();
+    if (!alive.lock() || !event.is_object()) return;
+    const std::string name = event.value("event", std::string());
+    if (name == "focus") host_->windowFocused();
+    // The window goes once what must be written (a draft typed just now) is on disk.
+    if (name == "close") core::runCloseWrites([] { core::window::call("destroy"); });
   });
+  core::window::call("setPreventClose", Json{{"prevent", true}});
 
   if (std::optional<core::StoredSession> active = appState->activeAccount()) host_->startSession(*active, true);
   refreshNow();

@@ -126,6 +126,10 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::imageBroken, glyph::imageBroken},  // image-broken-variant
       {glyph::download, glyph::download},        // download
       {glyph::checkCircle, glyph::checkCircle},  // check-circle
+      {glyph::picture, glyph::picture},              // image
+      {glyph::captureRegion, glyph::captureRegion},  // crop
+      {glyph::captureWindow, glyph::captureWindow},  // application
+      {glyph::captureScreen, glyph::captureScreen},  // monitor
   };
   return map;
 }

@@ -139,6 +139,11 @@ inline constexpr char32_t resend = 0xF0450;
 inline constexpr char32_t imageBroken = 0xF02EE;
 inline constexpr char32_t download = 0xF01DA;
 inline constexpr char32_t checkCircle = 0xF05E0;
+// The composer's picture and capture tools.
+inline constexpr char32_t picture = 0xF02E9;
+inline constexpr char32_t captureRegion = 0xF019E;
+inline constexpr char32_t captureWindow = 0xF0614;
+inline constexpr char32_t captureScreen = 0xF0379;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -34,6 +34,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "bench/support/bench_frames.h"
+#include "bench/support/bench_shell_session.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/server/test_server.h"
 
@@ -49,9 +50,7 @@ constexpr int kUpdates = 100;
 
 std::int64_t nowMicros() { return g_get_monotonic_time(); }
 
-void pumpUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
+using bench::pumpUntil;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -72,45 +71,14 @@ class PanelFrame : public View {
 
 class Bench {
  public:
-  Bench() {
-    const std::string base = (root_ / "support").string();
-    core::AppState::load(base, [&](std::shared_ptr<core::AppState> state) { appState_ = state; });
-    pumpUntil([&] { return appState_ != nullptr; });
-    rootScope_ = std::make_unique<Scope>(std::vector<HolderOverride>{
-        override(session::themeModeProvider, std::make_shared<session::ThemeModeNotifier>(core::ThemeMode::light)),
-        override(session::chatWallpaperProvider, std::make_shared<session::WallpaperNotifier>(core::ChatBackground{})),
-        override(core::authStoreProvider, appState_)});
-    core::StoredSession account;
-    account.baseUrl = server_.baseUrl();
-    account.userId = "1";
-    account.name = "Người dùng thử";
-    account.accessToken = "acc-1";
-    account.refreshToken = "ref-1";
-    account.accessExpiresAt = g_get_real_time() / 1000 + 3'600'000;
-    account.sessionId = "sess-1";
-    bool opened = false;
-    session::AccountSession::open(account, session::OpenOptions{root_ / "support", root_ / "cache"},
-                                  [&](std::unique_ptr<session::AccountSession> made, std::string failure) {
-                                    if (!failure.empty()) std::fprintf(stderr, "open failed: %s\n", failure.c_str());
-                                    session_ = std::move(made);
-                                    opened = true;
-                                  });
-    pumpUntil([&] { return opened; });
-    if (!session_) std::exit(1);
+  Bench() : account_("qv-bench-convlist") {
     window_.set_default_size(310, 720);
     window_.show_all();
     frames_.attach(GTK_WIDGET(window_.gobj()));
     waitFrames(5);
   }
 
-  ~Bench() {
-    closePanel();
-    bool closed = false;
-    session_->close([&] { closed = true; });
-    pumpUntil([&] { return closed; });
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  ~Bench() { closePanel(); }
 
   // Stores conversations [from, to) through the DAO, newest first by last message.
   void store(int from, int to) {
@@ -127,7 +95,7 @@ class Bench {
         rows.push_back(std::move(row));
       }
       bool done = false;
-      session_->database().conversationsDao().upsertAll(std::move(rows), [&](db::DbOutcome<store::Count> r) {
+      account_.session().database().conversationsDao().upsertAll(std::move(rows), [&](db::DbOutcome<store::Count> r) {
         if (!r.ok()) std::fprintf(stderr, "store failed: %s\n", r.error().c_str());
         done = true;
       });
@@ -143,9 +111,7 @@ class Bench {
     waitFrames(1);
     Glib::signal_idle().connect_once([&] {
       const std::int64_t start = nowMicros();
-      std::vector<HolderOverride> overrides = shell::shellAccountLocals();
-      overrides.push_back(override(session::sessionProvider, session_.get()));
-      scope_ = std::make_unique<Scope>(*rootScope_, std::move(overrides));
+      scope_ = account_.accountScope();
       frame_ = Gtk::make_managed<PanelFrame>();
       frame_->setScope(scope_.get());
       window_.add(*frame_);
@@ -205,7 +171,7 @@ class Bench {
   // Milliseconds from the first of 100 single-row writes to the frame that shows the last.
   double updates() {
     const std::int64_t start = nowMicros();
-    store::ChatDatabase& database = session_->database();
+    store::ChatDatabase& database = account_.session().database();
     for (int i = 0; i < kUpdates; ++i) {
       const std::string id = "c" + std::to_string(i % 12);
       const std::string preview = "Cập nhật " + std::to_string(i);
@@ -244,16 +210,7 @@ class Bench {
     frames_.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
   }
 
-  std::filesystem::path root_ = [] {
-    gchar* made = g_dir_make_tmp("qv-bench-convlist-XXXXXX", nullptr);
-    std::filesystem::path path = made;
-    g_free(made);
-    return path;
-  }();
-  test::TestServer server_;
-  std::shared_ptr<core::AppState> appState_;
-  std::unique_ptr<Scope> rootScope_;
-  std::unique_ptr<session::AccountSession> session_;
+  bench::BenchShellSession account_;
   std::unique_ptr<Scope> scope_;
   Gtk::Window window_;
   PanelFrame* frame_ = nullptr;

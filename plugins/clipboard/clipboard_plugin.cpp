@@ -31,6 +31,18 @@ void targets_received_cb(GtkClipboard*, GdkAtom* atoms, gint count, gpointer dat
   pending->reply.success(image);
 }
 
+// The local files among the clipboard's URIs (a file manager's copy), in order.
+void uris_received_cb(GtkClipboard*, gchar** uris, gpointer data) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  Json paths = Json::array();
+  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
+    gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+    if (path != nullptr) paths.push_back(std::string(path));
+    g_free(path);
+  }
+  pending->reply.success(paths);
+}
+
 struct PendingPng {
   Reply reply;
   GOutputStream* stream;
@@ -107,6 +119,9 @@ class Plugin {
       std::string text = qv::plugins::stringArg(args, "text");
       gtk_clipboard_set_text(clipboard(), text.c_str(), static_cast<gint>(text.size()));
       reply.success();
+    });
+    channel_.on("getFiles", [this](const Json&, const Reply& reply) {
+      gtk_clipboard_request_uris(clipboard(), uris_received_cb, new Pending{reply});
     });
     channel_.on("hasImage", [this](const Json&, const Reply& reply) {
       gtk_clipboard_request_targets(clipboard(), targets_received_cb, new Pending{reply});

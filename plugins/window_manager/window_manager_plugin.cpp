@@ -14,6 +14,9 @@ using qv::plugins::BadArguments;
 using qv::plugins::Reply;
 
 constexpr char kChannel[] = "quorvel/window_manager";
+// How long a held close waits for the application's answer before the window goes anyway, so a
+// stuck write cannot keep it open.
+constexpr double kCloseLimitMs = 5000;
 
 int sizeArg(const Json& args, const char* field, int minimum) {
   double value = qv::plugins::numberArg(args, field);
@@ -38,6 +41,7 @@ class Plugin {
   }
 
   ~Plugin() {
+    cancelCloseLimit();
     detachWindow();
     if (auto* view = view_.get()) g_signal_handlers_disconnect_by_data(view, this);
     failWaiters();
@@ -82,6 +86,19 @@ class Plugin {
 
   void registerMethods() {
     on("ensureInitialized", [](GtkWindow*, const Json&, const Reply& reply) { reply.success(); });
+    // While set, a close asked for by the user sends "close" and waits for "destroy" (or the
+    // limit, "limitMs" when given).
+    on("setPreventClose", [this](GtkWindow*, const Json& args, const Reply& reply) {
+      preventClose_ = qv::plugins::boolArg(args, "prevent");
+      closeLimitMs_ = args.is_object() && args.contains("limitMs") ? qv::plugins::numberArg(args, "limitMs") : kCloseLimitMs;
+      if (closeLimitMs_ < 0 || closeLimitMs_ > 60'000) throw BadArguments("\"limitMs\" is out of range");
+      reply.success();
+    });
+    on("destroy", [this](GtkWindow* window, const Json&, const Reply& reply) {
+      cancelCloseLimit();
+      reply.success();
+      gtk_widget_destroy(GTK_WIDGET(window));
+    });
     on("waitUntilReadyToShow", [this](GtkWindow* window, const Json&, const Reply& reply) {
       if (gtk_widget_get_realized(GTK_WIDGET(window))) {
         reply.success();
@@ -251,6 +268,7 @@ class Plugin {
     if (window == nullptr) return;
     g_signal_connect_after(window, "realize", G_CALLBACK(on_realize_cb), this);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy_cb), this);
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_cb), this);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in_cb), this);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out_cb), this);
     g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state_cb), this);
@@ -306,7 +324,34 @@ class Plugin {
     self->answerShowWaiters();
   }
 
-  static void on_destroy_cb(GtkWidget*, gpointer data) { static_cast<Plugin*>(data)->failWaiters(); }
+  static void on_destroy_cb(GtkWidget*, gpointer data) {
+    auto* self = static_cast<Plugin*>(data);
+    self->cancelCloseLimit();
+    self->failWaiters();
+  }
+
+  void cancelCloseLimit() {
+    if (closeLimit_) g_source_remove(closeLimit_);
+    closeLimit_ = 0;
+  }
+
+  static gboolean on_delete_cb(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<Plugin*>(data);
+    if (!self->preventClose_) return FALSE;
+    self->sendEvent("close");
+    if (!self->closeLimit_) {
+      self->closeLimit_ = g_timeout_add(static_cast<guint>(self->closeLimitMs_), close_limit_cb, self);
+    }
+    return TRUE;
+  }
+
+  static gboolean close_limit_cb(gpointer data) {
+    auto* self = static_cast<Plugin*>(data);
+    self->closeLimit_ = 0;
+    g_warning("[window] the application did not answer the close in time; closing");
+    if (GtkWindow* window = qv::plugins::mainWindowOf(self->view())) gtk_widget_destroy(GTK_WIDGET(window));
+    return G_SOURCE_REMOVE;
+  }
 
   static void on_realize_cb(GtkWidget*, gpointer data) {
     static_cast<Plugin*>(data)->answerReadyWaiters();
@@ -369,6 +414,9 @@ class Plugin {
   bool keepAbove_ = false;
   GtkGesture* pressWatcher_ = nullptr;  // owned; watches the current window
   std::optional<PointerPress> lastPress_;
+  bool preventClose_ = false;
+  double closeLimitMs_ = kCloseLimitMs;
+  guint closeLimit_ = 0;  // the running limit of a held close
   int lastWidth_ = -1;
   int lastHeight_ = -1;
 };

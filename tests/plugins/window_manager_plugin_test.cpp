@@ -313,6 +313,46 @@ TEST_F(WindowManagerPluginTest, DraggingNeedsAShownWindowAndAPointerPress) {
   EXPECT_EQ(wm("startDragging").code, "no_pointer_press");
 }
 
+// A close asked for the way the window manager asks it (the delete event) while the application holds closes.
+TEST_F(WindowManagerPluginTest, AHeldCloseWaitsForTheApplicationsAnswerOrItsLimit) {
+  showAndWaitMapped();
+  GtkWidget* window = GTK_WIDGET(window_);
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&window));
+  ASSERT_TRUE(wm("setPreventClose", {{"prevent", true}}).ok());
+  gtk_window_close(window_);
+  waitForEvent("close");
+  drainContext();
+  ASSERT_NE(window, nullptr) << "the close waits for the application";
+  EXPECT_TRUE(gtk_widget_get_visible(window));
+  ASSERT_TRUE(wm("destroy").ok());
+  EXPECT_EQ(window, nullptr);
+  window_ = nullptr;
+}
+
+TEST_F(WindowManagerPluginTest, AnUnansweredCloseEndsAtItsLimitAndAnUnheldOneAtOnce) {
+  EXPECT_EQ(wm("setPreventClose", {{"prevent", true}, {"limitMs", -1}}).code, "bad_arguments");
+  EXPECT_EQ(wm("setPreventClose", Json::object()).code, "bad_arguments");
+  showAndWaitMapped();
+  GtkWidget* window = GTK_WIDGET(window_);
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&window));
+  ASSERT_TRUE(wm("setPreventClose", {{"prevent", true}, {"limitMs", 50}}).ok());
+  gtk_window_close(window_);
+  waitForEvent("close");
+  EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }, nullptr, kWaitGuardSeconds)) << "a stuck answer cannot hold it";
+  window_ = nullptr;
+}
+
+TEST_F(WindowManagerPluginTest, WithoutAHoldTheCloseIsTheWindowManagers) {
+  showAndWaitMapped();
+  GtkWidget* window = GTK_WIDGET(window_);
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&window));
+  ASSERT_TRUE(wm("setPreventClose", {{"prevent", false}}).ok());
+  gtk_window_close(window_);
+  EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }, nullptr, kWaitGuardSeconds));
+  EXPECT_TRUE(eventsNamed("close").empty());
+  window_ = nullptr;
+}
+
 TEST_F(WindowManagerPluginTest, AViewOutsideAnyWindowAnswersNoWindow) {
   QvProject* project = qv_project_new();
   QvView* loose = qv_view_new(project);

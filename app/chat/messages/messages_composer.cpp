@@ -10,9 +10,11 @@
 #include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer_controls.h"
 #include "app/chat/messages/messages_composer_rules.h"
+#include "app/chat/messages/messages_file_handoff.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
 #include "app/chat/messages/messages_reply_suggestions.h"
+#include "app/core/core_close_writes.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
@@ -182,6 +184,14 @@ class ComposerPopupList : public View {
 MessageComposer::MessageComposer(std::string conversationId) : id_(std::move(conversationId)), draftTimer_(*this) {
   set_hexpand(true);
   setAccessible(*this, translateText("Soạn tin nhắn"), AccessibleRole::panel);
+  // A window closed within half a second of typing waits for the draft's write.
+  closeWrite_ = core::addCloseWrite([this](std::function<void()> done) {
+    if (draftTimer_.active()) {
+      saveDraftNow(std::move(done));
+    } else {
+      done();
+    }
+  });
 }
 
 MessageComposer::~MessageComposer() {
@@ -202,13 +212,17 @@ long MessageComposer::caret() const {
   return buffer->get_insert()->get_iter().get_offset();
 }
 
-void MessageComposer::saveDraftNow() {
+void MessageComposer::saveDraftNow(std::function<void()> done) {
   draftTimer_.cancel();
-  if (!database_) return;
+  if (!database_) {
+    if (done) done();
+    return;
+  }
   const std::string draft = text();
   database_->conversationsDao().setDraft(id_, draft.empty() ? store::OptText() : store::OptText(draft),
-                                         [](db::DbOutcome<store::Count> written) {
+                                         [done = std::move(done)](db::DbOutcome<store::Count> written) {
                                            if (!written.ok()) g_warning("[composer] draft not kept: %s", written.error().c_str());
+                                           if (done) done();
                                          });
 }
 
@@ -348,6 +362,14 @@ void MessageComposer::suggestNow() {
   setAiSuggestForConversation(*own, id_, true, ask);
 }
 
+void MessageComposer::pickAndSendFiles(bool imagesOnly) {
+  if (Scope* own = findScope()) chat::pickAndSendFiles(*own, id_, imagesOnly, [guard = WidgetGuard(*this)] { return guard.alive(); });
+}
+
+void MessageComposer::pasteFromClipboard() {
+  if (Scope* own = findScope()) chat::pasteFromClipboard(*own, id_, [guard = WidgetGuard(*this)] { return guard.alive(); });
+}
+
 void MessageComposer::moveHighlight(int step) {
   const int count = static_cast<int>(templates_.empty() ? members_.size() : templates_.size());
   if (count == 0) return;
@@ -379,6 +401,11 @@ bool MessageComposer::onKey(GdkEventKey* event) {
       return true;
     }
   }
+  if ((key == GDK_KEY_v || key == GDK_KEY_V) && (event->state & (GDK_CONTROL_MASK | GDK_META_MASK))) {
+    // Files and pictures go as messages; the field still pastes text itself.
+    pasteFromClipboard();
+    return false;
+  }
   if (!enter) return false;
   // The input method's own Enter, and Shift+Enter's line break, belong to the field.
   if (!preedit_.empty() || (event->state & GDK_SHIFT_MASK)) return false;
@@ -408,10 +435,18 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
   quickReplyMenu_ = std::make_unique<QuickReplyPopover>(
       *quickButton_, [this](const QuickReply& reply) { applyQuickReply(reply); },
       [button = quickButton_](bool open) { button->setActive(open); });
+  row->pack_start(*Gtk::make_managed<ComposerToolButton>(ui::glyph::picture, translateText("Gửi ảnh"),
+                                                         [this] { pickAndSendFiles(true); }),
+                  false, false);
+  row->pack_start(*Gtk::make_managed<ComposerToolButton>(ui::glyph::attachment, translateText("Đính kèm tệp"),
+                                                         [this] { pickAndSendFiles(false); }),
+                  false, false);
   row->pack_start(*quickButton_, false, false);
   row->pack_start(*Gtk::make_managed<ComposerToolButton>(ui::glyph::members, translateText("Nhắc tên (@)"),
                                                          [this] { startMention(); }),
                   false, false);
+  captureTools_ = Gtk::make_managed<CaptureTools>(capture_, database_);
+  row->pack_start(*captureTools_, false, false);
   keyHint_ = ui::makeText(translateText("Enter gửi · Shift + Enter xuống dòng"), 11.5, 400, "qv-fg-muted", true);
   keyHint_->set_xalign(1);
   keyHint_->set_opacity(field_ && field_->has_focus() ? 1 : 0);
@@ -427,6 +462,10 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
 Gtk::Widget* MessageComposer::build() {
   Scope& own = scope();
   database_ = own.read(session::chatDatabaseProvider);
+  if (database_ && !captureLoaded_) {
+    captureLoaded_ = true;
+    loadCaptureSettings(*database_, capture_);
+  }
   const ComposerFacts facts = watch(composerFactsProvider(id_));
   Gtk::Widget& field = keyed<Gtk::Overlay>("field", [this] { return static_cast<Gtk::Overlay*>(buildField()); });
   if (facts.known && !draftTaken_) {

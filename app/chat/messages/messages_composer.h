@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "app/chat/messages/messages_capture_controls.h"
 #include "app/chat/messages/messages_quick_replies.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "engine/toolkit/toolkit_notifier.h"
+#include "engine/toolkit/toolkit_subscription.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -47,6 +49,12 @@ class MessageComposer : public View {
   void startMention();
   // Turns the conversation's suggestion switch on when it is off, then asks for a suggestion.
   void suggestNow();
+  // The chooser for pictures (imagesOnly) or any files; the chosen ones are sent at once.
+  void pickAndSendFiles(bool imagesOnly);
+  // Sends the clipboard's files or picture; its text is left to the field's own paste.
+  void pasteFromClipboard();
+  const CaptureSettings& captureSettings() const { return *capture_; }
+  CaptureTools* captureTools() const { return captureTools_; }
 
   const std::vector<QuickReply>& shownTemplates() const { return templates_; }
   const MemberList& shownMembers() const { return members_; }
@@ -65,7 +73,8 @@ class MessageComposer : public View {
   void onTextChanged();
   void replaceText(const std::string& text, long caret);
   long caret() const;
-  void saveDraftNow();
+  // done (may be empty) runs once the write has ended.
+  void saveDraftNow(std::function<void()> done = {});
   void moveHighlight(int step);
   // Recomputes the popup's rows from the current text and caret.
   void computeMatches(const std::optional<std::vector<QuickReply>>& templates, const MemberList& members,
@@ -77,6 +86,10 @@ class MessageComposer : public View {
   Gtk::Label* placeholder_ = nullptr;
   Gtk::Label* keyHint_ = nullptr;
   ComposerToolButton* quickButton_ = nullptr;
+  CaptureTools* captureTools_ = nullptr;
+  std::shared_ptr<CaptureSettings> capture_ = std::make_shared<CaptureSettings>();
+  bool captureLoaded_ = false;
+  Subscription closeWrite_;
   std::string preedit_;
   bool draftTaken_ = false;
   ValueNotifier<bool> hasText_{false};

@@ -1,8 +1,9 @@
 // The pane of the open conversation: its header over the message list, the composer under the
-// list; the drop zone will go over the whole pane.
+// list, and the drop zone over the whole pane: files dropped on it are sent at once.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/toolkit/toolkit_view.h"
@@ -11,6 +12,7 @@ namespace qv::chat {
 
 class MessageComposer;
 class MessageListView;
+class PaneDropTarget;
 
 class ConversationView : public View {
  public:
@@ -19,9 +21,12 @@ class ConversationView : public View {
 
   // back, when given, offers "Quay lại" (the single-pane layout).
   explicit ConversationView(std::string conversationId, std::function<void()> back = {});
+  ~ConversationView() override;
   const std::string& conversationId() const { return id_; }
   MessageListView* messageList() const { return list_; }
   MessageComposer* composer() const { return composer_; }
+  // Whether files are being dragged over the pane (the drop hint shows).
+  bool dragging() const;
 
  protected:
   Gtk::Widget* build() override;
@@ -31,6 +36,7 @@ class ConversationView : public View {
   std::function<void()> back_;
   MessageListView* list_ = nullptr;
   MessageComposer* composer_ = nullptr;
+  std::unique_ptr<PaneDropTarget> drop_;
 };
 
 }  // namespace qv::chat

@@ -18,6 +18,7 @@
 #include "engine/toolkit/toolkit_channel.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
+#include "tests/support/ui/ui_engine_view.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 namespace qv::cards {
@@ -151,17 +152,8 @@ class CardLinkTest : public CardViewTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(CardViewTest::SetUp());
-    g_setenv("QV_APP_LIBRARY", "/nonexistent/libquorvel_app.so", TRUE);
-    QvProject* project = qv_project_new();
-    view_ = qv_view_new(project);
-    g_object_unref(project);
-    viewWindow_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_container_add(GTK_CONTAINER(viewWindow_), GTK_WIDGET(view_));
-    QvPluginRegistrar* registrar =
-        qv_plugin_registry_get_registrar_for_plugin(QV_PLUGIN_REGISTRY(view_), "UrlLauncherPlugin");
-    qv_url_launcher_plugin_register_with_registrar(registrar);
-    g_object_unref(registrar);
-    setChannelMessenger(qv_view_get_messenger(view_));
+    plugins_.emplace();
+    plugins_->add("UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar);
     const char* path = g_getenv("PATH");
     savedPath_ = path ? path : "";
     const std::string opener = bin_.path().string() + "/xdg-open";
@@ -172,8 +164,7 @@ class CardLinkTest : public CardViewTest {
   void TearDown() override {
     g_setenv("PATH", savedPath_.c_str(), TRUE);
     CardViewTest::TearDown();
-    setChannelMessenger(nullptr);
-    gtk_widget_destroy(GTK_WIDGET(viewWindow_));
+    plugins_.reset();
   }
   std::string record() const { return (bin_.path() / "record").string(); }
   std::optional<std::string> recorded() const {
@@ -217,8 +208,7 @@ class CardLinkTest : public CardViewTest {
                                                  "related_id": "42"})")});
   }
 
-  QvView* view_ = nullptr;
-  GtkWindow* viewWindow_ = nullptr;
+  std::optional<qv::test::PluginHostView> plugins_;
   qv::test::TempFolder bin_;
   std::string savedPath_;
 };

@@ -1,0 +1,98 @@
+#include "app/chat/messages/messages_drop_zone.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/revealer.h>
+#include <gtkmm/window.h>
+
+#include "app/chat/sync/chat_state_rows.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_channel.h"
+
+namespace qv::chat {
+
+using ui::translateText;
+
+namespace {
+
+constexpr char kDropChannel[] = "quorvel/drop";
+constexpr int kFadeMs = 150;
+
+}  // namespace
+
+PaneDropTarget::PaneDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string>)> onDrop)
+    : area_(area), onDrop_(std::move(onDrop)) {
+  listener_ = std::make_unique<ChannelListener>(kDropChannel, [this](const Json& event) { onEvent(event); });
+}
+
+PaneDropTarget::~PaneDropTarget() = default;
+
+bool PaneDropTarget::over(const Json& event) const {
+  if (!area_.get_mapped() || !event.contains("x") || !event.contains("y")) return false;
+  if (!event["x"].is_number() || !event["y"].is_number()) return false;
+  // The plug-in's coordinates are the view's, and the view fills the main window.
+  auto* window = dynamic_cast<Gtk::Window*>(area_.get_toplevel());
+  Gtk::Widget* view = window ? window->get_child() : nullptr;
+  if (!view) return false;
+  int x = 0, y = 0;
+  if (!view->translate_coordinates(const_cast<Gtk::Widget&>(area_), static_cast<int>(event["x"].get<double>()),
+                                   static_cast<int>(event["y"].get<double>()), x, y)) {
+    return false;
+  }
+  return x >= 0 && y >= 0 && x < area_.get_allocated_width() && y < area_.get_allocated_height();
+}
+
+void PaneDropTarget::onEvent(const Json& event) {
+  if (!event.is_object()) return;
+  const std::string kind = event.value("event", std::string());
+  if (kind == "enter" || kind == "update") {
+    dragging_.set(over(event));
+  } else if (kind == "leave") {
+    dragging_.set(false);
+  } else if (kind == "drop") {
+    const bool here = over(event);
+    dragging_.set(false);
+    if (!here || !event.contains("items") || !event["items"].is_array()) return;
+    std::vector<std::string> paths;
+    for (const Json& item : event["items"]) {
+      if (!item.is_object() || item.value("isDirectory", false)) continue;
+      if (item.contains("path") && item["path"].is_string()) paths.push_back(item["path"].get<std::string>());
+    }
+    if (!paths.empty()) onDrop_(std::move(paths));
+  }
+}
+
+PaneDropHint::PaneDropHint(std::string conversationId, ValueNotifier<bool>& dragging)
+    : id_(std::move(conversationId)), dragging_(dragging) {
+  set_halign(Gtk::ALIGN_FILL);
+  set_valign(Gtk::ALIGN_FILL);
+}
+
+Gtk::Widget* PaneDropHint::build() {
+  const bool shown = watch(dragging_);
+  const std::optional<store::ConversationRow> row = watch(conversationByIdProvider(id_));
+  auto& fade = keyed<Gtk::Revealer>("fade", [this] {
+    auto* revealer = Gtk::make_managed<Gtk::Revealer>();
+    revealer->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_CROSSFADE);
+    revealer->set_transition_duration(kFadeMs);
+    revealer->set_halign(Gtk::ALIGN_CENTER);
+    revealer->set_valign(Gtk::ALIGN_CENTER);
+    auto* card = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_VERTICAL, 8,
+        [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.accent, 2, 16}; },
+        ui::Padding{36, 24, 36, 24});
+    card->content().pack_start(*ui::makeIcon(ui::glyph::download, 40, "qv-fg-accent"), false, false);
+    card->content().pack_start(*ui::makeText(translateText("Thả để gửi"), 17, 700, "qv-fg-text", true), false, false);
+    target_ = ui::makeText("", 13.5, 400, "qv-fg-muted", true);
+    card->content().pack_start(*target_, false, false);
+    revealer->add(*card);
+    return revealer;
+  });
+  target_->set_text(translateText("tới {p}", {{"p", row && row->title ? *row->title : ""}}));
+  fade.set_reveal_child(shown);
+  return &fade;
+}
+
+}  // namespace qv::chat

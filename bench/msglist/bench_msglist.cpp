@@ -1,0 +1,210 @@
+// The open conversation's message list over a real account (encrypted database, sync worker
+// against the scripted server, which sends nothing: every row is stored beforehand) in one real
+// window (run it under tests/support/with-desktop):
+// - first frame: from setting the open conversation (its pane in a fresh account scope, so its
+//   queries run anew) to the end of the first frame that drew message rows, for a conversation
+//   of 100,000 stored messages beside one of 100, one run each;
+// - 40 page-ups through a conversation of 2,000 stored messages, one per frame, each timed from
+//   its tick to the end of paint (the list widens its page from the stored rows on the way);
+// - the resident memory's growth from the first frame of that conversation to the last page-up.
+#include <glib.h>
+#include <glibmm/main.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/messages/messages_conversation_view.h"
+#include "app/chat/messages/messages_list_view.h"
+#include "app/store/store_database.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "bench/support/bench_frames.h"
+#include "bench/support/bench_shell_session.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
+
+namespace {
+
+using namespace qv;
+using bench::pumpUntil;
+
+constexpr int kFew = 100;
+constexpr int kMany = 100'000;
+constexpr int kPaged = 2'000;
+constexpr int kPageUps = 40;
+
+std::int64_t nowMicros() { return g_get_monotonic_time(); }
+
+double residentMegabytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The pane in a view that gives it its scope.
+class PaneFrame : public View {
+ public:
+  explicit PaneFrame(std::string id) : id_(std::move(id)) {}
+  chat::ConversationView* pane = nullptr;
+
+ protected:
+  Gtk::Widget* build() override {
+    pane = &keyed<chat::ConversationView>("pane", [this] { return Gtk::make_managed<chat::ConversationView>(id_); });
+    return pane;
+  }
+
+ private:
+  std::string id_;
+};
+
+class Bench {
+ public:
+  Bench() : account_("qv-bench-msglist") {
+    window_.set_default_size(720, 720);
+    window_.show_all();
+    frames_.attach(GTK_WIDGET(window_.gobj()));
+    waitFrames(5);
+  }
+  ~Bench() { closePane(); }
+
+  // A conversation with count messages, newest last, written in one transaction.
+  void store(const std::string& id, int count) {
+    bool done = false;
+    account_.session().database().client().run<bool>(
+        [id, count](db::DbConnection& db) {
+          db.run("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES (?, 0, ?, ?, 2)",
+                 {id, "Hội thoại " + id, std::int64_t{1'800'000'000'000}});
+          for (int i = 0; i < count; ++i) {
+            const std::string body = "Tin nhắn số " + std::to_string(i) + (i % 3 == 0 ? " có thêm vài chữ cho dòng thứ hai của bong bóng" : "");
+            db.run("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, "
+                   "created_at, deleted) VALUES (?, ?, ?, ?, ?, 0, ?, 2, ?, 0)",
+                   {id + "-m" + std::to_string(i), id + "-s" + std::to_string(i), id, std::int64_t{i + 1},
+                    std::string(i % 2 ? "1" : "u2"), body, std::int64_t{1'700'000'000'000} + i * 60'000});
+          }
+          return true;
+        },
+        [&](db::DbOutcome<bool> written) {
+          if (!written.ok()) std::fprintf(stderr, "store failed: %s\n", written.error().c_str());
+          done = true;
+        },
+        {"conversations", "messages"}, true);
+    pumpUntil([&] { return done; });
+  }
+
+  // Milliseconds from setting the open conversation to the end of the first frame with rows.
+  double open(const std::string& id) {
+    closePane();
+    double result = 0;
+    bool done = false;
+    waitFrames(1);
+    Glib::signal_idle().connect_once([&, id] {
+      const std::int64_t start = nowMicros();
+      scope_ = account_.accountScope();
+      scope_->set(chat::openConversationIdProvider, std::optional<std::string>(id));
+      frame_ = Gtk::make_managed<PaneFrame>(id);
+      frame_->setScope(scope_.get());
+      window_.add(*frame_);
+      frame_->show_all();
+      frames_.afterPaint = [&, start] {
+        View::rebuildDirtyViews();
+        if (!list() || list()->rowsWithWidgets().empty()) {
+          frames_.requestFrame();
+          return;
+        }
+        result = static_cast<double>(nowMicros() - start) / 1000.0;
+        frames_.afterPaint = nullptr;
+        done = true;
+      };
+      frames_.requestFrame();
+    });
+    pumpUntil([&] {
+      View::rebuildDirtyViews();
+      return done;
+    });
+    return result;
+  }
+
+  // Each page-up's milliseconds, from its tick to the end of its paint.
+  std::vector<double> pageUps() {
+    VirtualList* shown = list();
+    std::vector<double> frames;
+    std::int64_t tickStart = 0;
+    bool done = false;
+    const guint tick = shown->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+      View::rebuildDirtyViews();
+      if (tickStart != 0) return true;
+      tickStart = nowMicros();
+      auto adjustment = shown->verticalAdjustment();
+      adjustment->set_value(std::max(0.0, adjustment->get_value() - adjustment->get_page_size()));
+      return true;
+    });
+    frames_.afterPaint = [&] {
+      if (tickStart == 0) return;
+      frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
+      tickStart = 0;
+      if (static_cast<int>(frames.size()) == kPageUps) {
+        frames_.afterPaint = nullptr;
+        done = true;
+      }
+    };
+    pumpUntil([&] { return done; });
+    shown->remove_tick_callback(tick);
+    return frames;
+  }
+
+ private:
+  VirtualList* list() const {
+    return frame_ && frame_->pane && frame_->pane->messageList() ? frame_->pane->messageList()->list() : nullptr;
+  }
+  void closePane() {
+    // Destroyed, not only taken out: a removed pane's views would still rebuild without a scope.
+    if (Gtk::Widget* child = window_.get_child()) gtk_widget_destroy(child->gobj());
+    frame_ = nullptr;
+    waitFrames(2);
+    if (scope_) scope_->dispose();
+    scope_.reset();
+  }
+  void waitFrames(int n) {
+    gtk_widget_queue_draw(GTK_WIDGET(window_.gobj()));
+    frames_.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
+  }
+
+  bench::BenchShellSession account_;
+  std::unique_ptr<Scope> scope_;
+  Gtk::Window window_;
+  PaneFrame* frame_ = nullptr;
+  bench::AfterPaintHook frames_;
+};
+
+double percentile95(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * 95 / 100)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto kit = Gtk::Main(argc, argv);
+  ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
+  ui::installAppTheme(ui::Brightness::light);
+  Bench bench;
+  bench.store("few", kFew);
+  bench.store("many", kMany);
+  bench.store("paged", kPaged);
+  const double few = bench.open("few");
+  const double many = bench.open("many");
+  std::printf("first frame of %d: %.1f ms vs %d messages: %.1f ms = %.2fx\n", kMany, many, kFew, few,
+              few > 0 ? many / few : 0.0);
+  bench.open("paged");
+  const double before = residentMegabytes();
+  const std::vector<double> frames = bench.pageUps();
+  std::printf("page-up frame p95: %.1f ms\n", percentile95(frames));
+  std::printf("RSS growth: %.1f MB\n", residentMegabytes() - before);
+  return 0;
+}

@@ -1,0 +1,87 @@
+// One signed-in account for the benchmarks of the chat screens: the application state in a fresh
+// temporary folder, the root scope the screens read (light theme, default wallpaper), and an
+// account session (encrypted database, sync worker against the scripted server) with a fresh
+// account scope per screen.
+#pragma once
+
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/core/core_app_state.h"
+#include "app/core/core_root_scope.h"
+#include "app/session/session_account.h"
+#include "app/session/session_holders.h"
+#include "app/shell/shell_holders.h"
+#include "tests/server/test_server.h"
+
+namespace qv::bench {
+
+inline void pumpUntil(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+class BenchShellSession {
+ public:
+  explicit BenchShellSession(const char* folderPrefix) {
+    gchar* made = g_dir_make_tmp((std::string(folderPrefix) + "-XXXXXX").c_str(), nullptr);
+    root_ = made;
+    g_free(made);
+    core::AppState::load((root_ / "support").string(), [&](std::shared_ptr<core::AppState> state) { appState_ = state; });
+    pumpUntil([&] { return appState_ != nullptr; });
+    rootScope_ = std::make_unique<Scope>(std::vector<HolderOverride>{
+        override(session::themeModeProvider, std::make_shared<session::ThemeModeNotifier>(core::ThemeMode::light)),
+        override(session::chatWallpaperProvider, std::make_shared<session::WallpaperNotifier>(core::ChatBackground{})),
+        override(core::authStoreProvider, appState_)});
+    core::StoredSession account;
+    account.baseUrl = server_.baseUrl();
+    account.userId = "1";
+    account.name = "Người dùng thử";
+    account.accessToken = "acc-1";
+    account.refreshToken = "ref-1";
+    account.accessExpiresAt = g_get_real_time() / 1000 + 3'600'000;
+    account.sessionId = "sess-1";
+    bool opened = false;
+    session::AccountSession::open(account, session::OpenOptions{root_ / "support", root_ / "cache"},
+                                  [&](std::unique_ptr<session::AccountSession> made, std::string failure) {
+                                    if (!failure.empty()) std::fprintf(stderr, "open failed: %s\n", failure.c_str());
+                                    session_ = std::move(made);
+                                    opened = true;
+                                  });
+    pumpUntil([&] { return opened; });
+    if (!session_) std::exit(1);
+  }
+  ~BenchShellSession() {
+    bool closed = false;
+    session_->close([&] { closed = true; });
+    pumpUntil([&] { return closed; });
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  BenchShellSession(const BenchShellSession&) = delete;
+  BenchShellSession& operator=(const BenchShellSession&) = delete;
+
+  session::AccountSession& session() { return *session_; }
+  // A fresh account scope, as the shell makes one: its queries start anew.
+  std::unique_ptr<Scope> accountScope() {
+    std::vector<HolderOverride> overrides = shell::shellAccountLocals();
+    overrides.push_back(override(session::sessionProvider, session_.get()));
+    return std::make_unique<Scope>(*rootScope_, std::move(overrides));
+  }
+
+ private:
+  std::filesystem::path root_;
+  test::TestServer server_;
+  std::shared_ptr<core::AppState> appState_;
+  std::unique_ptr<Scope> rootScope_;
+  std::unique_ptr<session::AccountSession> session_;
+};
+
+}  // namespace qv::bench
