@@ -126,6 +126,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::imageBroken, glyph::imageBroken},  // image-broken-variant
       {glyph::download, glyph::download},        // download
       {glyph::checkCircle, glyph::checkCircle},  // check-circle
+      {glyph::play, 0xF040A},                    // play
   };
   return map;
 }

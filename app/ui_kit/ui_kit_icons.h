@@ -139,6 +139,7 @@ inline constexpr char32_t resend = 0xF0450;
 inline constexpr char32_t imageBroken = 0xF02EE;
 inline constexpr char32_t download = 0xF01DA;
 inline constexpr char32_t checkCircle = 0xF05E0;
+inline constexpr char32_t play = 0xE0B3;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a
