@@ -36,6 +36,25 @@ db::DbWatch AttachmentsDao::watchById(std::string id, Done<std::optional<Attachm
       [id = std::move(id)](db::DbConnection& db) { return findByIdOn(db, id); }, std::move(onRow), {"attachments"});
 }
 
+db::DbWatch AttachmentsDao::watchGallery(std::string conversationId, bool media, std::optional<std::int64_t> limit,
+                                         Done<std::vector<GalleryItem>> onItems) {
+  // Only fixed kind numbers and a number go into the text; the conversation id is bound.
+  const std::string kinds = media ? "0,1" : "2,3";
+  std::string query =
+      "SELECT a.*, m.created_at AS msg_at FROM attachments a JOIN messages m ON m.client_id = a.message_id WHERE "
+      "a.conversation_id = ? AND a.kind IN (" + kinds + ") AND m.deleted = 0 ORDER BY m.created_at DESC";
+  if (limit) query += " LIMIT " + std::to_string(*limit);
+  return client_.watch<std::vector<GalleryItem>>(
+      [conversationId = std::move(conversationId), query = std::move(query)](db::DbConnection& db) {
+        std::vector<GalleryItem> items;
+        for (const auto& row : db.query(query, {conversationId})) {
+          items.push_back(GalleryItem{AttachmentRow::readRow(row), row.integer("msg_at").value_or(0)});
+        }
+        return items;
+      },
+      std::move(onItems), {"attachments", "messages"});
+}
+
 void AttachmentsDao::touchAccess(std::vector<std::string> ids, std::int64_t at, Done<Count> done) {
   client_.run<Count>([ids = std::move(ids), at](db::DbConnection& db) {
     Count changed = 0;

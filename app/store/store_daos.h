@@ -44,6 +44,13 @@ void upsertAllById(db::DbConnection& db, std::string_view table, const std::vect
 void withSavepoint(db::DbConnection& db, const std::function<void()>& work);
 }  // namespace sql
 
+// One picture or file of a conversation's gallery with its message's time (epoch ms).
+struct GalleryItem {
+  AttachmentRow attachment;
+  std::int64_t messageAt = 0;
+  bool operator==(const GalleryItem&) const = default;
+};
+
 struct AttachmentKindUsage {
   AttachmentKind kind = AttachmentKind::file;
   std::int64_t localBytes = 0;
@@ -128,6 +135,11 @@ class AttachmentsDao {
   static std::optional<AttachmentRow> findByIdOn(db::DbConnection& db, const std::string& id);
   // The row with that id, or none; watched.
   db::DbWatch watchById(std::string id, Done<std::optional<AttachmentRow>> onRow);
+  // The attachments of a conversation's messages that are not deleted, newest message first:
+  // images and videos when media, else files and audio; at most limit when given. Watched over
+  // attachments and messages.
+  db::DbWatch watchGallery(std::string conversationId, bool media, std::optional<std::int64_t> limit,
+                           Done<std::vector<GalleryItem>> onItems);
   // last_access_at = at for every row of ids (the media cache keeps recently used files).
   void touchAccess(std::vector<std::string> ids, std::int64_t at, Done<Count> done);
   static Count setVariantStateOn(db::DbConnection& db, const std::string& id, MediaVariant variant,

@@ -130,6 +130,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::captureRegion, glyph::captureRegion},  // crop
       {glyph::captureWindow, glyph::captureWindow},  // application
       {glyph::captureScreen, glyph::captureScreen},  // monitor
+      {glyph::play, 0xF040A},                    // play
   };
   return map;
 }

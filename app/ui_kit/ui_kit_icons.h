@@ -144,6 +144,7 @@ inline constexpr char32_t picture = 0xF02E9;
 inline constexpr char32_t captureRegion = 0xF019E;
 inline constexpr char32_t captureWindow = 0xF0614;
 inline constexpr char32_t captureScreen = 0xF0379;
+inline constexpr char32_t play = 0xE0B3;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -9,10 +9,18 @@
 #include "app/chat/media/media_file_tile.h"
 #include "app/chat/media/media_rules.h"
 #include "app/chat/media/media_store.h"
+#include "app/chat/media/media_viewer.h"
+#include "app/core/core_desktop_open.h"
 #include "app/core/core_background_task.h"
 #include "app/core/core_desktop_mime.h"
 #include "app/core/core_translate.h"
+#include "app/session/session_account.h"
+#include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_timer.h"
+#include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
 
@@ -43,7 +51,32 @@ std::optional<std::string> writeCopy(const fs::path& folder, const std::string& 
   return name;
 }
 
+constexpr std::int64_t kNoticeMs = 2'000;
+
 }  // namespace
+
+void showAttachmentNotice(Gtk::Widget& context, const std::string& text) {
+  static Gtk::Widget* shown = nullptr;
+  static WidgetGuard shownAlive;
+  if (shown && shownAlive.alive()) gtk_widget_destroy(shown->gobj());
+  shown = ui::showSnack(context, text);
+  if (!shown) return;
+  shownAlive = WidgetGuard(*shown);
+  Gtk::Widget* bar = shown;
+  widgetTimer(*bar).start(kNoticeMs, [bar] { gtk_widget_destroy(bar->gobj()); });
+}
+
+std::shared_ptr<AttachmentActions> attachmentActionsAround(Gtk::Widget& context, store::AttachmentRow attachment) {
+  Scope* scope = scopeAround(context);
+  if (!scope || scope->disposed()) return nullptr;
+  session::AccountSession* session = scope->read(session::sessionProvider);
+  if (!session) return nullptr;
+  Gtk::Widget* where = &context;
+  return std::make_shared<AttachmentActions>(scope->read(mediaStoreProvider), session->folders().tmpDir(),
+                                             std::move(attachment), whileAlive(context, [where](const std::string& text) {
+                                               showAttachmentNotice(*where, text);
+                                             }));
+}
 
 void saveLocationDialog(const std::string& suggestedName, std::function<void(std::optional<std::string>)> done) {
   invokeMethod("quorvel/file_chooser", "getSavePath", Json{{"suggestedName", suggestedName}},
@@ -104,6 +137,16 @@ void AttachmentActions::ensureLocalFile(std::function<void(std::optional<std::st
                        if (!path) self->notify_(translateText("Không tải được file — link có thể đã hết hạn."));
                        done(std::move(path));
                      });
+}
+
+void AttachmentActions::open(Gtk::Widget& context) {
+  if (attachment_.kind == store::AttachmentKind::image || attachment_.kind == store::AttachmentKind::video) {
+    return showMediaViewer(context, attachment_);
+  }
+  const std::string id = attachment_.id;
+  ensureLocalFile([id](std::optional<std::string> path) {
+    if (path) core::openFileExternally(*path, [](const std::string&) {}, id);
+  });
 }
 
 void AttachmentActions::saveAs() {

@@ -11,6 +11,10 @@
 
 #include "app/store/store_records.h"
 
+namespace Gtk {
+class Widget;
+}
+
 namespace qv::chat {
 
 class MediaStore;
@@ -36,6 +40,9 @@ class AttachmentActions : public std::enable_shared_from_this<AttachmentActions>
 
   // The original's local path, downloaded first when missing; none (told once) on failure.
   void ensureLocalFile(std::function<void(std::optional<std::string> path)> done);
+  // A picture or video opens in the media viewer over context; any other file is fetched when
+  // needed and opened with the desktop's application.
+  void open(Gtk::Widget& context);
   void saveAs();
   void showInFolder();
   void copyImage();
@@ -46,5 +53,13 @@ class AttachmentActions : public std::enable_shared_from_this<AttachmentActions>
   store::AttachmentRow attachment_;
   Notify notify_;
 };
+
+// Shows text as the one notice of attachment actions near context, in place of the one before,
+// for 2 s.
+void showAttachmentNotice(Gtk::Widget& context, const std::string& text);
+
+// The actions on attachment in the account around context, telling their notices there while
+// context lives; none without an open account.
+std::shared_ptr<AttachmentActions> attachmentActionsAround(Gtk::Widget& context, store::AttachmentRow attachment);
 
 }  // namespace qv::chat

@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
@@ -13,6 +14,7 @@
 
 #include "app/chat/media/media_picture_load.h"
 #include "app/chat/media/media_store.h"
+#include "app/chat/media/media_viewer.h"
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -65,10 +67,6 @@ void paintFitted(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk
 }
 
 }  // namespace
-
-std::string chatImageKey(const std::string& attachmentId, MediaVariant variant) {
-  return "chatimage:" + attachmentId + "/" + (variant == MediaVariant::thumb ? "thumb" : "original");
-}
 
 // The placeholder, the picture and the marker, clipped to the tile's rounded corners.
 class ChatImageTile::Canvas : public Gtk::DrawingArea {
@@ -149,8 +147,17 @@ Gtk::Widget* ChatImageTile::build() {
   if (options_.overlay) {
     if (Gtk::Widget* over = options_.overlay()) layers->add_overlay(*over);
   }
-  layers->show_all();
-  return layers;
+  // A tap anywhere on the tile (a sticker too) opens the viewer.
+  auto* tap = Gtk::make_managed<Gtk::EventBox>();
+  tap->set_visible_window(false);
+  tap->set_halign(Gtk::ALIGN_START);
+  tap->set_valign(Gtk::ALIGN_START);
+  tap->add(*layers);
+  makeActivatable(*tap,
+                  translateText(attachment_.kind == store::AttachmentKind::video ? "Xem video" : "Xem ảnh"),
+                  AccessibleRole::pushButton, [this] { showMediaViewer(*this, attachment_); });
+  tap->show_all();
+  return tap;
 }
 
 void ChatImageTile::load(int decodeWidth) {
@@ -167,16 +174,9 @@ void ChatImageTile::load(int decodeWidth) {
                        });
     return;
   }
-  const std::string key = chatImageKey(a.id, MediaVariant::thumb);
-  store_->ensureFile(a.id, MediaVariant::thumb,
-                     [this, alive, identity, key, decodeWidth](std::optional<std::string> path, const std::string&) {
-                       if (alive.expired()) return;
-                       if (!path) return loaded(identity, {}, false);
-                       loadPictureAtWidth(key, *path, decodeWidth,
-                                          [this, alive, identity](const ImageCache::Image& image, bool) {
-                                            if (!alive.expired()) loaded(identity, image, false);
-                                          });
-                     });
+  loadChatImage(store_, a.id, MediaVariant::thumb, decodeWidth, [this, alive, identity](const ImageCache::Image& image, bool) {
+    if (!alive.expired()) loaded(identity, image, false);
+  });
 }
 
 void ChatImageTile::loaded(const std::string& identity, const ImageCache::Image& image, bool fromLocalFile) {

@@ -18,9 +18,6 @@ namespace qv::chat {
 
 class MediaStore;
 
-// The image cache's key of a picture loaded through the media store.
-std::string chatImageKey(const std::string& attachmentId, store::MediaVariant variant);
-
 struct ChatImageTileOptions {
   bool sticker = false;             // no placeholder, "contain", a small failure mark
   std::optional<ImageSize> size;    // none: fitImageSize of the picture's own size

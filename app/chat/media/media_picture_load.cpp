@@ -5,12 +5,12 @@
 
 #include <memory>
 
+#include "app/chat/media/media_store.h"
 #include "app/core/core_background_task.h"
 
 namespace qv::chat {
 
-void loadPictureAtWidth(const std::string& key, const std::string& path, int decodeWidth,
-                        std::function<void(const ImageCache::Image& image, bool cached)> done) {
+void loadPictureAtWidth(const std::string& key, const std::string& path, int decodeWidth, PictureDone done) {
   if (ImageCache::Image kept = ImageCache::instance().get(key)) return done(kept, true);
   core::runInBackground<GdkPixbuf*>(
       [path, decodeWidth]() -> GdkPixbuf* {
@@ -37,6 +37,21 @@ void loadPictureAtWidth(const std::string& key, const std::string& path, int dec
         done(image, false);
       },
       [done](const std::string&) { done({}, false); });
+}
+
+std::string chatImageKey(const std::string& attachmentId, store::MediaVariant variant) {
+  return "chatimage:" + attachmentId + "/" + (variant == store::MediaVariant::thumb ? "thumb" : "original");
+}
+
+void loadChatImage(const std::shared_ptr<MediaStore>& store, const std::string& attachmentId,
+                   store::MediaVariant variant, int decodeWidth, PictureDone done) {
+  const std::string key = chatImageKey(attachmentId, variant);
+  if (ImageCache::Image kept = ImageCache::instance().get(key)) return done(kept, true);
+  store->ensureFile(attachmentId, variant,
+                    [key, decodeWidth, done = std::move(done)](std::optional<std::string> path, const std::string&) {
+                      if (!path) return done({}, false);
+                      loadPictureAtWidth(key, *path, decodeWidth, done);
+                    });
 }
 
 }  // namespace qv::chat

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/chat/media/media_attachment_actions.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/session/session_chat_actions.h"
@@ -18,6 +19,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
@@ -122,6 +124,17 @@ MessageActionHandlers conversationMessageActions(Gtk::Widget& context) {
     if (!scope->disposed()) scope->read(replyTargetProvider(m.conversationId))->set(m);
   };
   handlers.copy = [](const std::string& text) { Gtk::Clipboard::get()->set_text(text); };
+  Gtk::Widget* where = &context;
+  handlers.attachment = whileAlive(context, [where](AttachmentAction action, const AttachmentRow& a) {
+    const std::shared_ptr<AttachmentActions> actions = attachmentActionsAround(*where, a);
+    if (!actions) return;
+    switch (action) {
+      case AttachmentAction::open: return actions->open(*where);
+      case AttachmentAction::copyImage: return actions->copyImage();
+      case AttachmentAction::showInFolder: return actions->showInFolder();
+      case AttachmentAction::saveAs: return actions->saveAs();
+    }
+  });
   handlers.resend = [scope](const std::string& clientId) {
     if (scope->disposed()) return;
     if (const auto actions = scope->read(session::chatActionsProvider)) actions->resend(clientId);

@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/app/chat/media/media_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
 namespace qv::chat {
@@ -25,18 +26,7 @@ using qv::test::findAllByText;
 using qv::test::findByName;
 using qv::test::findByText;
 
-template <class W>
-std::vector<W*> allOf(Gtk::Widget* root) {
-  std::vector<W*> found;
-  if (auto* w = dynamic_cast<W*>(root)) found.push_back(w);
-  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      auto more = allOf<W>(child);
-      found.insert(found.end(), more.begin(), more.end());
-    }
-  }
-  return found;
-}
+using test::allOf;
 
 class MediaViewsTest : public shell::test::ShellWindowTest {
  protected:
