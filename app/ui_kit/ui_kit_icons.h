@@ -139,6 +139,10 @@ inline constexpr char32_t resend = 0xF0450;
 inline constexpr char32_t imageBroken = 0xF02EE;
 inline constexpr char32_t download = 0xF01DA;
 inline constexpr char32_t checkCircle = 0xF05E0;
+// The location card: its map's pin and its two buttons.
+inline constexpr char32_t mapPin = 0xF034E;
+inline constexpr char32_t mapView = 0xE034;
+inline constexpr char32_t mapDirections = 0xE0C5;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a
