@@ -80,7 +80,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::cardStockCount, 0xF08A8},  // clipboard-check-outline
       {glyph::cardApproved, 0xF05E1},    // check-circle-outline
       {glyph::cardRejected, 0xF015A},    // close-circle-outline
-      {glyph::cardBill, 0xF0824},        // receipt
+      {glyph::cardBill, 0xF19DC},        // receipt-text-outline
       {glyph::cardStore, 0xF10C1},       // storefront-outline
       {glyph::cardAdjusted, 0xF1542},    // tune-variant
       {glyph::cardOrder, 0xF0111},       // cart-outline
@@ -131,6 +131,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::captureWindow, glyph::captureWindow},  // application
       {glyph::captureScreen, glyph::captureScreen},  // monitor
       {glyph::play, 0xF040A},                    // play
+      {glyph::mapPin, glyph::mapPin},            // map-marker
+      {glyph::mapView, 0xF0985},                 // map-search-outline
+      {glyph::mapDirections, 0xF01D0},           // directions
   };
   return map;
 }

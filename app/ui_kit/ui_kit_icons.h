@@ -145,6 +145,10 @@ inline constexpr char32_t captureRegion = 0xF019E;
 inline constexpr char32_t captureWindow = 0xF0614;
 inline constexpr char32_t captureScreen = 0xF0379;
 inline constexpr char32_t play = 0xE0B3;
+// The location card: its map's pin and its two buttons.
+inline constexpr char32_t mapPin = 0xF034E;
+inline constexpr char32_t mapView = 0xE034;
+inline constexpr char32_t mapDirections = 0xE0C5;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/http/platform_http.h"
 
 namespace qv::ui {
 namespace {
@@ -44,7 +43,7 @@ void finish(const std::string& url, const ImageCache::Image& image) {
 
 }  // namespace
 
-void loadNetworkPicture(const std::string& url, ImageCache::Done done) {
+void loadNetworkPicture(const std::string& url, ImageCache::Done done, HttpHeaders headers) {
   if (!url.starts_with("http://") && !url.starts_with("https://")) {
     answerLater(std::move(done), {});
     return;
@@ -60,6 +59,7 @@ void loadNetworkPicture(const std::string& url, ImageCache::Done done) {
   if (!shared.client) shared.client = std::make_unique<HttpClient>();
   HttpRequest request;
   request.url = url;
+  request.headers = std::move(headers);
   shared.client->send(std::move(request), [url](HttpResult result) {
     if (!result.ok() || result.response.body.empty()) {
       finish(url, {});

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "engine/toolkit/toolkit_image_cache.h"
+#include "platform/http/platform_http.h"
 
 namespace qv::ui {
 
 // The picture at url on a later main-loop turn: from the image cache when kept there, else
 // fetched once however many ask at the same time. Anything but an http or https address, a
 // failed fetch and an undecodable answer give none, and nothing is kept, so a later call
-// tries again.
-void loadNetworkPicture(const std::string& url, ImageCache::Done done);
+// tries again. headers go with the request (a User-Agent a picture server asks for); the first
+// caller's headers serve everyone waiting for the same address.
+void loadNetworkPicture(const std::string& url, ImageCache::Done done, HttpHeaders headers = {});
 
 }  // namespace qv::ui

@@ -206,6 +206,8 @@ inline constexpr AppColor fileRaspberry = AppColor::fromHex("#C2255C");
 inline constexpr AppColor fileSlate = AppColor::fromHex("#5B6578");
 // What shows while a blurhash placeholder decodes.
 inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
+// A map tile that is loading or could not be loaded.
+inline constexpr AppColor mapTileMissing = AppColor::fromHex("#E2E8F0");
 }  // namespace fixed
 
 // The quick-reply categories (any other category is the neutral grey) and the AI suggestion

@@ -82,6 +82,10 @@ void openLinkPath(Gtk::Widget& context, Scope& scope, const std::string& path) {
 
 }  // namespace
 
+void openLinkQuietly(const std::string& url) {
+  if (isWebAddress(url)) core::openExternally(url, [](const std::string&) {});
+}
+
 void runCardAction(Gtk::Widget& context, const CardAction& action) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return;

@@ -37,6 +37,9 @@ extern const StateHolder<std::shared_ptr<const ArticleReviewOpener>> articleRevi
 // True for the addresses a card may open in the browser: http and https (scheme case ignored).
 bool isWebAddress(const std::string& url);
 
+// Opens url in the browser when it is http or https; a failure is ignored.
+void openLinkQuietly(const std::string& url);
+
 // Runs the card's action in the scope around context. A failing link shows its reason in a
 // 4 s message bar while context is still on screen.
 void runCardAction(Gtk::Widget& context, const CardAction& action);

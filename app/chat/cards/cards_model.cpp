@@ -349,6 +349,8 @@ std::string cardFieldText(const Json* value) {
   return trim(value->is_string() ? value->get<std::string>() : value->dump());
 }
 
+std::optional<double> cardNumber(const Json* value) { return readNumber(cardFieldText(value)); }
+
 MessageCard parseMessageCard(const CardMap& map, const std::string& text) {
   const Fields f(map);
   const std::string kind = f.text("card");

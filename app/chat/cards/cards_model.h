@@ -63,6 +63,9 @@ std::optional<CardMap> decodeCardJson(const std::optional<std::string>& extra);
 // A card value as text: empty for none or null, else its text form trimmed.
 std::string cardFieldText(const Json* value);
 
+// A card value as a decimal number (a number or its text form); none when absent or unreadable.
+std::optional<double> cardNumber(const Json* value);
+
 // The card for a map and the message text; unknown kinds give the slate "Thông báo" card.
 MessageCard parseMessageCard(const CardMap& card, const std::string& text);
 

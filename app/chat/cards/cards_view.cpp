@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/chat/cards/cards_actions.h"
+#include "app/chat/cards/cards_frame.h"
+#include "app/chat/cards/cards_location.h"
 #include "app/core/core_clock_text.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -26,30 +28,6 @@ constexpr int kCardMinWidth = 260;
 constexpr int kCardMaxWidth = 400;
 constexpr double kCardRadius = 12;
 constexpr double kRowPx = 12.5;
-
-// The card's surface, clipped to its corners, with a 1 px border over the children.
-class CardFrame : public Gtk::Box {
- public:
-  CardFrame() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) { set_app_paintable(true); }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const AppPalette& p = AppPalette::of(*this);
-    const double w = get_allocated_width(), h = get_allocated_height();
-    cr->save();
-    ui::roundedRect(cr, 0, 0, w, h, kCardRadius);
-    cr->clip();
-    ui::setSource(cr, p.surface);
-    cr->paint();
-    Gtk::Box::on_draw(cr);
-    cr->restore();
-    ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, kCardRadius - 0.5);
-    ui::setSource(cr, p.border);
-    cr->set_line_width(1);
-    cr->stroke();
-    return false;
-  }
-};
 
 // The header's gradient: the accent at the left, 18 % toward white at the right.
 class HeaderBand : public Gtk::Box {
@@ -74,18 +52,6 @@ class HeaderBand : public Gtk::Box {
   AppColor colour_;
 };
 
-Gtk::Label* wrapping(Gtk::Label* label, int lines) {
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_xalign(0);
-  label->set_max_width_chars(1);  // the card's width decides, not the text's length
-  if (lines > 0) {
-    label->set_lines(lines);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-  }
-  return label;
-}
-
 Gtk::Widget* buildHeader(const MessageCard& card, const AppColor& colour) {
   auto* band = Gtk::make_managed<HeaderBand>(colour);
   band->set_border_width(0);
@@ -97,7 +63,7 @@ Gtk::Widget* buildHeader(const MessageCard& card, const AppColor& colour) {
   texts->set_valign(Gtk::ALIGN_CENTER);
   texts->set_margin_top(10);
   texts->set_margin_bottom(10);
-  texts->pack_start(*wrapping(ui::makeColouredText(card.title, 13.5, 500, ui::status::white, false), 2), false, false);
+  texts->pack_start(*wrappingLabel(ui::makeColouredText(card.title, 13.5, 500, ui::status::white, false), 2), false, false);
   if (card.subtitle && !card.subtitle->empty()) {
     auto* subtitle = ui::makeColouredText(*card.subtitle, 11.5, 400, ui::status::white.withOpacity(0.88), true);
     subtitle->set_xalign(0);
@@ -196,7 +162,7 @@ CardRowView::CardRowView(CardRow row) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 7)
   glyph->set_valign(Gtk::ALIGN_START);
   glyph->set_margin_top(3);
   pack_start(*glyph, false, false);
-  auto* text = wrapping(ui::makeColouredText("", kRowPx, 400, p.text, false), 0);
+  auto* text = wrappingLabel(ui::makeColouredText("", kRowPx, 400, p.text, false), 0);
   std::string markup;
   if (!row_.label.empty()) {
     markup = "<span foreground=\"" + p.muted.hex() + "\">" + Glib::Markup::escape_text(row_.label + ": ") + "</span>";
@@ -218,6 +184,11 @@ MessageCardView::MessageCardView(store::MessageRow message, bool own) : message_
 
 Gtk::Widget* MessageCardView::build() {
   const CardMap map = decodeCardJson(message_.extra).value_or(CardMap{});
+  // The raw value decides, as the server wrote it.
+  if (auto kind = map.find("card"); kind != map.end() && kind->second == Json("location")) {
+    shown_.reset();
+    return Gtk::make_managed<LocationCard>(message_, map, own_);
+  }
   shown_ = parseMessageCard(map, message_.body.value_or(""));
   return buildCard(*shown_);
 }
@@ -225,7 +196,9 @@ Gtk::Widget* MessageCardView::build() {
 Gtk::Widget* MessageCardView::buildCard(const MessageCard& card) {
   const AppPalette& p = AppPalette::of(*this);
   const AppColor colour = cardToneColour(card.colour);
-  auto* frame = Gtk::make_managed<CardFrame>();
+  auto* frame = Gtk::make_managed<CardFrame>([](const AppPalette& palette) {
+    return ui::BoxDecoration{palette.surface, palette.border, 1, kCardRadius};
+  });
   frame->set_size_request(kCardMinWidth, -1);
   frame->pack_start(*buildHeader(card, colour), false, false);
 
@@ -239,7 +212,7 @@ Gtk::Widget* MessageCardView::buildCard(const MessageCard& card) {
         Gtk::ORIENTATION_VERTICAL, 0,
         [colour](const AppPalette&) { return ui::BoxDecoration{colour.withOpacity(0.08), ui::status::clear, 0, 8}; },
         ui::Padding{10, 7, 10, 7});
-    box->content().pack_start(*wrapping(ui::makeColouredText(*card.highlight, 13, 500, p.text, false), 3), false,
+    box->content().pack_start(*wrappingLabel(ui::makeColouredText(*card.highlight, 13, 500, p.text, false), 3), false,
                               false);
     box->set_margin_bottom(8);
     body->pack_start(*box, false, false);

@@ -23,23 +23,31 @@ Display* xtestDisplay() {
   return XTestQueryExtension(xdisplay, &eventBase, &errorBase, &major, &minor) ? xdisplay : nullptr;
 }
 
-// The widget's centre in root-window coordinates, when it is drawn inside its mapped window.
-bool centreOnScreen(Gtk::Widget& widget, int& rootX, int& rootY) {
+// A point of the widget in root-window coordinates, when the widget is drawn in its mapped
+// window; insideWindow: the point must also lie inside that window.
+bool pointOnScreen(Gtk::Widget& widget, int localX, int localY, bool insideWindow, int& rootX, int& rootY) {
   GtkWidget* self = widget.gobj();
   GtkWidget* toplevel = gtk_widget_get_toplevel(self);
   if (!gtk_widget_is_toplevel(toplevel) || !gtk_widget_is_drawable(self)) return false;
   GdkWindow* window = gtk_widget_get_window(toplevel);
   if (window == nullptr || (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) != 0) return false;
-  const int width = widget.get_allocated_width(), height = widget.get_allocated_height();
-  if (width <= 0 || height <= 0) return false;
+  if (widget.get_allocated_width() <= 0 || widget.get_allocated_height() <= 0) return false;
   int x = 0, y = 0;
-  if (!gtk_widget_translate_coordinates(self, toplevel, width / 2, height / 2, &x, &y)) return false;
-  if (x < 0 || y < 0 || x >= gdk_window_get_width(window) || y >= gdk_window_get_height(window)) return false;
+  if (!gtk_widget_translate_coordinates(self, toplevel, localX, localY, &x, &y)) return false;
+  if (insideWindow && (x < 0 || y < 0 || x >= gdk_window_get_width(window) || y >= gdk_window_get_height(window))) {
+    return false;
+  }
   int originX = 0, originY = 0;
   gdk_window_get_origin(window, &originX, &originY);
   rootX = originX + x;
   rootY = originY + y;
   return true;
+}
+
+// The widget's centre in root-window coordinates, when it is drawn inside its mapped window.
+bool centreOnScreen(Gtk::Widget& widget, int& rootX, int& rootY) {
+  return pointOnScreen(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, true, rootX,
+                       rootY);
 }
 
 // Only process what is already queued: key events must land in order with direct insertions.
@@ -197,6 +205,33 @@ bool click(Gtk::Widget& widget) {
     return true;
   }
   return false;
+}
+
+bool dragPointer(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY) {
+  int startX = 0, startY = 0, endX = 0, endY = 0;
+  Display* display = xtestDisplay();
+  if (display == nullptr || !pointOnScreen(widget, fromX, fromY, true, startX, startY) ||
+      !pointOnScreen(widget, toX, toY, false, endX, endY)) {
+    return false;
+  }
+  gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
+  ReleaseWatch watch;
+  XTestFakeMotionEvent(display, -1, startX, startY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XSync(display, False);
+  waitForIdle();
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    XTestFakeMotionEvent(display, -1, startX + (endX - startX) * i / kSteps, startY + (endY - startY) * i / kSteps,
+                         CurrentTime);
+    XSync(display, False);
+    waitForIdle();
+  }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+  waitUntil([&] { return watch.released(); }, 3000);
+  waitForIdle();
+  return true;
 }
 
 bool scrollWheel(Gtk::Widget& widget, int notches) {

@@ -45,6 +45,10 @@ AtkRole accessibleRole(Gtk::Widget& widget);
 // waits for idle. A widget that is not on screen cannot be clicked; a Gtk::Button is then
 // activated instead. Returns false when neither was possible.
 bool click(Gtk::Widget& widget);
+// Presses the primary button at (fromX, fromY) of the widget, moves the pointer in steps to
+// (toX, toY), which may lie outside it, and releases it there, through XTest; then waits for
+// idle. Returns false when the start is not on screen or XTest is missing.
+bool dragPointer(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY);
 // Turns the mouse wheel over the widget's centre through XTest: notches > 0 scroll down, < 0 up.
 // Returns false when the widget is not on screen or XTest is missing.
 bool scrollWheel(Gtk::Widget& widget, int notches);

@@ -1,7 +1,9 @@
 // Message cards in real windows over a real account: every kind in both themes, the audit card's
-// folded stock lines, and the actions: a task opens in the tasks section, an admin link is asked
-// of the scripted server and opened through the real URL launcher plug-in with a stand-in
-// "xdg-open" first on PATH that records its arguments; only http and https reach it.
+// folded stock lines, the bill glyph, and the actions: a task opens in the tasks section, an admin
+// link is asked of the scripted server and opened through the real URL launcher plug-in with a
+// stand-in "xdg-open" first on PATH that records its arguments; only http and https reach it.
+// The location card: its tiles asked of a scripted tile server, its redraw on the clock, the
+// poles and missing coordinates.
 #include <glib/gstdio.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
@@ -11,10 +13,13 @@
 #include <sstream>
 
 #include "app/chat/cards/cards_actions.h"
+#include "app/chat/cards/cards_location.h"
+#include "app/chat/cards/cards_map_preview.h"
 #include "app/chat/cards/cards_view.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/core/core_desktop_open.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
@@ -39,6 +44,11 @@ store::MessageRow cardMessage(const std::string& id, const std::string& extra, c
   if (!body.empty()) m.body = body;
   return m;
 }
+
+// A place shared live from the fixture's start (10:45): updated two minutes before, for 30 more.
+constexpr const char* kLiveLocation = R"({"card": "location", "lat": 10.7769, "lng": 106.7009, "live": true,
+                                         "address": "Chợ Bến Thành, Quận 1", "live_until": "2026-03-15 11:15:00",
+                                         "updated_at": "2026-03-15T10:43:00"})";
 
 // One message of every card kind.
 std::vector<store::MessageRow> everyKind() {
@@ -79,12 +89,35 @@ std::vector<store::MessageRow> everyKind() {
                                 "provider": "AI nội bộ", "project_id": "p1",
                                 "content_md": "## Tổng quan\n\nDoanh số **tăng 12 %** so với tuần trước.\n\n- Miền Bắc: 420 triệu\n- Miền Nam: 610 triệu\n\n| Kênh | Đơn |\n|---|---|\n| Web | 120 |\n| Cửa hàng | 96 |\n\nGhi chú thêm.[^1]\n\n[^1]: Số liệu đến 07:00."})"),
       cardMessage("generic", "[]", "Hệ thống bảo trì lúc 22:00\nNgười phụ trách: Đội IT"),
+      cardMessage("location", kLiveLocation),
   };
 }
 
+// The four tiles around 10.7769, 106.7009 at zoom 16 (columns 52191, 52192; rows 30793, 30794).
+const std::vector<std::string> kTilePaths = {"16/52191/30793.png", "16/52192/30793.png", "16/52191/30794.png",
+                                             "16/52192/30794.png"};
+
 class CardViewTest : public shell::test::ShellWindowTest {
  protected:
-  CardViewTest() : shell::test::ShellWindowTest(1720, 1000) {}
+  CardViewTest() : shell::test::ShellWindowTest(1720, 1000) {
+    // A tile server of its own, as the map's is another host than the account's.
+    const std::filesystem::path folder = tileFixtures_.path() / "files" / "tiles";
+    const guint32 shades[] = {0xEEF1E6FF, 0xE4EADBFF, 0xDCE8F2FF, 0xF3EDE1FF};
+    for (std::size_t i = 0; i < kTilePaths.size(); ++i) {
+      const std::filesystem::path file = folder / kTilePaths[i];
+      std::filesystem::create_directories(file.parent_path());
+      GdkPixbuf* tile = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 256, 256);
+      gdk_pixbuf_fill(tile, shades[i]);
+      EXPECT_TRUE(gdk_pixbuf_save(tile, file.c_str(), "png", nullptr, nullptr));
+      g_object_unref(tile);
+    }
+    qv::test::TestServer::Options options;
+    options.fixtures = tileFixtures_.path().string();
+    tiles_.emplace(options);
+  }
+
+  // The account opened with the map pointed at the tile server.
+  void openWithTiles() { open(localMillis(2026, 3, 15, 10, 45), {override(mapTileServerProvider, tiles_->url("files/tiles/"))}); }
 
   // The cards in a grid of four columns inside a message bar host.
   Gtk::Widget& showCards(const std::vector<store::MessageRow>& messages) {
@@ -108,13 +141,68 @@ class CardViewTest : public shell::test::ShellWindowTest {
     settle();
     return *host;
   }
+
+  // The location card of one message, shown in the window.
+  LocationCard& showLocation(const store::MessageRow& message, bool own = false) {
+    auto* view = Gtk::make_managed<MessageCardView>(message, own);
+    view->set_valign(Gtk::ALIGN_START);
+    view->set_halign(Gtk::ALIGN_START);
+    showView(view);
+    auto* card = dynamic_cast<LocationCard*>(view->get_child());
+    EXPECT_NE(card, nullptr);
+    return *card;
+  }
+
+  // The paths the tile server was asked for, sorted (the fetches run side by side), and their
+  // User-Agent headers.
+  std::vector<std::string> tilePathsAsked() {
+    std::vector<std::string> paths;
+    for (const Json& r : tiles_->requests()) paths.push_back(r.value("path", ""));
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+  std::vector<std::string> userAgents() {
+    std::vector<std::string> agents;
+    for (const Json& r : tiles_->requests()) agents.push_back(r["headers"].value("user-agent", ""));
+    return agents;
+  }
+
+  qv::test::TempFolder tileFixtures_{"qv-tiles"};
+  std::optional<qv::test::TestServer> tiles_;
 };
+
+// The share of inked pixels in the glyph's ink box, drawn at 48 px; -1 when the icon font has no
+// glyph for it.
+double glyphInkShare(Gtk::Widget& widget, char32_t glyph) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 96, 96);
+  auto cr = Cairo::Context::create(surface);
+  auto layout = widget.create_pango_layout(ui::iconText(glyph));
+  Pango::FontDescription font;
+  font.set_family(ui::kIconFontFamily);
+  font.set_absolute_size(48 * PANGO_SCALE);
+  layout->set_font_description(font);
+  if (layout->get_unknown_glyphs_count() > 0) return -1;
+  Pango::Rectangle ink, logical;
+  layout->get_pixel_extents(ink, logical);
+  cr->move_to(10, 10);
+  layout->show_in_cairo_context(cr);
+  surface->flush();
+  int inked = 0, total = 0;
+  for (int y = 10 + ink.get_y(); y < 10 + ink.get_y() + ink.get_height(); ++y) {
+    for (int x = 10 + ink.get_x(); x < 10 + ink.get_x() + ink.get_width(); ++x) {
+      const unsigned char alpha = surface->get_data()[y * surface->get_stride() + x * 4 + 3];
+      inked += alpha > 128 ? 1 : 0;
+      ++total;
+    }
+  }
+  return total == 0 ? 0 : double(inked) / total;
+}
 
 class CardLookTest : public CardViewTest, public ::testing::WithParamInterface<ui::Brightness> {};
 
 TEST_P(CardLookTest, EveryKindIsDrawnAndTheAuditCardFoldsItsStockLines) {
   ui::installAppTheme(GetParam());
-  open();
+  openWithTiles();
   Gtk::Widget& host = showCards(everyKind());
   EXPECT_NE(findByText(&host, "Tổng tiền: 1.250.000 ₫"), nullptr);
   for (const char* shown : {"Sản phẩm 1", "Sản phẩm 5", "… 2 dòng khác", "10 → 7  (-3)"}) {
@@ -124,11 +212,83 @@ TEST_P(CardLookTest, EveryKindIsDrawnAndTheAuditCardFoldsItsStockLines) {
   EXPECT_EQ(findByText(&host, "Sản phẩm 7"), nullptr);
   EXPECT_NE(findByText(&host, "Thông báo"), nullptr);
   EXPECT_NE(findByName(&host, "Xem đầy đủ"), nullptr);
+  EXPECT_NE(findByText(&host, "Cập nhật 2 phút trước · còn 30 phút"), nullptr);
+  ASSERT_TRUE(waitFor([&] { return tilePathsAsked().size() == kTilePaths.size(); }));
+  settle();
   qv::test::saveScreenshot(window(), qv::test::screenshotPath(GetParam() == ui::Brightness::dark ? "cards-dark"
                                                                                                  : "cards-light"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, CardLookTest, ::testing::Values(ui::Brightness::light, ui::Brightness::dark));
+
+TEST_F(CardViewTest, TheBillGlyphDrawsAReceiptRatherThanASolidBlock) {
+  open();
+  auto* label = Gtk::make_managed<Gtk::Label>("");
+  show(*label);
+  // The solid receipt silhouette inks nearly all of its box; a receipt with lines far less.
+  const double share = glyphInkShare(*label, ui::glyph::cardBill);
+  EXPECT_GT(share, 0.1);
+  EXPECT_LT(share, 0.6);
+}
+
+TEST_F(CardViewTest, TheMapAsksItsFourTilesOfTheTileServerWithTheClientsName) {
+  openWithTiles();
+  LocationCard& card = showLocation(cardMessage("place", R"({"card": "location", "latitude": "10.7769",
+                                                           "longitude": "106.7009", "accuracy": 12.6})"));
+  ASSERT_NE(card.map(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return card.map()->loadedTiles() == 4; }));
+  std::vector<std::string> expected;
+  for (const std::string& tile : kTilePaths) expected.push_back("/files/tiles/" + tile);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tilePathsAsked(), expected);
+  EXPECT_EQ(userAgents(), std::vector<std::string>(4, kMapUserAgent));
+  EXPECT_EQ(card.shownTitle(), "Vị trí đã chia sẻ");
+  EXPECT_EQ(card.shownStatus(), "Chính xác đến 13 m");
+  EXPECT_NE(findByName(&card, "Xem"), nullptr);
+  EXPECT_NE(findByName(&card, "Chỉ đường"), nullptr);
+}
+
+TEST_F(CardViewTest, ALiveCardIsRedrawnEveryMinuteOnTheClock) {
+  openWithTiles();
+  LocationCard& card = showLocation(cardMessage("live", kLiveLocation));
+  EXPECT_TRUE(card.shownLive());
+  EXPECT_EQ(card.shownStatus(), "Cập nhật 2 phút trước · còn 30 phút");
+  EXPECT_EQ(card.shownTitle(), "Chợ Bến Thành, Quận 1");
+  EXPECT_NE(findByText(&card, "TRỰC TIẾP"), nullptr);
+  clock_->advance(kLocationRedrawMs - 1000);
+  settle();
+  EXPECT_EQ(card.shownStatus(), "Cập nhật 2 phút trước · còn 30 phút");
+  clock_->advance(1000);
+  settle();
+  EXPECT_EQ(card.shownStatus(), "Cập nhật 3 phút trước · còn 29 phút");
+  EXPECT_NE(findByText(&card, "Cập nhật 3 phút trước · còn 29 phút"), nullptr);
+  // At the end of the sharing the next tick shows a stopped trip.
+  clock_->advance(29 * kLocationRedrawMs);
+  settle();
+  EXPECT_FALSE(card.shownLive());
+  EXPECT_EQ(card.shownStatus(), "Đã dừng chia sẻ · vừa xong");
+  EXPECT_NE(findByText(&card, "ĐÃ DỪNG"), nullptr);
+}
+
+TEST_F(CardViewTest, APoleIsDrawnAndMissingCoordinatesShowAPlainBubble) {
+  openWithTiles();
+  LocationCard& pole = showLocation(cardMessage("pole", R"({"card": "location", "lat": 90, "lng": 0})"));
+  ASSERT_NE(pole.map(), nullptr);
+  // Only the row inside the map is asked for; the other stays grey.
+  ASSERT_TRUE(waitFor([&] { return tilePathsAsked().size() == 2; }));
+  EXPECT_EQ(tilePathsAsked(), (std::vector<std::string>{"/files/tiles/16/32767/0.png", "/files/tiles/16/32768/0.png"}));
+  settle();
+  EXPECT_TRUE(pole.get_mapped());
+
+  window().remove();
+  LocationCard& missing = showLocation(cardMessage("nowhere", R"({"card": "location", "lng": 106.7})"), true);
+  EXPECT_EQ(missing.map(), nullptr);
+  EXPECT_NE(findByText(&missing, "Vị trí"), nullptr);
+  window().remove();
+  LocationCard& withText =
+      showLocation(cardMessage("text", R"({"card": "location", "lat": "gần chợ"})", "Gặp ở cổng chợ"));
+  EXPECT_NE(findByText(&withText, "Gặp ở cổng chợ"), nullptr);
+}
 
 TEST_F(CardViewTest, ACardWithoutAnActionTakesNoTaps) {
   open();
@@ -234,6 +394,14 @@ TEST_P(UnsafeLinkTest, AnAddressThatIsNotAWebPageReachesNoOpener) {
   ASSERT_TRUE(waitFor([&] { return findByText(&host, "Không mở được liên kết: " + url) != nullptr; }));
   EXPECT_EQ(askedPaths(), std::vector<std::string>{"/admin/orders/42"});
   EXPECT_FALSE(recorded().has_value());
+}
+
+TEST_F(CardLinkTest, TheDirectionsButtonOpensTheDirectionsInTheBrowser) {
+  openWithTiles();
+  LocationCard& card = showLocation(cardMessage("place", R"({"card": "location", "lat": 10, "lng": 106.7009})"));
+  ASSERT_TRUE(qv::test::click(*findByName(&card, "Chỉ đường")));
+  ASSERT_TRUE(waitFor([&] { return recorded().has_value(); }));
+  EXPECT_EQ(*recorded(), "1\nhttps://www.google.com/maps/dir/?api=1&destination=10.0,106.7009\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, UnsafeLinkTest, ::testing::Values("javascript:alert(1)", "file:///etc/passwd"));
