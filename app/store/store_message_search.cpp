@@ -1,41 +1,13 @@
 #include "app/store/store_message_search.h"
 
-#include <glib.h>
-
-#include <vector>
-
 #include "app/core/core_desktop_words.h"
 #include "app/store/store_daos.h"
 
 namespace qv::store {
-namespace {
-
-// Runs of letters and digits; anything else (also bytes that are not UTF-8) separates words.
-std::vector<std::string> wordsOf(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  const char* end = text.data() + text.size();
-  for (const char* p = text.data(); p < end;) {
-    gunichar c = g_utf8_get_char_validated(p, end - p);
-    const bool valid = c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2);
-    const char* next = valid ? g_utf8_next_char(p) : p + 1;
-    if (valid && core::isLetterOrDigit(c)) {
-      word.append(p, next);
-    } else if (!word.empty()) {
-      words.push_back(std::move(word));
-      word.clear();
-    }
-    p = next;
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
-}  // namespace
 
 std::optional<std::string> buildFtsQuery(const std::string& text) {
   std::string match;
-  for (const std::string& word : wordsOf(core::foldSearchText(text))) {
+  for (const std::string& word : core::searchTerms(core::foldSearchText(text))) {
     if (!match.empty()) match += ' ';
     match += '"';
     for (char c : word) match += c == '"' ? std::string("\"\"") : std::string(1, c);
