@@ -30,15 +30,18 @@ bool isBlank(gunichar c) {
          c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000 || c == 0xfeff;
 }
 
-std::vector<std::string> splitWords(const std::string& text) {
+// The runs of characters that inWord accepts; a byte that is not UTF-8 is given as -1.
+template <class InWord>
+std::vector<std::string> splitRuns(const std::string& text, InWord inWord) {
   std::vector<std::string> words;
   std::string word;
   const char* end = text.data() + text.size();
   for (const char* p = text.data(); p < end;) {
     gunichar c = g_utf8_get_char_validated(p, end - p);
-    const char* next = c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? p + 1 : g_utf8_next_char(p);
+    const bool valid = c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2);
+    const char* next = valid ? g_utf8_next_char(p) : p + 1;
     if (next > end) next = end;
-    if (!isBlank(c)) {
+    if (inWord(valid ? c : static_cast<gunichar>(-1))) {
       word.append(p, next);
     } else if (!word.empty()) {
       words.push_back(std::move(word));
@@ -48,6 +51,10 @@ std::vector<std::string> splitWords(const std::string& text) {
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+  return splitRuns(text, [](gunichar c) { return !isBlank(c); });
 }
 
 }  // namespace
@@ -84,6 +91,10 @@ bool matchesAllWords(const std::string& text, const std::string& query) {
     if (folded.find(word) == std::string::npos) return false;
   }
   return true;
+}
+
+std::vector<std::string> searchTerms(const std::string& text) {
+  return splitRuns(text, [](gunichar c) { return c != static_cast<gunichar>(-1) && isLetterOrDigit(c); });
 }
 
 bool isLetterOrDigit(char32_t c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qv::core {
 
@@ -13,6 +14,10 @@ std::string foldSearchText(const std::string& text);
 // True when every white-space separated word of the folded query occurs in the folded text, in
 // any order; a query that folds to blanks matches every text.
 bool matchesAllWords(const std::string& text, const std::string& query);
+
+// The runs of letters and digits of any script in text, in order; every other character (also a
+// byte that is not UTF-8) separates them. The terms of a search are those of its folded text.
+std::vector<std::string> searchTerms(const std::string& text);
 
 // True for a letter or a digit of any script (Unicode categories L and N).
 bool isLetterOrDigit(char32_t c);

@@ -1,12 +1,12 @@
-// The settings window and the quick search, as stand-ins until their sections bring the real
-// contents: each is a modal window over the shell that shows what it will hold and closes with
-// Escape or its close button. The quick-reply manager is the chat's own.
+// The dialogs over the shell: the quick search palette in its window at the top centre, and the
+// settings window as a stand-in until its section brings the real contents: a modal window over
+// the shell that shows what it will hold and closes with Escape or its close button. The quick-reply
+// manager is the chat's own.
 #include "app/shell/shell_dialogs.h"
 
 #include <gdkmm/general.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/chat/messages/messages_quick_reply_manager.h"
+#include "app/chat/search/search_palette.h"
 #include "app/core/core_root_scope.h"
 #include "app/security/security_page.h"
 #include "app/session/session_account.h"
@@ -95,7 +96,7 @@ class StandInWindow : public ui::SelfClosingWindow {
 // when it opened, so it looks the same either way. A click on the barrier closes it.
 class QuickSearchWindow : public ui::SelfClosingWindow {
  public:
-  explicit QuickSearchWindow(Gtk::Window* parent) {
+  QuickSearchWindow(Gtk::Window* parent, Scope& scope) {
     set_modal(true);
     set_decorated(false);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
@@ -142,7 +143,9 @@ class QuickSearchWindow : public ui::SelfClosingWindow {
     card_->set_margin_bottom(kPaletteBottom);
     card_->set_size_request(std::min(kPaletteWidth, std::max(200, width - 2 * kPaletteSides)), -1);
     setAccessible(*card_, translateText("Tìm nhanh"), AccessibleRole::panel);
-    buildPalette(*card_);
+    auto* palette = Gtk::make_managed<chat::QuickSearchPalette>([this] { dismiss(); });
+    palette->setScope(&scope);
+    card_->pack_start(*palette, false, false);
     // Clicks inside the card stay there.
     auto* cardEvents = Gtk::make_managed<Gtk::EventBox>();
     cardEvents->set_visible_window(false);
@@ -180,23 +183,6 @@ class QuickSearchWindow : public ui::SelfClosingWindow {
   }
 
  private:
-  // The stand-in palette: the search field and what it will search.
-  void buildPalette(Gtk::Box& card) {
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
-    entry->set_placeholder_text(translateText("Tìm hội thoại, tin nhắn…"));
-    setAccessible(*entry, translateText("Tìm hội thoại, tin nhắn…"), AccessibleRole::textEntry);
-    entry->set_margin_top(16);
-    entry->set_margin_start(16);
-    entry->set_margin_end(16);
-    card.pack_start(*entry, false, false);
-    auto* note = ui::makeText(translateText("Sắp ra mắt"), 13, 400, "qv-fg-muted");
-    note->set_margin_top(14);
-    note->set_margin_bottom(18);
-    note->set_margin_start(18);
-    note->set_xalign(0);
-    card.pack_start(*note, false, false);
-  }
-
   Glib::RefPtr<Gdk::Pixbuf> backdrop_;
   Gtk::Box* card_ = nullptr;
 };
@@ -236,7 +222,9 @@ void openSettingsWindow(Gtk::Widget& context, core::SettingsSection page) {
 }
 
 void openQuickSearch(Gtk::Widget& context) {
-  auto* window = new QuickSearchWindow(windowOf(context));
+  Scope* scope = scopeAround(context);
+  if (!scope || scope->disposed()) return;  // no open account to search
+  auto* window = new QuickSearchWindow(windowOf(context), *scope);
   window->show_all();
   window->present();
 }

@@ -200,32 +200,6 @@ void MessagesDao::countOlder(std::string conversationId, std::int64_t beforeSeq,
   }, std::move(done));
 }
 
-void MessagesDao::search(std::string query, int limit, Done<std::vector<MessageRow>> done) {
-  client_.run<std::vector<MessageRow>>([=](db::DbConnection& db) {
-    // Each folded word is a quoted phrase, so punctuation in the query is never FTS syntax.
-    std::string match;
-    std::string folded = foldSearchText(query);
-    std::size_t start = 0;
-    while (start < folded.size()) {
-      std::size_t end = folded.find(' ', start);
-      if (end == std::string::npos) end = folded.size();
-      std::string word = folded.substr(start, end - start);
-      if (!word.empty()) {
-        std::string quoted;
-        for (char c : word) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        match += (match.empty() ? "\"" : " \"") + quoted + "\"";
-      }
-      start = end + 1;
-    }
-    if (match.empty()) return std::vector<MessageRow>{};
-    std::string text = "SELECT m.local_id, m.sort_key, m.server_id, m.client_id, m.conversation_id, m.seq, "
-                       "m.sender_id, m.kind, m.body, m.body_norm, m.reply_to, m.reactions, m.status, m.created_at, "
-                       "m.edited_at, m.deleted, m.extra, m.reply_preview FROM messages_fts f JOIN messages m "
-                       "ON m.local_id = f.rowid WHERE messages_fts MATCH ? ORDER BY m.sort_key DESC LIMIT ?";
-    return messageRows(db.query(text, {match, std::int64_t{limit}}));
-  }, std::move(done));
-}
-
 std::vector<AttachmentRow> AttachmentsDao::forMessageOn(db::DbConnection& db, const std::string& messageClientId) {
   std::vector<AttachmentRow> rows;
   for (const auto& row : db.query("SELECT * FROM attachments WHERE message_id = ?", {messageClientId})) {

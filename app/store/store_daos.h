@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/store/store_message_search.h"
 #include "app/store/store_records.h"
 #include "app/store/store_schema.h"
 #include "platform/db/platform_db_worker.h"
@@ -92,8 +93,10 @@ class MessagesDao {
   db::DbWatch watchByServerId(std::string serverId, Done<std::optional<MessageRow>> onRow);
   // How many of the conversation's messages have a seq below beforeSeq, counted up to limit.
   void countOlder(std::string conversationId, std::int64_t beforeSeq, int limit, Done<Count> done);
-  // Full-text search over the folded bodies (the query is folded too), newest first.
-  void search(std::string query, int limit, Done<std::vector<MessageRow>> done);
+  // One read of the messages that are not deleted whose folded body matches the full-text
+  // expression (buildFtsQuery), newest first, at most kMessageSearchLimit, each with its
+  // conversation's title (store_message_search.cpp).
+  void searchFts(std::string matchExpression, Done<std::vector<MessageSearchHit>> done);
 
   // The worker-side forms, for work that runs in one unit there (chat sync's transactions).
   static std::int64_t insertOn(db::DbConnection& db, const MessagesCompanion& row);

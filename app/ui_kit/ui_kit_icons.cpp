@@ -55,6 +55,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::quickReply, 0xF15AA},     // message-flash-outline
       {glyph::arrowUp, 0xF005D},        // arrow-up
       {glyph::arrowDown, 0xF0045},      // arrow-down
+      {glyph::enterKey, 0xF0311},       // keyboard-return
       {glyph::themeSystem, 0xF050E},    // theme-light-dark
       {glyph::gestures, 0xF1822},       // hand-wave-outline
       {glyph::symbols, 0xF02D5},        // heart-outline

@@ -59,6 +59,7 @@ inline constexpr char32_t channels = 0xE0AA;
 inline constexpr char32_t quickReply = 0xE0B5;
 inline constexpr char32_t arrowUp = 0xE0BF;
 inline constexpr char32_t arrowDown = 0xE0C0;
+inline constexpr char32_t enterKey = 0xE0C2;
 inline constexpr char32_t themeSystem = 0xE0DE;
 inline constexpr char32_t gestures = 0xE0E3;
 inline constexpr char32_t symbols = 0xE0E6;

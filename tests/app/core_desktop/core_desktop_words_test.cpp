@@ -43,5 +43,19 @@ TEST(DesktopWordsTest, EveryQueryWordMustOccurInAnyOrder) {
   }
 }
 
+TEST(DesktopWordsTest, SearchTermsAreTheRunsOfLettersAndDigits) {
+  using Terms = std::vector<std::string>;
+  const std::pair<const char*, Terms> cases[] = {
+      {"xin chào, Đức!", Terms{"xin", "chào", "Đức"}},
+      {"a\"b*c-d(e)", Terms{"a", "b", "c", "d", "e"}},
+      {"số 12a", Terms{"số", "12a"}},
+      {"🙂日本🙂", Terms{"日本"}},
+      {"a\xFF" "b", Terms{"a", "b"}},  // a byte that is not UTF-8 separates
+      {"e\xCC\x81", Terms{"e"}},      // a combining mark is no letter
+      {" ,;\"* ", Terms{}},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(searchTerms(input), expected) << input;
+}
+
 }  // namespace
 }  // namespace qv::core

@@ -203,9 +203,9 @@ TEST_F(MainShellTest, ATappedNotificationOpensItsSection) {
 }
 
 TEST_F(MainShellTest, TheQuickSearchSitsAtTheTopCentreAndClosesWithEscape) {
-  showShell();
+  MainShell& shell = showShell();
   sizeTo(1320);
-  openQuickSearch(window());
+  openQuickSearch(shell);
   qv::test::waitForIdle();
   Gtk::Window* dialog = nullptr;
   ASSERT_TRUE(qv::test::waitUntil([&] { return (dialog = dialogTitled("Tìm kiếm")) != nullptr; }));

@@ -69,13 +69,114 @@ TEST_F(StoreDaoTest, NewestFiftyFollowsWritesOfOtherClientsOnly) {
   EXPECT_EQ(pushes.size(), 2u);
 }
 
-TEST_F(StoreDaoTest, SearchFindsFoldedText) {
-  insertMessage(*ui_, "a", 1, std::string("Xin chào các bạn"));
-  insertMessage(*ui_, "b", 2, std::string("Tạm biệt"));
-  auto found = valueOf(await<std::vector<MessageRow>>([&](auto done) { ui_->messagesDao().search("xin chao", 20, done); }));
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].clientId, "a");
-  EXPECT_EQ(valueOf(await<std::vector<MessageRow>>([&](auto done) { ui_->messagesDao().search("\"", 20, done); })).size(), 0u);
+std::vector<MessageSearchHit> searchFor(ChatDatabase& db, const std::string& typed) {
+  std::optional<std::string> match = buildFtsQuery(typed);
+  if (!match) return {};
+  return valueOf(await<std::vector<MessageSearchHit>>([&](auto done) { db.messagesDao().searchFts(*match, done); }));
+}
+
+std::vector<std::string> clientIdsOf(const std::vector<MessageSearchHit>& hits) {
+  std::vector<std::string> ids;
+  for (const auto& hit : hits) ids.push_back(hit.message.clientId);
+  return ids;
+}
+
+TEST(BuildFtsQueryTest, EveryFoldedWordBecomesAQuotedPrefix) {
+  struct Case {
+    const char* typed;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"Xin chào, Đức!", R"("xin"* "chao"* "duc"*)"},
+      {"  báo   GIÁ ", R"("bao"* "gia"*)"},
+      {"đơn-hàng_123", R"("don"* "hang"* "123"*)"},
+      {"ab\"cd", R"("ab"* "cd"*)"},
+      {"OR", R"("or"*)"},
+      {"a OR b", R"("a"* "or"* "b"*)"},
+      {"NEAR(x y)", R"("near"* "x"* "y"*)"},
+      {"-chao", R"("chao"*)"},
+      {"chao*", R"("chao"*)"},
+      {"col:text", R"("col"* "text"*)"},
+      {"日本語 🙂 mix", R"("日本語"* "mix"*)"},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"\"", std::nullopt},
+      {"*", std::nullopt},
+      {"-", std::nullopt},
+      {"NEAR(", R"("near"*)"},
+      {"(){}[]^:+", std::nullopt},
+      {"\xff\xfe", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(buildFtsQuery(c.typed), c.expected);
+  }
+}
+
+TEST_F(StoreDaoTest, SearchFtsFindsPrefixesOfAllWordsWithTheirTitles) {
+  IncomingConversation conversation;
+  conversation.id = "c1";
+  conversation.title = std::string("Nhóm bán hàng");
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().upsertAll({toConversationCompanion(conversation)}, d); }));
+  insertMessage(*ui_, "hello", 1, std::string("Xin chào các bạn"));
+  insertMessage(*ui_, "quote", 2, std::string("Anh gửi báo giá nhé"));
+  insertMessage(*ui_, "reversed", 3, std::string("giá này báo lại sau"));
+  insertMessage(*ui_, "stranger", 4, std::string("xin chào"), std::nullopt, "not-stored");
+
+  std::vector<MessageSearchHit> hits = searchFor(*ui_, "bao gia");
+  EXPECT_EQ(clientIdsOf(hits), (std::vector<std::string>{"reversed", "quote"})) << "all words in any order, newest first";
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0].conversationTitle, "Nhóm bán hàng");
+  EXPECT_EQ(hits[0].message.body, "giá này báo lại sau");
+
+  hits = searchFor(*ui_, "xin ch");
+  EXPECT_EQ(clientIdsOf(hits), (std::vector<std::string>{"stranger", "hello"})) << "the last word as a prefix";
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].conversationTitle, std::nullopt) << "a conversation that is not stored has no title";
+  EXPECT_TRUE(searchFor(*ui_, "hang").empty()) << "titles are not searched as messages";
+  EXPECT_TRUE(searchFor(*ui_, "ao").empty()) << "only the starts of words match";
+}
+
+TEST_F(StoreDaoTest, SearchFtsNeverFindsDeletedMessagesButFindsHiddenConversations) {
+  std::int64_t gone = insertMessage(*ui_, "gone", 1, std::string("hẹn gặp lại"));
+  insertMessage(*ui_, "kept", 2, std::string("hẹn gặp lại"), std::nullopt, "hidden");
+  IncomingConversation hidden;
+  hidden.id = "hidden";
+  hidden.title = std::string("Đã ẩn");
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().upsertAll({toConversationCompanion(hidden)}, d); }));
+  valueOf(await<Count>([&](auto d) { ui_->conversationsDao().setHiddenAt("hidden", 50, d); }));
+  // Deleted with its search text still stored: the flag alone keeps it out.
+  MessagesCompanion deleted;
+  deleted.deleted = true;
+  valueOf(await<Count>([&](auto d) { ui_->messagesDao().updateByLocalId(gone, deleted, d); }));
+
+  std::vector<MessageSearchHit> hits = searchFor(*ui_, "hen gap");
+  EXPECT_EQ(clientIdsOf(hits), std::vector<std::string>{"kept"});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].conversationTitle, "Đã ẩn");
+}
+
+TEST_F(StoreDaoTest, SearchFtsKeepsTheNewestHundred) {
+  for (int i = 0; i < kMessageSearchLimit + 5; ++i) insertMessage(*ui_, "m" + std::to_string(i), 1000 + i, std::string("đơn hàng số ") + std::to_string(i));
+  std::vector<MessageSearchHit> hits = searchFor(*ui_, "don");
+  ASSERT_EQ(hits.size(), static_cast<std::size_t>(kMessageSearchLimit));
+  EXPECT_EQ(hits.front().message.clientId, "m104");
+  EXPECT_EQ(hits.back().message.clientId, "m5");
+}
+
+TEST_F(StoreDaoTest, HostileTextNeverBreaksTheMatchExpression) {
+  insertMessage(*ui_, "plain", 1, std::string("near or not, and chao"));
+  const char* typed[] = {"\"", "\"\"", "*", "NEAR(", "NEAR(chao", "-", "-chao", "OR", "AND", "NOT", "chao OR",
+                         "^chao", "body_norm:chao", "chao\"*", "(chao", "{chao}", "+", "'", "\\", "chao AND NOT x"};
+  for (const char* text : typed) {
+    SCOPED_TRACE(text);
+    std::optional<std::string> match = buildFtsQuery(text);
+    if (!match) continue;
+    auto outcome = await<std::vector<MessageSearchHit>>([&](auto done) { ui_->messagesDao().searchFts(*match, done); });
+    EXPECT_TRUE(outcome.ok()) << outcome.error();
+  }
+  EXPECT_EQ(clientIdsOf(searchFor(*ui_, "NEAR(chao")), std::vector<std::string>{"plain"});
+  EXPECT_EQ(clientIdsOf(searchFor(*ui_, "chao OR nothing")), std::vector<std::string>{}) << "OR is a word, not a choice";
+  EXPECT_EQ(clientIdsOf(searchFor(*ui_, "-not")), std::vector<std::string>{"plain"}) << "minus excludes nothing";
 }
 
 TEST_F(StoreDaoTest, MessageLookupsAndPruning) {
