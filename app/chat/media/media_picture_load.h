@@ -2,6 +2,8 @@
 // cache under a key of the caller's.
 #pragma once
 
+#include <cairomm/context.h>
+
 #include <functional>
 #include <string>
 
@@ -13,5 +15,9 @@ namespace qv::chat {
 // cannot be decoded. A picture already kept under key answers at once, with cached set.
 void loadPictureAtWidth(const std::string& key, const std::string& path, int decodeWidth,
                         std::function<void(const ImageCache::Image& image, bool cached)> done);
+
+// Paints pixbuf over w x h: cover crops to fill, contain fits inside; centred.
+void paintFitted(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, double w, double h,
+                 bool cover);
 
 }  // namespace qv::chat
