@@ -256,6 +256,7 @@ Gtk::Widget* ForwardBody::searchField() {
     auto* count = ui::makeText(translateText("Đã chọn {length}", {{"length", std::to_string(selected_.size())}}), 12, 600,
                                "qv-fg-accent");
     count->set_halign(Gtk::ALIGN_END);
+    count->set_valign(Gtk::ALIGN_CENTER);
     count->set_margin_end(12);
     layers->add_overlay(*count);
     layers->set_overlay_pass_through(*count, true);
