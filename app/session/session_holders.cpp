@@ -29,6 +29,14 @@ const Holder<std::optional<bool>> serverConnectedProvider{
       return state->value();
     }};
 
+const Holder<std::shared_ptr<const bool>> accountScopeAliveProvider{
+    "accountScopeAliveProvider", [](Ref& ref) {
+      ref.watch(sessionProvider);
+      auto alive = std::make_shared<bool>(true);
+      ref.onDispose([alive] { *alive = false; });
+      return std::shared_ptr<const bool>(alive);
+    }};
+
 const Holder<std::shared_ptr<const ChatActions>> chatActionsProvider{
     "chatActionsProvider", [](Ref& ref) {
       AccountSession* session = ref.watch(sessionProvider);

@@ -64,6 +64,9 @@ extern const Holder<server::WorkerHandle*> workerProvider;
 // The sync worker's connection flag: none until the first answer (ask once, wait at most 2 s),
 // then every pushed change. Screens take none as connected.
 extern const Holder<std::optional<bool>> serverConnectedProvider;
+// A flag of the open account's scope that turns false when that scope is disposed, so an answer
+// arriving later knows not to touch it. Read it from the account scope.
+extern const Holder<std::shared_ptr<const bool>> accountScopeAliveProvider;
 // The chat operations of the open account (session_chat_actions.h).
 extern const Holder<std::shared_ptr<const ChatActions>> chatActionsProvider;
 

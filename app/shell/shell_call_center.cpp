@@ -79,7 +79,7 @@ CallCenterState withCallCenterBootstrap(CallCenterState state, const Summary& an
 
 void loadCallCenterBootstrap(Scope& scope) {
   try {
-    auto alive = scope.read(accountScopeAliveProvider);
+    auto alive = scope.read(session::accountScopeAliveProvider);
     auto client = scope.read(session::apiClientProvider);
     Scope* target = &scope;
     loadModuleAccess(client, "callcenter", moduleActionFetch(client, kCallCenterModulePath, "bootstrap"),

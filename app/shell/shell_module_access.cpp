@@ -73,14 +73,6 @@ void loadModuleAccess(std::shared_ptr<const server::ApiClient> client, std::stri
   }
 }
 
-const Holder<std::shared_ptr<const bool>> accountScopeAliveProvider{
-    "accountScopeAliveProvider", [](Ref& ref) {
-      ref.watch(session::sessionProvider);
-      auto alive = std::make_shared<bool>(true);
-      ref.onDispose([alive] { *alive = false; });
-      return std::shared_ptr<const bool>(alive);
-    }};
-
 void loadModuleAccess(Scope& scope, std::string moduleKey, AccessFetch fetch, SummaryCallback done) {
   loadModuleAccess(scope.read(session::apiClientProvider), std::move(moduleKey), std::move(fetch), std::move(done));
 }

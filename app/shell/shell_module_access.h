@@ -57,10 +57,6 @@ Summary decodeKeptAccess(const std::optional<std::string>& text);
 // An answer value as a summary: a JSON object is the map, anything else none.
 Summary summaryOfAnswer(const Json& value);
 
-// A flag of the open account's scope that turns false when that scope is disposed, so an answer
-// arriving later knows not to touch it. Read it from the account scope.
-extern const Holder<std::shared_ptr<const bool>> accountScopeAliveProvider;
-
 // True for the refusals that deny a module: ApiFailure with status 401, 403 or 404.
 bool deniesModule(const server::Failure& failure);
 

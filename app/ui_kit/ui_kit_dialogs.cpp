@@ -415,35 +415,82 @@ MessageBarHost* MessageBarHost::of(Gtk::Widget& widget) {
 }
 
 namespace {
-Gtk::Widget* showBar(Gtk::Widget& context, const std::string& text, std::optional<int> width, bool error) {
+struct BarLook {
+  std::optional<int> width;
+  bool error = false;
+  std::int64_t durationMs = kBarMs;
+  std::optional<NoticeAction> action;
+};
+
+Gtk::Widget* showBar(Gtk::Widget& context, const std::string& text, BarLook look) {
   auto* host = MessageBarHost::of(context);
   if (!host) return nullptr;
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   bar->get_style_context()->add_class("qv-snack");
-  setClass(*bar, "qv-error", error);
-  bar->set_halign(width ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
+  setClass(*bar, "qv-error", look.error);
+  bar->set_halign(look.width ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
   bar->set_valign(Gtk::ALIGN_END);
   bar->set_margin_bottom(16);
-  if (width) {
-    bar->set_size_request(*width, -1);
+  if (look.width) {
+    bar->set_size_request(*look.width, -1);
   } else {
     bar->set_margin_start(16);
     bar->set_margin_end(16);
   }
   auto* label = makeText(text, 13.5, 400, "qv-fg-white");
+  label->set_xalign(0);
+  label->set_line_wrap(true);
   bar->pack_start(*label, true, true);
   setAccessible(*bar, text, AccessibleRole::notification);
+  const auto close = [bar] { gtk_widget_destroy(GTK_WIDGET(bar->gobj())); };
+  if (look.action) {
+    auto* act = Gtk::make_managed<Gtk::Button>();
+    act->get_style_context()->add_class("qv-snack-action");
+    act->set_relief(Gtk::RELIEF_NONE);
+    act->set_valign(Gtk::ALIGN_CENTER);
+    act->add(*makeText(look.action->label, 13.5, 600, "qv-fg-accent"));
+    setAccessible(*act, look.action->label, AccessibleRole::pushButton);
+    act->signal_clicked().connect([close, run = look.action->run] {
+      // Closing destroys this handler: the action is taken out first.
+      const std::function<void()> action = run;
+      close();
+      if (action) action();
+    });
+    bar->pack_start(*act, false, false);
+    auto* dismiss = makeIconButton(glyph::close, 15, translateText("Đóng"));
+    dismiss->set_relief(Gtk::RELIEF_NONE);
+    dismiss->set_valign(Gtk::ALIGN_CENTER);
+    dismiss->signal_clicked().connect(close);
+    bar->pack_start(*dismiss, false, false);
+  }
   host->add_overlay(*bar);
   bar->show_all();
-  widgetTimer(*bar).start(kBarMs, [bar] { gtk_widget_destroy(GTK_WIDGET(bar->gobj())); });
+  // A bar with an action waits for its action or its close button.
+  if (!look.action) widgetTimer(*bar).start(look.durationMs, close);
   return bar;
 }
 }  // namespace
 
-Gtk::Widget* showSnack(Gtk::Widget& context, const std::string& text) { return showBar(context, text, std::nullopt, false); }
+Gtk::Widget* showSnack(Gtk::Widget& context, const std::string& text) { return showBar(context, text, {}); }
+
+Gtk::Widget* showNotice(Gtk::Widget& context, const std::string& text, std::int64_t durationMs,
+                        std::optional<NoticeAction> action) {
+  auto* host = MessageBarHost::of(context);
+  if (!host) return nullptr;
+  for (Gtk::Widget* child : host->get_children()) {
+    if (child->get_style_context()->has_class("qv-snack")) gtk_widget_destroy(GTK_WIDGET(child->gobj()));
+  }
+  BarLook look;
+  look.durationMs = durationMs;
+  look.action = std::move(action);
+  return showBar(*host, text, std::move(look));
+}
 
 Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error) {
-  return showBar(context, text, 460, error);
+  BarLook look;
+  look.width = 460;
+  look.error = error;
+  return showBar(context, text, std::move(look));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -155,6 +155,15 @@ class MessageBarHost : public Gtk::Overlay {
 };
 // Shows text for 4 s in the nearest host; nothing without a host. The bar, or nullptr.
 Gtk::Widget* showSnack(Gtk::Widget& context, const std::string& text);
+// What a notice's button does; the bar goes when it is used.
+struct NoticeAction {
+  std::string label;  // translated
+  std::function<void()> run;
+};
+// Hides the host's visible bars, then shows text for durationMs; a notice with an action stays
+// until its action or its close button is used. Nothing without a host; the bar, or nullptr.
+Gtk::Widget* showNotice(Gtk::Widget& context, const std::string& text, std::int64_t durationMs = 4000,
+                        std::optional<NoticeAction> action = std::nullopt);
 // A floating bar 460 px wide for 4 s; alert red with error.
 Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error = false);
 

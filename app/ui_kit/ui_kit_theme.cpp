@@ -213,6 +213,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
                          black.withOpacity(0.25).css() + ";");
   s.add(".qv-snack.qv-error", "background-color: " + status::alert.css() + ";");
   s.add(".qv-snack label", "color: #FFFFFF; font-size: 13.5px;");
+  s.add(".qv-snack-action, .qv-snack .qv-icon-button", "padding: 2px 8px; min-height: 0; border: none; background: none;");
+  s.add(".qv-round-overlay-button", "min-width: 24px; min-height: 24px; padding: 0; border-radius: 12px; border: none; "
+                                    "background-image: none; background-color: " + black.withOpacity(0.54).css() + ";");
   s.add(".qv-tabs", "border-bottom: 1px solid " + p.border.css() + "; padding: 0 14px;");
   s.add(".qv-tab", "padding: 11px 10px 9px 10px; border-bottom: 2px solid transparent;");
   s.add(".qv-tab.qv-selected", "border-bottom: 2px solid " + p.accent.css() + ";");

@@ -51,21 +51,6 @@ Glib::RefPtr<Gdk::Pixbuf> blurhashPicture(const std::string& hash) {
   return picture;
 }
 
-// Paints pixbuf over w x h: cover crops to fill, contain fits inside; centred.
-void paintFitted(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, double w, double h,
-                 bool cover) {
-  const double sx = w / pixbuf->get_width();
-  const double sy = h / pixbuf->get_height();
-  const double scale = cover ? std::max(sx, sy) : std::min(sx, sy);
-  cr->save();
-  cr->translate((w - pixbuf->get_width() * scale) / 2, (h - pixbuf->get_height() * scale) / 2);
-  cr->scale(scale, scale);
-  Gdk::Cairo::set_source_pixbuf(cr, pixbuf, 0, 0);
-  cairo_pattern_set_filter(cr->get_source()->cobj(), CAIRO_FILTER_GOOD);
-  cr->paint();
-  cr->restore();
-}
-
 }  // namespace
 
 // The placeholder, the picture and the marker, clipped to the tile's rounded corners.

@@ -1,8 +1,10 @@
 #include "app/chat/media/media_picture_load.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/chat/media/media_store.h"
@@ -52,6 +54,20 @@ void loadChatImage(const std::shared_ptr<MediaStore>& store, const std::string& 
                       if (!path) return done({}, false);
                       loadPictureAtWidth(key, *path, decodeWidth, done);
                     });
+}
+
+void paintFitted(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, double w, double h,
+                 bool cover) {
+  const double sx = w / pixbuf->get_width();
+  const double sy = h / pixbuf->get_height();
+  const double scale = cover ? std::max(sx, sy) : std::min(sx, sy);
+  cr->save();
+  cr->translate((w - pixbuf->get_width() * scale) / 2, (h - pixbuf->get_height() * scale) / 2);
+  cr->scale(scale, scale);
+  Gdk::Cairo::set_source_pixbuf(cr, pixbuf, 0, 0);
+  cairo_pattern_set_filter(cr->get_source()->cobj(), CAIRO_FILTER_GOOD);
+  cr->paint();
+  cr->restore();
 }
 
 }  // namespace qv::chat

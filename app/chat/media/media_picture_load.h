@@ -2,6 +2,8 @@
 // cache under a key of the caller's.
 #pragma once
 
+#include <cairomm/context.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,5 +28,9 @@ std::string chatImageKey(const std::string& attachmentId, store::MediaVariant va
 // decoded at decodeWidth and kept under chatImageKey; done gets none when there is no picture.
 void loadChatImage(const std::shared_ptr<MediaStore>& store, const std::string& attachmentId,
                    store::MediaVariant variant, int decodeWidth, PictureDone done);
+
+// Paints pixbuf over w x h: cover crops to fill, contain fits inside; centred.
+void paintFitted(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, double w, double h,
+                 bool cover);
 
 }  // namespace qv::chat

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "app/chat/conversations/conversations_lasting_context.h"
+#include "app/chat/forward/forward_dialog.h"
 #include "app/chat/media/media_attachment_actions.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/sync/chat_sync_normalize.h"
@@ -122,6 +124,9 @@ MessageActionHandlers conversationMessageActions(Gtk::Widget& context) {
   if (!scope || scope->disposed()) return handlers;
   handlers.reply = [scope](const MessageRow& m) {
     if (!scope->disposed()) scope->read(replyTargetProvider(m.conversationId))->set(m);
+  };
+  handlers.forward = [lasting = LastingContext(context)](const MessageRow& m) {
+    if (lasting.scope()) showForwardDialog(*lasting.widget(), m);
   };
   handlers.copy = [](const std::string& text) { Gtk::Clipboard::get()->set_text(text); };
   Gtk::Widget* where = &context;

@@ -60,8 +60,8 @@ struct MessageMenuEntry {
 std::vector<MessageMenuEntry> buildMessageMenuEntries(const MessageMenuItem& item, const MessageActionHandlers& handlers);
 
 // The actions of the open account's conversation around context: reply through the composer's
-// reply target, copy to the clipboard, send again through the chat actions, the attachment
-// actions. Forwarding stays empty until its dialog exists.
+// reply target, forward through the forward dialog, copy to the clipboard, send again through the
+// chat actions, the attachment actions.
 MessageActionHandlers conversationMessageActions(Gtk::Widget& context);
 
 // Pops the menu of entries up at the pointer event's place; closed runs when it goes away.
