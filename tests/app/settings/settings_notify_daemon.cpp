@@ -23,6 +23,8 @@ void endProcess(GSubprocess*& process) {
 }  // namespace
 
 NotifyBus::NotifyBus() {
+  // dconf's own connection to the bus would end the process when this bus goes.
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
   GError* error = nullptr;
   bus_ = g_subprocess_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), &error, "dbus-daemon", "--session", "--nofork",
                           "--print-address=1", nullptr);
@@ -32,6 +34,8 @@ NotifyBus::NotifyBus() {
     return;
   }
   GDataInputStream* out = g_data_input_stream_new(g_subprocess_get_stdout_pipe(bus_));
+  // The pipe stays open: a bus whose output closes may end on its next line.
+  g_filter_input_stream_set_close_base_stream(G_FILTER_INPUT_STREAM(out), FALSE);
   char* address = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
   g_object_unref(out);
   if (address == nullptr) {
@@ -40,6 +44,11 @@ NotifyBus::NotifyBus() {
   }
   g_setenv("DBUS_SESSION_BUS_ADDRESS", address, TRUE);
   g_free(address);
+  // The process's shared connection ends the process when its bus goes; this bus goes first.
+  if (GDBusConnection* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    g_dbus_connection_set_exit_on_close(shared, FALSE);
+    g_object_unref(shared);
+  }
 }
 
 NotifyBus::~NotifyBus() {
