@@ -13,6 +13,7 @@
 #include "app/core/core_translate.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
+#include "app/settings/settings_desktop_notifier.h"
 #include "app/shell/shell_holders.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
@@ -127,6 +128,8 @@ Scope& SessionHost::buildAccountScope() {
 }
 
 void SessionHost::changed() {
+  // While the PIN lock is shown, desktop notices say nothing of what they are about.
+  settings::desktopNotifier().setLocked(home() == Home::locked);
   if (changed_) changed_();
 }
 

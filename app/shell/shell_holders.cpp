@@ -12,11 +12,12 @@ std::vector<HolderOverride> shellAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
-           &taskRefreshProvider, &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
-           &aiRefreshProvider, &marketingRefreshProvider, &notificationUnreadCountProvider,
+           &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
+           &aiRefreshProvider, &marketingRefreshProvider,
            &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));
   return locals;
 }

@@ -13,6 +13,7 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
 #include "app/core/core_enums.h"
+#include "app/settings/settings_notification_items.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_scope.h"
@@ -48,7 +49,7 @@ using chat::conversationListProvider;
 using chat::selectedLabelProvider;
 
 // ---- Refresh counters: a change is the signal to load again. bumpRefresh returns the previous value.
-inline const StateHolder<int> taskRefreshProvider{"taskRefreshProvider", 0};
+using settings::taskRefreshProvider;  // the notification centre raises it too
 inline const StateHolder<int> salesRefreshProvider{"salesRefreshProvider", 0};
 inline const StateHolder<int> careRefreshProvider{"careRefreshProvider", 0};
 inline const StateHolder<int> approvalsRefreshProvider{"approvalsRefreshProvider", 0};
@@ -58,8 +59,8 @@ inline const StateHolder<int> marketingRefreshProvider{"marketingRefreshProvider
 int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
 
 // ---- What later sections fill in (until then they keep their initial values)
-// Unread notifications, as the notification centre reports them.
-inline const StateHolder<int> notificationUnreadCountProvider{"notificationUnreadCountProvider", 0};
+// Unread notifications, as the notification centre reports them (app/settings).
+using settings::notificationUnreadCountProvider;
 // The state of each order waiting in the offline order queue ("synced" once it reached the server).
 inline const StateHolder<std::vector<std::string>> offlineOrderQueueProvider{"offlineOrderQueueProvider", {}};
 // The chosen point-of-sale store.

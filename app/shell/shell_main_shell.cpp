@@ -2,6 +2,8 @@
 
 #include <gtkmm/overlay.h>
 
+#include "app/settings/settings_desktop_notifier.h"
+#include "app/settings/settings_notification_centre.h"
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_call_layers.h"
 #include "app/shell/shell_chat_area.h"
@@ -42,7 +44,8 @@ class ShellServices : public View {
     watch(resumeRefreshProvider);
     watch(callCenterBootstrapAtStart);
     watch(callCenterLoadedProvider);
-    // Later services are observed here too: the notification centre, whether an in-app call is
+    watch(settings::notificationCentreProvider);
+    // Later services are observed here too: whether an in-app call is
     // under way, the unsynced offline orders, the point-of-sale catalogue sync, the AI worker's
     // status and the local connector's one-shot start.
     return nullptr;
@@ -83,7 +86,7 @@ SectionSwitcher& switcherOf(WidthSwitch& layout) {
 
 MainShell::MainShell() {
   setAccessible(*this, "Quorvel", AccessibleRole::panel);
-  taps_ = NotificationTapStream::instance().listen([this](const Json& payload) {
+  taps_ = settings::desktopNotifier().tapStream().listen([this](const Json& payload) {
     withLiveScope(*this, [&](Scope& scope) { openSectionFromNotification(scope, payload); });
   });
 }

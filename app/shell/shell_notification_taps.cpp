@@ -1,7 +1,5 @@
 #include "app/shell/shell_notification_taps.h"
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "app/shell/shell_holders.h"
@@ -9,18 +7,6 @@
 namespace qv::shell {
 
 namespace {
-
-using Listener = std::function<void(const Json&)>;
-
-struct Listeners {
-  std::map<int, std::shared_ptr<Listener>> byId;
-  int nextId = 0;
-};
-
-Listeners& listeners() {
-  static Listeners all;
-  return all;
-}
 
 // The payload's value as text: a string as it is, a number or flag in its JSON form.
 std::optional<std::string> textOf(const Json& value) {
@@ -30,26 +16,6 @@ std::optional<std::string> textOf(const Json& value) {
 }
 
 }  // namespace
-
-NotificationTapStream& NotificationTapStream::instance() {
-  static NotificationTapStream stream;
-  return stream;
-}
-
-void NotificationTapStream::push(const Json& payload) {
-  auto snapshot = listeners().byId;  // a listener may subscribe or unsubscribe while it runs
-  for (auto& [id, listener] : snapshot) {
-    if (listeners().byId.count(id)) (*listener)(payload);
-  }
-}
-
-Subscription NotificationTapStream::listen(std::function<void(const Json&)> listener) {
-  const int id = listeners().nextId++;
-  listeners().byId.emplace(id, std::make_shared<Listener>(std::move(listener)));
-  return Subscription([id] { listeners().byId.erase(id); });
-}
-
-int NotificationTapStream::listenerCount() const { return static_cast<int>(listeners().byId.size()); }
 
 void openSectionFromNotification(Scope& scope, const Json& payload) {
   if (scope.disposed()) return;

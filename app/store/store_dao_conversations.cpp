@@ -196,6 +196,11 @@ db::DbWatch ConversationsDao::watchMembers(std::string conversationId,
   }, std::move(onMembers), {"members", "users"});
 }
 
+void ConversationsDao::findById(std::string id, Done<std::optional<ConversationRow>> done) {
+  client_.run<std::optional<ConversationRow>>([id = std::move(id)](db::DbConnection& db) { return findByIdOn(db, id); },
+                                              std::move(done));
+}
+
 db::DbWatch ConversationsDao::watchById(std::string id, Done<std::optional<ConversationRow>> onRow) {
   return client_.watch<std::optional<ConversationRow>>([=](db::DbConnection& db) -> std::optional<ConversationRow> {
     db::DbRows rows = db.query("SELECT * FROM conversations WHERE id = ?", {id});

@@ -215,6 +215,7 @@ class ConversationsDao {
   // first; a hidden conversation only once a message newer than its hiding is stored.
   db::DbWatch watchList(ConversationListQuery query, Done<std::vector<ConversationRow>> onRows);
   // The row with that id, none while it is not stored.
+  void findById(std::string id, Done<std::optional<ConversationRow>> done);
   db::DbWatch watchById(std::string id, Done<std::optional<ConversationRow>> onRow);
   db::DbWatch watchUser(std::string userId, Done<std::optional<UserRow>> onRow);
 

@@ -16,6 +16,12 @@ inline std::string jsonText(const Json& map, const char* name) {
   return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// Any value as text: a text as it is, null as "", anything else in its JSON form (5 -> "5").
+inline std::string jsonTextForm(const Json& value) {
+  if (value.is_null()) return std::string();
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
 // The whole number under name; 0 when it is missing or not a whole number.
 inline std::int64_t jsonInteger(const Json& map, const char* name) {
   const auto it = map.find(name);

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/entry.h>
 
+#include "app/settings/settings_desktop_notifier.h"
 #include "app/shell/shell_chat_area.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_inbox_column.h"
@@ -166,7 +167,7 @@ TEST_F(MainShellTest, AfterANormalStartTheRailShowsTheCallCentreWithItsStatus) {
 }
 
 TEST_F(MainShellTest, ATappedNotificationOpensItsSection) {
-  NotificationTapStream& taps = NotificationTapStream::instance();
+  settings::NotificationTapStream& taps = settings::desktopNotifier().tapStream();
   const int before = taps.listenerCount();
   {
     MainShell& shell = showShell();

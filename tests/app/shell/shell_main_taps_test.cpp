@@ -1,9 +1,10 @@
-// Clicked desktop notifications: the process-wide stream and where each payload leads.
+// Clicked desktop notifications: the desktop notifier's tap stream and where each payload leads.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/settings/settings_desktop_notifier.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_notification_taps.h"
 
@@ -43,7 +44,7 @@ TEST(NotificationTapsTest, EachPayloadOpensItsSectionAndLeavesThePanelsAsTheyWer
 }
 
 TEST(NotificationTapsTest, TheStreamReachesEveryListenerUntilItUnsubscribes) {
-  NotificationTapStream& stream = NotificationTapStream::instance();
+  settings::NotificationTapStream& stream = settings::desktopNotifier().tapStream();
   const int before = stream.listenerCount();
   std::vector<std::string> first;
   std::vector<std::string> second;
@@ -62,7 +63,7 @@ TEST(NotificationTapsTest, TheStreamReachesEveryListenerUntilItUnsubscribes) {
 }
 
 TEST(NotificationTapsTest, AListenerMayUnsubscribeAnotherWhileAPayloadIsDelivered) {
-  NotificationTapStream& stream = NotificationTapStream::instance();
+  settings::NotificationTapStream& stream = settings::desktopNotifier().tapStream();
   int later = 0;
   Subscription second;
   Subscription first = stream.listen([&](const Json&) { second.cancel(); });
