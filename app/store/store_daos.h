@@ -54,6 +54,13 @@ struct AttachmentKindUsage {
 
 enum class MediaVariant { thumb, original };
 
+// An attachment of a conversation's gallery with the time of its message.
+struct GalleryItem {
+  AttachmentRow attachment;
+  std::int64_t messageAt = 0;
+  bool operator==(const GalleryItem&) const = default;
+};
+
 class MessagesDao {
  public:
   explicit MessagesDao(db::DbClient& client) : client_(client) {}
@@ -85,6 +92,10 @@ class MessagesDao {
   db::DbWatch watchByServerId(std::string serverId, Done<std::optional<MessageRow>> onRow);
   // How many of the conversation's messages have a seq below beforeSeq, counted up to limit.
   void countOlder(std::string conversationId, std::int64_t beforeSeq, int limit, Done<Count> done);
+  // The conversation's messages that are not deleted and whose body holds "http://" or
+  // "https://" (any letter case), newest first, at most limit when given; watched.
+  db::DbWatch watchLinkMessages(std::string conversationId, std::optional<int> limit,
+                                Done<std::vector<MessageRow>> onRows);
   // Full-text search over the folded bodies (the query is folded too), newest first.
   void search(std::string query, int limit, Done<std::vector<MessageRow>> done);
 
@@ -143,6 +154,11 @@ class AttachmentsDao {
   void expiringRemoteIds(std::vector<std::string> hostFragments, std::int64_t since, std::int64_t limit,
                          Done<std::vector<std::string>> done);
   db::DbWatch usageByKind(std::optional<std::string> conversationId, Done<std::vector<AttachmentKindUsage>> onUsage);
+
+  // The conversation's pictures and videos (media), else its files and recordings, of messages
+  // that are not deleted, newest message first, at most limit when given; watched.
+  db::DbWatch watchGallery(std::string conversationId, bool media, std::optional<int> limit,
+                           Done<std::vector<GalleryItem>> onItems);
 
   // The attachments of these messages (by client id), in table order; watched.
   db::DbWatch watchForMessages(std::vector<std::string> messageClientIds, Done<std::vector<AttachmentRow>> onRows);

@@ -126,6 +126,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::imageBroken, glyph::imageBroken},  // image-broken-variant
       {glyph::download, glyph::download},        // download
       {glyph::checkCircle, glyph::checkCircle},  // check-circle
+      {glyph::edit, 0xF0CB6},                    // pencil-outline
+      {glyph::ownerBadge, 0xF01A5},              // crown
+      {glyph::play, 0xF040A},                    // play
+      {glyph::cleanUp, 0xF00E2},                 // broom
+      {glyph::removeMember, 0xF0AED},            // account-remove-outline
   };
   return map;
 }

@@ -139,6 +139,12 @@ inline constexpr char32_t resend = 0xF0450;
 inline constexpr char32_t imageBroken = 0xF02EE;
 inline constexpr char32_t download = 0xF01DA;
 inline constexpr char32_t checkCircle = 0xF05E0;
+// The conversation info panel.
+inline constexpr char32_t edit = 0xE070;
+inline constexpr char32_t ownerBadge = 0xE08A;
+inline constexpr char32_t play = 0xE0B3;
+inline constexpr char32_t cleanUp = 0xE103;
+inline constexpr char32_t removeMember = 0xE107;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a
