@@ -21,35 +21,6 @@ namespace qv::shell {
 using core::NavSection;
 using ui::translateText;
 
-namespace {
-
-// A flat icon button named by its (translated) hint.
-Gtk::Button* iconAction(char32_t glyph, const std::string& hint, std::function<void()> action) {
-  auto* button = ui::makeIconButton(glyph, 18, translateText(hint));
-  button->set_relief(Gtk::RELIEF_NONE);
-  button->signal_clicked().connect([action = std::move(action)] {
-    if (action) action();
-  });
-  return button;
-}
-
-Gtk::Box* paneHeader(const std::string& title, Gtk::Widget* leading = nullptr) {
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  header->set_size_request(-1, 56);
-  header->set_margin_start(leading ? 6 : 14);
-  header->set_margin_end(8);
-  if (leading) header->pack_start(*leading, false, false);
-  auto* label = ui::makeText(title, 16, 600, "qv-fg-text", true);
-  label->set_xalign(0);
-  setAccessibleRole(*label, AccessibleRole::heading);
-  header->pack_start(*label, true, true);
-  return header;
-}
-
-std::string conversationTitle(const std::string& id) { return translateText("Hội thoại {id}", {{"id", id}}); }
-
-}  // namespace
-
 std::string sectionTitle(NavSection section) {
   switch (section) {
     case NavSection::chats: return "Tin nhắn";
@@ -107,31 +78,6 @@ LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ li�
   row->set_margin_end(28);
   row->set_margin_top(16);
   pack_start(*row, false, false);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-ConversationInfoPanel::ConversationInfoPanel(std::string conversationId) : id_(std::move(conversationId)) {
-  setAccessible(*this, translateText("Thông tin hội thoại"), AccessibleRole::panel);
-}
-
-Gtk::Widget* ConversationInfoPanel::build() {
-  auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  panel->get_style_context()->add_class("qv-bg-surface");
-  panel->set_hexpand(true);
-  panel->set_vexpand(true);
-  auto* header = paneHeader(translateText("Thông tin hội thoại"));
-  header->pack_end(*iconAction(ui::glyph::close, "Đóng thông tin",
-                               [this] {
-                                 withLiveScope(*this, [](Scope& scope) { scope.set(infoPanelOpenProvider, false); });
-                               }),
-                   false, false);
-  panel->pack_start(*header, false, false);
-  auto* subject = ui::makeText(conversationTitle(id_), 13, 400, "qv-fg-muted", true);
-  subject->set_xalign(0);
-  subject->set_margin_start(14);
-  panel->pack_start(*subject, false, false);
-  return panel;
 }
 
 }  // namespace qv::shell

@@ -1,6 +1,6 @@
 // The screens the shell places that come with later sections, and the chat panes: small stand-ins
 // that show their title and offer their actions as named buttons, so the shell can be laid out,
-// driven and checked before the real screens exist.
+// driven and checked before the real screens exist; the chat panes are the real ones.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/chat/conversations/conversations_list_panel.h"
+#include "app/chat/info/info_panel.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/core/core_enums.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -44,17 +45,7 @@ using chat::EmptyConversationPane;
 // The open conversation's pane.
 using chat::ConversationView;
 
-// The info panel of one conversation; "Đóng thông tin" clears infoPanelOpenProvider.
-class ConversationInfoPanel : public View {
- public:
-  explicit ConversationInfoPanel(std::string conversationId);
-  const std::string& conversationId() const { return id_; }
-
- protected:
-  Gtk::Widget* build() override;
-
- private:
-  std::string id_;
-};
+// The info panel of one conversation.
+using chat::ConversationInfoPanel;
 
 }  // namespace qv::shell

@@ -97,6 +97,10 @@ class MessagesDao {
   // expression (buildFtsQuery), newest first, at most kMessageSearchLimit, each with its
   // conversation's title (store_message_search.cpp).
   void searchFts(std::string matchExpression, Done<std::vector<MessageSearchHit>> done);
+  // The conversation's messages that are not deleted and whose body holds "http://" or
+  // "https://" (any letter case), newest first, at most limit when given; watched.
+  db::DbWatch watchLinkMessages(std::string conversationId, std::optional<int> limit,
+                                Done<std::vector<MessageRow>> onRows);
 
   // The worker-side forms, for work that runs in one unit there (chat sync's transactions).
   static std::int64_t insertOn(db::DbConnection& db, const MessagesCompanion& row);
@@ -158,6 +162,7 @@ class AttachmentsDao {
   void expiringRemoteIds(std::vector<std::string> hostFragments, std::int64_t since, std::int64_t limit,
                          Done<std::vector<std::string>> done);
   db::DbWatch usageByKind(std::optional<std::string> conversationId, Done<std::vector<AttachmentKindUsage>> onUsage);
+
 
   // The attachments of these messages (by client id), in table order; watched.
   db::DbWatch watchForMessages(std::vector<std::string> messageClientIds, Done<std::vector<AttachmentRow>> onRows);

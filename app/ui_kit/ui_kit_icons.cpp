@@ -135,6 +135,10 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::mapPin, glyph::mapPin},            // map-marker
       {glyph::mapView, 0xF0985},                 // map-search-outline
       {glyph::mapDirections, 0xF01D0},           // directions
+      {glyph::edit, 0xF0CB6},                    // pencil-outline
+      {glyph::ownerBadge, 0xF01A5},              // crown
+      {glyph::cleanUp, 0xF00E2},                 // broom
+      {glyph::removeMember, 0xF0AED},            // account-remove-outline
   };
   return map;
 }

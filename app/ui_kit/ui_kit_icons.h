@@ -150,6 +150,11 @@ inline constexpr char32_t play = 0xE0B3;
 inline constexpr char32_t mapPin = 0xF034E;
 inline constexpr char32_t mapView = 0xE034;
 inline constexpr char32_t mapDirections = 0xE0C5;
+// The conversation info panel.
+inline constexpr char32_t edit = 0xE070;
+inline constexpr char32_t ownerBadge = 0xE08A;
+inline constexpr char32_t cleanUp = 0xE103;
+inline constexpr char32_t removeMember = 0xE107;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -196,6 +196,8 @@ void AddMembersBody::toggle(const MemberCandidate& person) {
   if (excluded_.count(person.id)) return;
   if (selected_.erase(person.id)) {
     order_.erase(std::remove(order_.begin(), order_.end(), person.id), order_.end());
+    // Taken out by the user: the server's fresh list does not choose them again.
+    preselected_.erase(person.id);
   } else {
     selected_[person.id] = person;
     order_.push_back(person.id);

@@ -120,7 +120,7 @@ TEST_F(ChatAreaTest, BelowFourHundredTwentyOnePaneAtATime) {
   settle();
   EXPECT_EQ(pane->shownKey(), "panel");
   Gtk::Widget* closeInfo = nullptr;
-  ASSERT_TRUE(qv::test::waitUntil([&] { return (closeInfo = findByName(&window(), "Đóng thông tin")) != nullptr; }));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return (closeInfo = findByName(&window(), "Đóng (Esc)")) != nullptr; }));
   ASSERT_TRUE(qv::test::click(*closeInfo));
   settle();
   EXPECT_FALSE(scope().read(infoPanelOpenProvider));
