@@ -224,6 +224,20 @@ inline constexpr AppColor other = AppColor::fromHex("#64748B");
 inline constexpr AppColor aiViolet = AppColor::fromHex("#7C5CFF");
 }  // namespace quickReply
 
+// The notification groups (any other group is the neutral slate).
+namespace notificationGroup {
+inline constexpr AppColor work = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor approvals = AppColor::fromHex("#7C3AED");
+inline constexpr AppColor people = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor finance = AppColor::fromHex("#E8710A");
+inline constexpr AppColor sales = AppColor::fromHex("#C2255C");
+inline constexpr AppColor warehouse = AppColor::fromHex("#64748B");
+inline constexpr AppColor messages = AppColor::fromHex("#0091FF");
+inline constexpr AppColor security = AppColor::fromHex("#E5484D");
+inline constexpr AppColor news = AppColor::fromHex("#F59E0B");
+inline constexpr AppColor other = AppColor::fromHex("#64748B");
+}  // namespace notificationGroup
+
 // The colours of a seeded landscape.
 struct SceneColours {
   std::array<AppColor, 3> skyColors;    // top to horizon
