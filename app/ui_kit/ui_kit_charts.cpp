@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::ui {
 namespace {
@@ -199,7 +200,7 @@ Gtk::Widget* SeriesChart::buildEmptyState() {
 }
 
 void SeriesChart::rebuild() {
-  for (auto* child : get_children()) remove(*child);
+  destroyChildren(*this);
   legend_.clear();
   area_ = nullptr;
   hoveredDate_ = nullptr;

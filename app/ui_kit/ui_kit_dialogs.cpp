@@ -20,6 +20,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_opened_windows.h"
 #include "engine/toolkit/toolkit_timer.h"
@@ -153,7 +154,7 @@ FormDialog::FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, Fo
 int FormDialog::maxHeightFor(int windowHeight) { return std::clamp(windowHeight - 48, 360, 860); }
 
 void FormDialog::rebuild() {
-  for (auto* child : root_.get_children()) gtk_widget_destroy(child->gobj());
+  destroyChildren(root_);
 
   // Header.
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);

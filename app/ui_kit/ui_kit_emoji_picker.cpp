@@ -6,6 +6,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::ui {
 namespace {
@@ -86,7 +87,7 @@ void EmojiPicker::selectCategory(int index) {
 }
 
 void EmojiPicker::showGrid() {
-  for (auto* child : grid_->get_children()) gtk_widget_destroy(child->gobj());
+  destroyChildren(*grid_);
   const auto& emoji = emojiCategories()[static_cast<std::size_t>(selected_)].emoji;
   for (std::size_t i = 0; i < emoji.size(); ++i) {
     const std::string text = emoji[i];

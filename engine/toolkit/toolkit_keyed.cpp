@@ -107,4 +107,10 @@ void replaceBuiltChild(Gtk::Bin& bin, Gtk::Widget* next) {
   if (next) next->show_all();
 }
 
+void destroyChildren(Gtk::Container& container, const Gtk::Widget* keep) {
+  for (Gtk::Widget* child : container.get_children()) {
+    if (child != keep) gtk_widget_destroy(child->gobj());
+  }
+}
+
 }  // namespace qv

@@ -60,6 +60,10 @@ class KeyedChildren {
 // widget in it except the kept ones already taken out, and next is shown.
 void replaceBuiltChild(Gtk::Bin& bin, Gtk::Widget* next);
 
+// Destroys the container's children but keep (none: all of them). Container::remove is not
+// enough: a removed managed widget stays alive.
+void destroyChildren(Gtk::Container& container, const Gtk::Widget* keep = nullptr);
+
 // Remembers the window's focus widget when it lies inside root, and gives the focus back to it
 // after a rebuild moved it (an entry keeps its cursor instead of selecting all).
 class FocusMemo {

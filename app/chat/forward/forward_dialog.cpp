@@ -25,6 +25,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 
 namespace qv::chat {
@@ -71,7 +72,7 @@ class ForwardTargetRow : public ui::HoverRegion {
   }
   void bind(const ConversationRow& row, bool selected, std::function<void()> tap) {
     tap_ = std::move(tap);
-    for (Gtk::Widget* child : line_.get_children()) gtk_widget_destroy(child->gobj());
+    destroyChildren(line_);
     auto* check = Gtk::make_managed<ui::CheckSquare>(selected);
     check->set_valign(Gtk::ALIGN_CENTER);
     line_.pack_start(*check, false, false);

@@ -53,22 +53,8 @@ MessageHoverBar::MessageHoverBar(MessageRow message, MessageActionHandlers handl
   if (onServer(message_)) {
     Gtk::Button* react = barButton(ui::glyph::toolkitEmoji, translateText("Thả cảm xúc"), {});
     react->set_sensitive(true);
-    picker_ = Gtk::make_managed<Gtk::Popover>(*react);
-    picker_->get_style_context()->add_class("qv-reaction-picker");
-    auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    chips->set_margin_start(6);
-    chips->set_margin_end(6);
-    chips->set_margin_top(2);
-    chips->set_margin_bottom(2);
-    for (const std::string& emoji : reactionEmojis) {
-      chips->pack_start(*Gtk::make_managed<ReactionChoiceChip>(emoji, [this, emoji] {
-        picker_->popdown();
-        if (onToggleReaction_) onToggleReaction_(emoji);
-      }), false, false);
-    }
-    chips->show_all();
-    picker_->add(*chips);
-    react->signal_clicked().connect([this] {
+    react->signal_clicked().connect([this, react] {
+      if (!pickerWidget_) buildPicker(*react);
       if (picker_->get_visible()) {
         picker_->popdown();
       } else {
@@ -98,7 +84,36 @@ MessageHoverBar::MessageHoverBar(MessageRow message, MessageActionHandlers handl
   set_valign(Gtk::ALIGN_CENTER);
 }
 
-bool MessageHoverBar::pickerOpen() const { return picker_ && picker_->get_visible(); }
+MessageHoverBar::~MessageHoverBar() {
+  // A popover lives in the toplevel's list of popovers, not under its button: without this it
+  // would outlive the bar, with its chips, for as long as the window.
+  if (!pickerWidget_) return;  // already gone with the window
+  g_object_remove_weak_pointer(G_OBJECT(pickerWidget_), reinterpret_cast<gpointer*>(&pickerWidget_));
+  gtk_widget_destroy(pickerWidget_);
+}
+
+// Made on the first tap: most bars are never asked for reactions.
+void MessageHoverBar::buildPicker(Gtk::Widget& react) {
+  picker_ = Gtk::make_managed<Gtk::Popover>(react);
+  picker_->get_style_context()->add_class("qv-reaction-picker");
+  auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  chips->set_margin_start(6);
+  chips->set_margin_end(6);
+  chips->set_margin_top(2);
+  chips->set_margin_bottom(2);
+  for (const std::string& emoji : reactionEmojis) {
+    chips->pack_start(*Gtk::make_managed<ReactionChoiceChip>(emoji, [this, emoji] {
+      picker_->popdown();
+      if (onToggleReaction_) onToggleReaction_(emoji);
+    }), false, false);
+  }
+  chips->show_all();
+  picker_->add(*chips);
+  pickerWidget_ = GTK_WIDGET(picker_->gobj());
+  g_object_add_weak_pointer(G_OBJECT(pickerWidget_), reinterpret_cast<gpointer*>(&pickerWidget_));
+}
+
+bool MessageHoverBar::pickerOpen() const { return pickerWidget_ && gtk_widget_get_visible(pickerWidget_); }
 
 MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& content, bool own)
     : item_(std::move(item)) {

@@ -25,14 +25,17 @@ class MessageHoverBar : public Gtk::Box {
  public:
   MessageHoverBar(store::MessageRow message, MessageActionHandlers handlers,
                   std::function<void(const std::string& emoji)> onToggleReaction);
+  ~MessageHoverBar() override;
   // Whether the reaction picker is open.
   bool pickerOpen() const;
 
  private:
+  void buildPicker(Gtk::Widget& react);
   store::MessageRow message_;
   MessageActionHandlers handlers_;
   std::function<void(const std::string&)> onToggleReaction_;
   Gtk::Popover* picker_ = nullptr;
+  GtkWidget* pickerWidget_ = nullptr;  // cleared when the popover goes
 };
 
 // The item's pointer state: hovered, menu open and the right-clicked attachment. The bar shows

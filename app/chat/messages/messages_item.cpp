@@ -13,13 +13,13 @@
 #include "app/chat/cards/cards_view.h"
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
-#include "app/chat/messages/messages_call_log.h"
 #include "app/chat/media/media_file_tile.h"
 #include "app/chat/media/media_grid.h"
+#include "app/chat/messages/messages_call_log.h"
 #include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_hover_bar.h"
 #include "app/chat/messages/messages_link_preview.h"
 #include "app/chat/messages/messages_links.h"
-#include "app/chat/messages/messages_hover_bar.h"
 #include "app/chat/messages/messages_reactions.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/core/core_clock_text.h"
@@ -35,6 +35,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::chat {
@@ -456,7 +457,7 @@ MessageItem::MessageItem() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {}
 
 void MessageItem::set(const MessageItemInput& input) {
   input_ = input;
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  destroyChildren(*this);
   const MessageRow& m = input.message;
   if (isSystemNote(m)) {
     pack_start(*buildSystemNote(m), true, true);

@@ -21,6 +21,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/clock/platform_clock.h"
 
@@ -46,9 +47,7 @@ class MessageListRow : public Gtk::Box {
     pack_end(item_, false, false);
   }
   void set(const MessageItemInput& input, Gtk::Widget* separator, Gtk::Widget* divider, bool highlighted) {
-    for (Gtk::Widget* child : get_children()) {
-      if (child != &item_) remove(*child);
-    }
+    destroyChildren(*this, &item_);
     // Above the message (packed at the end): the day, then the unread line.
     if (separator) pack_start(*separator, false, false);
     if (divider) pack_start(*divider, false, false);
