@@ -106,34 +106,21 @@ class Bench {
   // Milliseconds from opening the panel in a fresh scope to the end of the first frame with rows.
   double openPanel() {
     closePanel();
-    double result = 0;
-    bool done = false;
     waitFrames(1);
-    Glib::signal_idle().connect_once([&] {
-      const std::int64_t start = nowMicros();
-      scope_ = account_.accountScope();
-      frame_ = Gtk::make_managed<PanelFrame>();
-      frame_->setScope(scope_.get());
-      window_.add(*frame_);
-      frame_->show_all();
-      frames_.afterPaint = [&, start] {
-        View::rebuildDirtyViews();
-        VirtualList* list = frame_->panel ? frame_->panel->body().list() : nullptr;
-        if (!list || list->rowsWithWidgets().empty()) {
-          frames_.requestFrame();
-          return;
-        }
-        result = static_cast<double>(nowMicros() - start) / 1000.0;
-        frames_.afterPaint = nullptr;
-        done = true;
-      };
-      frames_.requestFrame();
-    });
-    pumpUntil([&] {
-      View::rebuildDirtyViews();
-      return done;
-    });
-    return result;
+    return frames_.timeFirstFrame(
+        [&] {
+          scope_ = account_.accountScope();
+          frame_ = Gtk::make_managed<PanelFrame>();
+          frame_->setScope(scope_.get());
+          window_.add(*frame_);
+          frame_->show_all();
+        },
+        [&] {
+          View::rebuildDirtyViews();
+          VirtualList* list = frame_->panel ? frame_->panel->body().list() : nullptr;
+          return list && !list->rowsWithWidgets().empty();
+        },
+        bench::pumpRebuildingViews);
   }
 
   // Each frame's milliseconds of a scroll from top to bottom.

@@ -100,34 +100,21 @@ class Bench {
   // Milliseconds from setting the open conversation to the end of the first frame with rows.
   double open(const std::string& id) {
     closePane();
-    double result = 0;
-    bool done = false;
     waitFrames(1);
-    Glib::signal_idle().connect_once([&, id] {
-      const std::int64_t start = nowMicros();
-      scope_ = account_.accountScope();
-      scope_->set(chat::openConversationIdProvider, std::optional<std::string>(id));
-      frame_ = Gtk::make_managed<PaneFrame>(id);
-      frame_->setScope(scope_.get());
-      window_.add(*frame_);
-      frame_->show_all();
-      frames_.afterPaint = [&, start] {
-        View::rebuildDirtyViews();
-        if (!list() || list()->rowsWithWidgets().empty()) {
-          frames_.requestFrame();
-          return;
-        }
-        result = static_cast<double>(nowMicros() - start) / 1000.0;
-        frames_.afterPaint = nullptr;
-        done = true;
-      };
-      frames_.requestFrame();
-    });
-    pumpUntil([&] {
-      View::rebuildDirtyViews();
-      return done;
-    });
-    return result;
+    return frames_.timeFirstFrame(
+        [&] {
+          scope_ = account_.accountScope();
+          scope_->set(chat::openConversationIdProvider, std::optional<std::string>(id));
+          frame_ = Gtk::make_managed<PaneFrame>(id);
+          frame_->setScope(scope_.get());
+          window_.add(*frame_);
+          frame_->show_all();
+        },
+        [&] {
+          View::rebuildDirtyViews();
+          return list() && !list()->rowsWithWidgets().empty();
+        },
+        bench::pumpRebuildingViews);
   }
 
   // Each page-up's milliseconds, from its tick to the end of its paint.

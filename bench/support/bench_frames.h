@@ -3,6 +3,9 @@
 
 #include <gtk/gtk.h>
 
+#include <glib.h>
+
+#include <cstdint>
 #include <functional>
 
 namespace qv::bench {
@@ -35,6 +38,34 @@ class AfterPaintHook {
     };
     requestFrame();
     runUntil(done);
+  }
+
+  // Milliseconds from show, run on idle, to the end of the first painted frame after which
+  // drawn() holds; runUntil(done) runs the main loop until done holds.
+  template <class RunUntil>
+  double timeFirstFrame(std::function<void()> show, std::function<bool()> drawn, RunUntil runUntil) {
+    double result = 0;
+    bool done = false;
+    std::int64_t start = 0;
+    struct Start {
+      std::function<void()> run;
+    } begin{[&] {
+      start = g_get_monotonic_time();
+      show();
+      afterPaint = [&] {
+        if (!drawn()) return requestFrame();
+        result = static_cast<double>(g_get_monotonic_time() - start) / 1000.0;
+        afterPaint = nullptr;
+        done = true;
+      };
+      requestFrame();
+    }};
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, [](gpointer data) -> gboolean {
+      static_cast<Start*>(data)->run();
+      return G_SOURCE_REMOVE;
+    }, &begin, nullptr);
+    runUntil(done);
+    return result;
   }
 
  private:

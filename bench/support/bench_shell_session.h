@@ -20,12 +20,21 @@
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_holders.h"
+#include "engine/toolkit/toolkit_view.h"
 #include "tests/server/test_server.h"
 
 namespace qv::bench {
 
 inline void pumpUntil(const std::function<bool()>& done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+// The main loop, with the views marked for a rebuild rebuilt between turns, until done holds.
+inline void pumpRebuildingViews(const bool& done) {
+  pumpUntil([&] {
+    View::rebuildDirtyViews();
+    return done;
+  });
 }
 
 class BenchShellSession {
