@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/support/temp/test_recording_program.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_engine_view.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -314,26 +315,14 @@ class CardLinkTest : public CardViewTest {
     ASSERT_NO_FATAL_FAILURE(CardViewTest::SetUp());
     plugins_.emplace();
     plugins_->add("UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar);
-    const char* path = g_getenv("PATH");
-    savedPath_ = path ? path : "";
-    const std::string opener = bin_.path().string() + "/xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record() << "'\n";
-    g_chmod(opener.c_str(), 0755);
-    g_setenv("PATH", (bin_.path().string() + ":" + savedPath_).c_str(), TRUE);
+    opener_.emplace("xdg-open");
   }
   void TearDown() override {
-    g_setenv("PATH", savedPath_.c_str(), TRUE);
+    opener_.reset();
     CardViewTest::TearDown();
     plugins_.reset();
   }
-  std::string record() const { return (bin_.path() / "record").string(); }
-  std::optional<std::string> recorded() const {
-    std::ifstream in(record());
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::optional<std::string> recorded() const { return opener_->recorded(); }
   // The "web_link" requests' paths.
   std::vector<std::string> askedPaths() {
     std::vector<std::string> paths;
@@ -369,8 +358,7 @@ class CardLinkTest : public CardViewTest {
   }
 
   std::optional<qv::test::PluginHostView> plugins_;
-  qv::test::TempFolder bin_;
-  std::string savedPath_;
+  std::optional<qv::test::RecordingProgram> opener_;
 };
 
 TEST_F(CardLinkTest, AnAdminLinkIsAskedOfTheServerAndOpenedInTheBrowser) {

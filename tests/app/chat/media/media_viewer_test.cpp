@@ -24,6 +24,7 @@
 #include "file_chooser/file_chooser_plugin.h"
 #include "tests/app/chat/media/media_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/support/temp/test_recording_program.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "url_launcher/url_launcher_plugin.h"
 
@@ -248,21 +249,16 @@ class AttachmentActionsTest : public MediaViewerTest {
       g_object_unref(registrar);
     }
     setChannelMessenger(qv_view_get_messenger(view_));
-    const char* path = g_getenv("PATH");
-    savedPath_ = path ? path : "";
-    const std::string opener = bin_.path().string() + "/xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record() << "'\n";
-    g_chmod(opener.c_str(), 0755);
-    g_setenv("PATH", (bin_.path().string() + ":" + savedPath_).c_str(), TRUE);
+    opener_.emplace("xdg-open");
   }
   void TearDown() override {
     core::setOpenableFolders({});
-    g_setenv("PATH", savedPath_.c_str(), TRUE);
+    opener_.reset();
     MediaViewerTest::TearDown();
     setChannelMessenger(nullptr);
     gtk_widget_destroy(GTK_WIDGET(viewWindow_));
   }
-  std::string record() const { return (bin_.path() / "record").string(); }
+  std::filesystem::path record() const { return opener_->record(); }
   // The host and, in it, the widget the actions tell their notices near.
   Gtk::Widget& showHost() {
     auto& host = showView(Gtk::make_managed<Host>([this] {
@@ -288,8 +284,7 @@ class AttachmentActionsTest : public MediaViewerTest {
 
   QvView* view_ = nullptr;
   GtkWindow* viewWindow_ = nullptr;
-  qv::test::TempFolder bin_;
-  std::string savedPath_;
+  std::optional<qv::test::RecordingProgram> opener_;
   Gtk::Widget* context_ = nullptr;
 };
 
