@@ -100,6 +100,24 @@ TEST_F(StoragePageTest, NothingStoredShowsZeroAgainstTheDefaultCapAndAStoredCapM
   EXPECT_EQ(cap->items().front().first, "1 GB");
 }
 
+TEST_F(StoragePageTest, TheLogRowOpensTheActivityLogAsADialog) {
+  open();
+  StoragePage& page = showView(Gtk::make_managed<StoragePage>(false));
+  Gtk::Widget* logRow = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (logRow = findByName(&page, "Nhật ký & kết nối")) != nullptr; }));
+  EXPECT_NE(findByText(logRow, "Không có gì đang chờ. Xem lỗi nền, tình trạng realtime, lần bắt kịp gần nhất."), nullptr);
+  ASSERT_TRUE(qv::test::click(*findByName(logRow, "Mở")));
+  auto openDialog = [&]() -> Gtk::Window* {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w != &window() && w->get_visible() && qv::test::accessibleName(*w) == "Nhật ký & kết nối") return w;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(waitFor([&] { return openDialog() != nullptr; }));
+  ASSERT_TRUE(qv::test::pressKey(*openDialog(), GDK_KEY_Escape));
+  EXPECT_TRUE(waitFor([&] { return openDialog() == nullptr; }));
+}
+
 TEST_F(StoragePageTest, ADownloadSwitchWritesThenAsksForCleanUpAndBackfillOnlyWhenTurnedOn) {
   openRecording();
   StoragePage& page = showView(Gtk::make_managed<StoragePage>(true));
