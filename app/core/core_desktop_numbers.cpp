@@ -217,8 +217,11 @@ std::string formatByteSize(std::int64_t bytes) {
     value /= 1024;
     ++unit;
   }
+  // Rounded halves away from zero before printing (printf would round them to even).
+  const bool decimal = unit > 0 && value < 100;
+  const double shown = decimal ? std::round(value * 10) / 10 : std::round(value);
   char text[48];
-  std::snprintf(text, sizeof text, unit > 0 && value < 100 ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
+  std::snprintf(text, sizeof text, decimal ? "%.1f %s" : "%.0f %s", shown, kUnits[unit]);
   return text;
 }
 

@@ -40,4 +40,13 @@ void pickSingleFile(const std::string& filterName, const std::vector<std::string
   });
 }
 
+void chooseDirectory(std::function<void(std::optional<std::string> folder)> done) {
+  invokeMethod("quorvel/file_chooser", "getDirectoryPath", Json::object(),
+               [done = std::move(done)](const ChannelResult& result) {
+                 if (!result.ok()) g_warning("[desktop] the folder chooser did not open: %s", result.describe().c_str());
+                 const bool chosen = result.ok() && result.value.is_string() && !result.value.get<std::string>().empty();
+                 done(chosen ? std::optional(result.value.get<std::string>()) : std::nullopt);
+               });
+}
+
 }  // namespace qv::core

@@ -24,4 +24,8 @@ void pickFiles(const std::optional<FileTypeGroup>& group, std::function<void(std
 void pickSingleFile(const std::string& filterName, const std::vector<std::string>& extensions,
                     std::function<void(std::optional<std::string> path)> done);
 
+// One folder, with no initial folder and no confirm label; done gets its path, or none when the
+// chooser was cancelled or could not open.
+void chooseDirectory(std::function<void(std::optional<std::string> folder)> done);
+
 }  // namespace qv::core

@@ -9,7 +9,9 @@
 #include "app/security/security_page.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
+#include "app/settings/settings_ui_database_page.h"
 #include "app/settings/settings_ui_pending_pages.h"
+#include "app/settings/settings_ui_storage_page.h"
 #include "app/ui_kit/ui_kit_icons.h"
 
 namespace qv::settings {
@@ -61,6 +63,8 @@ SettingsPageFactory accountSettingsPages(Scope* scope, std::function<void()> clo
     switch (section) {
       case SettingsSection::privacy: return securityPage(scope, closeWindow);
       case SettingsSection::logs: return Gtk::make_managed<logviewer::LogViewer>(true);
+      case SettingsSection::data: return Gtk::make_managed<StoragePage>(true);
+      case SettingsSection::database: return Gtk::make_managed<DatabasePage>();
       default: return buildPendingSettingsPage(section);
     }
   };

@@ -1,5 +1,7 @@
 #include "app/shell/shell_inbox_column.h"
 
+#include "app/core/core_desktop_numbers.h"
+
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -115,7 +117,7 @@ Gtk::Widget* InboxColumn::build() {
   const std::int64_t used = watch(localMediaUsageProvider).value_or(0);
   const std::int64_t cap = watch(mediaCapBytesProvider).value_or(kDefaultMediaCapBytes);
   const InboxSelection selection = inboxSelection(section, filter, chosenLabel);
-  const TextValues usage{{"p", formatByteSize(used)}, {"p2", formatByteSize(cap)}};
+  const TextValues usage{{"p", core::formatByteSize(used)}, {"p2", core::formatByteSize(cap)}};
 
   auto chooseView = [this](ConversationFilter view) {
     Scope& s = scope();

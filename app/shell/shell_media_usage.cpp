@@ -1,9 +1,7 @@
 #include "app/shell/shell_media_usage.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include "app/core/core_desktop_numbers.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/store/store_database.h"
@@ -11,16 +9,8 @@
 
 namespace qv::shell {
 
-std::string formatByteSize(std::int64_t bytes) { return core::formatByteSize(bytes); }
-
 std::int64_t mediaCapFromSetting(const std::optional<std::string>& value) {
-  if (!value || value->empty()) return kDefaultMediaCapBytes;
-  std::int64_t cap = 0;
-  const char* begin = value->data();
-  const char* end = begin + value->size();
-  auto [stop, error] = std::from_chars(begin, end, cap);
-  if (error != std::errc() || stop != end) return kDefaultMediaCapBytes;
-  return cap;
+  return settings::wholeNumberSetting(value, kDefaultMediaCapBytes);
 }
 
 std::int64_t totalMediaBytes(const std::vector<store::AttachmentKindUsage>& usage) {

@@ -1,5 +1,5 @@
 // How much of the local media cache is used and what it may hold: the two holders of the inbox
-// column's storage gauge, and the short size text of byte counts.
+// column's storage gauge.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/settings_ui_storage_settings.h"
 #include "engine/toolkit/toolkit_holder.h"
 
 namespace qv::store {
@@ -15,14 +16,9 @@ struct AttachmentKindUsage;
 
 namespace qv::shell {
 
-// The setting that caps the media cache, in bytes as a decimal integer.
-inline constexpr const char* kMediaCapKey = "media.cap_bytes";
-// 5 GiB: the cap while the setting is missing or not a whole number.
-inline constexpr std::int64_t kDefaultMediaCapBytes = 5'368'709'120;
-
-// "512 B", "3.4 MB", "120 MB": divided by 1024 while at least 1024 (at most four times), one
-// decimal below 100 of a unit above B.
-std::string formatByteSize(std::int64_t bytes);
+// The setting that caps the media cache and its default: the storage page's.
+using settings::kDefaultMediaCapBytes;
+using settings::kMediaCapKey;
 
 // The cap a stored value of "media.cap_bytes" gives.
 std::int64_t mediaCapFromSetting(const std::optional<std::string>& value);

@@ -70,14 +70,4 @@ SectionPlaceholder::SectionPlaceholder(const std::string& title)
   setAccessible(*this, title, AccessibleRole::panel);
 }
 
-LocalDataPage::LocalDataPage(bool) : SectionPlaceholder(translateText("Dữ liệu trên máy")) {
-  // Until the settings window has its storage page, the log viewer opens from here.
-  auto* open = ui::buildCompactActionButton(translateText("Mở"), [this] { chat::openActivityLog(*this); }, false);
-  auto* row = ui::buildSettingRow(nullptr, translateText("Nhật ký & kết nối"), "", {open});
-  row->set_margin_start(28);
-  row->set_margin_end(28);
-  row->set_margin_top(16);
-  pack_start(*row, false, false);
-}
-
 }  // namespace qv::shell

@@ -12,6 +12,7 @@
 #include "app/chat/info/info_panel.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/core/core_enums.h"
+#include "app/settings/settings_ui_storage_page.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::shell {
@@ -32,11 +33,9 @@ class SectionPlaceholder : public Gtk::Box {
   std::string title_;
 };
 
-// The local data page of this machine; embedded false gives the stand-alone form.
-class LocalDataPage : public SectionPlaceholder {
- public:
-  explicit LocalDataPage(bool embedded = false);
-};
+// The storage section's page (the storage page of the settings area); embedded false gives the
+// stand-alone form.
+using LocalDataPage = settings::StoragePage;
 
 // The full conversation list and the pane shown while no conversation is open.
 using chat::ConversationListPanel;

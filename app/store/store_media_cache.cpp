@@ -55,10 +55,16 @@ Count clearFileReference(db::DbConnection& db, MediaVariant variant, const std::
       .changes;
 }
 
+namespace {
+// A row whose message has reached the server: its file is not the only copy.
+constexpr const char* kUploaded =
+    "remote_url IS NOT NULL AND NOT EXISTS (SELECT 1 FROM outbox o WHERE o.client_id = attachments.message_id)";
+}  // namespace
+
 std::vector<std::string> conversationFilePaths(db::DbConnection& db, const std::string& conversationId) {
   std::vector<std::string> out;
   for (const auto& row : db.query("SELECT DISTINCT local_path AS p FROM attachments WHERE conversation_id = ? AND "
-                                  "local_path IS NOT NULL AND pinned = 0",
+                                  "local_path IS NOT NULL AND pinned = 0 AND " + std::string(kUploaded),
                                   {conversationId})) {
     if (auto path = row.text("p")) out.push_back(*path);
   }
@@ -67,7 +73,7 @@ std::vector<std::string> conversationFilePaths(db::DbConnection& db, const std::
 
 Count clearConversationFiles(db::DbConnection& db, const std::string& conversationId) {
   return db.run("UPDATE attachments SET local_path = NULL, local_bytes = 0, state = 0 WHERE conversation_id = ? AND "
-                "pinned = 0 AND local_path IS NOT NULL",
+                "pinned = 0 AND local_path IS NOT NULL AND " + std::string(kUploaded),
                 {conversationId})
       .changes;
 }

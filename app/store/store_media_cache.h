@@ -29,9 +29,10 @@ std::vector<CachedFile> evictionBatch(db::DbConnection& db, MediaVariant variant
 std::vector<CachedFile> expiredOriginals(db::DbConnection& db, std::int64_t cutoff, int limit);
 // Every row whose variant lies at path loses it: no path, 0 bytes, state none.
 Count clearFileReference(db::DbConnection& db, MediaVariant variant, const std::string& path);
-// The distinct original paths of the conversation's unpinned rows.
+// The distinct original paths of the conversation's unpinned rows whose message reached the
+// server (a remote address and no outbox row): an unsent file is the only copy.
 std::vector<std::string> conversationFilePaths(db::DbConnection& db, const std::string& conversationId);
-// The conversation's unpinned rows with an original lose it; the rows changed.
+// Those rows lose their original; the rows changed.
 Count clearConversationFiles(db::DbConnection& db, const std::string& conversationId);
 // How many rows still name this original.
 Count countFileUsers(db::DbConnection& db, const std::string& path);

@@ -56,4 +56,13 @@ void loadLocalDbStats(ChatDatabase& database, std::filesystem::path databaseFile
       [databaseFile](db::DbConnection& db) { return collectLocalDbStats(db, databaseFile); }, std::move(done));
 }
 
+void loadTablePreview(ChatDatabase& database, std::string table, Done<db::DbRows> done) {
+  database.client().run<db::DbRows>(
+      [table = std::move(table)](db::DbConnection& db) {
+        return db.query("SELECT * FROM " + quoteIdentifier(table) + " ORDER BY rowid DESC LIMIT " +
+                        std::to_string(kTablePreviewRows));
+      },
+      std::move(done));
+}
+
 }  // namespace qv::store

@@ -39,4 +39,8 @@ std::string quoteIdentifier(const std::string& name);
 LocalDbStats collectLocalDbStats(db::DbConnection& db, const std::filesystem::path& databaseFile);
 void loadLocalDbStats(ChatDatabase& database, std::filesystem::path databaseFile, Done<LocalDbStats> done);
 
+// The newest rows of a table the statistics listed (highest rowid first), at most limit.
+inline constexpr std::int64_t kTablePreviewRows = 20;
+void loadTablePreview(ChatDatabase& database, std::string table, Done<db::DbRows> done);
+
 }  // namespace qv::store

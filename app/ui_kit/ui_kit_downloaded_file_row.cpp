@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 
 #include "app/core/core_desktop_open.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -31,12 +32,19 @@ std::string extensionOf(const std::string& path) {
   return ext;
 }
 
-const char* kindWord(DownloadedFileKind kind) {
+const char* kindWord(DownloadedFileKind kind, const std::string& ext) {
+  auto among = [&ext](std::initializer_list<const char*> list) {
+    return std::any_of(list.begin(), list.end(), [&ext](const char* e) { return ext == e; });
+  };
   switch (kind) {
     case DownloadedFileKind::image: return "Ảnh";
     case DownloadedFileKind::video: return "Video";
     case DownloadedFileKind::audio: return "Ghi âm";
-    case DownloadedFileKind::file: return "Tệp";
+    case DownloadedFileKind::file:
+      if (among({"mp4", "mov", "mkv", "webm"})) return "Video";
+      if (among({"jpg", "jpeg", "png", "gif", "webp", "heic"})) return "Ảnh";
+      if (among({"mp3", "m4a", "aac", "wav", "ogg"})) return "Ghi âm";
+      return "Tệp";
   }
   return "Tệp";
 }
@@ -69,8 +77,8 @@ void openQuietly(const std::string& path) {
 std::string downloadedFileTitle(const DownloadedFileEntry& entry) {
   const std::string name = trimmed(entry.name);
   if (!name.empty()) return name;
-  const std::string word = translateText(kindWord(entry.kind));
   const std::string ext = extensionOf(entry.localPath);
+  const std::string word = translateText(kindWord(entry.kind, ext));
   return ext.empty() ? word : word + " ." + ext;
 }
 
@@ -107,7 +115,7 @@ DownloadedFileRow::DownloadedFileRow(DownloadedFileEntry entry, std::function<vo
     if (!path.empty()) openQuietly(std::filesystem::path(path).parent_path().string());
   });
   actions_->pack_start(*reveal, false, false);
-  if (!entry_.pinned) {
+  if (!entry_.pinned && entry_.deletable) {
     delete_ = makeIconButton(glyph::trash, 18, translateText("Xoá khỏi máy (tải lại khi cần)"));
     setColourClass(*delete_, "qv-fg-danger");
     delete_->signal_clicked().connect([onDelete = std::move(onDelete)] {

@@ -21,9 +21,12 @@ struct DownloadedFileEntry {
   std::string conversationTitle;
   // Marked to stay permanently: never offered for deletion.
   bool pinned = false;
+  // False for a file whose message has not reached the server: it is the only copy.
+  bool deletable = true;
 };
 
-// The trimmed name, else the kind word ("Ảnh", "Video", "Ghi âm", "Tệp") and " .ext" of the path.
+// The trimmed name, else the kind word ("Ảnh", "Video", "Ghi âm", "Tệp"; a file by its extension
+// when that names a video, picture or sound) and " .ext" of the path.
 std::string downloadedFileTitle(const DownloadedFileEntry& entry);
 
 class DownloadedFileRow : public HoverRegion {
@@ -32,7 +35,7 @@ class DownloadedFileRow : public HoverRegion {
   DownloadedFileRow(DownloadedFileEntry entry, std::function<void()> onDelete);
   // The hover buttons: opaque and usable only while the pointer is over the row.
   Gtk::Widget& actions() { return *actions_; }
-  // Null for a file marked to stay permanently.
+  // Null for a file marked to stay permanently or not deletable.
   Gtk::Button* deleteButton() const { return delete_; }
 
  private:

@@ -11,7 +11,6 @@
 #include "app/logviewer/logviewer_rows.h"
 #include "app/logviewer/logviewer_view.h"
 #include "app/session/session_holders.h"
-#include "app/shell/shell_sections.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -251,35 +250,6 @@ TEST_F(LogViewerUiTest, TheFilterBarStacksAboveTheSearchFieldBelow560Pixels) {
     waitForIdle();
     EXPECT_EQ(filterLayoutCase(viewer), layoutCase) << width;
   }
-}
-
-// The local data page stands in for the settings window's storage page: its "Mở" opens the viewer.
-class PageHost : public View {
- protected:
-  Gtk::Widget* build() override { return &keyed<shell::LocalDataPage>("page"); }
-};
-
-TEST_F(LogViewerUiTest, TheLocalDataPageOpensTheViewerAsADialog) {
-  ui::installAppTheme(ui::Brightness::light);
-  auto* host = Gtk::make_managed<PageHost>();
-  host->setScope(&scope);
-  show(*host);
-  waitForIdle();
-  Gtk::Widget* open = findByName(host, "Mở");
-  ASSERT_NE(open, nullptr);
-  ASSERT_TRUE(qv::test::click(*open));
-  auto openDialog = [&]() -> Gtk::Window* {
-    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
-      if (w != &window() && w->get_visible() && qv::accessibleName(*w) == "Nhật ký & kết nối") return w;
-    }
-    return nullptr;
-  };
-  EXPECT_TRUE(waitUntil([&] { return openDialog() != nullptr; }));
-  Gtk::Window* dialog = openDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return findByName(dialog, "Lỗi 3") != nullptr; }));
-  ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
-  EXPECT_TRUE(waitUntil([&] { return openDialog() == nullptr; }));  // Escape closes it
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The pure rules of the inbox column and the stale-data banner: byte sizes, the media cap, the
+// The pure rules of the inbox column and the stale-data banner: the media cap, the
 // gauge, the tag catalogue, label counting, the selected entry, the section prefixes and the
 // banner text in local time.
 #include <glib.h>
@@ -22,26 +22,6 @@ std::int64_t localMillis(int year, int month, int day, int hour, int minute) {
   const std::int64_t ms = g_date_time_to_unix(t) * 1000;
   g_date_time_unref(t);
   return ms;
-}
-
-TEST(InboxRulesTest, ByteSizesStepBy1024WithOneDecimalBelowAHundred) {
-  struct Case {
-    std::int64_t bytes;
-    const char* text;
-  } cases[] = {
-      {0, "0 B"},
-      {512, "512 B"},
-      {1023, "1023 B"},
-      {1024, "1.0 KB"},
-      {1536, "1.5 KB"},
-      {3'565'158, "3.4 MB"},
-      {99 * 1024 * 1024, "99.0 MB"},
-      {120LL * 1024 * 1024, "120 MB"},
-      {kDefaultMediaCapBytes, "5.0 GB"},
-      {1024LL * 1024 * 1024 * 1024, "1.0 TB"},
-      {2048LL * 1024 * 1024 * 1024 * 1024, "2048 TB"},  // never beyond TB
-  };
-  for (const Case& c : cases) EXPECT_EQ(formatByteSize(c.bytes), c.text) << c.bytes;
 }
 
 TEST(InboxRulesTest, TheCapIsAWholeNumberElseFiveGibibytes) {

@@ -182,6 +182,8 @@ TEST_F(InfoPanelTest, PicturesShowEightOfNineAndTheCleanUpKeepsThumbnails) {
   fs::create_directories(thumb.parent_path());
   std::ofstream(thumb) << "t";
   storeAttachment("f1", 2, 20, "'" + original.string() + "', 2048, 3, '" + thumb.string() + "', 512, 3");
+  // A received file: its message is on the server, so clearing may remove the local copy.
+  sql("UPDATE attachments SET remote_url = 'https://files.test/f1' WHERE id = 'f1'");
   storeAttachment("p9", 1, 21);
   ASSERT_TRUE(waitFor([&] { return findByName(&panel, "Xem tất cả") != nullptr; }));
   std::set<std::string> shown;

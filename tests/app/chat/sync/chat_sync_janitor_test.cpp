@@ -52,6 +52,8 @@ class JanitorTest : public test::MediaCacheTestBase {
       row.kind = store::AttachmentKind::image;
       row.pinned = a.pinned;
       row.lastAccessAt = a.lastAccessAt;
+      // Received files: their messages are on the server.
+      row.remoteUrl = store::OptText("https://files.test/" + a.id);
       if (a.original) {
         writeBytes(*a.original, static_cast<std::size_t>(a.originalBytes));
         row.localPath = store::OptText(a.original->string());
