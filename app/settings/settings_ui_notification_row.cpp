@@ -118,6 +118,7 @@ void NotificationRow::bind(const NotificationItem& item, bool selected, std::int
   readButton_->set_tooltip_text(toggle);
   setAccessible(*readButton_, toggle, AccessibleRole::pushButton);
   setAccessibleName(*this, title);
+  actionsRevealer_.set_reveal_child(hovered());
   fill_->refresh();
 }
 
