@@ -66,6 +66,16 @@ CalendarDate firstOfMonthShifted(CalendarDate date, int months) {
   return {year, index - year * 12 + 1, 1};
 }
 
+std::optional<std::int64_t> isoTimeMillis(const std::string& text) {
+  GTimeZone* local = g_time_zone_new_local();
+  GDateTime* moment = g_date_time_new_from_iso8601(text.c_str(), local);
+  g_time_zone_unref(local);
+  if (!moment) return std::nullopt;
+  const std::int64_t millis = g_date_time_to_unix(moment) * 1000 + g_date_time_get_microsecond(moment) / 1000;
+  g_date_time_unref(moment);
+  return millis;
+}
+
 std::string dayMonthText(CalendarDate date) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d/%02d", date.day % 100, date.month % 100);

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct _GTimeZone GTimeZone;
@@ -46,6 +47,10 @@ CalendarDate firstOfMonth(CalendarDate date);
 CalendarDate lastOfMonth(CalendarDate date);
 // The 1st of the month months away from date's month (January - 1 is December of the year before).
 CalendarDate firstOfMonthShifted(CalendarDate date, int months);
+
+// An ISO-8601 date-time in epoch milliseconds: one with a zone designator in that zone, one
+// without in local time; none for text that is no readable date-time.
+std::optional<std::int64_t> isoTimeMillis(const std::string& text);
 
 // "dd/MM" and "dd/MM/yyyy".
 std::string dayMonthText(CalendarDate date);

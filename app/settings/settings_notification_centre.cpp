@@ -18,22 +18,6 @@
 
 namespace qv::settings {
 
-namespace {
-
-// A whole count from a number (cut to its whole part); absent, null or anything else is 0.
-int countOf(const Json& answer, const char* key) {
-  const Json value = answer.is_object() ? answer.value(key, Json()) : Json();
-  if (!value.is_number()) return 0;
-  return static_cast<int>(std::trunc(value.get<double>()));
-}
-
-Json listOf(const Json& answer, const char* key) {
-  const Json value = answer.is_object() ? answer.value(key, Json()) : Json();
-  return value.is_array() ? value : Json::array();
-}
-
-}  // namespace
-
 NotificationCentre::NotificationCentre(Scope& scope, session::AccountSession& session,
                                        std::shared_ptr<const server::ApiClient> api, DesktopNotifier& notifier)
     : scope_(&scope), session_(&session), api_(std::move(api)), notifier_(&notifier) {}
@@ -133,7 +117,7 @@ void NotificationCentre::poll(bool first, std::function<void()> done) {
       done();
       return;
     }
-    const int count = countOf(counted.value, "unread_count");
+    const int count = answerCount(counted.value, "unread_count").value_or(0);
     const bool rose = self->lastCount_ >= 0 && count > self->scope_->read(notificationUnreadCountProvider);
     self->scope_->set(notificationUnreadCountProvider, count);
     const bool marking = first || self->lastCount_ < 0;
@@ -149,7 +133,7 @@ void NotificationCentre::poll(bool first, std::function<void()> done) {
                          done();
                          return;
                        }
-                       for (const Json& entry : listOf(listed.value, "notifications")) {
+                       for (const Json& entry : answerList(listed.value, "notifications")) {
                          if (!entry.is_object()) continue;
                          // Without an id a notice cannot be told from the next poll's: it is left out.
                          if (entry.value("id", Json()).is_null()) continue;

@@ -139,6 +139,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::ownerBadge, 0xF01A5},              // crown
       {glyph::cleanUp, 0xF00E2},                 // broom
       {glyph::removeMember, 0xF0AED},            // account-remove-outline
+      {glyph::markUnread, 0xF01F0},     // email-outline
   };
   return map;
 }

@@ -155,6 +155,8 @@ inline constexpr char32_t edit = 0xE070;
 inline constexpr char32_t ownerBadge = 0xE08A;
 inline constexpr char32_t cleanUp = 0xE103;
 inline constexpr char32_t removeMember = 0xE107;
+// The notification list's "mark as unread".
+inline constexpr char32_t markUnread = 0xE061;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/core_calendar.h"
 #include "app/core/core_translate.h"
 
 namespace qv::cards {
@@ -60,13 +61,7 @@ std::optional<std::int64_t> cardMoment(const Json* value) {
   std::string text = cardFieldText(value);
   if (text.empty()) return std::nullopt;
   if (const std::size_t space = text.find(' '); space != std::string::npos) text[space] = 'T';
-  GTimeZone* local = g_time_zone_new_local();
-  GDateTime* moment = g_date_time_new_from_iso8601(text.c_str(), local);
-  g_time_zone_unref(local);
-  if (!moment) return std::nullopt;
-  const std::int64_t millis = g_date_time_to_unix(moment) * 1000 + g_date_time_get_microsecond(moment) / 1000;
-  g_date_time_unref(moment);
-  return millis;
+  return core::isoTimeMillis(text);
 }
 
 LocationFields readLocationFields(const CardMap& card) {

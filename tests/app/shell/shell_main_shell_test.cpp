@@ -4,6 +4,7 @@
 #include <gtkmm/entry.h>
 
 #include "app/settings/settings_desktop_notifier.h"
+#include "app/settings/settings_ui_notification_panel.h"
 #include "app/shell/shell_chat_area.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_inbox_column.h"
@@ -41,10 +42,13 @@ class MainShellTest : public test::ShellUiTest {
     return *found.front();
   }
   // Waits for the cross-fade to leave only the screen named title.
+  // The section screen on show is the one of that title (the notification centre for "Thông
+  // báo", a stand-in for the others).
   bool showsOnly(const std::string& title) {
     return qv::test::waitUntil([&] {
       advance(20);
       auto screens = mappedOfType<SectionPlaceholder>(window());
+      if (title == "Thông báo") return screens.empty() && mappedOfType<settings::NotificationCentrePanel>(window()).size() == 1;
       return screens.size() == 1 && screens.front()->title() == title;
     });
   }

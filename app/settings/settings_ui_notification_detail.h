@@ -1,0 +1,31 @@
+// The detail pane of one notification: the full layout (header, title, content, then the load's
+// progress, its failure with "Thử lại", or the related record's card), or, for a task the user may
+// open, a compact header above the task detail panel of that task.
+#pragma once
+
+#include <functional>
+
+#include "app/settings/settings_notification_items.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::settings {
+
+struct NotificationDetailLoad;
+
+class NotificationDetailView : public View {
+ public:
+  NotificationDetailView(NotificationItem item, std::function<void()> onClose);
+  const NotificationItem& item() const { return item_; }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  Gtk::Widget* buildFull(const NotificationItem& shown, const NotificationDetailLoad& load);
+  Gtk::Widget* buildTask(const NotificationItem& shown, const std::string& taskId);
+
+  NotificationItem item_;
+  std::function<void()> onClose_;
+};
+
+}  // namespace qv::settings

@@ -1,0 +1,276 @@
+#include "app/settings/settings_ui_notification_list_pane.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/settings/settings_notification_dates.h"
+#include "app/settings/settings_notification_list.h"
+#include "app/settings/settings_ui_notification_row.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_filter_chip.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
+#include "platform/clock/platform_clock.h"
+#include "platform/json/platform_json_fields.h"
+
+namespace qv::settings {
+
+namespace {
+
+constexpr char32_t kReadAllGlyph = 0xE021;
+// The next page is asked for this far before the end of the list.
+constexpr double kNextPageBeforeEndPx = 300;
+// A notch of a plain mouse wheel moves the tab strip this far.
+constexpr double kWheelNotchPx = 40;
+
+Gtk::Widget* centred(Gtk::Widget* child) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_halign(Gtk::ALIGN_CENTER);
+  box->set_vexpand(true);
+  box->pack_start(*child, false, false);
+  return box;
+}
+
+Gtk::Widget* buildHeadingLine() {
+  auto* label = ui::makeText("", 11.5, 600, "qv-fg-muted");
+  label->set_xalign(0);
+  label->set_margin_start(16);
+  label->set_margin_top(10);
+  label->set_margin_bottom(4);
+  return label;
+}
+
+Gtk::Widget* buildLoadingLine() {
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->start();
+  spinner->set_size_request(18, 18);
+  spinner->set_margin_top(10);
+  spinner->set_margin_bottom(10);
+  return spinner;
+}
+
+// The unread counter as a white number on an accent pill.
+Gtk::Widget* buildCountPill(int count) {
+  auto* pill = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0, [](const ui::AppPalette& p) { return ui::BoxDecoration{p.accent, p.accent, 0, 9}; },
+      ui::Padding{7, 1, 7, 1});
+  pill->content().pack_start(*ui::makeText(std::to_string(count), 11.5, 600, "qv-fg-white"), false, false);
+  pill->set_valign(Gtk::ALIGN_CENTER);
+  return pill;
+}
+
+}  // namespace
+
+NotificationListPane::NotificationListPane(Hooks hooks) : hooks_(std::move(hooks)) {
+  set_hexpand(true);
+  set_vexpand(true);
+}
+
+void NotificationListPane::setHeaderWidth(int width) {
+  if ((width >= kReadAllTextFrom) == (headerWidth_ >= kReadAllTextFrom)) return;
+  headerWidth_ = width;
+  markDirty();
+}
+
+std::vector<NotificationListPane::Line> NotificationListPane::linesOf(const NotificationList& list,
+                                                                      std::int64_t nowMs) {
+  std::vector<Line> lines;
+  std::optional<std::string> previous;
+  for (const NotificationItem& item : list.items) {
+    const std::optional<std::int64_t> at = item.createdAt();
+    std::string label = at ? notificationDayLabel(*at, nowMs) : std::string();
+    if (!previous || *previous != label) lines.push_back(Line{Line::heading, label, {}});
+    previous = label;
+    lines.push_back(Line{Line::notification, {}, item});
+  }
+  if (list.loading && !list.items.empty()) lines.push_back(Line{Line::loadingMore, {}, {}});
+  return lines;
+}
+
+Gtk::Widget* NotificationListPane::build() {
+  notifier_ = watch(notificationListNotifierProvider);
+  const NotificationList list = watch(notificationListProvider);
+  const int unread = watch(notificationUnreadCountProvider);
+  auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  pane->pack_start(*buildHeader(unread), false, false);
+  pane->pack_start(*buildTabStrip(unread), false, false);
+  pane->pack_start(*buildBody(list), true, true);
+  setAccessible(*pane, ui::translateText("Thông báo"), AccessibleRole::panel);
+  return pane;
+}
+
+Gtk::Widget* NotificationListPane::buildHeader(int unread) {
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->set_margin_start(16);
+  header->set_margin_end(10);
+  header->set_margin_top(14);
+  header->set_margin_bottom(6);
+  auto* title = ui::makeText(ui::translateText("Thông báo"), 18, 700, "qv-fg-text", true);
+  title->set_xalign(0);
+  setAccessibleRole(*title, AccessibleRole::heading);
+  header->pack_start(*title, false, true);
+  if (unread >= 1) header->pack_start(*buildCountPill(unread), false, false);
+  header->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
+
+  const std::string readAll = ui::translateText("Đọc tất cả");
+  const auto markAll = [weak = std::weak_ptr<NotificationListNotifier>(notifier_)] {
+    if (auto n = weak.lock()) n->markAllRead();
+  };
+  Gtk::Button* readAllButton = nullptr;
+  if (headerWidth_ >= kReadAllTextFrom) {
+    readAllButton = ui::buildCompactActionButton(readAll, markAll, false, kReadAllGlyph);
+  } else {
+    readAllButton = ui::makeIconButton(kReadAllGlyph, 18, readAll);
+    readAllButton->signal_clicked().connect(markAll);
+  }
+  readAllButton->set_sensitive(unread != 0);
+  readAllButton->set_valign(Gtk::ALIGN_CENTER);
+  header->pack_start(*readAllButton, false, false);
+
+  auto* settingsButton = ui::makeIconButton(ui::glyph::settings, 18, ui::translateText("Cài đặt thông báo"));
+  settingsButton->set_valign(Gtk::ALIGN_CENTER);
+  settingsButton->signal_clicked().connect([this] {
+    if (Scope* s = findScope()) s->set(chat::currentSectionProvider, core::NavSection::notificationSettings);
+  });
+  header->pack_start(*settingsButton, false, false);
+  return header;
+}
+
+Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
+  const NotificationTabs tabs = watch(notificationTabsProvider);
+  const std::optional<std::string> selected = watch(notificationTabProvider);
+  auto& strip = keyed<Gtk::ScrolledWindow>("tabs", [] {
+    auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroll->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    scroll->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    // A vertical wheel moves the strip sideways, clamped to its range.
+    scroll->signal_scroll_event().connect(
+        [scroll](GdkEventScroll* event) {
+          double delta = 0;
+          if (event->direction == GDK_SCROLL_SMOOTH) delta = event->delta_y * kWheelNotchPx;
+          if (event->direction == GDK_SCROLL_DOWN) delta = kWheelNotchPx;
+          if (event->direction == GDK_SCROLL_UP) delta = -kWheelNotchPx;
+          if (delta == 0) return false;
+          auto adjustment = scroll->get_hadjustment();
+          const double largest = std::max(0.0, adjustment->get_upper() - adjustment->get_page_size());
+          adjustment->set_value(std::clamp(adjustment->get_value() + delta, 0.0, largest));
+          return true;
+        },
+        false);
+    return scroll;
+  });
+  if (strip.get_child()) strip.remove();
+  auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  chips->set_margin_start(14);
+  chips->set_margin_end(14);
+  chips->set_margin_top(4);
+  chips->set_margin_bottom(8);
+  const auto addChip = [&](const std::string& label, std::optional<std::string> key, int count) {
+    const std::string text = count > 0 ? label + "  " + std::to_string(count) : label;
+    chips->pack_start(*Gtk::make_managed<ui::FilterToggleChip>(text, key == selected, [this, key] {
+      if (Scope* s = findScope()) s->set(notificationTabProvider, key);
+    }), false, false);
+  };
+  addChip(ui::translateText("Tất cả"), std::nullopt, 0);
+  addChip(ui::translateText("Chưa đọc"), std::string("unread"), unread);
+  for (const Json& tab : tabs.value_or(std::vector<Json>{})) {
+    const std::string group = jsonTextForm(tab.value("group", Json()));
+    const Json count = tab.value("unread", Json());
+    addChip(group, group, count.is_number() ? count.get<int>() : 0);
+  }
+  strip.add(*chips);
+  return &strip;
+}
+
+Gtk::Widget* NotificationListPane::buildBody(const NotificationList& list) {
+  list_ = nullptr;
+  if (list.items.empty() && list.loading) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    spinner->set_size_request(24, 24);
+    return centred(spinner);
+  }
+  if (list.items.empty()) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+    box->pack_start(*ui::makeIcon(ui::glyph::notifications, 40, "qv-fg-muted"), false, false);
+    box->pack_start(*ui::makeText(ui::translateText(list.error ? "Không tải được thông báo" : "Không có thông báo"), 13.5,
+                                  500, "qv-fg-muted"),
+                    false, false);
+    if (list.error) {
+      auto* retry = ui::buildCompactActionButton(ui::translateText("Thử lại"), [weak = std::weak_ptr<NotificationListNotifier>(notifier_)] {
+        if (auto n = weak.lock()) n->fetchNotificationPage(true);
+      }, false);
+      retry->set_halign(Gtk::ALIGN_CENTER);
+      box->pack_start(*retry, false, false);
+    }
+    return centred(box);
+  }
+
+  lines_ = linesOf(list, nowMillis());
+  auto& scroll = keyed<Gtk::ScrolledWindow>("list", [this] {
+    auto* window = Gtk::make_managed<Gtk::ScrolledWindow>();
+    window->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    VirtualListRows rows;
+    rows.kindOf = [this](std::size_t i) { return static_cast<int>(lines_[i].kind); };
+    rows.create = [this](int kind) -> Gtk::Widget* {
+      if (kind == Line::heading) return buildHeadingLine();
+      if (kind == Line::loadingMore) return buildLoadingLine();
+      NotificationRowActions actions;
+      actions.open = [this](const NotificationItem& item) {
+        if (hooks_.select) hooks_.select(item);
+      };
+      actions.toggleRead = [this](const NotificationItem& item) {
+        if (!notifier_) return;
+        if (item.isRead()) {
+          notifier_->markUnread(item);
+        } else {
+          notifier_->markRead(item);
+        }
+      };
+      actions.remove = [this](const NotificationItem& item) {
+        if (notifier_) notifier_->remove(item);
+      };
+      return Gtk::make_managed<NotificationRow>(std::move(actions));
+    };
+    rows.bind = [this](Gtk::Widget& widget, std::size_t i) {
+      const Line& line = lines_[i];
+      if (line.kind == Line::heading) static_cast<Gtk::Label&>(widget).set_text(line.dayLabel);
+      if (line.kind != Line::notification) return;
+      const std::optional<std::string> selected = hooks_.selectedId ? hooks_.selectedId() : std::nullopt;
+      static_cast<NotificationRow&>(widget).bind(line.item, selected == line.item.id(), nowMillis());
+    };
+    rows.estimateHeight = [this](std::size_t i) {
+      return lines_[i].kind == Line::heading ? 30 : lines_[i].kind == Line::loadingMore ? 38 : 84;
+    };
+    rows.idOf = [this](std::size_t i) {
+      const Line& line = lines_[i];
+      return line.kind == Line::notification ? "n:" + line.item.id() : "h:" + std::to_string(i);
+    };
+    auto* virtualList = Gtk::make_managed<VirtualList>(lines_.size(), std::move(rows));
+    virtualList->setAccessibleName(ui::translateText("Thông báo"));
+    window->add(*virtualList);
+    window->get_vadjustment()->signal_value_changed().connect([this] { nearEnd(); });
+    return window;
+  });
+  list_ = dynamic_cast<VirtualList*>(scroll.get_child());
+  if (list_) list_->reset(lines_.size());
+  return &scroll;
+}
+
+void NotificationListPane::nearEnd() {
+  if (!list_ || !notifier_) return;
+  auto adjustment = list_->verticalAdjustment();
+  const double largest = adjustment->get_upper() - adjustment->get_page_size();
+  if (adjustment->get_value() > largest - kNextPageBeforeEndPx) notifier_->fetchNotificationPage();
+}
+
+}  // namespace qv::settings

@@ -1,0 +1,220 @@
+// The notification centre panel and its detail in a real window over a real account against the
+// scripted server: the tabs' requests, marking by a tap, "Đọc tất cả" at 0, a delete the server
+// refuses, the task layout and the note of a record that is gone, and the wide and narrow looks.
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "app/chat/conversations/conversations_holders.h"
+#include "app/settings/settings_notification_list.h"
+#include "app/settings/settings_ui_notification_detail.h"
+#include "app/settings/settings_ui_notification_panel.h"
+#include "app/settings/settings_ui_notification_row.h"
+#include "app/settings/settings_ui_task_detail_stand_in.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "tests/app/settings/settings_notification_test_support.h"
+#include "tests/app/shell/shell_inbox_test_support.h"
+
+namespace qv::settings {
+namespace {
+
+using qv::test::findByName;
+using qv::test::findByText;
+using test::notice;
+using test::rule;
+
+template <class W>
+W* firstOf(Gtk::Widget* root) {
+  if (!root) return nullptr;
+  if (auto* w = dynamic_cast<W*>(root)) return w;
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (W* found = firstOf<W>(child)) return found;
+    }
+  }
+  return nullptr;
+}
+
+Json listAnswer(int unread) {
+  return {{"notifications",
+           {notice("n1", false, "2026-03-15T09:30:00"), notice("n2", true, "2026-03-15T08:00:00", "Nhân sự"),
+            notice("n3", false, "2026-03-14T17:00:00", "Tài chính"), notice("n4", true, "2026-03-11T10:00:00", "Khác")}},
+          {"unread_count", unread},
+          {"has_more", false}};
+}
+
+Json tabsAnswer() { return {{"tabs", {{{"group", "Công việc"}, {"unread", 1}}, {{"group", "Tài chính"}}}}}; }
+
+class NotificationPanelTest : public shell::test::ShellWindowTest {
+ protected:
+  explicit NotificationPanelTest(int width = 1280) : shell::test::ShellWindowTest(width, 760) {}
+
+  NotificationCentrePanel& showPanel(int unread = 2, Json extra = Json::array()) {
+    open();
+    Json rules = Json::array({rule("list", listAnswer(unread)), rule("tabs", tabsAnswer())});
+    for (const Json& r : extra) rules.insert(rules.begin(), r);
+    fixture().server.script(rules);
+    auto& panel = showView(Gtk::make_managed<NotificationCentrePanel>());
+    EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Tiêu đề n4") != nullptr; }));
+    settle();
+    return panel;
+  }
+  NotificationRow* row(NotificationCentrePanel& panel, const std::string& id) {
+    return dynamic_cast<NotificationRow*>(findByName(&panel, "Tiêu đề " + id));
+  }
+  bool requested(const std::string& action, std::size_t count) {
+    return waitFor([&] { return test::bodiesOf(fixture(), action).size() >= count; });
+  }
+  void shoot(const std::string& name) {
+    settle();
+    qv::test::waitForFrame(window());
+    qv::test::saveScreenshot(window(), qv::test::screenshotPath(name));
+  }
+};
+
+TEST_F(NotificationPanelTest, ChipsAskTheServerForTheirTabAndShowTheirCounts) {
+  NotificationCentrePanel& panel = showPanel();
+  ASSERT_TRUE(waitFor([&] { return findByName(&panel, "Công việc  1") != nullptr; }));
+  EXPECT_NE(findByName(&panel, "Tài chính"), nullptr) << "a tab without a numeric unread shows its label alone";
+  EXPECT_NE(findByName(&panel, "Chưa đọc  2"), nullptr);
+
+  struct Case {
+    const char* chip;
+    bool unreadOnly;
+    const char* group;
+  } cases[] = {{"Chưa đọc  2", true, nullptr}, {"Công việc  1", false, "Công việc"}, {"Tất cả", false, nullptr}};
+  std::size_t asked = test::bodiesOf(fixture(), "list").size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    Gtk::Widget* chip = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (chip = findByName(&panel, c.chip)) != nullptr; }));
+    ASSERT_TRUE(qv::test::click(*chip));
+    ASSERT_TRUE(requested("list", ++asked));
+    const Json body = test::bodiesOf(fixture(), "list").back();
+    test::expectTabParameters(body, c.unreadOnly, c.group);
+  }
+}
+
+TEST_F(NotificationPanelTest, TappingAnUnreadRowOpensItAndMarksItReadAReadRowSendsNothing) {
+  NotificationCentrePanel& panel = showPanel();
+  ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
+  EXPECT_TRUE(waitFor([&] { return panel.selectedId() == std::optional<std::string>("n2"); }));
+  settle();
+  EXPECT_TRUE(test::bodiesOf(fixture(), "mark_read").empty());
+
+  ASSERT_TRUE(qv::test::click(*row(panel, "n1")));
+  ASSERT_TRUE(requested("mark_read", 1));
+  EXPECT_EQ(test::bodiesOf(fixture(), "mark_read")[0].value("ids", Json()), Json::array({"n1"}));
+  EXPECT_TRUE(fixture().scope->read(notificationListProvider).items[0].isRead());
+  EXPECT_TRUE(waitFor([&] { return firstOf<NotificationDetailView>(&panel) != nullptr; }));
+  EXPECT_NE(findByText(&panel, "Nội dung n1"), nullptr);
+}
+
+TEST_F(NotificationPanelTest, ReadAllIsDisabledWhileTheCounterIsZero) {
+  NotificationCentrePanel& panel = showPanel(0);
+  auto* readAll = dynamic_cast<Gtk::Button*>(findByName(&panel, "Đọc tất cả"));
+  ASSERT_NE(readAll, nullptr);
+  EXPECT_FALSE(readAll->is_sensitive()) << "even with unread items listed";
+  fixture().scope->set(notificationUnreadCountProvider, 3);
+  EXPECT_TRUE(waitFor([&] {
+    auto* button = dynamic_cast<Gtk::Button*>(findByName(&panel, "Đọc tất cả"));
+    return button && button->is_sensitive();
+  }));
+}
+
+TEST_F(NotificationPanelTest, ADeleteAnsweredWithAServerErrorBringsTheRowBackAndSaysWhy) {
+  Json refused = {{"path", "/api/v1/app/api-notification"},
+                  {"action", "delete"},
+                  {"status", 500},
+                  {"body", {{"status", "error"}, {"message", "Không xoá được"}}}};
+  NotificationCentrePanel& panel = showPanel(2, Json::array({refused}));
+  NotificationRow* target = row(panel, "n3");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(qv::test::click(target->deleteButton()));
+  ASSERT_TRUE(requested("delete", 1));
+  EXPECT_EQ(test::bodiesOf(fixture(), "delete")[0].value("id", Json()), Json("n3"));
+  ASSERT_TRUE(waitFor([&] { return !fixture().scope->read(notificationActionFailureProvider).text.empty(); }));
+  const std::string reason = fixture().scope->read(notificationActionFailureProvider).text;
+  EXPECT_TRUE(waitFor([&] { return findByText(&window(), reason) != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return row(panel, "n3") != nullptr; }));
+  std::vector<std::string> ids;
+  for (const NotificationItem& item : fixture().scope->read(notificationListProvider).items) ids.push_back(item.id());
+  EXPECT_EQ(ids, (std::vector<std::string>{"n1", "n2", "n3", "n4"}));
+}
+
+TEST_F(NotificationPanelTest, ARelatedTaskOpensTheTaskPanelAndAMissingOneSaysItIsGone) {
+  struct Case {
+    Json related;
+    bool taskPanel;
+  } cases[] = {
+      {{{"type", "task"}, {"id", 42}, {"title", "Báo cáo quý"}}, true},
+      {{{"type", "task"}, {"id", 42}, {"missing", true}, {"title", "Báo cáo quý"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.related.dump());
+    Json detail = rule("detail", {{"notification", notice("n2", true)}, {"related", c.related}, {"unread_count", 5}});
+    NotificationCentrePanel& panel = showPanel(2, Json::array({detail}));
+    ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
+    ASSERT_TRUE(requested("detail", 1));
+    EXPECT_EQ(test::bodiesOf(fixture(), "detail")[0].value("id", Json()), Json("n2"));
+    EXPECT_TRUE(waitFor([&] { return fixture().scope->read(notificationUnreadCountProvider) == 5; }));
+    if (c.taskPanel) {
+      EXPECT_TRUE(waitFor([&] { return firstOf<TaskDetailPanel>(&panel) != nullptr; }));
+      EXPECT_EQ(firstOf<TaskDetailPanel>(&panel)->taskId(), "42");
+      shoot("notifications-task-light");
+    } else {
+      EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Đã bị xoá hoặc không còn quyền xem") != nullptr; }));
+      EXPECT_EQ(firstOf<TaskDetailPanel>(&panel), nullptr);
+      EXPECT_EQ(findByName(&panel, "Mở công việc"), nullptr);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(NotificationPanelTest, WideLooks) {
+  Json detail = rule("detail", {{"related",
+                                 {{"type", "leave"},
+                                  {"label", "Đơn nghỉ phép"},
+                                  {"title", "Nghỉ phép 2 ngày"},
+                                  {"status", {{"tone", "warning"}, {"label", "Chờ duyệt"}}},
+                                  {"fields", {{{"label", "Người tạo"}, {"value", "Lan Anh"}}, {{"label", "Số ngày"}, {"value", 2}}}},
+                                  {"sections",
+                                   {{{"kind", "steps"},
+                                     {"label", "Quy trình duyệt"},
+                                     {"steps",
+                                      {{{"state", "done"}, {"label", "Trưởng nhóm"}, {"time", "08:10"}, {"note", "Đồng ý"}},
+                                       {{"state", "pending"}, {"label", "Giám đốc"}}}}}}},
+                                  {"texts", {{{"label", "Lý do"}, {"value", "Việc gia đình"}}}}}}});
+  NotificationCentrePanel& panel = showPanel(2, Json::array({detail}));
+  EXPECT_EQ(panel.layoutCase(), 2);
+  EXPECT_NE(findByText(&panel, "Chọn một thông báo để xem chi tiết"), nullptr);
+  ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
+  EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Nghỉ phép 2 ngày") != nullptr; }));
+  for (const char* id : {"n1", "n3", "n4"}) EXPECT_EQ(row(panel, id)->actionsShown(), row(panel, id)->hovered()) << id;
+  shoot("notifications-wide-light");
+  ui::installAppTheme(ui::Brightness::dark);
+  shoot("notifications-wide-dark");
+}
+
+class NarrowNotificationPanelTest : public NotificationPanelTest {
+ protected:
+  NarrowNotificationPanelTest() : NotificationPanelTest(760) {}
+};
+
+TEST_F(NarrowNotificationPanelTest, TheListAndTheDetailTakeTurns) {
+  NotificationCentrePanel& panel = showPanel();
+  EXPECT_EQ(panel.layoutCase(), 0);
+  EXPECT_EQ(findByText(&panel, "Chọn một thông báo để xem chi tiết"), nullptr);
+  shoot("notifications-narrow-light");
+  ui::installAppTheme(ui::Brightness::dark);
+  shoot("notifications-narrow-dark");
+  ui::installAppTheme(ui::Brightness::light);
+  ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
+  EXPECT_TRUE(waitFor([&] { return firstOf<NotificationDetailView>(&panel) != nullptr; }));
+  EXPECT_EQ(row(panel, "n1"), nullptr) << "the list gives way to the detail";
+  Gtk::Widget* back = findByName(&panel, "Thông báo");
+  ASSERT_NE(back, nullptr);
+}
+
+}  // namespace
+}  // namespace qv::settings
