@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/chat/conversations/conversations_offline_banner.h"
+#include "app/settings/settings_ui_notification_page.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -49,6 +50,7 @@ std::string shownSectionTitle(NavSection section) {
 
 Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::storage) return Gtk::make_managed<LocalDataPage>(false);
+  if (section == NavSection::notificationSettings) return Gtk::make_managed<settings::NotificationSettingsPage>(false);
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

@@ -66,6 +66,12 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
   });
   pack_start(*fill_, true, true);
   auto keepIcon = [this](WidthSwitch& s) -> Gtk::Widget* {
+    if (fields_.leading) {
+      return &s.keep<Gtk::Widget>("icon", [this] {
+        fields_.leading->set_margin_end(12);
+        return fields_.leading;
+      });
+    }
     if (!fields_.icon) return nullptr;
     return &s.keep<Gtk::Label>("icon", [this] {
       auto* icon = makeIcon(*fields_.icon, 17, "qv-fg-muted");

@@ -26,6 +26,7 @@ struct SettingsTileFields {
   Gtk::Widget* extra = nullptr;
   Gtk::Widget* trailing = nullptr;
   std::optional<char32_t> icon;
+  Gtk::Widget* leading = nullptr;  // drawn in place of the icon when given
   std::optional<std::string> searchKey;  // the title when absent
 };
 
