@@ -43,6 +43,8 @@ class NotificationPrefsNotifier {
 
   // None while the first load runs.
   const ValueNotifier<std::optional<NotificationPrefs>>& state() const { return state_; }
+  // For views that watch it; only this notifier sets it.
+  ValueNotifier<std::optional<NotificationPrefs>>& state() { return state_; }
   bool unsent() const { return unsent_; }
 
  private:

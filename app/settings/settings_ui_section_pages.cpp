@@ -1,6 +1,7 @@
 #include "app/settings/settings_ui_section_pages.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/settings/settings_ui_database_page.h"
+#include "app/settings/settings_ui_notification_page.h"
 #include "app/settings/settings_ui_pending_pages.h"
 #include "app/settings/settings_ui_storage_page.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -43,6 +45,14 @@ Gtk::Widget* securityPage(Scope* scope, const std::function<void()>& closeWindow
   }
 }
 
+// The embedded page has no scroller of its own: the window's page slot does not scroll.
+Gtk::Widget* notificationsPage() {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*Gtk::make_managed<NotificationSettingsPage>(true));
+  return scroller;
+}
+
 }  // namespace
 
 char32_t settingsSectionGlyph(SettingsSection section) {
@@ -65,6 +75,7 @@ SettingsPageFactory accountSettingsPages(Scope* scope, std::function<void()> clo
       case SettingsSection::logs: return Gtk::make_managed<logviewer::LogViewer>(true);
       case SettingsSection::data: return Gtk::make_managed<StoragePage>(true);
       case SettingsSection::database: return Gtk::make_managed<DatabasePage>();
+      case SettingsSection::notifications: return notificationsPage();
       default: return buildPendingSettingsPage(section);
     }
   };

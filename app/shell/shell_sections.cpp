@@ -10,6 +10,7 @@
 
 #include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/settings/settings_ui_notification_panel.h"
+#include "app/settings/settings_ui_notification_page.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -51,6 +52,7 @@ std::string shownSectionTitle(NavSection section) {
 Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::storage) return Gtk::make_managed<LocalDataPage>(false);
   if (section == NavSection::notifications) return Gtk::make_managed<settings::NotificationCentrePanel>();
+  if (section == NavSection::notificationSettings) return Gtk::make_managed<settings::NotificationSettingsPage>(false);
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

@@ -53,6 +53,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::care, 0xF02CE},           // headset
       {glyph::channels, 0xF1720},       // broadcast
       {glyph::quickReply, 0xF15AA},     // message-flash-outline
+      {glyph::sound, 0xF057E},          // volume-high
       {glyph::arrowUp, 0xF005D},        // arrow-up
       {glyph::arrowDown, 0xF0045},      // arrow-down
       {glyph::enterKey, 0xF0311},       // keyboard-return

@@ -57,6 +57,7 @@ inline constexpr char32_t preview = 0xE09E;
 inline constexpr char32_t care = 0xE0A9;
 inline constexpr char32_t channels = 0xE0AA;
 inline constexpr char32_t quickReply = 0xE0B5;
+inline constexpr char32_t sound = 0xE0BA;
 inline constexpr char32_t arrowUp = 0xE0BF;
 inline constexpr char32_t arrowDown = 0xE0C0;
 inline constexpr char32_t enterKey = 0xE0C2;

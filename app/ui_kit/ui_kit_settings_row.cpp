@@ -87,6 +87,12 @@ SettingsOptionRow::SettingsOptionRow(SettingsOptionRowFields fields)
   });
   pack_start(*fill_, true, true);
   auto keepGlyph = [this](WidthSwitch& s) -> Gtk::Widget* {
+    if (fields_.leading) {
+      return &s.keep<Gtk::Widget>("glyph", [this] {
+        fields_.leading->set_margin_end(12);
+        return fields_.leading;
+      });
+    }
     if (!fields_.glyph) return nullptr;
     return &s.keep<Gtk::Label>("glyph", [this] {
       auto* glyph = makeIcon(*fields_.glyph, 17, "qv-fg-muted");

@@ -42,6 +42,7 @@ struct SettingsOptionRowFields {
   Gtk::Widget* detail = nullptr;        // under the subtitle, as a rule a SettingsPathText
   Gtk::Widget* trailing = nullptr;      // the row's control
   std::optional<char32_t> glyph;
+  Gtk::Widget* leading = nullptr;     // drawn in place of the glyph when given
   std::optional<std::string> anchor;  // the reveal name; the title when absent
 };
 

@@ -12,20 +12,16 @@
 #include "app/settings/settings_notification_centre.h"
 #include "app/settings/settings_notification_prefs_store.h"
 #include "tests/app/settings/settings_notify_daemon.h"
+#include "tests/app/settings/settings_server_rules.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
 namespace qv::settings {
 namespace {
 
 using server::test::SharedManualClock;
+constexpr auto rule = test::notificationRule;
 using shell::test::finishLoads;
 using shell::test::ShellFixture;
-
-Json answer(Json data) { return Json{{"status", "success"}, {"message", ""}, {"data", std::move(data)}}; }
-
-Json rule(const char* action, Json data) {
-  return Json{{"path", "/api/v1/app/api-notification"}, {"action", action}, {"status", 200}, {"body", answer(std::move(data))}};
-}
 
 Json notice(const char* id, const char* code, bool read = false) {
   return Json{{"id", id}, {"title", std::string("Tiêu đề ") + id}, {"content", "Nội dung"},

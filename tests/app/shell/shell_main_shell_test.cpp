@@ -5,6 +5,7 @@
 
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_ui_notification_panel.h"
+#include "app/settings/settings_ui_notification_page.h"
 #include "app/shell/shell_chat_area.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_inbox_column.h"
@@ -117,7 +118,6 @@ TEST_F(MainShellTest, EachSectionShowsItsScreenAndStorageStaysInTheChatsLayout) 
   } cases[] = {
       {NavSection::tasks, "Công việc"},
       {NavSection::notifications, "Thông báo"},
-      {NavSection::notificationSettings, "Cài đặt thông báo"},
       {NavSection::documents, "Tài liệu"},
       {NavSection::callcenter, "Tổng đài"},
       {NavSection::sales, "Bán hàng"},
@@ -134,6 +134,15 @@ TEST_F(MainShellTest, EachSectionShowsItsScreenAndStorageStaysInTheChatsLayout) 
     EXPECT_TRUE(showsOnly(c.title));
     EXPECT_NE(findByName(&window(), c.title), nullptr);
   }
+  // The notification settings: the page itself, with its own title and background.
+  scope().set(currentSectionProvider, NavSection::notificationSettings);
+  settle();
+  EXPECT_EQ(switcher().shownKey(), "notificationSettings");
+  EXPECT_TRUE(qv::test::waitUntil([&] {
+    advance(20);
+    auto pages = mappedOfType<settings::NotificationSettingsPage>(window());
+    return pages.size() == 1 && !pages.front()->embedded() && mappedOfType<SectionPlaceholder>(window()).empty();
+  }));
   EXPECT_TRUE(chatsGone());
 
   scope().set(currentSectionProvider, NavSection::chats);
