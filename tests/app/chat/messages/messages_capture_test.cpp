@@ -290,7 +290,8 @@ TEST_F(CaptureOverlayTest, ATinySelectionSendsTheWholeShotAndAtHalfSizeTheCropHa
     ASSERT_TRUE(overlay.selectedRect());
     EXPECT_EQ(overlay.mainButton().get_label(), "Dùng vùng này");
     EXPECT_EQ(overlay.hint().get_text(), "Kéo lại để chọn vùng khác");
-    ASSERT_TRUE(qv::test::click(overlay.mainButton()));
+    // The overlay is deleted after this press, so no helper may wait on its widgets afterwards.
+    overlay.mainButton().clicked();
     ASSERT_TRUE(waitFor([&] { return closedWith_.has_value(); }));
     EXPECT_EQ(*closedWith_, std::optional<std::string>(g_getenv("QV_SHOT_PNG")));
   }
@@ -298,7 +299,8 @@ TEST_F(CaptureOverlayTest, ATinySelectionSendsTheWholeShotAndAtHalfSizeTheCropHa
   CaptureRegionOverlay& overlay = openOverlay(folder);
   dragOnPicture(overlay, 100, 60, 100, 50);
   ASSERT_EQ(overlay.selectedRect()->w, 100);
-  ASSERT_TRUE(qv::test::click(overlay.mainButton()));
+  // The overlay is deleted after this press, so no helper may wait on its widgets afterwards.
+  overlay.mainButton().clicked();
   ASSERT_TRUE(waitFor([&] { return closedWith_.has_value(); }));
   ASSERT_TRUE(*closedWith_);
   EXPECT_EQ(fs::path(**closedWith_).parent_path(), folder);
