@@ -6,6 +6,22 @@ void call(const std::string& method, const Json& args, Done done) {
   invokeMethod(kChannel, method, args, std::move(done));
 }
 
+void callInOrder(std::vector<std::string> methods, std::function<void()> then) {
+  if (methods.empty()) {
+    if (then) then();
+    return;
+  }
+  const std::string method = methods.front();
+  methods.erase(methods.begin());
+  call(method, Json::object(), [methods = std::move(methods), then = std::move(then)](const ChannelResult& r) mutable {
+    if (!r.ok()) {
+      if (then) then();
+      return;
+    }
+    callInOrder(std::move(methods), std::move(then));
+  });
+}
+
 void ask(const std::string& method, std::function<void(bool)> answer) {
   invokeMethod(kChannel, method, Json::object(), [answer = std::move(answer)](const ChannelResult& r) {
     answer(r.ok() && r.value.is_boolean() && r.value.get<bool>());

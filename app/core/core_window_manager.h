@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/toolkit/toolkit_channel.h"
 
@@ -13,6 +14,10 @@ using Done = std::function<void(const ChannelResult&)>;
 inline constexpr const char* kChannel = "quorvel/window_manager";
 
 void call(const std::string& method, const Json& args = Json::object(), Done done = {});
+
+// Calls the methods one after the other without arguments; the first that fails ends them, and
+// then runs either way.
+void callInOrder(std::vector<std::string> methods, std::function<void()> then);
 
 // A boolean query; a failed call counts as false.
 void ask(const std::string& method, std::function<void(bool)> answer);

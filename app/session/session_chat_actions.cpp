@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/chat/sync/chat_sync_store.h"
+#include "app/session/session_local_message.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
@@ -29,11 +30,6 @@ void ChatActions::catchUpConversation(const std::string& conversationId) const {
 
 namespace {
 
-std::string newUuid() {
-  g_autofree char* text = g_uuid_string_random();
-  return text;
-}
-
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return "";
@@ -49,20 +45,17 @@ void ChatActions::sendText(const std::string& conversationId, const std::string&
     if (done) done("");
     return;
   }
-  const std::string clientId = newUuid();
+  const LocalMessage message{conversationId, newUuid(), store::MessageKind::text, store::OptText(body),
+                             store::OptText(replyToId), std::nullopt};
   const std::int64_t now = store::storeNowMillis();
   store::OutboxPayload payload{store::MessageKind::text, body, replyToId, {}};
-  const store::MessagesCompanion message = store::MessagesCompanion::insert(
-      clientId, conversationId, userId_, store::MessageKind::text, now, store::OptText(body),
-      store::OptText(store::foldSearchText(body)), store::OptText(replyToId), store::MessageStatus::sending);
   const store::OutboxCompanion outbox =
-      store::OutboxCompanion::insert(clientId, conversationId, payload.toJson().dump(), now);
+      store::OutboxCompanion::insert(message.clientId, conversationId, payload.toJson().dump(), now);
   database_->client().run<bool>(
-      [message, outbox, conversationId, clientId, body, now, user = userId_](db::DbConnection& db) {
-        store::MessagesDao::insertOn(db, message);
-        store::ConversationsDao::updateLastMessageOn(db, now, conversationId, clientId, body, user);
+      [message, outbox, now, user = userId_](db::DbConnection& db) {
+        insertLocalMessage(db, message, user, now);
         store::queue_queries::insertOutboxRow(db, outbox);
-        store::queue_queries::clearDraft(db, conversationId);
+        store::queue_queries::clearDraft(db, message.conversationId);
         return true;
       },
       [done = std::move(done)](db::DbOutcome<bool> written) {

@@ -10,6 +10,7 @@
 #include "app/chat/sync/chat_sync_store.h"
 #include "app/core/core_background_task.h"
 #include "app/core/core_desktop_mime.h"
+#include "app/session/session_local_message.h"
 #include "app/store/store_daos.h"
 #include "app/store/store_database.h"
 #include "app/store/store_outbox_payload.h"
@@ -19,11 +20,6 @@ namespace qv::session {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string randomUuid() {
-  g_autofree char* text = g_uuid_string_random();
-  return text;
-}
 
 bool isImage(const std::string& mime) { return mime.rfind("image/", 0) == 0; }
 
@@ -38,7 +34,7 @@ LocalAttachment storeLocalFile(const core::AccountPaths& paths, const fs::path& 
   if (!fs::exists(attachment.storedPath)) {
     fs::create_directories(attachment.storedPath.parent_path());
     // Copied beside the target and renamed, so a half-written copy is never taken for the file.
-    const fs::path partial = attachment.storedPath.string() + ".copy-" + randomUuid();
+    const fs::path partial = attachment.storedPath.string() + ".copy-" + newUuid();
     fs::copy_file(source, partial);
     fs::rename(partial, attachment.storedPath);
   }
@@ -97,13 +93,13 @@ void prepareLocalAttachment(const ChatActions& actions, const std::string& path,
 void sendLocalAttachments(const ChatActions& actions, const std::string& conversationId, store::MessageKind kind,
                           std::vector<LocalAttachment> attachments, store::OptText caption,
                           store::OptText replyToServerId, LocalSendDone done) {
-  const std::string clientId = randomUuid();
+  const std::string clientId = newUuid();
   const std::int64_t now = store::storeNowMillis();
   const std::string user = actions.userId();
   store::OutboxPayload payload{kind, caption, replyToServerId, {}};
   std::vector<store::AttachmentsCompanion> rows;
   for (const auto& attachment : attachments) {
-    const std::string id = "local-" + randomUuid();
+    const std::string id = "local-" + newUuid();
     payload.attachments.push_back(store::OutboxAttachmentRef{id, std::nullopt, std::nullopt});
     store::AttachmentsCompanion row;
     row.id = id;
@@ -126,18 +122,13 @@ void sendLocalAttachments(const ChatActions& actions, const std::string& convers
     row.lastAccessAt = store::OptInt(now);
     rows.push_back(std::move(row));
   }
-  const store::OptText fileName =
-      attachments.size() == 1 ? store::OptText(attachments.front().name) : store::OptText();
-  const store::OptText bodyNorm = caption ? store::OptText(store::foldSearchText(*caption)) : store::OptText();
-  const store::MessagesCompanion message = store::MessagesCompanion::insert(
-      clientId, conversationId, user, kind, now, caption, bodyNorm, replyToServerId, store::MessageStatus::sending);
+  const LocalMessage message{conversationId, clientId, kind, caption, replyToServerId,
+                             attachments.size() == 1 ? store::OptText(attachments.front().name) : store::OptText()};
   const store::OutboxCompanion outbox =
       store::OutboxCompanion::insert(clientId, conversationId, payload.toJson().dump(), now);
-  const std::string preview = chat::messagePreviewText(kind, caption, false, fileName);
   actions.database().client().run<bool>(
-      [message, rows, outbox, conversationId, clientId, preview, now, user](db::DbConnection& db) {
-        store::MessagesDao::insertOn(db, message);
-        store::ConversationsDao::updateLastMessageOn(db, now, conversationId, clientId, preview, user);
+      [message, rows, outbox, now, user](db::DbConnection& db) {
+        insertLocalMessage(db, message, user, now);
         store::AttachmentsDao::upsertAllOn(db, rows);
         store::queue_queries::insertOutboxRow(db, outbox);
         return true;

@@ -9,23 +9,6 @@ namespace {
 
 constexpr const char* kDefaultAction = "default";
 
-// The window steps in order; the first failure ends them, and then runs either way.
-void bringWindowForward(std::vector<const char*> steps, std::function<void()> then) {
-  if (steps.empty()) {
-    then();
-    return;
-  }
-  const char* step = steps.front();
-  steps.erase(steps.begin());
-  core::window::call(step, Json::object(), [steps = std::move(steps), then = std::move(then)](const ChannelResult& r) {
-    if (!r.ok()) {
-      then();
-      return;
-    }
-    bringWindowForward(steps, then);
-  });
-}
-
 }  // namespace
 
 DesktopNotifier::DesktopNotifier(std::uint32_t lastId) : lastId_(lastId % kNotifierIdRange) {
@@ -93,7 +76,7 @@ void DesktopNotifier::raise(std::uint32_t id, const std::string& title, const st
 
 void DesktopNotifier::onTap(const std::optional<std::string>& payloadText) {
   std::weak_ptr<bool> alive = alive_;
-  bringWindowForward({"restore", "show", "focus"}, [this, alive, payloadText] {
+  core::window::callInOrder({"restore", "show", "focus"}, [this, alive, payloadText] {
     if (!alive.lock() || !payloadText) return;
     const Json payload = Json::parse(*payloadText, nullptr, /*allow_exceptions=*/false);
     if (payload.is_object()) taps_.push(payload);

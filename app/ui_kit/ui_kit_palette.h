@@ -109,6 +109,8 @@ inline constexpr AppColor insecure = AppColor::fromHex("#B54708");
 inline constexpr AppColor white{1, 1, 1, 1};
 inline constexpr AppColor black{0, 0, 0, 1};
 inline constexpr AppColor clear{0, 0, 0, 0};
+// The dark barrier behind the region capture's overlay (alpha 0xDD).
+inline constexpr AppColor captureBarrier = AppColor::fromHex("#000000DD");
 }  // namespace status
 
 // The brand's colours.

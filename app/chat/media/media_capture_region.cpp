@@ -153,6 +153,7 @@ bool CaptureRegionSurface::moved(GdkEventMotion* event) {
   dragEnd_ = CapturePoint{std::clamp(event->x - o.x, 0.0, shownSize_->width),
                           std::clamp(event->y - o.y, 0.0, shownSize_->height)};
   picture_->setSelection(selectedRect());
+  selectionChanged_.emit();
   return true;
 }
 

@@ -41,6 +41,8 @@ class CaptureRegionSurface : public Gtk::Stack {
   bool loaded() const { return static_cast<bool>(image_); }
   // Emitted once the screenshot is decoded and shown (the confirm step is enabled from then).
   sigc::signal<void()>& signalLoaded() { return loaded_; }
+  // Emitted whenever a drag moves the selection.
+  sigc::signal<void()>& signalSelectionChanged() { return selectionChanged_; }
 
   // Points in the coordinates of the shown picture; none until the first drag.
   const std::optional<CapturePoint>& dragStart() const { return dragStart_; }
@@ -63,6 +65,7 @@ class CaptureRegionSurface : public Gtk::Stack {
   Gtk::Spinner spinner_;
   Glib::RefPtr<Gdk::Pixbuf> image_;
   sigc::signal<void()> loaded_;
+  sigc::signal<void()> selectionChanged_;
   Picture* picture_ = nullptr;
   std::optional<CapturePoint> dragStart_, dragEnd_;
   std::optional<CaptureSize> shownSize_;

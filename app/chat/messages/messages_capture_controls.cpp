@@ -4,7 +4,11 @@
 #include <gtkmm/box.h>
 #include <gtkmm/separator.h>
 
+#include "app/chat/media/media_capture.h"
 #include "app/chat/messages/messages_composer_controls.h"
+#include "app/chat/messages/messages_file_handoff.h"
+#include "app/session/session_chat_actions.h"
+#include "app/session/session_holders.h"
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -12,6 +16,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::chat {
 
@@ -34,13 +39,13 @@ char32_t captureGlyph(core::CaptureMode mode) {
 std::string captureModeDescription(core::CaptureMode mode) {
   switch (mode) {
     case core::CaptureMode::appWindow:
-      return translateText("Chỉ cửa sổ đang mở của Quorvel");
+      return translateText("Chụp nguyên khung ứng dụng");
     case core::CaptureMode::fullScreen:
-      return translateText("Toàn bộ màn hình đang dùng");
+      return translateText("Chụp ngay cả màn hình");
     case core::CaptureMode::region:
       break;
   }
-  return translateText("Kéo chuột để chọn một vùng");
+  return translateText("Kéo thả để chọn khung cần chụp");
 }
 
 void storeSetting(store::ChatDatabase* database, const std::string& key, const std::string& value) {
@@ -75,17 +80,33 @@ void loadCaptureSettings(store::ChatDatabase& database, std::shared_ptr<CaptureS
   });
 }
 
-CaptureTools::CaptureTools(std::shared_ptr<CaptureSettings> settings, store::ChatDatabase* database)
-    : settings_(std::move(settings)), database_(database) {}
+CaptureTools::CaptureTools(std::shared_ptr<CaptureSettings> settings, store::ChatDatabase* database,
+                           std::string conversationId, Title title)
+    : settings_(std::move(settings)),
+      database_(database),
+      conversationId_(std::move(conversationId)),
+      title_(std::move(title)) {}
 
 CaptureTools::~CaptureTools() {
   if (menu_) menu_->hide();
 }
 
-void CaptureTools::captureAndSend(core::CaptureMode mode) {
-  // Screen capture comes in a later version; until then the button says so instead of doing nothing.
-  ui::showSnack(*this, translateText("Chưa hỗ trợ chụp màn hình ({mode}) trong phiên bản này",
-                                     {{"mode", captureModeLabel(mode)}}));
+void CaptureTools::captureAndSend(core::CaptureMode mode, std::function<void()> done) {
+  auto finished = std::make_shared<std::function<void(const std::string&)>>(
+      [this, guard = WidgetGuard(*this), done = std::move(done)](const std::string& error) {
+        if (!error.empty() && guard.alive()) ui::showNotice(*this, error, kCaptureFailureShownMs);
+        if (done) done();
+      });
+  Scope* own = findScope();
+  const std::shared_ptr<const session::ChatActions> actions = own ? own->read(session::chatActionsProvider) : nullptr;
+  if (!actions) return (*finished)("");
+  const bool hide = settings_->hideApp.value() && mode != core::CaptureMode::appWindow;
+  captureScreen(*this, mode, actions->paths().tmpFolder(), hide,
+                [this, guard = WidgetGuard(*this), own, finished](CaptureOutcome shot) {
+                  if (!shot.path || !guard.alive()) return (*finished)(shot.error);
+                  reviewAndSendFiles(*own, *this, conversationId_, {*shot.path}, title_ ? title_() : std::nullopt,
+                                     [finished](std::string error) { (*finished)(error); });
+                });
 }
 
 void CaptureTools::setCaptureMode(core::CaptureMode mode) {
@@ -119,14 +140,12 @@ Gtk::Widget* CaptureTools::build() {
 
 void CaptureTools::openOptions() {
   if (!chevron_) return;
-  menu_ = std::make_unique<Gtk::Popover>(*chevron_);
-  menu_->set_position(Gtk::POS_TOP);
-  menu_->add(*buildOptions());
-  menu_->show_all();
+  menu_ = std::make_unique<CaptureMenu>(*chevron_, *this);
   menu_->popup();
 }
 
-Gtk::Widget* CaptureTools::buildOptions() {
+CaptureMenu::CaptureMenu(Gtk::Widget& relativeTo, CaptureTools& tools) : Gtk::Popover(relativeTo) {
+  set_position(Gtk::POS_TOP);
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   panel->set_border_width(6);
   setAccessible(*panel, translateText("Kiểu chụp"), AccessibleRole::list);
@@ -142,13 +161,13 @@ Gtk::Widget* CaptureTools::buildOptions() {
     texts->pack_start(*label, false, false);
     texts->pack_start(*description, false, false);
     line->pack_start(*texts, true, true);
-    if (mode == settings_->mode.value()) line->pack_end(*ui::makeIcon(ui::glyph::check, 16, "qv-fg-accent"), false, false);
+    if (mode == tools.settings().mode.value()) line->pack_end(*ui::makeIcon(ui::glyph::check, 16, "qv-fg-accent"), false, false);
     auto* region = Gtk::make_managed<ui::HoverRegion>(captureModeLabel(mode), AccessibleRole::pushButton,
-                                                      whileAlive(*this, [this, mode] {
+                                                      whileAlive(tools, [&tools, mode] {
                                                         // The menu goes before the capture starts.
-                                                        Glib::signal_idle().connect_once(whileAlive(*this, [this, mode] {
-                                                          if (menu_) menu_->popdown();
-                                                          setCaptureMode(mode);
+                                                        Glib::signal_idle().connect_once(whileAlive(tools, [&tools, mode] {
+                                                          if (CaptureMenu* menu = tools.optionsMenu()) menu->popdown();
+                                                          tools.setCaptureMode(mode);
                                                         }));
                                                       }));
     region->add(*line);
@@ -159,11 +178,12 @@ Gtk::Widget* CaptureTools::buildOptions() {
   title->set_xalign(0);
   auto* subtitle = ui::makeText(translateText("Không áp dụng khi chụp cửa sổ Quorvel"), 12, 400, "qv-fg-muted", true);
   subtitle->set_xalign(0);
-  panel->pack_start(*ui::buildOptionChip(settings_->hideApp.value(),
-                                         whileAlive(*this, [this](bool on) { setCaptureHideApp(on); }), title,
+  panel->pack_start(*ui::buildOptionChip(tools.settings().hideApp.value(),
+                                         whileAlive(tools, [&tools](bool on) { tools.setCaptureHideApp(on); }), title,
                                          subtitle, translateText("Ẩn cửa sổ Quorvel khi chụp")),
                     false, false);
-  return panel;
+  add(*panel);
+  show_all_children();
 }
 
 }  // namespace qv::chat

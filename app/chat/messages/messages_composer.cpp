@@ -445,7 +445,10 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
   row->pack_start(*Gtk::make_managed<ComposerToolButton>(ui::glyph::members, translateText("Nhắc tên (@)"),
                                                          [this] { startMention(); }),
                   false, false);
-  captureTools_ = Gtk::make_managed<CaptureTools>(capture_, database_);
+  captureTools_ = Gtk::make_managed<CaptureTools>(capture_, database_, id_, [this] {
+    const std::optional<store::ConversationRow> row = scope().read(conversationByIdProvider(id_));
+    return row ? row->title : std::nullopt;
+  });
   row->pack_start(*captureTools_, false, false);
   keyHint_ = ui::makeText(translateText("Enter gửi · Shift + Enter xuống dòng"), 11.5, 400, "qv-fg-muted", true);
   keyHint_->set_xalign(1);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/chat/media/media_send_preview.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/core/core_background_task.h"
 #include "app/core/core_desktop_pick.h"
@@ -14,6 +15,7 @@
 #include "app/store/store_incoming.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::chat {
@@ -27,7 +29,7 @@ constexpr char kClipboard[] = "quorvel/clipboard";
 const std::vector<std::string> kPictureExtensions = {"jpg", "jpeg", "png", "gif", "webp", "heic", "bmp"};
 
 void sendFilesToConversation(Scope& scope, const std::string& conversationId, std::vector<std::string> paths,
-                             std::function<void(std::string error)> done) {
+                             std::function<void(std::string error)> done, std::optional<std::string> caption) {
   if (paths.empty()) return;
   const std::shared_ptr<const session::ChatActions> actions = scope.read(session::chatActionsProvider);
   if (!actions) {
@@ -39,11 +41,29 @@ void sendFilesToConversation(Scope& scope, const std::string& conversationId, st
   const std::optional<store::MessageRow> target = targets->value();
   targets->set(std::nullopt);
   session::sendPickedFiles(*actions, conversationId, std::move(paths),
-                           target ? store::OptText(target->serverId) : store::OptText(), store::OptText(),
+                           target ? store::OptText(target->serverId) : store::OptText(),
+                           caption && !caption->empty() ? store::OptText(*caption) : store::OptText(),
                            [actions, done = std::move(done)](std::string error) {
                              if (!error.empty()) g_warning("[files] not sent: %s", error.c_str());
                              if (done) done(std::move(error));
                            });
+}
+
+void reviewAndSendFiles(Scope& scope, Gtk::Widget& context, const std::string& conversationId,
+                        std::vector<std::string> paths, std::optional<std::string> conversationTitle,
+                        std::function<void(std::string error)> done) {
+  if (paths.empty()) return;
+  showSendAttachmentsDialog(context, std::move(paths), std::move(conversationTitle),
+                            // The scope is read only while the one who asked still shows.
+                            whileAlive(context, [&scope, conversationId, done = std::move(done)](
+                                                    std::optional<SendAttachmentsResult> kept) {
+                              if (!kept || kept->files.empty()) {
+                                if (done) done("");
+                                return;
+                              }
+                              sendFilesToConversation(scope, conversationId, std::move(kept->files), done,
+                                                      std::move(kept->caption));
+                            }));
 }
 
 void pickAndSendFiles(Scope& scope, const std::string& conversationId, bool imagesOnly, StillShown stillShown) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace Gtk {
+class Widget;
+}
 namespace qv {
 class Scope;
 }
@@ -22,9 +25,18 @@ extern const std::vector<std::string> kPictureExtensions;
 // Whether the one who asked still shows; asked after each wait.
 using StillShown = std::function<bool()>;
 
-// Nothing for an empty list. done (may be empty) gets "" once the messages are written, else the error.
+// Nothing for an empty list. The caption (none when empty) goes with the first message. done (may
+// be empty) gets "" once the messages are written, else the error.
 void sendFilesToConversation(Scope& scope, const std::string& conversationId, std::vector<std::string> paths,
-                             std::function<void(std::string error)> done = {});
+                             std::function<void(std::string error)> done = {},
+                             std::optional<std::string> caption = std::nullopt);
+
+// The send-attachments preview over context with the files and the conversation's title; what it
+// keeps goes with the typed caption and the reply target. Nothing for an empty list; a cancelled
+// or emptied preview sends nothing and answers "". done gets "" or the error of the send.
+void reviewAndSendFiles(Scope& scope, Gtk::Widget& context, const std::string& conversationId,
+                        std::vector<std::string> paths, std::optional<std::string> conversationTitle,
+                        std::function<void(std::string error)> done);
 
 // The chooser for several files (only pictures with imagesOnly); the chosen ones are sent while
 // stillShown holds. A cancelled chooser sends nothing.

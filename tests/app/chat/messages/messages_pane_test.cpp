@@ -205,7 +205,7 @@ TEST_F(PaneTest, TheWindowClosesOnlyAfterTheDraftTypedJustNowIsWritten) {
   EXPECT_EQ(draftAtClose, std::optional<std::string>("Nháp vừa gõ"));
 }
 
-TEST_F(PaneTest, TheCaptureToolsKeepTheirModeAndHideSettingAndSayCaptureIsNotThereYet) {
+TEST_F(PaneTest, TheCaptureToolsKeepTheirModeAndHideSetting) {
   sql("INSERT INTO settings (setting_key, setting_value) VALUES ('capture.mode', 'fullScreen'), ('capture.hide_app', '0')");
   ConversationView& pane = showPane();
   MessageComposer& composer = *pane.composer();
@@ -217,9 +217,7 @@ TEST_F(PaneTest, TheCaptureToolsKeepTheirModeAndHideSettingAndSayCaptureIsNotThe
   composer.captureTools()->setCaptureHideApp(true);
   EXPECT_TRUE(waitFor([&] { return settingValue(kCaptureModeKey) == std::optional<std::string>("region"); }));
   EXPECT_TRUE(waitFor([&] { return settingValue(kCaptureHideAppKey) == std::optional<std::string>("1"); }));
-  EXPECT_TRUE(waitFor([&] {
-    return qv::test::findByText(&pane, "Chưa hỗ trợ chụp màn hình (Chụp vùng chọn) trong phiên bản này") != nullptr;
-  }));
+  EXPECT_TRUE(waitFor([&] { return findByName(&composer, "Chụp màn hình — Chụp vùng chọn") != nullptr; }));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The outbox sender and the pending-intent queue inside the real sync worker, with a real
 // encrypted database, the scripted server on loopback and a shared manual clock; the messages
 // and conversation actions are written by the interface's own actions.
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@
 
 namespace qv::chat {
 namespace {
+
+namespace fs = std::filesystem;
 
 using server::test::kWaitGuardSeconds;
 using server::test::pollUntil;
@@ -283,10 +287,66 @@ TEST_F(OutboxTest, PicturesTravelTogetherWithTheCaptionAndEachOtherFileAlone) {
   EXPECT_NE(pictures[0]["id"], pictures[2]["id"]);
   EXPECT_EQ(pictures[0]["thumb_path"], pictures[0]["local_path"]);
   EXPECT_EQ(pictures[0]["state"], static_cast<int>(store::AttachmentState::done));
+  EXPECT_EQ(rows("SELECT thumb_state FROM attachments WHERE kind = " +
+                 std::to_string(static_cast<int>(store::AttachmentKind::image)) + " LIMIT 1")[0]["thumb_state"],
+            static_cast<int>(store::AttachmentState::done));
   EXPECT_EQ(pictures[0]["id"].get<std::string>().rfind("local-", 0), 0u);
   EXPECT_EQ(rows("SELECT last_msg_preview FROM conversations WHERE id = 'c1'")[0]["last_msg_preview"],
             "[File] Báo giá.pdf");
   EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM outbox")[0]["n"], 2);
+}
+
+TEST_F(OutboxTest, WithoutPicturesTheFirstFileCarriesTheCaptionAndReplyAndTextSharesTheInsert) {
+  execute("INSERT INTO conversations (id, type) VALUES ('c1', 0)");
+  server.script(Json::array({{{"path", "*"}, {"silent", true}}}));
+  start();
+  const qv::test::TempFolder picked{"qv-picked"};
+  const std::string content = "%PDF-1.4 hợp đồng";
+  std::ofstream(picked.path() / "Hợp đồng.pdf", std::ios::binary) << content;
+  std::ofstream(picked.path() / "ghi chú.txt", std::ios::binary) << "ghi chú";
+  std::optional<std::string> error;
+  session::sendPickedFiles(*chatActions, "c1",
+                           {(picked.path() / "Hợp đồng.pdf").string(), (picked.path() / "ghi chú.txt").string()},
+                           std::string("s7"), std::string("Hai tệp"), [&](std::string e) { error = std::move(e); });
+  ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_EQ(*error, "");
+
+  const Json messages = rows("SELECT client_id, kind, body, body_norm, reply_to, status FROM messages ORDER BY local_id");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0]["body"], "Hai tệp");
+  EXPECT_EQ(messages[0]["body_norm"], "hai tep");
+  EXPECT_EQ(messages[0]["reply_to"], "s7");
+  EXPECT_EQ(messages[1]["body"], "");
+  EXPECT_EQ(messages[1]["reply_to"], "") << "only the first message carries the reply";
+  EXPECT_EQ(messages[1]["status"], static_cast<int>(store::MessageStatus::sending));
+  const Json payloads = rows("SELECT payload FROM outbox ORDER BY created_at, rowid");
+  ASSERT_EQ(payloads.size(), 2u);
+  const Json first = Json::parse(payloads[0]["payload"].get<std::string>());
+  EXPECT_EQ(first.value("reply_to", Json()), "s7");
+  EXPECT_EQ(first.value("body", Json()), "Hai tệp");
+  EXPECT_TRUE(Json::parse(payloads[1]["payload"].get<std::string>()).value("reply_to", Json()).is_null());
+
+  // The copy is named by the content's SHA-256; files other than pictures have no thumbnail.
+  GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+  g_checksum_update(sum, reinterpret_cast<const guchar*>(content.data()), static_cast<gssize>(content.size()));
+  const std::string sha = g_checksum_get_string(sum);
+  g_checksum_free(sum);
+  const Json contract = rows("SELECT id, sha256, local_path, thumb_path, thumb_state, local_bytes FROM attachments "
+                             "WHERE name = 'Hợp đồng.pdf'");
+  ASSERT_EQ(contract.size(), 1u);
+  EXPECT_EQ(contract[0]["sha256"], sha);
+  EXPECT_EQ(fs::path(contract[0]["local_path"].get<std::string>()).filename(), sha + ".pdf");
+  EXPECT_EQ(contract[0]["thumb_path"], "");
+  EXPECT_EQ(contract[0]["thumb_state"], static_cast<int>(store::AttachmentState::none));
+  EXPECT_EQ(contract[0]["local_bytes"], static_cast<int>(content.size()));
+  EXPECT_EQ(first["attachments"][0].value("local_id", ""), contract[0]["id"]);
+  EXPECT_EQ(rows("SELECT last_msg_preview FROM conversations WHERE id = 'c1'")[0]["last_msg_preview"],
+            "[File] ghi chú.txt");
+
+  // A text goes through the same insert: its preview is one line, like every other message's.
+  sendText("c1", "Dòng một\nDòng hai");
+  EXPECT_EQ(rows("SELECT last_msg_preview FROM conversations WHERE id = 'c1'")[0]["last_msg_preview"],
+            "Dòng một Dòng hai");
 }
 
 TEST_F(OutboxTest, AMissingFileWritesNoMessageOfTheCall) {
