@@ -66,8 +66,8 @@ SettingsSwitchRow::SettingsSwitchRow(SettingsSwitchRowFields f)
           .detail = f.extra,
           .trailing = Gtk::make_managed<ui::CompactSwitch>(f.value, f.onChanged, std::nullopt, f.title),
           .glyph = std::nullopt,
-          .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),
           .anchor = std::nullopt,
+          .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),
       }) {}
 
 SettingsActionRow::SettingsActionRow(SettingsActionRowFields f)
@@ -76,8 +76,8 @@ SettingsActionRow::SettingsActionRow(SettingsActionRowFields f)
           .subtitle = f.hint,
           .trailing = ui::buildCompactActionButton(f.buttonLabel, f.action, false),
           .glyph = std::nullopt,
-          .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),
           .anchor = std::nullopt,
+          .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),
       }) {}
 
 TimeChoiceChip::TimeChoiceChip(std::string value, std::vector<std::string> choices,

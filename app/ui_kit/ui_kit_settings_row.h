@@ -42,8 +42,8 @@ struct SettingsOptionRowFields {
   Gtk::Widget* detail = nullptr;        // under the subtitle, as a rule a SettingsPathText
   Gtk::Widget* trailing = nullptr;      // the row's control
   std::optional<char32_t> glyph;
-  Gtk::Widget* leading = nullptr;     // drawn in place of the glyph when given
   std::optional<std::string> anchor;  // the reveal name; the title when absent
+  Gtk::Widget* leading = nullptr;     // drawn in place of the glyph when given
 };
 
 class SettingsOptionRow : public Gtk::Box {
