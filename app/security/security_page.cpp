@@ -8,8 +8,8 @@
 #include "app/auth/auth_service.h"
 #include "app/security/security_logout_dialog.h"
 #include "app/security/security_pin_setup_dialog.h"
-#include "app/security/security_widgets.h"
-#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
+#include "app/ui_kit/ui_kit_settings_row.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -22,11 +22,21 @@ namespace {
 
 using ui::translateText;
 
-Gtk::Button* textButton(const std::string& label, bool danger, std::function<void()> onClick,
-                        std::optional<char32_t> glyph = std::nullopt) {
-  auto* button = ui::buildCompactActionButton(label, std::move(onClick), false, glyph);
-  if (danger) ui::setColourClass(*button, "qv-fg-danger");
-  return button;
+Gtk::Widget* row(const std::string& title, const std::string& subtitle, std::vector<Gtk::Widget*> buttons,
+                 Gtk::Widget* detail = nullptr, std::optional<char32_t> glyph = std::nullopt,
+                 std::optional<std::string> anchor = std::nullopt) {
+  Gtk::Box* trailing = nullptr;
+  if (!buttons.empty()) {
+    trailing = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    for (Gtk::Widget* button : buttons) trailing->pack_start(*button, false, false);
+  }
+  return Gtk::make_managed<ui::SettingsOptionRow>(
+      ui::SettingsOptionRowFields{title, subtitle, detail, trailing, glyph, std::move(anchor)});
+}
+
+Gtk::Widget* button(const std::string& label, std::function<void()> onPressed, bool destructive = false,
+                    std::optional<char32_t> glyph = std::nullopt) {
+  return Gtk::make_managed<ui::SettingsButton>(label, std::move(onPressed), destructive, glyph);
 }
 
 }  // namespace
@@ -58,69 +68,64 @@ void SecurityPage::rebuild() {
   const bool hasPin = appState_->hasPin(session_);
 
   // The PIN.
-  std::vector<Gtk::Widget*> pinControls;
+  std::vector<Gtk::Widget*> pinButtons;
   if (hasPin) {
-    pinControls.push_back(textButton(translateText("Đổi mã"), false, [this] {
+    pinButtons.push_back(button(translateText("Đổi mã"), [this] {
       runPinAction([this](auto done) { openPinSetup(false, done); }, translateText("Đã đổi mã PIN."));
     }));
-    pinControls.push_back(textButton(translateText("Tắt"), true, [this] {
+    pinButtons.push_back(button(translateText("Tắt"), [this] {
       runPinAction([this](auto done) { openPinSetup(true, done); }, translateText("Đã tắt mã PIN."));
-    }));
+    }, true));
   } else {
-    pinControls.push_back(textButton(
-        translateText("Đặt mã PIN…"), false,
+    pinButtons.push_back(button(
+        translateText("Đặt mã PIN…"),
         [this] { runPinAction([this](auto done) { openPinSetup(false, done); }, translateText("Đã bật mã PIN.")); },
-        ui::glyph::lock));
+        false, ui::glyph::lock));
   }
   // The title is built from pieces around the length.
   const std::string pinTitle = hasPin ? translateText("Đang bật — ") + std::to_string(appState_->pinLength(session_)) +
                                             translateText(" số")
                                       : translateText("Chưa đặt mã PIN");
-  Gtk::Widget* pinRow = ui::buildSettingRow(
-      hasPin ? ui::makeIcon(ui::glyph::lock, 20, "qv-fg-accent") : ui::makeIcon(ui::glyph::lockOpen, 20, "qv-fg-muted"), pinTitle,
-      translateText("Mở tài khoản này trên máy (khởi động app, chuyển tài khoản) phải nhập PIN. Sai 5 lần phải chờ, "
-                    "tăng dần tới 15 phút. Quên PIN: đăng xuất rồi đăng nhập lại bằng mật khẩu."),
-      pinControls);
-  pinRow->set_name("pin");  // the settings search reveals the row by this id
-  std::vector<Gtk::Widget*> pinRows{pinRow};
+  std::vector<Gtk::Widget*> pinRows{
+      row(pinTitle,
+          translateText("Mở tài khoản này trên máy (khởi động app, chuyển tài khoản) phải nhập PIN. Sai 5 lần phải chờ, "
+                        "tăng dần tới 15 phút. Quên PIN: đăng xuất rồi đăng nhập lại bằng mật khẩu."),
+          pinButtons, nullptr, hasPin ? ui::glyph::lock : ui::glyph::lockOpen, std::string("pin"))};
   if (hasPin) {
-    pinRows.push_back(ui::buildSettingRow(nullptr, translateText("Khoá ngay"),
-                                      translateText("Về màn nhập PIN, tin nhắn vẫn đồng bộ nền."),
-                                      {textButton(translateText("Khoá"), false, [this] {
-                                        if (actions_.lockNow) actions_.lockNow();
-                                      })}));
+    pinRows.push_back(row(translateText("Khoá ngay"), translateText("Về màn nhập PIN, tin nhắn vẫn đồng bộ nền."),
+                          {button(translateText("Khoá"), [this] {
+                            if (actions_.lockNow) actions_.lockNow();
+                          })}));
   }
-  content_->pack_start(*Gtk::make_managed<ui::SectionCard>(translateText("Mã PIN"), pinRows), false, false);
+  content_->pack_start(*Gtk::make_managed<ui::SettingsSectionCard>(translateText("Mã PIN"), pinRows), false, false);
 
-  // Devices and sessions.
-  auto* revoke = textButton(busy_ ? translateText("Đang xử lý…") : translateText("Đăng xuất thiết bị khác"), true,
-                            [this] { signOutOtherDevices(); });
-  revoke->set_sensitive(!busy_);
+  // Devices and sessions; the button is disabled while the sign-out runs.
+  std::function<void()> revoke;
+  if (!busy_) revoke = [this] { signOutOtherDevices(); };
   std::vector<Gtk::Widget*> deviceRows{
-      ui::buildSettingRow(nullptr, translateText("Đăng xuất khỏi các thiết bị khác"),
-                      translateText("Dùng khi nghi ngờ tài khoản bị dùng ở nơi lạ. Máy này giữ nguyên phiên."),
-                      {revoke}),
-      ui::buildSettingRow(nullptr, translateText("Bảo vệ phiên"),
-                      translateText("Mã truy cập hết hạn sau 60 phút và tự làm mới; mã làm mới dùng một lần — bị dùng "
-                                    "lại sẽ thoát mọi thiết bị để bảo vệ tài khoản. Máy khác đăng xuất bạn thì máy "
-                                    "này về màn đăng nhập ngay."),
-                      {})};
-  content_->pack_start(*Gtk::make_managed<ui::SectionCard>(translateText("Thiết bị & phiên"), deviceRows), false,
-                       false);
+      row(translateText("Đăng xuất khỏi các thiết bị khác"),
+          translateText("Dùng khi nghi ngờ tài khoản bị dùng ở nơi lạ. Máy này giữ nguyên phiên."),
+          {button(busy_ ? translateText("Đang xử lý…") : translateText("Đăng xuất thiết bị khác"), revoke, true)}),
+      row(translateText("Bảo vệ phiên"),
+          translateText("Mã truy cập hết hạn sau 60 phút và tự làm mới; mã làm mới dùng một lần — bị dùng "
+                        "lại sẽ thoát mọi thiết bị để bảo vệ tài khoản. Máy khác đăng xuất bạn thì máy "
+                        "này về màn đăng nhập ngay."),
+          {})};
+  content_->pack_start(*Gtk::make_managed<ui::SettingsSectionCard>(translateText("Thiết bị & phiên"), deviceRows),
+                       false, false);
 
   // Data on this machine.
   std::vector<Gtk::Widget*> dataRows{
-      ui::buildSettingRow(nullptr, translateText("Nơi lưu"),
-                      translateText("Tin nhắn, ảnh, tệp chỉ nằm trên máy này; mã đăng nhập lưu trong Keychain / "
-                                    "Credential Manager của hệ điều hành."),
-                      {}, buildCopyablePathRow(paths_.dataFolder.string())),
-      ui::buildSettingRow(nullptr, translateText("Khi đăng xuất"),
-                      translateText("Mặc định giữ dữ liệu để đăng nhập lại là có ngay lịch sử. Máy dùng chung: chọn ") +
-                          "\"" + translateText("Xoá dữ liệu trên máy") + "\"" +
-                          translateText(" trong hộp thoại đăng xuất."),
-                      {textButton(translateText("Đăng xuất…"), false, [this] { confirmAndLogout(); })})};
-  content_->pack_start(*Gtk::make_managed<ui::SectionCard>(translateText("Dữ liệu trên máy này"), dataRows), false,
-                       false);
+      row(translateText("Nơi lưu"),
+          translateText("Tin nhắn, ảnh, tệp chỉ nằm trên máy này; mã đăng nhập lưu trong Keychain / "
+                        "Credential Manager của hệ điều hành."),
+          {}, Gtk::make_managed<ui::SettingsPathText>(paths_.dataFolder.string(), true)),
+      row(translateText("Khi đăng xuất"),
+          translateText("Mặc định giữ dữ liệu để đăng nhập lại là có ngay lịch sử. Máy dùng chung: chọn ") + "\"" +
+              translateText("Xoá dữ liệu trên máy") + "\"" + translateText(" trong hộp thoại đăng xuất."),
+          {button(translateText("Đăng xuất…"), [this] { confirmAndLogout(); }, true)})};
+  content_->pack_start(*Gtk::make_managed<ui::SettingsSectionCard>(translateText("Dữ liệu trên máy này"), dataRows),
+                       false, false);
 
   auto* note = ui::makeText(translateText("Cài đặt thông báo theo tài khoản (áp dụng mọi thiết bị) nằm ở mục Thông báo."),
                             12, 400, "qv-fg-muted");

@@ -1,4 +1,4 @@
-// Small pieces of the security screens: a rounded surface box and a copyable path row.
+// A small piece of the security screens: a rounded surface box.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -18,8 +18,5 @@ class DecoratedBox : public Gtk::Box {
  private:
   double radius_;
 };
-
-// A path in monospace with a copy button; the copy puts the path on the clipboard.
-Gtk::Widget* buildCopyablePathRow(const std::string& path);
 
 }  // namespace qv::security

@@ -127,29 +127,6 @@ Gtk::MenuItem* menuDivider() {
   return item;
 }
 
-SectionCard::SectionCard(const std::string& title, std::vector<Gtk::Widget*> children)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  auto* heading = makeText(title, 14.5, 500);
-  heading->set_margin_bottom(8);
-  setAccessibleRole(*heading, AccessibleRole::heading);
-  pack_start(*heading, false, false);
-  auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  card->get_style_context()->add_class("qv-card");
-  bool first = true;
-  for (Gtk::Widget* child : children) {
-    if (!child) continue;
-    if (!first) {
-      card->pack_start(*buildDivider(), false, false);
-      ++dividers_;
-    }
-    first = false;
-    card->pack_start(*child, false, false);
-  }
-  pack_start(*card, false, false);
-  set_margin_bottom(22);
-  setAccessible(*this, title, AccessibleRole::section);
-}
-
 Gtk::Widget* buildDivider() {
   auto* divider = Gtk::make_managed<Gtk::Box>();
   divider->set_size_request(-1, 1);

@@ -79,16 +79,6 @@ Gtk::MenuItem* buildMenuEntry(T value, char32_t icon, const std::string& label, 
 // The 9 px divider between groups of menu entries (a 1 px border-coloured line, 6 px in).
 Gtk::MenuItem* menuDivider();
 
-// A titled card of rows with a divider between consecutive rows, 22 px of space below.
-class SectionCard : public Gtk::Box {
- public:
-  SectionCard(const std::string& title, std::vector<Gtk::Widget*> children);
-  int dividerCount() const { return dividers_; }
-
- private:
-  int dividers_ = 0;
-};
-
 // A 1 px line in the border colour, across its container.
 Gtk::Widget* buildDivider();
 

@@ -126,33 +126,6 @@ Gtk::Widget* buildSegmentedTabs(const std::vector<TabSpec>& tabs, int selected, 
   return scroller;
 }
 
-Gtk::Widget* buildSegmentedControl(const std::string& selected, const std::vector<SegmentSpec>& segments,
-                                   std::function<void(const std::string&)> onChanged, double height) {
-  auto shared = std::make_shared<std::function<void(const std::string&)>>(std::move(onChanged));
-  auto* pill = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  pill->get_style_context()->add_class("qv-segmented");
-  pill->set_halign(Gtk::ALIGN_START);
-  pill->set_size_request(-1, static_cast<int>(height));
-  for (const auto& segment : segments) {
-    const bool on = segment.value == selected;
-    auto* region = Gtk::make_managed<HoverRegion>(segment.label, AccessibleRole::radioButton, [shared, value = segment.value] {
-      if (*shared) (*shared)(value);
-    });
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    row->get_style_context()->add_class("qv-segment");
-    setClass(*row, "qv-selected", on);
-    auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    inner->set_halign(Gtk::ALIGN_CENTER);
-    inner->set_hexpand(true);
-    if (segment.glyph) inner->pack_start(*makeIcon(*segment.glyph, 14, on ? "qv-fg-accent" : "qv-fg-muted"), false, false);
-    inner->pack_start(*makeText(segment.label, 12.5, on ? 500 : 400, on ? "qv-fg-text" : "qv-fg-muted", true), false, false);
-    row->pack_start(*inner, true, true);
-    region->add(*row);
-    pill->pack_start(*region, false, false);
-  }
-  return pill;
-}
-
 // The frosted panel's default edge: a 0.6 px line.
 constexpr double kGlassBorderWidth = 0.6;
 

@@ -48,15 +48,6 @@ struct TabSpec {
 Gtk::Widget* buildSegmentedTabs(const std::vector<TabSpec>& tabs, int selected, std::function<void(int)> onChanged,
                                 const std::map<int, std::string>& badges = {});
 
-struct SegmentSpec {
-  std::string value;
-  std::optional<char32_t> glyph;
-  std::string label;
-};
-// Segments side by side in a pill; the selected one raised.
-Gtk::Widget* buildSegmentedControl(const std::string& selected, const std::vector<SegmentSpec>& segments,
-                                   std::function<void(const std::string&)> onChanged, double height = 34);
-
 // A frosted panel: surface at opacity over what lies behind, thin light border, optional shadow.
 // GTK cannot blur what lies behind a widget; the translucent fill stands in for the blur.
 class GlassPanel : public Gtk::Box {

@@ -204,6 +204,14 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-compact-action", "min-height: 32px; padding: 0 14px; border-radius: 6px; " + font(13, 400));
   s.add(".qv-compact-action.qv-outlined", "background-color: " + p.surface.css() + "; border: 1px solid " + p.border.css() + ";");
   s.add(".qv-compact-action.qv-filled", "min-height: 32px; min-width: 0; padding: 0 14px; border-radius: 6px; " + font(13, 400));
+  const std::string buttonText = p.text.withOpacity(0.85).css();
+  s.add(".qv-settings-button", "min-height: 30px; padding: 0 12px; border-radius: 6px; background-image: none; "
+                               "box-shadow: none; background-color: " + p.surface.css() + "; border: 1px solid " +
+                               p.border.css() + ";");
+  s.add(".qv-settings-button label", "color: " + buttonText + ";");
+  s.add(".qv-settings-button.qv-destructive", "border-color: " + p.danger.withOpacity(0.45).css() + ";");
+  s.add(".qv-settings-button.qv-destructive label", "color: " + p.danger.css() + ";");
+  s.add(".qv-settings-button:disabled", "opacity: 0.5;");
   s.add(".qv-dialog-header", "border-bottom: 1px solid " + p.border.css() + "; padding: 14px 12px 14px 20px;");
   s.add(".qv-dialog-footer", "border-top: 1px solid " + p.border.css() + "; padding: 12px 18px 14px 22px;");
   s.add(".qv-dialog-side", "background-color: " + p.panel.css() + "; border-left: 1px solid " + p.border.css() + ";");
@@ -220,11 +228,8 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-tab", "padding: 11px 10px 9px 10px; border-bottom: 2px solid transparent;");
   s.add(".qv-tab.qv-selected", "border-bottom: 2px solid " + p.accent.css() + ";");
   s.add(".qv-tab-badge", "background-color: " + p.accent.withOpacity(0.14).css() + "; border-radius: 8px; padding: 1px 6px;");
-  s.add(".qv-segmented", "background-color: " + soft + "; border: 1px solid " + p.border.withOpacity(0.6).css() +
-                             "; border-radius: 9px; padding: 3px;");
-  s.add(".qv-segment", "border-radius: 7px; padding: 0 11px; margin: 0 1px; transition: all 140ms ease-out;");
-  s.add(".qv-segment.qv-selected", "background-color: " + (dark ? p.selectedFill : white).css() + "; box-shadow: 0 1px 3px " +
-                                       black.withOpacity(0.08).css() + ", 0 0 1px " + black.withOpacity(0.04).css() + ";");
+  s.add(".qv-segmented-choice", "background-color: " + p.panel.css() + "; border: 1px solid " + p.border.css() +
+                                    "; border-radius: 8px; padding: 2px;");
   s.add(".qv-module-tile", "border-radius: 12px;");
   s.add(".qv-row-button", "border-radius: 8px; transition: background-color 120ms ease-out;");
   s.add(".qv-hovered > .qv-row-button", "background-color: " + soft + ";");

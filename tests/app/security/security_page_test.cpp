@@ -6,6 +6,7 @@
 #include "app/security/security_logout_dialog.h"
 #include "app/security/security_page.h"
 #include "app/security/security_pin_setup_dialog.h"
+#include "app/ui_kit/ui_kit_settings_row.h"
 #include "tests/app/security/security_test_support.h"
 #include "tests/server/test_server.h"
 
@@ -22,13 +23,13 @@ constexpr const char* kRevokePath = "/api/v1/app/auth/sessions/revoke-others";
 
 class SecurityPageTest : public test::SecurityUiTest {
  protected:
-  SecurityPage& make(const core::StoredSession& account) {
+  SecurityPage& make(const core::StoredSession& account, std::optional<std::string> revealLabel = std::nullopt) {
     core::AccountPaths paths;
     paths.dataFolder = folder_ + "/accounts/" + account.folderName();
     page_ = Gtk::make_managed<SecurityPage>(
         state_, account, paths,
         SecurityPageActions{[this] { ++locks_; }, [this](bool wipe) { logouts_.push_back(wipe); }});
-    show(*page_);
+    show(*Gtk::make_managed<ui::SettingsRevealScope>(std::move(revealLabel), *page_));
     return *page_;
   }
   Gtk::Widget* text(const std::string& t) { return findByText(page_, t); }
@@ -61,6 +62,22 @@ TEST_F(SecurityPageTest, PinRowsFollowThePinAndTurningItOffSaysSo) {
   EXPECT_NE(text("Đặt mã PIN…"), nullptr);
   EXPECT_EQ(text("Khoá ngay"), nullptr);
   EXPECT_FALSE(state_->hasPin(an_));
+}
+
+TEST_F(SecurityPageTest, TheRevealLabelPinLightsThePinRowWhateverItsTitle) {
+  for (bool pin : {false, true}) {
+    SCOPED_TRACE(pin ? "with a PIN" : "without a PIN");
+    if (pin) test::awaitDone([&](core::AppState::Done done) { state_->setPin(an_, "2580", done); });
+    if (page_) window().remove();
+    SecurityPage& page = make(an_, std::string("pin"));
+    clock_.advance(0);
+    auto* row = dynamic_cast<ui::SettingsOptionRow*>(findByName(&page, pin ? "Đang bật — 4 số" : "Chưa đặt mã PIN"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->highlighted());
+    if (pin) {
+      EXPECT_FALSE(dynamic_cast<ui::SettingsOptionRow*>(findByName(&page, "Khoá ngay"))->revealed());
+    }
+  }
 }
 
 TEST_F(SecurityPageTest, EveryButtonIsAnnouncedByItsText) {
@@ -100,7 +117,7 @@ TEST_F(SecurityPageTest, SigningOutOtherDevicesAsksThenReportsTheCount) {
   ASSERT_NE(ask, nullptr);
   ASSERT_TRUE(click(*findByText(ask, "Đăng xuất thiết bị khác")));
   ASSERT_TRUE(page.busy());
-  auto* working = dynamic_cast<Gtk::Button*>(text("Đang xử lý…"));
+  auto* working = dynamic_cast<Gtk::Button*>(findByName(page_, "Đang xử lý…"));
   ASSERT_NE(working, nullptr);
   EXPECT_FALSE(working->get_sensitive());
   page.signOutOtherDevices();  // no second request while one runs

@@ -5,6 +5,7 @@ qv_test(ui_kit_dashboard_rules_tests
   LIBS quorvel_app_ui_kit)
 qv_test(ui_kit_dashboard_tests
   SOURCES ui_kit_dashboard_widgets_test.cpp ui_kit_dashboard_painters_test.cpp ui_kit_gallery_more_test.cpp
+    ui_kit_settings_blocks_test.cpp
   LIBS quorvel_app_ui_kit quorvel_ui_test_support
   LABELS ui
   DISPLAY)

@@ -13,7 +13,7 @@
 #include "app/ui_kit/ui_kit_folding.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
-#include "app/ui_kit/ui_kit_settings_tile.h"
+#include "app/ui_kit/ui_kit_settings_row.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_width_switch.h"
@@ -266,12 +266,13 @@ TEST_F(DashboardWidgetTest, TwelveDownloadedFilesFoldToFiveAndEachRowDeletesItsO
   EXPECT_FALSE(last.actions().is_sensitive());
 }
 
-TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440Px) {
+TEST_F(DashboardWidgetTest, SettingsOptionRowPutsItsControlBelowTheTextsUnder440PxInside) {
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  std::vector<SettingsTile*> tiles;
-  for (int width : {439, 440}) {
-    auto* tile = Gtk::make_managed<SettingsTile>(
-        SettingsTileFields{"Âm thanh", std::string("Phát âm khi có tin mới"), nullptr, Gtk::make_managed<Gtk::Button>("Bật"),
+  std::vector<SettingsOptionRow*> tiles;
+  constexpr int kInsets = 14 + 12;
+  for (int width : {439 + kInsets, 440 + kInsets}) {
+    auto* tile = Gtk::make_managed<SettingsOptionRow>(
+        SettingsOptionRowFields{"Âm thanh", std::string("Phát âm khi có tin mới"), nullptr, Gtk::make_managed<Gtk::Button>("Bật"),
                            glyph::notifications, std::nullopt});
     page->pack_start(atWidth(*tile, width), false, false);
     tiles.push_back(tile);
@@ -282,8 +283,8 @@ TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440Px) {
   for (int width : {300, 800}) {
     auto* control = Gtk::make_managed<Gtk::DrawingArea>();
     control->set_size_request(500, 30);
-    auto* tile = Gtk::make_managed<SettingsTile>(
-        SettingsTileFields{"Hình nền", std::nullopt, nullptr, control, std::nullopt, std::nullopt});
+    auto* tile = Gtk::make_managed<SettingsOptionRow>(
+        SettingsOptionRowFields{"Hình nền", std::nullopt, nullptr, control, std::nullopt, std::nullopt});
     page->pack_start(atWidth(*tile, width), false, false);
     tiles.push_back(tile);
     wideControls.push_back(control);
@@ -310,45 +311,43 @@ TEST_F(DashboardWidgetTest, TheEmptyStateMessageSpacesItsLinesAt1_4) {
   EXPECT_DOUBLE_EQ(lineHeightOf(*message), 1.4);
 }
 
-TEST_F(DashboardWidgetTest, TheSearchKeyLightsATileUpOnceFor1600Ms) {
-  ValueNotifier<std::string> key(std::string{});
+TEST_F(DashboardWidgetTest, TheRevealLabelLightsARowUpOnceFor1600Ms) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  setSettingsSearchKeyScope(*column, key);
-  auto* byTitle = Gtk::make_managed<SettingsTile>(SettingsTileFields{"Âm thanh", std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt});
-  auto* byKey = Gtk::make_managed<SettingsTile>(
-      SettingsTileFields{"Ngôn ngữ", std::nullopt, nullptr, nullptr, std::nullopt, std::string("language")});
+  auto* scope = Gtk::make_managed<SettingsRevealScope>(std::nullopt, *column);
+  auto* byTitle = Gtk::make_managed<SettingsOptionRow>(SettingsOptionRowFields{"Âm thanh", std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt});
+  auto* byKey = Gtk::make_managed<SettingsOptionRow>(
+      SettingsOptionRowFields{"Ngôn ngữ", std::nullopt, nullptr, nullptr, std::nullopt, std::string("language")});
   column->pack_start(*byTitle, false, false);
   column->pack_start(*byKey, false, false);
-  show(*column);
-  key.set("Âm thanh");
+  show(*scope);
+  scope->setRevealLabel(std::string("Âm thanh"));
   clock_.advance(0);
   EXPECT_TRUE(byTitle->highlighted());
   EXPECT_FALSE(byKey->revealed());
   clock_.advance(1600);
   EXPECT_FALSE(byTitle->highlighted());
-  key.set("language");
+  scope->setRevealLabel(std::string("language"));
   clock_.advance(0);
   EXPECT_TRUE(byKey->highlighted());
-  key.set("");
-  key.set("Âm thanh");
+  scope->setRevealLabel(std::nullopt);
+  scope->setRevealLabel(std::string("Âm thanh"));
   clock_.advance(0);
   EXPECT_FALSE(byTitle->highlighted());  // revealed once only
 }
 
-TEST_F(DashboardWidgetTest, ARevealedTileIsScrolledTo30PercentDownTheView) {
-  ValueNotifier<std::string> key(std::string{});
+TEST_F(DashboardWidgetTest, ARevealedRowIsScrolledTo30PercentDownTheView) {
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  std::vector<SettingsTile*> tiles;
+  std::vector<SettingsOptionRow*> tiles;
   for (int i = 1; i <= 40; ++i) {
-    tiles.push_back(Gtk::make_managed<SettingsTile>(
-        SettingsTileFields{"Mục " + std::to_string(i), std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt}));
+    tiles.push_back(Gtk::make_managed<SettingsOptionRow>(
+        SettingsOptionRowFields{"Mục " + std::to_string(i), std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt}));
     list->pack_start(*tiles.back(), false, false);
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->add(*list);
-  setSettingsSearchKeyScope(*scroller, key);
-  show(*scroller);
-  key.set("Mục 20");
+  auto* scope = Gtk::make_managed<SettingsRevealScope>(std::nullopt, *scroller);
+  show(*scope);
+  scope->setRevealLabel(std::string("Mục 20"));
   clock_.advance(0);
   clock_.advance(280 + 16);
   auto adjustment = scroller->get_vadjustment();

@@ -11,6 +11,7 @@
 
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -70,9 +71,10 @@ class GalleryTest : public test::UiTest {
     left->pack_start(*buildSegmentedTabs({{glyph::chart, "Tổng quan"}, {glyph::documents, "Bài viết"}, {glyph::settings, "Cài đặt"}},
                                          1, [](int) {}, {{1, "12"}}),
                      false, false);
-    left->pack_start(*buildSegmentedControl("week", {{"day", std::nullopt, "Ngày"}, {"week", glyph::clock, "Tuần"},
-                                                     {"month", std::nullopt, "Tháng"}},
-                                            [](const std::string&) {}),
+    left->pack_start(*Gtk::make_managed<SegmentedChoice<std::string>>(
+                         "week", [](std::string) {},
+                         std::vector<SegmentedChoice<std::string>::Option>{
+                             {"day", glyph::clock, "Ngày"}, {"week", glyph::clock, "Tuần"}, {"month", glyph::clock, "Tháng"}}),
                      false, false);
     auto* glass = Gtk::make_managed<GlassPanel>(makeText("Kính mờ trên nền trang", 13.5, 500), 18, std::nullopt, 16, 16, true);
     glass->set_margin_bottom(14);  // room for its shadow
@@ -199,7 +201,7 @@ class GalleryTest : public test::UiTest {
     actions->set_margin_bottom(8);
     actions->pack_start(*buildCompactActionButton("Kết nối lại", [] {}, true), false, false);
     actions->pack_start(*buildCompactActionButton("Xem nhật ký", [] {}, false), false, false);
-    right->pack_start(*Gtk::make_managed<SectionCard>(
+    right->pack_start(*Gtk::make_managed<SettingsSectionCard>(
                           "Kết nối", std::vector<Gtk::Widget*>{makeText("Máy chủ: đã kết nối", 13, 400), actions}),
                       false, false);
     auto* sideRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_indicators.h"
@@ -217,11 +218,11 @@ TEST_F(IndicatorTest, ThemeModePickerSetsTheChosenModeOnly) {
   EXPECT_EQ(picker->segmentFill(ThemeMode::system).shownFill(), light().surface);
 }
 
-TEST_F(IndicatorTest, SectionCardPutsDividersBetweenRows) {
+TEST_F(IndicatorTest, SettingsSectionCardPutsDividersBetweenRows) {
   for (int rows : {1, 3}) {
     std::vector<Gtk::Widget*> children;
     for (int i = 0; i < rows; ++i) children.push_back(Gtk::make_managed<Gtk::Label>("Hàng " + std::to_string(i)));
-    SectionCard card("Bảo mật", children);
+    SettingsSectionCard card("Bảo mật", children);
     EXPECT_EQ(card.dividerCount(), rows - 1) << rows;
   }
   int clicks = 0;

@@ -1,4 +1,4 @@
-// The copyable monospace value with the display's real clipboard and message bar, and avatars
+// The copyable path text with the display's real clipboard and message bar, and avatars
 // that draw a picture fetched over real HTTP from the scripted server (or stay initials).
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/ui_kit/ui_kit_avatar.h"
-#include "app/ui_kit/ui_kit_copyable_text.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
@@ -34,7 +34,7 @@ class SharedControlsTest : public test::UiTest {
 TEST_F(SharedControlsTest, AClickCopiesTheWholeValueAndSaysSo) {
   const std::string value = "/home/someone/.local/share/quorvel/accounts/a-very-long-folder-name/chat.db";
   auto* host = Gtk::make_managed<MessageBarHost>();
-  auto* code = Gtk::make_managed<CopyableCodeText>(value, true);
+  auto* code = Gtk::make_managed<SettingsPathText>(value, true);
   code->set_valign(Gtk::ALIGN_START);
   host->add(*code);
   show(*host);
@@ -49,7 +49,7 @@ TEST_F(SharedControlsTest, AClickCopiesTheWholeValueAndSaysSo) {
 
 TEST_F(SharedControlsTest, AValueThatIsNotCopyableIsPlainText) {
   auto* host = Gtk::make_managed<MessageBarHost>();
-  auto* code = Gtk::make_managed<CopyableCodeText>("ABC-123", false);
+  auto* code = Gtk::make_managed<SettingsPathText>("ABC-123", false);
   host->add(*code);
   show(*host);
   EXPECT_EQ(test::findByRole(host, ATK_ROLE_PUSH_BUTTON), nullptr);

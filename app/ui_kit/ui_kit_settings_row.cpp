@@ -1,4 +1,4 @@
-#include "app/ui_kit/ui_kit_settings_tile.h"
+#include "app/ui_kit/ui_kit_settings_row.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -16,23 +16,25 @@
 namespace qv::ui {
 namespace {
 
-constexpr const char* kSearchKeyData = "qv-settings-search-key";
 constexpr std::int64_t kHighlightFadeMs = 400;
 constexpr std::int64_t kScrollMs = 280;
 constexpr std::int64_t kHighlightMs = 1600;
-// Where a revealed tile stands in the visible area, from its top.
+// Where a revealed row stands in each visible area, from its top.
 constexpr double kRevealAt = 0.3;
 // The widest the control gets at the end of a wide row.
 constexpr int kTrailingMaxWidth = 360;
+// The row's content is inset 14 px on the left and 12 px on the right.
+constexpr int kInsetStart = 14;
+constexpr int kInsetEnd = 12;
 
-ValueNotifier<std::string>* searchKeyAbove(Gtk::Widget& widget) {
-  for (GtkWidget* w = widget.gobj(); w; w = gtk_widget_get_parent(w)) {
-    if (auto* key = static_cast<ValueNotifier<std::string>*>(g_object_get_data(G_OBJECT(w), kSearchKeyData))) return key;
+SettingsRevealScope* scopeAbove(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent()) {
+    if (auto* scope = dynamic_cast<SettingsRevealScope*>(w)) return scope;
   }
   return nullptr;
 }
 
-Gtk::Widget* textsOf(const SettingsTileFields& f) {
+Gtk::Widget* textsOf(const SettingsOptionRowFields& f) {
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   texts->set_halign(Gtk::ALIGN_FILL);
   texts->pack_start(*makeText(f.title, 14), false, false);
@@ -42,20 +44,39 @@ Gtk::Widget* textsOf(const SettingsTileFields& f) {
     setLineHeight(*sub, 1.35);
     texts->pack_start(*sub, false, false);
   }
-  if (f.extra) {
-    f.extra->set_margin_top(6);
-    texts->pack_start(*f.extra, false, false);
+  if (f.detail) {
+    f.detail->set_margin_top(6);
+    texts->pack_start(*f.detail, false, false);
   }
   return texts;
 }
 
-}  // namespace
-
-void setSettingsSearchKeyScope(Gtk::Widget& ancestor, ValueNotifier<std::string>& key) {
-  g_object_set_data(G_OBJECT(ancestor.gobj()), kSearchKeyData, &key);
+// The scroll value that puts the row at 30 % of the scroller's visible height, measured against
+// the scrolled content, not a viewport, whose coordinates move with the scroll.
+std::optional<double> revealScroll(Gtk::Widget& row, Gtk::ScrolledWindow& scroller) {
+  Gtk::Widget* content = scroller.get_child();
+  if (!content) return std::nullopt;
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content); viewport && viewport->get_child()) {
+    content = viewport->get_child();
+  }
+  int x = 0, y = 0;
+  if (!row.translate_coordinates(*content, 0, 0, x, y)) return std::nullopt;
+  auto adjustment = scroller.get_vadjustment();
+  const double target = y - kRevealAt * adjustment->get_page_size();
+  return std::clamp(target, adjustment->get_lower(),
+                    std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
 }
 
-SettingsTile::SettingsTile(SettingsTileFields fields)
+}  // namespace
+
+SettingsRevealScope::SettingsRevealScope(std::optional<std::string> revealLabel, Gtk::Widget& child)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), label_(std::move(revealLabel)) {
+  pack_start(child, true, true);
+}
+
+void SettingsRevealScope::setRevealLabel(std::optional<std::string> label) { label_.set(std::move(label)); }
+
+SettingsOptionRow::SettingsOptionRow(SettingsOptionRowFields fields)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       fields_(std::move(fields)),
       lightsOut_(*this),
@@ -65,12 +86,12 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
     return p.accent.withOpacity(highlighted_ ? 0.10 : 0);
   });
   pack_start(*fill_, true, true);
-  auto keepIcon = [this](WidthSwitch& s) -> Gtk::Widget* {
-    if (!fields_.icon) return nullptr;
-    return &s.keep<Gtk::Label>("icon", [this] {
-      auto* icon = makeIcon(*fields_.icon, 17, "qv-fg-muted");
-      icon->set_margin_end(12);
-      return icon;
+  auto keepGlyph = [this](WidthSwitch& s) -> Gtk::Widget* {
+    if (!fields_.glyph) return nullptr;
+    return &s.keep<Gtk::Label>("glyph", [this] {
+      auto* glyph = makeIcon(*fields_.glyph, 17, "qv-fg-muted");
+      glyph->set_margin_end(12);
+      return glyph;
     });
   };
   auto keepTexts = [this](WidthSwitch& s) -> Gtk::Widget& {
@@ -86,9 +107,9 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
   };
   auto wide = [=, this](WidthSwitch& s) -> Gtk::Widget* {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    if (auto* icon = keepIcon(s)) {
-      icon->set_valign(Gtk::ALIGN_CENTER);
-      row->pack_start(*icon, false, false);
+    if (auto* glyph = keepGlyph(s)) {
+      glyph->set_valign(Gtk::ALIGN_CENTER);
+      row->pack_start(*glyph, false, false);
     }
     Gtk::Widget& texts = keepTexts(s);
     texts.set_valign(Gtk::ALIGN_CENTER);
@@ -106,9 +127,9 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
   auto narrow = [=, this](WidthSwitch& s) -> Gtk::Widget* {
     if (!fields_.trailing) return wide(s);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    if (auto* icon = keepIcon(s)) {
-      icon->set_valign(Gtk::ALIGN_START);
-      row->pack_start(*icon, false, false);
+    if (auto* glyph = keepGlyph(s)) {
+      glyph->set_valign(Gtk::ALIGN_START);
+      row->pack_start(*glyph, false, false);
     }
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     Gtk::Widget& texts = keepTexts(s);
@@ -124,9 +145,9 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
     return row;
   };
   auto* layout = Gtk::make_managed<WidthSwitch>(narrow);
-  layout->from(kWideMinWidth - 26, wide);  // 14 px left and 12 px right inside the tile
-  layout->set_margin_start(14);
-  layout->set_margin_end(12);
+  layout->from(kWideMinWidth, wide);
+  layout->set_margin_start(kInsetStart);
+  layout->set_margin_end(kInsetEnd);
   layout->set_margin_top(11);
   layout->set_margin_bottom(11);
   layout_ = layout;
@@ -134,30 +155,41 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
   setAccessible(*this, fields_.title, AccessibleRole::listItem);
 }
 
-bool SettingsTile::wideLayout() const {
+bool SettingsOptionRow::wideLayout() const {
   return !fields_.trailing || static_cast<WidthSwitch*>(layout_)->shownCase() == 1;
 }
 
-void SettingsTile::on_map() {
+void SettingsOptionRow::on_map() {
   Gtk::Box::on_map();
   if (listening_) return;
-  auto* key = searchKeyAbove(*this);
-  if (!key) return;
+  auto* scope = scopeAbove(*this);
+  if (!scope) return;
   listening_ = true;
-  keyChanges_ = key->listen([this](const std::string& k) { compare(k); });
-  compare(key->value());
+  labelChanges_ = scope->label().listen([this](const std::optional<std::string>& label) { compare(label); });
+  compare(scope->revealLabel());
 }
 
-void SettingsTile::compare(const std::string& key) {
-  if (revealed_ || key.empty()) return;
-  if (key != fields_.searchKey.value_or(fields_.title)) return;
+void SettingsOptionRow::compare(const std::optional<std::string>& label) {
+  if (revealed_ || !label) return;
+  if (*label != fields_.anchor.value_or(fields_.title)) return;
   revealed_ = true;
-  // After the current frame, when the tile has its place.
-  afterFrame_.start(0, [this] { reveal(); });
+  // After the current frame, when the row has its place.
+  afterFrame_.start(0, [this] {
+    if (get_mapped()) reveal();
+  });
 }
 
-void SettingsTile::reveal() {
-  scrollIntoView();
+void SettingsOptionRow::reveal() {
+  glides_.clear();
+  for (Gtk::Widget* w = get_parent(); w; w = w->get_parent()) {
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w); scroller && revealScroll(*this, *scroller)) {
+      glides_.push_back({scroller, scroller->get_vadjustment()->get_value()});
+    }
+  }
+  if (!glides_.empty()) {
+    scroll_.set(0);
+    scroll_.animateTo(1, kScrollMs, Curve::easeOut());
+  }
   highlighted_ = true;
   fill_->refresh();
   lightsOut_.start(kHighlightMs, [this] {
@@ -167,37 +199,14 @@ void SettingsTile::reveal() {
   });
 }
 
-std::optional<double> SettingsTile::revealScroll() {
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  if (!scroller || !scroller->get_child()) return std::nullopt;
-  // Measured against the scrolled content, not a viewport, whose coordinates move with the scroll.
-  Gtk::Widget* content = scroller->get_child();
-  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content); viewport && viewport->get_child()) {
-    content = viewport->get_child();
-  }
-  int x = 0, y = 0;
-  if (!translate_coordinates(*content, 0, 0, x, y)) return std::nullopt;
-  auto adjustment = scroller->get_vadjustment();
-  const double target = y - kRevealAt * adjustment->get_page_size();
-  return std::clamp(target, adjustment->get_lower(),
-                    std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
-}
-
-void SettingsTile::scrollIntoView() {
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  if (!scroller || !revealScroll()) return;
-  scrollFrom_ = scroller->get_vadjustment()->get_value();
-  scroll_.set(0);
-  scroll_.animateTo(1, kScrollMs, Curve::easeOut());
-}
-
 // The end point is measured again at every step: rows above may still change height while the
-// view glides (fonts, a width switch), and the tile must still land where it was meant to.
-void SettingsTile::glideStep() {
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  const std::optional<double> to = revealScroll();
-  if (!scroller || !to) return;
-  scroller->get_vadjustment()->set_value(scrollFrom_ + (*to - scrollFrom_) * scroll_.value());
+// view glides (fonts, a width switch), and the row must still land where it was meant to.
+void SettingsOptionRow::glideStep() {
+  for (const Glide& glide : glides_) {
+    if (const std::optional<double> to = revealScroll(*this, *glide.scroller)) {
+      glide.scroller->get_vadjustment()->set_value(glide.from + (*to - glide.from) * scroll_.value());
+    }
+  }
 }
 
 WallpaperTile::WallpaperTile(const std::string& name, Gtk::Widget& preview, std::function<void()> onChoose,
