@@ -15,7 +15,6 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
-#include "engine/toolkit/toolkit_opened_windows.h"
 
 namespace qv::security {
 namespace {
@@ -183,16 +182,6 @@ void SecurityPage::confirmAndLogout() {
   showLogoutDialog(*this, session_, saved, whileAlive(*this, [this](std::optional<bool> wipe) {
                      if (wipe && actions_.logOut) actions_.logOut(*wipe);
                    }));
-}
-
-SecurityWindow::SecurityWindow(std::shared_ptr<core::AppState> appState, core::StoredSession session,
-                               core::AccountPaths paths, SecurityPageActions actions) {
-  set_title(translateText("Bảo mật"));
-  set_default_size(760, 720);
-  trackOpenedWindow(*this, [this] { hide(); });
-  page_ = Gtk::make_managed<SecurityPage>(std::move(appState), std::move(session), std::move(paths),
-                                          std::move(actions));
-  add(*page_);
 }
 
 }  // namespace qv::security

@@ -1,9 +1,7 @@
 // The security page of the settings window for the open account: its PIN (set, change, turn
 // off, lock now), signing out its other devices, how sessions are protected, where its data lies,
-// and logging out. Until the settings window exists it is shown in a window of its own.
+// and logging out.
 #pragma once
-
-#include <gtkmm/window.h>
 
 #include <functional>
 #include <memory>
@@ -50,17 +48,6 @@ class SecurityPage : public ui::MessageBarHost {
   bool busy_ = false;
   std::string lastNotice_;
   Gtk::Box* content_ = nullptr;
-};
-
-// The page in its own window; closing the windows over the main window hides it.
-class SecurityWindow : public Gtk::Window {
- public:
-  SecurityWindow(std::shared_ptr<core::AppState> appState, core::StoredSession session, core::AccountPaths paths,
-                 SecurityPageActions actions);
-  SecurityPage& page() { return *page_; }
-
- private:
-  SecurityPage* page_ = nullptr;
 };
 
 }  // namespace qv::security

@@ -1,7 +1,5 @@
 // The dialogs over the shell: the quick search palette in its window at the top centre, and the
-// settings window as a stand-in until its section brings the real contents: a modal window over
-// the shell that shows what it will hold and closes with Escape or its close button. The quick-reply
-// manager is the chat's own.
+// settings window over the open account. The quick-reply manager is the chat's own.
 #include "app/shell/shell_dialogs.h"
 
 #include <gdkmm/general.h>
@@ -16,9 +14,7 @@
 #include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/chat/search/search_palette.h"
 #include "app/core/core_root_scope.h"
-#include "app/security/security_page.h"
-#include "app/session/session_account.h"
-#include "app/session/session_holders.h"
+#include "app/settings/settings_ui_window.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -40,56 +36,6 @@ constexpr int kPaletteBottom = 40;
 constexpr double kBarrierOpacity = 0.28;
 
 Gtk::Window* windowOf(Gtk::Widget& context) { return dynamic_cast<Gtk::Window*>(context.get_toplevel()); }
-
-std::string settingsPageTitle(core::SettingsSection page) {
-  switch (page) {
-    case core::SettingsSection::general: return translateText("Chung");
-    case core::SettingsSection::account: return translateText("Tài khoản");
-    case core::SettingsSection::notifications: return translateText("Thông báo");
-    case core::SettingsSection::privacy: return translateText("Quyền riêng tư");
-    case core::SettingsSection::data: return translateText("Dữ liệu");
-    case core::SettingsSection::database: return translateText("Cơ sở dữ liệu");
-    case core::SettingsSection::logs: return translateText("Nhật ký");
-  }
-  return {};
-}
-
-// A titled modal stand-in window with a close button; nothing to answer.
-class StandInWindow : public ui::SelfClosingWindow {
- public:
-  StandInWindow(Gtk::Window* parent, const std::string& title, const std::string& heading) {
-    ui::prepareModalWindow(*this, parent);
-    set_title(title);
-    set_default_size(720, 480);
-    setAccessible(*this, title, AccessibleRole::dialog);
-    auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-    header->get_style_context()->add_class("qv-dialog-header");
-    auto* label = ui::makeText(title, 16, 600, "qv-fg-text", true);
-    label->set_xalign(0);
-    setAccessibleRole(*label, AccessibleRole::heading);
-    header->pack_start(*label, true, true);
-    auto* close = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng (Esc)"));
-    close->set_relief(Gtk::RELIEF_NONE);
-    close->signal_clicked().connect([this] { dismiss(); });
-    header->pack_end(*close, false, false);
-    root->pack_start(*header, false, false);
-    auto* body = ui::makeText(heading, 14, 500, "qv-fg-text");
-    body->set_margin_top(24);
-    body->set_margin_start(22);
-    body->set_xalign(0);
-    root->pack_start(*body, false, false);
-    auto* note = ui::makeText(translateText("Sắp ra mắt"), 13, 400, "qv-fg-muted");
-    note->set_margin_start(22);
-    note->set_margin_top(6);
-    note->set_xalign(0);
-    root->pack_start(*note, false, false);
-    add(*root);
-  }
-
- protected:
-  void dismiss() override { finishWith([] {}); }
-};
 
 // The quick search: a barrier over the whole window (black at 28 %) with the palette card at the
 // top centre. Without a compositor the barrier paints a darkened picture of the window taken
@@ -187,36 +133,10 @@ class QuickSearchWindow : public ui::SelfClosingWindow {
   Gtk::Box* card_ = nullptr;
 };
 
-// The security page in a window of its own, until the settings window holds it.
-bool openSecurityWindow(Gtk::Widget& context) {
-  Scope* scope = scopeAround(context);
-  if (!scope) return false;
-  try {
-    session::AccountSession* open = scope->read(session::sessionProvider);
-    session::AccountActionsPtr actions = scope->read(session::accountActionsProvider);
-    auto appState = scope->read(core::authStoreProvider);
-    if (!open || !actions || !appState) return false;
-    security::SecurityPageActions pageActions;
-    pageActions.lockNow = actions->lockNow;
-    pageActions.logOut = actions->logout;
-    auto* window = new security::SecurityWindow(appState, open->latestAccount(), open->folders().paths(),
-                                                std::move(pageActions));
-    if (Gtk::Window* parent = windowOf(context)) window->set_transient_for(*parent);
-    window->set_modal(true);
-    window->signal_hide().connect([window] { Glib::signal_idle().connect_once([window] { delete window; }); });
-    window->show_all();
-    window->present();
-    return true;
-  } catch (const std::logic_error&) {
-    return false;  // no open session around context
-  }
-}
-
 }  // namespace
 
 void openSettingsWindow(Gtk::Widget& context, core::SettingsSection page) {
-  if (page == core::SettingsSection::privacy && openSecurityWindow(context)) return;
-  auto* window = new StandInWindow(windowOf(context), translateText("Cài đặt"), settingsPageTitle(page));
+  auto* window = new settings::SettingsWindow(windowOf(context), page, scopeAround(context));
   window->show_all();
   window->present();
 }

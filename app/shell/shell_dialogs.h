@@ -1,5 +1,5 @@
-// The dialogs the shell opens over itself. The settings window and the quick search come with
-// their own sections; until then these open small stand-in windows that say so.
+// The dialogs the shell opens over itself: the settings window, the quick search and the
+// quick-reply manager.
 #pragma once
 
 #include "app/core/core_enums.h"

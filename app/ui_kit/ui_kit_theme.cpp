@@ -212,6 +212,13 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-settings-button.qv-destructive", "border-color: " + p.danger.withOpacity(0.45).css() + ";");
   s.add(".qv-settings-button.qv-destructive label", "color: " + p.danger.css() + ";");
   s.add(".qv-settings-button:disabled", "opacity: 0.5;");
+  s.add(".qv-settings-title-bar", "border-bottom: 1px solid " + p.border.css() + ";");
+  s.add(".qv-settings-menu-column", "background-color: " + p.panel.css() + "; border-right: 1px solid " + p.border.css() + ";");
+  s.add(".qv-settings-menu-item", "border-radius: 8px; transition: background-color 120ms ease-out;");
+  s.add(".qv-hovered > .qv-settings-menu-item", "background-color: " + soft + ";");
+  s.add(".qv-settings-menu-item.qv-selected", "background-color: " + p.selectedFill.css() + ";");
+  s.add(".qv-settings-badge", "background-color: " + p.accent.withOpacity(0.10).css() + "; border-radius: 8px; padding: 1px 6px;");
+  s.add(".qv-settings-footer", "color: " + p.muted.withOpacity(0.8).css() + ";");
   s.add(".qv-dialog-header", "border-bottom: 1px solid " + p.border.css() + "; padding: 14px 12px 14px 20px;");
   s.add(".qv-dialog-footer", "border-top: 1px solid " + p.border.css() + "; padding: 12px 18px 14px 22px;");
   s.add(".qv-dialog-side", "background-color: " + p.panel.css() + "; border-left: 1px solid " + p.border.css() + ";");

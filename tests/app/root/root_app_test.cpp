@@ -24,6 +24,7 @@
 #include "app/root/root_app.h"
 #include "app/security/security_page.h"
 #include "app/security/security_pin_lock_screen.h"
+#include "app/settings/settings_ui_window.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/session/session_lock.h"
@@ -610,22 +611,24 @@ TEST_F(RootAppTest, TheLockLeavesNoWindowOfTheAccountOpen) {
     root.host().unlock();
     ASSERT_TRUE(shellShown());
     shell::openSettingsWindow(*root.home(), core::SettingsSection::privacy);
-    security::SecurityWindow* securityWindow = nullptr;
+    security::SecurityPage* securityPage = nullptr;
     ASSERT_TRUE(waitFor([&] {
       for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
-        if (auto* found = dynamic_cast<security::SecurityWindow*>(w); found && found->get_mapped()) securityWindow = found;
+        if (auto* found = dynamic_cast<settings::SettingsWindow*>(w); found && found->get_mapped()) {
+          securityPage = dynamic_cast<security::SecurityPage*>(found->panel().shownPage());
+        }
       }
-      return securityWindow != nullptr;
+      return securityPage != nullptr && securityPage->get_mapped();
     }));
     test::waitForIdle();
     if (c.fromPageButton) {
-      Gtk::Widget* lock = test::findByName(securityWindow, "Khoá");
+      Gtk::Widget* lock = test::findByName(securityPage, "Khoá");
       ASSERT_NE(lock, nullptr);
       ASSERT_TRUE(test::click(*lock));
     } else {
       std::optional<bool> formSaved;
       auto* form = ui::showFormDialog(
-          securityWindow->page(), [](std::function<void()>) { return Gtk::make_managed<Gtk::Label>("PIN"); },
+          *securityPage, [](std::function<void()>) { return Gtk::make_managed<Gtk::Label>("PIN"); },
           ui::glyph::check, [](std::function<void(std::optional<std::string>)>) {}, "Mã PIN", {},
           [&](bool saved) { formSaved = saved; });
       form->submit();

@@ -235,13 +235,13 @@ TEST_F(MainShellTest, TheSettingsWindowOpensAtItsPage) {
   struct Case {
     core::SettingsSection page;
     const char* title;
-  } cases[] = {{core::SettingsSection::general, "Chung"}, {core::SettingsSection::logs, "Nhật ký"}};
+  } cases[] = {{core::SettingsSection::general, "Chung"}, {core::SettingsSection::logs, "Nhật ký & kết nối"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     openSettingsWindow(window(), c.page);
     Gtk::Window* dialog = nullptr;
     ASSERT_TRUE(qv::test::waitUntil([&] { return (dialog = dialogTitled("Cài đặt")) != nullptr; }));
-    EXPECT_NE(qv::test::findByText(dialog, c.title), nullptr);
+    EXPECT_TRUE(qv::test::waitUntil([&] { return qv::test::findByText(dialog, c.title) != nullptr; }));
     Gtk::Widget* close = findByName(dialog, "Đóng (Esc)");
     ASSERT_NE(close, nullptr);
     WidgetGuard open(*dialog);

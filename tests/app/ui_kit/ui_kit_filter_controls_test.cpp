@@ -1,10 +1,12 @@
 // The filter controls in a real window: the search box's clear button and what it reports, the
-// check square's drawn state, and the chip's accent look when selected.
+// debounced search field on the clock, the check square's drawn state, and the chip's accent look
+// when selected.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/ui_kit/ui_kit_check_square.h"
+#include "app/ui_kit/ui_kit_debounced_search.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_search_box.h"
@@ -35,19 +37,56 @@ class FilterControlsTest : public test::UiTest {
   }
 };
 
+TEST_F(FilterControlsTest, TheDebouncedFieldReportsTheTrimmedTextAfterAPauseOrAtOnceOnEnter) {
+  ManualClock clock;
+  ScopedClock scoped(clock);
+  std::vector<std::string> reported;
+  auto* field = Gtk::make_managed<DebouncedSearchField>("Tìm", "", [&](const std::string& t) { reported.push_back(t); }, 240);
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  holder->pack_start(*field, false, false);
+  show(*holder);
+  Gtk::Entry& entry = field->entry();
+  // "abc" typed fast reports once, 400 ms after the last key.
+  for (const char* text : {"a", "ab", "abc"}) {
+    entry.set_text(text);
+    clock.advance(100);
+  }
+  EXPECT_TRUE(reported.empty());
+  clock.advance(300);
+  EXPECT_EQ(reported, std::vector<std::string>{"abc"});
+  // Blanks report the empty text.
+  entry.set_text("  ");
+  clock.advance(400);
+  EXPECT_EQ(reported.back(), "");
+  // Enter reports at once, and the pause still reports once more.
+  reported.clear();
+  entry.set_text(" kho ");
+  entry.activate();
+  EXPECT_EQ(reported, std::vector<std::string>{"kho"});
+  clock.advance(400);
+  EXPECT_EQ(reported, (std::vector<std::string>{"kho", "kho"}));
+  // Gone within the pause: nothing.
+  reported.clear();
+  entry.set_text("xyz");
+  window().remove();
+  test::waitForIdle();
+  clock.advance(400);
+  EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(FilterControlsTest, ASearchBoxWithTextOffersClearingWhichReportsTheEmptyTextOnce) {
   std::vector<std::string> reported;
   auto* box = Gtk::make_managed<SearchBox>("Tìm", "kho", [&](const std::string& text) { reported.push_back(text); }, 240);
   show(*box);
-  EXPECT_TRUE(box->clearButton().get_visible()) << "shown at once for an initial text";
+  EXPECT_TRUE(box->clearButton()->get_visible()) << "shown at once for an initial text";
   EXPECT_EQ(box->get_allocated_width(), 240);
-  box->clearButton().clicked();
+  box->clearButton()->clicked();
   test::waitForIdle();
   EXPECT_EQ(reported, std::vector<std::string>{""});
-  EXPECT_FALSE(box->clearButton().get_visible());
+  EXPECT_FALSE(box->clearButton()->get_visible());
   box->entry().set_text("a");
   EXPECT_EQ(reported, (std::vector<std::string>{"", "a"}));
-  EXPECT_TRUE(box->clearButton().get_visible());
+  EXPECT_TRUE(box->clearButton()->get_visible());
 }
 
 TEST_F(FilterControlsTest, ACheckedSquareIsFilledWithTheAccentAfterItsChange) {
