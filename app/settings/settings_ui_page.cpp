@@ -8,13 +8,14 @@
 #include <utility>
 
 #include "app/core/core_root_scope.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
 
 namespace qv::settings {
 
 namespace {
-constexpr int kSideMargin = 24;
-constexpr int kTopMargin = 4;
+constexpr int kSideMargin = 28;
+constexpr int kTopMargin = 24;
 constexpr int kBottomSpace = 20;
 }  // namespace
 
@@ -32,7 +33,10 @@ Gtk::Widget* SettingsScrollingPage::build() {
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_vexpand(true);
   scroller->add(*column);
-  return scroller;
+  // Where the page's notices show ("Đã sao chép." of a copied path).
+  auto* notices = Gtk::make_managed<ui::MessageBarHost>();
+  notices->add(*scroller);
+  return notices;
 }
 
 ui::SettingsOptionRow* optionRow(std::string title, std::optional<std::string> subtitle, Gtk::Widget* trailing,

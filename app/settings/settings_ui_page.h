@@ -1,5 +1,6 @@
 // What the appearance and account pages share: a view whose cards stand in a vertical scroller
-// with 20 px free below the last, built anew when the interface language changes; their option
+// with 20 px free below the last, over a host of its notices, built anew when the interface
+// language changes; their option
 // rows; and the step their account buttons take first, closing the settings window.
 #pragma once
 

@@ -3,6 +3,7 @@
 // switch or sign-in, what each button asks the account actions for once the settings window has
 // closed, and logging out through the log-out dialog.
 #include <gtest/gtest.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_language.h"
 #include "app/core/core_server_address.h"
 #include "app/security/security_logout_dialog.h"
+#include "app/settings/settings_index.h"
 #include "app/settings/settings_ui_account_page.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -169,6 +172,13 @@ TEST_F(AccountPageTest, TheSessionShowsWhereAndUntilWhenButNoToken) {
       EXPECT_EQ(text.find(secret), std::string::npos) << text;
     }
   }
+  // The user id is copied whole, and the page says so.
+  Gtk::Clipboard::get()->set_text("before");
+  Gtk::Widget* userId = qv::test::findByName(qv::test::findByName(page_, "Mã người dùng"), "1");
+  ASSERT_NE(userId, nullptr);
+  ASSERT_TRUE(qv::test::click(*userId));
+  EXPECT_TRUE(waitFor([&] { return Gtk::Clipboard::get()->wait_for_text() == "1"; }));
+  EXPECT_TRUE(waitFor([&] { return qv::test::findByText(page_, "Đã sao chép.") != nullptr; }));
   // Without other accounts: one row that says so, then adding one.
   EXPECT_EQ(rowTitles(), (std::vector<std::string>{"Máy chủ", "Mã người dùng", "Phiên thiết bị", "Mã truy cập",
                                                    "Chưa có tài khoản nào khác", "Thêm tài khoản"}));
@@ -239,6 +249,32 @@ TEST_F(AccountPageTest, ARevealOfAddingAnAccountReachesItsRow) {
   ASSERT_NE(other, nullptr);
   EXPECT_FALSE(other->highlighted());
 }
+
+// The index is made once per process, in the language then in force: one case per language.
+class AccountPageIndexTest : public AccountPageTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override {
+    core::applyAppLanguage("vi");
+    AccountPageTest::TearDown();
+  }
+};
+
+TEST_P(AccountPageIndexTest, EveryRevealLabelOfTheSectionNamesOneOfItsRows) {
+  core::applyAppLanguage(GetParam());
+  open();
+  saveAccounts({});
+  showPage();
+  int labels = 0;
+  for (const SettingsIndexEntry& entry : settingsIndex()) {
+    if (entry.section != SettingsSection::account || !entry.revealLabel) continue;
+    ++labels;
+    auto* row = dynamic_cast<ui::SettingsOptionRow*>(qv::test::findByName(page_, *entry.revealLabel));
+    EXPECT_NE(row, nullptr) << *entry.revealLabel;
+  }
+  EXPECT_GT(labels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccountPageIndexTest, ::testing::Values("vi", "en"));
 
 }  // namespace
 }  // namespace qv::settings

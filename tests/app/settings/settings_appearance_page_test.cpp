@@ -2,6 +2,7 @@
 // theme or language chosen applies at once and lands in "app_state.json", keep-on-top flips and
 // is stored, the wallpaper row opens the picker, and a reveal reaches a shortcut row.
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <quorvel/engine.h>
@@ -18,6 +19,7 @@
 #include "app/core/core_language.h"
 #include "app/core/core_root_scope.h"
 #include "app/root/root_app.h"
+#include "app/settings/settings_index.h"
 #include "app/settings/settings_ui_appearance_page.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
@@ -228,7 +230,10 @@ TEST_F(AppearancePageTest, ARevealNamingAShortcutEasesItsRowIntoViewAndHighlight
   clock_.advance(300);
   settle();
   // The page's own scroller moved the row, below the fold at first, into its view.
-  Gtk::Widget* scroller = page_->get_child();
+  auto* notices = dynamic_cast<Gtk::Bin*>(page_->get_child());
+  ASSERT_NE(notices, nullptr);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(notices->get_child());
+  ASSERT_NE(scroller, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(row->translate_coordinates(*scroller, 0, 0, x, y));
   EXPECT_GT(y, 0);
@@ -242,6 +247,24 @@ TEST_F(AppearancePageTest, ARevealNamingAShortcutEasesItsRowIntoViewAndHighlight
   settle();
   EXPECT_FALSE(row->highlighted());
 }
+
+// The index is made once per process, in the language then in force: one case per language.
+class AppearancePageIndexTest : public AppearancePageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AppearancePageIndexTest, EveryRevealLabelOfTheSectionNamesOneOfItsRows) {
+  core::applyAppLanguage(GetParam());
+  showPage(*page_);
+  int labels = 0;
+  for (const SettingsIndexEntry& entry : settingsIndex()) {
+    if (entry.section != SettingsSection::general || !entry.revealLabel) continue;
+    ++labels;
+    auto* row = dynamic_cast<ui::SettingsOptionRow*>(test::findByName(page_, *entry.revealLabel));
+    EXPECT_NE(row, nullptr) << *entry.revealLabel;
+  }
+  EXPECT_GT(labels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AppearancePageIndexTest, ::testing::Values("vi", "en"));
 
 }  // namespace
 }  // namespace qv::settings
