@@ -1,7 +1,7 @@
 // The account page in real windows over a real account (scripted server, encrypted database,
 // sync worker): who is signed in and the session without a token, the other saved accounts with
-// switch or sign-in, what each button asks the account actions for once the settings window has
-// closed, and logging out through the log-out dialog.
+// switch or sign-in, what each button asks the account actions for once the real settings window
+// has closed, and logging out through the log-out dialog.
 #include <gtest/gtest.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/label.h>
@@ -17,6 +17,8 @@
 #include "app/security/security_logout_dialog.h"
 #include "app/settings/settings_index.h"
 #include "app/settings/settings_ui_account_page.h"
+#include "app/settings/settings_ui_pending_pages.h"
+#include "app/settings/settings_ui_window.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -44,48 +46,38 @@ void collectTexts(Gtk::Widget& widget, std::vector<std::string>& out) {
   }
 }
 
-// A dialog window over the test's window, standing for the settings window.
-class DialogWindow : public Gtk::Window {
- public:
-  explicit DialogWindow(Gtk::Window& over) {
-    set_transient_for(over);
-    set_default_size(820, 900);
-  }
-  bool closed = false;
-
- protected:
-  bool on_delete_event(GdkEventAny*) override {
-    closed = true;
-    hide();
-    return true;
-  }
-};
-
 class AccountPageTest : public shell::test::ShellWindowTest {
  protected:
   AccountPageTest() : ShellWindowTest(820, 900) {}
-
-  void TearDown() override {
-    dialog_.reset();
-    ShellWindowTest::TearDown();
-  }
 
   // The page in the test's window, over the open account.
   AccountPage& showPage() {
     page_ = Gtk::make_managed<AccountPage>();
     return showView(page_);
   }
-  // The page in a dialog window over the test's window.
-  AccountPage& showPageInDialog() {
-    dialog_ = std::make_unique<DialogWindow>(window());
-    page_ = Gtk::make_managed<AccountPage>();
-    page_->setScope(fixture().scope.get());
-    dialog_->add(*page_);
-    dialog_->show_all();
+  // The real settings window over the test's window, opened on the account section, whose page
+  // is this one.
+  SettingsWindow& openSettingsWindow() {
+    SettingsPageFactory pages = [this](SettingsSection section) -> Gtk::Widget* {
+      if (section != SettingsSection::account) return buildPendingSettingsPage(section);
+      page_ = Gtk::make_managed<AccountPage>();
+      return page_;
+    };
+    auto* settings = new SettingsWindow(&window(), SettingsSection::account, fixture().scope.get(), pages);
+    settings->show_all();
+    settings->present();
+    EXPECT_TRUE(waitFor([&] { return page_ && page_->get_mapped(); }));
     EXPECT_TRUE(qv::test::waitForFrame(*page_));
     settle();
-    return *page_;
+    return *settings;
   }
+  static bool settingsWindowOpen() {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (auto* s = dynamic_cast<SettingsWindow*>(w); s && s->get_visible() && !s->finished()) return true;
+    }
+    return false;
+  }
+
   // The open account's server with the user id and name given.
   StoredSession onOwnServer(const std::string& id, const std::string& name) {
     return saved(fixture().account.baseUrl, id, name);
@@ -116,7 +108,6 @@ class AccountPageTest : public shell::test::ShellWindowTest {
   }
   std::string server() const { return core::serverAddressText(fixture_->account.baseUrl); }
 
-  std::unique_ptr<DialogWindow> dialog_;
   AccountPage* page_ = nullptr;
 };
 
@@ -185,24 +176,31 @@ TEST_F(AccountPageTest, TheSessionShowsWhereAndUntilWhenButNoToken) {
   EXPECT_TRUE(buttonsIn("Chưa có tài khoản nào khác").empty());
 }
 
-TEST_F(AccountPageTest, SwitchingAndAddingCloseTheSettingsWindowFirst) {
+TEST_F(AccountPageTest, InTheSettingsWindowSwitchingAndAddingCloseItFirst) {
   open();
   StoredSession minh = onOwnServer("2", "Minh");
   minh.legacyToken = "legacy-minh";
   saveAccounts({minh});
-  showPageInDialog();
-  ASSERT_TRUE(clickButtonIn("Minh", "Chuyển"));
-  ASSERT_TRUE(waitFor([&] { return !fixture().log.switchedTo.empty(); }));
-  EXPECT_TRUE(dialog_->closed);
-  EXPECT_EQ(fixture().log.switchedTo, std::vector<std::string>{"2"});
-
-  dialog_->closed = false;
-  dialog_->show_all();
+  SettingsWindow& settings = openSettingsWindow();
+  ASSERT_TRUE(qv::test::saveScreenshot(settings, qv::test::screenshotPath("settings-wide-account-light")));
+  ui::installAppTheme(ui::Brightness::dark);
   settle();
+  ASSERT_TRUE(qv::test::saveScreenshot(settings, qv::test::screenshotPath("settings-wide-account-dark")));
+  ui::installAppTheme(ui::Brightness::light);
+  settle();
+  ASSERT_TRUE(clickButtonIn("Minh", "Chuyển"));
+  EXPECT_TRUE(waitFor([] { return !settingsWindowOpen(); }));
+  ASSERT_TRUE(waitFor([&] { return !fixture().log.switchedTo.empty(); }));
+  EXPECT_EQ(fixture().log.switchedTo, std::vector<std::string>{"2"});
+  page_ = nullptr;
+  settle();
+
+  openSettingsWindow();
   ASSERT_TRUE(clickButtonIn("Thêm tài khoản", "Thêm…"));
+  EXPECT_TRUE(waitFor([] { return !settingsWindowOpen(); }));
   ASSERT_TRUE(waitFor([&] { return fixture().log.addAccount == 1; }));
-  EXPECT_TRUE(dialog_->closed);
   EXPECT_TRUE(fixture().log.logouts.empty());
+  page_ = nullptr;
 }
 
 TEST_F(AccountPageTest, LoggingOutAsksWithTheLogOutDialog) {

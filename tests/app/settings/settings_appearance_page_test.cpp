@@ -2,6 +2,7 @@
 // theme or language chosen applies at once and lands in "app_state.json", keep-on-top flips and
 // is stored, the wallpaper row opens the picker, and a reveal reaches a shortcut row.
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
@@ -21,6 +22,8 @@
 #include "app/root/root_app.h"
 #include "app/settings/settings_index.h"
 #include "app/settings/settings_ui_appearance_page.h"
+#include "app/settings/settings_ui_pending_pages.h"
+#include "app/settings/settings_ui_window.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
@@ -246,6 +249,34 @@ TEST_F(AppearancePageTest, ARevealNamingAShortcutEasesItsRowIntoViewAndHighlight
   clock_.advance(1600);
   settle();
   EXPECT_FALSE(row->highlighted());
+}
+
+TEST_F(AppearancePageTest, InTheSettingsWindowAThemeChosenRepaintsTheWindow) {
+  window().resize(1100, 800);
+  show(*Gtk::make_managed<Gtk::Box>());
+  root_->host().themeMode()->set(ThemeMode::light);
+  AppearancePage* shown = nullptr;
+  SettingsPageFactory pages = [&](SettingsSection section) -> Gtk::Widget* {
+    if (section != SettingsSection::general) return buildPendingSettingsPage(section);
+    return shown = Gtk::make_managed<AppearancePage>();
+  };
+  auto* settings = new SettingsWindow(&window(), SettingsSection::general, root_->frameScope(), pages);
+  settings->show_all();
+  settings->present();
+  ASSERT_TRUE(waitFor([&] { return shown && shown->get_mapped(); }));
+  ASSERT_TRUE(test::waitForFrame(*shown));
+  settle();
+  ASSERT_TRUE(test::saveScreenshot(*settings, test::screenshotPath("settings-wide-general-light")));
+  Gtk::Widget* dark = test::findByName(shown, "Tối");
+  ASSERT_NE(dark, nullptr);
+  ASSERT_TRUE(test::click(*dark));
+  EXPECT_EQ(ui::installedBrightness(), ui::Brightness::dark);
+  clock_.advance(150);
+  settle();
+  ASSERT_TRUE(test::waitForFrame(*shown));
+  ASSERT_TRUE(test::saveScreenshot(*settings, test::screenshotPath("settings-wide-general-dark")));
+  closeWindowsOver(window());
+  test::waitForIdle();
 }
 
 // The index is made once per process, in the language then in force: one case per language.
