@@ -18,4 +18,11 @@ void setAlwaysOnTop(AppState& state, bool on) {
   state.save();
 }
 
+void toggleAlwaysOnTop(Scope& scope) {
+  std::shared_ptr<AppState> state = scope.read(authStoreProvider);
+  if (!state) return;
+  // setAlwaysOnTop keeps the flag in the process's root scope, so it is read there too.
+  setAlwaysOnTop(*state, !rootScope().read(keepOnTopProvider));
+}
+
 }  // namespace qv::core

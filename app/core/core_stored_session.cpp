@@ -125,4 +125,13 @@ std::string accountDisplayName(const StoredSession& account) {
   return account.name.empty() ? account.email : account.name;
 }
 
+std::vector<StoredSession> otherAccounts(const std::vector<StoredSession>& saved, const StoredSession& current) {
+  std::vector<StoredSession> others;
+  for (const StoredSession& account : saved) {
+    if (account.userId == current.userId && account.baseUrl == current.baseUrl) continue;
+    others.push_back(account);
+  }
+  return others;
+}
+
 }  // namespace qv::core

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/core_server_address.h"
 #include "platform/json/platform_json.h"
@@ -50,6 +51,10 @@ struct StoredSession {
 
 // What screens call the account: the name, or the e-mail when the name is empty.
 std::string accountDisplayName(const StoredSession& account);
+
+// The saved accounts in their order without the current one: same user id and same base URL
+// text (a base URL written differently counts as another account).
+std::vector<StoredSession> otherAccounts(const std::vector<StoredSession>& saved, const StoredSession& current);
 
 // A legacy token as stored: "" for null, empty, "null" and "__secure__".
 std::string cleanLegacyToken(const Json& value);

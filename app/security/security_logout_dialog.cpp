@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "app/core/core_server_address.h"
+#include "app/session/session_account.h"
+#include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -16,6 +18,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_view.h"
 
 namespace qv::security {
 namespace {
@@ -122,6 +125,18 @@ LogoutDialog* showLogoutDialog(Gtk::Widget& parent, const core::StoredSession& a
                                   std::move(done));
   dialog->show_all();
   return dialog;
+}
+
+void confirmAndLogout(Gtk::Widget& context) {
+  Scope* scope = scopeAround(context);
+  if (!scope) return;
+  session::AccountSession* session = scope->read(session::sessionProvider);
+  const session::AccountActionsPtr actions = scope->read(session::accountActionsProvider);
+  if (!session || !actions) return;
+  const int saved = static_cast<int>(actions->listAccounts().size());
+  showLogoutDialog(context, session->latestAccount(), saved, [actions](std::optional<bool> wipe) {
+    if (wipe) actions->logout(*wipe);
+  });
 }
 
 }  // namespace qv::security

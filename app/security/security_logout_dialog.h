@@ -30,4 +30,9 @@ class LogoutDialog : public ui::AnswerDialog<std::optional<bool>> {
 LogoutDialog* showLogoutDialog(Gtk::Widget& parent, const core::StoredSession& account, int savedAccounts,
                                std::function<void(std::optional<bool> wipe)> done);
 
+// Asks with the log-out dialog over context for the open account of the scope around it;
+// confirming logs out through its account actions with the dialog's wipe choice. Nothing
+// without an open account there.
+void confirmAndLogout(Gtk::Widget& context);
+
 }  // namespace qv::security

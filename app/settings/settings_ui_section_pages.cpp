@@ -10,6 +10,8 @@
 #include "app/security/security_page.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
+#include "app/settings/settings_ui_account_page.h"
+#include "app/settings/settings_ui_appearance_page.h"
 #include "app/settings/settings_ui_database_page.h"
 #include "app/settings/settings_ui_notification_page.h"
 #include "app/settings/settings_ui_pending_pages.h"
@@ -73,6 +75,8 @@ SettingsPageFactory accountSettingsPages(Scope* scope, std::function<void()> clo
     switch (section) {
       case SettingsSection::privacy: return securityPage(scope, closeWindow);
       case SettingsSection::logs: return Gtk::make_managed<logviewer::LogViewer>(true);
+      case SettingsSection::general: return Gtk::make_managed<AppearancePage>();
+      case SettingsSection::account: return Gtk::make_managed<AccountPage>();
       case SettingsSection::data: return Gtk::make_managed<StoragePage>(true);
       case SettingsSection::database: return Gtk::make_managed<DatabasePage>();
       case SettingsSection::notifications: return notificationsPage();

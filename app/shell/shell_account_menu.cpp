@@ -18,7 +18,6 @@
 #include "app/core/core_translate.h"
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_wallpaper_picker.h"
-#include "app/security/security_logout_dialog.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_attendance.h"
@@ -55,15 +54,6 @@ std::string accountSubtitleTooltip(const StoredSession& account) {
   const std::string server = accountServerText(account);
   if (account.email.empty()) return server;
   return account.email + " · " + server;
-}
-
-std::vector<StoredSession> otherAccounts(const std::vector<StoredSession>& saved, const StoredSession& current) {
-  std::vector<StoredSession> others;
-  for (const StoredSession& account : saved) {
-    if (account.userId == current.userId && account.baseUrl == current.baseUrl) continue;
-    others.push_back(account);
-  }
-  return others;
 }
 
 namespace {
@@ -512,20 +502,6 @@ void AccountMenu::dropPanel() {
   if (popover_->get_visible()) return;
   popover_->remove();
   panel_ = nullptr;
-}
-
-// ---- Logging out
-
-void confirmAndLogout(Gtk::Widget& context) {
-  Scope* scope = scopeAround(context);
-  if (!scope) return;
-  session::AccountSession* session = scope->read(session::sessionProvider);
-  const session::AccountActionsPtr actions = scope->read(session::accountActionsProvider);
-  if (!session || !actions) return;
-  const int saved = static_cast<int>(actions->listAccounts().size());
-  security::showLogoutDialog(context, session->latestAccount(), saved, [actions](std::optional<bool> wipe) {
-    if (wipe) actions->logout(*wipe);
-  });
 }
 
 }  // namespace qv::shell

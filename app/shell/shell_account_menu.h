@@ -25,8 +25,7 @@ std::string accountSubtitle(const core::StoredSession& account);
 // The e-mail (when not empty) and the server text joined by " · ".
 std::string accountSubtitleTooltip(const core::StoredSession& account);
 // The saved accounts in their order without the current one (same user id and base URL).
-std::vector<core::StoredSession> otherAccounts(const std::vector<core::StoredSession>& saved,
-                                               const core::StoredSession& current);
+using core::otherAccounts;
 
 // The menu's content, made afresh at each opening. Entries built as menu items run through
 // choose(), which closes the menu first.

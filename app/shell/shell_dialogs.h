@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/core_enums.h"
+#include "app/security/security_logout_dialog.h"
 
 namespace Gtk {
 class Widget;
@@ -17,7 +18,7 @@ void openQuickSearch(Gtk::Widget& context);
 // The quick-reply templates manager (the chat's dialog).
 void showQuickRepliesManager(Gtk::Widget& context);
 // Asks with the log-out dialog; confirming logs out through the account actions with the
-// dialog's wipe choice (shell_account_menu.cpp).
-void confirmAndLogout(Gtk::Widget& context);
+// dialog's wipe choice.
+using security::confirmAndLogout;
 
 }  // namespace qv::shell

@@ -13,6 +13,7 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
 #include "app/core/core_enums.h"
+#include "app/core/core_keep_on_top.h"
 #include "app/settings/settings_notification_items.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_holder.h"
@@ -110,7 +111,7 @@ using chat::labelColorsProvider;  // by lower-cased name
 // Every settable holder above and those of the chat state, kept separately by each account scope.
 std::vector<HolderOverride> shellAccountLocals();
 
-// Flips keep-on-top, stores the choice and applies it to the window (shell_shortcuts.cpp).
-void toggleAlwaysOnTop(Scope& scope);
+// Flips keep-on-top, stores the choice and applies it to the window.
+using core::toggleAlwaysOnTop;
 
 }  // namespace qv::shell

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/core_app_state.h"
 #include "app/core/core_keep_on_top.h"
-#include "app/core/core_root_scope.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_holders.h"
 
@@ -129,13 +127,6 @@ void selectConversationAt(Scope& scope, int index) {
   const std::vector<std::string> pinned = scope.read(pinnedConversationsProvider);
   if (index < 0 || static_cast<std::size_t>(index) >= pinned.size()) return;
   scope.set(openConversationIdProvider, pinned[static_cast<std::size_t>(index)]);
-}
-
-void toggleAlwaysOnTop(Scope& scope) {
-  std::shared_ptr<core::AppState> state = scope.read(core::authStoreProvider);
-  if (!state) return;
-  // setAlwaysOnTop keeps the flag in the process's root scope, so it is read there too.
-  core::setAlwaysOnTop(*state, !core::rootScope().read(core::keepOnTopProvider));
 }
 
 void runShortcut(Scope& scope, Gtk::Widget& context, const ShortcutAction& action) {

@@ -22,6 +22,15 @@
 #include "engine/toolkit/toolkit_width_switch.h"
 
 namespace qv::ui {
+
+void addTabularFigures(Gtk::Label& label) {
+  PangoAttrList* current = gtk_label_get_attributes(label.gobj());
+  PangoAttrList* list = current ? pango_attr_list_copy(current) : pango_attr_list_new();
+  pango_attr_list_change(list, pango_attr_font_features_new("tnum"));
+  gtk_label_set_attributes(label.gobj(), list);
+  pango_attr_list_unref(list);
+}
+
 namespace {
 
 constexpr int kPaneGap = 12;
@@ -32,14 +41,6 @@ Glib::RefPtr<Gtk::CssProvider> cssOf(const char* css) {
   auto provider = Gtk::CssProvider::create();
   provider->load_from_data(css);
   return provider;
-}
-
-void addTabularFigures(Gtk::Label& label) {
-  PangoAttrList* current = gtk_label_get_attributes(label.gobj());
-  PangoAttrList* list = current ? pango_attr_list_copy(current) : pango_attr_list_new();
-  pango_attr_list_change(list, pango_attr_font_features_new("tnum"));
-  gtk_label_set_attributes(label.gobj(), list);
-  pango_attr_list_unref(list);
 }
 
 Gtk::Label* tabularLabel(const std::string& text, bool bold, const char* family, std::optional<AppColor> colour) {

@@ -28,6 +28,8 @@ Gtk::Widget* buildDashboardColumn(std::vector<Gtk::Widget*> children, bool loadi
 // left above right at full width.
 Gtk::Widget* buildTwoPane(Gtk::Widget* left, Gtk::Widget* right, int leftFlex = 3, int rightFlex = 2);
 
+// Draws the label's digits all of one width (keeps its other text attributes).
+void addTabularFigures(Gtk::Label& label);
 // One line of 12.5 px text with tabular figures.
 Gtk::Label* buildTabularText(const std::string& text, std::optional<AppColor> colour = std::nullopt, bool bold = false);
 // A table cell: tabular text cut with an ellipsis, and a muted 11 px line below when sub is given.

@@ -63,6 +63,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::star, 0xF04D2},           // star-outline
       {glyph::themeLight, 0xF05A8},     // white-balance-sunny
       {glyph::themeDark, 0xF0594},      // weather-night
+      {glyph::language, glyph::language},  // translate
       {glyph::storage, 0xF1632},        // database-outline
       {glyph::chart, 0xF012A},          // chart-line
       {glyph::sellCache, 0xF00E8},      // cached

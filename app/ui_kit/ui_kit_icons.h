@@ -67,6 +67,8 @@ inline constexpr char32_t symbols = 0xE0E6;
 inline constexpr char32_t star = 0xE0E8;
 inline constexpr char32_t themeLight = 0xE0E9;
 inline constexpr char32_t themeDark = 0xE0EA;
+// The interface language's choice, by the icon font's code point.
+inline constexpr char32_t language = 0xF05CA;
 inline constexpr char32_t storage = 0xE0FC;
 inline constexpr char32_t chart = 0xE0FE;
 // Glyphs of the local data tables.

@@ -4,9 +4,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/core/core_root_scope.h"
 #include "app/core/core_server_address.h"
 #include "app/security/security_logout_dialog.h"
@@ -51,36 +48,12 @@ class AccountMenuTest : public test::ShellWindowTest {
     open(localMillis(2026, 3, 15, 10, 45), {overrideWith(session::serverConnectedProvider, [](Ref& ref) {
                                               return ref.watch(testConnectedProvider);
                                             })});
-    ShellFixture& f = fixture();
-    const std::filesystem::path folder = f.dir.path() / "menu-state";
-    std::filesystem::create_directories(folder);
-    nlohmann::ordered_json record;
-    record["active"] = nullptr;
-    record["accounts"] = nlohmann::ordered_json::array();
-    record["accounts"].push_back(f.account.toJson());
+    std::vector<StoredSession> listed;
     for (StoredSession other : others) {
-      if (other.baseUrl == kOwnServer) other.baseUrl = f.account.baseUrl;
-      record["accounts"].push_back(other.toJson());
+      if (other.baseUrl == kOwnServer) other.baseUrl = fixture().account.baseUrl;
+      listed.push_back(other);
     }
-    std::ofstream(folder / "accounts.json") << record.dump();
-    // Names of their own in the keyring: no other test's accounts are read.
-    core::SecureEntryNames names;
-    g_autofree gchar* uuid = g_uuid_string_random();
-    names.accounts = std::string("test.") + uuid + ".accounts";
-    names.session = std::string("test.") + uuid + ".session";
-    std::shared_ptr<core::AppState> state;
-    core::AppState::load(folder.string(), [&](std::shared_ptr<core::AppState> s) { state = s; }, names);
-    ASSERT_TRUE(waitFor([&] { return state != nullptr; }));
-    bool loaded = false;
-    state->loadAccounts([&] { loaded = true; });
-    ASSERT_TRUE(waitFor([&] { return loaded; }));
-    if (withPin) {
-      bool pinned = false;
-      state->setPin(f.account, "123456", [&](const std::string&) { pinned = true; });
-      ASSERT_TRUE(waitFor([&] { return pinned && state->hasPin(f.account); }));
-    }
-    f.appState = state;
-    f.root.set(test::testAppStateProvider, state);
+    saveAccounts(listed, withPin);
   }
 
   AccountMenu& menu(bool compact = true) {

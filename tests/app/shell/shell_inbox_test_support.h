@@ -7,9 +7,12 @@
 #include <glib.h>
 #include <gtkmm/window.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/app/shell/shell_test_support.h"
@@ -48,6 +51,38 @@ class ShellWindowTest : public ThemedWindowTest {
     return *fixture_;
   }
   ShellFixture& fixture() { return *fixture_; }
+
+  // A state file of its own in which the open account is saved first and others after it
+  // (with a PIN for the open one when asked); it becomes the fixture's state.
+  void saveAccounts(const std::vector<core::StoredSession>& others, bool withPin = false) {
+    ShellFixture& f = fixture();
+    const std::filesystem::path folder = f.dir.path() / "menu-state";
+    std::filesystem::create_directories(folder);
+    nlohmann::ordered_json record;
+    record["active"] = nullptr;
+    record["accounts"] = nlohmann::ordered_json::array();
+    record["accounts"].push_back(f.account.toJson());
+    for (const core::StoredSession& other : others) record["accounts"].push_back(other.toJson());
+    std::ofstream(folder / "accounts.json") << record.dump();
+    // Names of their own in the keyring: no other test's accounts are read.
+    core::SecureEntryNames names;
+    g_autofree gchar* uuid = g_uuid_string_random();
+    names.accounts = std::string("test.") + uuid + ".accounts";
+    names.session = std::string("test.") + uuid + ".session";
+    std::shared_ptr<core::AppState> state;
+    core::AppState::load(folder.string(), [&](std::shared_ptr<core::AppState> s) { state = s; }, names);
+    ASSERT_TRUE(waitFor([&] { return state != nullptr; }));
+    bool loaded = false;
+    state->loadAccounts([&] { loaded = true; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    if (withPin) {
+      bool pinned = false;
+      state->setPin(f.account, "123456", [&](const std::string&) { pinned = true; });
+      ASSERT_TRUE(waitFor([&] { return pinned && state->hasPin(f.account); }));
+    }
+    f.appState = state;
+    f.root.set(testAppStateProvider, state);
+  }
 
   // Puts view in the window with the account's scope and builds it now.
   template <class V>
