@@ -26,11 +26,11 @@ constexpr const char* kQuietStartDefault = "22:00";
 constexpr const char* kQuietEndDefault = "07:00";
 
 // Rows 2 to 6 have tints of their own; they carry no meaning.
-constexpr ui::AppColor kSoundTint = ui::AppColor::fromHex("#7C3AED");
-constexpr ui::AppColor kQuietTint = ui::AppColor::fromHex("#4F46E5");
-constexpr ui::AppColor kTestTint = ui::AppColor::fromHex("#0EA5E9");
-constexpr ui::AppColor kChatTint = ui::AppColor::fromHex("#16A34A");
-constexpr ui::AppColor kCallTint = ui::AppColor::fromHex("#D97706");
+constexpr ui::AppColor kSoundTint = ui::settingsTint::sound;
+constexpr ui::AppColor kQuietTint = ui::settingsTint::quiet;
+constexpr ui::AppColor kTestTint = ui::settingsTint::test;
+constexpr ui::AppColor kChatTint = ui::settingsTint::chat;
+constexpr ui::AppColor kCallTint = ui::settingsTint::call;
 
 bool quietSet(const NotificationPrefs& prefs) { return !prefs.quietStart.empty() && !prefs.quietEnd.empty(); }
 

@@ -23,9 +23,9 @@ namespace qv::settings {
 namespace {
 
 constexpr int kCardPadding = 16;
-constexpr ui::AppColor kDone = ui::AppColor::fromHex("#1F9D55");
-constexpr ui::AppColor kRejected = ui::AppColor::fromHex("#E5484D");
-constexpr ui::AppColor kPending = ui::AppColor::fromHex("#E8710A");
+constexpr ui::AppColor kDone = ui::recordTone::success;
+constexpr ui::AppColor kRejected = ui::recordTone::danger;
+constexpr ui::AppColor kPending = ui::recordTone::warning;
 
 std::string textOf(const Json& map, const char* key) {
   return map.is_object() ? jsonTextForm(map.value(key, Json())) : std::string();
@@ -105,7 +105,7 @@ class StepMarker : public Gtk::DrawingArea {
       cr->set_source_rgba(fill.r, fill.g, fill.b, fill.a);
       circle(r);
       cr->fill();
-      cr->set_source_rgb(1, 1, 1);
+      cr->set_source_rgba(ui::status::white.r, ui::status::white.g, ui::status::white.b, 1);
       cr->set_line_width(1.8);
       if (state_ == "done") {
         cr->move_to(cx - 3.5, cy);
@@ -150,11 +150,11 @@ Gtk::Label* wrappedText(const std::string& text, double px, int weight, const ch
 }
 
 ui::AppColor relatedToneColour(const std::string& tone) {
-  if (tone == "success") return ui::AppColor::fromHex("#1F9D55");
-  if (tone == "warning") return ui::AppColor::fromHex("#E8710A");
-  if (tone == "danger") return ui::AppColor::fromHex("#E5484D");
-  if (tone == "info") return ui::AppColor::fromHex("#1D5BFF");
-  return ui::AppColor::fromHex("#64748B");
+  if (tone == "success") return ui::recordTone::success;
+  if (tone == "warning") return ui::recordTone::warning;
+  if (tone == "danger") return ui::recordTone::danger;
+  if (tone == "info") return ui::recordTone::info;
+  return ui::recordTone::neutral;
 }
 
 Gtk::Widget* buildRelatedStatusBadge(const Json& status) {

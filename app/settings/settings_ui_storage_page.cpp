@@ -33,11 +33,11 @@ using ui::translateText;
 
 namespace {
 
-constexpr AppColor kSyncAccent = AppColor::fromHex("#1D5BFF");
-constexpr AppColor kLogAccent = AppColor::fromHex("#4F46E5");
-constexpr AppColor kDownloadAccent = AppColor::fromHex("#0E8A73");
-constexpr AppColor kLimitAccent = AppColor::fromHex("#D9480F");
-constexpr AppColor kPendingAmber = AppColor::fromHex("#8A5A00");
+constexpr AppColor kSyncAccent = ui::settingsTint::sync;
+constexpr AppColor kLogAccent = ui::settingsTint::log;
+constexpr AppColor kDownloadAccent = ui::settingsTint::download;
+constexpr AppColor kLimitAccent = ui::settingsTint::limit;
+constexpr AppColor kPendingAmber = ui::notice::amberText;
 
 std::vector<StorageChoiceButton::Choice> choicesOf(const std::vector<std::int64_t>& values,
                                                    std::int64_t (*valueOf)(std::int64_t),

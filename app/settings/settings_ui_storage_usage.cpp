@@ -23,8 +23,8 @@ using ui::translateText;
 
 namespace {
 
-constexpr AppColor kPreviewColour = AppColor::fromHex("#9AA6B8");
-constexpr AppColor kFullRing = AppColor::fromHex("#C01C28");
+constexpr AppColor kPreviewColour = ui::storageKind::preview;
+constexpr AppColor kFullRing = ui::storageKind::full;
 
 const char* kindWord(AttachmentKind kind) {
   switch (kind) {
@@ -38,10 +38,10 @@ const char* kindWord(AttachmentKind kind) {
 
 AppColor kindColour(AttachmentKind kind) {
   switch (kind) {
-    case AttachmentKind::image: return AppColor::fromHex("#1D5BFF");
-    case AttachmentKind::video: return AppColor::fromHex("#C2255C");
-    case AttachmentKind::file: return AppColor::fromHex("#D9480F");
-    case AttachmentKind::audio: return AppColor::fromHex("#0E8A73");
+    case AttachmentKind::image: return ui::storageKind::image;
+    case AttachmentKind::video: return ui::storageKind::video;
+    case AttachmentKind::file: return ui::storageKind::file;
+    case AttachmentKind::audio: return ui::storageKind::audio;
   }
   return kPreviewColour;
 }

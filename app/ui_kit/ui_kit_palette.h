@@ -240,6 +240,38 @@ inline constexpr AppColor news = AppColor::fromHex("#F59E0B");
 inline constexpr AppColor other = AppColor::fromHex("#64748B");
 }  // namespace notificationGroup
 
+// The tints of the settings pages' rows and cards.
+namespace settingsTint {
+inline constexpr AppColor sound = AppColor::fromHex("#7C3AED");
+inline constexpr AppColor quiet = AppColor::fromHex("#4F46E5");
+inline constexpr AppColor test = AppColor::fromHex("#0EA5E9");
+inline constexpr AppColor chat = AppColor::fromHex("#16A34A");
+inline constexpr AppColor call = AppColor::fromHex("#D97706");
+inline constexpr AppColor sync = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor log = AppColor::fromHex("#4F46E5");
+inline constexpr AppColor download = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor limit = AppColor::fromHex("#D9480F");
+}  // namespace settingsTint
+
+// The tones of a related record's status and steps.
+namespace recordTone {
+inline constexpr AppColor success = AppColor::fromHex("#1F9D55");
+inline constexpr AppColor warning = AppColor::fromHex("#E8710A");
+inline constexpr AppColor danger = AppColor::fromHex("#E5484D");
+inline constexpr AppColor info = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor neutral = AppColor::fromHex("#64748B");
+}  // namespace recordTone
+
+// The storage page's kinds of media, its preview share and its full ring.
+namespace storageKind {
+inline constexpr AppColor image = AppColor::fromHex("#1D5BFF");
+inline constexpr AppColor video = AppColor::fromHex("#C2255C");
+inline constexpr AppColor file = AppColor::fromHex("#D9480F");
+inline constexpr AppColor audio = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor preview = AppColor::fromHex("#9AA6B8");
+inline constexpr AppColor full = AppColor::fromHex("#C01C28");
+}  // namespace storageKind
+
 // The colours of a seeded landscape.
 struct SceneColours {
   std::array<AppColor, 3> skyColors;    // top to horizon

@@ -245,7 +245,9 @@ TEST_F(StoragePageTest, TheLocalDataPageListsTablesInCatalogueOrderAndMasksSecre
   for (const auto& line : preview->cells()) {
     if (line.size() == 2) values[line[0]] = line[1];
   }
-  EXPECT_EQ(values.count("{\"sound\":true}") + values.count(kMaskedText), values.size());
+  // The keys stay readable; a secret key's value is masked.
+  EXPECT_EQ(values["notif.settings"], "{\"sound\":true}");
+  EXPECT_EQ(values["auth_token"], kMaskedText);
   bool notifShown = false;
   for (const auto& line : preview->cells()) {
     for (const auto& cell : line) {
