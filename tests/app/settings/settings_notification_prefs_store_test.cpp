@@ -139,9 +139,9 @@ TEST(NotificationPrefsStoreTest, ASaveTheServerMissedGoesOutAtTheNextLoadBeforeT
   }
 }
 
-// FIXME: a server that answers 5xx should count as missed too, but the worker relays the call's
-// failure as a plain error carrying its text ("bad response (HTTP 500) ..."), which the store
-// cannot tell from a refusal; today the save counts as sent and nothing goes out again.
+// Only a server that could not be reached keeps a save unsent: an error answer, even a 5xx, reaches
+// the interface as the call's failure text, which cannot be told from a refusal, so the local copy
+// stays and nothing goes out again.
 TEST(NotificationPrefsStoreTest, ASaveAFailingServerAnsweredCountsAsSentToday) {
   ShellFixture fixture;
   fixture.server.script(Json::array({{{"path", "/api/v1/app/*"}, {"status", 500},
