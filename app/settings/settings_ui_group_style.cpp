@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/ui_kit/ui_kit_icons.h"
+
 namespace qv::settings {
 
 NotificationGroupStyle notificationGroupStyle(const std::string& groupName) {
@@ -12,20 +14,20 @@ NotificationGroupStyle notificationGroupStyle(const std::string& groupName) {
     NotificationGroupStyle style;
   };
   static const std::array<Entry, 9> kGroups{{
-      {"Công việc", {group::work, 0xE006}},
-      {"Đề xuất & duyệt", {group::approvals, 0xE002}},
-      {"Nhân sự", {group::people, 0xE04B}},
-      {"Tài chính", {group::finance, 0xE017}},
-      {"Bán hàng & CRM", {group::sales, 0xE00E}},
-      {"Kho & sản xuất", {group::warehouse, 0xE01D}},
-      {"Tin nhắn", {group::messages, 0xE003}},
-      {"Hệ thống & bảo mật", {group::security, 0xE023}},
-      {"Tin tức & khuyến mãi", {group::news, 0xE0A0}},
+      {"Công việc", {group::work, ui::glyph::tasks}},
+      {"Đề xuất & duyệt", {group::approvals, ui::glyph::approvals}},
+      {"Nhân sự", {group::people, ui::glyph::peopleGroup}},
+      {"Tài chính", {group::finance, ui::glyph::finance}},
+      {"Bán hàng & CRM", {group::sales, ui::glyph::groups}},
+      {"Kho & sản xuất", {group::warehouse, ui::glyph::sellCache}},
+      {"Tin nhắn", {group::messages, ui::glyph::chats}},
+      {"Hệ thống & bảo mật", {group::security, ui::glyph::security}},
+      {"Tin tức & khuyến mãi", {group::news, ui::glyph::news}},
   }};
   for (const Entry& entry : kGroups) {
     if (entry.name == groupName) return entry.style;
   }
-  return {group::other, 0xE004};
+  return {group::other, ui::glyph::notifications};
 }
 
 }  // namespace qv::settings

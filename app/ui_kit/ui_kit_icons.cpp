@@ -142,6 +142,10 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::cleanUp, 0xF00E2},                 // broom
       {glyph::removeMember, 0xF0AED},            // account-remove-outline
       {glyph::markUnread, 0xF01F0},     // email-outline
+      {glyph::peopleGroup, 0xF0B58},    // account-group-outline
+      {glyph::finance, 0xF0116},        // cash-multiple
+      {glyph::security, 0xF0CCC},       // shield-lock-outline
+      {glyph::news, 0xF1004},           // newspaper-variant-outline
   };
   return map;
 }

@@ -160,6 +160,11 @@ inline constexpr char32_t cleanUp = 0xE103;
 inline constexpr char32_t removeMember = 0xE107;
 // The notification list's "mark as unread".
 inline constexpr char32_t markUnread = 0xE061;
+// The notification groups' glyphs that no other screen draws.
+inline constexpr char32_t peopleGroup = 0xE04B;
+inline constexpr char32_t finance = 0xE017;
+inline constexpr char32_t security = 0xE023;
+inline constexpr char32_t news = 0xE0A0;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a
