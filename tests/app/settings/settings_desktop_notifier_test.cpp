@@ -1,12 +1,15 @@
 // The desktop notifier against Debian's mock notification daemon on a private session bus: what
-// each notice hands the daemon, our ids, the lock, a missing daemon.
+// each notice hands the daemon, our ids, the lock, a missing daemon, and what a click asks of the
+// window-manager channel.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/core_window_manager.h"
 #include "app/settings/settings_desktop_notifier.h"
+#include "engine/toolkit/toolkit_channel.h"
 #include "tests/app/settings/settings_notify_daemon.h"
 #include "tests/support/loop/test_loop.h"
 
@@ -113,6 +116,57 @@ TEST(DesktopNotifierTest, AClickOnAnotherProgramsNoticeOrAnotherActionDeliversNo
   showAndWait(notifier, "t2", "", Json{{"kind", "system"}, {"id", "n2"}}, true);
   qv::test::drainContext();
   EXPECT_TRUE(taps.empty());
+}
+
+// The window-manager channel: records each method asked and refuses the one named failing.
+struct WindowSteps {
+  std::string failing;
+  std::vector<std::string> asked;
+};
+
+void answerWindowStep(QvMethodCall* call, gpointer data) {
+  auto* steps = static_cast<WindowSteps*>(data);
+  const std::string method = qv_method_call_get_name(call);
+  steps->asked.push_back(method);
+  if (method == steps->failing) {
+    qv_method_call_respond_error(call, "refused", "the window manager refused", nullptr);
+  } else {
+    qv_method_call_respond_success(call, "null");
+  }
+}
+
+TEST(DesktopNotifierTest, AClickRestoresShowsAndFocusesUntilAStepFailsThenDeliversThePayload) {
+  NotifyBus bus;
+  bus.startDaemon();
+  WindowSteps steps;
+  QvMessenger* messenger = qv_messenger_new();
+  qv_messenger_set_method_handler(messenger, core::window::kChannel, answerWindowStep, &steps, nullptr);
+  setChannelMessenger(messenger);
+  DesktopNotifier notifier;
+  std::vector<Json> taps;
+  Subscription listening = notifier.tapStream().listen([&](const Json& payload) { taps.push_back(payload); });
+  const Json payload = {{"kind", "call"}, {"id", "c1"}};
+  showAndWait(notifier, "Cuộc gọi nhỡ", "Lan Anh", payload, true);
+  const struct Case {
+    const char* failing;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"", {"restore", "show", "focus"}},
+      {"restore", {"restore"}},
+      {"show", {"restore", "show"}},
+      {"focus", {"restore", "show", "focus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    steps = WindowSteps{c.failing, {}};
+    taps.clear();
+    bus.invokeAction(1, "default");  // the mock daemon's first notice is 1
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return !taps.empty(); }, nullptr, kGuardSeconds));
+    EXPECT_EQ(steps.asked, c.asked);
+    EXPECT_EQ(taps, std::vector<Json>{payload});
+  }
+  setChannelMessenger(nullptr);
+  g_object_unref(messenger);
 }
 
 }  // namespace

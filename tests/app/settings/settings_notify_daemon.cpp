@@ -74,6 +74,17 @@ void NotifyBus::startDaemon() {
   daemon_ = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE, &error, "/usr/bin/python3", "-m", "dbusmock",
                              "--template", "notification_daemon", nullptr);
   ASSERT_NE(daemon_, nullptr) << (error ? error->message : "");
+  ASSERT_TRUE(waitForOwner()) << "the mock notification daemon did not start";
+}
+
+bool NotifyBus::startDunst() {
+  daemon_ = g_subprocess_new(
+      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr,
+      "dunst", nullptr);
+  return daemon_ != nullptr && waitForOwner();
+}
+
+bool NotifyBus::waitForOwner() {
   // Polled without the main loop: nothing on it wakes when the name gets its owner.
   const auto ownerKnown = [&] {
     GVariant* reply = g_dbus_connection_call_sync(connection(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -86,12 +97,12 @@ void NotifyBus::startDaemon() {
     }
     return has != FALSE;
   };
-  bool owned = false;
-  for (int tries = 0; tries < kGuardSeconds * 50 && !owned; ++tries) {
-    owned = ownerKnown();
-    if (!owned) g_usleep(20'000);
+  // The identifier goes once the process has ended.
+  for (int tries = 0; tries < kGuardSeconds * 50 && g_subprocess_get_identifier(daemon_) != nullptr; ++tries) {
+    if (ownerKnown()) return true;
+    g_usleep(20'000);
   }
-  ASSERT_TRUE(owned) << "the mock notification daemon did not start";
+  return ownerKnown();
 }
 
 std::vector<NotifyCall> NotifyBus::notifyCalls() {

@@ -1,6 +1,7 @@
 // A private session bus for one test process (dbus-daemon of its own, so parallel tests never
-// share the notification service's name) and, on demand, Debian's python3-dbusmock notification
-// daemon on it, which records every Notify and emits the signals a test asks for.
+// share the notification service's name) and, on demand, a notification daemon on it: Debian's
+// python3-dbusmock one, which records every Notify and emits the signals a test asks for, or dunst
+// on the test's display.
 #pragma once
 
 #include <gio/gio.h>
@@ -32,6 +33,8 @@ class NotifyBus {
 
   // Starts the mock daemon and waits until it owns org.freedesktop.Notifications.
   void startDaemon();
+  // Starts dunst on the display and waits until it owns the name; false when it ended first.
+  bool startDunst();
   // Every Notify the daemon has seen, oldest first.
   std::vector<NotifyCall> notifyCalls();
   // The daemon announces a click on its notice daemonId.
@@ -41,6 +44,8 @@ class NotifyBus {
 
  private:
   GDBusConnection* connection();
+  // Waits until the name has an owner; false when daemon_ ended or the guard ran out first.
+  bool waitForOwner();
   GSubprocess* bus_ = nullptr;
   GSubprocess* daemon_ = nullptr;
   GDBusConnection* connection_ = nullptr;
