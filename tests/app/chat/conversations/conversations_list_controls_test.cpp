@@ -108,19 +108,12 @@ TEST_F(ListControlsTest, OfflineWithTwoQueuedAndOneFailedTheBannerCountsThreeAnd
        {override(session::serverConnectedProvider, std::optional<bool>(false))});
   // The sender never gets an answer, so the requeued row stays as the requeue left it.
   fixture().server.script(Json::array({{{"path", "/api/v1/app/api-chat"}, {"action", "send_message"}, {"silent", true}}}));
-  fprintf(stderr, "[t] line 110 %ld\n", (long)(g_get_monotonic_time()/1000));
   sql("INSERT INTO conversations (id, type, title) VALUES ('a', 0, 'An')");
-  fprintf(stderr, "[t] line 111 %ld\n", (long)(g_get_monotonic_time()/1000));
   ConversationListPanel& panel = showPanel();
-  fprintf(stderr, "[t] line 112 %ld\n", (long)(g_get_monotonic_time()/1000));
   auto* banner = findWidget<OfflineBanner>(&panel);
-  fprintf(stderr, "[t] line 113 %ld\n", (long)(g_get_monotonic_time()/1000));
   ASSERT_NE(banner, nullptr);
-  fprintf(stderr, "[t] line 114 %ld\n", (long)(g_get_monotonic_time()/1000));
   EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Đang kết nối lại… vẫn xem và soạn tin được.") != nullptr; }));
-  fprintf(stderr, "[t] line 115 %ld\n", (long)(g_get_monotonic_time()/1000));
   EXPECT_TRUE(banner->open());
-  fprintf(stderr, "[t] line 116 %ld\n", (long)(g_get_monotonic_time()/1000));
 
   sql("INSERT INTO messages (client_id, conversation_id, sender_id, kind, status, created_at) VALUES "
       "('q1', 'a', '1', 0, 0, 1), ('q2', 'a', '1', 0, 0, 2), ('f1', 'a', '1', 0, 1, 3)");
@@ -130,18 +123,12 @@ TEST_F(ListControlsTest, OfflineWithTwoQueuedAndOneFailedTheBannerCountsThreeAnd
       "('f1', 'a', ?, 8, NULL, 1, 'http: 500', 3)",
       {kTextPayload, kTextPayload, kTextPayload});
   ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Đang kết nối lại… 3 tin sẽ tự gửi khi có mạng.") != nullptr; }));
-  fprintf(stderr, "[t] line 125 %ld\n", (long)(g_get_monotonic_time()/1000));
   qv::test::waitForFrame(window());
-  fprintf(stderr, "[t] line 126 %ld\n", (long)(g_get_monotonic_time()/1000));
   settle();
-  fprintf(stderr, "[t] line 127 %ld\n", (long)(g_get_monotonic_time()/1000));
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("offline-banner-light"));
-  fprintf(stderr, "[t] line 128 %ld\n", (long)(g_get_monotonic_time()/1000));
 
   requeueFailedWithNotice(panel);
-  fprintf(stderr, "[t] line 130 %ld\n", (long)(g_get_monotonic_time()/1000));
   EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Đã đưa 1 tin vào hàng đợi gửi.") != nullptr; }));
-  fprintf(stderr, "[t] line 131 %ld\n", (long)(g_get_monotonic_time()/1000));
   const std::string row = read<std::string>([](db::DbConnection& db) {
     const auto rows = db.query(
         "SELECT o.attempts, o.next_retry_at IS NULL AS due, o.state, o.last_error IS NULL AS clean, m.status "
@@ -151,17 +138,12 @@ TEST_F(ListControlsTest, OfflineWithTwoQueuedAndOneFailedTheBannerCountsThreeAnd
     return std::to_string(*r.integer("attempts")) + std::to_string(*r.integer("due")) +
            std::to_string(*r.integer("state")) + std::to_string(*r.integer("clean")) + std::to_string(*r.integer("status"));
   });
-  fprintf(stderr, "[t] line 140 %ld\n", (long)(g_get_monotonic_time()/1000));
   EXPECT_EQ(row, "01010") << "attempts 0, due now, pending, no error, message sending";
-  fprintf(stderr, "[t] line 141 %ld\n", (long)(g_get_monotonic_time()/1000));
   EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Đang kết nối lại… 3 tin sẽ tự gửi khi có mạng.") != nullptr; }));
-  fprintf(stderr, "[t] line 142 %ld\n", (long)(g_get_monotonic_time()/1000));
 
   // Nothing failed any more: nothing changes and the notice says 0.
   requeueFailedWithNotice(panel);
-  fprintf(stderr, "[t] line 145 %ld\n", (long)(g_get_monotonic_time()/1000));
   EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Đã đưa 0 tin vào hàng đợi gửi.") != nullptr; }));
-  fprintf(stderr, "[t] line 146 %ld\n", (long)(g_get_monotonic_time()/1000));
 }
 
 TEST_F(ListControlsTest, NoBannerWhileTheConnectionIsUpOrNotKnownYet) {
