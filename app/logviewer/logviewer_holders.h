@@ -1,8 +1,7 @@
-// What the log viewer reads from the open account: its logs folder, the parsed entries (reloaded
-// on request) and the figures of the connection card and the sync tiles.
+// What the log viewer reads from the open account: its logs folder and the parsed entries
+// (reloaded on request); and the connection views it shows above them.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,21 +27,10 @@ using LogEntryList = std::shared_ptr<const std::vector<core::LogEntry>>;
 // load runs, an empty one when it failed.
 extern const Holder<LogEntryList> logEntriesProvider;
 
-// What the connection card and the sync tiles show besides the connection flag.
-struct ConnectionFigures {
-  std::int64_t waiting = 0;  // outgoing messages waiting to be sent
-  std::int64_t failed = 0;   // outgoing messages the server refused
-  std::int64_t intents = 0;  // conversation actions waiting to be told to the server
-  std::optional<std::int64_t> lastCatchUpMs;
-  std::optional<std::int64_t> lastFullMs;
-  bool operator==(const ConnectionFigures&) const = default;
-};
-// Watched in the account database; zeros until the first answers.
-extern const Holder<ConnectionFigures> connectionFiguresProvider;
-
-// The settings keys of the last catch-up and the last full sync (epoch milliseconds).
-inline constexpr const char* kLastCatchUpKey = "sync.last_catch_up";
-inline constexpr const char* kLastFullSyncKey = "sync.last_full";
+// Builds the connection views shown at the viewer's top: the sync and connection page's card and
+// tiles, which the settings area supplies from above this folder; none shows nothing there.
+using ConnectionViewsBuilder = Gtk::Widget* (*)();
+inline const StateHolder<ConnectionViewsBuilder> connectionViewsProvider{"connectionViewsProvider", nullptr};
 
 // Loads the entries again in the scope around widget.
 void reloadLogEntries(Gtk::Widget& widget);

@@ -8,7 +8,6 @@
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_diagnostic_log.h"
 #include "app/logviewer/logviewer_rows.h"
-#include "app/logviewer/logviewer_status.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -34,14 +33,14 @@ void detach(Gtk::Widget& widget) {
 
 }  // namespace
 
-LogViewer::LogViewer(bool embedded, std::function<void()> close, ConnectionCardActions cardActions) {
-  content_ = Gtk::make_managed<LogViewerContent>(embedded, std::move(close), std::move(cardActions));
+LogViewer::LogViewer(bool embedded, std::function<void()> close) {
+  content_ = Gtk::make_managed<LogViewerContent>(embedded, std::move(close));
   add(*content_);
   setAccessible(*this, translateText("Nhật ký & kết nối"), AccessibleRole::panel);
 }
 
-LogViewerContent::LogViewerContent(bool embedded, std::function<void()> close, ConnectionCardActions cardActions)
-    : embedded_(embedded), close_(std::move(close)), cardActions_(std::move(cardActions)) {
+LogViewerContent::LogViewerContent(bool embedded, std::function<void()> close)
+    : embedded_(embedded), close_(std::move(close)) {
   set_hexpand(true);
   set_vexpand(true);
   search_.set_placeholder_text(translateText("Tìm trong nhật ký…"));
@@ -113,14 +112,11 @@ Gtk::Widget* LogViewerContent::build() {
   body->set_margin_end(side);
   body->set_margin_top(16);
   body->set_margin_bottom(embedded_ ? 0 : 18);
-  body->pack_start(keyed<ConnectionStatusCard>("status-card",
-                                               [this] { return Gtk::make_managed<ConnectionStatusCard>(cardActions_); }),
-                   false, false);
-  auto& tiles = keyed<SyncStatusTiles>("sync-tiles");
-  tiles.set_margin_top(10);
-  body->pack_start(tiles, false, false);
+  // Kept across rebuilds: the views follow their own values.
+  const ConnectionViewsBuilder makeViews = watch(connectionViewsProvider);
+  if (makeViews) body->pack_start(keyed<Gtk::Widget>("connection-views", makeViews), false, false);
   auto* header = buildHeader(counts.all);
-  header->set_margin_top(22);
+  header->set_margin_top(makeViews ? 22 : 0);
   body->pack_start(*header, false, false);
   auto* filters = buildFilterRow(counts);
   filters->set_margin_top(10);
@@ -306,14 +302,14 @@ namespace {
 
 class LogViewerDialog : public ui::SelfClosingWindow {
  public:
-  LogViewerDialog(Gtk::Widget& context, Scope* scope, ConnectionCardActions cardActions) {
+  LogViewerDialog(Gtk::Widget& context, Scope* scope) {
     auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
     ui::prepareModalWindow(*this, parent);
     setAccessible(*this, translateText("Nhật ký & kết nối"), AccessibleRole::dialog);
     int screenHeight = 900;
     if (auto screen = get_screen()) screenHeight = screen->get_height();
     set_default_size(860, std::max(360, screenHeight - 60));
-    viewer_ = Gtk::make_managed<LogViewer>(false, [this] { dismiss(); }, std::move(cardActions));
+    viewer_ = Gtk::make_managed<LogViewer>(false, [this] { dismiss(); });
     viewer_->content().setScope(scope);
     add(*viewer_);
   }
@@ -328,8 +324,8 @@ class LogViewerDialog : public ui::SelfClosingWindow {
 
 }  // namespace
 
-Gtk::Window* showLogViewerDialog(Gtk::Widget& context, ConnectionCardActions cardActions) {
-  auto* dialog = new LogViewerDialog(context, scopeAround(context), std::move(cardActions));
+Gtk::Window* showLogViewerDialog(Gtk::Widget& context) {
+  auto* dialog = new LogViewerDialog(context, scopeAround(context));
   dialog->show_all();
   dialog->present();
   return dialog;

@@ -1,4 +1,4 @@
-// The screen "Nhật ký & kết nối": the connection card and sync tiles, then the account's log,
+// The screen "Nhật ký & kết nối": the connection views (connectionViewsProvider), then the account's log,
 // newest first and grouped by day, with the level filter, the search field and four actions.
 // Embedded (the settings window's page) it has no title bar and no side margins; as a dialog it
 // has both. While shown it checks the log files' size every 2 s and reloads when it changed.
@@ -16,7 +16,6 @@
 
 #include "app/logviewer/logviewer_holders.h"
 #include "app/logviewer/logviewer_model.h"
-#include "app/logviewer/logviewer_status.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -39,7 +38,7 @@ class LogViewerContent;
 // The viewer with the host of its notices around it.
 class LogViewer : public ui::MessageBarHost {
  public:
-  explicit LogViewer(bool embedded, std::function<void()> close = {}, ConnectionCardActions cardActions = {});
+  explicit LogViewer(bool embedded, std::function<void()> close = {});
   LogViewerContent& content() { return *content_; }
 
  private:
@@ -48,7 +47,7 @@ class LogViewer : public ui::MessageBarHost {
 
 class LogViewerContent : public View {
  public:
-  LogViewerContent(bool embedded, std::function<void()> close, ConnectionCardActions cardActions = {});
+  LogViewerContent(bool embedded, std::function<void()> close);
   ~LogViewerContent() override;
 
   // The actions of the toolbar.
@@ -77,7 +76,6 @@ class LogViewerContent : public View {
 
   bool embedded_;
   std::function<void()> close_;
-  ConnectionCardActions cardActions_;
   std::optional<LogLevel> levelFilter_;
   std::string query_;
   std::vector<LogEntry> shown_;
@@ -95,6 +93,6 @@ class LogViewerContent : public View {
 };
 
 // Opens the viewer as a dialog over context's window, in the state of context's scope.
-Gtk::Window* showLogViewerDialog(Gtk::Widget& context, ConnectionCardActions cardActions = {});
+Gtk::Window* showLogViewerDialog(Gtk::Widget& context);
 
 }  // namespace qv::logviewer

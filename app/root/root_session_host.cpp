@@ -13,7 +13,9 @@
 #include "app/core/core_translate.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
+#include "app/logviewer/logviewer_holders.h"
 #include "app/settings/settings_desktop_notifier.h"
+#include "app/settings/settings_ui_sync_page.h"
 #include "app/shell/shell_holders.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
@@ -107,6 +109,7 @@ void SessionHost::addProcessOverrides(std::vector<HolderOverride>& overrides) co
   overrides.push_back(override(session::themeModeProvider, themeMode_));
   overrides.push_back(override(session::chatWallpaperProvider, wallpaper_));
   overrides.push_back(override(core::authStoreProvider, appState_));
+  overrides.push_back(override(logviewer::connectionViewsProvider, &settings::buildSyncStatusViews));
 }
 
 Scope& SessionHost::buildAccountScope() {

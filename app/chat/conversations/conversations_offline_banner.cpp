@@ -83,10 +83,7 @@ Gtk::Widget* OfflineBanner::build() {
 }
 
 void openActivityLog(Gtk::Widget& context) {
-  logviewer::showLogViewerDialog(context, logviewer::ConnectionCardActions{
-                                              [](Gtk::Widget& card) { showMessageSyncDialog(card); },
-                                              [](Gtk::Widget& card) { requeueFailedWithNotice(card); },
-                                          });
+  logviewer::showLogViewerDialog(context);
 }
 
 void requeueFailedWithNotice(Gtk::Widget& context) {

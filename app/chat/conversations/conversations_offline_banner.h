@@ -1,6 +1,6 @@
 // Chat works offline: while the realtime connection is down the list says so with the number of
 // messages waiting in the outbox, and a click shows the activity log. Failed messages go back into
-// the queue with requeueFailedWithNotice (the log viewer's connection card offers it).
+// the queue with requeueFailedWithNotice (the sync and connection card offers it).
 #pragma once
 
 #include <string>
@@ -34,8 +34,7 @@ class OfflineBanner : public View {
   Gtk::Label* text_ = nullptr;
 };
 
-// The activity log and connection view as a dialog over context's window, its connection card
-// reaching the sync dialog and the requeue.
+// The activity log and connection view as a dialog over context's window.
 void openActivityLog(Gtk::Widget& context);
 
 // Requeues the failed messages, then says how many in context's message bars while it is shown.

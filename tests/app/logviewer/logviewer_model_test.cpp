@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/core/core_day_label.h"
-#include "app/logviewer/logviewer_status.h"
 
 namespace qv::logviewer {
 namespace {
@@ -119,15 +118,6 @@ TEST(DaySeparatorLabel, YesterdayIsTheCalendarDayBeforeAcrossAClockChange) {
   EXPECT_EQ(core::daySeparatorLabel(at(31, 0, 10), now), "Hôm qua");
   EXPECT_EQ(core::daySeparatorLabel(at(30, 23, 50), now), "30/03/2024");
   unsetenv("TZ");
-}
-
-TEST(SyncAgeText, ReadsInTheLargestWholeUnit) {
-  const std::int64_t now = 10'000'000'000;
-  const std::pair<std::int64_t, std::string> cases[] = {
-      {59'000, "vừa xong"},      {60'000, "1 phút trước"},   {59 * 60'000, "59 phút trước"},
-      {3'600'000, "1 giờ trước"}, {23 * 3'600'000 + 59 * 60'000, "23 giờ trước"}, {24 * 3'600'000, "1 ngày trước"},
-  };
-  for (const auto& [age, text] : cases) EXPECT_EQ(syncAgeText(now - age, now), text) << age;
 }
 
 }  // namespace

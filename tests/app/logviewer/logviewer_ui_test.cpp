@@ -11,6 +11,7 @@
 #include "app/logviewer/logviewer_rows.h"
 #include "app/logviewer/logviewer_view.h"
 #include "app/session/session_holders.h"
+#include "app/settings/settings_ui_sync_page.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -102,8 +103,9 @@ class LogViewerUiTest : public qv::test::UiTest {
   fs::path folder;
   // The folder is made in SetUp, before anything reads it.
   Scope scope{{overrideWith(currentLogsFolderProvider, [this](Ref&) { return std::optional<fs::path>(folder); }),
-               override(session::serverConnectedProvider, std::optional<bool>(false)),
-               override(connectionFiguresProvider, ConnectionFigures{2, 0, 1, std::nullopt, std::nullopt}),
+               override(connectionViewsProvider, &settings::buildSyncStatusViews),
+               override(settings::syncFiguresProvider,
+                        settings::SyncFigures{false, {2, 0}, 1, std::nullopt, std::nullopt}),
                override(session::workerProvider, static_cast<server::WorkerHandle*>(nullptr))}};
   LogViewer* viewer = nullptr;
 };
