@@ -40,7 +40,7 @@ std::optional<std::int64_t> epochMillisOf(const std::optional<std::string>& text
 ui::AppColor toneColour(SyncTone tone, const ui::AppPalette& palette) {
   switch (tone) {
     case SyncTone::ok: return ui::status::success;
-    case SyncTone::waiting: return ui::AppColor::fromHex("#8A5A00");
+    case SyncTone::waiting: return ui::notice::amberText;
     case SyncTone::muted: return palette.muted;
     case SyncTone::danger: return palette.danger;
   }
