@@ -21,8 +21,44 @@ bool HoverRegion::on_enter_notify_event(GdkEventCrossing* event) {
 }
 
 bool HoverRegion::on_leave_notify_event(GdkEventCrossing* event) {
-  if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
+  if (event->detail != GDK_NOTIFY_INFERIOR) {
+    // A widget with a window of its own inside the region (a button shown while hovered) takes the
+    // pointer without it leaving: unhovering would hide that button, give the pointer back and
+    // show it again, without end. The region stays hovered until the pointer leaves that widget
+    // for a point outside it.
+    Gtk::Widget* inner = containsRootPoint(event->x_root, event->y_root) ? widgetUnderPointer(event) : nullptr;
+    if (inner && inner != this && inner->is_ancestor(*this)) {
+      innerLeave_.disconnect();
+      innerLeave_ = inner->signal_leave_notify_event().connect(
+          [this](GdkEventCrossing* left) {
+            innerLeave_.disconnect();
+            if (!containsRootPoint(left->x_root, left->y_root)) setHovered(false);
+            return false;
+          },
+          false);
+    } else {
+      setHovered(false);
+    }
+  }
   return Gtk::EventBox::on_leave_notify_event(event);
+}
+
+bool HoverRegion::containsRootPoint(double rootX, double rootY) {
+  Glib::RefPtr<Gdk::Window> window = get_window();
+  if (!window) return false;
+  int originX = 0, originY = 0;
+  window->get_origin(originX, originY);
+  const Gtk::Allocation area = get_allocation();
+  const double x = rootX - originX - area.get_x(), y = rootY - originY - area.get_y();
+  return x >= 0 && y >= 0 && x < area.get_width() && y < area.get_height();
+}
+
+Gtk::Widget* HoverRegion::widgetUnderPointer(GdkEventCrossing* event) {
+  GdkDevice* device = gdk_event_get_device(reinterpret_cast<GdkEvent*>(event));
+  GdkWindow* under = device ? gdk_device_get_window_at_position(device, nullptr, nullptr) : nullptr;
+  gpointer owner = nullptr;
+  if (under) gdk_window_get_user_data(under, &owner);
+  return owner ? Glib::wrap(GTK_WIDGET(owner)) : nullptr;
 }
 
 void HoverRegion::setHovered(bool on) {

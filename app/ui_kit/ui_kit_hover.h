@@ -30,7 +30,10 @@ class HoverRegion : public Gtk::EventBox {
 
  private:
   void setHovered(bool on);
+  bool containsRootPoint(double rootX, double rootY);
+  Gtk::Widget* widgetUnderPointer(GdkEventCrossing* event);
   bool hovered_ = false;
+  sigc::connection innerLeave_;
   std::function<void(bool)> onHoverChanged_;
 };
 

@@ -249,10 +249,6 @@ const StateHolder<std::optional<bool>> testConnectedProvider{"testConnectedProvi
 class StaleBannerTest : public test::ShellWindowTest {
  protected:
   StaleBannerTest() : test::ShellWindowTest(700, 200) {}
-  void TearDown() override {
-    server::staleReadRegistry().clearAll();
-    test::ShellWindowTest::TearDown();
-  }
   StaleDataBanner& banner(NavSection section) {
     auto* view = Gtk::make_managed<StaleDataBanner>(section);
     return showView(view);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/server/server_stale_reads.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
@@ -37,6 +38,9 @@ class ShellWindowTest : public ThemedWindowTest {
     if (window().get_child()) window().remove();
     qv::test::waitForIdle();
     fixture_.reset();
+    // The run's cached-read memory follows the last account seen, and every case opens the same
+    // one: forget it, so the next case starts as a fresh run does.
+    server::followAccount("");
     qv::test::UiTest::TearDown();
     scoped_.reset();
   }
