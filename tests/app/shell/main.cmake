@@ -23,7 +23,6 @@ qv_test(shell_main_keyboard_tests
   SOURCES shell_main_keyboard_test.cpp
   LIBS quorvel_app_shell quorvel_test_server quorvel_ui_test_support
   LABELS ui
-  SHARDS 4
   DISPLAY)
 target_compile_definitions(shell_main_keyboard_tests PRIVATE QV_TEST_ASSETS_DIR="${QV_BUNDLE_ASSETS_DIR}"
   QV_TEST_APP_LIBRARY="$<TARGET_FILE:qv_embedder_test_app>")
