@@ -1,6 +1,5 @@
-// The pages of the settings sections still being built elsewhere (appearance, account,
-// notifications, media storage, local tables): one plain stand-in page each, replaced one by one
-// as the real pages arrive.
+// The plain page a section shows when its real page cannot be built (the security page without an
+// open account around the window).
 #pragma once
 
 #include "app/core/core_enums.h"

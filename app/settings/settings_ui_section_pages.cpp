@@ -80,8 +80,8 @@ SettingsPageFactory accountSettingsPages(Scope* scope, std::function<void()> clo
       case SettingsSection::data: return Gtk::make_managed<StoragePage>(true);
       case SettingsSection::database: return Gtk::make_managed<DatabasePage>();
       case SettingsSection::notifications: return notificationsPage();
-      default: return buildPendingSettingsPage(section);
     }
+    return buildPendingSettingsPage(section);
   };
 }
 

@@ -192,10 +192,7 @@ class Bench {
     scope_.reset();
   }
 
-  void waitFrames(int n) {
-    gtk_widget_queue_draw(GTK_WIDGET(window_.gobj()));
-    frames_.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
-  }
+  void waitFrames(int n) { bench::waitWindowFrames(window_, frames_, n); }
 
   bench::BenchShellSession account_;
   std::unique_ptr<Scope> scope_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glib.h>
+#include <gtkmm/window.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_holders.h"
+#include "bench/support/bench_frames.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/server/test_server.h"
 
@@ -27,6 +29,12 @@ namespace qv::bench {
 
 inline void pumpUntil(const std::function<bool()>& done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+// Redraws window and runs the main loop until n more of its frames were painted.
+inline void waitWindowFrames(Gtk::Window& window, AfterPaintHook& frames, int n) {
+  gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
+  frames.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
 }
 
 // The main loop, with the views marked for a rebuild rebuilt between turns, until done holds.

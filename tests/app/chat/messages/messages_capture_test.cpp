@@ -23,6 +23,7 @@
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_note_field.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "tests/app/chat/messages/messages_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 
@@ -65,10 +66,7 @@ class CaptureTest : public shell::test::ShellWindowTest {
   void SetUp() override {
     shell::test::ShellWindowTest::SetUp();
     open();
-    fixture().server.script(Json::array(
-        {Json{{"path", "/api/v1/app/api-chat"}, {"action", "get_quick_replies"}, {"status", 200},
-              {"body", {{"status", "success"}, {"data", {{"quick_replies", Json::array()}}}}}},
-         Json{{"path", "/api/v1/app/api-chat"}, {"silent", true}}}));
+    fixture().server.script(test::quietChatScript());
     sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('c1', 0, 'Lan Anh', 1, 2)");
     previous_ = channelMessenger();
     messenger_ = qv_messenger_new();

@@ -22,6 +22,7 @@
 #include "engine/toolkit/toolkit_channel.h"
 #include "file_drop/file_drop_items.h"
 #include "file_drop/file_drop_plugin.h"
+#include "tests/app/chat/messages/messages_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_engine_view.h"
@@ -63,10 +64,7 @@ class PaneTest : public shell::test::ShellWindowTest {
   void SetUp() override {
     shell::test::ShellWindowTest::SetUp();
     open();
-    fixture().server.script(Json::array(
-        {Json{{"path", "/api/v1/app/api-chat"}, {"action", "get_quick_replies"}, {"status", 200},
-              {"body", {{"status", "success"}, {"data", {{"quick_replies", Json::array()}}}}}},
-         Json{{"path", "/api/v1/app/api-chat"}, {"silent", true}}}));
+    fixture().server.script(test::quietChatScript());
     // The plug-ins sit on an engine view of their own window, as the host registers them.
     plugins_.emplace();
     plugins_->add("FileDropPlugin", qv_file_drop_plugin_register_with_registrar);
