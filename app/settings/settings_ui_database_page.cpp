@@ -78,15 +78,16 @@ std::string syncTimeText(std::optional<std::int64_t> ms) {
 }
 
 Gtk::Widget* figureTile(const std::string& caption, const std::string& value) {
-  auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  tile->get_style_context()->add_class("qv-card");
-  tile->set_border_width(12);
+  auto* tile = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_VERTICAL, 4,
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 8}; },
+      ui::Padding{12, 10, 12, 10});
   auto* top = ui::makeText(caption, 11.5, 400, "qv-fg-muted");
   top->set_xalign(0);
   auto* figure = ui::makeText(value, 16, 500, "qv-fg-text");
   figure->set_xalign(0);
-  tile->pack_start(*top, false, false);
-  tile->pack_start(*figure, false, false);
+  tile->content().pack_start(*top, false, false);
+  tile->content().pack_start(*figure, false, false);
   setAccessible(*tile, caption + " " + value, AccessibleRole::panel);
   return tile;
 }

@@ -47,11 +47,19 @@ Gtk::Widget* securityPage(Scope* scope, const std::function<void()>& closeWindow
   }
 }
 
-// The embedded page has no scroller of its own: the window's page slot does not scroll.
-Gtk::Widget* notificationsPage() {
+// Embedded pages come without margins of their own: they line up with the page header's 28 px.
+Gtk::Widget* withPageMargins(Gtk::Widget* page, int bottomSpace = 0) {
+  page->set_margin_start(28);
+  page->set_margin_end(28);
+  page->set_margin_bottom(bottomSpace);
+  return page;
+}
+
+// The window's page slot does not scroll: pages without a scroller of their own get one.
+Gtk::Widget* scrolled(Gtk::Widget* page, int bottomSpace = 20) {
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(*Gtk::make_managed<NotificationSettingsPage>(true));
+  scroller->add(*withPageMargins(page, bottomSpace));
   return scroller;
 }
 
@@ -74,12 +82,12 @@ SettingsPageFactory accountSettingsPages(Scope* scope, std::function<void()> clo
   return [scope, closeWindow](SettingsSection section) -> Gtk::Widget* {
     switch (section) {
       case SettingsSection::privacy: return securityPage(scope, closeWindow);
-      case SettingsSection::logs: return Gtk::make_managed<logviewer::LogViewer>(true);
+      case SettingsSection::logs: return withPageMargins(Gtk::make_managed<logviewer::LogViewer>(true), 20);
       case SettingsSection::general: return Gtk::make_managed<AppearancePage>();
       case SettingsSection::account: return Gtk::make_managed<AccountPage>();
-      case SettingsSection::data: return Gtk::make_managed<StoragePage>(true);
-      case SettingsSection::database: return Gtk::make_managed<DatabasePage>();
-      case SettingsSection::notifications: return notificationsPage();
+      case SettingsSection::data: return scrolled(Gtk::make_managed<StoragePage>(true));
+      case SettingsSection::database: return scrolled(Gtk::make_managed<DatabasePage>());
+      case SettingsSection::notifications: return scrolled(Gtk::make_managed<NotificationSettingsPage>(true));
     }
     return buildPendingSettingsPage(section);
   };

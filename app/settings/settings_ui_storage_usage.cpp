@@ -165,7 +165,7 @@ std::string mediaOfCapText(std::int64_t originalBytes, std::int64_t capBytes) {
 
 MediaUsageCard::MediaUsageCard(const std::vector<store::AttachmentKindUsage>& kinds, std::int64_t capBytes,
                                std::function<void()> onClearCache)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
+    : ui::PaintedBox(Gtk::ORIENTATION_VERTICAL, 12, ui::surfaceCardLook(10), ui::Padding{16, 16, 16, 16}) {
   std::int64_t original = 0;
   std::int64_t thumbs = 0;
   for (const auto& kind : kinds) {
@@ -173,8 +173,6 @@ MediaUsageCard::MediaUsageCard(const std::vector<store::AttachmentKindUsage>& ki
     thumbs += kind.thumbBytes;
   }
   ratio_ = usageRatio(original, capBytes);
-  get_style_context()->add_class("qv-card");
-  set_border_width(16);
   set_margin_bottom(18);
 
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -189,12 +187,12 @@ MediaUsageCard::MediaUsageCard(const std::vector<store::AttachmentKindUsage>& ki
   auto* ring = Gtk::make_managed<UsageRing>(ratio_);
   ring->set_valign(Gtk::ALIGN_CENTER);
   top->pack_end(*ring, false, false);
-  pack_start(*top, false, false);
+  content().pack_start(*top, false, false);
 
   const std::vector<UsageLegendEntry> legend = usageLegend(kinds);
   std::vector<AppColor> colours;
   for (const auto& entry : legend) colours.push_back(entry.colour);
-  pack_start(*Gtk::make_managed<UsageBar>(colours, usageBarFlexes(legend, original + thumbs)), false, false);
+  content().pack_start(*Gtk::make_managed<UsageBar>(colours, usageBarFlexes(legend, original + thumbs)), false, false);
 
   auto* entries = Gtk::make_managed<Gtk::FlowBox>();
   entries->set_selection_mode(Gtk::SELECTION_NONE);
@@ -212,9 +210,9 @@ MediaUsageCard::MediaUsageCard(const std::vector<store::AttachmentKindUsage>& ki
   if (legend.empty()) {
     auto* none = ui::makeText(translateText("Chưa có dữ liệu media."), 12.5, 400, "qv-fg-muted");
     none->set_xalign(0);
-    pack_start(*none, false, false);
+    content().pack_start(*none, false, false);
   } else {
-    pack_start(*entries, false, false);
+    content().pack_start(*entries, false, false);
   }
 
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -226,7 +224,7 @@ MediaUsageCard::MediaUsageCard(const std::vector<store::AttachmentKindUsage>& ki
   note->set_line_wrap(true);
   footer->pack_start(*note, true, true);
   footer->pack_end(*buildStorageActionButton(translateText("Dọn bộ nhớ đệm"), std::move(onClearCache)), false, false);
-  pack_start(*footer, false, false);
+  content().pack_start(*footer, false, false);
 }
 
 }  // namespace qv::settings

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/store/store_daos.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::settings {
@@ -31,7 +32,7 @@ std::vector<int> usageBarFlexes(const std::vector<UsageLegendEntry>& legend, std
 // "Media {p} / giới hạn {p2}".
 std::string mediaOfCapText(std::int64_t originalBytes, std::int64_t capBytes);
 
-class MediaUsageCard : public Gtk::Box {
+class MediaUsageCard : public ui::PaintedBox {
  public:
   MediaUsageCard(const std::vector<store::AttachmentKindUsage>& kinds, std::int64_t capBytes,
                  std::function<void()> onClearCache);

@@ -211,8 +211,8 @@ Gtk::Widget* tileGrid(const std::vector<SyncStatTile>& tiles, const ui::AppPalet
   grid->set_row_homogeneous(true);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const SyncStatTile& t = tiles[i];
-    std::optional<Gdk::RGBA> dot;
-    if (t.tone) dot = toneColour(*t.tone, palette).rgba();
+    std::optional<ui::AppColor> dot;
+    if (t.tone) dot = toneColour(*t.tone, palette);
     const int column = static_cast<int>(i) % columns;
     auto* tile = Gtk::make_managed<ui::SyncStatusTile>(t.label, t.value, dot, t.sub, column == columns - 1);
     grid->attach(*tile, column, static_cast<int>(i) / columns);

@@ -26,10 +26,6 @@ PaintedBox::Look tintLook(AppColor colour, double opacity, double radius) {
 
 }  // namespace
 
-PaintedBox::Look surfaceCardLook(double radius) {
-  return [radius](const AppPalette& p) { return BoxDecoration{p.surface, p.border, 1, radius}; };
-}
-
 Gtk::Widget* buildIndentedDivider(int indent, double opacity) {
   auto* line = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [opacity](const AppPalette& p) {
     return BoxDecoration{p.border.withOpacity(opacity), status::clear, 0, 0};

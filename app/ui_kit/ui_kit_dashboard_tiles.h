@@ -96,8 +96,6 @@ Gtk::Widget* buildDashboardEmptyState(char32_t icon, const std::string& title, c
 // A muted title over a surface card of rows, with dividers indented 56 px between them.
 Gtk::Widget* buildGroupedRowsCard(const std::string& title, std::vector<Gtk::Widget*> rows);
 
-// The look of surface cards: fill surface, 1 px border, radius.
-PaintedBox::Look surfaceCardLook(double radius);
 // A 1 px divider in the border colour, at opacity, indented on the left.
 Gtk::Widget* buildIndentedDivider(int indent, double opacity = 1);
 

@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_local_tables.h"
+#include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::ui {
 namespace {
@@ -109,45 +110,43 @@ bool LocalTableTile::on_key_press_event(GdkEventKey* event) {
   return Gtk::EventBox::on_key_press_event(event);
 }
 
-SyncStatusTile::SyncStatusTile(std::string label, std::string value, std::optional<Gdk::RGBA> dot,
+SyncStatusTile::SyncStatusTile(std::string label, std::string value, std::optional<AppColor> dot,
                                std::optional<std::string> hint, bool last)
-    : dot_(std::move(dot)), hint_(std::move(hint)), last_(last) {
-  column_.set_border_width(10);
-  label_.set_text(label);
-  oneLine(label_);
-  label_.get_style_context()->add_class("dim-label");
-  column_.pack_start(label_, Gtk::PACK_SHRINK);
-  if (dot_) {
-    dotArea_.set_size_request(8, 8);
-    dotArea_.set_valign(Gtk::ALIGN_CENTER);
-    dotArea_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-      cr->set_source_rgba(dot_->get_red(), dot_->get_green(), dot_->get_blue(), dot_->get_alpha());
-      cr->arc(4, 4, 4, 0, 2 * G_PI);
+    : PaintedBox(Gtk::ORIENTATION_VERTICAL, 4, surfaceCardLook(8), Padding{12, 10, 12, 10}), last_(last) {
+  label_ = makeText(label, 12, 400, "qv-fg-muted", true);
+  label_->set_xalign(0);
+  content().pack_start(*label_, Gtk::PACK_SHRINK);
+
+  auto* valueLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (dot) {
+    dotArea_ = Gtk::make_managed<Gtk::DrawingArea>();
+    dotArea_->set_size_request(7, 7);
+    dotArea_->set_valign(Gtk::ALIGN_CENTER);
+    dotArea_->signal_draw().connect([colour = *dot](const Cairo::RefPtr<Cairo::Context>& cr) {
+      cr->set_source_rgba(colour.r, colour.g, colour.b, colour.a);
+      cr->arc(3.5, 3.5, 3.5, 0, 2 * G_PI);
       cr->fill();
       return true;
     });
-    valueLine_.pack_start(dotArea_, Gtk::PACK_SHRINK);
+    valueLine->pack_start(*dotArea_, Gtk::PACK_SHRINK);
   }
-  value_.set_text(value);
-  oneLine(value_);
-  Pango::AttrList attributes;
-  Pango::AttrInt weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_MEDIUM);
-  Pango::AttrFloat scale = Pango::Attribute::create_attr_scale(1.25);
-  attributes.insert(weight);
-  attributes.insert(scale);
-  value_.set_attributes(attributes);
-  valueLine_.pack_start(value_, Gtk::PACK_EXPAND_WIDGET);
-  column_.pack_start(valueLine_, Gtk::PACK_SHRINK);
-  if (hint_) {
-    hintLabel_.set_text(*hint_);
-    oneLine(hintLabel_);
-    hintLabel_.get_style_context()->add_class("dim-label");
-    column_.pack_start(hintLabel_, Gtk::PACK_SHRINK);
+  value_ = makeText(value, 15, 500, "qv-fg-text");
+  value_->set_xalign(0);
+  value_->set_line_wrap(true);
+  value_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  value_->set_lines(2);
+  value_->set_ellipsize(Pango::ELLIPSIZE_END);
+  valueLine->pack_start(*value_, Gtk::PACK_EXPAND_WIDGET);
+  content().pack_start(*valueLine, Gtk::PACK_SHRINK);
+
+  if (hint) {
+    hint_ = makeText(*hint, 11.5, 400, "qv-fg-muted", true);
+    hint_->set_xalign(0);
+    content().pack_start(*hint_, Gtk::PACK_SHRINK);
   }
   // Tiles of one row share its width; every tile but the last keeps a gap after it.
   set_hexpand(true);
   set_margin_end(last_ ? 0 : 8);
-  add(column_);
   show_all_children();
   auto accessible = get_accessible();
   if (accessible) accessible->set_name(label + ": " + value);

@@ -1,7 +1,6 @@
 // Pieces of the local data page that describe the local store: one row of the table list and
 // one figure of the sync status panel. gtkmm widgets; the monospace parts use DejaVu Sans Mono.
 // They take plain names and figures, so the UI kit needs nothing of the store.
-// Colours are the theme's own until the palette is wired in.
 #pragma once
 
 #include <gtkmm.h>
@@ -10,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/ui_kit/ui_kit_painted_box.h"
 
 namespace qv::ui {
 
@@ -50,26 +51,27 @@ class LocalTableTile : public Gtk::EventBox {
   Gtk::ProgressBar share_;
 };
 
-class SyncStatusTile : public Gtk::Frame {
+// One figure of the sync panel: the label, a coloured dot when the figure has a colour, the value
+// in at most two lines and an optional hint, on the surface fill with a border and 8 px corners.
+// Every tile but the last of its row keeps an 8 px gap after it.
+class SyncStatusTile : public PaintedBox {
  public:
-  SyncStatusTile(std::string label, std::string value, std::optional<Gdk::RGBA> dot = std::nullopt,
+  SyncStatusTile(std::string label, std::string value, std::optional<AppColor> dot = std::nullopt,
                  std::optional<std::string> hint = std::nullopt, bool last = false);
 
-  Gtk::Label& label() { return label_; }
-  Gtk::Label& value() { return value_; }
+  Gtk::Label& label() { return *label_; }
+  Gtk::Label& value() { return *value_; }
   // Null without a dot or a hint.
-  Gtk::DrawingArea* dot() { return dot_ ? &dotArea_ : nullptr; }
-  Gtk::Label* hint() { return hint_ ? &hintLabel_ : nullptr; }
+  Gtk::DrawingArea* dot() { return dotArea_; }
+  Gtk::Label* hint() { return hint_; }
   bool last() const { return last_; }
 
  private:
-  std::optional<Gdk::RGBA> dot_;
-  std::optional<std::string> hint_;
   bool last_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 4};
-  Gtk::Box valueLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
-  Gtk::Label label_, value_, hintLabel_;
-  Gtk::DrawingArea dotArea_;
+  Gtk::Label* label_ = nullptr;
+  Gtk::Label* value_ = nullptr;
+  Gtk::Label* hint_ = nullptr;
+  Gtk::DrawingArea* dotArea_ = nullptr;
 };
 
 }  // namespace qv::ui

@@ -25,6 +25,10 @@ bool PaintedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return Gtk::Box::on_draw(cr);
 }
 
+PaintedBox::Look surfaceCardLook(double radius) {
+  return [radius](const AppPalette& p) { return BoxDecoration{p.surface, p.border, 1, radius}; };
+}
+
 void setTextColour(Gtk::Label& label, const AppColor& colour) {
   PangoAttrList* current = gtk_label_get_attributes(label.gobj());
   PangoAttrList* list = current ? pango_attr_list_copy(current) : pango_attr_list_new();

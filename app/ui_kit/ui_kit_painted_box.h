@@ -36,6 +36,9 @@ class PaintedBox : public Gtk::Box {
   Gtk::Box content_;
 };
 
+// The look of surface cards: fill surface, 1 px border, radius.
+PaintedBox::Look surfaceCardLook(double radius);
+
 // A managed label in colour at sizePx and weight; ellipsized labels keep to one line.
 Gtk::Label* makeColouredText(const std::string& text, double sizePx, int weight, const AppColor& colour,
                              bool ellipsize = true);

@@ -182,10 +182,10 @@ TEST_F(AccountPageTest, InTheSettingsWindowSwitchingAndAddingCloseItFirst) {
   minh.legacyToken = "legacy-minh";
   saveAccounts({minh});
   SettingsWindow& settings = openSettingsWindow();
-  ASSERT_TRUE(qv::test::saveScreenshot(settings, qv::test::screenshotPath("settings-wide-account-light")));
+  ASSERT_TRUE(qv::test::saveScreenshot(settings, qv::test::screenshotPath("settings-account-window-light")));
   ui::installAppTheme(ui::Brightness::dark);
   settle();
-  ASSERT_TRUE(qv::test::saveScreenshot(settings, qv::test::screenshotPath("settings-wide-account-dark")));
+  ASSERT_TRUE(qv::test::saveScreenshot(settings, qv::test::screenshotPath("settings-account-window-dark")));
   ui::installAppTheme(ui::Brightness::light);
   settle();
   ASSERT_TRUE(clickButtonIn("Minh", "Chuyển"));

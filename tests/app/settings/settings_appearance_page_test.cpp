@@ -266,7 +266,7 @@ TEST_F(AppearancePageTest, InTheSettingsWindowAThemeChosenRepaintsTheWindow) {
   ASSERT_TRUE(waitFor([&] { return shown && shown->get_mapped(); }));
   ASSERT_TRUE(test::waitForFrame(*shown));
   settle();
-  ASSERT_TRUE(test::saveScreenshot(*settings, test::screenshotPath("settings-wide-general-light")));
+  ASSERT_TRUE(test::saveScreenshot(*settings, test::screenshotPath("settings-theme-switch-light")));
   Gtk::Widget* dark = test::findByName(shown, "Tối");
   ASSERT_NE(dark, nullptr);
   ASSERT_TRUE(test::click(*dark));
@@ -274,7 +274,7 @@ TEST_F(AppearancePageTest, InTheSettingsWindowAThemeChosenRepaintsTheWindow) {
   clock_.advance(150);
   settle();
   ASSERT_TRUE(test::waitForFrame(*shown));
-  ASSERT_TRUE(test::saveScreenshot(*settings, test::screenshotPath("settings-wide-general-dark")));
+  ASSERT_TRUE(test::saveScreenshot(*settings, test::screenshotPath("settings-theme-switch-dark")));
   closeWindowsOver(window());
   test::waitForIdle();
 }

@@ -86,7 +86,7 @@ TEST_F(StoragePageTest, NothingStoredShowsZeroAgainstTheDefaultCapAndAStoredCapM
   ASSERT_EQ(mappedOfType<MediaUsageCard>(page).size(), 1u);
   EXPECT_DOUBLE_EQ(mappedOfType<MediaUsageCard>(page).front()->ratio(), 0);
   qv::test::waitForFrame(page);
-  qv::test::saveScreenshot(window(), qv::test::screenshotPath("settings-wide-storage-light"));
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("storage-page-empty-light"));
 
   sql("INSERT INTO settings (setting_key, setting_value) VALUES ('media.cap_bytes', '3221225472')");
   StorageChoiceButton* cap = nullptr;
@@ -177,7 +177,7 @@ TEST_F(StoragePageTest, LargestFilesComeBySizeOnceEachAndKeepOnlyCopiesAndPinned
                            {"big.zip", true}, {"kept.docx", false}, {"draft.xlsx", false}, {"small.pdf", true}}));
   EXPECT_NE(findByText(&page, "Nhóm Kho"), nullptr);
   qv::test::waitForFrame(page);
-  qv::test::saveScreenshot(window(), qv::test::screenshotPath("settings-wide-storage-files-light"));
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("storage-page-files-light"));
 }
 
 TEST_F(StoragePageTest, ClearingAConversationFreesItsFilesAndKeepsRowsPinnedUnsentAndShared) {
@@ -257,7 +257,7 @@ TEST_F(StoragePageTest, TheLocalDataPageListsTablesInCatalogueOrderAndMasksSecre
   }
   EXPECT_TRUE(notifShown);
   qv::test::waitForFrame(page);
-  qv::test::saveScreenshot(window(), qv::test::screenshotPath("settings-wide-database-dark"));
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("database-page-preview-dark"));
 
   page.select("api_cache");
   ASSERT_TRUE(waitFor([&] {

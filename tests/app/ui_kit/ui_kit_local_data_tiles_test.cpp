@@ -74,7 +74,7 @@ TEST_F(LocalDataTilesTest, TilesShowCatalogueEntriesOrTheRawName) {
 
 TEST_F(LocalDataTilesTest, SyncStatusTileParts) {
   SyncStatusTile plain("Hàng chờ", "3");
-  SyncStatusTile full("Kết nối", "Trực tuyến", Gdk::RGBA("#2e7d32"), std::string("2 phút trước"), true);
+  SyncStatusTile full("Kết nối", "Trực tuyến", status::success, std::string("2 phút trước"), true);
   EXPECT_EQ(plain.dot(), nullptr);
   EXPECT_EQ(plain.hint(), nullptr);
   EXPECT_EQ(plain.get_margin_end(), 8);
