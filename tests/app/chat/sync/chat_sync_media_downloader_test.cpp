@@ -153,15 +153,16 @@ TEST_F(MediaTest, A404ForASizedPictureTriesTheOriginalAddressOnce) {
 
 class PriorityTest : public MediaTest {
  protected:
-  // Five background transfers that end one after another, 150 ms apart, and rows for the later
-  // ids, which download "blob/2000?<id>".
+  // Five background transfers that end one after another, 150 ms apart after a second (so all
+  // five are under way before the first ends, even on a busy machine), and rows for the later ids,
+  // which download "blob/2000?<id>".
   void holdFiveTransfers(const std::vector<std::string>& laterIds) {
     insertMessage("m1");
     Json rules = Json::array();
     std::vector<store::AttachmentsCompanion> rows;
     for (int i = 1; i <= 5; ++i) {
       const std::string path = "/blob/" + std::to_string(1000 + i);
-      rules.push_back({{"path", path}, {"delayMs", 150 * i}});
+      rules.push_back({{"path", path}, {"delayMs", 1000 + 150 * i}});
       rows.push_back(image("busy" + std::to_string(i), server.url(path.substr(1))));
     }
     server.script(rules);
