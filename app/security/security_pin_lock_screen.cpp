@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_drag_strip.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_kept_rendering.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_lifecycle.h"
@@ -69,7 +70,12 @@ PinLockScreen::PinLockScreen(std::shared_ptr<core::AppState> appState, core::Sto
   footer_->set_margin_top(16);
   column->pack_start(*footer_, false, false);
 
-  add_overlay(*column);
+  // Kept drawn: the animated landscape repaints under the card on every step of its clock. The
+  // kept drawing takes the column's place, so the column sits where it would on its own.
+  auto* kept = Gtk::make_managed<ui::KeptRendering>(column);
+  kept->set_halign(Gtk::ALIGN_CENTER);
+  kept->set_valign(Gtk::ALIGN_CENTER);
+  add_overlay(*kept);
   add_overlay(*ui::buildWindowDragStrip(kDragStrip));
   refresh();
   firstShown_ = onFirstMap(*this, [this] { tick_.startPeriodic(1000, [this] { tick(); }); });

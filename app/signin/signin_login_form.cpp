@@ -118,7 +118,10 @@ PasswordForm::PasswordForm(std::function<void()> submit) : Gtk::Box(Gtk::ORIENTA
   spinner->set_size_request(18, 18);
   spinner->set_halign(Gtk::ALIGN_CENTER);
   spinner->override_color(ui::status::white.rgba());
-  spinner->start();
+  // It spins only while its face is shown: a started spinner on the hidden face still animates
+  // its style, and so makes the window lay out its styles again on every frame.
+  spinner->signal_map().connect([spinner] { spinner->start(); });
+  spinner->signal_unmap().connect([spinner] { spinner->stop(); });
   submitFace_->add(*face, "label");
   submitFace_->add(*spinner, "spinner");
   submitButton_->add(*submitFace_);

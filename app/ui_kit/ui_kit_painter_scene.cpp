@@ -249,7 +249,106 @@ std::vector<MoonStroke> moonPath(double h, double t, double cx) {
   return strokes;
 }
 
+// The halo's radius without its breathing, and its opacity at the centre.
+double haloBase(double w, double h, bool night) { return 7 * std::min(w, h) * (night ? 0.035 : 0.05); }
+double haloPeak(bool night) { return night ? 0.22 : 0.55; }
+
+// Whole pixels around a shape, one more for antialiasing and device rounding.
+SceneRect boundsOf(double x0, double y0, double x1, double y1) {
+  const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+  return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
+}
+
+// Half the widest stroke of the water's lines, with its rounded caps.
+constexpr double kStrokeHalf = 0.55 + 0.1;
+
+SceneRect starBounds(const StarPlace& star) {
+  return boundsOf(star.x - star.radius, star.y - star.radius, star.x + star.radius, star.y + star.radius);
+}
+
+SceneRect haloBounds(double cx, double cy, double radius) {
+  return boundsOf(cx - radius, cy - radius, cx + radius, cy + radius);
+}
+
+SceneRect glintBounds(const GlintPlace& glint) {
+  return boundsOf(glint.x0 - kStrokeHalf, glint.y - kStrokeHalf, glint.x0 + glint.length + kStrokeHalf,
+                  glint.y + kStrokeHalf);
+}
+
+SceneRect moonStrokeBounds(const MoonStroke& line) {
+  return boundsOf(line.x0 - kStrokeHalf, line.y - kStrokeHalf, line.x1 + kStrokeHalf, line.y + kStrokeHalf);
+}
+
+SceneRect boatBounds(const BoatPlace& boat) {
+  return boundsOf(boat.x - 1.1 * boat.s, boat.y - 1.6 * boat.s, boat.x + 1.1 * boat.s, boat.y + 0.3 * boat.s);
+}
+
+SceneRect birdBounds(const BirdPlace& bird) {
+  const double half = 0.65 + 0.1;
+  return boundsOf(bird.x - bird.span - half, std::min(bird.tipY, bird.y - 0.4 * bird.span) - half,
+                  bird.x + bird.span + half, std::max(bird.tipY, bird.y) + half);
+}
+
+// A mist oval's mask as painted: its corner on whole device pixels at scale, and its size.
+struct MistPlace {
+  double x, y, width, height;
+};
+
+MistPlace mistPlace(double w, double h, int band, const MistOval& oval, double scale) {
+  const double b = band == 0 ? 0.07 * h : 0.05 * h;
+  const double margin = mistMargin();
+  return {std::round((oval.cx - 0.7 * w / 2 - margin) * scale) / scale,
+          std::round((oval.cy - b / 2 - margin) * scale) / scale, std::ceil(0.7 * w + 2 * margin),
+          std::ceil(b + 2 * margin)};
+}
+
+SceneRect mistBounds(const MistPlace& place) {
+  return boundsOf(place.x, place.y, place.x + place.width, place.y + place.height);
+}
+
+// What a frame shows of a coordinate: cairo's fixed point, 1/256 of a device pixel.
+std::int64_t fixedPoint(double v, double scale) { return std::llround(v * scale * 256); }
+// What a frame shows of an opacity: one level in 255.
+std::int64_t shade(double opacity) { return std::llround(opacity * 255); }
+
 }  // namespace
+
+// What a paint's clip lets through: its rectangles, or everything when cairo cannot list them.
+class WallpaperScenePainter::Clip {
+ public:
+  // Lets everything through.
+  Clip() = default;
+  explicit Clip(const Cr& cr) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr->cobj());
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+      std::vector<cairo_rectangle_int_t> rects;
+      rects.reserve(static_cast<std::size_t>(list->num_rectangles));
+      for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+        rects.push_back({x0, y0, static_cast<int>(std::ceil(r.x + r.width)) - x0,
+                         static_cast<int>(std::ceil(r.y + r.height)) - y0});
+      }
+      // Made at once: a union rectangle by rectangle costs the square of their number.
+      region_ = cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
+    }
+    cairo_rectangle_list_destroy(list);
+  }
+  ~Clip() {
+    if (region_) cairo_region_destroy(region_);
+  }
+  Clip(const Clip&) = delete;
+  Clip& operator=(const Clip&) = delete;
+
+  bool hits(const SceneRect& r) const {
+    if (!region_) return true;
+    const cairo_rectangle_int_t rect{r.x, r.y, r.width, r.height};
+    return cairo_region_contains_rectangle(region_, &rect) != CAIRO_REGION_OVERLAP_OUT;
+  }
+
+ private:
+  cairo_region_t* region_ = nullptr;
+};
 
 std::uint64_t SeededRandom::next() {
   std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -413,7 +512,7 @@ std::vector<WallpaperScenePainter::Step> WallpaperScenePainter::steps(double w, 
   return out;
 }
 
-void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band) const {
+void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band, const Clip& clip) const {
   const double b = band == 0 ? 0.07 * h : 0.05 * h;
   const AppColor& colour = scene_.isNight ? kNightMist : status::white;
   MistSprite fresh;
@@ -426,6 +525,7 @@ void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band
   }
   const auto mask = sprite->maskFor(cr->get_target());
   for (const MistOval& oval : mistOvals(band, w, h, time(), scene_.isNight)) {
+    if (!clip.hits(mistBounds(mistPlace(w, h, band, oval, 1)))) continue;
     double x = 0, y = 0;
     mistSpriteOrigin(cr, w, b, sprite->margin, oval, x, y);
     setColour(cr, colour, oval.opacity);
@@ -434,14 +534,16 @@ void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band
 }
 
 void WallpaperScenePainter::paint(const Cr& cr, double w, double h) const {
+  const Clip clip(cr);
   cr->save();
   cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-  for (const Step& step : steps(w, h)) paintStep(cr, w, h, step);
+  for (const Step& step : steps(w, h)) paintStep(cr, w, h, step, clip);
   cr->restore();
 }
 
 void WallpaperScenePainter::paint(const Cr& cr, int w, int h, WallpaperSceneStill& still) const {
   const auto& runs = still.runs(*this, cr->get_target(), w, h);
+  const Clip clip(cr);
   std::size_t run = 0;
   bool inRun = false;
   cr->save();
@@ -456,74 +558,72 @@ void WallpaperScenePainter::paint(const Cr& cr, int w, int h, WallpaperSceneStil
       continue;
     }
     inRun = false;
-    paintStep(cr, w, h, step);
+    paintStep(cr, w, h, step, clip);
   }
   cr->restore();
 }
 
-std::vector<SceneRect> WallpaperScenePainter::movingArea(double w, double h) const {
-  std::vector<SceneRect> area;
-  if (w <= 0 || h <= 0) return area;
+std::vector<ScenePart> WallpaperScenePainter::movingParts(double w, double h, double scale) const {
+  std::vector<ScenePart> parts;
+  if (w <= 0 || h <= 0) return parts;
   const double t = time();
-  // Whole pixels around the shape, one more for antialiasing and device rounding.
-  auto add = [&](double x0, double y0, double x1, double y1) {
-    const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
-    area.push_back({left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top});
-  };
-  const double stroke = 0.55 + 0.1;  // half the widest stroke, rounded caps
+  const bool night = scene_.isNight;
+  const double cx = scene_.sunX * w;
   for (const Step& step : steps(w, h)) {
-    switch (step.layer) {
+    const SceneLayer layer = step.layer;
+    switch (layer) {
       case SceneLayer::stars:
-        for (const StarPlace& star : starPlaces(w, h, t)) {
-          add(star.x - star.radius, star.y - star.radius, star.x + star.radius, star.y + star.radius);
-        }
+        for (const StarPlace& star : starPlaces(w, h, t)) parts.push_back({layer, starBounds(star), {shade(star.opacity)}});
         break;
       case SceneLayer::sunHalo: {
-        const double radius = haloRadius(w, h, t, scene_.isNight);
-        const double cx = scene_.sunX * w, cy = scene_.sunY * h;
-        add(cx - radius, cy - radius, cx + radius, cy + radius);
+        // One level at the rim, where a change of radius shows most.
+        const double radius = haloRadius(w, h, t, night);
+        const std::int64_t rim = shade(haloPeak(night) * radius / haloBase(w, h, night));
+        parts.push_back({layer, haloBounds(cx, scene_.sunY * h, radius), {rim}});
         break;
       }
-      case SceneLayer::mist: {
-        const double b = step.index == 0 ? 0.07 * h : 0.05 * h;
-        const double margin = mistMargin();
-        const double sw = std::ceil(0.7 * w + 2 * margin), sh = std::ceil(b + 2 * margin);
-        for (const MistOval& oval : mistOvals(step.index, w, h, t, scene_.isNight)) {
-          const double x = std::round(oval.cx - 0.7 * w / 2 - margin), y = std::round(oval.cy - b / 2 - margin);
-          add(x, y, x + sw, y + sh);
+      case SceneLayer::mist:
+        for (const MistOval& oval : mistOvals(step.index, w, h, t, night)) {
+          const MistPlace place = mistPlace(w, h, step.index, oval, scale);
+          parts.push_back({layer, mistBounds(place),
+                           {std::llround(place.x * scale), std::llround(place.y * scale), shade(oval.opacity)}});
         }
         break;
-      }
       case SceneLayer::glints:
         for (const GlintPlace& glint : glintPlaces(w, h, t)) {
-          add(glint.x0 - stroke, glint.y - stroke, glint.x0 + glint.length + stroke, glint.y + stroke);
+          parts.push_back({layer, glintBounds(glint), {fixedPoint(glint.x0, scale), shade(glint.opacity)}});
         }
         break;
       case SceneLayer::moonPath:
-        for (const MoonStroke& line : moonPath(h, t, scene_.sunX * w)) {
-          add(line.x0 - stroke, line.y - stroke, line.x1 + stroke, line.y + stroke);
+        for (const MoonStroke& line : moonPath(h, t, cx)) {
+          parts.push_back({layer, moonStrokeBounds(line), {fixedPoint(line.x0, scale), fixedPoint(line.x1, scale)}});
         }
         break;
       case SceneLayer::boat: {
         const BoatPlace boat = boatPlace(w, h, t);
-        add(boat.x - 1.1 * boat.s, boat.y - 1.6 * boat.s, boat.x + 1.1 * boat.s, boat.y + 0.3 * boat.s);
+        parts.push_back({layer, boatBounds(boat), {fixedPoint(boat.x, scale), fixedPoint(boat.y, scale)}});
         break;
       }
       case SceneLayer::birds:
         for (const BirdPlace& bird : birdPlaces(w, h, t)) {
-          const double half = 0.65 + 0.1;
-          add(bird.x - bird.span - half, std::min(bird.tipY, bird.y - 0.4 * bird.span) - half,
-              bird.x + bird.span + half, std::max(bird.tipY, bird.y) + half);
+          parts.push_back({layer, birdBounds(bird),
+                           {fixedPoint(bird.x, scale), fixedPoint(bird.y, scale), fixedPoint(bird.tipY, scale)}});
         }
         break;
       default:
         break;
     }
   }
+  return parts;
+}
+
+std::vector<SceneRect> WallpaperScenePainter::movingArea(double w, double h) const {
+  std::vector<SceneRect> area;
+  for (const ScenePart& part : movingParts(w, h)) area.push_back(part.bounds);
   return area;
 }
 
-void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step step) const {
+void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step step, const Clip& clip) const {
   const double t = time();
   const double f = kHorizon * h;
   const double s = std::min(w, h);
@@ -538,6 +638,7 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       break;
     case SceneLayer::stars:
       for (const StarPlace& star : starPlaces(w, h, t)) {
+        if (!clip.hits(starBounds(star))) continue;
         setColour(cr, status::white, star.opacity);
         cr->arc(star.x, star.y, star.radius, 0, 2 * M_PI);
         cr->fill();
@@ -545,9 +646,10 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       break;
     case SceneLayer::sunHalo: {
       const double radius = haloRadius(w, h, t, scene_.isNight);
+      if (!clip.hits(haloBounds(cx, cy, radius))) break;
       const AppColor& glow = scene_.glowColor;
       auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
-      gradient->add_color_stop_rgba(0, glow.r, glow.g, glow.b, night ? 0.22 : 0.55);
+      gradient->add_color_stop_rgba(0, glow.r, glow.g, glow.b, haloPeak(night));
       gradient->add_color_stop_rgba(1, glow.r, glow.g, glow.b, 0);
       cr->set_source(gradient);
       cr->arc(cx, cy, radius, 0, 2 * M_PI);
@@ -597,12 +699,13 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       break;
     }
     case SceneLayer::mist:
-      paintMist(cr, w, h, step.index);
+      paintMist(cr, w, h, step.index, clip);
       break;
     case SceneLayer::glints: {
       const AppColor& colour = night ? kNightGlint : status::white;
       cr->set_line_width(1.1);
       for (const GlintPlace& glint : glintPlaces(w, h, t)) {
+        if (!clip.hits(glintBounds(glint))) continue;
         setColour(cr, colour, glint.opacity);
         cr->move_to(glint.x0, glint.y);
         cr->line_to(glint.x0 + glint.length, glint.y);
@@ -613,6 +716,7 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
     case SceneLayer::moonPath: {
       cr->set_line_width(1.1);
       for (const MoonStroke& line : moonPath(h, t, cx)) {
+        if (!clip.hits(moonStrokeBounds(line))) continue;
         setColour(cr, kMoonlight, line.opacity);
         cr->move_to(line.x0, line.y);
         cr->line_to(line.x1, line.y);
@@ -622,6 +726,7 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
     }
     case SceneLayer::boat: {
       const BoatPlace boat = boatPlace(w, h, t);
+      if (!clip.hits(boatBounds(boat))) break;
       const double x = boat.x, y = boat.y, u = boat.s;
       cr->move_to(x - 1.1 * u, y);
       cr->line_to(x + 1.1 * u, y);
@@ -644,6 +749,7 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       cr->set_line_width(1.3);
       setColour(cr, kBird, 0.55);
       for (const BirdPlace& bird : birdPlaces(w, h, t)) {
+        if (!clip.hits(birdBounds(bird))) continue;
         const double b = bird.span;
         double px = bird.x - b, py = bird.tipY;
         cr->move_to(px, py);
@@ -674,7 +780,7 @@ const std::vector<Cairo::RefPtr<Cairo::Surface>>& WallpaperSceneStill::runs(cons
       run = Cairo::Context::create(runs_.back());
       run->set_line_cap(Cairo::LINE_CAP_ROUND);
     }
-    painter.paintStep(run, w, h, step);
+    painter.paintStep(run, w, h, step, WallpaperScenePainter::Clip());
   }
   return runs_;
 }

@@ -96,6 +96,17 @@ struct SceneRect {
   bool operator==(const SceneRect&) const = default;
 };
 
+// One moving part (a star, the halo, a mist oval, a glint, a stroke of the moon path, the boat,
+// a bird) as a frame draws it: where, and how it looks there to what a frame can show (a mist
+// oval's whole device pixels, cairo's 1/256 px of a coordinate, one level in 255 of an opacity).
+// A part whose look is the same at two times draws within one level of a channel at both.
+struct ScenePart {
+  SceneLayer layer;
+  SceneRect bounds;
+  std::array<std::int64_t, 3> look{};
+  bool operator==(const ScenePart&) const = default;
+};
+
 class WallpaperSceneStill;
 
 // How the mist's blur is made: from a blurred oval kept per size and band (what screens use), or
@@ -114,12 +125,16 @@ class WallpaperScenePainter {
 
   // The layers paint() draws for a canvas of w x h; none when either side is 0 or less.
   std::vector<SceneLayer> layers(double w, double h) const;
-  // Paints every layer.
+  // Paints every layer; moving parts wholly outside the clip are left out.
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) const;
   // The same picture, its still layers copied from still, where they are painted once per size.
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, int w, int h, WallpaperSceneStill& still) const;
-  // Where the moving layers draw at this painter's time (whole pixels, outside the canvas
-  // included): beyond the areas of two times, their frames are the same.
+  // The moving parts at this painter's time for a canvas of w x h shown at scale device pixels
+  // a pixel, always in the same order for one scene, size and animation (outside the canvas
+  // included). From one time to another, repainting the bounds of the parts whose look changed,
+  // at both times, shows the later frame.
+  std::vector<ScenePart> movingParts(double w, double h, double scale = 1) const;
+  // Where the moving layers draw at this painter's time: the bounds of every moving part.
   std::vector<SceneRect> movingArea(double w, double h) const;
   // A different scene repaints; a new animation value repaints through the ticking area instead.
   bool shouldRepaint(const WallpaperScenePainter& old) const { return !(scene_ == old.scene_); }
@@ -135,9 +150,10 @@ class WallpaperScenePainter {
     SceneLayer layer;
     int index;  // among the layers of its kind: ridge 0 .. 3, mist band 0 .. 1
   };
+  class Clip;
   std::vector<Step> steps(double w, double h) const;
-  void paintStep(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, Step step) const;
-  void paintMist(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, int band) const;
+  void paintStep(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, Step step, const Clip& clip) const;
+  void paintMist(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, int band, const Clip& clip) const;
 
   friend class WallpaperSceneStill;
 

@@ -5,6 +5,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/core/core_translate.h"
@@ -34,30 +35,44 @@ WallpaperScene makeScene(const SceneColours& colours, bool night, double sunX, d
 
 // One preset's scene with its veil, painted over the whole area. It reads the animation, the dim
 // and the theme from its backdrop at each paint, so only a new preset makes a new one. Its still
-// layers are painted once per size; a step of the clock repaints only where things move.
+// layers are painted once per size; a step of the clock repaints only the moving parts that look
+// different from what is on screen, where they were and where they are now.
 class SceneArea : public Gtk::DrawingArea {
  public:
   SceneArea(const WallpaperBackdrop& owner, ChatWallpaper preset, WallpaperScene scene)
       : owner_(owner), preset_(preset), scene_(std::move(scene)) {}
 
-  // The clock stepped: repaints where the moving layers are drawn now and where they will be.
+  // The clock stepped.
   void advance() {
     const int w = get_allocated_width(), h = get_allocated_height();
-    const std::optional<double> now = owner_.animationValue();
-    // The area on screen was worked out when its frame was asked for.
-    if (!(asked_.time == painted_ && asked_.w == w && asked_.h == h)) asked_ = {painted_, w, h, areaAt(painted_, w, h)};
-    std::vector<Cairo::RectangleInt> rects = asked_.rects;
-    asked_ = {now, w, h, areaAt(now, w, h)};
-    rects.insert(rects.end(), asked_.rects.begin(), asked_.rects.end());
-    auto region = Cairo::Region::create(rects);
+    if (w <= 0 || h <= 0) return;
+    const int scale = get_scale_factor();
+    std::vector<ScenePart> parts = WallpaperScenePainter(scene_, owner_.animationValue()).movingParts(w, h, scale);
+    if (w != shownW_ || h != shownH_ || scale != shownScale_ || parts.size() != shown_.size()) {
+      // A new size draws everything anew anyway.
+      shown_ = std::move(parts);
+      shownW_ = w;
+      shownH_ = h;
+      shownScale_ = scale;
+      queue_draw();
+      return;
+    }
+    damage_.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (parts[i] == shown_[i]) continue;
+      for (const SceneRect& r : {shown_[i].bounds, parts[i].bounds}) damage_.push_back({r.x, r.y, r.width, r.height});
+      shown_[i] = parts[i];
+    }
+    if (damage_.empty()) return;
+    // Made at once: a union rectangle by rectangle costs the square of their number.
+    auto region = Cairo::Region::create(damage_);
     gtk_widget_queue_draw_region(GTK_WIDGET(gobj()), region->cobj());
   }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const int w = get_allocated_width(), h = get_allocated_height();
-    painted_ = owner_.animationValue();
-    WallpaperScenePainter(scene_, painted_).paint(cr, w, h, still_);
+    WallpaperScenePainter(scene_, owner_.animationValue()).paint(cr, w, h, still_);
     // Without a veil the theme is not looked up: it costs a style lookup on every frame.
     const auto veil = owner_.dim() > 0 ? sceneVeil(preset_, owner_.dim(), owner_.dark()) : std::nullopt;
     if (veil && w > 0 && h > 0) {
@@ -68,27 +83,14 @@ class SceneArea : public Gtk::DrawingArea {
   }
 
  private:
-  std::vector<Cairo::RectangleInt> areaAt(std::optional<double> time, int w, int h) const {
-    std::vector<Cairo::RectangleInt> rects;
-    for (const SceneRect& r : WallpaperScenePainter(scene_, time).movingArea(w, h)) {
-      rects.push_back({r.x, r.y, r.width, r.height});
-    }
-    return rects;
-  }
-
-  // The moving area of the last time a frame was asked for.
-  struct Area {
-    std::optional<double> time;
-    int w = -1, h = -1;
-    std::vector<Cairo::RectangleInt> rects;
-  };
-
   const WallpaperBackdrop& owner_;
   ChatWallpaper preset_;
   WallpaperScene scene_;
   WallpaperSceneStill still_;
-  std::optional<double> painted_;  // the time on screen
-  Area asked_;
+  // The moving parts as the screen shows them, at the size they were worked out for.
+  std::vector<ScenePart> shown_;
+  int shownW_ = -1, shownH_ = -1, shownScale_ = 0;
+  std::vector<Cairo::RectangleInt> damage_;  // kept between steps, so a step allocates nothing for it
 };
 
 }  // namespace
@@ -187,20 +189,38 @@ void WallpaperClock::updateTicking() {
 }
 
 void WallpaperClock::setTicking(bool on) {
-  if (on == (tickId_ != 0)) return;
-  if (!on) {
-    gtk_widget_remove_tick_callback(owner_.gobj(), tickId_);
-    tickId_ = 0;
-    return;
+  if (on == ticking_) return;
+  ticking_ = on;
+  if (on) {
+    // Shown again, it steps on the first frame, to the time it is then.
+    stepOnNextFrame();
+  } else {
+    stopWaiting();
   }
+}
+
+void WallpaperClock::stepOnNextFrame() {
+  if (tickId_ != 0) return;
   // GTK drops the callback itself when the widget is destroyed first; the notify tells us so.
   tickId_ = gtk_widget_add_tick_callback(
       owner_.gobj(),
       [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
-        static_cast<WallpaperClock*>(data)->step();
-        return G_SOURCE_CONTINUE;
+        auto* self = static_cast<WallpaperClock*>(data);
+        self->step();
+        // Until the next step, no frame is asked for on its account.
+        self->timer_ = qv::clock().startTimer(1000 / kSceneStepsPerSecond, [self] {
+          self->timer_ = 0;
+          self->stepOnNextFrame();
+        });
+        return G_SOURCE_REMOVE;
       },
       this, [](gpointer data) { static_cast<WallpaperClock*>(data)->tickId_ = 0; });
+}
+
+void WallpaperClock::stopWaiting() {
+  if (timer_ != 0) qv::clock().cancelTimer(std::exchange(timer_, 0));
+  if (tickId_ != 0) gtk_widget_remove_tick_callback(owner_.gobj(), tickId_);
+  tickId_ = 0;
 }
 
 void WallpaperClock::step() {

@@ -16,6 +16,7 @@
 #include "app/core/core_enums.h"
 #include "app/ui_kit/ui_kit_painter_scene.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "platform/clock/platform_clock.h"
 
 namespace qv {
 class CrossFade;
@@ -41,10 +42,15 @@ std::optional<AppColor> sceneVeil(core::ChatWallpaper preset, double dim, bool d
 // The veil strength a chat pane asks of the scene: in a dark theme dim + 0.25 within 0 .. 0.85.
 double chatSceneDim(double dim, bool dark);
 
-// The repeating animation clock: 0 to 1 over 120 s and again from 0, stepped on the owner's frame
-// clock (a tick callback) with the time taken from qv::clock(). It ticks only while the owner is
-// mapped and its window is not minimised, so a hidden screen costs nothing; the time runs on.
-// Removed with the object.
+// How often an animated scene steps. Its fastest part, a bird's wing tip, moves about a pixel
+// from one step to the next, most of it far less; each step costs the window a frame.
+inline constexpr int kSceneStepsPerSecond = 20;
+
+// The repeating animation clock: 0 to 1 over 120 s and again from 0, with the time taken from
+// qv::clock(). It steps on a frame of the owner's frame clock (a tick callback) once a timer of
+// 1 / kSceneStepsPerSecond has run out after the step before, so the frames in between cost
+// nothing. It ticks only while the owner is mapped and its window is not minimised, so a hidden
+// screen costs nothing; the time runs on. Removed with the object.
 class WallpaperClock {
  public:
   // onTick runs after each step, to repaint.
@@ -55,21 +61,25 @@ class WallpaperClock {
 
   // The value at the last tick (0 until the first one).
   double value() const { return value_; }
-  // Reads the clock now (the tick callback does this each frame).
+  // Reads the clock now (the tick callback does this on the frames it steps).
   void step();
-  // Whether the frame clock steps it now.
-  bool ticking() const { return tickId_ != 0; }
+  // Whether it steps now (on the next frame, or on a frame once its timer has run out).
+  bool ticking() const { return ticking_; }
 
  private:
   void watchWindow();
   void updateTicking();
   void setTicking(bool on);
+  void stepOnNextFrame();
+  void stopWaiting();
 
   Gtk::Widget& owner_;
   std::function<void()> onTick_;
   std::int64_t startMicros_;
   double value_ = 0;
+  bool ticking_ = false;
   unsigned tickId_ = 0;
+  TimerId timer_ = 0;
   sigc::connection mapped_, unmapped_, windowState_;
 };
 

@@ -4,8 +4,9 @@
 // - with the mist's blurred ovals kept per size and band (what the screens do);
 // - against the reference: the same frames blurring the mist anew on every paint.
 // Both run the night and a day scene (the day one adds the birds). Median of each.
-// Then the frames as a screen paints them: the still layers kept and only the moving area of two
-// neighbouring times repainted, beside the whole frame.
+// Then the frames as a screen paints them, one step of the scene's clock apart: the still layers
+// kept and only the moving parts that look different from the step before repainted, where they
+// were and where they are, beside the whole frame.
 // Last, the client bundle left on its login screen: its CPU time (all threads) over 20 s, as a
 // share of one core, beside a bare GTK window measured the same way. Uses $DISPLAY (bench/run-all
 // runs under tests/support/with-desktop).
@@ -65,23 +66,24 @@ std::vector<double> paintFrames(qv::core::ChatWallpaper preset, qv::ui::MistBlur
   return times;
 }
 
-// Milliseconds per frame when each frame repaints only the moving area of it and the frame before.
+// Milliseconds per frame when each step of the clock repaints only the parts that changed.
 std::vector<double> paintMovingAreas(qv::core::ChatWallpaper preset, int frames) {
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kWidth, kHeight);
   auto cr = Cairo::Context::create(surface);
   const qv::ui::WallpaperScene scene = *qv::ui::wallpaperScene(preset);
   qv::ui::WallpaperSceneStill still;
   qv::ui::WallpaperScenePainter(scene, 0.0).paint(cr, kWidth, kHeight, still);
+  std::vector<qv::ui::ScenePart> shown = qv::ui::WallpaperScenePainter(scene, 0.0).movingParts(kWidth, kHeight);
   std::vector<double> times;
   for (int frame = 1; frame <= frames; ++frame) {
-    const double before = ((frame - 1) / 60.0) / qv::ui::kSceneLoopSeconds;
-    const double value = (frame / 60.0) / qv::ui::kSceneLoopSeconds;
+    const double value = (frame / static_cast<double>(qv::ui::kSceneStepsPerSecond)) / qv::ui::kSceneLoopSeconds;
     const std::int64_t start = nowMicros();
+    const auto parts = qv::ui::WallpaperScenePainter(scene, value).movingParts(kWidth, kHeight);
     cr->save();
-    for (double time : {before, value}) {
-      for (const qv::ui::SceneRect& r : qv::ui::WallpaperScenePainter(scene, time).movingArea(kWidth, kHeight)) {
-        cr->rectangle(r.x, r.y, r.width, r.height);
-      }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (parts[i] == shown[i]) continue;
+      for (const qv::ui::SceneRect& r : {shown[i].bounds, parts[i].bounds}) cr->rectangle(r.x, r.y, r.width, r.height);
+      shown[i] = parts[i];
     }
     cr->clip();
     qv::ui::WallpaperScenePainter(scene, value).paint(cr, kWidth, kHeight, still);

@@ -135,6 +135,21 @@ int largestDifference(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::
   return largest;
 }
 
+// Clears what the clip of cr (saved before it was set) lets through, paints painter there with
+// the kept layers and restores cr; answers the whole frame painted with the same kept layers.
+Cairo::RefPtr<Cairo::ImageSurface> repaintClipped(const Cairo::RefPtr<Cairo::Context>& cr,
+                                                  const WallpaperScenePainter& painter, WallpaperSceneStill& still,
+                                                  int w, int h) {
+  cr->set_operator(Cairo::OPERATOR_CLEAR);
+  cr->paint();
+  cr->set_operator(Cairo::OPERATOR_OVER);
+  painter.paint(cr, w, h, still);
+  cr->restore();
+  auto kept = canvas(w, h);
+  painter.paint(Cairo::Context::create(kept), w, h, still);
+  return kept;
+}
+
 // Frames as a screen paints them: the still layers kept, and from one time to the next only the
 // moving area of both times repainted over the frame before. Each is the whole frame painted with
 // the kept layers (a clip may round a channel by one; a part left behind would differ by far
@@ -162,18 +177,45 @@ TEST(WallpaperSceneTest, KeptStillLayersAndMovingAreasPaintTheWholeFrame) {
         }
         cr->clip();
       }
-      cr->set_operator(Cairo::OPERATOR_CLEAR);
-      cr->paint();
-      cr->set_operator(Cairo::OPERATOR_OVER);
-      painter.paint(cr, kW, kH, still);
-      cr->restore();
+      const auto kept = repaintClipped(cr, painter, still, kW, kH);
       shown = value;
-      auto kept = canvas(kW, kH);
-      painter.paint(Cairo::Context::create(kept), kW, kH, still);
       EXPECT_LE(largestDifference(screen, kept), 1) << (value ? *value : -1);
       EXPECT_LE(largestDifference(kept, renderScene(preset, value, kW, kH)), 2) << (value ? *value : -1);
     }
     EXPECT_EQ(still.paints(), 1);  // one size, one scene: the still layers painted once
+  }
+}
+
+// Steps as a screen takes them: each repaints only the bounds of the parts whose look changed,
+// where they were and where they are. After every step the frame shows what the kept layers paint
+// at that time, but for parts not repainted: each is within a level of a channel of its look now,
+// and where a few of them overlap (the mist ovals) their levels add up. A part left behind would
+// differ by far more.
+TEST(WallpaperSceneTest, RepaintingTheChangedPartsShowsEachStep) {
+  constexpr int kW = 660, kH = 420;
+  for (ChatWallpaper preset : {ChatWallpaper::lua, ChatWallpaper::dem}) {
+    SCOPED_TRACE(std::string(core::enumName(preset)));
+    const WallpaperScene scene = *wallpaperScene(preset);
+    WallpaperSceneStill still;
+    auto screen = canvas(kW, kH);
+    auto cr = Cairo::Context::create(screen);
+    WallpaperScenePainter(scene, 0.3).paint(cr, kW, kH, still);
+    std::vector<ScenePart> shown = WallpaperScenePainter(scene, 0.3).movingParts(kW, kH);
+    for (int step = 1; step <= 60; ++step) {
+      const double value = 0.3 + step * 0.05 / kSceneLoopSeconds;
+      const WallpaperScenePainter painter(scene, value);
+      const std::vector<ScenePart> parts = painter.movingParts(kW, kH);
+      ASSERT_EQ(parts.size(), shown.size());
+      cr->save();
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == shown[i]) continue;
+        for (const SceneRect& r : {shown[i].bounds, parts[i].bounds}) cr->rectangle(r.x, r.y, r.width, r.height);
+        shown[i] = parts[i];
+      }
+      cr->clip();
+      const auto kept = repaintClipped(cr, painter, still, kW, kH);
+      ASSERT_LE(largestDifference(screen, kept), 4) << step;
+    }
   }
 }
 
