@@ -71,12 +71,7 @@ class PanelFrame : public View {
 
 class Bench {
  public:
-  Bench() : account_("qv-bench-convlist") {
-    window_.set_default_size(310, 720);
-    window_.show_all();
-    frames_.attach(GTK_WIDGET(window_.gobj()));
-    waitFrames(5);
-  }
+  Bench() : account_("qv-bench-convlist") {}
 
   ~Bench() { closePanel(); }
 
@@ -106,13 +101,13 @@ class Bench {
   // Milliseconds from opening the panel in a fresh scope to the end of the first frame with rows.
   double openPanel() {
     closePanel();
-    waitFrames(1);
-    return frames_.timeFirstFrame(
+    shown_.waitFrames(1);
+    return shown_.frames.timeFirstFrame(
         [&] {
           scope_ = account_.accountScope();
           frame_ = Gtk::make_managed<PanelFrame>();
           frame_->setScope(scope_.get());
-          window_.add(*frame_);
+          shown_.window.add(*frame_);
           frame_->show_all();
         },
         [&] {
@@ -128,7 +123,7 @@ class Bench {
     VirtualList* list = frame_->panel->body().list();
     auto adjustment = list->verticalAdjustment();
     adjustment->set_value(0);
-    waitFrames(3);
+    shown_.waitFrames(3);
     std::vector<double> frames;
     int frame = 0;
     std::int64_t tickStart = 0;
@@ -139,19 +134,19 @@ class Bench {
       adjustment->set_value(end * frame / (kScrollFrames - 1));
       return true;
     });
-    frames_.afterPaint = [&] {
+    shown_.frames.afterPaint = [&] {
       if (tickStart == 0) return;
       frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
       tickStart = 0;
       if (++frame == kScrollFrames) {
-        frames_.afterPaint = nullptr;
+        shown_.frames.afterPaint = nullptr;
         done = true;
       }
     };
     pumpUntil([&] { return done; });
     list->remove_tick_callback(tick);
     adjustment->set_value(0);
-    waitFrames(3);
+    shown_.waitFrames(3);
     return frames;
   }
 
@@ -179,26 +174,23 @@ class Bench {
       View::rebuildDirtyViews();
       return shown();
     });
-    waitFrames(1);
+    shown_.waitFrames(1);
     return static_cast<double>(nowMicros() - start) / 1000.0;
   }
 
  private:
   void closePanel() {
-    if (window_.get_child()) window_.remove();
+    if (shown_.window.get_child()) shown_.window.remove();
     frame_ = nullptr;
-    waitFrames(2);
+    shown_.waitFrames(2);
     if (scope_) scope_->dispose();
     scope_.reset();
   }
 
-  void waitFrames(int n) { bench::waitWindowFrames(window_, frames_, n); }
-
   bench::BenchShellSession account_;
   std::unique_ptr<Scope> scope_;
-  Gtk::Window window_;
+  bench::BenchWindow shown_{310, 720};
   PanelFrame* frame_ = nullptr;
-  bench::AfterPaintHook frames_;
 };
 
 }  // namespace

@@ -65,12 +65,7 @@ class PaneFrame : public View {
 
 class Bench {
  public:
-  Bench() : account_("qv-bench-msglist") {
-    window_.set_default_size(720, 720);
-    window_.show_all();
-    frames_.attach(GTK_WIDGET(window_.gobj()));
-    waitFrames(5);
-  }
+  Bench() : account_("qv-bench-msglist") {}
   ~Bench() { closePane(); }
 
   // A conversation with count messages, newest last, written in one transaction.
@@ -100,14 +95,14 @@ class Bench {
   // Milliseconds from setting the open conversation to the end of the first frame with rows.
   double open(const std::string& id) {
     closePane();
-    waitFrames(1);
-    return frames_.timeFirstFrame(
+    shown_.waitFrames(1);
+    return shown_.frames.timeFirstFrame(
         [&] {
           scope_ = account_.accountScope();
           scope_->set(chat::openConversationIdProvider, std::optional<std::string>(id));
           frame_ = Gtk::make_managed<PaneFrame>(id);
           frame_->setScope(scope_.get());
-          window_.add(*frame_);
+          shown_.window.add(*frame_);
           frame_->show_all();
         },
         [&] {
@@ -131,12 +126,12 @@ class Bench {
       adjustment->set_value(std::max(0.0, adjustment->get_value() - adjustment->get_page_size()));
       return true;
     });
-    frames_.afterPaint = [&] {
+    shown_.frames.afterPaint = [&] {
       if (tickStart == 0) return;
       frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
       tickStart = 0;
       if (static_cast<int>(frames.size()) == kPageUps) {
-        frames_.afterPaint = nullptr;
+        shown_.frames.afterPaint = nullptr;
         done = true;
       }
     };
@@ -151,19 +146,16 @@ class Bench {
   }
   void closePane() {
     // Destroyed, not only taken out: a removed pane's views would still rebuild without a scope.
-    if (Gtk::Widget* child = window_.get_child()) gtk_widget_destroy(child->gobj());
+    if (Gtk::Widget* child = shown_.window.get_child()) gtk_widget_destroy(child->gobj());
     frame_ = nullptr;
-    waitFrames(2);
+    shown_.waitFrames(2);
     if (scope_) scope_->dispose();
     scope_.reset();
   }
-  void waitFrames(int n) { bench::waitWindowFrames(window_, frames_, n); }
-
   bench::BenchShellSession account_;
   std::unique_ptr<Scope> scope_;
-  Gtk::Window window_;
+  bench::BenchWindow shown_{720, 720};
   PaneFrame* frame_ = nullptr;
-  bench::AfterPaintHook frames_;
 };
 
 double percentile95(std::vector<double> values) {

@@ -83,15 +83,10 @@ struct PageValues {
 
 class Bench {
  public:
-  Bench() : account_("qv-bench-storage-page") {
-    window_.set_default_size(900, 900);
-    window_.show_all();
-    frames_.attach(GTK_WIDGET(window_.gobj()));
-    waitFrames(5);
-  }
+  Bench() : account_("qv-bench-storage-page") {}
   ~Bench() {
-    if (Gtk::Widget* child = window_.get_child()) gtk_widget_destroy(child->gobj());
-    waitFrames(2);
+    if (Gtk::Widget* child = shown_.window.get_child()) gtk_widget_destroy(child->gobj());
+    shown_.waitFrames(2);
     if (scope_) scope_->dispose();
   }
 
@@ -123,14 +118,14 @@ class Bench {
     scope_ = account_.accountScope();
     auto* frame = Gtk::make_managed<PageFrame>();
     frame->setScope(scope_.get());
-    window_.add(*frame);
+    shown_.window.add(*frame);
     frame->show_all();
     pumpUntil([&] {
       View::rebuildDirtyViews();
       const PageValues now = values();
       return !now.byKind.empty() && !now.byConversation.empty() && !now.largest.empty();
     });
-    waitFrames(3);
+    shown_.waitFrames(3);
   }
 
   // Milliseconds from one attachment's write to the end of the frame drawn after all three
@@ -150,10 +145,10 @@ class Bench {
         },
         {"attachments"});
     double result = 0;
-    frames_.afterPaint = [&] {
+    shown_.frames.afterPaint = [&] {
       if (!answered) return;
       result = bench::millis(start, g_get_monotonic_time());
-      frames_.afterPaint = nullptr;
+      shown_.frames.afterPaint = nullptr;
       painted = true;
     };
     pumpUntil([&] {
@@ -163,13 +158,13 @@ class Bench {
         if (now.byKind != before.byKind && now.byConversation != before.byConversation &&
             now.largest != before.largest) {
           answered = true;
-          gtk_widget_queue_draw(GTK_WIDGET(window_.gobj()));
-          frames_.requestFrame();
+          gtk_widget_queue_draw(GTK_WIDGET(shown_.window.gobj()));
+          shown_.frames.requestFrame();
         }
       }
       return painted;
     });
-    waitFrames(2);
+    shown_.waitFrames(2);
     return result;
   }
 
@@ -225,12 +220,9 @@ class Bench {
     return out;
   }
 
-  void waitFrames(int n) { bench::waitWindowFrames(window_, frames_, n); }
-
   bench::BenchShellSession account_;
   std::unique_ptr<Scope> scope_;
-  Gtk::Window window_;
-  bench::AfterPaintHook frames_;
+  bench::BenchWindow shown_{900, 900};
 };
 
 }  // namespace

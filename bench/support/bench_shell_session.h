@@ -37,6 +37,20 @@ inline void waitWindowFrames(Gtk::Window& window, AfterPaintHook& frames, int n)
   frames.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
 }
 
+// A shown window of width x height whose frames a benchmark waits for and times.
+struct BenchWindow {
+  BenchWindow(int width, int height) {
+    window.set_default_size(width, height);
+    window.show_all();
+    frames.attach(GTK_WIDGET(window.gobj()));
+    waitFrames(5);
+  }
+  void waitFrames(int n) { waitWindowFrames(window, frames, n); }
+
+  Gtk::Window window;
+  AfterPaintHook frames;
+};
+
 // The main loop, with the views marked for a rebuild rebuilt between turns, until done holds.
 inline void pumpRebuildingViews(const bool& done) {
   pumpUntil([&] {

@@ -18,7 +18,7 @@
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_local_data_tiles.h"
 #include "app/ui_kit/ui_kit_theme.h"
-#include "tests/app/server/server_recording_worker.h"
+#include "tests/app/settings/settings_recording_worker_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 
@@ -30,32 +30,9 @@ using qv::test::findByName;
 using qv::test::findByText;
 using shell::test::mappedOfType;
 
-class StoragePageTest : public shell::test::ShellWindowTest {
+class StoragePageTest : public test::RecordingWorkerWindowTest {
  protected:
-  StoragePageTest() : shell::test::ShellWindowTest(900, 1400) {}
-
-  void TearDown() override {
-    shell::test::ShellWindowTest::TearDown();
-    if (recorder_) {
-      bool stopped = false;
-      recorder_->stop([&] { stopped = true; });
-      qv::test::waitUntil([&] { return stopped; });
-    }
-  }
-
-  // The account with a stand-in worker that records what the page sends.
-  void openRecording() {
-    server::WorkerHandle::spawnWith(server::test::recordingBody(received_),
-                                    [&](std::unique_ptr<server::WorkerHandle> made) { recorder_ = std::move(made); });
-    ASSERT_TRUE(qv::test::waitUntil([&] { return recorder_ != nullptr; }));
-    open(shell::test::localMillis(2026, 3, 15, 10, 45), {override(session::workerProvider, recorder_.get())});
-  }
-
-  std::vector<std::string> sentKinds() {
-    std::vector<std::string> kinds;
-    for (const auto& e : received_->copy()) kinds.push_back(e.request.kind);
-    return kinds;
-  }
+  StoragePageTest() : test::RecordingWorkerWindowTest(900, 1400) {}
 
   // A downloaded file of size bytes in the media folder, and its attachment row.
   fs::path storeFile(const std::string& id, const std::string& conversation, const std::string& fileName,
@@ -73,8 +50,6 @@ class StoragePageTest : public shell::test::ShellWindowTest {
     return path;
   }
 
-  std::shared_ptr<server::test::Received> received_ = std::make_shared<server::test::Received>();
-  std::unique_ptr<server::WorkerHandle> recorder_;
 };
 
 TEST_F(StoragePageTest, NothingStoredShowsZeroAgainstTheDefaultCapAndAStoredCapMatchesNoChoice) {

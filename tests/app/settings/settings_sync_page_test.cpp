@@ -14,7 +14,7 @@
 #include "app/ui_kit/ui_kit_local_data_tiles.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_width_switch.h"
-#include "tests/app/server/server_recording_worker.h"
+#include "tests/app/settings/settings_recording_worker_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 
@@ -103,26 +103,13 @@ TEST(SyncStatTiles, ShowTheFiguresWithTheirTonesAndSubTexts) {
 
 const std::string kTextPayload = R"({"kind":"text","body":"chào","reply_to":null,"attachments":[]})";
 
-class SyncPageTest : public shell::test::ShellWindowTest {
+class SyncPageTest : public test::RecordingWorkerWindowTest {
  protected:
-  SyncPageTest() : shell::test::ShellWindowTest(760, 400) {}
-
-  void TearDown() override {
-    shell::test::ShellWindowTest::TearDown();
-    if (recorder_) {
-      bool stopped = false;
-      recorder_->stop([&] { stopped = true; });
-      qv::test::waitUntil([&] { return stopped; });
-    }
-  }
+  SyncPageTest() : test::RecordingWorkerWindowTest(760, 400) {}
 
   // The account with the connection as given and a stand-in worker that records what is sent.
   void openWith(std::optional<bool> connected) {
-    server::WorkerHandle::spawnWith(server::test::recordingBody(received_),
-                                    [&](std::unique_ptr<server::WorkerHandle> made) { recorder_ = std::move(made); });
-    ASSERT_TRUE(qv::test::waitUntil([&] { return recorder_ != nullptr; }));
-    open(shell::test::localMillis(2026, 3, 15, 10, 45),
-         {override(session::workerProvider, recorder_.get()), override(session::serverConnectedProvider, connected)});
+    openRecording({override(session::serverConnectedProvider, connected)});
     sql("INSERT INTO conversations (id, type, title) VALUES ('a', 0, 'An')");
   }
   // Outbox rows of messages in conversation a; queued ones wait far ahead, so the worker leaves them.
@@ -152,11 +139,6 @@ class SyncPageTest : public shell::test::ShellWindowTest {
     settle();
     return *views;
   }
-  std::vector<std::string> sentKinds() {
-    std::vector<std::string> kinds;
-    for (const auto& e : received_->copy()) kinds.push_back(e.request.kind);
-    return kinds;
-  }
   // The tiles' values in reading order.
   std::vector<std::string> tileValues(Gtk::Widget& root) {
     std::vector<std::tuple<int, int, std::string>> placed;
@@ -181,8 +163,6 @@ class SyncPageTest : public shell::test::ShellWindowTest {
     Gtk::Widget* build() override { return &keyed<Gtk::Widget>("views", buildSyncStatusViews); }
   };
 
-  std::shared_ptr<server::test::Received> received_ = std::make_shared<server::test::Received>();
-  std::unique_ptr<server::WorkerHandle> recorder_;
 };
 
 TEST_F(SyncPageTest, OfflineWithWorkWaitingOffersReconnectWhichAsksTheWorkerOneWay) {
