@@ -200,6 +200,11 @@ int TestServer::emit(const std::string& event, const Json& args, const std::stri
 }
 int TestServer::dropSockets() { return control("POST", "/__control/disconnect").value("dropped", 0); }
 Json TestServer::sockets() { return control("GET", "/__control/sockets"); }
+int TestServer::connectedSockets() {
+  int count = 0;
+  for (const Json& socket : sockets()) count += socket.value("connected", false) ? 1 : 0;
+  return count;
+}
 Json TestServer::stats() { return control("GET", "/__control/stats"); }
 void TestServer::setChatModel(const Json& model) { control("POST", "/__control/chat", model); }
 Json TestServer::chatModel() { return control("GET", "/__control/chat"); }

@@ -51,6 +51,9 @@ class TestServer {
   // Drops every connected socket from the server's side; returns how many.
   int dropSockets();
   Json sockets();
+  // How many sockets the server has taken in and not lost. A client may see its connection a
+  // moment before the server records it, so tests wait on this before they push an event.
+  int connectedSockets();
   // {inFlight, maxInFlight} of module and download requests.
   Json stats();
   // The chat model that answers "get_conversations", "get_messages" and "send_message" (see

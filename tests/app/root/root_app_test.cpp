@@ -525,14 +525,7 @@ TEST_F(RootAppTest, ASessionEndedByTheServerShowsTheLoginScreenWithTheReason) {
   saveActive(account_);
   RootApp& root = makeRoot();
   ASSERT_TRUE(shellShown());
-  ASSERT_TRUE(test::waitUntil(
-      [&] {
-        for (const Json& s : server_.sockets()) {
-          if (s.value("connected", false)) return true;
-        }
-        return false;
-      },
-      kGuardMs));
+  ASSERT_TRUE(test::waitUntil([&] { return server_.connectedSockets() > 0; }, kGuardMs));
   ASSERT_GT(server_.emit("force_logout", Json::array()), 0);
 
   const std::string reason = auth::sessionEndReasonText("token_revoked");

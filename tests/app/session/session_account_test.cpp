@@ -387,6 +387,7 @@ TEST_F(AccountSessionTest, AForcedEndReachesTheCallbackWithItsReasonAndText) {
                                   ended.emplace_back(reason, text);
                                 }});
   ASSERT_NO_FATAL_FAILURE(waitForSocket(session->worker()));
+  ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1; }, nullptr, kWaitGuardSeconds));
   server.emit("force_logout", Json::array({{{"reason", "revoked"}}}));
   ASSERT_TRUE(pumpUntil([&] { return !ended.empty(); }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(ended[0].first, "token_revoked");

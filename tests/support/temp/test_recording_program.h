@@ -20,7 +20,8 @@ class RecordingProgram {
     const char* path = g_getenv("PATH");
     savedPath_ = path ? path : "";
     const std::string program =
-        folder_.write(name, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record().string() + "'\nexit " +
+        folder_.write(name, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record().string() + ".part' && mv '" +
+                                record().string() + ".part' '" + record().string() + "'\nexit " +
                                 std::to_string(exitStatus) + "\n")
             .string();
     g_chmod(program.c_str(), 0755);
@@ -31,7 +32,8 @@ class RecordingProgram {
   RecordingProgram& operator=(const RecordingProgram&) = delete;
 
   std::filesystem::path record() const { return folder_.file("record"); }
-  // What the last run wrote ("<count>\n<argument>\n..."), or none before any run.
+  // What the last run wrote ("<count>\n<argument>\n..."), or none before any run. The program renames
+  // a finished record into place, so a half-written one is never read.
   std::optional<std::string> recorded() const {
     std::ifstream in(record());
     if (!in) return std::nullopt;

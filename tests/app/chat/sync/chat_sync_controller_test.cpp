@@ -221,7 +221,7 @@ TEST_F(ChatSyncControllerTest, TwoEventsNamingOneUnknownConversationFetchItOnce)
   server.script(Json::array({rule("get_conversation_detail", success({{"conversation", detail}}))}));
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
-  ASSERT_TRUE(pollUntil([&] { return socketConnected(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1; }, nullptr, kWaitGuardSeconds));
   ASSERT_EQ(server.emit("new_message", Json::array({message("m1", "z", "2024-05-01 08:00:00")})), 1);
   ASSERT_EQ(server.emit("new_message", Json::array({message("m2", "z", "2024-05-01 08:01:00")})), 1);
   ASSERT_TRUE(pollUntil(
