@@ -7,6 +7,7 @@
 
 #include <quorvel/engine.h>
 
+#include "gl_probe_guard.h"
 #include "plugin_registrant.h"
 #include "portal_guard.h"
 
@@ -117,6 +118,7 @@ static void my_application_startup(GApplication* application) {
   // connection to the session bus loads GIO's modules, which would wait for the linker's lock.
   qv_project_preload_app_library();
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  gl_probe_guard_remove();
   qv_startup_trace("host: toolkit started");
 }
 

@@ -499,33 +499,65 @@ void AppState::takeAccounts(const AccountsRecord& record) {
   accounts_ = record.accounts;
 }
 
+// The four places a saved list can be, all asked at once: on a first start every one of them
+// answers "nothing", and asking one after the other would put four waits before the first frame.
+struct AppState::SavedAccountSources {
+  int pending = 4;
+  bool keyringOk = false;
+  std::optional<std::string> keyringRecord;
+  FileResult accountsFile;
+  bool oldKeyringOk = false;
+  std::optional<std::string> oldKeyringSession;
+  FileResult oldSessionFile;
+};
+
 void AppState::loadAccounts(std::function<void()> done) {
   if (accountsLoaded_) return later(std::move(done));
   accountsLoaded_ = true;
   auto self = shared_from_this();
-  secureRead(entries_.accounts, [self, done = std::move(done)](bool ok, std::optional<std::string> value) {
-    // A failed read is not an empty list: until the keyring answers, saves merge into it.
-    self->listKnown_ = ok;
-    const bool found = ok && value.has_value();
-    if (found) {
-      DecodedAccounts keyring = decodeAccountsRecord(*value);
-      if (!keyring.ok) g_warning("the saved accounts could not be read");
-      self->takeAccounts(keyring.record);
-    }
-    inBackground([path = self->accountsFilePath()] { return readFile_worker(path); },
-                 [self, ok, found, done](const FileResult& file) {
-                   if (!file.found) {
-                     if (found) return done();
-                     return self->migrateOldSession(done);
-                   }
-                   DecodedAccounts record = decodeAccountsRecord(file.text);
-                   if (!record.ok) g_warning("accounts.json could not be read");
-                   self->takeAccountsFile(record, found);
-                   // The keyring answers: it takes the list now and the file goes.
-                   if (ok && record.ok) return self->saveAccounts([done](const std::string&) { done(); });
-                   done();
-                 });
-  });
+  auto sources = std::make_shared<SavedAccountSources>();
+  auto arrived = [self, sources, done = std::move(done)] {
+    if (--sources->pending == 0) self->settleLoadedAccounts(*sources, done);
+  };
+  auto readKeyring = [sources, arrived](const std::string& key, bool& ok, std::optional<std::string>& value) {
+    secureRead(key, [sources, arrived, &ok, &value](bool readOk, std::optional<std::string> read) {
+      ok = readOk;
+      value = std::move(read);
+      arrived();
+    });
+  };
+  auto readFile = [sources, arrived](const std::string& path, FileResult& into) {
+    inBackground([path] { return readFile_worker(path); }, [sources, arrived, &into](const FileResult& file) {
+      into = file;
+      arrived();
+    });
+  };
+  readKeyring(entries_.accounts, sources->keyringOk, sources->keyringRecord);
+  readFile(accountsFilePath(), sources->accountsFile);
+  readKeyring(entries_.session, sources->oldKeyringOk, sources->oldKeyringSession);
+  readFile(sessionFilePath(), sources->oldSessionFile);
+}
+
+void AppState::settleLoadedAccounts(const SavedAccountSources& sources, std::function<void()> done) {
+  // A failed read is not an empty list: until the keyring answers, saves merge into it.
+  listKnown_ = sources.keyringOk;
+  const bool found = sources.keyringOk && sources.keyringRecord.has_value();
+  if (found) {
+    DecodedAccounts keyring = decodeAccountsRecord(*sources.keyringRecord);
+    if (!keyring.ok) g_warning("the saved accounts could not be read");
+    takeAccounts(keyring.record);
+  }
+  const FileResult& file = sources.accountsFile;
+  if (!file.found) {
+    if (found) return done();
+    return migrateOldSession(sources, std::move(done));
+  }
+  DecodedAccounts record = decodeAccountsRecord(file.text);
+  if (!record.ok) g_warning("accounts.json could not be read");
+  takeAccountsFile(record, found);
+  // The keyring answers: it takes the list now and the file goes.
+  if (sources.keyringOk && record.ok) return saveAccounts([done](const std::string&) { done(); });
+  done();
 }
 
 void AppState::takeAccountsFile(const DecodedAccounts& file, bool keyringRecordFound) {
@@ -544,32 +576,32 @@ void AppState::takeAccountsFile(const DecodedAccounts& file, bool keyringRecordF
   takeAccounts(file.record.partial ? mergeAccounts(file.record, accountsRecord()) : file.record);
 }
 
-// The older single saved session: read once (keyring first, then "session.json"), made the
-// active account when usable, and deleted in both places whatever it held.
-void AppState::migrateOldSession(std::function<void()> done) {
+// The older single saved session (keyring first, then "session.json"), read at loading: made the
+// active account when usable, then deleted in both places whatever it held. A keyring that could
+// not be read keeps its entry for a later start; where both places held nothing there is nothing
+// to delete.
+void AppState::migrateOldSession(const SavedAccountSources& sources, std::function<void()> done) {
+  const bool inKeyring = sources.oldKeyringOk && sources.oldKeyringSession.has_value();
+  const bool inFile = sources.oldSessionFile.found;
   auto self = shared_from_this();
-  auto cleanUp = [self, done] {
-    secureDelete(self->entries_.session, [self, done] {
-      inBackground([path = self->sessionFilePath()] { return deleteFile_worker(path); },
-                   [done](const FileResult&) { done(); });
-    });
+  auto deleteFile = [self, inFile, done] {
+    if (!inFile) return done();
+    inBackground([path = self->sessionFilePath()] { return deleteFile_worker(path); },
+                 [done](const FileResult&) { done(); });
   };
-  auto migrate = [self, cleanUp](const std::string& text) {
-    auto account = StoredSession::fromJson(Json::parse(text, nullptr, false));
-    if (account && account->isUsable()) {
-      self->setActiveAccount(*account, [cleanUp](const std::string&) { cleanUp(); });
-    } else {
-      cleanUp();
-    }
+  auto cleanUp = [self, inKeyring, deleteFile] {
+    if (!inKeyring) return deleteFile();
+    secureDelete(self->entries_.session, deleteFile);
   };
-  secureRead(entries_.session, [self, migrate, cleanUp](bool ok, std::optional<std::string> value) {
-    if (ok && value) return migrate(*value);
-    inBackground([path = self->sessionFilePath()] { return readFile_worker(path); },
-                 [migrate, cleanUp](const FileResult& file) {
-                   if (file.found) return migrate(file.text);
-                   cleanUp();
-                 });
-  });
+  const std::optional<std::string> text =
+      inKeyring ? sources.oldKeyringSession : inFile ? std::optional<std::string>(sources.oldSessionFile.text)
+                                                     : std::nullopt;
+  if (!text) return done();
+  auto account = StoredSession::fromJson(Json::parse(*text, nullptr, false));
+  if (account && account->isUsable()) {
+    return setActiveAccount(*account, [cleanUp](const std::string&) { cleanUp(); });
+  }
+  cleanUp();
 }
 
 std::optional<StoredSession> AppState::activeAccount() const {

@@ -138,7 +138,9 @@ class AppState : public std::enable_shared_from_this<AppState> {
   void takeAccounts(const AccountsRecord& record);
   // Takes in the record of "accounts.json" found at loading.
   void takeAccountsFile(const DecodedAccounts& file, bool keyringRecordFound);
-  void migrateOldSession(std::function<void()> done);
+  struct SavedAccountSources;
+  void settleLoadedAccounts(const SavedAccountSources& sources, std::function<void()> done);
+  void migrateOldSession(const SavedAccountSources& sources, std::function<void()> done);
   // The keyring's answer to a read while its list was unknown: merged into memory.
   void mergeKeyringRecord(const std::optional<std::string>& value);
   void writeAccountsToKeyring();

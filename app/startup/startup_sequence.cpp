@@ -47,28 +47,40 @@ void showRoot(QvEngine* engine, std::shared_ptr<core::AppState> state) {
   qv_startup_trace("app: root built");
 }
 
-void loadSavedAccounts(QvEngine* engine, std::shared_ptr<core::AppState> state) {
-  state->loadAccounts([engine, state] {
+// The window's preparation and the reading of the state and the saved accounts run side by
+// side; the root is built once both are done.
+struct StartJoin {
+  QvEngine* engine = nullptr;
+  bool windowPrepared = false;
+  std::shared_ptr<core::AppState> state;  // set once its accounts are loaded
+
+  void showWhenBothDone() {
+    if (windowPrepared && state) showRoot(engine, state);
+  }
+};
+
+void loadSavedAccounts(std::shared_ptr<StartJoin> join, std::shared_ptr<core::AppState> state) {
+  state->loadAccounts([join, state] {
     qv_startup_trace("app: saved accounts loaded");
-    showRoot(engine, state);
+    join->state = state;
+    join->showWhenBothDone();
   });
 }
 
-void loadAppState(QvEngine* engine) {
-  core::AppState::load(core::applicationSupportFolder(), [engine](std::shared_ptr<core::AppState> state) {
+void loadAppState(std::shared_ptr<StartJoin> join) {
+  core::AppState::load(core::applicationSupportFolder(), [join](std::shared_ptr<core::AppState> state) {
     qv_startup_trace("app: state file loaded");
     applyAppState(*state);
-    loadSavedAccounts(engine, state);
+    loadSavedAccounts(join, state);
   });
 }
 
-void prepareWindow(QvEngine* engine) {
+void prepareWindow(std::shared_ptr<StartJoin> join) {
   qv_startup_trace("app: preparing the window");
-  core::initMainWindow([engine] {
+  core::initMainWindow([join] {
     qv_startup_trace("app: window prepared");
-    configureImageCache();
-    core::initializeDateFormatting();
-    loadAppState(engine);
+    join->windowPrepared = true;
+    join->showWhenBothDone();
   });
 }
 
@@ -79,7 +91,12 @@ void startApplication(QvEngine* engine) {
   ui::preloadAppFonts(qv_engine_get_assets_path(engine));
   bindToolkit(engine);
   core::installStuckKeyGuard(engine);  // not awaited
-  prepareWindow(engine);
+  configureImageCache();
+  core::initializeDateFormatting();
+  auto join = std::make_shared<StartJoin>();
+  join->engine = engine;
+  loadAppState(join);
+  prepareWindow(join);
 }
 
 }  // namespace qv::startup

@@ -4,6 +4,7 @@
 //
 // Standard output, one flushed line each:
 //   args: ["a","b"]     the entry-point arguments, as a JSON array of strings
+//   GDK_GL: <value>     the variable as the application sees it, "(unset)" without one
 //   root: set           printed just before the root widget is handed over
 // QV_PROBE_ROOT_DELAY_MS overrides the wait (default 1500 ms). With QV_PROBE_ROOT_ON_SIGNAL=1
 // the root also waits for SIGUSR1, so a test decides when the root arrives whatever the machine's
@@ -94,6 +95,8 @@ extern "C" __attribute__((visibility("default"))) void quorvel_app_main(QvEngine
   }
   line += "]";
   std::printf("%s\n", line.c_str());
+  const gchar* gl = g_getenv("GDK_GL");
+  std::printf("GDK_GL: %s\n", gl != nullptr ? gl : "(unset)");
   std::fflush(stdout);
   g_timeout_add(rootDelayMs(), delayOverCb, probe);
 }

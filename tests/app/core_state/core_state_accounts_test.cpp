@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/core/core_app_state.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -26,6 +28,17 @@ constexpr char kChannel[] = "quorvel/secure_storage";
 // A secure store whose every call fails as a locked or missing keyring does.
 void refuse_cb(QvMethodCall* call, gpointer) {
   qv_method_call_respond_error(call, "keyring_unavailable", "the keyring is not available", nullptr);
+}
+
+// A secure store that cannot read but takes writes and deletes, as a keyring whose reads fail for
+// a moment; it records the keys it was asked to delete.
+void refuseReads_cb(QvMethodCall* call, gpointer data) {
+  const std::string name = qv_method_call_get_name(call);
+  if (name == "read" || name == "containsKey") return refuse_cb(call, nullptr);
+  if (name == "delete") {
+    static_cast<std::vector<std::string>*>(data)->push_back(Json::parse(qv_method_call_get_args(call))["key"]);
+  }
+  qv_method_call_respond_success(call, "null");
 }
 
 class AccountsTest : public plugins::test::PluginTest {
@@ -322,6 +335,27 @@ TEST_F(AccountsTest, ChangesKeptInTheFileWinOverTheKeyringsOlderRecord) {
     EXPECT_EQ(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["accounts"].size(), c.kept.size());
     EXPECT_FALSE(exists(file("accounts.json")));
   }
+}
+
+// An old session the keyring could not give back stays there for a later start: it may be the
+// only copy of the sign-in.
+TEST_F(AccountsTest, AnOldKeyringSessionThatCouldNotBeReadIsNotDeleted) {
+  call(kChannel, "write", {{"key", entries_.session}, {"value", an_.toJson().dump()}});
+  std::vector<std::string> deleted;
+  QvMessenger* readless = qv_messenger_new();
+  qv_messenger_set_method_handler(readless, kChannel, refuseReads_cb, &deleted, nullptr);
+  for (const bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile ? "session.json migrated" : "no session.json");
+    if (withFile) writeText(file("session.json"), account("https://old.example.com/", "u7").toJson().dump());
+    setChannelMessenger(readless);
+    auto state = load();
+    loadAccounts(*state);
+    EXPECT_EQ(deleted, std::vector<std::string>{});
+    EXPECT_FALSE(exists(file("session.json")));
+    EXPECT_EQ(state->activeAccount().has_value(), withFile);
+  }
+  g_object_unref(readless);
+  EXPECT_EQ(Json::parse(keyringEntry(entries_.session).get<std::string>())["user_id"], "u1");
 }
 
 TEST_F(AccountsTest, WithoutAKeyringTheOldSessionStillMigrates) {
