@@ -171,6 +171,13 @@ void RootApp::refreshNow() {
 }
 
 Gtk::Widget* RootApp::makeHome(const std::string& key) {
+  // The opening page sets no text; every other home's layout needs the fonts, which the start-up
+  // preloads.
+  if (host_->home() != SessionHost::Home::opening && !fontsLoaded_) {
+    fontsLoaded_ = true;
+    ui::loadAppFonts(options_.assetsDir);
+    qv_startup_trace("app: fonts ready");
+  }
   switch (host_->home()) {
     case SessionHost::Home::opening:
       return makeOpeningPage();
@@ -248,9 +255,6 @@ void traceFirstDrawOfEachHome(RootApp& root) {
 
 void showRootApp(QvEngine* engine, std::shared_ptr<core::AppState> state) {
   const std::string assetsDir = qv_engine_get_assets_path(engine);
-  // The start-up preloads them; the first frame's layout needs them.
-  ui::loadAppFonts(assetsDir);
-  qv_startup_trace("app: fonts ready");
   auto* root = Gtk::make_managed<RootApp>(std::move(state), RootOptions{assetsDir, {}});
   traceFirstDrawOfEachHome(*root);
   root->show_all();

@@ -68,6 +68,7 @@ class RootApp : public Gtk::EventBox {
   std::string homeKey_;
   Gtk::Widget* home_ = nullptr;
   bool refreshPending_ = false;
+  bool fontsLoaded_ = false;
   sigc::signal<void(const std::string&)> homeShown_;
   Subscription language_;
   Subscription theme_;

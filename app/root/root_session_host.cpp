@@ -1,6 +1,7 @@
 #include "app/root/root_session_host.h"
 
 #include <glibmm/main.h>
+#include <quorvel/engine.h>
 
 #include <utility>
 
@@ -173,6 +174,7 @@ void SessionHost::opened(std::uint64_t attempt, core::StoredSession account,
     if (opened) retire(std::move(opened), closeOnly, {});
     return;
   }
+  qv_startup_trace("app: account opened");
   if (!opened) {
     loginMessage_ = core::translateText("Không mở được dữ liệu trên máy: {e}", {{"e", error}});
     opening_ = false;

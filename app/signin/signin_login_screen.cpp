@@ -46,6 +46,34 @@ void tabularFigures(Gtk::Label& label) {
 
 }  // namespace
 
+std::vector<ui::FontSample> loginScreenFonts() {
+  const char* text = ui::kTextFontFamily;
+  const char* icons = ui::kIconFontFamily;
+  return {
+      {text, 700, 30, "Chào buổi sáng chiều tối Buổi trưa vui vẻ Khuya rồi, nghỉ sớm nhé"},
+      {text, 500, 14, "Cả đội cùng làm, doanh nghiệp cùng lớn"},
+      {text, 700, 20, "Đăng nhập"},
+      {text, 400, 12.5, "Dùng tài khoản như trên app điện thoại"},
+      {text, 600, 13, "Mật khẩu Mã QR"},
+      {text, 500, 12.5, "Máy chủ Email hoặc số điện thoại Mật khẩu · Thứ Hai Ba Tư Năm Sáu Bảy Chủ Nhật, 0123456789 tháng"},
+      {text, 500, 13.5, "app.quorvel.vn"},
+      {text, 400, 13.5, "ten.ban@congty.vn ••••••••"},
+      {text, 600, 14.5, "Đăng nhập"},
+      {text, 600, 12.5, "Tài khoản"},
+      {text, 400, 11.5, "Phiên đăng nhập được mã hoá, lưu an toàn trên máy"},
+      {text, 700, 12.5, "0123456789:"},
+      // The clock's time in the theme's own size: 10 points at 96 dpi.
+      {text, 400, 40.0 / 3.0, "0123456789:"},
+      {text, 400, 11, "© 2026 Velmora · Quorvel 0123456789."},
+      {icons, 400, 13, ui::iconText(ui::glyph::lock)},
+      {icons, 400, 15, ui::iconText(ui::glyph::lockFilled) + ui::iconText(ui::glyph::chevronDown)},
+      {icons, 400, 16, ui::iconText(ui::glyph::password) + ui::iconText(ui::glyph::qrCode) +
+                           ui::iconText(ui::glyph::chevronDown)},
+      {icons, 400, 17, ui::iconText(ui::glyph::server)},
+      {icons, 400, 18, ui::iconText(ui::glyph::eye) + ui::iconText(ui::glyph::arrowRight)},
+  };
+}
+
 LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<auth::SignInActions> actions,
                          std::optional<std::string> message, LoginScreenOptions options)
     : state_(std::move(state)),

@@ -22,12 +22,17 @@
 #include "app/signin/signin_qr_panel.h"
 #include "app/signin/signin_saved_accounts.h"
 #include "app/signin/signin_server_picker.h"
+#include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_timer.h"
 
 namespace qv::signin {
 
 class FadeSlideIn;
+
+// The fonts the login screen's first frame sets text in, each with text of the screen: what the
+// start warms before the screen's first layout. On the interface thread.
+std::vector<ui::FontSample> loginScreenFonts();
 
 struct LoginScreenOptions {
   // Holds "branding/quorvel-icon.png" (the QR code's centre icon).

@@ -13,6 +13,7 @@
 #include "app/core/core_main_window.h"
 #include "app/core/core_stuck_key_guard.h"
 #include "app/root/root_app.h"
+#include "app/signin/signin_login_screen.h"
 #include "app/startup/startup_cipher_probe_log.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -86,10 +87,14 @@ void prepareWindow(std::shared_ptr<StartJoin> join) {
 
 }  // namespace
 
+void preloadApplication(const char* assetsPath) { ui::preloadAppFonts(assetsPath); }
+
 void startApplication(QvEngine* engine) {
-  // Beside the window's preparation: the fonts on a loader thread, joined by the first frame.
+  // Beside the window's preparation: the fonts on a loader thread (begun by the preload when the
+  // engine ran it), joined by the first frame.
   ui::preloadAppFonts(qv_engine_get_assets_path(engine));
   bindToolkit(engine);
+  ui::warmAppFonts(signin::loginScreenFonts());
   core::installStuckKeyGuard(engine);  // not awaited
   configureImageCache();
   core::initializeDateFormatting();

@@ -9,7 +9,7 @@
 
 namespace qv::ui {
 
-void setFont(Gtk::Label& label, double sizePx, int weight, const char* family, double letterSpacingPx) {
+PangoAttrList* newFontAttributes(double sizePx, int weight, const char* family, double letterSpacingPx) {
   PangoAttrList* list = pango_attr_list_new();
   pango_attr_list_insert(list, pango_attr_size_new_absolute(static_cast<int>(std::lround(sizePx * PANGO_SCALE))));
   pango_attr_list_insert(list, pango_attr_weight_new(static_cast<PangoWeight>(weight)));
@@ -17,6 +17,11 @@ void setFont(Gtk::Label& label, double sizePx, int weight, const char* family, d
   if (letterSpacingPx != 0) {
     pango_attr_list_insert(list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(letterSpacingPx * PANGO_SCALE))));
   }
+  return list;
+}
+
+void setFont(Gtk::Label& label, double sizePx, int weight, const char* family, double letterSpacingPx) {
+  PangoAttrList* list = newFontAttributes(sizePx, weight, family, letterSpacingPx);
   gtk_label_set_attributes(label.gobj(), list);
   pango_attr_list_unref(list);
 }

@@ -9,6 +9,8 @@
 
 #include "app/core/core_translate.h"
 
+typedef struct _PangoAttrList PangoAttrList;
+
 namespace Gtk {
 class Label;
 class Widget;
@@ -19,6 +21,9 @@ namespace qv::ui {
 using qv::core::TextValues;
 using qv::core::translateText;
 
+// The attributes that set a text's font: pixel size, weight (100 .. 900), family (null: the text
+// font) and letter spacing (px). A new list; no GTK, so any thread may make one.
+PangoAttrList* newFontAttributes(double sizePx, int weight, const char* family, double letterSpacingPx = 0);
 // Sets the label's font: pixel size, weight (100 .. 900), optional family and letter spacing (px).
 void setFont(Gtk::Label& label, double sizePx, int weight = 400, const char* family = nullptr,
              double letterSpacingPx = 0);

@@ -6,23 +6,39 @@
 
 namespace {
 
+// What a load opens: the library, and the asset folder its preload is told.
+struct LoadRequest {
+  gchar* path;
+  gchar* assets_path;
+};
+
 std::mutex g_mutex;
-gchar* g_preloaded_path = nullptr;  // guarded by g_mutex, with g_preloaded
+LoadRequest g_preloaded_request{};  // guarded by g_mutex, with g_preloaded
 GThread* g_preloaded = nullptr;
 
 gpointer load_application_library(gpointer data) {
-  g_autofree gchar* path = static_cast<gchar*>(data);
+  auto* request = static_cast<LoadRequest*>(data);
   auto* result = g_new0(QvAppLoad, 1);
   qv_startup_trace("engine: loading the application library");
   // Functions bind on their first call: most of the library's are not called at start.
-  result->module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
+  result->module =
+      g_module_open(request->path, static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
   if (result->module == nullptr) result->error = g_strdup(g_module_error());
   qv_startup_trace("engine: application library loaded");
+  gpointer preload = nullptr;
+  if (result->module != nullptr && g_module_symbol(result->module, QV_APP_PRELOAD, &preload) && preload != nullptr) {
+    reinterpret_cast<QvAppPreload>(preload)(request->assets_path);
+    qv_startup_trace("engine: application preload started");
+  }
+  g_free(request->path);
+  g_free(request->assets_path);
+  delete request;
   return result;
 }
 
-GThread* start_load(const gchar* path) {
-  return g_thread_new("app-loader", load_application_library, g_strdup(path));
+GThread* start_load(const gchar* path, const gchar* assets_path) {
+  auto* request = new LoadRequest{g_strdup(path), g_strdup(assets_path)};
+  return g_thread_new("app-loader", load_application_library, request);
 }
 
 }  // namespace
@@ -40,17 +56,24 @@ gchar* qv_app_loader_default_path(void) {
   return g_build_filename(folder, "lib", "libquorvel_app.so", nullptr);
 }
 
-GThread* qv_app_loader_start(const gchar* path) {
+gchar* qv_app_loader_default_assets_path(void) {
+  g_autofree gchar* folder = qv_executable_folder();
+  return g_build_filename(folder, "data", "assets", nullptr);
+}
+
+GThread* qv_app_loader_start(const gchar* path, const gchar* assets_path) {
   {
     std::lock_guard lock(g_mutex);
-    if (g_preloaded != nullptr && g_strcmp0(g_preloaded_path, path) == 0) {
+    if (g_preloaded != nullptr && g_strcmp0(g_preloaded_request.path, path) == 0 &&
+        g_strcmp0(g_preloaded_request.assets_path, assets_path) == 0) {
       GThread* loader = g_preloaded;
       g_preloaded = nullptr;
-      g_clear_pointer(&g_preloaded_path, g_free);
+      g_clear_pointer(&g_preloaded_request.path, g_free);
+      g_clear_pointer(&g_preloaded_request.assets_path, g_free);
       return loader;
     }
   }
-  return start_load(path);
+  return start_load(path, assets_path);
 }
 
 QvAppLoad* qv_app_loader_join(GThread* loader) { return static_cast<QvAppLoad*>(g_thread_join(loader)); }
@@ -58,6 +81,7 @@ QvAppLoad* qv_app_loader_join(GThread* loader) { return static_cast<QvAppLoad*>(
 void qv_project_preload_app_library(void) {
   std::lock_guard lock(g_mutex);
   if (g_preloaded != nullptr) return;
-  g_preloaded_path = qv_app_loader_default_path();
-  g_preloaded = start_load(g_preloaded_path);
+  g_preloaded_request.path = qv_app_loader_default_path();
+  g_preloaded_request.assets_path = qv_app_loader_default_assets_path();
+  g_preloaded = start_load(g_preloaded_request.path, g_preloaded_request.assets_path);
 }

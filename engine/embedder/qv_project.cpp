@@ -28,8 +28,7 @@ static void qv_project_class_init(QvProjectClass* klass) {
 static void qv_project_init(QvProject* self) {
   self->arguments = g_new0(gchar*, 1);
   self->app_library_path = qv_app_loader_default_path();
-  g_autofree gchar* folder = qv_executable_folder();
-  self->assets_path = g_build_filename(folder, "data", "assets", nullptr);
+  self->assets_path = qv_app_loader_default_assets_path();
 }
 
 QvProject* qv_project_new(void) { return QV_PROJECT(g_object_new(QV_TYPE_PROJECT, nullptr)); }

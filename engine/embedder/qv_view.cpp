@@ -268,7 +268,8 @@ QvView* qv_view_new(QvProject* project) {
   g_return_val_if_fail(QV_IS_PROJECT(project), nullptr);
   QvView* self = QV_VIEW(g_object_new(QV_TYPE_VIEW, nullptr));
   self->project = QV_PROJECT(g_object_ref(project));
-  self->loader = qv_app_loader_start(qv_project_get_app_library_path(project));
+  self->loader =
+      qv_app_loader_start(qv_project_get_app_library_path(project), qv_project_get_assets_path(project));
   return self;
 }
 

@@ -1,7 +1,20 @@
-// Loaded by the view in the embedder tests: records its arguments and sets a label as root.
+// Loaded by the view in the embedder tests: records its arguments and its preload, and sets a
+// label as root.
 #include <quorvel/engine.h>
 
 #include <string>
+#include <thread>
+
+namespace {
+// Written by the preload on the loader thread, read by the entry point after the view joined it.
+std::string g_preload_assets;
+std::thread::id g_preload_thread;
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void quorvel_app_preload(const gchar* assets_path) {
+  g_preload_assets = assets_path ? assets_path : "(null)";
+  g_preload_thread = std::this_thread::get_id();
+}
 
 extern "C" __attribute__((visibility("default"))) void quorvel_app_main(QvEngine* engine) {
   std::string joined;
@@ -12,5 +25,10 @@ extern "C" __attribute__((visibility("default"))) void quorvel_app_main(QvEngine
   GtkWidget* view = qv_engine_get_view_widget(engine);
   g_object_set_data_full(G_OBJECT(view), "test-app-arguments", g_strdup(joined.c_str()), g_free);
   g_object_set_data(G_OBJECT(view), "test-app-engine", engine);
+  const bool elsewhere = g_preload_thread != std::thread::id() && g_preload_thread != std::this_thread::get_id();
+  const std::string preload = g_preload_assets + (elsewhere ? " on the loader thread" : " on this thread");
+  g_object_set_data_full(G_OBJECT(view), "test-app-preload", g_strdup(preload.c_str()), g_free);
+  g_preload_assets = "(not run)";
+  g_preload_thread = std::thread::id();
   qv_engine_set_root_widget(engine, gtk_label_new("test app root"));
 }

@@ -12,6 +12,7 @@ struct ViewTest : ::testing::Test {
   QvView* view = nullptr;
   int firstFrames = 0;
   bool mappedBeforeFirstFrame = false;
+  std::string assets;
 
   void SetUp() override { qv::test::initGtkOnce(); }
   void TearDown() override {
@@ -23,6 +24,7 @@ struct ViewTest : ::testing::Test {
   void start(const char* library, std::vector<const char*> args) {
     QvProject* project = qv_project_new();
     qv_project_set_app_library_path(project, library);
+    assets = qv_project_get_assets_path(project);
     args.push_back(nullptr);
     qv_project_set_entrypoint_arguments(project, const_cast<char**>(args.data()));
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -53,6 +55,13 @@ TEST_F(ViewTest, RunsTheEntryPointWithTheArgumentsAndReportsTheFirstFrameOnce) {
   qv::test::drainMainLoop();
   EXPECT_EQ(firstFrames, 1);
   EXPECT_TRUE(qv_view_has_drawn_first_frame(view));
+}
+
+TEST_F(ViewTest, ThePreloadRunsOnTheLoaderThreadWithTheAssetFolderBeforeTheEntryPoint) {
+  start(QV_TEST_APP_LIBRARY, {});
+  ASSERT_TRUE(qv::test::pollUntil([&] { return firstFrames > 0; }));
+  EXPECT_EQ(static_cast<const char*>(g_object_get_data(G_OBJECT(view), "test-app-preload")),
+            assets + " on the loader thread");
 }
 
 TEST_F(ViewTest, NoArgumentsGiveAnEmptyList) {

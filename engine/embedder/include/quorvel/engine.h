@@ -109,6 +109,11 @@ QV_ENGINE_EXPORT gboolean qv_view_has_drawn_first_frame(QvView* view);
 // The application library exports this symbol; the view calls it once.
 #define QV_APP_ENTRY_POINT "quorvel_app_main"
 typedef void (*QvAppEntryPoint)(QvEngine* engine);
+// The library may export this one too: the loader thread calls it right after opening the library,
+// before the entry point runs, with the project's asset folder. It runs while GTK starts on the
+// interface thread, so it must not touch GTK; it may start work of its own to join later.
+#define QV_APP_PRELOAD "quorvel_app_preload"
+typedef void (*QvAppPreload)(const gchar* assets_path);
 
 // Borrowed, NULL-terminated, never NULL.
 QV_ENGINE_EXPORT gchar** qv_engine_get_arguments(QvEngine* engine);
