@@ -88,6 +88,16 @@ struct Preloaded {
 // The preload started at the application's start: made on the engine's loader thread (joined
 // before the entry point runs) or on the interface thread; read and taken on the interface thread.
 struct Preload {
+  Preload(std::string dir, std::shared_ptr<SampleQueue> queue, std::future<Preloaded> result)
+      : assetsDir(std::move(dir)), samples(std::move(queue)), done(std::move(result)) {}
+  Preload(Preload&&) = default;
+  Preload& operator=(Preload&&) = default;
+  // A process that ends before its first text still ends: the thread stops waiting for samples
+  // before the future waits for the thread.
+  ~Preload() {
+    if (samples) samples->close();
+  }
+
   std::string assetsDir;
   std::shared_ptr<SampleQueue> samples;
   std::future<Preloaded> done;

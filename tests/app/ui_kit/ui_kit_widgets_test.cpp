@@ -5,6 +5,9 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -51,6 +54,20 @@ class UiKitWidgetTest : public test::UiTest {
     installAppTheme(Brightness::light);
   }
 };
+
+// A process that ends before its first text (closed while an account opens) still exits: the
+// fonts' thread, waiting for samples, does not hold up the exit. A hang is cut by the alarm.
+TEST(UiKitFontsTest, AProcessThatNeverTakesItsWarmFontsStillExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        preloadAppFonts(QV_TEST_ASSETS_DIR);
+        warmAppFonts({{kTextFontFamily, 400, 13, "Xin chào"}});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(UiKitWidgetTest, GroupAvatarShowsTheCountBubbleInTheFourthPlace) {
   std::vector<GroupMember> four{{"An", {}}, {"Bình", {}}, {"Chi", {}}, {"Dũng", {}}};
