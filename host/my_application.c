@@ -114,6 +114,11 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 
 static void my_application_startup(GApplication* application) {
   qv_startup_trace("host: startup");
+  // GTK's first step looks the whole process up for symbols of an older GTK (through GModule and
+  // the dynamic linker, whose locks the library's load holds for all its length) and loads the
+  // GTK modules the desktop asks for: done here, before the load, it does not wait for it. It
+  // opens no display; GTK's start below skips it.
+  gtk_parse_args(NULL, NULL);
   // The application library links while GTK starts and the window is built. Not earlier: the
   // connection to the session bus loads GIO's modules, which would wait for the linker's lock.
   qv_project_preload_app_library();

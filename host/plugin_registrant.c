@@ -1,17 +1,15 @@
 #include "plugin_registrant.h"
 
 #include "clipboard/clipboard_plugin.h"
-#include "database_libs/database_libs_plugin.h"
-#include "file_chooser/file_chooser_plugin.h"
 #include "file_drop/file_drop_plugin.h"
 #include "screen_geometry/screen_geometry_plugin.h"
 #include "secure_storage/secure_storage_plugin.h"
-#include "url_launcher/url_launcher_plugin.h"
 #include "window_manager/window_manager_plugin.h"
 
 typedef void (*RegisterFunction)(QvPluginRegistrar* registrar);
 
 // The plug-ins the first screen never calls are not linked: each opens on its channel's first call.
+// The database one would bring the cipher library and libcrypto into the program's own start.
 typedef struct {
   const char* channel;
   const char* library;
@@ -25,6 +23,12 @@ void fl_register_plugins(QvPluginRegistry* registry) {
                                    "qv_media_engine_plugin_register_with_registrar"};
   static const LazyPlugin room = {"quorvel/room_client", "libquorvel_plugin_room_client.so",
                                   "qv_room_client_plugin_register_with_registrar"};
+  static const LazyPlugin chooser = {"quorvel/file_chooser", "libquorvel_plugin_file_chooser.so",
+                                     "qv_file_chooser_plugin_register_with_registrar"};
+  static const LazyPlugin database = {"quorvel/sqlcipher", "libquorvel_plugin_database_libs.so",
+                                      "qv_database_libs_plugin_register_with_registrar"};
+  static const LazyPlugin launcher = {"quorvel/url_launcher", "libquorvel_plugin_url_launcher.so",
+                                      "qv_url_launcher_plugin_register_with_registrar"};
   static const struct {
     const char* name;
     RegisterFunction register_with_registrar;  // NULL for a plug-in opened later
@@ -32,14 +36,14 @@ void fl_register_plugins(QvPluginRegistry* registry) {
   } plugins[] = {
       {"AudioPlayerPlugin", NULL, &audio},
       {"FileDropPlugin", qv_file_drop_plugin_register_with_registrar, NULL},
-      {"FileChooserPlugin", qv_file_chooser_plugin_register_with_registrar, NULL},
+      {"FileChooserPlugin", NULL, &chooser},
       {"SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar, NULL},
       {"MediaEnginePlugin", NULL, &media},
       {"RoomClientPlugin", NULL, &room},
       {"ClipboardPlugin", qv_clipboard_plugin_register_with_registrar, NULL},
       {"ScreenGeometryPlugin", qv_screen_geometry_plugin_register_with_registrar, NULL},
-      {"DatabaseLibsPlugin", qv_database_libs_plugin_register_with_registrar, NULL},
-      {"UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar, NULL},
+      {"DatabaseLibsPlugin", NULL, &database},
+      {"UrlLauncherPlugin", NULL, &launcher},
       {"WindowManagerPlugin", qv_window_manager_plugin_register_with_registrar, NULL},
   };
   enum { COUNT = sizeof(plugins) / sizeof(plugins[0]) };
