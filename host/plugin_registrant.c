@@ -17,40 +17,34 @@ typedef struct {
 } LazyPlugin;
 
 void fl_register_plugins(QvPluginRegistry* registry) {
-  static const LazyPlugin audio = {"quorvel/audio", "libquorvel_plugin_audio_player.so",
-                                   "qv_audio_player_plugin_register_with_registrar"};
-  static const LazyPlugin media = {"quorvel/media_engine", "libquorvel_plugin_media_engine.so",
-                                   "qv_media_engine_plugin_register_with_registrar"};
-  static const LazyPlugin room = {"quorvel/room_client", "libquorvel_plugin_room_client.so",
-                                  "qv_room_client_plugin_register_with_registrar"};
-  static const LazyPlugin chooser = {"quorvel/file_chooser", "libquorvel_plugin_file_chooser.so",
-                                     "qv_file_chooser_plugin_register_with_registrar"};
-  static const LazyPlugin database = {"quorvel/sqlcipher", "libquorvel_plugin_database_libs.so",
-                                      "qv_database_libs_plugin_register_with_registrar"};
-  static const LazyPlugin launcher = {"quorvel/url_launcher", "libquorvel_plugin_url_launcher.so",
-                                      "qv_url_launcher_plugin_register_with_registrar"};
   static const struct {
     const char* name;
     RegisterFunction register_with_registrar;  // NULL for a plug-in opened later
-    const LazyPlugin* lazy;
+    LazyPlugin lazy;                           // its channel, library and entry, when opened later
   } plugins[] = {
-      {"AudioPlayerPlugin", NULL, &audio},
-      {"FileDropPlugin", qv_file_drop_plugin_register_with_registrar, NULL},
-      {"FileChooserPlugin", NULL, &chooser},
-      {"SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar, NULL},
-      {"MediaEnginePlugin", NULL, &media},
-      {"RoomClientPlugin", NULL, &room},
-      {"ClipboardPlugin", qv_clipboard_plugin_register_with_registrar, NULL},
-      {"ScreenGeometryPlugin", qv_screen_geometry_plugin_register_with_registrar, NULL},
-      {"DatabaseLibsPlugin", NULL, &database},
-      {"UrlLauncherPlugin", NULL, &launcher},
-      {"WindowManagerPlugin", qv_window_manager_plugin_register_with_registrar, NULL},
+      {"AudioPlayerPlugin", NULL,
+       {"quorvel/audio", "libquorvel_plugin_audio_player.so", "qv_audio_player_plugin_register_with_registrar"}},
+      {"FileDropPlugin", qv_file_drop_plugin_register_with_registrar, {NULL, NULL, NULL}},
+      {"FileChooserPlugin", NULL,
+       {"quorvel/file_chooser", "libquorvel_plugin_file_chooser.so", "qv_file_chooser_plugin_register_with_registrar"}},
+      {"SecureStoragePlugin", qv_secure_storage_plugin_register_with_registrar, {NULL, NULL, NULL}},
+      {"MediaEnginePlugin", NULL,
+       {"quorvel/media_engine", "libquorvel_plugin_media_engine.so", "qv_media_engine_plugin_register_with_registrar"}},
+      {"RoomClientPlugin", NULL,
+       {"quorvel/room_client", "libquorvel_plugin_room_client.so", "qv_room_client_plugin_register_with_registrar"}},
+      {"ClipboardPlugin", qv_clipboard_plugin_register_with_registrar, {NULL, NULL, NULL}},
+      {"ScreenGeometryPlugin", qv_screen_geometry_plugin_register_with_registrar, {NULL, NULL, NULL}},
+      {"DatabaseLibsPlugin", NULL,
+       {"quorvel/sqlcipher", "libquorvel_plugin_database_libs.so", "qv_database_libs_plugin_register_with_registrar"}},
+      {"UrlLauncherPlugin", NULL,
+       {"quorvel/url_launcher", "libquorvel_plugin_url_launcher.so", "qv_url_launcher_plugin_register_with_registrar"}},
+      {"WindowManagerPlugin", qv_window_manager_plugin_register_with_registrar, {NULL, NULL, NULL}},
   };
   enum { COUNT = sizeof(plugins) / sizeof(plugins[0]) };
   QvPluginRegistrar* registrars[COUNT] = {NULL};
   for (int i = 0; i < COUNT; i++) {
-    if (plugins[i].lazy != NULL) {
-      const LazyPlugin* lazy = plugins[i].lazy;
+    if (plugins[i].register_with_registrar == NULL) {
+      const LazyPlugin* lazy = &plugins[i].lazy;
       qv_plugin_registry_register_lazily(registry, plugins[i].name, lazy->channel, lazy->library,
                                          lazy->register_symbol);
       continue;
