@@ -18,11 +18,39 @@ struct _MyApplication {
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 
+static void set_window_icon(GtkWindow* window) {
+  g_autofree gchar* exe_path = g_file_read_link("/proc/self/exe", NULL);
+  if (exe_path == NULL) return;
+  g_autofree gchar* folder = g_path_get_dirname(exe_path);
+  g_autofree gchar* icon =
+      g_build_filename(folder, "data", "assets", "branding", "quorvel-icon.png", NULL);
+  // A missing or unreadable icon leaves the window without one; nothing to report.
+  const gboolean set = gtk_window_set_icon_from_file(window, icon, NULL);
+  qv_startup_trace(set ? "host: window icon set" : "host: no window icon");
+}
+
+static gboolean set_window_icon_idle_cb(gpointer data) {
+  set_window_icon(GTK_WINDOW(data));
+  return G_SOURCE_REMOVE;
+}
+
+// The icon follows the window's first frame on screen: decoding it and drawing its X11 pixmaps
+// take longer than the frame itself, and the window would wait for them to be shown.
+static gboolean first_draw_cb(GtkWidget* window, cairo_t* cr, gpointer data) {
+  (void)cr;
+  (void)data;
+  g_signal_handlers_disconnect_by_func(window, G_CALLBACK(first_draw_cb), NULL);
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, set_window_icon_idle_cb, g_object_ref(window), g_object_unref);
+  return FALSE;
+}
+
 // Shows the window once the application has drawn its first frame, so it never opens empty.
 static void first_frame_cb(MyApplication* self, QvView* view) {
   (void)self;
   qv_startup_trace("host: first frame, showing the window");
-  gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  g_signal_connect_after(window, "draw", G_CALLBACK(first_draw_cb), NULL);
+  gtk_widget_show(window);
 }
 
 // A header bar only where the desktop draws client-side decorations well: off X11, or under GNOME
@@ -38,14 +66,6 @@ static gboolean use_header_bar(GtkWindow* window) {
   (void)window;
 #endif
   return TRUE;
-}
-
-static void set_window_icon(GtkWindow* window, const gchar* exe_path) {
-  g_autofree gchar* folder = g_path_get_dirname(exe_path);
-  g_autofree gchar* icon =
-      g_build_filename(folder, "data", "assets", "branding", "quorvel-icon.png", NULL);
-  // A missing or unreadable icon leaves the window without one; nothing to report.
-  gtk_window_set_icon_from_file(window, icon, NULL);
 }
 
 static void my_application_activate(GApplication* application) {
@@ -64,9 +84,6 @@ static void my_application_activate(GApplication* application) {
   }
 
   gtk_window_set_default_size(window, 1280, 720);
-
-  g_autofree gchar* exe_path = g_file_read_link("/proc/self/exe", NULL);
-  if (exe_path != NULL) set_window_icon(window, exe_path);
 
   g_autoptr(QvProject) project = qv_project_new();
   qv_project_set_entrypoint_arguments(project, self->entrypoint_arguments);

@@ -95,7 +95,8 @@ RootApp::RootApp(std::shared_ptr<core::AppState> appState, RootOptions options)
     systemDark_ = settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(
         [this] { applyTheme(); });
   }
-  ui::installAppTheme(ui::brightnessForMode(host_->themeMode()->value(), ui::systemPrefersDark()));
+  // The start-up installs it while the saved accounts are read.
+  ui::ensureAppTheme(ui::brightnessForMode(host_->themeMode()->value(), ui::systemPrefersDark()));
   windowEvents_ = std::make_unique<ChannelListener>(core::window::kChannel, [this, alive](const Json& event) {
     if (!alive.lock() || !event.is_object()) return;
     const std::string name = event.value("event", std::string());

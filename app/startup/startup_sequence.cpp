@@ -16,6 +16,7 @@
 #include "app/signin/signin_login_screen.h"
 #include "app/startup/startup_cipher_probe_log.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_image_cache.h"
 #include "engine/toolkit/toolkit_keyboard.h"
@@ -39,6 +40,15 @@ void configureImageCache() {
 void applyAppState(const core::AppState& state) {
   core::applyAppLanguage(state.language());
   core::installErrorHooks(core::DiagnosticLog::instance(), state.deviceId());
+}
+
+// The theme's sheet is made and parsed while the saved accounts are read, rather than when the
+// root is built after them: on an idle turn, once the keyring's reads have gone out.
+void installStateThemeSoon(const core::AppState& state) {
+  const auto mode = core::enumFromName(state.themeMode(), core::ThemeMode::system);
+  Glib::signal_idle().connect_once(
+      [mode] { ui::ensureAppTheme(ui::brightnessForMode(mode, ui::systemPrefersDark())); },
+      Glib::PRIORITY_DEFAULT_IDLE);
 }
 
 void showRoot(QvEngine* engine, std::shared_ptr<core::AppState> state) {
@@ -73,6 +83,7 @@ void loadAppState(std::shared_ptr<StartJoin> join) {
     qv_startup_trace("app: state file loaded");
     applyAppState(*state);
     loadSavedAccounts(join, state);
+    installStateThemeSoon(*state);
   });
 }
 

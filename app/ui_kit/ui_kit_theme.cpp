@@ -301,6 +301,11 @@ void installAppTheme(Brightness brightness) {
   state.brightness = brightness;
 }
 
+void ensureAppTheme(Brightness brightness) {
+  const Installed& state = installed();
+  if (!state.provider || state.brightness != brightness) installAppTheme(brightness);
+}
+
 Brightness installedBrightness() { return installed().brightness; }
 
 void compactButtonTheme(Gtk::Widget& widget) { widget.get_style_context()->add_class("qv-compact"); }

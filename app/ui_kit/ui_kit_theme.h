@@ -27,6 +27,8 @@ std::string buildAppTheme(Brightness brightness);
 // Installs the sheet of that brightness for the default screen, replacing the one installed
 // before; widgets restyle and custom painters redraw (style-updated).
 void installAppTheme(Brightness brightness);
+// Installs the sheet of that brightness unless it is the one installed already.
+void ensureAppTheme(Brightness brightness);
 // The brightness installed last.
 Brightness installedBrightness();
 

@@ -1,5 +1,7 @@
 #include "qv_app_loader.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <mutex>
 
 #include "quorvel/engine.h"
@@ -78,9 +80,23 @@ GThread* qv_app_loader_start(const gchar* path, const gchar* assets_path) {
 
 QvAppLoad* qv_app_loader_join(GThread* loader) { return static_cast<QvAppLoad*>(g_thread_join(loader)); }
 
+namespace {
+
+// Reads the system's font configuration and font caches, which the application's first text
+// needs, beside the library's load and GTK's start rather than after them. Fontconfig guards its
+// own start, so a text laid out meanwhile waits for this one instead of reading them again.
+gpointer prepare_fonts(gpointer) {
+  FcInit();
+  qv_startup_trace("engine: font configuration read");
+  return nullptr;
+}
+
+}  // namespace
+
 void qv_project_preload_app_library(void) {
   std::lock_guard lock(g_mutex);
   if (g_preloaded != nullptr) return;
+  g_thread_unref(g_thread_new("font-config", prepare_fonts, nullptr));
   g_preloaded_request.path = qv_app_loader_default_path();
   g_preloaded_request.assets_path = qv_app_loader_default_assets_path();
   g_preloaded = start_load(g_preloaded_request.path, g_preloaded_request.assets_path);

@@ -505,6 +505,24 @@ TEST_F(RootAppTest, ChoicesOfThemeAndWallpaperAreStoredAtOnce) {
   EXPECT_EQ(ui::installedBrightness(), ui::Brightness::light);
 }
 
+// The start-up installs a theme before the root is built; the root still starts in the theme its
+// own state asks for, whichever was installed.
+TEST_F(RootAppTest, TheRootStartsInItsStatesThemeWhateverWasInstalledBefore) {
+  const std::pair<const char*, ui::Brightness> cases[] = {{"dark", ui::Brightness::dark},
+                                                          {"light", ui::Brightness::light}};
+  for (const auto& [mode, brightness] : cases) {
+    for (const ui::Brightness before : {ui::Brightness::light, ui::Brightness::dark}) {
+      bool saved = false;
+      state_->setThemeMode(mode, [&](const std::string&) { saved = true; });
+      ASSERT_TRUE(waitFor([&] { return saved; }));
+      ui::installAppTheme(before);
+      makeRoot();
+      EXPECT_EQ(ui::installedBrightness(), brightness) << mode << " over " << static_cast<int>(before);
+      closeRoot();
+    }
+  }
+}
+
 TEST_F(RootAppTest, ALanguageChangeBuildsTheShellAnew) {
   saveActive(account_);
   RootApp& root = makeRoot();

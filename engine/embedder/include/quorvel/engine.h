@@ -51,8 +51,9 @@ QV_ENGINE_EXPORT const gchar* qv_project_get_assets_path(QvProject* project);
 QV_ENGINE_EXPORT const gchar* qv_project_get_app_library_path(QvProject* project);
 QV_ENGINE_EXPORT void qv_project_set_app_library_path(QvProject* project, const gchar* path);
 // Starts opening the application library of the default locations on a loader thread at once,
-// so that a view made later for a project with that library finds it loading or loaded. For the
-// host's start, before it builds the window; later calls do nothing.
+// so that a view made later for a project with that library finds it loading or loaded, and reads
+// the system's font configuration on a thread of its own meanwhile. For the host's start, before
+// it builds the window; later calls do nothing.
 QV_ENGINE_EXPORT void qv_project_preload_app_library(void);
 
 // ---------------------------------------------------------------------------------------------
