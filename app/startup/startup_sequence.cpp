@@ -104,14 +104,17 @@ void startApplication(QvEngine* engine) {
   // Beside the window's preparation: the fonts on a loader thread (begun by the preload when the
   // engine ran it), joined by the first frame.
   ui::preloadAppFonts(qv_engine_get_assets_path(engine));
-  bindToolkit(engine);
+  // The two longest waits of the start go first: the login screen's samples, which need GTK's own
+  // settings only, not gtkmm, and the state file, read on a background job and answered on a
+  // later turn of the loop, once the toolkit below is bound.
   ui::warmAppFonts(signin::loginScreenFonts());
-  core::installStuckKeyGuard(engine);  // not awaited
-  configureImageCache();
-  core::initializeDateFormatting();
   auto join = std::make_shared<StartJoin>();
   join->engine = engine;
   loadAppState(join);
+  bindToolkit(engine);
+  core::installStuckKeyGuard(engine);  // not awaited
+  configureImageCache();
+  core::initializeDateFormatting();
   prepareWindow(join);
 }
 
