@@ -14,23 +14,18 @@
 struct _MyApplication {
   GtkApplication parent_instance;
   char** entrypoint_arguments;
+  gchar* icon_path;  // in the project's asset folder
 };
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 
-static void set_window_icon(GtkWindow* window) {
-  g_autofree gchar* exe_path = g_file_read_link("/proc/self/exe", NULL);
-  if (exe_path == NULL) return;
-  g_autofree gchar* folder = g_path_get_dirname(exe_path);
-  g_autofree gchar* icon =
-      g_build_filename(folder, "data", "assets", "branding", "quorvel-icon.png", NULL);
-  // A missing or unreadable icon leaves the window without one; nothing to report.
-  const gboolean set = gtk_window_set_icon_from_file(window, icon, NULL);
-  qv_startup_trace(set ? "host: window icon set" : "host: no window icon");
-}
-
 static gboolean set_window_icon_idle_cb(gpointer data) {
-  set_window_icon(GTK_WINDOW(data));
+  GtkWindow* window = GTK_WINDOW(data);
+  GtkApplication* application = gtk_window_get_application(window);
+  // A window already gone, or a missing or unreadable icon, leaves it without one; nothing to report.
+  const gboolean set = application != NULL &&
+                       gtk_window_set_icon_from_file(window, MY_APPLICATION(application)->icon_path, NULL);
+  qv_startup_trace(set ? "host: window icon set" : "host: no window icon");
   return G_SOURCE_REMOVE;
 }
 
@@ -87,6 +82,9 @@ static void my_application_activate(GApplication* application) {
 
   g_autoptr(QvProject) project = qv_project_new();
   qv_project_set_entrypoint_arguments(project, self->entrypoint_arguments);
+  g_free(self->icon_path);
+  self->icon_path =
+      g_build_filename(qv_project_get_assets_path(project), "branding", "quorvel-icon.png", NULL);
 
   QvView* view = qv_view_new(project);
   GdkRGBA background;
@@ -151,6 +149,7 @@ static void my_application_shutdown(GApplication* application) {
 static void my_application_dispose(GObject* object) {
   MyApplication* self = MY_APPLICATION(object);
   g_clear_pointer(&self->entrypoint_arguments, g_strfreev);
+  g_clear_pointer(&self->icon_path, g_free);
   G_OBJECT_CLASS(my_application_parent_class)->dispose(object);
 }
 
