@@ -25,6 +25,8 @@ namespace qv::core {
 namespace {
 
 constexpr const char* kFileName = "app_state.json";
+// A malformed state file is kept under its name with this appended.
+constexpr const char* kBrokenSuffix = ".broken";
 constexpr const char* kAccountsFileName = "accounts.json";
 constexpr const char* kSessionFileName = "session.json";
 constexpr const char* kSecureChannel = "quorvel/secure_storage";
@@ -210,22 +212,37 @@ std::string AppState::sessionFilePath() const {
 }
 
 void AppState::load(const std::string& folder, std::function<void(std::shared_ptr<AppState>)> done,
-                    SecureEntryNames entries) {
+                    SecureEntryNames entries, AccountReads accountReads) {
   std::shared_ptr<AppState> state(new AppState(folder, std::move(entries)));
+  if (accountReads == AccountReads::alongside) state->startAccountReads();
   const std::string path = state->filePath();
   inBackground(
       [folder, path] {
         g_mkdir_with_parents(folder.c_str(), 0700);
-        return readFile_worker(path);
+        FileResult read = readFile_worker(path);
+        if (read.found && !Json::parse(read.text, nullptr, false).is_object()) {
+          // Malformed: the new state replaces it, so the old bytes are kept beside it.
+          const std::string kept = path + kBrokenSuffix;
+          if (g_rename(path.c_str(), kept.c_str()) == 0) {
+            g_warning("app_state.json was not a JSON object; kept as %s", kept.c_str());
+          } else {
+            read.error = errnoText("cannot keep the malformed", path);
+          }
+        }
+        return read;
       },
       [state, done = std::move(done)](const FileResult& read) {
-        // Unreadable or malformed: an empty state; the first save overwrites the old file.
-        if (read.found) {
+        if (!read.error.empty()) {
+          // Not "nothing stored": this run keeps its choices in memory and never writes over it.
+          g_warning("app_state.json could not be read, this run leaves it as it is: %s", read.error.c_str());
+          state->readError_ = read.error;
+        } else if (read.found) {
           Json parsed = Json::parse(read.text, nullptr, false);
           if (parsed.is_object()) state->values_ = std::move(parsed);
         }
         if (!state->deviceId().empty()) return done(state);
         state->values_["device_id"] = makeDeviceId();
+        if (!state->readError_.empty()) return done(state);
         state->save([state, done](const std::string& error) {
           if (!error.empty()) g_warning("app_state.json could not be saved: %s", error.c_str());
           done(state);
@@ -234,6 +251,14 @@ void AppState::load(const std::string& folder, std::function<void(std::shared_pt
 }
 
 void AppState::save(Done done) {
+  if (!readError_.empty()) {
+    const std::string error = "app_state.json could not be read, so it is not overwritten: " + readError_;
+    inBackground([error] { return FileResult{false, "", error}; },
+                 [done = std::move(done)](const FileResult& result) {
+                   if (done) done(result.error);
+                 });
+    return;
+  }
   if (!stateWrites_.request(std::move(done))) return;
   auto self = shared_from_this();
   inBackground([folder = folder_, text = values_.dump(2)] { return writeStateFile_worker(folder, text); },
@@ -503,6 +528,7 @@ void AppState::takeAccounts(const AccountsRecord& record) {
 // answers "nothing", and asking one after the other would put four waits before the first frame.
 struct AppState::SavedAccountSources {
   int pending = 4;
+  std::vector<std::function<void()>> whenRead;  // run once every source has answered
   bool keyringOk = false;
   std::optional<std::string> keyringRecord;
   FileResult accountsFile;
@@ -511,13 +537,12 @@ struct AppState::SavedAccountSources {
   FileResult oldSessionFile;
 };
 
-void AppState::loadAccounts(std::function<void()> done) {
-  if (accountsLoaded_) return later(std::move(done));
-  accountsLoaded_ = true;
-  auto self = shared_from_this();
+void AppState::startAccountReads() {
   auto sources = std::make_shared<SavedAccountSources>();
-  auto arrived = [self, sources, done = std::move(done)] {
-    if (--sources->pending == 0) self->settleLoadedAccounts(*sources, done);
+  accountReads_ = sources;
+  auto arrived = [sources] {
+    if (--sources->pending > 0) return;
+    for (auto& waiter : std::exchange(sources->whenRead, {})) waiter();
   };
   auto readKeyring = [sources, arrived](const std::string& key, bool& ok, std::optional<std::string>& value) {
     secureRead(key, [sources, arrived, &ok, &value](bool readOk, std::optional<std::string> read) {
@@ -536,6 +561,19 @@ void AppState::loadAccounts(std::function<void()> done) {
   readFile(accountsFilePath(), sources->accountsFile);
   readKeyring(entries_.session, sources->oldKeyringOk, sources->oldKeyringSession);
   readFile(sessionFilePath(), sources->oldSessionFile);
+}
+
+void AppState::loadAccounts(std::function<void()> done) {
+  if (accountsLoaded_) return later(std::move(done));
+  accountsLoaded_ = true;
+  if (!accountReads_) startAccountReads();
+  auto sources = accountReads_;
+  auto settle = [self = shared_from_this(), sources, done = std::move(done)] {
+    self->accountReads_.reset();
+    self->settleLoadedAccounts(*sources, done);
+  };
+  if (sources->pending == 0) return settle();
+  sources->whenRead.push_back(std::move(settle));
 }
 
 void AppState::settleLoadedAccounts(const SavedAccountSources& sources, std::function<void()> done) {

@@ -43,10 +43,15 @@ class AppState : public std::enable_shared_from_this<AppState> {
   // "" on success, else the error's text.
   using Done = std::function<void(const std::string& error)>;
 
-  // Reads "app_state.json" in folder (missing, unreadable or not an object: an empty state); a
-  // missing or empty "device_id" gets a new one, saved before done runs.
+  // Reads "app_state.json" in folder (missing: an empty state; not a JSON object: an empty state,
+  // the old file kept as "app_state.json.broken"); a missing or empty "device_id" gets a new one,
+  // saved before done runs. A file that could not be read leaves an empty state whose saves
+  // report an error and never write over it.
+  // With AccountReads::alongside the saved accounts' reads go out at once, beside the file's;
+  // loadAccounts then settles what they found.
+  enum class AccountReads { whenAsked, alongside };
   static void load(const std::string& folder, std::function<void(std::shared_ptr<AppState>)> done,
-                   SecureEntryNames entries = {});
+                   SecureEntryNames entries = {}, AccountReads accountReads = AccountReads::whenAsked);
 
   const std::string& folder() const { return folder_; }
   std::string filePath() const;
@@ -139,6 +144,7 @@ class AppState : public std::enable_shared_from_this<AppState> {
   // Takes in the record of "accounts.json" found at loading.
   void takeAccountsFile(const DecodedAccounts& file, bool keyringRecordFound);
   struct SavedAccountSources;
+  void startAccountReads();
   void settleLoadedAccounts(const SavedAccountSources& sources, std::function<void()> done);
   void migrateOldSession(const SavedAccountSources& sources, std::function<void()> done);
   // The keyring's answer to a read while its list was unknown: merged into memory.
@@ -151,10 +157,12 @@ class AppState : public std::enable_shared_from_this<AppState> {
   SecureEntryNames entries_;
   Json values_ = Json::object();
   WriteQueue stateWrites_;
+  std::string readError_;  // why "app_state.json" could not be read; "" when it was
 
   std::vector<StoredSession> accounts_;
   std::optional<std::string> activeKey_;
   bool accountsLoaded_ = false;
+  std::shared_ptr<SavedAccountSources> accountReads_;  // reads under way, until settled
   // Whether memory holds the keyring's list (read, or found empty); false while it could not be
   // read, when memory holds only what changed meanwhile.
   bool listKnown_ = false;

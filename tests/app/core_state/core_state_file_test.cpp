@@ -16,6 +16,7 @@ using test::exists;
 using test::loadFrom;
 using test::TempFolder;
 using test::readJson;
+using test::readText;
 using test::writeText;
 
 TEST(AppStateFileTest, FirstStartWritesOnlyANewDeviceId) {
@@ -33,7 +34,7 @@ TEST(AppStateFileTest, FirstStartWritesOnlyANewDeviceId) {
   EXPECT_NE(makeDeviceId(), makeDeviceId());
 }
 
-TEST(AppStateFileTest, EmptyOrUnreadableStateGetsANewDeviceIdAndKeepsOtherKeys) {
+TEST(AppStateFileTest, EmptyOrMalformedStateGetsANewDeviceIdAndKeepsTheOldBytes) {
   struct Case {
     const char* file;
     bool keepsLanguage;
@@ -53,7 +54,29 @@ TEST(AppStateFileTest, EmptyOrUnreadableStateGetsANewDeviceIdAndKeepsOtherKeys) 
     EXPECT_EQ(onDisk.value("device_id", ""), state->deviceId()) << c.file;
     EXPECT_EQ(onDisk.contains("extra"), c.keepsLanguage) << c.file;  // unknown keys stay
     EXPECT_EQ(state->language(), c.keepsLanguage ? "en" : "") << c.file;
+    // A malformed file is replaced, never lost.
+    EXPECT_EQ(exists(folder + "/app_state.json.broken"), !c.keepsLanguage) << c.file;
+    if (!c.keepsLanguage) {
+      EXPECT_EQ(readText(folder + "/app_state.json.broken"), c.file);
+    }
   }
+}
+
+TEST(AppStateFileTest, AStateFileThatCannotBeReadIsNeverWrittenOver) {
+  const TempFolder temp("state");
+  const std::string folder = temp.path();
+  // Reading a folder fails with an I/O error, not "no such file", whoever runs the test.
+  ASSERT_EQ(g_mkdir((folder + "/app_state.json").c_str(), 0700), 0);
+  writeText(folder + "/app_state.json/inside", "kept");
+  auto state = loadFrom(folder);
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(std::regex_match(state->deviceId(), std::regex("^desk-[0-9a-f]{32}$")));
+  const std::string error = await([&](AppState::Done done) { state->setLanguage("en", done); });
+  EXPECT_NE(error.find("could not be read"), std::string::npos) << error;
+  EXPECT_EQ(state->language(), "en");  // this run still has its choice
+  EXPECT_EQ(readText(folder + "/app_state.json/inside"), "kept");
+  EXPECT_FALSE(exists(folder + "/app_state.json.tmp"));
+  EXPECT_FALSE(exists(folder + "/app_state.json.broken"));
 }
 
 TEST(AppStateFileTest, ReadsChoicesStrictly) {
