@@ -78,13 +78,17 @@ void loadSavedAccounts(std::shared_ptr<StartJoin> join, std::shared_ptr<core::Ap
   });
 }
 
+// The saved accounts' keyring and file reads go out with the state file's, not after it.
 void loadAppState(std::shared_ptr<StartJoin> join) {
-  core::AppState::load(core::applicationSupportFolder(), [join](std::shared_ptr<core::AppState> state) {
-    qv_startup_trace("app: state file loaded");
-    applyAppState(*state);
-    loadSavedAccounts(join, state);
-    installStateThemeSoon(*state);
-  });
+  core::AppState::load(
+      core::applicationSupportFolder(),
+      [join](std::shared_ptr<core::AppState> state) {
+        qv_startup_trace("app: state file loaded");
+        applyAppState(*state);
+        loadSavedAccounts(join, state);
+        installStateThemeSoon(*state);
+      },
+      {}, core::AppState::AccountReads::alongside);
 }
 
 void prepareWindow(std::shared_ptr<StartJoin> join) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,7 +67,9 @@ class AccountsTest : public plugins::test::PluginTest {
   void useKeyring() { setChannelMessenger(messenger_); }
   void useRefusingStore() { setChannelMessenger(refusing_); }
 
-  std::shared_ptr<AppState> load() { return test::loadFrom(folder_.path(), entries_); }
+  std::shared_ptr<AppState> load(AppState::AccountReads reads = AppState::AccountReads::whenAsked) {
+    return test::loadFrom(folder_.path(), entries_, reads);
+  }
   void loadAccounts(AppState& state) {
     bool done = false;
     state.loadAccounts([&] { done = true; });
@@ -106,6 +109,30 @@ TEST_F(AccountsTest, OldSessionFileMovesIntoTheKeyringAsTheActiveAccount) {
   loadAccounts(*next);
   EXPECT_EQ(next->accounts(), std::vector<StoredSession>{an_});
   EXPECT_EQ(next->activeKey(), an_.key());
+}
+
+TEST_F(AccountsTest, ReadsBesideTheStateFileSettleTheSameWayOnceTheStateIsLoaded) {
+  // A first start with no folder yet, then one with an older session to migrate.
+  std::filesystem::remove_all(folder_.path());
+  auto first = load(AppState::AccountReads::alongside);
+  loadAccounts(*first);
+  EXPECT_TRUE(first->accounts().empty());
+  EXPECT_TRUE(exists(file("app_state.json")));
+
+  writeText(file("session.json"), an_.toJson().dump());
+  auto state = load(AppState::AccountReads::alongside);
+  loadAccounts(*state);
+  EXPECT_EQ(state->activeAccount(), an_);
+  EXPECT_FALSE(exists(file("session.json")));
+  EXPECT_EQ(Json::parse(keyringEntry(entries_.accounts).get<std::string>())["active"], an_.key());
+
+  // A later change is read by the next start's early reads.
+  StoredSession binh = account("https://chat.example.com/", "u2");
+  ASSERT_EQ(await([&](AppState::Done done) { state->setActiveAccount(binh, done); }), "");
+  auto next = load(AppState::AccountReads::alongside);
+  loadAccounts(*next);
+  EXPECT_EQ(next->accounts(), (std::vector<StoredSession>{binh, an_}));
+  EXPECT_EQ(next->activeAccount(), binh);
 }
 
 TEST_F(AccountsTest, OldKeyringSessionWinsOverTheFileAndBothAreDeleted) {

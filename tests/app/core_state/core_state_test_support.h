@@ -37,9 +37,10 @@ inline Json readJson(const std::string& path) { return Json::parse(readText(path
 
 inline void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-inline std::shared_ptr<AppState> loadFrom(const std::string& folder, SecureEntryNames entries = {}) {
+inline std::shared_ptr<AppState> loadFrom(const std::string& folder, SecureEntryNames entries = {},
+                                          AppState::AccountReads reads = AppState::AccountReads::whenAsked) {
   std::shared_ptr<AppState> loaded;
-  AppState::load(folder, [&](std::shared_ptr<AppState> s) { loaded = s; }, std::move(entries));
+  AppState::load(folder, [&](std::shared_ptr<AppState> s) { loaded = s; }, std::move(entries), reads);
   EXPECT_TRUE(pumpUntil([&] { return loaded != nullptr; }, nullptr, kWaitGuardSeconds));
   return loaded;
 }
