@@ -24,10 +24,9 @@
 namespace qv::startup {
 namespace {
 
-// gtkmm, the platform channels and the keyboard, before anything else touches them.
+// gtkmm and the keyboard, before anything else touches them.
 void bindToolkit(QvEngine* engine) {
   Gtk::Main::init_gtkmm_internals();
-  setChannelMessenger(qv_engine_get_messenger(engine));
   installToolkitKeyboard(engine);
 }
 
@@ -114,6 +113,8 @@ void startApplication(QvEngine* engine) {
   ui::warmAppFonts(signin::loginScreenFonts());
   auto join = std::make_shared<StartJoin>();
   join->engine = engine;
+  // The platform channels first: the saved accounts' keyring reads leave with the state file's.
+  setChannelMessenger(qv_engine_get_messenger(engine));
   loadAppState(join);
   bindToolkit(engine);
   core::installStuckKeyGuard(engine);  // not awaited
