@@ -127,6 +127,7 @@ int main() {
     }
   }
   const double portMicros = bench::portRoundTripMicros(kCalls, kRounds);
+  const double idlePortMicros = bench::portRoundTripMicros(kCalls, kRounds, kLanDelayMs);
 
   bool stopped = false;
   handle->stop([&] { stopped = true; });
@@ -146,5 +147,10 @@ int main() {
               portMicros, costMicros / portMicros);
   print(figures[2]);
   print(figures[3]);
+  // Where both threads sleep while the server works, each wakes from idle: the floor of that case.
+  const double idleCostMicros = (figures[2].worker - figures[2].direct) * 1000.0 / kCalls;
+  std::printf("worker path cost per call, 1 at a time, server answers after %d ms: %.0f µs vs port round trip "
+              "after %d ms idle: %.0f µs = %.2fx\n",
+              kLanDelayMs, idleCostMicros, kLanDelayMs, idlePortMicros, idleCostMicros / idlePortMicros);
   return 0;
 }
