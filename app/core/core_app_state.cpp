@@ -216,29 +216,37 @@ void AppState::load(const std::string& folder, std::function<void(std::shared_pt
   std::shared_ptr<AppState> state(new AppState(folder, std::move(entries)));
   if (accountReads == AccountReads::alongside) state->startAccountReads();
   const std::string path = state->filePath();
-  inBackground(
+  // The file is parsed on the worker; a read that failed carries its error instead.
+  struct StateRead {
+    FileResult file;
+    Json values = Json::object();
+  };
+  runInBackground<StateRead>(
       [folder, path] {
         g_mkdir_with_parents(folder.c_str(), 0700);
-        FileResult read = readFile_worker(path);
-        if (read.found && !Json::parse(read.text, nullptr, false).is_object()) {
-          // Malformed: the new state replaces it, so the old bytes are kept beside it.
-          const std::string kept = path + kBrokenSuffix;
-          if (g_rename(path.c_str(), kept.c_str()) == 0) {
-            g_warning("app_state.json was not a JSON object; kept as %s", kept.c_str());
-          } else {
-            read.error = errnoText("cannot keep the malformed", path);
-          }
+        StateRead read{readFile_worker(path)};
+        if (!read.file.found) return read;
+        Json parsed = Json::parse(read.file.text, nullptr, false);
+        if (parsed.is_object()) {
+          read.values = std::move(parsed);
+          return read;
+        }
+        // Malformed: the new state replaces it, so the old bytes are kept beside it.
+        const std::string kept = path + kBrokenSuffix;
+        if (g_rename(path.c_str(), kept.c_str()) == 0) {
+          g_warning("app_state.json was not a JSON object; kept as %s", kept.c_str());
+        } else {
+          read.file.error = errnoText("cannot keep the malformed", path);
         }
         return read;
       },
-      [state, done = std::move(done)](const FileResult& read) {
-        if (!read.error.empty()) {
+      [state, done = std::move(done)](StateRead& read) {
+        if (!read.file.error.empty()) {
           // Not "nothing stored": this run keeps its choices in memory and never writes over it.
-          g_warning("app_state.json could not be read, this run leaves it as it is: %s", read.error.c_str());
-          state->readError_ = read.error;
-        } else if (read.found) {
-          Json parsed = Json::parse(read.text, nullptr, false);
-          if (parsed.is_object()) state->values_ = std::move(parsed);
+          g_warning("app_state.json could not be read, this run leaves it as it is: %s", read.file.error.c_str());
+          state->readError_ = read.file.error;
+        } else {
+          state->values_ = std::move(read.values);
         }
         if (!state->deviceId().empty()) return done(state);
         state->values_["device_id"] = makeDeviceId();
@@ -253,11 +261,9 @@ void AppState::load(const std::string& folder, std::function<void(std::shared_pt
 void AppState::save(Done done) {
   if (!readError_.empty()) {
     const std::string error = "app_state.json could not be read, so it is not overwritten: " + readError_;
-    inBackground([error] { return FileResult{false, "", error}; },
-                 [done = std::move(done)](const FileResult& result) {
-                   if (done) done(result.error);
-                 });
-    return;
+    return later([done = std::move(done), error] {
+      if (done) done(error);
+    });
   }
   if (!stateWrites_.request(std::move(done))) return;
   auto self = shared_from_this();
