@@ -2,6 +2,12 @@
 
 #include <libsecret/secret.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "secure_storage/secret_backend.h"
+
 #include "common/plugin_channel.h"
 #include "secure_storage/secure_storage_schema.h"
 
@@ -84,17 +90,50 @@ void clear_done_cb(GObject*, GAsyncResult* result, gpointer data) {
   delete pending;
 }
 
-// Connects to the keyring and opens its transfer session now, so that the application's first
-// read at start finds them ready. A keyring that is not there is the first read's to report.
-void connectEarly() {
-  secret_service_get(
-      SECRET_SERVICE_OPEN_SESSION, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        // libsecret keeps the shared service object; this reference only proves it is ready.
-        if (SecretService* service = secret_service_get_finish(result, nullptr)) g_object_unref(service);
-      },
-      nullptr);
-}
+// The keyring connection every call of this process goes through: the one libsecret's password
+// calls keep and reuse. Made once, with its transfer session, as soon as the plug-in is
+// registered; calls that come meanwhile wait for it, since each call made before it is ready
+// would open a connection and a session of its own. A keyring that is not there is each call's
+// to report.
+class KeyringConnection {
+ public:
+  static KeyringConnection& instance() {
+    static KeyringConnection* connection = new KeyringConnection();  // lives as long as libsecret's
+    return *connection;
+  }
+
+  void start() {
+    if (state_ != State::idle) return;
+    state_ = State::connecting;
+    secret_backend_get(
+        SECRET_BACKEND_OPEN_SESSION, nullptr,
+        [](GObject*, GAsyncResult* result, gpointer) {
+          // libsecret keeps the shared backend; this reference only proves it was made.
+          if (SecretBackend* backend = secret_backend_get_finish(result, nullptr)) g_object_unref(backend);
+          instance().ready();
+        },
+        nullptr);
+  }
+
+  void whenReady(std::function<void()> call) {
+    if (state_ == State::connecting) {
+      waiting_.push_back(std::move(call));
+      return;
+    }
+    call();
+  }
+
+ private:
+  enum class State { idle, connecting, ready };
+
+  void ready() {
+    state_ = State::ready;
+    for (auto& call : std::exchange(waiting_, {})) call();
+  }
+
+  State state_ = State::idle;
+  std::vector<std::function<void()>> waiting_;
+};
 
 // A key-value store in the desktop keyring, one item per key in the default collection. Every
 // call goes through libsecret's asynchronous API; an answer still owed keeps the messenger, and
@@ -102,31 +141,37 @@ void connectEarly() {
 class Plugin {
  public:
   explicit Plugin(QvMessenger* messenger) : channel_(messenger, kChannel) {
-    channel_.on("read", [this](const Json& args, const Reply& reply) { lookup(args, reply, false); });
+    channel_.on("read", [](const Json& args, const Reply& reply) { lookup(args, reply, false); });
     channel_.on("containsKey",
-                [this](const Json& args, const Reply& reply) { lookup(args, reply, true); });
+                [](const Json& args, const Reply& reply) { lookup(args, reply, true); });
     channel_.on("write", [](const Json& args, const Reply& reply) {
       std::string key = keyArg(args);
       std::string value = qv::plugins::stringArg(args, "value");
-      std::string label = "Quorvel: " + key;
-      GHashTable* attributes = attributesFor(key);
-      secret_password_storev(schema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(),
-                             value.c_str(), nullptr, store_done_cb, new Pending{reply});
-      g_hash_table_unref(attributes);
+      KeyringConnection::instance().whenReady([key, value = std::move(value), reply] {
+        std::string label = "Quorvel: " + key;
+        GHashTable* attributes = attributesFor(key);
+        secret_password_storev(schema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                               value.c_str(), nullptr, store_done_cb, new Pending{reply});
+        g_hash_table_unref(attributes);
+      });
     });
     channel_.on("delete", [](const Json& args, const Reply& reply) {
-      GHashTable* attributes = attributesFor(keyArg(args));
-      secret_password_clearv(schema(), attributes, nullptr, clear_done_cb, new Pending{reply});
-      g_hash_table_unref(attributes);
+      KeyringConnection::instance().whenReady([key = keyArg(args), reply] {
+        GHashTable* attributes = attributesFor(key);
+        secret_password_clearv(schema(), attributes, nullptr, clear_done_cb, new Pending{reply});
+        g_hash_table_unref(attributes);
+      });
     });
   }
 
  private:
-  void lookup(const Json& args, const Reply& reply, bool presenceOnly) {
-    GHashTable* attributes = attributesFor(keyArg(args));
-    secret_password_lookupv(schema(), attributes, nullptr, lookup_done_cb,
-                            new Pending{reply, presenceOnly});
-    g_hash_table_unref(attributes);
+  static void lookup(const Json& args, const Reply& reply, bool presenceOnly) {
+    KeyringConnection::instance().whenReady([key = keyArg(args), reply, presenceOnly] {
+      GHashTable* attributes = attributesFor(key);
+      secret_password_lookupv(schema(), attributes, nullptr, lookup_done_cb,
+                              new Pending{reply, presenceOnly});
+      g_hash_table_unref(attributes);
+    });
   }
 
   qv::plugins::PluginChannel channel_;
@@ -136,5 +181,5 @@ class Plugin {
 
 void qv_secure_storage_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
   qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
-  connectEarly();
+  KeyringConnection::instance().start();
 }
