@@ -19,14 +19,27 @@ struct _MyApplication {
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 
-static gboolean set_window_icon_idle_cb(gpointer data) {
-  GtkWindow* window = GTK_WINDOW(data);
-  GtkApplication* application = gtk_window_get_application(window);
+// Decoded off the interface thread: the picture takes longer to decode than a frame takes.
+static void load_icon_thread(GTask* task, gpointer source, gpointer data, GCancellable* cancellable) {
+  (void)source;
+  (void)cancellable;
+  GError* error = NULL;
+  GdkPixbuf* icon = gdk_pixbuf_new_from_file((const gchar*)data, &error);
+  if (icon == NULL) {
+    g_task_return_error(task, error);
+    return;
+  }
+  g_task_return_pointer(task, icon, g_object_unref);
+}
+
+static void icon_loaded_cb(GObject* source, GAsyncResult* result, gpointer data) {
+  (void)data;
+  GtkWindow* window = GTK_WINDOW(source);
+  g_autoptr(GdkPixbuf) icon = g_task_propagate_pointer(G_TASK(result), NULL);
   // A window already gone, or a missing or unreadable icon, leaves it without one; nothing to report.
-  const gboolean set = application != NULL &&
-                       gtk_window_set_icon_from_file(window, MY_APPLICATION(application)->icon_path, NULL);
+  const gboolean set = icon != NULL && gtk_window_get_application(window) != NULL;
+  if (set) gtk_window_set_icon(window, icon);
   qv_startup_trace(set ? "host: window icon set" : "host: no window icon");
-  return G_SOURCE_REMOVE;
 }
 
 // The icon follows the window's first frame on screen: decoding it and drawing its X11 pixmaps
@@ -35,7 +48,12 @@ static gboolean first_draw_cb(GtkWidget* window, cairo_t* cr, gpointer data) {
   (void)cr;
   (void)data;
   g_signal_handlers_disconnect_by_func(window, G_CALLBACK(first_draw_cb), NULL);
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, set_window_icon_idle_cb, g_object_ref(window), g_object_unref);
+  GtkApplication* application = gtk_window_get_application(GTK_WINDOW(window));
+  if (application == NULL) return FALSE;
+  GTask* task = g_task_new(window, NULL, icon_loaded_cb, NULL);
+  g_task_set_task_data(task, g_strdup(MY_APPLICATION(application)->icon_path), g_free);
+  g_task_run_in_thread(task, load_icon_thread);
+  g_object_unref(task);
   return FALSE;
 }
 
