@@ -117,13 +117,29 @@ std::vector<std::string> fontFiles(const std::string& assetsDir) {
   return out;
 }
 
-// Worker side: fontconfig calls only, no GTK.
+// The files among fontconfig's application fonts.
+std::set<std::string> applicationFontFiles() {
+  std::set<std::string> files;
+  FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+  for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+      files.insert(reinterpret_cast<const char*>(file));
+    }
+  }
+  return files;
+}
+
+// Worker side: fontconfig calls only, no GTK. A file the host's start already added counts as
+// added here too: the maps made before it still have to hear of it.
 int registerFiles_worker(const std::string& assetsDir) {
+  qv_bundle_fonts_wait();
   int added = 0;
   std::lock_guard lock(g_mutex);
+  const std::set<std::string> known = applicationFontFiles();
   for (const auto& file : fontFiles(assetsDir)) {
     if (g_registered.count(file)) continue;
-    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+    if (known.count(file) || FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) {
       g_registered.insert(file);
       ++added;
     }

@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "app/ui_kit/ui_kit_avatar.h"
@@ -65,6 +67,45 @@ TEST(UiKitFontsTest, AProcessThatNeverTakesItsWarmFontsStillExits) {
         preloadAppFonts(QV_TEST_ASSETS_DIR);
         warmAppFonts({{kTextFontFamily, 400, 13, "Xin chào"}});
         std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::map<std::string, int> applicationFontPatternsPerFile() {
+  std::map<std::string, int> count;
+  FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+  for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+      ++count[reinterpret_cast<const char*>(file)];
+    }
+  }
+  return count;
+}
+
+// Adds the asset fonts to fontconfig as the host's start does, then loads them as the application.
+bool fontsAddedBeforeCountAsAddedOnce() {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QV_TEST_ASSETS_DIR) / "fonts")) {
+    if (entry.path().extension() != ".ttf") continue;
+    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(entry.path().c_str()));
+    ++files;
+  }
+  const std::map<std::string, int> before = applicationFontPatternsPerFile();
+  const int added = loadAppFonts(QV_TEST_ASSETS_DIR);
+  return files > 0 && added == files && applicationFontPatternsPerFile() == before &&
+         loadAppFonts(QV_TEST_ASSETS_DIR) == 0;
+}
+
+// The host's start may have added the bundle's fonts to fontconfig already: they are taken as
+// added, so that maps made before hear of them, and are not added a second time. In a process of
+// its own, whose fontconfig knows no application font yet.
+TEST(UiKitFontsTest, FontsTheHostAlreadyAddedCountAsAddedAndAreNotAddedTwice) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        std::exit(fontsAddedBeforeCountAsAddedOnce() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -55,6 +55,10 @@ QV_ENGINE_EXPORT void qv_project_set_app_library_path(QvProject* project, const 
 // the system's font configuration on a thread of its own meanwhile. For the host's start, before
 // it builds the window; later calls do nothing.
 QV_ENGINE_EXPORT void qv_project_preload_app_library(void);
+// Waits until the fonts the bundle ships in its asset folder's "fonts" are known to fontconfig,
+// when the host's start began adding them (qv_project_preload_app_library); returns at once
+// otherwise, and on later calls.
+QV_ENGINE_EXPORT void qv_bundle_fonts_wait(void);
 
 // ---------------------------------------------------------------------------------------------
 // Plug-in registry and registrars
