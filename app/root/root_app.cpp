@@ -26,7 +26,6 @@
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "engine/toolkit/toolkit_opened_windows.h"
-#include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::root {
@@ -36,12 +35,7 @@ namespace {
 // Opening page and login screen replace each other over this; the shell fades in over it too.
 constexpr int kFadeMs = 260;
 
-// How long an account may take to open before the page shows that it is working: most opens
-// end sooner, and a spinner flashed for a moment only catches the eye. Its icon is a picture
-// whose decoder GTK loads on first use, which would also hold up the interface thread.
-constexpr std::int64_t kOpeningSpinnerDelayMs = 400;
-
-// The page shown while an account opens: only a progress indicator, once the open takes long.
+// The page shown while an account opens: only a progress indicator.
 Gtk::Widget* makeOpeningPage() {
   auto* page = Gtk::make_managed<Gtk::EventBox>();
   page->set_name("root-opening");
@@ -50,14 +44,9 @@ Gtk::Widget* makeOpeningPage() {
   spinner->set_size_request(32, 32);
   spinner->set_halign(Gtk::ALIGN_CENTER);
   spinner->set_valign(Gtk::ALIGN_CENTER);
-  spinner->set_no_show_all(true);
+  spinner->start();
   setAccessible(*spinner, core::kMainWindowTitle, AccessibleRole::progressBar);
   page->add(*spinner);
-  // Bound to the spinner: a page gone before the delay shows nothing.
-  widgetTimer(*spinner).start(kOpeningSpinnerDelayMs, [spinner] {
-    spinner->show();
-    spinner->start();
-  });
   return page;
 }
 

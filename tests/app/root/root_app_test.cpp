@@ -218,36 +218,6 @@ TEST_F(RootAppTest, AnActiveAccountWithoutAPinOpensTheShellInItsOwnFrame) {
   screenshot("root_shell");
 }
 
-// Holds the secure store's calls unanswered, which keeps an account's open waiting on its key.
-void hold_call_cb(QvMethodCall* call, gpointer data) {
-  static_cast<std::vector<QvMethodCall*>*>(data)->push_back(QV_METHOD_CALL(g_object_ref(call)));
-}
-
-TEST_F(RootAppTest, TheOpeningPageShowsItsSpinnerOnlyOnceTheOpenTakesLong) {
-  saveActive(account_);
-  std::vector<QvMethodCall*> held;
-  qv_messenger_set_method_handler(messenger_, "quorvel/secure_storage", hold_call_cb, &held, nullptr);
-  RootApp& root = makeRoot();
-  ASSERT_TRUE(waitFor([&] { return !held.empty(); }));
-  ASSERT_EQ(root.homeKey(), "opening");
-  auto spinnerShown = [&] { return test::findByRole(root.home(), ATK_ROLE_PROGRESS_BAR) != nullptr; };
-  EXPECT_FALSE(spinnerShown());
-  clock_.advance(399);
-  test::waitForIdle();
-  EXPECT_FALSE(spinnerShown());
-  clock_.advance(1);
-  EXPECT_TRUE(waitFor(spinnerShown));
-  EXPECT_EQ(root.homeKey(), "opening");
-
-  // Answered as by a desktop without a keyring: the open goes on with a key of its own.
-  qv_messenger_set_method_handler(messenger_, "quorvel/secure_storage", nullptr, nullptr, nullptr);
-  for (QvMethodCall* call : held) {
-    qv_method_call_respond_not_implemented(call);
-    g_object_unref(call);
-  }
-  EXPECT_TRUE(shellShown());
-}
-
 TEST_F(RootAppTest, WithoutAnActiveAccountTheLoginScreenShows) {
   RootApp& root = makeRoot();
   EXPECT_EQ(root.homeKey(), "login-");
