@@ -1,6 +1,5 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
@@ -8,7 +7,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -107,42 +105,14 @@ std::optional<Preload>& preload() {
   return value;
 }
 
-std::vector<std::string> fontFiles(const std::string& assetsDir) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(assetsDir) / "fonts", ec)) {
-    auto ext = entry.path().extension().string();
-    if (entry.is_regular_file() && (ext == ".ttf" || ext == ".otf")) out.push_back(entry.path().string());
-  }
-  return out;
-}
-
-// The files among fontconfig's application fonts.
-std::set<std::string> applicationFontFiles() {
-  std::set<std::string> files;
-  FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
-  for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-      files.insert(reinterpret_cast<const char*>(file));
-    }
-  }
-  return files;
-}
-
 // Worker side: fontconfig calls only, no GTK. A file the host's start already added counts as
 // added here too: the maps made before it still have to hear of it.
 int registerFiles_worker(const std::string& assetsDir) {
-  qv_bundle_fonts_wait();
-  int added = 0;
   std::lock_guard lock(g_mutex);
-  const std::set<std::string> known = applicationFontFiles();
-  for (const auto& file : fontFiles(assetsDir)) {
-    if (g_registered.count(file)) continue;
-    if (known.count(file) || FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) {
-      g_registered.insert(file);
-      ++added;
-    }
+  int added = 0;
+  g_auto(GStrv) held = qv_bundle_fonts_register(assetsDir.c_str());
+  for (gchar** file = held; *file != nullptr; ++file) {
+    if (g_registered.insert(*file).second) ++added;
   }
   return added;
 }

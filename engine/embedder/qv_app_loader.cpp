@@ -1,9 +1,6 @@
 #include "qv_app_loader.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <mutex>
-#include <utility>
 
 #include "qv_bundle_fonts.h"
 #include "quorvel/engine.h"
@@ -82,39 +79,11 @@ GThread* qv_app_loader_start(const gchar* path, const gchar* assets_path) {
 
 QvAppLoad* qv_app_loader_join(GThread* loader) { return static_cast<QvAppLoad*>(g_thread_join(loader)); }
 
-namespace {
-
-GThread* g_fonts = nullptr;  // guarded by g_mutex; joined once by qv_bundle_fonts_wait
-
-// Reads the system's font configuration and font caches, which the application's first text
-// needs, then adds the bundle's own fonts: beside the library's load and GTK's start rather than
-// after them. Fontconfig guards its own start, so a text laid out meanwhile waits for this one
-// instead of reading them again.
-gpointer prepare_fonts(gpointer data) {
-  g_autofree gchar* assets_path = static_cast<gchar*>(data);
-  FcInit();
-  qv_startup_trace("engine: font configuration read");
-  qv_bundle_fonts_register_worker(assets_path);
-  qv_startup_trace("engine: bundle fonts registered");
-  return nullptr;
-}
-
-}  // namespace
-
-void qv_bundle_fonts_wait(void) {
-  GThread* fonts = nullptr;
-  {
-    std::lock_guard lock(g_mutex);
-    fonts = std::exchange(g_fonts, nullptr);
-  }
-  if (fonts != nullptr) g_thread_join(fonts);
-}
-
 void qv_project_preload_app_library(void) {
   std::lock_guard lock(g_mutex);
   if (g_preloaded != nullptr) return;
   g_preloaded_request.path = qv_app_loader_default_path();
   g_preloaded_request.assets_path = qv_app_loader_default_assets_path();
-  g_fonts = g_thread_new("font-config", prepare_fonts, g_strdup(g_preloaded_request.assets_path));
+  qv_bundle_fonts_prepare(g_preloaded_request.assets_path);
   g_preloaded = start_load(g_preloaded_request.path, g_preloaded_request.assets_path);
 }

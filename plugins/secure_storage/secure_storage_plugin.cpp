@@ -6,9 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "secure_storage/secret_backend.h"
-
 #include "common/plugin_channel.h"
+#include "secure_storage/secret_backend.h"
 #include "secure_storage/secure_storage_schema.h"
 
 // Values never appear in logs, messages or error details: only keys and keyring errors do.

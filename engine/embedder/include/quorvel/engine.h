@@ -55,10 +55,10 @@ QV_ENGINE_EXPORT void qv_project_set_app_library_path(QvProject* project, const 
 // the system's font configuration on a thread of its own meanwhile. For the host's start, before
 // it builds the window; later calls do nothing.
 QV_ENGINE_EXPORT void qv_project_preload_app_library(void);
-// Waits until the fonts the bundle ships in its asset folder's "fonts" are known to fontconfig,
-// when the host's start began adding them (qv_project_preload_app_library); returns at once
-// otherwise, and on later calls.
-QV_ENGINE_EXPORT void qv_bundle_fonts_wait(void);
+// Adds the .ttf and .otf files of <assets_path>/fonts that fontconfig does not hold yet to its
+// application fonts, after the host's start has added its own (qv_project_preload_app_library);
+// returns every font file of that folder fontconfig holds, NULL-terminated (g_strfreev).
+QV_ENGINE_EXPORT gchar** qv_bundle_fonts_register(const gchar* assets_path);
 
 // ---------------------------------------------------------------------------------------------
 // Plug-in registry and registrars
