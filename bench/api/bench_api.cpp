@@ -3,7 +3,8 @@
 // HTTP client on the interface loop, against the scripted server on loopback: once one call after
 // another, once six at a time; then the same with a server that answers after 2 ms, as one on the
 // local network does. The worker path's cost per call is printed beside its floor, a bare port
-// round trip between two threads.
+// round trip between two threads, and each figure beside the same HTTP calls relayed by a bare
+// thread: what a second thread costs before any of the worker's own work.
 #include <glib.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "app/store/store_database.h"
 #include "app/store/store_key.h"
 #include "app/store/store_open.h"
+#include "bench/api/bench_http_relay.h"
 #include "bench/api/bench_port_round_trip.h"
 #include "bench/support/bench_account.h"
 #include "platform/http/platform_http.h"
@@ -76,20 +78,22 @@ double throughWorker(const ApiClient& client, int width) {
       "worker");
 }
 
+Json pingBody(int n, const std::string& token) { return {{"action", "ping"}, {"n", n}, {"tokenLoginApp", token}}; }
+
 double direct(HttpClient& http, const std::string& url, const std::string& token, int width) {
   return run(
       width,
       [&](int n, std::function<void(bool)> done) {
-        HttpRequest request;
-        request.method = "POST";
-        request.url = url;
-        request.headers.set("Accept", "application/json");
-        request.headers.set("Authorization", "Bearer " + token);
-        request.headers.set("X-Lang", "vi");
-        request.body = HttpBody::ofJson({{"action", "ping"}, {"n", n}, {"tokenLoginApp", token}});
-        http.send(std::move(request), [done](HttpResult result) { done(result.ok() && result.response.json()); });
+        http.send(bench::apiPost(url, token, pingBody(n, token)),
+                  [done](HttpResult result) { done(result.ok() && result.response.json()); });
       },
       "direct");
+}
+
+double relayed(bench::HttpRelay& relay, const std::string& token, int width) {
+  return run(
+      width, [&](int n, std::function<void(bool)> done) { relay.send(pingBody(n, token), std::move(done)); },
+      "relayed");
 }
 
 }  // namespace
@@ -106,12 +110,14 @@ int main() {
   auto chat = store::connectChatDatabase(account.database->connectPort());
   ApiClient client(*chat, *handle);
   HttpClient http;
+  bench::HttpRelay relay(server.url(kModule), session.legacyToken);
 
   struct Figure {
     int width;
     int delayMs;
     double worker = 0;
     double direct = 0;
+    double relayed = 0;
   };
   Figure figures[] = {{1, 0}, {WorkerLoopState::kLimit, 0}, {1, kLanDelayMs}, {WorkerLoopState::kLimit, kLanDelayMs}};
   for (Figure& f : figures) {
@@ -122,8 +128,10 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
       const double viaWorker = throughWorker(client, f.width);
       const double straight = direct(http, server.url(kModule), session.legacyToken, f.width);
+      const double viaRelay = relayed(relay, session.legacyToken, f.width);
       if (round == 0 || viaWorker < f.worker) f.worker = viaWorker;
       if (round == 0 || straight < f.direct) f.direct = straight;
+      if (round == 0 || viaRelay < f.relayed) f.relayed = viaRelay;
     }
   }
   const double portMicros = bench::portRoundTripMicros(kCalls, kRounds);
@@ -138,6 +146,9 @@ int main() {
     std::string when = f.delayMs > 0 ? ", server answers after " + std::to_string(f.delayMs) + " ms" : "";
     std::printf("1000 api calls, %d at a time%s: %.0f ms vs direct HTTP: %.0f ms = %.2fx\n", f.width, when.c_str(),
                 f.worker, f.direct, f.worker / f.direct);
+    std::printf("  the same HTTP calls relayed by a bare thread: %.0f ms = %.2fx of direct; the worker path is %.2fx "
+                "of the relay\n",
+                f.relayed, f.relayed / f.direct, f.worker / f.relayed);
   };
   print(figures[0]);
   print(figures[1]);
