@@ -55,6 +55,15 @@ void emit_first_frame(QvView* self) {
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
 }
 
+// Realizes what the window's map would realize, parents first. Measured before it is realized, a
+// tree is measured again when it is (an overlay places its children's windows anew), and its
+// text is shaped twice.
+void realize_shown(GtkWidget* widget, gpointer) {
+  if (!gtk_widget_get_visible(widget)) return;
+  gtk_widget_realize(widget);
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), realize_shown, nullptr);
+}
+
 // The window stays hidden until the first frame, so the first frame is laid out at the window's
 // size and drawn into an off-screen surface; once the window is mapped GTK draws for real.
 gboolean draw_first_frame(gpointer data) {
@@ -69,6 +78,7 @@ gboolean draw_first_frame(gpointer data) {
     gtk_widget_queue_draw(widget);
     return G_SOURCE_REMOVE;
   }
+  if (gtk_widget_get_realized(toplevel)) realize_shown(widget, nullptr);
   qv_startup_trace("engine: laying out the first frame");
   int width = 1280, height = 720;
   if (GTK_IS_WINDOW(toplevel)) gtk_window_get_size(GTK_WINDOW(toplevel), &width, &height);
