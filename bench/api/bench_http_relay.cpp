@@ -1,9 +1,5 @@
 #include "bench/api/bench_http_relay.h"
 
-#include <glib.h>
-
-#include <atomic>
-
 namespace qv::bench {
 
 HttpRequest apiPost(const std::string& url, const std::string& token, Json body) {
@@ -37,14 +33,12 @@ HttpRelay::HttpRelay(std::string url, std::string token) : ports_(makePortPair()
   far_->url = std::move(url);
   far_->token = std::move(token);
   far_->port = &ports_.second;
-  std::atomic<bool> listening = false;
+  // Calls posted before the relay listens wait in the port.
   Far* far = far_.get();
-  thread_ = WorkerThread::spawn("bench-relay", [far, &listening](WorkerThread& self) {
+  thread_ = WorkerThread::spawn("bench-relay", [far](WorkerThread& self) {
     far->http = std::make_unique<HttpClient>();
     far->port->onMessage([far](Json message) { far->onMessage(std::move(message)); }, self.context());
-    listening = true;
   });
-  while (!listening) g_usleep(1'000);
   ports_.first.onMessage([this](Json message) {
     auto it = pending_.find(message["id"].get<int>());
     if (it == pending_.end()) return;
@@ -57,13 +51,8 @@ HttpRelay::HttpRelay(std::string url, std::string token) : ports_(makePortPair()
 HttpRelay::~HttpRelay() {
   ports_.first.close();
   // The client goes on its own thread, before the thread's loop stops.
-  std::atomic<bool> gone = false;
   Far* far = far_.get();
-  invokeOnContext(thread_->context(), [far, &gone] {
-    far->http.reset();
-    gone = true;
-  });
-  while (!gone) g_usleep(1'000);
+  thread_->post([far] { far->http.reset(); });
   thread_->stop();
 }
 
