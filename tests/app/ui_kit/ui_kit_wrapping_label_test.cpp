@@ -85,6 +85,7 @@ TEST_F(WrappingLabelTest, AsksForGtksSizesWhereverItsTextFitsOnOneLine) {
       {"spaced", "  ·  Thứ Năm, 17 tháng 12  ·  Lụa ", 12.5, Gtk::JUSTIFY_RIGHT},
       {"punctuation", "Chuyển màn: Tin nhắn · Tổng đài — (Ctrl+Shift+1 … 7), 100% “ổn”!", 12},
       {"english", "Keep the window above other apps; don't wrap-me-if-you-can.", 12, Gtk::JUSTIFY_CENTER},
+      {"both directions", "שלום עולם, Quorvel مرحبا بالعالم", 13, Gtk::JUSTIFY_CENTER},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
