@@ -30,9 +30,8 @@ struct Measured {
 // word breaks; a space is a line of its own, and lines are shaped one by one. So each word laid out
 // as a paragraph of its own gives the same lines, and Pango reshapes only the rest of a word at
 // each break, not the rest of the text. A space and a line break are one byte each, so the
-// attributes keep their places.
-int narrowestWidth(PangoLayout* labelLayout) {
-  PangoLayout* layout = pango_layout_copy(labelLayout);
+// attributes keep their places. Lays `layout`, a copy of the label's, out so.
+int narrowestWidth(PangoLayout* layout) {
   if (!pango_layout_get_single_paragraph_mode(layout)) {
     std::string text = pango_layout_get_text(layout);
     std::replace(text.begin(), text.end(), ' ', '\n');
@@ -41,7 +40,6 @@ int narrowestWidth(PangoLayout* labelLayout) {
   pango_layout_set_width(layout, 0);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
   return logical.width;
 }
 
@@ -52,9 +50,9 @@ Measured measureLayouts(PangoLayout* labelLayout) {
   pango_layout_get_extents(layout, nullptr, &widest);
   Measured measured;
   measured.naturalWidth = PANGO_PIXELS_CEIL(widest.width);
-  measured.minimumWidth = PANGO_PIXELS_CEIL(std::min(narrowestWidth(labelLayout), widest.width));
   pango_layout_get_pixel_size(layout, nullptr, &measured.height);
   measured.baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+  measured.minimumWidth = PANGO_PIXELS_CEIL(std::min(narrowestWidth(layout), widest.width));
   g_object_unref(layout);
   return measured;
 }

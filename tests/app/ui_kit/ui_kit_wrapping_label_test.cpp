@@ -21,13 +21,8 @@ struct Sizes {
   int minimumWidth = 0, naturalWidth = 0;
   int minimumHeight = 0, naturalHeight = 0;
   int minimumBaseline = 0, naturalBaseline = 0;
+  bool operator==(const Sizes&) const = default;
 };
-
-bool operator==(const Sizes& a, const Sizes& b) {
-  return a.minimumWidth == b.minimumWidth && a.naturalWidth == b.naturalWidth && a.minimumHeight == b.minimumHeight &&
-         a.naturalHeight == b.naturalHeight && a.minimumBaseline == b.minimumBaseline &&
-         a.naturalBaseline == b.naturalBaseline;
-}
 
 std::ostream& operator<<(std::ostream& out, const Sizes& s) {
   return out << "width " << s.minimumWidth << ".." << s.naturalWidth << ", height " << s.minimumHeight << ".."
@@ -51,8 +46,7 @@ class WrappingLabelTest : public test::UiTest {
   }
 
   // GTK's label and ours, the same in all else, side by side in the window.
-  void showPair(Gtk::Label*& gtkLabel, Gtk::Label*& ours, const std::string& text, double sizePx,
-                const std::string& cssClass = {}) {
+  void showPair(Gtk::Label*& gtkLabel, Gtk::Label*& ours, const std::string& text, double sizePx) {
     gtkLabel = Gtk::make_managed<Gtk::Label>(text);
     ours = Gtk::make_managed<WrappingLabel>(text);
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -61,7 +55,6 @@ class WrappingLabelTest : public test::UiTest {
       label->set_line_wrap(true);
       label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
       label->set_xalign(0);
-      if (!cssClass.empty()) label->get_style_context()->add_class(cssClass);
       box->pack_start(*label, false, false);
     }
     if (Gtk::Widget* old = window().get_child()) static_cast<Gtk::Container&>(window()).remove(*old);
