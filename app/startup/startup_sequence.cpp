@@ -15,6 +15,7 @@
 #include "app/root/root_app.h"
 #include "app/signin/signin_login_screen.h"
 #include "app/startup/startup_cipher_probe_log.h"
+#include "app/store/store_key_early.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -116,6 +117,8 @@ void startApplication(QvEngine* engine) {
   // The platform channels first: the saved accounts' keyring reads leave with the state file's.
   setChannelMessenger(qv_engine_get_messenger(engine));
   loadAppState(join);
+  // The database key every account shares: the account the start opens finds it read.
+  store::readDbKeyEarly();
   bindToolkit(engine);
   core::installStuckKeyGuard(engine);  // not awaited
   configureImageCache();

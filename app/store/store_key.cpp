@@ -13,6 +13,7 @@
 #include "app/core/core_background_task.h"
 #include "app/core/core_private_files.h"
 #include "app/core/core_translate.h"
+#include "app/store/store_key_early.h"
 #include "app/store/store_open.h"
 #include "engine/toolkit/toolkit_channel.h"
 
@@ -65,6 +66,7 @@ void readDbKey(std::function<void(std::optional<std::string>, std::string)> done
 }
 
 void storeDbKeyInSecureStore(const std::string& key, std::function<void(bool)> done) {
+  forgetEarlyDbKeyRead();
   invokeMethod(kSecureStorageChannel, "write", {{"key", kDbKeyEntry}, {"value", key}},
                [key, done](const ChannelResult& written) {
                  if (!written.ok()) return done(false);
@@ -211,7 +213,8 @@ void settleKey(const KeyStores& stores, const fs::path& keyFile, std::function<v
 
 void getDbKey(const fs::path& supportFolder, const fs::path& databaseFile, std::function<void(DbKeyChoice)> done) {
   const fs::path keyFile = supportFolder / kDbKeyFileName;
-  readDbKey([supportFolder, databaseFile, keyFile, done](std::optional<std::string> stored, std::string readError) {
+  readDbKeyForOpening([supportFolder, databaseFile, keyFile, done](std::optional<std::string> stored,
+                                                                   std::string readError) {
     KeyStores stores;
     stores.keyringRead = readError.empty();
     stores.keyringError = readError;

@@ -7,6 +7,7 @@
 
 #include "app/store/store_database.h"
 #include "app/store/store_key.h"
+#include "app/store/store_key_early.h"
 #include "app/store/store_migration.h"
 #include "app/store/store_open.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -89,8 +90,10 @@ class StoreOpenTest : public plugins::test::PluginTest {
     cache_ = dir_.path() / "cache";
     database_ = dir_.path() / "data" / "chat.db";
     std::filesystem::create_directories(database_.parent_path());
+    forgetEarlyDbKeyRead();
   }
   void TearDown() override {
+    forgetEarlyDbKeyRead();
     setChannelMessenger(nullptr);
     g_object_unref(refusingAll_);
     g_object_unref(refusingWrites_);
@@ -126,6 +129,16 @@ class StoreOpenTest : public plugins::test::PluginTest {
     EXPECT_TRUE(pumpUntil([&] { return opened.has_value(); }, nullptr, kWaitGuardSeconds));
     return opened ? std::move(*opened) : OpenedChatDatabase{};
   }
+
+  // The key an opening settles on (getDbKey alone, no file check).
+  std::optional<std::string> openingKey() {
+    std::optional<DbKeyChoice> choice;
+    getDbKey(support_, database_, [&](DbKeyChoice made) { choice = std::move(made); });
+    EXPECT_TRUE(pumpUntil([&] { return choice.has_value(); }, nullptr, kWaitGuardSeconds));
+    return choice ? choice->key : std::nullopt;
+  }
+  // The keyring answers in order: once this read is answered, an early read sent before it is too.
+  void awaitEarlyRead() { keyringValue(); }
 
   std::optional<std::string> keyringValue() {
     plugins::test::Answer answer = call(kSecureStorageChannel, "read", {{"key", kDbKeyEntry}});
@@ -470,6 +483,62 @@ TEST(StorePrepare, APlainDatabaseIsMigratedWithItsRows) {
   EXPECT_EQ(db.queryFirstInt("SELECT count(*) FROM messages_fts WHERE messages_fts MATCH 'chao'"), 1);
   for (const char* suffix : {".enc-tmp", ".plain-bak", "-wal", "-shm", ".enc-tmp-wal", ".enc-tmp-shm"}) {
     EXPECT_FALSE(std::filesystem::exists(path.string() + suffix)) << suffix;
+  }
+}
+
+// The start reads the key beside the saved accounts; the account it opens takes that answer.
+TEST_F(StoreOpenTest, TheStartsEarlyKeyReadServesTheNextOpeningOnce) {
+  writeKeyring(kOtherKey);
+  readDbKeyEarly();
+  awaitEarlyRead();
+  // Gone from the keyring after the early read: only the kept answer still knows it.
+  ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", kDbKeyEntry}}).ok());
+  EXPECT_EQ(openingKey(), kOtherKey);
+  // Taken once: the next opening reads the keyring, finds nothing there and makes a key.
+  const std::optional<std::string> next = openingKey();
+  ASSERT_TRUE(isValidDbKey(next));
+  EXPECT_NE(next, kOtherKey);
+
+  // An opening that asks while the early read is still out waits for it.
+  writeKeyring(kOtherKey);
+  readDbKeyEarly();
+  EXPECT_EQ(openingKey(), kOtherKey);
+}
+
+// An early answer never stands in for a fresh read where it may have gone stale or would make
+// the opening write a key of its own.
+TEST_F(StoreOpenTest, AnEarlyKeyReadThatMayBeStaleIsReadAgain) {
+  const std::string current(64, 'c');
+  struct Case {
+    const char* name;
+    bool keyBefore;  // the keyring holds kOtherKey when the early read goes out
+    std::function<void()> meanwhile;
+  };
+  ManualClock manual;
+  ScopedClock scoped(manual);
+  const Case cases[] = {
+      {"an answer older than its lifetime", true, [&] { manual.advance(kEarlyDbKeyReadLifetimeMs + 1); }},
+      {"the entry written since", true,
+       [&] {
+         std::optional<bool> stored;
+         storeDbKeyInSecureStore(current, [&](bool ok) { stored = ok; });
+         ASSERT_TRUE(pumpUntil([&] { return stored.has_value(); }, nullptr, kWaitGuardSeconds));
+       }},
+      {"no entry found early", false, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forgetEarlyDbKeyRead();
+    if (c.keyBefore) {
+      writeKeyring(kOtherKey);
+    } else {
+      ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", kDbKeyEntry}}).ok());
+    }
+    readDbKeyEarly();
+    awaitEarlyRead();
+    c.meanwhile();
+    writeKeyring(current);
+    EXPECT_EQ(openingKey(), current);
   }
 }
 
