@@ -32,14 +32,36 @@ static void load_icon_thread(GTask* task, gpointer source, gpointer data, GCance
   g_task_return_pointer(task, icon, g_object_unref);
 }
 
+typedef struct {
+  GtkWindow* window;  // referenced
+  GdkPixbuf* icon;    // none when missing or unreadable
+} IconToSet;
+
+static gboolean set_icon_idle(gpointer data) {
+  IconToSet* pending = data;
+  // A window already gone, or a missing or unreadable icon, leaves it without one; nothing to report.
+  const gboolean set = pending->icon != NULL && gtk_window_get_application(pending->window) != NULL;
+  if (set) gtk_window_set_icon(pending->window, pending->icon);
+  qv_startup_trace(set ? "host: window icon set" : "host: no window icon");
+  return G_SOURCE_REMOVE;
+}
+
+static void free_icon_to_set(gpointer data) {
+  IconToSet* pending = data;
+  g_object_unref(pending->window);
+  g_clear_object(&pending->icon);
+  g_free(pending);
+}
+
+// Setting the icon sends all its pixels to the X server, several milliseconds of the interface
+// thread: it waits until nothing else is ready, so an account opening at the start never waits
+// for it.
 static void icon_loaded_cb(GObject* source, GAsyncResult* result, gpointer data) {
   (void)data;
-  GtkWindow* window = GTK_WINDOW(source);
-  g_autoptr(GdkPixbuf) icon = g_task_propagate_pointer(G_TASK(result), NULL);
-  // A window already gone, or a missing or unreadable icon, leaves it without one; nothing to report.
-  const gboolean set = icon != NULL && gtk_window_get_application(window) != NULL;
-  if (set) gtk_window_set_icon(window, icon);
-  qv_startup_trace(set ? "host: window icon set" : "host: no window icon");
+  IconToSet* pending = g_new0(IconToSet, 1);
+  pending->window = g_object_ref(GTK_WINDOW(source));
+  pending->icon = g_task_propagate_pointer(G_TASK(result), NULL);
+  g_idle_add_full(G_PRIORITY_LOW, set_icon_idle, pending, free_icon_to_set);
 }
 
 // The icon follows the window's first frame on screen: decoding it and drawing its X11 pixmaps

@@ -301,7 +301,9 @@ std::unique_ptr<DatabaseWorkerHandle> startCheckedDatabaseWorker(const std::file
     if (prepared->outcome == DbCipherOutcome::unavailable) throw std::runtime_error(prepared->describe());
     return openChatConnection_worker(file, prepared->key);
   };
-  return std::make_unique<DatabaseWorkerHandle>(db::DbWorker::start(open_worker, "db-worker", check_worker));
+  // The opening's first read follows the check at once: the file is opened meanwhile.
+  return std::make_unique<DatabaseWorkerHandle>(
+      db::DbWorker::start(open_worker, "db-worker", check_worker, db::DbOpenTime::oncePrepared));
 }
 
 std::unique_ptr<ChatDatabase> connectChatDatabase(const db::DbConnector& connector) {

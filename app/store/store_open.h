@@ -79,8 +79,8 @@ class DatabaseWorkerHandle {
 std::unique_ptr<DatabaseWorkerHandle> startDatabaseWorker(const std::filesystem::path& path,
                                                           const std::optional<std::string>& key);
 // Starts the worker that first runs prepareChatDatabaseFile with choice's key on its own thread and
-// hands the result to checked on the caller's context; then it opens the file at the first
-// request with the key the check settled on, and never opens it when the result is unavailable.
+// hands the result to checked on the caller's context; then it opens the file at once with the key
+// the check settled on, and never opens it when the result is unavailable.
 std::unique_ptr<DatabaseWorkerHandle> startCheckedDatabaseWorker(const std::filesystem::path& path,
                                                                  const DbKeyChoice& choice,
                                                                  std::function<void(DbOpenResult)> checked);

@@ -428,11 +428,19 @@ DbWatch DbClient::watchQuery(std::string sql, DbArgs args,
   }, std::move(onRows), {}, std::move(forTables));
 }
 
-std::unique_ptr<DbWorker> DbWorker::start(DbOpener opener, std::string threadName, std::function<void()> prepare) {
+std::unique_ptr<DbWorker> DbWorker::start(DbOpener opener, std::string threadName, std::function<void()> prepare,
+                                          DbOpenTime openTime) {
   auto core = std::make_shared<detail::DbCore>();
   core->opener = std::move(opener);
+  // The core owns the thread and joins it before it goes.
+  detail::DbCore* raw = core.get();
   WorkerThread::Entry entry;
-  if (prepare) entry = [prepare = std::move(prepare)](WorkerThread&) { prepare(); };
+  if (prepare || openTime == DbOpenTime::oncePrepared) {
+    entry = [prepare = std::move(prepare), raw, openTime](WorkerThread&) {
+      if (prepare) prepare();
+      if (openTime == DbOpenTime::oncePrepared) raw->ensureOpen({});
+    };
+  }
   core->thread = WorkerThread::spawn(std::move(threadName), std::move(entry));
   return std::unique_ptr<DbWorker>(new DbWorker(std::move(core)));
 }

@@ -164,13 +164,19 @@ class DbConnector {
   std::shared_ptr<detail::DbCore> core_;
 };
 
+// When a worker opens its file: at the first request, or as soon as it is prepared, so that a
+// first request that follows the start closely finds the file open rather than waiting for it.
+// An open that fails then is tried again by the first request, which gets its error.
+enum class DbOpenTime { firstRequest, oncePrepared };
+
 class DbWorker {
  public:
-  // Starts the thread "db-worker"; the file is opened by opener at the first request. prepare,
-  // when given, runs first on the worker's thread, before any request is served (a check of the
-  // file that must not run on the interface thread); what it throws is reported.
+  // Starts the thread "db-worker"; the file is opened by opener at openTime. prepare, when
+  // given, runs first on the worker's thread, before any request is served (a check of the file
+  // that must not run on the interface thread); what it throws is reported.
   static std::unique_ptr<DbWorker> start(DbOpener opener, std::string threadName = "db-worker",
-                                         std::function<void()> prepare = {});
+                                         std::function<void()> prepare = {},
+                                         DbOpenTime openTime = DbOpenTime::firstRequest);
   ~DbWorker();
   DbWorker(const DbWorker&) = delete;
   DbWorker& operator=(const DbWorker&) = delete;

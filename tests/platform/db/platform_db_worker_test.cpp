@@ -1,6 +1,8 @@
 // The database worker with several clients over one real file.
 #include "platform/db/platform_db_worker.h"
 
+#include <atomic>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -207,6 +209,35 @@ TEST(DbWorkerOpen, AFailedOpenFailsThatRequestAndTheNextOneTriesAgain) {
   EXPECT_TRUE(*second);
   worker->shutdown();
   EXPECT_EQ(attempts, 2);
+}
+
+// A worker whose first request follows its start opens the file right after its preparation,
+// without waiting for a request; an open that fails then is tried again by the first request.
+TEST(DbWorkerOpen, AWorkerOpenedOncePreparedHasItsFileBeforeAnyRequest) {
+  TempFolder dir;
+  for (const bool firstOpenFails : {false, true}) {
+    SCOPED_TRACE(firstOpenFails ? "the first open fails" : "the first open succeeds");
+    const std::string path = dir.file(firstOpenFails ? "late/x.db" : "x.db");
+    std::atomic<int> attempts = 0;
+    std::atomic<bool> prepared = false;
+    auto worker = DbWorker::start(
+        [&attempts, path] {
+          ++attempts;
+          return std::make_unique<DbConnection>(path);
+        },
+        "db-worker", [&prepared] { prepared = true; }, DbOpenTime::oncePrepared);
+    ASSERT_TRUE(qv::test::pollUntil([&] { return attempts.load() == 1; }));
+    EXPECT_TRUE(prepared);
+    EXPECT_EQ(std::filesystem::exists(path), !firstOpenFails);
+    if (firstOpenFails) std::filesystem::create_directories(dir.path() / "late");
+    auto client = worker->connect();
+    std::optional<bool> answered;
+    client->query("SELECT 1", {}, [&](DbOutcome<DbRows> outcome) { answered = outcome.ok(); });
+    ASSERT_TRUE(pumpUntil([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered);
+    worker->shutdown();
+    EXPECT_EQ(attempts, firstOpenFails ? 2 : 1);
+  }
 }
 
 TEST_F(DbWorkerTest, AClientOnAnotherWorkerGetsItsResultsOnThatWorker) {
