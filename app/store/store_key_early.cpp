@@ -15,9 +15,8 @@ using KeyRead = std::function<void(std::optional<std::string> value, std::string
 struct EarlyRead {
   bool out = false;
   std::vector<KeyRead> waiting;
-  // A read that succeeded and found nobody waiting: the entry's value or none.
-  bool kept = false;
-  std::optional<std::string> keptValue;
+  // The key a read found when nobody was waiting for it.
+  std::optional<std::string> keptKey;
   std::int64_t keptAtMicros = 0;
 };
 
@@ -38,8 +37,7 @@ void onEarlyAnswer(std::optional<std::string> value, std::string error) {
   if (waiting.empty()) {
     // Without an entry the opening makes a key and writes it: that must follow a fresh read.
     if (!value) return;
-    slot.kept = true;
-    slot.keptValue = std::move(value);
+    slot.keptKey = std::move(value);
     slot.keptAtMicros = clock().monotonicMicros();
     return;
   }
@@ -50,7 +48,7 @@ void onEarlyAnswer(std::optional<std::string> value, std::string error) {
 
 void readDbKeyEarly() {
   EarlyRead& slot = earlyRead();
-  if (slot.out || slot.kept) return;
+  if (slot.out || slot.keptKey) return;
   slot.out = true;
   readDbKey(&onEarlyAnswer);
 }
@@ -61,19 +59,18 @@ void readDbKeyForOpening(KeyRead done) {
     slot.waiting.push_back(std::move(done));
     return;
   }
-  if (slot.kept) {
+  if (slot.keptKey) {
     const std::int64_t ageMs = (clock().monotonicMicros() - slot.keptAtMicros) / 1000;
-    std::optional<std::string> value = std::move(slot.keptValue);
+    std::optional<std::string> key = std::move(slot.keptKey);
     forgetEarlyDbKeyRead();
-    if (ageMs <= kEarlyDbKeyReadLifetimeMs) return done(std::move(value), "");
+    if (ageMs <= kEarlyDbKeyReadLifetimeMs) return done(std::move(key), "");
   }
   readDbKey(std::move(done));
 }
 
 void forgetEarlyDbKeyRead() {
   EarlyRead& slot = earlyRead();
-  slot.kept = false;
-  slot.keptValue.reset();
+  slot.keptKey.reset();
   slot.keptAtMicros = 0;
 }
 

@@ -14,15 +14,15 @@ namespace qv::store {
 inline constexpr std::int64_t kEarlyDbKeyReadLifetimeMs = 10'000;
 
 // Sends the keyring read of the key entry now (interface thread). Does nothing while one is out
-// or its answer is kept.
+// or the key it found is kept.
 void readDbKeyEarly();
 
 // The key entry's read for an opening, answered as readDbKey answers: the early read when it is
-// still out or answered within its lifetime (taken once: a later opening reads again), else a read
-// of its own. A failed early read is never passed on: the opening then reads again.
+// still out, or the key it found within its lifetime (taken once: a later opening reads again),
+// else a read of its own. An early read that failed or found no key is never kept.
 void readDbKeyForOpening(std::function<void(std::optional<std::string> value, std::string error)> done);
 
-// Drops a kept early answer: the entry is being written.
+// Drops a kept key: the entry is being written.
 void forgetEarlyDbKeyRead();
 
 }  // namespace qv::store

@@ -434,13 +434,10 @@ std::unique_ptr<DbWorker> DbWorker::start(DbOpener opener, std::string threadNam
   core->opener = std::move(opener);
   // The core owns the thread and joins it before it goes.
   detail::DbCore* raw = core.get();
-  WorkerThread::Entry entry;
-  if (prepare || openTime == DbOpenTime::oncePrepared) {
-    entry = [prepare = std::move(prepare), raw, openTime](WorkerThread&) {
-      if (prepare) prepare();
-      if (openTime == DbOpenTime::oncePrepared) raw->ensureOpen({});
-    };
-  }
+  auto entry = [prepare = std::move(prepare), raw, openTime](WorkerThread&) {
+    if (prepare) prepare();
+    if (openTime == DbOpenTime::oncePrepared) raw->ensureOpen({});
+  };
   core->thread = WorkerThread::spawn(std::move(threadName), std::move(entry));
   return std::unique_ptr<DbWorker>(new DbWorker(std::move(core)));
 }
