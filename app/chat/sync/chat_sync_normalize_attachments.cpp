@@ -93,8 +93,10 @@ std::vector<IncomingAttachment> normalizeAttachments(const Json& payload, const 
   std::vector<IncomingAttachment> out;
   const Json& listed = listAt(payload, "attachments");
   if (listed.is_array()) {
-    for (const Json& entry : listed) {
-      if (entry.is_object()) out.push_back(listedAttachment(entry, out.size(), serverId, messageType, baseUrl));
+    // The id holds the entry's place in the list, counting entries that are skipped.
+    for (std::size_t position = 0; position < listed.size(); ++position) {
+      const Json& entry = listed[position];
+      if (entry.is_object()) out.push_back(listedAttachment(entry, position, serverId, messageType, baseUrl));
     }
   }
   if (out.empty()) return singleFileAttachment(payload, serverId, messageType, baseUrl);

@@ -228,14 +228,16 @@ TEST(NormalizeMessage, ListedAttachmentsReadEveryAlternativeKey) {
   EXPECT_EQ(photo.url, "https://chat.example.vn/full.jpg");
   EXPECT_EQ(photo.thumbUrl, "https://chat.example.vn/t.jpg?s=1");
   EXPECT_EQ(photo.durationMs, std::nullopt);
+  // Ids count every entry of the list, the skipped one too.
   const auto& video = m.attachments[1];
-  EXPECT_EQ(video.id, "m1:1");
+  EXPECT_EQ(video.id, "m1:2");
   EXPECT_EQ(video.kind, AttachmentKind::video);
   EXPECT_EQ(video.url, "https://cdn.example.com/v.mp4");
   EXPECT_EQ(video.thumbUrl, std::nullopt);  // the first preview key present is empty
   EXPECT_EQ(video.size, 10);
   EXPECT_EQ(video.width, 30);
   const auto& document = m.attachments[2];
+  EXPECT_EQ(document.id, "m1:3");
   EXPECT_EQ(document.kind, AttachmentKind::file);
   EXPECT_EQ(document.thumbUrl, std::nullopt);
   EXPECT_EQ(document.name, "d.pdf");
