@@ -2,33 +2,60 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "app/chat/sync/chat_sync_normalize_read.h"
+#include "app/core/core_translate.h"
 #include "app/server/server_api_envelope.h"
 
 namespace qv::chat {
 namespace {
 
-// Sends one chat call and reads a successful answer with read; a PayloadError of read fails the
-// request.
+// Sends one chat call and reads a successful answer with read. An answer read refuses fails the
+// request, its reason logged; whatever read throws, done is called, so no task waits for ever.
 template <class T, class Read>
-void callAndRead(server::ChatApi& api, const std::string& action, const Json& params, Read read,
-                 SyncCallback<T> done) {
-  api.call(action, params, [read = std::move(read), done = std::move(done)](server::Outcome outcome) {
+void callAndRead(server::ChatApi& api, const std::string& action, const Json& params, const SyncWarning& warn,
+                 Read read, SyncCallback<T> done) {
+  api.call(action, params, [action, warn, read = std::move(read), done = std::move(done)](server::Outcome outcome) {
     if (!outcome.ok()) {
       done(SyncResult<T>::failed(std::move(*outcome.failure)));
       return;
     }
     std::optional<T> value;
+    std::string reason;
     try {
       value = read(outcome.value);
-    } catch (const PayloadError&) {
+    } catch (const std::exception& error) {
+      reason = error.what();
+    } catch (...) {
+      reason = "unknown error";
+    }
+    if (!value) {
+      if (warn) {
+        warn(core::translateText("Phản hồi {action} không đọc được: {error}", {{"action", action}, {"error", reason}}));
+      }
       done(SyncResult<T>::failed(malformedAnswer()));
       return;
     }
     done(SyncResult<T>::of(std::move(*value)));
   });
+}
+
+// One log line for each element of the page that was skipped.
+template <class T>
+ServerPage<T> logSkipped(const SyncWarning& warn, const std::string& action, const char* key, ServerPage<T> page) {
+  if (!warn) return page;
+  for (const SkippedItem& item : page.skipped) {
+    if (item.id) {
+      warn(core::translateText("Bỏ qua mục {id} của {key} trong {action}: {error}",
+                               {{"id", *item.id}, {"key", key}, {"action", action}, {"error", item.reason}}));
+    } else {
+      warn(core::translateText("Bỏ qua một mục không có mã của {key} trong {action}: {error}",
+                               {{"key", key}, {"action", action}, {"error", item.reason}}));
+    }
+  }
+  return page;
 }
 
 }  // namespace
@@ -64,27 +91,28 @@ std::string utcIsoMillis(std::int64_t epochMillis) {
   return text;
 }
 
-ChatSyncApi::ChatSyncApi(server::ChatApi& api, std::string baseUrl, std::string userId)
-    : api_(api), baseUrl_(std::move(baseUrl)), userId_(std::move(userId)) {}
+ChatSyncApi::ChatSyncApi(server::ChatApi& api, std::string baseUrl, std::string userId, SyncWarning warn)
+    : api_(api), baseUrl_(std::move(baseUrl)), userId_(std::move(userId)), warn_(std::move(warn)) {}
 
 void ChatSyncApi::getConversations(int page, std::optional<std::int64_t> updatedAfter,
                                    SyncCallback<ServerPage<store::IncomingConversation>> done) {
   Json params = {{"page", page}, {"limit", kConversationPageSize}, {"unread_only", "false"}};
   if (updatedAfter) params["updated_after"] = utcIsoMillis(*updatedAfter);
   callAndRead<ServerPage<store::IncomingConversation>>(
-      api_, "get_conversations", params,
-      [baseUrl = baseUrl_, userId = userId_](const Json& answer) {
+      api_, "get_conversations", params, warn_,
+      [baseUrl = baseUrl_, userId = userId_, warn = warn_](const Json& answer) {
         const Json& data = answerData(answer);
         // Servers put the flag beside the envelope's fields or inside "data".
         const bool withSettings = isTrueAt(answer, "user_settings") || isTrueAt(data, "user_settings");
-        return conversationPageOf(data, baseUrl, userId, withSettings);
+        return logSkipped(warn, "get_conversations", kConversationsKey,
+                          conversationPageOf(data, baseUrl, userId, withSettings));
       },
       std::move(done));
 }
 
 void ChatSyncApi::fetchConversation(const std::string& conversationId, SyncCallback<store::IncomingConversation> done) {
   callAndRead<store::IncomingConversation>(
-      api_, "get_conversation_detail", {{"conversation_id", conversationId}},
+      api_, "get_conversation_detail", {{"conversation_id", conversationId}}, warn_,
       [baseUrl = baseUrl_, userId = userId_](const Json& answer) {
         return normalizeConversation(detailConversationOf(answerData(answer)), baseUrl, userId, true);
       },
@@ -98,9 +126,9 @@ void ChatSyncApi::getMessages(const std::string& conversationId, std::optional<s
   if (afterId) params["after_id"] = *afterId;
   if (beforeId) params["before_id"] = *beforeId;
   callAndRead<ServerPage<store::IncomingMessage>>(
-      api_, "get_messages", params,
-      [baseUrl = baseUrl_, userId = userId_](const Json& answer) {
-        return messagePageOf(answerData(answer), baseUrl, userId);
+      api_, "get_messages", params, warn_,
+      [baseUrl = baseUrl_, userId = userId_, warn = warn_](const Json& answer) {
+        return logSkipped(warn, "get_messages", kMessagesKey, messagePageOf(answerData(answer), baseUrl, userId));
       },
       std::move(done));
 }

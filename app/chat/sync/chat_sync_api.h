@@ -1,9 +1,11 @@
 // The chat actions that sync reads, typed: each sends one chat call through the worker's ChatApi
 // and reads its answer into normalised records. An answer that cannot be read fails the request
-// like an answer that is no map ("Phản hồi không hợp lệ từ máy chủ").
+// like an answer that is no map ("Phản hồi không hợp lệ từ máy chủ"), with the reason in the log;
+// an element of a page that cannot be read is skipped with a log line and the rest kept.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +33,12 @@ server::Failure malformedAnswer();
 // "YYYY-MM-DDTHH:MM:SS.mmmZ" of an epoch ms, in UTC.
 std::string utcIsoMillis(std::int64_t epochMillis);
 
+// Where the reasons of unreadable answers and skipped elements go: a warning of the worker's log.
+using SyncWarning = std::function<void(const std::string& line)>;
+
 class ChatSyncApi {
  public:
-  ChatSyncApi(server::ChatApi& api, std::string baseUrl, std::string userId);
+  ChatSyncApi(server::ChatApi& api, std::string baseUrl, std::string userId, SyncWarning warn = {});
 
   server::ChatApi& chat() { return api_; }
   const std::string& baseUrl() const { return baseUrl_; }
@@ -53,6 +58,7 @@ class ChatSyncApi {
   server::ChatApi& api_;
   std::string baseUrl_;
   std::string userId_;
+  SyncWarning warn_;
 };
 
 }  // namespace qv::chat

@@ -47,7 +47,8 @@ struct ChatSyncController::CatchUpWalk {
 
 ChatSyncController::ChatSyncController(Parts parts)
     : parts_(std::move(parts)),
-      syncApi_(parts_.api, parts_.baseUrl, parts_.userId),
+      syncApi_(parts_.api, parts_.baseUrl, parts_.userId,
+               [&log = parts_.log](const std::string& line) { log.warn(kLogTag, line); }),
       operations_(syncApi_, parts_.database,
                   [this](store::IncomingConversation conversation, SyncCallback<bool> done) {
                     storeConversationsSerially({std::move(conversation)}, std::move(done));
@@ -260,7 +261,7 @@ void ChatSyncController::firstLoadPage(int page, SyncCallback<bool> done) {
         if (!alive.lock() || disposed_) return;
         if (answer.failure) return failWith(done, *answer.failure);
         noteDeltaSupport(*answer.value);
-        const bool more = answer.value->hasMore && !answer.value->items.empty();
+        const bool more = answer.value->hasMore && !answer.value->listedNothing();
         storeConversationPage(std::move(answer.value->items), [this, alive, page, more, done](SyncResult<bool> stored) {
           if (!alive.lock() || disposed_) return;
           if (stored.failure) return failWith(done, *stored.failure);
@@ -380,7 +381,7 @@ void ChatSyncController::catchUpPage(std::shared_ptr<CatchUpWalk> walk, SyncCall
                   pageChanged = true;
                 }
               }
-              const bool goOn = page->hasMore && !page->items.empty() && (walk->deltaAnswer || pageChanged);
+              const bool goOn = page->hasMore && !page->listedNothing() && (walk->deltaAnswer || pageChanged);
               storeConversationPage(std::move(page->items), [this, alive, walk, goOn, done](SyncResult<bool> written) {
                 if (!alive.lock() || disposed_) return;
                 if (written.failure) return failWith(done, *written.failure);

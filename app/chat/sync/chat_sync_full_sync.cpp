@@ -26,6 +26,7 @@ struct FullSync::Run {
   std::set<std::string> seen;
   std::optional<std::int64_t> listTotal;
   bool listingComplete = false;
+  bool listingUnknown = false;  // an element without an id was skipped
   std::vector<std::string> ids;
   std::size_t next = 0;
   int consecutiveErrors = 0;
@@ -74,7 +75,12 @@ void FullSync::listPage(std::shared_ptr<Run> run, int page, SyncCallback<bool> l
         controller_.noteDeltaSupport(*answer.value);
         if (!run->listTotal && answer.value->total) run->listTotal = answer.value->total;
         for (const auto& conversation : answer.value->items) run->seen.insert(conversation.id);
-        const bool more = answer.value->hasMore && !answer.value->items.empty();
+        // A skipped conversation is still listed; one without an id leaves the listing unknown.
+        for (const auto& skipped : answer.value->skipped) {
+          if (skipped.id) run->seen.insert(*skipped.id);
+        }
+        if (!answer.value->everySkippedHasId()) run->listingUnknown = true;
+        const bool more = answer.value->hasMore && !answer.value->listedNothing();
         controller_.storeConversationPage(std::move(answer.value->items), [this, alive, run, page, more,
                                                                           listed](SyncResult<bool> stored) {
           if (!alive.lock()) return;
@@ -84,7 +90,7 @@ void FullSync::listPage(std::shared_ptr<Run> run, int page, SyncCallback<bool> l
           run->state.total = run->listTotal.value_or(seen);
           run->report();
           if (more && page < kMaxListPages && !cancelled_) return listPage(run, page + 1, listed);
-          run->listingComplete = !more && !cancelled_;
+          run->listingComplete = !more && !cancelled_ && !run->listingUnknown;
           const bool removeMissing = run->listingComplete && seen > 0 && seen >= run->listTotal.value_or(0);
           if (!removeMissing) return listed(SyncResult<bool>::of(true));
           controller_.onDatabase<std::int64_t>(

@@ -160,7 +160,9 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
   std::weak_ptr<bool> alive = alive_;
   const std::string conversationId = walk->conversationId;
   if (page.items.empty()) {
-    if (walk->full && walk->page == 1 && walk->hasLocal && !page.hasMore) {
+    // Only a page that listed nothing says the conversation is empty; one whose every message was
+    // skipped as unreadable ends the walk and removes nothing.
+    if (walk->full && walk->page == 1 && walk->hasLocal && !page.hasMore && page.listedNothing()) {
       // Empty on the server: every stored server message of the conversation goes.
       parts_.database.messagesDao().pruneBelowSeq(conversationId, kBeyondEverySeq,
                                                   [alive, walk, done](db::DbOutcome<store::Count> pruned) {
@@ -177,13 +179,21 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
   }
   auto shared = std::make_shared<ServerPage<store::IncomingMessage>>(std::move(page));
   const std::vector<std::string> ids = serverIdsOf(shared->items);
+  // Messages skipped as unreadable are still on the server: the reconcile keeps their stored
+  // copies, and does not run when one of them had no id.
+  std::set<std::string> listed(ids.begin(), ids.end());
+  for (const auto& skipped : shared->skipped) {
+    if (skipped.id) listed.insert(*skipped.id);
+  }
+  const bool reconcilable = shared->everySkippedHasId();
   const bool hasLocal = walk->hasLocal;
   // Which of the page's messages were stored before it: read before the page is stored.
   onDatabase<std::set<std::string>>(
       [ids, hasLocal](db::DbConnection& db) {
         return hasLocal ? store::sync_queries::existingServerIds(db, ids) : std::set<std::string>();
       },
-      [this, alive, walk, shared, ids, done](SyncResult<std::set<std::string>> existing) {
+      [this, alive, walk, shared, listed = std::move(listed), reconcilable, done](
+          SyncResult<std::set<std::string>> existing) {
         if (!alive.lock() || disposed_) return;
         if (existing.failure) return failWith(done, *existing.failure);
         std::int64_t minSeq = seqOf(shared->items.front()), maxSeq = minSeq;
@@ -194,8 +204,8 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
         const std::int64_t count = static_cast<std::int64_t>(shared->items.size());
         const bool more = shared->hasMore;
         const bool metStored = !existing.value->empty();
-        storeMessagePage(std::move(shared->items), [this, alive, walk, ids, minSeq, maxSeq, count, more, metStored,
-                                                    done](SyncResult<bool> stored) {
+        storeMessagePage(std::move(shared->items), [this, alive, walk, listed, reconcilable, minSeq, maxSeq, count,
+                                                    more, metStored, done](SyncResult<bool> stored) {
           if (!alive.lock() || disposed_) return;
           if (stored.failure) return failWith(done, *stored.failure);
           walk->minSeq = minSeq;
@@ -221,10 +231,10 @@ void ChatSyncController::onMessagePage(std::shared_ptr<PageWalk> walk, ServerPag
                                                           if (done) done(SyncResult<std::int64_t>::of(walk->sum));
                                                         });
           };
-          if (!(walk->full && walk->page == 1 && walk->hasLocal)) return afterReconcile();
+          if (!(walk->full && walk->page == 1 && walk->hasLocal && reconcilable)) return afterReconcile();
           // A message deleted on the server disappears: stored ones in the page's range that it lacks go.
           parts_.database.messagesDao().deleteMissingInRange(
-              walk->conversationId, std::set<std::string>(ids.begin(), ids.end()), more ? minSeq : -1, maxSeq,
+              walk->conversationId, listed, more ? minSeq : -1, maxSeq,
               [alive, afterReconcile, done](db::DbOutcome<store::Count> reconciled) {
                 if (!alive.lock()) return;
                 if (!reconciled.ok()) return failWith(done, databaseFailure(reconciled.error()));

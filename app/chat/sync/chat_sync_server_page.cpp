@@ -1,6 +1,7 @@
 #include "app/chat/sync/chat_sync_server_page.h"
 
 #include <cmath>
+#include <exception>
 
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/chat/sync/chat_sync_normalize_read.h"
@@ -25,14 +26,29 @@ ServerPage<T> pageHead(const Json& data) {
   return page;
 }
 
-// Every element of the list under key, each a map.
+// The id of a list element, for the log of one that is skipped.
+std::optional<std::string> elementId(const Json& item) {
+  if (!item.is_object()) return std::nullopt;
+  auto id = readId(fieldOf(item, "id"));
+  return id ? id : readId(fieldOf(item, "_id"));
+}
+
+// Every element of the list under key read with read; one that is no map or that read refuses is
+// noted in skipped instead.
 template <class Read>
-void readItems(const Json& data, const char* key, Read read) {
+void readItems(const Json& data, const char* key, std::vector<SkippedItem>& skipped, Read read) {
   const Json& items = listAt(data, key);
   if (!items.is_array()) return;
   for (const Json& item : items) {
-    if (!item.is_object()) throw PayloadError(std::string("an element of \"") + key + "\" is not a map");
-    read(item);
+    if (!item.is_object()) {
+      skipped.push_back({std::nullopt, "not a map"});
+      continue;
+    }
+    try {
+      read(item);
+    } catch (const std::exception& error) {
+      skipped.push_back({elementId(item), error.what()});
+    }
   }
 }
 
@@ -46,7 +62,7 @@ ServerPage<store::IncomingConversation> conversationPageOf(const Json& data, con
 ServerPage<store::IncomingConversation> conversationPageOf(const Json& data, const std::string& baseUrl,
                                                            const std::string& selfId, bool withSettings) {
   auto page = pageHead<store::IncomingConversation>(data);
-  readItems(data, "conversations", [&](const Json& item) {
+  readItems(data, kConversationsKey, page.skipped, [&](const Json& item) {
     page.items.push_back(normalizeConversation(item, baseUrl, selfId, withSettings));
   });
   return page;
@@ -55,7 +71,8 @@ ServerPage<store::IncomingConversation> conversationPageOf(const Json& data, con
 ServerPage<store::IncomingMessage> messagePageOf(const Json& data, const std::string& baseUrl,
                                                  const std::string& selfId) {
   auto page = pageHead<store::IncomingMessage>(data);
-  readItems(data, "messages", [&](const Json& item) { page.items.push_back(normalizeMessage(item, baseUrl, selfId)); });
+  readItems(data, kMessagesKey, page.skipped,
+            [&](const Json& item) { page.items.push_back(normalizeMessage(item, baseUrl, selfId)); });
   return page;
 }
 

@@ -32,7 +32,8 @@ class ChatSyncApiTest : public ::testing::Test {
     s.accessExpiresAt = manual.nowMillis() + 3600'000;
     keeper = std::make_unique<server::SessionKeeper>(s, server::SessionKeeper::Callbacks{});
     chat = server::ChatApi::create(*keeper);
-    api = std::make_unique<ChatSyncApi>(*chat, server.baseUrl(), "u7");
+    api = std::make_unique<ChatSyncApi>(*chat, server.baseUrl(), "u7",
+                                        [this](const std::string& line) { warnings.push_back(line); });
   }
 
   // Answers the action with a success envelope around the given fields.
@@ -68,6 +69,7 @@ class ChatSyncApiTest : public ::testing::Test {
   std::unique_ptr<server::SessionKeeper> keeper;
   std::unique_ptr<server::ChatApi> chat;
   std::unique_ptr<ChatSyncApi> api;
+  std::vector<std::string> warnings;
 };
 
 using ConversationPage = ServerPage<store::IncomingConversation>;
@@ -157,19 +159,39 @@ TEST_F(ChatSyncApiTest, AConversationDetailIsReadWithTheUsersSettings) {
   }
 }
 
-TEST_F(ChatSyncApiTest, AnAnswerThatCannotBeReadFailsTheRequest) {
-  answer("get_conversations", Json::parse(R"({"data": [1, 2]})"));
-  expectMalformed(run<ConversationPage>([&](auto done) { api->getConversations(1, std::nullopt, done); }).failure);
-  server.reset();
-  answer("get_conversations", Json::parse(R"({"data": {"conversations": [{"id": "c1"}, "c2"]}})"));
-  expectMalformed(run<ConversationPage>([&](auto done) { api->getConversations(1, std::nullopt, done); }).failure);
-  server.reset();
-  answer("get_messages", Json::parse(R"({"data": {"messages": [{"id": "m1"}]}})"));
-  expectMalformed(
-      run<MessagePage>([&](auto done) { api->getMessages("c1", std::nullopt, std::nullopt, 1, done); }).failure);
-  server.reset();
-  answer("get_conversation_detail", Json::parse(R"({"data": {"conversation": "c4"}})"));
-  expectMalformed(run<store::IncomingConversation>([&](auto done) { api->fetchConversation("c4", done); }).failure);
+TEST_F(ChatSyncApiTest, AnAnswerThatCannotBeReadFailsTheRequestWithItsReasonLogged) {
+  struct Case {
+    const char* action;
+    Json answer;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"get_conversations", Json::parse(R"({"data": [1, 2]})"), "\"data\" is not a map"},
+      {"get_conversations", Json::parse(R"({"data": {"conversations": "c1"}})"), "\"conversations\" is not a list"},
+      {"get_messages", Json::parse(R"({"data": {"messages": [], "total": "many"}})"), "\"total\" is not a number"},
+      {"get_conversation_detail", Json::parse(R"({"data": {"conversation": "c4"}})"), "\"conversation\" is not a map"},
+      {"get_conversation_detail", Json::parse(R"({"data": {"conversation": {"name": "x"}}})"),
+       "conversation without an id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    server.reset();
+    warnings.clear();
+    answer(c.action, c.answer);
+    const std::string action = c.action;
+    std::optional<server::Failure> failure;
+    if (action == "get_conversations") {
+      failure = run<ConversationPage>([&](auto done) { api->getConversations(1, std::nullopt, done); }).failure;
+    } else if (action == "get_messages") {
+      failure = run<MessagePage>([&](auto done) { api->getMessages("c1", std::nullopt, std::nullopt, 1, done); }).failure;
+    } else {
+      failure = run<store::IncomingConversation>([&](auto done) { api->fetchConversation("c4", done); }).failure;
+    }
+    expectMalformed(failure);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(action), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+  }
 
   // A refusal of the server stays the server's.
   server.reset();
@@ -178,6 +200,38 @@ TEST_F(ChatSyncApiTest, AnAnswerThatCannotBeReadFailsTheRequest) {
   const auto refused = run<MessagePage>([&](auto done) { api->getMessages("c1", std::nullopt, std::nullopt, 1, done); });
   ASSERT_TRUE(refused.failure);
   EXPECT_EQ(std::get<server::ApiFailure>(*refused.failure).message, "Bị chặn");
+}
+
+TEST_F(ChatSyncApiTest, AnElementThatCannotBeReadIsSkippedWithALineNamingItAndTheRestKept) {
+  answer("get_conversations", Json::parse(R"({"data": {"conversations": [
+      {"id": "c1"}, "c2", {"_id": {"$oid": "c3"}, "tags": "VIP"}, {"name": "không mã"}, {"id": "c5"}],
+      "has_more": true}})"));
+  const auto conversations = run<ConversationPage>([&](auto done) { api->getConversations(1, std::nullopt, done); });
+  ASSERT_TRUE(conversations.ok()) << server::failureDisplayText(*conversations.failure);
+  ASSERT_EQ(conversations.value->items.size(), 2u);
+  EXPECT_EQ(conversations.value->items[1].id, "c5");
+  EXPECT_TRUE(conversations.value->hasMore);
+  ASSERT_EQ(conversations.value->skipped.size(), 3u);
+  EXPECT_EQ(conversations.value->skipped[0].id, std::nullopt);
+  EXPECT_EQ(conversations.value->skipped[1].id, "c3");
+  EXPECT_FALSE(conversations.value->everySkippedHasId());
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0], "Bỏ qua một mục không có mã của conversations trong get_conversations: not a map");
+  EXPECT_EQ(warnings[1], "Bỏ qua mục c3 của conversations trong get_conversations: \"tags\" is not a list");
+  EXPECT_EQ(warnings[2],
+            "Bỏ qua một mục không có mã của conversations trong get_conversations: conversation without an id");
+
+  server.reset();
+  warnings.clear();
+  answer("get_messages", Json::parse(R"({"data": {"messages": [
+      {"id": "m2", "conversation_id": "c1"}, {"id": "m1"}], "delta": true}})"));
+  const auto messages = run<MessagePage>([&](auto done) { api->getMessages("c1", std::nullopt, std::nullopt, 1, done); });
+  ASSERT_TRUE(messages.ok());
+  ASSERT_EQ(messages.value->items.size(), 1u);
+  EXPECT_EQ(messages.value->items[0].serverId, "m2");
+  EXPECT_TRUE(messages.value->everySkippedHasId());
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "Bỏ qua mục m1 của messages trong get_messages: message without a conversation id"});
 }
 
 TEST(ChatSyncApiValues, AnswerDataAndUtcTimes) {

@@ -150,14 +150,36 @@ TEST(ServerPage, FlagsAreExactlyTrueAndTotalIsAWholeNumber) {
   EXPECT_EQ(without.items[0].pinned, std::nullopt);
 }
 
-TEST(ServerPage, AnItemOrTotalThatCannotBeReadFailsThePage) {
-  for (const char* data : {R"({"messages": [{"id": "m1", "conversation_id": "c1"}, 5]})",
-                           R"({"messages": {"id": "m1"}})", R"({"messages": [], "total": "120"})",
-                           R"({"messages": [{"conversation_id": "c1"}]})"}) {
+TEST(ServerPage, AListOrTotalThatCannotBeReadFailsThePage) {
+  for (const char* data : {R"({"messages": {"id": "m1"}})", R"({"messages": [], "total": "120"})"}) {
     EXPECT_THROW(messagePageOf(Json::parse(data), kBase, "u1"), PayloadError) << data;
   }
-  EXPECT_THROW(conversationPageOf(Json::parse(R"({"conversations": [{"id": "c1", "tags": "vip"}]})"), kBase, "u1"),
-               PayloadError);
+  EXPECT_THROW(conversationPageOf(Json::parse(R"({"conversations": "c1"})"), kBase, "u1"), PayloadError);
+}
+
+TEST(ServerPage, AnItemThatCannotBeReadIsSkippedWithItsIdAndReason) {
+  const auto messages = messagePageOf(
+      Json::parse(R"({"messages": [{"id": "m1", "conversation_id": "c1"}, 5, {"_id": {"$oid": "m2"}}, {"conversation_id": "c1"}]})"),
+      kBase, "u1");
+  ASSERT_EQ(messages.items.size(), 1u);
+  EXPECT_EQ(messages.items[0].serverId, "m1");
+  ASSERT_EQ(messages.skipped.size(), 3u);
+  EXPECT_EQ(messages.skipped[0].id, std::nullopt);
+  EXPECT_EQ(messages.skipped[0].reason, "not a map");
+  EXPECT_EQ(messages.skipped[1].id, "m2");
+  EXPECT_EQ(messages.skipped[1].reason, "message without a conversation id");
+  EXPECT_EQ(messages.skipped[2].id, std::nullopt);
+  EXPECT_FALSE(messages.listedNothing());
+
+  const auto conversations =
+      conversationPageOf(Json::parse(R"({"conversations": [{"id": "c1", "tags": "vip"}], "has_more": true})"), kBase, "u1");
+  EXPECT_TRUE(conversations.items.empty());
+  EXPECT_TRUE(conversations.hasMore);
+  ASSERT_EQ(conversations.skipped.size(), 1u);
+  EXPECT_EQ(conversations.skipped[0].id, "c1");
+  EXPECT_TRUE(conversations.everySkippedHasId());
+  EXPECT_FALSE(conversations.listedNothing());
+  EXPECT_TRUE(conversationPageOf(Json::parse(R"({"conversations": []})"), kBase, "u1").listedNothing());
 }
 
 }  // namespace
