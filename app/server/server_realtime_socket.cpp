@@ -137,6 +137,7 @@ void RealtimeSocket::dispose() {
   chatListeners_.clear();
   connectionListeners_.clear();
   rawListeners_.clear();
+  droppedListeners_.clear();
 }
 
 void RealtimeSocket::listenChatEvents(std::function<void(const RealtimeEvent&)> listener) {
@@ -149,6 +150,10 @@ void RealtimeSocket::listenConnectionChanges(std::function<void(bool)> listener)
 
 void RealtimeSocket::listenRawEvents(std::function<void(const std::string&, const Json&)> listener) {
   if (!disposed_) rawListeners_.push_back(std::move(listener));
+}
+
+void RealtimeSocket::listenDroppedChatEvents(std::function<void(const std::string&)> listener) {
+  if (!disposed_) droppedListeners_.push_back(std::move(listener));
 }
 
 void RealtimeSocket::closeSocket() {
@@ -226,6 +231,8 @@ void RealtimeSocket::onEvent(std::uint64_t g, const std::string& name, const Jso
     if (event != name) continue;
     if (payload.is_object()) {
       notifyAll(chatListeners_, RealtimeEvent{kind, fieldText(payload, "conversation_id"), payload});
+    } else {
+      notifyAll(droppedListeners_, name);
     }
     return;
   }

@@ -1,7 +1,7 @@
 // The account's realtime connection: one Socket.IO socket in the sync worker that connects with
 // the current token, emits "heartbeat" every 30 s, reconnects with its own back-off, renews the
-// token on "auth_error" and hands what arrives to three listener lists (chat events, the
-// connected flag, forwarded events). Runs on the thread that made it; timers use qv::clock().
+// token on "auth_error" and hands what arrives to its listener lists (chat events, the connected
+// flag, forwarded events, chat events it could not read). Runs on the thread that made it; timers use qv::clock().
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,8 @@ class RealtimeSocket {
   void listenChatEvents(std::function<void(const RealtimeEvent&)> listener);
   void listenConnectionChanges(std::function<void(bool connected)> listener);
   void listenRawEvents(std::function<void(const std::string& name, const Json& payload)> listener);
+  // A chat event the socket drops because its payload is not a map; the name is the server's.
+  void listenDroppedChatEvents(std::function<void(const std::string& name)> listener);
 
   bool connected() const { return connected_; }
   // A connection attempt is under way (token check or handshake).
@@ -99,6 +101,7 @@ class RealtimeSocket {
   std::vector<std::function<void(const RealtimeEvent&)>> chatListeners_;
   std::vector<std::function<void(bool)>> connectionListeners_;
   std::vector<std::function<void(const std::string&, const Json&)>> rawListeners_;
+  std::vector<std::function<void(const std::string&)>> droppedListeners_;
   // Late callbacks (keeper answers, timers) check this before touching the object.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

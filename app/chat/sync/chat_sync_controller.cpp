@@ -91,6 +91,11 @@ void ChatSyncController::start() {
   parts_.socket.listenChatEvents([this, alive](const RealtimeEvent& event) {
     if (alive.lock() && !disposed_) bufferEvent(event);
   });
+  parts_.socket.listenDroppedChatEvents([this, alive](const std::string& name) {
+    if (!alive.lock() || disposed_) return;
+    parts_.log.warn(ChatSyncController::kLogTag,
+                    core::translateText("Bỏ qua sự kiện {kind}: nội dung không phải một đối tượng", {{"kind", name}}));
+  });
   parts_.socket.listenConnectionChanges([this, alive](bool connected) {
     if (alive.lock() && !disposed_) onConnection(connected);
   });
@@ -528,17 +533,39 @@ void ChatSyncController::applyEventBatch(std::vector<RealtimeEvent> events, Sync
   std::weak_ptr<bool> alive = alive_;
   // Warnings of single events are written to the log once the batch is back on this thread.
   auto warnings = std::make_shared<std::vector<std::string>>();
+  auto batch = std::make_shared<std::vector<RealtimeEvent>>(std::move(events));
   writeInTransaction(
-      [events = std::move(events), warnings](WriteContext& context) {
-        applyEvents(context, events, [warnings](const std::string& line) { warnings->push_back(line); });
+      [batch, warnings](WriteContext& context) {
+        applyEvents(context, *batch, [warnings](const std::string& line) { warnings->push_back(line); });
       },
-      [this, alive, warnings, done = std::move(done)](SyncResult<StoreEffects> applied) {
+      [this, alive, warnings, batch, done = std::move(done)](SyncResult<StoreEffects> applied) {
         if (!alive.lock()) return;
         for (const auto& line : *warnings) parts_.log.warn(ChatSyncController::kLogTag, line);
-        if (applied.failure) return failWith(done, *applied.failure);
+        if (applied.failure) {
+          recoverLostBatch(*batch);
+          return failWith(done, *applied.failure);
+        }
         afterEffects(*applied.value, store::MediaVariant::thumb, DownloadPriority::background);
         if (done) done(SyncResult<bool>::of(true));
       });
+}
+
+// A batch that could not be stored is gone, and while the socket stays up nothing else would
+// bring its changes: its conversations are read again from the server at once.
+void ChatSyncController::recoverLostBatch(const std::vector<RealtimeEvent>& events) {
+  if (disposed_) return;
+  const EventConversations named = conversationsOfEvents(events, parts_.userId);
+  if (named.withMessages.empty()) return;
+  parts_.log.warn(ChatSyncController::kLogTag,
+                  core::translateText("Không lưu được {count} sự kiện — tải lại {conversations} hội thoại",
+                                      {{"count", std::to_string(events.size())},
+                                       {"conversations", std::to_string(named.withMessages.size())}}));
+  for (const auto& id : named.withMessages) {
+    // Caught up before the batch or not, the conversation is read again now.
+    caughtUpSinceConnect_.erase(id);
+    catchUpIfNeeded(id);
+  }
+  for (const auto& id : named.withDetail) fetchMissingConversation(id);
 }
 
 }  // namespace qv::chat

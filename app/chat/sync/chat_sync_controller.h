@@ -139,6 +139,7 @@ class ChatSyncController {
   void bufferEvent(const RealtimeEvent& event);
   void flushEvents();
   void applyEventBatch(std::vector<RealtimeEvent> events, SyncCallback<bool> done);
+  void recoverLostBatch(const std::vector<RealtimeEvent>& events);
   void afterEffects(const StoreEffects& effects, store::MediaVariant thumbVariant, DownloadPriority thumbPriority);
   void refreshScheduledAvatars();
   void runDataFixes(SyncCallback<bool> done);

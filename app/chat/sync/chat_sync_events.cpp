@@ -30,7 +30,8 @@ const Json* messagePayloadOf(const Json& payload) {
 
 void applyMessage(WriteContext& context, const Json& payload, bool isNew) {
   const Json* message = messagePayloadOf(payload);
-  if (!message) return;
+  // Thrown, so the event is dropped in its savepoint with a log line like any unreadable one.
+  if (!message) throw PayloadError("message without \"id\" or \"_id\"");
   store::IncomingMessage m = normalizeMessage(*message, context.baseUrl, context.selfId);
   if (m.serverId) context.effects.touchedMessageIds.insert(*m.serverId);
   applyIncomingMessage(context, m, isNew);
@@ -132,6 +133,25 @@ std::optional<store::IncomingMessage> messageOfEvent(const Json& payload, const 
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+EventConversations conversationsOfEvents(const std::vector<RealtimeEvent>& events, const std::string& selfId) {
+  EventConversations named;
+  for (const auto& event : events) {
+    const Json& payload = event.payload;
+    const std::string& kind = event.kind;
+    if (kind == "conversation.removed" || (kind == "member.left" && idAt(payload, "user_id") == selfId)) continue;
+    store::OptText id = event.conversationId;
+    if (!id) {
+      const Json& inner = mapOr(payload, kind == "conversation.updated" ? "conversation" : "message");
+      id = kind == "conversation.updated" ? idAt(inner, "id") : idAt(inner, "conversation_id");
+      if (!id && kind != "conversation.updated") id = idAt(inner, "conversation");
+    }
+    if (!id) continue;
+    named.withMessages.insert(*id);
+    if (kind == "conversation.updated" || kind == "read" || kind == "member.left") named.withDetail.insert(*id);
+  }
+  return named;
 }
 
 void applyEvents(WriteContext& context, const std::vector<RealtimeEvent>& events,

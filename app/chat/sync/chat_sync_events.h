@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,14 @@ void applyEvents(WriteContext& context, const std::vector<RealtimeEvent>& events
 // The message of a message event, or none.
 std::optional<store::IncomingMessage> messageOfEvent(const Json& payload, const std::string& baseUrl,
                                                      const std::string& selfId);
+
+// The conversations a batch touches, for reading them again when the batch could not be stored:
+// withMessages for their messages, withDetail for their own row. Deletions name none: their
+// conversation is gone or left.
+struct EventConversations {
+  std::set<std::string> withMessages;
+  std::set<std::string> withDetail;
+};
+EventConversations conversationsOfEvents(const std::vector<RealtimeEvent>& events, const std::string& selfId);
 
 }  // namespace qv::chat

@@ -50,6 +50,7 @@ class RealtimeSocketTest : public ::testing::Test {
     socket.listenChatEvents([this](const RealtimeEvent& event) { chat.push_back(event); });
     socket.listenRawEvents(
         [this](const std::string& name, const Json& payload) { raw.emplace_back(name, payload); });
+    socket.listenDroppedChatEvents([this](const std::string& name) { dropped.push_back(name); });
   }
   bool connectAndWait() {
     const std::size_t before = server.recordsOf("connection").size();
@@ -68,6 +69,7 @@ class RealtimeSocketTest : public ::testing::Test {
   std::vector<bool> changes;
   std::vector<RealtimeEvent> chat;
   std::vector<std::pair<std::string, Json>> raw;
+  std::vector<std::string> dropped;
 };
 
 TEST_F(RealtimeSocketTest, ConnectsWithTheSessionAndBeatsEveryThirtySeconds) {
@@ -119,6 +121,8 @@ TEST_F(RealtimeSocketTest, ChatEventsAndForwardedEventsFromTheServer) {
   EXPECT_EQ(chat[1].conversationId, std::nullopt);
   EXPECT_EQ(chat[2].kind, "read");
   EXPECT_EQ(chat[2].conversationId, "42");
+  // The chat event without a map is told, by the server's name; other events are not.
+  EXPECT_EQ(dropped, std::vector<std::string>{"message_updated"});
 }
 
 TEST_F(RealtimeSocketTest, ForceLogoutEndsTheSessionWithItsReason) {

@@ -129,6 +129,45 @@ TEST_F(EventsTest, MalformedEventIsDroppedAndTheRestOfItsBatchApplied) {
   EXPECT_NE(warnings_[0].find("conversation.updated"), std::string::npos) << warnings_[0];
 }
 
+TEST_F(EventsTest, AMessageEventWithoutAnIdIsDroppedWithALogLine) {
+  Json unnamed = messagePayload("x", "u1", 1);
+  unnamed.erase("id");
+  StoreEffects effects = apply({event("message.updated", {{"message", unnamed}}), newMessage(messagePayload("m", "u1", 2))});
+  EXPECT_EQ(messagesOf("c1").size(), 1u);
+  EXPECT_EQ(effects.touchedMessageIds, (std::set<std::string>{"m"}));
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("message.updated"), std::string::npos) << warnings_[0];
+}
+
+TEST(EventConversations, EachEventNamesTheConversationsToReadAgain) {
+  struct Case {
+    const char* name;
+    RealtimeEvent event;
+    std::set<std::string> withMessages, withDetail;
+  };
+  const Case cases[] = {
+      {"a message by its event's conversation", event("message.new", {{"message", messagePayload("m", "u1", 1)}}, "c1"),
+       {"c1"}, {}},
+      {"a message by its own conversation", event("message.new", {{"message", messagePayload("m", "u1", 1, "x", "c4")}},
+                                                  std::nullopt),
+       {"c4"}, {}},
+      {"a message sent as the payload", event("message.updated", messagePayload("m", "u1", 1, "x", "c5"), std::nullopt),
+       {"c5"}, {}},
+      {"a conversation update", event("conversation.updated", {{"conversation", {{"id", "c6"}}}}, std::nullopt),
+       {"c6"}, {"c6"}},
+      {"a read receipt", event("read", {{"user_id", "u1"}}, "c2"), {"c2"}, {"c2"}},
+      {"another member leaving", event("member.left", {{"user_id", "u1"}}, "c2"), {"c2"}, {"c2"}},
+      {"the user leaving", event("member.left", {{"user_id", kSelf}}, "c2"), {}, {}},
+      {"a removal", event("conversation.removed", Json::object(), "c2"), {}, {}},
+      {"nothing named", event("reaction", {{"message_id", "m"}}, std::nullopt), {}, {}},
+  };
+  for (const Case& c : cases) {
+    const EventConversations named = conversationsOfEvents({c.event}, kSelf);
+    EXPECT_EQ(named.withMessages, c.withMessages) << c.name;
+    EXPECT_EQ(named.withDetail, c.withDetail) << c.name;
+  }
+}
+
 TEST_F(EventsTest, PictureCountCaptionIsStoredWithoutBody) {
   Json pictures = messagePayload("p", "u1", 1, "[3 ảnh]");
   pictures["message_type"] = "image";
