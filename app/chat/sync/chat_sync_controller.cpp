@@ -108,7 +108,8 @@ void ChatSyncController::start() {
           if (!alive.lock() || disposed_) return;
           auto goOn = [this, alive] {
             if (!alive.lock() || disposed_) return;
-            parts_.socket.connect();
+            // An answer of the first load may have brought the socket up already; that connection is kept.
+            parts_.socket.reconnectSocketIfIdle();
             sweepAvatars();
             refreshCatalogs(reportFailures());
           };
@@ -126,8 +127,14 @@ void ChatSyncController::start() {
                           [this, alive, goOn](SyncResult<bool> loaded) {
                             if (!alive.lock()) return;
                             firstLoadRunning_ = false;
-                            if (loaded.ok()) firstLoadDone_ = true;
-                            else reportError(*loaded.failure);
+                            if (loaded.ok()) {
+                              firstLoadDone_ = true;
+                            } else {
+                              reportError(*loaded.failure);
+                              // The socket came up during the load, so its connection skipped the
+                              // catch-up that would run the load again: that is done now.
+                              if (connected_ && !disposed_) catchUp(reportFailures());
+                            }
                             goOn();
                           });
         });
