@@ -149,6 +149,9 @@ void FullSync::readNext(std::shared_ptr<Run> run) {
     } else if (isRateLimited(*got.failure) && run->requeued.insert(id).second) {
       controller_.log().info(ChatSyncController::kLogTag, core::translateText("Máy chủ giới hạn tần suất — tải lại {id} sau", {{"id", id}}));
       run->ids.push_back(id);
+      // Counted now and again when it is read, as total counts it twice: the bar still ends at 1.
+      ++run->state.done;
+      run->state.total = static_cast<std::int64_t>(run->ids.size());
       return readNext(run);
     } else {
       ++run->state.failed;
