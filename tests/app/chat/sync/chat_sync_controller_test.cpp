@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/chat/sync/chat_link_sync_progress.h"
+#include "app/server/server_api_body.h"
 #include "app/server/server_worker_handle.h"
 #include "app/store/store_database.h"
 #include "app/store/store_sync_queries.h"
@@ -85,6 +89,32 @@ class ChatSyncControllerTest : public ::testing::Test {
     });
   }
   bool socketConnected() { return test::socketConnected(*handle); }
+  // Runs a full sync through the worker and gives every progress value it reported, its end last;
+  // eachTurn runs on every loop turn while it lasts.
+  std::vector<SyncProgress> fullSync(bool all, const std::function<void()>& eachTurn = {}) {
+    auto seen = std::make_shared<std::vector<SyncProgress>>();
+    handle->listenEvents([seen](const server::WorkerEvent& event) {
+      if (event.kind == server::WorkerEventKind::syncProgress) seen->push_back(SyncProgress::fromJson(event.data));
+    });
+    handle->notify(server::makeRequest(server::request_kind::kFullSync, {{"all", all}}));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+          if (eachTurn) eachTurn();
+          return !seen->empty() && !seen->back().running();
+        },
+        nullptr, kWaitGuardSeconds))
+        << logAndRequests();
+    if (seen->empty()) seen->push_back(SyncProgress{});
+    return *seen;
+  }
+  // Which of these conversations are stored, in id order.
+  std::vector<std::string> storedConversations(std::vector<std::string> ids) {
+    return read<std::vector<std::string>>([ids](db::DbConnection& db) {
+      std::vector<std::string> stored;
+      for (const auto& [id, row] : store::sync_queries::conversationsByIds(db, ids)) stored.push_back(id);
+      return stored;
+    });
+  }
   std::string logAndRequests() {
     std::string all;
     for (const auto& line : readLines(account.appLog())) all += line + "\n";
@@ -180,28 +210,24 @@ TEST_F(ChatSyncControllerTest, ADeltaWalkThatDoesNotMoveForwardEndsAtOnceWithALo
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
   handle->notify(server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", "a"}}));
-  ASSERT_TRUE(logHolds("dừng"));
+  // The page after m9 starts at m9 again: the walk stops there, not at its page limit.
+  ASSERT_TRUE(logHolds("Đồng bộ nhanh của a dừng: máy chủ trả lại cùng một trang"));
   const auto asked = bodiesOf("get_messages");
-  ASSERT_GE(asked.size(), 2u);
-  EXPECT_LE(asked.size(), 4u);
+  ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[1]["after_id"], "m1");
+  EXPECT_EQ(asked[2]["after_id"], "m9");
 }
 
 TEST_F(ChatSyncControllerTest, TheFullSyncReportsItsListingAndStopsAfterEightNetworkFailures) {
   std::vector<Json> page;
   for (int i = 0; i < 50; ++i) page.push_back(conversation("c" + std::to_string(i), "2024-05-01 08:00:00",
                                                            "2024-05-01 08:00:00"));
-  std::vector<SyncProgress> seen;
   server.script(Json::array({rule("get_conversations", conversationPage({}, false), 1),
                              rule("get_conversations", conversationPage(page, false, {{"total", 1200}}), 1),
                              rule("get_messages", Json{{"message", "bận"}}, 0, 503)}));
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
-  handle->listenEvents([&](const server::WorkerEvent& event) {
-    if (event.kind == server::WorkerEventKind::syncProgress) seen.push_back(SyncProgress::fromJson(event.data));
-  });
-  handle->notify(server::makeRequest(server::request_kind::kFullSync, {{"all", false}}));
-  ASSERT_TRUE(pumpUntil([&] { return !seen.empty() && !seen.back().running(); }, nullptr, kWaitGuardSeconds));
+  const std::vector<SyncProgress> seen = fullSync(false);
   const bool listed = std::any_of(seen.begin(), seen.end(), [](const SyncProgress& p) {
     return p.statusText() == "Đang tải danh sách hội thoại… 50/1.200";
   });
@@ -217,24 +243,38 @@ TEST_F(ChatSyncControllerTest, TheFullSyncReportsItsListingAndStopsAfterEightNet
 }
 
 TEST_F(ChatSyncControllerTest, TwoEventsNamingOneUnknownConversationFetchItOnce) {
-  Json detail = conversation("z", "2024-05-01 08:00:00");
-  server.script(Json::array({rule("get_conversation_detail", success({{"conversation", detail}}))}));
+  // The detail of z is never answered, so its fetch is still under way when the second batch
+  // names z again; y's fetch afterwards tells that the second batch's fetches have gone out.
+  server.script(Json::array({{{"path", kChatPath}, {"action", "get_conversation_detail"}, {"silent", true}}}));
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
   ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1; }, nullptr, kWaitGuardSeconds));
-  ASSERT_EQ(server.emit("new_message", Json::array({message("m1", "z", "2024-05-01 08:00:00")})), 1);
+  const auto deliverAlone = [&](const Json& payload, const std::string& conversationId) {
+    ASSERT_EQ(server.emit("new_message", Json::array({payload})), 1);
+    ASSERT_TRUE(pollUntil(
+        [&] {
+          manual.advance(50);  // the batch timer
+          return !bodiesOf("get_conversation_detail").empty() &&
+                 bodiesOf("get_conversation_detail").back()["conversation_id"] == conversationId;
+        },
+        nullptr, kWaitGuardSeconds))
+        << logAndRequests();
+  };
+  deliverAlone(message("m1", "z", "2024-05-01 08:00:00"), "z");
   ASSERT_EQ(server.emit("new_message", Json::array({message("m2", "z", "2024-05-01 08:01:00")})), 1);
   ASSERT_TRUE(pollUntil(
       [&] {
-        manual.advance(50);  // the batch timer
+        manual.advance(50);
         return read<bool>([](db::DbConnection& db) {
-          return !store::sync_queries::conversationsByIds(db, {"z"}).empty() &&
-                 store::sync_queries::existingServerIds(db, {"m1", "m2"}).size() == 2;
+          return store::sync_queries::existingServerIds(db, {"m1", "m2"}).size() == 2;
         });
       },
-      nullptr, kWaitGuardSeconds))
-      << logAndRequests();
-  EXPECT_EQ(bodiesOf("get_conversation_detail").size(), 1u);
+      nullptr, kWaitGuardSeconds));
+  deliverAlone(message("m3", "y", "2024-05-01 08:02:00"), "y");
+  const auto asked = bodiesOf("get_conversation_detail");
+  ASSERT_EQ(asked.size(), 2u) << logAndRequests();
+  EXPECT_EQ(asked[0]["conversation_id"], "z");
+  EXPECT_EQ(asked[1]["conversation_id"], "y");
 }
 
 TEST_F(ChatSyncControllerTest, ACompleteFullSyncRemovesWhatTheServerNoLongerListsButKeepsUnsentWork) {
@@ -257,22 +297,10 @@ TEST_F(ChatSyncControllerTest, ACompleteFullSyncRemovesWhatTheServerNoLongerList
   ASSERT_TRUE(*inserted);
 
   server.setChatModel(model({"a", "b"}));
-  std::vector<SyncProgress> seen;
-  handle->listenEvents([&](const server::WorkerEvent& event) {
-    if (event.kind == server::WorkerEventKind::syncProgress) seen.push_back(SyncProgress::fromJson(event.data));
-  });
-  handle->notify(server::makeRequest(server::request_kind::kFullSync, {{"all", true}}));
-  ASSERT_TRUE(pumpUntil([&] { return !seen.empty() && !seen.back().running(); }, nullptr, kWaitGuardSeconds));
-  EXPECT_EQ(seen.back().stage, SyncStage::done) << seen.back().statusText();
-  EXPECT_EQ(seen.back().removed, 1);
-  const auto left = read<std::vector<std::string>>([](db::DbConnection& db) {
-    std::vector<std::string> ids;
-    for (const auto& [id, row] : store::sync_queries::conversationsByIds(db, {"a", "b", "gone", "unsent"})) {
-      ids.push_back(id);
-    }
-    return ids;
-  });
-  EXPECT_EQ(left, (std::vector<std::string>{"a", "b", "unsent"}));
+  const SyncProgress end = fullSync(true).back();
+  EXPECT_EQ(end.stage, SyncStage::done) << end.statusText();
+  EXPECT_EQ(end.removed, 1);
+  EXPECT_EQ(storedConversations({"a", "b", "gone", "unsent"}), (std::vector<std::string>{"a", "b", "unsent"}));
   const bool lastFullWritten = read<bool>([](db::DbConnection& db) {
     return !db.query("SELECT 1 FROM settings WHERE setting_key = 'sync.last_full'").empty();
   });
@@ -332,20 +360,196 @@ TEST_F(ChatSyncControllerTest, OlderMessagesAreAskedBeforeTheOldestStoredOneAndC
   EXPECT_EQ(asked.back()["before_id"], "a-30");
 }
 
+// How many of the chat module's get_messages requests named the conversation.
+std::size_t requestsFor(const std::vector<Json>& bodies, const std::string& conversationId) {
+  return static_cast<std::size_t>(std::count_if(bodies.begin(), bodies.end(), [&](const Json& body) {
+    return body.value("conversation_id", "") == conversationId;
+  }));
+}
+
 TEST_F(ChatSyncControllerTest, AnOpenedConversationIsCaughtUpOncePerConnection) {
-  server.setChatModel(modelWithMessages("a", 10));
+  Json model = modelWithMessages("a", 10);
+  server.setChatModel(model);
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
   ASSERT_TRUE(pollUntil([&] { return socketConnected(); }, nullptr, kWaitGuardSeconds));
-  const std::size_t before = bodiesOf("get_messages").size();
-  for (int i = 0; i < 2; ++i) {
-    handle->notify(server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", "a"}}));
-    ASSERT_TRUE(waitForRequests("get_messages", before + 1));
-    // The socket state call comes back after the catch-up was queued and served.
-    ASSERT_TRUE(socketConnected());
-  }
-  EXPECT_EQ(bodiesOf("get_messages").size(), before + 1);
+  // A conversation gets a message, and is read once opened: what it stores shows its catch-up ended.
+  const auto addMessage = [&](const std::string& conversationId, const std::string& id) {
+    Json added = modelWithMessages(conversationId, 1);
+    if (!model["messages"].contains(conversationId)) model["conversations"].push_back(added["conversations"][0]);
+    Json m = added["messages"][conversationId][0];
+    m["id"] = id;
+    m["created_at"] = "2024-05-01 09:00:00";
+    model["messages"][conversationId].push_back(m);
+    server.setChatModel(model);
+  };
+  const auto openAndWaitFor = [&](const std::string& conversationId, const std::string& id) {
+    handle->notify(
+        server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", conversationId}}));
+    ASSERT_TRUE(pollUntil(
+        [&] { return read<bool>([id](db::DbConnection& db) { return !store::sync_queries::existingServerIds(db, {id}).empty(); }); },
+        nullptr, kWaitGuardSeconds))
+        << logAndRequests();
+    ASSERT_TRUE(socketConnected());  // the worker has finished with what it stored
+  };
+  const std::size_t before = requestsFor(bodiesOf("get_messages"), "a");
+  addMessage("a", "a-new");
+  openAndWaitFor("a", "a-new");
+  ASSERT_EQ(requestsFor(bodiesOf("get_messages"), "a"), before + 1);
   EXPECT_EQ(bodiesOf("get_messages").back()["after_id"], "a-9");
+
+  // Opened again on the same connection: nothing is asked. A conversation opened after it tells
+  // when a request for it would have gone out.
+  addMessage("a", "a-later");
+  handle->notify(server::makeRequest(server::request_kind::kCatchUpConversation, {{"conversationId", "a"}}));
+  addMessage("b", "b-1");
+  openAndWaitFor("b", "b-1");
+  EXPECT_EQ(requestsFor(bodiesOf("get_messages"), "a"), before + 1);
+
+  // After a reconnection it is read again.
+  ASSERT_TRUE(pollUntil([&] { return server.dropSockets() == 1; }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        manual.advance(1'000);  // the reconnect back-off runs on the clock
+        return server.connectedSockets() == 1 && socketConnected();
+      },
+      nullptr, kWaitGuardSeconds));
+  openAndWaitFor("a", "a-later");
+}
+
+// The lines of the log that hold every one of the texts.
+std::vector<std::string> linesWith(const std::vector<std::string>& lines, std::initializer_list<std::string> texts) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    if (std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return line.find(t) != std::string::npos; })) {
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+std::int64_t storedMessagesOf(db::DbConnection& db, const std::string& conversationId) {
+  return db.query("SELECT COUNT(*) AS n FROM messages WHERE conversation_id = ?", {conversationId})
+      .at(0)
+      .integer("n")
+      .value_or(-1);
+}
+
+TEST_F(ChatSyncControllerTest, AnUnreadableMessageOrConversationIsSkippedWithOneLineAndTheRestStored) {
+  Json model = modelWithMessages("a", 50);
+  model["messages"]["a"][20]["attachments"] = "không phải danh sách";
+  Json broken = conversation("c-hong", "2024-05-01 07:00:00");
+  broken["tags"] = "VIP";
+  model["conversations"].push_back(broken);
+  server.setChatModel(model);
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  EXPECT_EQ(read<std::int64_t>([](db::DbConnection& db) { return storedMessagesOf(db, "a"); }), 49);
+  const auto lines = readLines(account.appLog());
+  EXPECT_EQ(linesWith(lines, {"a-20"}).size(), 1u) << logAndRequests();
+  EXPECT_EQ(linesWith(lines, {"a-20", "get_messages", "messages", "\"attachments\" is not a list"}).size(), 1u);
+  EXPECT_EQ(linesWith(lines, {"c-hong"}).size(), 1u);
+  EXPECT_EQ(linesWith(lines, {"c-hong", "get_conversations", "conversations", "\"tags\" is not a list"}).size(), 1u);
+}
+
+TEST_F(ChatSyncControllerTest, AnItemTheServerStillListsKeepsItsStoredCopyThroughAFullSyncWhenItCannotBeRead) {
+  Json model = modelWithMessages("a", 3);
+  for (const char* id : {"b", "gone"}) model["conversations"].push_back(conversation(id, "2024-05-01 07:00:00"));
+  server.setChatModel(model);
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 3 hội thoại"));
+  ASSERT_EQ(read<std::int64_t>([](db::DbConnection& db) { return storedMessagesOf(db, "a"); }), 3);
+
+  // Now b and the middle message are unreadable, and "gone" is no longer listed.
+  model["conversations"].erase(2);
+  model["conversations"][1]["participants"] = "không phải danh sách";
+  model["messages"]["a"][1]["deleted_for"] = 7;
+  server.setChatModel(model);
+  const SyncProgress end = fullSync(true).back();
+  EXPECT_EQ(end.stage, SyncStage::done) << end.statusText();
+  EXPECT_EQ(end.removed, 1);
+  EXPECT_EQ(storedConversations({"a", "b", "gone"}), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(read<std::int64_t>([](db::DbConnection& db) { return storedMessagesOf(db, "a"); }), 3);
+}
+
+TEST_F(ChatSyncControllerTest, ARealtimeBatchTheDatabaseRefusesIsReadAgainFromTheServer) {
+  Json model = modelWithMessages("a", 3);
+  server.setChatModel(model);
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1 && socketConnected(); }, nullptr,
+                        kWaitGuardSeconds));
+  // The database refuses the event's copy of the message, not the server's.
+  read<bool>([](db::DbConnection& db) {
+    db.exec("CREATE TRIGGER refuse_boom BEFORE INSERT ON messages WHEN NEW.body = 'boom' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    return true;
+  });
+  Json newest = message("a-3", "a", "2024-05-01 09:00:00");
+  model["messages"]["a"].push_back(newest);
+  server.setChatModel(model);
+  newest["content"] = "boom";
+  const std::size_t before = bodiesOf("get_messages").size();
+  ASSERT_EQ(server.emit("new_message", Json::array({newest})), 1);
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        manual.advance(50);  // the batch timer
+        return read<bool>([](db::DbConnection& db) {
+          const auto row = store::MessagesDao::findByClientIdOn(db, "srv:a-3");
+          return row && row->body == std::string("tin a-3");
+        });
+      },
+      nullptr, kWaitGuardSeconds))
+      << logAndRequests();
+  const auto asked = bodiesOf("get_messages");
+  ASSERT_EQ(asked.size(), before + 1);
+  EXPECT_EQ(asked.back()["after_id"], "a-2");
+  EXPECT_TRUE(logHolds("Không lưu được 1 sự kiện — tải lại 1 hội thoại"));
+}
+
+TEST_F(ChatSyncControllerTest, AFirstLoadThatFailsAfterTheSocketCameUpIsRetriedOnThatConnection) {
+  // Page 1's answer wakes the socket; page 2 is never answered and times out once it is up.
+  server.script(Json::array({rule("get_conversations", conversationPage({conversation("a", "2024-05-01 08:00:00")}, true), 1),
+                             {{"path", kChatPath}, {"action", "get_conversations"}, {"silent", true}, {"times", 1}},
+                             rule("get_conversations", conversationPage({conversation("a", "2024-05-01 08:00:00")}, false)),
+                             rule("get_messages", messagePage({}, false, false))}));
+  start();
+  ASSERT_TRUE(waitForRequests("get_conversations", 2));
+  ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1 && socketConnected(); }, nullptr,
+                        kWaitGuardSeconds));
+  manual.advance(server::kApiReceiveTimeoutMs + 1);
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  const auto pages = bodiesOf("get_conversations");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[2]["page"], 1);
+  EXPECT_FALSE(pages[2].contains("updated_after"));
+  EXPECT_TRUE(cursor("bootstrap").is_string());
+  EXPECT_EQ(server.sockets().size(), 1u);  // the same connection all along
+}
+
+TEST_F(ChatSyncControllerTest, AConversationTheServerRateLimitsIsReadAgainAtTheEndAndCountedTwice) {
+  server.setChatModel(modelWithMessages("a", 3));
+  start();
+  ASSERT_TRUE(logHolds("Tải lần đầu xong: 1 hội thoại"));
+  // Every re-send of the chat client is refused too, so the full sync meets the refusal.
+  Json limited = rule("get_messages", Json{{"message", "chậm lại"}}, 4, 429);
+  limited["headers"] = {{"Retry-After", "1"}};
+  server.script(Json::array({limited}));
+  const std::size_t before = bodiesOf("get_messages").size();
+  // The client's cool-downs run on the clock until the read after the refusals has gone out.
+  const std::vector<SyncProgress> seen = fullSync(true, [&] {
+    if (bodiesOf("get_messages").size() < before + 5) manual.advance(1'000);
+  });
+  EXPECT_TRUE(logHolds("Máy chủ giới hạn tần suất — tải lại a sau"));
+  const SyncProgress& end = seen.back();
+  EXPECT_EQ(end.stage, SyncStage::done) << end.statusText();
+  EXPECT_EQ(end.done, 2);
+  EXPECT_EQ(end.total, 2);
+  EXPECT_EQ(end.failed, 0);
+  const auto lastReading = std::find_if(seen.rbegin(), seen.rend(),
+                                        [](const SyncProgress& p) { return p.stage == SyncStage::messages; });
+  ASSERT_NE(lastReading, seen.rend());
+  EXPECT_EQ(lastReading->fraction(), 1.0);
 }
 
 }  // namespace
