@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/clock/platform_clock.h"
@@ -138,6 +139,14 @@ bool HttpError::isNetworkFailure() const {
 
 bool httpHeaderIsSecret(const std::string& name) { return nameIsSecret(name); }
 
+std::string httpPartValidatorPath(const std::string& targetPath) { return targetPath + ".part.validator"; }
+
+void removeHttpDownloadLeftovers(const std::string& targetPath) {
+  std::error_code ignored;
+  std::filesystem::remove(targetPath + ".part", ignored);
+  std::filesystem::remove(httpPartValidatorPath(targetPath), ignored);
+}
+
 std::string describeHttpRequest(const HttpRequest& request) {
   std::string out = request.method + " " + redactUrl(request.url);
   for (const auto& [name, value] : request.headers.entries()) {
@@ -189,6 +198,10 @@ struct HttpTransfer {
   bool cutOff = false;  // ended because the connection closed before the answer
   std::int64_t resumeOffset = 0;  // resumed downloads: the length of the ".part" this attempt continues
   bool restarted = false;         // resumed downloads: started again from byte 0 once
+  // Resumed downloads: the validator sent as "If-Range" (header name, value).
+  std::optional<std::pair<std::string, std::string>> validator;
+  std::int64_t announcedTotal = -1;  // resumed downloads: the whole file's length the answer gives
+  bool rewritingPart = false;        // resumed downloads: this answer writes the ".part" from byte 0
   std::optional<HttpErrorKind> timedOut;
   TimerId timer = 0;
   std::int64_t uploaded = 0, uploadTotal = -1, received = 0, receiveTotal = -1;
@@ -311,6 +324,53 @@ HttpError fileError(const std::string& what, const GError* e) {
   return error;
 }
 
+HttpError tooLarge(const HttpTransfer& t) {
+  return HttpError{HttpErrorKind::Unknown, HttpErrorCause::TooLarge,
+                   "the answer is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes", std::nullopt};
+}
+
+// A kept validator (header name, value); none when missing, unreadable or not one we write.
+using PartValidator = std::pair<std::string, std::string>;
+constexpr std::size_t kValidatorFileLimit = 4096;
+
+std::optional<PartValidator> readValidator(const std::string& target) {
+  std::ifstream in(httpPartValidatorPath(target), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(kValidatorFileLimit, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  const std::size_t newline = text.find('\n');
+  if (newline == std::string::npos || !text.ends_with('\n')) return std::nullopt;
+  PartValidator validator{text.substr(0, newline), text.substr(newline + 1, text.size() - newline - 2)};
+  // Goes out as a header: a line break in it would start another one.
+  if (validator.first != "ETag" && validator.first != "Last-Modified") return std::nullopt;
+  if (validator.second.empty() || validator.second.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  return validator;
+}
+
+// If-Range takes only a strong entity tag; a weak one falls back to the modification date.
+std::optional<PartValidator> validatorOf(const HttpHeaders& headers) {
+  auto usable = [](const std::optional<std::string>& v) {
+    return v && !v->empty() && v->find_first_of("\r\n") == std::string::npos;
+  };
+  if (auto etag = headers.get("ETag"); usable(etag) && !etag->starts_with("W/")) return PartValidator{"ETag", *etag};
+  if (auto modified = headers.get("Last-Modified"); usable(modified)) return PartValidator{"Last-Modified", *modified};
+  return std::nullopt;
+}
+
+// Writes the validator of a fresh answer beside the ".part" (none when the answer has none); one
+// that cannot be written only costs the next attempt its resume.
+void keepValidator(const std::string& target, const HttpHeaders& headers) {
+  const std::string path = httpPartValidatorPath(target);
+  std::error_code ignored;
+  const std::optional<PartValidator> validator = validatorOf(headers);
+  if (!validator) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << validator->first << '\n' << validator->second << '\n';
+  out.close();
+  if (!out) std::filesystem::remove(path, ignored);
+}
+
 bool accepted(const HttpTransfer& t) {
   int s = t.response.status;
   return t.request.acceptEveryStatus || (s >= 200 && s <= 299);
@@ -343,6 +403,18 @@ void failWith(const Ref& t, HttpError error) {
       pending);
 }
 
+// Ends a download whose partial file is of no use to a later attempt: it goes with its validator.
+void failDiscarding(const Ref& t, HttpError error) {
+  disarm(*t);
+  if (t->output) {
+    g_output_stream_close(t->output, nullptr, nullptr);
+    g_clear_object(&t->output);
+  }
+  g_clear_object(&t->partFile);
+  if (!t->target.empty()) removeHttpDownloadLeftovers(t->target);
+  finish(t, {std::move(error), {}});
+}
+
 void readNext(const Ref& t);
 void launch(const Ref& t);
 std::string buildMessage(const Ref& t);
@@ -358,6 +430,10 @@ void onMoved(GObject* source, GAsyncResult* result, gpointer data) {
     return;
   }
   g_clear_object(&t->partFile);
+  if (t->request.resumePartial) {
+    std::error_code ignored;
+    std::filesystem::remove(httpPartValidatorPath(t->target), ignored);
+  }
   t->response.filePath = t->target;
   finish(t, {std::nullopt, t->response});
 }
@@ -378,8 +454,30 @@ void onClosed(GObject* source, GAsyncResult* result, gpointer data) {
   g_object_unref(target);
 }
 
+// A resumed download's file against the length its answer announced (unknown: nothing to check).
+bool lengthFits(const HttpTransfer& t) {
+  if (t.announcedTotal < 0) return true;
+  const std::int64_t written = (t.response.status == 206 ? t.resumeOffset : 0) + t.received;
+  return written == t.announcedTotal;
+}
+
 void bodyDone(const Ref& t) {
   disarm(*t);
+  if (t->output && t->request.resumePartial && !lengthFits(*t)) {
+    g_output_stream_close(t->output, nullptr, nullptr);
+    g_clear_object(&t->output);
+    g_clear_object(&t->partFile);
+    if (!t->restarted) {
+      restartFromZero(t);
+      return;
+    }
+    const std::string length = std::to_string((t->response.status == 206 ? t->resumeOffset : 0) + t->received);
+    failDiscarding(t, HttpError{HttpErrorKind::BadResponse, HttpErrorCause::LengthMismatch,
+                                length + " bytes where " + std::to_string(t->announcedTotal) +
+                                    " were announced, after a restart from byte 0",
+                                t->response});
+    return;
+  }
   if (t->output) {
     g_output_stream_close_async(t->output, G_PRIORITY_DEFAULT, nullptr, onClosed, hold(t));
     return;
@@ -435,6 +533,11 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
     return;
   }
   t->received += static_cast<std::int64_t>(size);
+  if (t->request.maxBodyBytes > 0 && t->received > t->request.maxBodyBytes) {
+    g_bytes_unref(bytes);
+    failDiscarding(t, tooLarge(*t));
+    return;
+  }
   if (t->output) {
     // write_all does not own the buffer: the bytes stay alive until it completes.
     auto* held = new std::pair<Ref, GBytes*>(t, bytes);
@@ -476,6 +579,7 @@ void onPartOpened(GObject* source, GAsyncResult* result, gpointer data) {
     return;
   }
   t->output = G_OUTPUT_STREAM(out);
+  if (t->rewritingPart) keepValidator(t->target, t->response.headers);
   readNext(t);
 }
 
@@ -503,21 +607,39 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
     t->receiveTotal = soup_message_headers_get_content_length(headers);
   }
-  if (!t->target.empty() && t->request.resumePartial && !resumeAnswerFits(*t, headers)) {
+  if (t->request.maxBodyBytes > 0 && t->receiveTotal > t->request.maxBodyBytes) {
+    failDiscarding(t, tooLarge(*t));
+    return;
+  }
+  const bool resuming = !t->target.empty() && t->request.resumePartial;
+  if (resuming && !resumeAnswerFits(*t, headers)) {
     if (!t->restarted) {
       restartFromZero(t);
       return;
     }
-    failWith(t, HttpError{HttpErrorKind::BadResponse, HttpErrorCause::None,
-                          "HTTP " + std::to_string(t->response.status) + " after a restart from byte 0", t->response});
+    failDiscarding(t, HttpError{HttpErrorKind::BadResponse, HttpErrorCause::EntityChanged,
+                                "HTTP " + std::to_string(t->response.status) + " after a restart from byte 0",
+                                t->response});
     return;
   }
   if (!t->target.empty() && accepted(*t)) {
     t->partFile = g_file_new_for_path((t->target + ".part").c_str());
-    if (t->response.status == 206 && t->request.resumePartial) {
+    if (resuming) {
+      goffset start = -1, end = -1, total = -1;
+      const bool ranged = t->response.status == 206 && soup_message_headers_get_content_range(headers, &start, &end, &total);
+      t->announcedTotal = ranged ? total : t->receiveTotal;
+    }
+    if (resuming && t->response.status == 206 && t->resumeOffset > 0) {
       g_file_append_to_async(t->partFile, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable, onPartOpened,
                              hold(t));
     } else {
+      if (resuming) {
+        // The older validator goes before the ".part" is rewritten, the new one comes once it is
+        // emptied: a ".part" never sits beside the validator of another file.
+        t->rewritingPart = true;
+        std::error_code ignored;
+        std::filesystem::remove(httpPartValidatorPath(t->target), ignored);
+      }
       g_file_replace_async(t->partFile, nullptr, FALSE, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable,
                            onPartOpened, hold(t));
     }
@@ -527,13 +649,17 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 // A resumed download's answer that can be written: anything but a 416 and a 206 whose range
-// does not start where the ".part" ends.
+// does not start where the ".part" ends or that names another validator than the one sent (a
+// server that ignored If-Range and would append a newer file to the older one's start).
 bool resumeAnswerFits(const HttpTransfer& t, SoupMessageHeaders* headers) {
   if (t.response.status == 416) return false;
   if (t.response.status != 206) return true;
   goffset start = -1, end = -1, total = -1;
   if (!soup_message_headers_get_content_range(headers, &start, &end, &total)) return false;
-  return start == t.resumeOffset;
+  if (start != t.resumeOffset) return false;
+  if (!t.validator) return true;
+  const std::optional<std::string> now = t.response.headers.get(t.validator->first);
+  return !now || *now == t.validator->second;
 }
 
 // The ".part" goes and the same request goes out again without "Range". The unread answer is
@@ -555,10 +681,13 @@ void restartFromZero(const Ref& t) {
         g_clear_object(&t->input);
         g_signal_handlers_disconnect_matched(t->message, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, t.get());
         g_clear_object(&t->message);
-        std::error_code ignored;
-        std::filesystem::remove(t->target + ".part", ignored);
+        removeHttpDownloadLeftovers(t->target);
         t->resumeOffset = 0;
+        t->validator.reset();
+        t->announcedTotal = -1;
+        t->rewritingPart = false;
         t->request.headers.remove("Range");
+        t->request.headers.remove("If-Range");
         t->connected = t->answered = t->resent = false;
         t->received = 0;
         t->receiveTotal = -1;
@@ -804,8 +933,14 @@ HttpRequestHandle HttpClient::start(HttpRequest request, std::string targetPath,
   if (!t->target.empty() && t->request.resumePartial) {
     std::error_code missing;
     const std::uintmax_t length = std::filesystem::file_size(t->target + ".part", missing);
-    t->resumeOffset = missing ? 0 : static_cast<std::int64_t>(length);
-    if (t->resumeOffset > 0) t->request.headers.set("Range", "bytes=" + std::to_string(t->resumeOffset) + "-");
+    // Without the validator of the answer that began it nothing tells whether the server's file
+    // is still that one, so the ".part" is not continued: the answer then rewrites it.
+    if (!missing && length > 0) t->validator = readValidator(t->target);
+    if (t->validator) {
+      t->resumeOffset = static_cast<std::int64_t>(length);
+      t->request.headers.set("Range", "bytes=" + std::to_string(t->resumeOffset) + "-");
+      t->request.headers.set("If-Range", t->validator->second);
+    }
   }
   if (std::string error = buildMessage(t); !error.empty()) {
     HttpError failure{HttpErrorKind::Unknown, HttpErrorCause::None, error, std::nullopt};

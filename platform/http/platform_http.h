@@ -84,10 +84,17 @@ struct HttpRequest {
   HttpProgress onUploadProgress;
   HttpProgress onDownloadProgress;
   // Downloads only. On: a "<target>.part" left by an earlier attempt is continued with
-  // "Range: bytes=<its length>-" and a failure keeps it for the next attempt. A 206 is appended
-  // only when its Content-Range starts where the ".part" ends and a 200 rewrites it; a 206 that
-  // starts elsewhere or a 416 restarts the download from byte 0 once, then fails.
+  // "Range: bytes=<its length>-" and "If-Range" with the validator of the answer that began it
+  // (its strong ETag, else its Last-Modified, kept beside the ".part"); a ".part" without one
+  // starts again from byte 0. A failure keeps the ".part" for the next attempt. A 206 is appended
+  // only when its Content-Range starts where the ".part" ends and it names no other validator; a
+  // 200 (the file changed) rewrites it. A 206 that does not fit, a 416, or a finished file whose
+  // length is not the one announced restarts the download from byte 0 once, then fails
+  // (HttpErrorCause::EntityChanged or LengthMismatch) and leaves nothing behind.
   bool resumePartial = false;
+  // More body bytes than this (announced or received) end the request with
+  // HttpErrorCause::TooLarge before they are kept; 0 means no limit.
+  std::int64_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -116,6 +123,12 @@ enum class HttpErrorCause {
   Socket,    // the socket layer failed
   Protocol,  // the answer did not parse as HTTP
   File,      // a local file could not be read or written
+  // Resumed downloads: the file on the server changed (or the answer did not fit the partial
+  // file) again after a restart from byte 0.
+  EntityChanged,
+  // Resumed downloads: the finished file's length is not the announced one, again after a restart.
+  LengthMismatch,
+  TooLarge,  // the body is longer than the request's maxBodyBytes
 };
 
 struct HttpError {
@@ -199,6 +212,11 @@ class HttpClient {
   HttpRequestHandle start(HttpRequest request, std::string targetPath, HttpCallback done);
   std::unique_ptr<Impl> impl_;
 };
+
+// The validator file a resuming download keeps beside "<target>.part".
+std::string httpPartValidatorPath(const std::string& targetPath);
+// Removes what an unfinished download of targetPath left: its ".part" and the validator.
+void removeHttpDownloadLeftovers(const std::string& targetPath);
 
 // Whether a header's value carries a secret (tokens, passwords, cookies) and must never be logged.
 bool httpHeaderIsSecret(const std::string& name);

@@ -18,7 +18,8 @@
 // Downloads: GET /files/<name> serves <fixtures>/files/<name>; GET /blob/<n>[?seed=<s>] serves n
 // bytes of a fixed pattern (byte i = (i * 31 + 7 + s) mod 256, s = 0 without a seed). Both answer "Range: bytes=<start>-[<end>]" with
 // 206 and "Content-Range: bytes <start>-<end>/<length>", or 416 with "bytes */<length>" when the
-// start lies at or past the end; a rule's headers may replace that Content-Range.
+// start lies at or past the end; a rule's headers may replace that Content-Range. Every answer
+// carries an ETag of the content, and a Range whose "If-Range" names another gets the whole body (200).
 //
 // Control (never recorded):
 //   GET  /__control/requests  every request so far: method, path, query, headers, remotePort (which
@@ -291,9 +292,11 @@ function modelAnswer(pathname, record) {
 
 // A file route's answer: the whole body, or the part a "Range: bytes=<start>-[<end>]" asks for.
 function fileAnswer(req, body) {
-  const type = { 'Content-Type': 'application/octet-stream', 'Accept-Ranges': 'bytes' };
+  const etag = '"' + crypto.createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
+  const type = { 'Content-Type': 'application/octet-stream', 'Accept-Ranges': 'bytes', ETag: etag };
   const range = /^bytes=(\d+)-(\d*)$/.exec(req.headers.range || '');
-  if (!range) return { status: 200, headers: type, body };
+  const ifRange = req.headers['if-range'];
+  if (!range || (ifRange !== undefined && ifRange !== etag)) return { status: 200, headers: type, body };
   const start = Number(range[1]);
   if (start >= body.length) {
     return { status: 416, headers: { ...type, 'Content-Range': `bytes */${body.length}` }, body: Buffer.alloc(0) };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/server/server_transfers.h"
+#include "platform/http/platform_http.h"
 
 namespace qv::chat {
 namespace fs = std::filesystem;
@@ -130,7 +131,7 @@ fs::path downloadTempFileFor(const core::AccountPaths& paths, const std::string&
 void removeDownloadTempFiles(const fs::path& tempFile) {
   std::error_code ignored;
   fs::remove(tempFile, ignored);
-  fs::remove(fs::path(tempFile.string() + ".part"), ignored);
+  removeHttpDownloadLeftovers(tempFile.string());
 }
 
 std::string fileExtensionFor(const std::optional<std::string>& mime, const std::optional<std::string>& name,

@@ -65,12 +65,23 @@ class ResumeTest : public MediaTest, public ::testing::WithParamInterface<Resume
 
 TEST_P(ResumeTest, APartialFileEndsWithTheWholeFile) {
   const ResumeCase& c = GetParam();
-  if (!c.rules.empty()) server.script(c.rules);
   insertMessage("m1");
   insertAttachments({image("r1", server.url("blob/3000"))});
-  const fs::path part = paths.tmpFolder() / "r1.original.part";
-  fs::create_directories(part.parent_path());
-  std::ofstream(part, std::ios::binary) << blobBytes(3000).substr(0, c.partBytes);
+  const fs::path temp = paths.tmpFolder() / "r1.original";
+  fs::create_directories(temp.parent_path());
+  std::ofstream(temp.string() + ".part", std::ios::binary) << blobBytes(3000).substr(0, c.partBytes);
+  // The validator the answer that began the ".part" gave.
+  bool read = false;
+  HttpRequest head;
+  head.url = server.url("blob/3000");
+  media->send(std::move(head), [&](HttpResult head) {
+    std::ofstream(httpPartValidatorPath(temp.string()), std::ios::binary)
+        << "ETag\n" << head.response.headers.get("ETag").value_or("") << "\n";
+    read = true;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return read; }));
+  server.reset();
+  if (!c.rules.empty()) server.script(c.rules);
 
   downloader->enqueue("r1", MediaVariant::original, DownloadPriority::visible);
   settle();
@@ -96,6 +107,57 @@ INSTANTIATE_TEST_SUITE_P(
                    Json::array({{{"path", "/blob/*"}, {"times", 1}, {"headers", {{"Content-Range", "bytes 500-2499/3000"}}}}}),
                    {"bytes=1000-", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first run is cut off in a file the server has since replaced (another body, another
+// ETag); the next run, a downloader of its own, must not append the new file to the old start.
+TEST_F(MediaTest, AFileChangedOnTheServerBetweenTwoRunsIsStoredWhole) {
+  const std::string older(3000, 'o');
+  server.script(Json::array({{{"path", "/blob/*"},
+                              {"times", 1},
+                              {"status", 200},
+                              {"body", older},
+                              {"headers", {{"ETag", "\"older\""}}},
+                              {"truncate", true}}}));
+  insertMessage("m1");
+  insertAttachments({image("c1", server.url("blob/3000"))});
+  downloader->enqueue("c1", MediaVariant::original, DownloadPriority::visible);
+  settle();
+  ASSERT_EQ(stateOf("c1"), AttachmentState::none);  // cut off: kept for the next attempt
+  const std::string kept = fileText(paths.tmpFolder() / "c1.original.part");
+  ASSERT_FALSE(kept.empty());
+  ASSERT_EQ(kept, older.substr(0, kept.size()));
+
+  downloader->close();
+  downloader = std::make_unique<MediaDownloader>(*database, *media, paths);
+  downloader->enqueue("c1", MediaVariant::original, DownloadPriority::visible);
+  settle();
+
+  const std::vector<Json> asked = getsTo("/blob/");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1]["headers"].value("range", ""), "bytes=" + std::to_string(kept.size()) + "-");
+  EXPECT_EQ(asked[1]["headers"].value("if-range", ""), "\"older\"");
+  auto row = attachment("c1");
+  ASSERT_TRUE(row && row->localPath);
+  EXPECT_EQ(row->state, AttachmentState::done);
+  EXPECT_EQ(fileText(*row->localPath), blobBytes(3000));
+  EXPECT_EQ(*row->localPath, mediaFileFor(paths, sha256Of(blobBytes(3000)), "jpg").string());
+  EXPECT_EQ(filesBelow(paths.tmpFolder()), std::vector<std::string>{});
+}
+
+TEST_F(MediaTest, AFileShorterThanAnnouncedTwiceFailsAndLeavesNothing) {
+  server.script(Json::array({{{"path", "/blob/*"},
+                              {"status", 206},
+                              {"body", "0123456789"},
+                              {"headers", {{"Content-Range", "bytes 0-9/3000"}, {"Content-Type", "image/jpeg"}}}}}));
+  insertMessage("m1");
+  insertAttachments({image("l1", server.url("blob/3000"))});
+  downloader->enqueue("l1", MediaVariant::original, DownloadPriority::visible);
+  settle();
+  EXPECT_EQ(getsTo("/blob/").size(), 2u);
+  EXPECT_EQ(stateOf("l1"), AttachmentState::failed);
+  EXPECT_EQ(filesBelow(paths.tmpFolder()), std::vector<std::string>{});
+  EXPECT_EQ(filesBelow(paths.mediaRoot), std::vector<std::string>{});
+}
 
 TEST_F(MediaTest, ASecond416AfterTheRestartFailsInsteadOfLooping) {
   server.script(Json::array({{{"path", "/blob/*"}, {"status", 416}, {"body", ""}}}));
@@ -132,7 +194,10 @@ TEST_F(MediaTest, AnAttachmentIdWithParentStepsWritesOnlyInsideTmp) {
 
   EXPECT_EQ(stateOf("../../x"), AttachmentState::none);
   EXPECT_EQ(downloader->deferredCount(), 1);
-  EXPECT_EQ(filesBelow(paths.tmpFolder()), std::vector<std::string>{"x.original.part"});
+  const std::string kept = "x.original.part";
+  std::vector<std::string> left = filesBelow(paths.tmpFolder());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{kept, kept + ".validator"}));
   for (const auto& file : filesBelow(dir.path())) {
     const bool inside = file.starts_with("account/cache/tmp/") || file.find("chat.db") != std::string::npos;
     EXPECT_TRUE(inside) << file;
