@@ -23,9 +23,14 @@ struct TransferContext {
   std::string baseUrl;  // the base URL the worker started with
 };
 
-// The local file a download lands in: fileName inside the account's "tmp" folder, with path
-// separators and ".." parts made harmless so the result never leaves that folder.
+// The local file a download lands in: fileName inside the account's "tmp" folder. A plain name
+// stays as it is; one with path separators, ".." parts, a "~" or the ending of a download's side
+// file (".part", ...) is cleaned and tagged with its digest, so the result never leaves that
+// folder and two different names never share one file.
 std::string transferTargetPath(const core::AccountPaths& paths, const std::string& fileName);
+
+// "~" and 16 hexadecimal digits of the name's SHA-1: what tells apart names cleaned to one text.
+std::string nameTag(const std::string& name);
 
 // Serves an UploadFilesRequest or a DownloadFileRequest; reply runs once with the WorkerReply
 // when the envelope's id is at least 0, never for a one-way request.

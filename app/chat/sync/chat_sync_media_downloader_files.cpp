@@ -116,12 +116,19 @@ fs::path mediaFileFor(const core::AccountPaths& paths, const std::string& key, c
 
 fs::path thumbFileFor(const core::AccountPaths& paths, const std::string& attachmentId, const std::string& ext) {
   std::string safe = attachmentId;
+  bool replaced = false;
   for (char& c : safe) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') {
+      c = '_';
+      replaced = true;
+    }
   }
   const std::string folder = safe.size() < 2 ? "00" : safe.substr(safe.size() - 2);
-  return paths.dataFolder / "thumbs" / folder / (safe + "." + ext);
+  // "a/b" and "a_b" are two attachments: the one whose id changed carries its id's tag.
+  const std::string name = replaced ? safe + server::nameTag(attachmentId) : safe;
+  return paths.dataFolder / "thumbs" / folder / (name + "." + ext);
 }
+
 
 fs::path downloadTempFileFor(const core::AccountPaths& paths, const std::string& attachmentId,
                              store::MediaVariant variant) {

@@ -21,7 +21,8 @@ std::optional<store::MediaVariant> variantNamed(std::string_view name);
 // mediaRoot / key[0..2] / key[2..4] / key.ext (no "." without ext): content-addressed originals.
 std::filesystem::path mediaFileFor(const core::AccountPaths& paths, const std::string& key, const std::string& ext);
 // dataFolder / "thumbs" / last two characters of the safe id (or "00") / safe id.ext, where the
-// safe id has "_" for every character outside A-Z, a-z, 0-9, "_" and "-".
+// safe id has "_" for every character outside A-Z, a-z, 0-9, "_" and "-"; a safe id that
+// differs from the id is followed by the id's tag, so two ids never share a thumbnail.
 std::filesystem::path thumbFileFor(const core::AccountPaths& paths, const std::string& attachmentId,
                                    const std::string& ext);
 // The download target of one attachment's variant inside "tmp" (the HTTP client writes its

@@ -3,6 +3,7 @@
 #include "app/server/server_transfers.h"
 
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,26 +96,50 @@ TEST(TransferTargetPathTest, NamesNeverLeaveTmp) {
   paths.cacheFolder = "/acct/cache";
   struct Case {
     const char* name;
-    const char* expected;
+    const char* stem;  // what is left of the name, before the tag of a name that changed
+    const char* ext;   // after the tag
+    bool tagged;
   };
   const std::vector<Case> cases = {
-      {"export_12.xlsx", "export_12.xlsx"},
-      {"../../etc/passwd", "etc_passwd"},
-      {"..\\..\\win.ini", "win.ini"},
-      {"/abs/path.pdf", "abs_path.pdf"},
-      {"dimg_a/b\\c.png", "dimg_a_b_c.png"},
-      {"report..v2.pdf", "report..v2.pdf"},
-      {"./.hidden", ".hidden"},
-      {"..", "download"},
-      {"../", "download"},
-      {"", "download"},
+      {"export_12.xlsx", "export_12.xlsx", "", false},
+      {"report..v2.pdf", "report..v2.pdf", "", false},
+      {".hidden", ".hidden", "", false},
+      {"../../etc/passwd", "etc_passwd", "", true},
+      {"..\\..\\win.ini", "win", ".ini", true},
+      {"/abs/path.pdf", "abs_path", ".pdf", true},
+      {"dimg_a/b\\c.png", "dimg_a_b_c", ".png", true},
+      {"./.hidden", ".hidden", "", true},
+      {"a~b.txt", "a_b", ".txt", true},
+      {"rec-1.ogg.part", "rec-1.ogg.part", "", true},
+      {"..", "download", "", true},
+      {"../", "download", "", true},
+      {"", "download", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path result = transferTargetPath(paths, c.name);
-    EXPECT_EQ(result, fs::path("/acct/cache/tmp") / c.expected);
+    const std::string expected = std::string(c.stem) + (c.tagged ? nameTag(c.name) : "") + c.ext;
+    EXPECT_EQ(result, fs::path("/acct/cache/tmp") / expected);
     EXPECT_EQ(result.parent_path(), paths.tmpFolder());
   }
+}
+
+// Names that clean to one text, or whose target is the side file of another's, land apart.
+TEST(TransferTargetPathTest, TwoNamesNeverShareAFile) {
+  core::AccountPaths paths;
+  paths.cacheFolder = "/acct/cache";
+  const std::vector<std::string> names = {
+      "a/b", "a_b", "a\\b", "../a_b", "a_b~" + nameTag("a/b").substr(1), "x", "x.part", "x.part.validator",
+      "x.moving", "..", "", "download", "download~", ".",
+  };
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    const std::string file = transferTargetPath(paths, name);
+    for (const char* side : {"", ".part", ".part.validator", ".moving"}) files.push_back(file + side);
+  }
+  std::vector<std::string> sorted = files;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(files);
 }
 
 TEST_F(TransfersTest, ADownloadLandsInTmpAndReopensTheGate) {

@@ -9,6 +9,7 @@
 
 #include "app/core/core_log_file.h"
 #include "app/server/server_supervisor.h"
+#include "app/server/server_transfers.h"
 #include "tests/app/chat/sync/chat_sync_media_test_support.h"
 
 namespace qv::chat::test {
@@ -48,7 +49,7 @@ TEST_F(MediaTest, AThumbnailLandsUnderItsSafeId) {
   auto stored = attachment("ab/cd");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->thumbState, AttachmentState::done);
-  EXPECT_EQ(stored->thumbPath, (paths.dataFolder / "thumbs" / "cd" / "ab_cd.webp").string());
+  EXPECT_EQ(stored->thumbPath, (paths.dataFolder / "thumbs" / "cd" / ("ab_cd" + server::nameTag("ab/cd") + ".webp")).string());
   EXPECT_EQ(stored->thumbBytes, 500);
   EXPECT_EQ(stored->state, AttachmentState::none);
   EXPECT_FALSE(stored->width);  // the bytes are no picture
@@ -194,7 +195,7 @@ TEST_F(MediaTest, AnAttachmentIdWithParentStepsWritesOnlyInsideTmp) {
 
   EXPECT_EQ(stateOf("../../x"), AttachmentState::none);
   EXPECT_EQ(downloader->deferredCount(), 1);
-  const std::string kept = "x.original.part";
+  const std::string kept = "x.original" + server::nameTag("../../x.original") + ".part";
   std::vector<std::string> left = filesBelow(paths.tmpFolder());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{kept, kept + ".validator"}));

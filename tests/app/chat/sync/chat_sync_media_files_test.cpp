@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include "app/server/server_transfers.h"
 
 #include "tests/support/temp/test_temp_folder.h"
 
@@ -20,11 +24,30 @@ TEST(MediaFilesTest, FoldersOfOriginalsThumbnailsAndDownloads) {
   EXPECT_EQ(mediaFileFor(paths, "abcdef", "jpg"), fs::path("/acc/media/ab/cd/abcdef.jpg"));
   EXPECT_EQ(mediaFileFor(paths, "abcdef", ""), fs::path("/acc/media/ab/cd/abcdef"));
   EXPECT_EQ(thumbFileFor(paths, "x", "png"), fs::path("/acc/data/thumbs/00/x.png"));
-  EXPECT_EQ(thumbFileFor(paths, "ab/cd", "png"), fs::path("/acc/data/thumbs/cd/ab_cd.png"));
+  EXPECT_EQ(thumbFileFor(paths, "ab_cd", "png"), fs::path("/acc/data/thumbs/cd/ab_cd.png"));
+  EXPECT_EQ(thumbFileFor(paths, "ab/cd", "png"), fs::path("/acc/data/thumbs/cd/ab_cd" + server::nameTag("ab/cd") + ".png"));
   // Every name stays one plain name inside "tmp".
-  EXPECT_EQ(downloadTempFileFor(paths, "../../x", store::MediaVariant::original), fs::path("/acc/cache/tmp/x.original"));
-  EXPECT_EQ(downloadTempFileFor(paths, "a/../b", store::MediaVariant::thumb), fs::path("/acc/cache/tmp/a_b.thumb"));
+  EXPECT_EQ(downloadTempFileFor(paths, "r1", store::MediaVariant::original), fs::path("/acc/cache/tmp/r1.original"));
+  EXPECT_EQ(downloadTempFileFor(paths, "../../x", store::MediaVariant::original),
+            fs::path("/acc/cache/tmp/x.original" + server::nameTag("../../x.original")));
+  EXPECT_EQ(downloadTempFileFor(paths, "a/../b", store::MediaVariant::thumb),
+            fs::path("/acc/cache/tmp/a_b" + server::nameTag("a/../b.thumb") + ".thumb"));
   EXPECT_EQ(downloadTempFileFor(paths, "..", store::MediaVariant::thumb), fs::path("/acc/cache/tmp/...thumb"));
+}
+
+// Attachment ids that make one safe id are two attachments: their files never coincide.
+TEST(MediaFilesTest, TwoIdsNeverShareAThumbnailOrADownload) {
+  const core::AccountPaths paths = accountPaths("/acc");
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"a/b", "a_b"}, {"a.b", "a_b"}, {"a/b", "a.b"}, {"x/y/z", "x_y/z"}, {"../x", "x"},
+  };
+  for (const auto& [one, other] : pairs) {
+    SCOPED_TRACE(one + " / " + other);
+    EXPECT_NE(thumbFileFor(paths, one, "jpg"), thumbFileFor(paths, other, "jpg"));
+    for (auto variant : {store::MediaVariant::thumb, store::MediaVariant::original}) {
+      EXPECT_NE(downloadTempFileFor(paths, one, variant), downloadTempFileFor(paths, other, variant));
+    }
+  }
 }
 
 TEST(MediaFilesTest, ExtensionFromNameThenAddressThenMimeType) {
