@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "app/chat/sync/chat_sync_media_downloader_files.h"
 #include "app/chat/sync/chat_sync_result.h"
 #include "app/store/store_media_cache.h"
 
@@ -24,15 +25,6 @@ std::string sha1Hex(const std::string& text) {
   std::string out = digest;
   g_free(digest);
   return out;
-}
-
-// rename, or copy and delete across file systems.
-void moveInto(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::rename(from, to, error);
-  if (!error) return;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-  fs::remove(from);
 }
 
 }  // namespace
@@ -149,8 +141,9 @@ void AvatarCache::download(const std::string& address) {
                           std::error_code sizeError;
                           if (result.ok() && fs::file_size(landing, sizeError) > 0 && !sizeError) {
                             try {
-                              fs::create_directories(file.parent_path());
-                              moveInto(landing, file);
+                              // Never copied straight under its final name: a copy cut off there
+                              // would pass for the avatar and never be fetched again.
+                              moveFile(landing, file);
                               landed = true;
                             } catch (const fs::filesystem_error&) {
                               landed = false;

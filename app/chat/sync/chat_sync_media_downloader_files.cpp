@@ -129,7 +129,6 @@ fs::path thumbFileFor(const core::AccountPaths& paths, const std::string& attach
   return paths.dataFolder / "thumbs" / folder / (name + "." + ext);
 }
 
-
 fs::path downloadTempFileFor(const core::AccountPaths& paths, const std::string& attachmentId,
                              store::MediaVariant variant) {
   return server::transferTargetPath(paths, attachmentId + "." + std::string(variantName(variant)));
@@ -239,10 +238,17 @@ fs::path moveFile(const fs::path& source, const fs::path& target) {
   std::error_code renamed;
   fs::rename(source, target, renamed);
   if (!renamed) return target;
-  // Another file system: a full copy beside the target first, so the target is never half written.
+  // Another file system: a full copy beside the target first, so the target is never half
+  // written; a copy that breaks off goes, and the source stays for another attempt.
   const fs::path moving = target.string() + ".moving";
-  fs::copy_file(source, moving, fs::copy_options::overwrite_existing);
-  fs::rename(moving, target);
+  try {
+    fs::copy_file(source, moving, fs::copy_options::overwrite_existing);
+    fs::rename(moving, target);
+  } catch (const fs::filesystem_error&) {
+    std::error_code ignored;
+    fs::remove(moving, ignored);
+    throw;
+  }
   fs::remove(source);
   return target;
 }

@@ -53,7 +53,8 @@ std::optional<std::string> originalUrlVariant(const std::string& url);
 std::string sha256OfFile(const std::filesystem::path& path);
 
 // Renames source to target (creating target's folder); across file systems copies to target
-// ".moving", renames that and deletes source. Throws std::filesystem::filesystem_error.
+// ".moving", renames that and deletes source. Throws std::filesystem::filesystem_error, and
+// then leaves no ".moving" and the source in place.
 std::filesystem::path moveFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace qv::chat

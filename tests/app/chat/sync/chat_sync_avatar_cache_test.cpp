@@ -109,6 +109,41 @@ TEST_F(AvatarCacheTest, AFailedOrEmptyDownloadLeavesNoFileAndThePathAsItWas) {
   EXPECT_EQ(userAvatar("u2"), std::nullopt);
 }
 
+// A body cut off, or a move into place that fails: no file under the avatar's name, nothing in
+// "tmp", no ".moving" beside it, and the owner keeps its path.
+TEST_F(AvatarCacheTest, ACutOffOrUnplaceableAvatarLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    Json rules;
+    bool blockFolder;  // a file holds the name of the avatars' folder, so nothing can move there
+  };
+  const std::vector<Case> cases = {
+      {"body cut off", Json::array({{{"path", "/blob/*"}, {"truncate", true}}}), false},
+      {"move fails", Json::array(), true},
+  };
+  int user = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.script(c.rules);
+    const std::string url = server.url("blob/200000?case=" + std::to_string(user));
+    const std::string id = "u" + std::to_string(user++);
+    const fs::path file = cache.avatarFile(url);
+    if (c.blockFolder) {
+      fs::create_directories(file.parent_path().parent_path());
+      writeBytes(file.parent_path(), 12);
+    }
+    storeUsers({{id, url}});
+    const std::size_t asked = blobRequests().size();
+    ASSERT_TRUE(run([&](server::OutcomeCallback done) { cache.sweep(done); }).ok());
+    ASSERT_TRUE(waitFor([&] { return blobRequests().size() > asked && cache.running() == 0; }));
+    EXPECT_FALSE(fs::is_regular_file(file));
+    EXPECT_FALSE(fs::exists(file.string() + ".moving"));
+    EXPECT_TRUE(tmpIsEmpty());
+    EXPECT_EQ(userAvatar(id), std::nullopt);
+    if (c.blockFolder) fs::remove(file.parent_path());
+  }
+}
+
 TEST_F(AvatarCacheTest, TenAddressesDownloadFourAtATimeInRequestOrder) {
   server.script(Json::array({Json{{"path", "/blob/*"}, {"delayMs", 150}}}));
   std::vector<AvatarEntry> entries;

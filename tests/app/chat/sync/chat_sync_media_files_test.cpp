@@ -3,8 +3,13 @@
 #include "app/chat/sync/chat_sync_media_downloader_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -132,6 +137,56 @@ TEST(MediaFilesTest, TheOriginalAddressOfASizedPicture) {
   EXPECT_EQ(originalUrlVariant(base + "large.jpg?t=1"), base + "original.jpg?t=1");
   EXPECT_EQ(originalUrlVariant(base + "original.jpg"), std::nullopt);
   EXPECT_EQ(originalUrlVariant("https://h/a/image/0123/large.jpg"), std::nullopt);
+}
+
+// A move whose copy cannot finish leaves no ".moving" and keeps the source for another attempt.
+TEST(MediaFilesTest, AFailedMoveLeavesNothingBesideTheTarget) {
+  const qv::test::TempFolder dir;
+  std::ofstream(dir.file("src"), std::ios::binary) << std::string(64 * 1024, 's');
+  // The target's name is taken by a folder with something in it: neither the rename nor the
+  // copy's own rename can replace it.
+  const fs::path target = dir.path() / "avatars" / "a.img";
+  fs::create_directories(target / "inside");
+  EXPECT_THROW(moveFile(dir.file("src"), target), fs::filesystem_error);
+  EXPECT_FALSE(fs::exists(target.string() + ".moving"));
+  EXPECT_TRUE(fs::is_directory(target));
+  EXPECT_EQ(fs::file_size(dir.file("src")), 64u * 1024);
+}
+
+// Across file systems a copy cut off halfway (here by the largest file size allowed) never
+// sits under the target's name and leaves no partial ".moving".
+TEST(MediaFilesTest, ACopyCutOffAcrossFileSystemsLeavesNothing) {
+  const qv::test::TempFolder dir;
+  std::string other = "/dev/shm/qv-move-XXXXXX";
+  struct stat here {}, there {};
+  if (::stat(dir.path().c_str(), &here) != 0 || ::mkdtemp(other.data()) == nullptr) GTEST_SKIP() << "no second file system";
+  const std::unique_ptr<const char, void (*)(const char*)> cleanup(other.c_str(), [](const char* path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  });
+  if (::stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev) GTEST_SKIP() << "no second file system";
+  std::ofstream(dir.file("src"), std::ios::binary) << std::string(256 * 1024, 's');
+  const fs::path target = fs::path(other) / "avatars" / "a.img";
+
+  rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 64 * 1024;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  try {
+    moveFile(dir.file("src"), target);
+  } catch (const fs::filesystem_error&) {
+    threw = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_TRUE(threw);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(target.string() + ".moving"));
+  EXPECT_EQ(fs::file_size(dir.file("src")), 256u * 1024);
 }
 
 TEST(MediaFilesTest, MoveCreatesTheFolderAndHashesStream) {
