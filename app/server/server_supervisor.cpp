@@ -76,15 +76,19 @@ void ConnectionSupervisor::onConnectionChanged(bool connected) {
                                                    : core::translateText("Đã kết nối máy chủ"));
   parts_.outbox.resumeAfterReconnect(reportFailures());
   parts_.intents.resume(reportFailures());
+  resumeDeferredDownloads();
+  if (now - lastAvatarSweep_ > kAvatarSweepIntervalMs) {
+    lastAvatarSweep_ = now;
+    parts_.avatars.sweep(reportFailures());
+  }
+}
+
+void ConnectionSupervisor::resumeDeferredDownloads() {
   if (const int deferred = parts_.downloader.deferredCount(); deferred > 0) {
     parts_.log.info(kMediaTag, core::translateText("Tải tiếp {deferredCount} tệp bị dở do mất mạng",
                                                    {{"deferredCount", std::to_string(deferred)}}));
   }
   parts_.downloader.resumeDeferred();
-  if (now - lastAvatarSweep_ > kAvatarSweepIntervalMs) {
-    lastAvatarSweep_ = now;
-    parts_.avatars.sweep(reportFailures());
-  }
 }
 
 void ConnectionSupervisor::onApiResponded() {

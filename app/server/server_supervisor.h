@@ -53,6 +53,8 @@ class ConnectionSupervisor {
 
   // Every value of the socket's connection-change stream.
   void onConnectionChanged(bool connected);
+  // Queues the downloads the network cut again, logging how many (reconnection, ResumeRequest).
+  void resumeDeferredDownloads();
   // ChatApi's response hook: a successful answer reopens the gate and wakes an idle socket.
   void onApiResponded();
   // Logs the failure (network failures as a warning) and pushes WorkerErrorEvent.

@@ -253,7 +253,7 @@ class SyncWorker {
                              socket_->reconnectSocketIfIdle();
                              outbox_.resumeAfterReconnect(reportFailures());
                              intents_.resume(reportFailures());
-                             downloader_.resumeDeferred();
+                             supervisor_.resumeDeferredDownloads();
                              sync_->onWindowReopened(reportSyncFailures());
                              ok(done);
                            }};

@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -15,9 +17,19 @@ namespace {
 using server::Outcome;
 using server::OutcomeCallback;
 
+bool isHostFragment(const std::string& text) {
+  if (text.empty() || text.size() > kMaxExpiringHostLength) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+  });
+}
 
-std::vector<std::string> expiringHostFragments() {
-  return {kExpiringCdnHosts.begin(), kExpiringCdnHosts.end()};
+// Reads the hosts setting (a failed read is the pass's failure, never the defaults).
+void readExpiringHosts(store::ChatDatabase& database, std::function<void(Outcome, std::vector<std::string>)> done) {
+  database.settingsDao().read(kExpiringHostsKey, [done = std::move(done)](db::DbOutcome<store::OptText> value) {
+    if (!value.ok()) return done(Outcome::failed(databaseFailure(value.error())), {});
+    done(Outcome::of(nullptr), expiringHostsFrom(value.value()));
+  });
 }
 
 bool kindEnabled(const AutoDownloadSettings& settings, store::AttachmentKind kind) {
@@ -43,10 +55,15 @@ void reuseThenQueue(store::ChatDatabase& database, MediaDownloader& media, std::
 void readSwitch(store::ChatDatabase& database, std::size_t index, std::shared_ptr<AutoDownloadSettings> settings,
                 std::function<void(Outcome, AutoDownloadSettings)> done) {
   if (index == kAutoDownloadSwitches.size()) {
-    database.settingsDao().read(kAutoDownloadMaxMbKey, [settings, done = std::move(done)](db::DbOutcome<store::OptText> value) {
+    database.settingsDao().read(kAutoDownloadMaxMbKey, [&database, settings, done = std::move(done)](
+                                                           db::DbOutcome<store::OptText> value) mutable {
       if (!value.ok()) return done(Outcome::failed(databaseFailure(value.error())), {});
       settings->maxBytes = autoDownloadLimitBytes(value.value());
-      done(Outcome::of(nullptr), *settings);
+      readExpiringHosts(database, [settings, done = std::move(done)](Outcome read, std::vector<std::string> hosts) {
+        if (!read.ok()) return done(std::move(read), {});
+        settings->expiringHosts = std::move(hosts);
+        done(Outcome::of(nullptr), *settings);
+      });
     });
     return;
   }
@@ -71,10 +88,35 @@ std::int64_t autoDownloadLimitBytes(const store::OptText& maxMb) {
     const auto [end, error] = std::from_chars(first, last, parsed);
     if (error == std::errc() && end == last) mb = parsed;
   }
-  return mb * kMebibyte;
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / kMebibyte;
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min() / kMebibyte;
+  return std::clamp(mb, kLeast, kMost) * kMebibyte;
 }
 
-bool isOnExpiringHost(const std::string& url) {
+std::vector<std::string> expiringHostsFrom(const store::OptText& value) {
+  std::vector<std::string> hosts;
+  if (value) {
+    std::string current;
+    auto flush = [&] {
+      if (isHostFragment(current) && hosts.size() < kMaxExpiringHosts &&
+          std::find(hosts.begin(), hosts.end(), current) == hosts.end()) {
+        hosts.push_back(current);
+      }
+      current.clear();
+    };
+    for (char c : *value) {
+      if (c == ',' || g_ascii_isspace(c)) flush();
+      else current += g_ascii_tolower(c);
+    }
+    flush();
+  }
+  if (hosts.empty()) hosts.assign(kExpiringCdnHosts.begin(), kExpiringCdnHosts.end());
+  return hosts;
+}
+
+bool isOnExpiringHost(const std::string& url) { return isOnExpiringHost(url, expiringHostsFrom(std::nullopt)); }
+
+bool isOnExpiringHost(const std::string& url, const std::vector<std::string>& fragments) {
   GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (uri == nullptr) return false;
   const char* rawHost = g_uri_get_host(uri);
@@ -82,7 +124,7 @@ bool isOnExpiringHost(const std::string& url) {
   const std::string host = lowered;
   g_free(lowered);
   g_uri_unref(uri);
-  for (std::string_view fragment : kExpiringCdnHosts) {
+  for (const std::string& fragment : fragments) {
     if (host.find(fragment) != std::string::npos) return true;
   }
   return false;
@@ -111,7 +153,7 @@ void autoDownloadNew(store::ChatDatabase& database, MediaDownloader& media,
             if (!candidate.url) continue;
             const bool sizeUnknown = !candidate.size;
             // Links on expiring hosts are kept whatever the switches say.
-            if (!candidate.url->empty() && isOnExpiringHost(*candidate.url)) {
+            if (!candidate.url->empty() && isOnExpiringHost(*candidate.url, settings.expiringHosts)) {
               if (sizeUnknown || *candidate.size <= kExpiringHostMaxBytes) queue(candidate.id);
               continue;
             }
@@ -138,12 +180,16 @@ void autoDownloadBackfill(store::ChatDatabase& database, MediaDownloader& media,
 
 void rescueExpiringMedia(store::ChatDatabase& database, MediaDownloader& media, OutcomeCallback done) {
   const std::int64_t since = store::storeNowMillis() - kRescueWindowMs;
-  database.attachmentsDao().expiringRemoteIds(
-      expiringHostFragments(), since, kRescueLimit,
-      [&database, &media, done = std::move(done)](db::DbOutcome<std::vector<std::string>> ids) {
-        if (!ids.ok()) return done(Outcome::failed(databaseFailure(ids.error())));
-        reuseThenQueue(database, media, ids.value(), done);
-      });
+  readExpiringHosts(database, [&database, &media, since, done = std::move(done)](Outcome read,
+                                                                                 std::vector<std::string> hosts) {
+    if (!read.ok()) return done(std::move(read));
+    database.attachmentsDao().expiringRemoteIds(
+        std::move(hosts), since, kRescueLimit,
+        [&database, &media, done](db::DbOutcome<std::vector<std::string>> ids) {
+          if (!ids.ok()) return done(Outcome::failed(databaseFailure(ids.error())));
+          reuseThenQueue(database, media, ids.value(), done);
+        });
+  });
 }
 
 }  // namespace qv::chat

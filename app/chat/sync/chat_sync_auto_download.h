@@ -39,22 +39,34 @@ inline constexpr std::array<AutoDownloadSwitch, 4> kAutoDownloadSwitches = {{
     {"autodl.audio", store::AttachmentKind::audio},
 }};
 
-// Host fragments of the link-expiring content networks: two content hosts and two own domains
-// of Zalo, two content domains of Facebook, Instagram's, and the name part of TikTok's hosts.
+// Host fragments of the link-expiring content networks when the setting names none: two content
+// hosts and two own domains of Zalo, two content domains of Facebook, Instagram's, and the name
+// part of TikTok's hosts.
 inline constexpr std::array<std::string_view, 8> kExpiringCdnHosts = {
     "zadn.vn", "zdn.vn", "zalo.me", "zaloapp.com", "fbcdn.net", "fbsbx.com", "cdninstagram.com", "tiktokcdn",
 };
+// The setting that replaces them: fragments separated by commas or white space.
+inline constexpr const char* kExpiringHostsKey = "autodl.expiring_hosts";
+inline constexpr std::size_t kMaxExpiringHosts = 32;
+inline constexpr std::size_t kMaxExpiringHostLength = 253;
 
 // A switch is on only for exactly "1".
 bool isSettingOn(const store::OptText& value);
-// The size limit in bytes: "autodl.max_mb" read as a decimal integer, else 25, times 1 MiB.
+// The size limit in bytes: "autodl.max_mb" read as a decimal integer, else 25, times 1 MiB; a
+// value beyond what bytes can count is held at the largest (or smallest) count.
 std::int64_t autoDownloadLimitBytes(const store::OptText& maxMb);
-// Whether the URL's host, lower-cased, contains one of the expiring host fragments.
-bool isOnExpiringHost(const std::string& url);
+// The fragments of the hosts setting, lower-cased, at most kMaxExpiringHosts. A fragment of other
+// characters than letters, digits, "." and "-", or longer than a host name, is skipped (it would
+// be a pattern in the rescue's query). A setting that is missing or gives none: the defaults.
+std::vector<std::string> expiringHostsFrom(const store::OptText& value);
+// Whether the URL's host, lower-cased, contains one of the fragments.
+bool isOnExpiringHost(const std::string& url, const std::vector<std::string>& fragments);
+bool isOnExpiringHost(const std::string& url);  // with the defaults
 
 struct AutoDownloadSettings {
   std::vector<store::AttachmentKind> kinds;  // switched on, in the switches' order
   std::int64_t maxBytes = kDefaultAutoDownloadMb * kMebibyte;
+  std::vector<std::string> expiringHosts = expiringHostsFrom(std::nullopt);
 };
 // Read fresh from the settings table.
 void readAutoDownloadSettings(store::ChatDatabase& database, std::function<void(server::Outcome, AutoDownloadSettings)> done);

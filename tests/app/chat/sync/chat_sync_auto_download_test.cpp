@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "tests/app/chat/sync/chat_sync_media_test_support.h"
@@ -74,6 +75,46 @@ TEST_F(AutoDownloadTest, SwitchesAreOnOnlyForOneAndTheLimitFallsBackToTwentyFive
   for (const store::OptText& bad : {store::OptText("abc"), store::OptText("10MB"), store::OptText(""), store::OptText()}) {
     EXPECT_EQ(autoDownloadLimitBytes(bad), 25 * kMebibyte) << bad.value_or("<none>");
   }
+  // More mebibytes than bytes can count: held at the largest count, never wrapped round.
+  EXPECT_EQ(autoDownloadLimitBytes(store::OptText("9223372036854775807")),
+            std::numeric_limits<std::int64_t>::max() / kMebibyte * kMebibyte);
+  EXPECT_EQ(autoDownloadLimitBytes(store::OptText("-9223372036854775807")),
+            std::numeric_limits<std::int64_t>::min() / kMebibyte * kMebibyte);
+}
+
+TEST_F(AutoDownloadTest, TheHostsSettingGivesItsFragmentsElseTheBuiltInOnes) {
+  const std::vector<std::string> defaults(kExpiringCdnHosts.begin(), kExpiringCdnHosts.end());
+  const std::vector<std::pair<store::OptText, std::vector<std::string>>> cases = {
+      {store::OptText(), defaults},
+      {store::OptText(""), defaults},
+      {store::OptText(" ,, \n"), defaults},
+      {store::OptText("media.example.net, CDN.Other.org"), {"media.example.net", "cdn.other.org"}},
+      {store::OptText("a.net\tb.net a.net"), {"a.net", "b.net"}},
+      // "%" and "_" would be patterns in the rescue's query.
+      {store::OptText("bad%host under_score good.net"), {"good.net"}},
+      {store::OptText(std::string(300, 'x') + " x.net"), {"x.net"}},
+  };
+  for (const auto& [value, hosts] : cases) EXPECT_EQ(expiringHostsFrom(value), hosts) << value.value_or("<none>");
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "h" + std::to_string(i) + ".net ";
+  EXPECT_EQ(expiringHostsFrom(store::OptText(many)).size(), kMaxExpiringHosts);
+}
+
+TEST_F(AutoDownloadTest, TheHostsSettingDecidesWhatThePassAndTheRescueKeep) {
+  // The scripted server's host counts as expiring; the built-in hosts no longer do.
+  writeSetting(kExpiringHostsKey, "127.0.0.1 media.example.net");
+  const std::int64_t now = store::storeNowMillis();
+  insertMessage("m1", now - kDay);
+  std::vector<store::IncomingAttachment> candidates = {candidate("new-file", store::AttachmentKind::file, 100)};
+  run([&](server::OutcomeCallback done) { autoDownloadNew(*database, *downloader, candidates, done); });
+  EXPECT_EQ(fetched(), (std::set<std::string>{"new-file"}));  // no switch is on
+
+  server.reset();
+  candidate("listed", store::AttachmentKind::file, 100, "m1", "&h=media.example.net");
+  candidate("built-in", store::AttachmentKind::file, 100, "m1", "&h=zadn.vn");
+  writeSetting(kExpiringHostsKey, "media.example.net");
+  run([&](server::OutcomeCallback done) { rescueExpiringMedia(*database, *downloader, done); });
+  EXPECT_EQ(fetched(), (std::set<std::string>{"listed"}));
 }
 
 TEST_F(AutoDownloadTest, ExpiringHostsAreMatchedOnTheHostOnly) {

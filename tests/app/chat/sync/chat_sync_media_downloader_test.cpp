@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/core/core_log_file.h"
 #include "app/server/server_supervisor.h"
@@ -270,34 +271,44 @@ TEST_F(PriorityTest, AWaitingJobPromotedToVisibleGoesToTheFrontAndDeprioritizedG
   EXPECT_EQ(laterOrder(), (std::vector<std::string>{"bg2", "bg1", "v1"}));
 }
 
+// The reconnection and the interface's ResumeRequest both take the deferred downloads up again
+// and say so in one line.
 TEST_F(MediaTest, ANetworkFailureIsDeferredAndTheReconnectionResumesItWithOneLine) {
+  const std::vector<std::pair<const char*, std::function<void(server::ConnectionSupervisor&)>>> triggers = {
+      {"reconnection", [](server::ConnectionSupervisor& s) { s.onConnectionChanged(true); }},
+      {"ResumeRequest", [](server::ConnectionSupervisor& s) { s.resumeDeferredDownloads(); }},
+  };
   insertMessage("m1");
-  const std::string unreachable = "http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/blob/900";
-  insertAttachments({image("n1", unreachable)});
-  downloader->enqueue("n1", MediaVariant::original, DownloadPriority::visible);
-  settle();
-  EXPECT_EQ(stateOf("n1"), AttachmentState::none);
-  EXPECT_EQ(downloader->deferredCount(), 1);
+  for (const auto& [trigger, resume] : triggers) {
+    SCOPED_TRACE(trigger);
+    const std::string id = std::string("n-") + trigger;
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(qv::test::closedLoopbackPort()) + "/blob/900";
+    insertAttachments({image(id, unreachable)});
+    downloader->enqueue(id, MediaVariant::original, DownloadPriority::visible);
+    settle();
+    EXPECT_EQ(stateOf(id), AttachmentState::none);
+    EXPECT_EQ(downloader->deferredCount(), 1);
 
-  // The server is reachable again under the same attachment.
-  insertAttachments({image("n1", server.url("blob/900"))});
-  core::LogFile log{dir.path() / "logs", "app.log"};
-  server::ConnectionGate gate;
-  OutboxSender outbox{{*database, *api, {}, log, {}, [] { return false; }, {}, "", ""}};
-  IntentQueue intents{{*database, *api, [] { return false; }, {}, log, {}}};
-  AvatarCache avatars{AvatarCache::Parts{*database, *media, paths, log}};
-  server::ConnectionSupervisor supervisor{server::ConnectionSupervisor::Parts{
-      gate, log, outbox, intents, *downloader, avatars, [] { return true; }, [] {}, [](const server::WorkerEvent&) {}}};
-  supervisor.onConnectionChanged(true);
-  EXPECT_EQ(downloader->deferredCount(), 0);
-  settle();
-  EXPECT_EQ(stateOf("n1"), AttachmentState::done);
+    // The server is reachable again under the same attachment.
+    insertAttachments({image(id, server.url("blob/900?for=" + id))});
+    core::LogFile log{dir.path() / trigger, "app.log"};
+    server::ConnectionGate gate;
+    OutboxSender outbox{{*database, *api, {}, log, {}, [] { return false; }, {}, "", ""}};
+    IntentQueue intents{{*database, *api, [] { return false; }, {}, log, {}}};
+    AvatarCache avatars{AvatarCache::Parts{*database, *media, paths, log}};
+    server::ConnectionSupervisor supervisor{server::ConnectionSupervisor::Parts{
+        gate, log, outbox, intents, *downloader, avatars, [] { return true; }, [] {}, [](const server::WorkerEvent&) {}}};
+    resume(supervisor);
+    EXPECT_EQ(downloader->deferredCount(), 0);
+    settle();
+    EXPECT_EQ(stateOf(id), AttachmentState::done);
 
-  bool written = false;
-  log.whenWritten([&] { written = true; });
-  ASSERT_TRUE(pumpUntil([&] { return written; }));
-  const std::string text = fileText(dir.path() / "logs" / "app.log");
-  EXPECT_NE(text.find("I [media] Tải tiếp 1 tệp bị dở do mất mạng"), std::string::npos) << text;
+    bool written = false;
+    log.whenWritten([&] { written = true; });
+    ASSERT_TRUE(pumpUntil([&] { return written; }));
+    const std::string text = fileText(dir.path() / trigger / "app.log");
+    EXPECT_NE(text.find("I [media] Tải tiếp 1 tệp bị dở do mất mạng"), std::string::npos) << text;
+  }
 }
 
 TEST_F(MediaTest, TheDeferredSetHoldsAtMostFiveHundred) {
