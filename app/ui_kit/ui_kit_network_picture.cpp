@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/core_diagnostic_log.h"
 
 namespace qv::ui {
 namespace {
@@ -60,7 +61,12 @@ void loadNetworkPicture(const std::string& url, ImageCache::Done done, HttpHeade
   HttpRequest request;
   request.url = url;
   request.headers = std::move(headers);
+  request.maxBodyBytes = kMaxNetworkPictureBytes;
   shared.client->send(std::move(request), [url](HttpResult result) {
+    if (!result.ok() && result.error->cause == HttpErrorCause::TooLarge) {
+      core::DiagnosticLog::instance().record("picture", "refused " + result.error->requestUrl + ": " +
+                                                            describeHttpError(*result.error), "", true);
+    }
     if (!result.ok() || result.response.body.empty()) {
       finish(url, {});
       return;

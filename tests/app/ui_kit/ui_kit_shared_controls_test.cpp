@@ -6,8 +6,10 @@
 #include <gtkmm/label.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
+#include "app/core/core_diagnostic_log.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -99,6 +101,21 @@ TEST_F(NetworkAvatarTest, AFailedFetchKeepsTheInitials) {
   loadNetworkPicture("file:///etc/hostname", [&](const ImageCache::Image& image) { refused = static_cast<bool>(image); });
   ASSERT_TRUE(test::waitUntil([&] { return refused.has_value(); }));
   EXPECT_FALSE(*refused);
+}
+
+// A picture longer than the limit is refused before it is all read, and the refusal is logged.
+TEST_F(NetworkAvatarTest, APictureOverTheLimitIsRefusedWithALogLine) {
+  std::ofstream(fixtures_.path() / "files" / "huge.png", std::ios::binary)
+      << std::string(static_cast<std::size_t>(kMaxNetworkPictureBytes) + 1, 'p');
+  const std::size_t logged = core::DiagnosticLog::instance().earlyBuffer().size();
+  std::optional<bool> answered;
+  loadNetworkPicture(server_->url("files/huge.png"), [&](const ImageCache::Image& image) { answered = static_cast<bool>(image); });
+  ASSERT_TRUE(test::waitUntil([&] { return answered.has_value(); }));
+  EXPECT_FALSE(*answered);
+  const auto& records = core::DiagnosticLog::instance().earlyBuffer();
+  ASSERT_EQ(records.size(), logged + 1);
+  EXPECT_EQ(records.back().tag, "picture");
+  EXPECT_NE(records.back().error.find("files/huge.png"), std::string::npos) << records.back().error;
 }
 
 }  // namespace
