@@ -37,7 +37,11 @@
 //                             (fail with them; body a JSON value or text), headers (added),
 //                             silent (never answer), truncate (send headers and half a body, then
 //                             drop the connection), hangUp (read the whole request, record it,
-//                             then close the connection without an answer)
+//                             then close the connection without an answer), hold (a name: the
+//                             answer waits until a release of that name)
+//   POST /__control/release   {hold}: sends the answers held under that name; answers {released}
+//   GET  /__control/sends     how many chat send requests each metadata.client_id has come in
+//                             ({<client id>: n}), whatever they were answered; reset forgets them
 //   GET  /__control/stats     {inFlight, maxInFlight}
 //   GET  /__control/sockets   connected and past sockets: id, namespace, query, headers, auth
 //   POST /__control/emit      {event, args: [...], to?}: to every socket, or to a socket id or a
@@ -102,6 +106,9 @@ let maxInFlight = 0;
 let clientLogReports = 0;
 let chatModel = null;
 let nextSentId = 1;
+let held = {};
+let sendsByClientId = {};
+const sendActions = new Set(['send_message', 'send_system_images', 'send_system_documents']);
 
 function readBody(req) {
   return new Promise((resolve) => {
@@ -382,6 +389,7 @@ async function control(req, res, url) {
       return sendJson(res, 200, requests);
     case 'POST /__control/reset':
       requests = [];
+      sendsByClientId = {};
       rules = [];
       sockets = sockets.filter((s) => s.connected);
       maxInFlight = inFlight;
@@ -392,6 +400,8 @@ async function control(req, res, url) {
       rules = [];
       sockets = [];
       chatModel = null;
+      held = {};
+      sendsByClientId = {};
       nextSentId = 1;
       clientLogReports = 0;
       maxInFlight = inFlight;
@@ -400,6 +410,14 @@ async function control(req, res, url) {
     case 'POST /__control/script':
       rules = json.append ? rules.concat(json.rules || []) : json.rules || [];
       return sendJson(res, 200, { ok: true, rules: rules.length });
+    case 'POST /__control/release': {
+      const waiting = held[json.hold] || [];
+      delete held[json.hold];
+      for (const release of waiting) release();
+      return sendJson(res, 200, { released: waiting.length });
+    }
+    case 'GET /__control/sends':
+      return sendJson(res, 200, sendsByClientId);
     case 'GET /__control/stats':
       return sendJson(res, 200, { inFlight, maxInFlight });
     case 'GET /__control/sockets':
@@ -477,6 +495,10 @@ async function handle(req, res) {
     }
   }
   requests.push(record);
+  const sentFor = record.body && record.body.metadata && record.body.metadata.client_id;
+  if (sendActions.has(record.action) && sentFor !== undefined) {
+    sendsByClientId[sentFor] = (sendsByClientId[sentFor] || 0) + 1;
+  }
 
   const rule = ruleFor(url.pathname, record.action);
   if (rule && rule.silent) return;  // never answers; the client's time-out ends it
@@ -487,7 +509,8 @@ async function handle(req, res) {
   // A rule's own answer replaces the route's, which is then not made (a send adds nothing).
   const replaced = rule && rule.status !== undefined;
   const normal = replaced ? { status: 0, headers: {}, body: Buffer.alloc(0) } : normalAnswer(req, url, record);
-  if (rule && rule.exactDelayMs) atExactDelay(arrived, rule.exactDelayMs, () => answer(res, rule, normal));
+  if (rule && rule.hold) (held[rule.hold] = held[rule.hold] || []).push(() => answer(res, rule, normal));
+  else if (rule && rule.exactDelayMs) atExactDelay(arrived, rule.exactDelayMs, () => answer(res, rule, normal));
   else if (rule && rule.delayMs) setTimeout(() => answer(res, rule, normal), rule.delayMs);
   else answer(res, rule, normal);
 }
