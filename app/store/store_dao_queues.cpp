@@ -115,14 +115,19 @@ void IntentsDao::pendingReactionIntents(Done<std::vector<IntentRow>> done) {
   client_.run<std::vector<IntentRow>>([](db::DbConnection& db) { return pendingReactionIntentsOn(db); }, std::move(done));
 }
 
+// Both touch only the very intent that was sent: a newer enqueue for the same kind and target has
+// another created_at and keeps its own attempts, or the failure of the older call would delay or
+// delete what the user did last.
 void IntentsDao::markFailed(IntentRow intent, std::int64_t attempts, OptInt nextRetryAt, OptText lastError, Done<Count> done) {
   client_.run<Count>([=](db::DbConnection& db) {
-    return db.run("UPDATE pending_intents SET attempts = ?, next_retry_at = ?, last_error = ? WHERE kind = ? AND target = ?",
-                  {attempts, db::nullableInt(nextRetryAt), db::nullableText(lastError), intent.kind, intent.target}).changes;
+    return db.run("UPDATE pending_intents SET attempts = ?, next_retry_at = ?, last_error = ? "
+                  "WHERE kind = ? AND target = ? AND created_at = ?",
+                  {attempts, db::nullableInt(nextRetryAt), db::nullableText(lastError), intent.kind, intent.target,
+                   intent.createdAt}).changes;
   }, std::move(done));
 }
 
-void IntentsDao::remove(IntentRow intent, Done<Count> done) { removeByKindTarget(intent.kind, intent.target, std::move(done)); }
+void IntentsDao::remove(IntentRow intent, Done<Count> done) { removeIfUnchanged(std::move(intent), std::move(done)); }
 
 Count IntentsDao::removeIfUnchangedOn(db::DbConnection& db, const IntentRow& intent) {
   return db.run("DELETE FROM pending_intents WHERE kind = ? AND target = ? AND created_at = ?",

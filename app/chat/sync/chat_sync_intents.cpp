@@ -34,6 +34,17 @@ Json textList(const Json& list) {
   return out;
 }
 
+// The labels a "tags" answer stores: its list as JSON, NULL for an empty list. An answer without
+// a list (only a status, say) says nothing of the labels, so the ones set here stay.
+std::optional<store::OptText> answeredLabels(const Json& answer) {
+  const Json* data = answer.is_object() && answer.contains("data") ? &answer["data"] : &answer;
+  if (!data->is_object()) return std::nullopt;
+  const auto list = data->find("tags");
+  if (list == data->end() || !list->is_array()) return std::nullopt;
+  const Json tags = textList(*list);
+  return tags.empty() ? store::OptText{} : store::OptText{tags.dump()};
+}
+
 bool tolerantKind(const std::string& kind) { return kind == "pin" || kind == "mute"; }
 
 bool isUnknownAction(const server::Failure& failure) {
@@ -157,11 +168,7 @@ void IntentQueue::send(const store::IntentRow& intent, const Json& payload, serv
 
 void IntentQueue::onSent(const store::IntentRow& intent, const Json& answer, std::function<void(Escape)> done) {
   std::optional<store::OptText> labels;
-  if (intent.kind == "tags") {
-    const Json* data = answer.is_object() && answer.contains("data") ? &answer["data"] : &answer;
-    const Json tags = textList(data->is_object() && data->contains("tags") ? (*data)["tags"] : Json::array());
-    labels = tags.empty() ? store::OptText{} : store::OptText{tags.dump()};
-  }
+  if (intent.kind == "tags") labels = answeredLabels(answer);
   std::weak_ptr<bool> alive = alive_;
   parts_.database.client().run<store::Count>(
       [intent, labels](db::DbConnection& db) {

@@ -291,7 +291,15 @@ TEST_F(StoreDaoTest, IntentsKeepTheirOrderWithinOneMillisecond) {
   valueOf(await<std::int64_t>([&](auto d) { ui_->intentsDao().enqueue("pin", "c1", {{"pinned", false}}, d); }));
   EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().removeIfUnchanged(seen, d); })), 0);
 
-  valueOf(await<Count>([&](auto d) { sync_->intentsDao().markFailed(seen, 1, 9999, std::string("net:down"), d); }));
+  // The stale copy's failure leaves the newer intent as it was queued; only the row sent is marked.
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().markFailed(seen, 1, 9999, std::string("net:down"), d); })), 0);
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().remove(seen, d); })), 0);
+  pending = valueOf(await<std::vector<IntentRow>>([&](auto d) { sync_->intentsDao().pendingConversationIntents({"c1"}, d); }));
+  ASSERT_EQ(pending.size(), 2u);
+  const IntentRow newer = pending[0].kind == "pin" ? pending[0] : pending[1];
+  EXPECT_EQ(newer.attempts, 0);
+  EXPECT_FALSE(newer.nextRetryAt.has_value());
+  EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().markFailed(newer, 1, 9999, std::string("net:down"), d); })), 1);
   valueOf(await<std::int64_t>([&](auto d) { ui_->intentsDao().enqueue("reaction", "S1|👍", {{"add", true}}, d); }));
   EXPECT_EQ(valueOf(await<Count>([&](auto d) { sync_->intentsDao().retryNetworkFailuresNow(d); })), 1);
   EXPECT_TRUE(valueOf(await<std::vector<IntentRow>>([&](auto d) { ui_->intentsDao().pendingConversationIntents({}, d); })).empty());

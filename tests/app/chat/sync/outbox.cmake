@@ -1,5 +1,5 @@
 qv_test(chat_sync_outbox_tests
-  SOURCES chat_sync_outbox_test.cpp
+  SOURCES chat_sync_outbox_test.cpp chat_sync_intents_test.cpp
   LIBS quorvel_app_server quorvel_app_session quorvel_test_server)
 
 # A stand-alone account process that the crash test kills in the middle of sending.
