@@ -113,13 +113,12 @@ void ChatActions::fetchOlder(const std::string& conversationId, std::int64_t bef
 
 void ChatActions::resend(const std::string& clientId, std::function<void(std::string error)> done) const {
   server::WorkerHandle* worker = worker_;
-  database_->client().run<bool>(
-      [clientId](db::DbConnection& db) {
-        store::queue_queries::requeueOutbox(db, {clientId});
-        return true;
-      },
-      [worker, done = std::move(done)](db::DbOutcome<bool> written) {
-        if (written.ok()) worker->notify(server::makeRequest(server::request_kind::kKickQueues, Json::object()));
+  database_->client().run<std::int64_t>(
+      [clientId](db::DbConnection& db) { return store::queue_queries::requeueOutbox(db, {clientId}); },
+      [worker, done = std::move(done)](db::DbOutcome<std::int64_t> written) {
+        if (written.ok() && written.value() > 0) {
+          worker->notify(server::makeRequest(server::request_kind::kKickQueues, Json::object()));
+        }
         if (done) done(written.ok() ? std::string() : written.error());
       },
       {}, true);

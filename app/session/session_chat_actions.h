@@ -61,6 +61,7 @@ class ChatActions {
 
   // Sends a failed message again: its outbox row starts over (pending, no attempts, no retry time,
   // no error) and the message is sending again, in one transaction; then the worker's queues are
+  // kicked. A message without an outbox row (one the server has) is left as it is and nothing is
   // kicked. done gets "" once committed, else the error.
   void resend(const std::string& clientId, std::function<void(std::string error)> done = {}) const;
 

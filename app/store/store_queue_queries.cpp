@@ -92,12 +92,18 @@ std::vector<std::string> networkFailedOutboxIds(db::DbConnection& db) {
 
 std::vector<std::string> failedOutboxIds(db::DbConnection& db) { return failedOutboxIdsWhere(db, ""); }
 
-void requeueOutbox(db::DbConnection& db, const std::vector<std::string>& clientIds) {
+std::int64_t requeueOutbox(db::DbConnection& db, const std::vector<std::string>& clientIds) {
+  std::int64_t requeued = 0;
   for (const auto& id : clientIds) {
-    db.run("UPDATE outbox SET attempts = 0, next_retry_at = NULL, state = ?, last_error = NULL WHERE client_id = ?",
-           {indexOf(OutboxState::pending), id});
+    const std::int64_t changed =
+        db.run("UPDATE outbox SET attempts = 0, next_retry_at = NULL, state = ?, last_error = NULL WHERE client_id = ?",
+               {indexOf(OutboxState::pending), id}).changes;
+    // A message without an outbox row is sent already (or was never queued): it stays as it is.
+    if (changed == 0) continue;
     setMessageStatus(db, id, MessageStatus::sending);
+    requeued += changed;
   }
+  return requeued;
 }
 
 std::optional<AttachmentRow> attachmentById(db::DbConnection& db, const std::string& id) {

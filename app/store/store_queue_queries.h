@@ -33,8 +33,9 @@ void markOutboxFailed(db::DbConnection& db, const std::string& clientId, std::in
 std::vector<std::string> networkFailedOutboxIds(db::DbConnection& db);
 // Every failed row, oldest first.
 std::vector<std::string> failedOutboxIds(db::DbConnection& db);
-// The rows start again from attempt 0, due now, and their messages are sending again.
-void requeueOutbox(db::DbConnection& db, const std::vector<std::string>& clientIds);
+// The rows start again from attempt 0, due now, and their messages are sending again; ids without
+// an outbox row are left alone. The number of rows requeued.
+std::int64_t requeueOutbox(db::DbConnection& db, const std::vector<std::string>& clientIds);
 std::optional<AttachmentRow> attachmentById(db::DbConnection& db, const std::string& id);
 // The outbox row of a message just written locally.
 void insertOutboxRow(db::DbConnection& db, const OutboxCompanion& row);

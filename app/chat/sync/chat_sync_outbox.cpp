@@ -93,7 +93,7 @@ void OutboxSender::uploadNext(std::shared_ptr<Attempt> attempt, std::size_t inde
       [localId](db::DbConnection& db) { return q::attachmentById(db, localId); },
       [this, alive, attempt, index, localId](db::DbOutcome<std::optional<store::AttachmentRow>> found) {
         if (!alive.lock() || disposed_) return;
-        if (!found.ok()) return attempt->done(databaseFailure(found.error()));
+        if (!found.ok()) return onLocalFailure(attempt, found.error());
         const std::optional<store::AttachmentRow> file = found.take();
         if (!file || !file->localPath) {
           return onFailure(attempt, server::StateFailure{
@@ -133,7 +133,8 @@ void OutboxSender::sendMessage(std::shared_ptr<Attempt> attempt) {
 
 // The server has the message now: nothing after this point may mark it failed, or a resend would
 // send it twice. Its id is stored and the outbox row removed first; a failure of the fuller store
-// that follows is only reported.
+// that follows is only reported. When that first write fails, the row waits for a re-send with the
+// same client id (onLocalFailure).
 void OutboxSender::onAccepted(std::shared_ptr<Attempt> attempt, const Json& answer) {
   std::optional<store::IncomingMessage> copy =
       readSentMessage(answer, attempt->row.clientId, parts_.baseUrl, parts_.userId);
@@ -200,10 +201,34 @@ void OutboxSender::write(std::shared_ptr<Attempt> attempt, std::function<void(db
       },
       [this, alive, attempt, then = std::move(then)](db::DbOutcome<bool> written) {
         if (!alive.lock() || disposed_) return;
-        if (!written.ok()) return attempt->done(databaseFailure(written.error()));
+        if (!written.ok()) return onLocalFailure(attempt, written.error());
         then();
       },
       {}, atomic);
+}
+
+// A read or write of this machine's database failed during the attempt, possibly after the server
+// took the message. The row must not stay due without a retry time (the drain's timer follows
+// next_retry_at only), and a local fault is no reason to give the message up: it is tried again on
+// the back-off without counting, and the server knows the re-send by its client id.
+void OutboxSender::onLocalFailure(std::shared_ptr<Attempt> attempt, const std::string& error) {
+  const server::Failure failure = databaseFailure(error);
+  const std::string clientId = attempt->row.clientId, text = server::errorText(failure);
+  const std::int64_t attempts = attempt->row.attempts;
+  const std::int64_t retryAt = qv::nowMillis() + backoffDelayMs(attempts + 1);
+  std::weak_ptr<bool> alive = alive_;
+  parts_.database.client().run<bool>(
+      [clientId, attempts, retryAt, text](db::DbConnection& db) {
+        q::markOutboxRetry(db, clientId, attempts, retryAt, text);
+        return true;
+      },
+      [this, alive, attempt, failure](db::DbOutcome<bool> marked) {
+        if (!alive.lock() || disposed_) return;
+        // The database refuses even this: the pass breaks off and the drain looks again later.
+        if (!marked.ok()) return attempt->done(databaseFailure(marked.error()));
+        if (parts_.onError) parts_.onError(failure);
+        attempt->done(std::nullopt);
+      });
 }
 
 void OutboxSender::resumeAfterReconnect(server::OutcomeCallback done) {

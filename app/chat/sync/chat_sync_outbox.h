@@ -63,7 +63,9 @@ class OutboxSender {
   void sendMessage(std::shared_ptr<Attempt> attempt);
   void onAccepted(std::shared_ptr<Attempt> attempt, const Json& answer);
   void onFailure(std::shared_ptr<Attempt> attempt, const server::Failure& failure);
-  // Runs work on the database; a failure escapes the attempt.
+  // The row waits for the back-off's next attempt, its attempts unchanged.
+  void onLocalFailure(std::shared_ptr<Attempt> attempt, const std::string& error);
+  // Runs work on the database; a failure goes to onLocalFailure.
   void write(std::shared_ptr<Attempt> attempt, std::function<void(db::DbConnection&)> work, bool atomic,
              std::function<void()> then);
 

@@ -40,22 +40,29 @@ void QueueDrain::runPass() {
 
 void QueueDrain::finish(Escape escape) {
   busy_ = false;
-  scheduleRetryTimer();
+  scheduleRetryTimer(escape.has_value());
   if (escape && steps_.onError) steps_.onError(*escape);
 }
 
-void QueueDrain::scheduleRetryTimer() {
+void QueueDrain::scheduleRetryTimer(bool brokeOff) {
   if (retryTimer_) qv::clock().cancelTimer(retryTimer_);
   retryTimer_ = 0;
   std::weak_ptr<bool> alive = alive_;
   client_.run<std::optional<std::int64_t>>(
-      steps_.earliestRetry, [this, alive](db::DbOutcome<std::optional<std::int64_t>> earliest) {
+      steps_.earliestRetry, [this, alive, brokeOff](db::DbOutcome<std::optional<std::int64_t>> earliest) {
         if (!alive.lock() || disposed_) return;
-        if (!earliest.ok()) {
-          if (steps_.onError) steps_.onError(databaseFailure(earliest.error()));
-          return;
+        std::optional<std::int64_t> at;
+        if (earliest.ok()) {
+          at = earliest.take();
+        } else if (steps_.onError) {
+          steps_.onError(databaseFailure(earliest.error()));
         }
-        const std::optional<std::int64_t> at = earliest.take();
+        // What a broken-off pass left due has no retry time, and no change of the table may
+        // follow to kick again; a later look keeps the queue from stalling until then.
+        if (brokeOff || !earliest.ok()) {
+          const std::int64_t later = qv::nowMillis() + kBrokenPassRetryMs;
+          at = at ? std::min(*at, later) : later;
+        }
         if (!at) return;
         if (retryTimer_) qv::clock().cancelTimer(retryTimer_);
         retryTimer_ = qv::clock().startTimer(std::max<std::int64_t>(0, *at - qv::nowMillis()), [this, alive] {

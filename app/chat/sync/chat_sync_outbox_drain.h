@@ -16,6 +16,7 @@ namespace qv::chat {
 
 class QueueDrain {
  public:
+  static constexpr std::int64_t kBrokenPassRetryMs = 5'000;
   using Escape = std::optional<server::Failure>;  // a failure that ends the pass (a database error)
   struct Steps {
     // One pass: reads what is due now and sends it one item after the other, then calls done.
@@ -37,7 +38,8 @@ class QueueDrain {
  private:
   void runPass();
   void finish(Escape escape);
-  void scheduleRetryTimer();
+  // brokeOff: the pass ended on a failure, so the timer is armed at the latest kBrokenPassRetryMs on.
+  void scheduleRetryTimer(bool brokeOff);
 
   db::DbClient& client_;
   Steps steps_;

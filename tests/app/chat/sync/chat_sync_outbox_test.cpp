@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/sync/chat_sync_outbox_drain.h"
 #include "app/server/server_worker_handle.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_conversation_actions.h"
@@ -100,6 +101,119 @@ TEST_F(OutboxTest, AFailureWhileTheSocketIsDownHoldsTheMessageUncountedUntilTheS
   EXPECT_EQ(bodiesOf("send_message").size(), 2u);
   EXPECT_EQ(server.chatModel()["messages"]["cA"].size(), 1u);
 }
+
+// Writes of these kinds to the outbox fail (triggers stand in for a failing disk) until
+// mendOutbox; mending writes another table, so it kicks no queue.
+class BrokenOutboxTest : public OutboxTest {
+ protected:
+  void breakOutbox(const std::vector<std::string>& writes) {
+    execute("CREATE TABLE disk_fault (broken INTEGER)");
+    execute("INSERT INTO disk_fault VALUES (1)");
+    for (const auto& write : writes) {
+      execute("CREATE TRIGGER outbox_broken_" + write + " BEFORE " + write +
+              " ON outbox WHEN (SELECT broken FROM disk_fault) = 1 BEGIN SELECT RAISE(ABORT, 'ổ đĩa lỗi'); END");
+    }
+  }
+  void mendOutbox() { execute("UPDATE disk_fault SET broken = 0"); }
+};
+
+// The server takes the message, but the local write that records it fails once: the row waits on
+// the back-off instead of staying due with no timer, is sent again with the same client id and
+// ends sent, never failed.
+TEST_F(BrokenOutboxTest, AFailedWriteAfterTheServerTookTheMessageRetriesOnTheBackOffAndEndsSent) {
+  start();
+  breakOutbox({"DELETE"});
+  sendText("cA", "một lần");
+  const std::string clientId = rows("SELECT client_id FROM messages")[0]["client_id"];
+  ASSERT_TRUE(until([&] { return outboxRow()["next_retry_at"] != ""; }));
+  const Json waiting = outboxRow();
+  EXPECT_EQ(waiting["state"], 0);
+  EXPECT_EQ(waiting["attempts"], 0);
+  EXPECT_EQ(waiting["next_retry_at"], manual.nowMillis() + 1000);
+  EXPECT_NE(waiting["last_error"].get<std::string>().find("ổ đĩa lỗi"), std::string::npos) << waiting.dump();
+  EXPECT_EQ(rows("SELECT status FROM messages")[0]["status"], static_cast<int>(store::MessageStatus::sending));
+  EXPECT_EQ(sendsOf(clientId), 1);
+
+  mendOutbox();
+  manual.advance(1000);
+  ASSERT_TRUE(until([&] {
+    manual.advance(0);
+    return rows("SELECT client_id FROM outbox").empty();
+  }));
+  EXPECT_EQ(sendsOf(clientId), 2);
+  const Json copies = server.chatModel()["messages"]["cA"];
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string serverId = copies[0]["id"];
+  EXPECT_EQ(rows("SELECT status FROM messages WHERE server_id = '" + serverId + "'"),
+            Json::array({{{"status", static_cast<int>(store::MessageStatus::sent)}}}));
+}
+
+// When even the retry time cannot be written, the pass breaks off; the drain still looks again
+// later instead of waiting for a change of the table that may never come.
+TEST_F(BrokenOutboxTest, APassThatBrokeOffOnTheDatabaseIsTakenUpAgainLater) {
+  start();
+  // A first connection kicks the queues too; it is over before the fault.
+  ASSERT_TRUE(until([&] { return socketConnected(); }));
+  breakOutbox({"DELETE", "UPDATE"});
+  sendText("cA", "một lần");
+  const std::string clientId = rows("SELECT client_id FROM messages")[0]["client_id"];
+  ASSERT_TRUE(until([&] { return sendsOf(clientId) == 1; }));
+  // The worker's error reporter logs the failure once the pass has broken off.
+  ASSERT_TRUE(logHolds("ổ đĩa lỗi"));
+  EXPECT_EQ(outboxRow()["next_retry_at"], "");
+  mendOutbox();
+  // The drain's timer is armed just after the log line; one armed late is taken by the next step.
+  // Each step stays short of a request's time-out.
+  bool resent = false;
+  for (int i = 0; i < 3 && !resent; ++i) {
+    manual.advance(QueueDrain::kBrokenPassRetryMs);
+    resent = pollUntil([&] { return sendsOf(clientId) == 2; }, nullptr, 2);
+  }
+  ASSERT_TRUE(resent) << sendsOf(clientId);
+  ASSERT_TRUE(until([&] { return rows("SELECT client_id FROM outbox").empty(); }));
+  EXPECT_EQ(rows("SELECT status FROM messages")[0]["status"], static_cast<int>(store::MessageStatus::sent));
+}
+
+struct ResendCase {
+  const char* name;
+  int status;           // of the message
+  int outboxState;      // -1: no outbox row
+  int statusAfter;
+  const char* rowAfter;  // attempts, state and last_error of the row afterwards; "" without one
+};
+
+class ResendTest : public OutboxTest, public ::testing::WithParamInterface<ResendCase> {};
+
+TEST_P(ResendTest, OnlyAMessageWithAnOutboxRowIsQueuedAgain) {
+  const ResendCase& c = GetParam();
+  // Nothing is answered, so what resend wrote stays to be read.
+  server.script(Json::array({{{"path", "*"}, {"silent", true}}}));
+  start();
+  execute("INSERT INTO messages (server_id, client_id, conversation_id, sender_id, kind, status, created_at) VALUES (" +
+          std::string(c.outboxState < 0 ? "'s1'" : "NULL") + ", 'k1', 'cA', 'u7', 0, " + std::to_string(c.status) +
+          ", 1000)");
+  if (c.outboxState >= 0) {
+    execute("INSERT INTO outbox (client_id, conversation_id, payload, attempts, next_retry_at, state, last_error, "
+            "created_at) VALUES ('k1', 'cA', '{\"kind\":\"text\",\"body\":\"x\",\"reply_to\":null,\"attachments\":[]}', 5, " + std::to_string(manual.nowMillis() + 60'000) + ", " +
+            std::to_string(c.outboxState) + ", 'HTTP 500', 1000)");
+  }
+  awaitAction([&](auto done) { chatActions->resend("k1", done); });
+  EXPECT_EQ(rows("SELECT status FROM messages")[0]["status"], c.statusAfter);
+  const Json row = rows("SELECT attempts, state, last_error, next_retry_at FROM outbox");
+  EXPECT_EQ(row.empty() ? "" : row[0].dump(), c.rowAfter);
+}
+
+constexpr int kSending = static_cast<int>(store::MessageStatus::sending);
+constexpr int kFailed = static_cast<int>(store::MessageStatus::failed);
+constexpr int kSent = static_cast<int>(store::MessageStatus::sent);
+constexpr const char* kRequeued = R"({"attempts":0,"last_error":"","next_retry_at":"","state":0})";
+
+INSTANTIATE_TEST_SUITE_P(Messages, ResendTest,
+                         ::testing::Values(ResendCase{"sentWithoutRow", kSent, -1, kSent, ""},
+                                           ResendCase{"failedWithoutRow", kFailed, -1, kFailed, ""},
+                                           ResendCase{"failedRow", kFailed, 1, kSending, kRequeued},
+                                           ResendCase{"waitingRow", kSending, 0, kSending, kRequeued}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutboxTest, PinThenUnpinBeforeTheQueueRunsTellsTheServerOnlyTheLastState) {
   session::ConversationActions actions(*database);
