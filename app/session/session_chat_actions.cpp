@@ -3,11 +3,9 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
-#include "app/chat/sync/chat_sync_store.h"
 #include "app/session/session_local_message.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
@@ -17,6 +15,7 @@
 #include "app/store/store_incoming.h"
 #include "app/store/store_outbox_payload.h"
 #include "app/store/store_queue_queries.h"
+#include "platform/json/platform_json.h"
 
 namespace qv::session {
 
@@ -124,6 +123,25 @@ void ChatActions::resend(const std::string& clientId, std::function<void(std::st
       {}, true);
 }
 
+namespace {
+
+// The reactions column as emoji -> list of user ids in the order it is stored (the tooltips show
+// that order); values that are not lists are dropped and ids that are not texts become texts.
+nlohmann::ordered_json storedReactions(const store::OptText& text) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  if (!text) return out;
+  const auto decoded = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (!decoded.is_object()) return out;
+  for (const auto& [emoji, users] : decoded.items()) {
+    if (!users.is_array()) continue;
+    auto& kept = out[emoji] = nlohmann::ordered_json::array();
+    for (const auto& id : users) kept.push_back(id.is_string() ? id.get<std::string>() : id.dump());
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string reactionIntentTarget(const std::string& serverId, const std::string& emoji) { return serverId + "|" + emoji; }
 
 void ChatActions::toggleReaction(const std::string& serverId, const std::string& emoji,
@@ -136,8 +154,8 @@ void ChatActions::toggleReaction(const std::string& serverId, const std::string&
       [serverId, emoji, user = userId_](db::DbConnection& db) {
         const std::optional<store::MessageRow> row = store::MessagesDao::findByServerIdOn(db, serverId);
         if (!row) return false;
-        std::map<std::string, std::vector<std::string>> reactions = chat::decodeStringListMap(row->reactions);
-        std::vector<std::string>& users = reactions[emoji];
+        nlohmann::ordered_json reactions = storedReactions(row->reactions);
+        nlohmann::ordered_json& users = reactions[emoji];
         const auto mine = std::find(users.begin(), users.end(), user);
         const bool added = mine == users.end();
         if (added) {
@@ -147,7 +165,7 @@ void ChatActions::toggleReaction(const std::string& serverId, const std::string&
         }
         if (users.empty()) reactions.erase(emoji);
         // No reaction left stores no value, never an empty object.
-        const store::OptText stored = reactions.empty() ? store::OptText{} : store::OptText{Json(reactions).dump()};
+        const store::OptText stored = reactions.empty() ? store::OptText{} : store::OptText{reactions.dump()};
         store::MessagesDao::setReactionsByServerIdOn(db, serverId, stored);
         store::IntentsDao::enqueueOn(db, "reaction", reactionIntentTarget(serverId, emoji), Json{{"add", added}});
         return true;

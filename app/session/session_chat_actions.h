@@ -69,7 +69,8 @@ class ChatActions {
   // there; the stored reactions and a "reaction" intent with {"add": ...} are written in one
   // transaction (the intent replaces an unsent one for the same message and emoji). A message
   // without a server id is left alone. The stored row is read inside the transaction, so quick
-  // toggles never work from a stale copy. done gets "" once committed, else the error.
+  // toggles never work from a stale copy; the emojis keep their stored order and a new one comes
+  // last. done gets "" once committed, else the error.
   void toggleReaction(const std::string& serverId, const std::string& emoji,
                       std::function<void(std::string error)> done = {}) const;
 

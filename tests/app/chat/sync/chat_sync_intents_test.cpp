@@ -1,5 +1,6 @@
 // The pending-intent queue inside the real sync worker against the scripted server: an intent the
-// user replaced while the older one was on its way, and the labels a "tags" answer stores.
+// user replaced while the older one was on its way, the labels a "tags" answer stores, and the
+// reactions a toggle writes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TagsAnswer{"noList", R"({"status": "success"})", R"(["VIP"])"},
                       TagsAnswer{"nullList", R"({"status": "success", "data": {"tags": null}})", R"(["VIP"])"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutboxTest, AReactionToggleKeepsTheStoredOrderOfTheEmojis) {
+  // Nothing reaches the server: only the stored reactions and the queued intents are looked at.
+  server.script(Json::array({{{"path", "*"}, {"silent", true}}}));
+  start();
+  const std::string me = account.session.userId;
+  execute(R"(INSERT INTO messages (server_id, client_id, conversation_id, sender_id, kind, status, created_at, reactions) )"
+          R"(VALUES ('s1', 'k1', 'c1', 'u9', 0, 2, 1000, '{"👍":["u2"],"❤":["u3"]}'))");
+  struct Step {
+    const char* emoji;
+    std::string stored;
+  };
+  const std::vector<Step> steps = {
+      {"😂", R"({"👍":["u2"],"❤":["u3"],"😂":[")" + me + R"("]})"},
+      {"👍", R"({"👍":["u2",")" + me + R"("],"❤":["u3"],"😂":[")" + me + R"("]})"},
+      {"😂", R"({"👍":["u2",")" + me + R"("],"❤":["u3"]})"},
+      {"👍", R"({"👍":["u2"],"❤":["u3"]})"},
+  };
+  for (const Step& step : steps) {
+    awaitAction([&](auto done) { chatActions->toggleReaction("s1", step.emoji, done); });
+    EXPECT_EQ(rows("SELECT reactions FROM messages WHERE server_id = 's1'")[0]["reactions"], step.stored) << step.emoji;
+  }
+  EXPECT_EQ(rows("SELECT target, payload FROM pending_intents ORDER BY target"),
+            Json::parse(R"([{"target": "s1|👍", "payload": "{\"add\":false}"},)"
+                        R"( {"target": "s1|😂", "payload": "{\"add\":false}"}])"));
+}
 
 }  // namespace
 }  // namespace qv::chat
