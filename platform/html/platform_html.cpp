@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <vector>
+
+#include "platform/html/platform_html_nesting.h"
 
 namespace qv::html {
 namespace {
@@ -70,9 +73,31 @@ std::string tagNameOf(const GumboElement& element) {
   return lower(std::string(original.data, original.length));
 }
 
-void appendChildren(const GumboVector& children, HtmlNode& into);
+void appendChildren(const GumboVector& children, HtmlNode& into, std::size_t depth);
 
-void appendNode(const GumboNode& node, HtmlNode& into) {
+// The text under node in document order, without recursion; what is dropped stays dropped.
+std::string textUnder(const GumboNode& node) {
+  std::string out;
+  std::vector<const GumboNode*> pending{&node};
+  while (!pending.empty()) {
+    const GumboNode* at = pending.back();
+    pending.pop_back();
+    if (at->type == GUMBO_NODE_TEXT || at->type == GUMBO_NODE_WHITESPACE || at->type == GUMBO_NODE_CDATA) {
+      out += at->v.text.text;
+      continue;
+    }
+    if (at->type != GUMBO_NODE_ELEMENT && at->type != GUMBO_NODE_TEMPLATE) continue;
+    const GumboElement& element = at->v.element;
+    if (kDroppedElements.count(tagNameOf(element)) || element.tag_namespace != GUMBO_NAMESPACE_HTML) continue;
+    if (element.tag == GUMBO_TAG_BR) out += "\n";
+    for (unsigned i = element.children.length; i > 0; --i) {
+      pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
+    }
+  }
+  return out;
+}
+
+void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
   switch (node.type) {
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE:
@@ -87,8 +112,15 @@ void appendNode(const GumboNode& node, HtmlNode& into) {
       const GumboElement& element = node.v.element;
       const std::string tag = tagNameOf(element);
       if (kDroppedElements.count(tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) return;
+      if (depth >= kMaxHtmlDepth) {
+        // Deeper than any view walks: the element's text stands in its place.
+        HtmlNode text;
+        text.text = textUnder(node);
+        if (!text.text.empty()) into.children.push_back(std::move(text));
+        return;
+      }
       if (!kAllowedElements.count(tag)) {
-        appendChildren(element.children, into);
+        appendChildren(element.children, into, depth + 1);
         return;
       }
       HtmlNode kept;
@@ -99,7 +131,7 @@ void appendNode(const GumboNode& node, HtmlNode& into) {
         if (keepsAttribute(tag, name, attribute->value)) kept.attributes.emplace_back(name, attribute->value);
       }
       if (tag == "input" && kept.attribute("type").empty()) return;
-      appendChildren(element.children, kept);
+      appendChildren(element.children, kept, depth + 1);
       into.children.push_back(std::move(kept));
       return;
     }
@@ -108,16 +140,19 @@ void appendNode(const GumboNode& node, HtmlNode& into) {
   }
 }
 
-void appendChildren(const GumboVector& children, HtmlNode& into) {
-  for (unsigned i = 0; i < children.length; ++i) appendNode(*static_cast<const GumboNode*>(children.data[i]), into);
+void appendChildren(const GumboVector& children, HtmlNode& into, std::size_t depth) {
+  for (unsigned i = 0; i < children.length; ++i) {
+    appendNode(*static_cast<const GumboNode*>(children.data[i]), into, depth);
+  }
 }
 
-const GumboNode* findBody(const GumboNode& node) {
-  if (node.type != GUMBO_NODE_ELEMENT) return nullptr;
-  if (node.v.element.tag == GUMBO_TAG_BODY) return &node;
-  const GumboVector& children = node.v.element.children;
+// The parser always puts body right under the root element.
+const GumboNode* findBody(const GumboNode& root) {
+  if (root.type != GUMBO_NODE_ELEMENT) return nullptr;
+  const GumboVector& children = root.v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
-    if (const GumboNode* body = findBody(*static_cast<const GumboNode*>(children.data[i]))) return body;
+    const auto* child = static_cast<const GumboNode*>(children.data[i]);
+    if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) return child;
   }
   return nullptr;
 }
@@ -197,9 +232,10 @@ bool isOpenableLink(const std::string& url) {
 HtmlNode parseSafeHtml(const std::string& html) {
   HtmlNode root;
   root.tag = "body";
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+  const std::string bounded = boundHtmlNesting(html);
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, bounded.data(), bounded.size());
   if (!output) return root;
-  if (const GumboNode* body = findBody(*output->root)) appendChildren(body->v.element.children, root);
+  if (const GumboNode* body = findBody(*output->root)) appendChildren(body->v.element.children, root, 1);
   gumbo_destroy_output(&kGumboDefaultOptions, output);
   return root;
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/html/platform_html_nesting.h"
+
 namespace qv::html {
 
 struct HtmlNode {
@@ -25,7 +27,8 @@ struct HtmlNode {
 };
 
 // The cleaned content of an HTML fragment or document: a root node named "body". Never fails;
-// text that is not HTML comes back as text nodes.
+// text that is not HTML comes back as text nodes. Elements nested deeper than kMaxHtmlDepth come
+// back as their text, so the walks below, and the views', recurse at most that deep.
 HtmlNode parseSafeHtml(const std::string& html);
 
 // The cleaned tree written back as HTML, text and attribute values escaped.
