@@ -6,6 +6,7 @@
 #include "app/store/store_database.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "platform/clock/platform_clock.h"
+#include "platform/json/platform_json_parse.h"
 
 namespace qv::server {
 
@@ -67,7 +68,7 @@ std::string scopeText(const Json& scope) {
 
 // The stored body as a map; none when it does not decode or is not a map.
 Json decodeBody(const std::string& body) {
-  Json decoded = Json::parse(body, nullptr, false);
+  Json decoded = parseBoundedJson(body, "stored server answer");
   if (decoded.is_discarded() || !decoded.is_object()) return nullptr;
   return decoded;
 }

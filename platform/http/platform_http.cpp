@@ -11,6 +11,7 @@
 
 #include "platform/clock/platform_clock.h"
 #include "platform/http/platform_http_body.h"
+#include "platform/json/platform_json_parse.h"
 #include "platform/http/platform_url_origin.h"
 #include "platform/worker/platform_worker.h"
 
@@ -119,7 +120,7 @@ HttpBody HttpBody::ofParts(std::vector<HttpPart> parts) {
 }
 
 std::optional<Json> HttpResponse::json() const {
-  Json value = Json::parse(body, nullptr, false);
+  Json value = parseBoundedJson(body, "HTTP body");
   if (value.is_discarded()) return std::nullopt;
   return value;
 }

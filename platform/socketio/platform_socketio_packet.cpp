@@ -3,10 +3,12 @@
 #include <cctype>
 #include <limits>
 
+#include "platform/json/platform_json_parse.h"
+
 namespace qv::socketio {
 
 std::optional<EngineHandshake> parseEngineHandshake(std::string_view json) {
-  Json value = Json::parse(json, nullptr, false);
+  Json value = parseBoundedJson(json, "Engine.IO handshake");
   if (!value.is_object()) return std::nullopt;
   auto sid = value.find("sid");
   if (sid == value.end() || !sid->is_string()) return std::nullopt;
@@ -62,7 +64,7 @@ std::optional<Packet> decodePacket(std::string_view text) {
     pos = digits;
   }
   if (pos < text.size()) {
-    packet.data = Json::parse(text.substr(pos), nullptr, false);
+    packet.data = parseBoundedJson(text.substr(pos), "Socket.IO packet");
     if (packet.data.is_discarded()) return std::nullopt;
   }
   const Json& data = packet.data;

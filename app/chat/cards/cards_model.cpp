@@ -10,6 +10,7 @@
 #include "app/core/core_desktop_words.h"
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "platform/json/platform_json_parse.h"
 
 namespace qv::cards {
 namespace {
@@ -337,7 +338,7 @@ void contentCampaign(MessageCard& card, const Fields& f, const std::string& text
 
 std::optional<CardMap> decodeCardJson(const std::optional<std::string>& extra) {
   if (!extra || extra->empty()) return std::nullopt;
-  const Json parsed = Json::parse(*extra, nullptr, false);
+  const Json parsed = parseBoundedJson(*extra, "card data");
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   CardMap map;
   for (const auto& [key, value] : parsed.items()) map.emplace(key, value);
