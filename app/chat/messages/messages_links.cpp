@@ -3,7 +3,8 @@
 #include <glib.h>
 #include <glibmm/markup.h>
 
-#include <regex>
+#include <utility>
+
 
 #include "app/core/core_desktop_open.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -12,9 +13,31 @@ namespace qv::chat {
 
 namespace {
 
-const std::regex& linkPattern() {
-  static const std::regex pattern(R"([hH][tT][tT][pP][sS]?://[^\s<>"'`]+)");
-  return pattern;
+// Characters a link runs over: anything but white space, < > " ' and `.
+bool inLink(char c) {
+  switch (c) {
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+    case '<': case '>': case '"': case '\'': case '`':
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Where "http://" or "https://" (any letter case) followed by a link character starts at or
+// after from, and the end of that run; npos when there is none. One pass, however long the text:
+// a pattern engine recursing per character would overflow on a long address.
+std::pair<std::size_t, std::size_t> nextLinkRun(const std::string& text, std::size_t from) {
+  for (std::size_t at = text.find_first_of("hH", from); at != std::string::npos; at = text.find_first_of("hH", at + 1)) {
+    if (g_ascii_strncasecmp(text.c_str() + at, "http", 4) != 0) continue;
+    std::size_t scheme = at + 4;
+    if (scheme < text.size() && (text[scheme] == 's' || text[scheme] == 'S')) ++scheme;
+    if (text.compare(scheme, 3, "://") != 0) continue;
+    std::size_t end = scheme + 3;
+    while (end < text.size() && inLink(text[end])) ++end;
+    if (end > scheme + 3) return {at, end};
+  }
+  return {std::string::npos, std::string::npos};
 }
 
 std::string trimLinkPunctuation(std::string link) {
@@ -32,9 +55,9 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
 std::vector<TextSpan> linkSpans(const std::string& text) {
   std::vector<TextSpan> spans;
   std::size_t plainFrom = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), linkPattern()); it != std::sregex_iterator(); ++it) {
-    const auto start = static_cast<std::size_t>(it->position());
-    const std::string link = trimLinkPunctuation(it->str());
+  for (auto run = nextLinkRun(text, 0); run.first != std::string::npos; run = nextLinkRun(text, run.second)) {
+    const std::size_t start = run.first;
+    const std::string link = trimLinkPunctuation(text.substr(start, run.second - start));
     if (link.find("://") == std::string::npos || link.size() <= link.find("://") + 3) continue;
     if (start > plainFrom) spans.push_back({text.substr(plainFrom, start - plainFrom), false});
     spans.push_back({link, true});
@@ -42,6 +65,35 @@ std::vector<TextSpan> linkSpans(const std::string& text) {
   }
   if (plainFrom < text.size()) spans.push_back({text.substr(plainFrom), false});
   return spans;
+}
+
+std::string linkedTextHtml(const std::string& text) {
+  std::string html;
+  html.reserve(text.size() + text.size() / 8);
+  const auto escaped = [&html](const std::string& piece, bool attribute) {
+    for (char c : piece) {
+      switch (c) {
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '"': html += attribute ? "&quot;" : "\""; break;
+        case '\n': html += attribute ? "\n" : "<br>"; break;
+        default: html.push_back(c);
+      }
+    }
+  };
+  for (const TextSpan& span : linkSpans(text)) {
+    if (!span.link) {
+      escaped(span.text, false);
+      continue;
+    }
+    html += "<a href=\"";
+    escaped(span.text, true);
+    html += "\">";
+    escaped(span.text, false);
+    html += "</a>";
+  }
+  return html;
 }
 
 std::optional<std::string> firstLinkOf(const std::string& text) {

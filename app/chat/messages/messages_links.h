@@ -22,6 +22,8 @@ struct TextSpan {
 };
 // The text cut into plain and link spans in order; joined they give the text back.
 std::vector<TextSpan> linkSpans(const std::string& text);
+// The text as HTML for the HTML view: escaped, line feeds as <br>, its links as <a href>.
+std::string linkedTextHtml(const std::string& text);
 // The first link of the text, none when it has none.
 std::optional<std::string> firstLinkOf(const std::string& text);
 

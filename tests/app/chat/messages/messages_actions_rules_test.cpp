@@ -122,6 +122,9 @@ TEST(LinkSpansTest, LinksEndBeforeTrailingPunctuation) {
                                                   {"https://c.vn", true}, {"\"", false}}},
       {"ftp://d.vn and https://", {{"ftp://d.vn and https://", false}}},
       {"không có liên kết", {{"không có liên kết", false}}},
+      {"xhttp://e.vn http:/f hTtP://g.vn", {{"x", false}, {"http://e.vn", true}, {" http:/f ", false}, {"hTtP://g.vn", true}}},
+      // An address as long as a whole long message is still one link.
+      {"a https://h.vn/" + std::string(400000, 'x') + ".", {{"a ", false}, {"https://h.vn/" + std::string(400000, 'x'), true}, {".", false}}},
   };
   for (const auto& [text, spans] : cases) {
     EXPECT_EQ(linkSpans(text), spans) << text;
