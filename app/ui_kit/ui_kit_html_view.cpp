@@ -2,6 +2,8 @@
 
 #include <gtkmm/box.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,13 @@ namespace {
 
 using html::HtmlNode;
 
-// Walks the cleaned tree and inserts its text with tags at the end of the buffer.
+// Walks the cleaned tree and inserts its text with tags at the end of the buffer. The walk recurses
+// once per level; the sanitiser's tree is never deeper than html::kMaxHtmlDepth.
 class Renderer {
  public:
   Renderer(Gtk::TextView& view, const HtmlViewStyle& style,
-           std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links)
-      : buffer_(view.get_buffer()), style_(style), links_(links) {
+           std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, std::size_t textLimit)
+      : buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
     auto table = buffer_->get_tag_table();
     auto make = [&](const char* name) {
       auto tag = Gtk::TextTag::create(name);
@@ -83,10 +86,14 @@ class Renderer {
 
  private:
   void insert(const std::string& text) {
-    if (text.empty()) return;
+    if (text.empty() || left_ == 0) return;
+    std::size_t length = std::min(text.size(), left_);
+    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    left_ = length < text.size() ? 0 : left_ - length;  // a cut ends the text
+    if (length == 0) return;
     std::vector<Glib::RefPtr<Gtk::TextTag>> tags(active_.begin(), active_.end());
-    buffer_->insert_with_tags(buffer_->end(), text, tags);
-    atLineStart_ = text.back() == '\n';
+    buffer_->insert_with_tags(buffer_->end(), text.substr(0, length), tags);
+    atLineStart_ = text[length - 1] == '\n';
   }
 
   void newline() {
@@ -204,6 +211,7 @@ class Renderer {
   }
 
   void node(const HtmlNode& node) {
+    if (left_ == 0) return;
     if (node.isText()) {
       text(node.text);
       return;
@@ -280,13 +288,20 @@ class Renderer {
   int pre_ = 0;
   int depth_ = 0;
   int quoteDepth_ = 0;
+  std::size_t left_;  // bytes of text still to show
 };
 
-bool hasVisibleContent(const HtmlNode& node) {
-  if (node.isText()) return node.text.find_first_not_of(" \t\r\n\f") != std::string::npos;
-  if (node.tag == "img" || node.tag == "hr") return true;
-  for (const HtmlNode& child : node.children) {
-    if (hasVisibleContent(child)) return true;
+bool hasVisibleContent(const HtmlNode& root) {
+  std::vector<const HtmlNode*> pending{&root};
+  while (!pending.empty()) {
+    const HtmlNode& node = *pending.back();
+    pending.pop_back();
+    if (node.isText()) {
+      if (node.text.find_first_not_of(" \t\r\n\f") != std::string::npos) return true;
+      continue;
+    }
+    if (node.tag == "img" || node.tag == "hr") return true;
+    for (const HtmlNode& child : node.children) pending.push_back(&child);
   }
   return false;
 }
@@ -309,7 +324,7 @@ void openSafeLink(const std::string& url) {
 }
 
 HtmlContentView::HtmlContentView(const std::string& html, const HtmlViewStyle& style, LinkHandler onLink,
-                                 bool selectable)
+                                 bool selectable, std::size_t textLimit)
     : onLink_(std::move(onLink)) {
   set_editable(false);
   set_cursor_visible(false);
@@ -317,7 +332,7 @@ HtmlContentView::HtmlContentView(const std::string& html, const HtmlViewStyle& s
   set_can_focus(selectable);
   get_style_context()->add_class("qv-html-view");
   set_pixels_below_lines(2);
-  Renderer(*this, style, links_).render(html::parseSafeHtml(html));
+  Renderer(*this, style, links_, textLimit).render(html::parseSafeHtml(html));
 }
 
 std::string HtmlContentView::shownText() {

@@ -7,6 +7,7 @@
 #include <gtkmm/textview.h>
 
 #include <functional>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -30,9 +31,10 @@ void openSafeLink(const std::string& url);
 
 class HtmlContentView : public Gtk::TextView {
  public:
-  // Without onLink, taps on links are not handled.
+  // Without onLink, taps on links are not handled. With a textLimit, only the first that many
+  // bytes of text are shown (a preview of a long text: its layout costs what it shows).
   HtmlContentView(const std::string& html, const HtmlViewStyle& style, LinkHandler onLink = openSafeLink,
-                  bool selectable = true);
+                  bool selectable = true, std::size_t textLimit = 0);
 
   // What the view shows, as text (for copying and for tests).
   std::string shownText();

@@ -22,14 +22,23 @@ namespace {
 // Where the fade of a cut-off text begins, as a share of the shown height.
 constexpr double kFadeStart = 0.85;
 
-HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& html) {
-  auto* view = Gtk::make_managed<HtmlContentView>(html, HtmlViewStyle::of(AppPalette::of(context)), openSafeLink, true);
+HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& html, std::size_t textLimit = 0,
+                              const std::optional<HtmlViewStyle>& style = std::nullopt) {
+  auto* view = Gtk::make_managed<HtmlContentView>(html, style ? *style : HtmlViewStyle::of(AppPalette::of(context)),
+                                                  openSafeLink, true, textLimit);
   // The text lies on the surface it is placed on (a card, the dialog), in both themes.
   applyCss(*view, "textview, textview text { background-color: transparent; }");
   return view;
 }
 
 }  // namespace
+
+std::string textHead(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t length = maxBytes;
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return text.substr(0, length) + "…";
+}
 
 FadingHeightCap::FadingHeightCap(int maxHeight) : maxHeight_(maxHeight) { set_has_window(false); }
 
@@ -97,10 +106,10 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return false;
 }
 
-LongTextPreview::LongTextPreview(LongText text, int maxHeight)
+LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<HtmlViewStyle> style)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
   cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
-  cap_->add(*makeHtmlView(*this, text_.html));
+  cap_->add(*makeHtmlView(*this, text_.html, kShownBytes, style));
   pack_start(*cap_, false, false);
   auto* more = Gtk::make_managed<Gtk::Button>();
   more->set_relief(Gtk::RELIEF_NONE);
@@ -147,11 +156,6 @@ FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongTe
   actions->pack_start(*buildCompactActionButton(translateText("Đóng"), [this] { dismiss(); }, true), false, false);
   root->pack_start(*actions, false, false);
   add(*root);
-  // A click outside the dialog (it loses the focus to its parent) closes it.
-  signal_focus_out_event().connect([this](GdkEventFocus*) {
-    if (get_mapped()) dismiss();
-    return false;
-  });
   show_all();
 }
 
@@ -166,6 +170,16 @@ void FullTextDialog::copyRaw() {
 
 void FullTextDialog::dismiss() {
   finishWith([] {});
+}
+
+bool FullTextDialog::on_button_press_event(GdkEventButton* event) {
+  // While the dialog is modal, GTK hands it the presses on the application's other windows.
+  GdkWindow* own = get_window() ? get_window()->gobj() : nullptr;
+  if (event->window && own && gdk_window_get_toplevel(event->window) != own) {
+    dismiss();
+    return true;
+  }
+  return SelfClosingWindow::on_button_press_event(event);
 }
 
 FullTextDialog* showFullTextDialog(Gtk::Widget& context, LongText text) {

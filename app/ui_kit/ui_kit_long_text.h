@@ -5,12 +5,19 @@
 #include <gtkmm/bin.h>
 #include <gtkmm/box.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::ui {
+
+// The first maxBytes of text cut at a character's start, with "…" when anything was cut: what a
+// one-line or short preview of a text of any length lays out.
+std::string textHead(const std::string& text, std::size_t maxBytes);
 
 // What the preview and its dialog show: the raw text, and that text already rendered to HTML.
 struct LongText {
@@ -44,8 +51,14 @@ class FadingHeightCap : public Gtk::Bin {
 
 class LongTextPreview : public Gtk::Box {
  public:
-  // The HTML selectable, at most maxHeight high.
-  explicit LongTextPreview(LongText text, int maxHeight = 280);
+  // The preview lays out at most this much of the text (bytes): enough to fill its cap, and a
+  // text of any length costs the window no more than that. Kept small: a text view mapped before
+  // its first allocation wraps its lines at a width of one pixel, at a cost that grows with the
+  // square of a line's length.
+  static constexpr std::size_t kShownBytes = 1500;
+
+  // The HTML selectable, at most maxHeight high, in style (the palette's by default).
+  explicit LongTextPreview(LongText text, int maxHeight = 280, std::optional<HtmlViewStyle> style = std::nullopt);
   const LongText& text() const { return text_; }
   FadingHeightCap& cap() { return *cap_; }
 
@@ -56,7 +69,8 @@ class LongTextPreview : public Gtk::Box {
 
 // The whole text: the title with the AI glyph in the text's colour, the HTML scrollable in
 // 720 x 520, "Chép" and "Đóng". "Chép" puts the raw text on the clipboard and shows "Đã chép"
-// in the message bar of context's screen (while context exists); the dialog stays open.
+// in the message bar of context's screen (while context exists); the dialog stays open. A click
+// on the application's windows outside it closes it; losing the focus to another program does not.
 class FullTextDialog : public SelfClosingWindow {
  public:
   FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongText text);
@@ -66,6 +80,7 @@ class FullTextDialog : public SelfClosingWindow {
 
  protected:
   void dismiss() override;
+  bool on_button_press_event(GdkEventButton* event) override;
 
  private:
   LongText text_;

@@ -7,6 +7,7 @@
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -55,7 +56,8 @@ Gtk::Widget* ConversationPreviewLine::build() {
     text = row_.lastMsgPreview.value_or("");
     if (prefix) text = *prefix + ": " + text;
   }
-  auto* preview = ui::makeText(text, 13, weight, colour, true);
+  // One line shows a few dozen letters; a body of any length is cut long before shaping.
+  auto* preview = ui::makeText(ui::textHead(text, 300), 13, weight, colour, true);
   preview->set_xalign(0);
   line->pack_start(*preview, true, true);
   return line;

@@ -29,7 +29,9 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -52,6 +54,15 @@ namespace {
 constexpr double kBodyPx = 14.5;
 constexpr double kMetaPx = 10.5;
 constexpr int kColumnMaxChars = 62;  // about the 580 px column at the body size
+// A body longer than this is shown as a cut preview with its whole text a tap away: laying out
+// hundreds of thousands of letters in a label would hold the window for seconds.
+constexpr std::size_t kLongBodyBytes = 4000;
+constexpr int kLongBodyHeight = 320;
+constexpr int kLongBodyWidth = 480;
+// A longer link gets no preview card: no server would describe it.
+constexpr std::size_t kPreviewLinkMaxBytes = 2048;
+// A reply quote shows two lines; more than this never reaches them.
+constexpr std::size_t kQuoteBytes = 400;
 
 void pathWithCorners(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
                      const BubbleCorners& c) {
@@ -258,7 +269,7 @@ Gtk::Widget* ReplyQuote::build() {
     head->pack_start(*ui::makeColouredText(*sender, 12, 500, accent(palette), true), false, false);
     box->content().pack_start(*head, false, false);
   }
-  auto* quoted = wrappingText(replyQuoteText(replied, preview), 12.5,
+  auto* quoted = wrappingText(ui::textHead(replyQuoteText(replied, preview), kQuoteBytes), 12.5,
                               own ? ui::status::white.withOpacity(0.85) : palette.muted);
   quoted->set_lines(2);
   quoted->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -358,10 +369,33 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   const std::string body = m.body.value_or("");
   const bool showText = !body.empty() && m.kind != MessageKind::call;
   const std::optional<std::string> link = showText ? firstLinkOf(body) : std::nullopt;
+  const AppColor linkColour = own ? ui::status::white : (p.isDark ? ui::fixed::linkOnDark : p.accent);
+  // The meta line on a line of its own at the end of the bubble.
+  const auto metaBelow = [&](int marginTop) {
+    if (!showMeta) return;
+    auto* meta = buildMessageMetaLine(m, own, metaColour(p, own));
+    meta->set_halign(Gtk::ALIGN_END);
+    meta->set_margin_top(marginTop);
+    inner->pack_start(*meta, false, false);
+  };
   if (m.kind == MessageKind::call) {
     inner->pack_start(*buildCallLogContent(m, own, showMeta), false, false);
+  } else if (showText && body.size() > kLongBodyBytes) {
+    ui::HtmlViewStyle style = ui::HtmlViewStyle::of(p);
+    style.text = textColour(p, own);
+    style.accent = linkColour;
+    style.baseSize = kBodyPx;
+    auto* preview = Gtk::make_managed<ui::LongTextPreview>(
+        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, linkedTextHtml(body)}, kLongBodyHeight, style);
+    preview->set_size_request(kLongBodyWidth, -1);
+    inner->pack_start(*preview, false, false);
+    if (link && link->size() <= kPreviewLinkMaxBytes) {
+      auto* card = Gtk::make_managed<LinkPreviewCard>(*link, m.serverId, own, nullptr);
+      card->set_margin_top(6);
+      inner->pack_start(*card, false, false);
+    }
+    metaBelow(4);
   } else if (link) {
-    const AppColor linkColour = own ? ui::status::white : (p.isDark ? ui::fixed::linkOnDark : p.accent);
     const AppColor bodyColour = textColour(p, own);
     const auto linkified = [body, bodyColour, linkColour]() -> Gtk::Widget* {
       auto* text = Gtk::make_managed<LinkifiedText>(body, kBodyPx, bodyColour, linkColour);
@@ -376,12 +410,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
                                                     onlyLink ? std::function<Gtk::Widget*()>(linkified) : nullptr);
     card->set_margin_top(onlyLink ? 0 : 6);
     inner->pack_start(*card, false, false);
-    if (showMeta) {
-      auto* meta = buildMessageMetaLine(m, own, metaColour(p, own));
-      meta->set_halign(Gtk::ALIGN_END);
-      meta->set_margin_top(4);
-      inner->pack_start(*meta, false, false);
-    }
+    metaBelow(4);
   } else if (showText) {
     // The meta line sits after the last line when it fits, else on a line of its own: the text
     // ends with room for it, and the visible line lies over that room.
@@ -417,10 +446,8 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
       layers->add_overlay(*meta);
     }
     inner->pack_start(*layers, false, false);
-  } else if (showMeta) {
-    auto* meta = buildMessageMetaLine(m, own, metaColour(p, own));
-    meta->set_halign(Gtk::ALIGN_END);
-    inner->pack_start(*meta, false, false);
+  } else {
+    metaBelow(0);
   }
   return frame;
 }
@@ -435,7 +462,7 @@ constexpr int kColumnMaxWidth = 580;
 constexpr int kReactionRoom = 14;
 
 Gtk::Widget* buildSystemNote(const MessageRow& m) {
-  auto* text = ui::makeText(m.body.value_or(""), 12, 400, "qv-fg-muted");
+  auto* text = ui::makeText(ui::textHead(m.body.value_or(""), kLongBodyBytes), 12, 400, "qv-fg-muted");
   text->set_line_wrap(true);
   text->set_justify(Gtk::JUSTIFY_CENTER);
   text->set_margin_start(12);

@@ -4,9 +4,14 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <gtkmm/container.h>
+
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "platform/markdown/platform_markdown.h"
@@ -17,7 +22,7 @@ namespace {
 
 class LongTextTest : public test::UiTest {
  protected:
-  LongTextTest() : test::UiTest(520, 640) {
+  explicit LongTextTest(int width = 520, int height = 640) : test::UiTest(width, height) {
     loadAppFonts(QV_TEST_ASSETS_DIR);
     installAppTheme(Brightness::light);
   }
@@ -97,6 +102,74 @@ TEST_F(LongTextTest, CopyPutsTheRawMarkdownOnTheClipboardAndTheDialogStaysOpen) 
   test::saveScreenshot(*dialog, test::screenshotPath("full-text-dialog-light"));
   ASSERT_TRUE(test::click(*test::findByName(dialog, "Đóng")));
   EXPECT_TRUE(test::waitUntil([&] { return test::findByName(nullptr, "Báo cáo tuần") == nullptr; }));
+}
+
+// Room around the dialog: a click on the window beside it lands outside it.
+class WideLongTextTest : public LongTextTest {
+ protected:
+  WideLongTextTest() : LongTextTest(1200, 900) {}
+
+  FullTextDialog* openDialog(LongTextPreview& preview) {
+    Gtk::Widget* more = test::findByName(&preview, "Xem đầy đủ");
+    if (!more || !test::click(*more)) return nullptr;
+    Gtk::Widget* found = nullptr;
+    test::waitUntil([&] { return (found = test::findByName(nullptr, "Báo cáo tuần")) != nullptr && found->get_mapped(); });
+    return dynamic_cast<FullTextDialog*>(found);
+  }
+};
+
+TEST_F(WideLongTextTest, TheDialogClosesOnAClickOutsideAndNotWhenAnotherWindowTakesTheFocus) {
+  auto* preview = Gtk::make_managed<LongTextPreview>(text(longMarkdown()));
+  preview->set_valign(Gtk::ALIGN_START);
+  show(*preview);
+  FullTextDialog* dialog = openDialog(*preview);
+  ASSERT_NE(dialog, nullptr);
+  dialog->present();
+  ASSERT_TRUE(test::waitUntil([&] { return dialog->has_toplevel_focus(); }));
+
+  // Another program's window takes the focus, as Alt+Tab does.
+  Gtk::Window other;
+  other.set_default_size(200, 200);
+  other.move(1500, 50);
+  other.show();
+  other.present();
+  ASSERT_TRUE(test::waitUntil([&] { return other.has_toplevel_focus(); }));
+  test::waitForIdle();
+  ASSERT_NE(test::findByName(nullptr, "Báo cáo tuần"), nullptr) << "losing the focus closed the dialog";
+  other.hide();
+
+  // A press on the window beside the dialog closes it.
+  ASSERT_TRUE(test::dragPointer(window(), 20, 450, 20, 450));
+  EXPECT_TRUE(test::waitUntil([&] { return test::findByName(nullptr, "Báo cáo tuần") == nullptr; }));
+}
+
+TEST_F(WideLongTextTest, AHugeTextIsPreviewedByItsHeadAndShownWholeInTheDialog) {
+  std::string huge;
+  for (int i = 0; i < 40000; ++i) huge += "chữ" + std::to_string(i % 10) + "xx ";
+  auto* preview = Gtk::make_managed<LongTextPreview>(text(huge));
+  preview->set_valign(Gtk::ALIGN_START);
+  show(*preview);
+  auto* shown = dynamic_cast<HtmlContentView*>(preview->cap().get_child());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LE(shown->shownText().size(), LongTextPreview::kShownBytes);
+  EXPECT_EQ(shown->shownText().rfind("chữ0xx chữ1xx", 0), 0u);
+  EXPECT_TRUE(preview->cap().cutOff());
+
+  FullTextDialog* dialog = openDialog(*preview);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<Gtk::Widget*> pending{dialog};
+  HtmlContentView* whole = nullptr;
+  while (!pending.empty() && !whole) {
+    Gtk::Widget* at = pending.back();
+    pending.pop_back();
+    whole = dynamic_cast<HtmlContentView*>(at);
+    if (auto* container = dynamic_cast<Gtk::Container*>(at)) {
+      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
+    }
+  }
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->shownText() + " ", huge) << "all of it but the last space";
+  ASSERT_TRUE(test::click(*test::findByName(dialog, "Đóng")));
 }
 
 }  // namespace
