@@ -128,15 +128,23 @@ AttachmentActions::AttachmentActions(std::shared_ptr<MediaStore> store, fs::path
       notify_(std::move(notify)) {}
 
 void AttachmentActions::ensureLocalFile(std::function<void(std::optional<std::string> path)> done) {
-  std::error_code ignored;
-  if (attachment_.localPath && fs::is_regular_file(*attachment_.localPath, ignored)) return done(*attachment_.localPath);
-  notify_(translateText("Đang tải file về máy…"));
   auto self = shared_from_this();
-  store_->ensureFile(attachment_.id, store::MediaVariant::original,
-                     [self, done](std::optional<std::string> path, const std::string&) {
-                       if (!path) self->notify_(translateText("Không tải được file — link có thể đã hết hạn."));
-                       done(std::move(path));
-                     });
+  const std::optional<std::string> local = attachment_.localPath;
+  // The stat runs on a worker: a slow or gone disk never holds the window.
+  core::runInBackground<bool>(
+      [local] {
+        std::error_code ignored;
+        return local && fs::is_regular_file(*local, ignored);
+      },
+      [self, local, done](bool& present) {
+        if (present) return done(*local);
+        self->notify_(translateText("Đang tải file về máy…"));
+        self->store_->ensureFile(self->attachment_.id, store::MediaVariant::original,
+                                 [self, done](std::optional<std::string> path, const std::string&) {
+                                   if (!path) self->notify_(translateText("Không tải được file — link có thể đã hết hạn."));
+                                   done(std::move(path));
+                                 });
+      });
 }
 
 void AttachmentActions::open(Gtk::Widget& context) {

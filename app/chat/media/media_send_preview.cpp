@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/chat/media/media_file_tile.h"
 #include "app/chat/media/media_picture_load.h"
+#include "app/core/core_background_task.h"
 #include "app/core/core_desktop_mime.h"
 #include "app/core/core_desktop_numbers.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -45,12 +47,12 @@ std::string trimmed(const std::string& text) {
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-// The size on disk now, or what stands for a file that has gone.
-std::string sizeText(const std::string& path) {
+// The size on disk now, or none for a file that has gone. Worker thread.
+std::optional<std::int64_t> fileSize_worker(const std::string& path) {
   std::error_code error;
   const auto bytes = std::filesystem::file_size(path, error);
-  if (error) return translateText("Không còn trên máy");
-  return core::formatByteSize(static_cast<std::int64_t>(bytes));
+  if (error) return std::nullopt;
+  return static_cast<std::int64_t>(bytes);
 }
 
 }  // namespace
@@ -186,8 +188,19 @@ Gtk::Widget* SendAttachmentsBody::fileRow(const std::string& path) {
   auto* label = ui::makeText(name, 13.5, 500, "qv-fg-text", true);
   label->set_xalign(0);
   texts->pack_start(*label, false, false);
-  auto* size = ui::makeText(sizeText(path), 12, 400, "qv-fg-muted", true);
+  // The size read at this build, on a worker; the last one read stands in meanwhile.
+  auto known = sizes_.find(path);
+  auto* size = ui::makeText(known == sizes_.end() ? std::string() : known->second, 12, 400, "qv-fg-muted", true);
   size->set_xalign(0);
+  std::weak_ptr<int> build = build_;
+  core::runInBackground<std::optional<std::int64_t>>(
+      [path] { return fileSize_worker(path); },
+      [this, build, size, path](std::optional<std::int64_t>& bytes) {
+        if (build.expired()) return;  // rebuilt or closed: the label is gone
+        const std::string text = bytes ? core::formatByteSize(*bytes) : translateText("Không còn trên máy");
+        sizes_[path] = text;
+        size->set_text(text);
+      });
   texts->pack_start(*size, false, false);
   row->content().pack_start(*texts, true, true);
   auto* drop = ui::makeIconButton(ui::glyph::close, 18, translateText("Bỏ"));
@@ -199,6 +212,7 @@ Gtk::Widget* SendAttachmentsBody::fileRow(const std::string& path) {
 }
 
 void SendAttachmentsBody::rebuild() {
+  build_ = std::make_shared<int>(0);
   if (caption_->get_parent()) static_cast<Gtk::Container*>(caption_->get_parent())->remove(*caption_);
   if (column_) gtk_widget_destroy(GTK_WIDGET(column_->gobj()));
   std::vector<std::string> pictures;

@@ -8,6 +8,8 @@
 #include <gtkmm/overlay.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,9 @@ class SendAttachmentsBody : public Gtk::Box {
   ui::NoteField* caption_ = nullptr;
   Gtk::Box* column_ = nullptr;
   int windowHeight_;
+  // Replaced at every build: answers for an older build's labels find it gone.
+  std::shared_ptr<int> build_;
+  std::map<std::string, std::string> sizes_;  // path -> size text last read
 };
 
 class SendAttachmentsDialog : public ui::AnswerDialog<std::optional<SendAttachmentsResult>> {

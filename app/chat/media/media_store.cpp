@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/chat/sync/chat_sync_media_downloader_files.h"
+#include "app/core/core_background_task.h"
 #include "app/core/core_translate.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
@@ -29,9 +30,13 @@ struct MediaStore::Wait {
 
 namespace {
 
-bool fileExists(const std::optional<std::string>& path) {
-  std::error_code ignored;
-  return path && !path->empty() && std::filesystem::is_regular_file(*path, ignored);
+// The first of paths that is a file on disk. Worker thread: a stat may wait on a slow disk.
+std::optional<std::string> firstExistingFile_worker(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) return path;
+  }
+  return std::nullopt;
 }
 
 AttachmentState stateOf(const AttachmentRow& row, MediaVariant variant) {
@@ -65,16 +70,18 @@ void MediaStore::ensureFile(const std::string& attachmentId, MediaVariant varian
     if (!row) {
       return done(std::nullopt, translateText("attachment {attachmentId} không tồn tại", {{"attachmentId", attachmentId}}));
     }
-    std::vector<const std::optional<std::string>*> candidates{&row->localPath};
-    if (variant == MediaVariant::thumb) candidates.insert(candidates.begin(), &row->thumbPath);
-    for (const auto* candidate : candidates) {
-      if (fileExists(*candidate)) {
-        touch(attachmentId);
-        return done(**candidate, "");
-      }
-    }
+    std::vector<std::string> candidates;
+    if (variant == MediaVariant::thumb && row->thumbPath && !row->thumbPath->empty()) candidates.push_back(*row->thumbPath);
+    if (row->localPath && !row->localPath->empty()) candidates.push_back(*row->localPath);
     if (variant == MediaVariant::thumb && !row->thumbUrl) variant = MediaVariant::original;
-    waitForDownload(attachmentId, variant, std::move(done));
+    core::runInBackground<std::optional<std::string>>(
+        [candidates] { return firstExistingFile_worker(candidates); },
+        [this, alive, attachmentId, variant, done](std::optional<std::string>& found) {
+          if (alive.expired()) return;
+          if (!found) return waitForDownload(attachmentId, variant, done);
+          touch(attachmentId);
+          done(std::move(*found), "");
+        });
   });
 }
 

@@ -62,7 +62,8 @@ TEST_F(SendPreviewTest, APictureAndAPdfShowTheirTileAndRowAndRemovingThePdfLeave
   EXPECT_NE(findByText(&dialog, "Gửi 2 mục"), nullptr);
   EXPECT_NE(findByText(&dialog, "tới Lan Anh"), nullptr);
   EXPECT_NE(findByText(&dialog, "bao-gia.pdf"), nullptr);
-  EXPECT_NE(findByText(&dialog, "2.0 KB"), nullptr) << "its size on disk";
+  // Read off the interface thread, so it comes a moment after the row.
+  EXPECT_TRUE(qv::test::waitUntil([&] { return findByText(&dialog, "2.0 KB") != nullptr; })) << "its size on disk";
   qv::test::saveScreenshot(dialog, qv::test::screenshotPath("send-attachments-light"));
   const std::vector<Gtk::Widget*> removes = findAllByName(&dialog, "Bỏ");
   ASSERT_EQ(removes.size(), 2u) << "the tile's and the row's";
