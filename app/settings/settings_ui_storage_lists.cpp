@@ -86,16 +86,19 @@ std::vector<store::StoredFile> filesByLocalPath(const std::vector<store::StoredF
       out.push_back(row);
       continue;
     }
-    // The file is the only copy when any row of it has not reached the server.
-    const bool unsent = out[found->second].unsent || row.unsent;
-    out[found->second] = row;
-    out[found->second].unsent = unsent;
+    // One file: pinned or kept when any of its rows says so.
+    store::StoredFile& listed = out[found->second];
+    const bool pinned = listed.pinned || row.pinned;
+    const bool kept = listed.kept || row.kept;
+    listed = row;
+    listed.pinned = pinned;
+    listed.kept = kept;
   }
   return out;
 }
 
 std::string attachmentDisplayName(const store::AttachmentRow& attachment) {
-  return ui::downloadedFileTitle(downloadedFileEntry({attachment, false}, ""));
+  return ui::downloadedFileTitle(downloadedFileEntry({attachment, attachment.pinned, false}, ""));
 }
 
 ui::DownloadedFileEntry downloadedFileEntry(const store::StoredFile& file, const std::string& conversationTitle) {
@@ -107,8 +110,8 @@ ui::DownloadedFileEntry downloadedFileEntry(const store::StoredFile& file, const
   entry.kind = fileKindOf(a.kind);
   entry.sizeText = core::formatByteSize(a.localBytes);
   entry.conversationTitle = conversationTitle;
-  entry.pinned = a.pinned;
-  entry.deletable = !file.unsent;
+  entry.pinned = file.pinned || a.pinned;
+  entry.deletable = !entry.pinned && !file.kept;
   return entry;
 }
 

@@ -1,7 +1,7 @@
 // The storage page's last two sections: the conversations whose downloaded media take the most
 // space, each cleared after a question through the worker, and the largest files, each shown in
-// its folder or deleted through the worker. Files kept permanently, or whose message has not
-// reached the server yet, offer no delete.
+// its folder or deleted through the worker. Files the media cache's keep rule holds (kept
+// permanently, or their message has not reached the server yet) offer no delete.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -16,7 +16,7 @@
 namespace qv::settings {
 
 // The rows keyed by local path: each path once, at its first (largest) row's place, carried by
-// its last row in the list (a file shared by several rows).
+// its last row in the list (a file shared by several rows), pinned or kept when any row is.
 std::vector<store::StoredFile> filesByLocalPath(const std::vector<store::StoredFile>& rows);
 
 // What a largest-files row shows of an attachment (the conversation title given apart).

@@ -1,6 +1,7 @@
 #include "app/store/store_media_cache.h"
 
 #include <charconv>
+#include <set>
 
 namespace qv::store::media_cache {
 namespace {
@@ -26,45 +27,89 @@ std::vector<CachedFile> filesOf(const db::DbRows& rows) {
 
 }  // namespace
 
+namespace {
+
+// A row whose file this machine still needs: kept permanently, nothing on the server to fetch it
+// again from, or a message that has not reached the server (its outbox row waits or failed).
+constexpr const char* kNeededRow =
+    "(pinned = 1 OR (remote_url IS NULL AND thumb_url IS NULL) OR EXISTS (SELECT 1 FROM outbox o WHERE "
+    "o.client_id = attachments.message_id))";
+
+}  // namespace
+
+std::string keptPathsSql() {
+  // Each part reads the table once, so the whole set costs a few scans, not one per path.
+  return std::string("SELECT local_path AS p FROM attachments WHERE local_path IS NOT NULL AND ") + kNeededRow +
+         " UNION SELECT thumb_path FROM attachments WHERE thumb_path IS NOT NULL AND " + kNeededRow +
+         " UNION SELECT thumb_path FROM attachments WHERE thumb_path IN (SELECT local_path FROM attachments WHERE "
+         "local_path IS NOT NULL)";
+}
+
+std::string pinnedPathsSql() {
+  return "SELECT local_path FROM attachments WHERE local_path IS NOT NULL AND pinned = 1 UNION SELECT thumb_path "
+         "FROM attachments WHERE thumb_path IS NOT NULL AND pinned = 1";
+}
+
+std::vector<std::string> deletablePaths(db::DbConnection& db, const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  if (paths.empty()) return out;
+  std::string values = "(?)";
+  for (std::size_t i = 1; i < paths.size(); ++i) values += ", (?)";
+  std::set<std::string> allowed;
+  for (const auto& row : db.query("WITH asked(p) AS (VALUES " + values + ") SELECT p FROM asked WHERE p NOT IN (" +
+                                      keptPathsSql() + ")",
+                                  db::DbArgs(paths.begin(), paths.end()))) {
+    if (auto path = row.text("p")) allowed.insert(*path);
+  }
+  for (const auto& path : paths) {
+    if (allowed.count(path)) out.push_back(path);
+  }
+  return out;
+}
+
 std::int64_t cachedBytes(db::DbConnection& db, MediaVariant variant) {
   const FileColumns c = columnsOf(variant);
   return db.queryFirstInt(std::string("SELECT COALESCE(SUM(b), 0) AS total FROM (SELECT MAX(") + c.bytes +
                           ") AS b FROM attachments WHERE " + c.path + " IS NOT NULL GROUP BY " + c.path + ")");
 }
 
+namespace {
+
+// The files of the variant with their largest byte count and latest access, kept ones left out.
+std::string deletableFilesSql(const FileColumns& c) {
+  return std::string("SELECT p, b, t FROM (SELECT ") + c.path + " AS p, MAX(" + c.bytes +
+         ") AS b, MAX(COALESCE(last_access_at, 0)) AS t FROM attachments WHERE " + c.path + " IS NOT NULL GROUP BY " +
+         c.path + ") WHERE p NOT IN (" + keptPathsSql() + ")";
+}
+
+}  // namespace
+
 std::vector<CachedFile> evictionBatch(db::DbConnection& db, MediaVariant variant, int limit) {
-  const FileColumns c = columnsOf(variant);
-  return filesOf(db.query(std::string("SELECT ") + c.path + " AS p, MAX(" + c.bytes +
-                              ") AS b, MAX(COALESCE(last_access_at, 0)) AS t FROM attachments WHERE " + c.path +
-                              " IS NOT NULL GROUP BY " + c.path + " HAVING MAX(pinned) = 0 ORDER BY t ASC LIMIT ?",
+  return filesOf(db.query(deletableFilesSql(columnsOf(variant)) + " ORDER BY t ASC LIMIT ?",
                           {static_cast<std::int64_t>(limit)}));
 }
 
 std::vector<CachedFile> expiredOriginals(db::DbConnection& db, std::int64_t cutoff, int limit) {
-  return filesOf(db.query("SELECT local_path AS p, MAX(local_bytes) AS b FROM attachments WHERE local_path IS NOT "
-                          "NULL GROUP BY local_path HAVING MAX(pinned) = 0 AND MAX(COALESCE(last_access_at, 0)) < ? "
-                          "LIMIT ?",
+  return filesOf(db.query(deletableFilesSql(columnsOf(MediaVariant::original)) + " AND t < ? LIMIT ?",
                           {cutoff, static_cast<std::int64_t>(limit)}));
 }
 
-Count clearFileReference(db::DbConnection& db, MediaVariant variant, const std::string& path) {
-  const FileColumns c = columnsOf(variant);
-  return db.run(std::string("UPDATE attachments SET ") + c.path + " = NULL, " + c.bytes + " = 0, " + c.state +
-                    " = 0 WHERE " + c.path + " = ?",
-                {path})
-      .changes;
+Count clearFileReferences(db::DbConnection& db, const std::string& path) {
+  Count changed = 0;
+  for (MediaVariant variant : {MediaVariant::original, MediaVariant::thumb}) {
+    const FileColumns c = columnsOf(variant);
+    changed += db.run(std::string("UPDATE attachments SET ") + c.path + " = NULL, " + c.bytes + " = 0, " + c.state +
+                          " = 0 WHERE " + c.path + " = ?",
+                      {path})
+                   .changes;
+  }
+  return changed;
 }
-
-namespace {
-// A row whose message has reached the server: its file is not the only copy.
-constexpr const char* kUploaded =
-    "remote_url IS NOT NULL AND NOT EXISTS (SELECT 1 FROM outbox o WHERE o.client_id = attachments.message_id)";
-}  // namespace
 
 std::vector<std::string> conversationFilePaths(db::DbConnection& db, const std::string& conversationId) {
   std::vector<std::string> out;
   for (const auto& row : db.query("SELECT DISTINCT local_path AS p FROM attachments WHERE conversation_id = ? AND "
-                                  "local_path IS NOT NULL AND pinned = 0 AND " + std::string(kUploaded),
+                                  "local_path IS NOT NULL AND local_path NOT IN (" + keptPathsSql() + ")",
                                   {conversationId})) {
     if (auto path = row.text("p")) out.push_back(*path);
   }
@@ -73,13 +118,13 @@ std::vector<std::string> conversationFilePaths(db::DbConnection& db, const std::
 
 Count clearConversationFiles(db::DbConnection& db, const std::string& conversationId) {
   return db.run("UPDATE attachments SET local_path = NULL, local_bytes = 0, state = 0 WHERE conversation_id = ? AND "
-                "pinned = 0 AND local_path IS NOT NULL AND " + std::string(kUploaded),
+                "local_path IS NOT NULL AND local_path NOT IN (" + keptPathsSql() + ")",
                 {conversationId})
       .changes;
 }
 
 Count countFileUsers(db::DbConnection& db, const std::string& path) {
-  return db.queryFirstInt("SELECT COUNT(*) AS n FROM attachments WHERE local_path = ?", {path});
+  return db.queryFirstInt("SELECT COUNT(*) AS n FROM attachments WHERE local_path = ? OR thumb_path = ?", {path, path});
 }
 
 std::int64_t readInt(db::DbConnection& db, const std::string& key, std::int64_t fallback) {

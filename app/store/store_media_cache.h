@@ -21,20 +21,31 @@ struct CachedFile {
   bool operator==(const CachedFile&) const = default;
 };
 
-// The bytes of all files of the variant, each distinct path once.
+// The keep rule, applied by every deletion of a cached file: a file stays while any row that
+// points at it (as original or thumbnail) is pinned, has no server address to fetch it again
+// from, or belongs to a message whose outbox row still waits (pending or failed); and a
+// thumbnail path that is also a row's original stays, as that file is the original. Used as
+// "path NOT IN (...)" / "path IN (...)": the select of every path kept.
+std::string keptPathsSql();
+// The select of every path that a pinned row points at, as original or thumbnail.
+std::string pinnedPathsSql();
+// The paths among these that the keep rule lets go, in their order.
+std::vector<std::string> deletablePaths(db::DbConnection& db, const std::vector<std::string>& paths);
+
+// The bytes of all files of the variant, each distinct path once (kept files too).
 std::int64_t cachedBytes(db::DbConnection& db, MediaVariant variant);
-// Unpinned files of the variant, least recently accessed first, at most limit.
+// Files of the variant the keep rule lets go, least recently accessed first, at most limit.
 std::vector<CachedFile> evictionBatch(db::DbConnection& db, MediaVariant variant, int limit);
-// Unpinned originals last accessed strictly before cutoff (epoch ms), at most limit.
+// Originals the keep rule lets go, last accessed strictly before cutoff (epoch ms), at most limit.
 std::vector<CachedFile> expiredOriginals(db::DbConnection& db, std::int64_t cutoff, int limit);
-// Every row whose variant lies at path loses it: no path, 0 bytes, state none.
-Count clearFileReference(db::DbConnection& db, MediaVariant variant, const std::string& path);
-// The distinct original paths of the conversation's unpinned rows whose message reached the
-// server (a remote address and no outbox row): an unsent file is the only copy.
+// The file at path is gone: every row loses it, as original (no path, 0 bytes, state none) and
+// as thumbnail alike, so none points at a missing file.
+Count clearFileReferences(db::DbConnection& db, const std::string& path);
+// The distinct original paths of the conversation's rows that the keep rule lets go.
 std::vector<std::string> conversationFilePaths(db::DbConnection& db, const std::string& conversationId);
-// Those rows lose their original; the rows changed.
+// The conversation's rows at those paths lose their original; the rows changed.
 Count clearConversationFiles(db::DbConnection& db, const std::string& conversationId);
-// How many rows still name this original.
+// How many rows still name this file, as original or thumbnail.
 Count countFileUsers(db::DbConnection& db, const std::string& path);
 
 // The setting as a decimal integer; fallback when it is missing or not one.

@@ -1,6 +1,7 @@
 #include "app/store/store_storage_queries.h"
 
 #include "app/store/store_database.h"
+#include "app/store/store_media_cache.h"
 
 namespace qv::store {
 
@@ -25,12 +26,14 @@ db::DbWatch watchLargestFiles(ChatDatabase& database, std::int64_t limit, Done<s
   return database.client().watch<std::vector<StoredFile>>(
       [limit](db::DbConnection& db) {
         std::vector<StoredFile> out;
-        for (const auto& row : db.query(
-                 "SELECT a.*, (a.remote_url IS NULL OR EXISTS (SELECT 1 FROM outbox o WHERE o.client_id = "
-                 "a.message_id)) AS unsent FROM attachments a WHERE a.local_path IS NOT NULL ORDER BY a.local_bytes "
-                 "DESC LIMIT ?",
-                 {limit})) {
-          out.push_back({AttachmentRow::readRow(row), row.integer("unsent").value_or(1) != 0});
+        const std::string text = "SELECT a.*, (a.local_path IN (" + media_cache::pinnedPathsSql() +
+                                 ")) AS pinned_file, (a.local_path IN (" + media_cache::keptPathsSql() +
+                                 ")) AS kept_file FROM attachments a WHERE a.local_path IS NOT NULL ORDER BY "
+                                 "a.local_bytes DESC LIMIT ?";
+        for (const auto& row : db.query(text, {limit})) {
+          // A mark that cannot be read keeps the file: no delete is offered for it.
+          out.push_back({AttachmentRow::readRow(row), row.integer("pinned_file").value_or(0) != 0,
+                         row.integer("kept_file").value_or(1) != 0});
         }
         return out;
       },

@@ -1,6 +1,6 @@
 // The storage page's watched queries over the attachments table: the conversations whose
-// downloaded media take the most bytes, and the largest downloaded files, each with whether its
-// message has yet to reach the server (then its file is the only copy and must stay).
+// downloaded media take the most bytes, and the largest downloaded files, each with whether the
+// media cache's keep rule holds its file (then no deletion may remove it).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,10 @@ struct ConversationUsage {
 
 struct StoredFile {
   AttachmentRow attachment;
-  // No remote address yet, or its outbox row still waits: not uploaded.
-  bool unsent = false;
+  // Whether any row that points at this file is pinned.
+  bool pinned = false;
+  // The keep rule holds the file (pinned, not sent yet, or also a picture's thumbnail).
+  bool kept = false;
   bool operator==(const StoredFile&) const = default;
 };
 
@@ -36,7 +38,8 @@ inline constexpr std::int64_t kLargestFilesLimit = 12;
 // conversations.
 db::DbWatch watchConversationUsage(ChatDatabase& database, std::int64_t limit,
                                    Done<std::vector<ConversationUsage>> onRows);
-// Rows with a local file, largest first, at most limit; follows attachments and outbox.
+// Rows with a local file, largest first, at most limit, each with its file's marks taken over
+// every row that points at it; follows attachments and outbox.
 db::DbWatch watchLargestFiles(ChatDatabase& database, std::int64_t limit, Done<std::vector<StoredFile>> onRows);
 
 }  // namespace qv::store

@@ -80,9 +80,7 @@ void MediaCacheJanitor::deleteExpired(std::function<void()> next, OutcomeCallbac
         if (days <= 0) return Files{};
         return media_cache::expiredOriginals(db, qv::nowMillis() - days * kDayMs, kExpiredPerRun);
       },
-      [this, next, fail](Files expired) {
-        deleteFiles(MediaVariant::original, std::move(expired), [next](std::size_t) { next(); }, fail);
-      },
+      [this, next, fail](Files expired) { deleteFiles(std::move(expired), [next](Deleted) { next(); }, fail); },
       fail);
 }
 
@@ -117,10 +115,10 @@ void MediaCacheJanitor::trimStep(MediaVariant variant, std::int64_t total, std::
           return;
         }
         deleteFiles(
-            variant, std::move(chosen),
-            [this, variant, total, cap, next, fail](std::size_t removed) {
+            std::move(chosen),
+            [this, variant, total, cap, next, fail](Deleted deleted) {
               // A batch of files that all stayed would come back unchanged: stop until the next run.
-              if (removed == 0) {
+              if (deleted.removed == 0) {
                 next();
                 return;
               }
@@ -131,22 +129,32 @@ void MediaCacheJanitor::trimStep(MediaVariant variant, std::int64_t total, std::
       fail);
 }
 
-void MediaCacheJanitor::deleteFiles(MediaVariant variant, Files files, std::function<void(std::size_t)> next,
-                                    OutcomeCallback fail) {
-  std::vector<std::string> removed;
-  for (const auto& file : files) {
-    if (removeCachedFile(parts_.paths, file.path) == FileRemoval::removed) removed.push_back(file.path);
-  }
-  if (removed.empty()) {
-    next(0);
-    return;
-  }
-  onDatabase<std::size_t>(
-      [variant, removed](db::DbConnection& db) {
-        for (const auto& path : removed) media_cache::clearFileReference(db, variant, path);
-        return removed.size();
+void MediaCacheJanitor::deleteFiles(Files files, std::function<void(Deleted)> next, OutcomeCallback fail) {
+  std::vector<std::string> asked;
+  for (auto& file : files) asked.push_back(std::move(file.path));
+  // The keep rule is asked again right before the files go: a send may have taken one meanwhile.
+  onDatabase<std::vector<std::string>>(
+      [asked](db::DbConnection& db) { return media_cache::deletablePaths(db, asked); },
+      [this, count = asked.size(), next = std::move(next), fail](std::vector<std::string> allowed) {
+        Deleted deleted;
+        deleted.kept = count - allowed.size();
+        std::vector<std::string> removed;
+        for (const auto& path : allowed) {
+          if (removeCachedFile(parts_.paths, path) == FileRemoval::removed) removed.push_back(path);
+        }
+        deleted.removed = removed.size();
+        if (removed.empty()) {
+          next(deleted);
+          return;
+        }
+        onDatabase<Deleted>(
+            [removed, deleted](db::DbConnection& db) {
+              for (const auto& path : removed) media_cache::clearFileReferences(db, path);
+              return deleted;
+            },
+            next, fail, true);
       },
-      std::move(next), std::move(fail));
+      fail);
 }
 
 void MediaCacheJanitor::deleteFile(const std::string& path, OutcomeCallback done) {
@@ -154,14 +162,16 @@ void MediaCacheJanitor::deleteFile(const std::string& path, OutcomeCallback done
     done(Outcome::failed(stateFailure(core::translateText("Chỉ xoá được tệp trong thư mục dữ liệu của tài khoản"))));
     return;
   }
-  // A thumbnail's rows are cleared as a thumbnail's, so none points at the deleted file.
-  const bool thumb = insideFolder(thumbnailsFolder(parts_.paths), path);
-  deleteFile(thumb ? MediaVariant::thumb : MediaVariant::original, path, std::move(done));
-}
-
-void MediaCacheJanitor::deleteFile(MediaVariant variant, const std::string& path, OutcomeCallback done) {
   deleteFiles(
-      variant, Files{{path, 0}}, [done](std::size_t) { done(Outcome::of(nullptr)); }, done);
+      Files{{path, 0}},
+      [done](Deleted deleted) {
+        if (deleted.kept != 0) {
+          done(Outcome::failed(stateFailure(core::translateText("Không xoá được: máy này vẫn cần tệp này"))));
+          return;
+        }
+        done(Outcome::of(nullptr));
+      },
+      done);
 }
 
 void MediaCacheJanitor::clearConversation(const std::string& conversationId, OutcomeCallback done) {

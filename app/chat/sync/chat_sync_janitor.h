@@ -1,6 +1,7 @@
 // MediaCacheJanitor keeps the account's downloaded media within the limits the user set and
 // carries out the deletions the interface asks for: it deletes files, then clears every row that
-// points at a deleted file, so a later request downloads it again. Avatars are not its business.
+// points at a deleted file, so a later request downloads it again. No path deletes a file that the
+// store's keep rule holds (media_cache::keptPathsSql). Avatars are not its business.
 // Worker thread only; "now" comes from qv::clock().
 #pragma once
 
@@ -38,15 +39,12 @@ class MediaCacheJanitor {
   void enforceLimits(bool withTempSweep, server::OutcomeCallback done);
   // The storage settings changed: a run without the temporary sweep.
   void cleanupOnRequest(server::OutcomeCallback done) { enforceLimits(false, std::move(done)); }
-  // The interface's deletion of one downloaded file (an original, or a thumbnail when it lies in
-  // the thumbnails folder); refuses a path outside the account's media, thumbnail and temporary
-  // folders.
+  // The interface's deletion of one downloaded file (an original or a thumbnail): every row
+  // loses it. Refuses a path outside the account's media, thumbnail and temporary folders, and a
+  // file the keep rule holds; a file the file system refuses to delete keeps its rows.
   void deleteFile(const std::string& path, server::OutcomeCallback done);
-  // Deletes one file and clears the rows of that variant that point at it; a file the file
-  // system refuses to delete keeps its rows.
-  void deleteFile(store::MediaVariant variant, const std::string& path, server::OutcomeCallback done);
-  // The downloaded originals of one conversation go; its messages, thumbnails, pinned rows and
-  // files another conversation still uses stay.
+  // The downloaded originals of one conversation go; its messages, thumbnails, the files the
+  // keep rule holds and files another conversation still uses stay.
   void clearConversation(const std::string& conversationId, server::OutcomeCallback done);
 
   bool busy() const { return busy_; }
@@ -56,9 +54,12 @@ class MediaCacheJanitor {
   template <class T>
   void onDatabase(std::function<T(db::DbConnection&)> work, std::function<void(T)> next,
                   server::OutcomeCallback fail, bool atomic = false);
-  // Deletes the files and clears their rows; next gets how many files went.
-  void deleteFiles(store::MediaVariant variant, Files files, std::function<void(std::size_t)> next,
-                   server::OutcomeCallback fail);
+  struct Deleted {
+    std::size_t removed = 0;  // files gone, their rows cleared
+    std::size_t kept = 0;     // files the keep rule holds, untouched
+  };
+  // Deletes the files the keep rule lets go and clears every row that points at them.
+  void deleteFiles(Files files, std::function<void(Deleted)> next, server::OutcomeCallback fail);
   void deleteExpired(std::function<void()> next, server::OutcomeCallback fail);
   void trimToCap(store::MediaVariant variant, std::string capKey, std::int64_t fallback,
                  std::function<void()> next, server::OutcomeCallback fail);

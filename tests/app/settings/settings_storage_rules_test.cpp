@@ -69,7 +69,7 @@ TEST(StorageRulesTest, TheWaitingWorkLineNamesWhatWaits) {
             "Không có gì đang chờ. Xem lỗi nền, tình trạng realtime, lần bắt kịp gần nhất.");
 }
 
-store::StoredFile file(const std::string& id, std::optional<std::string> path, std::int64_t bytes, bool unsent = false,
+store::StoredFile file(const std::string& id, std::optional<std::string> path, std::int64_t bytes, bool kept = false,
                        std::optional<std::string> name = std::nullopt, AttachmentKind kind = AttachmentKind::file) {
   store::StoredFile f;
   f.attachment.id = id;
@@ -77,17 +77,36 @@ store::StoredFile file(const std::string& id, std::optional<std::string> path, s
   f.attachment.localBytes = bytes;
   f.attachment.name = std::move(name);
   f.attachment.kind = kind;
-  f.unsent = unsent;
+  f.kept = kept;
   return f;
 }
 
-TEST(StorageRulesTest, AFileSharedByRowsIsListedOnceAndKeptWhenAnyRowIsUnsent) {
-  const auto listed = filesByLocalPath({file("a", "/m/x", 90), file("b", "/m/y", 50), file("c", "/m/x", 90, true)});
-  ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0].attachment.id, "c") << "at the first row's place, carried by its last row";
-  EXPECT_TRUE(listed[0].unsent);
-  EXPECT_FALSE(downloadedFileEntry(listed[0], "").deletable);
-  EXPECT_EQ(listed[1].attachment.id, "b");
+TEST(StorageRulesTest, AFileSharedByRowsIsListedOnceAndKeptOrPinnedWhenAnyOfItsRowsIs) {
+  auto pinned = [](store::StoredFile f) {
+    f.pinned = true;
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<store::StoredFile> rows;
+    bool kept, pinned;
+  };
+  const std::vector<Case> cases = {
+      {"kept first", {file("a", "/m/x", 90, true), file("b", "/m/y", 50), file("c", "/m/x", 90)}, true, false},
+      {"kept last", {file("a", "/m/x", 90), file("b", "/m/y", 50), file("c", "/m/x", 90, true)}, true, false},
+      {"pinned first", {pinned(file("a", "/m/x", 90)), file("b", "/m/y", 50), file("c", "/m/x", 90)}, false, true},
+      {"neither", {file("a", "/m/x", 90), file("b", "/m/y", 50), file("c", "/m/x", 90)}, false, false},
+  };
+  for (const auto& c : cases) {
+    const auto listed = filesByLocalPath(c.rows);
+    ASSERT_EQ(listed.size(), 2u) << c.name;
+    EXPECT_EQ(listed[0].attachment.id, "c") << c.name << ": at the first row's place, carried by its last row";
+    EXPECT_EQ(listed[0].kept, c.kept) << c.name;
+    const ui::DownloadedFileEntry entry = downloadedFileEntry(listed[0], "");
+    EXPECT_EQ(entry.pinned, c.pinned) << c.name;
+    EXPECT_EQ(entry.deletable, !c.kept && !c.pinned) << c.name;
+    EXPECT_EQ(listed[1].attachment.id, "b") << c.name;
+  }
 }
 
 TEST(StorageRulesTest, NamelessAttachmentsAreNamedByKindAndExtension) {

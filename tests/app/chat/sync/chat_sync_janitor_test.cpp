@@ -14,6 +14,7 @@
 #include "app/core/core_translate.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
+#include "app/store/store_storage_queries.h"
 #include "tests/app/chat/sync/chat_sync_media_cache_test_support.h"
 
 namespace qv::chat {
@@ -34,6 +35,7 @@ struct Attachment {
   std::int64_t thumbBytes = 0;
   std::optional<std::int64_t> lastAccessAt = std::nullopt;
   bool pinned = false;
+  bool onServer = true;  // a received file, or one whose message the server has echoed
 };
 
 class JanitorTest : public test::MediaCacheTestBase {
@@ -52,8 +54,7 @@ class JanitorTest : public test::MediaCacheTestBase {
       row.kind = store::AttachmentKind::image;
       row.pinned = a.pinned;
       row.lastAccessAt = a.lastAccessAt;
-      // Received files: their messages are on the server.
-      row.remoteUrl = store::OptText("https://files.test/" + a.id);
+      if (a.onServer) row.remoteUrl = store::OptText("https://files.test/" + a.id);
       if (a.original) {
         writeBytes(*a.original, static_cast<std::size_t>(a.originalBytes));
         row.localPath = store::OptText(a.original->string());
@@ -61,7 +62,7 @@ class JanitorTest : public test::MediaCacheTestBase {
         row.state = AttachmentState::done;
       }
       if (a.thumb) {
-        writeBytes(*a.thumb, static_cast<std::size_t>(a.thumbBytes));
+        if (a.thumb != a.original) writeBytes(*a.thumb, static_cast<std::size_t>(a.thumbBytes));
         row.thumbPath = store::OptText(a.thumb->string());
         row.thumbBytes = a.thumbBytes;
         row.thumbState = AttachmentState::done;
@@ -238,6 +239,118 @@ TEST_F(JanitorTest, ClearingAConversationKeepsFilesOthersUseItsPinnedRowsAndItsT
   expectOriginalKept("other", media("shared.jpg"));
   expectOriginalKept("pin", media("pin.jpg"));
 }
+
+// Every deletion path over the same store: only the ordinary cached original may go. The others
+// are a picture this machine sent (stored by an older version with its original as thumbnail,
+// 0 bytes, and the least recently used), the file of a message whose echo came before the server's answer (outbox pending),
+// a failed message's file and a pinned file that an unpinned row shares.
+class KeepRuleTest;
+struct KeepCase {
+  std::string name;
+  std::function<void(KeepRuleTest&)> run;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
+
+class KeepRuleTest : public JanitorTest, public ::testing::WithParamInterface<KeepCase> {
+ public:
+  using JanitorTest::database;
+  using JanitorTest::enforce;
+  using JanitorTest::janitor;
+  using JanitorTest::media;
+  using JanitorTest::run;
+  using JanitorTest::setting;
+
+  void SetUp() override {
+    store({{.id = "sent", .original = media("sent.png"), .originalBytes = 400, .thumb = media("sent.png"),
+            .lastAccessAt = 1},
+           {.id = "pending", .original = media("pending.pdf"), .originalBytes = 300, .lastAccessAt = 1},
+           {.id = "failed", .original = media("failed.pdf"), .originalBytes = 300, .lastAccessAt = 1,
+            .onServer = false},
+           {.id = "pin1", .original = media("pin.jpg"), .originalBytes = 200, .lastAccessAt = 1, .pinned = true},
+           {.id = "pin2", .original = media("pin.jpg"), .originalBytes = 200, .lastAccessAt = 1},
+           {.id = "plain", .original = media("plain.jpg"), .originalBytes = 100, .thumb = thumbs("plain.jpg"),
+            .thumbBytes = 50, .lastAccessAt = 2}});
+    read<bool>([](db::DbConnection& db) {
+      db.run("INSERT INTO outbox (client_id, conversation_id, payload, state, created_at) VALUES "
+             "('m-pending', 'c1', '{}', ?, 1), ('m-failed', 'c1', '{}', ?, 1)",
+             {std::int64_t{static_cast<int>(store::OutboxState::pending)},
+              std::int64_t{static_cast<int>(store::OutboxState::failed)}});
+      return true;
+    });
+  }
+  std::vector<fs::path> everyFile() const {
+    return {media("sent.png"), media("pending.pdf"), media("failed.pdf"), media("pin.jpg"), media("plain.jpg")};
+  }
+  server::Outcome deleteOne(const fs::path& path) {
+    return run([&](server::OutcomeCallback done) { janitor.deleteFile(path.string(), done); });
+  }
+};
+
+TEST_P(KeepRuleTest, OnlyTheOrdinaryOriginalGoesAndNoRowPointsAtAMissingFile) {
+  GetParam().run(*this);
+  for (const fs::path& file : everyFile()) EXPECT_EQ(fs::exists(file), file != media("plain.jpg")) << file;
+  expectOriginalGone("plain", media("plain.jpg"));
+  for (const char* id : {"sent", "pending", "failed", "pin1", "pin2"}) EXPECT_NE(row(id).localPath, std::nullopt) << id;
+  EXPECT_EQ(row("sent").thumbPath, store::OptText(media("sent.png").string()));
+  const auto rows = read<std::vector<store::AttachmentRow>>([](db::DbConnection& db) {
+    std::vector<store::AttachmentRow> out;
+    for (const auto& r : db.query("SELECT * FROM attachments")) out.push_back(store::AttachmentRow::readRow(r));
+    return out;
+  });
+  ASSERT_EQ(rows.size(), 6u);
+  for (const auto& r : rows) {
+    EXPECT_TRUE(!r.localPath || fs::exists(*r.localPath)) << r.id;
+    EXPECT_TRUE(!r.thumbPath || fs::exists(*r.thumbPath)) << r.id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDeletion, KeepRuleTest,
+    ::testing::Values(
+        KeepCase{"SizeCaps",
+                 [](KeepRuleTest& t) {
+                   t.setting("thumbs.cap_bytes", "0");
+                   t.setting("media.cap_bytes", "0");
+                   ASSERT_TRUE(t.enforce(false).ok());
+                 }},
+        KeepCase{"AutoDelete",
+                 [](KeepRuleTest& t) {
+                   t.setting("media.auto_delete_days", "1");
+                   ASSERT_TRUE(t.enforce(false).ok());
+                 }},
+        KeepCase{"ClearConversation",
+                 [](KeepRuleTest& t) {
+                   ASSERT_TRUE(t.run([&](server::OutcomeCallback done) { t.janitor.clearConversation("c1", done); })
+                                   .ok());
+                 }},
+        KeepCase{"LargestFilesDelete",
+                 [](KeepRuleTest& t) {
+                   // The list offers no delete for a kept file, and the worker refuses one all the same.
+                   std::optional<std::vector<store::StoredFile>> listed;
+                   const db::DbWatch watch = store::watchLargestFiles(
+                       *t.database, store::kLargestFilesLimit,
+                       [&](db::DbOutcome<std::vector<store::StoredFile>> rows) {
+                         if (rows.ok()) listed = rows.take();
+                       });
+                   ASSERT_TRUE(test::pumpUntil([&] { return listed.has_value(); }, nullptr, test::kWaitGuardSeconds));
+                   ASSERT_EQ(listed->size(), 6u);
+                   for (const auto& file : *listed) {
+                     EXPECT_EQ(file.kept, file.attachment.id != "plain") << file.attachment.id;
+                     EXPECT_EQ(file.pinned, file.attachment.id.rfind("pin", 0) == 0) << file.attachment.id;
+                   }
+                   const std::string refusal = core::translateText("Không xoá được: máy này vẫn cần tệp này");
+                   for (const fs::path& file : t.everyFile()) {
+                     const server::Outcome outcome = t.deleteOne(file);
+                     if (file == t.media("plain.jpg")) {
+                       EXPECT_TRUE(outcome.ok()) << file;
+                     } else {
+                       ASSERT_FALSE(outcome.ok()) << file;
+                       EXPECT_EQ(server::errorText(*outcome.failure), refusal) << file;
+                     }
+                   }
+                 }}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return info.param.name; });
 
 // The worker runs the janitor at its start and routes the storage requests to it.
 class JanitorWorkerTest : public JanitorTest {
