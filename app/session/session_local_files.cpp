@@ -1,15 +1,22 @@
 #include "app/session/session_local_files.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "app/chat/sync/chat_sync_janitor_files.h"
 #include "app/chat/sync/chat_sync_media_downloader_files.h"
 #include "app/chat/sync/chat_sync_store.h"
 #include "app/core/core_background_task.h"
 #include "app/core/core_desktop_mime.h"
+#include "app/core/core_translate.h"
 #include "app/session/session_local_message.h"
 #include "app/store/store_daos.h"
 #include "app/store/store_database.h"
@@ -23,20 +30,74 @@ namespace fs = std::filesystem;
 
 bool isImage(const std::string& mime) { return mime.rfind("image/", 0) == 0; }
 
-// Runs on a background job: hash, store by content (reusing an existing copy), size.
+constexpr std::size_t kCopyChunk = 256 * 1024;
+
+std::runtime_error copyFailure(const fs::path& source, int error) {
+  return std::runtime_error(core::translateText("Không chép được {name} vào kho media: {reason}",
+                                                {{"name", source.filename().string()}, {"reason", std::strerror(error)}}));
+}
+
+// Closes the descriptor on every way out.
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Copies source to target (which must not exist yet), flushed to disk, and returns the SHA-256
+// of exactly the bytes written, so a source that changes meanwhile cannot give the copy another
+// file's name. Throws on any error; what it wrote of target is then the caller's to remove.
+std::string copyHashed(const fs::path& source, const fs::path& target) {
+  FileDescriptor in{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0) throw copyFailure(source, errno);
+  FileDescriptor out{::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+  if (out.fd < 0) throw copyFailure(source, errno);
+  std::unique_ptr<GChecksum, decltype(&g_checksum_free)> sum(g_checksum_new(G_CHECKSUM_SHA256), &g_checksum_free);
+  std::vector<char> chunk(kCopyChunk);
+  while (true) {
+    const ssize_t got = ::read(in.fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw copyFailure(source, errno);
+    if (got == 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const ssize_t put = ::write(out.fd, chunk.data() + at, static_cast<std::size_t>(got - at));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) throw copyFailure(source, errno);
+      at += put;
+    }
+    g_checksum_update(sum.get(), reinterpret_cast<const guchar*>(chunk.data()), got);
+  }
+  if (::fsync(out.fd) != 0) throw copyFailure(source, errno);
+  const int descriptor = out.fd;
+  out.fd = -1;
+  if (::close(descriptor) != 0) throw copyFailure(source, errno);
+  return g_checksum_get_string(sum.get());
+}
+
+// Runs on a background job: copy while hashing, store by content (reusing an existing copy),
+// size. The copy lies beside the store under a ".copy-" name until it is complete, and goes
+// whenever anything fails, so a half-written file is never left or taken for the file.
 LocalAttachment storeLocalFile(const core::AccountPaths& paths, const fs::path& source) {
   LocalAttachment attachment;
   attachment.name = source.filename().string();
   attachment.mime = core::mimeTypeForPath(attachment.name);
-  attachment.sha256 = chat::sha256OfFile(source);
-  attachment.storedPath =
-      chat::mediaFileFor(paths, attachment.sha256, chat::fileExtensionFor(attachment.mime, attachment.name, std::nullopt));
-  if (!fs::exists(attachment.storedPath)) {
-    fs::create_directories(attachment.storedPath.parent_path());
-    // Copied beside the target and renamed, so a half-written copy is never taken for the file.
-    const fs::path partial = attachment.storedPath.string() + ".copy-" + newUuid();
-    fs::copy_file(source, partial);
-    fs::rename(partial, attachment.storedPath);
+  fs::create_directories(paths.mediaRoot);
+  const fs::path partial = paths.mediaRoot / (chat::kMediaCopyPrefix + newUuid());
+  try {
+    attachment.sha256 = copyHashed(source, partial);
+    attachment.storedPath = chat::mediaFileFor(
+        paths, attachment.sha256, chat::fileExtensionFor(attachment.mime, attachment.name, std::nullopt));
+    if (fs::exists(attachment.storedPath)) {
+      fs::remove(partial);  // the same content is stored already
+    } else {
+      fs::create_directories(attachment.storedPath.parent_path());
+      fs::rename(partial, attachment.storedPath);
+    }
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    throw;
   }
   if (isImage(attachment.mime)) {
     if (const auto size = chat::imageSizeOfFile(attachment.storedPath)) {
@@ -115,10 +176,8 @@ void sendLocalAttachments(const ChatActions& actions, const std::string& convers
     row.localPath = store::OptText(attachment.storedPath.string());
     row.localBytes = attachment.size;
     row.state = store::AttachmentState::done;
-    if (isImage(attachment.mime)) {
-      row.thumbPath = store::OptText(attachment.storedPath.string());
-      row.thumbState = store::AttachmentState::done;
-    }
+    // No thumbnail: the views draw a picture from its original when it has none, and a thumbnail
+    // path naming the original would let a thumbnail trim delete the only copy.
     row.lastAccessAt = store::OptInt(now);
     rows.push_back(std::move(row));
   }

@@ -29,7 +29,9 @@ struct LocalAttachment {
 
 using LocalSendDone = std::function<void(std::string error)>;
 
-// Hashes and stores the file (an existing copy of the same content is reused).
+// Copies the file into the media store while hashing what it writes, names the copy by that
+// SHA-256 (an existing copy of the same content is kept instead) and reads its size; a failed
+// copy leaves nothing in the store.
 void prepareLocalAttachment(const ChatActions& actions, const std::string& path,
                             std::function<void(LocalAttachment)> ready, std::function<void(std::string)> failed);
 // Writes one message with its attachments rows and outbox row in one transaction.

@@ -47,16 +47,28 @@ bool insideDeletableFolders(const core::AccountPaths& paths, const fs::path& pat
   return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) { return insideFolder(folder, path); });
 }
 
-void sweepTempFolder(const core::AccountPaths& paths, std::int64_t nowMs) {
-  const fs::path folder = paths.tmpFolder();
+namespace {
+
+// Deletes the files directly in folder that matches accepts and that are older than kTempMaxAgeMs.
+template <class Match>
+void sweepStale(const fs::path& folder, std::int64_t nowMs, Match matches) {
   if (!fs::exists(folder)) return;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     std::error_code error;
-    if (!entry.is_regular_file(error) || error) continue;
+    if (!entry.is_regular_file(error) || error || !matches(entry.path())) continue;
     const auto modified = entry.last_write_time(error);
     if (error || nowMs - epochMillis(modified) <= kTempMaxAgeMs) continue;
     fs::remove(entry.path(), error);  // one that cannot go stays for the next start
   }
+}
+
+}  // namespace
+
+void sweepTempFolder(const core::AccountPaths& paths, std::int64_t nowMs) {
+  sweepStale(paths.tmpFolder(), nowMs, [](const fs::path&) { return true; });
+  // A send cut off by a crash leaves its unfinished copy at the top of the media folder.
+  sweepStale(paths.mediaRoot, nowMs,
+             [](const fs::path& path) { return path.filename().string().rfind(kMediaCopyPrefix, 0) == 0; });
 }
 
 void trimPreviews(const core::AccountPaths& paths, std::int64_t capBytes) {

@@ -24,8 +24,12 @@ bool insideFolder(const std::filesystem::path& folder, const std::filesystem::pa
 bool insideDeletableFolders(const core::AccountPaths& paths, const std::filesystem::path& path);
 std::filesystem::path thumbnailsFolder(const core::AccountPaths& paths);
 
-// Deletes the files directly in "tmp" last modified more than kTempMaxAgeMs before nowMs. A file
-// that cannot be deleted stays; a folder that cannot be listed throws filesystem_error.
+// The name start of an unfinished copy of a sent file, at the top of the media folder.
+inline constexpr const char* kMediaCopyPrefix = ".copy-";
+
+// Deletes the files directly in "tmp", and the unfinished copies directly in the media folder,
+// last modified more than kTempMaxAgeMs before nowMs. A file that cannot be deleted stays; a
+// folder that cannot be listed throws filesystem_error.
 void sweepTempFolder(const core::AccountPaths& paths, std::int64_t nowMs);
 // Deletes the least recently accessed files of "previews" (all levels) until it holds at most
 // capBytes. A folder that cannot be listed throws filesystem_error.

@@ -1,13 +1,17 @@
 // The outbox sender and the pending-intent queue inside the real sync worker, with a real
 // encrypted database, the scripted server on loopback and a shared manual clock; the messages
 // and conversation actions are written by the interface's own actions.
+#include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/chat/sync/chat_sync_outbox_drain.h"
@@ -323,11 +327,12 @@ TEST_F(OutboxTest, PicturesTravelTogetherWithTheCaptionAndEachOtherFileAlone) {
   // The same file twice: one stored copy, two rows of their own.
   EXPECT_EQ(pictures[0]["local_path"], pictures[2]["local_path"]);
   EXPECT_NE(pictures[0]["id"], pictures[2]["id"]);
-  EXPECT_EQ(pictures[0]["thumb_path"], pictures[0]["local_path"]);
+  // The picture is drawn from its original; no thumbnail path names that only copy.
+  EXPECT_EQ(pictures[0]["thumb_path"], "");
   EXPECT_EQ(pictures[0]["state"], static_cast<int>(store::AttachmentState::done));
   EXPECT_EQ(rows("SELECT thumb_state FROM attachments WHERE kind = " +
                  std::to_string(static_cast<int>(store::AttachmentKind::image)) + " LIMIT 1")[0]["thumb_state"],
-            static_cast<int>(store::AttachmentState::done));
+            static_cast<int>(store::AttachmentState::none));
   EXPECT_EQ(pictures[0]["id"].get<std::string>().rfind("local-", 0), 0u);
   EXPECT_EQ(rows("SELECT last_msg_preview FROM conversations WHERE id = 'c1'")[0]["last_msg_preview"],
             "[File] Báo giá.pdf");
@@ -397,6 +402,67 @@ TEST_F(OutboxTest, AMissingFileWritesNoMessageOfTheCall) {
   ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
   EXPECT_NE(*error, "");
   EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM messages")[0]["n"], 0);
+}
+
+// Every regular file below folder.
+std::vector<fs::path> filesBelow(const fs::path& folder) {
+  std::vector<fs::path> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) out.push_back(entry.path());
+  }
+  return out;
+}
+
+TEST_F(OutboxTest, AFolderDroppedAsAFileFailsTheCallAndLeavesNothingInTheMediaStore) {
+  start();
+  const qv::test::TempFolder picked{"qv-picked"};
+  fs::create_directories(picked.path() / "Ảnh chuyến đi");
+  std::optional<std::string> error;
+  session::sendPickedFiles(*chatActions, "c1", {(picked.path() / "Ảnh chuyến đi").string()}, std::nullopt,
+                           std::nullopt, [&](std::string e) { error = std::move(e); });
+  ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_NE(*error, "");
+  EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM messages")[0]["n"], 0);
+  EXPECT_EQ(filesBelow(account.paths.mediaRoot), std::vector<fs::path>{}) << "no unfinished copy stays";
+}
+
+TEST_F(OutboxTest, ASourceThatReadsOnlyOnceIsStoredWholeUnderTheHashOfTheStoredCopy) {
+  execute("INSERT INTO conversations (id, type) VALUES ('c1', 0)");
+  server.script(Json::array({{{"path", "*"}, {"silent", true}}}));
+  start();
+  // A pipe gives its bytes to the first read only: a hash taken apart from the copy sees another content.
+  const qv::test::TempFolder picked{"qv-picked"};
+  const fs::path pipe = picked.path() / "nhật ký.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string content = "dòng một\ndòng hai\n";
+  std::thread writer([&] {
+    std::ofstream(pipe, std::ios::binary) << content;
+  });
+  std::optional<std::string> error;
+  session::sendPickedFiles(*chatActions, "c1", {pipe.string()}, std::nullopt, std::nullopt,
+                           [&](std::string e) { error = std::move(e); });
+  const bool finished = pumpUntil([&] { return error.has_value(); }, nullptr, kWaitGuardSeconds);
+  // Whatever happened, the writer gets a reader and ends.
+  const int unblock = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (unblock >= 0) ::close(unblock);
+  ASSERT_TRUE(finished);
+  ASSERT_EQ(*error, "");
+
+  GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+  g_checksum_update(sum, reinterpret_cast<const guchar*>(content.data()), static_cast<gssize>(content.size()));
+  const std::string sha = g_checksum_get_string(sum);
+  g_checksum_free(sum);
+  const Json stored = rows("SELECT sha256, local_path, local_bytes FROM attachments");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["sha256"], sha);
+  EXPECT_EQ(stored[0]["local_bytes"], static_cast<int>(content.size()));
+  const fs::path copy = stored[0]["local_path"].get<std::string>();
+  EXPECT_EQ(copy.filename(), sha + ".txt");
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+  EXPECT_EQ(filesBelow(account.paths.mediaRoot), std::vector<fs::path>{copy});
 }
 
 }  // namespace
