@@ -76,8 +76,9 @@ std::string copyHashed(const fs::path& source, const fs::path& target) {
 }
 
 // Runs on a background job: copy while hashing, store by content (reusing an existing copy),
-// size. The copy lies beside the store under a ".copy-" name until it is complete, and goes
-// whenever anything fails, so a half-written file is never left or taken for the file.
+// size. The copy lies at the top of the media folder under a ".copy-" name until it is complete
+// (the same file system, so the rename into place is atomic) and goes whenever anything fails,
+// so a half-written file is never left behind or taken for the file.
 LocalAttachment storeLocalFile(const core::AccountPaths& paths, const fs::path& source) {
   LocalAttachment attachment;
   attachment.name = source.filename().string();

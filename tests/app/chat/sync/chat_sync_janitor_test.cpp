@@ -167,11 +167,21 @@ TEST_F(JanitorTest, OnlyTheFirstPassSweepsTemporaryFilesOlderThanSevenDays) {
   writeBytes(recent, 10);
   setModified(stale, manual.nowMillis() - 7 * kDayMs - 1000);
   setModified(recent, manual.nowMillis() - 6 * kDayMs);
+  // A send cut off by a crash leaves an unfinished copy at the top of the media folder.
+  const fs::path copy = account.paths.mediaRoot / ".copy-0f1e";
+  const fs::path other = account.paths.mediaRoot / "notes.txt";
+  for (const fs::path& file : {copy, other}) {
+    writeBytes(file, 10);
+    setModified(file, manual.nowMillis() - 7 * kDayMs - 1000);
+  }
   ASSERT_TRUE(enforce(false).ok());
   EXPECT_TRUE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(copy));
   ASSERT_TRUE(enforce(true).ok());
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(recent));
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(other)) << "only unfinished copies go from the media folder";
 }
 
 TEST_F(JanitorTest, LinkPreviewsOverTheirLimitLoseTheLeastRecentlyAccessedFiles) {
