@@ -63,18 +63,6 @@ std::optional<MessageRow> MessagesDao::findByClientIdOn(db::DbConnection& db, co
   return firstMessage(db.query(select("client_id = ?"), {clientId}));
 }
 
-std::optional<MessageRow> MessagesDao::findUnsentEchoOn(db::DbConnection& db, const OptText& body,
-                                                        const std::string& conversationId, MessageKind kind,
-                                                        const std::string& senderId) {
-  std::string where = "conversation_id = ? AND sender_id = ? AND server_id IS NULL AND kind = ?";
-  db::DbArgs args = {conversationId, senderId, std::int64_t{static_cast<int>(kind)}};
-  if (body) {
-    where += " AND body = ?";
-    args.push_back(*body);
-  }
-  return firstMessage(db.query(select(where + " ORDER BY local_id ASC LIMIT 1"), args));
-}
-
 Count MessagesDao::deleteWithAttachmentsOn(db::DbConnection& db, const MessageRow& row) {
   db::DbRow key({"local_id", "client_id"}, {row.localId, row.clientId});
   return pruneRows(db, {key});
@@ -125,13 +113,6 @@ void MessagesDao::findByServerId(std::string serverId, Done<std::optional<Messag
 void MessagesDao::findByClientId(std::string clientId, Done<std::optional<MessageRow>> done) {
   client_.run<std::optional<MessageRow>>([clientId](db::DbConnection& db) { return findByClientIdOn(db, clientId); },
                                          std::move(done));
-}
-
-void MessagesDao::findUnsentEcho(OptText body, std::string conversationId, MessageKind kind, std::string senderId,
-                                 Done<std::optional<MessageRow>> done) {
-  client_.run<std::optional<MessageRow>>([=](db::DbConnection& db) {
-    return findUnsentEchoOn(db, body, conversationId, kind, senderId);
-  }, std::move(done));
 }
 
 void MessagesDao::setReactionsByServerId(std::string serverId, OptText reactions, Done<Count> done) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/store/store_incoming.h"
 #include "app/store/store_message_search.h"
 #include "app/store/store_records.h"
 #include "app/store/store_schema.h"
@@ -70,8 +71,7 @@ class MessagesDao {
   void deleteByLocalId(std::int64_t localId, Done<Count> done);
   void findByServerId(std::string serverId, Done<std::optional<MessageRow>> done);
   void findByClientId(std::string clientId, Done<std::optional<MessageRow>> done);
-  void findUnsentEcho(OptText body, std::string conversationId, MessageKind kind, std::string senderId,
-                      Done<std::optional<MessageRow>> done);
+  void findUnsentEcho(IncomingMessage copy, Done<std::optional<MessageRow>> done);
   void setReactionsByServerId(std::string serverId, OptText reactions, Done<Count> done);
   void setStatusByClientId(std::string clientId, MessageStatus status, Done<Count> done);
   // Deletes the conversation's server messages with lower < seq <= upper whose server id is not
@@ -107,11 +107,12 @@ class MessagesDao {
   static Count updateByLocalIdOn(db::DbConnection& db, std::int64_t localId, const MessagesCompanion& row);
   static std::optional<MessageRow> findByServerIdOn(db::DbConnection& db, const std::string& serverId);
   static std::optional<MessageRow> findByClientIdOn(db::DbConnection& db, const std::string& clientId);
-  // The oldest row of the conversation by that sender and kind without a server id, with that
-  // exact body when one is given.
-  static std::optional<MessageRow> findUnsentEchoOn(db::DbConnection& db, const OptText& body,
-                                                    const std::string& conversationId, MessageKind kind,
-                                                    const std::string& senderId);
+  // The local row that a server copy without client id stands for (store_dao_message_echo.cpp):
+  // the oldest row (smallest local_id) of the copy's conversation, sender and kind that has no
+  // server id and did not fail; for a text, the one with the same body (none matching none);
+  // for any other kind, the one whose files are all uploaded and agree with the copy's in
+  // count, order, names and sizes.
+  static std::optional<MessageRow> findUnsentEchoOn(db::DbConnection& db, const IncomingMessage& copy);
   // The row and the attachment rows that point at its client id.
   static Count deleteWithAttachmentsOn(db::DbConnection& db, const MessageRow& row);
   static Count setReactionsByServerIdOn(db::DbConnection& db, const std::string& serverId, const OptText& reactions);

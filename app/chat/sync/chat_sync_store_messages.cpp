@@ -14,14 +14,6 @@ using store::ConversationsDao;
 using store::MessageRow;
 using store::MessagesDao;
 
-// The local row of a message sent from here whose server copy carries no client id: same
-// conversation, sender and kind, and for a text the same body.
-std::optional<MessageRow> findEcho(WriteContext& context, const store::IncomingMessage& m) {
-  const bool compareBody = m.kind == store::MessageKind::text && m.body;
-  return MessagesDao::findUnsentEchoOn(context.db, compareBody ? m.body : store::OptText(), m.conversationId, m.kind,
-                                       context.selfId);
-}
-
 void storeSender(WriteContext& context, const store::IncomingMessage& m) {
   if (!m.sender) return;
   ConversationsDao::upsertUsersOn(context.db, {store::toUserCompanion(*m.sender)});
@@ -36,7 +28,9 @@ bool upsertMessage(WriteContext& context, const store::IncomingMessage& m) {
   std::optional<MessageRow> byServer =
       m.serverId ? MessagesDao::findByServerIdOn(context.db, *m.serverId) : std::nullopt;
   std::optional<MessageRow> echo;
-  if (!byClient && !byServer && m.senderId == context.selfId) echo = findEcho(context, m);
+  // Without a client id an own copy may still be the echo of a send from here; the store takes a
+  // local row only when none of its files can be lost to a message sent elsewhere.
+  if (!byClient && !byServer && m.senderId == context.selfId) echo = MessagesDao::findUnsentEchoOn(context.db, m);
 
   // A page stored it under "srv:<id>" before the row with its real client id turned up.
   if (byClient && byServer && byClient->localId != byServer->localId) {

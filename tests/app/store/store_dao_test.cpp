@@ -182,9 +182,11 @@ TEST_F(StoreDaoTest, HostileTextNeverBreaksTheMatchExpression) {
 TEST_F(StoreDaoTest, MessageLookupsAndPruning) {
   insertMessage(*ui_, "e1", std::nullopt, std::string("hi"));
   insertMessage(*ui_, "e2", std::nullopt, std::string("hi"));
-  auto echo = valueOf(await<std::optional<MessageRow>>([&](auto done) {
-    ui_->messagesDao().findUnsentEcho(std::string("hi"), "c1", MessageKind::text, "me", done);
-  }));
+  IncomingMessage copy;
+  copy.conversationId = "c1";
+  copy.senderId = "me";
+  copy.body = std::string("hi");
+  auto echo = valueOf(await<std::optional<MessageRow>>([&](auto done) { ui_->messagesDao().findUnsentEcho(copy, done); }));
   ASSERT_TRUE(echo.has_value());
   EXPECT_EQ(echo->clientId, "e1");  // the oldest
 

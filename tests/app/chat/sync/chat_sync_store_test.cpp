@@ -1,4 +1,6 @@
 // Storing server messages and conversations over what this machine already has.
+#include "app/store/store_outbox_payload.h"
+#include "app/store/store_queue_queries.h"
 #include "tests/app/chat/sync/chat_sync_store_test_support.h"
 
 namespace qv::chat::test {
@@ -9,12 +11,13 @@ using store::IncomingMessage;
 using store::MessageKind;
 using store::MessageStatus;
 
-// A message typed here and not yet confirmed: no server id, status sending.
+// A message typed here and not yet confirmed: no server id, status sending unless told.
 void insertLocal(WriteContext& c, const std::string& clientId, const store::OptText& body, std::int64_t at,
-                 MessageKind kind = MessageKind::text) {
-  auto row = store::MessagesCompanion::insert(clientId, "c1", kSelf, kind, at, body,
+                 MessageKind kind = MessageKind::text, const std::string& conversationId = "c1",
+                 MessageStatus status = MessageStatus::sending) {
+  auto row = store::MessagesCompanion::insert(clientId, conversationId, kSelf, kind, at, body,
                                               body ? store::OptText(store::foldSearchText(*body)) : store::OptText(),
-                                              {}, MessageStatus::sending);
+                                              {}, status);
   row.seq = store::OptInt(at);
   store::MessagesDao::insertOn(c.db, row);
 }
@@ -51,41 +54,148 @@ TEST_F(ChatSyncStoreTest, SrvRowAndLaterClientIdRowMergeIntoTheClientIdRow) {
   EXPECT_EQ(attachmentsOf("c-1")[0].id, "42:0");
 }
 
-TEST_F(ChatSyncStoreTest, ServerCopyWithoutClientIdFindsTheLocalEcho) {
+// A file written here for an unsent message, as the composer stores it.
+struct LocalFile {
+  std::string name;
+  std::int64_t size = 0;
+};
+
+// How far the outbox got with the message's files.
+enum class Upload { noOutboxRow, allUploaded, onePending, unreadablePayload };
+
+// A local message with its files and, unless told otherwise, its outbox row.
+void insertLocalWithFiles(WriteContext& c, const std::string& clientId, const std::string& conversationId,
+                          MessageKind kind, const store::OptText& body, MessageStatus status,
+                          const std::vector<LocalFile>& files, Upload upload, std::int64_t at) {
+  insertLocal(c, clientId, body, at, kind, conversationId, status);
+  store::OutboxPayload payload;
+  payload.kind = kind;
+  payload.body = body;
+  std::vector<store::AttachmentsCompanion> rows;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string id = clientId + "-file-" + std::to_string(i);
+    store::AttachmentsCompanion file;
+    file.id = id;
+    file.messageId = clientId;
+    file.conversationId = conversationId;
+    file.kind = store::AttachmentKind::image;
+    file.name = store::OptText(files[i].name);
+    file.size = store::OptInt(files[i].size);
+    file.localPath = store::OptText("/media/" + id + ".png");
+    file.localBytes = files[i].size;
+    file.state = AttachmentState::done;
+    rows.push_back(file);
+    const bool uploaded = upload == Upload::allUploaded || (upload == Upload::onePending && i + 1 < files.size());
+    payload.attachments.push_back({id, std::nullopt, uploaded ? store::OptText("remote-" + id) : store::OptText()});
+  }
+  store::AttachmentsDao::upsertAllOn(c.db, rows);
+  if (upload == Upload::noOutboxRow) return;
+  const std::string text = upload == Upload::unreadablePayload ? "{\"kind\": " : payload.toJson().dump();
+  store::queue_queries::insertOutboxRow(c.db, store::OutboxCompanion::insert(clientId, conversationId, text, at));
+}
+
+// The server's copy of an own message without a client id, with files named and sized.
+IncomingMessage ownCopy(const std::string& serverId, const std::string& conversationId, MessageKind kind,
+                        const store::OptText& body, const std::vector<LocalFile>& files,
+                        const std::string& sender = kSelf) {
+  IncomingMessage copy = serverText(serverId, "", 5000, sender, conversationId);
+  copy.kind = kind;
+  copy.body = body;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    store::IncomingAttachment a = picture(serverId + ":" + std::to_string(i));
+    a.name = files[i].name;
+    a.size = files[i].size;
+    copy.attachments.push_back(a);
+  }
+  return copy;
+}
+
+TEST_F(ChatSyncStoreTest, AnOwnCopyWithoutClientIdTakesOnlyALocalRowThatCannotLoseItsFiles) {
+  const std::vector<LocalFile> two = {{"a.png", 100}, {"b.png", 200}};
   struct Case {
     const char* name;
     MessageKind kind;
     store::OptText localBody, serverBody;
+    MessageStatus status;
+    std::vector<LocalFile> localFiles;
+    Upload upload;
+    std::vector<LocalFile> serverFiles;
     std::string sender;
     bool matches;
   };
+  const auto text = MessageKind::text;
+  const auto image = MessageKind::image;
+  const auto sending = MessageStatus::sending;
+  const auto failed = MessageStatus::failed;
   const Case cases[] = {
-      {"same text", MessageKind::text, std::string("hẹn 9h"), std::string("hẹn 9h"), kSelf, true},
-      {"other text", MessageKind::text, std::string("hẹn 9h"), std::string("hẹn 10h"), kSelf, false},
-      {"picture, body not compared", MessageKind::image, std::nullopt, std::string("[3 ảnh]"), kSelf, true},
-      {"another sender", MessageKind::text, std::string("hẹn 9h"), std::string("hẹn 9h"), "u1", false},
+      {"same text", text, std::string("hẹn 9h"), std::string("hẹn 9h"), sending, {}, Upload::allUploaded, {}, kSelf, true},
+      {"other text", text, std::string("hẹn 9h"), std::string("hẹn 10h"), sending, {}, Upload::allUploaded, {}, kSelf, false},
+      {"text copy without body", text, std::string("hẹn 9h"), std::nullopt, sending, {}, Upload::allUploaded, {}, kSelf, false},
+      {"another sender", text, std::string("hẹn 9h"), std::string("hẹn 9h"), sending, {}, Upload::allUploaded, {}, "u1", false},
+      {"failed text", text, std::string("hẹn 9h"), std::string("hẹn 9h"), failed, {}, Upload::allUploaded, {}, kSelf, false},
+      {"pictures uploaded, same files", image, std::nullopt, std::string("[2 ảnh]"), sending, two, Upload::allUploaded, two,
+       kSelf, true},
+      {"pictures out of the outbox, same files", image, std::nullopt, std::nullopt, MessageStatus::sent, two,
+       Upload::noOutboxRow, two, kSelf, true},
+      {"a picture still to upload", image, std::nullopt, std::nullopt, sending, two, Upload::onePending, two, kSelf, false},
+      {"unreadable outbox payload", image, std::nullopt, std::nullopt, sending, two, Upload::unreadablePayload, two, kSelf,
+       false},
+      {"another file name", image, std::nullopt, std::nullopt, sending, two, Upload::allUploaded,
+       {{"a.png", 100}, {"c.png", 200}}, kSelf, false},
+      {"another file size", image, std::nullopt, std::nullopt, sending, two, Upload::allUploaded,
+       {{"a.png", 100}, {"b.png", 201}}, kSelf, false},
+      {"one file more on the server", image, std::nullopt, std::nullopt, sending, two, Upload::allUploaded,
+       {{"a.png", 100}, {"b.png", 200}, {"d.png", 300}}, kSelf, false},
+      {"the files in another order", image, std::nullopt, std::nullopt, sending, two, Upload::allUploaded,
+       {{"b.png", 200}, {"a.png", 100}}, kSelf, false},
+      {"failed pictures", image, std::nullopt, std::nullopt, failed, two, Upload::allUploaded, two, kSelf, false},
   };
   int n = 0;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const std::string local = "local-" + std::to_string(++n);
+    // A conversation of its own, so the case finds only its own local row.
+    const std::string conversationId = "echo-" + std::to_string(++n);
+    const std::string local = "local-" + std::to_string(n);
     const std::string serverId = "s" + std::to_string(n);
-    IncomingMessage copy = serverText(serverId, test.serverBody.value_or(""), 2000 + n, test.sender);
-    copy.kind = test.kind;
-    copy.body = test.serverBody;
     bool inserted = false;
     write([&](WriteContext& c) {
-      insertLocal(c, local, test.localBody, 1000 + n, test.kind);
-      inserted = upsertMessage(c, copy);
+      insertLocalWithFiles(c, local, conversationId, test.kind, test.localBody, test.status, test.localFiles,
+                           test.upload, 1000);
+      inserted = upsertMessage(c, ownCopy(serverId, conversationId, test.kind, test.serverBody, test.serverFiles,
+                                          test.sender));
     });
     EXPECT_EQ(inserted, !test.matches);
     EXPECT_EQ(message(local)->serverId.has_value(), test.matches);
     EXPECT_EQ(message("srv:" + serverId).has_value(), !test.matches);
-    // Clean up so the next case finds only its own local row.
-    write([&](WriteContext& c) {
-      if (auto row = store::MessagesDao::findByClientIdOn(c.db, local)) store::MessagesDao::deleteWithAttachmentsOn(c.db, *row);
-    });
+    const auto files = attachmentsOf(local);
+    EXPECT_EQ(files.size(), test.localFiles.size());
+    if (files.size() != test.localFiles.size()) continue;  // the other cases still run
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      // Taken over: the server's row carries the local file. Passed over: the local row stays as written.
+      const std::string id = test.matches ? serverId + ":" + std::to_string(i) : local + "-file-" + std::to_string(i);
+      EXPECT_EQ(files[i].id, id);
+      EXPECT_EQ(files[i].localPath, store::OptText("/media/" + local + "-file-" + std::to_string(i) + ".png"));
+    }
+    if (!test.matches) {
+      EXPECT_EQ(message(local)->status, test.status);
+      for (const auto& file : attachmentsOf("srv:" + serverId)) EXPECT_FALSE(file.localPath) << file.id;
+    }
   }
+}
+
+TEST_F(ChatSyncStoreTest, AnOwnCopyPassesOverAPictureStillUploadingForALaterOneWithTheSameFiles) {
+  const std::vector<LocalFile> one = {{"a.png", 100}};
+  write([&](WriteContext& c) {
+    insertLocalWithFiles(c, "older", "c1", MessageKind::image, std::nullopt, MessageStatus::sending, one,
+                         Upload::onePending, 1000);
+    insertLocalWithFiles(c, "newer", "c1", MessageKind::image, std::nullopt, MessageStatus::sending, one,
+                         Upload::allUploaded, 2000);
+    upsertMessage(c, ownCopy("s1", "c1", MessageKind::image, std::nullopt, one));
+  });
+  EXPECT_FALSE(message("older")->serverId);
+  EXPECT_EQ(attachmentsOf("older").size(), 1u);
+  EXPECT_EQ(message("newer")->serverId, std::string("s1"));
+  EXPECT_FALSE(message("srv:s1"));
 }
 
 TEST_F(ChatSyncStoreTest, ResyncKeepsDownloadedFilesDimensionsAndTheStoredOrder) {
