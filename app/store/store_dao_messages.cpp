@@ -139,18 +139,19 @@ void MessagesDao::pruneMissingFromPage(std::string conversationId, std::set<std:
       if (keep.count(row.text("server_id").value_or("")) == 0) missing.push_back(row);
     }
     return pruneRows(db, missing);
-  }, std::move(done));
+  }, std::move(done), {}, true);
 }
 
 void MessagesDao::pruneBelowSeq(std::string conversationId, std::int64_t seq, Done<Count> done) {
   client_.run<Count>([=](db::DbConnection& db) {
     return pruneRows(db, db.query("SELECT local_id, client_id FROM messages WHERE conversation_id = ? AND "
                                   "server_id IS NOT NULL AND seq < ?", {conversationId, seq}));
-  }, std::move(done));
+  }, std::move(done), {}, true);
 }
 
 void MessagesDao::pruneBefore(std::string conversationId, std::int64_t createdAt, Done<Count> done) {
-  client_.run<Count>([=](db::DbConnection& db) { return pruneBeforeOn(db, conversationId, createdAt); }, std::move(done));
+  client_.run<Count>([=](db::DbConnection& db) { return pruneBeforeOn(db, conversationId, createdAt); }, std::move(done),
+                     {}, true);
 }
 
 static std::vector<MessageRow> pageOn(db::DbConnection& db, const std::string& conversationId, int pageSize) {

@@ -75,7 +75,7 @@ class MessagesDao {
   void setReactionsByServerId(std::string serverId, OptText reactions, Done<Count> done);
   void setStatusByClientId(std::string clientId, MessageStatus status, Done<Count> done);
   // Deletes the conversation's server messages with lower < seq <= upper whose server id is not
-  // in keep, each with its attachments; the number of messages deleted.
+  // in keep, each with its attachments, all in one transaction; the number of messages deleted.
   void pruneMissingFromPage(std::string conversationId, std::set<std::string> keep, std::int64_t lower,
                             std::int64_t upper, Done<Count> done);
   // The name chat sync knows it by.
@@ -83,6 +83,8 @@ class MessagesDao {
                             std::int64_t upper, Done<Count> done) {
     pruneMissingFromPage(std::move(conversationId), std::move(keep), lower, upper, std::move(done));
   }
+  // The conversation's server messages with a seq below seq, with their attachments, in one
+  // transaction; rows not yet confirmed by the server stay.
   void pruneBelowSeq(std::string conversationId, std::int64_t seq, Done<Count> done);
   void pruneBefore(std::string conversationId, std::int64_t createdAt, Done<Count> done);
   // The newest pageSize messages of a conversation, newest first (sort_key, then server_id, then

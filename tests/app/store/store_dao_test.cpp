@@ -211,6 +211,48 @@ TEST_F(StoreDaoTest, MessageLookupsAndPruning) {
   EXPECT_TRUE(valueOf(await<std::optional<MessageRow>>([&](auto done) { ui_->messagesDao().findByServerId("S3", done); })).has_value());
 }
 
+// A prune that fails part-way (here a row the file refuses to delete) leaves every message and
+// every attachment row as it was: no message loses its files while it stays.
+TEST_F(StoreDaoTest, APruneThatFailsPartWayDeletesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(MessagesDao&, Done<Count>)> prune;
+  };
+  const Case cases[] = {
+      {"missing from the page", [](MessagesDao& dao, Done<Count> done) { dao.deleteMissingInRange("c1", {}, -1, 100, done); }},
+      {"below a seq", [](MessagesDao& dao, Done<Count> done) { dao.pruneBelowSeq("c1", 100, done); }},
+      {"cleared before", [](MessagesDao& dao, Done<Count> done) { dao.pruneBefore("c1", 100, done); }},
+  };
+  int n = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string prefix = "p" + std::to_string(++n) + "-";
+    for (int i = 1; i <= 3; ++i) {
+      const std::string clientId = prefix + std::to_string(i);
+      insertMessage(*ui_, clientId, 10 * i, std::nullopt, prefix + "S" + std::to_string(i));
+      AttachmentsCompanion file = toAttachmentCompanion(attachmentOf(prefix + "S" + std::to_string(i) + ":0"), clientId, "c1");
+      valueOf(await<Count>([&](auto done) { ui_->attachmentsDao().upsertAll({file}, done); }));
+    }
+    const std::string refused = prefix + "3";
+    valueOf(await<db::DbChange>([&](auto done) {
+      ui_->client().execute("CREATE TRIGGER keep_one BEFORE DELETE ON messages WHEN old.client_id = '" + refused +
+                                "' BEGIN SELECT RAISE(ABORT, 'kept'); END",
+                            {}, done);
+    }));
+    auto outcome = await<Count>([&](auto done) { test.prune(sync_->messagesDao(), done); });
+    EXPECT_FALSE(outcome.ok());
+    valueOf(await<db::DbChange>([&](auto done) { ui_->client().execute("DROP TRIGGER keep_one", {}, done); }));
+    for (int i = 1; i <= 3; ++i) {
+      const std::string clientId = prefix + std::to_string(i);
+      SCOPED_TRACE(clientId);
+      EXPECT_TRUE(valueOf(await<std::optional<MessageRow>>([&](auto done) { ui_->messagesDao().findByClientId(clientId, done); })));
+      EXPECT_EQ(valueOf(await<std::vector<AttachmentRow>>([&](auto done) { ui_->attachmentsDao().forMessage(clientId, done); })).size(), 1u);
+    }
+    // The messages of this case go, so the next case starts from an empty conversation.
+    valueOf(await<Count>([&](auto done) { ui_->messagesDao().pruneBelowSeq("c1", 1000, done); }));
+  }
+}
+
 TEST_F(StoreDaoTest, AttachmentsReuseAndUsage) {
   AttachmentsCompanion done1 = toAttachmentCompanion(attachmentOf("A:0", 10, 5, std::string("u1")), "m1", "c1");
   AttachmentsCompanion same = toAttachmentCompanion(attachmentOf("B:0", 10, {}, std::string("u1")), "m2", "c2");
