@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "app/core/core_background_task.h"
 #include "app/core/core_diagnostic_log.h"
@@ -21,25 +20,6 @@
 
 namespace qv::core {
 namespace {
-
-const char* const kRedacted = "<redacted>";
-
-// name=value, name: value and "name":"value" where the name speaks of a secret.
-const std::regex& namedSecret() {
-  static const std::regex re(
-      R"re(([A-Za-z0-9_.-]*(?:token|passw(?:or)?d|pwd|secret|api[_-]?key|key|cookie|authorization|credential)[A-Za-z0-9_.-]*["']?\s*[:=]\s*["']?)(?:bearer\s+)?[^\s"'&,;})\]]+)re",
-      std::regex::ECMAScript | std::regex::icase);
-  return re;
-}
-const std::regex& bearerValue() {
-  static const std::regex re(R"re(\bbearer\s+[A-Za-z0-9._~+/=-]+)re", std::regex::ECMAScript | std::regex::icase);
-  return re;
-}
-// A signed web token anywhere in the text.
-const std::regex& webToken() {
-  static const std::regex re(R"re(eyJ[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]*)re");
-  return re;
-}
 
 std::string osVersion() {
   struct utsname names {};
@@ -68,14 +48,6 @@ std::string textOf(const Json& value) {
 std::string defaultDiagnosticsServerUrl() { return QV_DIAGNOSTICS_SERVER_URL; }
 
 std::string clientLogEndpoint(const std::string& server) { return normalizeServerUrl(server) + kClientLogPath; }
-
-std::string redactLogSecrets(std::string_view line) {
-  std::string text(line);
-  text = std::regex_replace(text, namedSecret(), std::string("$1") + kRedacted);
-  text = std::regex_replace(text, bearerValue(), std::string("Bearer ") + kRedacted);
-  text = std::regex_replace(text, webToken(), kRedacted);
-  return text;
-}
 
 std::vector<std::string> clientLogLines(const std::vector<std::string>& lines) {
   const std::size_t from = lines.size() > kClientLogMaxLines ? lines.size() - kClientLogMaxLines : 0;
@@ -116,7 +88,11 @@ std::optional<std::string> clientLogSupportCode(const HttpResponse& response) {
 
 std::string clientLogFailure(const HttpResponse& response) {
   const std::optional<Json> json = response.json();
-  if (json && json->is_object() && json->contains("message")) return textOf((*json)["message"]);
+  if (json && json->is_object()) {
+    // A null or empty message would leave the notice without a reason.
+    std::string message = textOf(json->value("message", Json()));
+    if (!message.empty()) return message;
+  }
   return "HTTP " + std::to_string(response.status);
 }
 

@@ -22,6 +22,9 @@ class DiagnosticLog;
 inline constexpr const char* kClientLogPath = "api/v1/diag/client-log";
 // How many of the newest lines one upload carries.
 inline constexpr std::size_t kClientLogMaxLines = 400;
+// Longer lines are cut to this many bytes before they are scrubbed and sent ("…" marks the cut):
+// support needs the start of a line, and the scrub's work stays bounded.
+inline constexpr std::size_t kClientLogMaxLineBytes = 4096;
 inline constexpr std::int64_t kClientLogConnectTimeoutMs = 15'000;
 inline constexpr std::int64_t kClientLogReceiveTimeoutMs = 20'000;
 
@@ -30,8 +33,12 @@ std::string defaultDiagnosticsServerUrl();
 // The full address of the upload for a server address (normalised like a typed server address).
 std::string clientLogEndpoint(const std::string& server);
 
-// The line with every value that looks like a token, password, secret, key, cookie or bearer
-// credential replaced by "<redacted>"; the name before it stays, so the line still reads.
+// The line, cut to kClientLogMaxLineBytes, with every value named like a token, password, secret,
+// key, signature, session, one-time code, cookie or credential, every bearer credential and every
+// signed web token replaced by "<redacted>"; the name before a value stays, so the line still
+// reads. A value may hold spaces ("password: my pass"); it ends at the line's end, at another
+// "name: value" pair, and after "=" (queries, forms) or in JSON also at the usual delimiters
+// (core_log_upload_redact.cpp).
 std::string redactLogSecrets(std::string_view line);
 
 // The last kClientLogMaxLines lines, oldest first, each redacted.
@@ -43,7 +50,8 @@ std::string clientLogBody(const DiagnosticLog& log, const std::vector<std::strin
 // The support code of a success answer ("code", else the last 6 characters of "id" in upper
 // case, else the shorter id); none when the answer is not a success.
 std::optional<std::string> clientLogSupportCode(const HttpResponse& response);
-// The failure text of an answer that is not a success: its "message", else "HTTP <status>".
+// The failure text of an answer that is not a success: its "message" when that is not null or
+// empty, else "HTTP <status>".
 std::string clientLogFailure(const HttpResponse& response);
 
 }  // namespace qv::core

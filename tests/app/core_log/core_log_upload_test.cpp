@@ -109,6 +109,8 @@ TEST_F(ClientLogUploadTest, TheAnswerGivesTheSupportCodeOrTheFailure) {
       {{{"status", 200}, {"body", {{"status", "error"}}}}, std::nullopt, "HTTP 200"},
       {{{"status", 500}, {"body", "<html>oops</html>"}}, std::nullopt, "HTTP 500"},
       {{{"status", 403}, {"body", {{"message", "Không có quyền"}}}}, std::nullopt, "Không có quyền"},
+      {{{"status", 403}, {"body", {{"message", nullptr}}}}, std::nullopt, "HTTP 403"},
+      {{{"status", 200}, {"body", {{"status", "error"}, {"message", ""}}}}, std::nullopt, "HTTP 200"},
   };
   append("ui.log", timeAfter(0) + " E [platform] boom @ ");
   for (const Case& c : cases) {
@@ -140,6 +142,8 @@ TEST_F(ClientLogUploadTest, SecretsNeverLeaveTheMachine) {
   append("app.log", timeAfter(0) + " I [api] GET /chat?access_token=SECRET-ACCESS-1&page=2");
   append("app.log", timeAfter(1) + " W [socket] headers Authorization: Bearer SECRET-BEARER-2");
   append("app.log", timeAfter(2) + " I [api] body {\"password\":\"SECRET-PASS-3\",\"user\":\"lan\"}");
+  append("app.log", timeAfter(3) + " I [auth] password: my SECRET-PASS-4");
+  append("app.log", timeAfter(4) + " I [media] GET /f.jpg?X-Amz-Signature=SECRET-SIG-5&page=2");
   upload(folder);
   const std::vector<Json> sent = uploads();
   ASSERT_EQ(sent.size(), 1u);
@@ -152,15 +156,48 @@ TEST_F(ClientLogUploadTest, SecretsNeverLeaveTheMachine) {
 TEST(RedactLogSecrets, ReplacesValuesThatLookSecretAndKeepsTheRest) {
   const std::pair<std::string, std::string> cases[] = {
       {"GET /x?access_token=abc123&page=2", "GET /x?access_token=<redacted>&page=2"},
-      {"refresh_token: r-9 done", "refresh_token: <redacted> done"},
+      {"refresh_token: r-9", "refresh_token: <redacted>"},
       {"{\"password\":\"hunter2\",\"name\":\"Lan\"}", "{\"password\":\"<redacted>\",\"name\":\"Lan\"}"},
       {"Authorization: Bearer abc.def.ghi", "Authorization: <redacted>"},
       {"sent with bearer xyz987", "sent with Bearer <redacted>"},
       {"api_key=K-1 secret=S-2", "api_key=<redacted> secret=<redacted>"},
       {"jwt eyJhbGciOi.eyJzdWIiOiIx.c2lnbmF0dXJl end", "jwt <redacted> end"},
       {"socket connected after 3 tries", "socket connected after 3 tries"},
+      // Values with spaces are covered whole.
+      {"password: my pass", "password: <redacted>"},
+      {"login password=my pass user=lan", "login password=<redacted> user=lan"},
+      {"Password : my secret pass | next line", "Password : <redacted> | next line"},
+      // The names of signatures, sessions and one-time codes.
+      {"GET https://cdn.example.vn/a.jpg?X-Amz-Credential=C1&X-Amz-Signature=f00d&w=2",
+       "GET https://cdn.example.vn/a.jpg?X-Amz-Credential=<redacted>&X-Amz-Signature=<redacted>&w=2"},
+      {"media /m/1.png?sig=abc&exp=9", "media /m/1.png?sig=<redacted>&exp=9"},
+      {"open session=s-77 sessionId: 9", "open session=<redacted> sessionId: <redacted>"},
+      {"{\"otp\":123456,\"user\":\"lan\"}", "{\"otp\":<redacted>,\"user\":\"lan\"}"},
+      {"otpCode=991 apiKey=K client_secret=S", "otpCode=<redacted> apiKey=<redacted> client_secret=<redacted>"},
+      {"Cookie: a=1; sid=2", "Cookie: <redacted>"},
+      // JSON inside a JSON text.
+      {"body \"{\\\"token\\\":\\\"t-1\\\"}\"", "body \"{\\\"token\\\":\\\"<redacted>\\\"}\""},
+      // Words that only hold a short secret word stay.
+      {"keyboard=3 design: flat signal=ok", "keyboard=3 design: flat signal=ok"},
+      {"token=", "token="},
   };
   for (const auto& [line, expected] : cases) EXPECT_EQ(redactLogSecrets(line), expected) << line;
+}
+
+TEST(RedactLogSecrets, ALongLineIsCutBeforeItIsScrubbed) {
+  // A long run of name characters once overflowed the stack of the scrubbing job.
+  const std::string run(1 << 20, 'a');
+  const std::string cut = redactLogSecrets("token=" + run + " password=late");
+  EXPECT_EQ(cut.size(), std::string("token=<redacted>…").size());
+  EXPECT_EQ(cut, "token=<redacted>…");
+
+  const std::string words = redactLogSecrets("x " + std::string(kClientLogMaxLineBytes, 'b') + " token=late");
+  EXPECT_EQ(words.find("late"), std::string::npos);
+  EXPECT_TRUE(words.ends_with("…"));
+  // A cut never splits a character.
+  const std::string text = std::string(kClientLogMaxLineBytes - 1, 'c') + "đ tail";
+  EXPECT_EQ(redactLogSecrets(text), std::string(kClientLogMaxLineBytes - 1, 'c') + "…");
+  EXPECT_EQ(redactLogSecrets("short đ line"), "short đ line");
 }
 
 TEST_F(ClientLogUploadTest, ErrorsSendOneCrashUploadPerTenMinutes) {
@@ -174,16 +211,30 @@ TEST_F(ClientLogUploadTest, ErrorsSendOneCrashUploadPerTenMinutes) {
     return n;
   };
 
+  // Counted where the delay ends, so an upload that should not start is seen at once.
+  int started = 0;
+  log.setCrashUpload([&](const std::string& reason) {
+    ++started;
+    log.upload(std::nullopt, reason, {});
+  });
+
   log.record("platform", "first", "", false);
   manual.advance(3'000);
+  EXPECT_EQ(started, 1);
   EXPECT_TRUE(qv::test::pumpUntil([&] { return crashUploads() == 1; }));
   manual.advance(5 * 60'000 - 3'000);
   log.record("platform", "five minutes later", "", false);
   manual.advance(3'000);
+  EXPECT_EQ(started, 1);
   manual.advance(6 * 60'000 - 3'000);  // 11 minutes after the first
   log.record("platform", "eleven minutes later", "", false);
   manual.advance(3'000);
+  EXPECT_EQ(started, 2);
   EXPECT_TRUE(qv::test::pumpUntil([&] { return crashUploads() == 2; }));
+  // A quick later error stays within the new upload's ten minutes.
+  log.record("platform", "right after", "", false);
+  manual.advance(3'000);
+  EXPECT_EQ(started, 2);
   // The first upload carried the first error's line.
   EXPECT_NE(uploads()[0]["body"]["lines"].dump().find("first"), std::string::npos);
 
