@@ -1,10 +1,9 @@
 #include "app/settings/settings_notification_prefs.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "app/settings/settings_notification_prefs_zone.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -74,11 +73,8 @@ bool NotificationPrefs::isQuietAt(int minuteOfDay) const {
 }
 
 bool NotificationPrefs::isQuietNow() const {
-  GDateTime* now = g_date_time_new_from_unix_local(clock().nowMillis() / 1000);
-  if (now == nullptr) return false;
-  const int minute = g_date_time_get_hour(now) * 60 + g_date_time_get_minute(now);
-  g_date_time_unref(now);
-  return isQuietAt(minute);
+  // The zone is read at each decision, so a change of the system's zone counts at once.
+  return isQuietAt(localMinuteOfDay(clock().nowMillis() / 1000));
 }
 
 bool NotificationPrefs::allowsType(const std::string& typeCode) const {

@@ -1,6 +1,6 @@
 // The account's notification preferences as a value: its JSON form (the local copy under
 // "notif.settings" and the parameters of "update_settings") and the rules that decide whether a
-// desktop notice may be raised now. No I/O here.
+// desktop notice may be raised now. No I/O here but the look at the time zone's file.
 #pragma once
 
 #include <optional>
@@ -35,7 +35,8 @@ struct NotificationPrefs {
   // Quiet at this minute of the local day (0 to 1439)? Both bounds must be exactly five
   // characters whose first two and last two characters are numbers; equal bounds never are.
   bool isQuietAt(int minuteOfDay) const;
-  // The same for the present local time of the process clock.
+  // The same for the present local time of the process clock, in the system's time zone as it
+  // is now (settings_notification_prefs_zone.h).
   bool isQuietNow() const;
   // Not muted, not quiet, and the code not disabled.
   bool allowsType(const std::string& typeCode) const;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/settings/settings_notification_prefs.h"
+#include "app/settings/settings_notification_prefs_zone.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::settings {
@@ -57,6 +61,128 @@ TEST(NotificationPrefsTest, TheQuietHoursFollowTheProcessClockInLocalTime) {
     EXPECT_EQ(prefs.allowsChat(), !c.quiet);
     EXPECT_EQ(prefs.allowsType("task_assigned"), !c.quiet);
   }
+}
+
+// Sets an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = g_getenv(name)) old_ = old;
+    g_setenv(name, value.c_str(), TRUE);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      g_setenv(name_, old_->c_str(), TRUE);
+    } else {
+      g_unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A zone file (TZif, version 2) of one fixed offset from UTC.
+std::string fixedZoneFile(std::int32_t offsetSeconds) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+  };
+  // One type, one designation "Z\0"; no transitions, leaps or indicators.
+  auto block = [&] {
+    std::string header = std::string("TZif2") + std::string(15, '\0');
+    header += be32(0) + be32(0) + be32(0) + be32(0) + be32(1) + be32(2);
+    return header + be32(static_cast<std::uint32_t>(offsetSeconds)) + std::string{'\0', '\0'} + std::string("Z\0", 2);
+  };
+  return block() + block() + "\n\n";
+}
+
+struct ZoneFolder {
+  std::filesystem::path dir;
+  ZoneFolder() {
+    g_autofree gchar* made = g_dir_make_tmp("zone-XXXXXX", nullptr);
+    dir = made;
+  }
+  ~ZoneFolder() { std::filesystem::remove_all(dir); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // A new file renamed over the old one, as the system's tools do it.
+  void replace(const std::string& name, const std::string& bytes) const {
+    write(name + ".new", bytes);
+    std::filesystem::rename(dir / (name + ".new"), dir / name);
+  }
+};
+
+// 2024-05-14 16:30 UTC: 23:30 at +07:00, 17:30 at +01:00.
+constexpr std::int64_t kMay14At1630Utc = 1715704200;
+
+TEST(NotificationPrefsTest, TheQuietHoursFollowAZoneChangedWhileTheClientRuns) {
+  const NotificationPrefs prefs = quiet("22:00", "07:00");
+  ManualClock manual(kMay14At1630Utc * 1000);
+  ScopedClock scoped(manual);
+  ZoneFolder folder;
+  const struct {
+    const char* how;
+    bool byName;  // TZ names a zone under TZDIR, else TZ is the file's path
+    bool inPlace;
+  } changes[] = {{"path, renamed over", false, false}, {"path, rewritten", false, true},
+                 {"name, renamed over", true, false}};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.how);
+    const std::string name = std::string("Test/") + (change.byName ? "Named" : "Path") + (change.inPlace ? "W" : "R");
+    folder.write(name, fixedZoneFile(7 * 3600));
+    ScopedEnv tzdir("TZDIR", folder.dir.string());
+    ScopedEnv tz("TZ", change.byName ? name : (folder.dir / name).string());
+    EXPECT_TRUE(prefs.isQuietNow());
+    if (change.inPlace) {
+      folder.write(name, fixedZoneFile(3600) + std::string(1, '\0'));  // another size, the same file
+    } else {
+      folder.replace(name, fixedZoneFile(3600));
+    }
+    EXPECT_FALSE(prefs.isQuietNow());
+    EXPECT_TRUE(prefs.allowsChat());
+    folder.replace(name, fixedZoneFile(7 * 3600));
+    EXPECT_TRUE(prefs.isQuietNow());
+  }
+}
+
+TEST(NotificationPrefsTest, TheLocalOffsetMatchesTheSystemsZonesAcrossTheYears) {
+  const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Ho_Chi_Minh", "Australia/Lord_Howe"};
+  // 1900, 1970, a summer and a winter day of 2024, a summer day of 2100 (past the files' transitions).
+  const std::int64_t moments[] = {-2208988800, 0, 1718452800, 1735732800, 4117132800};
+  for (const char* zone : zones) {
+    if (!std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / zone)) GTEST_SKIP() << "no tzdata";
+    ScopedEnv tzdir("TZDIR", "/usr/share/zoneinfo");
+    ScopedEnv tz("TZ", zone);
+    GTimeZone* reference = g_time_zone_new_identifier(zone);
+    ASSERT_NE(reference, nullptr) << zone;
+    for (std::int64_t at : moments) {
+      const int interval = g_time_zone_find_interval(reference, G_TIME_TYPE_UNIVERSAL, at);
+      EXPECT_EQ(localUtcOffset(at), g_time_zone_get_offset(reference, interval)) << zone << " at " << at;
+    }
+    g_time_zone_unref(reference);
+  }
+}
+
+TEST(NotificationPrefsTest, AnUnreadableZoneCountsAsUtc) {
+  ZoneFolder folder;
+  const std::pair<const char*, std::string> files[] = {
+      {"empty", ""},
+      {"text", "Asia/Ho_Chi_Minh\n"},
+      {"cut short", fixedZoneFile(7 * 3600).substr(0, 50)},
+  };
+  for (const auto& [what, bytes] : files) {
+    folder.write(what, bytes);
+    ScopedEnv tz("TZ", (folder.dir / what).string());
+    EXPECT_EQ(localUtcOffset(kMay14At1630Utc), 0) << what;
+  }
+  ScopedEnv missing("TZ", (folder.dir / "missing").string());
+  EXPECT_EQ(localUtcOffset(kMay14At1630Utc), 0);
+  ScopedEnv rule("TZ", "<+07>-7");
+  EXPECT_EQ(localUtcOffset(kMay14At1630Utc), 7 * 3600);
+  EXPECT_EQ(localMinuteOfDay(kMay14At1630Utc), 23 * 60 + 30);
 }
 
 TEST(NotificationPrefsTest, ReadingIsLenientKeyByKey) {
