@@ -54,13 +54,18 @@ void NotificationPrefsNotifier::pushUnsent(NotificationPrefs prefs) {
 
 void NotificationPrefsNotifier::syncFromServer() {
   std::weak_ptr<bool> alive = alive_;
-  api_->call(kNotificationModule, "settings", Json::object(), [this, alive](server::Outcome outcome) {
-    if (!alive.lock() || !outcome.ok() || unsent_) return;
+  // The server may answer from before a change of ours, so the answer counts only when no change
+  // was on its way when it was asked for and none has started since.
+  const bool settled = !unsent_;
+  const int save = saves_;
+  auto current = [this, settled, save] { return settled && !unsent_ && save == saves_; };
+  api_->call(kNotificationModule, "settings", Json::object(), [this, alive, current](server::Outcome outcome) {
+    if (!alive.lock() || !outcome.ok() || !current()) return;
     const Json map = outcome.value.is_object() ? outcome.value.value("settings", Json()) : Json();
     std::optional<NotificationPrefs> prefs = NotificationPrefs::fromJson(map);
     if (!prefs) return;
-    api_->saveSetting(kNotificationPrefsKey, prefs->toJsonText(), [this, alive, prefs](server::Outcome written) {
-      if (!alive.lock() || !written.ok() || unsent_) return;
+    api_->saveSetting(kNotificationPrefsKey, prefs->toJsonText(), [this, alive, current, prefs](server::Outcome written) {
+      if (!alive.lock() || !written.ok() || !current()) return;
       state_.set(*prefs);
     });
   });

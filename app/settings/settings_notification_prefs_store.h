@@ -35,7 +35,7 @@ class NotificationPrefsNotifier {
   // then sends an unsent copy first, or else asks the server for its copy.
   void build();
   // Asks "settings"; a readable map under "settings" is stored locally and published, unless a
-  // change of ours has not reached the server yet. Failures change nothing.
+  // change of ours was unconfirmed when it was asked for, or was saved since. Failures change nothing.
   void syncFromServer();
   // Publishes prefs at once, writes the local copy, then tells the server; done gets the local
   // write's failure text, or none once the server call has ended (whatever its outcome).
@@ -55,7 +55,8 @@ class NotificationPrefsNotifier {
   ValueNotifier<std::optional<NotificationPrefs>> state_{std::nullopt};
   bool unsent_ = false;        // a change of ours the server has not confirmed
   bool storedUnsent_ = false;  // what the local mark says
-  int saves_ = 0;              // only the latest save's answer clears unsent_
+  int saves_ = 0;              // only the latest save's answer clears unsent_; a server copy asked
+                               // for before a save never replaces it
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

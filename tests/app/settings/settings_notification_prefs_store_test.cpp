@@ -99,6 +99,25 @@ TEST(NotificationPrefsStoreTest, ASaveWritesTheLocalCopyThenSendsTheSevenKeys) {
   EXPECT_FALSE(fixture.scope->read(notificationPrefsProvider)->unsent());
 }
 
+// The server's copy asked for at the load answers late, after a save has reached the server: it
+// was read before that save, so it replaces neither the shown value nor the local copy.
+TEST(NotificationPrefsStoreTest, AServersCopyAskedForBeforeASaveNeverReplacesIt) {
+  ShellFixture fixture;
+  Json late = rule("settings", {{"settings", serverCopy().toJson()}});
+  late["delayMs"] = 1500;
+  fixture.server.script(Json::array({late, rule("update_settings", Json::object())}));
+  ASSERT_TRUE(fixture.openSession());
+  (void)fixture.scope->read(notificationPrefsProvider);
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return !notificationActions(fixture).empty(); }, nullptr,
+                                  server::test::kWaitGuardSeconds));
+  NotificationPrefs changed;
+  changed.soundEnabled = false;
+  saveAndWait(fixture, changed);  // also waits for the late answer
+  EXPECT_EQ(notificationActions(fixture), (std::vector<std::string>{"settings", "update_settings"}));
+  EXPECT_EQ(shown(fixture), changed);
+  EXPECT_EQ(readSetting(fixture, kNotificationPrefsKey), changed.toJsonText());
+}
+
 // A save while the server is dead or failing stays marked unsent; at the next load it goes out
 // before the server's copy is asked for, and until then that older copy does not replace it.
 TEST(NotificationPrefsStoreTest, ASaveTheServerMissedGoesOutAtTheNextLoadBeforeTheServersCopyCounts) {
