@@ -21,6 +21,16 @@ namespace qv {
 template <class T>
 class Holder;
 
+// What becomes of a derived holder's computation once nothing listens to it any more: no
+// listener, and no holder that watches it.
+enum class WhenUnheard {
+  keep,  // it goes on until its scope goes: for values with a life of their own (a notifier)
+  // Once the main loop is idle (so a view built again that listens again keeps it), what the
+  // computation started stops (a watched query, a subscription: its onDispose functions run).
+  // The value stays; the next use computes it again, with the value kept as previous().
+  stop,
+};
+
 // The message of the error for reading a root-only holder that no scope overrode, made from the
 // holder's name. The application supplies its own (translated) text; until then it is
 // "<name> phải được override".
@@ -41,9 +51,11 @@ class HolderBase {
 
   const std::string& name() const { return name_; }
   Kind kind() const { return kind_; }
+  WhenUnheard whenUnheard() const { return whenUnheard_; }
 
  protected:
-  HolderBase(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
+  HolderBase(std::string name, Kind kind, WhenUnheard whenUnheard = WhenUnheard::keep)
+      : name_(std::move(name)), kind_(kind), whenUnheard_(whenUnheard) {}
   // The error of reading a root-only holder that no scope overrode.
   [[noreturn]] void throwNotOverridden() const;
 
@@ -54,6 +66,7 @@ class HolderBase {
 
   std::string name_;
   Kind kind_;
+  WhenUnheard whenUnheard_;
 };
 
 // What a factory reads other holders through. watch() makes the derived holder recompute when
@@ -115,8 +128,8 @@ class Holder : public HolderBase {
   // Root-only: reading it where no scope overrode it throws std::logic_error.
   explicit Holder(std::string name) : HolderBase(std::move(name), Kind::rootOnly) {}
   // Derived: computed by factory, again whenever a holder it watched changed.
-  Holder(std::string name, Factory factory)
-      : HolderBase(std::move(name), Kind::derived), factory_(std::move(factory)) {}
+  Holder(std::string name, Factory factory, WhenUnheard whenUnheard = WhenUnheard::keep)
+      : HolderBase(std::move(name), Kind::derived, whenUnheard), factory_(std::move(factory)) {}
 
  protected:
   Holder(std::string name, Kind kind) : HolderBase(std::move(name), kind) {}

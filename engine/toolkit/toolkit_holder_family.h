@@ -7,6 +7,10 @@
 //
 // Define a family once, at namespace scope: its holders live as long as it does, so they outlive
 // every scope. Interface thread only, like the holders themselves.
+//
+// A family whose members follow something per key (a watched row per tile of a long list) is made
+// with WhenUnheard::stop: a member nothing listens to any more stops following it, so keys shown
+// once cost nothing later.
 #pragma once
 
 #include <functional>
@@ -24,7 +28,8 @@ class HolderFamily {
  public:
   using Factory = std::function<T(Ref&, const std::string& key)>;
 
-  HolderFamily(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
+  HolderFamily(std::string name, Factory factory, WhenUnheard whenUnheard = WhenUnheard::keep)
+      : name_(std::move(name)), factory_(std::move(factory)), whenUnheard_(whenUnheard) {}
   HolderFamily(const HolderFamily&) = delete;
   HolderFamily& operator=(const HolderFamily&) = delete;
 
@@ -33,7 +38,8 @@ class HolderFamily {
     auto found = members_.find(key);
     if (found == members_.end()) {
       auto holder = std::make_unique<Holder<T>>(name_ + "(" + key + ")",
-                                                [factory = factory_, key](Ref& ref) { return factory(ref, key); });
+                                                [factory = factory_, key](Ref& ref) { return factory(ref, key); },
+                                                whenUnheard_);
       found = members_.emplace(key, std::move(holder)).first;
     }
     return *found->second;
@@ -44,6 +50,7 @@ class HolderFamily {
  private:
   std::string name_;
   Factory factory_;
+  WhenUnheard whenUnheard_;
   mutable std::map<std::string, std::unique_ptr<Holder<T>>> members_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/toolkit/toolkit_scope.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -81,24 +83,94 @@ void flush() {
   --queue.depth;
 }
 
-void removeListener(const std::shared_ptr<detail::ListenerEntry>& entry) {
-  entry->active = false;
-  if (auto state = entry->state.lock()) std::erase(state->listeners, entry);
-}
-
 void runDisposers(StateBase& state) {
   auto disposers = std::move(state.disposers);
   state.disposers.clear();
   for (auto& fn : disposers) runGuarded(fn);
 }
 
+// States of WhenUnheard::stop holders that lost their last listener or dependent, looked at
+// again from a low-priority idle: by then a view that was rebuilt has listened again.
+struct UnheardQueue {
+  std::vector<std::weak_ptr<StateBase>> pending;
+  bool scheduled = false;
+};
+
+UnheardQueue& unheardQueue() {
+  static UnheardQueue queue;
+  return queue;
+}
+
+bool heard(StateBase& state) {
+  if (!state.listeners.empty()) return true;
+  std::erase_if(state.dependents, [](const std::weak_ptr<StateBase>& weak) { return weak.expired(); });
+  return std::any_of(state.dependents.begin(), state.dependents.end(), [](const std::weak_ptr<StateBase>& weak) {
+    auto dependent = weak.lock();
+    return dependent && !dependent->disposed;
+  });
+}
+
+void unlinkFrom(StateBase& dependency, const StateBase& dependent) {
+  std::erase_if(dependency.dependents, [&](const std::weak_ptr<StateBase>& weak) {
+    auto locked = weak.lock();
+    return !locked || locked.get() == &dependent;
+  });
+}
+
+void stopUnheard();
+
+void queueIfUnheard(StateBase& state) {
+  if (!state.holder || state.holder->whenUnheard() != WhenUnheard::stop || !state.derived() || state.disposed ||
+      heard(state)) {
+    return;
+  }
+  auto& queue = unheardQueue();
+  queue.pending.push_back(state.weak_from_this());
+  if (queue.scheduled) return;
+  queue.scheduled = true;
+  // After rebuilds (G_PRIORITY_HIGH_IDLE + 10) and frames (+ 20).
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer) -> gboolean {
+        stopUnheard();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr, nullptr);
+}
+
+// What the stopped states computed stops; their values stay, marked stale, so the next use
+// computes them again. Their dependencies stay recorded (a state kept in a parent scope still
+// knows which scopes it serves) but no longer count them as dependents, so those may stop too.
+void stopUnheard() {
+  auto& queue = unheardQueue();
+  // Stopping may queue more (dependencies, listeners dropped by a disposer): they join this run.
+  for (std::size_t i = 0; i < queue.pending.size(); ++i) {
+    auto state = queue.pending[i].lock();
+    if (!state || state->disposed || heard(*state) || (state->stale && state->disposers.empty())) continue;
+    runDisposers(*state);
+    state->stale = true;
+    for (auto& dependency : state->dependencies) {
+      unlinkFrom(*dependency, *state);
+      queueIfUnheard(*dependency);
+    }
+  }
+  queue.pending.clear();
+  queue.scheduled = false;
+}
+
+void removeListener(const std::shared_ptr<detail::ListenerEntry>& entry) {
+  entry->active = false;
+  if (auto state = entry->state.lock()) {
+    std::erase(state->listeners, entry);
+    queueIfUnheard(*state);
+  }
+}
+
 void detachDependencies(StateBase& state) {
   for (auto& dependency : state.dependencies) {
-    auto& dependents = dependency->dependents;
-    std::erase_if(dependents, [&](const std::weak_ptr<StateBase>& weak) {
-      auto locked = weak.lock();
-      return !locked || locked.get() == &state;
-    });
+    unlinkFrom(*dependency, state);
+    // A recomputation that watches it again links it again before the queue is looked at.
+    queueIfUnheard(*dependency);
   }
   state.dependencies.clear();
 }

@@ -35,6 +35,7 @@ struct DbCore {
   bool stopped = false;
   std::deque<Request> inbox;
   std::atomic<std::uint64_t> nextId{1};
+  std::atomic<std::uint64_t> watchRuns{0};
   std::unique_ptr<WorkerThread> thread;
 
   // Touched only on the worker thread.
@@ -255,6 +256,7 @@ void DbCore::notify(const std::set<std::string>& tables) {
 }
 
 void DbCore::runWatch(Watch& watch) {
+  watchRuns.fetch_add(1, std::memory_order_relaxed);
   try {
     watch.work(*connection)();
   } catch (...) {
@@ -351,6 +353,8 @@ void deliverOn(const ReplyLink& link, std::function<void()> fn) {
 }
 
 }  // namespace detail
+
+std::uint64_t DbConnector::watchRuns() const { return core_ ? core_->watchRuns.load(std::memory_order_relaxed) : 0; }
 
 DbWatch& DbWatch::operator=(DbWatch&& other) noexcept {
   if (this != &other) {

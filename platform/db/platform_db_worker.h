@@ -159,6 +159,9 @@ class DbConnector {
   // A client bound to the calling thread's context.
   std::unique_ptr<DbClient> connect() const { return std::make_unique<DbClient>(core_); }
   bool valid() const { return core_ != nullptr; }
+  // How many times the worker has run a watched query, its first runs included: what the
+  // watches cost, for tests and benchmarks. Any thread.
+  std::uint64_t watchRuns() const;
 
  private:
   std::shared_ptr<detail::DbCore> core_;

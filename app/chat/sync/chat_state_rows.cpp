@@ -12,14 +12,16 @@ const HolderFamily<std::optional<store::ConversationRow>> conversationByIdProvid
       std::shared_ptr<const server::ApiClient> api = ref.watch(session::apiClientProvider);
       return followWatch<std::optional<store::ConversationRow>>(
           ref, std::nullopt, [&](auto onRow) { return api->database().conversationsDao().watchById(id, onRow); });
-    }};
+    },
+    WhenUnheard::stop};
 
 const HolderFamily<std::optional<store::UserRow>> userByIdProvider{
     "userByIdProvider", [](Ref& ref, const std::string& id) {
       store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
       return followWatch<std::optional<store::UserRow>>(
           ref, std::nullopt, [&](auto onRow) { return database->conversationsDao().watchUser(id, onRow); });
-    }};
+    },
+    WhenUnheard::stop};
 
 db::DbWatch watchConversationMembers(const server::ApiClient& api, const std::string& conversationId,
                                      std::function<void(db::DbOutcome<MemberList>)> onMembers) {
@@ -32,7 +34,8 @@ const HolderFamily<MemberList> conversationMembersProvider{
       return followWatch<MemberList>(ref, {}, [&](auto onMembers) {
         return watchConversationMembers(*api, id, onMembers);
       });
-    }};
+    },
+    WhenUnheard::stop};
 
 const HolderFamily<Json> conversationDetailProvider{
     "conversationDetailProvider", [](Ref& ref, const std::string& id) {

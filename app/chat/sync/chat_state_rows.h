@@ -1,6 +1,8 @@
 // Watched rows of single things the chat screens show: a conversation, a user, the members of a
 // conversation and a conversation's detail as the server last gave it. Each holder of a family
 // follows its query from its first use on; none (null for the detail) while nothing is stored.
+// The rows and members are shown per tile of long lists, so a holder nothing listens to any more
+// stops its query (WhenUnheard::stop) and keeps its last value for when its tile comes back.
 #pragma once
 
 #include <cstdint>

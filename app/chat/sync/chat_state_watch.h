@@ -1,5 +1,6 @@
 // How a chat state holder follows a watched query: each result replaces its value, a failed run
-// keeps the value shown, and the query stops when the holder computes again or its scope goes.
+// keeps the value shown, and the query stops when the holder computes again or its scope goes,
+// or, for a WhenUnheard::stop holder, once nothing listens to it.
 #pragma once
 
 #include <utility>

@@ -49,6 +49,47 @@ TEST_F(ChatRowsTest, AUserRowFollowsItsWrites) {
   EXPECT_TRUE(waitFor(user, [](const auto& row) { return row && row->name == "An Nguyễn"; }));
 }
 
+// Tiles of a long list listen to a row each; once they are gone (scrolled away), a commit runs
+// no query for them, and a tile that comes back shows its last row at once and follows again.
+TEST_F(ChatRowsTest, RowsThatNothingListensToRunNoQueryAtACommit) {
+  constexpr int kTiles = 30;
+  for (int i = 0; i < kTiles; ++i) {
+    write("INSERT INTO conversations (id, type, title) VALUES (?, 0, 'c')", {"c" + std::to_string(i)});
+    storeUser("u" + std::to_string(i), "An");
+  }
+  const db::DbConnector port = databaseWorker_->connectPort();
+  // The queries that commits to both tables run, counted once the worker has run them all: a
+  // read queued after the commits is answered only after their watches ran.
+  auto queriesOfACommit = [&] {
+    const std::uint64_t before = port.watchRuns();
+    write("UPDATE conversations SET title = title || '.'", {});
+    write("UPDATE users SET name = name || '.'", {});
+    bool answered = false;
+    writer_->client().query("SELECT 1", {}, [&](db::DbOutcome<db::DbRows>) { answered = true; });
+    EXPECT_TRUE(pumpUntil([&] { return answered; }, nullptr, kWaitGuardSeconds));
+    return port.watchRuns() - before;
+  };
+  const std::uint64_t unwatched = queriesOfACommit();
+
+  std::vector<Subscription> tiles;
+  for (int i = 0; i < kTiles; ++i) {
+    tiles.push_back(scope().listenAny(conversationByIdProvider("c" + std::to_string(i)), [] {}));
+    tiles.push_back(scope().listenAny(userByIdProvider("u" + std::to_string(i)), [] {}));
+  }
+  ASSERT_TRUE(waitFor(userByIdProvider("u" + std::to_string(kTiles - 1)), [](const auto& row) { return row.has_value(); }));
+  EXPECT_EQ(queriesOfACommit(), unwatched + 2 * kTiles);
+
+  tiles.clear();
+  qv::test::drainContext();
+  EXPECT_EQ(queriesOfACommit(), unwatched);
+
+  const auto& back = conversationByIdProvider("c0");
+  auto tile = scope().listenAny(back, [] {});
+  EXPECT_EQ(scope().read(back)->title, "c..") << "the last row it had";
+  write("UPDATE conversations SET title = 'Kho' WHERE id = 'c0'", {});
+  EXPECT_TRUE(waitFor(back, [](const auto& row) { return row && row->title == "Kho"; }));
+}
+
 TEST_F(ChatRowsTest, MembersWithAUserRowComeByRoleThenName) {
   storeUser("u1", "Cường");
   storeUser("u2", "An");
