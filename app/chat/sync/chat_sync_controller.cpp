@@ -108,8 +108,9 @@ void ChatSyncController::start() {
           if (!alive.lock() || disposed_) return;
           auto goOn = [this, alive] {
             if (!alive.lock() || disposed_) return;
-            // An answer of the first load may have brought the socket up already; that connection is kept.
-            parts_.socket.reconnectSocketIfIdle();
+            // An answer of the first load may have brought the socket up already; that connection is
+            // kept. An attempt still under way starts over, as its back-off may have stalled it.
+            if (!parts_.socket.connected()) parts_.socket.connect();
             sweepAvatars();
             refreshCatalogs(reportFailures());
           };
