@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/core/core_log_upload.h"
+#include "app/core/core_utf8_cut.h"
 
 namespace qv::core {
 namespace {
@@ -246,10 +247,7 @@ std::string redactWebTokens(std::string_view text) {
 
 // The first `limit` bytes of text, cut before a UTF-8 continuation byte.
 std::string_view capped(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+  return text.substr(0, core::utf8CutLength(text, limit));
 }
 
 }  // namespace

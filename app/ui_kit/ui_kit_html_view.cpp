@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/core_desktop_open.h"
+#include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_icons.h"
 
 namespace qv::ui {
@@ -87,8 +88,7 @@ class Renderer {
  private:
   void insert(const std::string& text) {
     if (text.empty() || left_ == 0) return;
-    std::size_t length = std::min(text.size(), left_);
-    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    const std::size_t length = core::utf8CutLength(text, left_);
     left_ = length < text.size() ? 0 : left_ - length;  // a cut ends the text
     if (length == 0) return;
     std::vector<Glib::RefPtr<Gtk::TextTag>> tags(active_.begin(), active_.end());

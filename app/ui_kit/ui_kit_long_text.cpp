@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -35,9 +36,7 @@ HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& htm
 
 std::string textHead(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
-  std::size_t length = maxBytes;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return text.substr(0, length) + "…";
+  return text.substr(0, core::utf8CutLength(text, maxBytes)) + "…";
 }
 
 FadingHeightCap::FadingHeightCap(int maxHeight) : maxHeight_(maxHeight) { set_has_window(false); }
