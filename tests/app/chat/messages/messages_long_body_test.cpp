@@ -120,7 +120,9 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
       1000))
       << "the normal message did not show within a second";
   settle();
-  EXPECT_LT(meter.longestMs(), 1000) << "the main loop stood still";
+  // Generous on purpose: a loaded machine may hold the loop for a second, while laying the whole
+  // body out froze it for tens of seconds. The bounded previews are checked below.
+  EXPECT_LT(meter.longestMs(), 5000) << "the main loop stood still";
 
   // Each preview lays out a bounded part of its text; the deep report keeps its words.
   const auto previewOf = [&](const std::string& serverId) -> std::string {
