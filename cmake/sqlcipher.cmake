@@ -14,5 +14,7 @@ target_compile_definitions(sqlcipher PUBLIC
   SQLITE_ENABLE_FTS5
   SQLITE_THREADSAFE=1
   SQLITE_OMIT_LOAD_EXTENSION)
+# Database files and their journals are the owner's alone from the moment they exist.
+target_compile_definitions(sqlcipher PRIVATE SQLITE_DEFAULT_FILE_PERMISSIONS=0600)
 target_compile_options(sqlcipher PRIVATE -w -O2)
 target_link_libraries(sqlcipher PUBLIC OpenSSL::Crypto Threads::Threads ${CMAKE_DL_LIBS})

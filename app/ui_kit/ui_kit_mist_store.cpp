@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "app/core/core_private_files.h"
+
 namespace qv::ui {
 namespace {
 
@@ -95,11 +97,17 @@ void writeMistMask(const std::string& name, const Cairo::RefPtr<Cairo::ImageSurf
   put<std::int32_t>(bytes, height);
   put<std::uint64_t>(bytes, pixelHash(reinterpret_cast<const unsigned char*>(pixels.data()), pixels.size()));
   bytes += pixels;
-  std::error_code error;
-  std::filesystem::create_directories(folder(), error);
+  try {
+    core::makePrivateFolder(folder());
+  } catch (const std::filesystem::filesystem_error&) {
+    return;
+  }
   const std::filesystem::path path = folder() / (name + kSuffix);
   // Written to a temporary file and renamed over the old one: a reader never sees half a file.
-  if (!g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return;
+  if (!g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, nullptr)) {
+    return;
+  }
   pruneOldest(path);
 }
 

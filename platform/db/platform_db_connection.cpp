@@ -1,5 +1,7 @@
 #include "platform/db/platform_db_connection.h"
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -69,7 +71,23 @@ std::optional<std::string> DbRow::text(std::string_view label) const {
   return describeValue(*value);
 }
 
+namespace {
+
+// A store written by an older version may be open to others; its journals follow the file's mode.
+void narrowToOwner(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string file = path + suffix;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
+      ::chmod(file.c_str(), status.st_mode & 0700);
+    }
+  }
+}
+
+}  // namespace
+
 DbConnection::DbConnection(const std::string& path, bool create) : path_(path) {
+  narrowToOwner(path);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {

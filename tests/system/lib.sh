@@ -305,3 +305,38 @@ qv_screenshot() {
   mkdir -p "$(dirname "$2")"
   import -window "$1" "$2" 2>"$QV_TMP/import.err" || qv_fail "import could not capture window $1"
 }
+
+# qv_own_keyring "$@": run first in a test that needs a keyring of its own; the script starts
+# again on a private session bus (qv_init makes one) where qv_unlock_keyring can unlock it.
+qv_own_keyring() {
+  [ -n "${QV_OWN_KEYRING:-}" ] && return 0
+  export QV_OWN_KEYRING=1
+  exec env -u DBUS_SESSION_BUS_ADDRESS -u QV_IN_SESSION_BUS bash "$0" "$@"
+}
+
+# An unlocked keyring under the test's fresh data folder; it ends with the test's session bus.
+qv_unlock_keyring() {
+  eval "$(printf 'qv-system\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+}
+
+# qv_start_server [server arguments...]: the scripted server on a free port; sets QV_SERVER_PORT.
+qv_start_server() {
+  local root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  node "$root/tests/server/server.js" --port 0 --stay "$@" >"$QV_TMP/server.out" 2>"$QV_TMP/server.err" &
+  QV_PIDS+=("$!")
+  qv_wait_output server "listening " 30 || qv_fail "the scripted server never listened"
+  QV_SERVER_PORT=$(awk '/^listening /{print $2; exit}' "$QV_TMP/server.out")
+}
+
+# qv_store_account <port>: a signed-in account of the server on that port, saved in the keyring,
+# so the next start opens on the shell.
+QV_ACCOUNTS_ENTRY=quorvel_app.accounts
+qv_store_account() {
+  printf '%s' "{\"active\":\"127.0.0.1|sys-user\",\"accounts\":[{\"base_url\":\"http://127.0.0.1:$1/\",\
+\"user_id\":\"sys-user\",\"name\":\"Người thử\",\"email\":\"sys@example.test\",\"avatar\":null,\
+\"legacy_token\":\"\",\"access_token\":\"acc-sys\",\"refresh_token\":\"ref-sys\",\
+\"access_expires_at\":4102444800000,\"session_id\":\"sess-sys\"}]}" |
+    secret-tool store --label="$QV_ACCOUNTS_ENTRY" xdg:schema com.maravanesoft.quorvel.SecureStorage \
+      key "$QV_ACCOUNTS_ENTRY" || qv_fail "the account could not be stored in the keyring"
+}
