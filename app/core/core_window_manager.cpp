@@ -6,19 +6,19 @@ void call(const std::string& method, const Json& args, Done done) {
   invokeMethod(kChannel, method, args, std::move(done));
 }
 
-void callInOrder(std::vector<std::string> methods, std::function<void()> then) {
-  if (methods.empty()) {
+void callInOrder(std::vector<Call> calls, std::function<void()> then) {
+  if (calls.empty()) {
     if (then) then();
     return;
   }
-  const std::string method = methods.front();
-  methods.erase(methods.begin());
-  call(method, Json::object(), [methods = std::move(methods), then = std::move(then)](const ChannelResult& r) mutable {
+  Call first = std::move(calls.front());
+  calls.erase(calls.begin());
+  call(first.method, first.args, [calls = std::move(calls), then = std::move(then)](const ChannelResult& r) mutable {
     if (!r.ok()) {
       if (then) then();
       return;
     }
-    callInOrder(std::move(methods), std::move(then));
+    callInOrder(std::move(calls), std::move(then));
   });
 }
 

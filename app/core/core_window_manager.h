@@ -15,9 +15,13 @@ inline constexpr const char* kChannel = "quorvel/window_manager";
 
 void call(const std::string& method, const Json& args = Json::object(), Done done = {});
 
-// Calls the methods one after the other without arguments; the first that fails ends them, and
-// then runs either way.
-void callInOrder(std::vector<std::string> methods, std::function<void()> then);
+struct Call {
+  std::string method;
+  Json args = Json::object();
+};
+
+// Makes the calls one after the other; the first that fails ends them, and then runs either way.
+void callInOrder(std::vector<Call> calls, std::function<void()> then);
 
 // A boolean query; a failed call counts as false.
 void ask(const std::string& method, std::function<void(bool)> answer);

@@ -13,11 +13,11 @@ constexpr const char* kDefaultAction = "default";
 
 DesktopNotifier::DesktopNotifier(std::uint32_t lastId) : lastId_(lastId % kNotifierIdRange) {
   std::weak_ptr<bool> alive = alive_;
-  bus_.onActionInvoked([this, alive](std::uint32_t daemonId, const std::string& action) {
+  bus_.onActionInvoked([this, alive](std::uint32_t daemonId, const std::string& action, const std::string& token) {
     if (!alive.lock() || action != kDefaultAction) return;
     auto found = payloadOfDaemon_.find(daemonId);
     if (found == payloadOfDaemon_.end()) return;  // not one of ours
-    onTap(found->second);
+    onTap(found->second, token);
   });
   bus_.onClosed([this, alive](std::uint32_t daemonId) {
     if (alive.lock()) payloadOfDaemon_.erase(daemonId);
@@ -74,9 +74,12 @@ void DesktopNotifier::raise(std::uint32_t id, const std::string& title, const st
   });
 }
 
-void DesktopNotifier::onTap(const std::optional<std::string>& payloadText) {
+void DesktopNotifier::onTap(const std::optional<std::string>& payloadText, const std::string& activationToken) {
   std::weak_ptr<bool> alive = alive_;
-  core::window::callInOrder({"restore", "show", "focus"}, [this, alive, payloadText] {
+  // The click's token lets a window manager that prevents focus stealing raise the window.
+  Json focusArgs = Json::object();
+  if (!activationToken.empty()) focusArgs["activationToken"] = activationToken;
+  core::window::callInOrder({{"restore"}, {"show"}, {"focus", focusArgs}}, [this, alive, payloadText] {
     if (!alive.lock() || !payloadText) return;
     const Json payload = Json::parse(*payloadText, nullptr, /*allow_exceptions=*/false);
     if (payload.is_object()) taps_.push(payload);

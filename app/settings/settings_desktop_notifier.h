@@ -43,8 +43,10 @@ class DesktopNotifier {
             std::function<void()> done = {});
 
   // A click: restore, show and focus the main window through the window manager (a failing step
-  // skips the rest), then the payload text, when it is a JSON map, goes on the tap stream.
-  void onTap(const std::optional<std::string>& payloadText);
+  // skips the rest; focus carries the click's activation token when the notification service
+  // gave one), then the payload text,
+  // when it is a JSON map, goes on the tap stream.
+  void onTap(const std::optional<std::string>& payloadText, const std::string& activationToken = "");
 
   NotificationTapStream& tapStream() { return taps_; }
   // On while the PIN lock is shown: notices then say nothing of their content.

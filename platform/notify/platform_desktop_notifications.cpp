@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <map>
+
 namespace qv::notify {
 
 namespace {
@@ -15,15 +17,19 @@ constexpr const char* kInterface = "org.freedesktop.Notifications";
 struct DesktopNotifications::State {
   GDBusConnection* connection = nullptr;
   guint actionSignal = 0;
+  guint tokenSignal = 0;
   guint closedSignal = 0;
+  // The daemon announces a click's activation token just before the click itself.
+  std::map<std::uint32_t, std::string> tokenOf;
   bool connecting = false;
   std::vector<std::function<void(bool)>> waiting;
-  std::function<void(std::uint32_t, const std::string&)> actionListener;
+  std::function<void(std::uint32_t, const std::string&, const std::string&)> actionListener;
   std::function<void(std::uint32_t)> closedListener;
 
   ~State() {
     if (connection == nullptr) return;
     if (actionSignal != 0) g_dbus_connection_signal_unsubscribe(connection, actionSignal);
+    if (tokenSignal != 0) g_dbus_connection_signal_unsubscribe(connection, tokenSignal);
     if (closedSignal != 0) g_dbus_connection_signal_unsubscribe(connection, closedSignal);
     g_object_unref(connection);
   }
@@ -40,7 +46,24 @@ struct DesktopNotifications::State {
           guint32 id = 0;
           const gchar* action = nullptr;
           g_variant_get(parameters, "(u&s)", &id, &action);
-          self->actionListener(id, action);
+          std::string token;
+          if (auto found = self->tokenOf.find(id); found != self->tokenOf.end()) {
+            token = std::move(found->second);
+            self->tokenOf.erase(found);
+          }
+          self->actionListener(id, action, token);
+        },
+        this, nullptr);
+    tokenSignal = g_dbus_connection_signal_subscribe(
+        connection, nullptr, kInterface, "ActivationToken", kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+           gpointer data) {
+          auto* self = static_cast<State*>(data);
+          if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+          guint32 id = 0;
+          const gchar* token = nullptr;
+          g_variant_get(parameters, "(u&s)", &id, &token);
+          self->tokenOf[id] = token;
         },
         this, nullptr);
     closedSignal = g_dbus_connection_signal_subscribe(
@@ -52,6 +75,7 @@ struct DesktopNotifications::State {
           guint32 id = 0;
           guint32 reason = 0;
           g_variant_get(parameters, "(uu)", &id, &reason);
+          self->tokenOf.erase(id);
           self->closedListener(id);
         },
         this, nullptr);
@@ -145,7 +169,8 @@ void DesktopNotifications::notify(const DesktopNotice& notice,
       callback);
 }
 
-void DesktopNotifications::onActionInvoked(std::function<void(std::uint32_t, const std::string&)> listener) {
+void DesktopNotifications::onActionInvoked(
+    std::function<void(std::uint32_t, const std::string&, const std::string&)> listener) {
   state_->actionListener = std::move(listener);
 }
 

@@ -40,8 +40,10 @@ class DesktopNotifications {
   // or it refused (the reason goes to the log at debug level).
   void notify(const DesktopNotice& notice, std::function<void(std::optional<std::uint32_t>)> done);
 
-  // The daemon's ActionInvoked (id, action key) and NotificationClosed (id).
-  void onActionInvoked(std::function<void(std::uint32_t id, const std::string& action)> listener);
+  // The daemon's ActionInvoked (id, action key, and the activation token its ActivationToken
+  // signal gave just before for that notice: empty when it sent none) and NotificationClosed (id).
+  void onActionInvoked(
+      std::function<void(std::uint32_t id, const std::string& action, const std::string& activationToken)> listener);
   void onClosed(std::function<void(std::uint32_t id)> listener);
 
   struct State;

@@ -1,6 +1,8 @@
 #include "window_manager/window_manager_plugin.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,16 @@ int sizeArg(const Json& args, const char* field, int minimum) {
   if (value < minimum || value > G_MAXINT16)
     throw BadArguments(std::string("\"") + field + "\" is out of range");
   return static_cast<int>(std::lround(value));
+}
+
+// The click time an X11 startup id carries after "_TIME"; the current time when it has none.
+guint32 timeOfToken(const std::string& token) {
+  const auto mark = token.rfind("_TIME");
+  if (mark == std::string::npos) return GDK_CURRENT_TIME;
+  const std::string digits = token.substr(mark + 5);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return GDK_CURRENT_TIME;
+  const unsigned long long time = std::strtoull(digits.c_str(), nullptr, 10);
+  return time > G_MAXUINT32 ? GDK_CURRENT_TIME : static_cast<guint32>(time);
 }
 
 // The main window as the application sees it, through the view's top-level. The window is
@@ -196,7 +208,12 @@ class Plugin {
       reply.success();
     });
     // Presenting maps a hidden window, so before the first frame it waits like a show.
-    on("focus", [this](GtkWindow* window, const Json&, const Reply& reply) {
+    // "activationToken" (optional): the token of the click that asked for it, as a notification
+    // service hands it out; with it a window manager that prevents focus stealing raises the window.
+    on("focus", [this](GtkWindow* window, const Json& args, const Reply& reply) {
+      if (args.is_object() && args.contains("activationToken") && args["activationToken"].is_string()) {
+        pendingToken_ = args["activationToken"].get<std::string>();
+      }
       requestShow(window, true, reply);
     });
     on("isFocused", [](GtkWindow* window, const Json&, const Reply& reply) {
@@ -237,13 +254,26 @@ class Plugin {
       showWaiters_.push_back(reply);
       return;
     }
-    show(window, activate);
+    show(window, activate, takeToken());
     reply.success();
   }
 
-  static void show(GtkWindow* window, bool activate) {
+  std::string takeToken() {
+    std::string token;
+    token.swap(pendingToken_);
+    return token;
+  }
+
+  static void show(GtkWindow* window, bool activate, const std::string& token) {
     if (activate) {
-      gtk_window_present(window);
+      if (token.empty()) {
+        gtk_window_present(window);
+        return;
+      }
+      // The startup id carries the click's time on X11 ("..._TIME<t>") and is the activation
+      // token on Wayland; presenting with that time is what a focus-stealing check accepts.
+      gtk_window_set_startup_id(window, token.c_str());
+      gtk_window_present_with_time(window, timeOfToken(token));
       return;
     }
     if (gtk_widget_get_visible(GTK_WIDGET(window))) return;
@@ -320,7 +350,7 @@ class Plugin {
     if (!self->pendingShow_) return;
     bool activate = *self->pendingShow_;
     self->pendingShow_.reset();
-    if (GtkWindow* window = qv::plugins::mainWindowOf(self->view())) show(window, activate);
+    if (GtkWindow* window = qv::plugins::mainWindowOf(self->view())) show(window, activate, self->takeToken());
     self->answerShowWaiters();
   }
 
@@ -410,6 +440,7 @@ class Plugin {
   qv::plugins::WeakObject window_;  // the window whose signals are connected
   std::vector<Reply> readyWaiters_;
   std::vector<Reply> showWaiters_;
+  std::string pendingToken_;  // the activation token of the focus asked for last, until it is used
   std::optional<bool> pendingShow_;  // a show waiting for the first frame; true: activate too
   bool keepAbove_ = false;
   GtkGesture* pressWatcher_ = nullptr;  // owned; watches the current window

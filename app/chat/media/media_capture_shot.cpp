@@ -39,7 +39,7 @@ struct ShotRun {
 // The window comes back (when it was hidden) before the caller hears the outcome.
 void finish(const std::shared_ptr<ShotRun>& run, CaptureOutcome outcome) {
   if (!run->hide) return run->done(std::move(outcome));
-  core::window::callInOrder({"restore", "show", "focus"},
+  core::window::callInOrder({{"restore"}, {"show"}, {"focus"}},
                             [run, outcome = std::move(outcome)]() mutable { run->done(std::move(outcome)); });
 }
 

@@ -122,12 +122,14 @@ TEST(DesktopNotifierTest, AClickOnAnotherProgramsNoticeOrAnotherActionDeliversNo
 struct WindowSteps {
   std::string failing;
   std::vector<std::string> asked;
+  Json focusArgs;
 };
 
 void answerWindowStep(QvMethodCall* call, gpointer data) {
   auto* steps = static_cast<WindowSteps*>(data);
   const std::string method = qv_method_call_get_name(call);
   steps->asked.push_back(method);
+  if (method == "focus") steps->focusArgs = Json::parse(qv_method_call_get_args(call), nullptr, false);
   if (method == steps->failing) {
     qv_method_call_respond_error(call, "refused", "the window manager refused", nullptr);
   } else {
@@ -158,13 +160,24 @@ TEST(DesktopNotifierTest, AClickRestoresShowsAndFocusesUntilAStepFailsThenDelive
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
-    steps = WindowSteps{c.failing, {}};
+    steps = WindowSteps{c.failing, {}, {}};
     taps.clear();
     bus.invokeAction(1, "default");  // the mock daemon's first notice is 1
     ASSERT_TRUE(qv::test::pumpUntil([&] { return !taps.empty(); }, nullptr, kGuardSeconds));
     EXPECT_EQ(steps.asked, c.asked);
     EXPECT_EQ(taps, std::vector<Json>{payload});
   }
+  // The click's activation token, announced just before it, goes with the focus; the next click
+  // without one carries none.
+  steps = WindowSteps{"", {}, {}};
+  taps.clear();
+  bus.invokeAction(1, "default", "qv-notice-1_TIME4242");
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return !taps.empty(); }, nullptr, kGuardSeconds));
+  EXPECT_EQ(steps.focusArgs, (Json{{"activationToken", "qv-notice-1_TIME4242"}}));
+  taps.clear();
+  bus.invokeAction(1, "default");
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return !taps.empty(); }, nullptr, kGuardSeconds));
+  EXPECT_EQ(steps.focusArgs, Json::object());
   setChannelMessenger(nullptr);
   g_object_unref(messenger);
 }

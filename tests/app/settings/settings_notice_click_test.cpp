@@ -57,6 +57,18 @@ std::string wmState(unsigned long window) {
   return text.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size());
 }
 
+// The user time on the window, or else on the user-time window GDK may keep beside it; "" for none.
+std::string userTime(unsigned long window) {
+  for (const unsigned long id :
+       {window, windowNamedBy(outputOf({"xprop", "-id", std::to_string(window), "_NET_WM_USER_TIME_WINDOW"}))}) {
+    if (id == 0) continue;
+    const std::string text = outputOf({"xprop", "-id", std::to_string(id), "_NET_WM_USER_TIME"});
+    const auto at = text.find("= ");
+    if (at != std::string::npos) return text.substr(at + 2);
+  }
+  return "";
+}
+
 // Openbox with its default configuration on this test's display, ended with the test.
 class Openbox {
  public:
@@ -98,7 +110,7 @@ void showAndWait(DesktopNotifier& notifier, const Json& payload) {
   ASSERT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, kGuardSeconds));
 }
 
-TEST(NoticeClickTest, AClickOnACallNoticeRestoresTheMinimisedWindowMakesItActiveAndDeliversThePayload) {
+TEST(NoticeClickTest, AClickOnACallNoticeRestoresTheMinimisedWindowMakesItActiveWithItsTokenAndDeliversThePayload) {
   NotifyBus bus;
   bus.startDaemon();
   qv::test::openDisplayOrExit();
@@ -128,9 +140,13 @@ TEST(NoticeClickTest, AClickOnACallNoticeRestoresTheMinimisedWindowMakesItActive
   const Json payload = {{"kind", "call"}, {"id", "c1"}};
   showAndWait(notifier, payload);
   ASSERT_EQ(bus.notifyCalls().size(), 1u);
-  bus.invokeAction(1, "default");  // the mock daemon's first notice is 1
+  // The mock daemon's first notice is 1; the token is an X11 startup id with the click's time.
+  bus.invokeAction(1, "default", "qv-notice-1_TIME4242");
   ASSERT_TRUE(qv::test::pumpUntil([&] { return !taps.empty(); }, nullptr, kGuardSeconds));
   EXPECT_EQ(taps, std::vector<Json>{payload});
+  // Presented with the click's time, which is what a focus-stealing check compares.
+  EXPECT_TRUE(qv::test::pollUntil([&] { return userTime(xid) == "4242"; }, nullptr, kGuardSeconds))
+      << "the window's user time is " << userTime(xid);
 
   EXPECT_TRUE(qv::test::pollUntil([&] { return wmState(xid) == "Normal"; }, nullptr, kGuardSeconds))
       << "the window stayed " << wmState(xid);

@@ -157,17 +157,26 @@ std::vector<NotifyCall> NotifyBus::notifyCalls() {
   return calls;
 }
 
-void NotifyBus::invokeAction(std::uint32_t daemonId, const std::string& action) {
+namespace {
+
+void emitSignal(GDBusConnection* connection, const char* name, std::uint32_t daemonId, const std::string& text) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE("av"));
   g_variant_builder_add(&args, "v", g_variant_new_uint32(daemonId));
-  g_variant_builder_add(&args, "v", g_variant_new_string(action.c_str()));
+  g_variant_builder_add(&args, "v", g_variant_new_string(text.c_str()));
   GVariant* reply = g_dbus_connection_call_sync(
-      connection(), kName, kPath, "org.freedesktop.DBus.Mock", "EmitSignal",
-      g_variant_new("(sssav)", "org.freedesktop.Notifications", "ActionInvoked", "us", &args), nullptr,
+      connection, kName, kPath, "org.freedesktop.DBus.Mock", "EmitSignal",
+      g_variant_new("(sssav)", kName, name, "us", &args), nullptr,
       G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-  ASSERT_NE(reply, nullptr) << "EmitSignal failed";
+  ASSERT_NE(reply, nullptr) << "EmitSignal " << name << " failed";
   g_variant_unref(reply);
+}
+
+}  // namespace
+
+void NotifyBus::invokeAction(std::uint32_t daemonId, const std::string& action, const std::string& activationToken) {
+  if (!activationToken.empty()) emitSignal(connection(), "ActivationToken", daemonId, activationToken);
+  emitSignal(connection(), "ActionInvoked", daemonId, action);
 }
 
 std::uint32_t NotifyBus::notifyAsOtherProgram(const std::string& summary) {

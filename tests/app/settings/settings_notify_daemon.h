@@ -38,7 +38,8 @@ class NotifyBus {
   // Every Notify the daemon has seen, oldest first.
   std::vector<NotifyCall> notifyCalls();
   // The daemon announces a click on its notice daemonId.
-  void invokeAction(std::uint32_t daemonId, const std::string& action);
+  // With a token, the ActivationToken signal for that notice goes first, as a daemon sends it.
+  void invokeAction(std::uint32_t daemonId, const std::string& action, const std::string& activationToken = "");
   // Another program's notice on the same daemon; its id.
   std::uint32_t notifyAsOtherProgram(const std::string& summary);
 
