@@ -95,7 +95,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::cardMoney, 0xF0114},       // cash
       {glyph::cardGift, 0xF02A1},        // gift-outline
       {glyph::cardCode, 0xF0071},        // barcode
-      {glyph::cardBullet, 0xF09DF},      // circle-small
+      {glyph::cardBullet, 0xF0316},      // label-outline: a dot this small reads as a missing icon
       {glyph::toolkitStopped, 0xF0351},     // map-marker-off
       {glyph::toolkitPinFilled, 0xF0403},   // pin
       {glyph::toolkitPinOutlined, 0xF0931}, // pin-outline

@@ -82,6 +82,18 @@ std::string withoutLeadingMarks(const std::string& text) {
   return trim(p);
 }
 
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The colon that ends a row's label: the first one that is not inside a time or a ratio
+// ("22:00", "3:1"), which belongs to the value.
+std::size_t labelColon(const std::string& line) {
+  for (std::size_t at = line.find(':'); at != std::string::npos; at = line.find(':', at + 1)) {
+    const bool between = at > 0 && at + 1 < line.size() && isAsciiDigit(line[at - 1]) && isAsciiDigit(line[at + 1]);
+    if (!between) return at;
+  }
+  return std::string::npos;
+}
+
 class Fields {
  public:
   explicit Fields(const CardMap& card) : card_(card) {}
@@ -392,7 +404,7 @@ std::vector<CardRow> cardBodyRows(const std::string& text) {
     std::string s = withoutLeadingMarks(t);
     if (s.empty()) s = t;
     if (s.empty()) continue;
-    const std::size_t colon = s.find(':');
+    const std::size_t colon = labelColon(s);
     const std::size_t units = colon == std::string::npos ? 0 : utf16Length(s.substr(0, colon));
     if (colon == std::string::npos || units < 1 || units > 27) {
       removeStars(s);

@@ -128,6 +128,12 @@ TEST(CardBodyRows, LinesToLabelledRows) {
       {"🔥—🔥", "", "🔥—🔥", false},
       {"Mã: **", "Mã", "", false},
       {"Nhãn rất rất rất dài hơn hai tám: x", "", "Nhãn rất rất rất dài hơn hai tám: x", false},
+      // A time's or a ratio's colon is part of the text, not the end of a label.
+      {"Hệ thống bảo trì lúc 22:00", "", "Hệ thống bảo trì lúc 22:00", false},
+      {"Hạn: 16:30 hôm nay", "Hạn", "16:30 hôm nay", false},
+      {"Lúc 9:15: họp", "Lúc 9:15", "họp", false},
+      {"Tỉ lệ 3:1", "", "Tỉ lệ 3:1", false},
+      {"Ca 2: 8 giờ", "Ca 2", "8 giờ", false},
   };
   for (const Case& c : cases) {
     const auto rows = cardBodyRows(c.line);
