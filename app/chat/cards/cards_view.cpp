@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/chat/cards/cards_actions.h"
+#include "app/chat/cards/cards_call_summary.h"
 #include "app/chat/cards/cards_frame.h"
 #include "app/chat/cards/cards_location.h"
 #include "app/core/core_clock_text.h"
@@ -185,7 +186,12 @@ MessageCardView::MessageCardView(store::MessageRow message, bool own) : message_
 Gtk::Widget* MessageCardView::build() {
   const CardMap map = decodeCardJson(message_.extra).value_or(CardMap{});
   // The raw value decides, as the server wrote it.
-  if (auto kind = map.find("card"); kind != map.end() && kind->second == Json("location")) {
+  const auto kind = map.find("card");
+  if (kind != map.end() && kind->second == Json("call_summary")) {
+    shown_.reset();
+    return Gtk::make_managed<CallSummaryCard>(message_, map);
+  }
+  if (kind != map.end() && kind->second == Json("location")) {
     shown_.reset();
     return Gtk::make_managed<LocationCard>(message_, map, own_);
   }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/chat/cards/cards_actions.h"
+#include "app/chat/cards/cards_call_summary.h"
 #include "app/chat/cards/cards_location.h"
 #include "app/chat/cards/cards_map_preview.h"
 #include "app/chat/cards/cards_view.h"
@@ -172,16 +173,22 @@ class CardViewTest : public shell::test::ShellWindowTest {
   std::optional<qv::test::TestServer> tiles_;
 };
 
-// The share of inked pixels in the glyph's ink box, drawn at 48 px; -1 when the icon font has no
-// glyph for it.
-double glyphInkShare(Gtk::Widget& widget, char32_t glyph) {
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 96, 96);
-  auto cr = Cairo::Context::create(surface);
+// The glyph alone in the icon font at 48 px.
+Glib::RefPtr<Pango::Layout> glyphLayout(Gtk::Widget& widget, char32_t glyph) {
   auto layout = widget.create_pango_layout(ui::iconText(glyph));
   Pango::FontDescription font;
   font.set_family(ui::kIconFontFamily);
   font.set_absolute_size(48 * PANGO_SCALE);
   layout->set_font_description(font);
+  return layout;
+}
+
+// The share of inked pixels in the glyph's ink box, drawn at 48 px; -1 when the icon font has no
+// glyph for it.
+double glyphInkShare(Gtk::Widget& widget, char32_t glyph) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 96, 96);
+  auto cr = Cairo::Context::create(surface);
+  auto layout = glyphLayout(widget, glyph);
   if (layout->get_unknown_glyphs_count() > 0) return -1;
   Pango::Rectangle ink, logical;
   layout->get_pixel_extents(ink, logical);
@@ -230,6 +237,24 @@ TEST_F(CardViewTest, TheBillGlyphDrawsAReceiptRatherThanASolidBlock) {
   const double share = glyphInkShare(*label, ui::glyph::cardBill);
   EXPECT_GT(share, 0.1);
   EXPECT_LT(share, 0.6);
+}
+
+// The glyph's ink height at 48 px.
+int glyphInkHeight(Gtk::Widget& widget, char32_t glyph) {
+  auto layout = glyphLayout(widget, glyph);
+  Pango::Rectangle ink, logical;
+  layout->get_pixel_extents(ink, logical);
+  return layout->get_unknown_glyphs_count() > 0 ? 0 : ink.get_height();
+}
+
+TEST_F(CardViewTest, TheRowBulletIsAsLargeAsTheOtherRowGlyphs) {
+  open();
+  auto* label = Gtk::make_managed<Gtk::Label>("");
+  show(*label);
+  // A row without a glyph of its own is marked as plainly as the others, not by a speck.
+  const int note = glyphInkHeight(*label, ui::glyph::cardNote);
+  ASSERT_GT(note, 0);
+  EXPECT_GE(glyphInkHeight(*label, ui::glyph::cardBullet), note * 6 / 10);
 }
 
 TEST_F(CardViewTest, TheMapAsksItsFourTilesOfTheTileServerWithTheClientsName) {
@@ -306,6 +331,43 @@ TEST_F(CardViewTest, ATaskCardOpensTheTaskInTheTasksSection) {
   settle();
   EXPECT_EQ(fixture().scope->read(selectedTaskIdProvider), std::optional<std::string>("42"));
   EXPECT_EQ(fixture().scope->read(chat::currentSectionProvider), core::NavSection::tasks);
+}
+
+TEST_F(CardViewTest, ACallSummaryShowsTheMinutesCardAndATapOpensItsRecording) {
+  open(localMillis(2026, 3, 15, 10, 45));
+  std::vector<std::string> opened;
+  fixture().scope->set(callRecordingOpenerProvider,
+                       std::make_shared<const CallRecordingOpener>(
+                           [&opened](Gtk::Widget&, const std::string& id) { opened.push_back(id); }));
+  Gtk::Widget& host = showCards(
+      {cardMessage("call", R"({"card": "call_summary", "duration": 600, "speakers": 2, "todo_count": 3,
+                               "recording_id": "r7"})",
+                   "Biên bản cuộc gọi\n\nChốt giá giao tháng 4"),
+       cardMessage("failed", R"({"card": "call_summary", "status": "failed", "preview": "missing openai_api_key"})"),
+       cardMessage("restricted", R"({"card": "call_summary", "restricted": true, "duration": 5400,
+                                     "started_at": "2026-03-14 14:05:00", "recording_id": "r8"})"),
+       cardMessage("plain", R"({"card": "call_summary", "preview": "Trao đổi nhanh về lịch giao hàng."})")});
+  // Posted at 09:41 after a ten-minute call: it began at 09:31.
+  for (const char* shown : {"Biên bản cuộc gọi  ·  09:31 hôm nay", "10 phút · 2 người nói", "Chốt giá giao tháng 4",
+                            "3 việc cần làm", "Chưa tạo được — mở để thử lại", "09:41"}) {
+    EXPECT_NE(findByText(&host, shown), nullptr) << shown;
+  }
+  EXPECT_EQ(findByText(&host, "Thông báo"), nullptr) << "not the generic card";
+  EXPECT_NE(findByText(&host, "Giới hạn người xem"), nullptr);
+  EXPECT_NE(findByText(&host, "Lời thoại + video"), nullptr);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("cards-call-light"));
+  // A card with a recording is a tap target named by its link.
+  Gtk::Widget* tap = nullptr;
+  for (Gtk::Widget* button : qv::test::findAllByRole(&host, ATK_ROLE_PUSH_BUTTON)) {
+    if (findByText(button, "3 việc cần làm")) tap = button;
+  }
+  ASSERT_NE(tap, nullptr);
+  EXPECT_EQ(qv::test::accessibleName(*tap), "Xem lại");
+  ASSERT_TRUE(qv::test::click(*tap));
+  settle();
+  EXPECT_EQ(opened, std::vector<std::string>{"r7"});
+  // The cards without a recording take no taps.
+  EXPECT_EQ(qv::test::findAllByRole(&host, ATK_ROLE_PUSH_BUTTON).size(), 2u);
 }
 
 // The URL launcher plug-in of a hidden engine view, and a recording "xdg-open" first on PATH.
