@@ -1,6 +1,8 @@
 #include "app/ui_kit/ui_kit_html_view.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/grid.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,11 +12,32 @@
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 
 namespace qv::ui {
 namespace {
 
 using html::HtmlNode;
+
+constexpr int kCellGap = 16;   // between columns
+constexpr int kCellChars = 24;  // a cell wraps past this many characters
+
+// The line under a table's header row.
+class Hairline : public Gtk::DrawingArea {
+ public:
+  explicit Hairline(AppColor colour) : colour_(colour) { set_size_request(-1, 1); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    setSource(cr, colour_);
+    cr->paint();
+    return true;
+  }
+
+ private:
+  AppColor colour_;
+};
 
 // Walks the cleaned tree and inserts its text with tags at the end of the buffer. The walk recurses
 // once per level; the sanitiser's tree is never deeper than html::kMaxHtmlDepth.
@@ -22,7 +45,7 @@ class Renderer {
  public:
   Renderer(Gtk::TextView& view, const HtmlViewStyle& style,
            std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, std::size_t textLimit)
-      : buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
+      : view_(view), buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
     auto table = buffer_->get_tag_table();
     auto make = [&](const char* name) {
       auto tag = Gtk::TextTag::create(name);
@@ -65,10 +88,6 @@ class Renderer {
     auto small = make("footnotes");
     small->property_scale() = 0.9;
     small->property_foreground_rgba() = style.muted.rgba();
-    auto cell = make("th");
-    cell->property_weight() = 700;
-    auto grid = make("grid");
-    grid->property_family() = "monospace";
     auto rule = make("rule");
     rule->property_foreground_rgba() = style.border.rgba();
   }
@@ -167,36 +186,95 @@ class Renderer {
     --depth_;
   }
 
-  // Each row on a line, cells split by a bar; header cells bold.
+  // A real grid of cells in the text, so the columns line up whatever the font; header cells
+  // bold over a hairline. Cells show their text (inline styles and links inside are dropped).
   void table(const HtmlNode& node) {
+    std::vector<std::vector<std::pair<std::string, bool>>> cells;
+    collectRows(node, cells);
+    if (cells.empty()) return;
     newline();
-    active_.push_back(buffer_->get_tag_table()->lookup("grid"));
-    rows(node);
-    active_.pop_back();
-    newline();
+    auto* grid = Gtk::make_managed<Gtk::Grid>();
+    grid->set_column_spacing(kCellGap);
+    grid->set_row_spacing(3);
+    grid->set_margin_top(2);
+    grid->set_margin_bottom(2);
+    int row = 0;
+    for (const auto& line : cells) {
+      int column = 0;
+      bool header = !line.empty();
+      for (const auto& [text, isHeader] : line) {
+        header = header && isHeader;
+        if (left_ == 0) break;
+        const std::size_t length = core::utf8CutLength(text, left_);
+        left_ = length < text.size() ? 0 : left_ - length;
+        auto* label = makeColouredText(text.substr(0, length), style_.baseSize, isHeader ? 700 : 400, style_.text, false);
+        label->set_xalign(0);
+        label->set_line_wrap(true);
+        label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+        // A child of the text is given its minimum width: a cell asks for its text's width, up
+        // to kCellChars, and wraps past that.
+        const int chars = static_cast<int>(g_utf8_strlen(label->get_text().c_str(), -1));
+        label->set_width_chars(std::min(chars, kCellChars) + 1);  // one more for a bold header
+        label->set_max_width_chars(kCellChars);
+        grid->attach(*label, column++, row);
+      }
+      ++row;
+      if (header && row == 1) {
+        auto* rule = Gtk::make_managed<Hairline>(style_.border);
+        grid->attach(*rule, 0, row++, std::max<int>(1, static_cast<int>(line.size())), 1);
+      }
+    }
+    auto anchor = buffer_->create_child_anchor(buffer_->end());
+    view_.add_child_at_anchor(*grid, anchor);
+    grid->show_all();
+    atLineStart_ = false;
+    insert("\n");
   }
 
-  void rows(const HtmlNode& node) {
+  // The rows of a table (inside its head and body), each a list of (text, header cell).
+  static void collectRows(const HtmlNode& node, std::vector<std::vector<std::pair<std::string, bool>>>& rows) {
     for (const HtmlNode& child : node.children) {
+      if (child.isText()) continue;
       if (child.tag != "tr") {
-        rows(child);
+        collectRows(child, rows);
         continue;
       }
-      newline();
-      bool first = true;
+      std::vector<std::pair<std::string, bool>> line;
       for (const HtmlNode& cell : child.children) {
         if (cell.isText()) continue;
-        if (!first) insert(" │ ");
-        first = false;
-        atLineStart_ = false;
-        if (cell.tag == "th") {
-          with("th", cell);
-        } else {
-          children(cell);
-        }
+        std::string text;
+        flatText(cell, text);
+        line.emplace_back(collapsedSpaces(text), cell.tag == "th");
       }
-      insert("\n");
+      if (!line.empty()) rows.push_back(std::move(line));
     }
+  }
+
+  static void flatText(const HtmlNode& node, std::string& out) {
+    for (const HtmlNode& child : node.children) {
+      if (child.isText()) {
+        out += child.text;
+      } else if (child.tag == "br") {
+        out += ' ';
+      } else {
+        flatText(child, out);
+      }
+    }
+  }
+
+  static std::string collapsedSpaces(const std::string& raw) {
+    std::string out;
+    bool space = false;
+    for (char c : raw) {
+      if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f') {
+        space = !out.empty();
+        continue;
+      }
+      if (space) out.push_back(' ');
+      space = false;
+      out.push_back(c);
+    }
+    return out;
   }
 
   void block(const char* tagName, const HtmlNode& node) {
@@ -280,6 +358,7 @@ class Renderer {
     return false;
   }
 
+  Gtk::TextView& view_;
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
   const HtmlViewStyle& style_;
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links_;

@@ -1,5 +1,5 @@
 // The read-only HTML view: sanitised HTML (platform/html) drawn into a text view with tags of our
-// own for headings, paragraphs, emphasis, code, lists, links, tables (as a text grid), quotes and
+// own for headings, paragraphs, emphasis, code, lists, links, tables (a grid of cells), quotes and
 // footnotes. Nothing in the HTML runs; a tapped link reaches the handler only when it is an http,
 // https, mailto or tel address.
 #pragma once

@@ -79,6 +79,37 @@ TEST_F(LongTextTest, ALongTextIsCutToItsHeightAndAShortOneIsShownWhole) {
   screenshot("long-text-preview-light");
 }
 
+// A Markdown table is a grid: each column's cells start at one x whatever their widths.
+TEST_F(LongTextTest, ATableIsDrawnAsAGridWhoseColumnsLineUp) {
+  auto* preview = Gtk::make_managed<LongTextPreview>(
+      text("Trước bảng.\n\n| Kênh | Đơn |\n|---|---|\n| Web | 120 |\n| Cửa hàng lớn | 96 |\n\nSau bảng."));
+  show(*preview);
+  const auto leftOf = [&](const char* shown) {
+    Gtk::Widget* cell = test::findByText(preview, shown);
+    EXPECT_NE(cell, nullptr) << shown;
+    int x = -1, y = -1;
+    if (cell) cell->translate_coordinates(*preview, 0, 0, x, y);
+    return x;
+  };
+  EXPECT_EQ(leftOf("Kênh"), leftOf("Web"));
+  EXPECT_EQ(leftOf("Web"), leftOf("Cửa hàng lớn"));
+  EXPECT_EQ(leftOf("Đơn"), leftOf("120"));
+  EXPECT_EQ(leftOf("120"), leftOf("96"));
+  Gtk::Widget* widest = test::findByText(preview, "Cửa hàng lớn");
+  ASSERT_NE(widest, nullptr);
+  EXPECT_GT(leftOf("96"), leftOf("Cửa hàng lớn") + widest->get_allocated_width()) << "the columns do not overlap";
+  // Short cells keep to one line, the bold header included.
+  for (const char* cell : {"Kênh", "Đơn", "Cửa hàng lớn"}) {
+    EXPECT_EQ(test::findByText(preview, cell)->get_allocated_height(), test::findByText(preview, "120")->get_allocated_height())
+        << cell;
+  }
+  auto* shown = dynamic_cast<HtmlContentView*>(preview->cap().get_child());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->shownText().find("│"), std::string::npos) << "no bars drawn as text";
+  EXPECT_NE(shown->shownText().find("Sau bảng."), std::string::npos);
+  screenshot("long-text-table-light");
+}
+
 TEST_F(LongTextTest, CopyPutsTheRawMarkdownOnTheClipboardAndTheDialogStaysOpen) {
   const std::string markdown = "Doanh số **tăng 12 %**.[^1]\n\n[^1]: Đến 07:00.";
   auto* host = Gtk::make_managed<MessageBarHost>();
