@@ -15,6 +15,7 @@
 #include "app/chat/media/media_store.h"
 #include "app/chat/media/media_viewer_controls.h"
 #include "app/chat/media/media_viewer_page.h"
+#include "app/chat/media/media_viewer_track.h"
 #include "app/core/core_calendar.h"
 #include "app/core/core_clock_text.h"
 #include "app/core/core_desktop_open.h"
@@ -59,12 +60,17 @@ std::string itemTimeText(std::int64_t ms) {
 MediaViewer::MediaViewer(AttachmentRow clicked, std::function<void()> close)
     : clicked_(std::move(clicked)), close_(std::move(close)), stripScroll_(*this, [this] {
         if (strip_) strip_->get_hadjustment()->set_value(stripScroll_.value());
+      }),
+      pageTurn_(*this, [this] {
+        if (track_) track_->setShift(pageTurn_.value());
       }) {
   set_hexpand(true);
   set_vexpand(true);
 }
 
 MediaViewer::~MediaViewer() { *alive_ = false; }
+
+double MediaViewer::pageShift() const { return track_ ? track_->shift() : 0; }
 
 MediaViewerPage* MediaViewer::currentPage() const {
   if (!ready_ || items_.empty()) return nullptr;
@@ -139,10 +145,11 @@ void MediaViewer::showPage(int i, bool animate, int from) {
     page->show();
     pages_[a.id] = page;
   }
-  stack_->set_transition_duration(kPageMs);
-  stack_->set_visible_child(a.id, !animate   ? Gtk::STACK_TRANSITION_TYPE_NONE
-                                  : i > from ? Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT
-                                             : Gtk::STACK_TRANSITION_TYPE_SLIDE_RIGHT);
+  stack_->set_visible_child(a.id, Gtk::STACK_TRANSITION_TYPE_NONE);
+  if (!animate || i == from) return;
+  // The new page comes in from the side of its place in the gallery.
+  pageTurn_.set(i > from ? 1 : -1);
+  pageTurn_.animateTo(0, kPageMs, ui::Curve::easeOutCubic());
 }
 
 bool MediaViewer::handleKey(guint keyval) {
@@ -243,6 +250,7 @@ Gtk::Widget* MediaViewer::build() {
 
   if (!ready_) {
     stack_ = nullptr;
+    track_ = nullptr;
     strip_ = nullptr;
     root->pack_start(*buildViewerSpinner(), true, true);
     root->show_all();
@@ -253,10 +261,15 @@ Gtk::Widget* MediaViewer::build() {
     auto* events = Gtk::make_managed<Gtk::EventBox>();
     events->set_visible_window(false);
     events->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    // The turn runs on the application's clock rather than the stack's own transition, so the
+    // page on screen is where the clock says, drawn whole once the turn ends.
     stack_ = Gtk::make_managed<Gtk::Stack>();
     stack_->set_hexpand(true);
     stack_->set_vexpand(true);
-    events->add(*stack_);
+    stack_->set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+    track_ = Gtk::make_managed<PageTrack>();
+    track_->add(*stack_);
+    events->add(*track_);
     // Sideways scrolling (a touchpad swipe) turns the page; the picture takes the vertical.
     events->signal_scroll_event().connect([this](GdkEventScroll* e) {
       double dx = e->direction == GDK_SCROLL_LEFT ? -kSidewaysStep : e->direction == GDK_SCROLL_RIGHT ? kSidewaysStep : 0;

@@ -22,6 +22,7 @@ namespace qv::chat {
 
 class GalleryStripThumb;
 class MediaViewerPage;
+class PageTrack;
 class ViewerIconButton;
 
 class MediaViewer : public View {
@@ -37,6 +38,8 @@ class MediaViewer : public View {
   bool ready() const { return ready_; }
   // The page on screen, or none while the gallery loads.
   MediaViewerPage* currentPage() const;
+  // How far the pages sit from their place while one turns, as a share of the width (0 at rest).
+  double pageShift() const;
   // Pages to item i (animated); nothing outside the list or before the gallery came.
   void goTo(int i);
   // Right, Left and Escape; false for any other key.
@@ -61,11 +64,13 @@ class MediaViewer : public View {
   int current_ = 0;
   bool ready_ = false;
   Gtk::Stack* stack_ = nullptr;
+  PageTrack* track_ = nullptr;  // holds the stack; shifted while a page turns
   std::map<std::string, MediaViewerPage*> pages_;
   Gtk::ScrolledWindow* strip_ = nullptr;
   std::vector<GalleryStripThumb*> thumbs_;
   std::string stripIds_;
   ui::Animation stripScroll_;  // the strip's offset while it moves
+  ui::Animation pageTurn_;     // the turning page's shift as a share of the width
   double sideways_ = 0;  // accumulated horizontal scrolling
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -196,9 +196,25 @@ TEST_F(MediaViewerTest, TheViewerPagesThroughTheGalleryAndKeepsItsItemWhenAPictu
   EXPECT_EQ(viewer->items()[viewer->current()].attachment.id, "g1");
   ASSERT_TRUE(qv::test::pressKey(*window, GDK_KEY_Right));
   EXPECT_TRUE(waitFor([&] { return viewer->currentPage() && viewer->currentPage()->showsOriginal(); }));
-  clock_->advance(MediaViewer::kPageMs);  // the strip's selection has faded in
+  EXPECT_GT(viewer->pageShift(), 0.5) << "the newer page comes in from the right";
+  clock_->advance(MediaViewer::kPageMs / 2);
   settle();
-  qv::test::saveScreenshot(*window, qv::test::screenshotPath("media-viewer-light"));
+  EXPECT_GT(viewer->pageShift(), 0);
+  EXPECT_LT(viewer->pageShift(), 0.5);
+  clock_->advance(MediaViewer::kPageMs);  // the turn has ended and the strip's selection faded in
+  settle();
+  EXPECT_EQ(viewer->pageShift(), 0);
+  const std::string shot = qv::test::screenshotPath("media-viewer-light");
+  ASSERT_TRUE(qv::test::saveScreenshot(*window, shot));
+  // The picture on screen is drawn large in the middle of the page: g2's green.
+  MediaViewerPage* page = viewer->currentPage();
+  ASSERT_NE(page, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(page->translate_coordinates(*window, page->get_allocated_width() / 2, page->get_allocated_height() / 2, x, y));
+  auto picture = Gdk::Pixbuf::create_from_file(shot);
+  ASSERT_TRUE(picture);
+  const guint8* at = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
+  EXPECT_EQ((int(at[0]) << 16) | (int(at[1]) << 8) | int(at[2]), 0x1F9D55) << "at " << x << "," << y;
 }
 
 TEST_F(MediaViewerTest, AnOriginalThatCannotBeHadShowsWhyAndRetries) {
