@@ -35,6 +35,8 @@ SharedLinkLines sharedLinkLines(const std::string& link) {
 
 namespace {
 
+constexpr int kQuickActionWidth = 84;
+
 // The fill of a clickable row: the hover tint while the pointer is over it.
 ui::FillBox* hoverFill(ui::HoverRegion& region, Gtk::Orientation orientation, double radius) {
   auto* fill = Gtk::make_managed<ui::FillBox>(orientation, radius, 120, [&region](const ui::AppPalette& p) {
@@ -75,7 +77,8 @@ SharedLinkRow::SharedLinkRow(std::string link, std::int64_t time)
 InfoQuickAction::InfoQuickAction(char32_t glyph, const std::string& label, std::function<void()> action, bool active)
     : ui::HoverRegion(label, AccessibleRole::pushButton, std::move(action)) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  column->set_size_request(84, -1);
+  column->set_size_request(kQuickActionWidth, -1);
+  column->set_halign(Gtk::ALIGN_CENTER);
   circle_ = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 19, 150, [active](const ui::AppPalette& p) {
     return active ? p.accent.withOpacity(0.12) : p.softFill;
   });
@@ -90,7 +93,9 @@ InfoQuickAction::InfoQuickAction(char32_t glyph, const std::string& label, std::
   caption->set_line_wrap(true);
   caption->set_lines(2);
   caption->set_ellipsize(Pango::ELLIPSIZE_END);
-  caption->set_max_width_chars(12);
+  // The caption wraps at the action's width instead of growing past it and being cut.
+  caption->set_max_width_chars(1);
+  caption->set_size_request(kQuickActionWidth, -1);
   column->pack_start(*caption, false, false);
   add(*column);
 }

@@ -48,7 +48,10 @@ ConversationMemberRow::ConversationMemberRow(const store::UserRow& user, std::op
                                              std::vector<MemberRowAction> actions)
     : ui::HoverRegion(user.name.value_or(""), AccessibleRole::listItem, [] {}),
       userId_(user.id),
-      actions_(std::move(actions)) {
+      actions_(std::move(actions)),
+      moreFade_(*this, [this] {
+        if (more_) more_->set_opacity(moreFade_.value());
+      }) {
   auto* fill = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 10, 100, [this](const ui::AppPalette& p) {
     return hovered() ? p.softFill : ui::status::clear;
   });
@@ -90,20 +93,19 @@ ConversationMemberRow::ConversationMemberRow(const store::UserRow& user, std::op
   }
   row->pack_start(*texts, true, true);
 
-  Gtk::Button* more = nullptr;
   if (!actions_.empty()) {
-    more = ui::makeIconButton(ui::glyph::reconnecting, 18, translateText("Thêm"));
-    more->set_relief(Gtk::RELIEF_NONE);
-    more->set_valign(Gtk::ALIGN_CENTER);
-    more->set_opacity(0);
-    more->signal_clicked().connect([this] { openMenu(); });
-    row->pack_end(*more, false, false);
+    more_ = ui::makeIconButton(ui::glyph::reconnecting, 18, translateText("Thêm"));
+    more_->set_relief(Gtk::RELIEF_NONE);
+    more_->set_valign(Gtk::ALIGN_CENTER);
+    more_->set_opacity(0);
+    more_->signal_clicked().connect([this] { openMenu(); });
+    row->pack_end(*more_, false, false);
   }
   fill->pack_start(*row, true, true);
   add(*fill);
-  setOnHoverChanged([fill, more](bool hovered) {
+  setOnHoverChanged([this, fill](bool hovered) {
     fill->refresh();
-    if (more) more->set_opacity(hovered ? 1 : 0);
+    if (more_) moreFade_.animateTo(hovered ? 1 : 0, kMoreFadeMs, ui::Curve::linear());
   });
 }
 

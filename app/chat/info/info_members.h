@@ -4,12 +4,15 @@
 // the list changes, and every 45 s on a timer bound to the view.
 #pragma once
 
+#include <gtkmm/button.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/store/store_records.h"
+#include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -31,6 +34,9 @@ class ConversationMemberRow : public ui::HoverRegion {
   const std::vector<MemberRowAction>& actions() const { return actions_; }
   // The second line as shown ("Trưởng nhóm · Bạn", "Khách hàng · Đang hoạt động" ...).
   const std::string& detailLine() const { return detailLine_; }
+  // The opacity of the "more" button (none without actions).
+  double moreOpacity() const { return more_ ? more_->get_opacity() : 0; }
+  static constexpr std::int64_t kMoreFadeMs = 100;
 
  private:
   void openMenu();
@@ -38,6 +44,8 @@ class ConversationMemberRow : public ui::HoverRegion {
   std::string userId_;
   std::vector<MemberRowAction> actions_;
   std::string detailLine_;
+  Gtk::Button* more_ = nullptr;
+  ui::Animation moreFade_;  // the "more" button's opacity, shown only under the pointer
 };
 
 class ConversationMembersView : public View {

@@ -88,6 +88,8 @@ Gtk::Widget* ConversationInfoOverview::actionRow(const store::ConversationRow& r
                                                  const std::string& me) {
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   actions->set_homogeneous(true);
+  actions->set_margin_start(8);
+  actions->set_margin_end(8);
   actions->set_margin_bottom(12);
   const bool muted = isMuted(row);
   const bool pinned = row.pinnedAt.has_value();

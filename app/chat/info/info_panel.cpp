@@ -9,6 +9,7 @@
 #include "app/chat/info/info_media.h"
 #include "app/chat/info/info_members.h"
 #include "app/chat/info/info_overview.h"
+#include "app/chat/info/info_slide_in.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -22,6 +23,7 @@ using ui::translateText;
 namespace {
 
 constexpr int kFadeMs = 180;
+constexpr double kSlideShare = 0.04;  // of the panel's width
 
 std::string viewKey(InfoPanelView view) { return std::to_string(static_cast<int>(view)); }
 
@@ -114,7 +116,13 @@ Gtk::Widget* ConversationInfoPanel::build() {
 
   auto& fade = keyed<CrossFade>("body", [] { return Gtk::make_managed<CrossFade>(kFadeMs); });
   fade.set_vexpand(true);
-  fade.show(viewKey(view_), [this] { return makeBody(view_); });
+  // The first view is there at once; a later one slides in from the right while it fades in.
+  const bool change = !fade.current().empty();
+  fade.show(viewKey(view_), [this, change]() -> Gtk::Widget* {
+    Gtk::Widget* body = makeBody(view_);
+    if (!change) return body;
+    return Gtk::make_managed<SlideIn>(body, kSlideShare, kFadeMs);
+  });
   panel->pack_start(fade, true, true);
   return panel;
 }

@@ -90,6 +90,13 @@ TEST_F(InfoPiecesTest, QuickActionsAndActionRowsRunTheirActionOnAClick) {
   test::waitForIdle();
   EXPECT_EQ(muted, 1);
   EXPECT_EQ(left, 1);
+  // The caption wraps inside the action's 84 px instead of running past its edges.
+  auto* caption = dynamic_cast<Gtk::Label*>(test::findByText(quick, "Bật thông báo"));
+  ASSERT_NE(caption, nullptr);
+  int inkWidth = 0, inkHeight = 0;
+  caption->get_layout()->get_pixel_size(inkWidth, inkHeight);
+  EXPECT_LE(caption->get_allocated_width(), 84);
+  EXPECT_LE(inkWidth, caption->get_allocated_width());
   // Active: the accent at 12 % behind the glyph.
   EXPECT_EQ(quick->circle().shownFill(), ui::AppPalette::light().accent.withOpacity(0.12));
   // The danger row is indented 16 px on each side.

@@ -4,6 +4,7 @@
 // conversation whose picker keeps a person the user took out unchosen.
 #include <gtkmm/window.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "app/chat/info/info_members.h"
 #include "app/chat/info/info_panel.h"
 #include "app/chat/info/info_presence.h"
+#include "app/chat/info/info_slide_in.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -160,10 +162,61 @@ TEST_F(InfoPanelTest, AGroupListsItsMembersKeepsTheirPresenceFreshAndRemovesOne)
   EXPECT_EQ(rows["u2"]->actions()[0].label, "Nhắn tin");
   EXPECT_EQ(rows["u2"]->actions()[1].label, "Xoá khỏi nhóm");
 
+  // The "more" button fades in under the pointer and out when it leaves.
+  ASSERT_TRUE(qv::test::click(*rows["u3"]));
+  ASSERT_TRUE(waitFor([&] { return rows["u3"]->hovered() && !rows["u2"]->hovered(); }));
+  clock_->advance(ConversationMemberRow::kMoreFadeMs);
+  settle();
+  EXPECT_EQ(rows["u2"]->moreOpacity(), 0);
+  ASSERT_TRUE(qv::test::click(*rows["u2"]));
+  ASSERT_TRUE(waitFor([&] { return rows["u2"]->hovered(); }));
+  clock_->advance(ConversationMemberRow::kMoreFadeMs / 2);
+  settle();
+  EXPECT_GT(rows["u2"]->moreOpacity(), 0.2);
+  EXPECT_LT(rows["u2"]->moreOpacity(), 0.8);
+  clock_->advance(ConversationMemberRow::kMoreFadeMs);
+  settle();
+  EXPECT_EQ(rows["u2"]->moreOpacity(), 1);
+  ASSERT_TRUE(qv::test::click(*rows["u3"]));
+  ASSERT_TRUE(waitFor([&] { return !rows["u2"]->hovered(); }));
+  clock_->advance(ConversationMemberRow::kMoreFadeMs);
+  settle();
+  EXPECT_EQ(rows["u2"]->moreOpacity(), 0);
+
   rows["u2"]->actions()[1].run();
   ASSERT_TRUE(waitFor([&] { return requestsOf("remove_conversation_member").size() == 1; }));
   EXPECT_EQ(requestsOf("remove_conversation_member").front().value("user_id", ""), "u2");
   EXPECT_TRUE(waitFor([&] { return findByText(&window(), "Đã xoá Lan Anh khỏi nhóm") != nullptr; }));
+}
+
+TEST_F(InfoPanelTest, ANewViewSlidesInFromTheRightAndTheFirstOneDoesNot) {
+  open(localMillis(2026, 3, 15, 10, 45));
+  storeGroup();
+  ConversationInfoPanel& panel = showPanel("g1");
+  ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Thông tin nhóm") != nullptr; }));
+  EXPECT_TRUE(mappedOfType<SlideIn>(panel).empty()) << "the panel opens on its first view in place";
+
+  panel.showView(InfoPanelView::media);
+  std::vector<SlideIn*> slides;
+  ASSERT_TRUE(waitFor([&] { return !(slides = mappedOfType<SlideIn>(panel)).empty(); }));
+  qv::test::waitForFrame(panel);
+  const int width = slides.front()->get_allocated_width();
+  ASSERT_GT(width, 0);
+  EXPECT_EQ(slides.front()->offset(), static_cast<int>(std::lround(width * 0.04)));
+  Gtk::Widget* body = slides.front()->get_child();
+  int x = -1, y = -1;
+  ASSERT_TRUE(body->translate_coordinates(*slides.front(), 0, 0, x, y));
+  EXPECT_EQ(x, slides.front()->offset()) << "the view is laid out where the slide has it";
+
+  clock_->advance(90);
+  settle();
+  EXPECT_GT(slides.front()->offset(), 0);
+  EXPECT_LT(slides.front()->offset(), static_cast<int>(std::lround(width * 0.04)));
+  clock_->advance(90);
+  settle();
+  EXPECT_EQ(slides.front()->offset(), 0);
+  ASSERT_TRUE(body->translate_coordinates(*slides.front(), 0, 0, x, y));
+  EXPECT_EQ(x, 0);
 }
 
 TEST_F(InfoPanelTest, PicturesShowEightOfNineAndTheCleanUpKeepsThumbnails) {
