@@ -133,6 +133,10 @@ Gtk::Widget* FileTile::build() {
   } else if (downloaded) {
     auto* folder = ui::makeIconButton(ui::glyph::folderOpen, 18, translateText("Hiện trong thư mục"));
     folder->set_valign(Gtk::ALIGN_CENTER);
+    // On the own bubble's accent the muted grey would hardly show.
+    if (auto* glyph = dynamic_cast<Gtk::Label*>(folder->get_child()); glyph && mine) {
+      ui::setTextColour(*glyph, ui::status::white.withOpacity(0.9));
+    }
     const std::string path = *a.localPath;
     folder->signal_clicked().connect([path] { openInDesktop(path); });
     row->content().pack_start(*folder, false, false);

@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using store::AttachmentState;
 using qv::test::findAllByText;
+using qv::test::findAllByName;
 using qv::test::findByName;
 using qv::test::findByText;
 
@@ -228,6 +229,22 @@ TEST_F(MediaViewsTest, AFileTileFollowsItsDownloadAndATapAsksTheWorker) {
   EXPECT_EQ(findAllByText(&host, "245 KB · Đã có trên máy · bấm để mở").size(), 2u);
   EXPECT_NE(findByName(&host, "Hiện trong thư mục"), nullptr);
   EXPECT_NE(findByText(&host, "Tệp"), nullptr);
+  // The folder glyph is white on the own bubble's accent and keeps the muted grey elsewhere.
+  const auto foregroundOf = [](Gtk::Widget* button) -> std::optional<guint32> {
+    auto* glyph = dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::Bin*>(button)->get_child());
+    PangoAttrList* list = glyph ? gtk_label_get_attributes(glyph->gobj()) : nullptr;
+    if (!list) return std::nullopt;
+    PangoAttrIterator* it = pango_attr_list_get_iterator(list);
+    auto* colour = reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(it, PANGO_ATTR_FOREGROUND));
+    std::optional<guint32> rgb;
+    if (colour) rgb = (guint32(colour->color.red >> 8) << 16) | (guint32(colour->color.green >> 8) << 8) | (colour->color.blue >> 8);
+    pango_attr_iterator_destroy(it);
+    return rgb;
+  };
+  const auto folders = findAllByName(&host, "Hiện trong thư mục");
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(foregroundOf(folders[0]), std::nullopt);
+  EXPECT_EQ(foregroundOf(folders[1]), std::optional<guint32>(0xFFFFFF));
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("file-tile-light"));
 
   // A tap asks the worker for the original, which takes it up and records how it went.
