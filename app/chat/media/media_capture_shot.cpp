@@ -73,7 +73,11 @@ void runProgram(const std::shared_ptr<ShotRun>& run) {
   GError* error = nullptr;
   run->process = g_subprocess_newv(argv, GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE), &error);
   if (!run->process) {
-    const std::string text = error ? error->message : kScreenshotProgram;
+    // A desktop without the program is the likely cause; say so in the user's words.
+    const bool missing = !error || g_error_matches(error, G_SPAWN_ERROR, G_SPAWN_ERROR_NOENT);
+    const std::string text = missing ? translateText("Chưa cài chương trình chụp màn hình {p}", {{"p", kScreenshotProgram}})
+                                     : std::string(error->message);
+    if (error) g_warning("[capture] %s could not start: %s", kScreenshotProgram, error->message);
     g_clear_error(&error);
     finish(run, {std::nullopt, text});
     return;

@@ -173,6 +173,9 @@ TEST_F(CaptureTest, WithHideTheWindowLeavesForTheShotAndComesBackWhateverTheProg
     if (c.behaviour == "hang") {
       EXPECT_EQ(outcome->error, "Chương trình chụp màn hình không phản hồi sau 20 giây");
     }
+    if (c.behaviour == "missing") {
+      EXPECT_EQ(outcome->error, std::string("Chưa cài chương trình chụp màn hình ") + kScreenshotProgram);
+    }
     if (c.picture) {
       EXPECT_EQ(calls[1], "program -f " + *outcome->path);
       EXPECT_TRUE(std::regex_match(fs::path(*outcome->path).filename().string(), std::regex("capture-[0-9]{13}\\.png")));
