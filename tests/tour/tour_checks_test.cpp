@@ -1,0 +1,65 @@
+#include "tests/tour/tour_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::tour {
+namespace {
+
+TEST(TourTextRules, RawDataIsCaughtAndOrdinaryTextPasses) {
+  struct Case {
+    const char* text;
+    const char* defect;  // nullptr: fine
+  };
+  const Case cases[] = {
+      {"Chiều nay 3 giờ họp nhé", nullptr},
+      {"{\"body\":\"Chiều nay 3 giờ họp…", "raw JSON object"},
+      {"Lan Anh: {\"sku\": \"A-12\", \"qty\": 3}", "raw JSON object"},
+      {"{ \"a\" : 1 }", "raw JSON object"},
+      {"{name} đã tham gia", nullptr},
+      {"Giá {30%}", nullptr},
+      {"null", "\"null\""},
+      {"Tên: null", "\"null\""},
+      {"undefined", "\"undefined\""},
+      {"NaN%", "\"NaN\""},
+      {"nullable", nullptr},
+      {"Annulled", nullptr},
+      {"01/01/70", "epoch date"},
+      {"Hôm qua · 01/01/1970", "epoch date"},
+      {"01/01/71", nullptr},
+      {"…", "lone ellipsis"},
+      {"  …\n", "lone ellipsis"},
+      {"...", "lone ellipsis"},
+      {"Tin nh…", nullptr},
+      {"", nullptr},
+      {"   ", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto defect = textDefect(c.text);
+    if (c.defect == nullptr) {
+      EXPECT_FALSE(defect.has_value()) << c.text << " -> " << defect.value_or("");
+    } else {
+      EXPECT_EQ(defect.value_or("(none)"), c.defect) << c.text;
+    }
+  }
+}
+
+TEST(TourExtentRules, APopupMustLieWithinTheWindow) {
+  const Rect window{100, 50, 900, 700};
+  struct Case {
+    Rect popup;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{100, 50, 900, 700}, true},  // the window itself
+      {{400, 300, 200, 100}, true},
+      {{850, 100, 200, 100}, false},  // past the right edge
+      {{99, 100, 50, 50}, false},     // past the left edge
+      {{300, 700, 100, 51}, false},   // past the bottom edge
+      {{300, 40, 100, 20}, false},    // above the top edge
+      {{2000, 2000, 0, 0}, true},     // not laid out yet
+  };
+  for (const Case& c : cases) EXPECT_EQ(inside(c.popup, window), c.inside) << describe(c.popup);
+}
+
+}  // namespace
+}  // namespace qv::tour

@@ -1,0 +1,323 @@
+#include "tests/tour/tour_screen.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace qv::tour {
+
+namespace {
+
+// How often a wait looks again; a reading of the whole tree takes longer than this anyway.
+constexpr auto kPoll = std::chrono::milliseconds(60);
+// Deeper than any screen the client builds; a guard against a cycle in a broken tree.
+constexpr int kMaxDepth = 80;
+
+std::string takeString(gchar* text) {
+  std::string out = text != nullptr ? text : "";
+  g_free(text);
+  return out;
+}
+
+void pump() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+Window windowOfPid(Display* display, Window root, long pid, int depth) {
+  if (depth > 3) return 0;
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  Window rootOut = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &rootOut, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (pidAtom != None) {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                             &data) == Success &&
+          data != nullptr) {
+        if (items == 1 && format == 32 && static_cast<long>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+          found = children[i];
+        }
+        XFree(data);
+      }
+    }
+    if (found == 0) found = windowOfPid(display, children[i], pid, depth + 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+Screen::Screen() {
+  if (!gdk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "tour: no display (DISPLAY is not set or cannot be opened)\n");
+    std::exit(2);
+  }
+  display_ = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+    std::fprintf(stderr, "tour: the display has no XTest extension\n");
+    std::exit(2);
+  }
+  if (atspi_init() > 1) {
+    std::fprintf(stderr, "tour: AT-SPI could not be reached (no session bus?)\n");
+    std::exit(2);
+  }
+}
+
+Screen::~Screen() {
+  clear();
+  if (frame_ != nullptr) g_object_unref(frame_);
+  if (app_ != nullptr) g_object_unref(app_);
+}
+
+bool Screen::attach(int pid, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    pump();
+    if (app_ == nullptr) {
+      AtspiAccessible* desktop = atspi_get_desktop(0);
+      const int count = atspi_accessible_get_child_count(desktop, nullptr);
+      for (int i = 0; i < count && app_ == nullptr; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (child == nullptr) continue;
+        if (static_cast<int>(atspi_accessible_get_process_id(child, nullptr)) == pid) {
+          app_ = child;
+        } else {
+          g_object_unref(child);
+        }
+      }
+      g_object_unref(desktop);
+    }
+    if (app_ != nullptr && frame_ == nullptr && atspi_accessible_get_child_count(app_, nullptr) > 0) {
+      frame_ = atspi_accessible_get_child_at_index(app_, 0, nullptr);
+    }
+    if (window_ == 0) window_ = windowOfPid(display_, DefaultRootWindow(display_), pid, 0);
+    if (app_ != nullptr && frame_ != nullptr && window_ != 0) return true;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return false;
+}
+
+void Screen::clear() {
+  for (Node& node : nodes_) g_object_unref(node.object);
+  nodes_.clear();
+}
+
+void Screen::walk(AtspiAccessible* object, int depth) {
+  if (depth > kMaxDepth) return;
+  AtspiStateSet* states = atspi_accessible_get_state_set(object);
+  const bool showing = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+  if (states != nullptr) g_object_unref(states);
+  if (!showing) return;
+  Node node;
+  node.object = static_cast<AtspiAccessible*>(g_object_ref(object));
+  node.role = atspi_accessible_get_role(object, nullptr);
+  node.roleName = takeString(atspi_accessible_get_role_name(object, nullptr));
+  node.name = takeString(atspi_accessible_get_name(object, nullptr));
+  node.depth = depth;
+  if (AtspiText* text = atspi_accessible_get_text_iface(object)) {
+    const int length = atspi_text_get_character_count(text, nullptr);
+    if (length > 0) {
+      std::string content = takeString(atspi_text_get_text(text, 0, std::min(length, 4000), nullptr));
+      if (content != node.name) node.text = std::move(content);
+    }
+    g_object_unref(text);
+  }
+  if (AtspiComponent* component = atspi_accessible_get_component_iface(object)) {
+    if (AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
+      node.extents = {r->x, r->y, r->width, r->height};
+      g_free(r);
+    }
+    g_object_unref(component);
+  }
+  nodes_.push_back(std::move(node));
+  const int count = atspi_accessible_get_child_count(object, nullptr);
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr);
+    if (child == nullptr) continue;
+    walk(child, depth + 1);
+    g_object_unref(child);
+  }
+}
+
+const std::vector<Node>& Screen::read() {
+  pump();
+  clear();
+  if (app_ == nullptr) return nodes_;
+  // Each reading asks the client afresh, so it never mixes in what an earlier screen showed. (With
+  // no cache at all the library's own event handler calls back into the bus and hangs.)
+  atspi_accessible_clear_cache(app_);
+  const int count = atspi_accessible_get_child_count(app_, nullptr);
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(app_, i, nullptr);
+    if (child == nullptr) continue;
+    walk(child, 0);
+    g_object_unref(child);
+  }
+  return nodes_;
+}
+
+bool Screen::waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    if (pred(read())) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+void Screen::settle(int timeoutMs) {
+  auto signature = [](const std::vector<Node>& nodes) {
+    std::string out;
+    for (const Node& n : nodes) out += n.name + '\x1f' + n.text + '\x1f' + describe(n.extents) + '\x1e';
+    return out;
+  };
+  std::string last = signature(read());
+  waitFor(
+      [&](const std::vector<Node>& nodes) {
+        std::string now = signature(nodes);
+        const bool same = now == last;
+        last = std::move(now);
+        return same;
+      },
+      timeoutMs);
+}
+
+const Node* Screen::find(AtspiRole role, const std::string& name) {
+  for (const Node& n : nodes_) {
+    if (n.role == role && (name.empty() || n.name == name)) return &n;
+  }
+  return nullptr;
+}
+
+const Node* Screen::findNamed(const std::string& name) {
+  for (const Node& n : nodes_) {
+    if (n.name == name) return &n;
+  }
+  return nullptr;
+}
+
+const Node* Screen::findNameStartingWith(const std::string& prefix) {
+  for (const Node& n : nodes_) {
+    if (n.name.rfind(prefix, 0) == 0) return &n;
+  }
+  return nullptr;
+}
+
+std::vector<const Node*> Screen::findAll(AtspiRole role) {
+  std::vector<const Node*> out;
+  for (const Node& n : nodes_) {
+    if (n.role == role) out.push_back(&n);
+  }
+  return out;
+}
+
+Rect Screen::windowRect() {
+  XWindowAttributes attributes;
+  if (window_ == 0 || !XGetWindowAttributes(display_, window_, &attributes)) return {};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void Screen::resize(int width, int height) {
+  XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  sync();
+}
+
+void Screen::sync() { XSync(display_, False); }
+
+void Screen::clickAt(int x, int y, int button) {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  sync();
+}
+
+void Screen::click(const Node& node, int button) {
+  clickAt(node.extents.x + node.extents.width / 2, node.extents.y + node.extents.height / 2, button);
+}
+
+void Screen::key(const std::string& keysym, bool ctrl, bool shift, bool alt) {
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(display_, sym) : 0;
+  if (code == 0) {
+    std::fprintf(stderr, "tour: no key for %s\n", keysym.c_str());
+    return;
+  }
+  // A character that sits on the shifted level of its key needs Shift.
+  if (XkbKeycodeToKeysym(display_, code, 0, 0) != sym && XkbKeycodeToKeysym(display_, code, 0, 1) == sym) {
+    shift = true;
+  }
+  auto modifier = [&](const char* name, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(name)), down, CurrentTime);
+  };
+  if (ctrl) modifier("Control_L", true);
+  if (shift) modifier("Shift_L", true);
+  if (alt) modifier("Alt_L", true);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (alt) modifier("Alt_L", false);
+  if (shift) modifier("Shift_L", false);
+  if (ctrl) modifier("Control_L", false);
+  sync();
+}
+
+void Screen::type(const std::string& ascii) {
+  for (const char c : ascii) {
+    char name[2] = {c, '\0'};
+    // Latin-1 keysyms share their codes with the characters; names exist only for letters.
+    const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    const char* symName = XKeysymToString(sym);
+    key(symName != nullptr ? symName : name);
+    // A key press has to reach the client before the next, or a fast burst arrives out of order.
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+  }
+}
+
+bool Screen::capture(const std::string& path) {
+  const Rect r = windowRect();
+  GdkWindow* root = gdk_get_default_root_window();
+  const int screenWidth = gdk_window_get_width(root), screenHeight = gdk_window_get_height(root);
+  if (r.width <= 0 || r.x + r.width > screenWidth || r.y + r.height > screenHeight) {
+    std::fprintf(stderr, "tour: the window %s does not fit the %dx%d screen; no picture %s\n", describe(r).c_str(),
+                 screenWidth, screenHeight, path.c_str());
+    return false;
+  }
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, r.x, r.y, r.width, r.height);
+  if (pixbuf == nullptr) {
+    std::fprintf(stderr, "tour: nothing could be read from the screen for %s\n", path.c_str());
+    return false;
+  }
+  GError* error = nullptr;
+  const bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &error, nullptr);
+  if (error != nullptr) {
+    std::fprintf(stderr, "tour: %s: %s\n", path.c_str(), error->message);
+    g_error_free(error);
+  }
+  g_object_unref(pixbuf);
+  return saved;
+}
+
+}  // namespace qv::tour

@@ -1,0 +1,75 @@
+// The tour's hands and eyes on the running client: its accessibility tree read over AT-SPI, real
+// pointer and key events through XTest, the window's size set through X, and pictures of it.
+#pragma once
+
+#include "tests/tour/tour_checks.h"
+
+#include <X11/Xlib.h>
+#include <atspi/atspi.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv::tour {
+
+// One shown element of the tree, as read at one moment.
+struct Node {
+  AtspiAccessible* object = nullptr;  // owned by the Screen's last reading
+  AtspiRole role = ATSPI_ROLE_INVALID;
+  std::string roleName;
+  std::string name;
+  std::string text;  // the Text interface's content when it differs from the name
+  Rect extents;
+  int depth = 0;
+};
+
+class Screen {
+ public:
+  // Opens the X display and AT-SPI. Ends the program with a message when either is missing.
+  Screen();
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // Waits (up to timeoutMs) for the program with this process id to show a window, and keeps it.
+  bool attach(int pid, int timeoutMs);
+
+  // The shown elements of the client, depth first. Each reading replaces the one before.
+  const std::vector<Node>& read();
+  // Reads until pred holds for a reading; false after timeoutMs.
+  bool waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs);
+  // Reads until two readings in a row show the same texts at the same places (the screen has
+  // settled), at most timeoutMs.
+  void settle(int timeoutMs = 4000);
+
+  // The first shown node with this role whose name equals name (any name when empty).
+  const Node* find(AtspiRole role, const std::string& name);
+  const Node* findNamed(const std::string& name);  // any role
+  const Node* findNameStartingWith(const std::string& prefix);
+  std::vector<const Node*> findAll(AtspiRole role);
+
+  Rect windowRect();
+  void resize(int width, int height);
+
+  void click(const Node& node, int button = 1);
+  void clickAt(int x, int y, int button = 1);
+  void key(const std::string& keysym, bool ctrl = false, bool shift = false, bool alt = false);
+  void type(const std::string& ascii);
+
+  // Writes the window's picture as a PNG; false with a log line when it cannot.
+  bool capture(const std::string& path);
+
+ private:
+  void walk(AtspiAccessible* object, int depth);
+  void sync();
+  void clear();
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  AtspiAccessible* app_ = nullptr;
+  AtspiAccessible* frame_ = nullptr;
+  std::vector<Node> nodes_;
+};
+
+}  // namespace qv::tour

@@ -1,0 +1,387 @@
+#include "tests/tour/tour_walk.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace qv::tour {
+
+namespace {
+
+// The widths a person meets: a wide desktop window, a narrow one and the smallest tablet layout.
+constexpr int kWidths[] = {1320, 900, 600};
+constexpr int kHeight = 860;
+// Sign-in and the first sync against the local demo server take a few seconds on a loaded machine.
+constexpr int kSignInMs = 45000;
+constexpr int kScreenMs = 8000;
+
+bool isPopupRole(AtspiRole role) {
+  switch (role) {
+    case ATSPI_ROLE_POPUP_MENU:
+    case ATSPI_ROLE_MENU:
+    case ATSPI_ROLE_TOOL_TIP:
+    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_DIALOG:
+    case ATSPI_ROLE_ALERT:
+    case ATSPI_ROLE_FILE_CHOOSER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Tour {
+ public:
+  Tour(Screen& screen, const Options& options) : screen_(screen), options_(options) {}
+
+  Screen& screen() { return screen_; }
+
+  // Sets the window's width and waits for the layout to follow.
+  void widen(int width) {
+    screen_.resize(width, kHeight);
+    screen_.waitFor([&](const std::vector<Node>&) { return screen_.windowRect().width == width; }, kScreenMs);
+    screen_.settle();
+  }
+
+  // Checks and pictures the screen as it is now.
+  void look(int number, const std::string& name, int width) {
+    char file[160];
+    std::snprintf(file, sizeof file, "tour-%02d-%s-%d-%s.png", number, name.c_str(), width, options_.theme.c_str());
+    const std::string path = (std::filesystem::path(options_.out) / file).string();
+    check(file);
+    if (options_.dump) dump();
+    if (screen_.capture(path)) pictures_.push_back(path);
+  }
+
+  void missing(const std::string& name, const std::string& why) {
+    std::printf("tour: %s not reached (%s); going on\n", name.c_str(), why.c_str());
+  }
+
+  int finish() {
+    std::printf("tour: %zu pictures in %s\n", pictures_.size(), options_.out.c_str());
+    if (!options_.expect.empty()) {
+      if (seen_.count(options_.expect) != 0) {
+        std::printf("tour: the checks caught the expected %s\n", options_.expect.c_str());
+        return 0;
+      }
+      std::printf("tour: FAILED: the checks did not catch the expected %s\n", options_.expect.c_str());
+      return 1;
+    }
+    for (const std::string& f : failures_) std::printf("tour: FAILED: %s\n", f.c_str());
+    return failures_.empty() ? 0 : 1;
+  }
+
+  void dump() {
+    for (const Node& n : screen_.read()) {
+      std::printf("%*s%s \"%s\"%s%s %s\n", n.depth * 2, "", n.roleName.c_str(), n.name.c_str(),
+                  n.text.empty() ? "" : " text=", n.text.c_str(), describe(n.extents).c_str());
+    }
+  }
+
+ private:
+  void check(const std::string& picture) {
+    const Rect window = screen_.windowRect();
+    for (const Node& n : screen_.read()) {
+      for (const std::string* shown : {&n.name, &n.text}) {
+        if (const auto defect = textDefect(*shown)) {
+          fail(*defect, picture + ": " + n.roleName + " \"" + *shown + "\" shows a " + *defect);
+        }
+      }
+      if ((n.depth == 0 || isPopupRole(n.role)) && !inside(n.extents, window)) {
+        fail("popup outside", picture + ": " + n.roleName + " \"" + n.name + "\" at " + describe(n.extents) +
+                                  " reaches outside the window " + describe(window));
+      }
+    }
+  }
+
+  void fail(const std::string& kind, const std::string& what) {
+    seen_.insert(kind);
+    failures_.push_back(what);
+    std::printf("tour: %s\n", what.c_str());
+  }
+
+  Screen& screen_;
+  const Options& options_;
+  std::vector<std::string> pictures_;
+  std::vector<std::string> failures_;
+  std::set<std::string> seen_;
+};
+
+// ---- Ways in, found by what the screen says
+
+// The first shown node inside the container named containerName (any container when empty) that
+// has the role, or nothing.
+const Node* firstWithin(Screen& s, const std::string& containerName, AtspiRole role) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!containerName.empty() && nodes[i].name != containerName) continue;
+    const int depth = nodes[i].depth;
+    for (std::size_t j = containerName.empty() ? i : i + 1; j < nodes.size(); ++j) {
+      if (!containerName.empty() && nodes[j].depth <= depth) break;
+      if (nodes[j].role == role && nodes[j].extents.width > 0) return &nodes[j];
+    }
+    if (!containerName.empty()) break;
+  }
+  return nullptr;
+}
+
+bool clickNode(Screen& s, const Node* node, int button = 1) {
+  if (node == nullptr) return false;
+  s.click(*node, button);
+  s.settle();
+  return true;
+}
+
+// Clicks the first shown node named name (a button, tab or item a person sees).
+bool clickNamed(Screen& s, const std::string& name, int button = 1) {
+  s.read();
+  return clickNode(s, s.findNamed(name), button);
+}
+
+void press(Screen& s, const std::string& key, bool ctrl = false, bool shift = false) {
+  s.key(key, ctrl, shift);
+  s.settle();
+}
+
+bool waitNamed(Screen& s, const std::string& name, int timeoutMs = kScreenMs) {
+  return s.waitFor([&](const std::vector<Node>&) { return s.findNamed(name) != nullptr; }, timeoutMs);
+}
+
+void escape(Tour& tour) { press(tour.screen(), "Escape"); }
+
+// A window of the client other than the main one: a menu, a popup, a dialog.
+bool popupShown(Screen& s) {
+  int toplevels = 0;
+  for (const Node& n : s.read()) {
+    if (n.depth == 0) ++toplevels;
+  }
+  return toplevels > 1;
+}
+
+// Escape, as a person closes a menu or a dialog; once more for a submenu or a sheet over a sheet.
+void closePopups(Tour& tour) {
+  Screen& s = tour.screen();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    press(s, "Escape");
+    if (!popupShown(s)) return;
+  }
+  std::printf("tour: a popup stayed open after Escape\n");
+}
+
+// ---- The screens, in the order a person meets them
+
+bool login(Tour& tour) {
+  Screen& s = tour.screen();
+  return s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PASSWORD_TEXT, "") != nullptr; },
+                   kSignInMs);
+}
+
+// Signs in with the keyboard as a person does: the e-mail, Tab, the password, Enter.
+bool signIn(Screen& s) {
+  // The e-mail field is the text field just before the password field.
+  const Node* email = nullptr;
+  for (const Node& n : s.read()) {
+    if (n.role == ATSPI_ROLE_PASSWORD_TEXT) break;
+    if (n.role == ATSPI_ROLE_ENTRY || n.role == ATSPI_ROLE_TEXT) email = &n;
+  }
+  if (email == nullptr) return false;
+  s.click(*email);
+  s.key("a", true);
+  s.type("demo@example.com");
+  s.key("Tab");
+  s.type("demo-password");
+  s.key("Return");
+  return s.waitFor(
+      [&](const std::vector<Node>&) {
+        return s.find(ATSPI_ROLE_PASSWORD_TEXT, "") == nullptr && s.findNamed("Danh sách hội thoại") != nullptr;
+      },
+      kSignInMs);
+}
+
+bool shell(Tour& tour) {
+  if (!signIn(tour.screen())) return false;
+  tour.screen().settle(8000);
+  return true;
+}
+
+bool filterSheet(Tour& tour) { return clickNamed(tour.screen(), "Lọc hội thoại"); }
+
+bool firstConversation(Tour& tour, int button) {
+  Screen& s = tour.screen();
+  return clickNode(s, firstWithin(s, "Danh sách hội thoại", ATSPI_ROLE_LIST_ITEM), button);
+}
+
+bool listMenu(Tour& tour) { return firstConversation(tour, 3); }
+bool conversation(Tour& tour) { return firstConversation(tour, 1); }
+bool infoPanel(Tour& tour) { return clickNamed(tour.screen(), "Thông tin hội thoại"); }
+
+bool search(Tour& tour) {
+  press(tour.screen(), "k", true);
+  return waitNamed(tour.screen(), "Tìm nhanh", 3000);
+}
+
+bool mediaViewer(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  const Node* picture = s.findNameStartingWith("Xem ảnh");
+  if (picture == nullptr) picture = s.findNameStartingWith("ảnh ");
+  return clickNode(s, picture);
+}
+
+// The newest message's time label: it sits inside the bubble whatever the bubble holds.
+const Node* newestBubble(Screen& s) {
+  const std::vector<Node>& nodes = s.read();
+  const Node* time = nullptr;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].name != "Danh sách tin nhắn") continue;
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      const std::string& name = nodes[j].name;
+      const bool clock = name.size() == 5 && name[2] == ':' && std::isdigit(static_cast<unsigned char>(name[0]));
+      if (nodes[j].role == ATSPI_ROLE_LABEL && clock && nodes[j].extents.width > 0) time = &nodes[j];
+    }
+    break;
+  }
+  return time;
+}
+
+bool messageMenu(Tour& tour) { return clickNode(tour.screen(), newestBubble(tour.screen()), 3); }
+
+bool forward(Tour& tour) {
+  if (!messageMenu(tour)) return false;
+  return clickNamed(tour.screen(), "Chuyển tiếp");
+}
+
+bool settings(Tour& tour) {
+  press(tour.screen(), "comma", true);
+  return tour.screen().waitFor([&](const std::vector<Node>&) { return tour.screen().find(ATSPI_ROLE_DIALOG, "Cài đặt"); },
+                               3000);
+}
+
+// Opens settings at the page whose button says page.
+std::function<bool(Tour&)> settingsPage(const std::string& page) {
+  return [page](Tour& tour) { return settings(tour) && clickNamed(tour.screen(), page); };
+}
+
+bool notifications(Tour& tour) {
+  press(tour.screen(), "3", true, true);
+  return true;
+}
+
+// The account button: the lowest button of the navigation rail, at the window's left edge.
+const Node* accountButton(Screen& s) {
+  const Rect window = s.windowRect();
+  const Node* lowest = nullptr;
+  for (const Node& n : s.read()) {
+    if (n.role != ATSPI_ROLE_PUSH_BUTTON || n.extents.width <= 0 || n.extents.x > window.x + 72) continue;
+    if (lowest == nullptr || n.extents.y > lowest->extents.y) lowest = &n;
+  }
+  return lowest;
+}
+
+bool accountMenu(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNode(s, accountButton(s)) && waitNamed(s, "Cài đặt", 3000);
+}
+
+bool lock(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!accountMenu(tour)) return false;
+  if (!clickNamed(s, "Khoá ngay")) {
+    closePopups(tour);
+    return false;
+  }
+  return true;
+}
+
+struct Step {
+  const char* name;
+  std::function<bool(Tour&)> open;   // false: the screen could not be reached
+  std::function<void(Tour&)> close;  // back to where the next step starts
+  bool popup = false;                // opened and closed at each width
+};
+
+void nothing(Tour&) {}
+
+const std::vector<Step>& steps() {
+  static const std::vector<Step> all{
+      {"login", login, nothing},
+      {"shell", shell, nothing},
+      {"filter-sheet", filterSheet, closePopups, true},
+      {"list-menu", listMenu, closePopups, true},
+      {"conversation", conversation, nothing},
+      {"message-menu", messageMenu, closePopups, true},
+      {"info-panel", infoPanel, escape},
+      {"search", search, closePopups, true},
+      {"media-viewer", mediaViewer, closePopups, true},
+      {"forward", forward, closePopups, true},
+      {"settings-general", settingsPage("Chung"), closePopups, true},
+      {"settings-account", settingsPage("Tài khoản"), closePopups, true},
+      {"settings-notifications", settingsPage("Thông báo"), closePopups, true},
+      {"settings-privacy", settingsPage("Quyền riêng tư & bảo mật"), closePopups, true},
+      {"settings-storage", settingsPage("Dữ liệu trên máy"), closePopups, true},
+      {"settings-database", settingsPage("Cơ sở dữ liệu"), closePopups, true},
+      {"settings-logs", settingsPage("Nhật ký & kết nối"), closePopups, true},
+      {"notifications", notifications, nothing},
+      {"account-menu", accountMenu, closePopups, true},
+      {"lock", lock, nothing},
+  };
+  return all;
+}
+
+bool wanted(const Options& options, const std::string& name) {
+  if (options.only.empty()) return true;
+  return ("," + options.only + ",").find("," + name + ",") != std::string::npos;
+}
+
+std::string lastWanted(const Options& options) {
+  std::string last;
+  for (const Step& step : steps()) {
+    if (wanted(options, step.name)) last = step.name;
+  }
+  return last;
+}
+
+}  // namespace
+
+int runTour(Screen& screen, const Options& options) {
+  std::filesystem::create_directories(options.out);
+  Tour tour(screen, options);
+  tour.widen(kWidths[0]);
+  int number = 0;
+  for (const Step& step : steps()) {
+    ++number;
+    if (step.popup) {
+      // A popup is opened afresh at each width, where it places itself for that layout.
+      for (const int width : kWidths) {
+        tour.widen(width);
+        if (!step.open(tour)) {
+          tour.missing(step.name + std::string(" at ") + std::to_string(width), "its way in was not found");
+          continue;
+        }
+        if (wanted(options, step.name)) tour.look(number, step.name, width);
+        step.close(tour);
+      }
+      tour.widen(kWidths[0]);
+    } else {
+      if (!step.open(tour)) {
+        tour.missing(step.name, "its way in was not found");
+        continue;
+      }
+      if (wanted(options, step.name)) {
+        for (const int width : kWidths) {
+          tour.widen(width);
+          tour.look(number, step.name, width);
+        }
+        tour.widen(kWidths[0]);
+      }
+      step.close(tour);
+    }
+    if (!options.only.empty() && lastWanted(options) == step.name) break;
+  }
+  return tour.finish();
+}
+
+}  // namespace qv::tour
