@@ -259,6 +259,19 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& path) {
     height = widget.get_allocated_height();
   }
   if (width <= 0 || height <= 0) return false;
+  // The screen holds only what lies on it: a part past its edge would be saved black, and a cut
+  // picture would pass for the real look.
+  int originX = 0, originY = 0;
+  gdk_window_get_origin(window, &originX, &originY);
+  GdkWindow* root = gdk_screen_get_root_window(gdk_window_get_screen(window));
+  const int screenWidth = gdk_window_get_width(root), screenHeight = gdk_window_get_height(root);
+  if (originX + x < 0 || originY + y < 0 || originX + x + width > screenWidth ||
+      originY + y + height > screenHeight) {
+    ADD_FAILURE() << "screenshot " << path << ": the " << width << "x" << height << " area at " << originX + x << ","
+                  << originY + y << " does not fit the " << screenWidth << "x" << screenHeight
+                  << " screen (tests/support/display/screen sets its size)";
+    return false;
+  }
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, x, y, width, height);
   if (pixbuf == nullptr) return false;
   std::error_code ignored;

@@ -1,5 +1,6 @@
 // The UI test helpers against real widgets in a real window.
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest-spi.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -167,6 +168,46 @@ TEST_F(UiSupportTest, ScreenshotsHaveTheWindowsOrWidgetsSize) {
   }
   EXPECT_EQ(window().get_allocated_width(), 480);
   EXPECT_TRUE(std::filesystem::exists(screenshot("ui_test_support_window")));
+}
+
+// A picture of an area past the screen's edge would be black there; it is refused instead.
+TEST_F(UiSupportTest, AScreenshotOfAnAreaPastTheScreenEdgeIsRefused) {
+  GdkWindow* root = gdk_get_default_root_window();
+  const int screenWidth = gdk_window_get_width(root);
+  window().move(screenWidth - 100, 0);
+  ASSERT_TRUE(waitUntil([&] {
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window().gobj())), &x, &y);
+    return x == screenWidth - 100;
+  }));
+  static std::string path;
+  path = screenshotDir() + "/ui_test_support/past-the-edge.png";
+  std::filesystem::remove(path);
+  static Gtk::Window* shown = nullptr;
+  shown = &window();
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(saveScreenshot(*shown, path)), "does not fit");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+class TallWindowTest : public UiTest {
+ protected:
+  // As tall as the tallest window a test of the client captures.
+  TallWindowTest() : UiTest(900, 1400) {}
+};
+
+TEST_F(TallWindowTest, ATallWindowIsCapturedWholeAndPaintedToItsBottom) {
+  Gtk::Label label("Cuối trang");
+  label.set_valign(Gtk::ALIGN_END);
+  show(label);
+  const std::string path = screenshot("ui_test_support_tall_window");
+  GError* error = nullptr;
+  GdkPixbuf* image = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  ASSERT_NE(image, nullptr) << (error != nullptr ? error->message : path);
+  EXPECT_EQ(gdk_pixbuf_get_height(image), 1400);
+  // The window's background is light; an area the screen does not hold reads back black.
+  const guchar* bottom = gdk_pixbuf_get_pixels(image) + (gdk_pixbuf_get_height(image) - 1) * gdk_pixbuf_get_rowstride(image);
+  EXPECT_GT(bottom[0] + bottom[1] + bottom[2], 3 * 128);
+  g_object_unref(image);
 }
 
 TEST_F(UiSupportTest, WaitUntilGivesUpAfterItsTimeout) {
