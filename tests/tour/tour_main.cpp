@@ -2,9 +2,10 @@
 // of each and checks what it shows (tests/tour/tour_checks.h). Started by tests/tour/tour-session.
 //
 //   qv_tour --pid <client> --out <folder> --theme light|dark [--only <screen>,...]
-//           [--expect <defect>] [--dump]
+//           [--expect <text>] [--dump]
 //
-// Ends with 0 when every check held (with --expect: when that defect was seen), 1 otherwise.
+// Ends with 0 when every check held (with --expect: when a failed check reported that text), 1
+// otherwise.
 #include "tests/tour/tour_checks.h"
 #include "tests/tour/tour_screen.h"
 #include "tests/tour/tour_walk.h"

@@ -238,6 +238,23 @@ Rect Screen::windowRect() {
   return {x, y, attributes.width, attributes.height};
 }
 
+std::vector<Rect> Screen::otherWindows() {
+  std::vector<Rect> out;
+  Window rootOut = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &rootOut, &parent, &children, &count)) return out;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (children[i] == window_ || !XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) {
+      continue;
+    }
+    if (a.c_class == InputOnly) continue;
+    out.push_back({a.x, a.y, a.width, a.height});
+  }
+  if (children != nullptr) XFree(children);
+  return out;
+}
+
 void Screen::resize(int width, int height) {
   XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
   sync();
@@ -269,6 +286,14 @@ void Screen::key(const std::string& keysym, bool ctrl, bool shift, bool alt) {
   // A character that sits on the shifted level of its key needs Shift.
   if (XkbKeycodeToKeysym(display_, code, 0, 0) != sym && XkbKeycodeToKeysym(display_, code, 0, 1) == sym) {
     shift = true;
+  }
+  // With no window manager, closing a dialog hands the focus to the root window, where keys are
+  // lost; a person's desktop gives it back to the main window.
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display_)) {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   }
   auto modifier = [&](const char* name, bool down) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(name)), down, CurrentTime);

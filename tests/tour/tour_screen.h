@@ -50,6 +50,10 @@ class Screen {
   std::vector<const Node*> findAll(AtspiRole role);
 
   Rect windowRect();
+  // Every other shown window on the display: the client's menus, popups, tooltips and dialogs,
+  // also those the accessibility tree leaves out (a tooltip). Nothing else draws on the tour's
+  // private display.
+  std::vector<Rect> otherWindows();
   void resize(int width, int height);
 
   void click(const Node& node, int button = 1);

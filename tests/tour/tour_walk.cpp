@@ -1,10 +1,10 @@
 #include "tests/tour/tour_walk.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <vector>
 
 namespace qv::tour {
@@ -63,7 +63,9 @@ class Tour {
   int finish() {
     std::printf("tour: %zu pictures in %s\n", pictures_.size(), options_.out.c_str());
     if (!options_.expect.empty()) {
-      if (seen_.count(options_.expect) != 0) {
+      const bool seen = std::any_of(failures_.begin(), failures_.end(),
+                                    [&](const std::string& f) { return f.find(options_.expect) != std::string::npos; });
+      if (seen) {
         std::printf("tour: the checks caught the expected %s\n", options_.expect.c_str());
         return 0;
       }
@@ -84,21 +86,26 @@ class Tour {
  private:
   void check(const std::string& picture) {
     const Rect window = screen_.windowRect();
+    for (const Rect& other : screen_.otherWindows()) {
+      if (!inside(other, window)) {
+        fail(picture + ": a window at " + describe(other) + " reaches outside the window " +
+                                  describe(window));
+      }
+    }
     for (const Node& n : screen_.read()) {
       for (const std::string* shown : {&n.name, &n.text}) {
         if (const auto defect = textDefect(*shown)) {
-          fail(*defect, picture + ": " + n.roleName + " \"" + *shown + "\" shows a " + *defect);
+          fail(picture + ": " + n.roleName + " \"" + *shown + "\" shows a " + *defect);
         }
       }
       if ((n.depth == 0 || isPopupRole(n.role)) && !inside(n.extents, window)) {
-        fail("popup outside", picture + ": " + n.roleName + " \"" + n.name + "\" at " + describe(n.extents) +
+        fail(picture + ": " + n.roleName + " \"" + n.name + "\" at " + describe(n.extents) +
                                   " reaches outside the window " + describe(window));
       }
     }
   }
 
-  void fail(const std::string& kind, const std::string& what) {
-    seen_.insert(kind);
+  void fail(const std::string& what) {
     failures_.push_back(what);
     std::printf("tour: %s\n", what.c_str());
   }
@@ -107,7 +114,6 @@ class Tour {
   const Options& options_;
   std::vector<std::string> pictures_;
   std::vector<std::string> failures_;
-  std::set<std::string> seen_;
 };
 
 // ---- Ways in, found by what the screen says

@@ -12,7 +12,7 @@ struct Options {
   std::string out;              // folder of the pictures
   std::string theme = "light";  // only names the pictures; the client was started in it
   std::string only;             // comma-separated screen names; empty: all
-  std::string expect;           // a defect that must be seen (the checker's own test)
+  std::string expect;           // a text a failed check must report (the checks' own test)
   bool dump = false;            // print every reading's tree, to learn a new screen's names
 };
 
