@@ -1,12 +1,18 @@
 #!/usr/bin/env node
 // The scripted Quorvel server for tests and the demo.
 //
-//   node tests/server/server.js --port 0 [--fixtures DIR] [--demo] [--stay] [--tls DIR]
+//   node tests/server/server.js --port 0 [--fixtures DIR] [--demo [--no-arrival]] [--stay] [--tls DIR]
 //
 // Listens on 127.0.0.1 (port 0: a free one) and prints "listening <port>" as its first line.
 // It exits when its standard input closes, so a test that dies never leaves it running; --stay
 // keeps it running without a reader on stdin (the demo started in the background). --tls serves
 // HTTPS with DIR/key.pem and DIR/cert.pem instead of plain HTTP.
+//
+// --demo answers from tests/server/demo, and from tests/server/fixtures for what the demo has no
+// file of, with the demo chat (tests/server/demo/chat_model.js) set as the chat model, live (below)
+// and set again by a fresh start. A few seconds after a client's socket connects, a message of
+// another person arrives (once per model); --no-arrival leaves it out. Link previews
+// (api-chat "get_link_preview") are answered with a picture of the demo's own files.
 //
 // Module actions: POST /api/v1/app/<module> with a JSON or multipart body naming "action" is
 // answered from <fixtures>/<module>/<action>.json; a body without "action" from
@@ -53,7 +59,7 @@
 //   DELETE /__control/chat    drops the model: its actions are answered from fixtures again
 //
 // Chat model: {conversations: [...], messages: {<conversation id>: [...]}, deltaSupported?,
-// userSettings?}. Conversations are listed in the model's order, messages are given oldest first;
+// userSettings?, live?}. Conversations are listed in the model's order, messages are given oldest first;
 // both are the server's own payloads, sent as they are. While a model is set it answers these
 // actions of POST /api/v1/app/api-chat (a rule with a status for the action still wins over it,
 // and a send then adds nothing; reset keeps the model):
@@ -71,7 +77,9 @@
 //                      {id, conversation_id, sender_id (the body's "id"), content, message_type,
 //                      reply_to?, metadata, created_at (now, UTC)} and answers data: {message}; a
 //                      second send with the same metadata.client_id in that conversation answers
-//                      the first copy and adds nothing.
+//                      the first copy and adds nothing. A live model also moves the conversation's
+//                      last_message, last_message_at, last_message_by and updated_at to the new
+//                      message and emits it as "new_message" to the room "user:<sender id>".
 'use strict';
 
 const fs = require('fs');
@@ -82,14 +90,22 @@ const crypto = require('crypto');
 
 const modules = path.join(__dirname, '..', '..', '.cache', 'npm', 'node_modules');
 const { Server } = require(path.join(modules, 'socket.io'));
+const demoChat = require('./demo/chat_model');
+
+// How long after a client's socket connects the demo's message of another person arrives.
+const kArrivalDelayMs = 4000;
 
 function parseArgs(argv) {
-  const args = { port: 0, fixtures: path.join(__dirname, 'fixtures'), stay: false, tls: null };
+  const args = { port: 0, fixtures: path.join(__dirname, 'fixtures'), fallback: null, demo: false, arrival: true, stay: false, tls: null };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--port') args.port = Number(argv[++i]);
     else if (a === '--fixtures') args.fixtures = path.resolve(argv[++i]);
-    else if (a === '--demo') args.fixtures = path.join(__dirname, 'demo');
+    else if (a === '--demo') {
+      args.demo = true;
+      args.fallback = args.fixtures;
+      args.fixtures = path.join(__dirname, 'demo');
+    } else if (a === '--no-arrival') args.arrival = false;
     else if (a === '--stay') args.stay = true;
     else if (a === '--tls') args.tls = path.resolve(argv[++i]);
     else throw new Error('unknown argument ' + a);
@@ -106,6 +122,7 @@ let maxInFlight = 0;
 let clientLogReports = 0;
 let chatModel = null;
 let nextSentId = 1;
+let arrivalDue = false;
 let held = {};
 let sendsByClientId = {};
 const sendActions = new Set(['send_message', 'send_system_images', 'send_system_documents']);
@@ -205,12 +222,50 @@ function setChatModel(model) {
     messages: model.messages || {},
     deltaSupported: model.deltaSupported === true,
     userSettings: model.userSettings === true,
+    live: model.live === true,
   };
   let top = 0;
   for (const list of Object.values(chatModel.messages)) {
     for (const m of list) top = Math.max(top, Number(m.id) || 0);
   }
   nextSentId = top + 1;
+}
+
+function setDemoChatModel() {
+  setChatModel({ ...demoChat.demoChatModel(), live: true });
+  arrivalDue = args.arrival;
+}
+
+// Emits a socket event to every connected socket in a room; returns how many got it.
+function emitToRoom(room, event, ...eventArgs) {
+  let delivered = 0;
+  for (const entry of sockets) {
+    if (!entry.connected || !entry.socket.rooms.has(room)) continue;
+    entry.socket.emit(event, ...eventArgs);
+    delivered++;
+  }
+  return delivered;
+}
+
+// A new message of a live model: the conversation's list fields follow it and the people of the
+// room see it come in.
+function announce(message, room) {
+  const conversation = chatModel.conversations.find((c) => String(c.id) === message.conversation_id);
+  if (conversation) demoChat.withLastMessage(conversation, message);
+  emitToRoom(room, 'new_message', message);
+}
+
+// The demo's message of another person, once per model, a moment after a client connects.
+function scheduleArrival(userId) {
+  if (!arrivalDue || !chatModel || !userId) return;
+  arrivalDue = false;
+  const model = chatModel;
+  setTimeout(() => {
+    if (chatModel !== model) return;  // a fresh start dropped it
+    const message = demoChat.arrivingMessage(String(nextSentId++));
+    (chatModel.messages[message.conversation_id] = chatModel.messages[message.conversation_id] || []).push(message);
+    announce(message, 'user:' + userId);
+  }, kArrivalDelayMs);
 }
 
 function chatSuccess(data) {
@@ -285,10 +340,30 @@ function modelSend(params) {
   };
   if (params.reply_to !== undefined) message.reply_to = params.reply_to;
   list.push(message);
+  if (chatModel.live) announce(message, 'user:' + params.id);
   return chatSuccess({ message });
 }
 
 const modelActions = { get_conversations: modelConversations, get_messages: modelMessages, send_message: modelSend };
+
+// The demo's answers that depend on the request: a link preview names the server's own address.
+function demoAnswer(req, pathname, record) {
+  if (!args.demo || pathname.replace(/\/+$/, '') !== '/api/v1/app/api-chat') return null;
+  if (record.action !== 'get_link_preview') return null;
+  const params = record.body || {};
+  const base = (args.tls ? 'https://' : 'http://') + req.headers.host + '/';
+  return chatSuccess({ preview: demoChat.linkPreview(String(params.url || ''), base) });
+}
+
+// A fixture file: the demo's own, else the tests' one it falls back to; null when neither has it.
+function fixtureFile(rel) {
+  for (const root of [args.fixtures, args.fallback]) {
+    if (!root) continue;
+    const file = insideRoot(root, rel);
+    if (file && fs.existsSync(file) && fs.statSync(file).isFile()) return file;
+  }
+  return null;
+}
 
 // The chat model's answer to a chat action, or null when no model is set or it does not answer it.
 function modelAnswer(pathname, record) {
@@ -315,16 +390,15 @@ function fileAnswer(req, body) {
 
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
-  const modelled = req.method === 'POST' ? modelAnswer(pathname, record) : null;
+  const modelled = req.method === 'POST' ? modelAnswer(pathname, record) || demoAnswer(req, pathname, record) : null;
   if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {
     return fileAnswer(req, blob(Number(pathname.slice(6)) || 0, Number(url.searchParams.get('seed')) || 0));
   }
   if (req.method === 'GET' && pathname.startsWith('/files/')) {
-    const file = insideRoot(path.join(args.fixtures, 'files'), decodeURIComponent(pathname.slice(7)));
-    if (file && fs.existsSync(file) && fs.statSync(file).isFile()) {
-      return fileAnswer(req, fs.readFileSync(file));
-    }
+    const name = decodeURIComponent(pathname.slice(7));
+    const file = insideRoot(path.join(args.fixtures, 'files'), name) && fixtureFile(path.join('files', name));
+    if (file) return fileAnswer(req, fs.readFileSync(file));
     return { status: 404, headers: { 'Content-Type': 'text/plain' }, body: Buffer.from('Not Found') };
   }
   if (req.method === 'POST' && pathname === '/api/v1/diag/client-log') {
@@ -337,8 +411,8 @@ function normalAnswer(req, url, record) {
     const moduleName = pathname.slice(prefix.length).replace(/\/+$/, '');
     const action = record.action;
     const rel = action ? path.join(moduleName, action + '.json') : moduleName + '.json';
-    const file = insideRoot(args.fixtures, rel);
-    if (file && fs.existsSync(file)) {
+    const file = fixtureFile(rel);
+    if (file) {
       const body = fs.readFileSync(file);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }
@@ -403,6 +477,7 @@ async function control(req, res, url) {
       held = {};
       sendsByClientId = {};
       nextSentId = 1;
+      if (args.demo) setDemoChatModel();
       clientLogReports = 0;
       maxInFlight = inFlight;
       server.closeIdleConnections();
@@ -529,6 +604,7 @@ const io = new Server(server, { transports: ['websocket', 'polling'], cors: { or
 function onSocket(socket) {
   const userId = (socket.handshake.auth && socket.handshake.auth.user_id) || socket.handshake.query.user_id;
   if (userId) socket.join('user:' + userId);
+  if (args.demo) scheduleArrival(String(userId || ''));
   const entry = {
     id: socket.id,
     namespace: socket.nsp.name,
@@ -549,6 +625,7 @@ function onSocket(socket) {
 io.on('connection', onSocket);
 io.of(/^\/.+$/).on('connection', onSocket);
 
+if (args.demo) setDemoChatModel();
 server.listen(args.port, '127.0.0.1', () => {
   process.stdout.write(`listening ${server.address().port}\n`);
 });

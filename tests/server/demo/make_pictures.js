@@ -1,0 +1,96 @@
+#!/usr/bin/env node
+// Writes the demo's pictures (tests/server/demo/files/*.png): plain gradients with a few shapes,
+// drawn here so the demo carries no picture made elsewhere. Run it again after changing one.
+//
+//   node tests/server/demo/make_pictures.js
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const crcTable = new Int32Array(256).map((_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c;
+});
+
+function crc32(buffer) {
+  let c = -1;
+  for (const byte of buffer) c = crcTable[(c ^ byte) & 255] ^ (c >>> 8);
+  return (c ^ -1) >>> 0;
+}
+
+function chunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, 'ascii');
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.slice(4), data])), 0);
+  return Buffer.concat([head, data, crc]);
+}
+
+// An RGB picture; pixel(x, y) gives [r, g, b].
+function png(width, height, pixel) {
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    const start = y * (width * 3 + 1);
+    for (let x = 0; x < width; x++) {
+      const [r, g, b] = pixel(x, y);
+      rows[start + 1 + x * 3] = r;
+      rows[start + 2 + x * 3] = g;
+      rows[start + 3 + x * 3] = b;
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits per channel
+  header[9] = 2;  // RGB
+  const signature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  return Buffer.concat([signature, chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const mix = (a, b, t) => a.map((v, i) => Math.round(v + (b[i] - v) * t));
+
+// A sky over the sea with a sun and a low hill.
+function seaside(x, y, w, h) {
+  const horizon = h * 0.62;
+  if (Math.hypot(x - w * 0.72, y - h * 0.3) < h * 0.11) return [255, 214, 102];
+  if (y > horizon + 18 * Math.sin((x / w) * Math.PI) && x < w * 0.55) return mix([64, 120, 72], [38, 84, 50], (y - horizon) / (h - horizon));
+  if (y < horizon) return mix([120, 180, 235], [250, 200, 160], y / horizon);
+  return mix([40, 110, 170], [20, 60, 110], (y - horizon) / (h - horizon));
+}
+
+// A desk plan: a light sheet with coloured blocks, like a sketch of a screen.
+function sketch(x, y, w, h) {
+  const blocks = [
+    [0.08, 0.1, 0.3, 0.8, [91, 108, 255]],
+    [0.45, 0.1, 0.47, 0.25, [255, 159, 67]],
+    [0.45, 0.45, 0.47, 0.45, [46, 204, 113]],
+  ];
+  for (const [bx, by, bw, bh, colour] of blocks) {
+    if (x >= bx * w && x < (bx + bw) * w && y >= by * h && y < (by + bh) * h) return colour;
+  }
+  return (x + y) % 24 === 0 ? [220, 224, 232] : [246, 247, 250];
+}
+
+// A round-feeling avatar: a diagonal gradient of one hue.
+function avatar(from, to) {
+  return (x, y, w, h) => mix(from, to, (x + y) / (w + h));
+}
+
+const pictures = {
+  'hoi-an.png': [480, 320, seaside],
+  'ban-thiet-ke.png': [400, 300, sketch],
+  'avatar-du-an.png': [96, 96, avatar([91, 108, 255], [160, 90, 230])],
+  'avatar-kinh-doanh.png': [96, 96, avatar([255, 159, 67], [235, 87, 87])],
+  'avatar-lan-anh.png': [96, 96, avatar([46, 204, 113], [26, 150, 160])],
+  'link-cover.png': [382, 200, avatar([30, 60, 120], [90, 160, 230])],
+};
+
+const out = path.join(__dirname, 'files');
+fs.mkdirSync(out, { recursive: true });
+for (const [name, [w, h, draw]] of Object.entries(pictures)) {
+  fs.writeFileSync(path.join(out, name), png(w, h, (x, y) => draw(x, y, w, h)));
+}
