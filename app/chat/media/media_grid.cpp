@@ -36,12 +36,15 @@ std::function<Gtk::Widget*()> moreOverlay(std::size_t leftOut, std::function<Gtk
 }  // namespace
 
 Gtk::Widget* buildMediaGrid(const std::vector<store::AttachmentRow>& items, std::function<Gtk::Widget*()> badge,
-                            bool inBubble) {
+                            bool inBubble, const MediaTileWrap& wrap) {
+  const auto held = [&wrap](const store::AttachmentRow& item, Gtk::Widget& tile) -> Gtk::Widget* {
+    return wrap ? wrap(item, tile) : &tile;
+  };
   if (items.size() == 1) {
     ChatImageTileOptions options;
     options.radius = inBubble ? 14 : 16;
     options.overlay = badge;
-    return Gtk::make_managed<ChatImageTile>(items[0], options);
+    return held(items[0], *Gtk::make_managed<ChatImageTile>(items[0], options));
   }
   const int columns = items.size() == 2 || items.size() == 4 ? 2 : 3;
   const int tile = columns == 2 ? 150 : 108;
@@ -57,7 +60,7 @@ Gtk::Widget* buildMediaGrid(const std::vector<store::AttachmentRow>& items, std:
     if (i + 1 == shown) {
       options.overlay = items.size() > shown ? moreOverlay(items.size() - shown, badge) : badge;
     }
-    grid->attach(*Gtk::make_managed<ChatImageTile>(items[i], options), static_cast<int>(i) % columns,
+    grid->attach(*held(items[i], *Gtk::make_managed<ChatImageTile>(items[i], options)), static_cast<int>(i) % columns,
                  static_cast<int>(i) / columns);
   }
   return grid;

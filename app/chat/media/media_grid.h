@@ -15,8 +15,12 @@ namespace qv::chat {
 
 inline constexpr std::size_t kMediaGridMaxTiles = 9;
 
-// badge, when given, makes the meta badge shown over the last tile.
+// Puts a tile of the grid into what is packed in its place (for instance a right-click catcher).
+using MediaTileWrap = std::function<Gtk::Widget*(const store::AttachmentRow& item, Gtk::Widget& tile)>;
+
+// badge, when given, makes the meta badge shown over the last tile; wrap, when given, holds each
+// tile.
 Gtk::Widget* buildMediaGrid(const std::vector<store::AttachmentRow>& items, std::function<Gtk::Widget*()> badge,
-                            bool inBubble);
+                            bool inBubble, const MediaTileWrap& wrap = {});
 
 }  // namespace qv::chat

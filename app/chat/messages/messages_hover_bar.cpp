@@ -1,7 +1,11 @@
 #include "app/chat/messages/messages_hover_bar.h"
 
+#include <gdkmm/seat.h>
 #include <gtkmm/button.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/popover.h>
+
+#include <algorithm>
 
 #include "app/chat/messages/messages_reactions.h"
 #include "app/ui_kit/ui_kit_controls.h"
@@ -31,11 +35,7 @@ Gtk::Button* barButton(char32_t glyph, const std::string& label, std::function<v
   button->add(*icon);
   button->set_tooltip_text(label);
   setAccessible(*button, label, AccessibleRole::pushButton);
-  if (onTap) {
-    button->signal_clicked().connect(std::move(onTap));
-  } else {
-    button->set_sensitive(false);
-  }
+  button->signal_clicked().connect(std::move(onTap));
   return button;
 }
 
@@ -43,7 +43,7 @@ bool onServer(const MessageRow& m) { return m.serverId && !m.serverId->empty(); 
 
 }  // namespace
 
-MessageHoverBar::MessageHoverBar(MessageRow message, MessageActionHandlers handlers,
+MessageHoverBar::MessageHoverBar(MessageRow message, std::function<MessageActionHandlers()> handlers,
                                  std::function<void(const std::string&)> onToggleReaction)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0),
       message_(std::move(message)),
@@ -51,37 +51,49 @@ MessageHoverBar::MessageHoverBar(MessageRow message, MessageActionHandlers handl
       onToggleReaction_(std::move(onToggleReaction)) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   if (onServer(message_)) {
-    Gtk::Button* react = barButton(ui::glyph::toolkitEmoji, translateText("Thả cảm xúc"), {});
-    react->set_sensitive(true);
-    react->signal_clicked().connect([this, react] {
-      if (!pickerWidget_) buildPicker(*react);
-      if (picker_->get_visible()) {
-        picker_->popdown();
-      } else {
-        picker_->popup();
-      }
-    });
+    Gtk::Button* react = barButton(ui::glyph::toolkitEmoji, translateText("Thả cảm xúc"), [this] { togglePicker(); });
+    reactButton_ = react;
     row->pack_start(*react, false, false);
   }
-  const auto withMessage = [this](const std::function<void(const MessageRow&)>& fn) -> std::function<void()> {
-    if (!fn) return {};
-    return [fn, m = message_] { fn(m); };
+  // The handlers are looked up at the tap: the bar is made before the item is placed under the
+  // account's scope, so they could not be found then.
+  using Run = void (*)(const MessageActionHandlers&, const MessageRow&);
+  const auto act = [this](Run run) -> std::function<void()> {
+    return [this, run] {
+      if (handlers_) run(handlers_(), message_);
+    };
   };
-  row->pack_start(*barButton(ui::glyph::reply, translateText("Trả lời"), withMessage(handlers_.reply)), false, false);
+  const Run reply = [](const MessageActionHandlers& h, const MessageRow& m) {
+    if (h.reply) h.reply(m);
+  };
+  const Run forward = [](const MessageActionHandlers& h, const MessageRow& m) {
+    if (h.forward) h.forward(m);
+  };
+  const Run copy = [](const MessageActionHandlers& h, const MessageRow& m) {
+    if (h.copy) h.copy(m.body.value_or(""));
+  };
+  row->pack_start(*barButton(ui::glyph::reply, translateText("Trả lời"), act(reply)), false, false);
   if (onServer(message_)) {
-    row->pack_start(*barButton(ui::glyph::forward, translateText("Chuyển tiếp"), withMessage(handlers_.forward)), false,
-                    false);
+    row->pack_start(*barButton(ui::glyph::forward, translateText("Chuyển tiếp"), act(forward)), false, false);
   }
   // Unlike the menu, the bar copies any body, placeholders included.
   if (message_.body && !message_.body->empty() && message_.kind != store::MessageKind::call) {
-    std::function<void()> copy;
-    if (handlers_.copy) copy = [fn = handlers_.copy, text = *message_.body] { fn(text); };
-    row->pack_start(*barButton(ui::glyph::copy, translateText("Sao chép"), copy), false, false);
+    row->pack_start(*barButton(ui::glyph::copy, translateText("Sao chép"), act(copy)), false, false);
   }
   row->set_margin_start(3);
   row->set_margin_end(3);
   pack_start(*Gtk::make_managed<ui::GlassPanel>(row, 18, std::nullopt, 18, 0, true), false, false);
   set_valign(Gtk::ALIGN_CENTER);
+}
+
+void MessageHoverBar::togglePicker() {
+  if (!reactButton_) return;
+  if (!pickerWidget_) buildPicker(*reactButton_);
+  if (picker_->get_visible()) {
+    picker_->popdown();
+  } else {
+    picker_->popup();
+  }
 }
 
 MessageHoverBar::~MessageHoverBar() {
@@ -96,6 +108,9 @@ MessageHoverBar::~MessageHoverBar() {
 void MessageHoverBar::buildPicker(Gtk::Widget& react) {
   picker_ = Gtk::make_managed<Gtk::Popover>(react);
   picker_->get_style_context()->add_class("qv-reaction-picker");
+  picker_->signal_closed().connect([this] {
+    if (pickerClosed_) pickerClosed_();
+  });
   auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   chips->set_margin_start(6);
   chips->set_margin_end(6);
@@ -115,31 +130,85 @@ void MessageHoverBar::buildPicker(Gtk::Widget& react) {
 
 bool MessageHoverBar::pickerOpen() const { return pickerWidget_ && gtk_widget_get_visible(pickerWidget_); }
 
-MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& content, bool own)
-    : item_(std::move(item)) {
+namespace {
+
+constexpr int kBarGap = 6;
+
+}  // namespace
+
+MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& body, Gtk::Widget& anchor, bool own)
+    : item_(std::move(item)), anchor_(&anchor), own_(own) {
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
   set_visible_window(false);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_halign(own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  layers_ = Gtk::make_managed<Gtk::Overlay>();
+  layers_->add(body);
   if (!item_.message.deleted) {
     const MessageRow message = item_.message;
-    bar_ = Gtk::make_managed<MessageHoverBar>(message, conversationMessageActions(*this),
-                                              [this, message](const std::string& emoji) {
-                                                toggleReaction(*this, message, emoji);
-                                              });
-    bar_->set_no_show_all(true);
-    bar_->show_all_children();
+    bar_ = Gtk::make_managed<MessageHoverBar>(
+        message, [this] { return conversationMessageActions(*this); },
+        [this, message](const std::string& emoji) { toggleReaction(*this, message, emoji); });
+    // The pointer moving from the bar to outside the item is seen only by the bar.
+    barHolder_ = Gtk::make_managed<Gtk::EventBox>();
+    barHolder_->set_visible_window(false);
+    barHolder_->add_events(Gdk::LEAVE_NOTIFY_MASK);
+    barHolder_->add(*bar_);
+    barHolder_->signal_leave_notify_event().connect([this](GdkEventCrossing*) {
+      recheckHover();
+      return false;
+    });
+    bar_->onPickerClosed([this] { recheckHover(); });
+    bar_->show_all();
+    barHolder_->set_no_show_all(true);
+    layers_->add_overlay(*barHolder_);
+    // Floating over the item, the bar never takes width from the bubble.
+    layers_->signal_get_child_position().connect(sigc::mem_fun(*this, &MessageActionsRegion::placeBar), false);
   }
-  // The bar stands beside the content on the side that faces the middle of the pane.
-  if (own && bar_) row->pack_start(*bar_, false, false);
-  row->pack_start(content, false, false);
-  if (!own && bar_) row->pack_start(*bar_, false, false);
-  add(*row);
+  add(*layers_);
 }
 
+bool MessageActionsRegion::placeBar(Gtk::Widget* child, Gdk::Rectangle& where) {
+  if (child != barHolder_) return false;
+  int minWidth = 0, width = 0, minHeight = 0, height = 0;
+  barHolder_->get_preferred_width(minWidth, width);
+  barHolder_->get_preferred_height_for_width(width, minHeight, height);
+  const Gtk::Allocation own = layers_->get_allocation();
+  const Gtk::Allocation content = anchor_->get_allocation();
+  int x = 0, y = 0;
+  if (!anchor_->translate_coordinates(*layers_, 0, 0, x, y)) {
+    x = content.get_x() - own.get_x();
+    y = content.get_y() - own.get_y();
+  }
+  // Beside the content on the side facing the middle of the pane; over it when there is no room.
+  int left = own_ ? x - kBarGap - width : x + content.get_width() + kBarGap;
+  left = std::clamp(left, 0, std::max(0, own.get_width() - width));
+  int top = y + (content.get_height() - height) / 2;
+  top = std::clamp(top, 0, std::max(0, own.get_height() - height));
+  where = Gdk::Rectangle(left, top, width, height);
+  return true;
+}
+
+bool MessageActionsRegion::barShown() const { return barHolder_ && barHolder_->get_visible(); }
+
 void MessageActionsRegion::showBar() {
-  if (!bar_) return;
-  bar_->set_visible((hovered_ && !menuOpen_) || bar_->pickerOpen());
+  if (!barHolder_) return;
+  barHolder_->set_visible((hovered_ && !menuOpen_) || bar_->pickerOpen());
+}
+
+void MessageActionsRegion::recheckHover() {
+  hovered_ = pointerInside();
+  showBar();
+}
+
+bool MessageActionsRegion::pointerInside() {
+  Glib::RefPtr<Gdk::Window> window = get_window();
+  Glib::RefPtr<Gdk::Seat> seat = get_display()->get_default_seat();
+  if (!window || !seat || !seat->get_pointer()) return false;
+  int x = 0, y = 0;
+  Gdk::ModifierType mask;
+  window->get_device_position(seat->get_pointer(), x, y, mask);
+  // The region draws in its parent's window, so its allocation is in that window's space.
+  const Gtk::Allocation a = get_allocation();
+  return x >= a.get_x() && y >= a.get_y() && x < a.get_x() + a.get_width() && y < a.get_y() + a.get_height();
 }
 
 bool MessageActionsRegion::on_enter_notify_event(GdkEventCrossing* event) {
@@ -149,9 +218,8 @@ bool MessageActionsRegion::on_enter_notify_event(GdkEventCrossing* event) {
 }
 
 bool MessageActionsRegion::on_leave_notify_event(GdkEventCrossing* event) {
-  // Moving onto a child is not leaving.
-  if (event->detail != GDK_NOTIFY_INFERIOR) hovered_ = false;
-  showBar();
+  // Moving onto a child, or onto the bar, is not leaving.
+  if (event->detail != GDK_NOTIFY_INFERIOR) recheckHover();
   return Gtk::EventBox::on_leave_notify_event(event);
 }
 

@@ -16,6 +16,7 @@
 
 namespace Gtk {
 class Button;
+class Overlay;
 class Popover;
 }  // namespace Gtk
 
@@ -23,30 +24,38 @@ namespace qv::chat {
 
 class MessageHoverBar : public Gtk::Box {
  public:
-  MessageHoverBar(store::MessageRow message, MessageActionHandlers handlers,
+  // handlers gives the actions when a button is tapped.
+  MessageHoverBar(store::MessageRow message, std::function<MessageActionHandlers()> handlers,
                   std::function<void(const std::string& emoji)> onToggleReaction);
   ~MessageHoverBar() override;
   // Whether the reaction picker is open.
   bool pickerOpen() const;
+  // Runs whenever the picker closes.
+  void onPickerClosed(std::function<void()> closed) { pickerClosed_ = std::move(closed); }
 
  private:
   void buildPicker(Gtk::Widget& react);
+  void togglePicker();
   store::MessageRow message_;
-  MessageActionHandlers handlers_;
+  std::function<MessageActionHandlers()> handlers_;
+  Gtk::Button* reactButton_ = nullptr;
+  std::function<void()> pickerClosed_;
   std::function<void(const std::string&)> onToggleReaction_;
   Gtk::Popover* picker_ = nullptr;
   GtkWidget* pickerWidget_ = nullptr;  // cleared when the popover goes
 };
 
-// The item's pointer state: hovered, menu open and the right-clicked attachment. The bar shows
-// only while hovered, the menu is closed and the message is not recalled.
+// The item's pointer state: hovered, menu open and the right-clicked attachment. It covers the
+// whole item (body); the bar floats beside anchor, the content, and shows only while hovered,
+// the menu is closed and the message is not recalled.
 class MessageActionsRegion : public Gtk::EventBox {
  public:
-  MessageActionsRegion(MessageMenuItem item, Gtk::Widget& content, bool own);
+  MessageActionsRegion(MessageMenuItem item, Gtk::Widget& body, Gtk::Widget& anchor, bool own);
   bool menuOpen() const { return menuOpen_; }
   const std::optional<store::AttachmentRow>& rightClicked() const { return item_.rightClicked; }
   void setRightClicked(store::AttachmentRow attachment) { item_.rightClicked = std::move(attachment); }
   MessageHoverBar* hoverBar() const { return bar_; }
+  bool barShown() const;
 
  protected:
   bool on_enter_notify_event(GdkEventCrossing* event) override;
@@ -55,7 +64,14 @@ class MessageActionsRegion : public Gtk::EventBox {
 
  private:
   void showBar();
+  bool pointerInside();
+  void recheckHover();
+  bool placeBar(Gtk::Widget* child, Gdk::Rectangle& where);
   MessageMenuItem item_;
+  Gtk::Widget* anchor_;
+  bool own_;
+  Gtk::Overlay* layers_ = nullptr;
+  Gtk::EventBox* barHolder_ = nullptr;
   MessageHoverBar* bar_ = nullptr;
   bool hovered_ = false;
   bool menuOpen_ = false;

@@ -1,25 +1,16 @@
 #include "app/chat/messages/messages_item.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/separator.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "app/chat/cards/cards_view.h"
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
-#include "app/chat/media/media_file_tile.h"
-#include "app/chat/media/media_grid.h"
-#include "app/chat/messages/messages_call_log.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_hover_bar.h"
-#include "app/chat/messages/messages_link_preview.h"
-#include "app/chat/messages/messages_links.h"
 #include "app/chat/messages/messages_reactions.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/core/core_clock_text.h"
@@ -29,10 +20,7 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
-#include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
-#include "app/ui_kit/ui_kit_long_text.h"
-#include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
@@ -42,7 +30,6 @@
 
 namespace qv::chat {
 
-using store::MessageKind;
 using store::MessageRow;
 using store::MessageStatus;
 using ui::AppColor;
@@ -51,69 +38,9 @@ using ui::translateText;
 
 namespace {
 
-constexpr double kBodyPx = 14.5;
-constexpr double kMetaPx = 10.5;
 constexpr int kColumnMaxChars = 62;  // about the 580 px column at the body size
-// A body longer than this is shown as a cut preview with its whole text a tap away: laying out
-// hundreds of thousands of letters in a label would hold the window for seconds.
-constexpr std::size_t kLongBodyBytes = 4000;
-constexpr int kLongBodyHeight = 320;
-constexpr int kLongBodyWidth = 480;
-// A longer link gets no preview card: no server would describe it.
-constexpr std::size_t kPreviewLinkMaxBytes = 2048;
 // A reply quote shows two lines; more than this never reaches them.
 constexpr std::size_t kQuoteBytes = 400;
-
-void pathWithCorners(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
-                     const BubbleCorners& c) {
-  const double half = M_PI / 2;
-  cr->begin_new_sub_path();
-  cr->arc(x + w - c.topRight, y + c.topRight, c.topRight, -half, 0);
-  cr->arc(x + w - c.bottomRight, y + h - c.bottomRight, c.bottomRight, 0, half);
-  cr->arc(x + c.bottomLeft, y + h - c.bottomLeft, c.bottomLeft, half, 2 * half);
-  cr->arc(x + c.topLeft, y + c.topLeft, c.topLeft, 2 * half, 3 * half);
-  cr->close_path();
-}
-
-// A box that paints a bubble behind its children: fill, optional border, corners of its own.
-class BubbleFrame : public Gtk::Box {
- public:
-  struct Look {
-    AppColor fill;
-    std::optional<AppColor> border;
-    bool shadow = false;
-  };
-  BubbleFrame(BubbleCorners corners, std::function<Look(const AppPalette&)> look)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), corners_(corners), look_(std::move(look)) {
-    set_app_paintable(true);
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const Look look = look_(AppPalette::of(*this));
-    const double w = get_allocated_width(), h = get_allocated_height();
-    if (look.shadow) ui::drawShadow(cr, 0, 0, w, h, corners_.bottomLeft, 1, 3, 0, ui::status::black.withOpacity(0.04));
-    pathWithCorners(cr, 0.5, 0.5, w - 1, h - 1, corners_);
-    ui::setSource(cr, look.fill);
-    cr->fill_preserve();
-    if (look.border) {
-      ui::setSource(cr, *look.border);
-      cr->set_line_width(1);
-      cr->stroke();
-    } else {
-      cr->begin_new_path();
-    }
-    return Gtk::Box::on_draw(cr);
-  }
-
- private:
-  BubbleCorners corners_;
-  std::function<Look(const AppPalette&)> look_;
-};
-
-AppColor otherFill(const AppPalette& p) { return p.otherBubble.withOpacity(p.isDark ? 0.94 : 0.96); }
-AppColor metaColour(const AppPalette& p, bool own) { return own ? p.onOwnBubble.withOpacity(0.75) : p.muted; }
-AppColor textColour(const AppPalette& p, bool own) { return own ? p.onOwnBubble : p.text; }
 
 Gtk::Label* wrappingText(const std::string& text, double sizePx, const AppColor& colour) {
   auto* label = ui::makeColouredText(text, sizePx, 400, colour, false);
@@ -188,7 +115,7 @@ Gtk::Widget* buildMessageMetaLine(const MessageRow& message, bool own, const App
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
   std::string text = message.editedAt ? translateText("đã sửa · ") : std::string();
   text += core::clockText(message.createdAt);
-  row->pack_start(*ui::makeColouredText(text, kMetaPx, 400, colour), false, false);
+  row->pack_start(*ui::makeColouredText(text, kMessageMetaPx, 400, colour), false, false);
   if (own) {
     AppColor mark = colour;
     if (message.status == MessageStatus::failed) mark = ui::fixed::failedOnBubble;
@@ -317,141 +244,6 @@ Gtk::Widget* MessageStatusLine::build() {
   return row;
 }
 
-Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
-  const MessageRow& m = input.message;
-  const bool own = input.own;
-  if (m.deleted) {
-    auto* frame = Gtk::make_managed<BubbleFrame>(BubbleCorners{}, [](const AppPalette& p) {
-      return BubbleFrame::Look{ui::status::clear, p.border, false};
-    });
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    row->set_margin_start(13);
-    row->set_margin_end(13);
-    row->set_margin_top(8);
-    row->set_margin_bottom(8);
-    row->pack_start(*ui::makeIcon(ui::glyph::cancel, 14, "qv-fg-muted"), false, false);
-    auto* note = ui::makeText(translateText("Tin nhắn đã được thu hồi"), 13, 400, "qv-fg-muted");
-    Pango::AttrList attributes = note->get_attributes();
-    Pango::Attribute italic = Pango::Attribute::create_attr_style(Pango::STYLE_ITALIC);
-    attributes.insert(italic);
-    note->set_attributes(attributes);
-    row->pack_start(*note, false, false);
-    frame->pack_start(*row, false, false);
-    return frame;
-  }
-  auto* frame = Gtk::make_managed<BubbleFrame>(bubbleCorners(own, input.flags), [own](const AppPalette& p) {
-    return BubbleFrame::Look{own ? p.ownBubble : otherFill(p), std::nullopt, !p.isDark};
-  });
-  auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  inner->set_margin_start(13);
-  inner->set_margin_end(13);
-  inner->set_margin_top(9);
-  inner->set_margin_bottom(7);
-  frame->pack_start(*inner, false, false);
-  if (m.replyTo) inner->pack_start(*Gtk::make_managed<ReplyQuote>(m, own), false, false);
-  const AppPalette& p = AppPalette::of(*frame);
-  std::vector<store::AttachmentRow> media;
-  std::vector<store::AttachmentRow> files;
-  for (const auto& attachment : input.attachments) {
-    if (attachment.kind == store::AttachmentKind::image || attachment.kind == store::AttachmentKind::video) media.push_back(attachment);
-    if (attachment.kind == store::AttachmentKind::file || attachment.kind == store::AttachmentKind::audio) files.push_back(attachment);
-  }
-  if (!media.empty()) {
-    Gtk::Widget* grid = buildMediaGrid(media, {}, true);
-    grid->set_margin_bottom(4);
-    inner->pack_start(*grid, false, false);
-  }
-  for (const auto& file : files) {
-    auto* tile = Gtk::make_managed<FileTile>(file, own);
-    tile->set_margin_bottom(4);
-    inner->pack_start(*tile, false, false);
-  }
-  const std::string body = m.body.value_or("");
-  const bool showText = !body.empty() && m.kind != MessageKind::call;
-  const std::optional<std::string> link = showText ? firstLinkOf(body) : std::nullopt;
-  const AppColor linkColour = own ? ui::status::white : (p.isDark ? ui::fixed::linkOnDark : p.accent);
-  // The meta line on a line of its own at the end of the bubble.
-  const auto metaBelow = [&](int marginTop) {
-    if (!showMeta) return;
-    auto* meta = buildMessageMetaLine(m, own, metaColour(p, own));
-    meta->set_halign(Gtk::ALIGN_END);
-    meta->set_margin_top(marginTop);
-    inner->pack_start(*meta, false, false);
-  };
-  if (m.kind == MessageKind::call) {
-    inner->pack_start(*buildCallLogContent(m, own, showMeta), false, false);
-  } else if (showText && body.size() > kLongBodyBytes) {
-    ui::HtmlViewStyle style = ui::HtmlViewStyle::of(p);
-    style.text = textColour(p, own);
-    style.accent = linkColour;
-    style.baseSize = kBodyPx;
-    auto* preview = Gtk::make_managed<ui::LongTextPreview>(
-        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, linkedTextHtml(body)}, kLongBodyHeight, style);
-    preview->set_size_request(kLongBodyWidth, -1);
-    inner->pack_start(*preview, false, false);
-    if (link && link->size() <= kPreviewLinkMaxBytes) {
-      auto* card = Gtk::make_managed<LinkPreviewCard>(*link, m.serverId, own, nullptr);
-      card->set_margin_top(6);
-      inner->pack_start(*card, false, false);
-    }
-    metaBelow(4);
-  } else if (link) {
-    const AppColor bodyColour = textColour(p, own);
-    const auto linkified = [body, bodyColour, linkColour]() -> Gtk::Widget* {
-      auto* text = Gtk::make_managed<LinkifiedText>(body, kBodyPx, bodyColour, linkColour);
-      text->set_max_width_chars(kColumnMaxChars);
-      ui::setLineHeight(*text, 1.38);
-      return text;
-    };
-    const auto first = body.find_first_not_of(" \t\r\n");
-    const bool onlyLink = body.substr(first, body.find_last_not_of(" \t\r\n") - first + 1) == *link;
-    if (!onlyLink) inner->pack_start(*linkified(), false, false);
-    auto* card = Gtk::make_managed<LinkPreviewCard>(*link, m.serverId, own,
-                                                    onlyLink ? std::function<Gtk::Widget*()>(linkified) : nullptr);
-    card->set_margin_top(onlyLink ? 0 : 6);
-    inner->pack_start(*card, false, false);
-    metaBelow(4);
-  } else if (showText) {
-    // The meta line sits after the last line when it fits, else on a line of its own: the text
-    // ends with room for it, and the visible line lies over that room.
-    auto* layers = Gtk::make_managed<Gtk::Overlay>();
-    std::string text = body;
-    Gtk::Widget* meta = nullptr;
-    if (showMeta) {
-      meta = buildMessageMetaLine(m, own, metaColour(p, own));
-    }
-    Gtk::Label* label = nullptr;
-    if (meta) {
-      // An invisible copy of the meta line ends the text (trailing spaces would take no room);
-      // the colour goes into the markup, since a colour of the whole label would show the copy.
-      label = wrappingText("", kBodyPx, textColour(p, own));
-      Pango::AttrList none;
-      label->set_attributes(none);
-      ui::setFont(*label, kBodyPx, 400);
-      const std::string metaText = (m.editedAt ? translateText("đã sửa · ") : std::string()) + core::clockText(m.createdAt);
-      char span[200];
-      std::snprintf(span, sizeof span, "<span fgalpha=\"1\" size=\"%d\">", static_cast<int>(kMetaPx * 0.75 * 1024));
-      label->set_markup("<span foreground=\"" + textColour(p, own).hex() + "\">" + Glib::Markup::escape_text(text) +
-                        "</span> " + span + "  " + Glib::Markup::escape_text(metaText) +
-                        (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>");
-    } else {
-      label = wrappingText(text, kBodyPx, textColour(p, own));
-    }
-    ui::setLineHeight(*label, 1.38);
-    layers->add(*label);
-    if (meta) {
-      meta->set_halign(Gtk::ALIGN_END);
-      meta->set_valign(Gtk::ALIGN_END);
-      meta->set_margin_bottom(1);
-      layers->add_overlay(*meta);
-    }
-    inner->pack_start(*layers, false, false);
-  } else {
-    metaBelow(0);
-  }
-  return frame;
-}
-
 }  // namespace qv::chat
 
 namespace qv::chat {
@@ -522,11 +314,12 @@ void MessageItem::set(const MessageItemInput& input) {
     layers->add_overlay(*chips);
     content = layers;
   }
-  column->pack_start(*Gtk::make_managed<MessageActionsRegion>(MessageMenuItem{m, input.attachments, {}}, *content, own),
-                     false, false);
+  Gtk::Widget* anchor = content;
+  column->pack_start(*content, false, false);
   if (own && (input.latestOwn || m.status == MessageStatus::failed)) {
     column->pack_start(*Gtk::make_managed<MessageStatusLine>(m), false, false);
   }
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* limit = Gtk::make_managed<ui::WidthLimit>();
   limit->setMaxWidth(kColumnMaxWidth);
   limit->add(*column);
@@ -539,11 +332,14 @@ void MessageItem::set(const MessageItemInput& input) {
       avatar->set_margin_bottom(reacted ? kReactionRoom : 0);
       avatarColumn->pack_end(*avatar, false, false);
     }
-    pack_start(*avatarColumn, false, false);
-    pack_start(*limit, false, false);
+    row->pack_start(*avatarColumn, false, false);
+    row->pack_start(*limit, false, false);
   } else {
-    pack_end(*limit, false, false);
+    row->pack_end(*limit, false, false);
   }
+  // The whole item reacts to the pointer; the hover bar floats beside the content.
+  pack_start(*Gtk::make_managed<MessageActionsRegion>(MessageMenuItem{m, input.attachments, {}}, *row, *anchor, own),
+             true, true);
   show_all();
 }
 

@@ -1,6 +1,6 @@
 // One message of the list and its pieces: the row that places the bubble, avatar, sender name,
-// reactions and status line (MessageItem), the bubble with its quote, text and meta line
-// (MessageBubble), and the day separator and unread divider that stand above a message.
+// reactions and status line (MessageItem), the bubble's quote, meta line and reaction chips, and
+// the day separator and unread divider that stand above a message.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -10,22 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/messages/messages_bubble.h"
 #include "app/chat/messages/messages_rules.h"
 #include "app/store/store_records.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
-
-struct MessageItemInput {
-  store::MessageRow message;
-  std::vector<store::AttachmentRow> attachments;
-  GroupFlags flags;
-  bool own = false;
-  bool groupConversation = false;
-  bool latestOwn = false;
-  std::string userId;
-};
 
 // The centred day label ("Hôm nay", "Hôm qua", "dd/MM/yyyy") in a small frosted pill.
 Gtk::Widget* buildDaySeparator(std::int64_t messageAt, std::int64_t now);
@@ -75,9 +66,6 @@ class MessageStatusLine : public View {
  private:
   store::MessageRow message_;
 };
-
-// The content of a message that is not a system note or a card.
-Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta);
 
 // The whole row of one message, rebuilt by set() when the list binds it to another message.
 class MessageItem : public Gtk::Box {

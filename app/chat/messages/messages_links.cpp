@@ -2,6 +2,9 @@
 
 #include <glib.h>
 #include <glibmm/markup.h>
+#include <gtkmm/clipboard.h>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -130,7 +133,7 @@ bool openMailBodyLink(const std::string& text, std::function<void()> done) {
 }
 
 LinkifiedText::LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour,
-                             const ui::AppColor& linkColour) {
+                             const ui::AppColor& linkColour, const std::string& roomMarkup) {
   ui::setFont(*this, sizePx, 400);
   std::string markup = "<span foreground=\"" + textColour.hex() + "\">";
   for (const TextSpan& span : linkSpans(text)) {
@@ -144,13 +147,22 @@ LinkifiedText::LinkifiedText(const std::string& text, double sizePx, const ui::A
               Glib::Markup::escape_text(span.text) + "</span></a>";
     links_.push_back(span.text);
   }
-  set_markup(markup + "</span>");
+  set_markup(markup + "</span>" + roomMarkup);
+  // The label's text starts with the text itself; its selection offsets count characters.
+  textChars_ = g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()));
   set_selectable(true);
   set_line_wrap(true);
   set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   set_xalign(0);
-  set_can_focus(false);
+  // Focusable, so that Ctrl+C reaches the selection.
+  set_can_focus(true);
   set_track_visited_links(false);
+  g_signal_connect(gobj(), "copy-clipboard", G_CALLBACK(+[](GtkLabel* label, gpointer self) {
+                     const std::string selected = static_cast<LinkifiedText*>(self)->selectedText();
+                     if (!selected.empty()) Gtk::Clipboard::get()->set_text(selected);
+                     g_signal_stop_emission_by_name(label, "copy-clipboard");
+                   }),
+                   this);
   signal_activate_link().connect(
       [this](const Glib::ustring& href) {
         tapLink(static_cast<std::size_t>(std::stoul(href.raw())));
@@ -161,6 +173,25 @@ LinkifiedText::LinkifiedText(const std::string& text, double sizePx, const ui::A
 
 void LinkifiedText::tapLink(std::size_t index) {
   if (index < links_.size()) openWebLink(links_[index]);
+}
+
+}  // namespace qv::chat
+
+namespace qv::chat {
+
+std::string LinkifiedText::selectedText() {
+  int start = 0, end = 0;
+  if (!get_selection_bounds(start, end)) return {};
+  const long last = std::min<long>(end, textChars_);
+  if (last <= start) return {};
+  const Glib::ustring shown = get_text();
+  return shown.substr(static_cast<Glib::ustring::size_type>(start), static_cast<Glib::ustring::size_type>(last - start));
+}
+
+bool LinkifiedText::on_button_press_event(GdkEventButton* event) {
+  // The label's own menu would take the right click from the message's menu.
+  if (event->button == GDK_BUTTON_SECONDARY) return false;
+  return Gtk::Label::on_button_press_event(event);
 }
 
 }  // namespace qv::chat

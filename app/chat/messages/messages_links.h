@@ -34,18 +34,27 @@ void openWebLink(const std::string& text, std::function<void()> done = {});
 // always counts as handled.
 bool openMailBodyLink(const std::string& text, std::function<void()> done = {});
 
-// A message's text, selectable, with every web address underlined in linkColour; a tap on one
-// opens it with openWebLink.
+// A message's text, selectable and copied with Ctrl+C, with every web address underlined in
+// linkColour; a tap on one opens it with openWebLink. roomMarkup, when given, ends the label
+// after the text (space kept for what is drawn over it) and is never copied. A right click goes
+// on to the message's own menu.
 class LinkifiedText : public Gtk::Label {
  public:
-  LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour, const ui::AppColor& linkColour);
+  LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour, const ui::AppColor& linkColour,
+                const std::string& roomMarkup = {});
   // The links in order, as they are opened.
   const std::vector<std::string>& links() const { return links_; }
   // Opens link number index as a tap on it would.
   void tapLink(std::size_t index);
+  // The selected part of the text, room left out.
+  std::string selectedText();
+
+ protected:
+  bool on_button_press_event(GdkEventButton* event) override;
 
  private:
   std::vector<std::string> links_;
+  long textChars_ = 0;
 };
 
 }  // namespace qv::chat

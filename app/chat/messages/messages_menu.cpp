@@ -14,6 +14,7 @@
 #include "app/chat/media/media_attachment_actions.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/sync/chat_sync_normalize.h"
+#include "app/chat/sync/chat_sync_normalize_read.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -106,7 +107,7 @@ std::vector<MessageMenuEntry> buildMessageMenuEntries(const MessageMenuItem& ite
     entries.push_back({ui::glyph::folderOpen, translateText("Hiện trong thư mục"), false, act(AttachmentAction::showInFolder)});
     entries.push_back({ui::glyph::saveAs, translateText("Lưu thành…"), false, act(AttachmentAction::saveAs)});
   }
-  const bool placeholder = isPictureCountCaption(m.body.value_or("")) || isStickerPlaceholder(m.body);
+  const bool placeholder = isPictureCountCaption(trimText(m.body.value_or(""))) || isStickerPlaceholder(m.body);
   if (m.kind != store::MessageKind::call && hasVisibleText(m.body) && (item.attachments.empty() || !placeholder)) {
     entries.push_back({ui::glyph::copy, translateText(attachmentActions ? "Sao chép chữ" : "Sao chép"),
                        attachmentActions, bound(handlers.copy, m.body.value_or(""))});

@@ -110,6 +110,12 @@ BubbleCorners bubbleCorners(bool own, const GroupFlags& flags) {
   return corners;
 }
 
+BubbleCorners fittedCorners(BubbleCorners c, double w, double h) {
+  const double most = std::max(0.0, std::min(w, h) / 2);
+  for (double* r : {&c.topLeft, &c.topRight, &c.bottomRight, &c.bottomLeft}) *r = std::min(*r, most);
+  return c;
+}
+
 std::string outboxErrorText(const store::OptText& lastError) {
   std::string error = lastError.value_or("");
   const auto first = error.find_first_not_of(" \t\r\n");

@@ -58,6 +58,9 @@ struct BubbleCorners {
   bool operator==(const BubbleCorners&) const = default;
 };
 BubbleCorners bubbleCorners(bool own, const GroupFlags& flags);
+// The corners as drawn on a w x h bubble: none beyond half its shorter side, so a short or empty
+// bubble keeps round ends rather than arcs that cross into points.
+BubbleCorners fittedCorners(BubbleCorners corners, double w, double h);
 
 // The hint of a failed message from its outbox row's last error (translated).
 std::string outboxErrorText(const store::OptText& lastError);

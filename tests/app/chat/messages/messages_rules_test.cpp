@@ -87,6 +87,24 @@ TEST(BubbleCornersTest, OnlyTheSendersSideTightensInsideAGroup) {
   EXPECT_EQ(bubbleCorners(false, {false, true}), (BubbleCorners{5, 18, 18, 18}));
 }
 
+TEST(BubbleCornersTest, NoCornerIsDrawnBeyondHalfTheBubblesShorterSide) {
+  const struct {
+    BubbleCorners corners;
+    double w, h;
+    BubbleCorners drawn;
+  } cases[] = {
+      {{18, 18, 18, 18}, 200, 60, {18, 18, 18, 18}},
+      {{18, 18, 18, 18}, 60, 28, {14, 14, 14, 14}},  // a bubble holding only its time
+      {{18, 5, 5, 18}, 60, 28, {14, 5, 5, 14}},
+      {{18, 18, 18, 18}, 20, 80, {10, 10, 10, 10}},
+      {{18, 18, 18, 18}, 0, 0, {0, 0, 0, 0}},
+      {{18, 18, 18, 18}, -1, 30, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fittedCorners(c.corners, c.w, c.h), c.drawn) << c.w << " x " << c.h;
+  }
+}
+
 TEST(OutboxErrorTextTest, NetworkFailuresReadAsALostConnection) {
   const std::vector<std::pair<store::OptText, std::string>> cases = {
       {std::nullopt, "Chưa gửi được"},
