@@ -326,7 +326,6 @@ ChatWallpaperPicker::ChatWallpaperPicker(Gtk::Window* parent, Scope& scope)
   set_title(title);
   setAccessible(*this, title, AccessibleRole::dialog);
   set_default_size(kDialogWidth, 680);
-  saved_ = listSavedWallpapers(stateFolder_);
 
   auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -352,6 +351,7 @@ ChatWallpaperPicker::ChatWallpaperPicker(Gtk::Window* parent, Scope& scope)
   root->pack_start(*scroller, true, true);
   add(*root);
   show_all();
+  rereadSaved();
 }
 
 void ChatWallpaperPicker::dismiss() {
@@ -367,9 +367,24 @@ void ChatWallpaperPicker::edit(const std::function<void(ChatBackground&)>& chang
   apply(std::move(next));
 }
 
-void ChatWallpaperPicker::rereadSaved() {
-  saved_ = listSavedWallpapers(stateFolder_);
-  body_->markDirty();
+void ChatWallpaperPicker::rereadSaved(std::function<void()> then) {
+  std::weak_ptr<bool> alive = alive_;
+  const std::string folder = stateFolder_;
+  const int listing = ++listing_;
+  core::runInBackground<std::vector<std::string>>(
+      [folder] { return listSavedWallpapers(folder); },
+      [this, alive, listing, then](std::vector<std::string>& paths) {
+        const auto shown = alive.lock();
+        if (shown && *shown && listing == listing_) {
+          saved_ = std::move(paths);
+          body_->markDirty();
+        }
+        if (then) then();
+      },
+      [then](const std::string& error) {
+        g_warning("[wallpaper] the saved pictures were not listed: %s", error.c_str());
+        if (then) then();
+      });
 }
 
 void ChatWallpaperPicker::pickWallpaperImage() {
@@ -389,11 +404,12 @@ void ChatWallpaperPicker::useImageFile(const std::string& source, std::function<
       [folder, source, now] { return copyWallpaperImage(folder, source, now); },
       [this, alive, done](std::string& copy) {
         const auto shown = alive.lock();
-        if (shown && *shown) {
-          rereadSaved();
-          edit([&copy](ChatBackground& next) { next.image = copy; });
+        if (!shown || !*shown) {
+          if (done) done();
+          return;
         }
-        if (done) done();
+        edit([&copy](ChatBackground& next) { next.image = copy; });
+        rereadSaved(done);
       },
       [done](const std::string& error) {
         g_warning("[wallpaper] the picture was not copied: %s", error.c_str());
@@ -410,11 +426,12 @@ void ChatWallpaperPicker::removeOwnImage(const std::string& path, std::function<
       },
       [this, alive, path, done] {
         const auto shown = alive.lock();
-        if (shown && *shown) {
-          rereadSaved();
-          if (current().image == path) edit([](ChatBackground& next) { next.image.reset(); });
+        if (!shown || !*shown) {
+          if (done) done();
+          return;
         }
-        if (done) done();
+        if (current().image == path) edit([](ChatBackground& next) { next.image.reset(); });
+        rereadSaved(done);
       });
 }
 

@@ -96,11 +96,13 @@ class ChatWallpaperPicker : public ui::SelfClosingWindow {
   void dismiss() override;
 
  private:
-  void rereadSaved();
+  // Lists the saved pictures off the interface thread; then runs after the list is in.
+  void rereadSaved(std::function<void()> then = {});
 
   std::shared_ptr<session::WallpaperNotifier> wallpaper_;
   std::string stateFolder_;
   std::vector<std::string> saved_;
+  int listing_ = 0;  // the newest listing asked for; an older answer is dropped
   ChatWallpaperPickerBody* body_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

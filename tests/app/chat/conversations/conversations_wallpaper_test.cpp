@@ -189,8 +189,10 @@ TEST_F(WallpaperPickerTest, RemovingAnotherPictureKeepsTheChosenOne) {
   start.image = (wallpapers / "bg_200.png").string();
   wallpaper_->set(start);
   ChatWallpaperPicker& picker = openPicker();
-  EXPECT_EQ(picker.savedWallpapers(),
-            (std::vector<std::string>{(wallpapers / "bg_200.png").string(), (wallpapers / "bg_100.jpg").string()}));
+  // Listed off the interface thread.
+  const std::vector<std::string> both{(wallpapers / "bg_200.png").string(), (wallpapers / "bg_100.jpg").string()};
+  EXPECT_TRUE(test::waitUntil([&] { return picker.savedWallpapers() == both; }));
+  settle();
 
   runStep([&](auto done) { picker.removeOwnImage((wallpapers / "bg_100.jpg").string(), done); });
   EXPECT_EQ(picker.savedWallpapers(), std::vector<std::string>{(wallpapers / "bg_200.png").string()});
