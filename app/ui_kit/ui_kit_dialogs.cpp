@@ -497,7 +497,8 @@ Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, b
 // ---------------------------------------------------------------------------------------------
 
 std::string relativeTimeText(std::optional<std::int64_t> epochMs, std::int64_t nowMs) {
-  if (!epochMs) return "";
+  // A moment at or before 1970 is a missing time stored as zero, never a real one.
+  if (!epochMs || *epochMs <= 0) return "";
   const std::int64_t d = nowMs - *epochMs;
   const std::int64_t minutes = d / 60000;
   if (d < 60000) return translateText("Vừa xong");

@@ -168,7 +168,7 @@ Gtk::Widget* showNotice(Gtk::Widget& context, const std::string& text, std::int6
 Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error = false);
 
 // The age of a moment: "Vừa xong", "{inMinutes} phút", "{inHours} giờ", "{inDays} ngày", then
-// "dd/MM" (this year) or "dd/MM/yy"; "" without a moment.
+// "dd/MM" (this year) or "dd/MM/yy"; "" without a moment (or with zero or less, a missing one).
 std::string relativeTimeText(std::optional<std::int64_t> epochMs, std::int64_t nowMs);
 
 using qv::core::FormFactor;

@@ -123,5 +123,29 @@ TEST(TestServerChatModel, ASendIsKeptOncePerClientIdAndARuleStillWins) {
   EXPECT_EQ(server.control("POST", kChat, {{"action", "keeper_probe"}})["status"], "success");
 }
 
+// The demo's model is live: a send moves its conversation's list fields, and a fresh start
+// brings the demo's own model back with the send gone.
+TEST(TestServerChatModel, TheDemoModelFollowsASendAndComesBackAfterAFreshStart) {
+  const Json sent = {{"action", "send_message"}, {"id", "1"}, {"conversation_id", "2"}, {"content", "Chào chị"},
+                     {"metadata", {{"client_id", "k1"}}}};
+  for (int start = 0; start < 2; ++start) {
+    TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+    const Json before = server.chatModel();
+    ASSERT_TRUE(before.is_object()) << "start " << start;
+    for (const Json& c : before["conversations"]) {
+      if (c["id"] == "2") {
+        EXPECT_NE(c["last_message"], "Chào chị") << "start " << start;
+      }
+    }
+    const Json message = chat(server, sent)["message"];
+    for (const Json& c : server.chatModel()["conversations"]) {
+      if (c["id"] != "2") continue;
+      EXPECT_EQ(c["last_message"], "Chào chị");
+      EXPECT_EQ(c["last_message_at"], message["created_at"]);
+      EXPECT_EQ(c["last_message_by"]["id"], "1");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

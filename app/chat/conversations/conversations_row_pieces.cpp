@@ -36,6 +36,11 @@ std::optional<std::string> previewSenderPrefix(const store::ConversationRow& row
   return lastWord(*sender->name);
 }
 
+std::string shownConversationTitle(const store::ConversationRow& row) {
+  const bool blank = !row.title || row.title->find_first_not_of(" \t\n") == std::string::npos;
+  return blank ? translateText("Không rõ") : *row.title;
+}
+
 ConversationPreviewLine::ConversationPreviewLine(store::ConversationRow row, bool unread)
     : row_(std::move(row)), unread_(unread) {}
 

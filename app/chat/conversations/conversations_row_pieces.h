@@ -15,6 +15,9 @@
 
 namespace qv::chat {
 
+// The row's title as shown: "Không rõ" for a conversation the server gave no name.
+std::string shownConversationTitle(const store::ConversationRow& row);
+
 // The sender prefix of a row's preview, or none: "Bạn" for the user's own last message; the last
 // word of the stored sender's name in group and business conversations; none in direct ones.
 std::optional<std::string> previewSenderPrefix(const store::ConversationRow& row, const std::string& currentUserId,

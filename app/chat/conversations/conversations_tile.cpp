@@ -25,7 +25,6 @@ using ui::translateText;
 
 namespace {
 
-std::string tileTitle(const store::ConversationRow& row) { return row.title ? *row.title : translateText("(Không tên)"); }
 
 // The first name of the row's labels column (a JSON list of texts), or none.
 std::optional<std::string> firstLabel(const std::optional<std::string>& labels) {
@@ -77,7 +76,7 @@ void ConversationTile::showHoverState() {
 Gtk::Widget* ConversationTile::build() {
   selected_ = watch(conversationSelectedProvider(row_.id));
   auto& region = keyed<ui::HoverRegion>("region", [this] {
-    auto* made = Gtk::make_managed<ui::HoverRegion>(tileTitle(row_), AccessibleRole::listItem, [this] {
+    auto* made = Gtk::make_managed<ui::HoverRegion>(shownConversationTitle(row_), AccessibleRole::listItem, [this] {
       if (Scope* scope = findScope(); scope && !scope->disposed()) openConversation(*scope, row_.id);
     });
     made->setOnHoverChanged([this](bool on) {
@@ -103,7 +102,7 @@ Gtk::Widget* ConversationTile::build() {
     made->add(*fill_);
     return made;
   });
-  setAccessible(region, tileTitle(row_), AccessibleRole::listItem);
+  setAccessible(region, shownConversationTitle(row_), AccessibleRole::listItem);
   for (Gtk::Widget* old : fill_->get_children()) gtk_widget_destroy(old->gobj());
 
   const bool unread = row_.unreadCount > 0;
@@ -123,7 +122,7 @@ Gtk::Widget* ConversationTile::build() {
     glyph->set_margin_end(4);
     first->pack_start(*glyph, false, false);
   }
-  auto* title = ui::makeText(tileTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
+  auto* title = ui::makeText(shownConversationTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
   title->set_xalign(0);
   first->pack_start(*title, true, true);
   time_ = Gtk::make_managed<ConversationTimeLabel>(row_.lastMsgAt, unread && !muted);

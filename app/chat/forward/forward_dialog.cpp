@@ -10,6 +10,7 @@
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_channel_kind.h"
+#include "app/chat/conversations/conversations_row_pieces.h"
 #include "app/chat/conversations/conversations_row_updates.h"
 #include "app/chat/forward/forward_job.h"
 #include "app/chat/forward/forward_rules.h"
@@ -79,7 +80,7 @@ class ForwardTargetRow : public ui::HoverRegion {
     auto* avatar = Gtk::make_managed<ConversationAvatar>(row, 36);
     avatar->set_valign(Gtk::ALIGN_CENTER);
     line_.pack_start(*avatar, false, false);
-    const std::string title = row.title ? *row.title : translateText("(Không tên)");
+    const std::string title = shownConversationTitle(row);
     auto* name = ui::makeText(title, 13.5, 500, "qv-fg-text", true);
     name->set_xalign(0);
     line_.pack_start(*name, true, true);

@@ -7,6 +7,7 @@
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_row_pieces.h"
 #include "app/chat/messages/messages_call_log.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/session/session_holders.h"
@@ -29,6 +30,8 @@ std::string conversationSubtitle(const store::ConversationRow& conversation) {
   switch (conversation.type) {
     case ConversationType::direct: return translateText("Trò chuyện riêng");
     case ConversationType::group:
+      // A count the server did not give is left out rather than shown as none.
+      if (conversation.memberCount <= 0) return "";
       return translateText("{memberCount} thành viên", {{"memberCount", std::to_string(conversation.memberCount)}});
     case ConversationType::business: return translateText("Khách hàng · kênh ngoài");
   }
@@ -120,17 +123,18 @@ Gtk::Widget* ConversationHeader::build() {
 
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  auto* title = ui::makeText(row.title.value_or(""), compact ? 20 : 21.3, 500, "qv-fg-text", true);
+  auto* title = ui::makeText(shownConversationTitle(row), compact ? 20 : 21.3, 500, "qv-fg-text", true);
   title->set_xalign(0);
   setAccessibleRole(*title, AccessibleRole::heading);
   texts->pack_start(*title, false, false);
   auto* subtitle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  subtitle->pack_start(*ui::makeIcon(subtitleGlyph(row.type), 13, "qv-fg-muted"), false, false);
   const AppPalette& p = AppPalette::of(*bar);
-  std::string line = conversationSubtitle(row);
-  auto* kind = ui::makeText(line, 16, 400, "qv-fg-muted", true);
-  kind->set_xalign(0);
-  subtitle->pack_start(*kind, false, false);
+  if (const std::string line = conversationSubtitle(row); !line.empty()) {
+    subtitle->pack_start(*ui::makeIcon(subtitleGlyph(row.type), 13, "qv-fg-muted"), false, false);
+    auto* kind = ui::makeText(line, 16, 400, "qv-fg-muted", true);
+    kind->set_xalign(0);
+    subtitle->pack_start(*kind, false, false);
+  }
   if (connected.has_value() && !*connected) {
     auto* reconnecting = ui::makeColouredText("  ·  " + translateText("Đang kết nối lại…"), 16, 400, p.danger, true);
     subtitle->pack_start(*reconnecting, false, false);

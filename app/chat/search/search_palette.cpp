@@ -11,6 +11,7 @@
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_row_pieces.h"
 #include "app/chat/search/search_local.h"
 #include "app/chat/search/search_pieces.h"
 #include "app/core/core_desktop_words.h"
@@ -296,7 +297,7 @@ Gtk::Widget* QuickSearchPalette::footer() {
 
 Gtk::Widget* QuickSearchPalette::conversationRow(const store::ConversationRow& conversation, int index,
                                                  std::int64_t now) {
-  const std::string title = conversation.title.value_or("");
+  const std::string title = shownConversationTitle(conversation);
   auto* avatar = Gtk::make_managed<ConversationAvatar>(conversation, kAvatarSize);
   auto* titleLabel = ui::makeText(title, 13.5, 500, "qv-fg-text", true);
   auto* subtitle = ui::makeText(conversation.lastMsgPreview.value_or(""), 12, 400, "qv-fg-muted", true);

@@ -102,7 +102,7 @@ TEST_F(ChatAreaTest, BelowFourHundredTwentyOnePaneAtATime) {
   // A tile opens its conversation, with a back action.
   // The stored rows have no titles; the second tile is c2's.
   std::vector<Gtk::Widget*> tiles;
-  for (Gtk::Widget* named : qv::test::findAllByName(&window(), "(Không tên)")) {
+  for (Gtk::Widget* named : qv::test::findAllByName(&window(), "Không rõ")) {
     if (dynamic_cast<ui::HoverRegion*>(named)) tiles.push_back(named);
   }
   ASSERT_EQ(tiles.size(), 3u);

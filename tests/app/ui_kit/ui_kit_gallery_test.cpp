@@ -142,7 +142,7 @@ class GalleryTest : public test::UiTest {
       tail->pack_start(*chip, false, false);
     }
     right->pack_start(*tail, false, false);
-    right->pack_start(*makeText(relativeTimeText(0, 3 * 3600 * 1000) + " trước", 12, 400, "qv-fg-muted"), false, false);
+    right->pack_start(*makeText(relativeTimeText(3600 * 1000, 4 * 3600 * 1000) + " trước", 12, 400, "qv-fg-muted"), false, false);
 
     // Navigation, folders, menus and indicators.
     auto* rail = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);

@@ -62,6 +62,8 @@ TEST(RelativeTimeTest, CountsWholeUnitsThenShowsTheDate) {
   const std::int64_t now = 1'700'000'000'000;  // 14/11/2023
   const std::int64_t min = 60'000, hour = 60 * min, day = 24 * hour;
   EXPECT_EQ(relativeTimeText(std::nullopt, now), "");
+  EXPECT_EQ(relativeTimeText(0, now), "") << "a missing time stored as zero";
+  EXPECT_EQ(relativeTimeText(-1, now), "");
   EXPECT_EQ(relativeTimeText(now - 59'000, now), "Vừa xong");
   EXPECT_EQ(relativeTimeText(now + 5 * min, now), "Vừa xong");
   EXPECT_EQ(relativeTimeText(now - (59 * min + 59'000), now), "59 phút");

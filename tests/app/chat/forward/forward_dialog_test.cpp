@@ -165,7 +165,7 @@ TEST_F(ForwardDialogTest, ASearchWithoutDiacriticsFindsTitlesWithThem) {
       "('b', 1, 'Kho Đà Nẵng', 2, 5), ('c', 2, NULL, 1, 2)");
   ForwardDialog* dialog = openDialog(message(), 3);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(waitFor([&] { return findByName(dialog, "(Không tên)") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return findByName(dialog, "Không rõ") != nullptr; }));
   dialog->body().setQuery("  da nang ");
   EXPECT_TRUE(waitFor([&] { return dialog->body().shown().size() == 1 && dialog->body().shown()[0].id == "b"; }));
   dialog->body().setQuery("zalo");

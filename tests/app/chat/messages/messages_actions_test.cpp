@@ -113,14 +113,24 @@ TEST_F(MessageActionsTest, AMissedIncomingZaloVideoCallReadsSo) {
 TEST_F(MessageActionsTest, TheHeaderSaysItIsReconnectingWhileTheServerIsAway) {
   open(localMillis(2026, 3, 15, 10, 45),
        {overrideWith(session::serverConnectedProvider, [](Ref& ref) { return ref.watch(testConnectedProvider); })});
-  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('g1', 1, 'Kho', 1, 0)");
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('g1', 1, 'Kho', 1, 3)");
   auto& header = showView(Gtk::make_managed<ConversationHeader>("g1", nullptr));
-  EXPECT_TRUE(waitFor([&] { return findByText(&header, "0 thành viên") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return findByText(&header, "3 thành viên") != nullptr; }));
   EXPECT_EQ(findByText(&header, "  ·  Đang kết nối lại…"), nullptr);
   fixture().scope->set(testConnectedProvider, std::optional<bool>(false));
   EXPECT_TRUE(waitFor([&] { return findByText(&header, "  ·  Đang kết nối lại…") != nullptr; }));
   fixture().scope->set(testConnectedProvider, std::optional<bool>(true));
   EXPECT_TRUE(waitFor([&] { return findByText(&header, "  ·  Đang kết nối lại…") == nullptr; }));
+}
+
+// A group whose count the server did not give, and a conversation without a name.
+TEST_F(MessageActionsTest, TheHeaderLeavesOutAMissingCountAndNamesANamelessConversationUnknown) {
+  open();
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('g1', 1, NULL, 1, 0)");
+  auto& header = showView(Gtk::make_managed<ConversationHeader>("g1", nullptr));
+  ASSERT_TRUE(waitFor([&] { return findByText(&header, "Không rõ") != nullptr; }));
+  EXPECT_EQ(findByText(&header, "0 thành viên"), nullptr);
+  EXPECT_EQ(findByText(&header, ""), nullptr) << "no empty line under the title";
 }
 
 }  // namespace

@@ -7,3 +7,6 @@ qv_test(chat_sync_normalize_tests
 qv_test(chat_sync_api_tests
   SOURCES chat_sync_api_test.cpp
   LIBS quorvel_app_chat_sync_worker quorvel_test_server)
+qv_test(chat_sync_demo_data_tests
+  SOURCES chat_sync_demo_data_test.cpp
+  LIBS quorvel_app_chat_sync_worker quorvel_test_server)
