@@ -16,6 +16,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  // Each line as it happens, so a run under ctest shows how far the tour came.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   qv::tour::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

@@ -37,6 +37,7 @@ class Screen {
 
   // The shown elements of the client, depth first. Each reading replaces the one before.
   const std::vector<Node>& read();
+  const std::vector<Node>& last() const { return nodes_; }  // the latest reading, not read again
   // Reads until pred holds for a reading; false after timeoutMs.
   bool waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs);
   // Reads until two readings in a row show the same texts at the same places (the screen has

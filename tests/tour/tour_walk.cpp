@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace qv::tour {
@@ -42,7 +44,9 @@ class Tour {
   // Sets the window's width and waits for the layout to follow.
   void widen(int width) {
     screen_.resize(width, kHeight);
-    screen_.waitFor([&](const std::vector<Node>&) { return screen_.windowRect().width == width; }, kScreenMs);
+    for (int tries = 0; tries < kScreenMs / 50 && screen_.windowRect().width != width; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     screen_.settle();
   }
 
@@ -76,8 +80,10 @@ class Tour {
     return failures_.empty() ? 0 : 1;
   }
 
+  bool dumping() const { return options_.dump; }
+
   void dump() {
-    for (const Node& n : screen_.read()) {
+    for (const Node& n : screen_.last()) {
       std::printf("%*s%s \"%s\"%s%s %s\n", n.depth * 2, "", n.roleName.c_str(), n.name.c_str(),
                   n.text.empty() ? "" : " text=", n.text.c_str(), describe(n.extents).c_str());
     }
@@ -92,7 +98,8 @@ class Tour {
                                   describe(window));
       }
     }
-    for (const Node& n : screen_.read()) {
+    // The reading that found the screen settled is the one pictured next.
+    for (const Node& n : screen_.last()) {
       for (const std::string* shown : {&n.name, &n.text}) {
         if (const auto defect = textDefect(*shown)) {
           fail(picture + ": " + n.roleName + " \"" + *shown + "\" shows a " + *defect);
@@ -292,14 +299,40 @@ bool accountMenu(Tour& tour) {
   return clickNode(s, accountButton(s)) && waitNamed(s, "Cài đặt", 3000);
 }
 
+// Without a PIN there is no lock: one is set first, as a person does from the account menu.
+bool setPin(Tour& tour) {
+  Screen& s = tour.screen();
+  // The account menu's tile opens the privacy page of settings, whose button starts the setup.
+  if (!clickNamed(s, "Mã PIN") || !waitNamed(s, "Đặt mã PIN…", 3000) || !clickNamed(s, "Đặt mã PIN…") ||
+      !waitNamed(s, "Tiếp tục", 3000)) {
+    return false;
+  }
+  clickNamed(s, "4 số");
+  clickNamed(s, "Tiếp tục");
+  for (int entry = 0; entry < 2; ++entry) {
+    s.type("2851");
+    s.settle();
+  }
+  closePopups(tour);
+  return true;
+}
+
 bool lock(Tour& tour) {
   Screen& s = tour.screen();
   if (!accountMenu(tour)) return false;
+  if (s.findNamed("Khoá ngay") == nullptr) {
+    if (!setPin(tour) || !accountMenu(tour)) {
+      if (tour.dumping()) tour.dump();
+      closePopups(tour);
+      return false;
+    }
+  }
   if (!clickNamed(s, "Khoá ngay")) {
+    if (tour.dumping()) tour.dump();
     closePopups(tour);
     return false;
   }
-  return true;
+  return s.waitFor([&](const std::vector<Node>&) { return s.findNamed("Danh sách hội thoại") == nullptr; }, 5000);
 }
 
 struct Step {
@@ -307,17 +340,18 @@ struct Step {
   std::function<bool(Tour&)> open;   // false: the screen could not be reached
   std::function<void(Tour&)> close;  // back to where the next step starts
   bool popup = false;                // opened and closed at each width
+  bool onTheWay = false;             // later screens start from it
 };
 
 void nothing(Tour&) {}
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
-      {"login", login, nothing},
-      {"shell", shell, nothing},
+      {"login", login, nothing, false, true},
+      {"shell", shell, nothing, false, true},
       {"filter-sheet", filterSheet, closePopups, true},
       {"list-menu", listMenu, closePopups, true},
-      {"conversation", conversation, nothing},
+      {"conversation", conversation, nothing, false, true},
       {"message-menu", messageMenu, closePopups, true},
       {"info-panel", infoPanel, escape},
       {"search", search, closePopups, true},
@@ -359,6 +393,8 @@ int runTour(Screen& screen, const Options& options) {
   int number = 0;
   for (const Step& step : steps()) {
     ++number;
+    // A part of the tour on its own still signs in and opens a conversation on the way.
+    if (!wanted(options, step.name) && !step.onTheWay) continue;
     if (step.popup) {
       // A popup is opened afresh at each width, where it places itself for that layout.
       for (const int width : kWidths) {
