@@ -29,8 +29,8 @@ Gtk::Widget* row(const std::string& title, const std::string& subtitle, std::vec
     trailing = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     for (Gtk::Widget* button : buttons) trailing->pack_start(*button, false, false);
   }
-  return Gtk::make_managed<ui::SettingsOptionRow>(
-      ui::SettingsOptionRowFields{title, subtitle, detail, trailing, glyph, std::move(anchor)});
+  return Gtk::make_managed<ui::SettingsTile>(
+      ui::SettingsTileFields{title, subtitle, detail, trailing, glyph, std::move(anchor)});
 }
 
 Gtk::Widget* button(const std::string& label, std::function<void()> onPressed, bool destructive = false,

@@ -39,14 +39,14 @@ Gtk::Widget* SettingsScrollingPage::build() {
   return notices;
 }
 
-ui::SettingsOptionRow* optionRow(std::string title, std::optional<std::string> subtitle, Gtk::Widget* trailing,
+ui::SettingsTile* optionRow(std::string title, std::optional<std::string> subtitle, Gtk::Widget* trailing,
                                  std::optional<char32_t> glyph) {
-  ui::SettingsOptionRowFields fields;
+  ui::SettingsTileFields fields;
   fields.title = std::move(title);
   fields.subtitle = std::move(subtitle);
   fields.trailing = trailing;
-  fields.glyph = glyph;
-  return Gtk::make_managed<ui::SettingsOptionRow>(std::move(fields));
+  fields.icon = glyph;
+  return Gtk::make_managed<ui::SettingsTile>(std::move(fields));
 }
 
 void closeWindowThen(Gtk::Widget& from, std::function<void()> action) {

@@ -13,7 +13,7 @@
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::ui {
-class SettingsOptionRow;
+class SettingsTile;
 }
 
 namespace qv::settings {
@@ -33,7 +33,7 @@ class SettingsScrollingPage : public View {
 
 // An option row of these pages: title and optional subtitle (both translated), the control and
 // an optional glyph.
-ui::SettingsOptionRow* optionRow(std::string title, std::optional<std::string> subtitle, Gtk::Widget* trailing,
+ui::SettingsTile* optionRow(std::string title, std::optional<std::string> subtitle, Gtk::Widget* trailing,
                                  std::optional<char32_t> glyph = std::nullopt);
 
 // Closes the dialog window that holds from (a window shown over another one; never the main

@@ -60,23 +60,23 @@ SettingsGroupCard::SettingsGroupCard(const std::string& title, std::vector<Gtk::
 }
 
 SettingsSwitchRow::SettingsSwitchRow(SettingsSwitchRowFields f)
-    : ui::SettingsOptionRow(ui::SettingsOptionRowFields{
+    : ui::SettingsTile(ui::SettingsTileFields{
           .title = f.title,
           .subtitle = f.hint,
-          .detail = f.extra,
+          .extra = f.extra,
           .trailing = Gtk::make_managed<ui::CompactSwitch>(f.value, f.onChanged, std::nullopt, f.title),
-          .glyph = std::nullopt,
-          .anchor = std::nullopt,
+          .icon = std::nullopt,
+          .searchKey = std::nullopt,
           .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),
       }) {}
 
 SettingsActionRow::SettingsActionRow(SettingsActionRowFields f)
-    : ui::SettingsOptionRow(ui::SettingsOptionRowFields{
+    : ui::SettingsTile(ui::SettingsTileFields{
           .title = f.title,
           .subtitle = f.hint,
           .trailing = ui::buildCompactActionButton(f.buttonLabel, f.action, false),
-          .glyph = std::nullopt,
-          .anchor = std::nullopt,
+          .icon = std::nullopt,
+          .searchKey = std::nullopt,
           .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),
       }) {}
 

@@ -41,7 +41,7 @@ struct SettingsSwitchRowFields {
   Gtk::Widget* extra = nullptr;  // below the hint
 };
 
-class SettingsSwitchRow : public ui::SettingsOptionRow {
+class SettingsSwitchRow : public ui::SettingsTile {
  public:
   explicit SettingsSwitchRow(SettingsSwitchRowFields fields);
 };
@@ -55,7 +55,7 @@ struct SettingsActionRowFields {
   std::function<void()> action;
 };
 
-class SettingsActionRow : public ui::SettingsOptionRow {
+class SettingsActionRow : public ui::SettingsTile {
  public:
   explicit SettingsActionRow(SettingsActionRowFields fields);
 };

@@ -261,8 +261,13 @@ Gtk::Widget* SettingsPanel::buildWideMenu() {
       auto* glyph = ui::makeIcon(settingsSectionGlyph(s), 16, colour);
       glyph->set_margin_start(10);
       row->pack_start(*glyph, false, false);
-      auto* label = ui::makeText(settingsSectionLabel(s), 13, selected ? 500 : 400, colour, true);
+      // Beside a result count a long name takes a second line rather than losing its end.
+      auto* label = ui::makeText(settingsSectionLabel(s), 13, selected ? 500 : 400, colour);
       label->set_xalign(0);
+      label->set_line_wrap(true);
+      label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+      label->set_lines(2);
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
       row->pack_start(*label, true, true);
       if (search) {
         auto* badge = ui::makeText(std::to_string(count), 11, 500, "qv-fg-accent");

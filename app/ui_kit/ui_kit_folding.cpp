@@ -103,6 +103,10 @@ FoldingSectionCard::FoldingSectionCard(const std::string& title, std::vector<Gtk
     empty->set_margin_top(18);
     empty->set_margin_bottom(18);
     card->content().pack_start(*empty, false, false);
+    // The rows are not shown: nothing would ever own them, so they go now.
+    for (Gtk::Widget* row : rows) {
+      if (row && !row->get_parent()) delete row;
+    }
     return;
   }
   auto slots = slotsOf(rows, kCardDividerIndent, card->content());

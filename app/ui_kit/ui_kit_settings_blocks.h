@@ -1,4 +1,4 @@
-// The building blocks of the settings pages besides the option row: the titled card of rows, the
+// The building blocks of the settings pages besides the tile: the titled card of rows, the
 // outlined button of a row, the monospace path text, the segmented chooser, and the filter pill
 // that the member pickers line up.
 #pragma once

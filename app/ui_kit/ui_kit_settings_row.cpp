@@ -34,7 +34,7 @@ SettingsRevealScope* scopeAbove(Gtk::Widget& widget) {
   return nullptr;
 }
 
-Gtk::Widget* textsOf(const SettingsOptionRowFields& f) {
+Gtk::Widget* textsOf(const SettingsTileFields& f) {
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   texts->set_halign(Gtk::ALIGN_FILL);
   texts->pack_start(*makeText(f.title, 14), false, false);
@@ -44,9 +44,9 @@ Gtk::Widget* textsOf(const SettingsOptionRowFields& f) {
     setLineHeight(*sub, 1.35);
     texts->pack_start(*sub, false, false);
   }
-  if (f.detail) {
-    f.detail->set_margin_top(6);
-    texts->pack_start(*f.detail, false, false);
+  if (f.extra) {
+    f.extra->set_margin_top(6);
+    texts->pack_start(*f.extra, false, false);
   }
   return texts;
 }
@@ -76,7 +76,7 @@ SettingsRevealScope::SettingsRevealScope(std::optional<std::string> revealLabel,
 
 void SettingsRevealScope::setRevealLabel(std::optional<std::string> label) { label_.set(std::move(label)); }
 
-SettingsOptionRow::SettingsOptionRow(SettingsOptionRowFields fields)
+SettingsTile::SettingsTile(SettingsTileFields fields)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       fields_(std::move(fields)),
       lightsOut_(*this),
@@ -93,9 +93,9 @@ SettingsOptionRow::SettingsOptionRow(SettingsOptionRowFields fields)
         return fields_.leading;
       });
     }
-    if (!fields_.glyph) return nullptr;
+    if (!fields_.icon) return nullptr;
     return &s.keep<Gtk::Label>("glyph", [this] {
-      auto* glyph = makeIcon(*fields_.glyph, 17, "qv-fg-muted");
+      auto* glyph = makeIcon(*fields_.icon, 17, "qv-fg-muted");
       glyph->set_margin_end(12);
       return glyph;
     });
@@ -161,11 +161,11 @@ SettingsOptionRow::SettingsOptionRow(SettingsOptionRowFields fields)
   setAccessible(*this, fields_.title, AccessibleRole::listItem);
 }
 
-bool SettingsOptionRow::wideLayout() const {
+bool SettingsTile::wideLayout() const {
   return !fields_.trailing || static_cast<WidthSwitch*>(layout_)->shownCase() == 1;
 }
 
-void SettingsOptionRow::on_map() {
+void SettingsTile::on_map() {
   Gtk::Box::on_map();
   if (listening_) return;
   auto* scope = scopeAbove(*this);
@@ -175,9 +175,9 @@ void SettingsOptionRow::on_map() {
   compare(scope->revealLabel());
 }
 
-void SettingsOptionRow::compare(const std::optional<std::string>& label) {
+void SettingsTile::compare(const std::optional<std::string>& label) {
   if (revealed_ || !label) return;
-  if (*label != fields_.anchor.value_or(fields_.title)) return;
+  if (*label != fields_.searchKey.value_or(fields_.title)) return;
   revealed_ = true;
   // After the current frame, when the row has its place.
   afterFrame_.start(0, [this] {
@@ -185,7 +185,7 @@ void SettingsOptionRow::compare(const std::optional<std::string>& label) {
   });
 }
 
-void SettingsOptionRow::reveal() {
+void SettingsTile::reveal() {
   glides_.clear();
   for (Gtk::Widget* w = get_parent(); w; w = w->get_parent()) {
     if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w); scroller && revealScroll(*this, *scroller)) {
@@ -207,7 +207,7 @@ void SettingsOptionRow::reveal() {
 
 // The end point is measured again at every step: rows above may still change height while the
 // view glides (fonts, a width switch), and the row must still land where it was meant to.
-void SettingsOptionRow::glideStep() {
+void SettingsTile::glideStep() {
   for (const Glide& glide : glides_) {
     if (const std::optional<double> to = revealScroll(*this, *glide.scroller)) {
       glide.scroller->get_vadjustment()->set_value(glide.from + (*to - glide.from) * scroll_.value());

@@ -1,4 +1,4 @@
-// The option row of the settings pages: glyph, title, explanation, optional detail and a control,
+// The tile of the settings pages (SettingsTile): icon, title, explanation, optional extra and a control,
 // laid out by its width (the control below the texts under 440 px of inner width, else at most
 // 360 px at the right), revealed once when the nearest SettingsRevealScope names it. Also the
 // hover state of the chat wallpaper picker's preview tile.
@@ -36,21 +36,21 @@ class SettingsRevealScope : public Gtk::Box {
   ValueNotifier<std::optional<std::string>> label_;
 };
 
-struct SettingsOptionRowFields {
+struct SettingsTileFields {
   std::string title;                    // translated
   std::optional<std::string> subtitle;  // translated
-  Gtk::Widget* detail = nullptr;        // under the subtitle, as a rule a SettingsPathText
+  Gtk::Widget* extra = nullptr;         // under the subtitle, as a rule a SettingsPathText
   Gtk::Widget* trailing = nullptr;      // the row's control
-  std::optional<char32_t> glyph;
-  std::optional<std::string> anchor;  // the reveal name; the title when absent
-  Gtk::Widget* leading = nullptr;     // drawn in place of the glyph when given
+  std::optional<char32_t> icon;
+  std::optional<std::string> searchKey;  // the reveal name; the title when absent
+  Gtk::Widget* leading = nullptr;        // drawn in place of the icon when given
 };
 
-class SettingsOptionRow : public Gtk::Box {
+class SettingsTile : public Gtk::Box {
  public:
   // Inner width from which the control stands at the right.
   static constexpr int kWideMinWidth = 440;
-  explicit SettingsOptionRow(SettingsOptionRowFields fields);
+  explicit SettingsTile(SettingsTileFields fields);
   bool highlighted() const { return highlighted_; }
   bool revealed() const { return revealed_; }
   // Whether the control stands at the end of the row (false: below the texts).
@@ -68,7 +68,7 @@ class SettingsOptionRow : public Gtk::Box {
     Gtk::ScrolledWindow* scroller;
     double from;
   };
-  SettingsOptionRowFields fields_;
+  SettingsTileFields fields_;
   FillBox* fill_ = nullptr;
   Gtk::Widget* layout_ = nullptr;
   bool highlighted_ = false;

@@ -71,11 +71,11 @@ TEST_F(SecurityPageTest, TheRevealLabelPinLightsThePinRowWhateverItsTitle) {
     if (page_) window().remove();
     SecurityPage& page = make(an_, std::string("pin"));
     clock_.advance(0);
-    auto* row = dynamic_cast<ui::SettingsOptionRow*>(findByName(&page, pin ? "Đang bật — 4 số" : "Chưa đặt mã PIN"));
+    auto* row = dynamic_cast<ui::SettingsTile*>(findByName(&page, pin ? "Đang bật — 4 số" : "Chưa đặt mã PIN"));
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->highlighted());
     if (pin) {
-      EXPECT_FALSE(dynamic_cast<ui::SettingsOptionRow*>(findByName(&page, "Khoá ngay"))->revealed());
+      EXPECT_FALSE(dynamic_cast<ui::SettingsTile*>(findByName(&page, "Khoá ngay"))->revealed());
     }
   }
 }

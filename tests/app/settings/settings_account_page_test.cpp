@@ -86,7 +86,7 @@ class AccountPageTest : public shell::test::ShellWindowTest {
   std::vector<std::string> rowTitles() {
     std::vector<std::string> titles;
     for (Gtk::Widget* row : qv::test::findAllByRole(page_, ATK_ROLE_LIST_ITEM)) {
-      if (dynamic_cast<ui::SettingsOptionRow*>(row)) titles.push_back(qv::test::accessibleName(*row));
+      if (dynamic_cast<ui::SettingsTile*>(row)) titles.push_back(qv::test::accessibleName(*row));
     }
     return titles;
   }
@@ -238,12 +238,12 @@ TEST_F(AccountPageTest, ARevealOfAddingAnAccountReachesItsRow) {
   page_->setScope(fixture().scope.get());
   show(*scope);
   settle();
-  auto* row = dynamic_cast<ui::SettingsOptionRow*>(qv::test::findByName(page_, "Thêm tài khoản"));
+  auto* row = dynamic_cast<ui::SettingsTile*>(qv::test::findByName(page_, "Thêm tài khoản"));
   ASSERT_NE(row, nullptr);
   clock_->advance(0);
   settle();
   EXPECT_TRUE(row->highlighted());
-  auto* other = dynamic_cast<ui::SettingsOptionRow*>(qv::test::findByName(page_, "Mã truy cập"));
+  auto* other = dynamic_cast<ui::SettingsTile*>(qv::test::findByName(page_, "Mã truy cập"));
   ASSERT_NE(other, nullptr);
   EXPECT_FALSE(other->highlighted());
 }
@@ -266,7 +266,7 @@ TEST_P(AccountPageIndexTest, EveryRevealLabelOfTheSectionNamesOneOfItsRows) {
   for (const SettingsIndexEntry& entry : settingsIndex()) {
     if (entry.section != SettingsSection::account || !entry.revealLabel) continue;
     ++labels;
-    auto* row = dynamic_cast<ui::SettingsOptionRow*>(qv::test::findByName(page_, *entry.revealLabel));
+    auto* row = dynamic_cast<ui::SettingsTile*>(qv::test::findByName(page_, *entry.revealLabel));
     EXPECT_NE(row, nullptr) << *entry.revealLabel;
   }
   EXPECT_GT(labels, 0);

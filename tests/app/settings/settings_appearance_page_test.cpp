@@ -225,7 +225,7 @@ TEST_F(AppearancePageTest, ARevealNamingAShortcutEasesItsRowIntoViewAndHighlight
   auto* scope = Gtk::make_managed<ui::SettingsRevealScope>(std::string("Tìm tin nhắn, hội thoại"), *page_);
   window().resize(980, 480);
   showPage(*scope);
-  auto* row = dynamic_cast<ui::SettingsOptionRow*>(test::findByName(page_, "Tìm tin nhắn, hội thoại"));
+  auto* row = dynamic_cast<ui::SettingsTile*>(test::findByName(page_, "Tìm tin nhắn, hội thoại"));
   ASSERT_NE(row, nullptr);
   clock_.advance(0);
   settle();
@@ -242,7 +242,7 @@ TEST_F(AppearancePageTest, ARevealNamingAShortcutEasesItsRowIntoViewAndHighlight
   EXPECT_GT(y, 0);
   EXPECT_LT(y + row->get_allocated_height(), scroller->get_allocated_height());
   for (const char* other : {"Chế độ hiển thị", "Hình nền khung chat"}) {
-    auto* plain = dynamic_cast<ui::SettingsOptionRow*>(test::findByName(page_, other));
+    auto* plain = dynamic_cast<ui::SettingsTile*>(test::findByName(page_, other));
     ASSERT_NE(plain, nullptr) << other;
     EXPECT_FALSE(plain->highlighted()) << other;
   }
@@ -289,7 +289,7 @@ TEST_P(AppearancePageIndexTest, EveryRevealLabelOfTheSectionNamesOneOfItsRows) {
   for (const SettingsIndexEntry& entry : settingsIndex()) {
     if (entry.section != SettingsSection::general || !entry.revealLabel) continue;
     ++labels;
-    auto* row = dynamic_cast<ui::SettingsOptionRow*>(test::findByName(page_, *entry.revealLabel));
+    auto* row = dynamic_cast<ui::SettingsTile*>(test::findByName(page_, *entry.revealLabel));
     EXPECT_NE(row, nullptr) << *entry.revealLabel;
   }
   EXPECT_GT(labels, 0);

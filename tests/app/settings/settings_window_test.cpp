@@ -2,6 +2,7 @@
 // search with and without diacritics landing on the lit row of the real security page, Enter,
 // the menu's badges, Esc, and screenshots in both themes.
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
 #include "app/security/security_page.h"
@@ -43,8 +44,8 @@ class SettingsWindowTest : public security::test::SecurityUiTest {
     panel_->searchField()->entry().set_text(text);
     qv::test::waitForIdle();
   }
-  ui::SettingsOptionRow* row(const std::string& title) {
-    return dynamic_cast<ui::SettingsOptionRow*>(findByName(panel_->shownPage(), title));
+  ui::SettingsTile* row(const std::string& title) {
+    return dynamic_cast<ui::SettingsTile*>(findByName(panel_->shownPage(), title));
   }
 
   Scope scope_;
@@ -186,6 +187,12 @@ TEST_F(SettingsWindowTest, Screenshots) {
       }
       type("chung");
       settle();
+      if (width >= 720) {
+        // The section with a result count beside it keeps its whole name.
+        auto* name = dynamic_cast<Gtk::Label*>(findByText(panel_, "Quyền riêng tư & bảo mật"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_FALSE(name->get_layout()->is_ellipsized());
+      }
       EXPECT_FALSE(screenshot("settings-" + layout + "-results" + suffix).empty());
       window().remove();
     }

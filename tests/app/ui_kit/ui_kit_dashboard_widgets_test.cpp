@@ -205,13 +205,18 @@ TEST_F(DashboardWidgetTest, SectionCardsFoldPastTheirLimitOrShowTheEmptyText) {
   EXPECT_FALSE(unlimited->toggle()->get_visible());
 }
 
-// The label's line spacing as a factor of its font size, 0 when it has none of its own.
-double lineHeightOf(Gtk::Label& label) {
-  PangoAttrIterator* it = pango_attr_list_get_iterator(gtk_label_get_attributes(label.gobj()));
-  auto* attr = reinterpret_cast<PangoAttrFloat*>(pango_attr_iterator_get(it, PANGO_ATTR_LINE_HEIGHT));
-  const double factor = attr ? attr->value : 0;
-  pango_attr_iterator_destroy(it);
-  return factor;
+TEST_F(DashboardWidgetTest, ACardShowingItsEmptyTextFreesTheRowsItWasGiven) {
+  std::vector<Gtk::Widget*> rows = labels({"tệp 1", "tệp 2"});
+  int freed = 0;
+  for (Gtk::Widget* row : rows) {
+    row->add_destroy_notify_callback(&freed, [](void* count) -> void* {
+      ++*static_cast<int*>(count);
+      return nullptr;
+    });
+  }
+  auto* empty = Gtk::make_managed<FoldingSectionCard>("Tệp lớn nhất", rows, std::string("Chưa có tệp"), 5, "tệp");
+  show(*empty);
+  EXPECT_EQ(freed, 2);
 }
 
 // Sends the pointer into (true) or out of (false) widget.
@@ -266,13 +271,13 @@ TEST_F(DashboardWidgetTest, TwelveDownloadedFilesFoldToFiveAndEachRowDeletesItsO
   EXPECT_FALSE(last.actions().is_sensitive());
 }
 
-TEST_F(DashboardWidgetTest, SettingsOptionRowPutsItsControlBelowTheTextsUnder440PxInside) {
+TEST_F(DashboardWidgetTest, SettingsTilePutsItsControlBelowTheTextsUnder440PxInside) {
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  std::vector<SettingsOptionRow*> tiles;
+  std::vector<SettingsTile*> tiles;
   constexpr int kInsets = 14 + 12;
   for (int width : {439 + kInsets, 440 + kInsets}) {
-    auto* tile = Gtk::make_managed<SettingsOptionRow>(
-        SettingsOptionRowFields{"Âm thanh", std::string("Phát âm khi có tin mới"), nullptr, Gtk::make_managed<Gtk::Button>("Bật"),
+    auto* tile = Gtk::make_managed<SettingsTile>(
+        SettingsTileFields{"Âm thanh", std::string("Phát âm khi có tin mới"), nullptr, Gtk::make_managed<Gtk::Button>("Bật"),
                            glyph::notifications, std::nullopt});
     page->pack_start(atWidth(*tile, width), false, false);
     tiles.push_back(tile);
@@ -283,8 +288,8 @@ TEST_F(DashboardWidgetTest, SettingsOptionRowPutsItsControlBelowTheTextsUnder440
   for (int width : {300, 800}) {
     auto* control = Gtk::make_managed<Gtk::DrawingArea>();
     control->set_size_request(500, 30);
-    auto* tile = Gtk::make_managed<SettingsOptionRow>(
-        SettingsOptionRowFields{"Hình nền", std::nullopt, nullptr, control, std::nullopt, std::nullopt});
+    auto* tile = Gtk::make_managed<SettingsTile>(
+        SettingsTileFields{"Hình nền", std::nullopt, nullptr, control, std::nullopt, std::nullopt});
     page->pack_start(atWidth(*tile, width), false, false);
     tiles.push_back(tile);
     wideControls.push_back(control);
@@ -300,7 +305,7 @@ TEST_F(DashboardWidgetTest, SettingsOptionRowPutsItsControlBelowTheTextsUnder440
 
   auto* subtitle = dynamic_cast<Gtk::Label*>(test::findByText(tiles[0], "Phát âm khi có tin mới"));
   ASSERT_NE(subtitle, nullptr);
-  EXPECT_DOUBLE_EQ(lineHeightOf(*subtitle), 1.35);
+  EXPECT_DOUBLE_EQ(test::lineHeightOf(*subtitle), 1.35);
 }
 
 TEST_F(DashboardWidgetTest, TheEmptyStateMessageSpacesItsLinesAt1_4) {
@@ -308,15 +313,15 @@ TEST_F(DashboardWidgetTest, TheEmptyStateMessageSpacesItsLinesAt1_4) {
   show(*state);
   auto* message = dynamic_cast<Gtk::Label*>(test::findByText(state, "Chọn kỳ khác để xem số liệu"));
   ASSERT_NE(message, nullptr);
-  EXPECT_DOUBLE_EQ(lineHeightOf(*message), 1.4);
+  EXPECT_DOUBLE_EQ(test::lineHeightOf(*message), 1.4);
 }
 
 TEST_F(DashboardWidgetTest, TheRevealLabelLightsARowUpOnceFor1600Ms) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   auto* scope = Gtk::make_managed<SettingsRevealScope>(std::nullopt, *column);
-  auto* byTitle = Gtk::make_managed<SettingsOptionRow>(SettingsOptionRowFields{"Âm thanh", std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt});
-  auto* byKey = Gtk::make_managed<SettingsOptionRow>(
-      SettingsOptionRowFields{"Ngôn ngữ", std::nullopt, nullptr, nullptr, std::nullopt, std::string("language")});
+  auto* byTitle = Gtk::make_managed<SettingsTile>(SettingsTileFields{"Âm thanh", std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt});
+  auto* byKey = Gtk::make_managed<SettingsTile>(
+      SettingsTileFields{"Ngôn ngữ", std::nullopt, nullptr, nullptr, std::nullopt, std::string("language")});
   column->pack_start(*byTitle, false, false);
   column->pack_start(*byKey, false, false);
   show(*scope);
@@ -337,10 +342,10 @@ TEST_F(DashboardWidgetTest, TheRevealLabelLightsARowUpOnceFor1600Ms) {
 
 TEST_F(DashboardWidgetTest, ARevealedRowIsScrolledTo30PercentDownTheView) {
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  std::vector<SettingsOptionRow*> tiles;
+  std::vector<SettingsTile*> tiles;
   for (int i = 1; i <= 40; ++i) {
-    tiles.push_back(Gtk::make_managed<SettingsOptionRow>(
-        SettingsOptionRowFields{"Mục " + std::to_string(i), std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt}));
+    tiles.push_back(Gtk::make_managed<SettingsTile>(
+        SettingsTileFields{"Mục " + std::to_string(i), std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt}));
     list->pack_start(*tiles.back(), false, false);
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();

@@ -97,10 +97,10 @@ class GalleryMoreTest : public test::UiTest {
                                                               std::string("Chưa có tệp nào được tải về."), 5, "tệp"),
                        false, false);
     std::vector<Gtk::Widget*> settings{
-        Gtk::make_managed<SettingsOptionRow>(SettingsOptionRowFields{"Âm thanh thông báo", std::string("Phát âm khi có tin nhắn mới"), nullptr,
+        Gtk::make_managed<SettingsTile>(SettingsTileFields{"Âm thanh thông báo", std::string("Phát âm khi có tin nhắn mới"), nullptr,
                                                            Gtk::make_managed<CompactSwitch>(true, [](bool) {}, std::nullopt, "Âm thanh"),
                                                            glyph::notifications, std::nullopt}),
-        Gtk::make_managed<SettingsOptionRow>(SettingsOptionRowFields{"Hình nền trò chuyện", std::string("Sương sớm"), nullptr, nullptr,
+        Gtk::make_managed<SettingsTile>(SettingsTileFields{"Hình nền trò chuyện", std::string("Sương sớm"), nullptr, nullptr,
                                                            glyph::wallpaper, std::nullopt})};
     middle->pack_start(*buildGroupedRowsCard("Giao diện", settings), false, false);
     middle->pack_start(*buildDashboardCard("Tìm kiếm", buildDashboardEmptyState(glyph::chart, "Chưa có dữ liệu",

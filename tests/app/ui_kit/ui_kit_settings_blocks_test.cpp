@@ -25,13 +25,13 @@ class SettingsBlocksTest : public test::UiTest {
     loadAppFonts(QV_TEST_ASSETS_DIR);
     installAppTheme(Brightness::light);
   }
-  static SettingsOptionRow* row(const std::string& title) {
-    return Gtk::make_managed<SettingsOptionRow>(
-        SettingsOptionRowFields{title, std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt});
+  static SettingsTile* row(const std::string& title) {
+    return Gtk::make_managed<SettingsTile>(
+        SettingsTileFields{title, std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt});
   }
 
   // count rows "Mục 1" ... in a new column.
-  static Gtk::Box* numberedRows(int count, std::vector<SettingsOptionRow*>& rows) {
+  static Gtk::Box* numberedRows(int count, std::vector<SettingsTile*>& rows) {
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     for (int i = 1; i <= count; ++i) {
       rows.push_back(row("Mục " + std::to_string(i)));
@@ -90,7 +90,7 @@ TEST_F(SettingsBlocksTest, SegmentsAndPillsReportAClickOnTheSelectedChoiceToo) {
 }
 
 TEST_F(SettingsBlocksTest, ALabelNamingNoRowNeitherLightsNorScrolls) {
-  std::vector<SettingsOptionRow*> rows;
+  std::vector<SettingsTile*> rows;
   auto* list = numberedRows(30, rows);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->add(*list);
@@ -103,7 +103,7 @@ TEST_F(SettingsBlocksTest, ALabelNamingNoRowNeitherLightsNorScrolls) {
 
 TEST_F(SettingsBlocksTest, TheRevealEasesEveryEnclosingScrollerOver280Ms) {
   // A tall inner scroller inside an outer one: both bring the row to 30 % of their height.
-  std::vector<SettingsOptionRow*> rows;
+  std::vector<SettingsTile*> rows;
   auto* list = numberedRows(40, rows);
   auto* inner = Gtk::make_managed<Gtk::ScrolledWindow>();
   inner->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -120,7 +120,7 @@ TEST_F(SettingsBlocksTest, TheRevealEasesEveryEnclosingScrollerOver280Ms) {
   show(*scope);
   scope->setRevealLabel(std::string("Mục 25"));
   clock_.advance(0);
-  SettingsOptionRow& target = *rows[24];
+  SettingsTile& target = *rows[24];
   EXPECT_TRUE(target.highlighted());
   auto innerTarget = [&] {
     int x = 0, y = 0;

@@ -247,6 +247,17 @@ std::string accessibleName(Gtk::Widget& widget) {
 
 AtkRole accessibleRole(Gtk::Widget& widget) { return atk_object_get_role(gtk_widget_get_accessible(widget.gobj())); }
 
+double lineHeightOf(Gtk::Widget& label) {
+  if (!GTK_IS_LABEL(label.gobj())) return 0;
+  PangoAttrList* list = gtk_label_get_attributes(GTK_LABEL(label.gobj()));
+  if (list == nullptr) return 0;
+  PangoAttrIterator* it = pango_attr_list_get_iterator(list);
+  auto* attr = reinterpret_cast<PangoAttrFloat*>(pango_attr_iterator_get(it, PANGO_ATTR_LINE_HEIGHT));
+  const double factor = attr ? attr->value : 0;
+  pango_attr_iterator_destroy(it);
+  return factor;
+}
+
 bool saveScreenshot(Gtk::Widget& widget, const std::string& path) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
   GdkWindow* window = gtk_widget_get_window(toplevel);

@@ -40,6 +40,8 @@ Gtk::Widget* findByRole(Gtk::Widget* root, AtkRole role);
 std::vector<Gtk::Widget*> findAllByRole(Gtk::Widget* root, AtkRole role);
 std::string accessibleName(Gtk::Widget& widget);
 AtkRole accessibleRole(Gtk::Widget& widget);
+// The label's line spacing as a factor of its font size, 0 when it has none of its own.
+double lineHeightOf(Gtk::Widget& label);
 
 // Moves the pointer to the widget's centre and clicks the primary button through XTest, then
 // waits for idle. A widget that is not on screen cannot be clicked; a Gtk::Button is then
