@@ -51,11 +51,6 @@ bool relatedIsOpenTask(const Json& related) {
 
 std::string relatedId(const Json& related) { return jsonTextForm(related.value("id", Json())); }
 
-std::optional<std::string> relatedTaskToOpen(const Json& related) {
-  if (!relatedIsOpenTask(related) || relatedId(related).empty()) return std::nullopt;
-  return relatedId(related);
-}
-
 std::optional<std::string> notificationSenderName(const NotificationItem& item) {
   const Json sender = item.map.is_object() ? item.map.value("sender", Json()) : Json();
   if (!sender.is_object() || !sender.contains("name")) return std::nullopt;

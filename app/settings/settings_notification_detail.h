@@ -32,8 +32,6 @@ bool relatedIsOpenTask(const Json& related);
 bool relatedIsMissing(const Json& related);
 // The text form of "id" ("" without one).
 std::string relatedId(const Json& related);
-// The task id the detail opens in place: an open task's non-empty id, or none.
-std::optional<std::string> relatedTaskToOpen(const Json& related);
 
 // The text form of the "name" of the item's "sender" map, or none.
 std::optional<std::string> notificationSenderName(const NotificationItem& item);

@@ -137,19 +137,19 @@ void CategoryGroupCard::fill() {
     row->set_margin_end(12);
     row->set_margin_top(9);
     row->set_margin_bottom(9);
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
-    auto* label = ui::makeText(name, 13.5, 400, "qv-fg-text", true);
+    // The code is the server's internal key: a named type shows only its name and keeps the code as
+    // a tooltip for support; a type without a name is known by its code alone.
+    const std::string shown = name.empty() ? code : name;
+    auto* label = ui::makeText(shown, 13.5, 400, "qv-fg-text", true);
     label->set_xalign(0);
-    texts->pack_start(*label, false, false);
-    auto* codeLabel = ui::makeText(code, 11, 400, "qv-fg-muted", true);
-    codeLabel->set_xalign(0);
-    texts->pack_start(*codeLabel, false, false);
-    row->pack_start(*texts, true, true);
+    label->set_valign(Gtk::ALIGN_CENTER);
+    if (!name.empty() && !code.empty()) row->set_tooltip_text(code);
+    row->pack_start(*label, true, true);
     row->pack_start(*Gtk::make_managed<ui::CompactSwitch>(
                         !isDisabled(prefs_, code), [this, code](bool on) { save_(withTypesEnabled(prefs_, {code}, on)); },
-                        std::nullopt, name),
+                        std::nullopt, shown),
                     false, false);
-    setAccessible(*row, name, AccessibleRole::listItem);
+    setAccessible(*row, shown, AccessibleRole::listItem);
     typeRows_->pack_start(*row, false, false);
   }
   // show_all() passes over a box that is not shown with its parent.

@@ -8,7 +8,6 @@
 #include "app/settings/settings_notification_detail.h"
 #include "app/settings/settings_ui_group_tile.h"
 #include "app/settings/settings_ui_related_record.h"
-#include "app/settings/settings_ui_task_detail_stand_in.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -63,10 +62,8 @@ NotificationDetailView::NotificationDetailView(NotificationItem item, std::funct
 Gtk::Widget* NotificationDetailView::build() {
   const NotificationDetailLoad load = watch(notificationDetailProvider(item_.id()));
   const NotificationItem shown = shownNotification(item_, load);
-  const std::optional<Json> related = relatedRecord(load);
-  if (related) {
-    if (auto taskId = relatedTaskToOpen(*related)) return buildTask(shown, *taskId);
-  }
+  // Until the tasks section exists, a task gets the same card as any record; its "Mở công việc" leads
+  // to that section.
   return buildFull(shown, load);
 }
 
@@ -131,46 +128,6 @@ Gtk::Widget* NotificationDetailView::buildFull(const NotificationItem& shown, co
   }
   setAccessible(*scroll, shown.title(), AccessibleRole::panel);
   return scroll;
-}
-
-Gtk::Widget* NotificationDetailView::buildTask(const NotificationItem& shown, const std::string& taskId) {
-  auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  pane->set_margin_start(20);
-  pane->set_margin_end(20);
-  pane->set_margin_top(16);
-  pane->set_margin_bottom(16);
-  const NotificationGroupStyle style = notificationGroupStyle(shown.groupName());
-  auto* card = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 10,
-      [colour = style.colour](const ui::AppPalette&) {
-        return ui::BoxDecoration{colour.withOpacity(0.07), colour.withOpacity(0.18), 1, 12};
-      },
-      ui::Padding{12, 10, 12, 10});
-  auto* glyph = ui::makeColouredIcon(style.glyph, 18, style.colour);
-  glyph->set_valign(Gtk::ALIGN_START);
-  card->content().pack_start(*glyph, false, false);
-  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*wrappedText(shown.title().empty() ? shown.typeName() : shown.title(), 14, 500, "qv-fg-text", true), false,
-                    false);
-  if (!shown.content().empty()) texts->pack_start(*wrappedText(shown.content(), 12.5, 400, "qv-fg-muted", true), false, false);
-  card->content().pack_start(*texts, true, true);
-  const std::optional<std::int64_t> at = shown.createdAt();
-  const std::string meta = joined({at ? formatNotificationTime(*at, "HH:mm dd/MM") : "",
-                                   notificationSenderName(shown).value_or("")});
-  if (!meta.empty()) {
-    auto* metaLabel = ui::makeText(meta, 11.5, 400, "qv-fg-muted");
-    metaLabel->set_valign(Gtk::ALIGN_START);
-    card->content().pack_start(*metaLabel, false, false);
-  }
-  pane->pack_start(*card, false, false);
-  // Keyed by the task id, so another task gets a fresh panel.
-  auto& panel = keyed<TaskDetailPanel>("task:" + taskId, [&] {
-    return Gtk::make_managed<TaskDetailPanel>(taskId, [this] {
-      if (onClose_) onClose_();
-    });
-  });
-  pane->pack_start(panel, true, true);
-  return pane;
 }
 
 }  // namespace qv::settings

@@ -1,6 +1,6 @@
 // The detail pane of one notification: the full layout (header, title, content, then the load's
-// progress, its failure with "Thử lại", or the related record's card), or, for a task the user may
-// open, a compact header above the task detail panel of that task.
+// progress, its failure with "Thử lại", or the related record's card, which for a task offers to
+// open it).
 #pragma once
 
 #include <functional>
@@ -22,7 +22,6 @@ class NotificationDetailView : public View {
 
  private:
   Gtk::Widget* buildFull(const NotificationItem& shown, const NotificationDetailLoad& load);
-  Gtk::Widget* buildTask(const NotificationItem& shown, const std::string& taskId);
 
   NotificationItem item_;
   std::function<void()> onClose_;

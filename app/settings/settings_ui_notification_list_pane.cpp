@@ -28,6 +28,8 @@ namespace {
 constexpr char32_t kReadAllGlyph = 0xE021;
 // The next page is asked for this far before the end of the list.
 constexpr double kNextPageBeforeEndPx = 300;
+// Two wheel notches past the top ask for a refresh: one alone is too easily a stray turn.
+constexpr double kPullToRefreshNotches = 2;
 // A notch of a plain mouse wheel moves the tab strip this far.
 constexpr double kWheelNotchPx = 40;
 
@@ -192,6 +194,7 @@ Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
 }
 
 Gtk::Widget* NotificationListPane::buildBody(const NotificationList& list) {
+  listLoading_ = list.loading;
   list_ = nullptr;
   if (list.items.empty() && list.loading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -259,6 +262,11 @@ Gtk::Widget* NotificationListPane::buildBody(const NotificationList& list) {
     virtualList->setAccessibleName(ui::translateText("Thông báo"));
     window->add(*virtualList);
     window->get_vadjustment()->signal_value_changed().connect([this] { nearEnd(); });
+    window->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    window->signal_scroll_event().connect([this](GdkEventScroll* event) { return pulled(event); }, false);
+    window->signal_edge_overshot().connect([this](Gtk::PositionType edge) {
+      if (edge == Gtk::POS_TOP) refreshByPull();
+    });
     return window;
   });
   list_ = dynamic_cast<VirtualList*>(scroll.get_child());
@@ -271,6 +279,30 @@ void NotificationListPane::nearEnd() {
   auto adjustment = list_->verticalAdjustment();
   const double largest = adjustment->get_upper() - adjustment->get_page_size();
   if (adjustment->get_value() > largest - kNextPageBeforeEndPx) notifier_->fetchNotificationPage();
+}
+
+bool NotificationListPane::pulled(GdkEventScroll* event) {
+  if (!list_) return false;
+  double up = 0;
+  if (event->direction == GDK_SCROLL_UP) up = 1;
+  else if (event->direction == GDK_SCROLL_DOWN) up = -1;
+  else if (event->direction == GDK_SCROLL_SMOOTH) up = -event->delta_y;
+  auto adjustment = list_->verticalAdjustment();
+  const bool atTop = adjustment->get_value() <= adjustment->get_lower();
+  if (up <= 0 || !atTop) {
+    pull_ = 0;
+    return false;
+  }
+  pull_ += up;
+  if (pull_ >= kPullToRefreshNotches) refreshByPull();
+  return false;
+}
+
+void NotificationListPane::refreshByPull() {
+  pull_ = 0;
+  // A refresh already on its way is not started over.
+  if (!notifier_ || listLoading_) return;
+  notifier_->fetchNotificationPage(true);
 }
 
 }  // namespace qv::settings

@@ -57,11 +57,17 @@ class NotificationListPane : public View {
   Gtk::Widget* buildTabStrip(int unread);
   Gtk::Widget* buildBody(const NotificationList& list);
   void nearEnd();
+  // A wheel or touchpad turn upwards while the list is at its top: pulled far enough, the list is
+  // asked again from its first page.
+  bool pulled(GdkEventScroll* event);
+  void refreshByPull();
 
   Hooks hooks_;
   int headerWidth_ = kReadAllTextFrom;
   std::vector<Line> lines_;
   VirtualList* list_ = nullptr;
+  double pull_ = 0;  // how far the list was pulled past its top, in wheel notches
+  bool listLoading_ = false;
   std::shared_ptr<NotificationListNotifier> notifier_;
 };
 

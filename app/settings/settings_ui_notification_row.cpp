@@ -92,7 +92,6 @@ NotificationRow::NotificationRow(NotificationRowActions actions)
   dot_ = ui::makeText("●", 9, 400, "qv-fg-accent");
   dot_->set_valign(Gtk::ALIGN_CENTER);
   dot_->set_margin_end(10);
-  dot_->set_no_show_all(true);
   fill_->pack_start(*dot_, false, false);
 
   setOnHoverChanged([this](bool hovered) { actionsRevealer_.set_reveal_child(hovered); });
@@ -111,7 +110,8 @@ void NotificationRow::bind(const NotificationItem& item, bool selected, std::int
   tile_->setGroup(item.groupName());
   typeLabel_->set_text(item.typeName().empty() ? item.groupName() : item.typeName());
   ui::setTextColour(*typeLabel_, tile_->style().colour);
-  dot_->set_visible(!read);
+  // A read row keeps the dot's place, so the ages of read and unread rows end in one column.
+  dot_->set_opacity(read ? 0 : 1);
   const std::string toggle = ui::translateText(read ? "Đánh dấu chưa đọc" : "Đánh dấu đã đọc");
   auto* glyph = dynamic_cast<Gtk::Label*>(readButton_->get_child());
   if (glyph) glyph->set_text(ui::iconText(read ? kMarkUnreadGlyph : kMarkReadGlyph));
@@ -121,5 +121,7 @@ void NotificationRow::bind(const NotificationItem& item, bool selected, std::int
   actionsRevealer_.set_reveal_child(hovered());
   fill_->refresh();
 }
+
+bool NotificationRow::dotShown() const { return dot_->get_opacity() > 0; }
 
 }  // namespace qv::settings

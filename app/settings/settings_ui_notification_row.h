@@ -35,6 +35,8 @@ class NotificationRow : public ui::HoverRegion {
   bool actionsShown() const { return actionsRevealer_.get_reveal_child(); }
   Gtk::Button& readButton() { return *readButton_; }
   Gtk::Button& deleteButton() { return *deleteButton_; }
+  Gtk::Label& ageLabel() { return *age_; }
+  bool dotShown() const;
 
  private:
   NotificationRowActions actions_;

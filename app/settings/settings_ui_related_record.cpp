@@ -301,8 +301,9 @@ RelatedRecordCard::RelatedRecordCard(const Json& related, ui::AppColor tone) : G
   bar->set_valign(Gtk::ALIGN_CENTER);
   header->pack_start(*bar, false, false);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  // "Chi tiết" is the fixed caption of a record without a label, shown as written.
-  const std::string caption = related.contains("label") ? textOf(related, "label") : std::string("Chi tiết");
+  // "Chi tiết" is the fixed caption of a record without a label (absent, null or empty), shown as written.
+  const std::string label = textOf(related, "label");
+  const std::string caption = label.empty() ? std::string("Chi tiết") : label;
   titles->pack_start(*buildCaption(caption), false, false);
   const std::string title = textOf(related, "title");
   if (!title.empty()) {
@@ -331,7 +332,6 @@ RelatedRecordCard::RelatedRecordCard(const Json& related, ui::AppColor tone) : G
     header->pack_start(*gone, false, false);
   }
   card->content().pack_start(*header, false, false);
-  card->content().pack_start(*ui::buildDivider(), false, false);
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
   body->set_margin_start(kCardPadding);
@@ -347,7 +347,13 @@ RelatedRecordCard::RelatedRecordCard(const Json& related, ui::AppColor tone) : G
     if (kind == Json("steps")) body->pack_start(*buildRelatedStepsSection(section), false, false);
   }
   for (const Json& text : mapsUnder(related, "texts")) body->pack_start(*buildLongText(text), false, false);
-  card->content().pack_start(*body, false, false);
+  // A record with nothing below its header ends with the header, without an empty band.
+  if (body->get_children().empty()) {
+    delete body;
+  } else {
+    card->content().pack_start(*ui::buildDivider(), false, false);
+    card->content().pack_start(*body, false, false);
+  }
   setAccessible(*this, title.empty() ? caption : title, AccessibleRole::panel);
 }
 

@@ -177,7 +177,11 @@ TEST_F(NotificationPageTest, TheGroupSwitchTurnsAllItsTypesAndAnOpenCardStaysOpe
   manual.advance(150);
   EXPECT_TRUE(waitUntil([&] { return work->chevron().turn() == 1.0; }));
   EXPECT_FALSE(switchNamed("Nghỉ phép").value());
-  EXPECT_NE(findByText(work, "task_assigned"), nullptr);
+  // The server's key is no text of the row: the name is, and the key stays a tooltip for support.
+  EXPECT_EQ(findByText(work, "task_assigned"), nullptr);
+  Gtk::Widget* assigned = findByName(work, "Giao việc");
+  ASSERT_NE(assigned, nullptr);
+  EXPECT_EQ(assigned->get_tooltip_text(), "task_assigned");
 
   clickSwitch("Công việc");
   ASSERT_TRUE(waitUntil([&] { return lastSaved()["disabled_types"].size() == 3; }));

@@ -1,6 +1,7 @@
 // The notification centre panel and its detail in a real window over a real account against the
 // scripted server: the tabs' requests, marking by a tap, "Đọc tất cả" at 0, a delete the server
-// refuses, the task layout and the note of a record that is gone, and the wide and narrow looks.
+// refuses, a task's card, the caption of a record without a label and the note of a record that is
+// gone, and the wide and narrow looks.
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
@@ -9,7 +10,6 @@
 #include "app/settings/settings_ui_notification_detail.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_row.h"
-#include "app/settings/settings_ui_task_detail_stand_in.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/settings/settings_notification_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -109,6 +109,37 @@ TEST_F(NotificationPanelTest, TappingAnUnreadRowOpensItAndMarksItReadAReadRowSen
   EXPECT_NE(findByText(&panel, "Nội dung n1"), nullptr);
 }
 
+TEST_F(NotificationPanelTest, TheAgesOfReadAndUnreadRowsEndInOneColumn) {
+  NotificationCentrePanel& panel = showPanel();
+  std::vector<int> ends;
+  for (const char* id : {"n1", "n2", "n3", "n4"}) {
+    NotificationRow* r = row(panel, id);
+    ASSERT_NE(r, nullptr) << id;
+    EXPECT_EQ(r->dotShown(), !r->item().isRead()) << id;
+    Gtk::Label& age = r->ageLabel();
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(age.translate_coordinates(*r, age.get_allocated_width(), 0, x, y)) << id;
+    ends.push_back(x);
+  }
+  for (int end : ends) EXPECT_EQ(end, ends.front());
+}
+
+TEST_F(NotificationPanelTest, PullingTheListDownPastItsTopRefreshesItFromTheFirstPage) {
+  NotificationCentrePanel& panel = showPanel();
+  const std::size_t asked = test::bodiesOf(fixture(), "list").size();
+  ASSERT_TRUE(qv::test::scrollWheel(*row(panel, "n2"), 1));
+  ASSERT_TRUE(qv::test::scrollWheel(*row(panel, "n2"), -1));
+  settle();
+  EXPECT_EQ(test::bodiesOf(fixture(), "list").size(), asked) << "one notch up is no pull yet";
+  ASSERT_TRUE(qv::test::scrollWheel(*row(panel, "n2"), -1));
+  ASSERT_TRUE(requested("list", asked + 1));
+  EXPECT_EQ(test::bodiesOf(fixture(), "list").back().value("page", Json()), Json(1));
+  EXPECT_TRUE(waitFor([&] { return row(panel, "n4") != nullptr; }));
+  settle();
+  EXPECT_EQ(test::bodiesOf(fixture(), "list").size(), asked + 1);
+}
+
 TEST_F(NotificationPanelTest, ReadAllIsDisabledWhileTheCounterIsZero) {
   NotificationCentrePanel& panel = showPanel(0);
   auto* readAll = dynamic_cast<Gtk::Button*>(findByName(&panel, "Đọc tất cả"));
@@ -141,31 +172,35 @@ TEST_F(NotificationPanelTest, ADeleteAnsweredWithAServerErrorBringsTheRowBackAnd
   EXPECT_EQ(ids, (std::vector<std::string>{"n1", "n2", "n3", "n4"}));
 }
 
-TEST_F(NotificationPanelTest, ARelatedTaskOpensTheTaskPanelAndAMissingOneSaysItIsGone) {
+TEST_F(NotificationPanelTest, ARelatedRecordShowsItsCardWithTheCaptionItHasAndATaskOffersToOpen) {
   struct Case {
     Json related;
-    bool taskPanel;
+    const char* caption;
+    bool openTask;
+    const char* picture;
   } cases[] = {
-      {{{"type", "task"}, {"id", 42}, {"title", "Báo cáo quý"}}, true},
-      {{{"type", "task"}, {"id", 42}, {"missing", true}, {"title", "Báo cáo quý"}}, false},
+      {{{"type", "task"}, {"id", 42}, {"title", "Báo cáo quý"}}, "Chi tiết", true, "notifications-task-light"},
+      {{{"type", "task"}, {"id", 42}, {"missing", true}, {"title", "Báo cáo quý"}}, "Chi tiết", false, nullptr},
+      {{{"type", "leave"}, {"label", nullptr}, {"title", "Báo cáo quý"}}, "Chi tiết", false, nullptr},
+      {{{"type", "leave"}, {"label", ""}, {"title", "Báo cáo quý"}}, "Chi tiết", false, nullptr},
+      {{{"type", "leave"}, {"label", 7}, {"title", "Báo cáo quý"}}, "7", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.related.dump());
-    Json detail = rule("detail", {{"notification", notice("n2", true)}, {"related", c.related}, {"unread_count", 5}});
-    NotificationCentrePanel& panel = showPanel(2, Json::array({detail}));
+    // The list's counter is stale (3 for the 2 unread rows); the detail's answer brings it in line.
+    Json detail = rule("detail", {{"notification", notice("n2", true)}, {"related", c.related}, {"unread_count", 2}});
+    NotificationCentrePanel& panel = showPanel(3, Json::array({detail}));
     ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
     ASSERT_TRUE(requested("detail", 1));
     EXPECT_EQ(test::bodiesOf(fixture(), "detail")[0].value("id", Json()), Json("n2"));
-    EXPECT_TRUE(waitFor([&] { return fixture().scope->read(notificationUnreadCountProvider) == 5; }));
-    if (c.taskPanel) {
-      EXPECT_TRUE(waitFor([&] { return firstOf<TaskDetailPanel>(&panel) != nullptr; }));
-      EXPECT_EQ(firstOf<TaskDetailPanel>(&panel)->taskId(), "42");
-      shoot("notifications-task-light");
-    } else {
-      EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Đã bị xoá hoặc không còn quyền xem") != nullptr; }));
-      EXPECT_EQ(firstOf<TaskDetailPanel>(&panel), nullptr);
-      EXPECT_EQ(findByName(&panel, "Mở công việc"), nullptr);
-    }
+    EXPECT_TRUE(waitFor([&] { return fixture().scope->read(notificationUnreadCountProvider) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Báo cáo quý") != nullptr; }));
+    EXPECT_NE(findByText(&panel, c.caption), nullptr);
+    EXPECT_EQ(findByText(&panel, "Sắp ra mắt"), nullptr);
+    EXPECT_EQ(findByName(&panel, "Mở công việc") != nullptr, c.openTask);
+    const bool gone = c.related.value("missing", false);
+    EXPECT_EQ(findByText(&panel, "Đã bị xoá hoặc không còn quyền xem") != nullptr, gone);
+    if (c.picture) shoot(c.picture);
     TearDown();
     SetUp();
   }
