@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/core/core_day_label.h"
+#include "app/core/core_diagnostic_log.h"
 #include "app/core/core_translate.h"
 
 namespace qv::logviewer {
@@ -22,6 +23,10 @@ const std::map<std::string, CategoryRow, std::less<>>& categoryTable() {
       {"outbox", {"Gửi tin", &ui::status::success}},     {"intent", {"Thao tác", &ui::logColour::intent}},
       {"media", {"Tệp", &ui::logColour::media}},         {"sales", {"Bán hàng", &ui::logColour::sales}},
       {"worker", {"Hệ thống", &ui::status::neutral}},    {"log", {"Nhật ký", &ui::logColour::log}},
+      // Tags of the server calls, the database opening, the desktop and the UI toolkit: named in
+      // the interface language like the others, in the slate of the system lines.
+      {"api", {"Máy chủ", &ui::status::neutral}},        {"db", {"Dữ liệu", &ui::status::neutral}},
+      {"platform", {"Nền tảng", &ui::status::neutral}},  {core::kToolkitErrorTag, {"Cửa sổ", &ui::status::neutral}},
   };
   return table;
 }

@@ -204,6 +204,7 @@ LogEntryRow::LogEntryRow()
   column_.pack_start(line_, false, false);
 
   ui::setFont(stack_, 11, 400, "Menlo, DejaVu Sans Mono, monospace");
+  ui::setLineHeight(stack_, 1.45);
   stack_.set_selectable(true);
   stack_.set_xalign(0);
   stack_.set_line_wrap(true);

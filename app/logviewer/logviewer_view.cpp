@@ -85,7 +85,8 @@ Gtk::Widget* LogViewerContent::build() {
   items_ = buildLogItems(shown_, clock().nowMillis());
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->get_style_context()->add_class("qv-bg-surface");
+  // Embedded, the page around it gives the background: a fill of its own shows as a band.
+  if (!embedded_) column->get_style_context()->add_class("qv-bg-surface");
   if (!embedded_) {
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_margin_start(kSideMargin);
@@ -168,7 +169,10 @@ Gtk::Widget* LogViewerContent::buildFilterRow(const LogLevelCounts& counts) {
     auto* layout = Gtk::make_managed<WidthSwitch>([this](WidthSwitch&) -> Gtk::Widget* {
       auto* stacked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
       detach(filterSlot_);
-      stacked->pack_start(*ui::buildHorizontalScrollArea(&filterSlot_), false, false);
+      // The bar shows only when the options do not fit; it would otherwise sit under them for good.
+      Gtk::ScrolledWindow* strip = ui::buildHorizontalScrollArea(&filterSlot_);
+      strip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+      stacked->pack_start(*strip, false, false);
       detach(search_);
       stacked->pack_start(search_, false, false);
       return stacked;
@@ -300,15 +304,27 @@ void LogViewerContent::clearLog() {
 
 namespace {
 
+constexpr int kDialogMaxWidth = 860;
+constexpr int kDialogScreenMargin = 60;
+
 class LogViewerDialog : public ui::SelfClosingWindow {
  public:
   LogViewerDialog(Gtk::Widget& context, Scope* scope) {
     auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
     ui::prepareModalWindow(*this, parent);
     setAccessible(*this, translateText("Nhật ký & kết nối"), AccessibleRole::dialog);
+    // At most 860 px wide and 60 px short of the screen's height, whatever size is asked for later.
+    int screenWidth = 1280;
     int screenHeight = 900;
-    if (auto screen = get_screen()) screenHeight = screen->get_height();
-    set_default_size(860, std::max(360, screenHeight - 60));
+    if (auto screen = get_screen()) {
+      screenWidth = screen->get_width();
+      screenHeight = screen->get_height();
+    }
+    Gdk::Geometry limits{};
+    limits.max_width = std::max(320, std::min(kDialogMaxWidth, screenWidth));
+    limits.max_height = std::max(240, screenHeight - kDialogScreenMargin);
+    set_geometry_hints(*this, limits, Gdk::HINT_MAX_SIZE);
+    set_default_size(limits.max_width, limits.max_height);
     viewer_ = Gtk::make_managed<LogViewer>(false, [this] { dismiss(); });
     viewer_->content().setScope(scope);
     add(*viewer_);

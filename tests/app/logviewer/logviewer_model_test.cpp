@@ -79,17 +79,26 @@ TEST(LogViewerModel, SplitsTheMessageFromItsFrames) {
 TEST(LogViewerModel, CopyTextHasTimeLevelCategoryAndTheWholeMessage) {
   const std::vector<LogEntry> entries = tenEntries();
   EXPECT_EQ(formatLogEntryForCopy(entries[0]),
-            "01/03 10:05:09  LỖI  [platform] boom @ quorvel_app/a.cpp:1 <- quorvel_app/b.cpp:2");
+            "01/03 10:05:09  LỖI  [Nền tảng] boom @ quorvel_app/a.cpp:1 <- quorvel_app/b.cpp:2");
   EXPECT_EQ(formatLogEntryForCopy(entries[1]), "01/03 10:05:09  TIN  [Kết nối] connected to wss://chat");
   EXPECT_EQ(formatLogEntryForCopy(entries[2]), "01/03 10:05:09  CẢNH BÁO  [Đồng bộ] catch-up slow");
 }
 
 TEST(LogViewerModel, UnknownTagsShowAsThemselvesInSlate) {
-  const LogCategory category = logCategoryOf("toolkit");
-  EXPECT_EQ(category.name, "toolkit");
+  const LogCategory category = logCategoryOf("keyboard");
+  EXPECT_EQ(category.name, "keyboard");
   EXPECT_EQ(category.colour.hex(), "#64748B");
   EXPECT_EQ(logCategoryOf("media").name, "Tệp");
   EXPECT_EQ(logCategoryOf("media").colour.hex(), "#DB2777");
+}
+
+TEST(LogViewerModel, TheServerDatabaseDesktopAndToolkitTagsHaveNamesInSlate) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"api", "Máy chủ"}, {"db", "Dữ liệu"}, {"platform", "Nền tảng"}, {"toolkit", "Cửa sổ"}};
+  for (const auto& [tag, name] : cases) {
+    EXPECT_EQ(logCategoryOf(tag).name, name) << tag;
+    EXPECT_EQ(logCategoryOf(tag).colour.hex(), "#64748B") << tag;
+  }
 }
 
 TEST(LogViewerModel, ADayLabelGoesBeforeTheFirstEntryOfEachDay) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/scrollbar.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +83,18 @@ class LogViewerUiTest : public qv::test::UiTest {
     waitForIdle();
     return viewer->content();
   }
+  // The dialog over an embedded viewer in the window (both kept in `anchor` and the result).
+  Gtk::Window* openDialog() {
+    anchor = Gtk::make_managed<LogViewer>(true);
+    anchor->content().setScope(&scope);
+    show(*anchor);
+    Gtk::Window* dialog = showLogViewerDialog(anchor->content());
+    EXPECT_NE(dialog, nullptr);
+    if (dialog) {
+      EXPECT_TRUE(qv::test::waitForFrame(*dialog));
+    }
+    return dialog;
+  }
   LogEntryRow* rowShowing(const std::string& message) {
     Gtk::Widget* label = findByText(viewer, message);
     for (Gtk::Widget* w = label; w; w = w->get_parent()) {
@@ -108,6 +122,7 @@ class LogViewerUiTest : public qv::test::UiTest {
                         settings::SyncFigures{false, {2, 0}, 1, std::nullopt, std::nullopt}),
                override(session::workerProvider, static_cast<server::WorkerHandle*>(nullptr))}};
   LogViewer* viewer = nullptr;
+  LogViewer* anchor = nullptr;
 };
 
 TEST_F(LogViewerUiTest, ShowsCountsFiltersSearchesExpandsAndCopies) {
@@ -169,18 +184,36 @@ TEST_F(LogViewerUiTest, DarkThemeWithOneRowExpanded) {
   ui::installAppTheme(ui::Brightness::dark);
   showViewer();
   expand("Bad state: no element");  // its frames show below it
-  EXPECT_NE(findByText(viewer, "quorvel_app/shell/a.cpp:10\nquorvel_app/shell/b.cpp:20"), nullptr);
+  Gtk::Widget* frames = findByText(viewer, "quorvel_app/shell/a.cpp:10\nquorvel_app/shell/b.cpp:20");
+  ASSERT_NE(frames, nullptr);
+  EXPECT_DOUBLE_EQ(qv::test::lineHeightOf(*frames), 1.45);
   screenshot("log-viewer-dark");
+}
+
+TEST_F(LogViewerUiTest, TheDialogStaysWithin860PixelsAndTheScreenHeightLess60) {
+  ui::installAppTheme(ui::Brightness::light);
+  Gtk::Window* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  const int screenHeight = dialog->get_screen()->get_height();
+  dialog->resize(4000, 4000);
+  waitForIdle();
+  ASSERT_TRUE(qv::test::waitForFrame(*dialog));
+  int width = 0;
+  int height = 0;
+  dialog->get_size(width, height);
+  EXPECT_GT(width, 0);
+  EXPECT_LE(width, 860);
+  EXPECT_LE(height, screenHeight - 60);
+  Gtk::Widget* close = findByName(dialog, "Đóng");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(qv::test::click(*close));
+  waitForIdle();
 }
 
 TEST_F(LogViewerUiTest, SizeChecksReloadWhileShownAndStopWhenTheDialogCloses) {
   ui::installAppTheme(ui::Brightness::light);
-  auto* anchor = Gtk::make_managed<LogViewer>(true);
-  anchor->content().setScope(&scope);
-  show(*anchor);
-  Gtk::Window* dialog = showLogViewerDialog(anchor->content());
+  Gtk::Window* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(qv::test::waitForFrame(*dialog));
   auto reloads = [&] { return scope.read(logReloadProvider); };
 
   const int before = reloads();
@@ -251,6 +284,16 @@ TEST_F(LogViewerUiTest, TheFilterBarStacksAboveTheSearchFieldBelow560Pixels) {
     })) << width;
     waitForIdle();
     EXPECT_EQ(filterLayoutCase(viewer), layoutCase) << width;
+    if (layoutCase == 0) {
+      // The options fit in the stacked row: no scroll bar sits under them.
+      Gtk::ScrolledWindow* strip = nullptr;
+      for (Gtk::Widget* w = findByName(viewer, "Tất cả 10"); w && !strip; w = w->get_parent()) {
+        strip = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      }
+      ASSERT_NE(strip, nullptr);
+      ASSERT_NE(strip->get_hscrollbar(), nullptr);
+      EXPECT_FALSE(strip->get_hscrollbar()->get_mapped());
+    }
   }
 }
 
