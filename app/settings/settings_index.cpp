@@ -130,7 +130,7 @@ std::string settingsSectionDescription(SettingsSection section) {
     case SettingsSection::privacy: return translateText("Mã PIN, thiết bị khác, dữ liệu khi đăng xuất");
     case SettingsSection::data: return translateText("Dung lượng, tự tải, tự dọn, thư mục");
     case SettingsSection::database: return translateText("Các bảng dữ liệu đang lưu trên máy (chỉ xem)");
-    case SettingsSection::logs: return translateText("Realtime, tin chờ gửi, lỗi nền");
+    case SettingsSection::logs: return translateText("Kết nối tức thời, tin chờ gửi, lỗi nền");
   }
   return {};
 }
@@ -146,13 +146,20 @@ std::vector<std::string> settingsSearchWords(const std::string& query) {
   std::vector<std::string> words;
   const std::string folded = core::foldSearchText(query);
   std::string word;
-  for (char c : folded) {
-    if (g_ascii_isspace(c)) {
+  // A paste can bring non-breaking or other Unicode spaces: they part words as a plain space does.
+  const char* at = folded.data();
+  const char* const end = folded.data() + folded.size();
+  while (at < end) {
+    const gunichar c = g_utf8_get_char_validated(at, end - at);
+    const bool valid = c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2);
+    const char* next = valid ? g_utf8_next_char(at) : at + 1;
+    if (valid && (g_unichar_isspace(c) || g_unichar_type(c) == G_UNICODE_SPACE_SEPARATOR)) {
       if (!word.empty()) words.push_back(std::move(word));
       word.clear();
     } else {
-      word += c;
+      word.append(at, next);
     }
+    at = next;
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;

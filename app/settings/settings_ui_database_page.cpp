@@ -32,24 +32,47 @@ namespace {
 
 constexpr std::size_t kCellLength = 60;
 
-Json maskedJson(Json value) {
+// A cell shows 60 characters: levels below this many are cut, which also bounds the recursion on a
+// deeply nested value.
+constexpr int kJsonDepthShown = 12;
+
+Json maskedJson(Json value, int depth = 0) {
+  if ((value.is_object() || value.is_array()) && depth >= kJsonDepthShown) return Json("…");
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
-      it.value() = looksSecret(it.key()) ? Json(kMaskedText) : maskedJson(it.value());
+      it.value() = looksSecret(it.key()) ? Json(kMaskedText) : maskedJson(it.value(), depth + 1);
     }
   } else if (value.is_array()) {
-    for (auto& item : value) item = maskedJson(item);
+    for (auto& item : value) item = maskedJson(item, depth + 1);
   }
   return value;
 }
 
-// A JSON object or list with its secret keys' values masked; other text unchanged.
-std::string withJsonSecretsMasked(const std::string& text) {
+// A stored JSON value as a person reads it: "key: value" pairs and list items joined by ", ",
+// inner maps and lists in brackets, yes or no for a flag, "—" for null, "(trống)" for nothing.
+std::string readableJson(const Json& value, bool inner = false) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "—";
+  if (value.is_boolean()) return translateText(value.get<bool>() ? "có" : "không");
+  if (!value.is_object() && !value.is_array()) return value.dump();
+  if (value.empty()) return translateText("(trống)");
+  std::string out;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (!out.empty()) out += ", ";
+    if (value.is_object()) out += it.key() + ": ";
+    out += readableJson(it.value(), true);
+  }
+  return inner ? "(" + out + ")" : out;
+}
+
+// A JSON object or list with its secret keys' values masked, in its readable form; other text
+// unchanged.
+std::string readableWithSecretsMasked(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos || (text[first] != '{' && text[first] != '[')) return text;
   Json parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return text;
-  return maskedJson(std::move(parsed)).dump();
+  return readableJson(maskedJson(std::move(parsed)));
 }
 
 std::string oneLine(std::string text) {
@@ -80,7 +103,8 @@ std::string syncTimeText(std::optional<std::int64_t> ms) {
 Gtk::Widget* figureTile(const std::string& caption, const std::string& value) {
   auto* tile = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_VERTICAL, 4,
-      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 8}; },
+      // The border keeps the tile visible where the panel colour is close to the page's (light).
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, p.border, 1, 8}; },
       ui::Padding{12, 10, 12, 10});
   auto* top = ui::makeText(caption, 11.5, 400, "qv-fg-muted");
   top->set_xalign(0);
@@ -132,7 +156,7 @@ std::string previewCellText(const std::string& table, const db::DbRow& row, std:
   // masked by the rules here); hidden, no row of those tables could be told from another.
   const bool namesARow = (table == "settings" && name == "setting_key") || (table == "api_cache" && name == "cache_key");
   if (looksSecret(name) && !namesARow) return kMaskedText;
-  return oneLine(withJsonSecretsMasked(valueText(row.at(column))));
+  return oneLine(readableWithSecretsMasked(valueText(row.at(column))));
 }
 
 TablePreview::TablePreview(std::string table) : table_(std::move(table)) {}

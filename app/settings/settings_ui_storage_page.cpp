@@ -74,7 +74,7 @@ bool pendingWorkWaiting(const store::OutboxCounts& outbox, store::Count intents)
 
 std::string pendingWorkText(const store::OutboxCounts& outbox, store::Count intents) {
   if (!pendingWorkWaiting(outbox, intents)) {
-    return translateText("Không có gì đang chờ. Xem lỗi nền, tình trạng realtime, lần bắt kịp gần nhất.");
+    return translateText("Không có gì đang chờ. Xem lỗi nền, tình trạng kết nối tức thời, lần bắt kịp gần nhất.");
   }
   // Joined from numbers and fixed pieces; shown as written in every language.
   std::string joined;
@@ -210,6 +210,8 @@ Gtk::Widget* StoragePage::buildContent() {
   column->pack_start(*limitsSection(), false, false);
   column->pack_start(keyed<ConversationStorageSection>("by-conversation"), false, false);
   column->pack_start(keyed<LargestFilesSection>("largest"), false, false);
+  // In the settings window the column is as wide as the window's other pages.
+  if (embedded_) return column;
   auto* limited = Gtk::make_managed<ui::WidthLimit>();
   limited->setMaxWidth(kColumnWidth);
   limited->add(*column);

@@ -91,11 +91,11 @@ class UsageRing : public Gtk::DrawingArea {
   double ratio_;
 };
 
-// The 10 px bar: one segment per legend entry (2 px gap after each), or the bare track.
+// The 10 px bar: the track, and over it one segment per legend entry up to the share in use.
 class UsageBar : public Gtk::DrawingArea {
  public:
-  UsageBar(std::vector<AppColor> colours, std::vector<int> flexes)
-      : colours_(std::move(colours)), flexes_(std::move(flexes)) {
+  UsageBar(std::vector<AppColor> colours, std::vector<int> flexes, double fill)
+      : colours_(std::move(colours)), flexes_(std::move(flexes)), fill_(fill) {
     set_size_request(-1, 10);
   }
 
@@ -108,16 +108,11 @@ class UsageBar : public Gtk::DrawingArea {
     cr->clip();
     cr->set_source_rgba(palette.border.r, palette.border.g, palette.border.b, palette.border.a);
     cr->paint();
-    int total = 0;
-    for (int flex : flexes_) total += flex;
-    const double room = width - 2.0 * static_cast<double>(flexes_.size());
-    double x = 0;
-    for (std::size_t i = 0; i < flexes_.size() && total > 0; ++i) {
-      const double w = room * flexes_[i] / total;
+    const std::vector<UsageBarSpan> spans = usageBarSpans(flexes_, fill_, width);
+    for (std::size_t i = 0; i < spans.size() && i < colours_.size(); ++i) {
       cr->set_source_rgba(colours_[i].r, colours_[i].g, colours_[i].b, colours_[i].a);
-      cr->rectangle(x, 0, w, 10);
+      cr->rectangle(spans[i].x, 0, spans[i].width, 10);
       cr->fill();
-      x += w + 2;
     }
     cr->restore();
     return true;
@@ -126,6 +121,7 @@ class UsageBar : public Gtk::DrawingArea {
  private:
   std::vector<AppColor> colours_;
   std::vector<int> flexes_;
+  double fill_;
 };
 
 }  // namespace
@@ -154,6 +150,26 @@ std::vector<int> usageBarFlexes(const std::vector<UsageLegendEntry>& legend, std
   for (const auto& entry : legend) {
     const double share = std::round(static_cast<double>(entry.bytes) * 1000 / static_cast<double>(totalBytes));
     out.push_back(std::max(1, static_cast<int>(share)));
+  }
+  return out;
+}
+
+std::vector<UsageBarSpan> usageBarSpans(const std::vector<int>& flexes, double fill, double width) {
+  constexpr double kGap = 2;
+  constexpr double kSliver = 3;
+  std::vector<UsageBarSpan> out;
+  int total = 0;
+  for (int flex : flexes) total += std::max(0, flex);
+  if (flexes.empty() || total == 0 || width <= 0) return out;
+  const double count = static_cast<double>(flexes.size());
+  // At least a sliver per segment, never past the bar's end (even on a bar too short for them).
+  const double filled = std::min(width, std::max(width * std::clamp(fill, 0.0, 1.0), count * (kSliver + kGap)));
+  const double room = std::max(0.0, filled - kGap * count);
+  double x = 0;
+  for (int flex : flexes) {
+    const double w = std::max(kSliver, room * std::max(0, flex) / total);
+    out.push_back({x, w});
+    x += w + kGap;
   }
   return out;
 }
@@ -192,7 +208,10 @@ MediaUsageCard::MediaUsageCard(const std::vector<store::AttachmentKindUsage>& ki
   const std::vector<UsageLegendEntry> legend = usageLegend(kinds);
   std::vector<AppColor> colours;
   for (const auto& entry : legend) colours.push_back(entry.colour);
-  content().pack_start(*Gtk::make_managed<UsageBar>(colours, usageBarFlexes(legend, original + thumbs)), false, false);
+  // Without a cap there is no share to show: the segments split the whole bar.
+  const double fill = capBytes > 0 ? ratio_ : 1.0;
+  content().pack_start(*Gtk::make_managed<UsageBar>(colours, usageBarFlexes(legend, original + thumbs), fill), false,
+                       false);
 
   auto* entries = Gtk::make_managed<Gtk::FlowBox>();
   entries->set_selection_mode(Gtk::SELECTION_NONE);

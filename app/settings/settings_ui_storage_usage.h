@@ -1,5 +1,5 @@
 // The card at the top of the storage page: the bytes in use, the ring against the cap, the bar
-// split by kind with its legend and the clean-up button; and the pure rules it draws from.
+// filled as far as the ring and split by kind, with its legend and the clean-up button; and the pure rules it draws from.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -29,6 +29,14 @@ std::vector<UsageLegendEntry> usageLegend(const std::vector<store::AttachmentKin
 double usageRatio(std::int64_t originalBytes, std::int64_t capBytes);
 // The flex of each bar segment: at least 1, else its thousandths of the total.
 std::vector<int> usageBarFlexes(const std::vector<UsageLegendEntry>& legend, std::int64_t totalBytes);
+struct UsageBarSpan {
+  double x = 0;
+  double width = 0;
+};
+// Where the segments stand on a bar `width` px wide: together they fill the share of the cap in use
+// (`fill`, 0 .. 1, as the ring shows it), split by their flexes with 2 px after each; a segment is
+// never narrower than a sliver that can be seen. No flexes, no segments.
+std::vector<UsageBarSpan> usageBarSpans(const std::vector<int>& flexes, double fill, double width);
 // "Media {p} / giới hạn {p2}".
 std::string mediaOfCapText(std::int64_t originalBytes, std::int64_t capBytes);
 

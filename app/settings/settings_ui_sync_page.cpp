@@ -108,7 +108,7 @@ SyncCardState syncCardStateFor(const SyncFigures& f, std::int64_t nowMs) {
 
 std::vector<SyncStatTile> syncStatTilesFor(const SyncFigures& f, std::int64_t nowMs) {
   SyncStatTile link{translateText("Kết nối"), translateText("Đang kiểm tra"), SyncTone::muted, std::nullopt};
-  if (f.connected == true) link = {link.label, translateText("Trực tuyến"), SyncTone::ok, translateText("Realtime đang mở")};
+  if (f.connected == true) link = {link.label, translateText("Trực tuyến"), SyncTone::ok, translateText("Kết nối tức thời đang mở")};
   if (f.connected == false) {
     link = {link.label, translateText("Ngoại tuyến"), SyncTone::waiting, translateText("Đang thử nối lại")};
   }

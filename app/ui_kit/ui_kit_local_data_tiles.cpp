@@ -1,7 +1,11 @@
 #include "app/ui_kit/ui_kit_local_data_tiles.h"
 
+#include <algorithm>
+
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_local_tables.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::ui {
@@ -42,9 +46,26 @@ std::string formatViCount(std::int64_t value) {
   return value < 0 ? "-" + out : out;
 }
 
+TableShareBar::TableShareBar(double fraction) : fraction_(std::clamp(fraction, 0.0, 1.0)) { set_size_request(-1, 3); }
+
+bool TableShareBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const AppPalette& palette = AppPalette::of(*this);
+  const double width = get_allocated_width();
+  const double height = get_allocated_height();
+  setSource(cr, palette.accent.withOpacity(0.12));
+  cr->rectangle(0, 0, width, height);
+  cr->fill();
+  if (fraction_ > 0) {
+    setSource(cr, palette.accent.withOpacity(0.7));
+    cr->rectangle(0, 0, width * fraction_, height);
+    cr->fill();
+  }
+  return true;
+}
+
 LocalTableTile::LocalTableTile(std::string table, std::int64_t rows, double share, bool expanded,
                                std::function<void()> onTap)
-    : table_(std::move(table)), rows_(rows), onTap_(std::move(onTap)) {
+    : table_(std::move(table)), rows_(rows), onTap_(std::move(onTap)), share_(share) {
   set_name("local-table-" + table_);
   row_.set_border_width(6);
 
@@ -60,14 +81,13 @@ LocalTableTile::LocalTableTile(std::string table, std::int64_t rows, double shar
   setFamily(name_, kMonospaceFamily, 9 * PANGO_SCALE);
   name_.get_style_context()->add_class("dim-label");
   titleLine_.pack_start(title_, Gtk::PACK_SHRINK);
-  titleLine_.pack_start(name_, Gtk::PACK_SHRINK);
+  // A table without a title of its own is already named by its title.
+  if (title_.get_text() != table_) titleLine_.pack_start(name_, Gtk::PACK_SHRINK);
   texts_.pack_start(titleLine_, Gtk::PACK_SHRINK);
   description_.set_text(localTableDescription(table_));
   oneLine(description_);
   description_.get_style_context()->add_class("dim-label");
   texts_.pack_start(description_, Gtk::PACK_SHRINK);
-  share_.set_fraction(std::clamp(share, 0.0, 1.0));
-  share_.set_size_request(-1, 3);
   texts_.pack_start(share_, Gtk::PACK_SHRINK);
   row_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
 
@@ -77,15 +97,17 @@ LocalTableTile::LocalTableTile(std::string table, std::int64_t rows, double shar
   if (rows_ == 0) count_.get_style_context()->add_class("dim-label");
   row_.pack_start(count_, Gtk::PACK_SHRINK);
 
+  // The chevron's place is kept on rows without one, so every row's bar ends at the same x.
+  chevron_.set_text(iconText(expanded ? kChevronExpanded : kChevronCollapsed));
+  setFamily(chevron_, kIconFontFamily);
+  row_.pack_start(chevron_, Gtk::PACK_SHRINK);
   if (onTap_) {
-    chevron_.set_text(iconText(expanded ? kChevronExpanded : kChevronCollapsed));
-    setFamily(chevron_, kIconFontFamily);
-    row_.pack_start(chevron_, Gtk::PACK_SHRINK);
     set_can_focus(true);
     add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
   }
   add(row_);
   show_all_children();
+  if (!onTap_) chevron_.set_child_visible(false);
 
   auto accessible = get_accessible();
   if (accessible) {
@@ -140,8 +162,13 @@ SyncStatusTile::SyncStatusTile(std::string label, std::string value, std::option
   content().pack_start(*valueLine, Gtk::PACK_SHRINK);
 
   if (hint) {
-    hint_ = makeText(*hint, 11.5, 400, "qv-fg-muted", true);
+    // A narrow tile wraps its hint rather than cutting it.
+    hint_ = makeText(*hint, 11.5, 400, "qv-fg-muted");
     hint_->set_xalign(0);
+    hint_->set_line_wrap(true);
+    hint_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    hint_->set_lines(3);
+    hint_->set_ellipsize(Pango::ELLIPSIZE_END);
     content().pack_start(*hint_, Gtk::PACK_SHRINK);
   }
   // Tiles of one row share its width; every tile but the last keeps a gap after it.

@@ -17,6 +17,19 @@ namespace qv::ui {
 // Digits grouped by three with "." as in the "vi" locale: 12345 -> "12.345".
 std::string formatViCount(std::int64_t value);
 
+// The 3 px share of a table's rows: the accent at 70 % over the accent tint, in either theme.
+class TableShareBar : public Gtk::DrawingArea {
+ public:
+  explicit TableShareBar(double fraction);
+  double fraction() const { return fraction_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  double fraction_;
+};
+
 class LocalTableTile : public Gtk::EventBox {
  public:
   // onTap is given by the page only for tables with rows; without it the row ignores clicks and
@@ -33,7 +46,7 @@ class LocalTableTile : public Gtk::EventBox {
   Gtk::Label& glyphLabel() { return glyph_; }
   // Null when the row has no chevron.
   Gtk::Label* chevron() { return onTap_ ? &chevron_ : nullptr; }
-  Gtk::ProgressBar& shareBar() { return share_; }
+  TableShareBar& shareBar() { return share_; }
 
  protected:
   bool on_button_release_event(GdkEventButton* event) override;
@@ -48,7 +61,7 @@ class LocalTableTile : public Gtk::EventBox {
   Gtk::Box texts_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Box titleLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
   Gtk::Label title_, name_, description_, count_, chevron_;
-  Gtk::ProgressBar share_;
+  TableShareBar share_;
 };
 
 // One figure of the sync panel: the label, a coloured dot when the figure has a colour, the value

@@ -19,9 +19,9 @@ inline constexpr char32_t kSystemTableGlyph = 0xE0AC;
 // Null for a table without a look of its own.
 const LocalTableLook* findLocalTableLook(std::string_view table);
 
-// What a tile shows: the translated title (the raw name without a look; "Người dùng" stays
-// in every language), the translated description ("Bảng hệ thống" without a look) and the
-// glyph.
+// What a tile shows: the translated title (the store's own tables outside the catalogue have
+// one too; any other table shows its raw name; "Người dùng" stays in every language), the
+// translated description ("Bảng hệ thống" for a table nobody describes) and the glyph.
 std::string localTableTitle(std::string_view table);
 std::string localTableDescription(std::string_view table);
 char32_t localTableGlyph(std::string_view table);

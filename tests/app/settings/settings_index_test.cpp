@@ -51,7 +51,25 @@ TEST(SettingsSearchTest, EntriesKeepTheirSectionsAndRevealLabels) {
   const auto sound = searchSettings("âm thanh");
   ASSERT_FALSE(sound.empty());
   EXPECT_EQ(sound.front().revealLabel, std::nullopt);
-  EXPECT_EQ(settingsSearchWords("  Mã  PIN\t"), (std::vector<std::string>{"ma", "pin"}));
+}
+
+TEST(SettingsSearchTest, WordsPartOnEverySpaceAPasteCanBring) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"  Mã  PIN\t", {"ma", "pin"}},
+      {"Mã\u00a0PIN", {"ma", "pin"}},            // non-breaking space
+      {"âm\u2009thanh\u3000nền", {"am", "thanh", "nen"}},  // thin and ideographic spaces
+      {"\u202fđơn\u2028hàng\u00a0", {"don", "hang"}},  // narrow no-break space, line separator
+      {"\u00a0\u00a0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(settingsSearchWords(c.query), c.words);
+  }
+  EXPECT_FALSE(searchSettings("mã\u00a0pin").empty());
 }
 
 TEST(SettingsSearchTest, HighlightMatchesMarksEveryOccurrenceUnlessFoldingChangesTheLength) {

@@ -62,11 +62,37 @@ TEST(StorageRulesTest, TheUsageCardCountsOriginalsAndShowsPreviewsApart) {
   EXPECT_EQ(mediaOfCapText(0, kDefaultMediaCapBytes), "Media 0 B / giới hạn 5.0 GB");
 }
 
+TEST(StorageRulesTest, TheBarFillsTheShareOfTheCapInUseSplitByKind) {
+  struct Case {
+    const char* what;
+    std::vector<int> flexes;
+    double fill;
+    double filledEnd;  // where the last segment ends, within half a pixel
+  };
+  const Case cases[] = {
+      {"26.4 KB of 5 GB is a sliver, not a full bar", {1000}, usageRatio(26'400, kDefaultMediaCapBytes), 3},
+      {"half the cap is half the bar", {750, 250}, 0.5, 198},
+      {"a full cap fills the bar", {500, 500}, 1, 398},
+      {"a ratio past 1 stays at the end", {1}, 4, 398},
+      {"a tiny kind keeps a sliver beside a large one", {999, 1}, 0.5, 198 + 3 - 0.198},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<UsageBarSpan> spans = usageBarSpans(c.flexes, c.fill, 400);
+    ASSERT_EQ(spans.size(), c.flexes.size());
+    for (const UsageBarSpan& span : spans) EXPECT_GE(span.width, 3);
+    EXPECT_NEAR(spans.back().x + spans.back().width, c.filledEnd, 0.5);
+    EXPECT_LE(spans.back().x + spans.back().width, 400);
+  }
+  EXPECT_TRUE(usageBarSpans({}, 1, 400).empty());
+  EXPECT_TRUE(usageBarSpans({0, 0}, 1, 400).empty());
+}
+
 TEST(StorageRulesTest, TheWaitingWorkLineNamesWhatWaits) {
   EXPECT_EQ(pendingWorkText({2, 1}, 3), "2 tin đang chờ gửi · 1 tin gửi lỗi · 3 thao tác chờ báo máy chủ. Tự gửi khi có mạng.");
   EXPECT_EQ(pendingWorkText({0, 0}, 1), "1 thao tác chờ báo máy chủ. Tự gửi khi có mạng.");
   EXPECT_EQ(pendingWorkText({0, 0}, 0),
-            "Không có gì đang chờ. Xem lỗi nền, tình trạng realtime, lần bắt kịp gần nhất.");
+            "Không có gì đang chờ. Xem lỗi nền, tình trạng kết nối tức thời, lần bắt kịp gần nhất.");
 }
 
 store::StoredFile file(const std::string& id, std::optional<std::string> path, std::int64_t bytes, bool kept = false,
@@ -128,7 +154,7 @@ TEST(StorageRulesTest, PreviewCellsMaskSecretsAndStayOnOneLine) {
   auto cell = [](const std::string& table, std::vector<std::string> labels, std::vector<db::DbValue> values,
                  std::size_t column) { return previewCellText(table, db::DbRow(labels, values), column); };
   EXPECT_EQ(cell("settings", {"setting_key", "setting_value"}, {std::string("notif.settings"), std::string("{\"a\":1}")}, 1),
-            "{\"a\":1}");
+            "a: 1");
   for (const char* key : {"auth_token", "API_SECRET", "db.Password", "x.passwd", "Cookie", "session_id", "db.key"}) {
     EXPECT_EQ(cell("settings", {"setting_key", "setting_value"}, {std::string(key), std::string("v")}, 1), kMaskedText)
         << key;
@@ -142,12 +168,26 @@ TEST(StorageRulesTest, PreviewCellsMaskSecretsAndStayOnOneLine) {
     EXPECT_EQ(cell("users", {column}, {std::string("abc")}, 0), kMaskedText) << column;
   }
   EXPECT_EQ(cell("outbox", {"payload"}, {std::string(R"({"token":"t0p","n":{"refresh_token":"r"}})")}, 0),
-            R"({"n":{"refresh_token":"••••••"},"token":"••••••"})");
+            "n: (refresh_token: ••••••), token: ••••••");
   // Masked before the cut: a long payload never shows the start of a secret.
   EXPECT_EQ(cell("outbox", {"payload"}, {std::string(R"({"a":")" + std::string(40, 'x') + R"(","token":"t0p"})")}, 0)
                 .find("t0p"),
             std::string::npos);
   EXPECT_EQ(cell("messages", {"body"}, {std::string("a\nb")}, 0), "a b");
+  // Stored JSON reads as pairs and items, never as braces and quotes.
+  const std::pair<std::string, std::string> stored[] = {
+      {R"({"sound":true,"vibrate":false})", "sound: có, vibrate: không"},
+      {"[]", "(trống)"},
+      {" {} ", "(trống)"},
+      {R"([1,"a",null])", "1, a, —"},
+      {R"({"ids":[],"by":{"name":"An"}})", "by: (name: An), ids: (trống)"},
+      {"[not json", "[not json"},
+      // Deep nesting is cut to what a cell can show.
+      {std::string(5000, '[') + std::string(5000, ']'), std::string(11, '(') + "…" + std::string(11, ')')},
+  };
+  for (const auto& [text, shown] : stored) {
+    EXPECT_EQ(cell("settings", {"setting_key", "setting_value"}, {std::string("ui.x"), text}, 1), shown) << text.substr(0, 40);
+  }
   EXPECT_EQ(cell("messages", {"body"}, {std::string(61, 'x')}, 0), std::string(60, 'x') + "…");
   EXPECT_EQ(cell("messages", {"seq"}, {db::DbValue()}, 0), "");
   EXPECT_EQ(cell("messages", {"seq"}, {std::int64_t{42}}, 0), "42");

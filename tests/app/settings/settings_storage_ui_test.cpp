@@ -80,7 +80,7 @@ TEST_F(StoragePageTest, TheLogRowOpensTheActivityLogAsADialog) {
   StoragePage& page = showView(Gtk::make_managed<StoragePage>(false));
   Gtk::Widget* logRow = nullptr;
   ASSERT_TRUE(waitFor([&] { return (logRow = findByName(&page, "Nhật ký & kết nối")) != nullptr; }));
-  EXPECT_NE(findByText(logRow, "Không có gì đang chờ. Xem lỗi nền, tình trạng realtime, lần bắt kịp gần nhất."), nullptr);
+  EXPECT_NE(findByText(logRow, "Không có gì đang chờ. Xem lỗi nền, tình trạng kết nối tức thời, lần bắt kịp gần nhất."), nullptr);
   ASSERT_TRUE(qv::test::click(*findByName(logRow, "Mở")));
   auto openDialog = [&]() -> Gtk::Window* {
     for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
@@ -220,13 +220,13 @@ TEST_F(StoragePageTest, TheLocalDataPageListsTablesInCatalogueOrderAndMasksSecre
   for (const auto& line : preview->cells()) {
     if (line.size() == 2) values[line[0]] = line[1];
   }
-  // The keys stay readable; a secret key's value is masked.
-  EXPECT_EQ(values["notif.settings"], "{\"sound\":true}");
+  // The keys stay readable; a stored JSON value reads as pairs; a secret key's value is masked.
+  EXPECT_EQ(values["notif.settings"], "sound: có");
   EXPECT_EQ(values["auth_token"], kMaskedText);
   bool notifShown = false;
   for (const auto& line : preview->cells()) {
     for (const auto& cell : line) {
-      if (cell == "{\"sound\":true}") notifShown = true;
+      if (cell == "sound: có") notifShown = true;
       EXPECT_EQ(cell.find("abc.def"), std::string::npos) << "a token never shows";
     }
   }

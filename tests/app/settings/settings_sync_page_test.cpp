@@ -86,7 +86,7 @@ TEST(SyncStatTiles, ShowTheFiguresWithTheirTonesAndSubTexts) {
   };
   const std::optional<std::string> none;
   EXPECT_EQ(shown({true, {0, 0}, 0, std::nullopt, std::nullopt}),
-            (Tiles{{"Trực tuyến", SyncTone::ok, "Realtime đang mở"},
+            (Tiles{{"Trực tuyến", SyncTone::ok, "Kết nối tức thời đang mở"},
                    {"0", SyncTone::ok, "Không có"},
                    {"0", SyncTone::ok, "Đã đồng bộ"},
                    {"—", std::nullopt, "Chưa đồng bộ đầy đủ"}}));

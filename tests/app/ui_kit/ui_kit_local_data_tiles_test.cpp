@@ -38,9 +38,11 @@ TEST_F(LocalDataTilesTest, TilesShowCatalogueEntriesOrTheRawName) {
   LocalTableTile users("users", 12345, 0.5, false, [&] { ++taps; });
   LocalTableTile intents("pending_intents", 3, 0.1, true, [&] { ++taps; });
   LocalTableTile empty("outbox", 0, 0, false);
+  LocalTableTile other("legacy_rows", 0, 0, false);
   list.pack_start(users);
   list.pack_start(intents);
   list.pack_start(empty);
+  list.pack_start(other);
   window.add(list);
   window.show_all();
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
@@ -48,14 +50,27 @@ TEST_F(LocalDataTilesTest, TilesShowCatalogueEntriesOrTheRawName) {
   EXPECT_EQ(users.titleLabel().get_text(), "Người dùng");
   EXPECT_EQ(users.countLabel().get_text(), "12.345");
   EXPECT_EQ(users.nameLabel().get_text(), "users");
-  EXPECT_DOUBLE_EQ(users.shareBar().get_fraction(), 0.5);
+  EXPECT_DOUBLE_EQ(users.shareBar().fraction(), 0.5);
   ASSERT_NE(users.chevron(), nullptr);
   EXPECT_EQ(users.chevron()->get_text(), iconText(0xE065));  // collapsed
 
-  EXPECT_EQ(intents.titleLabel().get_text(), "pending_intents");
-  EXPECT_EQ(intents.descriptionLabel().get_text(), "Bảng hệ thống");
+  // The store's own table outside the catalogue reads as what it holds, beside its raw name.
+  EXPECT_EQ(intents.titleLabel().get_text(), "Thao tác chờ báo máy chủ");
+  EXPECT_EQ(intents.nameLabel().get_text(), "pending_intents");
+  EXPECT_TRUE(intents.nameLabel().get_mapped());
+  EXPECT_NE(intents.descriptionLabel().get_text(), "Bảng hệ thống");
   EXPECT_EQ(intents.glyphLabel().get_text(), iconText(0xE0AC));  // a table of its own
   EXPECT_EQ(intents.chevron()->get_text(), iconText(0xE067));  // expanded
+
+  // A table nobody describes is named once, not twice.
+  EXPECT_EQ(other.titleLabel().get_text(), "legacy_rows");
+  EXPECT_EQ(other.descriptionLabel().get_text(), "Bảng hệ thống");
+  EXPECT_FALSE(other.nameLabel().get_mapped());
+
+  // Rows with and without a chevron give their share bars one length.
+  for (LocalTableTile* tile : {&intents, &empty, &other}) {
+    EXPECT_EQ(tile->shareBar().get_allocated_width(), users.shareBar().get_allocated_width()) << tile->table();
+  }
 
   EXPECT_EQ(empty.countLabel().get_text(), "0");
   EXPECT_TRUE(empty.countLabel().get_style_context()->has_class("dim-label"));
