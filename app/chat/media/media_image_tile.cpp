@@ -56,7 +56,12 @@ Glib::RefPtr<Gdk::Pixbuf> blurhashPicture(const std::string& hash) {
 // The placeholder, the picture and the marker, clipped to the tile's rounded corners.
 class ChatImageTile::Canvas : public Gtk::DrawingArea {
  public:
-  Canvas(ChatImageTile& tile, ImageSize size) : tile_(tile) { set_size_request(size.width, size.height); }
+  Canvas(ChatImageTile& tile, ImageSize size) : tile_(tile) {
+    set_size_request(size.width, size.height);
+    // The canvas has a window of its own: without these its presses would skip the tile's
+    // tap and the catchers around it, and go to the window below.
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {

@@ -150,12 +150,7 @@ MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& bo
     // The pointer moving from the bar to outside the item is seen only by the bar.
     barHolder_ = Gtk::make_managed<Gtk::EventBox>();
     barHolder_->set_visible_window(false);
-    barHolder_->add_events(Gdk::LEAVE_NOTIFY_MASK);
     barHolder_->add(*bar_);
-    barHolder_->signal_leave_notify_event().connect([this](GdkEventCrossing*) {
-      recheckHover();
-      return false;
-    });
     bar_->onPickerClosed([this] { recheckHover(); });
     bar_->show_all();
     barHolder_->set_no_show_all(true);
@@ -164,6 +159,26 @@ MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& bo
     layers_->signal_get_child_position().connect(sigc::mem_fun(*this, &MessageActionsRegion::placeBar), false);
   }
   add(*layers_);
+  // Crossings of the item's own children (a selectable text, the bar's buttons) reach the item
+  // only when caught on their way down to the child.
+  motion_ = gtk_event_controller_motion_new(GTK_WIDGET(gobj()));
+  gtk_event_controller_set_propagation_phase(motion_, GTK_PHASE_CAPTURE);
+  const auto entered = +[](GtkEventControllerMotion*, double, double, gpointer self) {
+    auto* region = static_cast<MessageActionsRegion*>(self);
+    if (region->hovered_) return;
+    region->hovered_ = true;
+    region->showBar();
+  };
+  g_signal_connect(motion_, "enter", G_CALLBACK(entered), this);
+  g_signal_connect(motion_, "motion", G_CALLBACK(entered), this);
+  g_signal_connect(motion_, "leave", G_CALLBACK(+[](GtkEventControllerMotion*, gpointer self) {
+                     static_cast<MessageActionsRegion*>(self)->recheckHover();
+                   }),
+                   this);
+}
+
+MessageActionsRegion::~MessageActionsRegion() {
+  if (motion_) g_object_unref(motion_);
 }
 
 bool MessageActionsRegion::placeBar(Gtk::Widget* child, Gdk::Rectangle& where) {
@@ -209,18 +224,6 @@ bool MessageActionsRegion::pointerInside() {
   // The region draws in its parent's window, so its allocation is in that window's space.
   const Gtk::Allocation a = get_allocation();
   return x >= a.get_x() && y >= a.get_y() && x < a.get_x() + a.get_width() && y < a.get_y() + a.get_height();
-}
-
-bool MessageActionsRegion::on_enter_notify_event(GdkEventCrossing* event) {
-  hovered_ = true;
-  showBar();
-  return Gtk::EventBox::on_enter_notify_event(event);
-}
-
-bool MessageActionsRegion::on_leave_notify_event(GdkEventCrossing* event) {
-  // Moving onto a child, or onto the bar, is not leaving.
-  if (event->detail != GDK_NOTIFY_INFERIOR) recheckHover();
-  return Gtk::EventBox::on_leave_notify_event(event);
 }
 
 bool MessageActionsRegion::on_button_press_event(GdkEventButton* event) {

@@ -51,6 +51,7 @@ class MessageHoverBar : public Gtk::Box {
 class MessageActionsRegion : public Gtk::EventBox {
  public:
   MessageActionsRegion(MessageMenuItem item, Gtk::Widget& body, Gtk::Widget& anchor, bool own);
+  ~MessageActionsRegion() override;
   bool menuOpen() const { return menuOpen_; }
   const std::optional<store::AttachmentRow>& rightClicked() const { return item_.rightClicked; }
   void setRightClicked(store::AttachmentRow attachment) { item_.rightClicked = std::move(attachment); }
@@ -58,8 +59,6 @@ class MessageActionsRegion : public Gtk::EventBox {
   bool barShown() const;
 
  protected:
-  bool on_enter_notify_event(GdkEventCrossing* event) override;
-  bool on_leave_notify_event(GdkEventCrossing* event) override;
   bool on_button_press_event(GdkEventButton* event) override;
 
  private:
@@ -72,6 +71,7 @@ class MessageActionsRegion : public Gtk::EventBox {
   bool own_;
   Gtk::Overlay* layers_ = nullptr;
   Gtk::EventBox* barHolder_ = nullptr;
+  GtkEventController* motion_ = nullptr;
   MessageHoverBar* bar_ = nullptr;
   bool hovered_ = false;
   bool menuOpen_ = false;

@@ -281,4 +281,30 @@ bool pressKey(Gtk::Widget& widget, guint keyval, GdkModifierType modifiers) {
   return sent;
 }
 
+bool movePointer(Gtk::Widget& widget) {
+  int x = 0, y = 0;
+  Display* display = xtestDisplay();
+  if (display == nullptr || !centreOnScreen(widget, x, y)) return false;
+  gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XSync(display, False);
+  waitForIdle();
+  return true;
+}
+
+bool rightClick(Gtk::Widget& widget) {
+  int x = 0, y = 0;
+  Display* display = xtestDisplay();
+  if (display == nullptr || !centreOnScreen(widget, x, y)) return false;
+  gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
+  ReleaseWatch watch;
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 3, True, CurrentTime);
+  XTestFakeButtonEvent(display, 3, False, CurrentTime);
+  XSync(display, False);
+  waitUntil([&] { return watch.released(); }, 3000);
+  waitForIdle();
+  return true;
+}
+
 }  // namespace qv::test

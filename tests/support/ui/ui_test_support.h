@@ -59,6 +59,12 @@ bool scrollWheel(Gtk::Widget& widget, int notches);
 bool typeText(Gtk::Widget& widget, const std::string& text);
 // Focuses the widget and presses (and releases) one key with modifiers.
 bool pressKey(Gtk::Widget& widget, guint keyval, GdkModifierType modifiers = GdkModifierType(0));
+// Moves the pointer to the widget's centre through XTest, then waits for idle. False when the
+// widget is not on screen or XTest is missing.
+bool movePointer(Gtk::Widget& widget);
+// Clicks the secondary (right) button at the widget's centre through XTest, then waits for idle.
+// False when the widget is not on screen or XTest is missing.
+bool rightClick(Gtk::Widget& widget);
 
 // Writes a PNG of the widget's area of its window (the whole window for a toplevel), creating
 // the folder. Returns false if nothing could be read from the screen or written.

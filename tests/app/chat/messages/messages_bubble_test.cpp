@@ -1,0 +1,320 @@
+// Message bubbles in an open conversation over a real account, driven by real pointer and key
+// events: the hover bar's actions, the right-clicked picture that the menu acts on (saved through
+// the real file chooser plug-in), selecting and copying part of a text, and which messages show
+// their pictures without a bubble.
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/scrolledwindow.h>
+#include <quorvel/engine.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/chat/forward/forward_dialog.h"
+#include "app/chat/media/media_image_tile.h"
+#include "app/chat/messages/messages_composer.h"
+#include "app/chat/messages/messages_conversation_view.h"
+#include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_hover_bar.h"
+#include "app/chat/messages/messages_links.h"
+#include "file_chooser/file_chooser_plugin.h"
+#include "tests/app/chat/media/media_test_support.h"
+#include "tests/app/chat/messages/messages_test_support.h"
+#include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
+#include "tests/support/ui/ui_engine_view.h"
+
+namespace qv::chat {
+namespace {
+
+namespace fs = std::filesystem;
+using qv::test::findByName;
+using test::allOf;
+
+template <class W>
+W* ancestorOf(Gtk::Widget* w) {
+  for (; w; w = w->get_parent()) {
+    if (auto* found = dynamic_cast<W*>(w)) return found;
+  }
+  return nullptr;
+}
+
+bool inBubble(Gtk::Widget* w) {
+  for (; w; w = w->get_parent()) {
+    if (w->get_style_context()->has_class("qv-message-bubble")) return true;
+  }
+  return false;
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The shown menu entry with that accessible name, in any popped-up menu.
+Gtk::Widget* menuEntry(const std::string& name) {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (!window->get_mapped()) continue;
+    if (Gtk::Widget* entry = findByName(window, name); entry && ancestorOf<Gtk::Menu>(entry)) return entry;
+  }
+  return nullptr;
+}
+
+class MessageBubbleTest : public shell::test::ShellWindowTest {
+ protected:
+  MessageBubbleTest() : shell::test::ShellWindowTest(900, 1000) {}
+
+  void SetUp() override {
+    shell::test::ShellWindowTest::SetUp();
+    open();
+    fixture().server.script(test::quietChatScript());
+    plugins_.emplace();
+    plugins_->add("FileChooserPlugin", qv_file_chooser_plugin_register_with_registrar);
+    sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('c1', 0, 'Lan Anh', 1, 2)");
+  }
+  void TearDown() override {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* menu = dynamic_cast<Gtk::Menu*>(window->get_child())) menu->popdown();
+    }
+    shell::test::ShellWindowTest::TearDown();
+    plugins_.reset();
+  }
+
+  void storeMessage(const std::string& clientId, store::MessageKind kind, const store::OptText& body,
+                    const store::OptText& replyTo = std::nullopt) {
+    sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+        "deleted, reply_to) VALUES (?, ?, 'c1', ?, 'u2', ?, ?, 3, ?, 0, ?)",
+        {clientId, "s-" + clientId, std::int64_t{++seq_}, std::int64_t{static_cast<int>(kind)},
+         body ? db::DbValue(*body) : db::DbValue(), nowMillis() - 60'000 + seq_,
+         replyTo ? db::DbValue(*replyTo) : db::DbValue()});
+  }
+  // A picture of the message on this machine, filled with one colour.
+  void storePicture(const std::string& id, const std::string& messageId, guint32 rgba) {
+    auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 64, 48);
+    pixbuf->fill(rgba);
+    const std::string path = (files_.path() / (id + ".png")).string();
+    pixbuf->save(path, "png");
+    sql("INSERT INTO attachments (id, message_id, conversation_id, kind, name, local_path, state, thumb_state, "
+        "local_bytes, thumb_bytes, pinned, width, height) VALUES (?, ?, 'c1', ?, ?, ?, ?, 0, 0, 0, 0, 64, 48)",
+        {id, messageId, std::int64_t{static_cast<int>(store::AttachmentKind::image)}, id + ".png", path,
+         std::int64_t{static_cast<int>(store::AttachmentState::done)}});
+  }
+  ConversationView& showPane() {
+    pane_ = &showView(Gtk::make_managed<ConversationView>("c1"));
+    return *pane_;
+  }
+  std::vector<LinkifiedText*> texts(Gtk::Widget& root) {
+    std::vector<LinkifiedText*> shown;
+    for (LinkifiedText* t : allOf<LinkifiedText>(&root)) {
+      if (t->get_is_drawable()) shown.push_back(t);
+    }
+    return shown;
+  }
+  ChatImageTile* tile(Gtk::Widget& root, const std::string& id) {
+    for (ChatImageTile* t : allOf<ChatImageTile>(&root)) {
+      if (t->attachment().id == id && t->get_is_drawable()) return t;
+    }
+    return nullptr;
+  }
+  // The pointer over widget, and the hover bar of its item shown.
+  MessageActionsRegion* hover(Gtk::Widget& widget) {
+    auto* region = ancestorOf<MessageActionsRegion>(&widget);
+    EXPECT_NE(region, nullptr);
+    if (!region) return nullptr;
+    // From the empty middle of the window into the item, then onto the widget.
+    qv::test::movePointer(window());
+    qv::test::movePointer(*region);
+    EXPECT_TRUE(qv::test::movePointer(widget));
+    EXPECT_TRUE(waitFor([&] { return region->barShown(); }));
+    return region;
+  }
+  // Taps the bar's button with that name as the pointer does; false when it is not there to tap.
+  bool tapBar(Gtk::Widget& over, const std::string& name) {
+    MessageActionsRegion* region = hover(over);
+    Gtk::Widget* button = region ? findByName(region, name) : nullptr;
+    if (!button || !button->get_is_drawable() || !button->is_sensitive()) return false;
+    return qv::test::click(*button);
+  }
+
+  int seq_ = 0;
+  ConversationView* pane_ = nullptr;
+  qv::test::TempFolder files_;
+  std::optional<qv::test::PluginHostView> plugins_;
+};
+
+TEST_F(MessageBubbleTest, TheHoverBarRepliesForwardsAndCopiesItsMessage) {
+  storeMessage("m1", store::MessageKind::text, std::string("Chị ơi hàng về chưa?"));
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 1; }));
+  LinkifiedText& text = *texts(pane).front();
+
+  ASSERT_TRUE(tapBar(text, "Trả lời"));
+  const auto target = fixture().scope->read(replyTargetProvider("c1"));
+  EXPECT_TRUE(waitFor([&] { return target->value() && target->value()->clientId == "m1"; }));
+
+  Gtk::Clipboard::get()->set_text("trước đó");
+  ASSERT_TRUE(tapBar(text, "Sao chép"));
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "Chị ơi hàng về chưa?");
+
+  ASSERT_TRUE(tapBar(text, "Chuyển tiếp"));
+  ForwardDialog* dialog = nullptr;
+  EXPECT_TRUE(waitFor([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* found = dynamic_cast<ForwardDialog*>(window); found && found->get_visible()) dialog = found;
+    }
+    return dialog != nullptr;
+  }));
+  if (dialog) dialog->finish(false);
+}
+
+TEST_F(MessageBubbleTest, TheHoverBarFloatsBesideTheBubbleWithoutNarrowingIt) {
+  storeMessage("m1", store::MessageKind::text,
+               std::string("Tin số 290: Mục 290: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng"));
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 1; }));
+  LinkifiedText& text = *texts(pane).front();
+  qv::test::waitForIdle();
+  const Gtk::Allocation before = text.get_allocation();
+  MessageActionsRegion* region = hover(text);
+  ASSERT_NE(region, nullptr);
+  qv::test::waitForIdle();
+  const Gtk::Allocation after = text.get_allocation();
+  EXPECT_EQ(after.get_width(), before.get_width());
+  EXPECT_EQ(after.get_height(), before.get_height());
+  EXPECT_EQ(after.get_x(), before.get_x());
+  screenshot("message_hover_bar");
+}
+
+TEST_F(MessageBubbleTest, ARightClickOnTheThirdPictureSavesTheThird) {
+  storeMessage("m1", store::MessageKind::image, std::string("[3 ảnh]"));
+  storePicture("p1", "m1", 0xD93025FF);
+  storePicture("p2", "m1", 0x1E8E3EFF);
+  storePicture("p3", "m1", 0x1A73E8FF);
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return tile(pane, "p3") != nullptr && tile(pane, "p3")->showsPicture(); }));
+  ASSERT_TRUE(qv::test::rightClick(*tile(pane, "p3")));
+  Gtk::Widget* save = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (save = menuEntry("Lưu thành…")) != nullptr; }));
+  ASSERT_TRUE(qv::test::click(*save));
+
+  GtkWidget* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (GTK_IS_FILE_CHOOSER_DIALOG(window->gobj()) && window->get_mapped()) dialog = GTK_WIDGET(window->gobj());
+    }
+    return dialog != nullptr;
+  }));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gchar* name = gtk_file_chooser_get_current_name(chooser);
+  EXPECT_STREQ(name, "p3.png");
+  g_free(name);
+  qv::test::TempFolder target;
+  const fs::path chosen = target.path() / "p3.png";
+  GFile* file = g_file_new_for_path(chosen.c_str());
+  ASSERT_TRUE(gtk_file_chooser_set_file(chooser, file, nullptr));
+  g_object_unref(file);
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  EXPECT_TRUE(waitFor([&] { return fs::exists(chosen) && fs::file_size(chosen) > 0; }));
+  EXPECT_EQ(readAll(chosen), readAll(files_.path() / "p3.png"));
+}
+
+TEST_F(MessageBubbleTest, PartOfABubblesTextIsSelectedByDraggingAndCopiedWithCtrlC) {
+  storeMessage("m1", store::MessageKind::text, std::string("Giao hàng trong bảy ngày"));
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 1; }));
+  LinkifiedText& text = *texts(pane).front();
+  // From the left quarter of "h" in "hàng" to the right quarter of the last letter of "trong".
+  const std::string body = "Giao hàng trong bảy ngày";
+  const int from = static_cast<int>(body.find("hàng"));
+  const int last = static_cast<int>(body.find("trong") + 4);
+  int offsetX = 0, offsetY = 0;
+  text.get_layout_offsets(offsetX, offsetY);
+  offsetX -= text.get_allocation().get_x();
+  offsetY -= text.get_allocation().get_y();
+  const Pango::Rectangle start = text.get_layout()->index_to_pos(from);
+  const Pango::Rectangle end = text.get_layout()->index_to_pos(last);
+  const int y = offsetY + PANGO_PIXELS(start.get_y() + start.get_height() / 2);
+  ASSERT_TRUE(qv::test::dragPointer(text, offsetX + PANGO_PIXELS(start.get_x() + start.get_width() / 4), y,
+                                    offsetX + PANGO_PIXELS(end.get_x() + end.get_width() * 3 / 4), y));
+  Gtk::Clipboard::get()->set_text("trước đó");
+  ASSERT_TRUE(qv::test::pressKey(text, GDK_KEY_c, GDK_CONTROL_MASK));
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "hàng trong");
+}
+
+TEST_F(MessageBubbleTest, ASelectionToTheEndCopiesNoneOfTheRoomLeftForTheTime) {
+  storeMessage("m1", store::MessageKind::text, std::string("Đã nhận"));
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 1; }));
+  LinkifiedText& text = *texts(pane).front();
+  text.select_region(0, -1);
+  Gtk::Clipboard::get()->set_text("trước đó");
+  ASSERT_TRUE(qv::test::pressKey(text, GDK_KEY_c, GDK_CONTROL_MASK));
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "Đã nhận");
+}
+
+TEST_F(MessageBubbleTest, ARightClickOnSelectableTextOpensTheMessagesMenu) {
+  storeMessage("m1", store::MessageKind::text, std::string("Báo giá tháng 3"));
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 1; }));
+  ASSERT_TRUE(qv::test::rightClick(*texts(pane).front()));
+  EXPECT_TRUE(waitFor([&] { return menuEntry("Trả lời") != nullptr && menuEntry("Sao chép") != nullptr; }));
+}
+
+TEST_F(MessageBubbleTest, TheWheelOverSelectableTextScrollsTheList) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* text = Gtk::make_managed<LinkifiedText>("Dòng chữ có thể chọn", 14.5, ui::status::black, ui::status::black);
+  column->pack_start(*text, false, false);
+  auto* filler = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  filler->set_size_request(-1, 3000);
+  column->pack_start(*filler, false, false);
+  scroller->add(*column);
+  show(*scroller);
+  ASSERT_TRUE(qv::test::scrollWheel(*text, 2));
+  EXPECT_TRUE(waitFor([&] { return scroller->get_vadjustment()->get_value() > 0; }));
+}
+
+TEST_F(MessageBubbleTest, PicturesStandingAloneHaveNoBubbleAndACaptionGetsOne) {
+  const struct {
+    store::MessageKind kind;
+    store::OptText body;
+    store::OptText replyTo;
+    bool bubble;
+    bool sticker;
+  } cases[] = {
+      {store::MessageKind::image, std::string("[Hình ảnh]"), std::nullopt, false, false},
+      {store::MessageKind::image, std::string(" 📷 2 ảnh "), std::nullopt, false, false},
+      {store::MessageKind::image, std::nullopt, std::nullopt, false, false},
+      {store::MessageKind::image, std::string("Ảnh kho sáng nay"), std::nullopt, true, false},
+      {store::MessageKind::image, std::string("[Hình ảnh]"), std::string("s-x"), true, false},
+      {store::MessageKind::sticker, std::string("[Sticker]"), std::nullopt, false, true},
+      {store::MessageKind::sticker, std::string("[Sticker]"), std::string("s-x"), true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "m" + std::to_string(++n);
+    storeMessage(id, c.kind, c.body, c.replyTo);
+    storePicture("p" + std::to_string(n), id, 0x1A73E8FF);
+  }
+  auto& pane = showPane();
+  ASSERT_TRUE(waitFor([&] { return tile(pane, "p" + std::to_string(n)) != nullptr; }));
+  screenshot("message_pictures_and_stickers");
+  n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "p" + std::to_string(++n);
+    ChatImageTile* shown = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (shown = tile(pane, id)) != nullptr; })) << id;
+    EXPECT_EQ(inBubble(shown), c.bubble) << id;
+    if (c.sticker) {
+      EXPECT_EQ(shown->displaySize().width, 120) << id;
+      EXPECT_EQ(shown->displaySize().height, 120) << id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv::chat
