@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -22,6 +23,8 @@
 
 namespace qv::ui {
 namespace {
+
+constexpr int kShortValueChars = 6;  // the narrowest an entry with a unit beside it gets
 
 bool isDigit(gunichar c) { return c >= '0' && c <= '9'; }
 
@@ -153,6 +156,9 @@ Gtk::Widget* buildFormTextField(Gtk::Entry& entry, const std::string& label, con
   Gtk::Widget* field = &entry;
   if (options.suffixText) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    // A value with a unit is short: the entry may narrow below GTK's 150 px so the unit stays in
+    // a half-width column.
+    if (entry.get_width_chars() < 0) entry.set_width_chars(kShortValueChars);
     row->pack_start(entry, true, true);
     auto* suffix = makeText(*options.suffixText, 12.5, 400, "qv-fg-muted", true);
     suffix->set_margin_start(8);
@@ -168,16 +174,13 @@ Gtk::Widget* buildFormTextArea(const Glib::RefPtr<Gtk::TextBuffer>& buffer, cons
   view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   view->set_monospace(options.monospace);
   setAccessible(*view, label, AccessibleRole::textEntry);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->get_style_context()->add_class("qv-field");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  Gtk::ScrolledWindow* scroller = buildTextAreaFrame(*view);
   // One line of 13.5 px at 1.45 line height is about 20 px; grows from lines to lines + 4.
   const int line = 20;
   const int lines = std::max(2, options.lines);
-  scroller->set_min_content_height(lines * line + 8);
-  scroller->set_max_content_height((lines + 4) * line + 8);
-  scroller->set_propagate_natural_height(true);
-  scroller->add(*view);
+  const int inset = view->get_top_margin() + view->get_bottom_margin();
+  scroller->set_min_content_height(lines * line + inset);
+  scroller->set_max_content_height((lines + 4) * line + inset);
   if (options.autofocus) view->signal_map().connect([view] { view->grab_focus(); });
   return column({Gtk::make_managed<FieldLabel>(label, options.required), scroller, buildFormHelpText(options.help)});
 }

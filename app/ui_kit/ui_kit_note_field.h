@@ -4,11 +4,17 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
 #include <string>
 
 namespace qv::ui {
+
+// The rounded frame every multi-line field sits in: it draws the whole border and the fill, the
+// view inside keeps clear of them and paints no square fill over the corners, and the border
+// takes the accent while the view has the focus. Scrolls vertically only.
+Gtk::ScrolledWindow* buildTextAreaFrame(Gtk::TextView& view);
 
 class NoteField : public Gtk::Overlay {
  public:
@@ -16,10 +22,13 @@ class NoteField : public Gtk::Overlay {
   Gtk::TextView& view() { return view_; }
   std::string text() const;
   void setText(const std::string& text);
+  // An input method shows text it has not yet committed: its keys are its own.
+  bool composing() const { return composing_; }
 
  private:
   Gtk::TextView view_;
   Gtk::Label* hint_;
+  bool composing_ = false;
 };
 
 }  // namespace qv::ui

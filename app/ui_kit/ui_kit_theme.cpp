@@ -90,11 +90,15 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
         "border-color: " + p.accent.css() + "; box-shadow: inset 0 0 0 1px " + p.accent.withOpacity(0.6).css() + ";");
   s.add("entry placeholder, entry image", "color: " + p.muted.css() + ";");
   s.add("entry.qv-search-box", "padding: 0 30px 0 32px; min-height: 34px; font-size: 13px;");
+  s.add("entry.qv-compact-entry", "padding: 0 6px; min-height: 30px;");
   s.add("textview.qv-field text", "background-color: " + fieldFill + "; color: " + text + ";");
-  s.add("scrolledwindow.qv-field", "border: 1px solid " + p.border.css() + "; border-radius: 10px; background-color: " +
-                                       fieldFill + ";");
+  // Multi-line fields: the frame draws the rounded border and the fill; the view inside is clear,
+  // so no square corner shows over the rounding.
+  s.add("scrolledwindow.qv-field, scrolledwindow.qv-field.frame",
+        "border: 1px solid " + p.border.css() + "; border-radius: 10px; background-color: " + fieldFill + ";");
+  s.add("scrolledwindow.qv-field.qv-focused", "border-color: " + p.accent.css() + ";");
   s.add("scrolledwindow.qv-field textview, scrolledwindow.qv-field textview text",
-        "background-color: " + fieldFill + "; color: " + text + "; padding: 4px 6px;");
+        "background-color: transparent; color: " + text + "; padding: 0;");
 
   // Buttons: outlined by default, text buttons flat, raised ones filled with the accent.
   s.add("button",

@@ -294,6 +294,8 @@ SendAttachmentsDialog::~SendAttachmentsDialog() { answerIfUnfinished(); }
 bool SendAttachmentsDialog::on_key_press_event(GdkEventKey* event) {
   const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
   const guint modifiers = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+  // While the caption's input method composes, its Enter, Escape and arrows are its own.
+  if (body_->captionField() && body_->captionField()->composing()) return Gtk::Window::on_key_press_event(event);
   if (enter && modifiers == 0) {
     body_->send();
     return true;

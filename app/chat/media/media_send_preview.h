@@ -88,7 +88,8 @@ class SendAttachmentsDialog : public ui::AnswerDialog<std::optional<SendAttachme
   SendAttachmentsBody& body() { return *body_; }
 
  protected:
-  // Enter without a modifier sends from anywhere; Shift+Enter is left to the caption.
+  // Enter without a modifier sends from anywhere; Shift+Enter and keys of a composing input
+  // method are left to the caption.
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:

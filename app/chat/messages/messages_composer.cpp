@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -20,6 +21,7 @@
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -35,6 +37,9 @@ namespace {
 constexpr int kLineHeight = 20;
 constexpr int kMaxLines = 8;
 constexpr std::int64_t kDraftDelayMs = 500;
+constexpr int kWideToolRow = 420;  // narrower rows leave the key hint out
+constexpr int kWideGap = 10;       // before the suggestion switch
+constexpr int kNarrowGap = 6;
 
 // What the composer takes from its conversation's row; the row's other changes (its last
 // message, the draft it saves itself) leave the composer alone.
@@ -236,22 +241,20 @@ void MessageComposer::replaceText(const std::string& text, long caretAt) {
 
 Gtk::Widget* MessageComposer::buildField() {
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->get_style_context()->add_class("qv-field");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_min_content_height(kLineHeight + 8);
-  scroller->set_max_content_height(kMaxLines * kLineHeight + 8);
-  scroller->set_propagate_natural_height(true);
   field_ = Gtk::make_managed<Gtk::TextView>();
   field_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   field_->set_accepts_tab(false);
-  scroller->add(*field_);
+  Gtk::ScrolledWindow* scroller = ui::buildTextAreaFrame(*field_);
+  const int inset = field_->get_top_margin() + field_->get_bottom_margin();
+  scroller->set_min_content_height(kLineHeight + inset);
+  scroller->set_max_content_height(kMaxLines * kLineHeight + inset);
   overlay->add(*scroller);
   placeholder_ = ui::makeText("", 13.5, 400, "qv-fg-muted", true);
   placeholder_->set_halign(Gtk::ALIGN_START);
   placeholder_->set_valign(Gtk::ALIGN_START);
-  placeholder_->set_margin_start(9);
-  placeholder_->set_margin_top(5);
+  // On the first line of the view, inside the frame's 1 px border.
+  placeholder_->set_margin_start(field_->get_left_margin() + 1);
+  placeholder_->set_margin_top(field_->get_top_margin() + 1);
   placeholder_->set_no_show_all(true);
   overlay->add_overlay(*placeholder_);
   overlay->set_overlay_pass_through(*placeholder_, true);
@@ -381,6 +384,8 @@ bool MessageComposer::onKey(GdkEventKey* event) {
   if (event->type != GDK_KEY_PRESS) return false;
   const guint key = event->keyval;
   const bool enter = key == GDK_KEY_Return || key == GDK_KEY_KP_Enter;
+  // While an input method composes, its Enter, Tab and arrows pick or commit its own text.
+  if (!preedit_.empty()) return false;
   const bool listShown = !templates_.empty() || !members_.empty();
   if (listShown) {
     if (key == GDK_KEY_Down || key == GDK_KEY_Up) {
@@ -407,8 +412,8 @@ bool MessageComposer::onKey(GdkEventKey* event) {
     return false;
   }
   if (!enter) return false;
-  // The input method's own Enter, and Shift+Enter's line break, belong to the field.
-  if (!preedit_.empty() || (event->state & GDK_SHIFT_MASK)) return false;
+  // Shift+Enter's line break belongs to the field.
+  if (event->state & GDK_SHIFT_MASK) return false;
   send();
   return true;
 }
@@ -453,13 +458,32 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
   keyHint_ = ui::makeText(translateText("Enter gửi · Shift + Enter xuống dòng"), 11.5, 400, "qv-fg-muted", true);
   keyHint_->set_xalign(1);
   keyHint_->set_opacity(field_ && field_->has_focus() ? 1 : 0);
+  keyHint_->set_no_show_all(true);
+  keyHint_->set_visible(!narrow_);
   row->pack_start(*keyHint_, true, true);
+  aiToggle_ = nullptr;
   if (customer) {
-    auto* toggle = Gtk::make_managed<AiSuggestToggle>(id_, [this] { suggestNow(); });
-    toggle->set_margin_start(10);
-    row->pack_end(*toggle, false, false);
+    aiToggle_ = Gtk::make_managed<AiSuggestToggle>(id_, [this] { suggestNow(); });
+    aiToggle_->set_margin_start(narrow_ ? kNarrowGap : kWideGap);
+    row->pack_end(*aiToggle_, false, false);
   }
-  return row;
+  // A narrow pane scrolls the tools sideways rather than squeezing them.
+  auto* tools = Gtk::make_managed<Gtk::ScrolledWindow>();
+  tools->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  tools->set_propagate_natural_height(true);
+  tools->add(*row);
+  tools->signal_size_allocate().connect([this, guard = WidgetGuard(*tools)](Gtk::Allocation& box) {
+    const bool narrow = box.get_width() < kWideToolRow;
+    if (narrow == narrow_) return;
+    narrow_ = narrow;
+    // Not while the row is being laid out: showing the hint asks for a new layout.
+    Glib::signal_idle().connect_once([this, guard] {
+      if (!guard.alive()) return;
+      if (keyHint_) keyHint_->set_visible(!narrow_);
+      if (aiToggle_) aiToggle_->set_margin_start(narrow_ ? kNarrowGap : kWideGap);
+    });
+  });
+  return tools;
 }
 
 Gtk::Widget* MessageComposer::build() {

@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -220,18 +221,11 @@ Gtk::Widget* QuickReplyEditor::buildContent() {
     view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     view->set_editable(setup_.editable);
     view->set_cursor_visible(setup_.editable);
-    view->set_left_margin(10);
-    view->set_right_margin(10);
-    view->set_top_margin(8);
-    view->set_bottom_margin(8);
     setAccessible(*view, translateText("Nội dung"), AccessibleRole::textEntry);
-    auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-    made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    made->set_shadow_type(Gtk::SHADOW_IN);
-    made->set_min_content_height(4 * kContentLineHeight + 16);
-    made->set_max_content_height(9 * kContentLineHeight + 16);
-    made->set_propagate_natural_height(true);
-    made->add(*view);
+    Gtk::ScrolledWindow* made = ui::buildTextAreaFrame(*view);
+    const int inset = view->get_top_margin() + view->get_bottom_margin();
+    made->set_min_content_height(4 * kContentLineHeight + inset);
+    made->set_max_content_height(9 * kContentLineHeight + inset);
     return made;
   });
   block->pack_start(box, false, false);

@@ -4,12 +4,14 @@
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/chat/media/media_send_preview.h"
 #include "app/ui_kit/ui_kit_note_field.h"
+#include "tests/app/chat/chat_input_method_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 
@@ -107,6 +109,26 @@ TEST_F(SendPreviewTest, WithNothingLeftSendDoesNothingAndClosingAnswersNone) {
   ASSERT_TRUE(qv::test::pressKey(dialog.body().captionField()->view(), GDK_KEY_Escape));
   ASSERT_TRUE(qv::test::waitUntil([&] { return answered(); }));
   EXPECT_FALSE(answer_->has_value());
+}
+
+// A real input method composes in the caption: Enter commits its letter and Escape ends its
+// sequence, neither sends nor closes; the next Enter sends the caption with the letter in it.
+TEST_F(SendPreviewTest, KeysOfAComposingInputMethodStayWithTheCaption) {
+  const std::string png = picture("composed.png");
+  SendAttachmentsDialog& dialog = open({png}, std::string("Kho"));
+  Gtk::TextView& caption = dialog.body().captionField()->view();
+  ASSERT_TRUE(qv::test::typeText(caption, "Caf"));
+  ASSERT_TRUE(qv::test::startHexComposition(caption, "e9"));
+  ASSERT_TRUE(qv::test::pressKey(caption, GDK_KEY_Return));
+  EXPECT_FALSE(answered()) << "Enter committed the composed letter";
+  EXPECT_EQ(dialog.body().captionField()->text(), "Café");
+  ASSERT_TRUE(qv::test::startHexComposition(caption, "2"));
+  ASSERT_TRUE(qv::test::pressKey(caption, GDK_KEY_Escape));
+  EXPECT_FALSE(answered()) << "Escape ended the composition only";
+  ASSERT_TRUE(qv::test::pressKey(caption, GDK_KEY_Return));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return answered(); }));
+  ASSERT_TRUE(answer_->has_value());
+  EXPECT_EQ(**answer_, (SendAttachmentsResult{"Café", {png}}));
 }
 
 TEST_F(SendPreviewTest, ASpacesOnlyCaptionComesBackEmpty) {

@@ -10,6 +10,7 @@
 #include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
 #include "app/chat/messages/messages_reply_suggestions.h"
+#include "tests/app/chat/chat_input_method_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
 namespace qv::chat {
@@ -190,6 +191,39 @@ TEST_F(ComposerTest, MentionsOfferMembersButNeverTheUser) {
   EXPECT_TRUE(rows("SELECT client_id FROM messages").empty()) << "Enter chose the member";
 }
 
+// A real input method composes (its pending text shown) while a popup list is open: Down, Tab and
+// Enter are its keys, so the list neither moves nor picks, and Enter commits the composed letter.
+TEST_F(ComposerTest, EnterWhileAPreeditStringIsShownInThePopupInsertsNoMention) {
+  storeConversation("c1", 1);
+  sql("INSERT INTO users (id, name) VALUES ('u2', 'Nguyễn Văn A'), ('u3', 'Lê Bình')");
+  sql("INSERT INTO members (conversation_id, user_id, role) VALUES ('c1', 'u2', 0), ('c1', 'u3', 0)");
+  MessageComposer& composer = showComposer();
+  ASSERT_TRUE(waitFor([&] { return settingValue(kQuickRepliesCacheKey).has_value(); }));
+  struct Case {
+    const char* typed;
+    const char* committed;  // the text once Enter has committed "é"
+    bool members;
+  };
+  for (const Case& c : {Case{"hi @", "hi @é", true}, Case{"/", "/é", false}}) {
+    SCOPED_TRACE(c.typed);
+    composer.field().get_buffer()->set_text("");
+    type(composer, c.typed);
+    auto listed = [&] { return c.members ? composer.shownMembers().size() : composer.shownTemplates().size(); };
+    ASSERT_TRUE(waitFor([&] { return listed() >= 2; }));
+    ASSERT_TRUE(qv::test::startHexComposition(composer.field(), "e9"));
+    settle();
+    for (guint key : {GDK_KEY_Down, GDK_KEY_Tab}) {
+      press(composer, key);
+      EXPECT_EQ(composer.highlightIndex(), 0) << gdk_keyval_name(key) << " went to the input method";
+      EXPECT_EQ(composer.text(), c.typed);
+    }
+    press(composer, GDK_KEY_Return);
+    EXPECT_EQ(composer.text(), c.committed) << "the composed letter, not a pick";
+    EXPECT_TRUE(rows("SELECT client_id FROM messages").empty());
+  }
+  EXPECT_EQ(requestsOf("increment_quick_reply_usage"), 0);
+}
+
 TEST_F(ComposerTest, SlashListsTheFiveMostUsedTemplatesAndAPickIsCounted) {
   storeConversation("c1", 0);
   MessageComposer& composer = showComposer();
@@ -266,6 +300,21 @@ TEST_F(ComposerTest, ManageClosesThePickerAndOpensTheManager) {
   EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
   if (manager) manager->close();
   settle();
+}
+
+// Under 420 px the tool row leaves the key hint out and scrolls sideways, so the composer fits a
+// pane narrower than its tools; widened again, the hint comes back.
+TEST_F(ComposerTest, ANarrowComposerLeavesTheKeyHintOutAndScrollsItsTools) {
+  storeConversation("c1", 2);
+  MessageComposer& composer = showView(Gtk::make_managed<MessageComposer>("c1"));
+  ASSERT_TRUE(waitFor([&] { return findByName(&composer, "AI gợi ý") != nullptr && composer.keyHint() != nullptr; }));
+  EXPECT_TRUE(composer.keyHint()->get_visible());
+  window().resize(280, 640);
+  EXPECT_TRUE(waitFor([&] { return composer.get_allocated_width() <= 280 && !composer.keyHint()->get_visible(); }))
+      << "width " << composer.get_allocated_width();
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("composer-narrow-light"));
+  window().resize(720, 640);
+  EXPECT_TRUE(waitFor([&] { return composer.get_allocated_width() > 420 && composer.keyHint()->get_visible(); }));
 }
 
 TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
