@@ -90,12 +90,13 @@ Gtk::Widget* buildQuickReplyPickerRow(const QuickReply& reply, const std::option
       },
       ui::Padding{12, 8, 12, 8});
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // One line of title and two of content keep the manager's list dense enough to scan.
   top->pack_start(*clippedText(reply.title.empty() ? translateText("Không tiêu đề") : reply.title, 13.5, 600,
-                               "qv-fg-text", 2),
+                               "qv-fg-text", 1),
                   false, false);
   if (!reply.shortcut.empty()) top->pack_start(*shortcutChip(reply.shortcut, 1), false, false);
   row->content().pack_start(*top, false, false);
-  row->content().pack_start(*clippedText(reply.content, 12.5, 400, "qv-fg-muted", 4), false, false);
+  row->content().pack_start(*clippedText(reply.content, 12.5, 400, "qv-fg-muted", 2), false, false);
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   const QuickReplyCategoryStyle style = quickReplyCategoryStyle(reply.category);
   footer->pack_start(*ui::makeColouredText("● ", 10, 400, style.colour), false, false);

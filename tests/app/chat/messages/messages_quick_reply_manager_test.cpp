@@ -2,6 +2,7 @@
 // scripted server: the shortcut clash, a template of someone else shown read-only, a create, an
 // edit and a delete round trip through the store's reload, and the ten starter templates.
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/label.h>
 
 #include "app/chat/messages/messages_quick_reply_editor.h"
 #include "app/chat/messages/messages_quick_reply_manager.h"
@@ -269,6 +270,29 @@ TEST_F(QuickReplyManagerTest, CategoriesAndTheSearchFilterTheListAndTheScreensho
   editor();
   settle();
   EXPECT_TRUE(qv::test::saveScreenshot(*dialog_, qv::test::screenshotPath("quick-replies-manager-light")));
+}
+
+// A long title keeps to one line and a long content to two, so the list stays dense.
+TEST_F(QuickReplyManagerTest, ARowShowsOneLineOfTitleAndTwoOfContent) {
+  Json item = templateItem("t1", "", "dai", "sales");
+  const std::string title = "Báo giá chi tiết cho đơn hàng số lượng lớn của khách quen trong tháng này và tháng sau";
+  std::string content;
+  for (int i = 0; i < 12; ++i) content += "Dạ em gửi anh chị bảng giá mới nhất ạ. ";
+  item["title"] = title;
+  item["content"] = content;
+  serve(Json::array({item}));
+  openManager();
+  Gtk::Widget* shownTitle = nullptr;
+  Gtk::Widget* shownContent = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    shownTitle = findByText(dialog_, title);
+    shownContent = findByText(dialog_, content);
+    return shownTitle && shownContent && shownTitle->get_mapped();
+  }));
+  settle();
+  auto lines = [](Gtk::Widget* label) { return static_cast<Gtk::Label*>(label)->get_layout()->get_line_count(); };
+  EXPECT_EQ(lines(shownTitle), 1);
+  EXPECT_EQ(lines(shownContent), 2);
 }
 
 }  // namespace
