@@ -137,7 +137,12 @@ std::string PasswordForm::password() const { return passwordEntry_.get_text(); }
 void PasswordForm::showError(const std::optional<std::string>& error) {
   deleteChildren(*errorRevealer_);
   if (error) {
-    auto* notice = ui::buildErrorNotice(*error);
+    // The shared red notice is drawn for light pages; on the dark card its colours trade places:
+    // the pale red writes, a veil of the deep red fills.
+    auto* notice = ui::isDarkAt(*this)
+                       ? Gtk::make_managed<ui::NoticeBox>(ui::glyph::warning, *error, ui::notice::redFill,
+                                                          ui::notice::redText.withOpacity(0.28))
+                       : ui::buildErrorNotice(*error);
     notice->set_margin_top(12);
     errorRevealer_->add(*notice);
     notice->show_all();

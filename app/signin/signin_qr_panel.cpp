@@ -4,6 +4,8 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -70,6 +72,12 @@ int secondsLeft(std::int64_t expiresAtMillis, std::int64_t nowMillis) {
   return static_cast<int>(std::min<std::int64_t>(seconds, 999));
 }
 
+std::string countdownText(int seconds) {
+  const int shown = std::max(seconds, 0);
+  const int rest = shown % 60;
+  return std::to_string(shown / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
 // ---- QrExpiryCountdown
 
 QrExpiryCountdown::QrExpiryCountdown(std::int64_t expiresAtMillis) : expiresAt_(expiresAtMillis), tick_(*this) {
@@ -82,7 +90,7 @@ QrExpiryCountdown::QrExpiryCountdown(std::int64_t expiresAtMillis) : expiresAt_(
 
 void QrExpiryCountdown::refresh() {
   left_ = secondsLeft(expiresAt_, qv::nowMillis());
-  set_text(translateText("Mã hết hạn sau {left}s", {{"left", std::to_string(left_)}}));
+  set_text(translateText("Mã hết hạn sau {time}", {{"time", countdownText(left_)}}));
 }
 
 // ---- QrLoginPanel

@@ -23,8 +23,10 @@ namespace qv::signin {
 // Whole seconds from now to expiresAt, from 0 to 999. A second that has begun counts as spent, so a
 // fresh two-minute code reads 119.
 int secondsLeft(std::int64_t expiresAtMillis, std::int64_t nowMillis);
+// Seconds as minutes and seconds, "1:58"; raw seconds read badly past a minute.
+std::string countdownText(int seconds);
 
-// "Mã hết hạn sau {left}s", refreshed every second by a timer of its own.
+// "Mã hết hạn sau {time}", refreshed every second by a timer of its own.
 class QrExpiryCountdown : public Gtk::Label {
  public:
   explicit QrExpiryCountdown(std::int64_t expiresAtMillis);

@@ -15,6 +15,7 @@ namespace qv::ui {
 namespace {
 
 constexpr int kQuickColumnWidth = 168;
+constexpr int kDialogRadius = 12;  // the dialog's corners in the theme
 constexpr int kCellWidth = 41;  // 1.15 x the 36 px row
 constexpr int kChipHours[] = {8, 12, 17, 18};
 constexpr const char* kWeekdayHeader[] = {"T2", "T3", "T4", "T5", "T6", "T7", "CN"};
@@ -40,8 +41,9 @@ class WeekdayHeader : public Gtk::DrawingArea {
 bool paintQuickColumn(Gtk::Widget& column, const Cairo::RefPtr<Cairo::Context>& cr) {
   const AppPalette& palette = AppPalette::of(column);
   const double w = column.get_allocated_width(), h = column.get_allocated_height();
+  // Rounded like the dialog's left corners, so the column fills the card instead of squaring it.
   setSource(cr, palette.panel);
-  cr->rectangle(0, 0, w, h);
+  roundedRect(cr, 0, 0, w + kDialogRadius, h, kDialogRadius);
   cr->fill();
   setSource(cr, palette.border);
   cr->rectangle(w - 1, 0, 1, h);
@@ -199,12 +201,13 @@ Gtk::Widget* DatePickerPanel::buildQuickColumn() {
     auto* row = Gtk::make_managed<ChoicePill>(std::function<void()>(), 6, false);
     row->set_margin_start(8);
     row->set_margin_end(9);
-    row->content().set_margin_start(8);
-    row->content().set_margin_end(8);
     row->content().set_size_request(-1, 34);
+    // The texts keep clear of the highlight's rounded ends.
     auto* label = makeText("", 12.5, 500);
     label->set_xalign(0);
+    label->set_margin_start(10);
     auto* date = makeText("", 11, 400, "qv-fg-muted");
+    date->set_margin_end(10);
     row->content().pack_start(*label, true, true);
     row->content().pack_end(*date, false, false);
     row->set_no_show_all(true);
@@ -300,6 +303,7 @@ Gtk::Widget* DatePickerPanel::buildTimeRow() {
   timeField_.set_width_chars(5);
   timeField_.set_alignment(0.5);
   timeField_.set_size_request(70, 32);
+  timeField_.get_style_context()->add_class("qv-compact-entry");
   timeField_.set_valign(Gtk::ALIGN_CENTER);
   timeField_.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
   setAccessible(timeField_, translateText("Giờ"), AccessibleRole::textEntry);

@@ -40,8 +40,9 @@ Gtk::Widget* glyphTile(char32_t glyph, int side, int radius, const std::string& 
   tile->set_valign(Gtk::ALIGN_CENTER);
   (void)radius;
   auto* icon = makeIcon(glyph, glyphPx, colourClass);
-  icon->set_hexpand(true);
   tile->pack_start(*icon, true, true);
+  // The tile keeps its size: only the titles beside it take the header's spare width.
+  tile->set_hexpand(false);
   return tile;
 }
 
@@ -162,9 +163,12 @@ void FormDialog::rebuild() {
   header->pack_start(*glyphTile(glyph_, 36, 10, "qv-fg-accent", 18), false, false);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   titles->set_valign(Gtk::ALIGN_CENTER);
-  titles->pack_start(*makeText(title_, 16, 600, {}, true), false, false);
+  auto* heading = makeText(title_, 16, 600, {}, true);
+  heading->set_xalign(0);
+  titles->pack_start(*heading, false, false);
   if (options_.subtitle) {
     auto* sub = makeText(*options_.subtitle, 12, 400, "qv-fg-muted");
+    sub->set_xalign(0);
     sub->set_lines(2);
     sub->set_ellipsize(Pango::ELLIPSIZE_END);
     titles->pack_start(*sub, false, false);
@@ -216,7 +220,7 @@ void FormDialog::rebuild() {
   footer_->get_style_context()->add_class("qv-dialog-footer");
   auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (!error_) {
-    status->pack_start(*makeText(translateText("⌘ Enter để lưu"), 11.5, 400, "qv-fg-muted", true), false, false);
+    status->pack_start(*makeText(translateText("Ctrl+Enter để lưu"), 11.5, 400, "qv-fg-muted", true), false, false);
   } else {
     auto* mark = makeIcon(glyph::warning, 15, "qv-fg-danger");
     status->pack_start(*mark, false, false);

@@ -52,9 +52,9 @@ TEST_F(QrPanelTest, ATicketWithoutLifetimeCountsDownFrom119) {
   ASSERT_TRUE(panel.codeView());
   EXPECT_TRUE(panel.codeView()->code()) << "the ticket is drawn as a code";
   ASSERT_TRUE(panel.countdown());
-  EXPECT_EQ(panel.countdown()->get_text(), "Mã hết hạn sau 119s");
+  EXPECT_EQ(panel.countdown()->get_text(), "Mã hết hạn sau 1:59");
   clock_->advance(1000);
-  EXPECT_EQ(panel.countdown()->get_text(), "Mã hết hạn sau 118s");
+  EXPECT_EQ(panel.countdown()->get_text(), "Mã hết hạn sau 1:58");
   EXPECT_TRUE(panel.polling());
 }
 

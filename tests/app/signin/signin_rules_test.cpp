@@ -73,6 +73,12 @@ TEST(QrCountdownTest, SecondsLeftCountTheRunningSecondAsSpent) {
   }
 }
 
+TEST(QrCountdownTest, TheCountdownReadsAsMinutesAndSeconds) {
+  const std::pair<int, const char*> cases[] = {{119, "1:59"}, {60, "1:00"}, {59, "0:59"}, {5, "0:05"},
+                                                 {0, "0:00"}, {-3, "0:00"}, {999, "16:39"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(countdownText(seconds), text) << seconds;
+}
+
 TEST(ServerAddressTest, TypedAddressesBecomeNormalisedUrls) {
   struct Case {
     const char* scheme;

@@ -28,6 +28,8 @@ class GalleryTest : public test::UiTest {
  protected:
   GalleryTest() : test::UiTest(1180, 900) { loadAppFonts(QV_TEST_ASSETS_DIR); }
 
+  static constexpr int kMiddleRight = 20 + 360 + 24 + 360;  // border, left column, gap, middle column
+
   Gtk::Widget* page() {
     auto* grid = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
     grid->set_border_width(20);
@@ -199,10 +201,14 @@ class GalleryTest : public test::UiTest {
     actions->set_margin_start(14);
     actions->set_margin_top(8);
     actions->set_margin_bottom(8);
+    auto* status = makeText("Máy chủ: đã kết nối", 13, 400);
+    status->set_xalign(0);
+    status->set_margin_start(14);
+    status->set_margin_top(10);
     actions->pack_start(*buildCompactActionButton("Kết nối lại", [] {}, true), false, false);
     actions->pack_start(*buildCompactActionButton("Xem nhật ký", [] {}, false), false, false);
     right->pack_start(*Gtk::make_managed<SettingsSectionCard>(
-                          "Kết nối", std::vector<Gtk::Widget*>{makeText("Máy chủ: đã kết nối", 13, 400), actions}),
+                          "Kết nối", std::vector<Gtk::Widget*>{status, actions}),
                       false, false);
     auto* sideRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     auto* sideContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -224,6 +230,12 @@ class GalleryTest : public test::UiTest {
     notice->set_valign(Gtk::ALIGN_START);
     notice->set_margin_top(16);
     test::waitForIdle();
+    // The unit beside the half-width "Số bài" field stays inside the middle column.
+    Gtk::Widget* unit = test::findByText(content, "bài");
+    ASSERT_NE(unit, nullptr);
+    int unitX = 0, unitY = 0;
+    ASSERT_TRUE(unit->translate_coordinates(*content, 0, 0, unitX, unitY));
+    EXPECT_LE(unitX + unit->get_allocated_width(), kMiddleRight);
     std::string path = screenshot(name);
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }

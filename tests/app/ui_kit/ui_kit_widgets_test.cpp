@@ -282,10 +282,24 @@ TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
     };
     auto* anchor = Gtk::make_managed<Gtk::Box>();
     show(*anchor);
+    Gtk::Entry* name = nullptr;
     FormDialog* form = showFormDialog(
-        *anchor, [](std::function<void()>) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("Tên"); }, glyph::add,
-        [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); }, "Thêm mục");
+        *anchor,
+        [&name](std::function<void()>) -> Gtk::Widget* {
+          name = Gtk::make_managed<Gtk::Entry>();
+          name->set_text("Báo giá tháng 3");
+          return buildFormTextField(*name, "Tên");
+        },
+        glyph::add, [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); }, "Thêm mục");
     test::waitForIdle();
+    // The field spans the body, and the header's glyph and title sit at its start.
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(name->get_allocated_width(), form->get_allocated_width() / 2);
+    Gtk::Widget* heading = test::findByText(form, "Thêm mục");
+    ASSERT_NE(heading, nullptr);
+    int headingX = 0, headingY = 0;
+    ASSERT_TRUE(heading->translate_coordinates(*form, 0, 0, headingX, headingY));
+    EXPECT_LT(headingX, 90) << "the title follows the glyph";
     const std::string shade = b == Brightness::dark ? "dark" : "light";
     EXPECT_TRUE(test::saveScreenshot(*form, test::screenshotPath("form-dialog-" + shade)));
     Gtk::Window* confirm = showConfirmDialog(*anchor, "Xoá mục?", "", [](bool) {});
