@@ -2,7 +2,6 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glib.h>
-#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -37,9 +36,7 @@ namespace {
 constexpr int kLineHeight = 20;
 constexpr int kMaxLines = 8;
 constexpr std::int64_t kDraftDelayMs = 500;
-constexpr int kWideToolRow = 420;  // narrower rows leave the key hint out
-constexpr int kWideGap = 10;       // before the suggestion switch
-constexpr int kNarrowGap = 6;
+constexpr int kSwitchGap = 10;  // before the suggestion switch
 
 // What the composer takes from its conversation's row; the row's other changes (its last
 // message, the draft it saves itself) leave the composer alone.
@@ -458,32 +455,14 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
   keyHint_ = ui::makeText(translateText("Enter gửi · Shift + Enter xuống dòng"), 11.5, 400, "qv-fg-muted", true);
   keyHint_->set_xalign(1);
   keyHint_->set_opacity(field_ && field_->has_focus() ? 1 : 0);
-  keyHint_->set_no_show_all(true);
-  keyHint_->set_visible(!narrow_);
   row->pack_start(*keyHint_, true, true);
   aiToggle_ = nullptr;
   if (customer) {
     aiToggle_ = Gtk::make_managed<AiSuggestToggle>(id_, [this] { suggestNow(); });
-    aiToggle_->set_margin_start(narrow_ ? kNarrowGap : kWideGap);
+    aiToggle_->set_margin_start(kSwitchGap);
     row->pack_end(*aiToggle_, false, false);
   }
-  // A narrow pane scrolls the tools sideways rather than squeezing them.
-  auto* tools = Gtk::make_managed<Gtk::ScrolledWindow>();
-  tools->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  tools->set_propagate_natural_height(true);
-  tools->add(*row);
-  tools->signal_size_allocate().connect([this, guard = WidgetGuard(*tools)](Gtk::Allocation& box) {
-    const bool narrow = box.get_width() < kWideToolRow;
-    if (narrow == narrow_) return;
-    narrow_ = narrow;
-    // Not while the row is being laid out: showing the hint asks for a new layout.
-    Glib::signal_idle().connect_once([this, guard] {
-      if (!guard.alive()) return;
-      if (keyHint_) keyHint_->set_visible(!narrow_);
-      if (aiToggle_) aiToggle_->set_margin_start(narrow_ ? kNarrowGap : kWideGap);
-    });
-  });
-  return tools;
+  return row;
 }
 
 Gtk::Widget* MessageComposer::build() {

@@ -302,21 +302,6 @@ TEST_F(ComposerTest, ManageClosesThePickerAndOpensTheManager) {
   settle();
 }
 
-// Under 420 px the tool row leaves the key hint out and scrolls sideways, so the composer fits a
-// pane narrower than its tools; widened again, the hint comes back.
-TEST_F(ComposerTest, ANarrowComposerLeavesTheKeyHintOutAndScrollsItsTools) {
-  storeConversation("c1", 2);
-  MessageComposer& composer = showView(Gtk::make_managed<MessageComposer>("c1"));
-  ASSERT_TRUE(waitFor([&] { return findByName(&composer, "AI gợi ý") != nullptr && composer.keyHint() != nullptr; }));
-  EXPECT_TRUE(composer.keyHint()->get_visible());
-  window().resize(280, 640);
-  EXPECT_TRUE(waitFor([&] { return composer.get_allocated_width() <= 280 && !composer.keyHint()->get_visible(); }))
-      << "width " << composer.get_allocated_width();
-  qv::test::saveScreenshot(window(), qv::test::screenshotPath("composer-narrow-light"));
-  window().resize(720, 640);
-  EXPECT_TRUE(waitFor([&] { return composer.get_allocated_width() > 420 && composer.keyHint()->get_visible(); }));
-}
-
 TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
   storeConversation("c1", 2);
   MessageComposer& composer = showComposer();
