@@ -36,7 +36,6 @@ namespace {
 constexpr int kLineHeight = 20;
 constexpr int kMaxLines = 8;
 constexpr std::int64_t kDraftDelayMs = 500;
-constexpr int kSwitchGap = 10;  // before the suggestion switch
 
 // What the composer takes from its conversation's row; the row's other changes (its last
 // message, the draft it saves itself) leave the composer alone.
@@ -456,11 +455,10 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
   keyHint_->set_xalign(1);
   keyHint_->set_opacity(field_ && field_->has_focus() ? 1 : 0);
   row->pack_start(*keyHint_, true, true);
-  aiToggle_ = nullptr;
   if (customer) {
-    aiToggle_ = Gtk::make_managed<AiSuggestToggle>(id_, [this] { suggestNow(); });
-    aiToggle_->set_margin_start(kSwitchGap);
-    row->pack_end(*aiToggle_, false, false);
+    auto* toggle = Gtk::make_managed<AiSuggestToggle>(id_, [this] { suggestNow(); });
+    toggle->set_margin_start(10);
+    row->pack_end(*toggle, false, false);
   }
   return row;
 }

@@ -60,7 +60,6 @@ class MessageComposer : public View {
   const MemberList& shownMembers() const { return members_; }
   int highlightIndex() const { return highlight_; }
   QuickReplyPopover* quickReplyMenu() const { return quickReplyMenu_.get(); }
-  Gtk::Label* keyHint() const { return keyHint_; }
 
  protected:
   Gtk::Widget* build() override;
@@ -86,8 +85,6 @@ class MessageComposer : public View {
   Gtk::TextView* field_ = nullptr;
   Gtk::Label* placeholder_ = nullptr;
   Gtk::Label* keyHint_ = nullptr;
-  Gtk::Widget* aiToggle_ = nullptr;
-  bool narrow_ = false;  // the tool row is under 420 px: no key hint, it scrolls
   ComposerToolButton* quickButton_ = nullptr;
   CaptureTools* captureTools_ = nullptr;
   std::shared_ptr<CaptureSettings> capture_ = std::make_shared<CaptureSettings>();
