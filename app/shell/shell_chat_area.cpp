@@ -27,6 +27,12 @@ ChatAreaPlan planChatArea(int width, const ChatPaneLayout& flags, bool storage) 
   ChatAreaPlan plan;
   plan.showColumn = width >= kColumnFrom;
   plan.canExpand = width >= kColumnExpandFrom;
+  if (!flags.listCollapsed) {
+    // The column gives way before the list does: first its wide form, then the whole column,
+    // so the list keeps its names as long as the width allows it beside a conversation.
+    plan.canExpand = plan.canExpand && width - (kColumnWide + kDivider) >= kListFrom;
+    plan.showColumn = plan.showColumn && width - (kColumnNarrow + kDivider) >= kListFrom;
+  }
   plan.columnCollapsed = flags.sidebarCollapsed || !plan.canExpand;
   if (plan.showColumn) {
     plan.columnWidth = plan.columnCollapsed ? kColumnNarrow : kColumnWide;

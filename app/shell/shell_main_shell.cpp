@@ -52,14 +52,13 @@ class ShellServices : public View {
   }
 };
 
-// The stale-data pill of the current section, 16 px from the right and the bottom.
+// The stale-data pill of the current section in the bottom right corner; the pill keeps itself
+// kBannerInset px from the right and the bottom.
 class StaleBannerLayer : public View {
  public:
   StaleBannerLayer() {
     set_halign(Gtk::ALIGN_END);
     set_valign(Gtk::ALIGN_END);
-    set_margin_end(kBannerInset);
-    set_margin_bottom(kBannerInset);
   }
 
  protected:

@@ -116,8 +116,10 @@ std::vector<NavItem> buildNavItems(const NavInputs& in) {
   }
 
   if (in.care) {
-    items.push_back(item(NavSection::care, glyph::care, translateText("Chăm sóc KH"),
-                         translateText("Ticket khách gửi & khiếu nại (⌘⇧0)"), nestedCount(in.care, "waiting")));
+    NavItem care = item(NavSection::care, glyph::care, translateText("Chăm sóc KH"),
+                        translateText("Ticket khách gửi & khiếu nại (⌘⇧0)"), nestedCount(in.care, "waiting"));
+    care.railLabel = translateText("CSKH");
+    items.push_back(std::move(care));
   }
 
   if (moduleEnabled(in.callCenter)) {

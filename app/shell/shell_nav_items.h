@@ -18,6 +18,7 @@ struct NavItem {
   core::NavSection section = core::NavSection::chats;
   char32_t glyph = 0;
   std::string label;    // translated
+  std::string railLabel;  // translated; the rail's shorter form of a label too long for it, else empty
   std::string tooltip;  // translated, with the shortcut hint
   int badge = 0;        // 0 for none
   std::optional<ui::AppColor> dot;

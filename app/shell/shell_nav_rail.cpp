@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_indicators.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::shell {
 namespace {
@@ -36,7 +37,7 @@ ui::NavDestinationButton* destinationButton(const NavItem& item, bool horizontal
   ui::NavDestination destination;
   destination.horizontal = horizontal;
   destination.icon = item.glyph;
-  destination.label = item.label;
+  destination.label = !horizontal && !item.railLabel.empty() ? item.railLabel : item.label;
   destination.hint = item.tooltip;
   destination.selected = selected;
   destination.count = item.badge;
@@ -45,7 +46,10 @@ ui::NavDestinationButton* destinationButton(const NavItem& item, bool horizontal
   destination.onTap = [scope = &scope, section = item.section] {
     if (!scope->disposed()) scope->set(currentSectionProvider, section);
   };
-  return Gtk::make_managed<ui::NavDestinationButton>(std::move(destination));
+  auto* button = Gtk::make_managed<ui::NavDestinationButton>(std::move(destination));
+  // A shorter rail form is only what shows; the button is still named by its whole label.
+  setAccessible(*button, item.label, AccessibleRole::pushButton);
+  return button;
 }
 
 // ---- The "Chức năng khác" sheet

@@ -12,6 +12,7 @@
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_inbox_paint.h"
+#include "app/shell/shell_main_shell.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -102,7 +103,7 @@ std::string staleBannerText(std::int64_t savedAtMs, std::optional<bool> connecte
   const bool online = connected.value_or(true);
   return core::translateText("{p} · bản lưu lúc {hm}{p2}",
                              {{"p", online ? core::translateText("Máy chủ chưa phản hồi")
-                                           : core::translateText("Đang offline")},
+                                           : core::translateText("Mất kết nối")},
                               {"hm", std::string(hm)},
                               {"p2", date}});
 }
@@ -177,7 +178,11 @@ Gtk::Widget* StaleDataBanner::build() {
   auto* pill = Gtk::make_managed<StalePill>();
   pill->set_halign(Gtk::ALIGN_END);
   pill->set_valign(Gtk::ALIGN_END);
-  auto* glyph = ui::makeIcon(ui::glyph::star, 14);
+  // Kept off the corner it floats in, with room for its shadow.
+  pill->set_margin_end(main_shell::kBannerInset);
+  pill->set_margin_bottom(main_shell::kBannerInset);
+  const bool offline = !connected.value_or(true);
+  auto* glyph = ui::makeIcon(offline ? ui::glyph::reconnecting : ui::glyph::server, 14);
   tintLabel(*glyph, ui::fixed::staleStar);
   glyph->set_margin_start(10);
   glyph->set_margin_top(6);

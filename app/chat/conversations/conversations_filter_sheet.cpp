@@ -13,6 +13,7 @@
 
 #include "app/chat/conversations/conversations_channel_kind.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/core/core_desktop_words.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_check_square.h"
@@ -32,6 +33,9 @@ using ui::translateText;
 namespace {
 
 constexpr int kSheetWidth = 360;
+constexpr int kSheetNarrowest = 220;
+// The popover's border and padding and a margin from the window edge, on both sides.
+constexpr int kSheetWindowInset = 48;
 
 std::string trimmedText(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -128,14 +132,19 @@ Gtk::Widget* kindSquare(const CatalogChannel& channel, const ChannelKindStyle& s
 
 // ---- The sheet
 
-ConversationFilterMenu::ConversationFilterMenu(std::function<void()> close) : close_(std::move(close)) {
-  set_size_request(kSheetWidth, -1);
+int filterSheetWidth(int windowWidth) {
+  return std::clamp(windowWidth - kSheetWindowInset, kSheetNarrowest, kSheetWidth);
+}
+
+ConversationFilterMenu::ConversationFilterMenu(std::function<void()> close, int width)
+    : close_(std::move(close)), width_(width) {
+  set_size_request(width_, -1);
   setAccessible(*this, translateText("Lọc hội thoại"), AccessibleRole::panel);
 }
 
 Gtk::Widget* ConversationFilterMenu::build() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->set_size_request(kSheetWidth, -1);
+  column->set_size_request(width_, -1);
   auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   titleRow->set_margin_start(16);
   titleRow->set_margin_end(8);
@@ -167,7 +176,7 @@ Gtk::Widget* ConversationFilterMenu::build() {
                                               query_ = text;
                                               markDirty();
                                             },
-                                            kSheetWidth - 32);
+                                            width_ - 32);
   });
   search.set_margin_start(16);
   search.set_margin_bottom(6);
@@ -336,6 +345,7 @@ Gtk::Widget* ConversationFilterButton::build() {
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
   auto* button = ui::makeIconButton(ui::glyph::filter, 18, translateText("Lọc hội thoại"));
   button->set_relief(Gtk::RELIEF_NONE);
+  fitHeaderButton(*button);
   if (auto* glyph = dynamic_cast<Gtk::Label*>(button->get_child())) {
     ui::setColourClass(*glyph, highlighted ? "qv-fg-accent" : "qv-fg-muted");
   }
@@ -377,7 +387,9 @@ void ConversationFilterButton::toggle() {
     popover_->remove();
     menu_ = nullptr;
   }
-  menu_ = Gtk::make_managed<ConversationFilterMenu>([this] { close(); });
+  const Gtk::Widget* window = get_toplevel();
+  const int windowWidth = window && window->get_is_toplevel() ? window->get_allocated_width() : 1 << 16;
+  menu_ = Gtk::make_managed<ConversationFilterMenu>([this] { close(); }, filterSheetWidth(windowWidth));
   menu_->setScope(own);
   popover_->add(*menu_);
   View::rebuildDirtyViews();

@@ -19,9 +19,13 @@ class SearchBox;
 
 namespace qv::chat {
 
+// The sheet's width inside a window windowWidth px wide: 360 px, less where the window is too
+// narrow to hold that with its frame and a margin on both sides.
+int filterSheetWidth(int windowWidth);
+
 class ConversationFilterMenu : public View {
  public:
-  explicit ConversationFilterMenu(std::function<void()> close);
+  explicit ConversationFilterMenu(std::function<void()> close, int width = filterSheetWidth(1 << 16));
 
  protected:
   Gtk::Widget* build() override;
@@ -31,6 +35,7 @@ class ConversationFilterMenu : public View {
   Gtk::Widget* footer();
 
   std::function<void()> close_;
+  int width_;
   std::string query_;
 };
 

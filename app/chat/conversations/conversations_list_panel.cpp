@@ -2,11 +2,15 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/chat/conversations/conversations_filter_catalog.h"
+#include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_filter_sheet.h"
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_mark_all_read.h"
 #include "app/chat/conversations/conversations_new_conversation.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
@@ -17,8 +21,10 @@
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/chat/conversations/conversations_wallpaper_background.h"
 #include "app/chat/sync/chat_state_list.h"
+#include "app/chat/sync/chat_state_list_failure.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -62,40 +68,56 @@ ConversationListHeader::ConversationListHeader(std::function<void()> collapse) :
 Gtk::Widget* ConversationListHeader::build() {
   const ConversationFilter tab = watch(conversationFilterProvider);
   const std::optional<std::string> label = watch(selectedLabelProvider);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  header->set_size_request(-1, 56);
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   header->set_margin_start(14);
   header->set_margin_end(8);
+
+  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (label) {
-    auto* glyph = ui::makeIcon(ui::glyph::toolkitPinOutlined, 16, "qv-fg-muted");
-    header->pack_start(*glyph, false, false);
+    // The same coloured dot that marks the label in the inbox column.
+    auto* glyph = ui::makeColouredText("●", 13, 400, labelDotColor(watch(labelColorsProvider), *label), false);
+    title->pack_start(*glyph, false, false);
   }
-  auto* title = ui::makeText(label ? *label : conversationFilterTitle(tab), 16, 600, "qv-fg-text", true);
-  title->set_xalign(0);
-  setAccessibleRole(*title, AccessibleRole::heading);
-  header->pack_start(*title, true, true);
+  auto* text = ui::makeText(label ? *label : conversationFilterTitle(tab), 16, 600, "qv-fg-text", true);
+  text->set_xalign(0);
+  setAccessibleRole(*text, AccessibleRole::heading);
+  title->pack_start(*text, true, true);
+  auto* line = Gtk::make_managed<OverflowLine>(*title);
+  line->set_size_request(-1, 52);
+  // The title stays whole: the actions a menu holds as well leave the line first.
   if (tab != ConversationFilter::all || label) {
-    auto* showAll = ui::buildCompactActionButton(translateText("Xem tất cả"),
-                                                     [this] {
-                                                       Scope* scope = findScope();
-                                                       if (!scope || scope->disposed()) return;
-                                                       scope->set(conversationFilterProvider, ConversationFilter::all);
-                                                       scope->set(selectedLabelProvider, std::optional<std::string>());
-                                                     },
-                                                     false);
+    const auto showAllConversations = [this] {
+      Scope* scope = findScope();
+      if (!scope || scope->disposed()) return;
+      scope->set(conversationFilterProvider, ConversationFilter::all);
+      scope->set(selectedLabelProvider, std::optional<std::string>());
+    };
+    auto* showAll = ui::buildCompactActionButton(translateText("Xem tất cả"), showAllConversations, false);
     showAll->set_valign(Gtk::ALIGN_CENTER);
-    header->pack_start(*showAll, false, false);
+    line->addMovableAction(*showAll, 2, ui::glyph::chats, translateText("Xem tất cả"),
+                           [showAllConversations](Gtk::Widget&) { showAllConversations(); });
   }
-  header->pack_end(keyed<MessageSyncButton>("sync"), false, false);
-  header->pack_end(keyed<MarkAllReadButton>("mark-all-read"), false, false);
-  header->pack_end(*buildNewConversationButtons(), false, false);
-  header->pack_end(keyed<ConversationFilterButton>("filter"), false, false);
+  line->addAction(keyed<ConversationFilterButton>("filter"));
+  for (const NewConversationAction& action : newConversationActions()) {
+    line->addMovableAction(*buildNewConversationButton(action), 0, action.glyph, action.name,
+                           [mode = action.mode](Gtk::Widget& context) { startNewConversation(context, mode); });
+  }
+  line->addAction(keyed<MarkAllReadButton>("mark-all-read"));
+  line->addAction(keyed<MessageSyncButton>("sync"));
+  header->pack_start(*line, false, false);
+
+  auto* searchLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  searchLine->set_margin_bottom(8);
+  searchLine->pack_start(*buildListSearchBox(), true, true);
   if (collapse_) {
     auto* collapse = ui::makeIconButton(ui::glyph::chevronLeft, 18, translateText("Thu gọn danh sách hội thoại"));
     collapse->set_relief(Gtk::RELIEF_NONE);
+    collapse->set_valign(Gtk::ALIGN_CENTER);
+    fitHeaderButton(*collapse);
     collapse->signal_clicked().connect(collapse_);
-    header->pack_end(*collapse, false, false);
+    searchLine->pack_end(*collapse, false, false);
   }
+  header->pack_start(*searchLine, false, false);
   return header;
 }
 
@@ -110,6 +132,19 @@ Gtk::Widget* ConversationListBody::build() {
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.set_no_show_all(true);
   box->pack_start(scroller, true, true);
+  if (const std::optional<std::string> failure = watch(conversationListFailureProvider)) {
+    // The rows read before stay kept; the list comes back with the next good read.
+    scroller.hide();
+    auto* text = ui::makeText(translateText("Lỗi đọc dữ liệu: {e}", {{"e", *failure}}), 13, 400, "qv-fg-muted", false);
+    text->set_line_wrap(true);
+    text->set_justify(Gtk::JUSTIFY_CENTER);
+    text->set_xalign(0.5);
+    text->set_valign(Gtk::ALIGN_CENTER);
+    text->set_margin_start(16);
+    text->set_margin_end(16);
+    box->pack_start(*text, true, true);
+    return box;
+  }
   if (!rows) {
     scroller.hide();
     return box;  // loading
@@ -133,8 +168,12 @@ Gtk::Widget* ConversationListBody::build() {
     empty->pack_start(*ui::makeIcon(tab == ConversationFilter::unread ? ui::glyph::check : ui::glyph::chats, 40,
                                     "qv-fg-muted"),
                       false, false);
-    auto* text = ui::makeText(emptyListText(tab), 13, 400, "qv-fg-muted");
+    auto* text = ui::makeText(emptyListText(tab), 13, 400, "qv-fg-muted", false);
     text->set_justify(Gtk::JUSTIFY_CENTER);
+    text->set_xalign(0.5);
+    text->set_line_wrap(true);
+    text->set_margin_start(16);
+    text->set_margin_end(16);
     empty->pack_start(*text, false, false);
     box->pack_start(*empty, true, true);
   } else {
@@ -165,30 +204,55 @@ EmptyConversationPane::EmptyConversationPane() {
 Gtk::Widget* EmptyConversationPane::build() {
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
   layers->add(keyed<ChatWallpaperBackground>("wallpaper"));
-  auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  card->get_style_context()->add_class("qv-bg-surface");
+  auto* card = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, ui::surfaceCardLook(24),
+                                                 ui::Padding{36, 32, 36, 28});
   card->set_halign(Gtk::ALIGN_CENTER);
   card->set_valign(Gtk::ALIGN_CENTER);
-  auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  inner->set_margin_start(36);
-  inner->set_margin_top(32);
-  inner->set_margin_end(36);
-  inner->set_margin_bottom(28);
+  // Never edge to edge: the wallpaper shows around the card however narrow the pane.
+  card->set_margin_start(24);
+  card->set_margin_end(24);
+  card->set_margin_top(24);
+  card->set_margin_bottom(24);
+  Gtk::Box& inner = card->content();
   auto* title = ui::makeText(translateText("Chưa chọn hội thoại"), 18, 500, "qv-fg-text");
+  title->set_xalign(0.5);
   setAccessibleRole(*title, AccessibleRole::heading);
-  inner->pack_start(*title, false, false);
-  auto* hint = ui::makeText(translateText("Chọn một hội thoại bên trái để bắt đầu nhắn tin."), 13, 400, "qv-fg-muted");
+  inner.pack_start(*title, false, false);
+  auto* hint = ui::makeText(translateText("Chọn một hội thoại bên trái để bắt đầu nhắn tin."), 13, 400, "qv-fg-muted",
+                            false);
   hint->set_margin_top(6);
-  inner->pack_start(*hint, false, false);
-  auto* keys = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  hint->set_line_wrap(true);
+  hint->set_max_width_chars(36);
+  hint->set_justify(Gtk::JUSTIFY_CENTER);
+  hint->set_xalign(0.5);
+  inner.pack_start(*hint, false, false);
+  // The hints wrap onto more lines rather than being cut.
+  auto* keys = Gtk::make_managed<Gtk::FlowBox>();
+  keys->set_selection_mode(Gtk::SELECTION_NONE);
+  keys->set_homogeneous(false);
+  keys->set_column_spacing(8);
+  keys->set_row_spacing(8);
+  keys->set_max_children_per_line(3);
   keys->set_halign(Gtk::ALIGN_CENTER);
   keys->set_margin_top(16);
-  keys->pack_start(*ui::buildShortcutHint("Ctrl K", "Tìm kiếm"), false, false);
-  keys->pack_start(*ui::buildShortcutHint("Alt ↑↓", "Chuyển hội thoại"), false, false);
-  keys->pack_start(*ui::buildShortcutHint("Ctrl 1–9", "Hội thoại đã ghim"), false, false);
-  inner->pack_start(*keys, false, false);
-  card->pack_start(*inner, false, false);
-  layers->add_overlay(*card);
+  keys->set_can_focus(false);
+  for (const auto& [cap, what] : {std::pair{"Ctrl K", "Tìm kiếm"}, std::pair{"Alt ↑↓", "Chuyển hội thoại"},
+                                  std::pair{"Ctrl 1–9", "Hội thoại đã ghim"}}) {
+    Gtk::Widget* hint = ui::buildShortcutHint(cap, what);
+    // A hint asks for its whole width, so the flow wraps it instead of cutting it.
+    if (auto* parts = dynamic_cast<Gtk::Container*>(hint)) {
+      for (Gtk::Widget* part : parts->get_children()) {
+        if (auto* text = dynamic_cast<Gtk::Label*>(part)) text->set_ellipsize(Pango::ELLIPSIZE_NONE);
+      }
+    }
+    keys->add(*hint);
+  }
+  for (Gtk::Widget* child : keys->get_children()) child->set_can_focus(false);
+  inner.pack_start(*keys, false, false);
+  // A filling box lays the card out, so a wrapped card gets the height its width needs.
+  auto* centre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  centre->pack_start(*card, true, true);
+  layers->add_overlay(*centre);
   return layers;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_lasting_context.h"
 #include "app/chat/sync/chat_state_list.h"
 #include "app/session/session_conversation_actions.h"
@@ -78,6 +79,7 @@ Gtk::Widget* MarkAllReadButton::build() {
   auto* button = ui::makeIconButton(ui::glyph::check, 18, tip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
+  fitHeaderButton(*button);
   button->set_tooltip_text(tip);
   button->signal_clicked().connect([this] { markAllReadWithConfirm(*this); });
   return button;

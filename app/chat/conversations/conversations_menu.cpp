@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/conversations/conversations_label_menu.h"
 #include "app/chat/conversations/conversations_lasting_context.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/server/server_api_errors.h"
@@ -91,16 +92,6 @@ void confirmDelete(Gtk::Widget& context, const store::ConversationRow& row) {
       translateText("Xoá"), true);
 }
 
-Gtk::Menu* labelsSubmenu(const store::ConversationRow& row) {
-  auto* menu = Gtk::make_managed<Gtk::Menu>();
-  const std::string note = row.type == ConversationType::business ? "Chưa có nhãn nào"
-                                                                   : "Chỉ gắn nhãn được cho hội thoại khách hàng";
-  auto* item = ui::buildMenuEntryItem(ui::glyph::info, translateText(note));
-  item->set_sensitive(false);
-  menu->append(*item);
-  return menu;
-}
-
 }  // namespace
 
 Gtk::Menu* buildConversationMenu(Gtk::Widget& context, const store::ConversationRow& row) {
@@ -113,7 +104,7 @@ Gtk::Menu* buildConversationMenu(Gtk::Widget& context, const store::Conversation
                              actions.setPinned(id, !pinned, ignoreOutcome);
                            }));
   auto* labels = ui::buildMenuEntryItem(ui::glyph::settings, translateText("Phân loại"));
-  labels->set_submenu(*labelsSubmenu(row));
+  labels->set_submenu(*buildLabelsSubmenu(context, row));
   menu->append(*labels);
   if (row.unreadCount < 1) {
     // Closed first, so the open conversation is not marked read again at once.

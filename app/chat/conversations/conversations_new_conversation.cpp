@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_menu.h"
 #include "app/chat/conversations/conversations_people_picker.h"
@@ -55,17 +56,18 @@ void startNewConversation(Gtk::Widget& context, PickerMode mode) {
   }));
 }
 
-Gtk::Widget* buildNewConversationButtons() {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  const auto add = [row](char32_t glyph, const std::string& name, PickerMode mode) {
-    auto* button = ui::makeIconButton(glyph, 18, name);
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->signal_clicked().connect([button, mode] { startNewConversation(*button, mode); });
-    row->pack_start(*button, false, false);
-  };
-  add(ui::glyph::groups, translateText("Tạo nhóm"), PickerMode::createGroup);
-  add(ui::glyph::add, translateText("Trò chuyện mới"), PickerMode::newChat);
-  return row;
+std::vector<NewConversationAction> newConversationActions() {
+  return {{ui::glyph::groups, translateText("Tạo nhóm"), PickerMode::createGroup},
+          {ui::glyph::add, translateText("Trò chuyện mới"), PickerMode::newChat}};
+}
+
+Gtk::Widget* buildNewConversationButton(const NewConversationAction& action) {
+  auto* button = ui::makeIconButton(action.glyph, 18, action.name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  fitHeaderButton(*button);
+  button->signal_clicked().connect([button, mode = action.mode] { startNewConversation(*button, mode); });
+  return button;
 }
 
 }  // namespace qv::chat

@@ -24,7 +24,14 @@ void requestCreateGroup(Scope& scope, const std::string& name, const std::vector
 // a message bar, a new id opens its conversation.
 void startNewConversation(Gtk::Widget& context, PickerMode mode);
 
-// The header's "Tạo nhóm" and "Trò chuyện mới" buttons, in that order.
-Gtk::Widget* buildNewConversationButtons();
+// The header's "Tạo nhóm" and "Trò chuyện mới" actions, in that order.
+struct NewConversationAction {
+  char32_t glyph;
+  std::string name;  // translated
+  PickerMode mode;
+};
+std::vector<NewConversationAction> newConversationActions();
+// The icon button of one of them.
+Gtk::Widget* buildNewConversationButton(const NewConversationAction& action);
 
 }  // namespace qv::chat

@@ -17,6 +17,7 @@
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_animation.h"
+#include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -31,6 +32,21 @@ namespace qv::chat {
 using ui::translateText;
 
 namespace {
+
+// The candidate's own picture when the server named one, else the stored user's.
+Gtk::Widget* candidateAvatar(const MemberCandidate& person, double size) {
+  if (!person.avatarUrl) return Gtk::make_managed<StoredUserAvatar>(person.id, size, person.name);
+  auto* avatar = Gtk::make_managed<ui::UserAvatar>(person.name, std::nullopt, person.avatarUrl, size);
+  avatar->set_size_request(static_cast<int>(size), static_cast<int>(size));
+  return avatar;
+}
+
+// A row of chips that scrolls sideways, with its scroll bar only while the chips overflow.
+Gtk::ScrolledWindow* chipScrollArea(Gtk::Widget* chips) {
+  Gtk::ScrolledWindow* area = ui::buildHorizontalScrollArea(chips);
+  area->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  return area;
+}
 
 // A server search waits for this much quiet typing.
 constexpr std::int64_t kSearchQuietMs = 350;
@@ -196,8 +212,6 @@ void AddMembersBody::toggle(const MemberCandidate& person) {
   if (excluded_.count(person.id)) return;
   if (selected_.erase(person.id)) {
     order_.erase(std::remove(order_.begin(), order_.end(), person.id), order_.end());
-    // Taken out by the user: the server's fresh list does not choose them again.
-    preselected_.erase(person.id);
   } else {
     selected_[person.id] = person;
     order_.push_back(person.id);
@@ -395,7 +409,7 @@ Gtk::Widget* AddMembersBody::chosenChips() {
                                                      return look;
                                                    },
                                                    ui::Padding{3, 2, 2, 2});
-    chip->content().pack_start(*Gtk::make_managed<StoredUserAvatar>(person.id, 20, person.name), false, false);
+    chip->content().pack_start(*candidateAvatar(person, 20), false, false);
     chip->content().pack_start(*ui::makeText(lastNameWord(person.name), 12.5, 500, "qv-fg-text", true), false, false);
     auto* remove = ui::makeIconButton(ui::glyph::close, 13, translateText("Bỏ chọn"));
     remove->set_relief(Gtk::RELIEF_NONE);
@@ -403,7 +417,7 @@ Gtk::Widget* AddMembersBody::chosenChips() {
     chip->content().pack_start(*remove, false, false);
     row->pack_start(*chip, false, false);
   }
-  return ui::buildHorizontalScrollArea(row);
+  return chipScrollArea(row);
 }
 
 Gtk::Widget* AddMembersBody::groupChips() {
@@ -427,7 +441,7 @@ Gtk::Widget* AddMembersBody::groupChips() {
                                }),
                     false, false);
   }
-  return ui::buildHorizontalScrollArea(row);
+  return chipScrollArea(row);
 }
 
 Gtk::Widget* AddMembersBody::list() {
@@ -472,7 +486,7 @@ Gtk::Widget* AddMembersBody::row(const MemberCandidate& person) {
   line->set_size_request(-1, kRowHeight);
   auto* avatar = Gtk::make_managed<Gtk::Overlay>();
   avatar->set_valign(Gtk::ALIGN_CENTER);
-  avatar->add(*Gtk::make_managed<StoredUserAvatar>(person.id, 40, person.name));
+  avatar->add(*candidateAvatar(person, 40));
   auto* dot = Gtk::make_managed<PresenceMark>(person.online);
   avatar->add_overlay(*dot);
   avatar->set_overlay_pass_through(*dot, true);

@@ -36,11 +36,6 @@ std::optional<std::string> previewSenderPrefix(const store::ConversationRow& row
   return lastWord(*sender->name);
 }
 
-std::string shownConversationTitle(const store::ConversationRow& row) {
-  const bool blank = !row.title || row.title->find_first_not_of(" \t\n") == std::string::npos;
-  return blank ? translateText("Không rõ") : *row.title;
-}
-
 ConversationPreviewLine::ConversationPreviewLine(store::ConversationRow row, bool unread)
     : row_(std::move(row)), unread_(unread) {}
 
@@ -68,8 +63,18 @@ Gtk::Widget* ConversationPreviewLine::build() {
   return line;
 }
 
+std::string conversationDisplayTitle(const std::optional<std::string>& title) {
+  if (title && title->find_first_not_of(" \t\r\n") != std::string::npos) return *title;
+  return translateText("Không rõ");
+}
+
+std::optional<std::int64_t> shownTime(std::optional<std::int64_t> epochMs) {
+  if (!epochMs || *epochMs <= 0) return std::nullopt;
+  return epochMs;
+}
+
 ConversationTimeLabel::ConversationTimeLabel(std::optional<std::int64_t> at, bool highlighted)
-    : at_(at), highlighted_(highlighted) {}
+    : at_(shownTime(at)), highlighted_(highlighted) {}
 
 Gtk::Widget* ConversationTimeLabel::build() {
   const std::int64_t now = watch(minuteClockProvider);

@@ -11,12 +11,19 @@
 #include <string>
 
 #include "app/store/store_records.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
 
-// The row's title as shown: "Không rõ" for a conversation the server gave no name.
-std::string shownConversationTitle(const store::ConversationRow& row);
+// The name a row shows: its title, or "Không rõ" when the server sent none (or only spaces).
+std::string conversationDisplayTitle(const std::optional<std::string>& title);
+// A time a row may show: none for a missing or non-positive stamp, which would read as 1970.
+std::optional<std::int64_t> shownTime(std::optional<std::int64_t> epochMs);
+
+// A tile's fill: the selected fill, a neutral tint while hovered or while its menu is open
+// (marked), else none.
+ui::AppColor conversationTileFill(const ui::AppPalette& palette, bool selected, bool marked);
 
 // The sender prefix of a row's preview, or none: "Bạn" for the user's own last message; the last
 // word of the stored sender's name in group and business conversations; none in direct ones.

@@ -6,6 +6,7 @@
 #include <gtkmm/revealer.h>
 #include <gtkmm/spinner.h>
 
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/ui_kit/ui_kit_hover.h"
@@ -40,6 +41,7 @@ Gtk::Widget* MessageSyncButton::build() {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
+  fitHeaderButton(*button);
   if (running) {
     auto* ring = Gtk::make_managed<Gtk::Spinner>();
     ring->set_size_request(16, 16);

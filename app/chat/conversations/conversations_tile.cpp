@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
@@ -25,6 +26,7 @@ using ui::translateText;
 
 namespace {
 
+std::string tileTitle(const store::ConversationRow& row) { return conversationDisplayTitle(row.title); }
 
 // The first name of the row's labels column (a JSON list of texts), or none.
 std::optional<std::string> firstLabel(const std::optional<std::string>& labels) {
@@ -44,6 +46,13 @@ Gtk::Widget* labelChip(const std::string& label) {
 }
 
 }  // namespace
+
+ui::AppColor conversationTileFill(const ui::AppPalette& p, bool selected, bool marked) {
+  if (selected) return p.selectedFill;
+  // A neutral tint, so a hovered row never reads as a second selected one.
+  if (marked) return p.isDark ? ui::status::white.withOpacity(0.06) : p.text.withOpacity(0.05);
+  return ui::status::clear;
+}
 
 bool isMuted(const store::ConversationRow& row) { return row.mutedUntil && nowMillis() < *row.mutedUntil; }
 
@@ -68,7 +77,8 @@ void ConversationTile::openMenuAt(int rootX, int rootY) {
 
 void ConversationTile::showHoverState() {
   const bool marked = hovered_ || menuOpen_;
-  if (time_) time_->set_visible(!marked);
+  // The time keeps its room while the button floats over it, so nothing in the row moves.
+  if (time_) time_->set_opacity(marked ? 0 : 1);
   if (more_) more_->set_visible(marked);
   if (fill_) fill_->refresh();
 }
@@ -76,7 +86,7 @@ void ConversationTile::showHoverState() {
 Gtk::Widget* ConversationTile::build() {
   selected_ = watch(conversationSelectedProvider(row_.id));
   auto& region = keyed<ui::HoverRegion>("region", [this] {
-    auto* made = Gtk::make_managed<ui::HoverRegion>(shownConversationTitle(row_), AccessibleRole::listItem, [this] {
+    auto* made = Gtk::make_managed<ui::HoverRegion>(tileTitle(row_), AccessibleRole::listItem, [this] {
       if (Scope* scope = findScope(); scope && !scope->disposed()) openConversation(*scope, row_.id);
     });
     made->setOnHoverChanged([this](bool on) {
@@ -95,14 +105,12 @@ Gtk::Widget* ConversationTile::build() {
     made->set_margin_end(8);
     made->set_margin_bottom(1);
     fill_ = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 12, 140, [this](const ui::AppPalette& p) {
-      if (selected_) return p.selectedFill;
-      if (hovered_ || menuOpen_) return p.isDark ? ui::status::white.withOpacity(0.08) : p.accent.withOpacity(0.06);
-      return ui::status::clear;
+      return conversationTileFill(p, selected_, hovered_ || menuOpen_);
     });
     made->add(*fill_);
     return made;
   });
-  setAccessible(region, shownConversationTitle(row_), AccessibleRole::listItem);
+  setAccessible(region, tileTitle(row_), AccessibleRole::listItem);
   for (Gtk::Widget* old : fill_->get_children()) gtk_widget_destroy(old->gobj());
 
   const bool unread = row_.unreadCount > 0;
@@ -122,15 +130,12 @@ Gtk::Widget* ConversationTile::build() {
     glyph->set_margin_end(4);
     first->pack_start(*glyph, false, false);
   }
-  auto* title = ui::makeText(shownConversationTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
+  auto* title = ui::makeText(tileTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
   title->set_xalign(0);
   first->pack_start(*title, true, true);
   time_ = Gtk::make_managed<ConversationTimeLabel>(row_.lastMsgAt, unread && !muted);
   time_->set_margin_start(6);
   first->pack_start(*time_, false, false);
-  more_ = Gtk::make_managed<ConversationMoreButton>([this](int x, int y) { openMenuAt(x, y); });
-  more_->set_no_show_all(true);
-  first->pack_start(*more_, false, false);
   lines->pack_start(*first, false, false);
 
   auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -160,9 +165,24 @@ Gtk::Widget* ConversationTile::build() {
     badge->set_valign(Gtk::ALIGN_CENTER);
     second->pack_start(*badge, false, false);
   }
-  lines->pack_start(*second, false, false);
+  // A row with nothing to say under its title shows the title alone, centred by the avatar.
+  const bool saysNothing = !row_.draft && row_.lastMsgPreview.value_or("").empty() && second->get_children().size() == 1;
+  if (saysNothing) {
+    gtk_widget_destroy(GTK_WIDGET(second->gobj()));
+  } else {
+    lines->pack_start(*second, false, false);
+  }
   content->pack_start(*lines, true, true);
-  fill_->pack_start(*content, true, true);
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*content);
+  more_ = Gtk::make_managed<ConversationMoreButton>([this](int x, int y) { openMenuAt(x, y); });
+  more_->set_no_show_all(true);
+  more_->set_halign(Gtk::ALIGN_END);
+  more_->set_valign(Gtk::ALIGN_START);
+  more_->set_margin_end(6);
+  more_->set_margin_top(8);
+  layers->add_overlay(*more_);
+  fill_->pack_start(*layers, true, true);
   fill_->refresh();
   showHoverState();
   return &region;

@@ -80,7 +80,7 @@ class ForwardTargetRow : public ui::HoverRegion {
     auto* avatar = Gtk::make_managed<ConversationAvatar>(row, 36);
     avatar->set_valign(Gtk::ALIGN_CENTER);
     line_.pack_start(*avatar, false, false);
-    const std::string title = shownConversationTitle(row);
+    const std::string title = conversationDisplayTitle(row.title);
     auto* name = ui::makeText(title, 13.5, 500, "qv-fg-text", true);
     name->set_xalign(0);
     line_.pack_start(*name, true, true);

@@ -123,7 +123,7 @@ Gtk::Widget* ConversationHeader::build() {
 
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  auto* title = ui::makeText(shownConversationTitle(row), compact ? 20 : 21.3, 500, "qv-fg-text", true);
+  auto* title = ui::makeText(conversationDisplayTitle(row.title), compact ? 20 : 21.3, 500, "qv-fg-text", true);
   title->set_xalign(0);
   setAccessibleRole(*title, AccessibleRole::heading);
   texts->pack_start(*title, false, false);

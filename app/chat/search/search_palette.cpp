@@ -297,12 +297,12 @@ Gtk::Widget* QuickSearchPalette::footer() {
 
 Gtk::Widget* QuickSearchPalette::conversationRow(const store::ConversationRow& conversation, int index,
                                                  std::int64_t now) {
-  const std::string title = shownConversationTitle(conversation);
+  const std::string title = conversationDisplayTitle(conversation.title);
   auto* avatar = Gtk::make_managed<ConversationAvatar>(conversation, kAvatarSize);
   auto* titleLabel = ui::makeText(title, 13.5, 500, "qv-fg-text", true);
   auto* subtitle = ui::makeText(conversation.lastMsgPreview.value_or(""), 12, 400, "qv-fg-muted", true);
   return Gtk::make_managed<SearchResultRow>(index == highlight_, *avatar, *titleLabel, *subtitle,
-                                            ui::relativeTimeText(conversation.lastMsgAt, now), title,
+                                            ui::relativeTimeText(shownTime(conversation.lastMsgAt), now), title,
                                             [this, id = conversation.id] { openConversationId(id); });
 }
 
@@ -313,12 +313,12 @@ Gtk::Widget* QuickSearchPalette::messageRow(const store::MessageSearchHit& hit, 
   Gtk::Widget* avatar = stored != conversations_.end()
                             ? static_cast<Gtk::Widget*>(Gtk::make_managed<ConversationAvatar>(*stored, kAvatarSize))
                             : Gtk::make_managed<ui::UserAvatar>(hit.conversationTitle, std::nullopt, std::nullopt, kAvatarSize);
-  const std::string title = hit.conversationTitle.value_or("");
+  const std::string title = conversationDisplayTitle(hit.conversationTitle);
   auto* titleLabel = ui::makeText(title, 12, 400, "qv-fg-muted", true);
   auto* excerpt = Gtk::make_managed<HighlightedExcerpt>(hit.message.body.value_or(""), query(),
                                                         [](const ui::AppPalette& palette) { return palette.accent; });
   return Gtk::make_managed<SearchResultRow>(index == highlight_, *avatar, *titleLabel, *excerpt,
-                                            ui::relativeTimeText(hit.message.createdAt, now), title,
+                                            ui::relativeTimeText(shownTime(hit.message.createdAt), now), title,
                                             [this, conversationId] { openConversationId(conversationId); });
 }
 

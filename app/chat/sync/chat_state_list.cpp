@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/chat/sync/chat_state_caches.h"
+#include "app/chat/sync/chat_state_list_failure.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
@@ -36,9 +37,14 @@ const Holder<ConversationRows> conversationListProvider{"conversationListProvide
                             ref.watch(kindFilterProvider), ref.watch(threadTypeFilterProvider),
                             ref.watch(channelFilterProvider), ref.watch(labelFilterProvider));
   std::shared_ptr<const server::ApiClient> api = ref.watch(session::apiClientProvider);
-  return followWatch<ConversationRows>(ref, std::nullopt, [&](auto onRows) {
-    return api->database().conversationsDao().watchList(std::move(query), onRows);
-  });
+  Scope* scope = &ref.scope();
+  const auto failed = [scope](const std::optional<std::string>& failure) {
+    if (scope->disposed() || scope->read(conversationListFailureProvider) == failure) return;
+    scope->set(conversationListFailureProvider, failure);
+  };
+  return followWatch<ConversationRows>(
+      ref, std::nullopt,
+      [&](auto onRows) { return api->database().conversationsDao().watchList(std::move(query), onRows); }, failed);
 }};
 
 std::vector<std::string> conversationIdsOf(const ConversationRows& rows) {
@@ -53,7 +59,8 @@ std::vector<HolderOverride> chatStateAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &conversationFilterProvider, &selectedLabelProvider, &kindFilterProvider, &threadTypeFilterProvider,
-           &channelFilterProvider, &labelFilterProvider, &messageListCachesProvider}) {
+           &channelFilterProvider, &labelFilterProvider, &conversationListFailureProvider,
+           &messageListCachesProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;

@@ -3,6 +3,8 @@
 // or, for a WhenUnheard::stop holder, once nothing listens to it.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/toolkit/toolkit_holder.h"
@@ -18,6 +20,21 @@ T followWatch(Ref& ref, T initial, Start start) {
   auto emit = ref.emitter<T>();
   keepWhileComputed(ref, start([emit](auto result) {
                       if (result.ok()) emit(T(result.take()));
+                    }));
+  return ref.previous<T>().value_or(std::move(initial));
+}
+
+// The same, telling failed each run's failure text, and none once a run succeeds again.
+template <class T, class Start, class Failed>
+T followWatch(Ref& ref, T initial, Start start, Failed failed) {
+  auto emit = ref.emitter<T>();
+  keepWhileComputed(ref, start([emit, failed](auto result) {
+                      if (!result.ok()) {
+                        failed(std::optional<std::string>(result.error()));
+                        return;
+                      }
+                      failed(std::optional<std::string>());
+                      emit(T(result.take()));
                     }));
   return ref.previous<T>().value_or(std::move(initial));
 }

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/shell/shell_inbox_column.h"
+#include "app/shell/shell_main_shell.h"
 #include "app/shell/shell_inbox_labels.h"
 #include "app/shell/shell_media_usage.h"
 #include "app/shell/shell_stale_banner.h"
@@ -266,9 +267,17 @@ TEST_F(StaleBannerTest, OfflineWithACopyFromYesterdayShowsTheDate) {
 
   server::staleReadRegistry().mark("tasks.list", localMillis(2026, 3, 14, 8, 7));
   settle();
-  EXPECT_EQ(tasks.shownText(), std::optional<std::string>("Đang offline · bản lưu lúc 08:07 14/3"));
-  EXPECT_NE(findByText(&tasks, "Đang offline · bản lưu lúc 08:07 14/3"), nullptr);
+  EXPECT_EQ(tasks.shownText(), std::optional<std::string>("Mất kết nối · bản lưu lúc 08:07 14/3"));
+  EXPECT_NE(findByText(&tasks, "Mất kết nối · bản lưu lúc 08:07 14/3"), nullptr);
   screenshot("shell_stale_banner_offline");
+  // Off the corner it floats in: whole, with room for its shadow.
+  Gtk::Widget* pill = qv::test::findByName(&tasks, "Mất kết nối · bản lưu lúc 08:07 14/3");
+  ASSERT_NE(pill, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(pill->translate_coordinates(window(), 0, 0, x, y));
+  EXPECT_GE(x, 0);
+  EXPECT_EQ(window().get_allocated_width() - (x + pill->get_allocated_width()), main_shell::kBannerInset);
+  EXPECT_EQ(window().get_allocated_height() - (y + pill->get_allocated_height()), main_shell::kBannerInset);
 
   server::staleReadRegistry().mark("tasks.list", localMillis(2026, 3, 15, 8, 7));
   fixture().scope->set(testConnectedProvider, true);

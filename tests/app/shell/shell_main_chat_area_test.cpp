@@ -47,10 +47,10 @@ TEST_F(ChatAreaTest, EachWidthShowsItsPanesAtTheirWidths) {
     bool docked;  // the info panel beside the conversation, else over it
   } cases[] = {
       {559, 0, List::strip, false},     // no column below 560
-      {560, 60, List::strip, false},    // the narrow column, though the flag is off
+      {700, 0, List::strip, false},     // the column hides before the list shrinks
       {1207, 228, List::panel, false},  // R = 978: the panel slides over the conversation
       {1320, 228, List::panel, true},   // R = 1091: docked
-      {880, 228, List::strip, false},   // R = 651: the strip, without an expand action
+      {880, 60, List::panel, false},    // the narrow column keeps the list beside a conversation
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width));

@@ -41,16 +41,19 @@ TEST(ChatAreaPlanTest, EachBoundaryOfTheWidthRules) {
       {419, false, false, false, {0, false, Content::narrow, 0, false, false}},
       {420, false, false, false, {0, false, Content::listStrip, 64, false, false}},
       {559, false, false, false, {0, false, Content::listStrip, 64, false, false}},
-      // At 560 the column shows narrow even with the flag off: its wide form needs 820.
-      {560, false, false, false, {60, false, Content::listStrip, 64, false, false}},
-      {791, false, false, false, {60, false, Content::listStrip, 64, false, false}},
+      // The column gives way before the list: hidden while even its narrow form would leave the
+      // list only its strip, narrow while its wide form would.
+      {560, false, false, false, {0, false, Content::listStrip, 64, false, false}},
+      {730, false, false, false, {0, false, Content::listStrip, 64, false, false}},
+      {731, false, false, false, {0, false, Content::listPanel, 310, true, false}},
+      {791, false, false, false, {0, false, Content::listPanel, 310, true, false}},
       {792, false, false, false, {60, false, Content::listPanel, 310, true, false}},
       {819, false, false, false, {60, false, Content::listPanel, 310, true, false}},
-      // At 820 the wide column takes 229 px and leaves too little for the list.
-      {820, false, false, false, {228, true, Content::listStrip, 64, false, false}},
-      {820, true, false, false, {60, true, Content::listPanel, 310, true, false}},
-      {959, false, false, false, {228, true, Content::listStrip, 64, false, false}},
+      {820, false, false, false, {60, false, Content::listPanel, 310, true, false}},
+      {820, true, false, false, {60, false, Content::listPanel, 310, true, false}},
+      {959, false, false, false, {60, false, Content::listPanel, 310, true, false}},
       {960, false, false, false, {228, true, Content::listPanel, 310, true, false}},
+      {960, true, false, false, {60, true, Content::listPanel, 310, true, false}},
       // A 1280 px window less the rail: the info panel slides over (R = 978).
       {1207, false, false, false, {228, true, Content::listPanel, 310, true, false}},
       {1288, false, false, false, {228, true, Content::listPanel, 310, true, false}},

@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include <functional>
 #include <type_traits>
 
 #include "app/shell/shell_nav_rail.h"
@@ -163,6 +164,37 @@ TEST_F(NavRailTest, EveryItemInOrderWithCappedBadgesAndTheCallDot) {
   scope().set(callCenterProvider, cc);
   rebuild();
   EXPECT_EQ(button(&rail, "Tổng đài"), nullptr);
+}
+
+TEST_F(NavRailTest, EveryRailLabelReadsWholeAndTheButtonKeepsItsFullName) {
+  open(everything());
+  CallCenterState cc;
+  cc.permissions = Json{{"module", true}};
+  scope().set(callCenterProvider, cc);
+  NavRail& rail = showView<NavRail>();
+  qv::test::waitForFrame(rail);
+  const std::vector<std::string> names = buttonLabels(&rail);
+  ASSERT_EQ(names.size(), 10u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ui::NavDestinationButton* b = button(&rail, name);
+    ASSERT_NE(b, nullptr);
+    std::vector<Gtk::Label*> texts;
+    std::function<void(Gtk::Widget*)> collectLabels = [&](Gtk::Widget* w) {
+      // Not the icon (one glyph) nor the count badge (digits).
+      if (auto* label = dynamic_cast<Gtk::Label*>(w);
+          label && label->get_mapped() && label->get_text().length() > 1 && !g_unichar_isdigit(label->get_text()[0])) {
+        texts.push_back(label);
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : container->get_children()) collectLabels(child);
+      }
+    };
+    collectLabels(b);
+    ASSERT_EQ(texts.size(), 1u) << "one caption under the icon";
+    EXPECT_FALSE(pango_layout_is_ellipsized(texts.front()->get_layout()->gobj())) << texts.front()->get_text();
+  }
+  EXPECT_NE(qv::test::findByText(button(&rail, "Chăm sóc KH"), "CSKH"), nullptr) << "the rail's short form";
 }
 
 TEST_F(NavRailTest, TappingSelectsTheSectionOnly) {

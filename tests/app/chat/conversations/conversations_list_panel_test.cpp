@@ -12,6 +12,7 @@
 #include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/app/chat/conversations/conversations_test_support.h"
@@ -219,6 +220,139 @@ TEST_F(ConversationListPanelTest, PinningAndHidingFromTheMenuChangeTheListAndHid
   ASSERT_NE(undo, nullptr);
   ASSERT_TRUE(qv::test::click(*undo));
   EXPECT_TRUE(shows(panel, {"b3", "b2", "d1", "b1", "g1"}));
+}
+
+// The widget of type W under root whose label reads text, or none.
+Gtk::Label* labelReading(Gtk::Widget* root, const std::string& text) {
+  return dynamic_cast<Gtk::Label*>(findByText(root, text));
+}
+
+bool cutShort(Gtk::Label& label) { return pango_layout_is_ellipsized(label.get_layout()->gobj()); }
+
+TEST_F(ConversationListPanelTest, AFailedReadOfTheListShowsItsErrorInPlaceOfTheRows) {
+  open();
+  sql("ALTER TABLE conversations RENAME TO conversations_away");
+  ConversationListPanel& panel = showPanel();
+  Gtk::Widget* shown = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (Gtk::Widget* label : qv::test::findAllByRole(&panel, ATK_ROLE_LABEL)) {
+      const std::string text = qv::test::accessibleName(*label);
+      if (text.rfind("Lỗi đọc dữ liệu: ", 0) == 0 && text.size() > std::string("Lỗi đọc dữ liệu: ").size()) {
+        shown = label;
+      }
+    }
+    return shown != nullptr;
+  }));
+  EXPECT_TRUE(shown->get_mapped());
+  EXPECT_NE(test::filterButtonOf(panel), nullptr) << "the header stays usable";
+  sql("ALTER TABLE conversations_away RENAME TO conversations");
+  storeRows();
+  EXPECT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+}
+
+TEST_F(ConversationListPanelTest, ARowWithoutNameOrTimeShowsUnknownAndNoDate) {
+  open();
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, last_msg_preview) VALUES ('n1', 0, NULL, 0, 'Xin chào'), "
+      "('n2', 0, NULL, NULL, 'Alo')");
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(waitFor([&] { return shownIds(panel).size() == 2; }));
+  settle();
+  EXPECT_EQ(qv::test::findAllByText(&panel, "Không rõ").size(), 2u);
+  for (const char* never : {"(Không tên)", "01/01/70", "01/01"}) EXPECT_EQ(findByText(&panel, never), nullptr) << never;
+}
+
+// Moves the real pointer over the widget's centre, or away to the window's corner.
+void pointerTo(Gtk::Widget& widget) {
+  int x = 0, y = 0;
+  widget.get_window()->get_root_coords(widget.get_allocation().get_x() + widget.get_allocated_width() / 2,
+                                       widget.get_allocation().get_y() + widget.get_allocated_height() / 2, x, y);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  gdk_device_warp(pointer, gdk_screen_get_default(), x, y);
+}
+
+TEST_F(ConversationListPanelTest, HoverKeepsTheRowsLayoutAndLooksUnlikeTheSelection) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  settle();
+  ConversationTile* tile = nullptr;
+  VirtualList* list = panel.body().list();
+  for (std::size_t i : list->rowsWithWidgets()) {
+    auto* candidate = static_cast<ConversationTile*>(list->widgetFor(i));
+    if (candidate->row().id == "b1") tile = candidate;
+  }
+  ASSERT_NE(tile, nullptr);
+  // Where the title, the time, the preview and the unread badge sit.
+  const auto places = [&] {
+    std::vector<std::string> at;
+    for (const char* text : {"Khách Minh", "30 phút", "Giá bao nhiêu?", "3"}) {
+      Gtk::Widget* w = findByText(tile, text);
+      int x = -1, y = -1;
+      if (w && w->get_mapped()) w->translate_coordinates(*tile, 0, 0, x, y);
+      at.push_back(std::string(text) + "@" + std::to_string(x) + "," + std::to_string(y) + "/" +
+                   std::to_string(w ? w->get_allocated_width() : 0));
+    }
+    return at;
+  };
+  const std::vector<std::string> before = places();
+  pointerTo(*tile);
+  ASSERT_TRUE(waitFor([&] { return tile->hovered(); }));
+  settle();
+  EXPECT_EQ(places(), before);
+  Gtk::Widget* more = qv::test::findByName(tile, "Thêm");
+  ASSERT_NE(more, nullptr);
+  EXPECT_TRUE(more->get_mapped()) << "the more button shows while hovered";
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-hover"));
+
+  fixture().scope->set(openConversationIdProvider, std::optional<std::string>("b1"));
+  ASSERT_TRUE(waitFor([&] { return fixture().scope->read(conversationSelectedProvider("b1")); }));
+  settle();
+  EXPECT_EQ(places(), before) << "selection keeps the layout too";
+}
+
+TEST_F(ConversationListPanelTest, TheEmptyPaneCardKeepsOffTheEdgesAndWrapsItsHintsWhole) {
+  open();
+  auto& pane = showView(Gtk::make_managed<EmptyConversationPane>());
+  qv::test::waitForFrame(pane);
+  settle();
+  Gtk::Widget* title = findByText(&pane, "Chưa chọn hội thoại");
+  ASSERT_NE(title, nullptr);
+  Gtk::Widget* card = title;
+  while (card->get_parent() && !dynamic_cast<ui::PaintedBox*>(card)) card = card->get_parent();
+  ASSERT_NE(dynamic_cast<ui::PaintedBox*>(card), nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(card->translate_coordinates(pane, 0, 0, x, y));
+  EXPECT_GE(x, 16) << "not edge to edge";
+  EXPECT_LE(x + card->get_allocated_width(), pane.get_allocated_width() - 16);
+  for (const char* hint : {"Tìm kiếm", "Chuyển hội thoại", "Hội thoại đã ghim", "Chọn một hội thoại bên trái để bắt đầu nhắn tin."}) {
+    auto* label = labelReading(&pane, hint);
+    ASSERT_NE(label, nullptr) << hint;
+    EXPECT_TRUE(label->get_mapped()) << hint;
+    EXPECT_FALSE(cutShort(*label)) << hint;
+  }
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-empty-pane-narrow"));
+}
+
+TEST_F(ConversationListPanelTest, TheEmptyListTextIsCentredUnderItsGlyph) {
+  open();
+  ConversationListPanel& panel = showPanel();
+  Gtk::Label* text = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (text = labelReading(&panel, "Chưa có hội thoại")) != nullptr && text->get_mapped(); }));
+  settle();
+  int x = 0, y = 0;
+  ASSERT_TRUE(text->translate_coordinates(panel, 0, 0, x, y));
+  PangoRectangle ink{}, logical{};
+  pango_layout_get_pixel_extents(text->get_layout()->gobj(), &ink, &logical);
+  int offsetX = 0, offsetY = 0;
+  text->get_layout_offsets(offsetX, offsetY);
+  int labelX = 0, labelY = 0;
+  text->translate_coordinates(*text->get_toplevel(), 0, 0, labelX, labelY);
+  int panelX = 0, panelY = 0;
+  panel.translate_coordinates(*panel.get_toplevel(), 0, 0, panelX, panelY);
+  // offsetX is in the window's coordinates; the drawn text's middle against the panel's middle.
+  const int middle = offsetX - panelX + logical.x + logical.width / 2;
+  EXPECT_NEAR(middle, panel.get_allocated_width() / 2, 3);
 }
 
 TEST_F(ConversationListPanelTest, AManualSyncShowsItsBannerUntilTheWorkerReportsTheEnd) {

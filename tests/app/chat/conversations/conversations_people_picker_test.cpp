@@ -2,6 +2,8 @@
 // caches, choosing in its three modes, the server search after quiet typing, and the
 // conversation requests the list header makes of its result.
 #include <gtkmm/entry.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_member_candidates.h"
@@ -191,6 +193,40 @@ TEST_F(PeoplePickerTest, AddingMembersShowsCurrentMembersAndSearchesTheServerAft
   ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
   ASSERT_TRUE(result->has_value());
   EXPECT_EQ(**result, (MemberPickResult{{"u9"}, std::nullopt}));
+}
+
+TEST_F(PeoplePickerTest, RowsAndChipsShowTheCandidatesPicturesAndChipsThatFitHaveNoScrollBar) {
+  open();
+  const Json employees = success({{"employees", {{{"id", "u2"}, {"display_name", "Lan Anh"}, {"avatar", "/files/u2.png"}},
+                                                 {{"id", "u3"}, {"display_name", "Bình"}, {"avatar", "/files/u3.png"}}}}});
+  fixture().server.script(Json::array(
+      {{{"path", kChatPath}, {"action", "get_company_employees"}, {"status", 200}, {"body", employees}}}));
+  ConversationListPanel& panel = showPanel();
+  AddMembersDialog* dialog = openFromHeader(panel, "Trò chuyện mới", "Cuộc trò chuyện mới");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(choose(*dialog, "Bình"));
+  ASSERT_TRUE(choose(*dialog, "Lan Anh"));
+  const auto asked = [&](const std::string& path) {
+    for (const Json& r : fixture().server.requests()) {
+      if (r.value("path", "") == path) return true;
+    }
+    return false;
+  };
+  // Neither person is in the users table: the pictures can only come from the candidates.
+  EXPECT_TRUE(waitFor([&] { return asked("/files/u2.png") && asked("/files/u3.png"); }));
+  settle();
+  Gtk::Widget* chipName = findByText(dialog, "Bình");
+  Gtk::ScrolledWindow* chips = nullptr;
+  for (Gtk::Widget* w : qv::test::findAllByText(dialog, "Bình")) {
+    for (Gtk::Widget* up = w; up && !chips; up = up->get_parent()) {
+      auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+      if (scroller && scroller->property_vscrollbar_policy().get_value() == Gtk::POLICY_NEVER) chips = scroller;
+    }
+  }
+  ASSERT_NE(chipName, nullptr);
+  ASSERT_NE(chips, nullptr) << "the chosen people's chips";
+  Gtk::Scrollbar* bar = chips->get_hscrollbar();
+  EXPECT_TRUE(!bar || !bar->get_mapped()) << "two chips fit: no scroll bar under them";
 }
 
 TEST_F(PeoplePickerTest, AReopenedPickerShowsTheCachedListAndAppliesThePreselection) {
