@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <sigc++/connection.h>
+
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
@@ -30,13 +32,18 @@ class ConversationView : public View {
 
  protected:
   Gtk::Widget* build() override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
+  // The window's keys, seen before the focused widget: scrolling keys for the history.
+  bool onWindowKey(GdkEventKey* event);
+
   std::string id_;
   std::function<void()> back_;
   MessageListView* list_ = nullptr;
   MessageComposer* composer_ = nullptr;
   std::unique_ptr<PaneDropTarget> drop_;
+  sigc::connection windowKeys_;
 };
 
 }  // namespace qv::chat

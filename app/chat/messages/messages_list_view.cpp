@@ -1,12 +1,16 @@
 #include "app/chat/messages/messages_list_view.h"
 
+#include <gdkmm/frameclock.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <gdk/gdkkeysyms.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/messages/messages_item.h"
@@ -36,6 +40,18 @@ constexpr int kAtBottomPx = 40;
 constexpr int kLoadOlderPx = 800;
 constexpr std::int64_t kHighlightMs = 1'600;
 constexpr int kJumpPasses = 20;
+// The jump-to-bottom pill's place; while it shows the history leaves it a strip of its own, so
+// it never covers the last bubble's time.
+constexpr int kPillRight = 18;
+constexpr int kPillBottom = 14;
+constexpr int kPillGap = 6;
+// A jumped-to message glides to 0.4 of the view (a little above the middle).
+constexpr double kJumpAlignment = 0.4;
+constexpr double kGlideUs = 280'000;
+// Frames a glide waits for its row to be built before it gives up.
+constexpr int kGlideWaitFrames = 60;
+// The arrows' step, about a line of text.
+constexpr double kArrowStep = 48;
 enum RowKind { messageRow = 0, oldestEnd = 1 };
 
 // One list row: the day separator and unread divider that stand above a message, then the
@@ -107,7 +123,9 @@ MessageListView::MessageListView(std::string conversationId, int headerInset)
   set_vexpand(true);
 }
 
-MessageListView::~MessageListView() = default;
+MessageListView::~MessageListView() {
+  if (glideTick_ && list_) list_->remove_tick_callback(glideTick_);
+}
 
 Gtk::Widget* MessageListView::build() {
   userId_ = watch(currentUserIdProvider);
@@ -138,11 +156,23 @@ Gtk::Widget* MessageListView::build() {
     };
     list_ = Gtk::make_managed<VirtualList>(1, std::move(factory), VirtualListAnchor::Bottom);
     list_->setAccessibleName(translateText("Danh sách tin nhắn"));
-    list_->set_margin_top(headerInset_ + 16);
+    list_->set_margin_top(16);
     list_->set_margin_bottom(14);
+    list_->set_can_focus(true);
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // The history starts under the header, so no message is ever drawn behind its title.
+    scroller->set_margin_top(headerInset_);
     scroller->add(*list_);
+    // A click that nothing in a row takes gives the list the keys (arrows, Home, End).
+    scroller->add_events(Gdk::BUTTON_PRESS_MASK);
+    scroller->signal_button_press_event().connect(
+        [this](GdkEventButton*) {
+          if (list_) list_->grab_focus();
+          return false;
+        },
+        true);
+    scroller_ = scroller;
     layers.add(*scroller);
     list_->verticalAdjustment()->signal_value_changed().connect([this] { onScroll(); });
 
@@ -152,7 +182,7 @@ Gtk::Widget* MessageListView::build() {
     pillCount_->set_no_show_all(true);
     pillRow->pack_start(*pillCount_, false, false);
     pillRow->set_margin_start(10);
-    pillRow->set_margin_end(10);
+    pillRow->set_margin_end(14);
     pillRow->set_margin_top(7);
     pillRow->set_margin_bottom(7);
     auto* button = Gtk::make_managed<Gtk::Button>();
@@ -162,15 +192,50 @@ Gtk::Widget* MessageListView::build() {
     button->signal_clicked().connect([this] {
       if (list_) list_->scrollToEnd();
     });
-    button->set_halign(Gtk::ALIGN_END);
-    button->set_valign(Gtk::ALIGN_END);
-    button->set_margin_end(18);
-    button->set_margin_bottom(14);
+    // Placed by hand at the pane's bottom right: the overlay would place it inside the
+    // history's own area, which shrinks while the pill shows.
+    layers.signal_get_child_position().connect(
+        [this, &layers](Gtk::Widget* child, Gdk::Rectangle& place) {
+          if (child != pill_) return false;
+          int minimum = 0, width = 0, minimumHeight = 0, height = 0;
+          child->get_preferred_width(minimum, width);
+          child->get_preferred_height(minimumHeight, height);
+          place = Gdk::Rectangle(layers.get_allocated_width() - width - kPillRight,
+                                 layers.get_allocated_height() - height - kPillBottom, width, height);
+          return true;
+        },
+        false);
     button->show_all();
     button->hide();
     button->set_no_show_all(true);
     pill_ = button;
     layers.add_overlay(*button);
+
+    auto* emptyBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto* emptyTitle = ui::makeText(translateText("Chưa có tin nhắn nào"), 14, 500, "qv-fg-text");
+    emptyBox->pack_start(*emptyTitle, false, false);
+    emptyBox->pack_start(*ui::makeText(translateText("Gửi tin nhắn đầu tiên bên dưới"), 12.5, 400, "qv-fg-muted"),
+                         false, false);
+    auto* empty = Gtk::make_managed<ui::GlassPanel>(emptyBox, 18, std::nullopt, 14, 0);
+    emptyBox->set_margin_start(20);
+    emptyBox->set_margin_end(20);
+    emptyBox->set_margin_top(12);
+    emptyBox->set_margin_bottom(12);
+    empty->set_halign(Gtk::ALIGN_CENTER);
+    empty->set_valign(Gtk::ALIGN_CENTER);
+    empty->set_margin_top(headerInset_);
+    empty->show_all();
+    empty->hide();
+    empty->set_no_show_all(true);
+    empty_ = empty;
+    layers.add_overlay(*empty);
+    layers.set_overlay_pass_through(*empty, true);
+
+    // A turn of the wheel that the scrolled window let through (over a bubble's hover bar or
+    // its buttons), or that fell on the pill, which lies beside the scrolled window rather than
+    // inside it, still moves the history.
+    layers.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    layers.signal_scroll_event().connect([this](GdkEventScroll* event) { return onWheel(*event); }, true);
   }
   if (loading_ != pagingState.loading) {
     loading_ = pagingState.loading;
@@ -178,6 +243,7 @@ Gtk::Widget* MessageListView::build() {
   }
   if (rows) applyRows(*rows);
   refreshPill();
+  refreshEmptyState();
   if (request && request != lastJump_) {
     lastJump_ = request;
     jumpToMessage(request->serverId);
@@ -214,9 +280,10 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
     if (older > 0) list_->notifyInserted(1, older);
     if (older > 0 && viewingOldestEnd) list_->scrollToIndex(1 + older, VirtualListAlign::Start);
     if (newer > 0) list_->notifyInserted(1 + older + before.size(), newer);
-    // Neighbours' group flags and dividers may change with a new message; the rows are cheap.
-    list_->notifyChanged(1, rows_.size());
+    // A new message may change its neighbours' group flags and dividers; only those are bound again.
+    rebindChanged(newer, before.size());
   } else {
+    rebindChanged(0, 0);
     list_->reset(rows_.size() + 1);
     // A list that lost rows (a page the server pruned) keeps the user at the newest end.
     if (atBottom_) list_->scrollToEnd();
@@ -230,6 +297,40 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
     onNewList(previous);
   }
   if (jumpTarget_) continueJump();
+}
+
+void MessageListView::rebindChanged(std::size_t newer, std::size_t kept) {
+  std::size_t latestOwn = rows_.size();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].senderId == userId_) {
+      latestOwn = i;
+      break;
+    }
+  }
+  std::vector<RowInputs> next(rows_.size());
+  for (std::size_t position = 0; position < rows_.size(); ++position) {
+    const MessageRow& m = rows_[position];
+    const MessageRow* older = position + 1 < rows_.size() ? &rows_[position + 1] : nullptr;
+    RowInputs& in = next[position];
+    in.message = m;
+    if (auto it = attachments_.find(m.clientId); it != attachments_.end()) in.attachments = it->second;
+    in.flags = flags_[position];
+    in.latestOwn = position == latestOwn;
+    in.separator = !older || !isSameLocalDay(older->createdAt, m.createdAt);
+    in.divider = showsUnreadDivider(m, older, userId_, lastReadSeqAtOpen_.value_or(0));
+  }
+  const bool everyRow = userId_ != boundUserId_ || groupConversation_ != boundGroup_;
+  boundUserId_ = userId_;
+  boundGroup_ = groupConversation_;
+  std::vector<RowInputs> previous = std::move(inputs_);
+  inputs_ = std::move(next);
+  if (kept == 0) return;  // a reset binds every row anyway
+  for (std::size_t position = newer; position < newer + kept && position < inputs_.size(); ++position) {
+    const std::size_t was = position - newer;
+    if (everyRow || was >= previous.size() || !(previous[was] == inputs_[position])) {
+      list_->notifyChanged(indexOfPosition(position), 1);
+    }
+  }
 }
 
 void MessageListView::onNewList(const std::vector<MessageRow>&) {
@@ -304,8 +405,55 @@ void MessageListView::onScroll() {
 void MessageListView::refreshPill() {
   if (!pill_) return;
   pill_->set_visible(!atBottom_);
+  // The rows keep their place on screen: the view only gives up its bottom strip to the pill.
+  int minimum = 0, height = 0;
+  pill_->get_preferred_height(minimum, height);
+  if (scroller_) scroller_->set_margin_bottom(atBottom_ ? 0 : height + kPillBottom + kPillGap);
   pillCount_->set_visible(newWhileAway_ > 0);
   pillCount_->set_text(translateText("{newWhileAway} tin mới", {{"newWhileAway", std::to_string(newWhileAway_)}}));
+}
+
+void MessageListView::refreshEmptyState() {
+  if (empty_) empty_->set_visible(hadList_ && rows_.empty() && !loading_);
+}
+
+bool MessageListView::onWheel(const GdkEventScroll& event) {
+  if (!list_ || (event.state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK))) return false;
+  const auto adjustment = list_->verticalAdjustment();
+  const double page = adjustment->get_page_size();
+  // A notch moves page^(2/3) px, as the scrolled window reckons it.
+  const double unit = std::pow(std::max(page, 1.0), 2.0 / 3.0);
+  double step = 0;
+  if (event.direction == GDK_SCROLL_UP) step = -unit;
+  if (event.direction == GDK_SCROLL_DOWN) step = unit;
+  if (event.direction == GDK_SCROLL_SMOOTH && std::abs(event.delta_y) > std::abs(event.delta_x)) step = event.delta_y * unit;
+  if (step == 0) return false;
+  const double bottom = std::max(0.0, adjustment->get_upper() - page);
+  adjustment->set_value(std::clamp(adjustment->get_value() + step, 0.0, bottom));
+  return true;
+}
+
+bool MessageListView::scrollByKey(unsigned keyval) {
+  if (!list_) return false;
+  const auto adjustment = list_->verticalAdjustment();
+  const double page = adjustment->get_page_size();
+  double step = 0;
+  switch (keyval) {
+    case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: step = -0.9 * page; break;
+    case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: step = 0.9 * page; break;
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: step = -kArrowStep; break;
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: step = kArrowStep; break;
+    case GDK_KEY_Home: case GDK_KEY_KP_Home:
+      if (messageCount() > 0) list_->scrollToIndex(0, VirtualListAlign::Start);
+      return true;
+    case GDK_KEY_End: case GDK_KEY_KP_End:
+      list_->scrollToEnd();
+      return true;
+    default: return false;
+  }
+  const double top = std::max(0.0, adjustment->get_upper() - page);
+  adjustment->set_value(std::clamp(adjustment->get_value() + step, 0.0, top));
+  return true;
 }
 
 void MessageListView::markReadIfNeeded() {
@@ -359,7 +507,7 @@ void MessageListView::scrollToMessageIndex(const std::string& clientId) {
   for (std::size_t position = 0; position < rows_.size(); ++position) {
     if (rows_[position].clientId != clientId) continue;
     const std::size_t index = indexOfPosition(position);
-    list_->scrollToIndex(index, VirtualListAlign::Start);
+    glideTo(clientId);
     highlighted_ = clientId;
     list_->notifyChanged(index, 1);
     highlightTimer_.start(kHighlightMs, [this, index] {
@@ -368,6 +516,57 @@ void MessageListView::scrollToMessageIndex(const std::string& clientId) {
     });
     return;
   }
+}
+
+void MessageListView::glideTo(const std::string& clientId) {
+  if (glideTick_) list_->remove_tick_callback(glideTick_);
+  glideTick_ = 0;
+  glideTarget_ = clientId;
+  glideStartUs_ = -1;
+  glideWaits_ = 0;
+  // A row far away has no widget yet: the list first jumps so that it is built and measured.
+  for (std::size_t position = 0; position < rows_.size(); ++position) {
+    if (rows_[position].clientId != clientId) continue;
+    const std::size_t index = indexOfPosition(position);
+    if (!list_->widgetFor(index)) list_->scrollToIndex(index, VirtualListAlign::Start);
+  }
+  glideTick_ = list_->add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+    const bool more = glideStep(clock->get_frame_time());
+    if (!more) {
+      glideTick_ = 0;
+      glideTarget_.reset();
+    }
+    return more;
+  });
+}
+
+bool MessageListView::glideStep(gint64 frameTimeUs) {
+  if (!glideTarget_ || !list_) return false;
+  std::optional<std::size_t> index;
+  for (std::size_t position = 0; position < rows_.size(); ++position) {
+    if (rows_[position].clientId == *glideTarget_) index = indexOfPosition(position);
+  }
+  if (!index) return false;
+  // A row without a widget is jumped to first; its measured height then places it.
+  if (!list_->widgetFor(*index)) {
+    list_->scrollToIndex(*index, VirtualListAlign::Start);
+    glideStartUs_ = -1;
+    return ++glideWaits_ < kGlideWaitFrames;
+  }
+  const auto adjustment = list_->verticalAdjustment();
+  const double page = adjustment->get_page_size();
+  const double bottom = std::max(0.0, adjustment->get_upper() - page);
+  // Measured anew in each frame, as rows above may still be corrected.
+  const double target = std::clamp(
+      static_cast<double>(list_->rowTop(*index)) - kJumpAlignment * (page - list_->rowHeight(*index)), 0.0, bottom);
+  if (glideStartUs_ < 0) {
+    glideStartUs_ = frameTimeUs;
+    glideFrom_ = adjustment->get_value();
+  }
+  const double t = std::clamp(static_cast<double>(frameTimeUs - glideStartUs_) / kGlideUs, 0.0, 1.0);
+  const double eased = 1 - std::pow(1 - t, 3);  // ease-out cubic
+  adjustment->set_value(glideFrom_ + (target - glideFrom_) * eased);
+  return t < 1;
 }
 
 }  // namespace qv::chat

@@ -19,6 +19,7 @@
 namespace Gtk {
 class Button;
 class Label;
+class ScrolledWindow;
 }
 
 namespace qv {
@@ -46,6 +47,11 @@ class MessageListView : public View {
   // Scrolls a loaded message into view and highlights it for 1.6 s.
   void scrollToMessageIndex(const std::string& clientId);
   void markReadIfNeeded();
+  // Scrolls the history for a key: Page Up / Page Down by most of a screen, the arrows by a
+  // step, Home to the oldest loaded message and End to the newest. False for any other key.
+  bool scrollByKey(unsigned keyval);
+  // The message a jump is bringing into place, while it moves there.
+  const std::optional<std::string>& jumpingTo() const { return glideTarget_; }
 
  protected:
   Gtk::Widget* build() override;
@@ -57,14 +63,34 @@ class MessageListView : public View {
   void applyRows(std::vector<store::MessageRow> rows);
   void onNewList(const std::vector<store::MessageRow>& previous);
   void onScroll();
+  bool onWheel(const GdkEventScroll& event);
   void bindRow(Gtk::Widget& widget, std::size_t index);
   void refreshPill();
+  void refreshEmptyState();
   void continueJump();
+  // Rebinds only the rows whose inputs changed; `newer` rows were added at the newest end.
+  void rebindChanged(std::size_t newer, std::size_t kept);
+  void glideTo(const std::string& clientId);
+  bool glideStep(gint64 frameTimeUs);
 
   std::string id_;
   int headerInset_;
   std::vector<store::MessageRow> rows_;
   std::vector<GroupFlags> flags_;  // newest first, like rows_
+  // What each row was last given, newest first: a row whose inputs are the same is left alone,
+  // so an open menu, a selection or a loading picture survives an unrelated change.
+  struct RowInputs {
+    store::MessageRow message;
+    std::vector<store::AttachmentRow> attachments;
+    GroupFlags flags;
+    bool latestOwn = false;
+    bool separator = false;
+    bool divider = false;
+    bool operator==(const RowInputs&) const = default;
+  };
+  std::vector<RowInputs> inputs_;
+  std::string boundUserId_;
+  bool boundGroup_ = false;
   AttachmentsByMessage attachments_;
   std::string userId_;
   bool groupConversation_ = false;
@@ -82,7 +108,15 @@ class MessageListView : public View {
   int jumpPasses_ = 0;
   std::optional<JumpRequest> lastJump_;
   Subscription jumpWait_;
+  // The glide that brings a jumped-to message to 0.4 of the view.
+  std::optional<std::string> glideTarget_;
+  double glideFrom_ = 0;
+  gint64 glideStartUs_ = -1;
+  int glideWaits_ = 0;
+  guint glideTick_ = 0;
   VirtualList* list_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::Widget* empty_ = nullptr;
   Gtk::Widget* pill_ = nullptr;
   Gtk::Label* pillCount_ = nullptr;
 };

@@ -1,12 +1,16 @@
 // The open conversation's pane over a real account in a real window: older pages, the unread
 // divider, the new-messages pill and mark read, a failed message sent again, a jump to a deleted
 // reply target, and how a conversation looks in both themes.
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/label.h>
+
+#include <cstdio>
 
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/chat/sync/chat_state_paging.h"
+#include "app/chat/sync/chat_state_rows.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
@@ -16,6 +20,21 @@ namespace {
 using qv::test::findByName;
 using qv::test::findByText;
 using shell::test::localMillis;
+
+// The shown label of text, or of text and then a space (a bubble's text may end with its time).
+Gtk::Widget* labelStartingWith(Gtk::Widget* root, const std::string& text) {
+  if (!root || !root->get_visible() || !root->get_child_visible()) return nullptr;
+  if (auto* label = dynamic_cast<Gtk::Label*>(root)) {
+    const std::string shown = label->get_text();
+    if (shown == text || shown.rfind(text + " ", 0) == 0) return label;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = labelStartingWith(child, text)) return found;
+    }
+  }
+  return nullptr;
+}
 
 class MessageListTest : public shell::test::ShellWindowTest {
  protected:
@@ -54,6 +73,32 @@ class MessageListTest : public shell::test::ShellWindowTest {
       if (params.value("page", 1) > 1 || params.contains("before_id")) ++n;
     }
     return n;
+  }
+  // The server holds a conversation of count messages from four people, the user among them,
+  // one a minute; nothing of it is stored yet.
+  void serveLongConversation(int count) {
+    const char* senders[] = {"1", "u2", "u3", "u4"};
+    Json messages = Json::array();
+    for (int id = 1; id <= count; ++id) {
+      char at[32];
+      std::snprintf(at, sizeof at, "2026-03-15 %02d:%02d:00", 3 + id / 60, id % 60);
+      messages.push_back({{"id", std::to_string(id)}, {"conversation_id", "c1"}, {"sender_id", senders[id % 4]},
+                          {"content", "Tin số " + std::to_string(id) + ": giao hàng trong 7 ngày"},
+                          {"message_type", "text"}, {"created_at", at}});
+    }
+    fixture().server.setChatModel({{"conversations", Json::array()}, {"messages", {{"c1", messages}}},
+                                   {"deltaSupported", true}});
+  }
+  // The text of the message whose row holds the middle of the viewport.
+  Gtk::Widget* textAtMiddle(MessageListView& view) {
+    VirtualList& list = *view.list();
+    const std::int64_t middle = list.viewportTop() + list.get_allocated_height() / 2;
+    for (std::size_t index : list.rowsWithWidgets()) {
+      if (index == 0 || list.rowTop(index) > middle || list.rowTop(index) + list.rowHeight(index) <= middle) continue;
+      const store::MessageRow& m = view.messages()[view.messages().size() - index];
+      return labelStartingWith(list.widgetFor(index), m.body.value_or(""));
+    }
+    return nullptr;
   }
   std::size_t indexOfSeq(MessageListView& view, std::int64_t seq) {
     const auto& shown = view.messages();
@@ -113,6 +158,23 @@ TEST_F(MessageListTest, TheUnreadDividerThePillAndMarkReadAtTheBottom) {
   Gtk::Widget* pill = nullptr;
   EXPECT_TRUE(waitFor([&] { return (pill = findByText(&view, "3 tin mới")) != nullptr && pill->get_mapped(); }));
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-new-while-away"));
+  // The pill stands in a strip the history leaves free, so it covers no message's time.
+  Gtk::Widget* button = findByName(&view, "Xuống tin mới nhất");
+  ASSERT_NE(button, nullptr);
+  int buttonX = 0, buttonY = 0, listX = 0, listY = 0;
+  ASSERT_TRUE(button->translate_coordinates(window(), 0, 0, buttonX, buttonY));
+  ASSERT_TRUE(view.list()->translate_coordinates(window(), 0, 0, listX, listY));
+  EXPECT_GE(buttonY, listY + view.list()->get_allocated_height());
+  // A turn of the wheel over the pill goes on to the history.
+  const double beforeWheel = adjustment(view)->get_value();
+  ASSERT_TRUE(qv::test::scrollWheel(*button, -2));
+  settle();
+  EXPECT_LT(adjustment(view)->get_value(), beforeWheel);
+  ASSERT_TRUE(waitFor([&] { return !view.atBottom(); }));
+  // The count has room inside the pill's rounded end.
+  int countX = 0, countY = 0;
+  ASSERT_TRUE(pill->translate_coordinates(*button, 0, 0, countX, countY));
+  EXPECT_GE(button->get_allocated_width() - (countX + pill->get_allocated_width()), 12);
 
   scrollTo(view, 0);
   ASSERT_TRUE(waitFor([&] { return view.atBottom(); }));
@@ -181,6 +243,167 @@ TEST_F(MessageListTest, AJumpToADeletedReplyTargetSaysItWasNotFound) {
   EXPECT_TRUE(waitFor([&] {
     return findByText(&window(), "Không tìm thấy tin nhắn gốc — có thể đã bị xoá") != nullptr;
   }));
+}
+
+// A turn of the wheel as a touchpad or a smooth-scrolling mouse sends it: to the window under the
+// pointer, as GDK would, with the pointer already there.
+void smoothWheel(Gtk::Widget& over, double deltaY) {
+  ASSERT_TRUE(qv::test::scrollWheel(over, 0));
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointer = gdk_seat_get_pointer(seat);
+  int x = 0, y = 0;
+  GdkWindow* under = gdk_device_get_window_at_position(pointer, &x, &y);
+  ASSERT_NE(under, nullptr);
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = static_cast<GdkWindow*>(g_object_ref(under));
+  event->scroll.direction = GDK_SCROLL_SMOOTH;
+  event->scroll.delta_y = deltaY;
+  event->scroll.x = x;
+  event->scroll.y = y;
+  event->scroll.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, pointer);
+  gdk_event_set_source_device(event, pointer);
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+  qv::test::waitForIdle();
+}
+
+TEST_F(MessageListTest, TheWheelOverBubblesTheirHoverBarAndTextScrollsBackThroughOlderPages) {
+  open();
+  serveLongConversation(300);
+  storeConversation("group", 0, 0);
+  MessageListView& view = showConversation();
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 50; }));
+  ASSERT_TRUE(waitFor([&] { return view.list()->isAtEnd(); }));
+  auto adj = adjustment(view);
+  // Each turn lands on what is under the pointer in the middle of the pane: a bubble's text, the
+  // hover bar it shows, or the text again with smooth deltas; each must move the history up.
+  int turn = 0;
+  for (; turn < 300 && view.messages().size() < 150; ++turn) {
+    settle();
+    Gtk::Widget* text = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (text = textAtMiddle(view)) != nullptr; })) << "turn " << turn;
+    const double before = adj->get_value();
+    const std::size_t shown = view.messages().size();
+    if (turn % 3 == 0) {
+      ASSERT_TRUE(qv::test::scrollWheel(*text, -2));
+    } else if (turn % 3 == 1) {
+      ASSERT_TRUE(qv::test::scrollWheel(*text, 0));
+      Gtk::Widget* row = text;
+      while (row->get_parent() != view.list()) row = row->get_parent();
+      Gtk::Widget* bar = nullptr;
+      ASSERT_TRUE(waitFor([&] { return (bar = findByName(row, "Trả lời")) != nullptr && bar->get_mapped(); }))
+          << "the hover bar shows over the bubble";
+      settle();
+      ASSERT_TRUE(bar->get_mapped()) << "turn " << turn << ": the bar stays while the pointer is over it";
+      ASSERT_TRUE(qv::test::scrollWheel(*bar, -2)) << "turn " << turn;
+    } else {
+      smoothWheel(*text, -1.5);
+    }
+    settle();
+    // An older page that came in above moves the offset down with the rows it adds.
+    if (view.messages().size() != shown) continue;
+    if (before > 0) {
+      EXPECT_LT(adj->get_value(), before) << "turn " << turn << " moved nothing at " << before << " of "
+                                          << adj->get_upper() << ", " << view.messages().size() << " messages";
+      if (adj->get_value() >= before) break;
+    } else {
+      // At the oldest row shown: the next page is on its way.
+      ASSERT_TRUE(waitFor([&] { return adj->get_value() > 0 || view.messages().size() >= 150; }));
+    }
+  }
+  EXPECT_GE(view.messages().size(), 150u) << "after " << turn << " turns";
+  EXPECT_GE(olderPageRequests(), 2);
+}
+
+TEST_F(MessageListTest, AFocusedListAnswersTheArrowsPageKeysHomeAndEnd) {
+  open();
+  storeConversation("direct", 120, 0);
+  for (int seq = 1; seq <= 120; ++seq) storeMessage(seq, seq % 2 ? "u2" : "1", "Tin " + std::to_string(seq), seq);
+  MessageListView& view = showConversation();
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 50 && view.list()->isAtEnd(); }));
+  auto adj = adjustment(view);
+  // A click on a bubble gives the keys to the history, not to the bubble's text.
+  Gtk::Widget* text = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (text = textAtMiddle(view)) != nullptr; }));
+  ASSERT_TRUE(qv::test::click(*text));
+  struct Case {
+    guint key;
+    int direction;  // -1 up, +1 down
+    double atLeast;  // px
+  };
+  const double page = adj->get_page_size();
+  // Rows measured on the way may correct the offset a little.
+  for (const Case& c : {Case{GDK_KEY_Page_Up, -1, page * 0.6}, Case{GDK_KEY_Up, -1, 20}, Case{GDK_KEY_Page_Up, -1, page * 0.6},
+                        Case{GDK_KEY_Down, +1, 20}, Case{GDK_KEY_Page_Down, +1, page * 0.6}}) {
+    const double before = adj->get_value();
+    Gtk::Window& top = window();
+    ASSERT_TRUE(qv::test::pressKey(*top.get_focus(), c.key));
+    settle();
+    EXPECT_GE((adj->get_value() - before) * c.direction, c.atLeast) << gdk_keyval_name(c.key);
+  }
+  const std::int64_t oldestShown = view.messages().back().seq.value_or(0);
+  ASSERT_TRUE(qv::test::pressKey(*window().get_focus(), GDK_KEY_Home));
+  // Home goes to the oldest loaded row (older stored rows then come in above it).
+  EXPECT_TRUE(waitFor([&] {
+    const std::size_t first = view.list()->firstVisibleIndex();
+    return first <= indexOfSeq(view, oldestShown) && indexOfSeq(view, oldestShown) <= first + 1;
+  }));
+  ASSERT_TRUE(qv::test::pressKey(*window().get_focus(), GDK_KEY_End));
+  EXPECT_TRUE(waitFor([&] { return view.list()->isAtEnd() && view.atBottom(); }));
+}
+
+TEST_F(MessageListTest, RowsWhoseMessageDidNotChangeKeepTheirWidgets) {
+  open();
+  storeConversation("direct", 0, 0);
+  for (int seq = 1; seq <= 8; ++seq) storeMessage(seq, "u2", "Tin " + std::to_string(seq), seq * 10);
+  MessageListView& view = showConversation();
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 8; }));
+  Gtk::Widget* third = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (third = labelStartingWith(&view, "Tin 3")) != nullptr; }));
+  // The draft saved while typing changes the conversation's row, and the view builds again.
+  sql("UPDATE conversations SET draft = 'Đang gõ' WHERE id = 'c1'");
+  ASSERT_TRUE(waitFor([&] {
+    const auto row = fixture().scope->read(conversationByIdProvider("c1"));
+    return row && row->draft == std::optional<std::string>("Đang gõ");
+  }));
+  settle();
+  EXPECT_EQ(labelStartingWith(&view, "Tin 3"), third) << "an unrelated change binds no row again";
+  // A new message and a reaction on another one bind only what they change.
+  storeMessage(9, "u2", "Tin 9", 200);
+  sql("UPDATE messages SET reactions = '{\"👍\":[\"1\"]}' WHERE seq = 6");
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 9 && labelStartingWith(&view, "Tin 9") != nullptr; }));
+  settle();
+  EXPECT_EQ(labelStartingWith(&view, "Tin 3"), third);
+}
+
+TEST_F(MessageListTest, AJumpBringsTheRepliedMessageBelowTheHeaderAndHighlightsIt) {
+  open();
+  storeConversation("direct", 120, 0);
+  for (int seq = 1; seq < 120; ++seq) storeMessage(seq, seq % 2 ? "u2" : "1", "Tin " + std::to_string(seq), seq);
+  sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+      "deleted, reply_to, reply_preview) VALUES ('m120', 's120', 'c1', 120, 'u2', 0, 'Trả lời', 3, ?, 0, 's5', "
+      "'{\"n\":\"Lan\",\"t\":\"Tin 5\"}')",
+      {localMillis(2026, 3, 15, 11, 0)});
+  MessageListView& view = showConversation();
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 50 && view.list()->isAtEnd(); }));
+  Gtk::Widget* quote = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (quote = findByName(&view, "Xem tin nhắn gốc")) != nullptr; }));
+  ASSERT_TRUE(qv::test::click(*quote));
+  ASSERT_TRUE(waitFor([&] { return view.highlighted() == std::optional<std::string>("m5"); }));
+  ASSERT_TRUE(waitFor([&] { return !view.jumpingTo(); }));
+  settle();
+  Gtk::Widget* row = view.list()->widgetFor(indexOfSeq(view, 5));
+  ASSERT_NE(row, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(row->translate_coordinates(view, 0, 0, x, y));
+  EXPECT_GE(y, ConversationView::kHeaderHeight) << "the message is not under the header";
+  // A little above the middle of the history's view.
+  int listX = 0, listY = 0;
+  ASSERT_TRUE(view.list()->translate_coordinates(view, 0, 0, listX, listY));
+  const double page = view.list()->get_allocated_height();
+  EXPECT_NEAR(y - listY, 0.4 * (page - row->get_allocated_height()), 3);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-jump"));
 }
 
 class ConversationLookTest : public MessageListTest, public ::testing::WithParamInterface<ui::Brightness> {};

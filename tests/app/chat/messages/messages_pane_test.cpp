@@ -6,6 +6,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <quorvel/engine.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -14,11 +15,13 @@
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/chat/messages/messages_file_handoff.h"
 #include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_list_view.h"
 #include "app/core/core_close_writes.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_incoming.h"
 #include "clipboard/clipboard_plugin.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "file_drop/file_drop_items.h"
 #include "file_drop/file_drop_plugin.h"
@@ -201,6 +204,79 @@ TEST_F(PaneTest, TheWindowClosesOnlyAfterTheDraftTypedJustNowIsWritten) {
   });
   ASSERT_TRUE(waitFor([&] { return closed; }));
   EXPECT_EQ(draftAtClose, std::optional<std::string>("Nháp vừa gõ"));
+}
+
+// The colour of a point of the window as it is on screen.
+std::array<int, 3> pixelAt(Gtk::Window& window, int x, int y) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(window.get_window()->gobj(), x, y, 1, 1);
+  EXPECT_NE(shot, nullptr);
+  if (!shot) return {0, 0, 0};
+  const guchar* p = gdk_pixbuf_get_pixels(shot);
+  std::array<int, 3> rgb{p[0], p[1], p[2]};
+  g_object_unref(shot);
+  return rgb;
+}
+
+TEST_F(PaneTest, AnEmptyConversationIsPaintedOverABlackHostAndSaysItHasNoMessages) {
+  // The program's own view paints black behind everything it holds.
+  auto* host = Gtk::make_managed<Gtk::Box>();
+  host->set_app_paintable(true);
+  host->signal_draw().connect(
+      [](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgb(0, 0, 0);
+        cr->paint();
+        return false;
+      },
+      false);
+  auto* pane = Gtk::make_managed<ConversationView>("c1");
+  pane->setScope(fixture().scope.get());
+  host->pack_start(*pane, true, true);
+  show(*host);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return qv::test::findByText(pane, "Chưa có tin nhắn nào") != nullptr; }));
+  settle();
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-empty-light"));
+  // Points of the history's area left and right of the middle, and under the header's title.
+  int x = 0, y = 0;
+  ASSERT_TRUE(pane->messageList()->translate_coordinates(window(), 0, 0, x, y));
+  const int w = pane->messageList()->get_allocated_width(), h = pane->messageList()->get_allocated_height();
+  for (auto [px, py] : {std::pair{x + 12, y + h / 2}, std::pair{x + w - 12, y + h - 20}, std::pair{x + w / 2, y + 90}}) {
+    const auto rgb = pixelAt(window(), px, py);
+    EXPECT_GT(rgb[0] + rgb[1] + rgb[2], 3 * 160) << "at " << px << "," << py << ": " << rgb[0] << " " << rgb[1] << " "
+                                                 << rgb[2];
+  }
+}
+
+TEST_F(PaneTest, PageUpInTheMessageFieldScrollsTheHistoryWhileTheFieldKeepsTheFocus) {
+  for (int seq = 1; seq <= 60; ++seq) {
+    sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+        "deleted) VALUES (?, ?, 'c1', ?, 'u2', 0, ?, 3, ?, 0)",
+        {"m" + std::to_string(seq), "s" + std::to_string(seq), std::int64_t{seq}, "Tin " + std::to_string(seq),
+         std::int64_t{1'000'000 + seq * 60'000}});
+  }
+  ConversationView& pane = showPane();
+  MessageListView& list = *pane.messageList();
+  ASSERT_TRUE(waitFor([&] { return list.messages().size() == 50 && list.list()->isAtEnd(); }));
+  auto adj = list.list()->verticalAdjustment();
+  const double page = adj->get_page_size();
+  MessageComposer& composer = *pane.composer();
+  composer.field().grab_focus();
+  ASSERT_TRUE(qv::test::typeText(composer.field(), "Chào"));
+  double before = adj->get_value();
+  ASSERT_TRUE(qv::test::pressKey(composer.field(), GDK_KEY_Page_Up));
+  settle();
+  EXPECT_LE(adj->get_value(), before - page * 0.6);
+  EXPECT_TRUE(composer.field().has_focus());
+  before = adj->get_value();
+  ASSERT_TRUE(qv::test::pressKey(composer.field(), GDK_KEY_Page_Up));
+  settle();
+  EXPECT_LE(adj->get_value(), before - page * 0.6);
+  before = adj->get_value();
+  ASSERT_TRUE(qv::test::pressKey(composer.field(), GDK_KEY_Page_Down));
+  settle();
+  EXPECT_GE(adj->get_value(), before + page * 0.6);
+  EXPECT_TRUE(composer.field().has_focus());
+  EXPECT_EQ(composer.text(), "Chào") << "the keys leave the field's text alone";
 }
 
 TEST_F(PaneTest, TheCaptureToolsKeepTheirModeAndHideSetting) {
