@@ -34,8 +34,10 @@ TEST_F(ScreenGeometryPluginTest, DisplaysDescribeTheScreenWithOnePrimary) {
     if (display["primary"].get<bool>()) ++primaries;
   }
   EXPECT_EQ(primaries, 1);
-  EXPECT_EQ(displays[0]["width"], 1920);
-  EXPECT_EQ(displays[0]["height"], 1080);
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_primary_monitor(gdk_display_get_default()), &screen);
+  EXPECT_EQ(displays[0]["width"], screen.width);
+  EXPECT_EQ(displays[0]["height"], screen.height);
 }
 
 TEST_F(ScreenGeometryPluginTest, WindowBoundsArePositionAndSize) {

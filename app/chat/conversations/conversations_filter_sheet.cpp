@@ -394,8 +394,9 @@ void ConversationFilterButton::toggle() {
   popover_->add(*menu_);
   View::rebuildDirtyViews();
   menu_->show_all();
-  // Below the button, 300 px to the left and 6 px down, so it opens over the list.
-  popover_->set_pointing_to(Gdk::Rectangle(-300 + get_allocated_width() / 2, get_allocated_height() + 6, 1, 1));
+  // Below the button, its arrow on the button: a point 300 px to the left would put the arrow
+  // under nothing, while the popover already keeps its body inside the window over the list.
+  popover_->set_pointing_to(Gdk::Rectangle(0, 0, get_allocated_width(), get_allocated_height() + 6));
   popover_->popup();
   markDirty();
 }

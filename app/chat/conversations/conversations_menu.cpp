@@ -15,6 +15,7 @@
 #include "app/server/server_worker_handle.h"
 #include "app/session/session_conversation_actions.h"
 #include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_menu_placement.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -150,12 +151,7 @@ void showConversationMenu(Gtk::Widget& context, const store::ConversationRow& ro
     // The chosen entry's action runs after deactivation; the menu goes on a later turn.
     Glib::signal_idle().connect_once([menu] { gtk_widget_destroy(GTK_WIDGET(menu->gobj())); });
   });
-  Glib::RefPtr<Gdk::Window> window = context.get_toplevel()->get_window();
-  if (!window) return;
-  int originX = 0, originY = 0;
-  window->get_origin(originX, originY);
-  const Gdk::Rectangle at(rootX - originX, rootY - originY, 1, 1);
-  menu->popup_at_rect(window, at, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  ui::popupInsideWindow(*menu, context, rootX, rootY);
 }
 
 std::string toastFailureText(const server::Failure& failure) {

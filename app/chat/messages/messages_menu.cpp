@@ -1,5 +1,7 @@
 #include "app/chat/messages/messages_menu.h"
 
+#include <gdkmm/device.h>
+#include <gdkmm/seat.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/clipboard.h>
@@ -17,6 +19,7 @@
 #include "app/chat/sync/chat_sync_normalize_read.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_menu_placement.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -170,7 +173,15 @@ void showMessageMenu(Gtk::Widget& context, const std::vector<MessageMenuEntry>& 
     // The chosen entry's action runs after deactivation; the menu goes on a later turn.
     Glib::signal_idle().connect_once([menu] { gtk_widget_destroy(GTK_WIDGET(menu->gobj())); });
   });
-  menu->popup_at_pointer(event);
+  double rootX = 0, rootY = 0;
+  if (event == nullptr || !gdk_event_get_root_coords(event, &rootX, &rootY)) {
+    Glib::RefPtr<Gdk::Seat> seat = context.get_display()->get_default_seat();
+    int x = 0, y = 0;
+    if (seat && seat->get_pointer()) seat->get_pointer()->get_position(x, y);
+    rootX = x;
+    rootY = y;
+  }
+  ui::popupInsideWindow(*menu, context, static_cast<int>(rootX), static_cast<int>(rootY));
 }
 
 }  // namespace qv::chat

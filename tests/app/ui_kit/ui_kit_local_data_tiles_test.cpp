@@ -6,6 +6,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_local_data_tiles.h"
 #include "app/ui_kit/ui_kit_local_tables.h"
+#include "app/ui_kit/ui_kit_theme.h"
 
 namespace qv::ui::test {
 namespace {
@@ -23,6 +24,8 @@ class LocalDataTilesTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display: run under tests/support/with-desktop";
     Gtk::Main::init_gtkmm_internals();
+    // The share bar paints with the theme's palette.
+    installAppTheme(Brightness::light);
   }
 };
 

@@ -288,9 +288,13 @@ TEST_F(MessageListTest, TheWheelOverBubblesTheirHoverBarAndTextScrollsBackThroug
     if (turn % 3 == 0) {
       ASSERT_TRUE(qv::test::scrollWheel(*text, -2));
     } else if (turn % 3 == 1) {
-      ASSERT_TRUE(qv::test::scrollWheel(*text, 0));
       Gtk::Widget* row = text;
       while (row->get_parent() != view.list()) row = row->get_parent();
+      // From the window's edge across the row onto the text, as a pointer travels.
+      qv::test::movePointer(*view.get_toplevel());
+      qv::test::movePointer(*row);
+      qv::test::movePointer(*text);
+      ASSERT_TRUE(qv::test::scrollWheel(*text, 0));
       Gtk::Widget* bar = nullptr;
       ASSERT_TRUE(waitFor([&] { return (bar = findByName(row, "Trả lời")) != nullptr && bar->get_mapped(); }))
           << "the hover bar shows over the bubble";

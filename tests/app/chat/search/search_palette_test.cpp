@@ -144,7 +144,7 @@ TEST_F(QuickSearchTest, DeletedMessagesStayHiddenAndHiddenConversationsAreSearch
   EXPECT_EQ(found, (std::vector<std::string>{"lost", "kept"}));
   EXPECT_EQ(headers(), std::vector<std::string>{"Tin nhắn · 2"});
   ASSERT_EQ(rows().size(), 2u);
-  EXPECT_EQ(qv::test::accessibleName(*rows()[0]), "") << "a conversation that is not stored has no title";
+  EXPECT_EQ(qv::test::accessibleName(*rows()[0]), "Không rõ") << "a conversation that is not stored has no name";
   EXPECT_EQ(qv::test::accessibleName(*rows()[1]), "Đã ẩn");
 }
 
