@@ -249,6 +249,10 @@ std::vector<Rect> Screen::otherWindows() {
       continue;
     }
     if (a.c_class == InputOnly) continue;
+    // Only the client's own windows: another program's (a notification bubble) may sit anywhere.
+    // The server hands each connection one range of ids; Xvfb's ranges span 21 bits.
+    constexpr unsigned long kClientIdBits = 0x1FFFFF;
+    if (((children[i] ^ window_) & ~kClientIdBits) != 0) continue;
     out.push_back({a.x, a.y, a.width, a.height});
   }
   if (children != nullptr) XFree(children);

@@ -48,7 +48,9 @@ Gtk::Widget* ConversationView::build() {
     host.signal_draw().connect(
         [&host](const Cairo::RefPtr<Cairo::Context>& cr) {
           ui::setSource(cr, ui::AppPalette::of(host).page);
-          cr->paint();
+          // Only the pane's own box: the clip may reach past it, over the list beside it.
+          cr->rectangle(0, 0, host.get_allocated_width(), host.get_allocated_height());
+          cr->fill();
           return false;
         },
         false);
