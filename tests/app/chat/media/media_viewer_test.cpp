@@ -205,16 +205,21 @@ TEST_F(MediaViewerTest, TheViewerPagesThroughTheGalleryAndKeepsItsItemWhenAPictu
   settle();
   EXPECT_EQ(viewer->pageShift(), 0);
   const std::string shot = qv::test::screenshotPath("media-viewer-light");
-  ASSERT_TRUE(qv::test::saveScreenshot(*window, shot));
-  // The picture on screen is drawn large in the middle of the page: g2's green.
+  // The picture on screen is drawn large in the middle of the page: g2's green. A loaded machine
+  // may draw the last frame of the turn a little later, so the window is captured until it shows.
   MediaViewerPage* page = viewer->currentPage();
   ASSERT_NE(page, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(page->translate_coordinates(*window, page->get_allocated_width() / 2, page->get_allocated_height() / 2, x, y));
-  auto picture = Gdk::Pixbuf::create_from_file(shot);
-  ASSERT_TRUE(picture);
-  const guint8* at = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
-  EXPECT_EQ((int(at[0]) << 16) | (int(at[1]) << 8) | int(at[2]), 0x1F9D55) << "at " << x << "," << y;
+  int colour = -1;
+  EXPECT_TRUE(waitFor([&] {
+    if (!qv::test::saveScreenshot(*window, shot)) return false;
+    auto picture = Gdk::Pixbuf::create_from_file(shot);
+    if (!picture) return false;
+    const guint8* at = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
+    colour = (int(at[0]) << 16) | (int(at[1]) << 8) | int(at[2]);
+    return colour == 0x1F9D55;
+  })) << "at " << x << "," << y << ": " << std::hex << colour;
 }
 
 TEST_F(MediaViewerTest, AnOriginalThatCannotBeHadShowsWhyAndRetries) {

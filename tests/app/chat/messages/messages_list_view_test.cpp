@@ -162,9 +162,12 @@ TEST_F(MessageListTest, TheUnreadDividerThePillAndMarkReadAtTheBottom) {
   Gtk::Widget* button = findByName(&view, "Xuống tin mới nhất");
   ASSERT_NE(button, nullptr);
   int buttonX = 0, buttonY = 0, listX = 0, listY = 0;
-  ASSERT_TRUE(button->translate_coordinates(window(), 0, 0, buttonX, buttonY));
-  ASSERT_TRUE(view.list()->translate_coordinates(window(), 0, 0, listX, listY));
-  EXPECT_GE(buttonY, listY + view.list()->get_allocated_height());
+  // A loaded machine may lay the strip out a few frames after the pill maps.
+  EXPECT_TRUE(waitFor([&] {
+    return button->translate_coordinates(window(), 0, 0, buttonX, buttonY) &&
+           view.list()->translate_coordinates(window(), 0, 0, listX, listY) &&
+           buttonY >= listY + view.list()->get_allocated_height();
+  })) << buttonY << " vs " << listY + view.list()->get_allocated_height();
   // A turn of the wheel over the pill goes on to the history.
   const double beforeWheel = adjustment(view)->get_value();
   ASSERT_TRUE(qv::test::scrollWheel(*button, -2));
