@@ -26,6 +26,7 @@ std::string chatImageKey(const std::string& attachmentId, store::MediaVariant va
 
 // The attachment's file of that variant through the media store (downloaded when missing),
 // decoded at decodeWidth and kept under chatImageKey; done gets none when there is no picture.
+// cached is set only when done runs within this call.
 void loadChatImage(const std::shared_ptr<MediaStore>& store, const std::string& attachmentId,
                    store::MediaVariant variant, int decodeWidth, PictureDone done);
 

@@ -13,6 +13,8 @@
 
 #include "app/chat/media/media_attachment_actions.h"
 #include "app/chat/media/media_image_tile.h"
+#include "app/chat/media/media_picture_load.h"
+#include "app/chat/media/media_store.h"
 #include "app/chat/media/media_viewer.h"
 #include "app/chat/media/media_viewer_controls.h"
 #include "app/chat/media/media_viewer_page.h"
@@ -220,6 +222,33 @@ TEST_F(MediaViewerTest, TheViewerPagesThroughTheGalleryAndKeepsItsItemWhenAPictu
     colour = (int(at[0]) << 16) | (int(at[1]) << 8) | int(at[2]);
     return colour == 0x1F9D55;
   })) << "at " << x << "," << y << ": " << std::hex << colour;
+}
+
+// A neighbour's preload can keep a picture while a page still looks its file up: the page's answer
+// then comes late, and a page that took it for an answer at once never drew its picture.
+TEST_F(MediaViewerTest, APictureKeptByAnotherLoadWhileItsFileIsLookedUpAnswersAsLate) {
+  open();
+  storePicture("k1", 1, 0x1F9D55FF);
+  const auto store = fixture().scope->read(mediaStoreProvider);
+  std::optional<bool> cached;
+  bool returned = false;
+  bool answeredWithin = false;
+  loadChatImage(store, "k1", store::MediaVariant::original, 400, [&](const ImageCache::Image& image, bool kept) {
+    EXPECT_TRUE(image);
+    answeredWithin = !returned;
+    cached = kept;
+  });
+  returned = true;
+  ImageCache::instance().put(chatImageKey("k1", store::MediaVariant::original),
+                             Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 8, 8));
+  ASSERT_TRUE(waitFor([&] { return cached.has_value(); }));
+  EXPECT_FALSE(answeredWithin);
+  EXPECT_FALSE(*cached) << "an answer after the call is never the at-once one";
+
+  std::optional<bool> again;
+  loadChatImage(store, "k1", store::MediaVariant::original, 400, [&](const ImageCache::Image&, bool kept) { again = kept; });
+  ASSERT_TRUE(again.has_value()) << "a kept picture answers within the call";
+  EXPECT_TRUE(*again);
 }
 
 TEST_F(MediaViewerTest, AnOriginalThatCannotBeHadShowsWhyAndRetries) {
