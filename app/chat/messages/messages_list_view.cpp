@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/messages/messages_item.h"
@@ -18,6 +19,7 @@
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/session/session_conversation_actions.h"
 #include "app/session/session_holders.h"
+#include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -467,10 +469,18 @@ void MessageListView::markReadIfNeeded() {
 }
 
 void MessageListView::jumpToMessage(const std::string& serverId) {
-  if (jumpTarget_) return;  // one jump at a time
+  // One jump at a time; one that only waits for its stored message's rows gives way.
+  if (jumpTarget_ && jumpConfirm_ != JumpConfirm::stored) return;
   jumpTarget_ = serverId;
   jumpPasses_ = kJumpPasses;
+  jumpConfirm_ = JumpConfirm::none;
   continueJump();
+}
+
+void MessageListView::giveUpJump() {
+  jumpTarget_.reset();
+  jumpConfirm_ = JumpConfirm::none;
+  ui::showSnack(*this, translateText("Không tìm thấy tin nhắn gốc — có thể đã bị xoá"));
 }
 
 void MessageListView::continueJump() {
@@ -478,6 +488,7 @@ void MessageListView::continueJump() {
   for (const MessageRow& m : rows_) {
     if (m.serverId == jumpTarget_) {
       jumpTarget_.reset();
+      jumpConfirm_ = JumpConfirm::none;
       scrollToMessageIndex(m.clientId);
       return;
     }
@@ -487,8 +498,20 @@ void MessageListView::continueJump() {
   std::shared_ptr<MessagePaging> paging = scope->read(messageListProvider(id_));
   const std::optional<std::int64_t> oldest = oldestSeqOf(rows_);
   if (paging->state().exhausted || !oldest || jumpPasses_ <= 0) {
-    jumpTarget_.reset();
-    ui::showSnack(*this, translateText("Không tìm thấy tin nhắn gốc — có thể đã bị xoá"));
+    // The last page's rows can come after the paging says it has them all (the list first shows
+    // the rows it kept); a message that is stored here is waited for once more before giving up.
+    if (jumpConfirm_ == JumpConfirm::stored) return giveUpJump();
+    if (jumpConfirm_ == JumpConfirm::asking) return;
+    jumpConfirm_ = JumpConfirm::asking;
+    std::weak_ptr<bool> alive = alive_;
+    scope->read(session::chatDatabaseProvider)
+        ->messagesDao()
+        .findByServerId(*jumpTarget_, [this, alive, target = *jumpTarget_](db::DbOutcome<std::optional<MessageRow>> found) {
+          if (alive.expired() || jumpTarget_ != target || jumpConfirm_ != JumpConfirm::asking) return;
+          const bool stored = found.ok() && found.value() && found.value()->conversationId == id_;
+          if (!stored) return giveUpJump();
+          jumpConfirm_ = JumpConfirm::stored;
+        });
     return;
   }
   if (paging->state().loading) return;  // the list's next page continues the jump
@@ -507,13 +530,11 @@ void MessageListView::scrollToMessageIndex(const std::string& clientId) {
   for (std::size_t position = 0; position < rows_.size(); ++position) {
     if (rows_[position].clientId != clientId) continue;
     const std::size_t index = indexOfPosition(position);
-    glideTo(clientId);
+    highlightTimer_.cancel();
+    unhighlight();
     highlighted_ = clientId;
     list_->notifyChanged(index, 1);
-    highlightTimer_.start(kHighlightMs, [this, index] {
-      highlighted_.reset();
-      if (list_ && index < list_->count()) list_->notifyChanged(index, 1);
-    });
+    glideTo(clientId);
     return;
   }
 }
@@ -535,9 +556,24 @@ void MessageListView::glideTo(const std::string& clientId) {
     if (!more) {
       glideTick_ = 0;
       glideTarget_.reset();
+      fadeHighlightLater();
     }
     return more;
   });
+}
+
+// The highlight lasts from the jump until a while after the message has landed, however long a
+// busy machine takes to glide there.
+void MessageListView::fadeHighlightLater() {
+  highlightTimer_.start(kHighlightMs, [this] { unhighlight(); });
+}
+
+void MessageListView::unhighlight() {
+  const std::optional<std::string> was = std::exchange(highlighted_, std::nullopt);
+  if (!was || !list_) return;
+  for (std::size_t position = 0; position < rows_.size(); ++position) {
+    if (rows_[position].clientId == *was) list_->notifyChanged(indexOfPosition(position), 1);
+  }
 }
 
 bool MessageListView::glideStep(gint64 frameTimeUs) {

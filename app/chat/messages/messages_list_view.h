@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class MessageListView : public View {
 
   // Brings a replied-to message into the list (loading older pages) and highlights it.
   void jumpToMessage(const std::string& serverId);
-  // Scrolls a loaded message into view and highlights it for 1.6 s.
+  // Scrolls a loaded message into view and highlights it until 1.6 s after it lands.
   void scrollToMessageIndex(const std::string& clientId);
   void markReadIfNeeded();
   // Scrolls the history for a key: Page Up / Page Down by most of a screen, the arrows by a
@@ -72,6 +73,9 @@ class MessageListView : public View {
   void rebindChanged(std::size_t newer, std::size_t kept);
   void glideTo(const std::string& clientId);
   bool glideStep(gint64 frameTimeUs);
+  void fadeHighlightLater();
+  void unhighlight();
+  void giveUpJump();
 
   std::string id_;
   int headerInset_;
@@ -106,6 +110,10 @@ class MessageListView : public View {
   // A jump waiting for older pages: the wanted server id and the passes left.
   std::optional<std::string> jumpTarget_;
   int jumpPasses_ = 0;
+  // Whether the store was asked if a jump's message is kept here once no page could bring it.
+  enum class JumpConfirm { none, asking, stored };
+  JumpConfirm jumpConfirm_ = JumpConfirm::none;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::optional<JumpRequest> lastJump_;
   Subscription jumpWait_;
   // The glide that brings a jumped-to message to 0.4 of the view.
