@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -236,12 +237,47 @@ bool search(Tour& tour) {
   return waitNamed(tour.screen(), "Tìm nhanh", 3000);
 }
 
+// The part of the message history inside the window, where the wheel turns it.
+std::optional<Rect> historyOnScreen(Screen& s) {
+  const Node* list = s.findNamed("Danh sách tin nhắn");
+  if (list == nullptr) return std::nullopt;
+  const Rect window = s.windowRect();
+  const int left = std::max(list->extents.x, window.x);
+  const int top = std::max(list->extents.y, window.y);
+  const int right = std::min(list->extents.x + list->extents.width, window.x + window.width);
+  const int bottom = std::min(list->extents.y + list->extents.height, window.y + window.height);
+  if (right <= left || bottom <= top) return std::nullopt;
+  return Rect{left, top, right - left, bottom - top};
+}
+
+// A picture of the history whose middle is on screen.
+const Node* shownPicture(Screen& s) {
+  s.read();
+  const std::optional<Rect> area = historyOnScreen(s);
+  if (!area) return nullptr;
+  for (const Node& n : s.last()) {
+    if (n.name.rfind("Xem ảnh", 0) != 0 || n.extents.width <= 0) continue;
+    const int midY = n.extents.y + n.extents.height / 2;
+    if (midY > area->y && midY < area->y + area->height) return &n;
+  }
+  return nullptr;
+}
+
+// The open conversation's picture sits above its newest messages: the history is paged back
+// with Page Up from the message field, which keeps the keys, until it shows.
 bool mediaViewer(Tour& tour) {
   Screen& s = tour.screen();
-  s.read();
-  const Node* picture = s.findNameStartingWith("Xem ảnh");
-  if (picture == nullptr) picture = s.findNameStartingWith("ảnh ");
-  return clickNode(s, picture);
+  for (int page = 0; page < 12; ++page) {
+    if (const Node* picture = shownPicture(s)) return clickNode(s, picture);
+    press(s, "Page_Up");
+  }
+  return false;
+}
+
+// Back to the newest messages, where the next screens start.
+void closeViewer(Tour& tour) {
+  closePopups(tour);
+  for (int page = 0; page < 12; ++page) press(tour.screen(), "Page_Down");
 }
 
 // The newest message's time label: it sits inside the bubble whatever the bubble holds.
@@ -355,7 +391,7 @@ const std::vector<Step>& steps() {
       {"message-menu", messageMenu, closePopups, true},
       {"info-panel", infoPanel, escape},
       {"search", search, closePopups, true},
-      {"media-viewer", mediaViewer, closePopups, true},
+      {"media-viewer", mediaViewer, closeViewer, true},
       {"forward", forward, closePopups, true},
       {"settings-general", settingsPage("Chung"), closePopups, true},
       {"settings-account", settingsPage("Tài khoản"), closePopups, true},
