@@ -76,6 +76,10 @@ RealtimeSocket::~RealtimeSocket() {
 
 void RealtimeSocket::connect() {
   if (disposed_ || keeper_.sessionEnded()) return;
+  // This attempt takes the place of a retry still waiting out its back-off, which would otherwise
+  // close the connection this one makes.
+  clock().cancelTimer(reconnectTimer_);
+  reconnectTimer_ = 0;
   const std::uint64_t g = ++generation_;
   closeSocket();
   connecting_ = true;

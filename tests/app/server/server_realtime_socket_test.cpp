@@ -205,6 +205,21 @@ TEST_F(RealtimeSocketTest, LostConnectionReconnectsUnlessTheSessionEnded) {
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(RealtimeSocketTest, AConnectionMadeWhileARetryWaitsIsNotClosedByThatRetry) {
+  ASSERT_TRUE(connectAndWait());
+  server.send({{"drop", true}});
+  ASSERT_TRUE(pumpUntil([&] { return !socket.connected(); }));
+  ASSERT_EQ(socket.attempts(), 1) << "a retry waits out its back-off";
+  ASSERT_TRUE(connectAndWait());
+  const std::uint64_t connection = socket.generation();
+  manual.advance(60'000);  // past any back-off
+  const gint64 until = g_get_monotonic_time() + 300'000;
+  test::pollUntil([&] { return g_get_monotonic_time() >= until; });
+  EXPECT_EQ(socket.generation(), connection) << "the waiting retry started another connection";
+  EXPECT_TRUE(socket.connected());
+  EXPECT_EQ(server.recordsOf("connection").size(), 2u);
+}
+
 TEST_F(RealtimeSocketTest, DisposalWhileRenewingCreatesNoSocket) {
   keeper.holdFresh = true;
   socket.connect();
