@@ -100,6 +100,8 @@ MessageHoverBar::~MessageHoverBar() {
   // A popover lives in the toplevel's list of popovers, not under its button: without this it
   // would outlive the bar, with its chips, for as long as the window.
   if (!pickerWidget_) return;  // already gone with the window
+  // An open picker closes as it goes: what it would tell is being torn down with the bar.
+  pickerClosed_ = nullptr;
   g_object_remove_weak_pointer(G_OBJECT(pickerWidget_), reinterpret_cast<gpointer*>(&pickerWidget_));
   gtk_widget_destroy(pickerWidget_);
 }

@@ -20,6 +20,7 @@
 #include "app/session/session_conversation_actions.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -126,7 +127,8 @@ MessageListView::MessageListView(std::string conversationId, int headerInset)
 }
 
 MessageListView::~MessageListView() {
-  if (glideTick_ && list_) list_->remove_tick_callback(glideTick_);
+  // The list is a child: torn down with the window, it may already be gone, and its ticks with it.
+  if (glideTick_ && list_ && listLife_.alive()) list_->remove_tick_callback(glideTick_);
 }
 
 Gtk::Widget* MessageListView::build() {
@@ -157,6 +159,7 @@ Gtk::Widget* MessageListView::build() {
       return index == 0 ? std::string() : rows_[rows_.size() - index].clientId;
     };
     list_ = Gtk::make_managed<VirtualList>(1, std::move(factory), VirtualListAnchor::Bottom);
+    listLife_ = WidgetGuard(*list_);
     list_->setAccessibleName(translateText("Danh sách tin nhắn"));
     list_->set_margin_top(16);
     list_->set_margin_bottom(14);
@@ -504,14 +507,15 @@ void MessageListView::continueJump() {
     if (jumpConfirm_ == JumpConfirm::asking) return;
     jumpConfirm_ = JumpConfirm::asking;
     std::weak_ptr<bool> alive = alive_;
-    scope->read(session::chatDatabaseProvider)
-        ->messagesDao()
-        .findByServerId(*jumpTarget_, [this, alive, target = *jumpTarget_](db::DbOutcome<std::optional<MessageRow>> found) {
-          if (alive.expired() || jumpTarget_ != target || jumpConfirm_ != JumpConfirm::asking) return;
-          const bool stored = found.ok() && found.value() && found.value()->conversationId == id_;
-          if (!stored) return giveUpJump();
-          jumpConfirm_ = JumpConfirm::stored;
-        });
+    store::ChatDatabase* database = scope->read(session::chatDatabaseProvider);
+    if (!database) return giveUpJump();
+    const std::string target = *jumpTarget_;
+    database->messagesDao().findByServerId(target, [this, alive, target](db::DbOutcome<std::optional<MessageRow>> found) {
+      if (alive.expired() || jumpTarget_ != target || jumpConfirm_ != JumpConfirm::asking) return;
+      const bool stored = found.ok() && found.value() && found.value()->conversationId == id_;
+      if (!stored) return giveUpJump();
+      jumpConfirm_ = JumpConfirm::stored;
+    });
     return;
   }
   if (paging->state().loading) return;  // the list's next page continues the jump

@@ -13,6 +13,7 @@
 
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_rules.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_subscription.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -123,6 +124,7 @@ class MessageListView : public View {
   int glideWaits_ = 0;
   guint glideTick_ = 0;
   VirtualList* list_ = nullptr;
+  WidgetGuard listLife_;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Widget* empty_ = nullptr;
   Gtk::Widget* pill_ = nullptr;
