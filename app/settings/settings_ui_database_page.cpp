@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <regex>
 
+#include "app/core/core_background_task.h"
 #include "app/core/core_desktop_numbers.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
@@ -23,6 +25,7 @@
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json.h"
+#include "platform/json/platform_json_parse.h"
 
 namespace qv::settings {
 
@@ -32,8 +35,7 @@ namespace {
 
 constexpr std::size_t kCellLength = 60;
 
-// A cell shows 60 characters: levels below this many are cut, which also bounds the recursion on a
-// deeply nested value.
+// A cell shows 60 characters: levels below this many are cut.
 constexpr int kJsonDepthShown = 12;
 
 Json maskedJson(Json value, int depth = 0) {
@@ -48,6 +50,10 @@ Json maskedJson(Json value, int depth = 0) {
   return value;
 }
 
+// Bytes of readable text made for a cell before the rest is left out: a few times what it shows,
+// so a large stored answer is not written out whole only to be cut.
+constexpr std::size_t kReadableBudget = 4 * kCellLength;
+
 // A stored JSON value as a person reads it: "key: value" pairs and list items joined by ", ",
 // inner maps and lists in brackets, yes or no for a flag, "—" for null, "(trống)" for nothing.
 std::string readableJson(const Json& value, bool inner = false) {
@@ -58,6 +64,10 @@ std::string readableJson(const Json& value, bool inner = false) {
   if (value.empty()) return translateText("(trống)");
   std::string out;
   for (auto it = value.begin(); it != value.end(); ++it) {
+    if (out.size() > kReadableBudget) {
+      out += ", …";
+      break;
+    }
     if (!out.empty()) out += ", ";
     if (value.is_object()) out += it.key() + ": ";
     out += readableJson(it.value(), true);
@@ -70,7 +80,7 @@ std::string readableJson(const Json& value, bool inner = false) {
 std::string readableWithSecretsMasked(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos || (text[first] != '{' && text[first] != '[')) return text;
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = parseBoundedJson(text, "stored value");
   if (parsed.is_discarded()) return text;
   return readableJson(maskedJson(std::move(parsed)));
 }
@@ -159,6 +169,28 @@ std::string previewCellText(const std::string& table, const db::DbRow& row, std:
   return oneLine(readableWithSecretsMasked(valueText(row.at(column))));
 }
 
+namespace {
+
+struct PreviewTexts {
+  std::vector<std::string> headings;
+  std::vector<std::vector<std::string>> cells;
+};
+
+PreviewTexts cellTexts_worker(const std::string& table, const db::DbRows& rows) {
+  PreviewTexts texts;
+  if (rows.empty()) return texts;
+  const db::DbRow& first = rows.front();
+  for (std::size_t c = 0; c < first.size(); ++c) texts.headings.push_back(first.label(c));
+  for (const db::DbRow& row : rows) {
+    std::vector<std::string> line;
+    for (std::size_t c = 0; c < first.size() && c < row.size(); ++c) line.push_back(previewCellText(table, row, c));
+    texts.cells.push_back(std::move(line));
+  }
+  return texts;
+}
+
+}  // namespace
+
 TablePreview::TablePreview(std::string table) : table_(std::move(table)) {}
 
 Gtk::Widget* TablePreview::build() {
@@ -166,9 +198,25 @@ Gtk::Widget* TablePreview::build() {
     started_ = true;
     loadTablePreview(*scope().read(session::chatDatabaseProvider), table_,
                      whileAlive(*this, [this](db::DbOutcome<db::DbRows> outcome) {
-                       if (outcome.ok()) rows_ = outcome.take();
-                       else error_ = outcome.error();
-                       markDirty();
+                       if (!outcome.ok()) {
+                         error_ = outcome.error();
+                         markDirty();
+                         return;
+                       }
+                       // Stored answers can be large JSON: their cell texts are made off the interface thread.
+                       auto rows = std::make_shared<db::DbRows>(outcome.take());
+                       core::runInBackground<PreviewTexts>(
+                           [rows, table = table_] { return cellTexts_worker(table, *rows); },
+                           whileAlive(*this, [this](PreviewTexts& texts) {
+                             headings_ = std::move(texts.headings);
+                             cells_ = std::move(texts.cells);
+                             loaded_ = true;
+                             markDirty();
+                           }),
+                           whileAlive(*this, [this](const std::string& error) {
+                             error_ = error;
+                             markDirty();
+                           }));
                      }));
   }
   if (error_) {
@@ -176,33 +224,28 @@ Gtk::Widget* TablePreview::build() {
     label->set_line_wrap(true);
     return label;
   }
-  if (!rows_) {
+  if (!loaded_) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(18, 18);
     spinner->start();
     return spinner;
   }
-  if (rows_->empty()) return nullptr;
-  cells_.clear();
+  if (cells_.empty()) return nullptr;
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_spacing(14);
   grid->set_row_spacing(4);
   grid->set_border_width(10);
-  const db::DbRow& first = rows_->front();
-  for (std::size_t c = 0; c < first.size(); ++c) {
-    auto* heading = ui::makeText(first.label(c), 11, 500, "qv-fg-muted");
+  for (std::size_t c = 0; c < headings_.size(); ++c) {
+    auto* heading = ui::makeText(headings_[c], 11, 500, "qv-fg-muted");
     heading->set_xalign(0);
     grid->attach(*heading, static_cast<int>(c), 0);
   }
-  for (std::size_t r = 0; r < rows_->size(); ++r) {
-    std::vector<std::string> line;
-    for (std::size_t c = 0; c < first.size() && c < (*rows_)[r].size(); ++c) {
-      line.push_back(previewCellText(table_, (*rows_)[r], c));
-      auto* cell = ui::makeText(line.back(), 11.5, 400, "qv-fg-text");
+  for (std::size_t r = 0; r < cells_.size(); ++r) {
+    for (std::size_t c = 0; c < cells_[r].size(); ++c) {
+      auto* cell = ui::makeText(cells_[r][c], 11.5, 400, "qv-fg-text");
       cell->set_xalign(0);
       grid->attach(*cell, static_cast<int>(c), static_cast<int>(r) + 1);
     }
-    cells_.push_back(std::move(line));
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);

@@ -37,8 +37,9 @@ class TablePreview : public View {
  private:
   std::string table_;
   bool started_ = false;
-  std::optional<db::DbRows> rows_;
+  bool loaded_ = false;
   std::optional<std::string> error_;
+  std::vector<std::string> headings_;
   std::vector<std::vector<std::string>> cells_;
 };
 

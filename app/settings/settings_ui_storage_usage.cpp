@@ -165,11 +165,24 @@ std::vector<UsageBarSpan> usageBarSpans(const std::vector<int>& flexes, double f
   // At least a sliver per segment, never past the bar's end (even on a bar too short for them).
   const double filled = std::min(width, std::max(width * std::clamp(fill, 0.0, 1.0), count * (kSliver + kGap)));
   const double room = std::max(0.0, filled - kGap * count);
-  double x = 0;
+  // Shares of the room; a segment below a sliver is raised to one, and what that takes is taken
+  // from the wider ones in proportion to what they have above a sliver, so the bar ends where it
+  // should.
+  std::vector<double> widths;
+  double deficit = 0;
+  double above = 0;
   for (int flex : flexes) {
-    const double w = std::max(kSliver, room * std::max(0, flex) / total);
-    out.push_back({x, w});
-    x += w + kGap;
+    const double w = room * std::max(0, flex) / total;
+    widths.push_back(w);
+    if (w < kSliver) deficit += kSliver - w;
+    else above += w - kSliver;
+  }
+  const double take = above > 0 ? std::min(1.0, deficit / above) : 0;
+  double x = 0;
+  for (double w : widths) {
+    const double shown = w < kSliver ? kSliver : w - (w - kSliver) * take;
+    out.push_back({x, shown});
+    x += shown + kGap;
   }
   return out;
 }

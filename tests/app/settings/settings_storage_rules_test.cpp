@@ -74,7 +74,9 @@ TEST(StorageRulesTest, TheBarFillsTheShareOfTheCapInUseSplitByKind) {
       {"half the cap is half the bar", {750, 250}, 0.5, 198},
       {"a full cap fills the bar", {500, 500}, 1, 398},
       {"a ratio past 1 stays at the end", {1}, 4, 398},
-      {"a tiny kind keeps a sliver beside a large one", {999, 1}, 0.5, 198 + 3 - 0.198},
+      {"a tiny kind keeps a sliver beside a large one", {999, 1}, 0.5, 198},
+      {"a sliver of a full bar is taken from the others, not added past the end", {999, 1}, 1, 398},
+      {"several slivers beside one large kind", {996, 1, 1, 1, 1}, 1, 398},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,8 +184,10 @@ TEST(StorageRulesTest, PreviewCellsMaskSecretsAndStayOnOneLine) {
       {R"([1,"a",null])", "1, a, —"},
       {R"({"ids":[],"by":{"name":"An"}})", "by: (name: An), ids: (trống)"},
       {"[not json", "[not json"},
-      // Deep nesting is cut to what a cell can show.
-      {std::string(5000, '[') + std::string(5000, ']'), std::string(11, '(') + "…" + std::string(11, ')')},
+      // Deep nesting is cut to what a cell can show; past what is parsed at all, the text is shown as
+      // stored, cut to the cell.
+      {std::string(200, '[') + std::string(200, ']'), std::string(11, '(') + "…" + std::string(11, ')')},
+      {std::string(5000, '[') + std::string(5000, ']'), std::string(60, '[') + "…"},
   };
   for (const auto& [text, shown] : stored) {
     EXPECT_EQ(cell("settings", {"setting_key", "setting_value"}, {std::string("ui.x"), text}, 1), shown) << text.substr(0, 40);
