@@ -6,6 +6,7 @@
 
 #include "app/core/core_date_symbols.h"
 #include "app/core/core_language.h"
+#include "app/core/core_translate.h"
 
 namespace qv::core {
 namespace {
@@ -14,6 +15,11 @@ namespace {
 GDateTime* localTime(std::int64_t epochMillis) { return g_date_time_new_from_unix_local(epochMillis / 1000); }
 
 }  // namespace
+
+std::string minutesLengthText(std::int64_t minutes) {
+  if (minutes < 60) return translateText("{n} phút", {{"n", std::to_string(minutes)}});
+  return translateText("{h} giờ {m} phút", {{"h", std::to_string(minutes / 60)}, {"m", std::to_string(minutes % 60)}});
+}
 
 LoginTimeSlot timeSlotForHour(int hour) {
   if (hour >= 5 && hour <= 10) return LoginTimeSlot::morning;

@@ -23,6 +23,10 @@ LocalMinute localMinute(std::int64_t epochMillis);
 int localHour(std::int64_t epochMillis);
 int localYear(std::int64_t epochMillis);
 
+// A length of whole minutes as the screens say it: "{n} phút" under an hour, else
+// "{h} giờ {m} phút".
+std::string minutesLengthText(std::int64_t minutes);
+
 // "HH:mm" of a moment, local time.
 std::string clockText(std::int64_t epochMillis);
 // "EEEE, d MMMM" of a moment in the interface language, its first letter upper-cased.

@@ -1,5 +1,4 @@
 #include "app/ui_kit/ui_kit_palette.h"
-#include "app/ui_kit/ui_kit_call_card_colours.h"
 
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
@@ -142,16 +141,3 @@ bool hasInstalledTheme() { return g_hasTheme; }
 }  // namespace detail
 
 }  // namespace qv::ui
-
-namespace qv::ui::fixed {
-// The card of a call's minutes (declared in ui_kit_call_card_colours.h).
-extern const AppColor callCardIndigo = AppColor::fromHex("#4F46E5");
-extern const AppColor callCardIndigoTint = AppColor::fromHex("#EEF2FF");
-extern const AppColor callCardRed = AppColor::fromHex("#DC2626");
-extern const AppColor callCardRedTint = AppColor::fromHex("#FEF2F2");
-extern const AppColor callChipFailed = AppColor::fromHex("#B91C1C");
-extern const AppColor callChipRestricted = AppColor::fromHex("#475569");
-extern const AppColor callChipRestrictedFill = AppColor::fromHex("#F1F5F9");
-extern const AppColor callChipTodos = AppColor::fromHex("#047857");
-extern const AppColor callChipTodosFill = AppColor::fromHex("#ECFDF5");
-}  // namespace qv::ui::fixed

@@ -210,6 +210,12 @@ inline constexpr AppColor fileSlate = AppColor::fromHex("#5B6578");
 inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
 // A map tile that is loading or could not be loaded.
 inline constexpr AppColor mapTileMissing = AppColor::fromHex("#E2E8F0");
+// The card of a call's minutes: its glyph and link, a failed call, and its status chips' text;
+// their fills are these colours faint, so they sit on the light and the dark surface alike.
+inline constexpr AppColor callCardIndigo = AppColor::fromHex("#4F46E5");
+inline constexpr AppColor callCardRed = AppColor::fromHex("#DC2626");
+inline constexpr AppColor callChipRestricted = AppColor::fromHex("#64748B");
+inline constexpr AppColor callChipTodos = AppColor::fromHex("#059669");
 }  // namespace fixed
 
 // The quick-reply categories (any other category is the neutral grey) and the AI suggestion

@@ -5,7 +5,6 @@
 
 #include "app/chat/cards/cards_frame.h"
 #include "app/core/core_clock_text.h"
-#include "app/ui_kit/ui_kit_call_card_colours.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -18,6 +17,7 @@
 namespace qv::cards {
 
 using ui::AppColor;
+using ui::translateText;
 using ui::AppPalette;
 namespace fixed = ui::fixed;
 
@@ -31,15 +31,19 @@ constexpr int kMaxWidth = 360;
 constexpr double kRadius = 12;
 constexpr int kInset = 12;
 
+// How strong a coloured fill is behind its own colour's text or glyph.
+constexpr double kTintOpacity = 0.14;
+
 struct ChipLook {
   AppColor text, fill;
 };
 
 ChipLook chipLook(CallSummaryBadge badge, const AppPalette& p) {
+  auto tinted = [](const AppColor& colour) { return ChipLook{colour, colour.withOpacity(kTintOpacity)}; };
   switch (badge) {
-    case CallSummaryBadge::failed: return {fixed::callChipFailed, fixed::callCardRedTint};
-    case CallSummaryBadge::restricted: return {fixed::callChipRestricted, fixed::callChipRestrictedFill};
-    case CallSummaryBadge::todos: return {fixed::callChipTodos, fixed::callChipTodosFill};
+    case CallSummaryBadge::failed: return tinted(fixed::callCardRed);
+    case CallSummaryBadge::restricted: return tinted(fixed::callChipRestricted);
+    case CallSummaryBadge::todos: return tinted(fixed::callChipTodos);
     case CallSummaryBadge::plain: break;
   }
   return {p.muted, ui::status::clear};
@@ -51,7 +55,7 @@ Gtk::Widget* buildHeader(const CallSummary& s, const AppPalette& p) {
   header->set_margin_end(kInset);
   header->set_margin_top(kInset);
   header->set_margin_bottom(10);
-  const AppColor tint = s.failed ? fixed::callCardRedTint : fixed::callCardIndigoTint;
+  const AppColor tint = (s.failed ? fixed::callCardRed : fixed::callCardIndigo).withOpacity(kTintOpacity);
   auto* tile = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
       [tint](const AppPalette&) { return ui::BoxDecoration{tint, ui::status::clear, 0, 10}; });
@@ -68,7 +72,7 @@ Gtk::Widget* buildHeader(const CallSummary& s, const AppPalette& p) {
   auto* title = wrappingLabel(Gtk::make_managed<Gtk::Label>(), 2);
   ui::setFont(*title, 13.5, 600);
   std::string markup =
-      "<span foreground=\"" + p.text.hex() + "\">" + Glib::Markup::escape_text("Biên bản cuộc gọi") + "</span>";
+      "<span foreground=\"" + p.text.hex() + "\">" + Glib::Markup::escape_text(translateText("Biên bản cuộc gọi")) + "</span>";
   if (!s.start.empty()) {
     markup += Glib::Markup::escape_text("  ·  ") + "<span foreground=\"" + fixed::callCardIndigo.hex() + "\">" +
               Glib::Markup::escape_text(s.start) + "</span>";
@@ -100,7 +104,7 @@ Gtk::Widget* buildPreview(const std::string& preview, const AppPalette& p) {
   return box;
 }
 
-Gtk::Widget* buildFooter(const CallSummary& s, std::int64_t messageAt, const AppPalette& p) {
+Gtk::Widget* buildFooter(const CallSummary& s, std::int64_t messageAt, bool opens, const AppPalette& p) {
   auto* footer = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 6,
       [](const AppPalette& palette) { return ui::BoxDecoration{palette.panel, ui::status::clear, 0, 0}; },
@@ -117,18 +121,23 @@ Gtk::Widget* buildFooter(const CallSummary& s, std::int64_t messageAt, const App
   footer->content().pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
   footer->content().pack_start(*ui::makeColouredText(core::clockText(messageAt), 11, 400, p.muted, false), false,
                                false);
-  auto* review = ui::makeColouredText("Xem lại", 12.5, 700, fixed::callCardIndigo, false);
-  review->set_margin_start(6);
-  footer->content().pack_start(*review, false, false);
-  footer->content().pack_start(*ui::makeColouredIcon(ui::glyph::chevronRight, 16, fixed::callCardIndigo), false, false);
+  if (opens) {
+    auto* review = ui::makeColouredText(translateText("Xem lại"), 12.5, 700, fixed::callCardIndigo, false);
+    review->set_margin_start(6);
+    footer->content().pack_start(*review, false, false);
+    footer->content().pack_start(*ui::makeColouredIcon(ui::glyph::chevronRight, 16, fixed::callCardIndigo), false,
+                                 false);
+  }
   return footer;
 }
 
 }  // namespace
 
-CallSummaryCard::CallSummaryCard(const store::MessageRow& message, const CardMap& card)
+CallSummaryCard::CallSummaryCard(const store::MessageRow& message, const CardMap& card,
+                                 std::shared_ptr<const CallRecordingOpener> opener)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      summary_(readCallSummary(card, message.body.value_or(""), message.createdAt, qv::nowMillis())) {
+      summary_(readCallSummary(card, message.body.value_or(""), message.createdAt, qv::nowMillis())),
+      opener_(std::move(opener)) {
   const AppPalette& p = AppPalette::of(*this);
   auto* frame = Gtk::make_managed<CardFrame>([](const AppPalette& palette) {
     return ui::BoxDecoration{palette.surface, palette.border, 1, kRadius};
@@ -136,17 +145,13 @@ CallSummaryCard::CallSummaryCard(const store::MessageRow& message, const CardMap
   frame->set_size_request(kMinWidth, -1);
   frame->pack_start(*buildHeader(summary_, p), false, false);
   if (!summary_.preview.empty()) frame->pack_start(*buildPreview(summary_.preview, p), false, false);
-  frame->pack_start(*buildFooter(summary_, message.createdAt, p), false, false);
+  frame->pack_start(*buildFooter(summary_, message.createdAt, tappable(), p), false, false);
 
   Gtk::Widget* shown = frame;
   if (tappable()) {
     const std::string recording = summary_.recordingId;
-    auto* region = Gtk::make_managed<ui::HoverRegion>("Xem lại", AccessibleRole::pushButton, [this, recording] {
-      Scope* scope = scopeAround(*this);
-      if (!scope || scope->disposed()) return;
-      const auto opener = scope->read(callRecordingOpenerProvider);
-      if (opener && *opener) (*opener)(*this, recording);
-    });
+    auto* region = Gtk::make_managed<ui::HoverRegion>(translateText("Xem lại"), AccessibleRole::pushButton,
+                                                      [this, recording] { (*opener_)(*this, recording); });
     region->add(*frame);
     shown = region;
   }

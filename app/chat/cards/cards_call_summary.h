@@ -15,20 +15,22 @@
 
 namespace qv::cards {
 
-// Opens the minutes of a recording over context. Supplied by the calls section; without one a
-// tap on the card does nothing.
+// Opens the minutes of a recording over context. Supplied by the calls section; without one the
+// card shows no "Xem lại" and takes no taps.
 using CallRecordingOpener = std::function<void(Gtk::Widget& context, const std::string& recordingId)>;
 extern const StateHolder<std::shared_ptr<const CallRecordingOpener>> callRecordingOpenerProvider;
 
 class CallSummaryCard : public Gtk::Box {
  public:
-  CallSummaryCard(const store::MessageRow& message, const CardMap& card);
+  CallSummaryCard(const store::MessageRow& message, const CardMap& card,
+                  std::shared_ptr<const CallRecordingOpener> opener);
   const CallSummary& summary() const { return summary_; }
-  // Whether a tap opens the minutes (there is a recording to open).
-  bool tappable() const { return !summary_.recordingId.empty(); }
+  // Whether a tap opens the minutes: there is a recording, and something to open it with.
+  bool tappable() const { return !summary_.recordingId.empty() && opener_ && *opener_; }
 
  private:
   CallSummary summary_;
+  std::shared_ptr<const CallRecordingOpener> opener_;
 };
 
 }  // namespace qv::cards

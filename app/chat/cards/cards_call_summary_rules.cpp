@@ -8,6 +8,7 @@
 
 #include "app/core/core_calendar.h"
 #include "app/core/core_clock_text.h"
+#include "app/core/core_translate.h"
 
 namespace qv::cards {
 namespace {
@@ -85,29 +86,30 @@ std::string callTimeText(const Json* raw, std::optional<std::int64_t> fallback, 
   const core::CalendarDate today = zone.dateOf(now);
   const std::string clock = core::clockText(*time);
   const int daysAgo = core::daysBetween(day, today);
-  if (daysAgo == 0) return clock + " hôm nay";
-  if (daysAgo == 1) return clock + " hôm qua";
+  if (daysAgo == 0) return core::translateText("{clock} hôm nay", {{"clock", clock}});
+  if (daysAgo == 1) return core::translateText("{clock} hôm qua", {{"clock", clock}});
   std::string date = twoDigits(day.day) + "/" + twoDigits(day.month);
   if (day.year != today.year) date += "/" + twoDigits(day.year);
   return clock + " · " + date;
 }
 
 std::string callMinutesText(double seconds) {
-  const long long minutes = std::isfinite(seconds) ? std::llround(seconds / 60) : 0;
-  if (minutes < 60) return std::to_string(std::max(1LL, minutes)) + " phút";
-  return std::to_string(minutes / 60) + " giờ " + std::to_string(minutes % 60) + " phút";
+  // Lengths past any real call are not rounded into an overflow.
+  const long long minutes = std::isfinite(seconds) && std::fabs(seconds) < 1e15 ? std::llround(seconds / 60) : 0;
+  return core::minutesLengthText(std::max(1LL, minutes));
 }
 
 std::string failedMinutesExplanation(const std::string& text) {
   const std::string lower = lowerCase(text);
   if (contains(lower, "engine") || contains(lower, "whisper") || contains(lower, "openai_api_key") ||
       contains(lower, "dịch vụ chuyển lời")) {
-    return "Chưa bật dịch vụ chuyển lời nói thành chữ. Video vẫn được lưu — quản trị viên cấu hình xong thì bấm «Tạo lại».";
+    return core::translateText(
+        "Chưa bật dịch vụ chuyển lời nói thành chữ. Video vẫn được lưu — quản trị viên cấu hình xong thì bấm «Tạo lại».");
   }
   if (contains(lower, "tóm tắt") || contains(lower, "summar")) {
-    return "Đã có lời thoại nhưng AI chưa tóm tắt được. Mở biên bản và bấm «Tạo lại».";
+    return core::translateText("Đã có lời thoại nhưng AI chưa tóm tắt được. Mở biên bản và bấm «Tạo lại».");
   }
-  return "Xử lý bản ghi gặp lỗi. Mở biên bản để xem chi tiết và thử lại.";
+  return core::translateText("Xử lý bản ghi gặp lỗi. Mở biên bản để xem chi tiết và thử lại.");
 }
 
 CallSummary readCallSummary(const CardMap& card, const std::string& text, std::int64_t messageAt, std::int64_t now) {
@@ -120,7 +122,9 @@ CallSummary readCallSummary(const CardMap& card, const std::string& text, std::i
   const double duration = numberOf(card, "duration");
 
   if (duration > 0) s.meta = callMinutesText(duration);
-  if (speakers > 0) s.meta += (s.meta.empty() ? "" : " · ") + std::to_string(speakers) + " người nói";
+  if (speakers > 0) {
+    s.meta += (s.meta.empty() ? "" : " · ") + core::translateText("{n} người nói", {{"n", std::to_string(speakers)}});
+  }
 
   s.preview = cardFieldText(fieldOf(card, "preview"));
   if (s.preview.empty()) s.preview = firstLineAfterTitle(text);
@@ -130,13 +134,14 @@ CallSummary readCallSummary(const CardMap& card, const std::string& text, std::i
   s.start = callTimeText(fieldOf(card, "started_at"), messageAt - wholeSeconds * 1000, now);
 
   if (s.failed) {
-    s.badge = CallSummaryBadge::failed, s.badgeText = "Chưa tạo được — mở để thử lại";
+    s.badge = CallSummaryBadge::failed, s.badgeText = core::translateText("Chưa tạo được — mở để thử lại");
   } else if (limited) {
-    s.badge = CallSummaryBadge::restricted, s.badgeText = "Giới hạn người xem";
+    s.badge = CallSummaryBadge::restricted, s.badgeText = core::translateText("Giới hạn người xem");
   } else if (todos >= 1) {
-    s.badge = CallSummaryBadge::todos, s.badgeText = std::to_string(todos) + " việc cần làm";
+    s.badge = CallSummaryBadge::todos,
+    s.badgeText = core::translateText("{n} việc cần làm", {{"n", std::to_string(todos)}});
   } else {
-    s.badge = CallSummaryBadge::plain, s.badgeText = "Lời thoại + video";
+    s.badge = CallSummaryBadge::plain, s.badgeText = core::translateText("Lời thoại + video");
   }
   s.recordingId = cardFieldText(fieldOf(card, "recording_id"));
   return s;

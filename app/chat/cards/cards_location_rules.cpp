@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/core/core_calendar.h"
+#include "app/core/core_clock_text.h"
 #include "app/core/core_translate.h"
 
 namespace qv::cards {
@@ -52,7 +53,7 @@ std::string remainingText(std::int64_t until, std::int64_t now) {
   const std::int64_t hours = left / kHourMs;
   const std::int64_t minutes = left / kMinuteMs;
   if (hours < 1) return translateText(" · còn {max} phút", {{"max", std::to_string(std::max<std::int64_t>(minutes, 0))}});
-  return " · còn " + std::to_string(hours) + " giờ " + std::to_string(minutes % 60) + " phút";
+  return translateText(" · còn {p}", {{"p", core::minutesLengthText(minutes)}});
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ Gtk::Widget* MessageCardView::build() {
   const auto kind = map.find("card");
   if (kind != map.end() && kind->second == Json("call_summary")) {
     shown_.reset();
-    return Gtk::make_managed<CallSummaryCard>(message_, map);
+    return Gtk::make_managed<CallSummaryCard>(message_, map, watch(callRecordingOpenerProvider));
   }
   if (kind != map.end() && kind->second == Json("location")) {
     shown_.reset();

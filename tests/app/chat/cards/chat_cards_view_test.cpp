@@ -333,6 +333,15 @@ TEST_F(CardViewTest, ATaskCardOpensTheTaskInTheTasksSection) {
   EXPECT_EQ(fixture().scope->read(chat::currentSectionProvider), core::NavSection::tasks);
 }
 
+TEST_F(CardViewTest, ACallSummaryWithNothingToOpenItsRecordingOffersNoReplay) {
+  open(localMillis(2026, 3, 15, 10, 45));
+  Gtk::Widget& host = showCards({cardMessage("call", R"({"card": "call_summary", "duration": 600, "recording_id": "r7"})",
+                                             "Biên bản cuộc gọi\n\nChốt giá giao tháng 4")});
+  EXPECT_NE(findByText(&host, "Chốt giá giao tháng 4"), nullptr);
+  EXPECT_EQ(findByText(&host, "Xem lại"), nullptr);
+  EXPECT_EQ(qv::test::findByRole(&host, ATK_ROLE_PUSH_BUTTON), nullptr);
+}
+
 TEST_F(CardViewTest, ACallSummaryShowsTheMinutesCardAndATapOpensItsRecording) {
   open(localMillis(2026, 3, 15, 10, 45));
   std::vector<std::string> opened;
