@@ -25,7 +25,4 @@ class PaintedBox : public Gtk::EventBox {
   Look look_;
 };
 
-// Colours the whole text of label (alpha included).
-void setLabelColour(Gtk::Label& label, const ui::AppColor& colour);
-
 }  // namespace qv::logviewer

@@ -4,6 +4,7 @@
 
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -98,7 +99,7 @@ void LogLevelFilterBar::update(const LogLevelCounts& counts, std::optional<LogLe
     ui::setFont(*option.number, 12, 600);
     tabularFigures(*option.number);
     if (option.level && *option.level != LogLevel::info && count >= 1) {
-      setLabelColour(*option.number, logLevelColour(*this, *option.level));
+      ui::setTextColour(*option.number, logLevelColour(*this, *option.level));
     }
     setAccessible(*option.button, option.text + " " + std::to_string(count), AccessibleRole::toggleButton);
     option.face->refresh();
@@ -234,7 +235,7 @@ void LogEntryRow::bind(const LogEntry& entry, bool lastOfDay, bool expanded, std
   time_.set_text(logEntryClock(entry));
   const LogCategory category = logCategoryOf(entry.tag);
   chipText_.set_text(category.name);
-  setLabelColour(chipText_, category.colour);
+  ui::setTextColour(chipText_, category.colour);
   chip_.setLook([colour = category.colour](const Gtk::Widget&) {
     return ui::BoxDecoration{colour.withOpacity(0.10), colour.withOpacity(0), 0, 5};
   });
@@ -242,9 +243,9 @@ void LogEntryRow::bind(const LogEntry& entry, bool lastOfDay, bool expanded, std
   const std::string message = logMessagePart(entry);
   message_.set_text(message);
   if (entry.level == LogLevel::error) {
-    setLabelColour(message_, ui::AppPalette::of(*this).danger);
+    ui::setTextColour(message_, ui::AppPalette::of(*this).danger);
   } else {
-    setLabelColour(message_, ui::AppPalette::of(*this).text);
+    ui::setTextColour(message_, ui::AppPalette::of(*this).text);
   }
   message_.set_lines(expanded_ ? -1 : 2);
   message_.set_ellipsize(expanded_ ? Pango::ELLIPSIZE_NONE : Pango::ELLIPSIZE_END);

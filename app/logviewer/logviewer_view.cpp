@@ -1,5 +1,7 @@
 #include "app/logviewer/logviewer_view.h"
 
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/searchentry.h>
@@ -313,16 +315,15 @@ class LogViewerDialog : public ui::SelfClosingWindow {
     auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
     ui::prepareModalWindow(*this, parent);
     setAccessible(*this, translateText("Nhật ký & kết nối"), AccessibleRole::dialog);
-    // At most 860 px wide and 60 px short of the screen's height, whatever size is asked for later.
-    int screenWidth = 1280;
-    int screenHeight = 900;
-    if (auto screen = get_screen()) {
-      screenWidth = screen->get_width();
-      screenHeight = screen->get_height();
+    // At most 860 px wide and 60 px short of the height of the monitor it opens on (the screen
+    // spans every monitor), whatever size is asked for later.
+    Gdk::Rectangle area(0, 0, 1280, 900);
+    if (parent && parent->get_window()) {
+      if (auto monitor = parent->get_display()->get_monitor_at_window(parent->get_window())) monitor->get_workarea(area);
     }
     Gdk::Geometry limits{};
-    limits.max_width = std::max(320, std::min(kDialogMaxWidth, screenWidth));
-    limits.max_height = std::max(240, screenHeight - kDialogScreenMargin);
+    limits.max_width = std::max(320, std::min(kDialogMaxWidth, area.get_width()));
+    limits.max_height = std::max(240, area.get_height() - kDialogScreenMargin);
     set_geometry_hints(*this, limits, Gdk::HINT_MAX_SIZE);
     set_default_size(limits.max_width, limits.max_height);
     viewer_ = Gtk::make_managed<LogViewer>(false, [this] { dismiss(); });

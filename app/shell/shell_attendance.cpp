@@ -11,7 +11,7 @@
 #include "app/core/core_translate.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
-#include "app/shell/shell_inbox_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -115,10 +115,10 @@ Gtk::Widget* AttendanceCard::build() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
   row->set_margin_top(3);
   auto* glyph = ui::makeIcon(ui::glyph::clock, 12);
-  tintLabel(*glyph, shown_->colour);
+  ui::setTextColour(*glyph, shown_->colour);
   row->pack_start(*glyph, false, false);
   auto* text = ui::makeText(shown_->text, 11.5, 400, {}, true);
-  tintLabel(*text, shown_->colour);
+  ui::setTextColour(*text, shown_->colour);
   row->pack_start(*text, true, true);
   setAccessible(*row, shown_->text, AccessibleRole::label);
   return row;

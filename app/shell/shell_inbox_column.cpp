@@ -211,7 +211,12 @@ Gtk::Widget* InboxColumn::build() {
     auto* bar = Gtk::make_managed<StorageGauge>(mediaUsageFraction(used, cap));
     setAccessibleName(*bar, usedText);
     gauge->pack_start(*bar, false, false);
-    gauge->pack_start(*ui::makeText(usedText, 11.5, 400, "qv-fg-muted", true), false, false);
+    // Two lines in a narrow column rather than a cut figure.
+    auto* usedLine = ui::makeText(usedText, 11.5, 400, "qv-fg-muted", false);
+    usedLine->set_line_wrap(true);
+    usedLine->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    usedLine->set_xalign(0);
+    gauge->pack_start(*usedLine, false, false);
     list->pack_start(*gauge, false, false);
   } else {
     column->pack_start(*gap(8), false, false);

@@ -11,8 +11,8 @@
 #include "app/server/server_cached_read.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
-#include "app/shell/shell_inbox_paint.h"
 #include "app/shell/shell_main_shell.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -183,13 +183,13 @@ Gtk::Widget* StaleDataBanner::build() {
   pill->set_margin_bottom(main_shell::kBannerInset);
   const bool offline = !connected.value_or(true);
   auto* glyph = ui::makeIcon(offline ? ui::glyph::reconnecting : ui::glyph::server, 14);
-  tintLabel(*glyph, ui::fixed::staleStar);
+  ui::setTextColour(*glyph, ui::fixed::staleStar);
   glyph->set_margin_start(10);
   glyph->set_margin_top(6);
   glyph->set_margin_bottom(6);
   pill->pack_start(*glyph, false, false);
   auto* text = ui::makeText(*shown_, 12, 400, {}, true);
-  tintLabel(*text, ui::status::white);
+  ui::setTextColour(*text, ui::status::white);
   text->set_margin_end(12);
   text->set_margin_top(6);
   text->set_margin_bottom(6);
