@@ -2,13 +2,12 @@
 // shows, and runs the shift back to nothing: the info panel's new view sliding in while it fades.
 #pragma once
 
-#include <gtkmm/bin.h>
-
 #include "app/ui_kit/ui_kit_animation.h"
+#include "app/ui_kit/ui_kit_side_shift.h"
 
 namespace qv::chat {
 
-class SlideIn : public Gtk::Bin {
+class SlideIn : public ui::SideShift {
  public:
   SlideIn(Gtk::Widget* child, double widthShare, int durationMs);
   // How far the child sits right of its place now, in pixels.
@@ -16,7 +15,6 @@ class SlideIn : public Gtk::Bin {
 
  protected:
   void on_map() override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   double widthShare_;

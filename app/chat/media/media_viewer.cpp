@@ -15,11 +15,11 @@
 #include "app/chat/media/media_store.h"
 #include "app/chat/media/media_viewer_controls.h"
 #include "app/chat/media/media_viewer_page.h"
-#include "app/chat/media/media_viewer_track.h"
 #include "app/core/core_calendar.h"
 #include "app/core/core_clock_text.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_side_shift.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -267,7 +267,9 @@ Gtk::Widget* MediaViewer::build() {
     stack_->set_hexpand(true);
     stack_->set_vexpand(true);
     stack_->set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
-    track_ = Gtk::make_managed<PageTrack>();
+    track_ = Gtk::make_managed<ui::SideShift>();
+    track_->set_hexpand(true);
+    track_->set_vexpand(true);
     track_->add(*stack_);
     events->add(*track_);
     // Sideways scrolling (a touchpad swipe) turns the page; the picture takes the vertical.

@@ -11,6 +11,7 @@
 
 #include "app/store/store_daos.h"
 #include "app/ui_kit/ui_kit_animation.h"
+#include "app/ui_kit/ui_kit_side_shift.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace Gtk {
@@ -22,7 +23,6 @@ namespace qv::chat {
 
 class GalleryStripThumb;
 class MediaViewerPage;
-class PageTrack;
 class ViewerIconButton;
 
 class MediaViewer : public View {
@@ -64,7 +64,7 @@ class MediaViewer : public View {
   int current_ = 0;
   bool ready_ = false;
   Gtk::Stack* stack_ = nullptr;
-  PageTrack* track_ = nullptr;  // holds the stack; shifted while a page turns
+  ui::SideShift* track_ = nullptr;  // holds the stack; shifted while a page turns
   std::map<std::string, MediaViewerPage*> pages_;
   Gtk::ScrolledWindow* strip_ = nullptr;
   std::vector<GalleryStripThumb*> thumbs_;

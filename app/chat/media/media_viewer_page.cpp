@@ -196,7 +196,10 @@ Gtk::Widget* MediaViewerPage::buildPicture(const AttachmentRow& live) {
   }
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
   centred(layers);
-  Gtk::Widget* thumb = thumbnailView(live, screen.width - 2 * kPictureInset, screen.height);
+  // Fitted to the page, where the original will be drawn: asked for the whole window's height, it
+  // would make the viewer taller than the window it covers.
+  const double pageHeight = get_allocated_height() > 1 ? get_allocated_height() : screen.height * 0.7;
+  Gtk::Widget* thumb = thumbnailView(live, screen.width - 2 * kPictureInset, pageHeight);
   layers->add(thumb ? *thumb : *Gtk::make_managed<Gtk::Box>());
   layers->add_overlay(*buildViewerSpinner());
   return layers;
