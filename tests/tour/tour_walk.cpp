@@ -142,6 +142,20 @@ const Node* firstWithin(Screen& s, const std::string& containerName, AtspiRole r
   return nullptr;
 }
 
+// The first shown node named name inside the dialog named dialogName: the main window behind it
+// may show the same words.
+const Node* namedInDialog(Screen& s, const std::string& dialogName, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].role != ATSPI_ROLE_DIALOG || nodes[i].name != dialogName) continue;
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      if (nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
+    }
+    break;
+  }
+  return nullptr;
+}
+
 bool clickNode(Screen& s, const Node* node, int button = 1) {
   if (node == nullptr) return false;
   s.click(*node, button);
@@ -311,7 +325,9 @@ bool settings(Tour& tour) {
 
 // Opens settings at the page whose button says page.
 std::function<bool(Tour&)> settingsPage(const std::string& page) {
-  return [page](Tour& tour) { return settings(tour) && clickNamed(tour.screen(), page); };
+  return [page](Tour& tour) {
+    return settings(tour) && clickNode(tour.screen(), namedInDialog(tour.screen(), "Cài đặt", page));
+  };
 }
 
 bool notifications(Tour& tour) {
