@@ -601,10 +601,13 @@ std::optional<double> wheelToHorizontal(double offset, double lower, double uppe
   return next;
 }
 
-Gtk::ScrolledWindow* buildHorizontalScrollArea(Gtk::Widget* content, int padding) {
+Gtk::ScrolledWindow* buildHorizontalScrollArea(Gtk::Widget* content, int padding, HorizontalBar bar) {
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_ALWAYS, Gtk::POLICY_NEVER);
-  scroller->set_overlay_scrolling(false);
+  // A bar that comes and goes in a band of its own would take its height from the content, so
+  // the band is either always there or the bar is drawn over the content.
+  const bool always = bar == HorizontalBar::always;
+  scroller->set_policy(always ? Gtk::POLICY_ALWAYS : Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller->set_overlay_scrolling(!always);
   scroller->set_propagate_natural_height(true);
   if (auto* bar = scroller->get_hscrollbar()) {
     bar->get_style_context()->add_class("qv-horizontal-area");

@@ -182,9 +182,13 @@ bool isPhoneLayout(const Gtk::Widget& widget);
 Gtk::Widget* buildModuleHeader(char32_t glyph, const AppColor& colour, const std::string& title, Gtk::Widget* subtitle,
                                std::vector<Gtk::Widget*> actions);
 
-// A horizontally scrolling area with an always visible 8 px bar; a vertical wheel turn scrolls it
-// sideways while there is room to move.
-Gtk::ScrolledWindow* buildHorizontalScrollArea(Gtk::Widget* content, int padding = 0);
+// How a horizontal area shows its bar: always, in an 8 px band under the content, or over the
+// content's lower edge only while it scrolls, taking no height of its own.
+enum class HorizontalBar { always, overContent };
+// A horizontally scrolling area as high as its content; a vertical wheel turn scrolls it sideways
+// while there is room to move.
+Gtk::ScrolledWindow* buildHorizontalScrollArea(Gtk::Widget* content, int padding = 0,
+                                               HorizontalBar bar = HorizontalBar::always);
 // A vertically scrolling area whose bar stays visible when thumbAlwaysVisible.
 Gtk::ScrolledWindow* buildControlledScrollbar(Gtk::Widget* content, bool thumbAlwaysVisible);
 // The new horizontal offset for a wheel turn, or none when the turn is left to others.

@@ -149,6 +149,9 @@ Gtk::Widget* AiSuggestToggle::build() {
   }
   auto* label = on ? ui::makeColouredText(translateText("AI gợi ý"), 12.5, 600, kViolet)
                    : ui::makeText(translateText("AI gợi ý"), 12.5, 600, "qv-fg-muted");
+  // One line at any width: a narrow tool row scrolls rather than folding the chip.
+  label->set_line_wrap(false);
+  label->set_ellipsize(Pango::ELLIPSIZE_NONE);
   row->pack_start(*label, false, false);
   auto* chip = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 6,

@@ -19,6 +19,8 @@
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_fit_or_hide.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr int kLineHeight = 20;
 constexpr int kMaxLines = 8;
 constexpr std::int64_t kDraftDelayMs = 500;
+// Below this width the tools need all the row, so the key hint goes.
+constexpr int kHintLeastWidth = 420;
 
 // What the composer takes from its conversation's row; the row's other changes (its last
 // message, the draft it saves itself) leave the composer alone.
@@ -451,16 +455,25 @@ Gtk::Widget* MessageComposer::buildToolRow(bool customer) {
     return row ? row->title : std::nullopt;
   });
   row->pack_start(*captureTools_, false, false);
-  keyHint_ = ui::makeText(translateText("Enter gửi · Shift + Enter xuống dòng"), 11.5, 400, "qv-fg-muted", true);
-  keyHint_->set_xalign(1);
+  // The hint goes whole or not at all: cut short it says nothing.
+  keyHint_ = ui::makeText(translateText("Enter gửi · Shift + Enter xuống dòng"), 11.5, 400, "qv-fg-muted");
+  keyHint_->set_line_wrap(false);
+  keyHint_->set_halign(Gtk::ALIGN_END);
+  keyHint_->set_valign(Gtk::ALIGN_CENTER);
   keyHint_->set_opacity(field_ && field_->has_focus() ? 1 : 0);
-  row->pack_start(*keyHint_, true, true);
+  keyHintSlot_ = Gtk::make_managed<ui::FitOrHide>();
+  keyHintSlot_->hideBelow(*this, kHintLeastWidth);
+  keyHintSlot_->add(*keyHint_);
+  row->pack_start(*keyHintSlot_, true, true);
   if (customer) {
     auto* toggle = Gtk::make_managed<AiSuggestToggle>(id_, [this] { suggestNow(); });
     toggle->set_margin_start(10);
     row->pack_end(*toggle, false, false);
   }
-  return row;
+  // A narrow composer scrolls its tools sideways rather than cutting them.
+  Gtk::ScrolledWindow* strip = ui::buildHorizontalScrollArea(row, 0, ui::HorizontalBar::overContent);
+  row->set_focus_hadjustment(strip->get_hadjustment());
+  return strip;
 }
 
 Gtk::Widget* MessageComposer::build() {

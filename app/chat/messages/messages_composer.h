@@ -21,6 +21,9 @@
 namespace qv::store {
 class ChatDatabase;
 }
+namespace qv::ui {
+class FitOrHide;
+}
 
 namespace qv::chat {
 
@@ -59,6 +62,8 @@ class MessageComposer : public View {
   const std::vector<QuickReply>& shownTemplates() const { return templates_; }
   const MemberList& shownMembers() const { return members_; }
   int highlightIndex() const { return highlight_; }
+  // The Enter / Shift+Enter hint over the field, shown only whole.
+  Gtk::Label* keyHint() const { return keyHint_; }
   QuickReplyPopover* quickReplyMenu() const { return quickReplyMenu_.get(); }
 
  protected:
@@ -85,6 +90,7 @@ class MessageComposer : public View {
   Gtk::TextView* field_ = nullptr;
   Gtk::Label* placeholder_ = nullptr;
   Gtk::Label* keyHint_ = nullptr;
+  ui::FitOrHide* keyHintSlot_ = nullptr;
   ComposerToolButton* quickButton_ = nullptr;
   CaptureTools* captureTools_ = nullptr;
   std::shared_ptr<CaptureSettings> capture_ = std::make_shared<CaptureSettings>();

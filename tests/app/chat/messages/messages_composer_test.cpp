@@ -1,7 +1,9 @@
 // The composer of an open conversation over a real account in a real window: Enter and Shift+Enter,
 // an input method's pending text, a failed write, the draft, "@" mentions, "/" templates with the
-// usage record, the picker, and the AI suggestion switch.
+// usage record, the picker, the AI suggestion switch, and the tool row and key hint at a narrow and
+// a wide width.
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer.h"
@@ -10,6 +12,7 @@
 #include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
 #include "app/chat/messages/messages_reply_suggestions.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/chat/chat_input_method_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
@@ -18,6 +21,18 @@ namespace {
 
 using qv::test::findByName;
 using qv::test::findByText;
+
+// The widget's box in other's coordinates.
+Gdk::Rectangle boxIn(Gtk::Widget& widget, Gtk::Widget& other) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(other, 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+bool within(const Gdk::Rectangle& inner, const Gdk::Rectangle& outer) {
+  return inner.get_x() >= outer.get_x() && inner.get_y() >= outer.get_y() &&
+         inner.get_x() + inner.get_width() <= outer.get_x() + outer.get_width() &&
+         inner.get_y() + inner.get_height() <= outer.get_y() + outer.get_height();
+}
 
 Json templatesAnswer() {
   Json items = Json::array();
@@ -85,6 +100,56 @@ class ComposerTest : public shell::test::ShellWindowTest {
   }
   std::optional<std::string> storedDraft(const std::string& id) {
     return rows("SELECT draft FROM conversations WHERE id = ?", {id})[0].text("draft");
+  }
+
+  // The window made as wide as the composer is to be, once the composer has that width.
+  void widenTo(MessageComposer& composer, int width) {
+    window().resize(width, 640);
+    ASSERT_TRUE(waitFor([&] { return composer.get_allocated_width() == width; }))
+        << "the composer is " << composer.get_allocated_width() << " px wide";
+    settle();
+  }
+  // Every control of the tool row: its buttons and the AI switch at its end.
+  std::vector<Gtk::Widget*> tools(Gtk::Widget& strip) {
+    std::vector<Gtk::Widget*> all = qv::test::findAllByRole(&strip, ATK_ROLE_PUSH_BUTTON);
+    if (Gtk::Widget* on = findByName(&strip, "AI gợi ý trả lời cho hội thoại này")) all.push_back(on);
+    return all;
+  }
+  // The scrolled strip that holds the tool row.
+  Gtk::ScrolledWindow& toolStrip(MessageComposer& composer) {
+    Gtk::Widget* photo = findByName(&composer, "Gửi ảnh");
+    EXPECT_NE(photo, nullptr);
+    auto* strip = photo ? dynamic_cast<Gtk::ScrolledWindow*>(photo->get_ancestor(GTK_TYPE_SCROLLED_WINDOW)) : nullptr;
+    EXPECT_NE(strip, nullptr);
+    return *strip;
+  }
+  // Each tool sits above the field, as high as it asks to be.
+  void expectToolsAboveTheField(MessageComposer& composer) {
+    Gtk::ScrolledWindow& strip = toolStrip(composer);
+    Gtk::Widget* frame = composer.field().get_ancestor(GTK_TYPE_SCROLLED_WINDOW);
+    ASSERT_NE(frame, nullptr);
+    const Gdk::Rectangle field = boxIn(*frame, composer);
+    const Gdk::Rectangle stripBox = boxIn(strip, composer);
+    EXPECT_LE(stripBox.get_y() + stripBox.get_height(), field.get_y()) << "the strip ends above the field";
+    auto vertical = strip.get_vadjustment();
+    EXPECT_LE(vertical->get_upper() - vertical->get_lower(), vertical->get_page_size()) << "nothing scrolls up or down";
+    for (Gtk::Widget* tool : tools(strip)) {
+      SCOPED_TRACE(qv::test::accessibleName(*tool));
+      const Gdk::Rectangle box = boxIn(*tool, composer);
+      int minimum = 0, natural = 0, wide = 0;
+      tool->get_preferred_width(minimum, wide);
+      EXPECT_GE(box.get_width(), wide) << "not squeezed sideways";
+      tool->get_preferred_height_for_width(box.get_width(), minimum, natural);
+      EXPECT_GE(box.get_height(), minimum) << "not squeezed";
+      EXPECT_GE(box.get_y(), stripBox.get_y());
+      EXPECT_LE(box.get_y() + box.get_height(), stripBox.get_y() + stripBox.get_height()) << "not cut at the bottom";
+      EXPECT_LE(box.get_y() + box.get_height(), field.get_y()) << "not over the field";
+    }
+  }
+
+  bool aiSuggestOn(const std::string& id) {
+    View::rebuildDirtyViews();
+    return fixture().scope->read(aiSuggestEnabledProvider(id));
   }
 
   ConversationView* pane_ = nullptr;
@@ -333,6 +398,84 @@ TEST_F(ComposerTest, TheConversationsOwnSwitchWinsOverTheDefault) {
   EXPECT_TRUE(waitFor([&] { return !enabled("c1"); }));
   EXPECT_EQ(settingValue(aiSuggestKey("c1")), std::optional<std::string>("0"));
   EXPECT_TRUE(enabled("c2"));
+}
+
+// The tool row over a customer conversation, its widest, at widths from a phone's to a wide pane:
+// the hint shows only whole (never cut to "…") and never below 420 px; the tools are never cut:
+// where they do not fit, a wheel turn scrolls them sideways, so every one of them can be seen,
+// and the last one used with the pointer; they never reach over the field.
+TEST_F(ComposerTest, TheToolRowScrollsWhenNarrowAndTheHintShowsOnlyWhole) {
+  storeConversation("c1", 2);
+  MessageComposer& composer = showComposer();
+  ASSERT_TRUE(waitFor([&] { return findByName(&composer, "AI gợi ý trả lời cho hội thoại này") != nullptr; }));
+  struct Case {
+    int width;
+    bool hintShown;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{700, true, false}, Case{600, false, false}, Case{400, false, false},
+                        Case{320, false, true}, Case{700, true, false}}) {
+    SCOPED_TRACE(c.width);
+    widenTo(composer, c.width);
+    // The hint shows while the field has the keyboard, which needs the window active.
+    window().present();
+    composer.field().grab_focus();
+    ASSERT_TRUE(waitFor([&] { return window().is_active() && composer.field().has_focus(); }));
+    settle();
+    Gtk::Label* hint = composer.keyHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->get_text(), "Enter gửi · Shift + Enter xuống dòng");
+    EXPECT_EQ(hint->get_mapped(), c.hintShown);
+    Gtk::ScrolledWindow& strip = toolStrip(composer);
+    const Gdk::Rectangle view(0, 0, strip.get_allocated_width(), strip.get_allocated_height());
+    if (c.hintShown) {
+      EXPECT_EQ(hint->get_opacity(), 1);
+      int minimum = 0, natural = 0;
+      hint->get_preferred_width(minimum, natural);
+      EXPECT_GE(hint->get_allocated_width(), natural);
+      EXPECT_FALSE(hint->get_layout()->is_ellipsized());
+      EXPECT_TRUE(within(boxIn(*hint, strip), view)) << "the hint is wholly in view";
+    }
+    auto sideways = strip.get_hadjustment();
+    EXPECT_EQ(sideways->get_upper() - sideways->get_lower() > sideways->get_page_size(), c.scrolls);
+    expectToolsAboveTheField(composer);
+    if (c.width == 400 || c.width == 700) {
+      for (const auto& [brightness, theme] :
+           {std::pair{ui::Brightness::light, "light"}, {ui::Brightness::dark, "dark"}}) {
+        ui::installAppTheme(brightness);
+        settle();
+        screenshot("composer-" + std::to_string(c.width) + "-" + theme);
+      }
+      ui::installAppTheme(ui::Brightness::light);
+      settle();
+    }
+
+    const std::vector<Gtk::Widget*> all = tools(strip);
+    ASSERT_FALSE(all.empty());
+    Gtk::Widget& last = *all.back();
+    std::vector<bool> seen(all.size(), false);
+    auto look = [&] {
+      for (std::size_t i = 0; i < all.size(); ++i) seen[i] = seen[i] || within(boxIn(*all[i], strip), view);
+    };
+    look();
+    EXPECT_EQ(within(boxIn(last, strip), view), !c.scrolls) << "the last tool is in view from the start";
+    for (int turn = 0; turn < 40 && !within(boxIn(last, strip), view); ++turn) {
+      ASSERT_TRUE(qv::test::scrollWheel(strip, 1));
+      look();
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      EXPECT_TRUE(seen[i]) << qv::test::accessibleName(*all[i]) << " came into view";
+    }
+    ASSERT_TRUE(within(boxIn(last, strip), view));
+    EXPECT_EQ(sideways->get_value() > sideways->get_lower(), c.scrolls);
+    expectToolsAboveTheField(composer);
+    if (c.scrolls) screenshot("composer-" + std::to_string(c.width) + "-scrolled-light");
+
+    const bool before = aiSuggestOn("c1");
+    ASSERT_TRUE(qv::test::click(last));
+    EXPECT_TRUE(waitFor([&] { return aiSuggestOn("c1") != before; })) << "the last tool's switch turned";
+    sideways->set_value(sideways->get_lower());
+  }
 }
 
 }  // namespace
