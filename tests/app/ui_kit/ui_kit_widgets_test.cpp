@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_fit_or_hide.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -164,6 +165,47 @@ TEST_F(UiKitWidgetTest, UnreadBadgeTakesNoSpaceBelowOne) {
   EXPECT_FALSE(none->get_visible());
   EXPECT_EQ(many->text(), "99+");
   EXPECT_EQ(many->get_allocated_height(), 18);
+}
+
+// A text beside a 200 px block shows only when the row leaves it its whole width, and, once a least
+// width is set, only while the row is that wide; the row keeps its height either way.
+TEST_F(UiKitWidgetTest, FitOrHideShowsItsChildOnlyWholeAndFromTheLeastWidth) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  auto* block = Gtk::make_managed<Gtk::Box>();
+  block->set_size_request(200, 20);
+  auto* text = Gtk::make_managed<Gtk::Label>("Enter gửi · Shift + Enter xuống dòng");
+  text->set_halign(Gtk::ALIGN_END);
+  auto* slot = Gtk::make_managed<FitOrHide>();
+  slot->add(*text);
+  row->pack_start(*block, false, false);
+  row->pack_start(*slot, true, true);
+  row->set_valign(Gtk::ALIGN_START);
+  show(*row);
+  const int height = row->get_allocated_height();
+  int minimum = 0, whole = 0;
+  text->get_preferred_width(minimum, whole);
+  ASSERT_GT(whole, 0);
+  const int fits = 200 + whole;
+  struct Case {
+    int width;
+    bool shown;
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.width);
+    window().resize(c.width, 100);
+    ASSERT_TRUE(test::waitUntil([&] { return row->get_allocated_width() == c.width; }));
+    test::waitForIdle();
+    EXPECT_EQ(slot->childShown(), c.shown);
+    EXPECT_EQ(text->get_mapped(), c.shown);
+    EXPECT_EQ(row->get_allocated_height(), height) << "the row keeps its height";
+    if (c.shown) {
+      EXPECT_EQ(text->get_allocated_width(), whole);
+      EXPECT_EQ(text->get_allocation().get_x() + whole, c.width) << "at the row's end";
+    }
+  };
+  for (const Case& c : {Case{fits + 80, true}, Case{fits, true}, Case{fits - 1, false}, Case{250, false}}) check(c);
+  slot->hideBelow(*row, fits + 40);
+  for (const Case& c : {Case{fits, false}, Case{fits + 39, false}, Case{fits + 40, true}}) check(c);
 }
 
 TEST_F(UiKitWidgetTest, NumericFieldDropsEverythingButDigits) {
