@@ -37,6 +37,8 @@ constexpr int kSwitchMs = 160;
 // Texts laid straight on the backdrop.
 const ui::AppColor kOnLightPage = ui::AppPalette::light().text;
 
+QrPanelSize qrPanelSize(const LoginSpacing& s) { return {s.qrBox, s.qrInset, s.qrGap}; }
+
 void tabularFigures(Gtk::Label& label) {
   PangoAttrList* list = pango_attr_list_new();
   pango_attr_list_insert(list, pango_attr_font_features_new("tnum 1"));
@@ -110,6 +112,7 @@ LoginScreen::LoginScreen(std::shared_ptr<core::AppState> state, std::shared_ptr<
   add_overlay(*keptAccounts);
 
   form_->loginEntry().set_text(state_->lastLoginFor(server_).value_or(""));
+  applySpacing(0);
   applyGreeting(false);
   refreshModeSwitch();
   refreshMode();
@@ -125,8 +128,7 @@ Gtk::Widget* LoginScreen::buildCentre() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_valign(Gtk::ALIGN_CENTER);
   column->set_halign(Gtk::ALIGN_CENTER);
-  column->set_margin_top(kDragStripHeight + 12);
-  column->set_margin_bottom(16);
+  spaced_.column = column;
 
   greetingLabel_ = ui::makeText(greeting_.text, 30, 700);
   greetingLabel_->set_justify(Gtk::JUSTIFY_CENTER);
@@ -137,13 +139,15 @@ Gtk::Widget* LoginScreen::buildCentre() {
 
   auto* slogan = ui::makeText(translateText("Cả đội cùng làm, doanh nghiệp cùng lớn"), 14, 500);
   slogan->set_margin_top(4);
-  slogan->set_margin_bottom(20);
+  spaced_.slogan = slogan;
   slogan->set_justify(Gtk::JUSTIFY_CENTER);
   slogan->set_xalign(0.5);
   column->pack_start(*slogan, false, false);
   onPageTexts_ = {greetingLabel_, slogan};
 
-  auto* card = Gtk::make_managed<ui::GlassPanel>(buildCard(), 18, std::nullopt, 20, 24, true);
+  Gtk::Widget* cardContent = buildCard();
+  spaced_.cardContent = cardContent;
+  auto* card = Gtk::make_managed<ui::GlassPanel>(cardContent, 18, std::nullopt, 20, 24, true);
   card->set_size_request(kCardWidth, -1);
   card->set_halign(Gtk::ALIGN_CENTER);
   column->pack_start(*card, false, false);
@@ -153,6 +157,7 @@ Gtk::Widget* LoginScreen::buildCentre() {
   scroll->set_shadow_type(Gtk::SHADOW_NONE);
   scroll->add(*column);
   if (auto* viewport = dynamic_cast<Gtk::Viewport*>(scroll->get_child())) viewport->set_shadow_type(Gtk::SHADOW_NONE);
+  fit_ = std::make_unique<HeightFit>(*scroll, *column, [this](double tightness) { applySpacing(tightness); });
   return scroll;
 }
 
@@ -168,7 +173,7 @@ Gtk::Widget* LoginScreen::buildCard() {
   card->pack_start(*subtitle, false, false);
 
   auto* modes = buildModeSwitch();
-  modes->set_margin_top(16);
+  spaced_.modes = modes;
   card->pack_start(*modes, false, false);
 
   if (message_) {
@@ -178,8 +183,8 @@ Gtk::Widget* LoginScreen::buildCard() {
   }
 
   auto* serverCaption = makeFieldCaption(translateText("Máy chủ"));
-  serverCaption->set_margin_top(16);
   serverCaption->set_margin_bottom(6);
+  spaced_.serverCaption = serverCaption;
   card->pack_start(*serverCaption, false, false);
   picker_ = Gtk::make_managed<ServerPicker>(
       state_, ServerPicker::Actions{[this](const std::string& url) { selectServer(url); },
@@ -187,7 +192,7 @@ Gtk::Widget* LoginScreen::buildCard() {
   card->pack_start(*picker_, false, false);
 
   auto* modeBody = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  modeBody->set_margin_top(14);
+  spaced_.modeBody = modeBody;
   form_ = Gtk::make_managed<PasswordForm>([this] { submit(); });
   qrSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   modeBody->pack_start(*form_, false, false);
@@ -195,7 +200,7 @@ Gtk::Widget* LoginScreen::buildCard() {
   card->pack_start(*modeBody, false, false);
 
   auto* safe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  safe->set_margin_top(16);
+  spaced_.safe = safe;
   safe->set_halign(Gtk::ALIGN_CENTER);
   safe->pack_start(*ui::makeIcon(ui::glyph::lock, 13, "qv-fg-muted"), false, false);
   auto* safeText = ui::makeText(translateText("Phiên đăng nhập được mã hoá, lưu an toàn trên máy"), 11.5, 400, "qv-fg-muted");
@@ -270,7 +275,17 @@ Gtk::Widget* LoginScreen::buildBottom() {
 
 // ---- Refreshing
 
-// ---- Refreshing
+void LoginScreen::applySpacing(double tightness) {
+  const LoginSpacing s = loginSpacing(tightness);
+  spaced_.column->set_margin_top(kDragStripHeight + s.belowDragStrip);
+  spaced_.column->set_margin_bottom(s.columnBottom);
+  spaced_.slogan->set_margin_bottom(s.sloganBelow);
+  spaced_.cardContent->set_margin_top(s.cardPadding);
+  spaced_.cardContent->set_margin_bottom(s.cardPadding);
+  for (Gtk::Widget* section : {spaced_.modes, spaced_.serverCaption, spaced_.safe}) section->set_margin_top(s.sectionGap);
+  spaced_.modeBody->set_margin_top(s.bodyGap);
+  if (qrPanel_) qrPanel_->setSize(qrPanelSize(s));
+}
 
 void LoginScreen::refreshModeSwitch() {
   for (Gtk::Widget* region : modeSwitch_->get_children()) {
@@ -305,6 +320,7 @@ void LoginScreen::refreshMode() {
                                                    actions->open(account, std::move(done));
                                                  },
                                                  options_.assetsDir);
+      qrPanel_->setSize(qrPanelSize(loginSpacing(fit_->tightness())));
       qrSlot_->pack_start(*qrPanel_, false, false);
       qrPanel_->show_all();
     }

@@ -18,6 +18,7 @@
 #include "app/auth/auth_sign_in.h"
 #include "app/core/core_app_state.h"
 #include "app/signin/signin_greeting.h"
+#include "app/signin/signin_height_fit.h"
 #include "app/signin/signin_login_form.h"
 #include "app/signin/signin_qr_panel.h"
 #include "app/signin/signin_saved_accounts.h"
@@ -84,6 +85,7 @@ class LoginScreen : public Gtk::Overlay {
   Gtk::Widget* buildCard();
   Gtk::Widget* buildModeSwitch();
   Gtk::Widget* buildBottom();
+  void applySpacing(double tightness);
   void refreshModeSwitch();
   void refreshBusy();
   void refreshMode();
@@ -121,6 +123,17 @@ class LoginScreen : public Gtk::Overlay {
   Gtk::Label* clockRest_ = nullptr;
   Gtk::Label* footer_ = nullptr;
   bool focusedOnce_ = false;
+  // What a short window tightens.
+  struct Spaced {
+    Gtk::Widget* column = nullptr;
+    Gtk::Widget* slogan = nullptr;
+    Gtk::Widget* cardContent = nullptr;
+    Gtk::Widget* modes = nullptr;
+    Gtk::Widget* serverCaption = nullptr;
+    Gtk::Widget* modeBody = nullptr;
+    Gtk::Widget* safe = nullptr;
+  } spaced_;
+  std::unique_ptr<HeightFit> fit_;
   // Tells late answers that the screen has gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -47,13 +47,14 @@ bool QrCodeView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   ui::setSource(cr, ui::status::white);
   cr->paint();
   if (!code_ || code_->width == 0) return true;
-  // Whole-pixel modules, so neighbours meet without hairline gaps.
-  const double module = std::floor(size / code_->width);
-  const double offset = std::floor((size - module * code_->width) / 2);
+  // The code fills the whole size; each module's edges fall on whole pixels, shared with its
+  // neighbours, so modules differ by a pixel at most and meet without hairline gaps.
+  const double module = size / code_->width;
+  const auto edge = [module](int i) { return std::round(i * module); };
   ui::setSource(cr, kModuleColour);
   for (int y = 0; y < code_->width; ++y) {
     for (int x = 0; x < code_->width; ++x) {
-      if (code_->at(x, y)) cr->rectangle(offset + x * module, offset + y * module, module, module);
+      if (code_->at(x, y)) cr->rectangle(edge(x), edge(y), edge(x + 1) - edge(x), edge(y + 1) - edge(y));
     }
   }
   cr->fill();

@@ -26,7 +26,8 @@ struct QrEncoding {
 // Level H, the smallest version that holds the text.
 QrEncoding encodeQr(const std::string& text);
 
-// Paints a code: square modules in dark navy on white, no gaps, a centre icon 34 x 34 px.
+// Paints a code over the whole of its square: modules in dark navy on white, no gaps, a centre
+// icon 34 x 34 px.
 // Without a code it paints the white field only.
 class QrCodeView : public Gtk::DrawingArea {
  public:

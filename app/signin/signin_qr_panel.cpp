@@ -23,8 +23,6 @@ using auth::QrPhase;
 using ui::translateText;
 
 constexpr std::int64_t kPollMs = 2000;
-constexpr int kBoxSize = 220;
-constexpr int kCodeInset = 16;
 constexpr double kFadedOpacity = 0.08;
 constexpr std::int64_t kFadeMs = 200;
 
@@ -33,7 +31,6 @@ class CodeBox : public Gtk::Box {
  public:
   CodeBox() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
     set_app_paintable(true);
-    set_size_request(kBoxSize, kBoxSize);
     set_halign(Gtk::ALIGN_CENTER);
   }
 
@@ -97,7 +94,7 @@ void QrExpiryCountdown::refresh() {
 
 QrLoginPanel::QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthService> auth, auth::OpenAccount signIn,
                            std::string assetsDir)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, QrPanelSize{}.gap),
       serverBase_(std::move(serverBase)),
       auth_(std::move(auth)),
       signIn_(std::move(signIn)),
@@ -107,6 +104,7 @@ QrLoginPanel::QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthSer
       }) {
   codeFade_.set(1);
   box_ = Gtk::make_managed<CodeBox>();
+  box_->set_size_request(size_.box, size_.box);
   pack_start(*box_, false, false);
   auto* open = ui::makeText(translateText("Mở app Venntor trên điện thoại"), 13, 600);
   open->set_justify(Gtk::JUSTIFY_CENTER);
@@ -207,11 +205,8 @@ Gtk::Widget* QrLoginPanel::buildBoxContent() {
     return spinner;
   }
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  codeView_ = Gtk::make_managed<QrCodeView>(kBoxSize - 2 * kCodeInset);
-  codeView_->set_margin_top(kCodeInset);
-  codeView_->set_margin_bottom(kCodeInset);
-  codeView_->set_margin_start(kCodeInset);
-  codeView_->set_margin_end(kCodeInset);
+  codeView_ = Gtk::make_managed<QrCodeView>(size_.box - 2 * size_.inset);
+  placeCode();
   codeView_->setCode(code_);
   codeView_->setIcon(brandIcon_);
   setAccessible(*codeView_, translateText("Mã QR đăng nhập"), AccessibleRole::image);
@@ -263,6 +258,24 @@ Gtk::Widget* QrLoginPanel::buildOverlay() {
   renew->signal_clicked().connect([this] { start(); });
   column->pack_start(*renew, false, false);
   return column;
+}
+
+void QrLoginPanel::setSize(const QrPanelSize& size) {
+  if (size.box == size_.box && size.inset == size_.inset && size.gap == size_.gap) return;
+  size_ = size;
+  set_spacing(size_.gap);
+  box_->set_size_request(size_.box, size_.box);
+  placeCode();
+}
+
+void QrLoginPanel::placeCode() {
+  if (!codeView_) return;
+  const int code = size_.box - 2 * size_.inset;
+  codeView_->set_size_request(code, code);
+  codeView_->set_margin_top(size_.inset);
+  codeView_->set_margin_bottom(size_.inset);
+  codeView_->set_margin_start(size_.inset);
+  codeView_->set_margin_end(size_.inset);
 }
 
 void QrLoginPanel::rebuild() {

@@ -39,11 +39,22 @@ class QrExpiryCountdown : public Gtk::Label {
   Timer tick_;
 };
 
+// The white box around the code, the margin inside it and the gap to the texts below, in px.
+struct QrPanelSize {
+  int box = 220;
+  int inset = 16;
+  int gap = 10;
+};
+
 class QrLoginPanel : public Gtk::Box {
  public:
   // serverBase: the normalised server URL. assetsDir holds "branding/quorvel-icon.png".
   QrLoginPanel(std::string serverBase, std::shared_ptr<auth::AuthService> auth, auth::OpenAccount signIn,
                std::string assetsDir);
+
+  // A smaller code and tighter texts in a short window.
+  void setSize(const QrPanelSize& size);
+  const QrPanelSize& size() const { return size_; }
 
   // Asks for a new ticket and (re)starts polling ("Thử lại", "Lấy mã mới").
   void start();
@@ -62,6 +73,7 @@ class QrLoginPanel : public Gtk::Box {
 
  private:
   void rebuild();
+  void placeCode();
   Gtk::Widget* buildBoxContent();
   Gtk::Widget* buildOverlay();
 
@@ -76,6 +88,7 @@ class QrLoginPanel : public Gtk::Box {
   std::optional<QrCode> code_;
   Glib::RefPtr<Gdk::Pixbuf> brandIcon_;
   bool busy_ = false;
+  QrPanelSize size_;
   // Answers for an earlier ticket request are dropped.
   std::uint64_t generation_ = 0;
 

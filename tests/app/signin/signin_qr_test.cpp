@@ -1,7 +1,14 @@
 // The QR panel inside the login screen against the scripted server: the ticket and its
 // countdown, polling every 2 s on the manual clock, expiry told by the server or reached on the
-// clock, a fresh code, approval handing the session over, and screenshots in both themes.
+// clock, a fresh code, approval handing the session over, the whole card in a short window, and
+// screenshots in both themes.
 #include "app/signin/signin_qr_panel.h"
+
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+
+#include "app/ui_kit/ui_kit_controls.h"
 #include "tests/app/signin/signin_test_support.h"
 
 namespace qv::signin {
@@ -194,6 +201,53 @@ TEST_F(QrPanelTest, SwitchingModesClearsTheErrorAndStopsPolling) {
   clock_->advance(6000);
   test::waitForIdle();
   EXPECT_TRUE(requestsTo(kPollPath).empty());
+}
+
+TEST_F(QrPanelTest, AShortWindowShowsTheWholeCardWithAReadableCode) {
+  struct Case {
+    int height;
+    bool normalSize;
+  } cases[] = {{700, false}, {780, false}, {1000, true}};
+  QrLoginPanel& panel = openQr();
+  Gtk::Widget* card = &panel;
+  while (card && !dynamic_cast<ui::GlassPanel*>(card)) card = card->get_parent();
+  ASSERT_TRUE(card);
+  Gtk::Widget* scroller = card;
+  while (scroller && !dynamic_cast<Gtk::ScrolledWindow*>(scroller)) scroller = scroller->get_parent();
+  ASSERT_TRUE(scroller);
+  auto* scroll = static_cast<Gtk::ScrolledWindow*>(scroller);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    window().resize(1000, c.height);
+    ASSERT_TRUE(waitFor([&] { return window().get_allocated_height() == c.height; }));
+    settle();
+    int x = 0, y = 0;
+    ASSERT_TRUE(card->translate_coordinates(*scroll, 0, 0, x, y));
+    EXPECT_GE(y, 0) << "the card's top is in view";
+    EXPECT_LE(y + card->get_allocated_height(), scroll->get_allocated_height()) << "the card's bottom is in view";
+    auto adjustment = scroll->get_vadjustment();
+    EXPECT_LE(adjustment->get_upper(), adjustment->get_page_size()) << "nothing to scroll";
+    int windowX = 0, windowY = 0;
+    ASSERT_TRUE(card->translate_coordinates(window(), 0, 0, windowX, windowY));
+    EXPECT_GE(windowY, 0);
+    EXPECT_LE(windowY + card->get_allocated_height(), c.height);
+    EXPECT_NEAR(windowX + card->get_allocated_width() / 2, window().get_allocated_width() / 2, 1) << "centred";
+    ASSERT_TRUE(panel.codeView());
+    const int code = panel.codeView()->get_allocated_height();
+    EXPECT_GE(code, 160) << "phones still read it";
+    EXPECT_EQ(panel.codeView()->get_allocated_width(), code);
+    // The three finder patterns reach the view's corners: the code is drawn at the whole size.
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{code - 2, 1}, std::pair{1, code - 2}}) {
+      const std::array<int, 3> rgb = test::pixelAt(*panel.codeView(), x, y);
+      EXPECT_LT(std::max({rgb[0], rgb[1], rgb[2]}), 90) << "dark module at " << x << "," << y;
+    }
+    if (c.normalSize) EXPECT_EQ(code, 188) << "a tall window keeps the normal size";
+    else EXPECT_LT(code, 188) << "a short window shrinks the code";
+    int codeX = 0, codeY = 0;
+    ASSERT_TRUE(panel.codeView()->translate_coordinates(*card, 0, 0, codeX, codeY));
+    EXPECT_NEAR(codeX + code / 2, card->get_allocated_width() / 2, 1) << "the code is centred in the card";
+    test::saveScreenshot(window(), test::screenshotPath("qr-window-" + std::to_string(c.height)));
+  }
 }
 
 TEST_F(QrPanelTest, ScreenshotsInLightAndDarkThemes) {

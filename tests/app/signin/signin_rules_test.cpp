@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/signin/signin_greeting.h"
+#include "app/signin/signin_height_fit.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "app/signin/signin_login_screen.h"
 #include "app/signin/signin_qr_code.h"
@@ -122,6 +123,29 @@ TEST(QrEncodeTest, TextsEncodeAtLevelHAndOverlongOnesAreRefused) {
   const QrEncoding tooLong = encodeQr(std::string(1400, 'a'));
   EXPECT_EQ(tooLong.verdict, QrEncodeVerdict::tooLong);
   EXPECT_FALSE(tooLong.code);
+}
+
+TEST(LoginSpacingTest, TheCodeShrinksFromItsNormalSizeTo160AndNoFurther) {
+  struct Case {
+    double tightness;
+    int box, inset, code, gap, sectionGap;
+  } cases[] = {
+      {-1, 220, 16, 188, 10, 16},
+      {0, 220, 16, 188, 10, 16},
+      {0.5, 204, 15, 174, 8, 12},
+      {1, 188, 14, 160, 6, 8},
+      {2, 188, 14, 160, 6, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tightness);
+    const LoginSpacing s = loginSpacing(c.tightness);
+    EXPECT_EQ(s.qrBox, c.box);
+    EXPECT_EQ(s.qrInset, c.inset);
+    EXPECT_EQ(s.qrCode(), c.code);
+    EXPECT_EQ(s.qrGap, c.gap);
+    EXPECT_EQ(s.sectionGap, c.sectionGap);
+  }
+  EXPECT_EQ(loginSpacing(0).qrBox, QrPanelSize{}.box) << "the panel's own size is the normal one";
 }
 
 TEST(SavedAccountsTest, TheChipNamesOneAccountOrCountsThem) {

@@ -310,6 +310,22 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& path) {
   return saved;
 }
 
+std::array<int, 3> pixelAt(Gtk::Widget& widget, int x, int y) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  GdkWindow* window = gtk_widget_get_window(toplevel);
+  int atX = 0, atY = 0;
+  if (window == nullptr || !gtk_widget_get_mapped(widget.gobj()) ||
+      !gtk_widget_translate_coordinates(widget.gobj(), toplevel, x, y, &atX, &atY)) {
+    return {-1, -1, -1};
+  }
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(window, atX, atY, 1, 1);
+  if (shot == nullptr) return {-1, -1, -1};
+  const guchar* p = gdk_pixbuf_get_pixels(shot);
+  std::array<int, 3> rgb{p[0], p[1], p[2]};
+  g_object_unref(shot);
+  return rgb;
+}
+
 std::string screenshotDir() {
   const char* dir = std::getenv("QV_SCREENSHOT_DIR");
   return dir != nullptr && *dir != '\0' ? dir : QV_DEFAULT_SCREENSHOT_DIR;

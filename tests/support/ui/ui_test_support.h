@@ -10,6 +10,7 @@
 
 #include <atk/atk.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ bool rightClick(Gtk::Widget& widget);
 // Writes a PNG of the widget's area of its window (the whole window for a toplevel), creating
 // the folder. Returns false if nothing could be read from the screen or written.
 bool saveScreenshot(Gtk::Widget& widget, const std::string& path);
+// The colour (red, green, blue) of the point (x, y) of the widget as it is on screen; -1s when
+// the widget is not on screen.
+std::array<int, 3> pixelAt(Gtk::Widget& widget, int x, int y);
 // Where tests put screenshots: $QV_SCREENSHOT_DIR, else <build>/screenshots.
 std::string screenshotDir();
 std::string screenshotPath(const std::string& name);  // screenshotDir() + "/" + name + ".png"
