@@ -18,6 +18,7 @@
 #include "app/shell/shell_resume_refresh.h"
 #include "app/session/session_folders.h"
 #include "app/signin/signin_login_screen.h"
+#include "app/ui_kit/ui_kit_assets.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_mist_store.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -256,6 +257,7 @@ void traceFirstDrawOfEachHome(RootApp& root) {
 
 void showRootApp(QvEngine* engine, std::shared_ptr<core::AppState> state) {
   const std::string assetsDir = qv_engine_get_assets_path(engine);
+  ui::setAssetsFolder(assetsDir);
   auto* root = Gtk::make_managed<RootApp>(std::move(state), RootOptions{assetsDir, {}});
   traceFirstDrawOfEachHome(*root);
   root->show_all();

@@ -23,6 +23,7 @@
 #include "app/chat/sync/chat_state_list.h"
 #include "app/chat/sync/chat_state_list_failure.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_brand_logo.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -37,6 +38,8 @@ using ui::translateText;
 
 namespace {
 constexpr int kRowHeight = 64;
+// The logo above the empty pane's title.
+constexpr int kEmptyPaneLogoSide = 64;
 
 }  // namespace
 
@@ -211,6 +214,9 @@ Gtk::Widget* EmptyConversationPane::build() {
   card->set_margin_top(24);
   card->set_margin_bottom(24);
   Gtk::Box& inner = card->content();
+  auto& logo = keyed<ui::BrandLogo>("logo", [] { return Gtk::make_managed<ui::BrandLogo>(kEmptyPaneLogoSide); });
+  logo.set_margin_bottom(16);
+  inner.pack_start(logo, false, false);
   auto* title = ui::makeText(translateText("Chưa chọn hội thoại"), 18, 500, "qv-fg-text");
   title->set_xalign(0.5);
   setAccessibleRole(*title, AccessibleRole::heading);

@@ -60,8 +60,8 @@ std::string emptyListText(core::ConversationFilter tab);
 // The header title of a tab.
 std::string conversationFilterTitle(core::ConversationFilter tab);
 
-// The pane shown while no conversation is open: the chat wallpaper under a card with the title,
-// the hint and the shortcut hints.
+// The pane shown while no conversation is open: the chat wallpaper under a card with the logo,
+// the title, the hint and the shortcut hints.
 class EmptyConversationPane : public View {
  public:
   EmptyConversationPane();

@@ -12,8 +12,11 @@
 #include "app/chat/conversations/conversations_sync_dialog.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
+#include "app/ui_kit/ui_kit_assets.h"
+#include "app/ui_kit/ui_kit_brand_logo.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_errors.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/app/chat/conversations/conversations_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -23,6 +26,28 @@ namespace {
 
 using core::ConversationFilter;
 using qv::test::findByText;
+
+// The UI kit's assets folder for one test, given back after it.
+class AssetsFolderFor {
+ public:
+  explicit AssetsFolderFor(std::string folder) : before_(ui::assetsFolder()) { ui::setAssetsFolder(std::move(folder)); }
+  ~AssetsFolderFor() { ui::setAssetsFolder(before_); }
+
+ private:
+  std::string before_;
+};
+
+// The logo below root, shown or not.
+ui::BrandLogo* logoIn(Gtk::Widget& root) {
+  if (auto* logo = dynamic_cast<ui::BrandLogo*>(&root)) return logo;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (!container) return nullptr;
+  ui::BrandLogo* found = nullptr;
+  container->forall([&](Gtk::Widget& child) {
+    if (!found) found = logoIn(child);
+  });
+  return found;
+}
 
 class ConversationListPanelTest : public shell::test::ShellWindowTest {
  protected:
@@ -332,6 +357,64 @@ TEST_F(ConversationListPanelTest, TheEmptyPaneCardKeepsOffTheEdgesAndWrapsItsHin
     EXPECT_FALSE(cutShort(*label)) << hint;
   }
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-empty-pane-narrow"));
+}
+
+TEST_F(ConversationListPanelTest, TheEmptyPaneShowsTheLogoAboveItsTitle) {
+  open();
+  AssetsFolderFor assets(QV_TEST_ASSETS_DIR);
+  auto& pane = showView(Gtk::make_managed<EmptyConversationPane>());
+  Gtk::Widget* logo = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    logo = qv::test::findByName(&pane, "Quorvel");
+    return logo && logoIn(*logo) && logoIn(*logo)->hasPicture() && logo->get_mapped();
+  }));
+  EXPECT_EQ(qv::test::accessibleRole(*logo), ATK_ROLE_IMAGE);
+  qv::test::waitForFrame(pane);
+  settle();
+  Gtk::Widget* title = findByText(&pane, "Chưa chọn hội thoại");
+  ASSERT_NE(title, nullptr);
+  int logoX = 0, logoY = 0, titleX = 0, titleY = 0;
+  ASSERT_TRUE(logo->translate_coordinates(pane, 0, 0, logoX, logoY));
+  ASSERT_TRUE(title->translate_coordinates(pane, 0, 0, titleX, titleY));
+  EXPECT_LE(logoY + logo->get_allocated_height(), titleY) << "above the title";
+  EXPECT_NEAR(logoX + logo->get_allocated_width() / 2, titleX + title->get_allocated_width() / 2, 1) << "centred";
+  // The icon's blue field, left of its letter, is on screen.
+  const std::array<int, 3> blue = qv::test::pixelAt(*logo, logo->get_allocated_width() / 8, logo->get_allocated_height() / 2);
+  EXPECT_GT(blue[2], blue[0] + 80) << blue[0] << "," << blue[1] << "," << blue[2];
+  EXPECT_GT(blue[2], blue[1] + 40) << blue[0] << "," << blue[1] << "," << blue[2];
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-empty-pane-logo"));
+}
+
+TEST_F(ConversationListPanelTest, WithoutTheLogoFileTheEmptyPaneShowsItsTextAndSaysSoOnce) {
+  open();
+  qv::test::TempFolder empty("qv-assets");
+  AssetsFolderFor assets(empty.path().string());
+  const std::string logoPath = ui::assetPath(ui::kBrandIconAsset);
+  std::vector<std::string> reports;
+  ToolkitErrorHook previous = setToolkitErrorHook([&](const ToolkitError& error) {
+    if (error.exception.find(logoPath) != std::string::npos) reports.push_back(error.exception);
+  });
+  for (const char* round : {"first pane", "a later pane"}) {
+    SCOPED_TRACE(round);
+    if (window().get_child()) window().remove();
+    auto& pane = showView(Gtk::make_managed<EmptyConversationPane>());
+    ui::BrandLogo* logo = logoIn(pane);
+    ASSERT_NE(logo, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !logo->get_visible(); })) << "no room kept for a broken picture";
+    qv::test::waitForFrame(pane);
+    settle();
+    EXPECT_FALSE(logo->hasPicture());
+    EXPECT_EQ(qv::test::findByName(&pane, "Quorvel"), nullptr);
+    for (const char* text : {"Chưa chọn hội thoại", "Chọn một hội thoại bên trái để bắt đầu nhắn tin."}) {
+      auto* label = labelReading(&pane, text);
+      ASSERT_NE(label, nullptr) << text;
+      EXPECT_TRUE(label->get_mapped()) << text;
+      EXPECT_FALSE(cutShort(*label)) << text;
+    }
+    EXPECT_EQ(reports.size(), 1u) << "the missing file is reported once: " << ::testing::PrintToString(reports);
+  }
+  setToolkitErrorHook(previous);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-empty-pane-no-logo"));
 }
 
 TEST_F(ConversationListPanelTest, TheEmptyListTextIsCentredUnderItsGlyph) {
