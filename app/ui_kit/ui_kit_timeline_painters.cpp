@@ -2,6 +2,9 @@
 
 #include <pangomm/layout.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -41,8 +44,9 @@ bool TimelineAxis::operator==(const TimelineAxis& o) const {
          dayWidth == o.dayWidth && scale == o.scale && palette == o.palette;
 }
 
-void drawClippedLabel(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
-                      double x, double y, const ClippedLabelOptions& options) {
+// The one-line layout of a label, ellipsized past its maximum width.
+Glib::RefPtr<Pango::Layout> clippedLayout(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                                          const ClippedLabelOptions& options) {
   auto layout = Pango::Layout::create(cr);
   layout->set_text(text);
   Pango::FontDescription font;
@@ -54,57 +58,144 @@ void drawClippedLabel(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Conte
   layout->set_ellipsize(Pango::ELLIPSIZE_END);
   layout->set_single_paragraph_mode(true);
   layout->set_auto_dir(false);
+  return layout;
+}
+
+void drawClippedLabel(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                      double x, double y, const ClippedLabelOptions& options) {
+  auto layout = clippedLayout(cr, text, options);
   setSource(cr, options.colour.value_or(axis.palette->muted));
   cr->move_to(x, y);
   layout->show_in_cairo_context(cr);
 }
 
+namespace {
+
+// Space above and below the captions in the upper band, when the lower band leaves it.
+constexpr double kCaptionPad = 1;
+// The gap kept between a label's end and the next label or period line.
+constexpr double kLabelGap = 4;
+
+struct Measured {
+  double width, height;
+};
+
+Measured measure(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, const ClippedLabelOptions& options) {
+  int w = 0, h = 0;
+  clippedLayout(cr, text, options)->get_pixel_size(w, h);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+struct Pending {
+  double x;
+  std::string text;
+  ClippedLabelOptions options;
+};
+
+// Lays out one row of labels from left to right at y: each has the room up to the next label's
+// start (or the strip's end), and is left out, rather than cut to "…", when it does not fit.
+void placeRow(const Cairo::RefPtr<Cairo::Context>& cr, std::vector<Pending> row, double y, double width,
+              std::vector<TimelineHeaderLabel>& into) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const double end = i + 1 < row.size() ? row[i + 1].x - kLabelGap : width - 2;
+    ClippedLabelOptions options = row[i].options;
+    const Measured size = measure(cr, row[i].text, options);
+    if (size.width > std::min(options.maxWidth, end - row[i].x)) continue;
+    into.push_back({row[i].text, options, row[i].x, y, size.width, size.height});
+  }
+}
+
+}  // namespace
+
+TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
+                                          double w, double h) {
+  const AppPalette& p = *axis.palette;
+  const bool byMonth = axis.scale == "month";
+  const ClippedLabelOptions captionLook{11, 300, true, p.muted};
+  const ClippedLabelOptions dayLook{10.5, 400, false, p.muted};
+  const ClippedLabelOptions weekdayLook{8.5, 400, false, p.muted};
+  const double captionHeight = measure(cr, "Tháng", captionLook).height;
+  const double dayHeight = measure(cr, "30", dayLook).height;
+  const double weekdayHeight = measure(cr, "CN", weekdayLook).height;
+
+  // The lower band takes what its lines need; the captions keep at least their own line.
+  const bool byDay = axis.scale == "day";
+  const double captionBand = std::min(h / 2, captionHeight + 2 * kCaptionPad);
+  const bool twoLines = byDay && h - captionBand >= dayHeight + weekdayHeight + 2;
+  const double lowerNeed = (twoLines ? dayHeight + weekdayHeight : dayHeight) + 2;
+  TimelineHeaderLayout out;
+  out.split = std::clamp(h - lowerNeed, captionBand, std::max(captionBand, h / 2));
+  const double lower = h - out.split;
+
+  std::vector<Pending> captions;
+  for (int j = 0; j < axis.dayCount; ++j) {
+    const core::CalendarDate d = axis.columnDay(j);
+    const bool captioned = j == 0 || (byMonth ? d.day == 1 && d.month == 1 : d.day == 1);
+    if (!captioned) continue;
+    const std::string caption =
+        byMonth ? std::to_string(d.year)
+                : translateText("Tháng {month}/{year}",
+                                {{"month", std::to_string(d.month)}, {"year", std::to_string(d.year)}});
+    captions.push_back({j * axis.dayWidth + 6, caption, captionLook});
+  }
+  if (out.split >= captionHeight) placeRow(cr, std::move(captions), (out.split - captionHeight) / 2, w, out.labels);
+  if (lower < dayHeight) return out;
+
+  if (byDay) {
+    // Columns too narrow for a number share one label among every `step` of them.
+    const double numberWidth = std::max(measure(cr, "30", dayLook).width, measure(cr, "CN", weekdayLook).width);
+    const int step = std::max(1, static_cast<int>(std::ceil((numberWidth + 2 * kLabelGap) / axis.dayWidth)));
+    const double top = out.split + (lower - (twoLines ? dayHeight + weekdayHeight : dayHeight)) / 2;
+    const int todayColumn = axis.todayColumn();
+    std::vector<Pending> days, weekdays;
+    for (int j = 0; j < axis.dayCount; j += step) {
+      const core::CalendarDate d = axis.columnDay(j);
+      const bool isToday = j == todayColumn;
+      const AppColor ink = isToday ? status::white : isWeekend(d) ? p.muted.withOpacity(0.6) : p.muted;
+      const double x = j * axis.dayWidth + kLabelGap;
+      days.push_back({x, std::to_string(d.day), {dayLook.fontSize, 400, isToday, ink}});
+      weekdays.push_back({x, timelineWeekdayCaption(core::weekdayOf(d)), {weekdayLook.fontSize, 400, false, ink}});
+    }
+    placeRow(cr, std::move(days), top, w, out.labels);
+    if (twoLines) placeRow(cr, std::move(weekdays), top + dayHeight, w, out.labels);
+    return out;
+  }
+  std::vector<Pending> periods;
+  for (int j = 0; j < axis.dayCount; ++j) {
+    const core::CalendarDate d = axis.columnDay(j);
+    const double x = j * axis.dayWidth + 5;
+    if (byMonth && d.day == 1) periods.push_back({x, "Th" + std::to_string(d.month), dayLook});
+    if (!byMonth && core::weekdayOf(d) == 1) periods.push_back({x, core::dayMonthText(d), dayLook});
+  }
+  placeRow(cr, std::move(periods), out.split + (lower - dayHeight) / 2, w, out.labels);
+  return out;
+}
+
 void TimelineHeaderPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) const {
   const AppPalette& p = *axis_.palette;
-  const double m = h / 2;
+  const TimelineHeaderLayout layout = timelineHeaderLayout(axis_, cr, w, h);
+  const double m = layout.split;
   const double thin = hairlineWidth(cr);
   const AppColor faint = p.border.withOpacity(0.6);
   line(cr, 0, h - 0.5, w, h - 0.5, p.border, thin);
   line(cr, 0, m, w, m, faint, thin);
   const bool byMonth = axis_.scale == "month";
-  for (int j = 0; j < axis_.dayCount; ++j) {
-    const core::CalendarDate d = axis_.columnDay(j);
-    const double x = j * axis_.dayWidth;
-    const bool captioned = j == 0 || (byMonth ? d.day == 1 && d.month == 1 : d.day == 1);
-    if (!captioned) continue;
-    if (j > 0) line(cr, x, 0, x, m, faint, thin);
-    const std::string caption =
-        byMonth ? std::to_string(d.year)
-                : translateText("Tháng {month}/{year}",
-                                {{"month", std::to_string(d.month)}, {"year", std::to_string(d.year)}});
-    drawClippedLabel(axis_, cr, caption, x + 6, 5, {11, 300, true, p.muted});
-  }
   const int todayColumn = axis_.todayColumn();
   for (int j = 0; j < axis_.dayCount; ++j) {
     const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
-    if (axis_.scale == "day") {
-      line(cr, x, m, x, h, faint, thin);
-      const bool isToday = j == todayColumn;
-      if (isToday) {
-        setSource(cr, p.accent);
-        roundedRect(cr, x + 2, m + 2, axis_.dayWidth - 4, h - m - 4, 4);
-        cr->fill();
-      }
-      const AppColor ink = isToday ? status::white : isWeekend(d) ? p.muted.withOpacity(0.6) : p.muted;
-      drawClippedLabel(axis_, cr, std::to_string(d.day), x + 4, m + 2, {10.5, 400, isToday, ink});
-      drawClippedLabel(axis_, cr, timelineWeekdayCaption(core::weekdayOf(d)), x + 4, m + 12, {8.5, 400, false, ink});
-    } else if (axis_.scale == "week") {
-      if (core::weekdayOf(d) != 1) continue;
-      line(cr, x, m, x, h, faint, thin);
-      drawClippedLabel(axis_, cr, core::dayMonthText(d), x + 5, m + 5, {10.5, 7 * axis_.dayWidth - 6, false, p.muted});
-    } else if (byMonth) {
-      if (d.day != 1) continue;
-      line(cr, x, m, x, h, faint, thin);
-      drawClippedLabel(axis_, cr, "Th" + std::to_string(d.month), x + 5, m + 5,
-                       {10.5, 28 * axis_.dayWidth, false, p.muted});
+    const bool captioned = byMonth ? d.day == 1 && d.month == 1 : d.day == 1;
+    if (j > 0 && captioned) line(cr, x, 0, x, m, faint, thin);
+    const bool period = axis_.scale == "day" || (axis_.scale == "week" && core::weekdayOf(d) == 1) ||
+                        (byMonth && d.day == 1);
+    if (period) line(cr, x, m, x, h, faint, thin);
+    if (axis_.scale == "day" && j == todayColumn) {
+      setSource(cr, p.accent);
+      roundedRect(cr, x + 2, m + 2, axis_.dayWidth - 4, h - m - 4, 4);
+      cr->fill();
     }
   }
+  for (const TimelineHeaderLabel& label : layout.labels) drawClippedLabel(axis_, cr, label.text, label.x, label.y, label.options);
 }
 
 void TimelineGridPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double, double h) const {
@@ -115,9 +206,8 @@ void TimelineGridPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double,
     const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
     if (!byMonth && isWeekend(d)) {
-      AppColor shade = p.softFill;
-      shade.a = 0.55;
-      setSource(cr, shade);
+      // The palette's own faint fill: its alpha is part of the colour in both themes.
+      setSource(cr, p.softFill);
       cr->rectangle(x, 0, axis_.dayWidth, h);
       cr->fill();
     }

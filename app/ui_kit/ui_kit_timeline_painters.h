@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/core_calendar.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -41,11 +42,32 @@ struct ClippedLabelOptions {
 void drawClippedLabel(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
                       double x, double y, const ClippedLabelOptions& options = {});
 
+// One label of the header strip as laid out: its text and look, and the rectangle its line takes.
+struct TimelineHeaderLabel {
+  std::string text;
+  ClippedLabelOptions options;
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where the header puts things on a width x height strip, measured with cr's fonts. The upper
+// band holds the month (or year) captions; the lower band the day number over its weekday, the
+// week's first day or the month. A label without room is left out, never cut or overlapped: a
+// band's labels when the band is lower than their line, the weekdays when two lines do not fit,
+// every day but each Nth when a number is wider than its column, a label wider than the room
+// before the next one.
+struct TimelineHeaderLayout {
+  double split = 0;  // the y where the lower band begins
+  std::vector<TimelineHeaderLabel> labels;
+};
+TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
+                                          double width, double height);
+
 class TimelineHeaderPainter {
  public:
   explicit TimelineHeaderPainter(TimelineAxis axis) : axis_(std::move(axis)) {}
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
   bool shouldRepaint(const TimelineHeaderPainter& old) const { return !(axis_ == old.axis_); }
+  const TimelineAxis& axis() const { return axis_; }
 
  private:
   TimelineAxis axis_;

@@ -2,43 +2,16 @@
 // arcs, read back pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <cairomm/surface.h>
-
 #include "app/ui_kit/ui_kit_charts.h"
 #include "app/ui_kit/ui_kit_timeline_painters.h"
+#include "tests/app/ui_kit/ui_kit_test_canvas.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::ui {
 namespace {
 
-// A white canvas of w x h px that a painter draws on.
-class Canvas {
- public:
-  Canvas(int w, int h) : surface_(Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h)), cr_(Cairo::Context::create(surface_)) {
-    cr_->set_source_rgb(1, 1, 1);
-    cr_->paint();
-  }
-  const Cairo::RefPtr<Cairo::Context>& cr() { return cr_; }
-  // The pixel's colour, opaque.
-  AppColor at(int x, int y) {
-    surface_->flush();
-    const unsigned char* p = surface_->get_data() + y * surface_->get_stride() + x * 4;
-    return {p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, 1};
-  }
-  bool white(int x, int y) {
-    const AppColor c = at(x, y);
-    return c.r > 0.98 && c.g > 0.98 && c.b > 0.98;
-  }
-  // Red stands out from the greys and blues of the palette.
-  bool reddish(int x, int y) {
-    const AppColor c = at(x, y);
-    return c.r > 0.8 && c.r - c.g > 0.25 && c.r - c.b > 0.25;
-  }
-
- private:
-  Cairo::RefPtr<Cairo::ImageSurface> surface_;
-  Cairo::RefPtr<Cairo::Context> cr_;
-};
+using test_canvas::Canvas;
+using test_canvas::channelDistance;
 
 TimelineAxis berlinAxis(int dayCount, const std::string& scale) {
   const auto berlin = Glib::TimeZone::create("Europe/Berlin");
@@ -51,14 +24,20 @@ TimelineAxis berlinAxis(int dayCount, const std::string& scale) {
   return axis;
 }
 
-TEST(TimelinePainterTest, TodaysRedLineStandsInTodaysColumnAcrossTheClockChange) {
+// The header lays its labels out with Pango through gtkmm, which must be set up first.
+class TimelinePainterTest : public ::testing::Test {
+ protected:
+  TimelinePainterTest() { test::initGtk(); }
+};
+
+TEST_F(TimelinePainterTest, TodaysRedLineStandsInTodaysColumnAcrossTheClockChange) {
   Canvas canvas(340, 60);
   TimelineGridPainter(berlinAxis(10, "day")).paint(canvas.cr(), 340, 60);
   EXPECT_TRUE(canvas.reddish(2 * 34 + 17, 30));
   EXPECT_FALSE(canvas.reddish(34 + 17, 30));
 }
 
-TEST(TimelinePainterTest, WeekendsAreShadedExceptByMonthAndNothingButTodayWithoutColumns) {
+TEST_F(TimelinePainterTest, WeekendsAreShadedExceptByMonthAndNothingButTodayWithoutColumns) {
   // 30 and 31 March 2024 are a Saturday and a Sunday; 1 April a Monday.
   for (const std::string scale : {"day", "week", "month"}) {
     Canvas canvas(340, 60);
@@ -72,12 +51,66 @@ TEST(TimelinePainterTest, WeekendsAreShadedExceptByMonthAndNothingButTodayWithou
   EXPECT_TRUE(empty.reddish(2 * 34 + 17, 30));
 }
 
-TEST(TimelinePainterTest, TheHeaderMarksTodayOnlyOnTheDayScale) {
+TEST_F(TimelinePainterTest, TheHeaderMarksTodayOnlyOnTheDayScale) {
   for (const std::string scale : {"day", "week"}) {
     Canvas canvas(340, 46);
     TimelineHeaderPainter(berlinAxis(10, scale)).paint(canvas.cr(), 340, 46);
     // The accent mark fills today's lower band at its right side, clear of the digits.
     EXPECT_EQ(canvas.white(2 * 34 + 30, 43), scale == "week") << scale;
+  }
+}
+
+TEST_F(TimelinePainterTest, WeekendsAreAFaintTintOfTheCardInBothThemes) {
+  for (const AppPalette* palette : {&AppPalette::light(), &AppPalette::dark()}) {
+    TimelineAxis axis = berlinAxis(10, "day");
+    axis.palette = palette;
+    Canvas canvas(340, 60, palette->surface);
+    TimelineGridPainter(axis).paint(canvas.cr(), 340, 60);
+    const double tint = channelDistance(canvas.at(10, 30), palette->surface);
+    EXPECT_GT(tint, 0.01) << palette->isDark;
+    EXPECT_LT(tint, 0.1) << palette->isDark;
+  }
+}
+
+TEST_F(TimelinePainterTest, HeaderLabelsStayApartAndInsideTheStrip) {
+  struct Case {
+    std::string scale;
+    double dayWidth;
+    int dayCount;
+    double height;
+    std::vector<std::string> shown, hidden;
+  };
+  // 30 March 2024 is a Saturday; 1 April starts a month two columns in, leaving no room for March.
+  const Case cases[] = {
+      {"day", 34, 10, 46, {"30", "T7", "Tháng 4/2024", "1", "T2"}, {"Tháng 3/2024"}},
+      {"day", 34, 10, 32, {"30", "1", "Tháng 4/2024"}, {"T7", "T2"}},
+      {"day", 34, 10, 20, {}, {"30", "Tháng 4/2024"}},  // too low for a whole line in either band
+      {"day", 9, 30, 46, {"30"}, {"31"}},  // numbers wider than a column: every third day
+      {"week", 15, 30, 46, {"01/04", "08/04"}, {}},
+      {"month", 4, 120, 46, {"Th4", "Th5"}, {}},
+  };
+  for (const Case& c : cases) {
+    TimelineAxis axis = berlinAxis(c.dayCount, c.scale);
+    axis.dayWidth = c.dayWidth;
+    const double w = c.dayWidth * c.dayCount;
+    Canvas canvas(static_cast<int>(w), static_cast<int>(c.height));
+    const TimelineHeaderLayout layout = timelineHeaderLayout(axis, canvas.cr(), w, c.height);
+    const std::string trace = c.scale + " " + std::to_string(c.dayWidth) + " x " + std::to_string(c.height);
+    auto has = [&](const std::string& text) {
+      return std::any_of(layout.labels.begin(), layout.labels.end(), [&](const auto& l) { return l.text == text; });
+    };
+    for (const std::string& text : c.shown) EXPECT_TRUE(has(text)) << trace << ": " << text;
+    for (const std::string& text : c.hidden) EXPECT_FALSE(has(text)) << trace << ": " << text;
+    for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+      const TimelineHeaderLabel& a = layout.labels[i];
+      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= w && a.y + a.height <= c.height) << trace << ": " << a.text;
+      // Captions above the split, the rest below it.
+      EXPECT_TRUE(a.y + a.height <= layout.split || a.y >= layout.split) << trace << ": " << a.text;
+      for (std::size_t j = i + 1; j < layout.labels.size(); ++j) {
+        const TimelineHeaderLabel& b = layout.labels[j];
+        EXPECT_TRUE(test_canvas::apart({a.x, a.y, a.width, a.height}, {b.x, b.y, b.width, b.height})) << trace << ": " << a.text << " / " << b.text;
+      }
+    }
   }
 }
 

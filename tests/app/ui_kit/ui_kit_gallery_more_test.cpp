@@ -5,6 +5,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/ui_kit/ui_kit_charts.h"
@@ -19,6 +21,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_timeline_painters.h"
+#include "tests/app/ui_kit/ui_kit_test_canvas.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::ui {
@@ -116,15 +119,21 @@ class GalleryMoreTest : public test::UiTest {
     axis.dayCount = 9;
     axis.dayWidth = 34;
     axis.palette = &palette;
-    auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    strip->pack_start(*Gtk::make_managed<PainterArea<TimelineHeaderPainter>>(TimelineHeaderPainter(axis), 306, 46), false, false);
-    strip->pack_start(*Gtk::make_managed<PainterArea<TimelineGridPainter>>(TimelineGridPainter(axis), 306, 90), false, false);
-    right->pack_start(*buildDashboardCard("Tiến độ", strip, glyph::tasks, nullptr, {6, 0, 6, 0}), false, false);
     TimelineAxis weeks = axis;
     weeks.scale = "week";
-    weeks.dayWidth = 15;
-    weeks.dayCount = 20;
-    right->pack_start(*Gtk::make_managed<PainterArea<TimelineHeaderPainter>>(TimelineHeaderPainter(weeks), 300, 46), false, false);
+    weeks.dayWidth = 14;
+    weeks.dayCount = 21;
+    headers_.clear();
+    auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    headers_.push_back(Gtk::make_managed<PainterArea<TimelineHeaderPainter>>(TimelineHeaderPainter(axis), 306, 46));
+    strip->pack_start(*headers_.back(), false, false);
+    strip->pack_start(*Gtk::make_managed<PainterArea<TimelineGridPainter>>(TimelineGridPainter(axis), 306, 90), false, false);
+    // The same days by week, under the day scale in the same card.
+    headers_.push_back(Gtk::make_managed<PainterArea<TimelineHeaderPainter>>(TimelineHeaderPainter(weeks), 306, 46));
+    headers_.back()->set_margin_top(10);
+    strip->pack_start(*headers_.back(), false, false);
+    progressCard_ = buildDashboardCard("Tiến độ", strip, glyph::tasks, nullptr, {6, 0, 6, 0});
+    right->pack_start(*progressCard_, false, false);
     auto* gauges = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
     for (const auto& [score, colour] : std::vector<std::pair<double, AppColor>>{{0.82, status::success}, {0.55, status::warning}, {0, status::loss}}) {
       gauges->pack_start(*Gtk::make_managed<PainterArea<ScoreGaugePainter>>(ScoreGaugePainter(score, colour, palette.softFill, 64 * 0.09), 64, 64),
@@ -143,13 +152,19 @@ class GalleryMoreTest : public test::UiTest {
 
   static std::string formatMoneyShortText(const Json& v) { return formatInteger(v) + " ₫"; }
 
-  void capture(Brightness brightness, const std::string& name) {
+  // Builds the page in brightness and shows it in the window, in place of an earlier one.
+  void build(Brightness brightness) {
     installAppTheme(brightness);
+    if (window().get_child()) window().remove();
     auto* content = page(brightness);
     auto* background = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     background->get_style_context()->add_class("qv-bg-page");
     background->pack_start(*content, true, true);
     show(*background);
+  }
+
+  void capture(Brightness brightness, const std::string& name) {
+    build(brightness);
     chart_->hoverAt(chart_->get_allocated_width() * 0.5);
     test::waitForIdle();
     EXPECT_EQ(chart_->hoverIndex(), 3);
@@ -157,11 +172,58 @@ class GalleryMoreTest : public test::UiTest {
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }
 
+  // The rectangle of widget in the coordinates of ancestor.
+  static Gdk::Rectangle boxIn(Gtk::Widget& widget, Gtk::Widget& ancestor) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(widget.translate_coordinates(ancestor, 0, 0, x, y));
+    return {x, y, widget.get_allocated_width(), widget.get_allocated_height()};
+  }
+
   SeriesChart* chart_ = nullptr;
+  Gtk::Widget* progressCard_ = nullptr;
+  std::vector<PainterArea<TimelineHeaderPainter>*> headers_;
 };
 
 TEST_F(GalleryMoreTest, LightTheme) { capture(Brightness::light, "widgets-more-light"); }
 TEST_F(GalleryMoreTest, DarkTheme) { capture(Brightness::dark, "widgets-more-dark"); }
+
+TEST_F(GalleryMoreTest, TheTimelineLabelsNeitherOverlapNorLeaveTheCard) {
+  build(Brightness::light);
+  ASSERT_FALSE(headers_.empty());
+  const Gdk::Rectangle card = boxIn(*progressCard_, *progressCard_);
+  for (PainterArea<TimelineHeaderPainter>* header : headers_) {
+    const int w = header->get_allocated_width(), h = header->get_allocated_height();
+    test_canvas::Canvas canvas(w, h);
+    const TimelineHeaderLayout layout = timelineHeaderLayout(header->painter().axis(), canvas.cr(), w, h);
+    ASSERT_FALSE(layout.labels.empty());
+    const Gdk::Rectangle area = boxIn(*header, *progressCard_);
+    for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+      const TimelineHeaderLabel& a = layout.labels[i];
+      SCOPED_TRACE(a.text);
+      EXPECT_GE(a.x, 0);
+      EXPECT_GE(a.y, 0);
+      EXPECT_LE(a.x + a.width, w);
+      EXPECT_LE(a.y + a.height, h);
+      EXPECT_GE(area.get_x() + a.x, card.get_x());
+      EXPECT_LE(area.get_x() + a.x + a.width, card.get_x() + card.get_width());
+      EXPECT_LE(area.get_y() + a.y + a.height, card.get_y() + card.get_height());
+      for (std::size_t j = i + 1; j < layout.labels.size(); ++j) {
+        const TimelineHeaderLabel& b = layout.labels[j];
+        EXPECT_TRUE(test_canvas::apart({a.x, a.y, a.width, a.height}, {b.x, b.y, b.width, b.height})) << "\"" << a.text << "\" and \"" << b.text << "\"";
+      }
+    }
+  }
+  // Today's number over its weekday, on two lines.
+  const std::vector<TimelineHeaderLabel> days = timelineHeaderLayout(headers_[0]->painter().axis(), test_canvas::Canvas(10, 10).cr(),
+                                          headers_[0]->get_allocated_width(), headers_[0]->get_allocated_height()).labels;
+  auto find = [&](const std::string& text) {
+    return std::find_if(days.begin(), days.end(), [&](const TimelineHeaderLabel& l) { return l.text == text; });
+  };
+  ASSERT_NE(find("20"), days.end());
+  ASSERT_NE(find("T6"), days.end());
+  EXPECT_GE(find("T6")->y, find("20")->y + find("20")->height);
+  EXPECT_NEAR(find("T6")->x, find("20")->x, 0.5);
+}
 
 }  // namespace
 }  // namespace qv::ui
