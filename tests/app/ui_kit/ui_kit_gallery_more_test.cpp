@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painter_area.h"
+#include "app/ui_kit/ui_kit_score_gauge.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -135,9 +136,10 @@ class GalleryMoreTest : public test::UiTest {
     progressCard_ = buildDashboardCard("Tiến độ", strip, glyph::tasks, nullptr, {6, 0, 6, 0});
     right->pack_start(*progressCard_, false, false);
     auto* gauges = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
-    for (const auto& [score, colour] : std::vector<std::pair<double, AppColor>>{{0.82, status::success}, {0.55, status::warning}, {0, status::loss}}) {
-      gauges->pack_start(*Gtk::make_managed<PainterArea<ScoreGaugePainter>>(ScoreGaugePainter(score, colour, palette.softFill, 64 * 0.09), 64, 64),
-                         false, false);
+    gauges_.clear();
+    for (const auto& [score, diameter] : std::vector<std::pair<int, int>>{{82, 64}, {67, 64}, {38, 44}}) {
+      gauges_.push_back(Gtk::make_managed<ScoreGauge>(score, diameter, std::string("/100")));
+      gauges->pack_start(*gauges_.back(), false, false);
     }
     right->pack_start(*buildDashboardCard("Điểm SEO", gauges), false, false);
     right->pack_start(*Gtk::make_managed<SeriesChart>(std::vector<Json>{}, series, 140, [](const Json& v) { return formatInteger(v); }),
@@ -155,6 +157,7 @@ class GalleryMoreTest : public test::UiTest {
   // Builds the page in brightness and shows it in the window, in place of an earlier one.
   void build(Brightness brightness) {
     installAppTheme(brightness);
+    palette_ = &AppPalette::forBrightness(brightness);
     if (window().get_child()) window().remove();
     auto* content = page(brightness);
     auto* background = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -179,13 +182,55 @@ class GalleryMoreTest : public test::UiTest {
     return {x, y, widget.get_allocated_width(), widget.get_allocated_height()};
   }
 
+  const AppPalette* palette_ = &AppPalette::light();
   SeriesChart* chart_ = nullptr;
   Gtk::Widget* progressCard_ = nullptr;
   std::vector<PainterArea<TimelineHeaderPainter>*> headers_;
+  std::vector<ScoreGauge*> gauges_;
 };
 
 TEST_F(GalleryMoreTest, LightTheme) { capture(Brightness::light, "widgets-more-light"); }
 TEST_F(GalleryMoreTest, DarkTheme) { capture(Brightness::dark, "widgets-more-dark"); }
+
+TEST_F(GalleryMoreTest, TheGaugesFillTheirRingToTheScoreInTheLevelsColourWithTheScoreInTheMiddle) {
+  struct Expected {
+    int score;
+    AppColor colour;
+    bool caption;
+  };
+  const Expected expected[] = {{82, status::success, true}, {67, status::warning, true}, {38, status::loss, false}};
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    build(brightness);
+    ASSERT_EQ(gauges_.size(), std::size(expected));
+    for (std::size_t i = 0; i < gauges_.size(); ++i) {
+      ScoreGauge& gauge = *gauges_[i];
+      const Expected& e = expected[i];
+      SCOPED_TRACE(std::to_string(e.score) + (brightness == Brightness::dark ? " dark" : " light"));
+      const double d = gauge.get_allocated_width();
+      const double stroke = d * 0.09, radius = (d - stroke) / 2;
+      test_canvas::Canvas canvas = test_canvas::Canvas::of(gauge, palette_->surface);
+      auto onRing = [&](double degrees) {
+        const double a = degrees * M_PI / 180;
+        return canvas.at(static_cast<int>(d / 2 + radius * std::cos(a)), static_cast<int>(d / 2 + radius * std::sin(a)));
+      };
+      // Angles run clockwise from the right; the ring opens at the bottom and fills from 135°.
+      const double end = 135 + 270 * e.score / 100.0;
+      EXPECT_LT(test_canvas::channelDistance(onRing(end - 10), e.colour), 0.1);
+      EXPECT_LT(test_canvas::channelDistance(onRing(140), e.colour), 0.1);
+      EXPECT_GT(test_canvas::channelDistance(onRing(end + 14), e.colour), 0.3);
+      EXPECT_LT(test_canvas::channelDistance(onRing(90), palette_->surface), 0.02);  // the gap
+
+      Gtk::Widget* number = test::findByText(&gauge, std::to_string(e.score));
+      ASSERT_NE(number, nullptr);
+      const Gdk::Rectangle box = boxIn(*number, gauge);
+      EXPECT_NEAR(box.get_x() + box.get_width() / 2.0, d / 2, 1.5);
+      // Within the ring's hole.
+      const double hole = radius - stroke / 2;
+      EXPECT_LE(std::hypot(box.get_width() / 2.0, box.get_height() / 2.0), hole + 2);
+      EXPECT_EQ(test::findByText(&gauge, "/100") != nullptr, e.caption);
+    }
+  }
+}
 
 TEST_F(GalleryMoreTest, TheTimelineLabelsNeitherOverlapNorLeaveTheCard) {
   build(Brightness::light);
