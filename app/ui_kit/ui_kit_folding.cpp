@@ -9,8 +9,7 @@
 namespace qv::ui {
 namespace {
 
-// Dividers are indented to line up with the row texts after their icons.
-constexpr int kCardDividerIndent = 56;
+// The file rows' names start after their larger file icons.
 constexpr int kFileDividerIndent = 62;
 
 // Each row in a slot with the divider before it, so both fold together.
@@ -88,7 +87,7 @@ void FoldingRows::apply() {
 
 FoldingSectionCard::FoldingSectionCard(const std::string& title, std::vector<Gtk::Widget*> rows,
                                        std::optional<std::string> emptyText, std::optional<std::size_t> foldLimit,
-                                       const std::string& moreNoun)
+                                       const std::string& moreNoun, int dividerIndent)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   auto* titleLabel = makeText(title, 13, 500, "qv-fg-muted", true);
   titleLabel->set_margin_start(4);
@@ -109,7 +108,7 @@ FoldingSectionCard::FoldingSectionCard(const std::string& title, std::vector<Gtk
     }
     return;
   }
-  auto slots = slotsOf(rows, kCardDividerIndent, card->content());
+  auto slots = slotsOf(rows, dividerIndent, card->content());
   toggle_ = Gtk::make_managed<FoldToggleRow>([this] { fold_->flip(); }, true, true);
   card->content().pack_start(*toggle_, false, false);
   fold_.emplace(std::move(slots), foldLimit.value_or(rows.size()), toggle_, [moreNoun](std::size_t hidden) {

@@ -53,12 +53,17 @@ class FoldingRows {
   bool expanded_ = false;
 };
 
-// A muted title over a surface card of rows (dividers indented 56 px), or of the empty text when
-// given; with foldLimit, folded to that many rows behind "Xem thêm {n} {moreNoun}".
+// A muted title over a surface card of rows, or of the empty text when given; with foldLimit,
+// folded to that many rows behind "Xem thêm {n} {moreNoun}". The dividers between rows start at
+// dividerIndent: the rows' text column after their icon or avatar, or the rows' own left inset
+// when they have none.
 class FoldingSectionCard : public Gtk::Box {
  public:
+  // Where the texts of rows with a leading icon or avatar begin.
+  static constexpr int kIconRowTextIndent = 56;
   FoldingSectionCard(const std::string& title, std::vector<Gtk::Widget*> rows, std::optional<std::string> emptyText,
-                     std::optional<std::size_t> foldLimit, const std::string& moreNoun);
+                     std::optional<std::size_t> foldLimit, const std::string& moreNoun,
+                     int dividerIndent = kIconRowTextIndent);
   bool expanded() const { return fold_ && fold_->expanded(); }
   FoldToggleRow* toggle() const { return toggle_; }
 

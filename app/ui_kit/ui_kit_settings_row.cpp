@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_folding.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -79,6 +80,7 @@ void SettingsRevealScope::setRevealLabel(std::optional<std::string> label) { lab
 SettingsTile::SettingsTile(SettingsTileFields fields)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       fields_(std::move(fields)),
+      switchControl_(dynamic_cast<CompactSwitch*>(fields_.trailing) != nullptr),
       lightsOut_(*this),
       scroll_(*this, [this] { glideStep(); }) {
   afterFrame_ = Timer(*this);
@@ -131,7 +133,7 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
     return row;
   };
   auto narrow = [=, this](WidthSwitch& s) -> Gtk::Widget* {
-    if (!fields_.trailing) return wide(s);
+    if (!fields_.trailing || switchControl_) return wide(s);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     if (auto* glyph = keepGlyph(s)) {
       glyph->set_valign(Gtk::ALIGN_START);
@@ -162,7 +164,7 @@ SettingsTile::SettingsTile(SettingsTileFields fields)
 }
 
 bool SettingsTile::wideLayout() const {
-  return !fields_.trailing || static_cast<WidthSwitch*>(layout_)->shownCase() == 1;
+  return !fields_.trailing || switchControl_ || static_cast<WidthSwitch*>(layout_)->shownCase() == 1;
 }
 
 void SettingsTile::on_map() {

@@ -1,6 +1,6 @@
 // The tile of the settings pages (SettingsTile): icon, title, explanation, optional extra and a control,
 // laid out by its width (the control below the texts under 440 px of inner width, else at most
-// 360 px at the right), revealed once when the nearest SettingsRevealScope names it. Also the
+// 360 px at the right; a switch, narrower than any text column, stays at the right), revealed once when the nearest SettingsRevealScope names it. Also the
 // hover state of the chat wallpaper picker's preview tile.
 #pragma once
 
@@ -69,6 +69,7 @@ class SettingsTile : public Gtk::Box {
     double from;
   };
   SettingsTileFields fields_;
+  bool switchControl_;
   FillBox* fill_ = nullptr;
   Gtk::Widget* layout_ = nullptr;
   bool highlighted_ = false;

@@ -83,20 +83,23 @@ class GalleryMoreTest : public test::UiTest {
     left->pack_start(*buildDashboardCard("Chi phí & doanh thu từ quảng cáo", chart_, glyph::chart), false, false);
 
     // Folding cards, settings tiles and the empty states.
+    // Plain rows without an avatar: their texts and dividers start at the rows' own inset.
+    constexpr int kUsageInset = 16;
     std::vector<Gtk::Widget*> usage;
     for (const auto& [name, size] : std::vector<std::pair<const char*, const char*>>{
              {"Nhóm Kinh doanh", "182 MB"}, {"Chị Hoa", "96 MB"}, {"Kho Hà Nội", "41 MB"}, {"Anh Minh", "12 MB"},
              {"Nhóm Marketing", "8 MB"}, {"Bộ phận CSKH", "3 MB"}, {"Anh Tuấn", "1 MB"}}) {
       auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-      line->set_margin_start(16);
-      line->set_margin_end(16);
+      line->set_margin_start(kUsageInset);
+      line->set_margin_end(kUsageInset);
       line->set_margin_top(10);
       line->set_margin_bottom(10);
       line->pack_start(*makeText(name, 13, 400, {}, true), true, true);
       line->pack_start(*buildTabularText(size), false, false);
       usage.push_back(line);
     }
-    middle->pack_start(*Gtk::make_managed<FoldingSectionCard>("Theo hội thoại", usage, std::nullopt, 5, "hội thoại"), false, false);
+    usageCard_ = Gtk::make_managed<FoldingSectionCard>("Theo hội thoại", usage, std::nullopt, 5, "hội thoại", kUsageInset);
+    middle->pack_start(*usageCard_, false, false);
     middle->pack_start(*Gtk::make_managed<FoldingSectionCard>("Tệp lớn nhất", std::vector<Gtk::Widget*>{},
                                                               std::string("Chưa có tệp nào được tải về."), 5, "tệp"),
                        false, false);
@@ -187,6 +190,7 @@ class GalleryMoreTest : public test::UiTest {
   Gtk::Widget* progressCard_ = nullptr;
   std::vector<PainterArea<TimelineHeaderPainter>*> headers_;
   std::vector<ScoreGauge*> gauges_;
+  FoldingSectionCard* usageCard_ = nullptr;
 };
 
 TEST_F(GalleryMoreTest, LightTheme) { capture(Brightness::light, "widgets-more-light"); }
@@ -268,6 +272,33 @@ TEST_F(GalleryMoreTest, TheTimelineLabelsNeitherOverlapNorLeaveTheCard) {
   ASSERT_NE(find("T6"), days.end());
   EXPECT_GE(find("T6")->y, find("20")->y + find("20")->height);
   EXPECT_NEAR(find("T6")->x, find("20")->x, 0.5);
+}
+
+TEST_F(GalleryMoreTest, DividersStartAtTheRowsTextAndASwitchStandsRightOfItsTexts) {
+  build(Brightness::light);
+  // A divider sits at the top of the slot of each row after the first.
+  for (const char* name : {"Chị Hoa", "Anh Minh"}) {
+    Gtk::Widget* label = test::findByText(usageCard_, name);
+    ASSERT_NE(label, nullptr) << name;
+    auto* slot = dynamic_cast<Gtk::Box*>(label->get_parent()->get_parent());
+    ASSERT_NE(slot, nullptr) << name;
+    Gtk::Widget* divider = slot->get_children().front();
+    const Gdk::Rectangle line = boxIn(*divider, *usageCard_), text = boxIn(*label, *usageCard_),
+                         row = boxIn(*label->get_parent(), *usageCard_);
+    EXPECT_EQ(line.get_x(), text.get_x()) << name;
+    EXPECT_GE(line.get_x() + line.get_width(), row.get_x() + row.get_width()) << name;
+  }
+
+  Gtk::Widget* toggle = test::findByName(&window(), "Âm thanh");
+  Gtk::Widget* title = test::findByText(&window(), "Âm thanh thông báo");
+  Gtk::Widget* subtitle = test::findByText(&window(), "Phát âm khi có tin nhắn mới");
+  ASSERT_TRUE(toggle && title && subtitle);
+  const Gdk::Rectangle control = boxIn(*toggle, window()), top = boxIn(*title, window()), under = boxIn(*subtitle, window());
+  EXPECT_GE(control.get_x(), top.get_x() + top.get_width());
+  EXPECT_GE(control.get_x(), under.get_x() + under.get_width());
+  const int middle = control.get_y() + control.get_height() / 2;
+  EXPECT_GT(middle, top.get_y());
+  EXPECT_LT(middle, under.get_y() + under.get_height());
 }
 
 }  // namespace
