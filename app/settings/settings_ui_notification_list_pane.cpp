@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -75,6 +77,8 @@ Gtk::Widget* buildCountPill(int count) {
 NotificationListPane::NotificationListPane(Hooks hooks) : hooks_(std::move(hooks)) {
   set_hexpand(true);
   set_vexpand(true);
+  // The list's own colour, as the conversation list beside an open conversation.
+  ui::fillOwnBox(*this, &ui::AppPalette::panel);
 }
 
 void NotificationListPane::setHeaderWidth(int width) {
@@ -153,6 +157,12 @@ Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
   auto& strip = keyed<Gtk::ScrolledWindow>("tabs", [] {
     auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroll->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    // Chips keep their whole text: the row is laid out at its natural width and scrolls, never
+    // squeezed to the strip's width.
+    auto* viewport = Gtk::make_managed<Gtk::Viewport>(scroll->get_hadjustment(), scroll->get_vadjustment());
+    viewport->set_hscroll_policy(Gtk::SCROLL_NATURAL);
+    viewport->set_shadow_type(Gtk::SHADOW_NONE);
+    scroll->add(*viewport);
     scroll->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
     // A vertical wheel moves the strip sideways, clamped to its range.
     scroll->signal_scroll_event().connect(
@@ -170,7 +180,8 @@ Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
         false);
     return scroll;
   });
-  if (strip.get_child()) strip.remove();
+  auto& viewport = *static_cast<Gtk::Viewport*>(strip.get_child());
+  if (viewport.get_child()) viewport.remove();
   auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   chips->set_margin_start(14);
   chips->set_margin_end(14);
@@ -189,7 +200,7 @@ Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
     const Json count = tab.value("unread", Json());
     addChip(group, group, count.is_number() ? count.get<int>() : 0);
   }
-  strip.add(*chips);
+  viewport.add(*chips);
   return &strip;
 }
 

@@ -11,6 +11,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -32,7 +33,8 @@ int caseForWidth(int width) {
 NotificationCentrePanel::NotificationCentrePanel() {
   set_hexpand(true);
   set_vexpand(true);
-  get_style_context()->add_class("qv-bg-page");
+  // The shell's section host paints nothing behind its screens.
+  ui::fillOwnBox(*this, &ui::AppPalette::page);
 }
 
 void NotificationCentrePanel::select(const NotificationItem& item) {

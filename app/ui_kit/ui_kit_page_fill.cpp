@@ -3,7 +3,6 @@
 #include <gtkmm/drawingarea.h>
 
 #include "app/ui_kit/ui_kit_paint.h"
-#include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::ui {
 
@@ -15,6 +14,18 @@ Gtk::Widget* buildPageFill() {
     return true;
   });
   return area;
+}
+
+void fillOwnBox(Gtk::Widget& widget, AppColor AppPalette::*colour) {
+  widget.signal_draw().connect(
+      [&widget, colour](const Cairo::RefPtr<Cairo::Context>& cr) {
+        setSource(cr, AppPalette::of(widget).*colour);
+        // Only the widget's own box: the clip may reach past it, over what stands beside it.
+        cr->rectangle(0, 0, widget.get_allocated_width(), widget.get_allocated_height());
+        cr->fill();
+        return false;
+      },
+      false);
 }
 
 }  // namespace qv::ui

@@ -17,8 +17,7 @@
 #include "app/chat/messages/messages_header.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
-#include "app/ui_kit/ui_kit_paint.h"
-#include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -45,15 +44,7 @@ Gtk::Widget* ConversationView::build() {
   if (!list_) {
     // An overlay paints no background of its own, and whatever holds the pane may be black: the
     // page colour is painted first, so no part of the pane is ever left unpainted.
-    host.signal_draw().connect(
-        [&host](const Cairo::RefPtr<Cairo::Context>& cr) {
-          ui::setSource(cr, ui::AppPalette::of(host).page);
-          // Only the pane's own box: the clip may reach past it, over the list beside it.
-          cr->rectangle(0, 0, host.get_allocated_width(), host.get_allocated_height());
-          cr->fill();
-          return false;
-        },
-        false);
+    ui::fillOwnBox(host, &ui::AppPalette::page);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     layers.set_vexpand(true);
     column->pack_start(layers, true, true);
