@@ -1,15 +1,21 @@
 // The notification centre panel and its detail in a real window over a real account against the
 // scripted server: the tabs' requests, marking by a tap, "Đọc tất cả" at 0, a delete the server
 // refuses, a task's card, the caption of a record without a label and the note of a record that is
-// gone, and the wide and narrow looks.
+// gone, the wide and narrow looks, and the section's own colours over a black host in both themes.
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <array>
+#include <cmath>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/settings/settings_notification_list.h"
 #include "app/settings/settings_ui_notification_detail.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_row.h"
+#include "app/ui_kit/ui_kit_filter_chip.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/settings/settings_notification_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -23,15 +29,26 @@ using test::notice;
 using test::rule;
 
 template <class W>
-W* firstOf(Gtk::Widget* root) {
-  if (!root) return nullptr;
-  if (auto* w = dynamic_cast<W*>(root)) return w;
+void collect(Gtk::Widget* root, std::vector<W*>& out) {
+  if (!root) return;
+  if (auto* w = dynamic_cast<W*>(root)) out.push_back(w);
   if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (W* found = firstOf<W>(child)) return found;
-    }
+    for (Gtk::Widget* child : container->get_children()) collect(child, out);
   }
-  return nullptr;
+}
+
+// Every widget of type W at or under root, depth first.
+template <class W>
+std::vector<W*> allOf(Gtk::Widget* root) {
+  std::vector<W*> out;
+  collect(root, out);
+  return out;
+}
+
+template <class W>
+W* firstOf(Gtk::Widget* root) {
+  const std::vector<W*> all = allOf<W>(root);
+  return all.empty() ? nullptr : all.front();
 }
 
 Json listAnswer(int unread) {
@@ -48,12 +65,17 @@ class NotificationPanelTest : public shell::test::ShellWindowTest {
  protected:
   explicit NotificationPanelTest(int width = 1280) : shell::test::ShellWindowTest(width, 760) {}
 
-  NotificationCentrePanel& showPanel(int unread = 2, Json extra = Json::array()) {
+  // The panel alone in the window, or inside backdrop when one is given.
+  NotificationCentrePanel& showPanel(int unread = 2, Json extra = Json::array(), Gtk::Box* backdrop = nullptr) {
     open();
     Json rules = Json::array({rule("list", listAnswer(unread)), rule("tabs", tabsAnswer())});
     for (const Json& r : extra) rules.insert(rules.begin(), r);
     fixture().server.script(rules);
-    auto& panel = showView(Gtk::make_managed<NotificationCentrePanel>());
+    auto& panel = *Gtk::make_managed<NotificationCentrePanel>();
+    panel.setScope(fixture().scope.get());
+    if (backdrop) backdrop->pack_start(panel, true, true);
+    show(backdrop ? static_cast<Gtk::Widget&>(*backdrop) : panel);
+    settle();
     EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Tiêu đề n4") != nullptr; }));
     settle();
     return panel;
@@ -63,6 +85,22 @@ class NotificationPanelTest : public shell::test::ShellWindowTest {
   }
   bool requested(const std::string& action, std::size_t count) {
     return waitFor([&] { return test::bodiesOf(fixture(), action).size() >= count; });
+  }
+  // Waits, with the cap, until the point x, y of widget shows colour on screen, give or take
+  // rounding: a button's fill runs to the new theme's colour over a short transition.
+  ::testing::AssertionResult showsColour(Gtk::Widget& widget, int x, int y, const ui::AppColor& colour) {
+    const std::array<long, 3> want{std::lround(colour.r * 255), std::lround(colour.g * 255), std::lround(colour.b * 255)};
+    std::array<int, 3> rgb{};
+    const bool shown = waitFor([&] {
+      rgb = qv::test::pixelAt(widget, x, y);
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(rgb[i] - want[i]) > 2) return false;
+      }
+      return true;
+    });
+    if (shown) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << x << "," << y << " shows " << rgb[0] << " " << rgb[1] << " " << rgb[2]
+                                         << ", not " << colour.hex();
   }
   void shoot(const std::string& name) {
     settle();
@@ -229,6 +267,75 @@ TEST_F(NotificationPanelTest, WideLooks) {
   shoot("notifications-wide-light");
   ui::installAppTheme(ui::Brightness::dark);
   shoot("notifications-wide-dark");
+}
+
+TEST_F(NotificationPanelTest, OverABlackHostTheListAndTheDetailShowTheirColoursAndEveryChipItsWholeText) {
+  // More tabs than the list's width holds, and the panel over black, as the shell's section host
+  // holds it.
+  Json tabs = rule("tabs", {{"tabs",
+                             {{{"group", "Công việc"}, {"unread", 12}},
+                              {{"group", "Trò chuyện"}, {"unread", 3}},
+                              {{"group", "Hệ thống"}},
+                              {{"group", "Tài chính"}, {"unread", 1}},
+                              {{"group", "Nhân sự"}}}}});
+  Json detail = rule("detail", {{"related",
+                                 {{"type", "leave"},
+                                  {"label", "Đơn nghỉ phép"},
+                                  {"title", "Nghỉ phép 2 ngày"},
+                                  {"status", {{"tone", "warning"}, {"label", "Chờ duyệt"}}},
+                                  {"fields", {{{"label", "Người tạo"}, {"value", "Lan Anh"}}}}}}});
+  NotificationCentrePanel& panel = showPanel(2, Json::array({tabs, detail}), qv::test::makeBlackBackdrop());
+  ASSERT_TRUE(waitFor([&] { return findByName(&panel, "Nhân sự") != nullptr; }));
+  ASSERT_EQ(panel.layoutCase(), 2);
+  // The pointer rests on no control, whose hover would tint it.
+  ASSERT_TRUE(qv::test::movePointer(*findByText(&panel, "Chọn một thông báo để xem chi tiết")));
+
+  struct Step {
+    ui::Brightness theme;
+    bool selected;
+    const char* picture;
+  } steps[] = {{ui::Brightness::light, false, "notifications-section-light"},
+               {ui::Brightness::dark, false, "notifications-section-dark"},
+               {ui::Brightness::dark, true, "notifications-section-detail-dark"},
+               {ui::Brightness::light, true, "notifications-section-detail-light"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.picture);
+    ui::installAppTheme(step.theme);
+    if (step.selected && !panel.selectedId()) {
+      ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
+      ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Nghỉ phép 2 ngày") != nullptr; }));
+    }
+    // Past the 120 ms runs of the rows' fills to the colours of what they show now.
+    clock_->advance(200);
+    const ui::AppPalette& palette = ui::AppPalette::forBrightness(step.theme);
+    const int w = panel.get_allocated_width();
+    const int h = panel.get_allocated_height();
+    // Below the list's last row, and at the detail's far corner, past its column.
+    EXPECT_TRUE(showsColour(panel, 12, h - 12, palette.panel)) << "behind the list";
+    EXPECT_TRUE(showsColour(panel, w - 12, h - 12, palette.page)) << "behind the detail";
+    // The selected row's fill, which runs to its new colour when the row changes.
+    NotificationRow* picked = row(panel, "n2");
+    ASSERT_NE(picked, nullptr);
+    EXPECT_TRUE(showsColour(*picked, 10, picked->get_allocated_height() / 2,
+                            step.selected ? palette.selectedFill : palette.panel));
+    Gtk::Widget* readAll = findByName(&panel, "Đọc tất cả");
+    ASSERT_NE(readAll, nullptr);
+    EXPECT_TRUE(showsColour(*readAll, 6, readAll->get_allocated_height() / 2, palette.surface)) << "inside \"Đọc tất cả\"";
+    shoot(step.picture);
+
+    for (const char* text : {"Tất cả", "Chưa đọc  2", "Công việc  12", "Trò chuyện  3", "Hệ thống", "Tài chính  1",
+                             "Nhân sự"}) {
+      auto* chip = dynamic_cast<ui::FilterToggleChip*>(findByName(&panel, text));
+      ASSERT_NE(chip, nullptr) << text;
+      for (Gtk::Label* label : allOf<Gtk::Label>(chip)) {
+        EXPECT_FALSE(label->get_layout()->is_ellipsized()) << text;
+      }
+    }
+    auto* strip = dynamic_cast<Gtk::ScrolledWindow*>(findByName(&panel, "Tất cả")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(strip, nullptr);
+    const auto across = strip->get_hadjustment();
+    EXPECT_GT(across->get_upper(), across->get_page_size()) << "the chips run past the strip, which scrolls";
+  }
 }
 
 class NarrowNotificationPanelTest : public NotificationPanelTest {

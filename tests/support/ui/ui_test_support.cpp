@@ -326,6 +326,19 @@ std::array<int, 3> pixelAt(Gtk::Widget& widget, int x, int y) {
   return rgb;
 }
 
+Gtk::Box* makeBlackBackdrop() {
+  auto* host = Gtk::make_managed<Gtk::Box>();
+  host->set_app_paintable(true);
+  host->signal_draw().connect(
+      [](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgb(0, 0, 0);
+        cr->paint();
+        return false;
+      },
+      false);
+  return host;
+}
+
 std::string screenshotDir() {
   const char* dir = std::getenv("QV_SCREENSHOT_DIR");
   return dir != nullptr && *dir != '\0' ? dir : QV_DEFAULT_SCREENSHOT_DIR;

@@ -5,6 +5,7 @@
 
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
@@ -73,6 +74,9 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& path);
 // The colour (red, green, blue) of the point (x, y) of the widget as it is on screen; -1s when
 // the widget is not on screen.
 std::array<int, 3> pixelAt(Gtk::Widget& widget, int x, int y);
+// A new managed box that paints black behind its children, as the program's own view does behind
+// everything it holds: what a screen leaves unpainted over it shows black.
+Gtk::Box* makeBlackBackdrop();
 // Where tests put screenshots: $QV_SCREENSHOT_DIR, else <build>/screenshots.
 std::string screenshotDir();
 std::string screenshotPath(const std::string& name);  // screenshotDir() + "/" + name + ".png"

@@ -206,28 +206,8 @@ TEST_F(PaneTest, TheWindowClosesOnlyAfterTheDraftTypedJustNowIsWritten) {
   EXPECT_EQ(draftAtClose, std::optional<std::string>("Nháp vừa gõ"));
 }
 
-// The colour of a point of the window as it is on screen.
-std::array<int, 3> pixelAt(Gtk::Window& window, int x, int y) {
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(window.get_window()->gobj(), x, y, 1, 1);
-  EXPECT_NE(shot, nullptr);
-  if (!shot) return {0, 0, 0};
-  const guchar* p = gdk_pixbuf_get_pixels(shot);
-  std::array<int, 3> rgb{p[0], p[1], p[2]};
-  g_object_unref(shot);
-  return rgb;
-}
-
 TEST_F(PaneTest, AnEmptyConversationIsPaintedOverABlackHostAndSaysItHasNoMessages) {
-  // The program's own view paints black behind everything it holds.
-  auto* host = Gtk::make_managed<Gtk::Box>();
-  host->set_app_paintable(true);
-  host->signal_draw().connect(
-      [](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(0, 0, 0);
-        cr->paint();
-        return false;
-      },
-      false);
+  Gtk::Box* host = qv::test::makeBlackBackdrop();
   auto* pane = Gtk::make_managed<ConversationView>("c1");
   pane->setScope(fixture().scope.get());
   host->pack_start(*pane, true, true);
@@ -241,7 +221,7 @@ TEST_F(PaneTest, AnEmptyConversationIsPaintedOverABlackHostAndSaysItHasNoMessage
   ASSERT_TRUE(pane->messageList()->translate_coordinates(window(), 0, 0, x, y));
   const int w = pane->messageList()->get_allocated_width(), h = pane->messageList()->get_allocated_height();
   for (auto [px, py] : {std::pair{x + 12, y + h / 2}, std::pair{x + w - 12, y + h - 20}, std::pair{x + w / 2, y + 90}}) {
-    const auto rgb = pixelAt(window(), px, py);
+    const auto rgb = qv::test::pixelAt(window(), px, py);
     EXPECT_GT(rgb[0] + rgb[1] + rgb[2], 3 * 160) << "at " << px << "," << py << ": " << rgb[0] << " " << rgb[1] << " "
                                                  << rgb[2];
   }
