@@ -102,7 +102,10 @@ class NotificationPanelTest : public shell::test::ShellWindowTest {
     return ::testing::AssertionFailure() << x << "," << y << " shows " << rgb[0] << " " << rgb[1] << " " << rgb[2]
                                          << ", not " << colour.hex();
   }
+  // The rows' fills run to a new colour over 120 ms of the test's manual clock: past that run.
+  void settleFills() { clock_->advance(200); }
   void shoot(const std::string& name) {
+    settleFills();
     settle();
     qv::test::waitForFrame(window());
     qv::test::saveScreenshot(window(), qv::test::screenshotPath(name));
@@ -305,8 +308,7 @@ TEST_F(NotificationPanelTest, OverABlackHostTheListAndTheDetailShowTheirColoursA
       ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
       ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Nghỉ phép 2 ngày") != nullptr; }));
     }
-    // Past the 120 ms runs of the rows' fills to the colours of what they show now.
-    clock_->advance(200);
+    settleFills();
     const ui::AppPalette& palette = ui::AppPalette::forBrightness(step.theme);
     const int w = panel.get_allocated_width();
     const int h = panel.get_allocated_height();
