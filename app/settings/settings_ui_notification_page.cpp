@@ -12,6 +12,7 @@
 #include "app/settings/settings_ui_category_card.h"
 #include "app/settings/settings_ui_rows.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -75,7 +76,8 @@ std::vector<std::string> quietHourChoices() {
 NotificationSettingsPage::NotificationSettingsPage(bool embedded) : embedded_(embedded) {
   set_hexpand(true);
   if (!embedded_) {
-    get_style_context()->add_class("qv-bg-page");
+    // As a section's screen it stands on the shell's section host, which paints nothing behind it.
+    ui::fillOwnBox(*this, &ui::AppPalette::page);
     set_vexpand(true);
   }
   setAccessible(*this, translateText("Cài đặt thông báo"), AccessibleRole::panel);

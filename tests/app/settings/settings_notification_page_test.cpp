@@ -1,6 +1,7 @@
 // The notification settings page in a real window over a real account session against the
 // scripted server: the rows, every change saved at once, the quiet hours, the category cards and
-// the test notice on the mock notification daemon of a private session bus.
+// the test notice on the mock notification daemon of a private session bus; as a section's screen
+// it paints its own page colour.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,10 +56,12 @@ class NotificationPageTest : public shell::test::ThemedWindowTest {
     ASSERT_TRUE(fixture.openSession());
   }
 
-  NotificationSettingsPage& showPage(bool embedded) {
+  // The page alone in the window, or inside backdrop when one is given.
+  NotificationSettingsPage& showPage(bool embedded, Gtk::Box* backdrop = nullptr) {
     page = Gtk::make_managed<NotificationSettingsPage>(embedded);
     page->setScope(fixture.scope.get());
-    show(*page);
+    if (backdrop) backdrop->pack_start(*page, true, true);
+    show(backdrop ? static_cast<Gtk::Widget&>(*backdrop) : *page);
     settle();
     EXPECT_TRUE(waitUntil([&] {
       settle();
@@ -229,6 +232,21 @@ TEST_F(NotificationPageTest, DarkThemeWithAnOpenCardAndQuietHours) {
   manual.advance(200);
   settle();
   screenshot("notification-settings-dark");
+}
+
+TEST_F(NotificationPageTest, AsTheSectionsScreenOverABlackHostThePageShowsThePageColourInBothThemes) {
+  showPage(false, qv::test::makeBlackBackdrop());
+  for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
+    SCOPED_TRACE(theme == ui::Brightness::light ? "light" : "dark");
+    ui::installAppTheme(theme);
+    const ui::AppPalette& palette = ui::AppPalette::forBrightness(theme);
+    // Beside the column, which stands in the middle of the wider page.
+    EXPECT_TRUE(showsColour(*page, 8, page->get_allocated_height() - 8, palette.page));
+    Gtk::Widget* send = findByName(page, "Gửi thử");
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(showsColour(*send, 6, send->get_allocated_height() / 2, palette.surface)) << "inside \"Gửi thử\"";
+    screenshot(theme == ui::Brightness::light ? "notification-settings-section-light" : "notification-settings-section-dark");
+  }
 }
 
 TEST_F(NotificationPageTest, AFailedTypeListShowsItsCardAndTheOtherRowsStayUsable) {

@@ -6,16 +6,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <array>
-#include <cmath>
-
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/settings/settings_notification_list.h"
 #include "app/settings/settings_ui_notification_detail.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_row.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
-#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/settings/settings_notification_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -85,22 +81,6 @@ class NotificationPanelTest : public shell::test::ShellWindowTest {
   }
   bool requested(const std::string& action, std::size_t count) {
     return waitFor([&] { return test::bodiesOf(fixture(), action).size() >= count; });
-  }
-  // Waits, with the cap, until the point x, y of widget shows colour on screen, give or take
-  // rounding: a button's fill runs to the new theme's colour over a short transition.
-  ::testing::AssertionResult showsColour(Gtk::Widget& widget, int x, int y, const ui::AppColor& colour) {
-    const std::array<long, 3> want{std::lround(colour.r * 255), std::lround(colour.g * 255), std::lround(colour.b * 255)};
-    std::array<int, 3> rgb{};
-    const bool shown = waitFor([&] {
-      rgb = qv::test::pixelAt(widget, x, y);
-      for (int i = 0; i < 3; ++i) {
-        if (std::abs(rgb[i] - want[i]) > 2) return false;
-      }
-      return true;
-    });
-    if (shown) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << x << "," << y << " shows " << rgb[0] << " " << rgb[1] << " " << rgb[2]
-                                         << ", not " << colour.hex();
   }
   // The rows' fills run to a new colour over 120 ms of the test's manual clock: past that run.
   void settleFills() { clock_->advance(200); }
