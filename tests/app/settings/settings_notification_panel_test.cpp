@@ -82,6 +82,15 @@ class NotificationPanelTest : public shell::test::ShellWindowTest {
   bool requested(const std::string& action, std::size_t count) {
     return waitFor([&] { return test::bodiesOf(fixture(), action).size() >= count; });
   }
+  // Installs theme and waits until "Đọc tất cả", which the pointer must not rest on, has run to
+  // its fill in it, so a picture shows the theme's settled look.
+  void switchTheme(NotificationCentrePanel& panel, ui::Brightness theme) {
+    ui::installAppTheme(theme);
+    Gtk::Widget* readAll = findByName(&panel, "Đọc tất cả");
+    ASSERT_NE(readAll, nullptr);
+    EXPECT_TRUE(showsColour(*readAll, 6, readAll->get_allocated_height() / 2, ui::AppPalette::forBrightness(theme).surface))
+        << "inside \"Đọc tất cả\"";
+  }
   // The rows' fills run to a new colour over 120 ms of the test's manual clock: past that run.
   void settleFills() { clock_->advance(200); }
   void shoot(const std::string& name) {
@@ -248,7 +257,7 @@ TEST_F(NotificationPanelTest, WideLooks) {
   EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Nghỉ phép 2 ngày") != nullptr; }));
   for (const char* id : {"n1", "n3", "n4"}) EXPECT_EQ(row(panel, id)->actionsShown(), row(panel, id)->hovered()) << id;
   shoot("notifications-wide-light");
-  ui::installAppTheme(ui::Brightness::dark);
+  switchTheme(panel, ui::Brightness::dark);
   shoot("notifications-wide-dark");
 }
 
@@ -283,7 +292,7 @@ TEST_F(NotificationPanelTest, OverABlackHostTheListAndTheDetailShowTheirColoursA
                {ui::Brightness::light, true, "notifications-section-detail-light"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.picture);
-    ui::installAppTheme(step.theme);
+    switchTheme(panel, step.theme);
     if (step.selected && !panel.selectedId()) {
       ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
       ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Nghỉ phép 2 ngày") != nullptr; }));
@@ -300,9 +309,6 @@ TEST_F(NotificationPanelTest, OverABlackHostTheListAndTheDetailShowTheirColoursA
     ASSERT_NE(picked, nullptr);
     EXPECT_TRUE(showsColour(*picked, 10, picked->get_allocated_height() / 2,
                             step.selected ? palette.selectedFill : palette.panel));
-    Gtk::Widget* readAll = findByName(&panel, "Đọc tất cả");
-    ASSERT_NE(readAll, nullptr);
-    EXPECT_TRUE(showsColour(*readAll, 6, readAll->get_allocated_height() / 2, palette.surface)) << "inside \"Đọc tất cả\"";
     shoot(step.picture);
 
     for (const char* text : {"Tất cả", "Chưa đọc  2", "Công việc  12", "Trò chuyện  3", "Hệ thống", "Tài chính  1",
@@ -329,10 +335,11 @@ TEST_F(NarrowNotificationPanelTest, TheListAndTheDetailTakeTurns) {
   NotificationCentrePanel& panel = showPanel();
   EXPECT_EQ(panel.layoutCase(), 0);
   EXPECT_EQ(findByText(&panel, "Chọn một thông báo để xem chi tiết"), nullptr);
+  ASSERT_TRUE(qv::test::movePointer(*findByText(&panel, "Thông báo")));
   shoot("notifications-narrow-light");
-  ui::installAppTheme(ui::Brightness::dark);
+  switchTheme(panel, ui::Brightness::dark);
   shoot("notifications-narrow-dark");
-  ui::installAppTheme(ui::Brightness::light);
+  switchTheme(panel, ui::Brightness::light);
   ASSERT_TRUE(qv::test::click(*row(panel, "n2")));
   EXPECT_TRUE(waitFor([&] { return firstOf<NotificationDetailView>(&panel) != nullptr; }));
   EXPECT_EQ(row(panel, "n1"), nullptr) << "the list gives way to the detail";
