@@ -20,8 +20,8 @@ constexpr char kMagic[8] = {'Q', 'V', 'M', 'I', 'S', 'T', 0, 1};
 constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 4 + 4 + 8;
 constexpr const char* kSuffix = ".mist";
 
-std::filesystem::path& folder() {
-  static std::filesystem::path kept;
+std::shared_ptr<MistMaskFolder>& shared() {
+  static std::shared_ptr<MistMaskFolder> kept;
   return kept;
 }
 
@@ -43,10 +43,10 @@ T take(const std::string& in, std::size_t at) {
   return value;
 }
 
-void pruneOldest(const std::filesystem::path& keep) {
+void pruneOldest(const std::filesystem::path& folder, const std::filesystem::path& keep) {
   std::error_code error;
   std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.path().extension() != kSuffix || entry.path() == keep) continue;
     files.emplace_back(entry.last_write_time(error), entry.path());
   }
@@ -58,13 +58,16 @@ void pruneOldest(const std::filesystem::path& keep) {
 
 }  // namespace
 
-void keepMistMasksIn(std::filesystem::path path) { folder() = std::move(path); }
+void keepMistMasksIn(std::filesystem::path path) {
+  // A new folder is made again at its first write, also when it is the path of the one before.
+  shared() = path.empty() ? nullptr : std::make_shared<MistMaskFolder>(std::move(path));
+}
 
-const std::filesystem::path& mistMaskFolder() { return folder(); }
+std::shared_ptr<MistMaskFolder> keptMistMaskFolder() { return shared(); }
 
-Cairo::RefPtr<Cairo::ImageSurface> readMistMask(const std::string& name, int width, int height) {
-  if (folder().empty() || width <= 0 || height <= 0) return {};
-  std::ifstream file(folder() / (name + kSuffix), std::ios::binary);
+Cairo::RefPtr<Cairo::ImageSurface> MistMaskFolder::read(const std::string& name, int width, int height) const {
+  if (width <= 0 || height <= 0) return {};
+  std::ifstream file(path_ / (name + kSuffix), std::ios::binary);
   if (!file) return {};
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -82,8 +85,19 @@ Cairo::RefPtr<Cairo::ImageSurface> readMistMask(const std::string& name, int wid
   return mask;
 }
 
-void writeMistMask(const std::string& name, const Cairo::RefPtr<Cairo::ImageSurface>& mask) {
-  if (folder().empty() || !mask || mask->get_format() != Cairo::FORMAT_A8) return;
+bool MistMaskFolder::made() {
+  std::call_once(making_, [this] {
+    try {
+      core::makePrivateFolder(path_);
+      made_ = true;
+    } catch (const std::filesystem::filesystem_error&) {
+    }
+  });
+  return made_;
+}
+
+void MistMaskFolder::write(const std::string& name, const Cairo::RefPtr<Cairo::ImageSurface>& mask) {
+  if (!mask || mask->get_format() != Cairo::FORMAT_A8) return;
   mask->flush();
   const int width = mask->get_width(), height = mask->get_height();
   std::string pixels;
@@ -97,18 +111,18 @@ void writeMistMask(const std::string& name, const Cairo::RefPtr<Cairo::ImageSurf
   put<std::int32_t>(bytes, height);
   put<std::uint64_t>(bytes, pixelHash(reinterpret_cast<const unsigned char*>(pixels.data()), pixels.size()));
   bytes += pixels;
-  try {
-    core::makePrivateFolder(folder());
-  } catch (const std::filesystem::filesystem_error&) {
-    return;
-  }
-  const std::filesystem::path path = folder() / (name + kSuffix);
+  if (!made()) return;
+  const std::filesystem::path path = path_ / (name + kSuffix);
   // Written to a temporary file and renamed over the old one: a reader never sees half a file.
+  // Only a file written over is synced first; a lost new one is only blurred again.
   if (!g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, nullptr)) {
+                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                                   G_FILE_SET_CONTENTS_ONLY_EXISTING),
+                                0600, nullptr)) {
     return;
   }
-  pruneOldest(path);
+  const std::lock_guard<std::mutex> lock(pruning_);
+  pruneOldest(path_, path);
 }
 
 }  // namespace qv::ui

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <list>
-#include <string>
 
-#include "app/ui_kit/ui_kit_mist_store.h"
-
+#include "app/ui_kit/ui_kit_mist_cache.h"
 
 namespace qv::ui {
 namespace {
@@ -16,8 +12,6 @@ using Cr = Cairo::RefPtr<Cairo::Context>;
 
 // The horizon, as a fraction of the height.
 constexpr double kHorizon = 0.74;
-// Blurred mist ovals kept at once: two bands for a few sizes (the pane, the picker's tiles).
-constexpr std::size_t kMistCacheLimit = 12;
 
 const AppColor kMoonlight = scene::moonlight;
 const AppColor kNightMist = scene::nightMist;
@@ -93,8 +87,6 @@ void boxLine(const float* in, float* out, int count, int step, int r) {
   }
 }
 
-double mistMargin() { return std::ceil(3 * kMistBlurSigma); }
-
 // boxLine down every column of a width x height image at once, row by row (each column adds and
 // drops the same values in the same order, so the result is the same, read in memory order).
 void boxColumns(const float* in, float* out, int width, int height, int r) {
@@ -118,105 +110,6 @@ void boxColumns(const float* in, float* out, int width, int height, int r) {
       for (int x = 0; x < width; ++x) sum[x] -= line[x];
     }
   }
-}
-
-// A blurred oval of w x h, its mask with a margin of three sigma each side.
-struct MistSprite {
-  Cairo::RefPtr<Cairo::ImageSurface> mask;
-  double margin = 0;
-  // The mask copied once into a surface like a target that is not an image (a window's), so a
-  // frame does not upload it again.
-  Cairo::RefPtr<Cairo::Surface> onTarget;
-  int onTargetType = -1;
-
-  Cairo::RefPtr<Cairo::Surface> maskFor(const Cairo::RefPtr<Cairo::Surface>& target) {
-    double sx = 1, sy = 1;
-    cairo_surface_get_device_scale(target->cobj(), &sx, &sy);
-    if (target->get_type() == Cairo::SURFACE_TYPE_IMAGE || sx != 1 || sy != 1) return mask;
-    if (onTargetType != static_cast<int>(target->get_type())) {
-      onTarget = Cairo::Surface::create(target, Cairo::CONTENT_ALPHA, mask->get_width(), mask->get_height());
-      auto cr = Cairo::Context::create(onTarget);
-      cr->set_operator(Cairo::OPERATOR_SOURCE);
-      cr->set_source(mask, 0, 0);
-      cr->paint();
-      onTargetType = static_cast<int>(target->get_type());
-    }
-    return onTarget;
-  }
-};
-
-// The side of a mist mask for an oval side: the side and the margin each way, whole pixels.
-int mistMaskSide(double side) { return std::max(static_cast<int>(std::ceil(side + 2 * mistMargin())), 1); }
-
-int& mistBlurCount() {
-  static int count = 0;
-  return count;
-}
-
-MistSprite makeMistSprite(double w, double h) {
-  ++mistBlurCount();
-  MistSprite sprite;
-  sprite.margin = mistMargin();
-  sprite.mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, mistMaskSide(w), mistMaskSide(h));
-  auto cr = Cairo::Context::create(sprite.mask);
-  cr->save();
-  cr->translate(sprite.margin + w / 2, sprite.margin + h / 2);
-  cr->scale(std::max(w / 2, 1e-3), std::max(h / 2, 1e-3));
-  cr->arc(0, 0, 1, 0, 2 * M_PI);
-  cr->restore();
-  setColour(cr, status::black, 1);
-  cr->fill();
-  cr.clear();
-  blurSurface(sprite.mask, kMistBlurSigma);
-  return sprite;
-}
-
-struct MistKey {
-  double w, h;
-  int band;
-  bool operator==(const MistKey&) const = default;
-};
-
-// The name of a kept mask file: what its pixels depend on. Raise the version when the oval or the
-// blur is drawn differently.
-constexpr int kMistMaskVersion = 1;
-
-std::string mistMaskName(const MistKey& key) {
-  char name[96];
-  std::snprintf(name, sizeof name, "mist-%d-%g-%gx%g-%d", kMistMaskVersion, kMistBlurSigma, key.w, key.h, key.band);
-  return name;
-}
-
-// The blurred oval of key: read from the disk where it is kept, else blurred and kept there.
-MistSprite keptOrMadeMistSprite(const MistKey& key, double ovalW, double ovalH) {
-  const std::string name = mistMaskName(key);
-  MistSprite sprite;
-  if (auto mask = readMistMask(name, mistMaskSide(ovalW), mistMaskSide(ovalH))) {
-    sprite.mask = mask;
-    sprite.margin = mistMargin();
-    return sprite;
-  }
-  sprite = makeMistSprite(ovalW, ovalH);
-  writeMistMask(name, sprite.mask);
-  return sprite;
-}
-
-// Blurred mist kept between paints, most recently used first. Interface thread only.
-std::list<std::pair<MistKey, MistSprite>>& mistCache() {
-  static std::list<std::pair<MistKey, MistSprite>> cache;
-  return cache;
-}
-
-MistSprite& cachedMistSprite(const MistKey& key, double ovalW, double ovalH) {
-  auto& cache = mistCache();
-  auto found = std::find_if(cache.begin(), cache.end(), [&](const auto& entry) { return entry.first == key; });
-  if (found != cache.end()) {
-    cache.splice(cache.begin(), cache, found);
-    return cache.front().second;
-  }
-  cache.emplace_front(key, keptOrMadeMistSprite(key, ovalW, ovalH));
-  while (cache.size() > kMistCacheLimit) cache.pop_back();
-  return cache.front().second;
 }
 
 // Where a mist sprite is painted: whole device pixels (the blur hides the difference, and an
@@ -515,19 +408,20 @@ std::vector<WallpaperScenePainter::Step> WallpaperScenePainter::steps(double w, 
 void WallpaperScenePainter::paintMist(const Cr& cr, double w, double h, int band, const Clip& clip) const {
   const double b = band == 0 ? 0.07 * h : 0.05 * h;
   const AppColor& colour = scene_.isNight ? kNightMist : status::white;
-  MistSprite fresh;
-  MistSprite* sprite = nullptr;
-  if (blur_ == MistBlur::cached) {
-    sprite = &cachedMistSprite({w, h, band}, 0.7 * w, b);
+  Cairo::RefPtr<Cairo::Surface> mask;
+  if (blur_ == MistBlur::everyPaint) {
+    mask = blurMistOval(0.7 * w, b);
+  } else if (KeptMist* kept = keptMist({w, h, band})) {
+    mask = kept->maskFor(cr->get_target());
   } else {
-    fresh = makeMistSprite(0.7 * w, b);
-    sprite = &fresh;
+    // This band is left out until its oval is kept; the scene is then told to paint again.
+    if (blur_ == MistBlur::cached) askForMist({w, h, band}, 0.7 * w, b);
+    return;
   }
-  const auto mask = sprite->maskFor(cr->get_target());
   for (const MistOval& oval : mistOvals(band, w, h, time(), scene_.isNight)) {
     if (!clip.hits(mistBounds(mistPlace(w, h, band, oval, 1)))) continue;
     double x = 0, y = 0;
-    mistSpriteOrigin(cr, w, b, sprite->margin, oval, x, y);
+    mistSpriteOrigin(cr, w, b, mistMargin(), oval, x, y);
     setColour(cr, colour, oval.opacity);
     cr->mask(mask, x, y);
   }
@@ -785,11 +679,13 @@ const std::vector<Cairo::RefPtr<Cairo::Surface>>& WallpaperSceneStill::runs(cons
   return runs_;
 }
 
-void WallpaperScenePainter::clearMistCache() { mistCache().clear(); }
+void WallpaperScenePainter::clearMistCache() { clearKeptMist(); }
 
-std::size_t WallpaperScenePainter::mistCacheSize() { return mistCache().size(); }
+std::size_t WallpaperScenePainter::mistCacheSize() { return keptMistCount(); }
 
 int WallpaperScenePainter::mistBlurs() { return mistBlurCount(); }
+
+bool WallpaperScenePainter::mistPending() { return mistAskedFor(); }
 
 void blurSurface(const Cairo::RefPtr<Cairo::ImageSurface>& surface, double sigma) {
   if (!surface || sigma <= 0) return;

@@ -109,9 +109,11 @@ struct ScenePart {
 
 class WallpaperSceneStill;
 
-// How the mist's blur is made: from a blurred oval kept per size and band (what screens use), or
-// blurred anew on every paint (the reference of the benchmark).
-enum class MistBlur { cached, everyPaint };
+// How the mist's blur is made: from a blurred oval kept per size and band, a missing one asked for
+// in the background and its band left out meanwhile (what screens use); from the kept ovals only,
+// asking for none (a size that is still changing); or blurred anew on every paint (the reference
+// of the benchmark).
+enum class MistBlur { cached, keptOnly, everyPaint };
 
 class WallpaperScenePainter {
  public:
@@ -144,6 +146,8 @@ class WallpaperScenePainter {
   static std::size_t mistCacheSize();
   // How many blurred ovals were made since the start (a mask read from disk is not made).
   static int mistBlurs();
+  // Whether mist asked for by a paint is still being read or blurred.
+  static bool mistPending();
 
  private:
   struct Step {

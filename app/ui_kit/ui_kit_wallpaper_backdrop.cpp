@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_mist_cache.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "engine/toolkit/toolkit_crossfade.h"
+#include "engine/toolkit/toolkit_timer.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::ui {
@@ -20,6 +22,9 @@ using core::ChatWallpaper;
 using core::translateText;
 
 constexpr std::int64_t kLoopMicros = static_cast<std::int64_t>(kSceneLoopSeconds * 1'000'000);
+// How long a new size must stay before its mist is asked for: a resize drag passes through many
+// sizes, each of which would be blurred for nothing.
+constexpr std::int64_t kMistSettleMs = 150;
 
 WallpaperScene makeScene(const SceneColours& colours, bool night, double sunX, double sunY) {
   WallpaperScene scene;
@@ -40,7 +45,9 @@ WallpaperScene makeScene(const SceneColours& colours, bool night, double sunX, d
 class SceneArea : public Gtk::DrawingArea {
  public:
   SceneArea(const WallpaperBackdrop& owner, ChatWallpaper preset, WallpaperScene scene)
-      : owner_(owner), preset_(preset), scene_(std::move(scene)) {}
+      : owner_(owner), preset_(preset), scene_(std::move(scene)), settling_(*this) {
+    mistKept().connect(sigc::mem_fun(*this, &SceneArea::queue_draw));
+  }
 
   // The clock stepped.
   void advance() {
@@ -72,7 +79,7 @@ class SceneArea : public Gtk::DrawingArea {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const int w = get_allocated_width(), h = get_allocated_height();
-    WallpaperScenePainter(scene_, owner_.animationValue()).paint(cr, w, h, still_);
+    WallpaperScenePainter(scene_, owner_.animationValue(), mistBlurAt(w, h)).paint(cr, w, h, still_);
     // Without a veil the theme is not looked up: it costs a style lookup on every frame.
     const auto veil = owner_.dim() > 0 ? sceneVeil(preset_, owner_.dim(), owner_.dark()) : std::nullopt;
     if (veil && w > 0 && h > 0) {
@@ -83,10 +90,29 @@ class SceneArea : public Gtk::DrawingArea {
   }
 
  private:
+  // The first size asks for its mist at once; a later one once it has stayed kMistSettleMs.
+  MistBlur mistBlurAt(int w, int h) {
+    if (paintedW_ < 0) {
+      settledW_ = w;
+      settledH_ = h;
+    } else if (w != paintedW_ || h != paintedH_) {
+      settling_.start(kMistSettleMs, [this] {
+        settledW_ = paintedW_;
+        settledH_ = paintedH_;
+        queue_draw();
+      });
+    }
+    paintedW_ = w;
+    paintedH_ = h;
+    return w == settledW_ && h == settledH_ ? MistBlur::cached : MistBlur::keptOnly;
+  }
+
   const WallpaperBackdrop& owner_;
   ChatWallpaper preset_;
   WallpaperScene scene_;
   WallpaperSceneStill still_;
+  int paintedW_ = -1, paintedH_ = -1, settledW_ = -1, settledH_ = -1;
+  Timer settling_;
   // The moving parts as the screen shows them, at the size they were worked out for.
   std::vector<ScenePart> shown_;
   int shownW_ = -1, shownH_ = -1, shownScale_ = 0;

@@ -12,6 +12,7 @@
 // runs under tests/support/with-desktop).
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <glib.h>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -162,9 +163,11 @@ int main() {
   std::vector<double> cached, reference;
   for (ChatWallpaper preset : {ChatWallpaper::dem, ChatWallpaper::lua}) {
     qv::ui::WallpaperScenePainter::clearMistCache();
-    // The first frame blurs and keeps the mist; the figure is the frames after it.
+    // The first frame asks for the mist, which is blurred and kept in the background; the figure
+    // is the frames after it has landed.
     const auto first = paintFrames(preset, MistBlur::cached, 1);
-    std::printf("%s: first frame (blurring the mist once): %.2f ms\n", std::string(qv::core::enumName(preset)).c_str(),
+    while (qv::ui::WallpaperScenePainter::mistPending()) g_main_context_iteration(nullptr, TRUE);
+    std::printf("%s: first frame (asking for the mist): %.2f ms\n", std::string(qv::core::enumName(preset)).c_str(),
                 first.front());
     const auto kept = paintFrames(preset, MistBlur::cached, kCachedFrames);
     const auto fresh = paintFrames(preset, MistBlur::everyPaint, kReferenceFrames);

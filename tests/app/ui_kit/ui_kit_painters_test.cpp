@@ -21,12 +21,14 @@
 #include "app/ui_kit/ui_kit_mist_store.h"
 #include "app/ui_kit/ui_kit_painter_scene.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
+#include "tests/app/ui_kit/ui_kit_canvas_compare.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::ui {
 namespace {
 
 using core::ChatWallpaper;
+using test::largestDifference;
 
 struct Rgba {
   int r, g, b, a;  // premultiplied, as stored
@@ -49,6 +51,15 @@ Cairo::RefPtr<Cairo::ImageSurface> renderScene(ChatWallpaper preset, std::option
   WallpaperScenePainter(*wallpaperScene(preset), animation, blur).paint(cr, w, h);
   surface->flush();
   return surface;
+}
+
+// The scene once its mist has landed: a paint asks for the ovals that are not kept, which are
+// made in the background and kept when the main loop runs.
+Cairo::RefPtr<Cairo::ImageSurface> renderSceneWithMist(ChatWallpaper preset, std::optional<double> animation, int w,
+                                                       int h) {
+  renderScene(preset, animation, w, h);
+  EXPECT_TRUE(test::waitUntil([] { return !WallpaperScenePainter::mistPending(); }));
+  return renderScene(preset, animation, w, h);
 }
 
 bool allTransparent(const Cairo::RefPtr<Cairo::ImageSurface>& surface) {
@@ -104,8 +115,8 @@ TEST(WallpaperSceneTest, SameSceneAtTheSameTimeWritesIdenticalPngs) {
   const std::string first = test::screenshotPath("scene-repeat-1");
   const std::string second = test::screenshotPath("scene-repeat-2");
   std::filesystem::create_directories(std::filesystem::path(first).parent_path());
-  // The first paint makes the blurred mist, the second reuses it.
-  renderScene(ChatWallpaper::sen, 0.3125, 660, 420)->write_to_png(first);
+  // The first picture waits for the blurred mist, the second reuses it.
+  renderSceneWithMist(ChatWallpaper::sen, 0.3125, 660, 420)->write_to_png(first);
   renderScene(ChatWallpaper::sen, 0.3125, 660, 420)->write_to_png(second);
   const std::string a = readFile(first), b = readFile(second);
   ASSERT_FALSE(a.empty());
@@ -115,24 +126,11 @@ TEST(WallpaperSceneTest, SameSceneAtTheSameTimeWritesIdenticalPngs) {
 TEST(WallpaperSceneTest, KeptMistDrawsWhatAFreshBlurDraws) {
   WallpaperScenePainter::clearMistCache();
   for (ChatWallpaper preset : {ChatWallpaper::suong, ChatWallpaper::dem}) {
-    auto cached = renderScene(preset, 0.71, 400, 260, MistBlur::cached);
+    auto cached = renderSceneWithMist(preset, 0.71, 400, 260);
     auto fresh = renderScene(preset, 0.71, 400, 260, MistBlur::everyPaint);
     const std::size_t bytes = static_cast<std::size_t>(cached->get_stride()) * cached->get_height();
     EXPECT_EQ(0, std::memcmp(cached->get_data(), fresh->get_data(), bytes));
   }
-}
-
-// The largest difference of one channel between two canvases of the same size.
-int largestDifference(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
-  a->flush();
-  b->flush();
-  int largest = 0;
-  for (int y = 0; y < a->get_height(); ++y) {
-    const unsigned char* p = a->get_data() + y * a->get_stride();
-    const unsigned char* q = b->get_data() + y * b->get_stride();
-    for (int x = 0; x < a->get_width() * 4; ++x) largest = std::max(largest, std::abs(p[x] - q[x]));
-  }
-  return largest;
 }
 
 // Clears what the clip of cr (saved before it was set) lets through, paints painter there with
@@ -157,6 +155,7 @@ Cairo::RefPtr<Cairo::ImageSurface> repaintClipped(const Cairo::RefPtr<Cairo::Con
 // its own surface rounds a channel by at most two where shapes overlap.
 TEST(WallpaperSceneTest, KeptStillLayersAndMovingAreasPaintTheWholeFrame) {
   constexpr int kW = 660, kH = 420;
+  renderSceneWithMist(ChatWallpaper::suong, 0.0, kW, kH);  // every frame with its mist
   for (ChatWallpaper preset : {ChatWallpaper::suong, ChatWallpaper::lua, ChatWallpaper::sen, ChatWallpaper::dem}) {
     SCOPED_TRACE(std::string(core::enumName(preset)));
     const WallpaperScene scene = *wallpaperScene(preset);
@@ -193,6 +192,7 @@ TEST(WallpaperSceneTest, KeptStillLayersAndMovingAreasPaintTheWholeFrame) {
 // differ by far more.
 TEST(WallpaperSceneTest, RepaintingTheChangedPartsShowsEachStep) {
   constexpr int kW = 660, kH = 420;
+  renderSceneWithMist(ChatWallpaper::lua, 0.3, kW, kH);  // every step with its mist
   for (ChatWallpaper preset : {ChatWallpaper::lua, ChatWallpaper::dem}) {
     SCOPED_TRACE(std::string(core::enumName(preset)));
     const WallpaperScene scene = *wallpaperScene(preset);
@@ -221,11 +221,11 @@ TEST(WallpaperSceneTest, RepaintingTheChangedPartsShowsEachStep) {
 
 TEST(WallpaperSceneTest, MistIsBlurredOncePerSizeAndBand) {
   WallpaperScenePainter::clearMistCache();
-  renderScene(ChatWallpaper::lua, 0.1, 320, 200);
+  renderSceneWithMist(ChatWallpaper::lua, 0.1, 320, 200);
   EXPECT_EQ(WallpaperScenePainter::mistCacheSize(), 2u);
-  renderScene(ChatWallpaper::dem, 0.9, 320, 200);  // another scene and time, the same ovals
+  renderSceneWithMist(ChatWallpaper::dem, 0.9, 320, 200);  // another scene and time, the same ovals
   EXPECT_EQ(WallpaperScenePainter::mistCacheSize(), 2u);
-  renderScene(ChatWallpaper::lua, 0.1, 321, 200);
+  renderSceneWithMist(ChatWallpaper::lua, 0.1, 321, 200);
   EXPECT_EQ(WallpaperScenePainter::mistCacheSize(), 4u);
 }
 
@@ -258,10 +258,10 @@ bool samePixels(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr
   return std::memcmp(a->get_data(), b->get_data(), bytes) == 0;
 }
 
-// A start: nothing blurred in memory yet.
+// A start: nothing blurred in memory yet; the frame once its mist has landed.
 Cairo::RefPtr<Cairo::ImageSurface> firstFrame() {
   WallpaperScenePainter::clearMistCache();
-  return renderScene(ChatWallpaper::suong, 0.0, 330, 210);
+  return renderSceneWithMist(ChatWallpaper::suong, 0.0, 330, 210);
 }
 
 TEST(KeptMistTest, ALaterStartReadsTheMistFromDiskAndPaintsTheSameFirstFrame) {

@@ -13,11 +13,15 @@
 #include <fstream>
 
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_mist_cache.h"
+#include "app/ui_kit/ui_kit_mist_store.h"
+#include "app/ui_kit/ui_kit_painter_scene.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "app/ui_kit/ui_kit_wallpaper_view.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/app/ui_kit/ui_kit_canvas_compare.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
@@ -121,6 +125,166 @@ class WallpaperViewTest : public test::UiTest {
   ScopedClock scoped_;
   const test::TempFolder folder_{"qv-wallpaper"};
 };
+
+// The scene area a backdrop shows now.
+Gtk::Widget& sceneOf(WallpaperBackdrop& backdrop) { return *backdrop.fade().get_visible_child(); }
+
+// What widget paints at its size, drawn into an image.
+Cairo::RefPtr<Cairo::ImageSurface> drawnBy(Gtk::Widget& widget) {
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(), widget.get_allocated_height());
+  gtk_widget_draw(GTK_WIDGET(widget.gobj()), Cairo::Context::create(surface)->cobj());
+  surface->flush();
+  return surface;
+}
+
+// The scene of preset at w x h with its mist, blurred for this paint alone.
+Cairo::RefPtr<Cairo::ImageSurface> sceneWithFreshMist(ChatWallpaper preset, int w, int h) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  WallpaperScenePainter(*wallpaperScene(preset), std::nullopt, MistBlur::everyPaint)
+      .paint(Cairo::Context::create(surface), w, h);
+  surface->flush();
+  return surface;
+}
+
+// Waits until the mist the backdrop's scene asked for has landed and been painted.
+void waitForMist(WallpaperBackdrop& backdrop);
+
+// Notes each oval kept and each paint of a widget after it.
+class MistLandings {
+ public:
+  explicit MistLandings(Gtk::Widget& scene) {
+    kept_ = mistKept().connect([this] {
+      landed_ = true;
+      drawnSince_ = false;
+    });
+    drawn_ = scene.signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>&) {
+          drawnSince_ = landed_;
+          return false;
+        },
+        false);
+  }
+  ~MistLandings() {
+    kept_.disconnect();
+    drawn_.disconnect();
+  }
+  // Whether nothing is asked for any more and the scene has painted since the last landing.
+  bool settledAndRepainted() const { return landed_ && drawnSince_ && !WallpaperScenePainter::mistPending(); }
+
+ private:
+  bool landed_ = false, drawnSince_ = false;
+  sigc::connection kept_, drawn_;
+};
+
+void waitForMist(WallpaperBackdrop& backdrop) {
+  MistLandings landings(sceneOf(backdrop));
+  // Painted once more from what is kept: when it asks for nothing, its mist is all there.
+  drawnBy(sceneOf(backdrop));
+  if (!WallpaperScenePainter::mistPending()) return;
+  ASSERT_TRUE(test::waitUntil([&] { return landings.settledAndRepainted(); }));
+}
+
+// Masks kept in a folder of the test's own for as long as it lives.
+class MistFolderInUse {
+ public:
+  explicit MistFolderInUse(const std::filesystem::path& folder) { use(folder); }
+  ~MistFolderInUse() { keepMistMasksIn({}); }
+  void use(const std::filesystem::path& folder) {
+    keepMistMasksIn(folder);
+    WallpaperScenePainter::clearMistCache();
+  }
+};
+
+bool hasMaskOfBand(const std::filesystem::path& folder, int band) {
+  std::error_code error;
+  const std::string end = "-" + std::to_string(band) + ".mist";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0) return true;
+  }
+  return false;
+}
+
+// A start with nothing in memory: the paint shows the scene at once without its mist and touches
+// no file; the ovals are read or blurred after it, written to the folder, and the scene paints
+// again with them.
+TEST_F(WallpaperViewTest, APaintWithoutItsMistTouchesNoFileAndTheLandedMistIsPainted) {
+  MistFolderInUse masks(folder_.path() / "earlier");
+  auto* backdrop = Gtk::make_managed<WallpaperBackdrop>(ChatWallpaper::suong, false, 0);
+  show(*backdrop);
+  Gtk::Widget& scene = sceneOf(*backdrop);
+  ASSERT_TRUE(test::waitUntil([] { return !WallpaperScenePainter::mistPending(); }));
+  const int w = scene.get_allocated_width(), h = scene.get_allocated_height();
+  const auto reference = sceneWithFreshMist(ChatWallpaper::suong, w, h);
+  // Keeping a run of still layers rounds a channel by up to two.
+  ASSERT_LE(test::largestDifference(drawnBy(scene), reference), 2);
+
+  const std::filesystem::path folder = folder_.path() / "landscape";
+  masks.use(folder);
+  const auto withoutMist = drawnBy(scene);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_TRUE(WallpaperScenePainter::mistPending());
+  EXPECT_GT(test::largestDifference(withoutMist, reference), 12);
+
+  MistLandings landings(scene);
+  ASSERT_TRUE(test::waitUntil([&] { return landings.settledAndRepainted(); }));
+  EXPECT_TRUE(hasMaskOfBand(folder, 0));
+  EXPECT_TRUE(hasMaskOfBand(folder, 1));
+  EXPECT_LE(test::largestDifference(drawnBy(scene), reference), 2);
+}
+
+// A damaged mask on disk is not painted: the oval is blurred again and the file written over.
+TEST_F(WallpaperViewTest, ADamagedMaskOnDiskIsBlurredAgainAndReplaced) {
+  const std::filesystem::path folder = folder_.path() / "landscape";
+  MistFolderInUse masks(folder);
+  auto* backdrop = Gtk::make_managed<WallpaperBackdrop>(ChatWallpaper::lua, false, 0);
+  show(*backdrop);
+  Gtk::Widget& scene = sceneOf(*backdrop);
+  ASSERT_TRUE(test::waitUntil([&] { return hasMaskOfBand(folder, 1) && !WallpaperScenePainter::mistPending(); }));
+  const auto reference = sceneWithFreshMist(ChatWallpaper::lua, scene.get_allocated_width(), scene.get_allocated_height());
+  std::filesystem::path mask;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) mask = entry.path();
+  std::string good;
+  {
+    std::ifstream in(mask, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string damaged = good;
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x7F);
+  std::ofstream(mask, std::ios::binary | std::ios::trunc) << damaged;
+
+  masks.use(folder);
+  drawnBy(scene);
+  MistLandings landings(scene);
+  ASSERT_TRUE(test::waitUntil([&] { return landings.settledAndRepainted(); }));
+  EXPECT_LE(test::largestDifference(drawnBy(scene), reference), 2);
+  std::ifstream in(mask, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == good);
+}
+
+// While the window is resized the scene paints each size at once from what is kept; a size's
+// mist is asked for only once that size has stayed a moment.
+TEST_F(WallpaperViewTest, AResizedSceneAsksForItsMistOnceTheSizeHasStayed) {
+  MistFolderInUse masks({});
+  auto* backdrop = Gtk::make_managed<WallpaperBackdrop>(ChatWallpaper::sen, false, 0);
+  show(*backdrop);
+  Gtk::Widget& scene = sceneOf(*backdrop);
+  ASSERT_TRUE(test::waitUntil([] { return !WallpaperScenePainter::mistPending(); }));
+
+  window().resize(520, 360);
+  ASSERT_TRUE(test::waitUntil([&] { return scene.get_allocated_width() == 520 && scene.get_allocated_height() == 360; }));
+  ASSERT_TRUE(test::waitForFrame(scene));
+  const auto reference = sceneWithFreshMist(ChatWallpaper::sen, 520, 360);
+  EXPECT_GT(test::largestDifference(drawnBy(scene), reference), 12);
+  test::waitForIdle();
+  EXPECT_FALSE(WallpaperScenePainter::mistPending());  // nothing asked for yet, however long it is left
+
+  MistLandings landings(scene);
+  clock_.advance(150);
+  ASSERT_TRUE(test::waitUntil([&] { return landings.settledAndRepainted(); }));
+  EXPECT_LE(test::largestDifference(drawnBy(scene), reference), 2);
+}
 
 TEST_F(WallpaperViewTest, NewPresetCrossFadesButAnimateAndDimDoNot) {
   auto* backdrop = Gtk::make_managed<WallpaperBackdrop>(ChatWallpaper::lua, false, 0);
@@ -337,6 +501,7 @@ TEST_F(WallpaperViewTest, ScreenshotsOfTheFourScenesUnderBothVeils) {
       auto* view = Gtk::make_managed<ChatWallpaperView>(settings, dark, false);
       show(*view);
       ASSERT_EQ(view->shown(), ChatWallpaperView::Shown::scene);
+      waitForMist(*view->backdrop());
       const std::string name = std::string("wallpaper-") + std::string(core::enumName(preset)) +
                                (dark ? "-dark" : "-light");
       EXPECT_TRUE(std::filesystem::exists(screenshot(name))) << name;
@@ -348,6 +513,7 @@ TEST_F(WallpaperViewTest, ScreenshotsOfTheFourScenesUnderBothVeils) {
   show(*backdrop);
   clock_.advance(40'000);
   frame(*backdrop);
+  waitForMist(*backdrop);
   screenshot("wallpaper-dem-animated");
 }
 

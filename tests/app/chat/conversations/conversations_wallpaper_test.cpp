@@ -21,6 +21,7 @@
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_painter_scene.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wallpaper_view.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -164,6 +165,9 @@ TEST_F(WallpaperPickerTest, APickedPictureIsCopiedAndChosenAndRemovingItBringsTh
   EXPECT_NE(test::findByText(&picker, "Chỉ cho mẫu có sẵn"), nullptr);
   EXPECT_NE(test::findByText(&picker, "40%"), nullptr);
   ASSERT_TRUE(test::waitUntil([&] { return picker.body().preview()->shown() == ui::ChatWallpaperView::Shown::photo; }));
+  test::waitForIdle();
+  // The tiles' mist, asked for by their first paint, is made in the background.
+  ASSERT_TRUE(test::waitUntil([] { return !ui::WallpaperScenePainter::mistPending(); }));
   test::waitForIdle();
   EXPECT_TRUE(test::saveScreenshot(picker, test::screenshotPath("wallpaper-picker-light")));
 
