@@ -1,7 +1,5 @@
 #include "app/ui_kit/ui_kit_wallpaper_view.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gdk/gdk.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <gtkmm/drawingarea.h>
@@ -10,6 +8,8 @@
 
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
+#include "app/ui_kit/ui_kit_wallpaper_photo.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::ui {
 
@@ -26,7 +26,7 @@ struct ChatWallpaperView::Photo {
   Cairo::RefPtr<Cairo::ImageSurface> image;  // none until decoded, or when it cannot be
 };
 
-// One file check and decode in flight. view is cleared when it is cancelled, so a late answer
+// One file check in flight. view is cleared when it is cancelled, so a late answer
 // for a view gone or updated since is dropped.
 struct ChatWallpaperView::Request {
   ChatWallpaperView* view = nullptr;
@@ -96,6 +96,11 @@ void ChatWallpaperView::update(core::ChatBackground settings, bool dark, bool th
 std::optional<std::pair<int, int>> ChatWallpaperView::photoSize() const {
   if (shown_ != Shown::photo || !photo_ || !photo_->image) return std::nullopt;
   return std::pair{photo_->image->get_width(), photo_->image->get_height()};
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> ChatWallpaperView::photo() const {
+  if (shown_ != Shown::photo || !photo_) return {};
+  return photo_->image;
 }
 
 void ChatWallpaperView::cancelRequest() {
@@ -170,43 +175,16 @@ void ChatWallpaperView::showPhoto() {
 }
 
 void ChatWallpaperView::decode() {
-  auto* hold = new std::shared_ptr<Request>(request_);
-  g_file_read_async(
-      request_->file, G_PRIORITY_DEFAULT, request_->cancellable,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<Request>> request(static_cast<std::shared_ptr<Request>*>(data));
-        GFileInputStream* stream = g_file_read_finish(G_FILE(source), result, nullptr);
-        ChatWallpaperView* view = (*request)->view;
-        if (!view || !stream) {
-          if (stream) g_object_unref(stream);
-          if (view) view->request_.reset();  // unreadable: the veil alone shows
-          return;
-        }
-        auto onDecoded = [](GObject*, GAsyncResult* decoded, gpointer data2) {
-          std::unique_ptr<std::shared_ptr<Request>> request2(static_cast<std::shared_ptr<Request>*>(data2));
-          GdkPixbuf* pixbuf = gdk_pixbuf_new_from_stream_finish(decoded, nullptr);
-          ChatWallpaperView* target = (*request2)->view;
-          if (target && pixbuf && target->photo_) {
-            GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
-            cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(upright ? upright : pixbuf, 1, nullptr);
-            target->photo_->image = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(surface, true));
-            if (upright) g_object_unref(upright);
-            if (Gtk::Widget* child = target->get_child()) child->queue_draw();
-          }
-          if (target) target->request_.reset();
-          if (pixbuf) g_object_unref(pixbuf);
-        };
-        auto* next = new std::shared_ptr<Request>(*request);
-        if (view->thumbnail_) {
-          const int width = static_cast<int>(std::lround(kWallpaperThumbnailWidth * view->get_scale_factor()));
-          gdk_pixbuf_new_from_stream_at_scale_async(G_INPUT_STREAM(stream), width, -1, TRUE, (*request)->cancellable,
-                                                    onDecoded, next);
-        } else {
-          gdk_pixbuf_new_from_stream_async(G_INPUT_STREAM(stream), (*request)->cancellable, onDecoded, next);
-        }
-        g_object_unref(stream);
-      },
-      hold);
+  // The file is there; the decode is shared with every view of the photo, so it is not cancelled.
+  request_.reset();
+  const int width = thumbnail_ ? static_cast<int>(std::lround(kWallpaperThumbnailWidth * get_scale_factor())) : 0;
+  loadWallpaperPhoto(photo_->path, width,
+                     whileAlive(*this, [this, asked = std::weak_ptr<Photo>(photo_)](const ImageCache::Surface& image) {
+                       // Dropped when another photo was set meanwhile.
+                       if (asked.expired() || asked.lock() != photo_) return;
+                       photo_->image = image;  // none when it cannot be decoded: the veil alone shows
+                       if (Gtk::Widget* child = get_child()) child->queue_draw();
+                     }));
 }
 
 void ChatWallpaperView::setChild(Gtk::Widget* child) {

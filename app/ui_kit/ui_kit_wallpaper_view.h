@@ -1,11 +1,12 @@
 // What stands behind a chat's messages: the user's own photo under its veil when the file exists,
 // else the landscape backdrop of the chosen preset. Whether the file exists is asked, and the
-// photo decoded, off the interface thread.
+// photo decoded (once for every view of it), off the interface thread.
 //
 //   auto* wallpaper = Gtk::make_managed<qv::ui::ChatWallpaperView>(settings, isDarkAt(*pane), false);
 //   wallpaper->update(newSettings, dark, false);  // after the wallpaper holder changed
 #pragma once
 
+#include <cairomm/surface.h>
 #include <gtkmm/bin.h>
 
 #include <memory>
@@ -54,6 +55,8 @@ class ChatWallpaperView : public Gtk::Bin {
   WallpaperBackdrop* backdrop() const { return backdrop_; }
   // The photo's decoded size in px, once decoded.
   std::optional<std::pair<int, int>> photoSize() const;
+  // The decoded photo, once decoded: one surface for every view of the photo at one width.
+  Cairo::RefPtr<Cairo::ImageSurface> photo() const;
   const core::ChatBackground& settings() const { return settings_; }
   bool dark() const { return dark_; }
 

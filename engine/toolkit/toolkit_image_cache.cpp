@@ -1,5 +1,6 @@
 #include "engine/toolkit/toolkit_image_cache.h"
 
+#include <cairomm/surface.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdkmm/pixbuf.h>
 #include <gio/gio.h>
@@ -67,20 +68,38 @@ void ImageCache::setMaximumSizeBytes(std::size_t bytes) {
   trim();
 }
 
-ImageCache::Image ImageCache::get(const std::string& key) {
+ImageCache::Entry* ImageCache::find(const std::string& key) {
   auto found = index_.find(key);
-  if (found == index_.end()) return {};
+  if (found == index_.end()) return nullptr;
   entries_.splice(entries_.begin(), entries_, found->second);
-  return found->second->image;
+  return &*found->second;
+}
+
+ImageCache::Image ImageCache::get(const std::string& key) {
+  const Entry* entry = find(key);
+  return entry ? entry->image : Image();
+}
+
+ImageCache::Surface ImageCache::getSurface(const std::string& key) {
+  const Entry* entry = find(key);
+  return entry ? entry->surface : Surface();
 }
 
 void ImageCache::put(const std::string& key, const Image& image) {
   evict(key);
-  const std::size_t bytes = byteSize(image);
-  if (!image || bytes > maximumSizeBytes_ || maximumSize_ == 0) return;
-  entries_.push_front({key, image, bytes});
-  index_[key] = entries_.begin();
-  bytes_ += bytes;
+  if (image) keep({key, image, {}, byteSize(image)});
+}
+
+void ImageCache::putSurface(const std::string& key, const Surface& surface) {
+  evict(key);
+  if (surface) keep({key, {}, surface, static_cast<std::size_t>(surface->get_stride()) * surface->get_height()});
+}
+
+void ImageCache::keep(Entry entry) {
+  if (entry.bytes > maximumSizeBytes_ || maximumSize_ == 0) return;
+  bytes_ += entry.bytes;
+  entries_.push_front(std::move(entry));
+  index_[entries_.front().key] = entries_.begin();
   trim();
 }
 

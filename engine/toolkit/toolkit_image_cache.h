@@ -2,6 +2,7 @@
 // when either limit is passed. Interface thread only; decoding runs on worker threads.
 #pragma once
 
+#include <cairomm/refptr.h>
 #include <glibmm/refptr.h>
 
 #include <cstddef>
@@ -15,6 +16,9 @@
 namespace Gdk {
 class Pixbuf;
 }
+namespace Cairo {
+class ImageSurface;
+}
 typedef struct _GObject GObject;
 typedef struct _GAsyncResult GAsyncResult;
 
@@ -23,6 +27,8 @@ namespace qv {
 class ImageCache {
  public:
   using Image = Glib::RefPtr<Gdk::Pixbuf>;
+  // A picture kept ready for cairo, for what paints a large one on every frame.
+  using Surface = Cairo::RefPtr<Cairo::ImageSurface>;
   // Called on the interface thread with the image, or with none when it could not be decoded.
   using Done = std::function<void(const Image& image)>;
 
@@ -50,6 +56,9 @@ class ImageCache {
   bool contains(const std::string& key) const { return index_.count(key) != 0; }
   // Keeps image under key; one larger than the byte limit is not kept.
   void put(const std::string& key, const Image& image);
+  // The same for surfaces, under the same limits; get() answers none for a surface's key.
+  Surface getSurface(const std::string& key);
+  void putSurface(const std::string& key, const Surface& surface);
   void evict(const std::string& key);
   void clear();
 
@@ -65,8 +74,11 @@ class ImageCache {
   struct Entry {
     std::string key;
     Image image;
+    Surface surface;
     std::size_t bytes;
   };
+  void keep(Entry entry);
+  Entry* find(const std::string& key);
   void start(const std::string& key, std::string path, std::string bytes, bool fromFile, Done done);
   void finish(const std::string& key, const Image& image);
   void trim();

@@ -6,6 +6,7 @@
 #include <cairomm/surface.h>
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 
 #include <filesystem>
@@ -446,6 +447,34 @@ TEST_F(WallpaperViewTest, OwnPhotoCoversTheAreaAndThumbnailsDecodeSmall) {
   EXPECT_NEAR(channel(w / 2 + 4, h / 2, 2), plain, 2);
   EXPECT_NEAR(channel(0, 0, 2), veiled, 2);  // covered to the corners
   EXPECT_NEAR(channel(w - 1, h - 1, 0), veiled, 2);
+}
+
+// Panes that show one photo share one decoded picture, also a pane built again later.
+TEST_F(WallpaperViewTest, PanesShowingOnePhotoShareOneDecode) {
+  const std::string path = writePhoto("shared.png", 300, 200);
+  ChatBackground settings;
+  settings.image = path;
+  settings.dim = 0.2;
+  auto* panes = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  panes->set_homogeneous(true);
+  auto* first = Gtk::make_managed<ChatWallpaperView>(settings, false, false);
+  auto* second = Gtk::make_managed<ChatWallpaperView>(settings, false, false);
+  panes->pack_start(*first, true, true);
+  panes->pack_start(*second, true, true);
+  show(*panes);
+  ASSERT_TRUE(test::waitUntil([&] { return first->photo() && second->photo(); }));
+  EXPECT_EQ(first->photo()->cobj(), second->photo()->cobj());
+  EXPECT_EQ(*first->photoSize(), std::pair(300, 200));
+
+  // The chat shown again in a dark theme: another veil over the same picture.
+  gtk_widget_destroy(GTK_WIDGET(second->gobj()));
+  auto* again = Gtk::make_managed<ChatWallpaperView>(settings, true, false);
+  panes->pack_start(*again, true, true);
+  again->show_all();
+  ASSERT_TRUE(test::waitUntil([&] { return static_cast<bool>(again->photo()); }));
+  EXPECT_EQ(again->photo()->cobj(), first->photo()->cobj());
+  test::waitForIdle();
+  screenshot("wallpaper-photo-shared-light-dark");
 }
 
 TEST_F(WallpaperViewTest, DeletedOrMissingPhotoShowsTheScene) {

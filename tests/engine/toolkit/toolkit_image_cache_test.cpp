@@ -1,5 +1,6 @@
 #include "engine/toolkit/toolkit_image_cache.h"
 
+#include <cairomm/surface.h>
 #include <gdkmm/pixbuf.h>
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -104,6 +105,27 @@ TEST_F(ImageCacheTest, EvictsByDecodedBytes) {
   cache.setMaximumSizeBytes(one);
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_TRUE(cache.contains("b")) << "the most recently put";
+}
+
+// Surfaces ready for cairo share the images' limits and order; each key answers only its own kind.
+TEST_F(ImageCacheTest, KeepsSurfacesUnderTheSameLimits) {
+  ImageCache cache;
+  const std::size_t one = 10 * 10 * 4;
+  cache.setMaximumSizeBytes(2 * one + one / 2);
+  const auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
+  cache.putSurface("s", surface);
+  cache.put("a", image(10, 10));
+  EXPECT_EQ(cache.sizeBytes(), 2 * one);
+  EXPECT_FALSE(cache.get("s"));
+  EXPECT_FALSE(cache.getSurface("a"));
+  EXPECT_EQ(cache.getSurface("s")->cobj(), surface->cobj());  // now the most recently used
+  cache.put("b", image(10, 10));
+  EXPECT_FALSE(cache.contains("a"));
+  EXPECT_TRUE(cache.contains("s"));
+  cache.putSurface("huge", Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 100, 100));
+  EXPECT_FALSE(cache.contains("huge")) << "larger than the whole limit: not kept";
+  cache.evict("s");
+  EXPECT_EQ(cache.sizeBytes(), one);
 }
 
 TEST_F(ImageCacheTest, LoadDecodesAFileAndKeepsIt) {
