@@ -37,7 +37,8 @@ class KeptMist {
   int onTargetType_ = -1;
 };
 
-// Interface thread only, all of them.
+// What follows runs on the interface thread only.
+
 // The kept oval of key, now the most recently used, or null.
 KeptMist* keptMist(const MistKey& key);
 // Asks for the oval of key, ovalW x ovalH, unless it is kept or asked for already.
