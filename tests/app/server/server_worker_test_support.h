@@ -162,7 +162,8 @@ bool waitForChatStart(Server& server) {
       [&] {
         bool listed = false, catalogues = false;
         for (const auto& request : server.requests()) {
-          const auto& body = request["body"];
+          // Uploads and file GETs are recorded without a body.
+          const Json body = request.value("body", Json());
           if (!body.is_object()) continue;
           listed = listed || body.value("action", "") == "get_conversations";
           catalogues = catalogues || body.value("action", "") == "get_conversation_filters_meta";

@@ -134,22 +134,10 @@ bool initGtk() {
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
   const std::int64_t deadline = nowMs() + timeoutMs;
-  // A loaded machine can keep events pending for longer than a short-lived state lasts (a
-  // highlight, a transition), so the state is looked at while they are pumped too, at most every
-  // 20 ms: some predicates take a screenshot.
-  constexpr std::int64_t kLookEveryMs = 20;
   while (!predicate()) {
-    std::int64_t lookedAt = nowMs();
-    while (g_main_context_pending(nullptr)) {
-      if (nowMs() >= deadline) return predicate();
-      g_main_context_iteration(nullptr, FALSE);
-      if (nowMs() - lookedAt >= kLookEveryMs) {
-        if (predicate()) return true;
-        lookedAt = nowMs();
-      }
-    }
+    if (nowMs() >= deadline) return predicate();
+    pumpPending(deadline);
     if (predicate()) return true;
-    if (nowMs() >= deadline) return false;
     iterateFor(10);
   }
   return true;

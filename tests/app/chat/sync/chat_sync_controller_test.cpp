@@ -118,7 +118,7 @@ class ChatSyncControllerTest : public ::testing::Test {
   std::string logAndRequests() {
     std::string all;
     for (const auto& line : readLines(account.appLog())) all += line + "\n";
-    for (const auto& request : server.requests()) all += request["body"].dump() + "\n";
+    for (const auto& request : server.requests()) all += request.value("body", Json()).dump() + "\n";
     return all;
   }
   bool logHolds(const std::string& text) {

@@ -32,10 +32,11 @@ T readOn(store::ChatDatabase& database, std::function<T(db::DbConnection&)> work
 inline std::vector<Json> chatBodiesOf(qv::test::TestServer& server, const std::string& action) {
   std::vector<Json> out;
   for (const auto& request : server.requests()) {
-    const Json& body = request["body"];
-    if (request.value("path", "") == "/api/v1/app/api-chat" && body.is_object() && body.value("action", "") == action) {
-      out.push_back(body);
-    }
+    // A request without a body (a file's GET) has no "body" to look into; a const lookup of a
+    // missing key is undefined.
+    const auto body = request.find("body");
+    if (body == request.end() || request.value("path", "") != "/api/v1/app/api-chat" || !body->is_object()) continue;
+    if (body->value("action", "") == action) out.push_back(*body);
   }
   return out;
 }
