@@ -172,8 +172,7 @@ Gtk::Widget* LogViewerContent::buildFilterRow(const LogLevelCounts& counts) {
       auto* stacked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
       detach(filterSlot_);
       // The bar shows only when the options do not fit; it would otherwise sit under them for good.
-      Gtk::ScrolledWindow* strip = ui::buildHorizontalScrollArea(&filterSlot_);
-      strip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+      Gtk::ScrolledWindow* strip = ui::buildHorizontalScrollArea(&filterSlot_, 0, ui::HorizontalBar::overContent);
       stacked->pack_start(*strip, false, false);
       detach(search_);
       stacked->pack_start(search_, false, false);

@@ -43,9 +43,7 @@ Gtk::Widget* candidateAvatar(const MemberCandidate& person, double size) {
 
 // A row of chips that scrolls sideways, with its scroll bar only while the chips overflow.
 Gtk::ScrolledWindow* chipScrollArea(Gtk::Widget* chips) {
-  Gtk::ScrolledWindow* area = ui::buildHorizontalScrollArea(chips);
-  area->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  return area;
+  return ui::buildHorizontalScrollArea(chips, 0, ui::HorizontalBar::overContent);
 }
 
 // A server search waits for this much quiet typing.
