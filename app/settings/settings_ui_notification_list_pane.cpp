@@ -274,10 +274,9 @@ Gtk::Widget* NotificationListPane::buildBody(const NotificationList& list) {
     window->add(*virtualList);
     window->get_vadjustment()->signal_value_changed().connect([this] { nearEnd(); });
     window->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    // The one trigger of a pull: notches past the top. The scroller's own overshoot also fires on
+    // a fling that merely reaches the top, and with both one gesture refreshed twice.
     window->signal_scroll_event().connect([this](GdkEventScroll* event) { return pulled(event); }, false);
-    window->signal_edge_overshot().connect([this](Gtk::PositionType edge) {
-      if (edge == Gtk::POS_TOP) refreshByPull();
-    });
     return window;
   });
   list_ = dynamic_cast<VirtualList*>(scroll.get_child());
