@@ -4,19 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 
 namespace qv::auth {
 namespace {
 
 using core::translateText;
-
-std::string trim(const std::string& text) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // The member of an object, or null when the value is no object or lacks it.
 const Json& member(const Json& object, const char* key) {
@@ -93,7 +87,7 @@ AuthResult<core::StoredSession> readLoginAnswer(int status, const Json& body, co
   if (!accepted) {
     std::optional<std::string> message = envelope.is_object() ? textAt(envelope, "message") : std::nullopt;
     if (!message) message = textAt(body, "message");
-    if (message && !trim(*message).empty()) return Result::refused(*message);
+    if (message && !core::trimmedText(*message).empty()) return Result::refused(*message);
     return Result::refused(loginErrorText(status));
   }
 

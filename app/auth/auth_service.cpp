@@ -8,6 +8,7 @@
 #include "app/auth/auth_answers.h"
 #include "app/core/core_app_version.h"
 #include "app/core/core_server_address.h"
+#include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/worker/platform_worker.h"
@@ -29,13 +30,6 @@ constexpr std::int64_t kReceiveTimeoutMs = 30'000;
 // Logging out happens while the account closes; it must not hold anything up for long.
 constexpr std::int64_t kLogoutTimeoutMs = 5'000;
 constexpr std::int64_t kRevokeTimeoutMs = 10'000;
-
-std::string trim(const std::string& text) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Paths go to the chosen server's URL and nowhere else.
 std::string endpoint(const std::string& base, const char* path) { return core::ServerAddress(base).join(path); }
@@ -103,7 +97,7 @@ void AuthService::later(std::function<void()> fn) {
 void AuthService::login(const std::string& serverUrl, const std::string& login, const std::string& password,
                         LoginDone done) {
   using Result = AuthResult<core::StoredSession>;
-  const std::string name = trim(login);
+  const std::string name = core::trimmedText(login);
   if (name.empty() || password.empty()) {
     later([done] { done(Result::refused(translateText("Vui lòng nhập tài khoản và mật khẩu."))); });
     return;

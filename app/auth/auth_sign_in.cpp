@@ -2,17 +2,11 @@
 
 #include <utility>
 
+#include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 
 namespace qv::auth {
 namespace {
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::string notSignedIn(const std::string& error) {
   return core::translateText("Không đăng nhập được: {e}", {{"e", error}});
@@ -32,7 +26,7 @@ void SignInActions::open(const core::StoredSession& account, SignInDone done) co
 
 void SignInActions::signIn(const std::string& server, const std::string& login, const std::string& password,
                            SignInDone done) {
-  const std::string name = trim(login);
+  const std::string name = core::trimmedText(login);
   // Each step holds what the next needs, so the steps finish even when their caller has gone.
   std::shared_ptr<core::AppState> state = state_;
   OpenAccount open = open_;

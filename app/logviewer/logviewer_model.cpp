@@ -7,6 +7,7 @@
 
 #include "app/core/core_day_label.h"
 #include "app/core/core_diagnostic_log.h"
+#include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 
 namespace qv::logviewer {
@@ -34,13 +35,6 @@ const std::map<std::string, CategoryRow, std::less<>>& categoryTable() {
 std::string lower(std::string_view text) {
   g_autofree gchar* folded = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
   return folded;
-}
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 constexpr std::string_view kStackMark = " @ ";
@@ -72,7 +66,7 @@ LogLevelCounts countLogLevels(const std::vector<LogEntry>& entries) {
 
 std::vector<LogEntry> filterLogEntries(const std::vector<LogEntry>& entries, std::optional<LogLevel> level,
                                        std::string_view query) {
-  const std::string q = lower(trimmed(query));
+  const std::string q = lower(core::trimmedText(std::string(query)));
   std::vector<LogEntry> shown;
   for (const LogEntry& entry : entries) {
     if (level && entry.level != *level) continue;

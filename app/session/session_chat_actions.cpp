@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/core_text_trim.h"
 #include "app/session/session_local_message.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
@@ -29,17 +30,11 @@ void ChatActions::catchUpConversation(const std::string& conversationId) const {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
 
 void ChatActions::sendText(const std::string& conversationId, const std::string& text,
                            const std::optional<std::string>& replyToId, std::function<void(std::string error)> done) const {
-  const std::string body = trimmed(text);
+  const std::string body = core::trimmedText(text);
   if (body.empty()) {
     if (done) done("");
     return;

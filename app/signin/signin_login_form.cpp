@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/core/core_text_trim.h"
 #include "app/signin/signin_widgets.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -20,13 +21,6 @@ using ui::translateText;
 
 constexpr int kErrorResizeMs = 220;
 constexpr int kBusyFadeMs = 200;
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 // The password field with its visibility button over the field's end. Tab goes to the field
 // first, then the button (by geometry alone the centred button could come first).
@@ -130,7 +124,7 @@ PasswordForm::PasswordForm(std::function<void()> submit) : Gtk::Box(Gtk::ORIENTA
   refreshVisibility();
 }
 
-std::string PasswordForm::login() const { return trim(loginEntry_.get_text()); }
+std::string PasswordForm::login() const { return core::trimmedText(loginEntry_.get_text()); }
 
 std::string PasswordForm::password() const { return passwordEntry_.get_text(); }
 

@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 
 #include "app/core/core_server_address.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -17,13 +18,6 @@ using ui::translateText;
 
 const ui::AppColor kSecure = ui::status::secure;
 const ui::AppColor kInsecure = ui::status::insecure;
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() && g_ascii_strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
@@ -46,13 +40,13 @@ void colour(Gtk::Widget& widget, const ui::AppColor& c) { widget.override_color(
 }  // namespace
 
 std::string serverUrlFromParts(const std::string& scheme, const std::string& text) {
-  std::string rest = withoutScheme(trim(text));
+  std::string rest = withoutScheme(core::trimmedText(text));
   while (!rest.empty() && rest.back() == '/') rest.pop_back();
   return core::normalizeServerUrl(scheme + "://" + rest);
 }
 
 bool isValidServerText(const std::string& scheme, const std::string& text) {
-  const std::string trimmed = trim(text);
+  const std::string trimmed = core::trimmedText(text);
   if (trimmed.empty()) return false;
   for (char c : trimmed) {
     if (g_ascii_isspace(c)) return false;
@@ -212,7 +206,7 @@ ServerAddressDialog::~ServerAddressDialog() {
 void ServerAddressDialog::onFieldChanged() {
   if (editing_) return;
   error_.reset();
-  const std::string trimmed = trim(field_.get_text());
+  const std::string trimmed = core::trimmedText(field_.get_text());
   const std::string scheme = leadingScheme(trimmed);
   if (!scheme.empty()) {
     // A pasted URL fills both parts.

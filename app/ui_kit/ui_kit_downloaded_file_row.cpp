@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "app/core/core_desktop_open.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 
@@ -18,12 +19,6 @@ namespace qv::ui {
 namespace {
 
 constexpr int kPreviewSize = 36;
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string extensionOf(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -75,7 +70,7 @@ void openQuietly(const std::string& path) {
 }  // namespace
 
 std::string downloadedFileTitle(const DownloadedFileEntry& entry) {
-  const std::string name = trimmed(entry.name);
+  const std::string name = core::trimmedText(entry.name);
   if (!name.empty()) return name;
   const std::string ext = extensionOf(entry.localPath);
   const std::string word = translateText(kindWord(entry.kind, ext));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "platform/json/platform_json.h"
@@ -27,12 +28,6 @@ std::string textForm(const Json& value) { return value.is_string() ? value.get<s
 std::string fieldText(const Json& object, const char* key) {
   auto found = object.find(key);
   return found == object.end() || found->is_null() ? std::string() : textForm(*found);
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::optional<ui::AppColor> colourOf(std::string text) {
@@ -140,7 +135,7 @@ std::vector<std::string> mergeFilterLabels(const std::optional<std::string>& tag
   std::vector<std::string> names;
   std::set<std::string> taken;
   const auto add = [&](const std::string& name) {
-    const std::string clean = trimmed(name);
+    const std::string clean = core::trimmedText(name);
     if (clean.empty() || !taken.insert(labelColorKey(clean)).second) return;
     names.push_back(clean);
   };

@@ -4,16 +4,12 @@
 
 #include "app/core/core_desktop_words.h"
 #include "app/core/core_server_address.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
 
 namespace qv::chat {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string textForm(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
@@ -58,7 +54,7 @@ void loadMemberCandidates(const server::ApiClient& api, PickerMode mode, std::op
 }
 
 std::optional<std::string> resolveCandidateAvatar(const Json& value, const std::string& baseUrl) {
-  const std::string text = value.is_null() ? std::string() : trimmed(textForm(value));
+  const std::string text = value.is_null() ? std::string() : core::trimmedText(textForm(value));
   if (text.empty() || text.find("no-avatar") != std::string::npos) return std::nullopt;
   if (text.starts_with("http://") || text.starts_with("https://")) return text;
   return core::ServerAddress(baseUrl).join(text);
@@ -84,7 +80,7 @@ std::optional<std::vector<MemberCandidate>> parseMemberCandidates(const Json& an
     if (!hasId(person)) continue;
     MemberCandidate candidate;
     candidate.id = textForm(person["id"]);
-    candidate.name = trimmed(firstText(person, {"display_name", "name", "username"}).value_or("?"));
+    candidate.name = core::trimmedText(firstText(person, {"display_name", "name", "username"}).value_or("?"));
     candidate.subtitle = firstText(person, {"email", "phone"});
     candidate.avatarUrl = resolveCandidateAvatar(person.value("avatar", Json()), baseUrl);
     candidate.online = isOnline(person);
@@ -97,7 +93,7 @@ std::optional<std::vector<MemberCandidate>> parseMemberCandidates(const Json& an
       if (!hasId(person)) continue;
       MemberCandidate candidate;
       candidate.id = textForm(person["id"]);
-      candidate.name = trimmed(firstText(person, {"name", "phone"}).value_or("?"));
+      candidate.name = core::trimmedText(firstText(person, {"name", "phone"}).value_or("?"));
       const Json email = person.value("email", Json());
       candidate.subtitle = email.is_string() && !email.get<std::string>().empty() ? email.get<std::string>()
                                                                                   : firstText(person, {"phone", "role_label"});
@@ -119,7 +115,7 @@ std::string candidateSearchText(const MemberCandidate& candidate) {
 }
 
 std::string lastNameWord(const std::string& name) {
-  const std::string clean = trimmed(name);
+  const std::string clean = core::trimmedText(name);
   const auto space = clean.find_last_of(' ');
   return space == std::string::npos ? clean : clean.substr(space + 1);
 }

@@ -13,6 +13,7 @@
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
@@ -49,11 +50,6 @@ Gtk::ScrolledWindow* chipScrollArea(Gtk::Widget* chips) {
 // A server search waits for this much quiet typing.
 constexpr std::int64_t kSearchQuietMs = 350;
 constexpr int kRowHeight = 58;
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 char32_t modeGlyph(PickerMode mode) {
   switch (mode) {
@@ -236,7 +232,7 @@ void AddMembersBody::confirm() {
   if (!canConfirm()) return;
   MemberPickResult result{order_, std::nullopt};
   if (showsGroupName()) {
-    std::string name = groupName_ ? trimmed(groupName_->get_text()) : std::string();
+    std::string name = groupName_ ? core::trimmedText(groupName_->get_text()) : std::string();
     if (name.empty()) {
       std::vector<std::string> names;
       for (const std::string& id : order_) names.push_back(selected_.at(id).name);
@@ -292,7 +288,7 @@ void AddMembersBody::startFirstLoad() {
 }
 
 void AddMembersBody::onSearchEdited() {
-  const std::string text = trimmed(search_->get_text());
+  const std::string text = core::trimmedText(search_->get_text());
   searchText_ = text;
   searchResults_.reset();
   searchTimer_.cancel();

@@ -16,6 +16,7 @@
 #include "app/chat/forward/forward_rules.h"
 #include "app/chat/sync/chat_state_watch.h"
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
@@ -143,7 +144,7 @@ void ForwardBody::send() {
   markDirty();
   auto job = std::make_shared<ForwardJob>(
       own->read(session::apiClientProvider), own->read(session::accountScopeAliveProvider),
-      hostAlive_.alive() ? host_ : nullptr, *message_.serverId, forwardTrimmed(note_ ? note_->text() : std::string()),
+      hostAlive_.alive() ? host_ : nullptr, *message_.serverId, core::trimmedText(note_ ? note_->text() : std::string()),
       forwardNamesOf(all_));
   const std::vector<std::string> targets = selected_;
   if (close_) close_();
@@ -156,7 +157,7 @@ void ForwardBody::firstShown() {
 
 Gtk::Widget* ForwardBody::build() {
   all_ = watch(forwardTargetsProvider).value_or(std::vector<ConversationRow>{});
-  const std::string q = core::foldSearchText(forwardTrimmed(query_));
+  const std::string q = core::foldSearchText(core::trimmedText(query_));
   std::vector<ConversationRow> previous = std::move(shown_);
   shown_.clear();
   for (const ConversationRow& row : all_) {

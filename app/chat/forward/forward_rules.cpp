@@ -1,6 +1,7 @@
 #include "app/chat/forward/forward_rules.h"
 
 #include "app/chat/sync/chat_call_event.h"
+#include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 
 namespace qv::chat {
@@ -19,13 +20,8 @@ std::string idText(const Json& value) {
 
 }  // namespace
 
-std::string forwardTrimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string forwardPreviewText(const store::MessageRow& message) {
-  const std::string body = forwardTrimmed(message.body.value_or(""));
+  const std::string body = core::trimmedText(message.body.value_or(""));
   switch (message.kind) {
     case store::MessageKind::call: return "📞 " + parseCallBody(body).label();
     case store::MessageKind::image: return body.empty() ? "🖼 Hình ảnh" : "🖼 " + body;

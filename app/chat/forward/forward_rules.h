@@ -18,8 +18,6 @@ inline constexpr std::size_t kMaxForwardTargets = 30;
 // Calls to the server at once.
 inline constexpr std::size_t kForwardParallelCalls = 3;
 
-// The text without the blanks and line breaks around it (the note, the search, message bodies).
-std::string forwardTrimmed(const std::string& text);
 
 // One line that stands for a message: call, picture, video, file and sticker marks, else its text.
 std::string forwardPreviewText(const store::MessageRow& message);

@@ -8,6 +8,7 @@
 #include "app/chat/conversations/conversations_people_picker.h"
 #include "app/chat/info/info_requests.h"
 #include "app/chat/info/info_rules.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -69,7 +70,7 @@ RenameGroupDialog::~RenameGroupDialog() { answerIfUnfinished(); }
 void renameGroupDialogSubmit(Gtk::Widget& panel, const std::string& conversationId, const std::string& title) {
   auto* parent = dynamic_cast<Gtk::Window*>(panel.get_toplevel());
   new RenameGroupDialog(parent, title, whileAlive(panel, [&panel, conversationId, title](std::optional<std::string> answer) {
-    const std::string name = answer ? trimBlanks(*answer) : std::string();
+    const std::string name = answer ? core::trimmedText(*answer) : std::string();
     Scope* scope = liveScope(panel);
     if (name.empty() || name == title || !scope) return;
     runActionWithToast(panel, [scope, conversationId, name](server::OutcomeCallback done) {

@@ -6,18 +6,13 @@
 
 #include "app/chat/messages/messages_links.h"
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::chat {
 
 using store::ConversationType;
 using ui::translateText;
-
-std::string trimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string infoPanelTitle(const std::optional<store::ConversationRow>& row) {
   if (row && row->type == ConversationType::group) return translateText("Thông tin nhóm");
@@ -69,7 +64,7 @@ std::string customerChannelLabel(const Json& detail) {
   } else {
     label = translateText("Khách hàng");
   }
-  const std::string name = trimBlanks(textAt(metadata, "channel_name"));
+  const std::string name = core::trimmedText(textAt(metadata, "channel_name"));
   return name.empty() ? label : label + " · " + name;
 }
 

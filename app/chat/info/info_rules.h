@@ -15,9 +15,6 @@
 
 namespace qv::chat {
 
-// The text without leading and trailing blanks.
-std::string trimBlanks(const std::string& text);
-
 // The panel's view; it starts at main.
 enum class InfoPanelView { main, members, media, files, links };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/core/core_desktop_numbers.h"
+#include "app/core/core_text_trim.h"
 
 namespace qv::chat {
 
@@ -18,12 +19,6 @@ constexpr const char* kExpiringMediaDomain = "zdn.vn";
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ std::string fileStateLine(const store::AttachmentRow& attachment) {
 
 std::string suggestedSaveName(const std::optional<std::string>& name, const std::string& path,
                               const std::optional<std::string>& realExtension) {
-  const std::string given = trimmed(name.value_or(""));
+  const std::string given = core::trimmedText(name.value_or(""));
   std::string suggested = given.empty() ? std::filesystem::path(path).filename().string() : given;
   const auto dot = suggested.rfind('.');
   const bool noExtension = dot == std::string::npos || dot == 0;

@@ -17,6 +17,7 @@
 #include "app/core/core_background_task.h"
 #include "app/core/core_desktop_mime.h"
 #include "app/core/core_desktop_numbers.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -39,11 +40,6 @@ constexpr int kGridSize = 166;
 constexpr double kRadius = 12;
 
 bool isPicture(const std::string& path) { return core::mimeTypeForPath(path).rfind("image/", 0) == 0; }
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -145,7 +141,7 @@ void SendAttachmentsBody::remove(const std::string& path) {
 void SendAttachmentsBody::send() {
   if (items_.empty() || !done_) return;
   Done done = std::move(done_);
-  done(SendAttachmentsResult{trimmed(caption_ ? caption_->text() : std::string()), items_});
+  done(SendAttachmentsResult{core::trimmedText(caption_ ? caption_->text() : std::string()), items_});
 }
 
 Gtk::Widget* SendAttachmentsBody::header() {

@@ -5,6 +5,7 @@
 
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/chat/messages/messages_item.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -30,12 +31,6 @@ AppColor accentOf(const AppPalette& p, bool own, bool missed) {
   return missed ? kMissedRed : p.accent;
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
 
 std::string callLogSecondLine(const CallEventInfo& info, bool own) {
@@ -45,7 +40,7 @@ std::string callLogSecondLine(const CallEventInfo& info, bool own) {
   } else {
     line = own ? "Cuộc gọi đi" : "Cuộc gọi đến";
   }
-  const std::string note = trimmed(info.text);
+  const std::string note = core::trimmedText(info.text);
   if (!note.empty() && note.find("Cuộc gọi") == std::string::npos && !parseCallEventWord(note)) line += " · " + note;
   if (info.fromZalo) line += " · Zalo";
   return line;

@@ -15,6 +15,7 @@
 #include "app/chat/messages/messages_quick_reply_views.h"
 #include "app/chat/messages/messages_reply_suggestions.h"
 #include "app/core/core_close_writes.h"
+#include "app/core/core_text_trim.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
@@ -283,7 +284,7 @@ Gtk::Widget* MessageComposer::buildField() {
 
 void MessageComposer::onTextChanged() {
   const std::string now = text();
-  hasText_.set(!trimmedText(now).empty());
+  hasText_.set(!core::trimmedText(now).empty());
   if (now.starts_with("/") || !templates_.empty() || now.find('@') != std::string::npos || !members_.empty()) {
     mentionsDismissed_ = false;
   }
@@ -296,7 +297,7 @@ void MessageComposer::send(const std::optional<std::string>& given) {
   Scope* own = findScope();
   if (!own || !field_) return;
   const std::string message = given ? *given : text();
-  if (trimmedText(message).empty()) return;
+  if (core::trimmedText(message).empty()) return;
   auto targets = own->read(replyTargetProvider(id_));
   const std::optional<store::MessageRow> target = targets->value();
   if (!given) {

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_text_trim.h"
 
 namespace qv::chat {
 
@@ -26,12 +27,6 @@ std::string encode(const std::u32string& text) {
 }
 
 }  // namespace
-
-std::string trimmedText(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::optional<std::string> quickReplyQuery(const std::string& text) {
   if (text.empty() || text[0] != '/') return std::nullopt;
@@ -84,7 +79,7 @@ TextEdit insertMention(const std::string& text, long caret, const std::string& n
                                                                                       : static_cast<std::size_t>(caret);
   const std::size_t at = chars.substr(0, end).rfind(U'@');
   const std::size_t from = at == std::u32string::npos ? end : at;
-  const std::u32string inserted = U"@" + decode(trimmedText(name)) + U" ";
+  const std::u32string inserted = U"@" + decode(core::trimmedText(name)) + U" ";
   const std::u32string result = chars.substr(0, from) + inserted + chars.substr(end);
   return {encode(result), static_cast<long>(from + inserted.size())};
 }
@@ -95,7 +90,7 @@ std::string mentionStarter(const std::string& text) {
 }
 
 std::string appendedText(const std::string& text, const std::string& snippet) {
-  const std::string piece = trimmedText(snippet);
+  const std::string piece = core::trimmedText(snippet);
   if (text.empty() || text.back() == ' ' || text.back() == '\n') return text + piece;
   return text + " " + piece;
 }

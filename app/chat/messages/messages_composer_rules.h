@@ -15,7 +15,6 @@ namespace qv::chat {
 inline constexpr std::size_t kComposerTemplateRows = 5;
 inline constexpr std::size_t kComposerMemberRows = 6;
 
-std::string trimmedText(const std::string& text);
 
 // The query after the first "/" when the whole text starts with "/" and holds no whitespace.
 std::optional<std::string> quickReplyQuery(const std::string& text);

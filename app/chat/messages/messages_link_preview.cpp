@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/chat/messages/messages_links.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_daos.h"
@@ -35,9 +36,7 @@ std::string trimmedText(const Json& object, const char* key) {
   if (!object.contains(key)) return "";
   const Json& v = object[key];
   std::string text = v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  return core::trimmedText(text);
 }
 
 std::string hostOf(const std::string& url) {

@@ -8,6 +8,7 @@
 
 #include "app/chat/messages/messages_composer_rules.h"
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
@@ -48,9 +49,9 @@ const Json& listOf(const Json& root, const char* name) {
 QuickReply readTemplate(const Json& item) {
   QuickReply reply;
   reply.id = member(item, "id");
-  reply.title = trimmedText(member(item, "title"));
+  reply.title = core::trimmedText(member(item, "title"));
   reply.content = member(item, "content");
-  std::string shortcut = trimmedText(member(item, "shortcut"));
+  std::string shortcut = core::trimmedText(member(item, "shortcut"));
   shortcut.erase(std::remove(shortcut.begin(), shortcut.end(), '/'), shortcut.end());
   reply.shortcut = shortcut;
   if (item.contains("category") && !item["category"].is_null()) reply.category = asText(item["category"]);
@@ -100,7 +101,7 @@ QuickReplyCatalog QuickReplyStore::parse(const std::optional<std::string>& text)
       if (!item.is_object()) continue;
       if (item.contains("is_active") && item["is_active"].is_boolean() && !item["is_active"].get<bool>()) continue;
       QuickReply reply = readTemplate(item);
-      if (trimmedText(reply.content).empty()) continue;
+      if (core::trimmedText(reply.content).empty()) continue;
       catalog.templates.push_back(std::move(reply));
     }
     std::stable_sort(catalog.templates.begin(), catalog.templates.end(),

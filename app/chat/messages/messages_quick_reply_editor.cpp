@@ -10,6 +10,7 @@
 #include "app/chat/messages/messages_composer_rules.h"
 #include "app/chat/messages/messages_quick_reply_rules.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_errors.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -237,7 +238,7 @@ Gtk::Widget* QuickReplyEditor::buildContent() {
   }
 
   block->pack_start(*caption(translateText("Xem trước")), false, false);
-  const std::string trimmed = trimmedText(text);
+  const std::string trimmed = core::trimmedText(text);
   auto* bubble = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
       [](const ui::AppPalette& p) { return ui::BoxDecoration{p.ownBubble, p.ownBubble, 0, 14}; },
@@ -312,8 +313,8 @@ Gtk::Widget* QuickReplyEditor::buildFooter() {
 
 void QuickReplyEditor::save() {
   if (saving_ || !setup_.editable) return;
-  const std::string title = trimmedText(title_.get_text());
-  const std::string content = trimmedText(contentText());
+  const std::string title = core::trimmedText(title_.get_text());
+  const std::string content = core::trimmedText(contentText());
   if (title.empty() || content.empty()) {
     error_ = translateText("Cần có tiêu đề và nội dung.");
     markDirty();

@@ -13,6 +13,7 @@
 #include "app/chat/messages/messages_quick_reply_editor.h"
 #include "app/chat/messages/messages_quick_reply_rules.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -232,7 +233,7 @@ Gtk::Widget* QuickReplyManagerBody::buildCategories(const QuickReplyCatalog& cat
 }
 
 Gtk::Widget* QuickReplyManagerBody::buildTemplates(const QuickReplyCatalog& catalog) {
-  const std::string query = trimmedText(search_->entry().get_text());
+  const std::string query = core::trimmedText(search_->entry().get_text());
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   list->set_margin_start(8);
   list->set_margin_end(8);

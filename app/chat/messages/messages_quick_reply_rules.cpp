@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "app/chat/messages/messages_composer_rules.h"
+#include "app/core/core_text_trim.h"
 
 namespace qv::chat {
 
 std::string quickReplyShortcutText(const std::string& typed) {
-  std::string text = trimmedText(typed);
+  std::string text = core::trimmedText(typed);
   text.erase(std::remove(text.begin(), text.end(), '/'), text.end());
   return lowerCaseText(text);
 }

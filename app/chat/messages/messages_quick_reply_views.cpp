@@ -8,6 +8,7 @@
 
 #include "app/chat/messages/messages_composer_rules.h"
 #include "app/chat/messages/messages_quick_reply_manager.h"
+#include "app/core/core_text_trim.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -156,7 +157,7 @@ Gtk::Widget* QuickReplyPickerPanel::build() {
     spinner->start();
     list->pack_start(*spinner, true, true);
   } else {
-    const std::string query = trimmedText(search_->get_text());
+    const std::string query = core::trimmedText(search_->get_text());
     for (const QuickReply& reply : *templates) {
       if (!reply.matches(query)) continue;
       list->pack_start(*buildQuickReplySuggestionRow(reply, [this, reply] { if (onPick_) onPick_(reply); }, false),
