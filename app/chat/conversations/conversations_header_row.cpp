@@ -74,7 +74,7 @@ void OverflowLine::addAction(Gtk::Widget& action) {
 
 void OverflowLine::addMovableAction(Gtk::Widget& action, int priority, char32_t glyph, std::string text,
                                     std::function<void(Gtk::Widget&)> run) {
-  movable_.push_back(Movable{&action, priority, glyph, std::move(text), std::move(run)});
+  movable_.push_back(Movable{&action, priority, glyph, std::move(text), std::move(run), 0});
   pack_start(action, false, false);
   showOnlyWhenAsked(action, true);
 }
@@ -98,15 +98,34 @@ std::vector<std::string> OverflowLine::movedTexts() const {
   return texts;
 }
 
+void OverflowLine::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+  int least = 0, ignored = 0;
+  title_.get_preferred_width(least, ignored);
+  for (Gtk::Widget* w : fixed_) {
+    int fixedMinimum = 0;
+    w->get_preferred_width(fixedMinimum, ignored);
+    if (fixedMinimum > 0) least += fixedMinimum + spacing_;
+  }
+  if (!movable_.empty()) least += moreWidth_ + spacing_;
+  minimum = std::min(minimum, least);
+}
+
 void OverflowLine::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   int fixed = naturalWidth(title_);
   for (Gtk::Widget* w : fixed_) {
     if (const int natural = naturalWidth(*w); natural > 0) fixed += natural + spacing_;
   }
+  // A hidden widget measures nothing, so what has left the line counts with its width from when
+  // it was last shown; else the line would call it back, run short and send it off again.
+  for (Movable& m : movable_) {
+    if (m.widget->get_visible()) m.width = naturalWidth(*m.widget);
+  }
+  if (more_->get_visible()) moreWidth_ = naturalWidth(*more_);
   std::vector<int> movable;
-  for (const Movable* m : leavingOrder()) movable.push_back(naturalWidth(*m->widget));
-  const int wanted = actionsToMove(allocation.get_width(), fixed, movable, naturalWidth(*more_), spacing_);
+  for (const Movable* m : leavingOrder()) movable.push_back(m->width);
+  const int wanted = actionsToMove(allocation.get_width(), fixed, movable, moreWidth_, spacing_);
   if (wanted == moved_) {
     pending_.cancel();
     return;

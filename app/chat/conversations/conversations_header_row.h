@@ -44,6 +44,8 @@ class OverflowLine : public Gtk::Box {
   void openMenu();
 
  protected:
+  // At least the room of what always stays; the movable actions can leave.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
@@ -53,6 +55,7 @@ class OverflowLine : public Gtk::Box {
     char32_t glyph;
     std::string text;
     std::function<void(Gtk::Widget&)> run;
+    int width = 0;  // natural width when last shown
   };
   // The movables in the order they leave.
   std::vector<const Movable*> leavingOrder() const;
@@ -63,6 +66,8 @@ class OverflowLine : public Gtk::Box {
   std::vector<Gtk::Widget*> fixed_;
   std::vector<Movable> movable_;
   Gtk::Button* more_;
+  // Until the "more" button is first shown, its square stands for its width.
+  int moreWidth_ = kHeaderButtonSize;
   int moved_ = 0;
   IdleCall pending_;
 };

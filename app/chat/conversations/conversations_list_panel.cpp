@@ -87,6 +87,8 @@ Gtk::Widget* ConversationListHeader::build() {
   title->pack_start(*text, true, true);
   auto* line = Gtk::make_managed<OverflowLine>(*title);
   line->set_size_request(-1, 52);
+  // The title stays whole: where the line runs short, the actions the menu can hold leave it,
+  // the new conversation ones first.
   if (tab != ConversationFilter::all || label) {
     const auto showAllConversations = [this] {
       Scope* scope = findScope();
@@ -96,11 +98,13 @@ Gtk::Widget* ConversationListHeader::build() {
     };
     auto* showAll = ui::buildCompactActionButton(translateText("Xem tất cả"), showAllConversations, false);
     showAll->set_valign(Gtk::ALIGN_CENTER);
-    line->addAction(*showAll);
+    line->addMovableAction(*showAll, 2, ui::glyph::chats, translateText("Xem tất cả"),
+                           [showAllConversations](Gtk::Widget&) { showAllConversations(); });
   }
   line->addAction(keyed<ConversationFilterButton>("filter"));
   for (const NewConversationAction& action : newConversationActions()) {
-    line->addAction(*buildNewConversationButton(action));
+    line->addMovableAction(*buildNewConversationButton(action), 0, action.glyph, action.name,
+                           [mode = action.mode](Gtk::Widget& context) { startNewConversation(context, mode); });
   }
   line->addAction(keyed<MarkAllReadButton>("mark-all-read"));
   line->addAction(keyed<MessageSyncButton>("sync"));

@@ -29,17 +29,7 @@ namespace {
 using core::ConversationFilter;
 using qv::test::findByName;
 using qv::test::findByText;
-
-template <class W>
-W* findWidget(Gtk::Widget* root) {
-  if (auto* found = dynamic_cast<W*>(root)) return found;
-  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (W* found = findWidget<W>(child)) return found;
-    }
-  }
-  return nullptr;
-}
+using test::findWidget;
 
 const std::string kTextPayload = R"({"kind":"text","body":"chào","reply_to":null,"attachments":[]})";
 

@@ -5,7 +5,10 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 
+#include <algorithm>
+
 #include "app/chat/conversations/conversations_avatars.h"
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_list_panel.h"
 #include "app/chat/conversations/conversations_menu.h"
@@ -108,7 +111,13 @@ TEST_F(ConversationListPanelTest, TheCustomersTabListsOnlyCustomerRowsPinnedFirs
   for (const char* title : {"Khách Hoa", "Khách Minh", "Khách Tùng"}) EXPECT_NE(findByText(&panel, title), nullptr) << title;
   for (const char* title : {"Lan Anh", "Nhóm bán hàng"}) EXPECT_EQ(findByText(&panel, title), nullptr) << title;
   EXPECT_NE(findByText(&panel, "Khách hàng"), nullptr);
-  EXPECT_NE(findByText(&panel, "Xem tất cả"), nullptr);
+  // This narrow a list keeps the title whole by offering show all from the header's menu.
+  std::vector<std::string> moved;
+  EXPECT_TRUE(waitFor([&] {
+    auto* line = test::findWidget<OverflowLine>(&panel);
+    moved = line ? line->movedTexts() : std::vector<std::string>{};
+    return std::find(moved.begin(), moved.end(), "Xem tất cả") != moved.end();
+  })) << ::testing::PrintToString(moved);
   openFilterSheet(panel);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-light"));
 }

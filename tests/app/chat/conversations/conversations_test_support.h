@@ -15,6 +15,18 @@
 
 namespace qv::chat::test {
 
+// The first widget of type W at or under root, shown or not, or nullptr.
+template <class W>
+W* findWidget(Gtk::Widget* root) {
+  if (auto* found = dynamic_cast<W*>(root)) return found;
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (W* found = findWidget<W>(child)) return found;
+    }
+  }
+  return nullptr;
+}
+
 // The header's filter button of a panel, or nullptr.
 inline ConversationFilterButton* filterButtonOf(Gtk::Widget& panel) {
   for (Gtk::Widget* named : qv::test::findAllByName(&panel, "Lọc hội thoại")) {
@@ -46,7 +58,14 @@ class PanelHost : public View {
 
 class PanelWindowTest : public shell::test::ShellWindowTest {
  protected:
-  PanelWindowTest() : shell::test::ShellWindowTest(360, 640) {}
+  explicit PanelWindowTest(int width = 360) : shell::test::ShellWindowTest(width, 640) {}
+  // A dialog a case leaves open would keep its modal grab and take the next case's clicks.
+  void TearDown() override {
+    for (Gtk::Window* other : Gtk::Window::list_toplevels()) {
+      if (other != &window() && other->get_visible() && other->get_modal()) other->close();
+    }
+    shell::test::ShellWindowTest::TearDown();
+  }
 
   ConversationListPanel& showPanel() { return *showView(Gtk::make_managed<PanelHost>()).panel; }
 
