@@ -4,6 +4,18 @@
 
 namespace qv::ui {
 
+namespace {
+
+// The widget whose window is under the device's pointer, or none.
+Gtk::Widget* widgetUnder(GdkDevice* device) {
+  GdkWindow* under = device ? gdk_device_get_window_at_position(device, nullptr, nullptr) : nullptr;
+  gpointer owner = nullptr;
+  if (under) gdk_window_get_user_data(under, &owner);
+  return owner ? Glib::wrap(GTK_WIDGET(owner)) : nullptr;
+}
+
+}  // namespace
+
 HoverRegion::HoverRegion(const std::string& accessibleName, AccessibleRole role, std::function<void()> onTap) {
   set_visible_window(false);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
@@ -14,6 +26,32 @@ HoverRegion::HoverRegion(const std::string& accessibleName, AccessibleRole role,
 }
 
 void HoverRegion::on_realize() { Gtk::EventBox::on_realize(); }
+
+void HoverRegion::on_unrealize() {
+  // The input window goes, and with it the leave it would get: a region taken out and put back
+  // (a kept row of a rebuilt list) would otherwise stay hovered after the pointer is gone.
+  bool dying = false;
+  for (Gtk::Widget* w = this; w && !dying; w = w->get_parent()) dying = w->in_destruction();
+  if (hovered_ && !dying) {
+    innerLeave_.disconnect();
+    setHovered(false);
+    recheck_ = true;
+  }
+  Gtk::EventBox::on_unrealize();
+}
+
+void HoverRegion::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::EventBox::on_size_allocate(allocation);
+  // A window made under a pointer that does not move gets no enter.
+  if (!recheck_ || !get_mapped()) return;
+  recheck_ = false;
+  if (pointerInside()) setHovered(true);
+}
+
+bool HoverRegion::pointerInside() {
+  Gtk::Widget* widget = widgetUnder(gdk_seat_get_pointer(gdk_display_get_default_seat(get_display()->gobj())));
+  return widget && (widget == this || widget->is_ancestor(*this));
+}
 
 bool HoverRegion::on_enter_notify_event(GdkEventCrossing* event) {
   if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(true);
@@ -54,11 +92,7 @@ bool HoverRegion::containsRootPoint(double rootX, double rootY) {
 }
 
 Gtk::Widget* HoverRegion::widgetUnderPointer(GdkEventCrossing* event) {
-  GdkDevice* device = gdk_event_get_device(reinterpret_cast<GdkEvent*>(event));
-  GdkWindow* under = device ? gdk_device_get_window_at_position(device, nullptr, nullptr) : nullptr;
-  gpointer owner = nullptr;
-  if (under) gdk_window_get_user_data(under, &owner);
-  return owner ? Glib::wrap(GTK_WIDGET(owner)) : nullptr;
+  return widgetUnder(gdk_event_get_device(reinterpret_cast<GdkEvent*>(event)));
 }
 
 void HoverRegion::setHovered(bool on) {

@@ -27,12 +27,18 @@ class HoverRegion : public Gtk::EventBox {
   bool on_enter_notify_event(GdkEventCrossing* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
   void on_realize() override;
+  void on_unrealize() override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   void setHovered(bool on);
+  // Whether the pointer is over this region or one of its children now.
+  bool pointerInside();
   bool containsRootPoint(double rootX, double rootY);
   Gtk::Widget* widgetUnderPointer(GdkEventCrossing* event);
   bool hovered_ = false;
+  // Taken out while hovered: once placed again, ask where the pointer is.
+  bool recheck_ = false;
   sigc::connection innerLeave_;
   std::function<void(bool)> onHoverChanged_;
 };

@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::chat {
@@ -84,8 +85,10 @@ Gtk::Widget* ConversationTimeLabel::build() {
 
 ConversationMoreButton::ConversationMoreButton(OpenAt openAt) : openAt_(std::move(openAt)) {
   set_relief(Gtk::RELIEF_NONE);
-  set_size_request(26, 18);
-  add(*ui::makeIcon(ui::glyph::reconnecting, 18, "qv-fg-muted"));
+  // It stands in the time's place on the title line: no taller than that line's text.
+  ui::applyCss(*this, "button { padding: 0 4px; min-height: 0; min-width: 0; }");
+  set_size_request(26, -1);
+  add(*ui::makeIcon(ui::glyph::reconnecting, 16, "qv-fg-muted"));
   set_tooltip_text(translateText("Thêm"));
   setAccessible(*this, translateText("Thêm"), AccessibleRole::pushButton);
 }

@@ -2,7 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
+#include <gtkmm/stack.h>
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
@@ -77,9 +77,9 @@ void ConversationTile::openMenuAt(int rootX, int rootY) {
 
 void ConversationTile::showHoverState() {
   const bool marked = hovered_ || menuOpen_;
-  // The time keeps its room while the button floats over it, so nothing in the row moves.
-  if (time_) time_->set_opacity(marked ? 0 : 1);
-  if (more_) more_->set_visible(marked);
+  // The slot keeps the room of the wider of the two, so nothing in the row moves; a selected row
+  // the pointer is not over shows its time.
+  if (slot_ && time_ && more_) slot_->set_visible_child(marked ? *more_ : *time_);
   if (fill_) fill_->refresh();
 }
 
@@ -133,9 +133,20 @@ Gtk::Widget* ConversationTile::build() {
   auto* title = ui::makeText(tileTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
   title->set_xalign(0);
   first->pack_start(*title, true, true);
+  // The time, and in its place while the pointer is over the row or its menu is open, the
+  // "more" button.
+  slot_ = Gtk::make_managed<Gtk::Stack>();
+  slot_->set_margin_start(6);
   time_ = Gtk::make_managed<ConversationTimeLabel>(row_.lastMsgAt, unread && !muted);
-  time_->set_margin_start(6);
-  first->pack_start(*time_, false, false);
+  time_->set_halign(Gtk::ALIGN_END);
+  slot_->add(*time_);
+  more_ = Gtk::make_managed<ConversationMoreButton>([this](int x, int y) { openMenuAt(x, y); });
+  more_->set_halign(Gtk::ALIGN_END);
+  more_->set_valign(Gtk::ALIGN_CENTER);
+  slot_->add(*more_);
+  // A stack turns only to a shown child.
+  slot_->show_all();
+  first->pack_start(*slot_, false, false);
   lines->pack_start(*first, false, false);
 
   auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -173,16 +184,7 @@ Gtk::Widget* ConversationTile::build() {
     lines->pack_start(*second, false, false);
   }
   content->pack_start(*lines, true, true);
-  auto* layers = Gtk::make_managed<Gtk::Overlay>();
-  layers->add(*content);
-  more_ = Gtk::make_managed<ConversationMoreButton>([this](int x, int y) { openMenuAt(x, y); });
-  more_->set_no_show_all(true);
-  more_->set_halign(Gtk::ALIGN_END);
-  more_->set_valign(Gtk::ALIGN_START);
-  more_->set_margin_end(6);
-  more_->set_margin_top(8);
-  layers->add_overlay(*more_);
-  fill_->pack_start(*layers, true, true);
+  fill_->pack_start(*content, true, true);
   fill_->refresh();
   showHoverState();
   return &region;

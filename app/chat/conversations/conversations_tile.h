@@ -7,6 +7,10 @@
 #include "app/store/store_records.h"
 #include "engine/toolkit/toolkit_view.h"
 
+namespace Gtk {
+class Stack;
+}
+
 namespace qv::ui {
 class FillBox;
 }
@@ -34,6 +38,7 @@ class ConversationTile : public View {
   bool menuOpen_ = false;
   bool selected_ = false;
   ui::FillBox* fill_ = nullptr;
+  Gtk::Stack* slot_ = nullptr;
   Gtk::Widget* time_ = nullptr;
   Gtk::Widget* more_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <gtkmm/menuitem.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_header_row.h"
@@ -295,16 +296,55 @@ TEST_F(ConversationListPanelTest, ARowWithoutNameOrTimeShowsUnknownAndNoDate) {
   for (const char* never : {"(Không tên)", "01/01/70", "01/01"}) EXPECT_EQ(findByText(&panel, never), nullptr) << never;
 }
 
-// Moves the real pointer over the widget's centre, or away to the window's corner.
-void pointerTo(Gtk::Widget& widget) {
+// Where a widget sits in root, and its size.
+Gdk::Rectangle placeIn(Gtk::Widget& root, Gtk::Widget& widget) {
   int x = 0, y = 0;
-  widget.get_window()->get_root_coords(widget.get_allocation().get_x() + widget.get_allocated_width() / 2,
-                                       widget.get_allocation().get_y() + widget.get_allocated_height() / 2, x, y);
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  gdk_device_warp(pointer, gdk_screen_get_default(), x, y);
+  widget.translate_coordinates(root, 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
 }
 
-TEST_F(ConversationListPanelTest, HoverKeepsTheRowsLayoutAndLooksUnlikeTheSelection) {
+std::string describe(const Gdk::Rectangle& r) {
+  return std::to_string(r.get_x()) + "," + std::to_string(r.get_y()) + " " + std::to_string(r.get_width()) + "x" +
+         std::to_string(r.get_height());
+}
+
+// Each shown widget at or under root by its path of child positions (the same after a rebuild
+// that makes the same tree), with where it sits.
+void collectPlaces(Gtk::Widget& root, Gtk::Widget& widget, const std::string& path,
+                   std::map<std::string, std::string>& places) {
+  if (!widget.get_mapped()) return;
+  places[path] = describe(placeIn(root, widget));
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    int i = 0;
+    for (Gtk::Widget* child : container->get_children()) collectPlaces(root, *child, path + "/" + std::to_string(i++), places);
+  }
+}
+
+std::map<std::string, std::string> placesIn(Gtk::Widget& root) {
+  std::map<std::string, std::string> places;
+  collectPlaces(root, root, "", places);
+  return places;
+}
+
+// The path collectPlaces gives widget under root.
+std::string pathOf(Gtk::Widget& root, Gtk::Widget& widget) {
+  std::string path;
+  for (Gtk::Widget* w = &widget; w && w != &root; w = w->get_parent()) {
+    auto* parent = dynamic_cast<Gtk::Container*>(w->get_parent());
+    if (!parent) return "?";
+    const std::vector<Gtk::Widget*> siblings = parent->get_children();
+    path = "/" + std::to_string(std::find(siblings.begin(), siblings.end(), w) - siblings.begin()) + path;
+  }
+  return path;
+}
+
+bool inside(const Gdk::Rectangle& inner, const Gdk::Rectangle& outer) {
+  return inner.get_x() >= outer.get_x() && inner.get_y() >= outer.get_y() &&
+         inner.get_x() + inner.get_width() <= outer.get_x() + outer.get_width() &&
+         inner.get_y() + inner.get_height() <= outer.get_y() + outer.get_height();
+}
+
+TEST_F(ConversationListPanelTest, TheMoreButtonTakesTheTimesPlaceOnlyWhileHoveredAndNothingElseInTheRowMoves) {
   open();
   storeRows();
   ConversationListPanel& panel = showPanel();
@@ -317,32 +357,74 @@ TEST_F(ConversationListPanelTest, HoverKeepsTheRowsLayoutAndLooksUnlikeTheSelect
     if (candidate->row().id == "b1") tile = candidate;
   }
   ASSERT_NE(tile, nullptr);
-  // Where the title, the time, the preview and the unread badge sit.
-  const auto places = [&] {
-    std::vector<std::string> at;
-    for (const char* text : {"Khách Minh", "30 phút", "Giá bao nhiêu?", "3"}) {
-      Gtk::Widget* w = findByText(tile, text);
-      int x = -1, y = -1;
-      if (w && w->get_mapped()) w->translate_coordinates(*tile, 0, 0, x, y);
-      at.push_back(std::string(text) + "@" + std::to_string(x) + "," + std::to_string(y) + "/" +
-                   std::to_string(w ? w->get_allocated_width() : 0));
+  Gtk::Widget* time = findByText(tile, "30 phút");
+  ASSERT_TRUE(time && time->get_mapped());
+  // The time's slot: the nearest box around the time that holds the more button too.
+  const auto holdsMore = [](Gtk::Widget* w) {
+    auto* container = dynamic_cast<Gtk::Container*>(w);
+    if (!container) return false;
+    for (Gtk::Widget* child : container->get_children()) {
+      if (qv::test::accessibleName(*child) == "Thêm") return true;
     }
-    return at;
+    return false;
   };
-  const std::vector<std::string> before = places();
-  pointerTo(*tile);
+  Gtk::Widget* slot = time;
+  while (slot && slot != tile && !holdsMore(slot)) slot = slot->get_parent();
+  ASSERT_TRUE(slot && slot != tile) << "the time and the more button share one place";
+  EXPECT_EQ(qv::test::findByName(tile, "Thêm"), nullptr) << "no more button while the pointer is elsewhere";
+  const std::string slotPath = pathOf(*tile, *slot), timePath = pathOf(*tile, *time);
+  const std::map<std::string, std::string> before = placesIn(*tile);
+  // Everything outside the slot stays where it was, the slot included.
+  const auto expectStill = [&](const char* when) {
+    const std::map<std::string, std::string> now = placesIn(*tile);
+    for (const auto& [path, place] : before) {
+      if (path.rfind(slotPath + "/", 0) == 0) continue;
+      const auto found = now.find(path);
+      ASSERT_NE(found, now.end()) << when << ": " << path << " went away";
+      EXPECT_EQ(found->second, place) << when << ": " << path;
+    }
+  };
+
+  Gtk::Widget* title = findByText(tile, "Khách Minh");
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(qv::test::movePointer(*title));
   ASSERT_TRUE(waitFor([&] { return tile->hovered(); }));
   settle();
-  EXPECT_EQ(places(), before);
+  expectStill("hovered");
   Gtk::Widget* more = qv::test::findByName(tile, "Thêm");
-  ASSERT_NE(more, nullptr);
-  EXPECT_TRUE(more->get_mapped()) << "the more button shows while hovered";
+  ASSERT_TRUE(more && more->get_mapped()) << "the more button shows while hovered";
+  EXPECT_EQ(findByText(tile, "30 phút"), nullptr) << "the button stands in the time's place";
+  const Gdk::Rectangle morePlace = placeIn(*tile, *more);
+  EXPECT_EQ(describe(placeIn(*tile, *more->get_parent())), before.at(slotPath));
+  EXPECT_TRUE(inside(morePlace, placeIn(*tile, *more->get_parent()))) << describe(morePlace);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-hover"));
 
+  // Selected under the pointer, the list and the row built again, and only then the pointer's
+  // leave: the selected row reads its time again where it was.
   fixture().scope->set(openConversationIdProvider, std::optional<std::string>("b1"));
-  ASSERT_TRUE(waitFor([&] { return fixture().scope->read(conversationSelectedProvider("b1")); }));
+  View::rebuildDirtyViews();
+  Gtk::Widget* away = qv::test::findByName(&panel, "Tìm kiếm");
+  ASSERT_NE(away, nullptr);
+  ASSERT_TRUE(qv::test::movePointer(*away));
+  ASSERT_TRUE(waitFor([&] { return fixture().scope->read(conversationSelectedProvider("b1")) && !tile->hovered(); }));
   settle();
-  EXPECT_EQ(places(), before) << "selection keeps the layout too";
+  expectStill("selected");
+  time = findByText(tile, "30 phút");
+  ASSERT_TRUE(time && time->get_mapped()) << "a selected row shows its time";
+  EXPECT_EQ(describe(placeIn(*tile, *time)), before.at(timePath));
+  EXPECT_EQ(qv::test::findByName(tile, "Thêm"), nullptr);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-list-selected"));
+
+  // Built again under a pointer that stays: still hovered, the button still in the time's place.
+  ASSERT_TRUE(qv::test::movePointer(*findByText(tile, "Khách Minh")));
+  ASSERT_TRUE(waitFor([&] { return tile->hovered(); }));
+  fixture().scope->set(openConversationIdProvider, std::optional<std::string>("d1"));
+  ASSERT_TRUE(waitFor([&] { return !fixture().scope->read(conversationSelectedProvider("b1")); }));
+  settle();
+  EXPECT_TRUE(tile->hovered());
+  more = qv::test::findByName(tile, "Thêm");
+  EXPECT_TRUE(more && more->get_mapped());
+  expectStill("built again while hovered");
 }
 
 TEST_F(ConversationListPanelTest, TheEmptyPaneCardKeepsOffTheEdgesAndWrapsItsHintsWhole) {
