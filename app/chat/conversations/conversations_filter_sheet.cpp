@@ -142,6 +142,10 @@ ConversationFilterMenu::ConversationFilterMenu(std::function<void()> close, int 
   setAccessible(*this, translateText("Lọc hội thoại"), AccessibleRole::panel);
 }
 
+void ConversationFilterMenu::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = width_;
+}
+
 Gtk::Widget* ConversationFilterMenu::build() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_size_request(width_, -1);

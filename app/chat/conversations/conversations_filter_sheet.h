@@ -29,6 +29,9 @@ class ConversationFilterMenu : public View {
 
  protected:
   Gtk::Widget* build() override;
+  // Exactly its width: the chips and texts inside wrap to it rather than widen the sheet past
+  // the window.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
   Gtk::Widget* body(const std::string& query);

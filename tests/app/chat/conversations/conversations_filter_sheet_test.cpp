@@ -142,5 +142,35 @@ TEST_F(FilterSheetTest, AQueryHidesTheTypeSectionsAndFindsFoldedNames) {
   EXPECT_TRUE(waitFor([&] { return findByText(&sheet, "Không tìm thấy kênh / nhãn") != nullptr; }));
 }
 
+// Where a widget lies in its window, in the window's coordinates.
+Gdk::Rectangle placeInWindow(Gtk::Widget& widget, Gtk::Widget& window) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(window, 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+
+TEST_F(FilterSheetTest, InAWindowThreeHundredSixtyWideTheWholeSheetLiesInsideIt) {
+  open();
+  storeRows();
+  storeCatalogues();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_EQ(window().get_allocated_width(), 360);
+  ConversationFilterMenu& sheet = openSheet(panel);
+  auto* popover = dynamic_cast<Gtk::Popover*>(sheet.get_parent());
+  ASSERT_NE(popover, nullptr);
+  // Shown in full: its fade in has run.
+  ASSERT_TRUE(waitFor([&] { return popover->get_mapped() && popover->get_opacity() >= 1.0; }));
+  settle();
+  // The popover with its frame and shadow, and the sheet inside it.
+  for (const auto& [name, r] : {std::pair{"popover", placeInWindow(*popover, window())},
+                                std::pair{"sheet", placeInWindow(sheet, window())}}) {
+    EXPECT_GE(r.get_x(), 0) << name;
+    EXPECT_GE(r.get_y(), 0) << name;
+    EXPECT_LE(r.get_x() + r.get_width(), window().get_allocated_width()) << name;
+    EXPECT_LE(r.get_y() + r.get_height(), window().get_allocated_height()) << name;
+  }
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-filter-sheet-360"));
+}
+
 }  // namespace
 }  // namespace qv::chat
