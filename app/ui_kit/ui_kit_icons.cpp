@@ -42,6 +42,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::wallpaper, 0xF0976},      // image-outline
       {glyph::filter, 0xF0236},         // filter-variant
       {glyph::reconnecting, 0xF16C7},   // wifi-sync
+      {glyph::more, 0xF01D8},           // dots-horizontal
       {glyph::add, 0xF0415},            // plus
       {glyph::copy, 0xF018F},           // content-copy
       {glyph::eye, 0xF06D0},            // eye-outline

@@ -46,6 +46,8 @@ inline constexpr char32_t clock = 0xE073;
 inline constexpr char32_t wallpaper = 0xE076;
 inline constexpr char32_t filter = 0xE07C;
 inline constexpr char32_t reconnecting = 0xE07E;
+// The "more" of a row or a header: three dots in a line.
+inline constexpr char32_t more = 0xE000;
 inline constexpr char32_t add = 0xE080;
 inline constexpr char32_t copy = 0xE084;
 inline constexpr char32_t eye = 0xE086;

@@ -56,7 +56,7 @@ int actionsToMove(int available, int fixed, const std::vector<int>& movable, int
 OverflowLine::OverflowLine(Gtk::Widget& title, int spacing)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, spacing), title_(title), spacing_(spacing) {
   pack_start(title_, true, true);
-  more_ = ui::makeIconButton(ui::glyph::reconnecting, 18, translateText("Thêm"));
+  more_ = ui::makeIconButton(ui::glyph::more, 18, translateText("Thêm"));
   more_->set_relief(Gtk::RELIEF_NONE);
   more_->set_valign(Gtk::ALIGN_CENTER);
   fitHeaderButton(*more_);

@@ -88,7 +88,7 @@ ConversationMoreButton::ConversationMoreButton(OpenAt openAt) : openAt_(std::mov
   // It stands in the time's place on the title line: no taller than that line's text.
   ui::applyCss(*this, "button { padding: 0 4px; min-height: 0; min-width: 0; }");
   set_size_request(26, -1);
-  add(*ui::makeIcon(ui::glyph::reconnecting, 16, "qv-fg-muted"));
+  add(*ui::makeIcon(ui::glyph::more, 16, "qv-fg-muted"));
   set_tooltip_text(translateText("Thêm"));
   setAccessible(*this, translateText("Thêm"), AccessibleRole::pushButton);
 }

@@ -94,7 +94,7 @@ ConversationMemberRow::ConversationMemberRow(const store::UserRow& user, std::op
   row->pack_start(*texts, true, true);
 
   if (!actions_.empty()) {
-    more_ = ui::makeIconButton(ui::glyph::reconnecting, 18, translateText("Thêm"));
+    more_ = ui::makeIconButton(ui::glyph::more, 18, translateText("Thêm"));
     more_->set_relief(Gtk::RELIEF_NONE);
     more_->set_valign(Gtk::ALIGN_CENTER);
     more_->set_opacity(0);
