@@ -61,9 +61,9 @@ class Tour {
     if (screen_.capture(path)) pictures_.push_back(path);
   }
 
-  void missing(const std::string& name, const std::string& why) {
-    std::printf("tour: %s not reached (%s); going on\n", name.c_str(), why.c_str());
-  }
+  // A screen the client has but the tour could not reach fails it: a walk that reached nothing
+  // must not pass.
+  void missing(const std::string& name, const std::string& why) { fail(name + " not reached (" + why + ")"); }
 
   int finish() {
     std::printf("tour: %zu pictures in %s\n", pictures_.size(), options_.out.c_str());
@@ -393,6 +393,7 @@ struct Step {
   std::function<void(Tour&)> close;  // back to where the next step starts
   bool popup = false;                // opened and closed at each width
   bool onTheWay = false;             // later screens start from it
+  int fromWidth = 0;                 // narrower windows do not have it (the list folds into a strip)
 };
 
 void nothing(Tour&) {}
@@ -401,8 +402,8 @@ const std::vector<Step>& steps() {
   static const std::vector<Step> all{
       {"login", login, nothing, false, true},
       {"shell", shell, nothing, false, true},
-      {"filter-sheet", filterSheet, closePopups, true},
-      {"list-menu", listMenu, closePopups, true},
+      {"filter-sheet", filterSheet, closePopups, true, false, 900},
+      {"list-menu", listMenu, closePopups, true, false, 900},
       {"conversation", conversation, nothing, false, true},
       {"message-menu", messageMenu, closePopups, true},
       {"info-panel", infoPanel, escape},
@@ -450,6 +451,7 @@ int runTour(Screen& screen, const Options& options) {
     if (step.popup) {
       // A popup is opened afresh at each width, where it places itself for that layout.
       for (const int width : kWidths) {
+        if (width < step.fromWidth) continue;
         tour.widen(width);
         if (!step.open(tour)) {
           tour.missing(step.name + std::string(" at ") + std::to_string(width), "its way in was not found");
