@@ -88,9 +88,17 @@ Gtk::Widget* PaneDropHint::build() {
     target_ = ui::makeText("", 13.5, 400, "qv-fg-muted", true);
     card->content().pack_start(*target_, false, false);
     revealer->add(*card);
+    card->show_all();
+    // Faded out, the revealer still has windows of its own in the middle of the pane, which
+    // would take the pointer and the wheel from the history under it: it goes once faded.
+    revealer->set_no_show_all(true);
+    revealer->property_child_revealed().signal_changed().connect([revealer] {
+      if (!revealer->get_reveal_child() && !revealer->get_child_revealed()) revealer->hide();
+    });
     return revealer;
   });
   target_->set_text(translateText("tới {p}", {{"p", row && row->title ? *row->title : ""}}));
+  if (shown) fade.show();
   fade.set_reveal_child(shown);
   return &fade;
 }

@@ -1,18 +1,30 @@
 // The open conversation's pane over a real account in a real window: older pages, the unread
 // divider, the new-messages pill and mark read, a failed message sent again, a jump to a deleted
-// reply target, and how a conversation looks in both themes.
+// reply target, the wheel over every kind of bubble, and how a conversation looks in both
+// themes.
 #include <gdk/gdkkeysyms.h>
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/label.h>
 
 #include <cstdio>
 
+#include "app/chat/cards/cards_location.h"
+#include "app/chat/cards/cards_map_preview.h"
+#include "app/chat/cards/cards_view.h"
+#include "app/chat/media/media_file_tile.h"
+#include "app/chat/media/media_image_tile.h"
+#include "app/chat/messages/messages_bubble.h"
 #include "app/chat/messages/messages_conversation_view.h"
+#include "app/chat/messages/messages_link_preview.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/chat/sync/chat_state_paging.h"
 #include "app/chat/sync/chat_state_rows.h"
+#include "app/ui_kit/ui_kit_long_text.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/chat/media/media_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::chat {
 namespace {
@@ -38,7 +50,7 @@ Gtk::Widget* labelStartingWith(Gtk::Widget* root, const std::string& text) {
 
 class MessageListTest : public shell::test::ShellWindowTest {
  protected:
-  MessageListTest() : shell::test::ShellWindowTest(720, 640) {}
+  explicit MessageListTest(int width = 720, int height = 640) : shell::test::ShellWindowTest(width, height) {}
 
   void storeConversation(const std::string& type, std::int64_t lastReadSeq, std::int64_t unread) {
     sql("INSERT INTO conversations (id, type, title, last_msg_at, last_read_seq, unread_count, member_count) "
@@ -321,6 +333,151 @@ TEST_F(MessageListTest, TheWheelOverBubblesTheirHoverBarAndTextScrollsBackThroug
   }
   EXPECT_GE(view.messages().size(), 150u) << "after " << turn << " turns";
   EXPECT_GE(olderPageRequests(), 2);
+}
+
+// A pane as narrow as beside the inbox: the bubbles reach across its middle.
+class NarrowMessageListTest : public MessageListTest {
+ protected:
+  NarrowMessageListTest() : MessageListTest(500, 640) {}
+};
+
+TEST_F(NarrowMessageListTest, TheWheelOverTheMiddleOfEveryKindOfBubbleMovesTheHistory) {
+  // A tile server that refuses at once: the map draws its blank tiles.
+  open(localMillis(2026, 3, 15, 10, 45), {override(cards::mapTileServerProvider, std::string("http://127.0.0.1:9/"))});
+  fixture().server.script(Json::array({Json{
+      {"path", "/api/v1/app/api-chat"}, {"action", "get_link_preview"}, {"status", 200},
+      {"body", {{"status", "success"},
+                {"data", {{"preview", {{"title", "Bảng giá sỉ tháng 3"}, {"description", "Giá giao tận kho."},
+                                       {"domain", "a.vn"}}}}}}}}}));
+  storeConversation("group", 0, 0);
+  qv::test::TempFolder files;
+  auto picture = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 240, 180);
+  picture->fill(0x1A73E8FF);
+  const std::string picturePath = (files.path() / "kho.png").string();
+  picture->save(picturePath, "png");
+  std::string longBody;
+  while (longBody.size() <= kLongBodyBytes) longBody += "Biên bản họp kho quý một, các mục cần theo dõi. ";
+
+  using Finder = std::function<Gtk::Widget*(Gtk::Widget& row)>;
+  const auto bubbleWith = [](const std::string& text) -> Finder {
+    return [text](Gtk::Widget& row) -> Gtk::Widget* {
+      for (Gtk::Widget* w = findByText(&row, text); w; w = w->get_parent()) {
+        if (w->get_style_context()->has_class("qv-message-bubble")) return w;
+      }
+      return nullptr;
+    };
+  };
+  const auto named = [](const std::string& name) -> Finder {
+    return [name](Gtk::Widget& row) { return findByName(&row, name); };
+  };
+  const auto first = [](auto* none) -> Finder {
+    using W = std::remove_pointer_t<decltype(none)>;
+    return [](Gtk::Widget& row) -> Gtk::Widget* {
+      const auto all = test::allOf<W>(&row);
+      return all.empty() ? nullptr : all.front();
+    };
+  };
+  constexpr const char* kPlace = R"({"card": "location", "lat": 10.7769, "lng": 106.7009, "address": "Chợ Bến Thành"})";
+  const int image = static_cast<int>(store::AttachmentKind::image);
+  const int file = static_cast<int>(store::AttachmentKind::file);
+  struct Case {
+    std::string name;
+    int kind;
+    std::string body;
+    std::string extra;    // card data
+    bool reply;           // quotes the first message
+    int attachment;       // an attachment of this kind, or -1
+    Finder over;
+  };
+  const std::vector<Case> cases = {
+      {"text", 0, "Khách muốn nhận trước thứ Sáu.", "", false, -1, bubbleWith("Khách muốn nhận trước thứ Sáu.")},
+      {"long text", 0, longBody, "", false, -1, first((ui::LongTextPreview*)nullptr)},
+      {"picture", 1, "", "", false, image, first((ChatImageTile*)nullptr)},
+      {"file tile", 2, "bao-gia.pdf", "", false, file, first((FileTile*)nullptr)},
+      {"link with preview", 0, "Bảng giá mới https://a.vn/bang-gia", "", false, -1, first((LinkPreviewCard*)nullptr)},
+      {"location card", 0, "", kPlace, false, -1, first((cards::LocationCard*)nullptr)},
+      {"location card's map", 0, "", kPlace, false, -1, first((cards::MapTilePreview*)nullptr)},
+      {"location card's button", 0, "", kPlace, false, -1, named("Chỉ đường")},
+      {"approval card", 0, "",
+       R"({"card": "task_approval_request", "obj_id": "7", "requester_name": "Minh",
+           "obj_title": "Duyệt báo giá tháng 3", "status_name": "Chờ duyệt"})",
+       false, -1, first((cards::MessageCardView*)nullptr)},
+      {"report card", 0, "",
+       R"({"card": "ai_report", "trigger_name": "Báo cáo tuần", "content_md": "## Tổng quan\n\nDoanh số **tăng 12 %**."})",
+       false, -1, first((cards::MessageCardView*)nullptr)},
+      {"call log", 5, "1|0|1|", "", false, -1, bubbleWith("Cuộc gọi video nhỡ")},
+      {"reply quote", 0, "Được, mình đặt xe rồi.", "", true, -1, named("Xem tin nhắn gốc")},
+  };
+  // Each case between plain messages, so the history can move both ways from it.
+  std::int64_t seq = 0;
+  const auto filler = [&] {
+    ++seq;
+    storeMessage(seq, seq % 2 ? "u2" : "1", "Tin " + std::to_string(seq), seq);
+  };
+  for (int i = 0; i < 3; ++i) filler();
+  std::vector<std::int64_t> caseSeqs;
+  for (const Case& c : cases) {
+    caseSeqs.push_back(++seq);
+    const std::string id = "m" + std::to_string(seq);
+    const auto orNull = [](const std::string& text) { return text.empty() ? db::DbValue() : db::DbValue(text); };
+    sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+        "deleted, extra, reply_to, reply_preview) VALUES (?, ?, 'c1', ?, 'u2', ?, ?, 3, ?, 0, ?, ?, ?)",
+        {id, "s" + std::to_string(seq), seq, std::int64_t{c.kind}, orNull(c.body),
+         localMillis(2026, 3, 15, 9, 0) + seq * 60'000, orNull(c.extra), orNull(c.reply ? "s1" : ""),
+         orNull(c.reply ? R"({"n":"Lan","t":"Tin 1"})" : "")});
+    if (c.attachment >= 0) {
+      const bool done = c.attachment == image;
+      sql("INSERT INTO attachments (id, message_id, conversation_id, kind, name, local_path, size, state, thumb_state, "
+          "local_bytes, thumb_bytes, pinned, width, height) VALUES (?, ?, 'c1', ?, ?, ?, 48000, ?, 0, 0, 0, 0, 240, 180)",
+          {"a" + id, id, std::int64_t{c.attachment}, done ? std::string("kho.png") : c.body,
+           done ? db::DbValue(picturePath) : db::DbValue(),
+           std::int64_t{static_cast<int>(done ? store::AttachmentState::done : store::AttachmentState::none)}});
+    }
+    filler();
+    filler();
+  }
+  for (int i = 0; i < 4; ++i) filler();
+  MessageListView& view = showConversation();
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == static_cast<std::size_t>(seq); }));
+  VirtualList& list = *view.list();
+  auto adj = adjustment(view);
+  // The case's row centred in the viewport and the widget to turn the wheel over drawn whole in it.
+  const auto centred = [&](const Case& c, std::size_t index) {
+    Gtk::Widget* over = nullptr;
+    const bool placed = waitFor([&] {
+      const double page = adj->get_page_size();
+      const double wanted = std::clamp(list.rowTop(index) + list.rowHeight(index) / 2.0 - page / 2, 0.0,
+                                       adj->get_upper() - page);
+      if (std::abs(adj->get_value() - wanted) > 1) adj->set_value(wanted);
+      Gtk::Widget* row = list.widgetFor(index);
+      over = row ? c.over(*row) : nullptr;
+      int x = 0, y = 0;
+      return over && over->get_is_drawable() && std::abs(adj->get_value() - wanted) <= 1 &&
+             over->translate_coordinates(list, 0, over->get_allocated_height() / 2, x, y) && y > 0 &&
+             y < list.get_allocated_height();
+    });
+    settle();
+    return placed ? over : nullptr;
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::size_t index = indexOfSeq(view, caseSeqs[i]);
+    // A notch up as the X server sends it, to whatever window under the pointer asks for the wheel.
+    Gtk::Widget* over = centred(c, index);
+    ASSERT_NE(over, nullptr) << c.name;
+    const double before = adj->get_value();
+    ASSERT_GT(before, 0) << c.name;
+    ASSERT_TRUE(qv::test::scrollWheel(*over, -1)) << c.name;
+    const bool moved = waitFor([&] { return adj->get_value() < before; });
+    EXPECT_TRUE(moved) << c.name << " kept the wheel";
+    if (!moved) continue;
+    // A smooth turn down, handed to the innermost widget under the pointer and passed up from it.
+    over = centred(c, index);
+    ASSERT_NE(over, nullptr) << c.name;
+    const double from = adj->get_value();
+    smoothWheel(*over, 1.0);
+    EXPECT_TRUE(waitFor([&] { return adj->get_value() > from; })) << c.name << " kept the smooth wheel";
+  }
 }
 
 TEST_F(MessageListTest, AFocusedListAnswersTheArrowsPageKeysHomeAndEnd) {

@@ -4,6 +4,7 @@
 // before the close goes on, and the capture tools keep their settings.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/revealer.h>
 #include <quorvel/engine.h>
 
 #include <array>
@@ -121,11 +122,18 @@ TEST_F(PaneTest, DroppedFilesSendThePicturesFirstWithTheReplyAndTheHintFollowsTh
 
   dragOver(200, 200);
   ASSERT_TRUE(waitFor([&] { return pane.dragging(); }));
-  EXPECT_NE(qv::test::findByText(&pane, "Thả để gửi"), nullptr);
+  Gtk::Widget* hint = qv::test::findByText(&pane, "Thả để gửi");
+  ASSERT_NE(hint, nullptr);
   EXPECT_NE(qv::test::findByText(&pane, "tới Lan Anh"), nullptr);
+  auto* fade = dynamic_cast<Gtk::Revealer*>(hint->get_ancestor(GTK_TYPE_REVEALER));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE(waitFor([&] { return fade->get_child_revealed(); }));
+  qv::test::waitForFrame(*fade);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-drop-light"));
   dragOver(200, 5000);  // outside the pane
   ASSERT_TRUE(waitFor([&] { return !pane.dragging(); }));
+  // Faded out, it leaves the pane to the history under it.
+  EXPECT_TRUE(waitFor([&] { return qv::test::findByText(&pane, "Thả để gửi") == nullptr; }));
   dragOver(200, 200);
   ASSERT_TRUE(waitFor([&] { return pane.dragging(); }));
 
