@@ -48,6 +48,9 @@ constexpr int kJumpPasses = 20;
 constexpr int kPillRight = 18;
 constexpr int kPillBottom = 14;
 constexpr int kPillGap = 6;
+// Room above the oldest row and below the newest one.
+constexpr int kListTop = 16;
+constexpr int kListBottom = 14;
 // A jumped-to message glides to 0.4 of the view (a little above the middle).
 constexpr double kJumpAlignment = 0.4;
 constexpr double kGlideUs = 280'000;
@@ -161,23 +164,24 @@ Gtk::Widget* MessageListView::build() {
     list_ = Gtk::make_managed<VirtualList>(1, std::move(factory), VirtualListAnchor::Bottom);
     listLife_ = WidgetGuard(*list_);
     list_->setAccessibleName(translateText("Danh sách tin nhắn"));
-    list_->set_margin_top(16);
-    list_->set_margin_bottom(14);
+    list_->set_margin_top(kListTop);
+    list_->set_margin_bottom(kListBottom);
     list_->set_can_focus(true);
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     // The history starts under the header, so no message is ever drawn behind its title.
     scroller->set_margin_top(headerInset_);
     scroller->add(*list_);
-    // A click that nothing in a row takes gives the list the keys (arrows, Home, End).
-    scroller->add_events(Gdk::BUTTON_PRESS_MASK);
+    // Only the rows' window asks for the wheel by itself; the scrolled window's own one (the
+    // room around the rows and the pill's strip) would drop it. A click that nothing in a row
+    // takes gives the list the keys (arrows, Home, End).
+    scroller->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
     scroller->signal_button_press_event().connect(
         [this](GdkEventButton*) {
           if (list_) list_->grab_focus();
           return false;
         },
         true);
-    scroller_ = scroller;
     layers.add(*scroller);
     list_->verticalAdjustment()->signal_value_changed().connect([this] { onScroll(); });
 
@@ -411,9 +415,10 @@ void MessageListView::refreshPill() {
   if (!pill_) return;
   pill_->set_visible(!atBottom_);
   // The rows keep their place on screen: the view only gives up its bottom strip to the pill.
+  // The strip stays inside the scrolled window, so the wheel over it still moves the history.
   int minimum = 0, height = 0;
   pill_->get_preferred_height(minimum, height);
-  if (scroller_) scroller_->set_margin_bottom(atBottom_ ? 0 : height + kPillBottom + kPillGap);
+  list_->set_margin_bottom(kListBottom + (atBottom_ ? 0 : height + kPillBottom + kPillGap));
   pillCount_->set_visible(newWhileAway_ > 0);
   pillCount_->set_text(translateText("{newWhileAway} tin mới", {{"newWhileAway", std::to_string(newWhileAway_)}}));
 }

@@ -21,7 +21,6 @@
 namespace Gtk {
 class Button;
 class Label;
-class ScrolledWindow;
 }
 
 namespace qv {
@@ -125,7 +124,6 @@ class MessageListView : public View {
   guint glideTick_ = 0;
   VirtualList* list_ = nullptr;
   WidgetGuard listLife_;
-  Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Widget* empty_ = nullptr;
   Gtk::Widget* pill_ = nullptr;
   Gtk::Label* pillCount_ = nullptr;

@@ -235,9 +235,13 @@ bool dragPointer(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY) {
 }
 
 bool scrollWheel(Gtk::Widget& widget, int notches) {
+  return scrollWheelAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, notches);
+}
+
+bool scrollWheelAt(Gtk::Widget& widget, int localX, int localY, int notches) {
   int x = 0, y = 0;
   Display* display = xtestDisplay();
-  if (display == nullptr || !centreOnScreen(widget, x, y)) return false;
+  if (display == nullptr || !pointOnScreen(widget, localX, localY, true, x, y)) return false;
   gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
   XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
   // X reports wheel notches as presses of buttons 4 (up) and 5 (down).

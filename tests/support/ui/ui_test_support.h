@@ -56,6 +56,8 @@ bool dragPointer(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY);
 // Turns the mouse wheel over the widget's centre through XTest: notches > 0 scroll down, < 0 up.
 // Returns false when the widget is not on screen or XTest is missing.
 bool scrollWheel(Gtk::Widget& widget, int notches);
+// The same over the point (x, y) of the widget, which must lie inside its window.
+bool scrollWheelAt(Gtk::Widget& widget, int x, int y, int notches);
 // Focuses the widget and types text key by key. A character with no key on the keyboard map is
 // inserted at the cursor when the widget is editable. Returns false if a character was lost.
 bool typeText(Gtk::Widget& widget, const std::string& text);

@@ -1,7 +1,7 @@
 // The open conversation's pane over a real account in a real window: older pages, the unread
 // divider, the new-messages pill and mark read, a failed message sent again, a jump to a deleted
-// reply target, the wheel over every kind of bubble, and how a conversation looks in both
-// themes.
+// reply target, the wheel over every kind of bubble and the room around them, and how a
+// conversation looks in both themes.
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/adjustment.h>
@@ -68,6 +68,14 @@ class MessageListTest : public shell::test::ShellWindowTest {
     auto& pane = showView(Gtk::make_managed<ConversationView>("c1"));
     EXPECT_TRUE(waitFor([&] { return pane.messageList() != nullptr && pane.messageList()->list() != nullptr; }));
     return *pane.messageList();
+  }
+  // An open account whose direct conversation holds messages 1 to count ("Tin 1" and on, from the
+  // other person and the user in turn), shown.
+  MessageListView& openWithTexts(int count, std::int64_t lastReadSeq) {
+    open();
+    storeConversation("direct", lastReadSeq, 0);
+    for (int seq = 1; seq <= count; ++seq) storeMessage(seq, seq % 2 ? "u2" : "1", "Tin " + std::to_string(seq), seq);
+    return showConversation();
   }
   Glib::RefPtr<Gtk::Adjustment> adjustment(MessageListView& view) { return view.list()->verticalAdjustment(); }
   void scrollTo(MessageListView& view, double fromBottom) {
@@ -480,11 +488,47 @@ TEST_F(NarrowMessageListTest, TheWheelOverTheMiddleOfEveryKindOfBubbleMovesTheHi
   }
 }
 
+TEST_F(MessageListTest, TheWheelOverTheRoomAroundTheRowsAndBesideThePillMovesTheHistory) {
+  MessageListView& view = openWithTexts(40, 0);
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 40 && view.list()->isAtEnd(); }));
+  VirtualList& list = *view.list();
+  Gtk::Widget& scroller = *list.get_parent();
+  auto adj = adjustment(view);
+  // Points of the scrolled window outside the rows, from the left edge: below the newest row at
+  // the bottom, in the strip left to the pill once the history moved up, and above the rows.
+  struct Spot {
+    const char* name;
+    int notches;
+    bool besidePill;
+    std::function<int(int listTop)> y;
+  };
+  const Spot spots[] = {
+      {"below the newest row", -1, false, [&](int top) { return top + list.get_allocated_height() + 6; }},
+      {"beside the pill", -1, true, [&](int top) { return top + list.get_allocated_height() + 20; }},
+      {"above the oldest row shown", 1, false, [](int top) { return top - 8; }},
+  };
+  for (const Spot& spot : spots) {
+    if (spot.besidePill) {
+      Gtk::Widget* pill = nullptr;
+      ASSERT_TRUE(waitFor([&] { return (pill = findByName(&view, "Xuống tin mới nhất")) && pill->get_mapped(); }))
+          << spot.name;
+    }
+    settle();
+    int listX = 0, listY = 0;
+    ASSERT_TRUE(list.translate_coordinates(scroller, 0, 0, listX, listY));
+    const int y = spot.y(listY);
+    ASSERT_GT(y, 0) << spot.name;
+    ASSERT_LT(y, scroller.get_allocated_height()) << spot.name;
+    const double before = adj->get_value();
+    ASSERT_TRUE(qv::test::scrollWheelAt(scroller, 60, y, spot.notches)) << spot.name;
+    EXPECT_TRUE(waitFor([&] { return spot.notches < 0 ? adj->get_value() < before : adj->get_value() > before; }))
+        << spot.name;
+    if (spot.besidePill) qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-wheel-beside-pill"));
+  }
+}
+
 TEST_F(MessageListTest, AFocusedListAnswersTheArrowsPageKeysHomeAndEnd) {
-  open();
-  storeConversation("direct", 120, 0);
-  for (int seq = 1; seq <= 120; ++seq) storeMessage(seq, seq % 2 ? "u2" : "1", "Tin " + std::to_string(seq), seq);
-  MessageListView& view = showConversation();
+  MessageListView& view = openWithTexts(120, 120);
   ASSERT_TRUE(waitFor([&] { return view.messages().size() == 50 && view.list()->isAtEnd(); }));
   auto adj = adjustment(view);
   // A click on a bubble gives the keys to the history, not to the bubble's text.
