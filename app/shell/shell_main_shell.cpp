@@ -2,11 +2,13 @@
 
 #include <gtkmm/overlay.h>
 
+#include "app/chat/conversations/conversations_header_row.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_call_layers.h"
 #include "app/shell/shell_chat_area.h"
+#include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_holders.h"
 #include "app/shell/shell_nav_rail.h"
 #include "app/shell/shell_notification_taps.h"
@@ -93,6 +95,12 @@ MainShell::MainShell() {
 MainShell::~MainShell() { taps_.cancel(); }
 
 Gtk::Widget* MainShell::build() {
+  if (!quickSearchSupplied_) {
+    // The list's search box opens the palette the shell owns, as Ctrl+K does.
+    quickSearchSupplied_ = true;
+    scope().set(chat::quickSearchOpenerProvider,
+                std::make_shared<const chat::QuickSearchOpener>([](Gtk::Widget& context) { openQuickSearch(context); }));
+  }
   auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& s) -> Gtk::Widget* {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     column->pack_start(switcherOf(s), true, true);

@@ -1,6 +1,5 @@
 #include "app/chat/conversations/conversations_header_row.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -14,6 +13,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
 
@@ -185,19 +185,14 @@ Gtk::Button* buildListSearchBox() {
   return button;
 }
 
+const StateHolder<std::shared_ptr<const QuickSearchOpener>> quickSearchOpenerProvider{"quickSearchOpenerProvider",
+                                                                                       nullptr};
+
 void openQuickSearchOf(Gtk::Widget& context) {
-  Gtk::Widget* window = context.get_toplevel();
-  if (!window || !window->get_is_toplevel() || !window->get_window()) return;
-  // The window's shortcut handler owns the palette; hand it the key it answers.
-  GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
-  key->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
-  key->key.keyval = GDK_KEY_k;
-  key->key.state = GDK_CONTROL_MASK;
-  key->key.time = gtk_get_current_event_time();
-  GdkSeat* seat = gdk_display_get_default_seat(window->get_display()->gobj());
-  gdk_event_set_device(key, gdk_seat_get_keyboard(seat));
-  gtk_widget_event(window->gobj(), key);
-  gdk_event_free(key);
+  Scope* scope = scopeAround(context);
+  if (!scope || scope->disposed()) return;
+  const auto opener = scope->read(quickSearchOpenerProvider);
+  if (opener && *opener) (*opener)(context);
 }
 
 }  // namespace qv::chat

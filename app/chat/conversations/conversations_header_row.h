@@ -6,9 +6,11 @@
 #include <gtkmm/button.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_idle.h"
 
 namespace qv::chat {
@@ -73,10 +75,14 @@ class OverflowLine : public Gtk::Box {
 };
 
 // A rounded field-like box: the search glyph, "Tìm kiếm" in muted text and a "Ctrl K" key cap;
-// not editable, a click opens the quick search palette (the window's Ctrl+K).
+// not editable, a click opens the quick search palette (what Ctrl+K opens).
 Gtk::Button* buildListSearchBox();
 
-// Opens the quick search as the Ctrl+K shortcut of context's window does.
+// Opens the quick search palette over context; supplied by the shell, which owns the palette.
+using QuickSearchOpener = std::function<void(Gtk::Widget& context)>;
+extern const StateHolder<std::shared_ptr<const QuickSearchOpener>> quickSearchOpenerProvider;
+
+// Opens the quick search through the opener of context's scope; nothing without one.
 void openQuickSearchOf(Gtk::Widget& context);
 
 }  // namespace qv::chat

@@ -216,6 +216,25 @@ TEST_F(MainShellTest, ATappedNotificationOpensItsSection) {
   EXPECT_EQ(scope().read(currentSectionProvider), NavSection::notifications);
 }
 
+TEST_F(MainShellTest, TheListsSearchBoxOpensTheQuickSearch) {
+  MainShell& shell = showShell();
+  sizeTo(1320);
+  Gtk::Widget* box = nullptr;
+  // The list's box, not the folded strip's button of the same name.
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    for (Gtk::Widget* named : qv::test::findAllByName(&shell, "Tìm kiếm")) {
+      if (named->get_mapped() && named->get_allocated_width() > 100) box = named;
+    }
+    return box != nullptr;
+  }));
+  ASSERT_TRUE(qv::test::click(*box));
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(qv::test::waitUntil([&] { return (dialog = dialogTitled("Tìm kiếm")) != nullptr; }));
+  EXPECT_NE(findByName(dialog, "Tìm nhanh"), nullptr);
+  ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
+  EXPECT_TRUE(qv::test::waitUntil([&] { return dialogTitled("Tìm kiếm") == nullptr; }));
+}
+
 TEST_F(MainShellTest, TheQuickSearchSitsAtTheTopCentreAndClosesWithEscape) {
   MainShell& shell = showShell();
   sizeTo(1320);
