@@ -83,6 +83,38 @@ void ConversationTile::showHoverState() {
   if (fill_) fill_->refresh();
 }
 
+// The line under the title: a label, the preview, the muted and pinned marks and the unread count.
+Gtk::Widget* ConversationTile::secondLine(const std::optional<std::string>& label, bool muted, bool unread) {
+  auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  if (label) {
+    auto* chip = labelChip(*label);
+    chip->set_margin_end(5);
+    second->pack_start(*chip, false, false);
+  }
+  second->pack_start(*Gtk::make_managed<ConversationPreviewLine>(row_, unread), true, true);
+  if (muted) {
+    auto* mark = ui::makeIcon(ui::glyph::notifications, 14, "qv-fg-muted");
+    mark->set_margin_start(4);
+    setAccessible(*mark, translateText("Đã tắt thông báo"), AccessibleRole::image);
+    second->pack_start(*mark, false, false);
+  }
+  if (row_.pinnedAt) {
+    auto* mark = ui::makeIcon(ui::glyph::toolkitPinOutlined, 14, "qv-fg-muted");
+    mark->set_margin_start(4);
+    setAccessible(*mark, translateText("Đã ghim"), AccessibleRole::image);
+    second->pack_start(*mark, false, false);
+  }
+  if (unread) {
+    const ui::AppPalette& palette = ui::AppPalette::of(*this);
+    auto* badge = Gtk::make_managed<ui::UnreadBadge>(static_cast<int>(row_.unreadCount),
+                                                    muted ? palette.muted : palette.accent);
+    badge->set_margin_start(6);
+    badge->set_valign(Gtk::ALIGN_CENTER);
+    second->pack_start(*badge, false, false);
+  }
+  return second;
+}
+
 Gtk::Widget* ConversationTile::build() {
   selected_ = watch(conversationSelectedProvider(row_.id));
   auto& region = keyed<ui::HoverRegion>("region", [this] {
@@ -149,40 +181,11 @@ Gtk::Widget* ConversationTile::build() {
   first->pack_start(*slot_, false, false);
   lines->pack_start(*first, false, false);
 
-  auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  if (std::optional<std::string> label = firstLabel(row_.labels)) {
-    auto* chip = labelChip(*label);
-    chip->set_margin_end(5);
-    second->pack_start(*chip, false, false);
-  }
-  second->pack_start(*Gtk::make_managed<ConversationPreviewLine>(row_, unread), true, true);
-  if (muted) {
-    auto* mark = ui::makeIcon(ui::glyph::notifications, 14, "qv-fg-muted");
-    mark->set_margin_start(4);
-    setAccessible(*mark, translateText("Đã tắt thông báo"), AccessibleRole::image);
-    second->pack_start(*mark, false, false);
-  }
-  if (row_.pinnedAt) {
-    auto* mark = ui::makeIcon(ui::glyph::toolkitPinOutlined, 14, "qv-fg-muted");
-    mark->set_margin_start(4);
-    setAccessible(*mark, translateText("Đã ghim"), AccessibleRole::image);
-    second->pack_start(*mark, false, false);
-  }
-  if (unread) {
-    const ui::AppPalette& palette = ui::AppPalette::of(*this);
-    auto* badge = Gtk::make_managed<ui::UnreadBadge>(static_cast<int>(row_.unreadCount),
-                                                    muted ? palette.muted : palette.accent);
-    badge->set_margin_start(6);
-    badge->set_valign(Gtk::ALIGN_CENTER);
-    second->pack_start(*badge, false, false);
-  }
   // A row with nothing to say under its title shows the title alone, centred by the avatar.
-  const bool saysNothing = !row_.draft && row_.lastMsgPreview.value_or("").empty() && second->get_children().size() == 1;
-  if (saysNothing) {
-    gtk_widget_destroy(GTK_WIDGET(second->gobj()));
-  } else {
-    lines->pack_start(*second, false, false);
-  }
+  const std::optional<std::string> label = firstLabel(row_.labels);
+  const bool saysNothing = !row_.draft && row_.lastMsgPreview.value_or("").empty() && !label && !muted &&
+                           !row_.pinnedAt && !unread;
+  if (!saysNothing) lines->pack_start(*secondLine(label, muted, unread), false, false);
   content->pack_start(*lines, true, true);
   fill_->pack_start(*content, true, true);
   fill_->refresh();

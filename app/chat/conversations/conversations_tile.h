@@ -4,6 +4,9 @@
 // setRow, which rebuilds only when the row changed.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/store/store_records.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -32,6 +35,7 @@ class ConversationTile : public View {
 
  private:
   void showHoverState();
+  Gtk::Widget* secondLine(const std::optional<std::string>& label, bool muted, bool unread);
 
   store::ConversationRow row_;
   bool hovered_ = false;
