@@ -91,6 +91,13 @@ Gtk::Widget* gap(int height) {
   return box;
 }
 
+// The same text with its spaces made non-breaking, for a figure and its unit.
+std::string nonBreaking(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+  return out;
+}
+
 // The narrow form's divider: 17 px high, a 1 px line indented 8 px at both ends.
 Gtk::Widget* narrowDivider() { return insetDivider(17, 8); }
 
@@ -211,8 +218,10 @@ Gtk::Widget* InboxColumn::build() {
     auto* bar = Gtk::make_managed<StorageGauge>(mediaUsageFraction(used, cap));
     setAccessibleName(*bar, usedText);
     gauge->pack_start(*bar, false, false);
-    // Two lines in a narrow column rather than a cut figure.
-    auto* usedLine = ui::makeText(usedText, 11.5, 400, "qv-fg-muted", false);
+    // Two lines in a narrow column rather than a cut figure; a size never parts from its unit.
+    const TextValues unbroken{{"p", nonBreaking(core::formatByteSize(used))},
+                              {"p2", nonBreaking(core::formatByteSize(cap))}};
+    auto* usedLine = ui::makeText(translateText("Đã dùng {p} trên {p2}", unbroken), 11.5, 400, "qv-fg-muted", false);
     usedLine->set_line_wrap(true);
     usedLine->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     usedLine->set_xalign(0);

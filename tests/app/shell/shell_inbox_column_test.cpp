@@ -74,7 +74,8 @@ TEST_F(InboxColumnTest, TheWideFormListsViewsLabelsAndStorageInOrder) {
       "('a1', 'm1', 'c1', 0, 3565158, 0)");
   InboxColumn& view = column(false);
   ASSERT_TRUE(waitFor([&] { return findByName(&view, "VIP") != nullptr; }));
-  EXPECT_TRUE(waitFor([&] { return findByText(&view, "Đã dùng 3.4 MB trên 5.0 GB") != nullptr; }));
+  // The shown line keeps each size with its unit (non-breaking spaces); its accessible name reads plainly.
+  EXPECT_TRUE(waitFor([&] { return findByText(&view, "Đã dùng 3.4\u00A0MB trên 5.0\u00A0GB") != nullptr; }));
 
   for (const char* heading : {"Hộp thư", "Nhãn", "Lưu trữ"}) EXPECT_NE(findByText(&view, heading), nullptr) << heading;
   for (const auto& name : kViews) EXPECT_NE(findByName(&view, name), nullptr) << name;
@@ -102,7 +103,7 @@ TEST_F(InboxColumnTest, WithoutLabelsThereIsNoLabelHeadingButStorageStays) {
   EXPECT_EQ(findByText(&wide, "Nhãn"), nullptr);
   EXPECT_NE(findByText(&wide, "Lưu trữ"), nullptr);
   EXPECT_NE(findByName(&wide, "Dữ liệu trên máy"), nullptr);
-  EXPECT_NE(findByText(&wide, "Đã dùng 0 B trên 5.0 GB"), nullptr);
+  EXPECT_NE(findByText(&wide, "Đã dùng 0\u00A0B trên 5.0\u00A0GB"), nullptr);
 
   window().remove();
   InboxColumn& narrow = column(true);
