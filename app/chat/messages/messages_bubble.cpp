@@ -39,7 +39,6 @@ using ui::translateText;
 namespace {
 
 constexpr double kBodyPx = 14.5;
-constexpr int kColumnMaxChars = 62;  // about the 580 px column at the body size
 constexpr int kLongBodyHeight = 320;
 constexpr int kLongBodyWidth = 480;
 // A longer link gets no preview card: no server would describe it.
@@ -143,7 +142,7 @@ Gtk::Widget* textWithMeta(const MessageRow& m, bool own, bool showMeta, const Ap
            (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>";
   }
   auto* label = Gtk::make_managed<LinkifiedText>(m.body.value_or(""), kBodyPx, textColour(p, own), linkColour, room);
-  label->set_max_width_chars(kColumnMaxChars);
+  label->set_max_width_chars(kMessageColumnMaxChars);
   ui::setLineHeight(*label, 1.38);
   if (!showMeta) return label;
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
@@ -267,7 +266,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     const AppColor bodyColour = textColour(p, own);
     const auto linkified = [body, bodyColour, linkColour]() -> Gtk::Widget* {
       auto* text = Gtk::make_managed<LinkifiedText>(body, kBodyPx, bodyColour, linkColour);
-      text->set_max_width_chars(kColumnMaxChars);
+      text->set_max_width_chars(kMessageColumnMaxChars);
       ui::setLineHeight(*text, 1.38);
       return text;
     };

@@ -28,6 +28,8 @@ struct MessageItemInput {
 
 inline constexpr double kMessageMetaPx = 10.5;
 inline constexpr int kStickerPx = 120;
+// Wrapped message texts stop at about the 580 px column at the body size.
+inline constexpr int kMessageColumnMaxChars = 62;
 // A body longer than this is shown as a cut preview with its whole text a tap away: laying out
 // hundreds of thousands of letters in a label would hold the window for seconds.
 inline constexpr std::size_t kLongBodyBytes = 4000;

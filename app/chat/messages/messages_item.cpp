@@ -38,7 +38,6 @@ using ui::translateText;
 
 namespace {
 
-constexpr int kColumnMaxChars = 62;  // about the 580 px column at the body size
 // A reply quote shows two lines; more than this never reaches them.
 constexpr std::size_t kQuoteBytes = 400;
 
@@ -46,7 +45,7 @@ Gtk::Label* wrappingText(const std::string& text, double sizePx, const AppColor&
   auto* label = ui::makeColouredText(text, sizePx, 400, colour, false);
   label->set_line_wrap(true);
   label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_max_width_chars(kColumnMaxChars);
+  label->set_max_width_chars(kMessageColumnMaxChars);
   label->set_xalign(0);
   label->set_selectable(false);
   return label;
