@@ -1,7 +1,6 @@
 #include "app/ui_kit/ui_kit_settings_row.h"
 
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
@@ -215,24 +214,6 @@ void SettingsTile::glideStep() {
       glide.scroller->get_vadjustment()->set_value(glide.from + (*to - glide.from) * scroll_.value());
     }
   }
-}
-
-WallpaperTile::WallpaperTile(const std::string& name, Gtk::Widget& preview, std::function<void()> onChoose,
-                             Gtk::Widget* removeButton)
-    : HoverRegion(name, AccessibleRole::pushButton, std::move(onChoose)), removeButton_(removeButton) {
-  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  overlay->add(preview);
-  if (removeButton_) {
-    removeButton_->set_halign(Gtk::ALIGN_END);
-    removeButton_->set_valign(Gtk::ALIGN_START);
-    overlay->add_overlay(*removeButton_);
-    setShownForGood(*removeButton_, false);
-  }
-  add(*overlay);
-  setOnHoverChanged([this](bool on) {
-    if (removeButton_) setShownForGood(*removeButton_, on);
-    queue_draw();
-  });
 }
 
 }  // namespace qv::ui

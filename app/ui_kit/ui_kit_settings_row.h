@@ -1,7 +1,7 @@
 // The tile of the settings pages (SettingsTile): icon, title, explanation, optional extra and a control,
 // laid out by its width (the control below the texts under 440 px of inner width, else at most
-// 360 px at the right; a switch, narrower than any text column, stays at the right), revealed once when the nearest SettingsRevealScope names it. Also the
-// hover state of the chat wallpaper picker's preview tile.
+// 360 px at the right; a switch, narrower than any text column, stays at the right), revealed once
+// when the nearest SettingsRevealScope names it.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -80,18 +80,6 @@ class SettingsTile : public Gtk::Box {
   Timer afterFrame_;
   Timer lightsOut_;
   Animation scroll_;
-};
-
-// The preview tile of the wallpaper picker: hovered while the pointer is over it; the remove
-// button (when the tile has one) is shown only then, and the picker draws the hover border by
-// hovered().
-class WallpaperTile : public HoverRegion {
- public:
-  WallpaperTile(const std::string& name, Gtk::Widget& preview, std::function<void()> onChoose,
-                Gtk::Widget* removeButton = nullptr);
-
- private:
-  Gtk::Widget* removeButton_;
 };
 
 }  // namespace qv::ui

@@ -362,22 +362,6 @@ TEST_F(DashboardWidgetTest, ARevealedRowIsScrolledTo30PercentDownTheView) {
   EXPECT_TRUE(tiles[19]->highlighted());
 }
 
-TEST_F(DashboardWidgetTest, WallpaperTileShowsItsRemoveButtonOnlyWhileHovered) {
-  auto* preview = makeText("Sương", 13);
-  preview->set_size_request(120, 80);
-  auto* remove = Gtk::make_managed<Gtk::Button>("Xoá");
-  auto* tile = Gtk::make_managed<WallpaperTile>("Sương", *preview, [] {}, remove);
-  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  holder->pack_start(*tile, false, false);
-  holder->pack_start(*makeText("dưới", 13), false, false);
-  show(*holder);
-  EXPECT_FALSE(tile->hovered());
-  EXPECT_FALSE(remove->get_visible());
-  ASSERT_TRUE(test::click(*tile));
-  ASSERT_TRUE(test::waitUntil([&] { return tile->hovered(); }));
-  EXPECT_TRUE(remove->get_visible());
-}
-
 TEST_F(DashboardWidgetTest, ChartWithoutValuesShowsTheEmptyStateAndHoverFillsTheLegend) {
   const std::vector<ChartSeries> series{{"sent", "Gửi", status::ringing}, {"failed", "Lỗi", status::loss}};
   auto* zeros = Gtk::make_managed<SeriesChart>(std::vector<Json>{{{"date", "2026-02-01"}, {"sent", 0}, {"failed", 0}}},

@@ -247,6 +247,33 @@ TEST_F(WallpaperPickerTest, PresetTilesSwitchAndSliderApplyAtOnce) {
   picker_ = nullptr;
 }
 
+TEST_F(WallpaperPickerTest, AnOwnPicturesRemoveButtonShowsOnlyWhileThePointerIsOverTheTileOrIt) {
+  auto* preview = Gtk::make_managed<Gtk::Box>();
+  bool removed = false;
+  auto* tile = Gtk::make_managed<WallpaperOptionTile>(preview, "", "Ảnh của tôi", false, [] {},
+                                                      [&removed] { removed = true; });
+  auto* away = Gtk::make_managed<Gtk::Button>("ngoài");
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 40);
+  column->pack_start(*tile, false, false);
+  column->pack_start(*away, false, false);
+  show(*column);
+  settle();
+  Gtk::Widget* remove = tile->removeButton();
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(remove->get_visible());
+
+  ASSERT_TRUE(test::movePointer(*test::findByName(tile, "Ảnh của tôi")));
+  ASSERT_TRUE(test::waitUntil([&] { return remove->get_visible(); }));
+  // From the tile onto its button: the button stays and takes the click.
+  ASSERT_TRUE(test::click(*remove));
+  settle();
+  EXPECT_TRUE(remove->get_visible());
+  EXPECT_TRUE(removed);
+
+  ASSERT_TRUE(test::movePointer(*away));
+  EXPECT_TRUE(test::waitUntil([&] { return !remove->get_visible(); }));
+}
+
 TEST(WallpaperFiles, CopyNamesTakeTheTimeAndTheLowerCaseExtension) {
   struct Case {
     const char* source;
