@@ -95,8 +95,9 @@ TimeChoiceChip::TimeChoiceChip(std::string value, std::vector<std::string> choic
 }
 
 void TimeChoiceChip::openMenu() {
-  menu_ = std::make_unique<Gtk::Popover>(*this);
-  menu_->set_position(Gtk::POS_BOTTOM);
+  menu_.drop();
+  Gtk::Popover& menu = menu_.ensure(*this);
+  menu.set_position(Gtk::POS_BOTTOM);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_size_request(110, kChoiceMenuHeight);
@@ -107,7 +108,7 @@ void TimeChoiceChip::openMenu() {
     auto* entry = Gtk::make_managed<ui::HoverRegion>(choice, AccessibleRole::menuItem, whileAlive(*this, [this, choice] {
       // After the click has been handled: the pick may rebuild the page and this chip with it.
       Glib::signal_idle().connect_once(whileAlive(*this, [this, choice] {
-        if (menu_) menu_->popdown();
+        if (Gtk::Popover* shown = menu_.get()) shown->popdown();
         if (onPick_) onPick_(choice);
       }));
     }));
@@ -121,9 +122,9 @@ void TimeChoiceChip::openMenu() {
     list->pack_start(*entry, false, false);
   }
   scroller->add(*list);
-  menu_->add(*scroller);
-  menu_->show_all();
-  menu_->popup();
+  menu.add(*scroller);
+  menu.show_all();
+  menu.popup();
 }
 
 }  // namespace qv::settings

@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 
 namespace qv::settings {
 
@@ -67,12 +68,12 @@ class TimeChoiceChip : public ui::HoverRegion {
   TimeChoiceChip(std::string value, std::vector<std::string> choices, std::function<void(const std::string&)> onPick);
   void openMenu();
   // The open menu (none while closed), for tests.
-  Gtk::Popover* menu() const { return menu_ && menu_->get_visible() ? menu_.get() : nullptr; }
+  Gtk::Popover* menu() const { return menu_.get() && menu_.get()->get_visible() ? menu_.get() : nullptr; }
 
  private:
   std::vector<std::string> choices_;
   std::function<void(const std::string&)> onPick_;
-  std::unique_ptr<Gtk::Popover> menu_;
+  AttachedPopover menu_;
 };
 
 }  // namespace qv::settings

@@ -33,6 +33,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::shell {
@@ -388,7 +389,7 @@ AccountMenu::AccountMenu(bool compact) : compact_(compact) {}
 
 AccountMenu::~AccountMenu() {
   panel_ = nullptr;
-  popover_.reset();
+  popover_.drop();
 }
 
 Gtk::Widget* AccountMenu::build() {
@@ -435,7 +436,7 @@ Gtk::Widget* AccountMenu::build() {
   return region;
 }
 
-bool AccountMenu::menuOpen() const { return popover_ && panel_ && popover_->get_visible(); }
+bool AccountMenu::menuOpen() const { return popover_.get() && panel_ && popover_.get()->get_visible(); }
 
 void AccountMenu::toggleMenu() {
   if (swallowRelease_) {
@@ -450,17 +451,18 @@ void AccountMenu::toggleMenu() {
 }
 
 void AccountMenu::closeMenu() {
-  if (popover_) popover_->popdown();
+  if (Gtk::Popover* popover = popover_.get()) popover->popdown();
 }
 
 void AccountMenu::openMenu() {
   Scope* own = findScope();
   if (!own) return;
-  if (!popover_) {
-    // Anchored to this view, which outlives every rebuild of the button.
-    popover_ = std::make_unique<Gtk::Popover>(*this);
-    popover_->set_position(compact_ ? Gtk::POS_RIGHT : Gtk::POS_TOP);
-    popover_->signal_closed().connect([this] {
+  const bool fresh = popover_.get() == nullptr;
+  // Anchored to this view, which outlives every rebuild of the button.
+  Gtk::Popover& popover = popover_.ensure(*this);
+  if (fresh) {
+    popover.set_position(compact_ ? Gtk::POS_RIGHT : Gtk::POS_TOP);
+    popover.signal_closed().connect([this] {
       // Closed by a press on the button itself: that click's release must not reopen it.
       GdkEvent* event = gtk_get_current_event();
       if (event && event->type == GDK_BUTTON_PRESS && button_ && button_->get_window()) {
@@ -474,7 +476,7 @@ void AccountMenu::openMenu() {
       }
       if (event) gdk_event_free(event);
     });
-    popover_->signal_hide().connect([this] {
+    popover.signal_hide().connect([this] {
       // Dropped on a later turn: the hide may come from inside one of the panel's handlers.
       Glib::signal_idle().connect_once([guard = WidgetGuard(*this), this] {
         if (guard.alive()) dropPanel();
@@ -490,17 +492,21 @@ void AccountMenu::openMenu() {
     });
   });
   panel_->setScope(own);
-  popover_->add(*panel_);
+  popover.add(*panel_);
   View::rebuildDirtyViews();
   panel_->show_all();
-  popover_->set_pointing_to(Gdk::Rectangle(8, 4, std::max(1, get_allocated_width()), std::max(1, get_allocated_height())));
-  popover_->popup();
+  popover.set_pointing_to(Gdk::Rectangle(8, 4, std::max(1, get_allocated_width()), std::max(1, get_allocated_height())));
+  popover.popup();
 }
 
 void AccountMenu::dropPanel() {
-  if (!popover_ || !panel_) return;
-  if (popover_->get_visible()) return;
-  popover_->remove();
+  Gtk::Popover* popover = popover_.get();
+  if (!popover || !panel_) {
+    panel_ = nullptr;
+    return;
+  }
+  if (popover->get_visible()) return;
+  destroyChildren(*popover);
   panel_ = nullptr;
 }
 

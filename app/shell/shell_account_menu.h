@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "app/core/core_stored_session.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_view.h"
-
-namespace Gtk {
-class Popover;
-}
 
 namespace qv::shell {
 
@@ -63,7 +60,7 @@ class AccountMenu : public View {
   void dropPanel();
 
   bool compact_;
-  std::unique_ptr<Gtk::Popover> popover_;
+  AttachedPopover popover_;
   AccountMenuPanel* panel_ = nullptr;
   Gtk::Widget* button_ = nullptr;
   bool swallowRelease_ = false;

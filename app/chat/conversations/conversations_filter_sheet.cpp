@@ -24,6 +24,7 @@
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::chat {
@@ -337,11 +338,9 @@ Gtk::Widget* ConversationFilterMenu::footer() {
 
 ConversationFilterButton::ConversationFilterButton() { set_valign(Gtk::ALIGN_CENTER); }
 
-ConversationFilterButton::~ConversationFilterButton() {
-  if (popover_) popover_->popdown();
-}
+ConversationFilterButton::~ConversationFilterButton() = default;
 
-bool ConversationFilterButton::open() const { return popover_ && popover_->get_visible(); }
+bool ConversationFilterButton::open() const { return popover_.get() && popover_.get()->get_visible(); }
 
 Gtk::Widget* ConversationFilterButton::build() {
   const int count = watch(activeFilterCountProvider);
@@ -374,39 +373,40 @@ void ConversationFilterButton::toggle() {
   }
   Scope* own = findScope();
   if (!own) return;
-  if (!popover_) {
-    popover_ = std::make_unique<Gtk::Popover>(*this);
-    popover_->set_position(Gtk::POS_BOTTOM);
-    popover_->signal_hide().connect([this] {
+  const bool fresh = popover_.get() == nullptr;
+  Gtk::Popover& popover = popover_.ensure(*this);
+  if (fresh) {
+    popover.set_position(Gtk::POS_BOTTOM);
+    popover.signal_hide().connect([this] {
       markDirty();
       // Dropped on a later turn: the hide may come from inside one of the sheet's handlers.
       Glib::signal_idle().connect_once([guard = WidgetGuard(*this), this] {
-        if (!guard.alive() || open() || !menu_) return;
-        popover_->remove();
+        if (!guard.alive() || open() || !menu_ || !popover_.get()) return;
+        destroyChildren(*popover_.get());
         menu_ = nullptr;
       });
     });
   }
   if (menu_) {
-    popover_->remove();
+    destroyChildren(popover);
     menu_ = nullptr;
   }
   const Gtk::Widget* window = get_toplevel();
   const int windowWidth = window && window->get_is_toplevel() ? window->get_allocated_width() : 1 << 16;
   menu_ = Gtk::make_managed<ConversationFilterMenu>([this] { close(); }, filterSheetWidth(windowWidth));
   menu_->setScope(own);
-  popover_->add(*menu_);
+  popover.add(*menu_);
   View::rebuildDirtyViews();
   menu_->show_all();
   // Below the button, its arrow on the button: a point 300 px to the left would put the arrow
   // under nothing, while the popover already keeps its body inside the window over the list.
-  popover_->set_pointing_to(Gdk::Rectangle(0, 0, get_allocated_width(), get_allocated_height() + 6));
-  popover_->popup();
+  popover.set_pointing_to(Gdk::Rectangle(0, 0, get_allocated_width(), get_allocated_height() + 6));
+  popover.popup();
   markDirty();
 }
 
 void ConversationFilterButton::close() {
-  if (popover_) popover_->popdown();
+  if (Gtk::Popover* popover = popover_.get()) popover->popdown();
 }
 
 // ---- The summary

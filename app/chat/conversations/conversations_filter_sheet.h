@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::ui {
@@ -58,7 +59,7 @@ class ConversationFilterButton : public View {
  private:
   void close();
 
-  std::unique_ptr<Gtk::Popover> popover_;
+  AttachedPopover popover_;
   ConversationFilterMenu* menu_ = nullptr;
 };
 

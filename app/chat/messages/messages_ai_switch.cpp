@@ -108,30 +108,29 @@ AiSuggestToggle::AiSuggestToggle(std::string conversationId, std::function<void(
   set_valign(Gtk::ALIGN_CENTER);
 }
 
-AiSuggestToggle::~AiSuggestToggle() {
-  if (menu_) menu_->hide();
-}
+AiSuggestToggle::~AiSuggestToggle() = default;
 
 void AiSuggestToggle::togglePanel() {
-  if (menu_ && menu_->get_visible()) {
-    menu_->popdown();
+  if (Gtk::Popover* shown = menu_.get(); shown && shown->get_visible()) {
+    shown->popdown();
     return;
   }
   Scope* own = findScope();
   if (!own) return;
-  if (!menu_) {
-    menu_ = std::make_unique<Gtk::Popover>(*this);
-    menu_->set_position(Gtk::POS_TOP);
+  const bool fresh = menu_.get() == nullptr;
+  Gtk::Popover& menu = menu_.ensure(*this);
+  if (fresh) {
+    menu.set_position(Gtk::POS_TOP);
     auto* panel = Gtk::make_managed<AiSuggestSettingsPanel>(id_, [this] {
-      menu_->popdown();
+      if (Gtk::Popover* shown = menu_.get()) shown->popdown();
       if (suggestNow_) suggestNow_();
     });
     panel->setScope(own);
-    menu_->add(*panel);
+    menu.add(*panel);
   }
   View::rebuildDirtyViews();
-  menu_->show_all();
-  menu_->popup();
+  menu.show_all();
+  menu.popup();
 }
 
 Gtk::Widget* AiSuggestToggle::build() {

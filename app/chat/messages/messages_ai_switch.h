@@ -10,6 +10,7 @@
 #include <gtkmm/popover.h>
 
 #include "app/ui_kit/ui_kit_hover.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_holder_family.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -43,7 +44,7 @@ class AiSuggestToggle : public View {
  private:
   std::string id_;
   std::function<void()> suggestNow_;
-  std::unique_ptr<Gtk::Popover> menu_;
+  AttachedPopover menu_;
 };
 
 // The 340 px panel: this conversation's switch, the default switch, "Gợi ý ngay" and the note.

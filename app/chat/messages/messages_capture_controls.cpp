@@ -87,9 +87,7 @@ CaptureTools::CaptureTools(std::shared_ptr<CaptureSettings> settings, store::Cha
       conversationId_(std::move(conversationId)),
       title_(std::move(title)) {}
 
-CaptureTools::~CaptureTools() {
-  if (menu_) menu_->hide();
-}
+CaptureTools::~CaptureTools() = default;
 
 void CaptureTools::captureAndSend(core::CaptureMode mode, std::function<void()> done) {
   auto finished = std::make_shared<std::function<void(const std::string&)>>(
@@ -123,7 +121,7 @@ void CaptureTools::setCaptureHideApp(bool on) {
 }
 
 Gtk::Widget* CaptureTools::build() {
-  menu_.reset();  // it points at the chevron being replaced
+  menu_.drop();  // it points at the chevron being replaced
   const core::CaptureMode mode = watch(settings_->mode);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   row->pack_start(*Gtk::make_managed<ComposerToolButton>(
@@ -140,8 +138,8 @@ Gtk::Widget* CaptureTools::build() {
 
 void CaptureTools::openOptions() {
   if (!chevron_) return;
-  menu_ = std::make_unique<CaptureMenu>(*chevron_, *this);
-  menu_->popup();
+  menu_.drop();
+  menu_.ensure<CaptureMenu>(*chevron_, *this).popup();
 }
 
 CaptureMenu::CaptureMenu(Gtk::Widget& relativeTo, CaptureTools& tools) : Gtk::Popover(relativeTo) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/core_enums.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_notifier.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -57,7 +58,7 @@ class CaptureTools : public View {
   CaptureTools(std::shared_ptr<CaptureSettings> settings, store::ChatDatabase* database, std::string conversationId,
                Title title);
   ~CaptureTools() override;
-  CaptureMenu* optionsMenu() const { return menu_.get(); }
+  CaptureMenu* optionsMenu() const { return static_cast<CaptureMenu*>(menu_.get()); }
   const CaptureSettings& settings() const { return *settings_; }
 
   // Captures with the mode (the window hidden around the shot when the option asks and the mode is
@@ -79,7 +80,7 @@ class CaptureTools : public View {
   std::string conversationId_;
   Title title_;
   Gtk::Widget* chevron_ = nullptr;
-  std::unique_ptr<CaptureMenu> menu_;
+  AttachedPopover menu_;
 };
 
 }  // namespace qv::chat

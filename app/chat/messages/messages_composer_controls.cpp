@@ -60,11 +60,9 @@ EmojiMenuButton::EmojiMenuButton(std::function<void(const std::string&)> onPick)
   showGlyph();
 }
 
-EmojiMenuButton::~EmojiMenuButton() {
-  if (menu_) menu_->hide();
-}
+EmojiMenuButton::~EmojiMenuButton() = default;
 
-bool EmojiMenuButton::menuOpen() const { return menu_ && menu_->get_visible(); }
+bool EmojiMenuButton::menuOpen() const { return menu_.get() && menu_.get()->get_visible(); }
 
 void EmojiMenuButton::showGlyph() {
   if (glyph_) remove();
@@ -79,23 +77,24 @@ void EmojiMenuButton::showGlyph() {
 
 void EmojiMenuButton::toggle() {
   if (menuOpen()) {
-    menu_->popdown();
+    menu_.get()->popdown();
     return;
   }
-  if (!menu_) {
-    menu_ = std::make_unique<Gtk::Popover>(*this);
-    menu_->set_position(Gtk::POS_TOP);
+  const bool fresh = menu_.get() == nullptr;
+  Gtk::Popover& menu = menu_.ensure(*this);
+  if (fresh) {
+    menu.set_position(Gtk::POS_TOP);
     // Keeps 8 px between the menu and its button.
-    menu_->set_margin_bottom(8);
+    menu.set_margin_bottom(8);
     auto* picker = Gtk::make_managed<ui::EmojiPicker>([this](const std::string& emoji) {
       if (onPick_) onPick_(emoji);
     });
-    menu_->add(*picker);
-    menu_->signal_hide().connect([this] { showGlyph(); });
-    menu_->signal_show().connect([this] { showGlyph(); });
+    menu.add(*picker);
+    menu.signal_hide().connect([this] { showGlyph(); });
+    menu.signal_show().connect([this] { showGlyph(); });
   }
-  menu_->show_all();
-  menu_->popup();
+  menu.show_all();
+  menu.popup();
 }
 
 }  // namespace qv::chat

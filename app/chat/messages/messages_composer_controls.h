@@ -11,6 +11,7 @@
 
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 
 namespace qv::chat {
 
@@ -49,7 +50,7 @@ class EmojiMenuButton : public ui::HoverRegion {
   void showGlyph();
 
   std::function<void(const std::string&)> onPick_;
-  std::unique_ptr<Gtk::Popover> menu_;
+  AttachedPopover menu_;
   Gtk::Widget* glyph_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::chat {
 
@@ -189,14 +190,12 @@ QuickReplyPopover::QuickReplyPopover(Gtk::Widget& anchor, std::function<void(con
                                      std::function<void(bool)> onOpenChanged)
     : anchor_(&anchor), onPick_(std::move(onPick)), onOpenChanged_(std::move(onOpenChanged)) {}
 
-QuickReplyPopover::~QuickReplyPopover() {
-  if (menu_) menu_->hide();
-}
+QuickReplyPopover::~QuickReplyPopover() = default;
 
-bool QuickReplyPopover::open() const { return menu_ && menu_->get_visible(); }
+bool QuickReplyPopover::open() const { return menu_.get() && menu_.get()->get_visible(); }
 
 void QuickReplyPopover::close() {
-  if (open()) menu_->popdown();
+  if (open()) menu_.get()->popdown();
 }
 
 void QuickReplyPopover::toggle() {
@@ -206,18 +205,20 @@ void QuickReplyPopover::toggle() {
   }
   Scope* own = scopeAround(*anchor_);
   if (!own) return;
-  if (!menu_) {
-    menu_ = std::make_unique<Gtk::Popover>(*anchor_);
-    menu_->set_position(Gtk::POS_TOP);
-    menu_->set_margin_bottom(8);
-    menu_->signal_show().connect([this] {
+  const bool fresh = menu_.get() == nullptr;
+  Gtk::Popover& menu = menu_.ensure(*anchor_);
+  if (fresh) {
+    panel_ = nullptr;
+    menu.set_position(Gtk::POS_TOP);
+    menu.set_margin_bottom(8);
+    menu.signal_show().connect([this] {
       if (onOpenChanged_) onOpenChanged_(true);
     });
-    menu_->signal_hide().connect([this] {
+    menu.signal_hide().connect([this] {
       if (onOpenChanged_) onOpenChanged_(false);
     });
   }
-  if (panel_) menu_->remove();
+  if (panel_) destroyChildren(menu);
   // A fresh panel each time: reopening starts with an empty search.
   panel_ = Gtk::make_managed<QuickReplyPickerPanel>(
       [this](const QuickReply& reply) {
@@ -229,10 +230,10 @@ void QuickReplyPopover::toggle() {
         showQuickRepliesManager(*anchor_);
       });
   panel_->setScope(own);
-  menu_->add(*panel_);
+  menu.add(*panel_);
   View::rebuildDirtyViews();
-  menu_->show_all();
-  menu_->popup();
+  menu.show_all();
+  menu.popup();
 }
 
 }  // namespace qv::chat

@@ -13,6 +13,7 @@
 
 #include "app/chat/messages/messages_quick_replies.h"
 #include "app/ui_kit/ui_kit_hover.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
@@ -55,14 +56,14 @@ class QuickReplyPopover {
   void toggle();
   void close();
   bool open() const;
-  Gtk::Popover& menu() { return *menu_; }
+  Gtk::Popover& menu() { return *menu_.get(); }
   QuickReplyPickerPanel* panel() const { return panel_; }
 
  private:
   Gtk::Widget* anchor_;
   std::function<void(const QuickReply&)> onPick_;
   std::function<void(bool)> onOpenChanged_;
-  std::unique_ptr<Gtk::Popover> menu_;
+  AttachedPopover menu_;
   QuickReplyPickerPanel* panel_ = nullptr;
 };
 

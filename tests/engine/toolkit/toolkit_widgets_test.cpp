@@ -1,15 +1,19 @@
-// Cross-fades, accessibility helpers and lifecycle moments, in real windows.
+// Cross-fades, attached popovers, accessibility helpers and lifecycle moments, in real windows.
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "engine/toolkit/toolkit_lifecycle.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -17,6 +21,41 @@
 
 namespace qv {
 namespace {
+
+// Counts GLib and GTK criticals and warnings while it lives: a freed popover touched again shows
+// as one, where it does not crash outright.
+class GtkFaults {
+ public:
+  GtkFaults() {
+    for (const char* domain : {"GLib-GObject", "Gtk"}) {
+      ids_.emplace_back(domain, g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                                  &GtkFaults::count, &count_));
+    }
+  }
+  ~GtkFaults() {
+    for (const auto& [domain, id] : ids_) g_log_remove_handler(domain, id);
+  }
+  int count() const { return count_; }
+
+ private:
+  static void count(const gchar*, GLogLevelFlags, const gchar*, gpointer counter) { ++*static_cast<int*>(counter); }
+  int count_ = 0;
+  std::vector<std::pair<const char*, guint>> ids_;
+};
+
+// A button that opens a popover pointing at itself, as the app's menu buttons do.
+class MenuButton : public Gtk::Button {
+ public:
+  MenuButton() : Gtk::Button("Mở") {}
+  Gtk::Popover& open() {
+    Gtk::Popover& menu = menu_.ensure(*this);
+    if (menu.get_children().empty()) menu.add(*Gtk::make_managed<Gtk::Label>("Mục"));
+    menu.show_all();
+    menu.popup();
+    return menu;
+  }
+  AttachedPopover menu_;
+};
 
 class WidgetsTest : public ::testing::Test {
  protected:
@@ -48,6 +87,53 @@ TEST_F(WidgetsTest, CrossFadeShowsKeyedChildrenAndDropsTheOneFadedOut) {
   fade.show("login", page("Đăng nhập"));
   EXPECT_EQ(made, 2) << "showing the current key again makes nothing";
   EXPECT_EQ(fade.get_children().size(), 1u);
+}
+
+TEST_F(WidgetsTest, AnAttachedPopoverGoesCleanlyWithTheWidgetGtkDestroys) {
+  GtkFaults faults;
+  Gtk::Window window;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* button = Gtk::make_managed<MenuButton>();
+  column->pack_start(*button, false, false);
+  window.add(*column);
+  window.set_default_size(200, 120);
+  test::showAndSettle(window);
+  GObject* popover = G_OBJECT(button->open().gobj());
+  g_object_add_weak_pointer(popover, reinterpret_cast<gpointer*>(&popover));
+  test::pollUntil([&] { return button->menu_.get()->get_mapped(); });
+
+  // As a layout switch does: the container goes, and the button with it, popover open or not.
+  gtk_widget_destroy(GTK_WIDGET(column->gobj()));
+  EXPECT_TRUE(test::pollUntil([&] { return popover == nullptr; })) << "the popover is freed with its button";
+  EXPECT_EQ(faults.count(), 0);
+}
+
+TEST_F(WidgetsTest, AnAttachedPopoverGoesWithItsOwnerAndComesBackAfterItsWidgetWent) {
+  GtkFaults faults;
+  Gtk::Window window;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* anchor = Gtk::make_managed<Gtk::Button>("Neo");
+  column->pack_start(*anchor, false, false);
+  window.add(*column);
+  test::showAndSettle(window);
+  GObject* first = nullptr;
+  {
+    AttachedPopover owner;
+    first = G_OBJECT(owner.ensure(*anchor).gobj());
+    g_object_add_weak_pointer(first, reinterpret_cast<gpointer*>(&first));
+    EXPECT_EQ(&owner.ensure(*anchor), owner.get()) << "one popover while it lives";
+  }
+  EXPECT_EQ(first, nullptr) << "an owner that goes first takes its popover";
+
+  AttachedPopover owner;
+  owner.ensure(*anchor);
+  auto* other = Gtk::make_managed<Gtk::Button>("Khác");
+  column->pack_start(*other, false, false);
+  gtk_widget_destroy(GTK_WIDGET(anchor->gobj()));
+  EXPECT_EQ(owner.get(), nullptr) << "gone with its widget";
+  Gtk::Popover& again = owner.ensure(*other);
+  EXPECT_EQ(again.get_relative_to(), other);
+  EXPECT_EQ(faults.count(), 0);
 }
 
 TEST_F(WidgetsTest, CrossFadeKeepsHiddenChildrenWhenAsked) {
