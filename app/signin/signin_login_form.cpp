@@ -13,6 +13,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::signin {
 namespace {
@@ -129,7 +130,7 @@ std::string PasswordForm::login() const { return core::trimmedText(loginEntry_.g
 std::string PasswordForm::password() const { return passwordEntry_.get_text(); }
 
 void PasswordForm::showError(const std::optional<std::string>& error) {
-  deleteChildren(*errorRevealer_);
+  destroyChildren(*errorRevealer_);
   if (error) {
     // The shared red notice is drawn for light pages; on the dark card its colours trade places:
     // the pale red writes, a veil of the deep red fills.

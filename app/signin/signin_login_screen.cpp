@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::signin {
@@ -333,7 +334,7 @@ void LoginScreen::refreshMode() {
 
 void LoginScreen::applyGreeting(bool replay) {
   greetingLabel_->set_text(greeting_.text);
-  deleteChildren(*backdropSlot_);
+  destroyChildren(*backdropSlot_);
   Gtk::Widget* backdrop = options_.backdrop ? options_.backdrop(greeting_.wallpaper) : nullptr;
   if (!backdrop) backdrop = ui::buildPageFill();
   backdropSlot_->pack_start(*backdrop, true, true);

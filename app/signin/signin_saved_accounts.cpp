@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::signin {
 namespace {
@@ -71,7 +72,7 @@ void SavedAccountsChip::setBusy(bool busy) {
 
 void SavedAccountsChip::refresh(ui::Brightness brightness) {
   if (menu_) menu_->popdown();
-  deleteChildren(*this);
+  destroyChildren(*this);
   chip_ = nullptr;
   menu_ = nullptr;
   const std::vector<StoredSession> accounts = state_->accounts();
@@ -111,7 +112,7 @@ void SavedAccountsChip::refresh(ui::Brightness brightness) {
 }
 
 void SavedAccountsChip::fillMenu() {
-  deleteChildren(*menu_);
+  destroyChildren(*menu_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   column->set_border_width(8);
   auto* heading = ui::makeText(translateText("Tài khoản trên máy này"), 12, 600, "qv-fg-muted");

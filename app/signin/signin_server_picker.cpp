@@ -13,6 +13,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::signin {
 namespace {
@@ -83,7 +84,7 @@ void ServerPicker::addServer() {
 }
 
 void ServerPicker::fillMenu() {
-  deleteChildren(*menu_);
+  destroyChildren(*menu_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   column->set_border_width(6);
   const std::vector<std::string> saved = state_->servers();

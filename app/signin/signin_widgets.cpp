@@ -25,10 +25,6 @@ Gtk::Button* smallIconButton(char32_t glyph, const std::string& tooltip, std::fu
   return button;
 }
 
-void deleteChildren(Gtk::Container& container) {
-  for (Gtk::Widget* child : container.get_children()) delete child;
-}
-
 FadeSlideIn::FadeSlideIn(Gtk::Widget* child)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), child_(child), motion_(*this, [this] { step(); }) {
   pack_start(*child_, true, true);

@@ -17,8 +17,6 @@ namespace qv::signin {
 Gtk::Label* makeFieldCaption(const std::string& text);
 // A 16 px icon button, centred in its row, that runs action.
 Gtk::Button* smallIconButton(char32_t glyph, const std::string& tooltip, std::function<void()> action);
-// Deletes every child: menus and slots are refilled from scratch.
-void deleteChildren(Gtk::Container& container);
 
 // Its child rises 18 px into place while fading in, over 650 ms (ease-out cubic); replay()
 // runs it again.
