@@ -101,11 +101,7 @@ Gtk::Widget* MessageSyncProgressStrip::build() {
     }
     box->pack_start(*line, false, false);
     if (progress->running()) {
-      Gtk::Widget* bar = syncProgressBar(*progress);
-      ui::applyCss(*bar, "trough { background-color: " + palette.accent.withOpacity(0.12).css() +
-                             "; min-height: 3px; } progress { background-color: " + palette.accent.css() +
-                             "; min-height: 3px; }");
-      box->pack_start(*bar, false, false);
+      box->pack_start(*syncProgressBar(*progress, 3), false, false);
     }
     region->add(*box);
     revealer_->add(*region);
