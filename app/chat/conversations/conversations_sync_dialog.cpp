@@ -2,17 +2,23 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/sync/chat_state_watch.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
+#include "app/ui_kit/ui_kit_animated_height.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "platform/clock/platform_clock.h"
@@ -73,30 +79,8 @@ Gtk::Widget* mutedLine(const std::string& text, const std::string& colourClass =
   auto* label = ui::makeText(text, 13, 400, colourClass);
   label->set_xalign(0);
   label->set_line_wrap(true);
-  label->set_max_width_chars(50);
+  label->set_max_width_chars(46);
   return label;
-}
-
-// A card that works like a radio button.
-Gtk::Widget* optionTile(bool selected, const std::string& title, const std::string& subtitle, std::function<void()> tap) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_relief(selected ? Gtk::RELIEF_NORMAL : Gtk::RELIEF_NONE);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  auto* mark = ui::makeIcon(ui::glyph::check, 16, selected ? "qv-fg-accent" : "qv-fg-muted");
-  mark->set_opacity(selected ? 1 : 0.25);
-  row->pack_start(*mark, false, false);
-  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto* name = ui::makeText(title, 13.5, 500, selected ? "qv-fg-accent" : "qv-fg-text");
-  name->set_xalign(0);
-  auto* line = ui::makeText(subtitle, 12, 400, "qv-fg-muted");
-  line->set_xalign(0);
-  texts->pack_start(*name, false, false);
-  texts->pack_start(*line, false, false);
-  row->pack_start(*texts, true, true);
-  button->add(*row);
-  setAccessible(*button, title, AccessibleRole::radioButton);
-  button->signal_clicked().connect(std::move(tap));
-  return button;
 }
 
 Gtk::Box* buttonRow() {
@@ -108,6 +92,83 @@ Gtk::Box* buttonRow() {
 
 }  // namespace
 
+SyncOptionTile::SyncOptionTile(const std::string& title, std::function<void()> tap)
+    : tap_(std::move(tap)), look_(*this, [this] {
+        queue_draw();
+        marker_->queue_draw();
+      }) {
+  set_relief(Gtk::RELIEF_NONE);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->property_margin() = 6;
+  auto* marker = Gtk::make_managed<Gtk::DrawingArea>();
+  marker->set_size_request(kMarker, kMarker);
+  marker->set_valign(Gtk::ALIGN_CENTER);
+  marker->signal_draw().connect(sigc::mem_fun(*this, &SyncOptionTile::drawMarker), false);
+  marker_ = marker;
+  row->pack_start(*marker, false, false);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* name = ui::makeText(title, 13.5, 500, "qv-fg-text");
+  name->set_xalign(0);
+  subtitle_ = ui::makeText("", 12, 400, "qv-fg-muted");
+  subtitle_->set_xalign(0);
+  subtitle_->set_line_wrap(true);
+  texts->pack_start(*name, false, false);
+  texts->pack_start(*subtitle_, false, false);
+  row->pack_start(*texts, true, true);
+  add(*row);
+  setAccessible(*this, title, AccessibleRole::radioButton);
+}
+
+void SyncOptionTile::update(bool selected, const std::string& subtitle) {
+  if (subtitle_->get_text() != subtitle) subtitle_->set_text(subtitle);
+  if (known_ && selected == get_active()) return;
+  // Setting the state clicks the button inside GTK; that click must not tap.
+  setting_ = true;
+  set_active(selected);
+  setting_ = false;
+  if (known_) {
+    look_.animateTo(selected ? 1 : 0, kLookMs, ui::Curve::easeOut());
+  } else {
+    look_.set(selected ? 1 : 0);
+  }
+  known_ = true;
+}
+
+void SyncOptionTile::on_clicked() {
+  if (setting_) {
+    Gtk::ToggleButton::on_clicked();
+  } else if (tap_) {
+    tap_();
+  }
+}
+
+bool SyncOptionTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const ui::AppPalette& palette = ui::AppPalette::of(*this);
+  const double t = look_.value();
+  const double w = get_allocated_width(), h = get_allocated_height();
+  ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
+  ui::setSource(cr, palette.accent.withOpacity((palette.isDark ? 0.14 : 0.07) * t));
+  cr->fill_preserve();
+  ui::setSource(cr, (has_visible_focus() ? palette.accent.withOpacity(0.6) : palette.border).mix(palette.accent, t));
+  cr->set_line_width(1);
+  cr->stroke();
+  if (Gtk::Widget* child = get_child()) propagate_draw(*child, cr);
+  return true;
+}
+
+bool SyncOptionTile::drawMarker(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const ui::AppPalette& palette = ui::AppPalette::of(*this);
+  const double t = look_.value();
+  // A thin ring grows into a thick one that leaves a small hole: a filled-looking radio.
+  const double ring = 1.5 + (5 - 1.5) * t;
+  cr->arc(marker_->get_allocated_width() / 2.0, marker_->get_allocated_height() / 2.0, (kMarker - ring) / 2, 0,
+          2 * M_PI);
+  ui::setSource(cr, palette.muted.withOpacity(0.7).mix(palette.accent, t));
+  cr->set_line_width(ring);
+  cr->stroke();
+  return true;
+}
+
 MessageSyncBody::MessageSyncBody(std::function<void()> close) : close_(std::move(close)), started_(false) {}
 
 Gtk::Widget* MessageSyncBody::build() {
@@ -116,7 +177,7 @@ Gtk::Widget* MessageSyncBody::build() {
   // Reopened during a run: the run's progress.
   if (progress && progress->running()) started_ = true;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column->set_size_request(420, -1);
+  column->set_size_request(416, -1);  // 460 with the margins
   column->set_margin_start(22);
   column->set_margin_top(22);
   column->set_margin_end(22);
@@ -134,22 +195,14 @@ Gtk::Widget* MessageSyncBody::optionsView() {
   box->pack_start(*mutedLine("Tải lại hội thoại và tin nhắn mới nhất từ máy chủ về máy: bổ sung tin bị thiếu, cập nhật "
                              "tin đã sửa, thu hồi hoặc cảm xúc khi mất mạng. Tin đang gửi và tệp đã tải vẫn giữ nguyên."),
                   false, false);
-  box->pack_start(*optionTile(!all_, translateText("Hội thoại gần đây"),
-                              translateText("{fullSyncRecent} hội thoại mới nhất · nhanh, dùng hằng ngày",
-                                            {{"fullSyncRecent", std::to_string(kFullSyncRecent)}}),
-                              [this] {
-                                all_ = false;
-                                markDirty();
-                              }),
-                  false, false);
+  SyncOptionTile& recent = optionTile("recent", translateText("Hội thoại gần đây"), false);
+  recent.update(!all_, translateText("{fullSyncRecent} hội thoại mới nhất · nhanh, dùng hằng ngày",
+                                     {{"fullSyncRecent", std::to_string(kFullSyncRecent)}}));
+  box->pack_start(recent, false, false);
   const std::string total = count ? groupDigits(*count) : translateText("Toàn bộ");
-  box->pack_start(*optionTile(all_, translateText("Tất cả hội thoại"),
-                              translateText("{p} hội thoại · lâu hơn, dùng khi thấy thiếu dữ liệu", {{"p", total}}),
-                              [this] {
-                                all_ = true;
-                                markDirty();
-                              }),
-                  false, false);
+  SyncOptionTile& everything = optionTile("all", translateText("Tất cả hội thoại"), true);
+  everything.update(all_, translateText("{p} hội thoại · lâu hơn, dùng khi thấy thiếu dữ liệu", {{"p", total}}));
+  box->pack_start(everything, false, false);
   const std::string lastText = last ? "Lần đồng bộ gần nhất: " + relativeSyncTime(*last, nowMillis())
                                     : translateText("Chưa đồng bộ thủ công lần nào");
   auto* lastLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -168,6 +221,15 @@ Gtk::Widget* MessageSyncBody::optionsView() {
                       false, false);
   box->pack_start(*buttons, false, false);
   return box;
+}
+
+SyncOptionTile& MessageSyncBody::optionTile(const std::string& key, const std::string& title, bool all) {
+  return keyed<SyncOptionTile>(key, [this, title, all] {
+    return Gtk::make_managed<SyncOptionTile>(title, [this, all] {
+      all_ = all;
+      markDirty();
+    });
+  });
 }
 
 Gtk::Widget* MessageSyncBody::progressView(const SyncProgress& progress) {
@@ -235,9 +297,13 @@ Gtk::Widget* MessageSyncBody::progressView(const SyncProgress& progress) {
 MessageSyncDialog::MessageSyncDialog(Gtk::Window* parent, Scope& scope) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Đồng bộ tin nhắn"), AccessibleRole::dialog);
+  // The window takes the frame's height, shrinking too.
+  set_resizable(false);
   auto* body = Gtk::make_managed<MessageSyncBody>([this] { dismiss(); });
   body->setScope(&scope);
-  add(*body);
+  auto* frame = Gtk::make_managed<ui::AnimatedHeight>(kResizeMs, ui::Curve::easeOut());
+  frame->add(*body);
+  add(*frame);
   show_all();
 }
 
