@@ -34,8 +34,9 @@ class ShellWindowTest : public ThemedWindowTest {
   explicit ShellWindowTest(int width = 900, int height = 700) : ThemedWindowTest(width, height) {}
 
   void TearDown() override {
-    // Widgets go before the scope they read.
-    if (window().get_child()) window().remove();
+    // Widgets go before the scope they read: destroyed, not just taken out, or a view left
+    // unparented would be rebuilt later over the freed scope.
+    if (Gtk::Widget* child = window().get_child()) gtk_widget_destroy(child->gobj());
     qv::test::waitForIdle();
     fixture_.reset();
     // The run's cached-read memory follows the last account seen, and every case opens the same
