@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_language.h"
 #include "app/core/core_translate.h"
 
 namespace qv::settings {
@@ -138,8 +139,14 @@ std::string settingsSectionDescription(SettingsSection section) {
 bool isOptionsSection(SettingsSection section) { return static_cast<int>(section) <= static_cast<int>(SettingsSection::privacy); }
 
 const std::vector<SettingsIndexEntry>& settingsIndex() {
-  static const std::vector<SettingsIndexEntry> index = buildIndex();
-  return index;
+  // One per language, each made in its own: after a switch the reveal labels must name the
+  // rows as they now read.
+  if (core::englishInForce()) {
+    static const std::vector<SettingsIndexEntry> english = buildIndex();
+    return english;
+  }
+  static const std::vector<SettingsIndexEntry> vietnamese = buildIndex();
+  return vietnamese;
 }
 
 std::vector<std::string> settingsSearchWords(const std::string& query) {

@@ -32,7 +32,7 @@ struct SettingsIndexEntry {
   std::optional<std::string> revealLabel;
 };
 
-// The 37 options in their fixed order, in the language active at the first call.
+// The 37 options in their fixed order, in the language in force.
 const std::vector<SettingsIndexEntry>& settingsIndex();
 
 // The folded query cut at white space, without empty pieces.

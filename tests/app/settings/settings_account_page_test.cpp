@@ -248,7 +248,7 @@ TEST_F(AccountPageTest, ARevealOfAddingAnAccountReachesItsRow) {
   EXPECT_FALSE(other->highlighted());
 }
 
-// The index is made once per process, in the language then in force: one case per language.
+// The index follows the language in force: one case per language, in one process.
 class AccountPageIndexTest : public AccountPageTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void TearDown() override {

@@ -279,7 +279,7 @@ TEST_F(AppearancePageTest, InTheSettingsWindowAThemeChosenRepaintsTheWindow) {
   test::waitForIdle();
 }
 
-// The index is made once per process, in the language then in force: one case per language.
+// The index follows the language in force: one case per language, in one process.
 class AppearancePageIndexTest : public AppearancePageTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AppearancePageIndexTest, EveryRevealLabelOfTheSectionNamesOneOfItsRows) {
