@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_holder_keep.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::chat {
@@ -68,11 +69,15 @@ Gtk::Widget* MessageSyncProgressStrip::build() {
     auto* made = Gtk::make_managed<Gtk::Revealer>();
     made->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
     made->set_transition_duration(kStripResizeMs);
+    // The content changes inside a box that stays: a revealer unrealized once keeps a stale
+    // window, which a child added later would be given.
+    made->add(*Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0));
     return made;
   });
+  auto* holder = static_cast<Gtk::Box*>(revealer_->get_child());
   // The last box stays inside while the strip closes.
   if (shown) {
-    if (Gtk::Widget* old = revealer_->get_child()) gtk_widget_destroy(old->gobj());
+    destroyChildren(*holder);
     const ui::AppPalette& palette = ui::AppPalette::of(*this);
     const ui::AppColor ink = failed ? ui::notice::amberText : palette.accent;
     auto* region = Gtk::make_managed<ui::HoverRegion>(progress->statusText(), AccessibleRole::progressBar,
@@ -104,8 +109,8 @@ Gtk::Widget* MessageSyncProgressStrip::build() {
       box->pack_start(*syncProgressBar(*progress, 3), false, false);
     }
     region->add(*box);
-    revealer_->add(*region);
-    region->show_all();
+    holder->pack_start(*region, false, false);
+    holder->show_all();
   }
   revealer_->set_reveal_child(shown);
   return revealer_;
