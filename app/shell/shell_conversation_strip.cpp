@@ -49,12 +49,15 @@ Gtk::Widget* stripButton(char32_t glyph, const std::string& tip, std::function<v
   button->signal_clicked().connect([button, action = std::move(action)] { action(*button); });
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
   layers->set_halign(Gtk::ALIGN_CENTER);
+  // Room on both sides, so the badge can stand 4 px past the button's edge with the button still
+  // centred: GTK has no negative margins.
+  button->set_margin_start(4);
+  button->set_margin_end(4);
   layers->add(*button);
   if (badge > 0) {
     auto* pill = Gtk::make_managed<ui::UnreadBadge>(badge, badgeColour);
     pill->set_halign(Gtk::ALIGN_END);
     pill->set_valign(Gtk::ALIGN_START);
-    pill->set_margin_end(-4);
     layers->add_overlay(*pill);
     layers->set_overlay_pass_through(*pill, true);
   }
