@@ -3,6 +3,8 @@
 #include <gtkmm/overlay.h>
 
 #include "app/chat/conversations/conversations_header_row.h"
+#include "app/chat/conversations/conversations_label_menu.h"
+#include "app/chat/info/info_stand_ins.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
 #include "app/shell/shell_call_center.h"
@@ -100,6 +102,14 @@ Gtk::Widget* MainShell::build() {
     quickSearchSupplied_ = true;
     scope().set(chat::quickSearchOpenerProvider,
                 std::make_shared<const chat::QuickSearchOpener>([](Gtk::Widget& context) { openQuickSearch(context); }));
+  }
+  if (!scope().read(chat::labelsDialogOpenerProvider)) {
+    // The conversation menu's labels entry opens the dialog the info screens own.
+    scope().set(chat::labelsDialogOpenerProvider,
+                std::make_shared<const chat::LabelsDialogOpener>(
+                    [](Gtk::Widget& context, const store::ConversationRow& row) {
+                      chat::showConversationLabelsDialog(context, row);
+                    }));
   }
   auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& s) -> Gtk::Widget* {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);

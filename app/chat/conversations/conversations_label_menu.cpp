@@ -14,9 +14,12 @@
 #include "app/server/server_worker_handle.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::chat {
@@ -51,23 +54,102 @@ void sendLabels(const LastingContext& lasting, const std::string& conversationId
       std::nullopt);
 }
 
-// The coloured label dot, the name on one line and a tick when held.
-Gtk::MenuItem* optionEntry(const LabelOption& option, const ui::AppColor& colour) {
-  auto* item = Gtk::make_managed<Gtk::MenuItem>();
+// The option rows scroll past twelve rows.
+constexpr int kRowHeight = 34;
+constexpr int kRowsMaxHeight = 12 * kRowHeight;
+constexpr int kRowWidth = 220;
+
+// The option rows live in a scrolling box, not in the menu itself, so a chosen row closes the
+// menus on its own: the outermost one, which takes its submenus with it.
+void closeMenusAround(Gtk::Widget& inside) {
+  GtkWidget* outermost = nullptr;
+  for (GtkWidget* at = inside.gobj(); at;) {
+    GtkWidget* menu = gtk_widget_get_ancestor(at, GTK_TYPE_MENU);
+    if (!menu) break;
+    outermost = menu;
+    at = gtk_menu_get_attach_widget(GTK_MENU(menu));
+  }
+  if (outermost) gtk_menu_shell_deactivate(GTK_MENU_SHELL(outermost));
+}
+
+// The coloured label dot, the name on one line and a tick when held; a click closes the menus
+// and runs chosen.
+Gtk::Widget* optionRow(const LabelOption& option, const ui::AppColor& colour, Gtk::Widget& box,
+                       std::function<void()> chosen) {
+  auto* region = Gtk::make_managed<ui::HoverRegion>(option.name, AccessibleRole::menuItem,
+                                                    [&box, chosen = std::move(chosen)] {
+                                                      closeMenusAround(box);
+                                                      chosen();
+                                                    });
+  auto* fill = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  fill->get_style_context()->add_class("qv-row-button");
+  // Square, as the menu's own entries light up.
+  ui::applyCss(*fill, "* { border-radius: 0; }");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  row->set_size_request(220, 34);
+  row->set_size_request(kRowWidth, kRowHeight);
+  // The menu entries' own inset.
+  row->set_margin_start(12);
+  row->set_margin_end(12);
   row->pack_start(*ui::makeColouredText("●", 13, 400, colour, false), false, false);
   auto* name = ui::makeText(option.name, 13, 400, {}, true);
   name->set_xalign(0);
   name->set_max_width_chars(24);
   row->pack_start(*name, true, true);
   if (option.held) row->pack_end(*ui::makeIcon(ui::glyph::check, 16, "qv-fg-accent"), false, false);
-  item->add(*row);
-  setAccessible(*item, option.name, AccessibleRole::menuItem);
+  fill->pack_start(*row, true, true);
+  region->add(*fill);
+  return region;
+}
+
+// A menu entry lays an input window of its own over what it holds, so that its children never
+// see the pointer; this one takes that window away each time it is shown, and its rows get
+// their clicks and the box its wheel.
+class PointerThroughItem : public Gtk::MenuItem {
+ protected:
+  void on_map() override {
+    Gtk::MenuItem::on_map();
+    GdkWindow* parent = gtk_widget_get_window(GTK_WIDGET(gobj()));
+    for (GList* child = parent ? gdk_window_peek_children(parent) : nullptr; child; child = child->next) {
+      auto* window = static_cast<GdkWindow*>(child->data);
+      gpointer owner = nullptr;
+      gdk_window_get_user_data(window, &owner);
+      if (owner == gobj() && gdk_window_is_input_only(window)) gdk_window_hide(window);
+    }
+  }
+};
+
+// One menu entry holding count option rows in a box at most kRowsMaxHeight high; the entry
+// itself neither lights up nor takes room around them.
+Gtk::MenuItem* optionsBox(Gtk::Widget& rows, std::size_t count) {
+  auto* scroller = ui::buildControlledScrollbar(&rows, false);
+  // A menu gives its entries their minimum height, so the box asks for the rows it shows.
+  scroller->set_min_content_height(std::min(static_cast<int>(count) * kRowHeight, kRowsMaxHeight));
+  scroller->set_max_content_height(kRowsMaxHeight);
+  scroller->set_propagate_natural_width(true);
+  auto* item = Gtk::make_managed<PointerThroughItem>();
+  ui::applyCss(*item, "* { padding: 0; } *:hover { background-color: transparent; }");
+  setAccessibleRole(*item, AccessibleRole::menu);
+  item->add(*scroller);
+  return item;
+}
+
+// "Quản lý thẻ phân loại", through the opener the scope supplies; none without one.
+Gtk::MenuItem* manageEntry(const LastingContext& lasting, const store::ConversationRow& row) {
+  Scope* scope = lasting.scope();
+  const auto opener = scope ? scope->read(labelsDialogOpenerProvider) : nullptr;
+  if (!opener || !*opener) return nullptr;
+  auto* item = ui::buildMenuEntryItem(ui::glyph::settings, translateText("Quản lý thẻ phân loại"));
+  item->get_child()->set_size_request(kRowWidth, kRowHeight);
+  item->signal_activate().connect([lasting, opener, row] {
+    if (Gtk::Widget* context = lasting.widget()) (*opener)(*context, row);
+  });
   return item;
 }
 
 }  // namespace
+
+const StateHolder<std::shared_ptr<const LabelsDialogOpener>> labelsDialogOpenerProvider{"labelsDialogOpenerProvider",
+                                                                                         nullptr};
 
 std::vector<LabelOption> labelOptions(const std::vector<std::string>& catalogue, const std::vector<std::string>& held) {
   std::vector<LabelOption> options;
@@ -104,14 +186,22 @@ Gtk::Menu* buildLabelsSubmenu(Gtk::Widget& context, const store::ConversationRow
   const std::vector<LabelOption> options = labelOptions(catalogue, held);
   if (options.empty()) {
     menu->append(*disabledNote(translateText("Chưa có nhãn nào")));
-    return menu;
+  } else {
+    auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    for (const LabelOption& option : options) {
+      rows->pack_start(*optionRow(option, labelDotColor(colours, option.name), *rows,
+                                  [lasting, id = row.id, next = toggledLabels(held, option.name)] {
+                                    sendLabels(lasting, id, next);
+                                  }),
+                       false, false);
+    }
+    menu->append(*optionsBox(*rows, options.size()));
+    // The rows' fill spans the whole width, so the entries below keep no room for a tick either.
+    menu->set_reserve_toggle_size(false);
   }
-  for (const LabelOption& option : options) {
-    Gtk::MenuItem* item = optionEntry(option, labelDotColor(colours, option.name));
-    item->signal_activate().connect([lasting, id = row.id, next = toggledLabels(held, option.name)] {
-      sendLabels(lasting, id, next);
-    });
-    menu->append(*item);
+  if (Gtk::MenuItem* manage = manageEntry(lasting, row)) {
+    menu->append(*ui::menuDivider());
+    menu->append(*manage);
   }
   return menu;
 }

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/entry.h>
 
+#include "app/chat/conversations/conversations_label_menu.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_page.h"
@@ -233,6 +234,27 @@ TEST_F(MainShellTest, TheListsSearchBoxOpensTheQuickSearch) {
   EXPECT_NE(findByName(dialog, "Tìm nhanh"), nullptr);
   ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
   EXPECT_TRUE(qv::test::waitUntil([&] { return dialogTitled("Tìm kiếm") == nullptr; }));
+}
+
+TEST_F(MainShellTest, TheConversationMenuOpensTheLabelsDialogThroughTheShell) {
+  MainShell& shell = showShell();
+  sizeTo(1320);
+  const auto opener = scope().read(chat::labelsDialogOpenerProvider);
+  ASSERT_TRUE(opener && *opener);
+  store::ConversationRow row;
+  row.id = "b1";
+  row.type = store::ConversationType::business;
+  row.labels = "[\"VIP\", \"Mới\"]";
+  (*opener)(shell, row);
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w != &window() && w->get_visible() && qv::test::accessibleName(*w) == "Nhãn hội thoại") dialog = w;
+    }
+    return dialog != nullptr;
+  }));
+  EXPECT_NE(qv::test::findByText(dialog, "VIP, Mới"), nullptr) << "the dialog of this conversation";
+  dialog->close();
 }
 
 TEST_F(MainShellTest, TheQuickSearchSitsAtTheTopCentreAndClosesWithEscape) {
