@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/chat/conversations/conversations_filter_catalog.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
@@ -133,6 +134,60 @@ Gtk::MenuItem* optionsBox(Gtk::Widget& rows, std::size_t count) {
   return item;
 }
 
+// The keys a menu answers, for the rows in the box: while the box is the menu's selected entry,
+// Up and Down walk its rows (scrolled into view) and Enter or Space chooses one; past the first
+// or the last row they move on to the menu's other entries.
+void walkRowsByKeys(Gtk::Menu& menu, Gtk::MenuItem& box, std::vector<Gtk::Widget*> rows) {
+  struct Walk {
+    Gtk::ScrolledWindow* scroller;
+    std::vector<Gtk::Widget*> rows;
+    int at = -1;
+    void mark(int next) {
+      if (at >= 0) rows[at]->get_style_context()->remove_class("qv-hovered");
+      at = next;
+      if (at < 0) return;
+      rows[at]->get_style_context()->add_class("qv-hovered");
+      const Gtk::Allocation place = rows[at]->get_allocation();
+      scroller->get_vadjustment()->clamp_page(place.get_y(), place.get_y() + place.get_height());
+    }
+  };
+  auto walk = std::make_shared<Walk>(Walk{static_cast<Gtk::ScrolledWindow*>(box.get_child()), std::move(rows)});
+  const int last = static_cast<int>(walk->rows.size()) - 1;
+  box.signal_select().connect([walk, last] {
+    // Only the keyboard brings a row with it; the pointer lights its own row.
+    GdkEvent* event = gtk_get_current_event();
+    if (event && event->type == GDK_KEY_PRESS) walk->mark(event->key.keyval == GDK_KEY_Up ? last : 0);
+    if (event) gdk_event_free(event);
+  });
+  box.signal_deselect().connect([walk] { walk->mark(-1); });
+  menu.signal_key_press_event().connect(
+      [walk, last, &menu, &box](GdkEventKey* key) {
+        if (menu.get_selected_item() != &box || walk->at < 0) return false;
+        switch (key->keyval) {
+          case GDK_KEY_Down:
+          case GDK_KEY_KP_Down:
+            if (walk->at == last) return false;
+            walk->mark(walk->at + 1);
+            return true;
+          case GDK_KEY_Up:
+          case GDK_KEY_KP_Up:
+            if (walk->at == 0) return false;
+            walk->mark(walk->at - 1);
+            return true;
+          case GDK_KEY_Return:
+          case GDK_KEY_KP_Enter:
+          case GDK_KEY_ISO_Enter:
+          case GDK_KEY_space:
+          case GDK_KEY_KP_Space:
+            runActivation(*walk->rows[walk->at]);
+            return true;
+          default:
+            return false;
+        }
+      },
+      false);
+}
+
 // "Quản lý thẻ phân loại", through the opener the scope supplies; none without one.
 Gtk::MenuItem* manageEntry(const LastingContext& lasting, const store::ConversationRow& row) {
   Scope* scope = lasting.scope();
@@ -188,14 +243,17 @@ Gtk::Menu* buildLabelsSubmenu(Gtk::Widget& context, const store::ConversationRow
     menu->append(*disabledNote(translateText("Chưa có nhãn nào")));
   } else {
     auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    std::vector<Gtk::Widget*> rowWidgets;
     for (const LabelOption& option : options) {
-      rows->pack_start(*optionRow(option, labelDotColor(colours, option.name), *rows,
-                                  [lasting, id = row.id, next = toggledLabels(held, option.name)] {
-                                    sendLabels(lasting, id, next);
-                                  }),
-                       false, false);
+      rowWidgets.push_back(optionRow(option, labelDotColor(colours, option.name), *rows,
+                                     [lasting, id = row.id, next = toggledLabels(held, option.name)] {
+                                       sendLabels(lasting, id, next);
+                                     }));
+      rows->pack_start(*rowWidgets.back(), false, false);
     }
-    menu->append(*optionsBox(*rows, options.size()));
+    Gtk::MenuItem* box = optionsBox(*rows, options.size());
+    menu->append(*box);
+    walkRowsByKeys(*menu, *box, std::move(rowWidgets));
     // The rows' fill spans the whole width, so the entries below keep no room for a tick either.
     menu->set_reserve_toggle_size(false);
   }

@@ -5,6 +5,8 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+
 #include "app/chat/conversations/conversations_filter_catalog.h"
 #include "app/chat/conversations/conversations_label_menu.h"
 #include "app/chat/conversations/conversations_tile.h"
@@ -196,6 +198,47 @@ TEST_F(LabelSubmenuTest, ClickingAHeldLabelClosesTheMenuAndTakesItOff) {
     ConversationTile* tile = tileOf(panel, "b2");
     return tile && decodeStringList(tile->row().labels) == std::vector<std::string>{"Mới"};
   })) << "the worker stores the list without it";
+}
+
+TEST_F(LabelSubmenuTest, TheKeysWalkTheRowsOfTheBoxAndEnterChoosesOne) {
+  open();
+  storeRows();
+  fixture().scope->set(labelsDialogOpenerProvider,
+                       std::make_shared<const LabelsDialogOpener>([](Gtk::Widget&, const store::ConversationRow&) {}));
+  ConversationListPanel& panel = showPanel();
+  Gtk::Widget* first = openLabels(panel, "b1", "Nhãn 1");
+  ASSERT_NE(first, nullptr);
+  Gtk::Widget* last = menuEntry("Nhãn 20");
+  ASSERT_NE(last, nullptr);
+  Gtk::Widget* second = menuEntry("Nhãn 2");
+  ASSERT_NE(second, nullptr);
+  const auto marked = [](Gtk::Widget* row) { return row->get_style_context()->has_class("qv-hovered"); };
+  // The menus hold the keyboard. Into the submenu, one row down and back up.
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_Right));
+  EXPECT_TRUE(waitFor([&] { return marked(first); }));
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_Down));
+  EXPECT_TRUE(marked(second) && !marked(first));
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_Up));
+  EXPECT_TRUE(marked(first) && !marked(second));
+  // Up past the first row goes round to the manage entry, and up again comes back to the last row.
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_Up));
+  EXPECT_FALSE(marked(first));
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_Up));
+  EXPECT_TRUE(marked(last));
+  Gtk::ScrolledWindow* box = nullptr;
+  for (Gtk::Widget* up = last; up && !box; up = up->get_parent()) box = dynamic_cast<Gtk::ScrolledWindow*>(up);
+  ASSERT_NE(box, nullptr);
+  EXPECT_GT(box->get_vadjustment()->get_value(), 0) << "the box scrolls the marked row into view";
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_Return));
+  EXPECT_TRUE(waitFor([&] { return !anyMenuOpen(); }));
+  EXPECT_TRUE(waitFor([&] {
+    ConversationTile* tile = tileOf(panel, "b1");
+    return tile && decodeStringList(tile->row().labels).size() == 19;
+  }));
+  ConversationTile* tile = tileOf(panel, "b1");
+  ASSERT_NE(tile, nullptr);
+  const std::vector<std::string> labels = decodeStringList(tile->row().labels);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Nhãn 20"), 0) << "the row Enter chose";
 }
 
 }  // namespace
