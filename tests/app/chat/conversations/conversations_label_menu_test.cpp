@@ -180,6 +180,13 @@ TEST_F(LabelSubmenuTest, ManyLabelsScrollInsideACappedBoxAboveTheManageEntry) {
   EXPECT_TRUE(waitFor([&] { return scroll->get_value() + scroll->get_page_size() >= scroll->get_upper() - 1; }));
   ASSERT_TRUE(qv::test::movePointer(*last));
   ASSERT_TRUE(waitFor([&] { return last->get_style_context()->has_class("qv-hovered"); }));
+  EXPECT_TRUE(waitFor([&] {
+    for (int i = 1; i < 20; ++i) {
+      Gtk::Widget* other = findByName(box, "Nhãn " + std::to_string(i));
+      if (!other || other->get_style_context()->has_class("qv-hovered")) return false;
+    }
+    return true;
+  })) << "only the row under the pointer is lit";
   qv::test::waitForFrame(*last);
   qv::test::saveScreenshot(*box->get_toplevel(), qv::test::screenshotPath("conversation-labels-submenu-scrolled"));
   closeMenus();
