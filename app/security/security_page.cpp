@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::security {
@@ -60,10 +61,7 @@ SecurityPage::SecurityPage(std::shared_ptr<core::AppState> appState, core::Store
 }
 
 void SecurityPage::rebuild() {
-  for (Gtk::Widget* child : content_->get_children()) {
-    content_->remove(*child);
-    delete child;
-  }
+  destroyChildren(*content_);
   const bool hasPin = appState_->hasPin(session_);
 
   // The PIN.

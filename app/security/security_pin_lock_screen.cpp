@@ -21,6 +21,7 @@
 #include "engine/toolkit/toolkit_lifecycle.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/clock/platform_clock.h"
 
@@ -157,11 +158,10 @@ void PinLockScreen::applyTheme() {
   }
   if (slot_ == slot && backdropWidget_) return;
   slot_ = slot;
-  if (backdropWidget_) remove();
   backdropWidget_ = backdrop_ ? backdrop_(slot) : nullptr;
   if (!backdropWidget_) backdropWidget_ = ui::buildPageFill();
-  add(*backdropWidget_);
-  backdropWidget_->show_all();
+  // Only the main child: the card over it stays.
+  replaceBuiltChild(*this, backdropWidget_);
 }
 
 void PinLockScreen::refresh() {

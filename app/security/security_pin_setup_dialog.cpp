@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::security {
@@ -27,13 +28,6 @@ constexpr double kKeySize = 52;
 constexpr std::int64_t kProgressMs = 200;
 // The shake shows before the dots turn back to the accent colour.
 constexpr std::int64_t kErrorMs = 400;
-
-void clearBox(Gtk::Box& box) {
-  for (Gtk::Widget* child : box.get_children()) {
-    box.remove(*child);
-    delete child;
-  }
-}
 
 }  // namespace
 
@@ -194,7 +188,7 @@ void PinSetupDialog::rebuild() {
 
   // A new, empty keypad (or the length cards) for every step and length.
   keypad_ = nullptr;
-  clearBox(*content_);
+  destroyChildren(*content_);
   if (step_ == PinSetupStep::length) {
     content_->pack_start(*buildLengthCards(), false, false);
   } else {

@@ -14,16 +14,13 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::settings {
 namespace {
 
 constexpr std::int64_t kTurnMs = 150;
 constexpr int kChevronSize = 22;
-
-void removeChildren(Gtk::Box& box) {
-  for (Gtk::Widget* child : box.get_children()) box.remove(*child);
-}
 
 bool isDisabled(const NotificationPrefs& prefs, const std::string& code) {
   return std::find(prefs.disabledTypes.begin(), prefs.disabledTypes.end(), code) != prefs.disabledTypes.end();
@@ -118,14 +115,14 @@ void CategoryGroupCard::fill() {
   const int onCount = static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& c) { return !isDisabled(prefs_, c); }));
   subtitle_->set_text(categorySubtitle(onCount, static_cast<int>(all.size())));
 
-  removeChildren(*switchSlot_);
+  destroyChildren(*switchSlot_);
   switchSlot_->pack_start(*Gtk::make_managed<ui::CompactSwitch>(
                               onCount > 0, [this, all](bool on) { save_(withTypesEnabled(prefs_, all, on)); },
                               std::nullopt, groupName_),
                           false, false);
   switchSlot_->show_all();
 
-  removeChildren(*typeRows_);
+  destroyChildren(*typeRows_);
   typeRows_->set_visible(expanded_);
   if (!expanded_) return;
   for (const Json& type : types_) {

@@ -181,7 +181,7 @@ Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
     return scroll;
   });
   auto& viewport = *static_cast<Gtk::Viewport*>(strip.get_child());
-  if (viewport.get_child()) viewport.remove();
+  destroyChildren(viewport);
   auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   chips->set_margin_start(14);
   chips->set_margin_end(14);

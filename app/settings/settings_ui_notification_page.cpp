@@ -165,7 +165,7 @@ Gtk::Widget* NotificationSettingsPage::build() {
     s->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     return s;
   });
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   scroller.add(*limit);
   return &scroller;
 }

@@ -80,7 +80,6 @@ Gtk::Widget* NotificationCentrePanel::build() {
   }
 
   auto& host = keyed<ui::MessageBarHost>("bars");
-  if (host.get_child()) host.remove();
   listPane_ = &keyed<NotificationListPane>("list", [this] {
     return Gtk::make_managed<NotificationListPane>(NotificationListPane::Hooks{
         [this] { return selectedId_; }, [this](const NotificationItem& item) { select(item); }});
@@ -88,7 +87,9 @@ Gtk::Widget* NotificationCentrePanel::build() {
 
   if (layoutCase_ == 0) {
     listPane_->setHeaderWidth(width_ - kHeaderInset);
-    host.add(selected ? *buildDetail(*selected, true) : static_cast<Gtk::Widget&>(*listPane_));
+    // The kept list was taken out above; the rest of the old content is destroyed (the host's
+    // message bars stay).
+    replaceBuiltChild(host, selected ? buildDetail(*selected, true) : listPane_);
     return &host;
   }
   const int listWidth = layoutCase_ == 2 ? kNotificationWideListWidth : kNotificationListWidth;
@@ -99,7 +100,7 @@ Gtk::Widget* NotificationCentrePanel::build() {
   row->pack_start(*listPane_, false, false);
   row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
   row->pack_start(selected ? *buildDetail(*selected, false) : *buildEmptyDetail(), true, true);
-  host.add(*row);
+  replaceBuiltChild(host, row);
   return &host;
 }
 

@@ -238,7 +238,7 @@ Gtk::Widget* StoragePage::build() {
   page->pack_start(*note, false, false);
   auto& scroller = keyed<Gtk::ScrolledWindow>("scroll");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   content->set_margin_start(28);
   content->set_margin_end(28);
   content->set_margin_bottom(28);

@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::settings {
 namespace {
@@ -26,13 +27,6 @@ using ui::translateText;
 
 constexpr int kMenuColumnWidth = 232;
 constexpr int kSearchSide = 12;
-
-void clear(Gtk::Container& box) {
-  for (Gtk::Widget* child : box.get_children()) {
-    box.remove(*child);
-    delete child;
-  }
-}
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string::npos; }
 
@@ -101,7 +95,7 @@ void SettingsPanel::openResult(const SettingsIndexEntry& entry) {
 }
 
 void SettingsPanel::buildLayout() {
-  clear(*root_);
+  destroyChildren(*root_);
   layoutBuilt_ = true;
   search_ = nullptr;
   page_ = nullptr;
@@ -198,7 +192,7 @@ void SettingsPanel::buildLayout() {
 void SettingsPanel::placePage() {
   const std::pair<SettingsSection, int> key{section_, pageCounter_};
   if (page_ && key == pageKey_) return;
-  clear(*pageSlot_);
+  destroyChildren(*pageSlot_);
   pageKey_ = key;
   if (!compact_) {
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
@@ -377,12 +371,12 @@ Gtk::Widget* SettingsPanel::buildTopBar() {
 
 void SettingsPanel::refresh() {
   if (!layoutBuilt_) return;
-  clear(*resultsSlot_);
+  destroyChildren(*resultsSlot_);
   if (compact_) {
-    clear(*topBar_);
+    destroyChildren(*topBar_);
     topBar_->pack_start(*buildTopBar(), true, true);
     if (compactPage_) {
-      clear(*searchSlot_);
+      destroyChildren(*searchSlot_);
       search_ = nullptr;
     } else if (!search_) {
       search_ = Gtk::make_managed<ui::SearchBox>(translateText("Tìm trong cài đặt"), query_,
@@ -393,7 +387,7 @@ void SettingsPanel::refresh() {
       search_->set_margin_bottom(8);
       searchSlot_->pack_start(*search_, false, false);
     }
-    clear(*menuSlot_);
+    destroyChildren(*menuSlot_);
     if (compactPage_) {
       placePage();
     } else if (searching()) {
@@ -405,7 +399,7 @@ void SettingsPanel::refresh() {
     content_->set_visible_child(compactPage_ ? "page" : searching() ? "results" : "menu");
     return;
   }
-  clear(*menu_);
+  destroyChildren(*menu_);
   menu_->pack_start(*buildWideMenu(), false, false);
   if (searching()) {
     resultsSlot_->pack_start(*buildResults(), false, false);

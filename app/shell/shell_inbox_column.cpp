@@ -183,7 +183,7 @@ Gtk::Widget* InboxColumn::build() {
     s->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     return s;
   });
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
 
   if (!collapsed_) {

@@ -191,7 +191,7 @@ Gtk::Widget* ConversationFilterMenu::build() {
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   const int windowHeight = get_toplevel() && get_toplevel()->get_realized() ? get_toplevel()->get_allocated_height() : 720;
   scroller.set_size_request(-1, std::clamp(windowHeight * 3 / 4, 360, 620) - 190);
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   scroller.add(*body(core::foldSearchText(trimmedText(query_))));
   column->pack_start(scroller, true, true);
   column->pack_start(*ui::buildDivider(), false, false);

@@ -334,7 +334,7 @@ Gtk::Widget* AddMembersBody::build() {
     return entry;
   });
   // The kept field goes into a new line on every build.
-  if (nameReveal.get_child()) nameReveal.remove();
+  destroyChildren(nameReveal);
   auto* nameLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   nameLine->pack_start(*ui::makeIcon(ui::glyph::groups, 18, "qv-fg-muted"), false, false);
   nameLine->pack_start(*groupName_, true, true);
@@ -366,7 +366,7 @@ Gtk::Widget* AddMembersBody::build() {
     revealer->set_transition_duration(160);
     return revealer;
   });
-  if (chipsReveal.get_child()) chipsReveal.remove();
+  destroyChildren(chipsReveal);
   chipsReveal.add(*chosenChips());
   chipsReveal.set_reveal_child(!order_.empty());
   column->pack_start(chipsReveal, false, false);
@@ -456,7 +456,7 @@ Gtk::Widget* AddMembersBody::list() {
   auto& scroller = keyed<Gtk::ScrolledWindow>("list");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.set_vexpand(true);
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   for (const MemberCandidate& person : people) rows->pack_start(*row(person), false, false);
   scroller.add(*rows);

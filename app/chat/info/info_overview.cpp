@@ -201,7 +201,7 @@ Gtk::Widget* ConversationInfoOverview::build() {
   auto& scroll = keyed<Gtk::ScrolledWindow>("scroll");
   scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroll.set_vexpand(true);
-  if (scroll.get_child()) scroll.remove();
+  destroyChildren(scroll);
   scroll.add(*column);
   return &scroll;
 }

@@ -6,6 +6,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::chat {
 
@@ -39,7 +40,7 @@ ConversationInfoSection::ConversationInfoSection(const std::string& title, std::
 }
 
 void ConversationInfoSection::setBody(Gtk::Widget* body) {
-  if (revealer_.get_child()) revealer_.remove();
+  destroyChildren(revealer_);
   body->set_margin_start(16);
   body->set_margin_end(16);
   body->set_margin_bottom(12);

@@ -5,6 +5,7 @@
 #include "app/ui_kit/ui_kit_emoji_picker.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::chat {
 
@@ -65,12 +66,11 @@ EmojiMenuButton::~EmojiMenuButton() = default;
 bool EmojiMenuButton::menuOpen() const { return menu_.get() && menu_.get()->get_visible(); }
 
 void EmojiMenuButton::showGlyph() {
-  if (glyph_) remove();
+  destroyChildren(*this);
   auto* box = Gtk::make_managed<Gtk::Box>();
   box->set_size_request(32, 34);
   auto* icon = toolGlyph(ui::glyph::toolkitEmoji, menuOpen());
   box->pack_start(*icon, true, true);
-  glyph_ = box;
   add(*box);
   box->show_all();
 }

@@ -51,7 +51,6 @@ class EmojiMenuButton : public ui::HoverRegion {
 
   std::function<void(const std::string&)> onPick_;
   AttachedPopover menu_;
-  Gtk::Widget* glyph_ = nullptr;
 };
 
 }  // namespace qv::chat

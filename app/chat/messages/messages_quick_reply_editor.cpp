@@ -154,7 +154,7 @@ Gtk::Widget* QuickReplyEditor::build() {
     made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     return made;
   });
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   scroller.add(*column);
   return &scroller;
 }

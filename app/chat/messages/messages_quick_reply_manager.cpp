@@ -227,7 +227,7 @@ Gtk::Widget* QuickReplyManagerBody::buildCategories(const QuickReplyCatalog& cat
   }
   auto& scroller = keyed<Gtk::ScrolledWindow>("categories");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   scroller.add(*column);
   return &scroller;
 }
@@ -250,7 +250,7 @@ Gtk::Widget* QuickReplyManagerBody::buildTemplates(const QuickReplyCatalog& cata
   if (list->get_children().empty()) list->pack_start(*buildEmptyState(!catalog.templates.empty()), true, true);
   auto& scroller = keyed<Gtk::ScrolledWindow>("templates");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   scroller.add(*list);
   return &scroller;
 }

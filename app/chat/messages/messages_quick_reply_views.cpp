@@ -148,7 +148,7 @@ Gtk::Widget* QuickReplyPickerPanel::build() {
   auto& scroller = keyed<Gtk::ScrolledWindow>("list");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.set_vexpand(true);
-  if (scroller.get_child()) scroller.remove();
+  destroyChildren(scroller);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   if (!templates) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -218,8 +218,9 @@ void QuickReplyPopover::toggle() {
       if (onOpenChanged_) onOpenChanged_(false);
     });
   }
-  if (panel_) destroyChildren(menu);
-  // A fresh panel each time: reopening starts with an empty search.
+  // A fresh panel each time: reopening starts with an empty search. The old one is destroyed, so it
+  // stops watching the templates.
+  destroyChildren(menu);
   panel_ = Gtk::make_managed<QuickReplyPickerPanel>(
       [this](const QuickReply& reply) {
         close();

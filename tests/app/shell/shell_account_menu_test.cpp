@@ -4,6 +4,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <memory>
+
 #include "app/core/core_root_scope.h"
 #include "app/core/core_server_address.h"
 #include "app/security/security_logout_dialog.h"
@@ -164,6 +166,20 @@ TEST_F(AccountMenuTest, EveryOpeningAsksForAttendanceAgain) {
   settle();
   EXPECT_EQ(card()->shownLine(), std::nullopt);
   EXPECT_EQ(findByText(menu_->panel(), "Vào 08:20 (muộn 20p) · 2g25"), nullptr);
+}
+
+// A closed menu's panel is freed, so it stops watching the account.
+TEST_F(AccountMenuTest, TheClosedMenusPanelIsFreed) {
+  start();
+  menu();
+  auto first = std::make_unique<qv::test::FinalizeProbe>(openMenu());
+  ASSERT_TRUE(qv::test::click(*menu_->button()));
+  ASSERT_TRUE(waitClosed());
+  EXPECT_TRUE(waitFor([&] { return first->finalized(); })) << "the closed menu's panel is still alive";
+  AccountMenuPanel& again = openMenu();
+  qv::test::FinalizeProbe second(again);
+  EXPECT_NE(findByName(&again, "Thêm tài khoản"), nullptr);
+  EXPECT_FALSE(second.finalized());
 }
 
 TEST_F(AccountMenuTest, WithOneAccountThereIsNoList) {

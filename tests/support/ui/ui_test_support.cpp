@@ -374,6 +374,16 @@ void UiTest::TearDown() {
   displayLock_ = -1;
 }
 
+FinalizeProbe::FinalizeProbe(Gtk::Widget& widget) : object_(G_OBJECT(widget.gobj())) {
+  g_object_weak_ref(object_, &FinalizeProbe::gone, this);
+}
+
+FinalizeProbe::~FinalizeProbe() {
+  if (object_) g_object_weak_unref(object_, &FinalizeProbe::gone, this);
+}
+
+void FinalizeProbe::gone(gpointer probe, GObject*) { static_cast<FinalizeProbe*>(probe)->object_ = nullptr; }
+
 void UiTest::show(Gtk::Widget& child) {
   window_->add(child);
   window_->show_all();

@@ -83,6 +83,21 @@ Gtk::Box* makeBlackBackdrop();
 std::string screenshotDir();
 std::string screenshotPath(const std::string& name);  // screenshotDir() + "/" + name + ".png"
 
+// Tells when a widget has been finalized: its last reference is gone, so nothing keeps it or
+// anything it watches alive. A screen that takes a widget out and drops it must free it.
+class FinalizeProbe {
+ public:
+  explicit FinalizeProbe(Gtk::Widget& widget);
+  ~FinalizeProbe();
+  FinalizeProbe(const FinalizeProbe&) = delete;
+  FinalizeProbe& operator=(const FinalizeProbe&) = delete;
+  bool finalized() const { return object_ == nullptr; }
+
+ private:
+  static void gone(gpointer probe, GObject* object);
+  GObject* object_;
+};
+
 // A test with a shown toplevel window of the given size, mapped and drawn before the test body
 // runs, destroyed after it. GTK is initialised in the constructor, so fixtures may hold widgets.
 // Test processes that share a display (ctest -j) take turns: each test holds a lock on the

@@ -216,5 +216,23 @@ TEST_F(UiSupportTest, WaitUntilGivesUpAfterItsTimeout) {
   EXPECT_TRUE(waitUntil([&] { return ++polls >= 3; }, 5000));
 }
 
+// A managed widget taken out with Container::remove stays alive; a destroyed one is finalized.
+TEST_F(UiSupportTest, AProbeTellsADestroyedWidgetFromARemovedOne) {
+  auto* removed = Gtk::make_managed<Gtk::Label>("bỏ ra");
+  auto* destroyed = Gtk::make_managed<Gtk::Label>("huỷ");
+  box_.pack_start(*removed, Gtk::PACK_SHRINK);
+  box_.pack_start(*destroyed, Gtk::PACK_SHRINK);
+  box_.show_all();
+  waitForIdle();
+  FinalizeProbe removedProbe(*removed);
+  FinalizeProbe destroyedProbe(*destroyed);
+  box_.remove(*removed);
+  gtk_widget_destroy(GTK_WIDGET(destroyed->gobj()));
+  EXPECT_TRUE(waitUntil([&] { return destroyedProbe.finalized(); }));
+  EXPECT_FALSE(removedProbe.finalized());
+  delete removed;
+  EXPECT_TRUE(removedProbe.finalized());
+}
+
 }  // namespace
 }  // namespace qv::test

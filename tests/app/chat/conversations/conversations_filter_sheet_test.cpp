@@ -1,5 +1,6 @@
 // The filter sheet over a real account: its sections from the stored catalogues and
 // conversations, the list that follows each tap, the count in its footer and the summary line.
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/popover.h>
 
 #include "app/chat/conversations/conversations_filter_holders.h"
@@ -140,6 +141,32 @@ TEST_F(FilterSheetTest, AQueryHidesTheTypeSectionsAndFindsFoldedNames) {
   EXPECT_EQ(findByName(&sheet, "Nhóm cộng đồng"), nullptr);
   static_cast<Gtk::Entry*>(search)->set_text("zzz");
   EXPECT_TRUE(waitFor([&] { return findByText(&sheet, "Không tìm thấy kênh / nhãn") != nullptr; }));
+}
+
+// A key in the search builds a new body and a closing drops the sheet: what they replace is freed,
+// so no closed sheet keeps watching the filters.
+TEST_F(FilterSheetTest, TheBodiesAQueryReplacesAndAClosedSheetAreFreed) {
+  open();
+  storeRows();
+  storeCatalogues();
+  ConversationListPanel& panel = showPanel();
+  ConversationFilterButton* filter = test::filterButtonOf(panel);
+  ASSERT_NE(filter, nullptr);
+  ConversationFilterMenu& sheet = openSheet(panel);
+  qv::test::FinalizeProbe sheetProbe(sheet);
+  Gtk::Widget* search = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (search = findByName(&sheet, "Tìm kênh, nhãn…")) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return findByName(&sheet, "Shop Sài Gòn") != nullptr; }));
+  Gtk::Widget* body = findByName(&sheet, "Shop Sài Gòn")->get_ancestor(GTK_TYPE_VIEWPORT);
+  ASSERT_NE(body, nullptr);
+  qv::test::FinalizeProbe bodyProbe(*body);
+  ASSERT_TRUE(qv::test::typeText(*search, "sai"));
+  EXPECT_TRUE(waitFor([&] { return findByName(&sheet, "Shop Hà Nội") == nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return bodyProbe.finalized(); })) << "the body the query replaced is still alive";
+
+  ASSERT_TRUE(qv::test::pressKey(*search, GDK_KEY_Escape));
+  EXPECT_TRUE(waitFor([&] { return !filter->open() && filter->menu() == nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return sheetProbe.finalized(); })) << "the closed sheet is still alive";
 }
 
 // Where a widget lies in its window, in the window's coordinates.

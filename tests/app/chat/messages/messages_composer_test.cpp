@@ -1,12 +1,17 @@
 // The composer of an open conversation over a real account in a real window: Enter and Shift+Enter,
 // an input method's pending text, a failed write, the draft, "@" mentions, "/" templates with the
-// usage record, the picker, the AI suggestion switch, and the tool row and key hint at a narrow and
-// a wide width.
+// usage record, the picker, the AI suggestion switch, the tool row and key hint at a narrow and
+// a wide width, and the glyphs the emoji button frees when it replaces them.
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer.h"
+#include "app/chat/messages/messages_composer_controls.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_quick_reply_manager.h"
@@ -19,8 +24,17 @@
 namespace qv::chat {
 namespace {
 
+using qv::test::FinalizeProbe;
 using qv::test::findByName;
 using qv::test::findByText;
+
+using Probes = std::vector<std::unique_ptr<FinalizeProbe>>;
+
+// Every probe but the last one's widget is gone; the last one's is still alive.
+bool onlyLastAlive(const Probes& probes) {
+  return !probes.empty() && !probes.back()->finalized() &&
+         std::all_of(probes.begin(), probes.end() - 1, [](const auto& probe) { return probe->finalized(); });
+}
 
 // The widget's box in other's coordinates.
 Gdk::Rectangle boxIn(Gtk::Widget& widget, Gtk::Widget& other) {
@@ -365,6 +379,29 @@ TEST_F(ComposerTest, ManageClosesThePickerAndOpensTheManager) {
   EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
   if (manager) manager->close();
   settle();
+}
+
+// The emoji button shows a new glyph each time its menu opens or closes; the old one is freed.
+TEST_F(ComposerTest, OpeningAndClosingTheEmojiMenuFreesTheGlyphsItReplaces) {
+  storeConversation("c1", 0);
+  MessageComposer& composer = showComposer();
+  auto* emoji = dynamic_cast<EmojiMenuButton*>(findByName(&composer, "Biểu tượng cảm xúc"));
+  ASSERT_NE(emoji, nullptr);
+  Probes glyphs;
+  glyphs.push_back(std::make_unique<FinalizeProbe>(*emoji->get_child()));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(qv::test::click(*emoji));
+    ASSERT_TRUE(waitFor([&] { return emoji->menuOpen(); }));
+    ASSERT_NE(emoji->get_child(), nullptr);
+    glyphs.push_back(std::make_unique<FinalizeProbe>(*emoji->get_child()));
+    ASSERT_TRUE(qv::test::pressKey(*emoji->menu(), GDK_KEY_Escape));
+    ASSERT_TRUE(waitFor([&] { return !emoji->menuOpen(); }));
+    ASSERT_NE(emoji->get_child(), nullptr);
+    glyphs.push_back(std::make_unique<FinalizeProbe>(*emoji->get_child()));
+  }
+  EXPECT_TRUE(waitFor([&] { return onlyLastAlive(glyphs); })) << "a glyph the button replaced is still alive";
+  EXPECT_TRUE(emoji->get_child()->get_mapped());
 }
 
 TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
