@@ -6,6 +6,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <memory>
+
 #include "app/chat/messages/messages_composer_rules.h"
 #include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/core/core_text_trim.h"
@@ -142,7 +144,12 @@ Gtk::Widget* QuickReplyPickerPanel::build() {
     entry->set_placeholder_text(translateText("Tìm mẫu…"));
     setAccessible(*entry, translateText("Tìm mẫu…"), AccessibleRole::textEntry);
     entry->signal_changed().connect([this] { markDirty(); });
-    entry->signal_map().connect([entry] { entry->grab_focus(); });
+    // Once: every rebuild moves the entry, and a grab on its next map would select what was typed.
+    auto first = std::make_shared<sigc::connection>();
+    *first = entry->signal_map().connect([entry, first] {
+      first->disconnect();
+      entry->grab_focus();
+    });
     return entry;
   });
   auto& scroller = keyed<Gtk::ScrolledWindow>("list");

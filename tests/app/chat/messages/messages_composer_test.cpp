@@ -1,7 +1,7 @@
 // The composer of an open conversation over a real account in a real window: Enter and Shift+Enter,
 // an input method's pending text, a failed write, the draft, "@" mentions, "/" templates with the
 // usage record, the picker, the AI suggestion switch, the tool row and key hint at a narrow and
-// a wide width, and the glyphs the emoji button frees when it replaces them.
+// a wide width, and the widgets the picker and the emoji button free when they replace them.
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -34,6 +34,17 @@ using Probes = std::vector<std::unique_ptr<FinalizeProbe>>;
 bool onlyLastAlive(const Probes& probes) {
   return !probes.empty() && !probes.back()->finalized() &&
          std::all_of(probes.begin(), probes.end() - 1, [](const auto& probe) { return probe->finalized(); });
+}
+
+// The first scrolled window at or below widget.
+Gtk::ScrolledWindow* firstScroller(Gtk::Widget& widget) {
+  if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(&widget)) return scroller;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::ScrolledWindow* found = firstScroller(*child)) return found;
+    }
+  }
+  return nullptr;
 }
 
 // The widget's box in other's coordinates.
@@ -379,6 +390,57 @@ TEST_F(ComposerTest, ManageClosesThePickerAndOpensTheManager) {
   EXPECT_TRUE(waitFor([&] { return !menu->open(); }));
   if (manager) manager->close();
   settle();
+}
+
+// Each key in the picker's search adds to the search and builds a new list, and each opening makes
+// a new panel: the ones they replace are freed, so no old panel keeps watching the templates.
+TEST_F(ComposerTest, TypingInThePickerAndReopeningItFreeTheListsAndPanelsTheyReplace) {
+  storeConversation("c1", 0);
+  MessageComposer& composer = showComposer();
+  ASSERT_TRUE(waitFor([&] { return settingValue(kQuickRepliesCacheKey).has_value(); }));
+  Gtk::Widget* button = findByName(&composer, "Tin nhắn nhanh (gõ /)");
+  ASSERT_NE(button, nullptr);
+  Probes panels;
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening + 1));
+    ASSERT_TRUE(qv::test::click(*button));
+    QuickReplyPopover* menu = composer.quickReplyMenu();
+    ASSERT_TRUE(waitFor([&] { return menu->open() && menu->panel() && findByName(menu->panel(), "Mẫu 0"); }));
+    QuickReplyPickerPanel& panel = *menu->panel();
+    EXPECT_EQ(panel.search().get_text(), "");
+    panels.push_back(std::make_unique<FinalizeProbe>(panel));
+
+    Probes lists;
+    Gtk::Widget* lastShown = nullptr;
+    const auto noteShownList = [&] {
+      Gtk::ScrolledWindow* scroller = firstScroller(panel);
+      Gtk::Widget* shown = scroller ? scroller->get_child() : nullptr;
+      ASSERT_NE(shown, nullptr);
+      if (shown != lastShown || lists.back()->finalized()) lists.push_back(std::make_unique<FinalizeProbe>(*shown));
+      lastShown = shown;
+    };
+    noteShownList();
+    for (const char* key : {"k", "h", "o", "n", "g"}) {
+      ASSERT_TRUE(qv::test::typeText(panel.search(), key));
+      settle();
+      noteShownList();
+    }
+    EXPECT_EQ(panel.search().get_text(), "khong") << "each key adds to what was typed";
+    EXPECT_TRUE(waitFor([&] { return findByText(&panel, "Không có mẫu phù hợp") != nullptr; }));
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(qv::test::pressKey(panel.search(), GDK_KEY_BackSpace));
+      settle();
+      noteShownList();
+    }
+    EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Mẫu 6") != nullptr; }));
+    if (opening == 2) qv::test::saveScreenshot(window(), qv::test::screenshotPath("composer-picker-reopened"));
+    EXPECT_GT(lists.size(), 1u) << "the keys rebuilt the list";
+    EXPECT_TRUE(waitFor([&] { return onlyLastAlive(lists); })) << "a list the search replaced is still alive";
+
+    ASSERT_TRUE(qv::test::pressKey(panel.search(), GDK_KEY_Escape));
+    ASSERT_TRUE(waitFor([&] { return !menu->open(); }));
+  }
+  EXPECT_TRUE(waitFor([&] { return onlyLastAlive(panels); })) << "a panel of an earlier opening is still alive";
 }
 
 // The emoji button shows a new glyph each time its menu opens or closes; the old one is freed.
