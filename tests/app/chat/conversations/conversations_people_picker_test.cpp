@@ -2,8 +2,13 @@
 // caches, choosing in its three modes, the server search after quiet typing, and the
 // conversation requests the list header makes of its result.
 #include <gtkmm/entry.h>
+#include <gtkmm/revealer.h>
 #include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_member_candidates.h"
@@ -227,6 +232,42 @@ TEST_F(PeoplePickerTest, RowsAndChipsShowTheCandidatesPicturesAndChipsThatFitHav
   ASSERT_NE(chips, nullptr) << "the chosen people's chips";
   Gtk::Scrollbar* bar = chips->get_hscrollbar();
   EXPECT_TRUE(!bar || !bar->get_mapped()) << "two chips fit: no scroll bar under them";
+}
+
+// Every choice builds the chips and the group name's line anew: the ones replaced are freed, and the
+// name field, kept across builds, keeps what was typed.
+TEST_F(PeoplePickerTest, EachChoiceFreesTheChipsAndNameLineItReplacesAndKeepsTheTypedName) {
+  open();
+  scriptLists();
+  ConversationListPanel& panel = showPanel();
+  AddMembersDialog* dialog = openFromHeader(panel, "Trò chuyện mới", "Cuộc trò chuyện mới");
+  ASSERT_NE(dialog, nullptr);
+  // What the revealer around widget shows now.
+  const auto revealed = [](Gtk::Widget* widget) -> Gtk::Widget* {
+    auto* revealer = widget ? dynamic_cast<Gtk::Revealer*>(widget->get_ancestor(GTK_TYPE_REVEALER)) : nullptr;
+    return revealer ? revealer->get_child() : nullptr;
+  };
+  std::vector<std::unique_ptr<qv::test::FinalizeProbe>> replaced;
+  ASSERT_TRUE(choose(*dialog, "Trần Văn Bình"));
+  Gtk::Widget* chips = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (chips = revealed(findByName(dialog, "Bỏ chọn"))) != nullptr; }));
+  replaced.push_back(std::make_unique<qv::test::FinalizeProbe>(*chips));
+  ASSERT_TRUE(choose(*dialog, "Lan Anh"));
+  ASSERT_TRUE(waitFor([&] { return dialog->body().showsGroupName(); }));
+  Gtk::Widget* name = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (name = findByName(dialog, "Tên nhóm (không bắt buộc)")) != nullptr; }));
+  ASSERT_TRUE(qv::test::typeText(*name, "Nhom A"));
+  settle();
+  replaced.push_back(std::make_unique<qv::test::FinalizeProbe>(*revealed(findByName(dialog, "Bỏ chọn"))));
+  replaced.push_back(std::make_unique<qv::test::FinalizeProbe>(*revealed(name)));
+  qv::test::FinalizeProbe field(*name);
+  ASSERT_TRUE(choose(*dialog, "Phạm Chi"));
+  EXPECT_TRUE(waitFor([&] { return findByName(dialog, "Tạo nhóm (3)") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] {
+    return std::all_of(replaced.begin(), replaced.end(), [](const auto& probe) { return probe->finalized(); });
+  })) << "a chip row or name line a choice replaced is still alive";
+  ASSERT_FALSE(field.finalized());
+  EXPECT_EQ(static_cast<Gtk::Entry*>(name)->get_text(), "Nhom A");
 }
 
 TEST_F(PeoplePickerTest, AReopenedPickerShowsTheCachedListAndAppliesThePreselection) {
