@@ -27,6 +27,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_revealer_content.h"
 
 namespace qv::chat {
 
@@ -322,7 +323,7 @@ Gtk::Widget* AddMembersBody::build() {
   column->pack_start(*header(), false, false);
 
   auto& nameReveal = keyed<Gtk::Revealer>("groupName", [] {
-    auto* revealer = Gtk::make_managed<Gtk::Revealer>();
+    auto* revealer = makeContentRevealer();
     revealer->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
     revealer->set_transition_duration(180);
     return revealer;
@@ -334,11 +335,12 @@ Gtk::Widget* AddMembersBody::build() {
     return entry;
   });
   // The kept field goes into a new line on every build.
-  destroyChildren(nameReveal);
+  destroyChildren(revealerContent(nameReveal));
   auto* nameLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   nameLine->pack_start(*ui::makeIcon(ui::glyph::groups, 18, "qv-fg-muted"), false, false);
   nameLine->pack_start(*groupName_, true, true);
-  nameReveal.add(*nameLine);
+  revealerContent(nameReveal).pack_start(*nameLine, false, false);
+  nameLine->show_all();
   nameReveal.set_reveal_child(showsGroupName());
   column->pack_start(nameReveal, false, false);
 
@@ -362,12 +364,14 @@ Gtk::Widget* AddMembersBody::build() {
   column->pack_start(*searchLayers, false, false);
 
   auto& chipsReveal = keyed<Gtk::Revealer>("chosen", [] {
-    auto* revealer = Gtk::make_managed<Gtk::Revealer>();
+    auto* revealer = makeContentRevealer();
     revealer->set_transition_duration(160);
     return revealer;
   });
-  destroyChildren(chipsReveal);
-  chipsReveal.add(*chosenChips());
+  destroyChildren(revealerContent(chipsReveal));
+  Gtk::Widget* chips = chosenChips();
+  revealerContent(chipsReveal).pack_start(*chips, false, false);
+  chips->show_all();
   chipsReveal.set_reveal_child(!order_.empty());
   column->pack_start(chipsReveal, false, false);
   if (Gtk::Widget* groups = groupChips()) column->pack_start(*groups, false, false);

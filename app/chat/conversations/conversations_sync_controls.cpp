@@ -17,6 +17,7 @@
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_holder_keep.h"
 #include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_revealer_content.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::chat {
@@ -66,15 +67,12 @@ Gtk::Widget* MessageSyncProgressStrip::build() {
   const bool failed = progress && progress->stage == SyncStage::failed;
   const bool shown = progress && (progress->running() || failed);
   revealer_ = &keyed<Gtk::Revealer>("reveal", [] {
-    auto* made = Gtk::make_managed<Gtk::Revealer>();
+    auto* made = makeContentRevealer();
     made->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
     made->set_transition_duration(kStripResizeMs);
-    // The content changes inside a box that stays: a revealer unrealized once keeps a stale
-    // window, which a child added later would be given.
-    made->add(*Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0));
     return made;
   });
-  auto* holder = static_cast<Gtk::Box*>(revealer_->get_child());
+  Gtk::Box* holder = &revealerContent(*revealer_);
   // The last box stays inside while the strip closes.
   if (shown) {
     destroyChildren(*holder);

@@ -13,6 +13,7 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_member_candidates.h"
 #include "app/chat/conversations/conversations_people_picker.h"
+#include "engine/toolkit/toolkit_revealer_content.h"
 #include "tests/app/chat/conversations/conversations_test_support.h"
 
 namespace qv::chat {
@@ -242,10 +243,12 @@ TEST_F(PeoplePickerTest, EachChoiceFreesTheChipsAndNameLineItReplacesAndKeepsThe
   ConversationListPanel& panel = showPanel();
   AddMembersDialog* dialog = openFromHeader(panel, "Trò chuyện mới", "Cuộc trò chuyện mới");
   ASSERT_NE(dialog, nullptr);
-  // What the revealer around widget shows now.
+  // What the revealer around widget shows now (its content box stays; what is in it changes).
   const auto revealed = [](Gtk::Widget* widget) -> Gtk::Widget* {
     auto* revealer = widget ? dynamic_cast<Gtk::Revealer*>(widget->get_ancestor(GTK_TYPE_REVEALER)) : nullptr;
-    return revealer ? revealer->get_child() : nullptr;
+    if (!revealer) return nullptr;
+    const std::vector<Gtk::Widget*> shown = revealerContent(*revealer).get_children();
+    return shown.empty() ? nullptr : shown.front();
   };
   std::vector<std::unique_ptr<qv::test::FinalizeProbe>> replaced;
   ASSERT_TRUE(choose(*dialog, "Trần Văn Bình"));
