@@ -1,6 +1,7 @@
 #include "engine/toolkit/toolkit_lifetime.h"
 
 #include <gtk/gtk.h>
+#include <glibmm/main.h>
 #include <gtkmm/widget.h>
 
 #include <cstdint>
@@ -77,5 +78,11 @@ Subscription onDestroyed(Gtk::Widget& widget, std::function<void()> fn) {
 WidgetGuard::WidgetGuard(Gtk::Widget& widget) : life_(lifeOf(widget)) {}
 
 bool WidgetGuard::alive() const { return life_ && life_->alive; }
+
+void destroyLater(Gtk::Widget& widget) {
+  Glib::signal_idle().connect_once([target = &widget, life = WidgetGuard(widget)] {
+    if (life.alive()) gtk_widget_destroy(target->gobj());
+  });
+}
 
 }  // namespace qv

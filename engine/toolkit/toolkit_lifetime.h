@@ -43,4 +43,8 @@ auto whileAlive(Gtk::Widget& widget, Fn fn) {
   };
 }
 
+// Destroys widget on a later turn of the loop, unless it went before (a menu goes with the widget
+// it is attached to).
+void destroyLater(Gtk::Widget& widget);
+
 }  // namespace qv

@@ -154,7 +154,7 @@ void OverflowLine::openMenu() {
   }
   menu->signal_deactivate().connect([menu] {
     // The chosen entry runs after deactivation; the menu goes on a later turn.
-    Glib::signal_idle().connect_once([menu] { gtk_widget_destroy(GTK_WIDGET(menu->gobj())); });
+    destroyLater(*menu);
   });
   menu->show_all();
   menu->popup_at_widget(more_, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);

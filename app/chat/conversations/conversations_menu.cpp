@@ -149,7 +149,7 @@ void showConversationMenu(Gtk::Widget& context, const store::ConversationRow& ro
   menu->signal_deactivate().connect([menu, closed = std::move(closed)] {
     if (closed) closed();
     // The chosen entry's action runs after deactivation; the menu goes on a later turn.
-    Glib::signal_idle().connect_once([menu] { gtk_widget_destroy(GTK_WIDGET(menu->gobj())); });
+    destroyLater(*menu);
   });
   ui::popupInsideWindow(*menu, context, rootX, rootY);
 }

@@ -171,7 +171,7 @@ void showMessageMenu(Gtk::Widget& context, const std::vector<MessageMenuEntry>& 
   menu->signal_deactivate().connect([menu, closed = std::move(closed)] {
     if (closed) closed();
     // The chosen entry's action runs after deactivation; the menu goes on a later turn.
-    Glib::signal_idle().connect_once([menu] { gtk_widget_destroy(GTK_WIDGET(menu->gobj())); });
+    destroyLater(*menu);
   });
   double rootX = 0, rootY = 0;
   if (event == nullptr || !gdk_event_get_root_coords(event, &rootX, &rootY)) {
