@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/server/server_stale_reads.h"
+#include "engine/toolkit/toolkit_opened_windows.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
@@ -34,6 +35,9 @@ class ShellWindowTest : public ThemedWindowTest {
   explicit ShellWindowTest(int width = 900, int height = 700) : ThemedWindowTest(width, height) {}
 
   void TearDown() override {
+    // Windows a case opened over the shell (settings, dialogs) close with it, or they would hold
+    // the next case's grabs and focus.
+    closeWindowsOver(window());
     // Widgets go before the scope they read: destroyed, not just taken out, or a view left
     // unparented would be rebuilt later over the freed scope.
     if (Gtk::Widget* child = window().get_child()) gtk_widget_destroy(child->gobj());

@@ -119,13 +119,8 @@ TEST(OutboxCrash, MessagesQueuedBeforeAKillAreAllSentOnceAfterTheRestart) {
 
   GSubprocess* second = startChild(folder.path(), server.baseUrl(), key, 0);
   ASSERT_NE(second, nullptr);
-  bool exited = false;
-  ASSERT_TRUE(test::pollUntil(
-      [&] {
-        if (!exited && g_subprocess_get_if_exited(second)) exited = true;
-        return sentTexts(server).size() >= static_cast<std::size_t>(kMessages);
-      },
-      nullptr, kGuardSeconds));
+  ASSERT_TRUE(test::pollUntil([&] { return sentTexts(server).size() >= static_cast<std::size_t>(kMessages); }, nullptr,
+                              kGuardSeconds));
   g_subprocess_wait(second, nullptr, nullptr);
   g_object_unref(second);
 
