@@ -97,9 +97,8 @@ MainShell::MainShell() {
 MainShell::~MainShell() { taps_.cancel(); }
 
 Gtk::Widget* MainShell::build() {
-  if (!quickSearchSupplied_) {
+  if (!scope().read(chat::quickSearchOpenerProvider)) {
     // The list's search box opens the palette the shell owns, as Ctrl+K does.
-    quickSearchSupplied_ = true;
     scope().set(chat::quickSearchOpenerProvider,
                 std::make_shared<const chat::QuickSearchOpener>([](Gtk::Widget& context) { openQuickSearch(context); }));
   }

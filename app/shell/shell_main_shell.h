@@ -34,7 +34,6 @@ class MainShell : public View {
  private:
   // Clicked desktop notifications, routed while the shell exists.
   Subscription taps_;
-  bool quickSearchSupplied_ = false;
 };
 
 // The section screens, cross-fading over 160 ms, keyed by shownScreenProvider.
