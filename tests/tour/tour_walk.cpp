@@ -126,20 +126,23 @@ class Tour {
 
 // ---- Ways in, found by what the screen says
 
-// The first shown node inside the container named containerName (any container when empty) that
-// has the role, or nothing.
+// The top-most shown node of the role inside the container named containerName (any container
+// when empty), or nothing: a list that recycles its rows keeps them in the tree in the order they
+// were made, not the order they are shown.
 const Node* firstWithin(Screen& s, const std::string& containerName, AtspiRole role) {
   const std::vector<Node>& nodes = s.read();
+  const Node* top = nullptr;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (!containerName.empty() && nodes[i].name != containerName) continue;
     const int depth = nodes[i].depth;
     for (std::size_t j = containerName.empty() ? i : i + 1; j < nodes.size(); ++j) {
       if (!containerName.empty() && nodes[j].depth <= depth) break;
-      if (nodes[j].role == role && nodes[j].extents.width > 0) return &nodes[j];
+      const Node& n = nodes[j];
+      if (n.role == role && n.extents.width > 0 && (top == nullptr || n.extents.y < top->extents.y)) top = &n;
     }
     if (!containerName.empty()) break;
   }
-  return nullptr;
+  return top;
 }
 
 // The first shown node named name inside the dialog named dialogName: the main window behind it
@@ -277,13 +280,23 @@ const Node* shownPicture(Screen& s) {
   return nullptr;
 }
 
-// The open conversation's picture sits above its newest messages: the history is paged back
-// with Page Up from the message field, which keeps the keys, until it shows.
+// The wheel over the middle of the history, as a person scrolls it: X buttons 4 (up) and 5 (down).
+bool turnWheel(Screen& s, bool up, int steps) {
+  const std::optional<Rect> area = historyOnScreen(s);
+  if (!area) return false;
+  for (int step = 0; step < steps; ++step) s.clickAt(area->x + area->width / 2, area->y + area->height / 2, up ? 4 : 5);
+  s.settle();
+  return true;
+}
+
+// The open conversation's picture sits above its newest messages: the history is scrolled back
+// with the wheel until it shows. The wheel needs no focus, which the closed palette may have
+// left anywhere.
 bool mediaViewer(Tour& tour) {
   Screen& s = tour.screen();
-  for (int page = 0; page < 12; ++page) {
+  for (int round = 0; round < 40; ++round) {
     if (const Node* picture = shownPicture(s)) return clickNode(s, picture);
-    press(s, "Page_Up");
+    if (!turnWheel(s, true, 3)) return false;
   }
   return false;
 }
@@ -291,7 +304,7 @@ bool mediaViewer(Tour& tour) {
 // Back to the newest messages, where the next screens start.
 void closeViewer(Tour& tour) {
   closePopups(tour);
-  for (int page = 0; page < 12; ++page) press(tour.screen(), "Page_Down");
+  turnWheel(tour.screen(), false, 150);
 }
 
 // The newest message's time label: it sits inside the bubble whatever the bubble holds.
