@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/core/core_diagnostic_log.h"
+#include "app/core/core_log_file.h"
 #include "engine/toolkit/toolkit_errors.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/errors/platform_errors.h"
@@ -36,7 +37,15 @@ struct ClientLogUploadTest : ::testing::Test {
     log.setDeviceId("device-7");
     log.setDiagnosticsServer(server.baseUrl());
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void TearDown() override {
+    // The log writes on its own thread: the folder goes only once the last queued line is on disk.
+    if (LogFile* file = log.logFile()) {
+      bool written = false;
+      file->whenWritten([&] { written = true; });
+      EXPECT_TRUE(qv::test::pumpUntil([&] { return written; }));
+    }
+    std::filesystem::remove_all(folder);
+  }
 
   void append(const std::string& file, const std::string& line) {
     std::ofstream(folder / file, std::ios::app) << line << "\n";
