@@ -373,11 +373,14 @@ bool VirtualList::measure(std::size_t index) {
 Gtk::Widget* VirtualList::ensureWidget(std::size_t index) {
   if (const auto it = live_.find(index); it != live_.end()) return it->second.widget;
   const int kind = kindOf(index);
+  std::string id = rows_.idOf ? rows_.idOf(index) : std::string();
   Gtk::Widget* widget = nullptr;
   bool fresh = false;
   if (auto& free = pool_[kind]; !free.empty()) {
-    widget = free.back();
-    free.pop_back();
+    auto own = std::find_if(free.rbegin(), free.rend(), [&](const auto& entry) { return entry.second == id; });
+    auto taken = own != free.rend() && !id.empty() ? std::prev(own.base()) : std::prev(free.end());
+    widget = taken->first;
+    free.erase(taken);
   } else {
     widget = Gtk::manage(rows_.create(kind));
     widget->set_child_visible(false);  // shown below, once bound
@@ -392,7 +395,7 @@ Gtk::Widget* VirtualList::ensureWidget(std::size_t index) {
     if (isGenericRole(atk_object_get_role(accessible))) atk_object_set_role(accessible, ATK_ROLE_LIST_ITEM);
   }
   widget->set_child_visible(true);
-  live_.emplace(index, Slot{widget, kind});
+  live_.emplace(index, Slot{widget, kind, std::move(id)});
   return widget;
 }
 
@@ -413,13 +416,13 @@ void VirtualList::releaseOutside(std::int64_t from, std::int64_t to) {
 void VirtualList::release(std::map<std::size_t, Slot>::iterator it) {
   // Hidden only at the end of the layout: a widget that is bound again in the same layout (every
   // row of a jump) is then never unmapped and mapped again.
-  pool_[it->second.kind].push_back(it->second.widget);
+  pool_[it->second.kind].emplace_back(it->second.widget, std::move(it->second.id));
   live_.erase(it);
 }
 
 void VirtualList::hidePooled() {
   for (auto& [kind, free] : pool_) {
-    for (Gtk::Widget* widget : free) {
+    for (const auto& [widget, id] : free) {
       if (widget->get_child_visible()) widget->set_child_visible(false);
     }
   }
@@ -526,7 +529,9 @@ void VirtualList::on_remove(Gtk::Widget* child) {
       break;
     }
   }
-  for (auto& [kind, free] : pool_) free.erase(std::remove(free.begin(), free.end(), child), free.end());
+  for (auto& [kind, free] : pool_) {
+    std::erase_if(free, [child](const auto& entry) { return entry.first == child; });
+  }
   child->unparent();
   relayout();
 }

@@ -109,6 +109,7 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   struct Slot {
     Gtk::Widget* widget;
     int kind;
+    std::string id;  // idOf of the row it was bound to
   };
   struct PendingScroll {
     std::size_t index;
@@ -146,7 +147,9 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   VirtualListHeights heights_;
 
   std::map<std::size_t, Slot> live_;                        // rows that have widgets
-  std::unordered_map<int, std::vector<Gtk::Widget*>> pool_;  // free widgets per kind
+  // Free widgets per kind, each with the id of the row it showed last: a row that comes back (a
+  // reset, a reordered list) takes its own widget again, which then has nothing to change.
+  std::unordered_map<int, std::vector<std::pair<Gtk::Widget*, std::string>>> pool_;
   std::vector<Gtk::Widget*> children_;                      // every widget the list made
 
   // What the user looks at: the viewport top is rowTop(anchorIndex_) + anchorOffset_.

@@ -185,6 +185,30 @@ TEST_F(VirtualListTest, RemovalInsertionAndResetKeepTheViewedRow) {
   EXPECT_EQ(rowY(top), 0);
 }
 
+// A list that is told everything changed (a new message moved a row to the top) gives each row
+// that is still in view the widget it had, so a row whose data is the same has nothing to redo.
+TEST_F(VirtualListTest, AResetGivesEachRowStillInViewTheWidgetItHad) {
+  VirtualList& list = makeList(200);
+  std::map<int, Gtk::Widget*> before;
+  for (std::size_t index : list.rowsWithWidgets()) before[model_.ids[index]] = list.widgetFor(index);
+  const std::size_t moved = list.rowsWithWidgets().back() - 1;
+  const int movedId = model_.ids[moved];
+  std::rotate(model_.ids.begin(), model_.ids.begin() + static_cast<std::ptrdiff_t>(moved),
+              model_.ids.begin() + static_cast<std::ptrdiff_t>(moved + 1));
+  list.reset(model_.size());
+  settle();
+  ASSERT_EQ(model_.ids[0], movedId);
+  std::size_t kept = 0;
+  for (std::size_t index : list.rowsWithWidgets()) {
+    const auto was = before.find(model_.ids[index]);
+    if (was == before.end()) continue;
+    EXPECT_EQ(list.widgetFor(index), was->second) << "row " << model_.ids[index];
+    ++kept;
+  }
+  EXPECT_GE(kept, before.size() - 1) << "only the row pushed out of view may lose its widget";
+  expectWidgetsShowTheirRows(list, model_);
+}
+
 TEST_F(VirtualListTest, ChangedRowsAreBoundAndMeasuredAgain) {
   VirtualList& list = makeList(200);
   const std::size_t row = 4;  // id 4, a box
