@@ -84,12 +84,18 @@ void setAccessible(Gtk::Widget& widget, const std::string& name, AccessibleRole 
   if (!description.empty()) setAccessibleDescription(widget, description);
 }
 
+// Setting a name or description tells the accessibility bridge each time, even when it is the
+// same: a recycled row sets its own again and again.
 void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
-  atk_object_set_name(accessibleOf(widget), name.c_str());
+  AtkObject* accessible = accessibleOf(widget);
+  if (const char* now = atk_object_get_name(accessible); now && name == now) return;
+  atk_object_set_name(accessible, name.c_str());
 }
 
 void setAccessibleDescription(Gtk::Widget& widget, const std::string& description) {
-  atk_object_set_description(accessibleOf(widget), description.c_str());
+  AtkObject* accessible = accessibleOf(widget);
+  if (const char* now = atk_object_get_description(accessible); now && description == now) return;
+  atk_object_set_description(accessible, description.c_str());
 }
 
 void setAccessibleRole(Gtk::Widget& widget, AccessibleRole role) {

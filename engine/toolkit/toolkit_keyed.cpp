@@ -24,7 +24,8 @@ void KeyedChildren::begin() {
   for (auto& [key, child] : children_) child.used = false;
 }
 
-Gtk::Widget& KeyedChildren::get(const std::string& key, const std::function<Gtk::Widget*()>& make) {
+Gtk::Widget& KeyedChildren::get(const std::string& key, const std::function<Gtk::Widget*()>& make,
+                                const Gtk::Widget* stayIn) {
   if (!building_) throw std::logic_error("keyed widgets are only asked for while building: " + key);
   auto found = children_.find(key);
   if (found != children_.end()) {
@@ -33,7 +34,8 @@ Gtk::Widget& KeyedChildren::get(const std::string& key, const std::function<Gtk:
     child.used = true;
     // Our reference keeps it while it moves. (The C call: gtkmm's Container::remove would add a
     // reference of its own.)
-    if (GtkWidget* parent = gtk_widget_get_parent(child.widget->gobj()); GTK_IS_CONTAINER(parent)) {
+    GtkWidget* parent = gtk_widget_get_parent(child.widget->gobj());
+    if (GTK_IS_CONTAINER(parent) && !(stayIn && parent == stayIn->gobj())) {
       gtk_container_remove(GTK_CONTAINER(parent), child.widget->gobj());
     }
     return *child.widget;

@@ -28,12 +28,14 @@ class KeyedChildren {
   void begin();
   bool building() const { return building_; }
   // The widget under key, made by make (a new widget, managed) the first time. A kept widget is
-  // taken out of its old parent, ready to be added to the new subtree. Once per key and build.
-  Gtk::Widget& get(const std::string& key, const std::function<Gtk::Widget*()>& make);
+  // taken out of its old parent, ready to be added to the new subtree, unless that parent is
+  // stayIn. Once per key and build.
+  Gtk::Widget& get(const std::string& key, const std::function<Gtk::Widget*()>& make,
+                   const Gtk::Widget* stayIn = nullptr);
   // get(), checked to be a W; a widget of another type under the key is a programming error.
   template <class W, class Factory>
-  W& typed(const std::string& key, Factory&& factory) {
-    Gtk::Widget& widget = get(key, [&]() -> Gtk::Widget* { return factory(); });
+  W& typed(const std::string& key, Factory&& factory, const Gtk::Widget* stayIn = nullptr) {
+    Gtk::Widget& widget = get(key, [&]() -> Gtk::Widget* { return factory(); }, stayIn);
     auto* typedWidget = dynamic_cast<W*>(&widget);
     if (!typedWidget) throwWrongType(key);
     return *typedWidget;

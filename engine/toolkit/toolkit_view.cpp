@@ -58,7 +58,8 @@ Scope* View::findScope() const {
 }
 
 Scope& View::scope() const {
-  Scope* scope = findScope();
+  // Found once per build: each watch would walk up to the window again.
+  Scope* scope = buildScope_ ? buildScope_ : findScope();
   if (!scope) throw std::logic_error("view has no scope: give its root view one with setScope");
   return *scope;
 }
@@ -102,19 +103,49 @@ void View::rebuildDirtyViews() {
   auto& state = rebuilds();
   if (state.running) return;
   state.running = true;
-  const unsigned pass = ++state.pass;
+  const bool again = runRebuilds(++state.pass, nullptr);
+  state.running = false;
+  if (again) scheduleRebuilds();
+}
+
+void View::rebuildNow() {
+  markDirty();
+  auto& state = rebuilds();
+  // A pass under way takes it in its next round; the idle markDirty scheduled takes what is left.
+  if (state.running) return;
+  Scope* scope = findScope();
+  if (!scope || scope->disposed()) return;
+  state.running = true;
+  runRebuilds(++state.pass, this);
+  state.running = false;
+}
+
+bool View::runRebuilds(unsigned pass, const View* within) {
+  auto& state = rebuilds();
   bool again = false;
   for (;;) {
     // Views made or marked by the rebuilds of this round join the next round of the same pass.
     std::vector<std::tuple<int, std::uint64_t, View*>> round;
     for (View* view : state.dirty) {
+      // Within a view (whose scope serves the views below it), depths count from there: no walk
+      // to the window for each row of a list.
+      int depth = 0;
+      if (within) {
+        const Gtk::Widget* at = view;
+        for (; at && at != within; at = at->get_parent()) depth += dynamic_cast<const View*>(at) ? 1 : 0;
+        if (!at) continue;
+      }
       if (view->lastPass_ == pass) {
         again = true;  // marked again after its rebuild in this pass: next pass
         continue;
       }
-      // Without a scope (or with a disposed one) a view waits.
-      Scope* scope = view->findScope();
-      if (scope && !scope->disposed()) round.emplace_back(view->viewDepth(), view->dirtyMark_, view);
+      if (!within) {
+        // Without a scope (or with a disposed one) a view waits.
+        Scope* scope = view->findScope();
+        if (!scope || scope->disposed()) continue;
+        depth = view->viewDepth();
+      }
+      round.emplace_back(depth, view->dirtyMark_, view);
     }
     if (round.empty()) break;
     std::sort(round.begin(), round.end());
@@ -125,8 +156,7 @@ void View::rebuildDirtyViews() {
       view->rebuild(pass);
     }
   }
-  state.running = false;
-  if (again) scheduleRebuilds();
+  return again;
 }
 
 void View::watchHolder(const HolderBase& holder) {
@@ -149,9 +179,12 @@ void View::rebuild(unsigned pass) {
   watched_.clear();
   Gtk::Widget* next = nullptr;
   keyed_.begin();
+  buildScope_ = findScope();
   try {
     next = build();
+    buildScope_ = nullptr;
   } catch (...) {
+    buildScope_ = nullptr;
     keyed_.abandon();
     // The old subtree stays; what the failed build watched still triggers a new attempt.
     reportWidgetError(describeCurrentException());

@@ -43,6 +43,11 @@ class View : public Gtk::Bin {
   void markDirty();
   bool dirty() const { return dirty_; }
 
+  // Rebuilds this view, and the views below it that need it, now rather than in the next pass:
+  // for a row of a list bound in the frame's layout, so the frame shows its new content. Inside a
+  // pass under way the view joins that pass instead; without a scope it waits as markDirty does.
+  void rebuildNow();
+
   // Runs the pending rebuilds now (the idle callback does this; tests may call it directly).
   static void rebuildDirtyViews();
 
@@ -80,6 +85,13 @@ class View : public Gtk::Bin {
   W& keyed(const std::string& key) {
     return keyed<W>(key, [] { return Gtk::make_managed<W>(); });
   }
+  // A keyed widget that build() returns, left where it is: a rebuild that changes only what it
+  // shows does not take it out and put it back, which would unrealize and realize its whole
+  // subtree. Return it from every build that asks for it.
+  template <class W, class Factory>
+  W& keyedRoot(const std::string& key, Factory&& factory) {
+    return keyed_.typed<W>(key, std::forward<Factory>(factory), this);
+  }
 
   void on_map() override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
@@ -88,9 +100,13 @@ class View : public Gtk::Bin {
   void watchHolder(const HolderBase& holder);
   void watchSubscription(Subscription subscription);
   void rebuild(unsigned pass);
+  // Rebuilds, parents first, the dirty views within that view (all of them when it is null),
+  // until none is left; returns whether some were marked again after their rebuild.
+  static bool runRebuilds(unsigned pass, const View* within);
   int viewDepth() const;
 
   Scope* scope_ = nullptr;
+  Scope* buildScope_ = nullptr;  // findScope() while build() runs
   bool dirty_ = false;
   bool shownOnce_ = false;
   unsigned lastPass_ = 0;
