@@ -194,7 +194,8 @@ std::string cappedCount(int count) { return count > 99 ? "99+" : std::to_string(
 
 UserAvatar::UserAvatar(std::optional<std::string> name, std::optional<std::string> localImage,
                        std::optional<std::string> imageUrl, double size, std::optional<AppColor> ring)
-    : name_(std::move(name)), size_(size), ring_(ring) {
+    : name_(std::move(name)), localImage_(std::move(localImage)), imageUrl_(std::move(imageUrl)), size_(size),
+      ring_(ring) {
   int side = static_cast<int>(std::lround(size));
   set_size_request(side, side);
   set_halign(Gtk::ALIGN_CENTER);
@@ -202,9 +203,26 @@ UserAvatar::UserAvatar(std::optional<std::string> name, std::optional<std::strin
   // Drawn in the parent's window: an avatar takes no input, so clicks reach the row around it
   // even when the avatar was built after the row.
   set_has_window(false);
+  load();
+}
+
+void UserAvatar::show(std::optional<std::string> name, std::optional<std::string> localImage,
+                      std::optional<std::string> imageUrl) {
+  if (name == name_ && localImage == localImage_ && imageUrl == imageUrl_) return;
+  name_ = std::move(name);
+  localImage_ = std::move(localImage);
+  imageUrl_ = std::move(imageUrl);
+  picture_.reset();
+  load();
+  queue_draw();
+}
+
+void UserAvatar::load() {
   setAccessible(*this, name_.value_or(""), AccessibleRole::image);
-  loadAvatarPicture(*this, localImage, imageUrl, size_,
-                    [this](Glib::RefPtr<Gdk::Pixbuf> picture) { picture_ = picture; });
+  const unsigned load = ++loads_;
+  loadAvatarPicture(*this, localImage_, imageUrl_, size_, [this, load](Glib::RefPtr<Gdk::Pixbuf> picture) {
+    if (load == loads_) picture_ = picture;
+  });
 }
 
 void UserAvatar::setPageRing(bool on) {
@@ -233,6 +251,18 @@ GroupAvatar::GroupAvatar(std::vector<GroupMember> members, int memberCount, doub
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
   set_has_window(false);  // as UserAvatar
+  load();
+}
+
+void GroupAvatar::show(std::vector<GroupMember> members, int memberCount) {
+  if (members == members_ && memberCount == memberCount_) return;
+  members_ = std::move(members);
+  memberCount_ = memberCount;
+  load();
+  queue_draw();
+}
+
+void GroupAvatar::load() {
   std::string name;
   for (std::size_t i = 0; i < members_.size() && i < 4; ++i) {
     if (!name.empty()) name += ", ";
@@ -241,11 +271,14 @@ GroupAvatar::GroupAvatar(std::vector<GroupMember> members, int memberCount, doub
   if (auto bubble = bubbleText()) name += " +" + *bubble;
   setAccessible(*this, name, AccessibleRole::image);
   const std::size_t shown = std::min<std::size_t>(members_.size(), 4);
-  pictures_.resize(shown);
+  pictures_.assign(shown, {});
   const double face = shown == 1 ? size_ : (shown == 2 ? 0.66 : 0.52) * size_;
+  const unsigned load = ++loads_;
   for (std::size_t i = 0; i < shown; ++i) {
     loadAvatarPicture(*this, members_[i].avatarPath, std::nullopt, face,
-                      [this, i](Glib::RefPtr<Gdk::Pixbuf> picture) { pictures_[i] = picture; });
+                      [this, i, load](Glib::RefPtr<Gdk::Pixbuf> picture) {
+                        if (load == loads_) pictures_[i] = picture;
+                      });
   }
 }
 
@@ -301,13 +334,15 @@ bool GroupAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 // ---------------------------------------------------------------------------------------------
 
-UnreadBadge::UnreadBadge(int count, AppColor fill) : count_(0), fill_(fill) {
+// -1: the first setCount always sets the badge up.
+UnreadBadge::UnreadBadge(int count, AppColor fill) : count_(-1), fill_(fill) {
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
   setCount(count);
 }
 
 void UnreadBadge::setCount(int count) {
+  if (count == count_) return;
   count_ = count;
   text_ = count < 1 ? std::string() : cappedCount(count);
   // Below one the badge is hidden, so it takes no space at all.
@@ -322,6 +357,12 @@ void UnreadBadge::setCount(int count) {
   }
   setAccessible(*this, text_, AccessibleRole::label);
   queue_resize();
+}
+
+void UnreadBadge::setFill(AppColor fill) {
+  if (fill == fill_) return;
+  fill_ = fill;
+  queue_draw();
 }
 
 bool UnreadBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -35,6 +35,8 @@ class UserAvatar : public Gtk::DrawingArea {
  public:
   UserAvatar(std::optional<std::string> name, std::optional<std::string> localImage, std::optional<std::string> imageUrl,
              double size, std::optional<AppColor> ring = std::nullopt);
+  // Shows another person in place (a recycled row): nothing happens when it is the same one.
+  void show(std::optional<std::string> name, std::optional<std::string> localImage, std::optional<std::string> imageUrl);
   // The ring in the page colour of the theme in force (group members).
   void setPageRing(bool on);
   bool showsPicture() const { return static_cast<bool>(picture_); }
@@ -44,16 +46,23 @@ class UserAvatar : public Gtk::DrawingArea {
   void on_style_updated() override;
 
  private:
+  void load();
+
   std::optional<std::string> name_;
+  std::optional<std::string> localImage_;
+  std::optional<std::string> imageUrl_;
   double size_;
   std::optional<AppColor> ring_;
   bool pageRing_ = false;
   Glib::RefPtr<Gdk::Pixbuf> picture_;
+  // Counts the pictures asked for, so one that arrives after the avatar moved on is dropped.
+  unsigned loads_ = 0;
 };
 
 struct GroupMember {
   std::optional<std::string> name;
   std::optional<std::string> avatarPath;
+  bool operator==(const GroupMember&) const = default;
 };
 
 // Up to four member faces packed in one square, each the member's stored picture or initials;
@@ -61,6 +70,8 @@ struct GroupMember {
 class GroupAvatar : public Gtk::DrawingArea {
  public:
   GroupAvatar(std::vector<GroupMember> members, int memberCount, double size);
+  // Shows another group in place (a recycled row): nothing happens when it is the same one.
+  void show(std::vector<GroupMember> members, int memberCount);
   // The number in the count bubble, or none when the fourth place shows a face.
   std::optional<std::string> bubbleText() const;
   // Whether the member's stored picture has arrived (the initials face stands in until then).
@@ -71,10 +82,13 @@ class GroupAvatar : public Gtk::DrawingArea {
   void on_style_updated() override;
 
  private:
+  void load();
+
   std::vector<GroupMember> members_;
   int memberCount_;
   double size_;
   std::vector<Glib::RefPtr<Gdk::Pixbuf>> pictures_;  // per shown member, empty until loaded
+  unsigned loads_ = 0;  // as UserAvatar's
 };
 
 // A pill with a count ("99+" above 99); nothing at all below 1.
@@ -82,6 +96,7 @@ class UnreadBadge : public Gtk::DrawingArea {
  public:
   UnreadBadge(int count, AppColor fill);
   void setCount(int count);
+  void setFill(AppColor fill);
   const std::string& text() const { return text_; }
 
  protected:

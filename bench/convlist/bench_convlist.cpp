@@ -3,8 +3,9 @@
 // - first rows: from opening the panel in a fresh account scope (its list query runs anew) to the
 //   end of the first frame that drew rows, with 100 and then 10,000 conversations stored through
 //   the DAO;
-// - frame times of a scroll from top to bottom, driven per frame by a tick callback, each from the
-//   tick to the end of paint;
+// - frame times of a scroll from top to bottom in 300 frames, driven per frame by a tick callback,
+//   each from the tick to the end of paint: its 95th percentile over 10,000 conversations (every
+//   frame shows new rows) against the same scroll over 100 (a few new rows a frame);
 // - the redraw after 100 realtime updates of listed conversations applied one write each while
 //   the list is shown: from the first write to the end of the frame that shows the last.
 #include <glib.h>
@@ -55,6 +56,11 @@ using bench::pumpUntil;
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+double percentile95(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * 95 / 100)];
 }
 
 // The panel in a view that gives it its scope.
@@ -207,11 +213,15 @@ int main(int argc, char** argv) {
   };
   bench.store(0, kFew);
   const double few = firstRows();
+  const double fewScroll = percentile95(bench.scroll());
   bench.store(kFew, kMany);
   const double many = firstRows();
   std::printf("first rows of %d: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", kMany, many, kFew, few,
               few > 0 ? many / few : 0.0);
   const std::vector<double> frames = bench.scroll();
+  const double manyScroll = percentile95(frames);
+  std::printf("scroll frame p95: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", manyScroll, kFew, fewScroll,
+              fewScroll > 0 ? manyScroll / fewScroll : 0.0);
   const double slow = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; }));
   std::printf("scroll frames over 16 ms: %.1f %% (%zu frames, median %.1f ms, worst %.1f ms)\n",
               100.0 * slow / static_cast<double>(frames.size()), frames.size(), median(frames),

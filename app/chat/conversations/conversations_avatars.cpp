@@ -1,6 +1,9 @@
 #include "app/chat/conversations/conversations_avatars.h"
 
+#include <gtkmm/box.h>
+
 #include <algorithm>
+#include <tuple>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_rows.h"
@@ -21,11 +24,12 @@ const HolderFamily<AvatarMembers> groupAvatarMembersProvider{
       std::stable_partition(shown.begin(), shown.end(), [](const auto& member) { return member.second.has_value(); });
       if (shown.size() > 4) shown.resize(4);
       return shown;
-    }};
+    },
+    WhenUnheard::stop};
 
 namespace {
 
-Gtk::Widget* userAvatar(std::optional<std::string> name, std::optional<std::string> file,
+ui::UserAvatar* userAvatar(std::optional<std::string> name, std::optional<std::string> file,
                         std::optional<std::string> address, double size) {
   auto* avatar = Gtk::make_managed<ui::UserAvatar>(std::move(name), std::move(file), std::move(address), size);
   avatar->set_size_request(static_cast<int>(size), static_cast<int>(size));
@@ -41,14 +45,42 @@ ConversationAvatar::ConversationAvatar(store::ConversationRow conversation, doub
   set_size_request(static_cast<int>(size), static_cast<int>(size));
 }
 
+void ConversationAvatar::setConversation(const store::ConversationRow& conversation) {
+  const auto shown = [](const store::ConversationRow& row) {
+    return std::tie(row.id, row.type, row.title, row.avatarPath, row.memberCount);
+  };
+  if (shown(conversation) == shown(conversation_)) return;
+  conversation_ = conversation;
+  // A person after a person needs no new watch: the picture changes in place.
+  const bool mosaic = conversation_.type == ConversationType::group && !conversation_.avatarPath;
+  if (user_ && !mosaic && !mosaic_) return user_->show(conversation_.title, conversation_.avatarPath, std::nullopt);
+  rebuildNow();
+}
+
 Gtk::Widget* ConversationAvatar::build() {
   mosaic_ = conversation_.type == ConversationType::group && !conversation_.avatarPath;
-  if (!mosaic_) return userAvatar(conversation_.title, conversation_.avatarPath, std::nullopt, size_);
-  std::vector<ui::GroupMember> members;
-  for (const auto& [name, file] : watch(groupAvatarMembersProvider(conversation_.id))) members.push_back({name, file});
-  auto* group = Gtk::make_managed<ui::GroupAvatar>(std::move(members), static_cast<int>(conversation_.memberCount), size_);
-  group->set_size_request(static_cast<int>(size_), static_cast<int>(size_));
-  return group;
+  // Both pictures stay, one shown: a recycled row goes from a person to a group and back.
+  auto& frame = keyedRoot<Gtk::Box>("frame", [this] {
+    auto* made = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    user_ = userAvatar(std::nullopt, std::nullopt, std::nullopt, size_);
+    user_->set_no_show_all(true);
+    made->pack_start(*user_, true, true);
+    group_ = Gtk::make_managed<ui::GroupAvatar>(std::vector<ui::GroupMember>{}, 0, size_);
+    group_->set_size_request(static_cast<int>(size_), static_cast<int>(size_));
+    group_->set_no_show_all(true);
+    made->pack_start(*group_, true, true);
+    return made;
+  });
+  if (mosaic_) {
+    std::vector<ui::GroupMember> members;
+    for (const auto& [name, file] : watch(groupAvatarMembersProvider(conversation_.id))) members.push_back({name, file});
+    group_->show(std::move(members), static_cast<int>(conversation_.memberCount));
+  } else {
+    user_->show(conversation_.title, conversation_.avatarPath, std::nullopt);
+  }
+  user_->set_visible(!mosaic_);
+  group_->set_visible(mosaic_);
+  return &frame;
 }
 
 SenderAvatar::SenderAvatar(std::string senderId, std::string conversationId)

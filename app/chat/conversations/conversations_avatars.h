@@ -12,6 +12,11 @@
 #include "engine/toolkit/toolkit_holder_family.h"
 #include "engine/toolkit/toolkit_view.h"
 
+namespace qv::ui {
+class GroupAvatar;
+class UserAvatar;
+}  // namespace qv::ui
+
 namespace qv::chat {
 
 // (name, avatar file) of a group's members for its mosaic: at most 4, never the signed-in user,
@@ -22,6 +27,9 @@ extern const HolderFamily<AvatarMembers> groupAvatarMembersProvider;
 class ConversationAvatar : public View {
  public:
   ConversationAvatar(store::ConversationRow conversation, double size);
+  // Shows another conversation in place (a recycled row); built again only when what the
+  // picture shows differs.
+  void setConversation(const store::ConversationRow& conversation);
   // True while the member mosaic stands for the group.
   bool showsMosaic() const { return mosaic_; }
 
@@ -32,6 +40,8 @@ class ConversationAvatar : public View {
   store::ConversationRow conversation_;
   double size_;
   bool mosaic_ = false;
+  ui::UserAvatar* user_ = nullptr;
+  ui::GroupAvatar* group_ = nullptr;
 };
 
 // The picture beside another sender's messages, 34 px.

@@ -40,28 +40,57 @@ std::optional<std::string> previewSenderPrefix(const store::ConversationRow& row
 ConversationPreviewLine::ConversationPreviewLine(store::ConversationRow row, bool unread)
     : row_(std::move(row)), unread_(unread) {}
 
+void ConversationPreviewLine::set(const store::ConversationRow& row, bool unread) {
+  if (row == row_ && unread == unread_) return;
+  row_ = row;
+  unread_ = unread;
+  // The same sender to follow (or none): the values the last build watched still hold.
+  if (text_ && senderToWatch() == watchedSender_) return fill();
+  rebuildNow();
+}
+
+std::optional<std::string> ConversationPreviewLine::senderToWatch() const {
+  if (row_.draft || !row_.lastMsgSender || *row_.lastMsgSender == self_ || row_.type == ConversationType::direct) {
+    return std::nullopt;
+  }
+  return row_.lastMsgSender;
+}
+
 Gtk::Widget* ConversationPreviewLine::build() {
-  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  const std::string colour = unread_ ? "qv-fg-text" : "qv-fg-muted";
-  const int weight = unread_ ? 500 : 400;
+  auto& line = keyedRoot<Gtk::Box>("line", [this] {
+    auto* made = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    draftMark_ = ui::makeText(translateText("Bản nháp: "), 13, 500, "qv-fg-danger");
+    draftMark_->set_no_show_all(true);
+    made->pack_start(*draftMark_, false, false);
+    text_ = ui::makeText("", 13, 400, "qv-fg-muted", true);
+    text_->set_xalign(0);
+    made->pack_start(*text_, true, true);
+    return made;
+  });
+  self_ = watch(currentUserIdProvider);
+  watchedSender_ = senderToWatch();
+  sender_ = watchedSender_ ? watch(userByIdProvider(*watchedSender_)) : std::nullopt;
+  fill();
+  return &line;
+}
+
+void ConversationPreviewLine::fill() {
   std::string text;
   if (row_.draft) {
-    line->pack_start(*ui::makeText(translateText("Bản nháp: "), 13, 500, "qv-fg-danger"), false, false);
     text = *row_.draft;
   } else {
-    std::optional<store::UserRow> sender;
-    const std::string self = watch(currentUserIdProvider);
-    const bool needsUser = row_.lastMsgSender && *row_.lastMsgSender != self && row_.type != ConversationType::direct;
-    if (needsUser) sender = watch(userByIdProvider(*row_.lastMsgSender));
-    const std::optional<std::string> prefix = previewSenderPrefix(row_, self, sender);
+    const std::optional<std::string> prefix = previewSenderPrefix(row_, self_, sender_);
     text = row_.lastMsgPreview.value_or("");
     if (prefix) text = *prefix + ": " + text;
   }
+  draftMark_->set_visible(row_.draft.has_value());
   // One line shows a few dozen letters; a body of any length is cut long before shaping.
-  auto* preview = ui::makeText(ui::textHead(text, 300), 13, weight, colour, true);
-  preview->set_xalign(0);
-  line->pack_start(*preview, true, true);
-  return line;
+  text_->set_text(ui::textHead(text, 300));
+  if (textUnread_ != unread_) {
+    textUnread_ = unread_;
+    ui::setFont(*text_, 13, unread_ ? 500 : 400);
+    ui::setColourClass(*text_, unread_ ? "qv-fg-text" : "qv-fg-muted");
+  }
 }
 
 std::string conversationDisplayTitle(const std::optional<std::string>& title) {
@@ -77,10 +106,30 @@ std::optional<std::int64_t> shownTime(std::optional<std::int64_t> epochMs) {
 ConversationTimeLabel::ConversationTimeLabel(std::optional<std::int64_t> at, bool highlighted)
     : at_(shownTime(at)), highlighted_(highlighted) {}
 
+void ConversationTimeLabel::set(std::optional<std::int64_t> at, bool highlighted) {
+  at = shownTime(at);
+  if (at == at_ && highlighted == highlighted_) return;
+  at_ = at;
+  highlighted_ = highlighted;
+  // The minute the last build watched is still the one of the moment.
+  if (label_) return fill();
+  rebuildNow();
+}
+
 Gtk::Widget* ConversationTimeLabel::build() {
-  const std::int64_t now = watch(minuteClockProvider);
-  return ui::makeText(ui::relativeTimeText(at_, now), 11.5, highlighted_ ? 500 : 400,
-                      highlighted_ ? "qv-fg-accent" : "qv-fg-muted");
+  now_ = watch(minuteClockProvider);
+  label_ = &keyedRoot<Gtk::Label>("time", [] { return ui::makeText("", 11.5); });
+  fill();
+  return label_;
+}
+
+void ConversationTimeLabel::fill() {
+  label_->set_text(ui::relativeTimeText(at_, now_));
+  if (labelHighlighted_ != highlighted_) {
+    labelHighlighted_ = highlighted_;
+    ui::setFont(*label_, 11.5, highlighted_ ? 500 : 400);
+    ui::setColourClass(*label_, highlighted_ ? "qv-fg-accent" : "qv-fg-muted");
+  }
 }
 
 ConversationMoreButton::ConversationMoreButton(OpenAt openAt) : openAt_(std::move(openAt)) {

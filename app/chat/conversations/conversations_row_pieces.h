@@ -14,6 +14,10 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
 
+namespace Gtk {
+class Label;
+}
+
 namespace qv::chat {
 
 // The name a row shows: its title, or "Không rõ" when the server sent none (or only spaces).
@@ -30,28 +34,47 @@ ui::AppColor conversationTileFill(const ui::AppPalette& palette, bool selected, 
 std::optional<std::string> previewSenderPrefix(const store::ConversationRow& row, const std::string& currentUserId,
                                                const std::optional<store::UserRow>& sender);
 
+// Both keep their labels and change only their texts and looks, for the rows of a list that show
+// one conversation after another.
 class ConversationPreviewLine : public View {
  public:
   ConversationPreviewLine(store::ConversationRow row, bool unread);
+  void set(const store::ConversationRow& row, bool unread);
 
  protected:
   Gtk::Widget* build() override;
 
  private:
+  std::optional<std::string> senderToWatch() const;
+  void fill();
+
   store::ConversationRow row_;
   bool unread_;
+  // What the last build watched.
+  std::string self_;
+  std::optional<std::string> watchedSender_;
+  std::optional<store::UserRow> sender_;
+  Gtk::Label* draftMark_ = nullptr;
+  Gtk::Label* text_ = nullptr;
+  std::optional<bool> textUnread_;  // the look the text has
 };
 
 class ConversationTimeLabel : public View {
  public:
   ConversationTimeLabel(std::optional<std::int64_t> at, bool highlighted);
+  void set(std::optional<std::int64_t> at, bool highlighted);
 
  protected:
   Gtk::Widget* build() override;
 
  private:
+  void fill();
+
   std::optional<std::int64_t> at_;
   bool highlighted_;
+  std::int64_t now_ = 0;  // the minute the last build watched
+  Gtk::Label* label_ = nullptr;
+  std::optional<bool> labelHighlighted_;  // the look the label has
 };
 
 // Calls openAt with the root-window point 2 px below its bottom-left corner.

@@ -39,7 +39,7 @@ std::optional<std::string> firstLabel(const std::optional<std::string>& labels) 
   return std::nullopt;
 }
 
-Gtk::Widget* labelChip(const std::string& label) {
+Gtk::Label* labelChip(const std::string& label) {
   auto* chip = ui::makeText(label, 10.5, 500, "qv-fg-muted");
   chip->get_style_context()->add_class("qv-bg-selected");
   return chip;
@@ -63,7 +63,8 @@ ConversationTile::ConversationTile(store::ConversationRow row) : row_(std::move(
 void ConversationTile::setRow(store::ConversationRow row) {
   if (row == row_) return;
   row_ = std::move(row);
-  markDirty();
+  // Bound in the frame's layout: the frame shows the new row, not the one it had before.
+  rebuildNow();
 }
 
 void ConversationTile::openMenuAt(int rootX, int rootY) {
@@ -83,93 +84,53 @@ void ConversationTile::showHoverState() {
   if (fill_) fill_->refresh();
 }
 
-// The line under the title: a label, the preview, the muted and pinned marks and the unread count.
-Gtk::Widget* ConversationTile::secondLine(const std::optional<std::string>& label, bool muted, bool unread) {
-  auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  if (label) {
-    auto* chip = labelChip(*label);
-    chip->set_margin_end(5);
-    second->pack_start(*chip, false, false);
-  }
-  second->pack_start(*Gtk::make_managed<ConversationPreviewLine>(row_, unread), true, true);
-  if (muted) {
-    auto* mark = ui::makeIcon(ui::glyph::notifications, 14, "qv-fg-muted");
-    mark->set_margin_start(4);
-    setAccessible(*mark, translateText("Đã tắt thông báo"), AccessibleRole::image);
-    second->pack_start(*mark, false, false);
-  }
-  if (row_.pinnedAt) {
-    auto* mark = ui::makeIcon(ui::glyph::toolkitPinOutlined, 14, "qv-fg-muted");
-    mark->set_margin_start(4);
-    setAccessible(*mark, translateText("Đã ghim"), AccessibleRole::image);
-    second->pack_start(*mark, false, false);
-  }
-  if (unread) {
-    const ui::AppPalette& palette = ui::AppPalette::of(*this);
-    auto* badge = Gtk::make_managed<ui::UnreadBadge>(static_cast<int>(row_.unreadCount),
-                                                    muted ? palette.muted : palette.accent);
-    badge->set_margin_start(6);
-    badge->set_valign(Gtk::ALIGN_CENTER);
-    second->pack_start(*badge, false, false);
-  }
-  return second;
-}
-
-Gtk::Widget* ConversationTile::build() {
-  selected_ = watch(conversationSelectedProvider(row_.id));
-  auto& region = keyed<ui::HoverRegion>("region", [this] {
-    auto* made = Gtk::make_managed<ui::HoverRegion>(tileTitle(row_), AccessibleRole::listItem, [this] {
-      if (Scope* scope = findScope(); scope && !scope->disposed()) openConversation(*scope, row_.id);
-    });
-    made->setOnHoverChanged([this](bool on) {
-      hovered_ = on;
-      showHoverState();
-      if (Scope* scope = findScope(); on && scope && !scope->disposed()) warmConversationCache(*scope, row_.id);
-    });
-    made->signal_button_press_event().connect(
-        [this](GdkEventButton* event) {
-          if (event->button != 3) return false;
-          openMenuAt(static_cast<int>(event->x_root), static_cast<int>(event->y_root));
-          return true;
-        },
-        false);
-    made->set_margin_start(8);
-    made->set_margin_end(8);
-    made->set_margin_bottom(1);
-    fill_ = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 12, 140, [this](const ui::AppPalette& p) {
-      return conversationTileFill(p, selected_, hovered_ || menuOpen_);
-    });
-    made->add(*fill_);
-    return made;
+// Every piece a row may show, made once; apply() fills them for the row of the moment.
+ui::HoverRegion* ConversationTile::makeRegion() {
+  auto* made = Gtk::make_managed<ui::HoverRegion>(tileTitle(row_), AccessibleRole::listItem, [this] {
+    if (Scope* scope = findScope(); scope && !scope->disposed()) openConversation(*scope, row_.id);
   });
-  setAccessible(region, tileTitle(row_), AccessibleRole::listItem);
-  for (Gtk::Widget* old : fill_->get_children()) gtk_widget_destroy(old->gobj());
+  made->setOnHoverChanged([this](bool on) {
+    hovered_ = on;
+    showHoverState();
+    if (Scope* scope = findScope(); on && scope && !scope->disposed()) warmConversationCache(*scope, row_.id);
+  });
+  made->signal_button_press_event().connect(
+      [this](GdkEventButton* event) {
+        if (event->button != 3) return false;
+        openMenuAt(static_cast<int>(event->x_root), static_cast<int>(event->y_root));
+        return true;
+      },
+      false);
+  made->set_margin_start(8);
+  made->set_margin_end(8);
+  made->set_margin_bottom(1);
+  fill_ = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 12, 140, [this](const ui::AppPalette& p) {
+    return conversationTileFill(p, selected_, hovered_ || menuOpen_);
+  });
+  made->add(*fill_);
 
-  const bool unread = row_.unreadCount > 0;
-  const bool muted = isMuted(row_);
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   content->set_margin_start(10);
   content->set_margin_end(10);
-  auto* avatar = Gtk::make_managed<ConversationAvatar>(row_, 44);
-  avatar->set_valign(Gtk::ALIGN_CENTER);
-  content->pack_start(*avatar, false, false);
+  avatar_ = Gtk::make_managed<ConversationAvatar>(row_, 44);
+  avatar_->set_valign(Gtk::ALIGN_CENTER);
+  content->pack_start(*avatar_, false, false);
 
   auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   lines->set_valign(Gtk::ALIGN_CENTER);
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  if (row_.type == ConversationType::group) {
-    auto* glyph = ui::makeIcon(ui::glyph::groups, 15, "qv-fg-muted");
-    glyph->set_margin_end(4);
-    first->pack_start(*glyph, false, false);
-  }
-  auto* title = ui::makeText(tileTitle(row_), 13.5, unread ? 500 : 400, "qv-fg-text", true);
-  title->set_xalign(0);
-  first->pack_start(*title, true, true);
+  groupGlyph_ = ui::makeIcon(ui::glyph::groups, 15, "qv-fg-muted");
+  groupGlyph_->set_margin_end(4);
+  groupGlyph_->set_no_show_all(true);
+  first->pack_start(*groupGlyph_, false, false);
+  title_ = ui::makeText(tileTitle(row_), 13.5, 400, "qv-fg-text", true);
+  title_->set_xalign(0);
+  first->pack_start(*title_, true, true);
   // The time, and in its place while the pointer is over the row or its menu is open, the
   // "more" button.
   slot_ = Gtk::make_managed<Gtk::Stack>();
   slot_->set_margin_start(6);
-  time_ = Gtk::make_managed<ConversationTimeLabel>(row_.lastMsgAt, unread && !muted);
+  time_ = Gtk::make_managed<ConversationTimeLabel>(row_.lastMsgAt, false);
   time_->set_halign(Gtk::ALIGN_END);
   slot_->add(*time_);
   more_ = Gtk::make_managed<ConversationMoreButton>([this](int x, int y) { openMenuAt(x, y); });
@@ -181,15 +142,73 @@ Gtk::Widget* ConversationTile::build() {
   first->pack_start(*slot_, false, false);
   lines->pack_start(*first, false, false);
 
-  // A row with nothing to say under its title shows the title alone, centred by the avatar.
-  const std::optional<std::string> label = firstLabel(row_.labels);
-  const bool saysNothing = !row_.draft && row_.lastMsgPreview.value_or("").empty() && !label && !muted &&
-                           !row_.pinnedAt && !unread;
-  if (!saysNothing) lines->pack_start(*secondLine(label, muted, unread), false, false);
+  // The line under the title: a label, the preview, the muted and pinned marks and the unread count.
+  second_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  second_->set_no_show_all(true);
+  labelChip_ = labelChip("");
+  labelChip_->set_margin_end(5);
+  labelChip_->set_no_show_all(true);
+  second_->pack_start(*labelChip_, false, false);
+  preview_ = Gtk::make_managed<ConversationPreviewLine>(row_, false);
+  preview_->show();  // the line around it is shown alone, by apply()
+  second_->pack_start(*preview_, true, true);
+  mutedMark_ = ui::makeIcon(ui::glyph::notifications, 14, "qv-fg-muted");
+  mutedMark_->set_margin_start(4);
+  mutedMark_->set_no_show_all(true);
+  setAccessible(*mutedMark_, translateText("Đã tắt thông báo"), AccessibleRole::image);
+  second_->pack_start(*mutedMark_, false, false);
+  pinnedMark_ = ui::makeIcon(ui::glyph::toolkitPinOutlined, 14, "qv-fg-muted");
+  pinnedMark_->set_margin_start(4);
+  pinnedMark_->set_no_show_all(true);
+  setAccessible(*pinnedMark_, translateText("Đã ghim"), AccessibleRole::image);
+  second_->pack_start(*pinnedMark_, false, false);
+  badge_ = Gtk::make_managed<ui::UnreadBadge>(0, ui::status::clear);
+  badge_->set_margin_start(6);
+  badge_->set_valign(Gtk::ALIGN_CENTER);
+  second_->pack_start(*badge_, false, false);
+  lines->pack_start(*second_, false, false);
   content->pack_start(*lines, true, true);
   fill_->pack_start(*content, true, true);
+  return made;
+}
+
+void ConversationTile::apply(ui::HoverRegion& region) {
+  const bool unread = row_.unreadCount > 0;
+  const bool muted = isMuted(row_);
+  const std::string title = tileTitle(row_);
+  if (title_->get_text() != title) {
+    setAccessible(region, title, AccessibleRole::listItem);
+    title_->set_text(title);
+  }
+  avatar_->setConversation(row_);
+  groupGlyph_->set_visible(row_.type == ConversationType::group);
+  if (titleUnread_ != unread) {
+    titleUnread_ = unread;
+    ui::setFont(*title_, 13.5, unread ? 500 : 400);
+  }
+  time_->set(row_.lastMsgAt, unread && !muted);
+
+  const std::optional<std::string> label = firstLabel(row_.labels);
+  labelChip_->set_visible(label.has_value());
+  if (label) labelChip_->set_text(*label);
+  preview_->set(row_, unread);
+  mutedMark_->set_visible(muted);
+  pinnedMark_->set_visible(row_.pinnedAt.has_value());
+  const ui::AppPalette& palette = ui::AppPalette::of(*this);
+  badge_->setFill(muted ? palette.muted : palette.accent);
+  badge_->setCount(unread ? static_cast<int>(row_.unreadCount) : 0);
+  // A row with nothing to say under its title shows the title alone, centred by the avatar.
+  const bool saysNothing = !row_.draft && row_.lastMsgPreview.value_or("").empty() && !label && !muted &&
+                           !row_.pinnedAt && !unread;
+  second_->set_visible(!saysNothing);
   fill_->refresh();
   showHoverState();
+}
+
+Gtk::Widget* ConversationTile::build() {
+  selected_ = watch(conversationSelectedProvider(row_.id));
+  auto& region = keyedRoot<ui::HoverRegion>("region", [this] { return makeRegion(); });
+  apply(region);
   return &region;
 }
 

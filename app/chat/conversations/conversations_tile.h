@@ -1,7 +1,7 @@
 // One conversation of the list: avatar, title, time (the "more" button while hovered or while its
 // menu is open), first label, preview, mute and pin marks and the unread badge. A click opens the
 // conversation, a right click or the "more" button its menu. The list rebinds recycled tiles with
-// setRow, which rebuilds only when the row changed.
+// setRow, which changes the pieces in place, at once, and only when the row changed.
 #pragma once
 
 #include <optional>
@@ -11,14 +11,22 @@
 #include "engine/toolkit/toolkit_view.h"
 
 namespace Gtk {
+class Box;
+class Label;
 class Stack;
 }
 
 namespace qv::ui {
 class FillBox;
+class HoverRegion;
+class UnreadBadge;
 }
 
 namespace qv::chat {
+
+class ConversationAvatar;
+class ConversationPreviewLine;
+class ConversationTimeLabel;
 
 class ConversationTile : public View {
  public:
@@ -35,16 +43,27 @@ class ConversationTile : public View {
 
  private:
   void showHoverState();
-  Gtk::Widget* secondLine(const std::optional<std::string>& label, bool muted, bool unread);
+  ui::HoverRegion* makeRegion();
+  void apply(ui::HoverRegion& region);
 
   store::ConversationRow row_;
   bool hovered_ = false;
   bool menuOpen_ = false;
   bool selected_ = false;
   ui::FillBox* fill_ = nullptr;
+  ConversationAvatar* avatar_ = nullptr;
+  Gtk::Widget* groupGlyph_ = nullptr;
+  Gtk::Label* title_ = nullptr;
+  std::optional<bool> titleUnread_;  // the weight the title has
   Gtk::Stack* slot_ = nullptr;
-  Gtk::Widget* time_ = nullptr;
+  ConversationTimeLabel* time_ = nullptr;
   Gtk::Widget* more_ = nullptr;
+  Gtk::Box* second_ = nullptr;
+  Gtk::Label* labelChip_ = nullptr;
+  ConversationPreviewLine* preview_ = nullptr;
+  Gtk::Widget* mutedMark_ = nullptr;
+  Gtk::Widget* pinnedMark_ = nullptr;
+  ui::UnreadBadge* badge_ = nullptr;
 };
 
 // Whether a row counts as muted now ("forever" included).
