@@ -356,6 +356,8 @@ void deliverOn(const ReplyLink& link, std::function<void()> fn) {
 
 std::uint64_t DbConnector::watchRuns() const { return core_ ? core_->watchRuns.load(std::memory_order_relaxed) : 0; }
 
+std::uint64_t DbClient::watchRuns() const { return link_.core->watchRuns.load(std::memory_order_relaxed); }
+
 DbWatch& DbWatch::operator=(DbWatch&& other) noexcept {
   if (this != &other) {
     cancel();

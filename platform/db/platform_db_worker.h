@@ -146,6 +146,8 @@ class DbClient {
     return DbWatch(link_.core, link_.id, id);
   }
   DbWatch watchQuery(std::string sql, DbArgs args, std::function<void(DbOutcome<DbRows>)> onRows);
+  // The worker's DbConnector::watchRuns().
+  std::uint64_t watchRuns() const;
 
  private:
   detail::ClientLink link_;

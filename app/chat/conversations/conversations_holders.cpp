@@ -12,7 +12,7 @@ namespace qv::chat {
 
 const HolderFamily<bool> conversationSelectedProvider{
     "conversationSelectedProvider",
-    [](Ref& ref, const std::string& id) { return ref.watch(openConversationIdProvider) == id; }};
+    [](Ref& ref, const std::string& id) { return ref.watch(openConversationIdProvider) == id; }, WhenUnheard::stop};
 
 const Holder<std::string> currentUserIdProvider{
     "currentUserIdProvider", [](Ref& ref) { return ref.watch(session::chatActionsProvider)->userId(); }};

@@ -28,6 +28,7 @@ const HolderFamily<std::optional<store::AttachmentRow>> attachmentByIdProvider{
       store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
       return followWatch<std::optional<store::AttachmentRow>>(
           ref, std::nullopt, [&](auto onRow) { return database->attachmentsDao().watchById(id, onRow); });
-    }};
+    },
+    WhenUnheard::stop};
 
 }  // namespace qv::chat

@@ -90,13 +90,15 @@ const HolderFamily<std::optional<MessageRow>> repliedMessageProvider{
       store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
       return followWatch<std::optional<MessageRow>>(
           ref, std::nullopt, [&](auto onRow) { return database->messagesDao().watchByServerId(serverId, onRow); });
-    }};
+    },
+    WhenUnheard::stop};
 
 const HolderFamily<store::OptText> outboxErrorProvider{
     "outboxErrorProvider", [](Ref& ref, const std::string& clientId) {
       store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
       return followWatch<store::OptText>(
           ref, std::nullopt, [&](auto onError) { return database->outboxDao().watchLastError(clientId, onError); });
-    }};
+    },
+    WhenUnheard::stop};
 
 }  // namespace qv::chat

@@ -183,6 +183,67 @@ TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidge
   EXPECT_EQ(findByText(&panel, "Khách Tùng"), otherTitle) << "an unchanged row is not built again";
 }
 
+// A new message moves its conversation to the top: every row keeps its tile and what the tile
+// shows, and the rows that did not change are not built again.
+TEST_F(ConversationListPanelTest, ANewMessageMovesItsRowUpWhileEveryTileKeepsItsPieces) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"b2", "d1", "b1", "g1", "b3"}));
+  VirtualList* list = panel.body().list();
+  std::map<std::string, Gtk::Widget*> tiles;
+  for (std::size_t i : list->rowsWithWidgets()) tiles[static_cast<ConversationTile*>(list->widgetFor(i))->row().id] = list->widgetFor(i);
+  Gtk::Widget* unchangedTitle = findByText(&panel, "Lan Anh");
+  ASSERT_NE(unchangedTitle, nullptr);
+
+  const std::int64_t now = shell::test::localMillis(2026, 3, 15, 10, 45);
+  sql("UPDATE conversations SET last_msg_at = ?, last_msg_preview = 'Mới nhất' WHERE id = 'b3'", {now});
+  ASSERT_TRUE(shows(panel, {"b2", "b3", "d1", "b1", "g1"}));
+  for (std::size_t i : list->rowsWithWidgets()) {
+    const std::string& id = static_cast<ConversationTile*>(list->widgetFor(i))->row().id;
+    EXPECT_EQ(list->widgetFor(i), tiles[id]) << id << " kept its tile";
+  }
+  EXPECT_EQ(findByText(&panel, "Lan Anh"), unchangedTitle) << "an unchanged row is not built again";
+  EXPECT_NE(findByText(&panel, "Mới nhất"), nullptr);
+}
+
+// Group rows follow their members through the list's mosaic; once scrolled away they follow
+// nothing, so a commit costs no more after a long scroll than before it.
+TEST_F(ConversationListPanelTest, RowsScrolledAwayRunNoQueryAtACommit) {
+  open();
+  constexpr int kGroups = 60;
+  for (int i = 0; i < kGroups; ++i) {
+    const std::string id = "g" + std::to_string(i);
+    sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES (?, 1, ?, ?, 3)",
+        {id, "Nhóm " + std::to_string(i), std::int64_t{1'700'000'000'000} - i * 60'000});
+    sql("INSERT INTO members (conversation_id, user_id, role) VALUES (?, 'u3', 0)", {id});
+  }
+  sql("INSERT INTO users (id, name) VALUES ('u3', 'Trần Văn Bình')");
+  ConversationListPanel& panel = showPanel();
+  VirtualList* list = panel.body().list();
+  ASSERT_TRUE(waitFor([&] { return list && !list->rowsWithWidgets().empty(); }));
+  // The watched queries a commit to the members runs, counted once the worker ran them all.
+  const auto queriesOfACommit = [&] {
+    settle();
+    qv::test::drainContext();
+    const std::uint64_t before = fixture().database().client().watchRuns();
+    sql("UPDATE members SET role = (role + 1) % 2 WHERE user_id = 'u3'");
+    // A read queued after the commit is answered once the watches it woke have run.
+    rows("SELECT 1");
+    return fixture().database().client().watchRuns() - before;
+  };
+  const std::uint64_t atTheTop = queriesOfACommit();
+  ASSERT_GT(atTheTop, 0u) << "the rows on screen follow their members";
+  for (int step = 0; step < 12 && !list->isAtEnd(); ++step) {
+    list->verticalAdjustment()->set_value(list->verticalAdjustment()->get_value() + 300);
+    settle();
+  }
+  ASSERT_TRUE(list->isAtEnd());
+  list->verticalAdjustment()->set_value(0);
+  // Only the rows near the viewport follow anything: about a screen of them, not all 60 shown once.
+  EXPECT_LT(queriesOfACommit(), atTheTop + kGroups / 4);
+}
+
 TEST_F(ConversationListPanelTest, AGroupMenuListsItsEntriesInOrder) {
   open();
   storeRows();
