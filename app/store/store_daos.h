@@ -97,8 +97,9 @@ class MessagesDao {
   void countOlder(std::string conversationId, std::int64_t beforeSeq, int limit, Done<Count> done);
   // One read of the messages that are not deleted whose folded body matches the full-text
   // expression (buildFtsQuery), newest first, at most kMessageSearchLimit, each with its
-  // conversation's title (store_message_search.cpp).
-  void searchFts(std::string matchExpression, Done<std::vector<MessageSearchHit>> done);
+  // conversation's title (store_message_search.cpp). Once cancel is cancelled (a search overtaken
+  // by the next keystroke), the read stops on the worker and done is never called.
+  void searchFts(std::string matchExpression, Done<std::vector<MessageSearchHit>> done, db::DbCancel cancel = {});
   // The conversation's messages that are not deleted and whose body holds "http://" or
   // "https://" (any letter case), newest first, at most limit when given; watched.
   db::DbWatch watchLinkMessages(std::string conversationId, std::optional<int> limit,

@@ -23,14 +23,15 @@ std::string_view messageSearchSql() {
          "ORDER BY m.created_at DESC LIMIT ?";
 }
 
-void MessagesDao::searchFts(std::string matchExpression, Done<std::vector<MessageSearchHit>> done) {
-  client_.run<std::vector<MessageSearchHit>>([match = std::move(matchExpression)](db::DbConnection& db) {
+void MessagesDao::searchFts(std::string matchExpression, Done<std::vector<MessageSearchHit>> done,
+                            db::DbCancel cancel) {
+  client_.read<std::vector<MessageSearchHit>>([match = std::move(matchExpression)](db::DbConnection& db) {
     std::vector<MessageSearchHit> hits;
     for (const auto& row : db.query(std::string(messageSearchSql()), {match, std::int64_t{kMessageSearchLimit}})) {
       hits.push_back({MessageRow::readRow(row), row.text("conv_title")});
     }
     return hits;
-  }, std::move(done));
+  }, std::move(done), cancel);
 }
 
 }  // namespace qv::store

@@ -5,7 +5,9 @@
 //   200 times through the palette's search path without its debounce (searchMessagesLocal:
 //   folding, the match expression, MessagesDao::searchFts on the database worker, typed hits);
 // - the same statement with the same match expression, prepared once and stepped raw on a
-//   connection of its own to the same file, every column read.
+//   connection of its own to the same file, every column read;
+// - a two-letter query overtaken by the next keystroke, then a message page read: how long that
+//   read waits beyond its own cost.
 #include <glib.h>
 #include <sqlite3.h>
 
@@ -22,6 +24,7 @@
 #include "app/store/store_message_search.h"
 #include "app/store/store_open.h"
 #include "bench/search/bench_search_corpus.h"
+#include "bench/search/bench_search_typing.h"
 #include "bench/support/bench_sqlite.h"
 
 namespace {
@@ -35,6 +38,7 @@ constexpr double kTargetShare = 0.001;
 // Ranks tried for the two query words (frequent enough to meet about once in a thousand).
 constexpr int kFirstRank = 4;
 constexpr int kLastRank = 60;
+constexpr int kTypingRuns = 5;  // for each moment the keystroke comes at
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -112,6 +116,17 @@ std::vector<double> paletteRuns(store::ChatDatabase& database, const std::string
   return times;
 }
 
+// The first two letters of the most frequent word that has two, folded as the palette folds them.
+std::string twoLetterQuery(const std::vector<std::string>& vocabulary) {
+  for (const std::string& word : vocabulary) {
+    const std::string folded = core::foldSearchText(word);
+    if (g_utf8_strlen(folded.c_str(), -1) < 2) continue;
+    const char* end = g_utf8_offset_to_pointer(folded.c_str(), 2);
+    return std::string(folded.c_str(), end);
+  }
+  return "ng";
+}
+
 }  // namespace
 
 int main() {
@@ -136,7 +151,11 @@ int main() {
     for (double t : paletteRuns(*database, text, kRuns / 4, paletteRows)) palette.push_back(t);
     for (double t : rawRuns(raw, match, kRuns / 4, rawRows)) reference.push_back(t);
   }
+  const std::string twoLetters = twoLetterQuery(corpus.vocabulary);
+  const std::string twoLetterMatch = *store::buildFtsQuery(twoLetters);
+  const std::int64_t twoLetterMatches = matchCount(raw, twoLetterMatch);
   sqlite3_close(raw);
+  const TypingWait typing = measureTypingWait(*database, twoLetters, "conv0", kTypingRuns);
   database.reset();
   worker->shutDown();
   if (paletteRows != rawRows || rawRows == 0) {
@@ -146,5 +165,9 @@ int main() {
   const double p = median(palette);
   const double r = median(reference);
   std::printf("palette search median: %.3f ms vs raw SQL median: %.3f ms = %.2fx\n", p, r, p / r);
+  std::printf("two-letter query \"%s\" matches %lld messages, takes %.1f ms when nobody overtakes it\n",
+              twoLetters.c_str(), static_cast<long long>(twoLetterMatches), typing.queryAlone);
+  std::printf("two-letter query while typing, next read waits: %.3f ms vs message page read alone: %.3f ms = %.2fx\n",
+              typing.waited, typing.readAlone, typing.waited / typing.readAlone);
   return 0;
 }

@@ -23,6 +23,11 @@ int onAuthorize(void* target, int action, const char* a, const char*, const char
   return SQLITE_OK;
 }
 
+// How many virtual machine steps run between two looks at the stop mark: a few microseconds.
+constexpr int kStopCheckSteps = 1000;
+
+int onProgress(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load(std::memory_order_relaxed) ? 1 : 0; }
+
 // Leaves a cached statement ready for its next use, however the use ended.
 struct StatementReset {
   sqlite3_stmt* statement;
@@ -109,6 +114,7 @@ DbConnection::~DbConnection() {
 void DbConnection::fail(int code) { throw DbError(sqlite3_errmsg(db_), code); }
 
 void DbConnection::exec(const std::string& sql) {
+  if (stop_ != nullptr) throw DbError("a read that may be stopped runs no SQL text", SQLITE_MISUSE);
   char* error = nullptr;
   int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
   if (code != SQLITE_OK) {
@@ -158,8 +164,15 @@ void DbConnection::bind(sqlite3_stmt* statement, const DbArgs& args) {
   }
 }
 
+void DbConnection::checkMayRun(sqlite3_stmt* statement) const {
+  if (stop_ != nullptr && sqlite3_stmt_readonly(statement) == 0) {
+    throw DbError("a read that may be stopped cannot write", SQLITE_MISUSE);
+  }
+}
+
 DbRows DbConnection::query(const std::string& sql, const DbArgs& args) {
   sqlite3_stmt* statement = prepare(sql);
+  checkMayRun(statement);
   StatementReset reset{statement};
   bind(statement, args);
   int columns = sqlite3_column_count(statement);
@@ -192,6 +205,7 @@ DbRows DbConnection::query(const std::string& sql, const DbArgs& args) {
 
 DbChange DbConnection::run(const std::string& sql, const DbArgs& args) {
   sqlite3_stmt* statement = prepare(sql);
+  checkMayRun(statement);
   StatementReset reset{statement};
   bind(statement, args);
   int code;
@@ -221,6 +235,15 @@ std::set<std::string> DbConnection::tablesRead(const std::string& sql) {
   sqlite3_finalize(statement);
   if (code != SQLITE_OK) fail(code);
   return tables;
+}
+
+void DbConnection::stopWhen(const std::atomic<bool>* stop) {
+  stop_ = stop;
+  if (stop != nullptr) {
+    sqlite3_progress_handler(db_, kStopCheckSteps, onProgress, const_cast<std::atomic<bool>*>(stop));
+  } else {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+  }
 }
 
 bool DbConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

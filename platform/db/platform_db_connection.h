@@ -4,6 +4,7 @@
 // workers; never on the interface thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,11 @@ class DbConnection {
   // The tables that a statement reads, found while preparing it.
   std::set<std::string> tablesRead(const std::string& sql);
 
+  // While stop is set, the statements of this connection end with an interruption as soon as
+  // *stop turns true, and only statements that read may start: an interrupted write could undo
+  // the transaction it runs in. nullptr ends it.
+  void stopWhen(const std::atomic<bool>* stop);
+
   bool inTransaction() const;
   sqlite3* handle() const { return db_; }
   const std::string& path() const { return path_; }
@@ -48,6 +54,7 @@ class DbConnection {
  private:
   sqlite3_stmt* prepare(const std::string& sql);
   void bind(sqlite3_stmt* statement, const DbArgs& args);
+  void checkMayRun(sqlite3_stmt* statement) const;
   [[noreturn]] void fail(int code);
 
   std::string path_;
@@ -55,6 +62,7 @@ class DbConnection {
   std::map<std::string, sqlite3_stmt*> statements_;
   std::set<std::string> changed_;
   std::set<std::string>* collecting_ = nullptr;  // set while tablesRead prepares a statement
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace qv::db

@@ -20,6 +20,8 @@ struct Request {
   std::set<std::string> tables;
   std::string sqlForTables;
   bool atomic = false;
+  StopMark stop;
+  bool unwanted() const { return stop != nullptr && stop->load(); }
 };
 
 struct Watch {
@@ -54,6 +56,7 @@ struct DbCore {
   void process(Request request);
   bool ensureOpen(const DbFail& fail);
   void runWork(Request& request);
+  void runStoppable(Request& request);
   void notify(const std::set<std::string>& tables);
   void runWatch(Watch& watch);
   void release();
@@ -140,6 +143,8 @@ void DbCore::process(Request request) {
     watches.erase(request.watch);
     return;
   }
+  // A cancelled read is dropped wherever it waited, behind a transaction too.
+  if (request.unwanted()) return;
   if (holder != 0 && request.client != holder) {
     deferred.push_back(std::move(request));
     return;
@@ -209,6 +214,10 @@ void DbCore::process(Request request) {
 }
 
 void DbCore::runWork(Request& request) {
+  if (request.stop) {
+    runStoppable(request);
+    return;
+  }
   DbConnection& db = *connection;
   const bool nested = db.inTransaction();
   std::function<void()> deliver;
@@ -242,6 +251,23 @@ void DbCore::runWork(Request& request) {
   tables.merge(db.takeChangedTables());
   deliver();
   notify(tables);
+}
+
+// Only reads: an interrupted statement leaves the connection, and any transaction it is in, as
+// they were.
+void DbCore::runStoppable(Request& request) {
+  DbConnection& db = *connection;
+  std::function<void()> deliver;
+  db.stopWhen(request.stop.get());
+  try {
+    deliver = request.work(db);
+  } catch (...) {
+    db.stopWhen(nullptr);
+    if (!request.unwanted()) request.fail(describeError());
+    return;
+  }
+  db.stopWhen(nullptr);
+  if (!request.unwanted()) deliver();
 }
 
 void DbCore::notify(const std::set<std::string>& tables) {
@@ -298,7 +324,7 @@ void DbCore::finish() {
 }
 
 void submitWork(const ClientLink& link, DbWork work, DbFail fail, std::set<std::string> tables,
-                bool atomic) {
+                bool atomic, StopMark stop) {
   Request request;
   request.kind = Kind::work;
   request.client = link.id;
@@ -306,6 +332,7 @@ void submitWork(const ClientLink& link, DbWork work, DbFail fail, std::set<std::
   request.fail = std::move(fail);
   request.tables = std::move(tables);
   request.atomic = atomic;
+  request.stop = std::move(stop);
   enqueue(link.core, std::move(request));
 }
 

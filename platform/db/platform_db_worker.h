@@ -4,7 +4,9 @@
 // transaction); its result travels back to the client's own main context. A client may hold the
 // connection in a transaction: requests of other clients wait until it commits or rolls back.
 // Watched queries run again after every commit that changed one of the tables they read and push
-// the new result to their client. Requests of a stopped worker fail at once.
+// the new result to their client. A read whose answer is no longer wanted may be cancelled: it is
+// skipped, or its statement interrupted, so it never holds back what comes after it. Requests of
+// a stopped worker fail at once.
 #pragma once
 
 #include <glib.h>
@@ -35,6 +37,8 @@ struct DbCore;
 // Runs on the worker; returns what delivers the result to the client (called after any commit).
 using DbWork = std::function<std::function<void()>(DbConnection&)>;
 using DbFail = std::function<void(const std::string& error)>;
+// Set once the request that carries it is no longer wanted.
+using StopMark = std::shared_ptr<std::atomic<bool>>;
 // Where a client's results go: its context and whether it still exists. Closures that run on the
 // worker carry only this, never the worker's own state.
 struct ReplyLink {
@@ -47,13 +51,25 @@ struct ClientLink {
   ReplyLink reply;
 };
 void submitWork(const ClientLink& link, DbWork work, DbFail fail, std::set<std::string> tables,
-                bool atomic);
+                bool atomic, StopMark stop = nullptr);
 std::uint64_t submitWatch(const ClientLink& link, DbWork work, DbFail fail,
                           std::set<std::string> tables, std::string sqlForTables);
 void submitUnwatch(const std::shared_ptr<DbCore>& core, std::uint64_t client, std::uint64_t watch);
 void submitControl(const ClientLink& link, int kind, std::function<void(std::string)> done);
 void deliverOn(const ReplyLink& link, std::function<void()> fn);
 }  // namespace detail
+
+// The cancel of a read that may be stopped (DbClient::read); copies share it. Any thread.
+class DbCancel {
+ public:
+  DbCancel() : mark_(std::make_shared<std::atomic<bool>>(false)) {}
+  void cancel() const { mark_->store(true); }
+  bool cancelled() const { return mark_->load(); }
+  const detail::StopMark& mark() const { return mark_; }
+
+ private:
+  detail::StopMark mark_;
+};
 
 // One statement of a batch.
 struct DbStatement {
@@ -94,19 +110,16 @@ class DbClient {
   template <class T>
   void run(std::function<T(DbConnection&)> work, std::function<void(DbOutcome<T>)> done,
            std::set<std::string> tables = {}, bool atomic = false) {
-    detail::ReplyLink link = link_.reply;
-    detail::submitWork(
-        link_,
-        [work = std::move(work), done, link](DbConnection& connection) -> std::function<void()> {
-          auto value = std::make_shared<T>(work(connection));
-          return [value, done, link] {
-            detail::deliverOn(link, [value, done] { if (done) done(DbOutcome<T>(std::move(*value))); });
-          };
-        },
-        [done, link](const std::string& error) {
-          detail::deliverOn(link, [done, error] { if (done) done(DbOutcome<T>::failure(error)); });
-        },
-        std::move(tables), atomic);
+    submit<T>(std::move(work), std::move(done), std::move(tables), atomic, nullptr);
+  }
+
+  // Runs a read that cancel may stop. Cancelled before it starts, it is skipped; while it runs,
+  // its statement is interrupted and the worker goes on with the next request; from then on done
+  // is never called (a cancel on this client's thread wins over an answer still on its way). Its
+  // statements may only read: one that would write fails it.
+  template <class T>
+  void read(std::function<T(DbConnection&)> work, std::function<void(DbOutcome<T>)> done, const DbCancel& cancel) {
+    submit<T>(std::move(work), std::move(done), {}, false, cancel.mark());
   }
 
   void query(std::string sql, DbArgs args, std::function<void(DbOutcome<DbRows>)> done);
@@ -150,6 +163,29 @@ class DbClient {
   std::uint64_t watchRuns() const;
 
  private:
+  template <class T>
+  void submit(std::function<T(DbConnection&)> work, std::function<void(DbOutcome<T>)> done,
+              std::set<std::string> tables, bool atomic, detail::StopMark stop) {
+    detail::ReplyLink link = link_.reply;
+    auto wanted = [stop] { return stop == nullptr || !stop->load(); };
+    detail::submitWork(
+        link_,
+        [work = std::move(work), done, link, wanted](DbConnection& connection) -> std::function<void()> {
+          auto value = std::make_shared<T>(work(connection));
+          return [value, done, link, wanted] {
+            detail::deliverOn(link, [value, done, wanted] {
+              if (done && wanted()) done(DbOutcome<T>(std::move(*value)));
+            });
+          };
+        },
+        [done, link, wanted](const std::string& error) {
+          detail::deliverOn(link, [done, error, wanted] {
+            if (done && wanted()) done(DbOutcome<T>::failure(error));
+          });
+        },
+        std::move(tables), atomic, std::move(stop));
+  }
+
   detail::ClientLink link_;
 };
 

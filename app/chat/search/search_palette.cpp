@@ -65,6 +65,8 @@ Gtk::Widget* footerHint(const std::string& text) {
 QuickSearchPalette::QuickSearchPalette(std::function<void()> close)
     : close_(std::move(close)), field_(nullptr), debounce_(*this) {}
 
+QuickSearchPalette::~QuickSearchPalette() { pendingSearch_.cancel(); }
+
 std::string QuickSearchPalette::query() const { return field_ ? trimmed(field_->get_text()) : std::string(); }
 
 std::vector<store::ConversationRow> QuickSearchPalette::conversationHits() const {
@@ -100,6 +102,7 @@ void QuickSearchPalette::loadConversations() {
 
 void QuickSearchPalette::onQueryChanged() {
   highlight_ = 0;
+  pendingSearch_.cancel();
   markDirty();
   debounce_.start(kDebounceMs, [this] { runMessageSearch(); });
 }
@@ -127,7 +130,8 @@ void QuickSearchPalette::runMessageSearch() {
     answeredGeneration_ = generation;
     return;
   }
-  searchMessagesLocal(database->messagesDao(), field_->get_text(), std::move(apply));
+  pendingSearch_ = db::DbCancel();
+  searchMessagesLocal(database->messagesDao(), field_->get_text(), std::move(apply), pendingSearch_);
 }
 
 bool QuickSearchPalette::onKey(GdkEventKey* event) {

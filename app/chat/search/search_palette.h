@@ -16,6 +16,7 @@
 #include "app/store/store_records.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
+#include "platform/db/platform_db_worker.h"
 
 namespace qv::chat {
 
@@ -29,6 +30,7 @@ class QuickSearchPalette : public View {
   static constexpr std::int64_t kDebounceMs = 120;
 
   explicit QuickSearchPalette(std::function<void()> close);
+  ~QuickSearchPalette() override;
 
   Gtk::Entry& field() { return *field_; }
   // The conversation entries for the field's text now, then the message entries.
@@ -63,6 +65,7 @@ class QuickSearchPalette : public View {
   Gtk::Entry* field_;
   std::vector<store::ConversationRow> conversations_;
   std::vector<store::MessageSearchHit> messageHits_;
+  db::DbCancel pendingSearch_;  // the message search on its way, stopped by the next keystroke
   std::uint64_t searchGeneration_ = 0;
   std::uint64_t answeredGeneration_ = 0;
   int highlight_ = 0;

@@ -4,6 +4,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/label.h>
 
+#include <atomic>
+
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/search/search_palette.h"
 #include "app/chat/search/search_pieces.h"
@@ -131,6 +133,41 @@ TEST_F(QuickSearchTest, MessagesAreFoundWithoutDiacriticsAfterTheDebounce) {
   search(palette, "abc");
   EXPECT_TRUE(rows().empty());
   EXPECT_NE(qv::test::findByText(dialog(), "Không tìm thấy \"abc\""), nullptr);
+}
+
+TEST_F(QuickSearchTest, ASearchOvertakenByTheNextKeystrokeNeverShows) {
+  storeMessage("m1", "c3", "Xin chào chị Lan", clock_->nowMillis() - 5000);
+  QuickSearchPalette& palette = openPalette();
+  db::DbClient& client = fixture().database().client();
+  // A read that runs until it is stopped holds the search back on the worker.
+  db::DbCancel release;
+  auto started = std::make_shared<std::atomic<bool>>(false);
+  client.read<std::int64_t>([started](db::DbConnection& db) {
+    started->store(true);
+    return db.queryFirstInt("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n");
+  }, {}, release);
+  ASSERT_TRUE(waitFor([&] { return started->load(); }));
+
+  palette.field().set_text("xin");
+  settle();
+  clock_->advance(QuickSearchPalette::kDebounceMs);
+  qv::test::drainContext();
+  ASSERT_TRUE(palette.searching());
+  palette.field().set_text("xin c");
+  settle();
+  release.cancel();
+  // Once a later read of the same kind has answered, the overtaken search has had its turn.
+  std::optional<bool> after;
+  client.read<std::int64_t>([](db::DbConnection& db) { return db.queryFirstInt("SELECT 1"); },
+                            [&](db::DbOutcome<std::int64_t> one) { after = one.ok(); }, db::DbCancel());
+  ASSERT_TRUE(waitFor([&] { return after.has_value(); }));
+  settle();
+  EXPECT_TRUE(palette.messageHits().empty()) << "the answer for \"xin\" is dropped";
+  EXPECT_TRUE(palette.searching());
+
+  search(palette, "xin c");
+  ASSERT_EQ(palette.messageHits().size(), 1u);
+  EXPECT_EQ(palette.messageHits()[0].message.clientId, "m1");
 }
 
 TEST_F(QuickSearchTest, DeletedMessagesStayHiddenAndHiddenConversationsAreSearched) {
