@@ -39,9 +39,16 @@ struct DbCore {
   std::atomic<std::uint64_t> nextId{1};
   std::atomic<std::uint64_t> watchRuns{0};
   std::unique_ptr<WorkerThread> thread;
+  // Reads that may be stopped run here, on a connection of their own (WAL lets it read beside
+  // the main one), so a long one never holds back the requests that follow it. Started by the
+  // worker thread at the first such read; stopped after it.
+  std::unique_ptr<WorkerThread> readerThread;
+
+  // Set at the start; called on the worker thread, and on the reader thread once the worker's
+  // connection is open.
+  DbOpener opener;
 
   // Touched only on the worker thread.
-  DbOpener opener;
   std::unique_ptr<DbConnection> connection;
   std::uint64_t holder = 0;  // the client holding a transaction, 0 for none
   std::set<std::string> heldTables;
@@ -52,11 +59,16 @@ struct DbCore {
   bool draining = false;
   std::set<std::string> changedInBatch;
 
+  // Touched only on the reader thread.
+  std::unique_ptr<DbConnection> readerConnection;
+
   void drain();
   void process(Request request);
   bool ensureOpen(const DbFail& fail);
   void runWork(Request& request);
-  void runStoppable(Request& request);
+  void runStoppable(Request& request, DbConnection& db);
+  void handToReader(Request& request);
+  void readOnReader(Request& request);
   void notify(const std::set<std::string>& tables);
   void runWatch(Watch& watch);
   void release();
@@ -215,7 +227,12 @@ void DbCore::process(Request request) {
 
 void DbCore::runWork(Request& request) {
   if (request.stop) {
-    runStoppable(request);
+    // Inside its own client's transaction a read must see that transaction.
+    if (holder == request.client) {
+      runStoppable(request, *connection);
+    } else {
+      handToReader(request);
+    }
     return;
   }
   DbConnection& db = *connection;
@@ -255,8 +272,7 @@ void DbCore::runWork(Request& request) {
 
 // Only reads: an interrupted statement leaves the connection, and any transaction it is in, as
 // they were.
-void DbCore::runStoppable(Request& request) {
-  DbConnection& db = *connection;
+void DbCore::runStoppable(Request& request, DbConnection& db) {
   std::function<void()> deliver;
   db.stopWhen(request.stop.get());
   try {
@@ -268,6 +284,36 @@ void DbCore::runStoppable(Request& request) {
   }
   db.stopWhen(nullptr);
   if (!request.unwanted()) deliver();
+}
+
+// Everything that came before the read has run on the main connection, so the reader sees the
+// writes that preceded it.
+void DbCore::handToReader(Request& request) {
+  if (!readerThread) readerThread = WorkerThread::spawn("db-reader");
+  auto handed = std::make_shared<Request>(std::move(request));
+  readerThread->post([this, handed] { readOnReader(*handed); });
+}
+
+void DbCore::readOnReader(Request& request) {
+  {
+    std::lock_guard lock(mutex);
+    if (stopped) {
+      if (request.fail) request.fail(kDbWorkerStopped);
+      return;
+    }
+  }
+  if (request.unwanted()) return;
+  if (!readerConnection) {
+    // The main connection opened the file first, so the opener finds it up to date.
+    try {
+      readerConnection = opener();
+    } catch (...) {
+      readerConnection.reset();
+      if (!request.unwanted()) request.fail(describeError());
+      return;
+    }
+  }
+  runStoppable(request, *readerConnection);
 }
 
 void DbCore::notify(const std::set<std::string>& tables) {
@@ -487,6 +533,11 @@ void DbWorker::shutdown() {
   detail::DbCore* raw = core_.get();
   core_->thread->post([raw] { raw->finish(); });
   core_->thread->stop();
+  // The worker thread is gone, so nothing hands the reader more; what it still has fails.
+  if (core_->readerThread) {
+    core_->readerThread->post([raw] { raw->readerConnection.reset(); });
+    core_->readerThread->stop();
+  }
 }
 
 }  // namespace qv::db

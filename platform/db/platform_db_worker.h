@@ -4,9 +4,10 @@
 // transaction); its result travels back to the client's own main context. A client may hold the
 // connection in a transaction: requests of other clients wait until it commits or rolls back.
 // Watched queries run again after every commit that changed one of the tables they read and push
-// the new result to their client. A read whose answer is no longer wanted may be cancelled: it is
-// skipped, or its statement interrupted, so it never holds back what comes after it. Requests of
-// a stopped worker fail at once.
+// the new result to their client. Reads that may be stopped (a search while the user types) run
+// on a second connection of their own once the first has opened the file, so a long one never
+// holds back the requests after it; a cancelled one is skipped or its statement interrupted.
+// Requests of a stopped worker fail at once.
 #pragma once
 
 #include <glib.h>
@@ -113,10 +114,12 @@ class DbClient {
     submit<T>(std::move(work), std::move(done), std::move(tables), atomic, nullptr);
   }
 
-  // Runs a read that cancel may stop. Cancelled before it starts, it is skipped; while it runs,
-  // its statement is interrupted and the worker goes on with the next request; from then on done
-  // is never called (a cancel on this client's thread wins over an answer still on its way). Its
-  // statements may only read: one that would write fails it.
+  // Runs a read that cancel may stop. It sees every write requested before it, and runs on the
+  // reader connection (the opener run again opens it), so later requests do not wait for it;
+  // inside this client's transaction it runs there instead. Cancelled before it starts, it is
+  // skipped; while it runs, its statement is interrupted; from then on done is never called (a
+  // cancel on this client's thread wins over an answer still on its way). Its statements may
+  // only read: one that would write fails it.
   template <class T>
   void read(std::function<T(DbConnection&)> work, std::function<void(DbOutcome<T>)> done, const DbCancel& cancel) {
     submit<T>(std::move(work), std::move(done), {}, false, cancel.mark());

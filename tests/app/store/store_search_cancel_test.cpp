@@ -58,6 +58,14 @@ class StoreSearchCancelTest : public ::testing::Test {
         cancel);
     ASSERT_TRUE(qv::test::pollUntil([&] { return started->load(); }, nullptr, kWaitGuardSeconds));
   }
+  // The number of stored messages, read as a read that may be stopped.
+  std::int64_t countByStoppableRead(ChatDatabase& db) {
+    return valueOf(await<std::int64_t>([&](auto done) {
+      db.client().read<std::int64_t>(
+          [](db::DbConnection& connection) { return connection.queryFirstInt("SELECT count(*) FROM messages"); }, done,
+          db::DbCancel());
+    }));
+  }
   std::vector<std::string> storedClientIds(ChatDatabase& db) {
     std::vector<std::string> ids;
     for (const MessageRow& message :
@@ -90,7 +98,7 @@ TEST_F(StoreSearchCancelTest, AnOvertakenReadStopsAndItsCallerHearsNothing) {
   nextKeystroke.cancel();
   keystroke.cancel();
 
-  // The read issued after them answers although the endless one could never have finished.
+  // The read issued after them answers, and the write is stored.
   EXPECT_EQ(storedClientIds(*ui_), (std::vector<std::string>{"m1", "m2"}));
   ASSERT_TRUE(written.has_value());
   EXPECT_TRUE(written->ok()) << written->error();
@@ -98,10 +106,30 @@ TEST_F(StoreSearchCancelTest, AnOvertakenReadStopsAndItsCallerHearsNothing) {
   EXPECT_FALSE(endless.answered) << endless.error;
   EXPECT_FALSE(search.answered) << search.error;
 
-  // The worker searches again as before.
+  // The endless read has stopped: the next search has its turn at once.
   auto hits = valueOf(await<std::vector<MessageSearchHit>>(
       [&](auto done) { ui_->messagesDao().searchFts(*buildFtsQuery("chao"), done); }));
   EXPECT_EQ(hits.size(), 2u);
+}
+
+TEST_F(StoreSearchCancelTest, ReadsAndWritesDoNotWaitForASearchStillRunning) {
+  db::DbCancel keystroke;
+  Heard endless;
+  startEndlessRead(*ui_, keystroke, endless);
+
+  insertMessage(*sync_, "m2", "chào anh");
+  EXPECT_EQ(storedClientIds(*ui_), (std::vector<std::string>{"m1", "m2"}));
+  EXPECT_FALSE(endless.answered) << "still running";
+  keystroke.cancel();
+
+  // The next read that may be stopped sees the write asked for just before it, not yet answered.
+  std::optional<db::DbOutcome<std::int64_t>> written;
+  sync_->messagesDao().insert(row("m3", "chào em"), [&](db::DbOutcome<std::int64_t> id) { written.emplace(id); });
+  EXPECT_EQ(countByStoppableRead(*ui_), 3);
+  ASSERT_TRUE(pumpUntil([&] { return written.has_value(); }, nullptr, kWaitGuardSeconds));
+  EXPECT_TRUE(written->ok()) << written->error();
+  qv::test::drainContext();
+  EXPECT_FALSE(endless.answered) << endless.error;
 }
 
 TEST_F(StoreSearchCancelTest, AReadStoppedInsideATransactionLeavesItsWritesToTheCommit) {
@@ -111,6 +139,7 @@ TEST_F(StoreSearchCancelTest, AReadStoppedInsideATransactionLeavesItsWritesToThe
                    [&](std::string error) { committed = error; });
   ASSERT_TRUE(pumpUntil([&] { return finish != nullptr; }, nullptr, kWaitGuardSeconds));
   insertMessage(*ui_, "before", "trước");
+  EXPECT_EQ(countByStoppableRead(*ui_), 2) << "inside its own transaction a read sees it";
 
   db::DbCancel keystroke;
   Heard endless;
