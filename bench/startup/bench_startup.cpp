@@ -292,15 +292,28 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-// One start of `program` in a new home folder under `scratch` (empty XDG folders, or the saved
-// account's), until the goal; then, for the MapNotify goal, its memory once settled.
-Sample measure(Display* display, const std::string& program, const std::filesystem::path& scratch,
-               const Options& options, const Goal& goal, const SavedAccount* account = nullptr) {
-  std::string home_text = (scratch / "run.XXXXXX").string();
+// A home folder with its XDG data, config and cache folders, new and empty, under `scratch`.
+std::filesystem::path newHome(const std::filesystem::path& scratch) {
+  std::string home_text = (scratch / "home.XXXXXX").string();
   if (mkdtemp(home_text.data()) == nullptr) die("cannot make a folder in " + scratch.string());
   for (const char* sub : {"data", "config", "cache"}) {
     std::filesystem::create_directories(std::filesystem::path(home_text) / sub);
   }
+  return home_text;
+}
+
+// Where a start runs: a home kept from start to start, as a user's is, or a new one for each.
+struct Home {
+  std::filesystem::path kept;  // empty: a new home, removed after the start
+};
+
+// One start of `program` in `where` (for the signed-in goal a new home holding the saved
+// account), until the goal; then, for the MapNotify goal, its memory once settled.
+Sample measure(Display* display, const std::string& program, const std::filesystem::path& scratch,
+               const Options& options, const Goal& goal, const Home& where,
+               const SavedAccount* account = nullptr) {
+  const bool fresh = where.kept.empty();
+  const std::string home_text = (fresh ? newHome(scratch) : where.kept).string();
   if (goal.signed_in) account->install(std::filesystem::path(home_text) / "data");
   int err_pipe[2];
   if (pipe(err_pipe) != 0) die("pipe failed");
@@ -362,7 +375,7 @@ Sample measure(Display* display, const std::string& program, const std::filesyst
   stop(pid);
   trace.drain(start, sample.steps);
   if (goal.signed_in) account->uninstall();
-  std::filesystem::remove_all(home_text);
+  if (fresh) std::filesystem::remove_all(home_text);
   return sample;
 }
 
@@ -450,20 +463,25 @@ int run(int argc, char** argv) {
   if (!account.inKeyring()) std::printf("no keyring: the saved account is read from its fallback file\n");
   const Goal window{};
   const Goal shell{"app: first frame of the shell", true};
-  // Warm-up: fills the page cache and the font and icon caches for both.
-  measure(display, options.client, scratch, options, window);
-  measure(display, options.bare, scratch, options, window);
-  measure(display, options.client, scratch, options, shell, &account);
+  // The daily start: each program keeps its home from start to start, as a user's is kept.
+  const Home client_home{newHome(scratch)}, bare_home{newHome(scratch)};
+  const Home fresh{};
+  // Warm-up: fills the page cache, and the kept homes as the first start of the day leaves them.
+  measure(display, options.client, scratch, options, window, client_home);
+  measure(display, options.bare, scratch, options, window, bare_home);
+  measure(display, options.client, scratch, options, shell, fresh, &account);
 
-  std::vector<Sample> clients, bares, signed_ins;
+  std::vector<Sample> clients, bares, signed_ins, fresh_clients, fresh_bares;
   for (int i = 0; i < options.runs; i++) {
-    clients.push_back(measure(display, options.client, scratch, options, window));
-    bares.push_back(measure(display, options.bare, scratch, options, window));
-    signed_ins.push_back(measure(display, options.client, scratch, options, shell, &account));
+    clients.push_back(measure(display, options.client, scratch, options, window, client_home));
+    bares.push_back(measure(display, options.bare, scratch, options, window, bare_home));
+    signed_ins.push_back(measure(display, options.client, scratch, options, shell, fresh, &account));
+    fresh_clients.push_back(measure(display, options.client, scratch, options, window, fresh));
+    fresh_bares.push_back(measure(display, options.bare, scratch, options, window, fresh));
     const Sample &client = clients.back(), &bare = bares.back(), &signed_in = signed_ins.back();
-    std::printf("run %2d: client %7.1f ms %6.1f MiB (Pss %6.1f) | bare window %7.1f ms %6.1f MiB (Pss %6.1f) | signed in %7.1f ms\n",
+    std::printf("run %2d: client %7.1f ms %6.1f MiB (Pss %6.1f) | bare window %7.1f ms %6.1f MiB (Pss %6.1f) | signed in %7.1f ms | fresh home: client %7.1f ms, bare window %7.1f ms\n",
                 i + 1, client.ready_ms, client.rss_mib, client.pss_mib, bare.ready_ms, bare.rss_mib,
-                bare.pss_mib, signed_in.ready_ms);
+                bare.pss_mib, signed_in.ready_ms, fresh_clients.back().ready_ms, fresh_bares.back().ready_ms);
     std::fflush(stdout);
   }
   XCloseDisplay(display);
@@ -474,12 +492,16 @@ int run(int argc, char** argv) {
     return median(values);
   };
   printSteps("client start, signed out", clients);
+  printSteps("client start, signed out, fresh home", fresh_clients);
   printSteps("client start, signed in", signed_ins);
   const double c_ms = medianOf(clients, &Sample::ready_ms), b_ms = medianOf(bares, &Sample::ready_ms);
   const double s_ms = medianOf(signed_ins, &Sample::ready_ms);
+  const double fc_ms = medianOf(fresh_clients, &Sample::ready_ms);
+  const double fb_ms = medianOf(fresh_bares, &Sample::ready_ms);
   const double c_mib = medianOf(clients, &Sample::rss_mib), b_mib = medianOf(bares, &Sample::rss_mib);
   const double c_pss = medianOf(clients, &Sample::pss_mib), b_pss = medianOf(bares, &Sample::pss_mib);
   std::printf("first frame: %.0f ms vs bare window: %.0f ms = %.2fx\n", c_ms, b_ms, c_ms / b_ms);
+  std::printf("first frame, fresh home: %.0f ms vs bare window: %.0f ms = %.2fx\n", fc_ms, fb_ms, fc_ms / fb_ms);
   std::printf("first frame, signed in: %.0f ms vs bare window: %.0f ms = %.2fx\n", s_ms, b_ms, s_ms / b_ms);
   std::printf("resident memory: %.1f MiB vs bare window: %.1f MiB = %.2fx\n", c_mib, b_mib,
               c_mib / b_mib);
