@@ -176,6 +176,9 @@ static void my_application_startup(GApplication* application) {
   gtk_parse_args(NULL, NULL);
   // The application library links while GTK starts and the window is built. Not earlier: the
   // connection to the session bus loads GIO's modules, which would wait for the linker's lock.
+  // The saved accounts' keyring reads are the longest wait before the first frame: the connection
+  // they need opens while GTK starts.
+  fl_prepare_plugins();
   qv_project_preload_app_library();
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
   gl_probe_guard_remove();

@@ -16,6 +16,8 @@ typedef struct {
   const char* register_symbol;
 } LazyPlugin;
 
+void fl_prepare_plugins(void) { qv_secure_storage_plugin_prepare(); }
+
 void fl_register_plugins(QvPluginRegistry* registry) {
   static const struct {
     const char* name;

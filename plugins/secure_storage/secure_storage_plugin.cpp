@@ -89,11 +89,74 @@ void clear_done_cb(GObject*, GAsyncResult* result, gpointer data) {
   delete pending;
 }
 
+// Opens libsecret's shared backend, with its transfer session, on a thread of its own: the key
+// exchange and the round trips to the keyring run while the interface thread starts GTK. Told to
+// the main thread when done, made or not.
+class EarlyConnection {
+ public:
+  static EarlyConnection& instance() {
+    static EarlyConnection* connection = new EarlyConnection();
+    return *connection;
+  }
+
+  void start() {
+    if (started_) return;
+    started_ = true;
+    // libsecret reaches the session bus through a GIO worker thread. One made now, before the
+    // application library's load holds the dynamic linker's lock (a new thread's set-up waits
+    // for it), is idle and reused then.
+    GTask* warm = g_task_new(nullptr, nullptr, nullptr, nullptr);
+    g_task_run_in_thread(warm, [](GTask*, gpointer, gpointer, GCancellable*) {});
+    g_object_unref(warm);
+    g_thread_unref(g_thread_new("keyring", connect_worker, this));
+  }
+  // Whether it was started; then runs call on the main thread once it is done (at once when it
+  // is done already).
+  bool whenDone(std::function<void()> call) {
+    if (!started_) return false;
+    if (done_) {
+      call();
+    } else {
+      then_ = std::move(call);
+    }
+    return true;
+  }
+
+ private:
+  // libsecret answers on the caller's context, and the backend's proxy hears the keyring's
+  // signals on it: the thread keeps iterating its own for as long as the process runs. The
+  // backend made is held as long too, so the password calls find it shared.
+  static gpointer connect_worker(gpointer data) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    secret_backend_get(
+        SECRET_BACKEND_OPEN_SESSION, nullptr,
+        [](GObject*, GAsyncResult* result, gpointer self) {
+          static_cast<EarlyConnection*>(self)->backend_ = secret_backend_get_finish(result, nullptr);
+          g_main_context_invoke(nullptr, done_on_main, self);
+        },
+        data);
+    for (;;) g_main_context_iteration(context, TRUE);
+    return nullptr;
+  }
+  static gboolean done_on_main(gpointer data) {
+    auto* self = static_cast<EarlyConnection*>(data);
+    self->done_ = true;
+    if (self->then_) std::exchange(self->then_, nullptr)();
+    return G_SOURCE_REMOVE;
+  }
+
+  bool started_ = false;
+  bool done_ = false;  // main thread
+  std::function<void()> then_;
+  SecretBackend* backend_ = nullptr;  // none when the keyring could not be reached
+};
+
 // The keyring connection every call of this process goes through: the one libsecret's password
 // calls keep and reuse. Made once, with its transfer session, as soon as the plug-in is
-// registered; calls that come meanwhile wait for it, since each call made before it is ready
-// would open a connection and a session of its own. A keyring that is not there is each call's
-// to report.
+// registered, unless the early connection made it; calls that come meanwhile wait for it, since
+// each call made before it is ready would open a connection and a session of its own. A keyring
+// that is not there is each call's to report.
 class KeyringConnection {
  public:
   static KeyringConnection& instance() {
@@ -104,6 +167,8 @@ class KeyringConnection {
   void start() {
     if (state_ != State::idle) return;
     state_ = State::connecting;
+    // Made, or failed, on the early connection's thread already: not asked for a second time.
+    if (EarlyConnection::instance().whenDone([] { instance().ready(); })) return;
     secret_backend_get(
         SECRET_BACKEND_OPEN_SESSION, nullptr,
         [](GObject*, GAsyncResult* result, gpointer) {
@@ -177,6 +242,8 @@ class Plugin {
 };
 
 }  // namespace
+
+void qv_secure_storage_plugin_prepare(void) { EarlyConnection::instance().start(); }
 
 void qv_secure_storage_plugin_register_with_registrar(QvPluginRegistrar* registrar) {
   qv::plugins::registerPlugin<Plugin>(registrar, kChannel);
