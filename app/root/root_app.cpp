@@ -173,13 +173,19 @@ void RootApp::refreshNow() {
 }
 
 Gtk::Widget* RootApp::makeHome(const std::string& key) {
+  Gtk::Widget* home = buildHome(key);
   // The opening page sets no text; every other home's layout needs the fonts, which the start-up
-  // preloads.
+  // preloads meanwhile. Taken once the home is built, before its first layout: the widgets' text
+  // takes the preloaded fonts when they join the window.
   if (host_->home() != SessionHost::Home::opening && !fontsLoaded_) {
     fontsLoaded_ = true;
     ui::loadAppFonts(options_.assetsDir);
     qv_startup_trace("app: fonts ready");
   }
+  return home;
+}
+
+Gtk::Widget* RootApp::buildHome(const std::string& key) {
   switch (host_->home()) {
     case SessionHost::Home::opening:
       return makeOpeningPage();

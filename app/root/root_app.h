@@ -56,6 +56,7 @@ class RootApp : public Gtk::EventBox {
   void scheduleRefresh();
   void applyTheme();
   Gtk::Widget* makeHome(const std::string& key);
+  Gtk::Widget* buildHome(const std::string& key);
   Gtk::Widget* makeLoginScreen();
   Gtk::Widget* makeLockScreen();
   Gtk::Widget* makeShell();
