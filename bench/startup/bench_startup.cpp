@@ -1,21 +1,27 @@
 // Start-up benchmark: how long the client takes from exec to its first top-level window on screen,
 // and how much memory it holds once idle, beside a bare GTK window measured in the same run.
 //
-// For each run the program is started with fresh, empty XDG folders, the time runs from just
-// before the fork until the X server reports the MapNotify of the process's first top-level
-// window (SubstructureNotify on the root is selected before the fork), then the process gets
-// --settle-ms to become idle and its VmRSS and its proportional set size (Pss of smaps_rollup,
-// summed over the process and its children) are read from /proc. Client and bare window
-// alternate, after one warm-up start of each.
+// The time runs from just before the fork until the X server reports the MapNotify of the
+// process's first top-level window (SubstructureNotify on the root is selected before the fork),
+// then the process gets --settle-ms to become idle and its VmRSS and its proportional set size
+// (Pss of smaps_rollup, summed over the process and its children) are read from /proc. Client
+// and bare window alternate, after one warm-up start of each.
 //
-// A third start per run opens the client with one saved account (the fixture state file and a
-// keyring entry naming the scripted server) and times it until the shell's first frame, which the
-// client reports through its start-up trace (QV_STARTUP_TRACE=1, on the same monotonic clock).
+// The daily start runs each program in a home of its own that is kept from start to start (HOME
+// and its XDG data, config and cache folders), as a user's is: what a start leaves there, the
+// next one finds. The first start of a new user runs each program in a new, empty home every
+// time, the bare window too.
+//
+// Another start per run opens the client with one saved account (a new home holding the fixture
+// state file, and a keyring entry naming the scripted server) and times it until the shell's
+// first frame, which the client reports through its start-up trace (QV_STARTUP_TRACE=1, on the
+// same monotonic clock).
 // Every client start runs with the trace on; the medians of its steps are printed as well.
 //
 // Uses $DISPLAY when set (bench/run-all runs under tests/support/with-desktop), otherwise its own
 // Xvfb. Ends with the headline lines:
 //   first frame: <v> ms vs bare window: <v> ms = <ratio>x
+//   first frame, fresh home: <v> ms vs bare window: <v> ms = <ratio>x
 //   first frame, signed in: <v> ms vs bare window: <v> ms = <ratio>x
 //   resident memory: <v> MiB vs bare window: <v> MiB = <ratio>x
 //   proportional memory: <v> MiB vs bare window: <v> MiB = <ratio>x
