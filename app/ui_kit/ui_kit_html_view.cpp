@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/core_desktop_open.h"
@@ -22,6 +23,12 @@ using html::HtmlNode;
 
 constexpr int kCellGap = 16;   // between columns
 constexpr int kCellChars = 24;  // a cell wraps past this many characters
+// The text view lays out a paragraph whole, and one of hundreds of thousands of letters would hold
+// the window for all of it: longer runs are broken into lines of about this many bytes, which it
+// lays out one at a time, those on screen first.
+constexpr std::size_t kPieceBytes = 4096;
+// How far back from a piece's end a space is looked for to break after.
+constexpr std::size_t kPieceSpaceSearch = 512;
 
 // The line under a table's header row.
 class Hairline : public Gtk::DrawingArea {
@@ -111,8 +118,33 @@ class Renderer {
     left_ = length < text.size() ? 0 : left_ - length;  // a cut ends the text
     if (length == 0) return;
     std::vector<Glib::RefPtr<Gtk::TextTag>> tags(active_.begin(), active_.end());
-    buffer_->insert_with_tags(buffer_->end(), text.substr(0, length), tags);
+    buffer_->insert_with_tags(buffer_->end(), inPieces(std::string_view(text).substr(0, length)), tags);
     atLineStart_ = text[length - 1] == '\n';
+  }
+
+  // The text with a line break wherever a paragraph would grow past kPieceBytes, after a space
+  // near that point when there is one.
+  std::string inPieces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / kPieceBytes + 1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t newline = text.find('\n', at);
+      const std::size_t runEnd = newline == std::string_view::npos ? text.size() : newline + 1;
+      while (sinceBreak_ + (runEnd - at) > kPieceBytes) {
+        std::size_t cut = at + core::utf8CutLength(text.substr(at), kPieceBytes - sinceBreak_);
+        const std::size_t space = cut > at ? text.rfind(' ', cut - 1) : std::string_view::npos;
+        if (space != std::string_view::npos && space >= at && cut - space <= kPieceSpaceSearch) cut = space + 1;
+        out.append(text.substr(at, cut - at));
+        out.push_back('\n');
+        sinceBreak_ = 0;
+        at = cut;
+      }
+      out.append(text.substr(at, runEnd - at));
+      sinceBreak_ = newline == std::string_view::npos ? sinceBreak_ + (runEnd - at) : 0;
+      at = runEnd;
+    }
+    return out;
   }
 
   void newline() {
@@ -364,6 +396,7 @@ class Renderer {
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links_;
   std::vector<Glib::RefPtr<Gtk::TextTag>> active_;
   bool atLineStart_ = true;
+  std::size_t sinceBreak_ = 0;  // bytes since the last line break
   int pre_ = 0;
   int depth_ = 0;
   int quoteDepth_ = 0;

@@ -77,6 +77,13 @@ void FadingHeightCap::get_preferred_height_vfunc(int& minimum, int& natural) con
   get_preferred_height_for_width_vfunc(nat, minimum, natural);
 }
 
+void FadingHeightCap::on_add(Gtk::Widget* child) {
+  Gtk::Bin::on_add(child);
+  // Mapped only once it has a width: a text view realized before its first allocation lays its
+  // first paragraph out one pixel wide, at a cost that grows with the square of its length.
+  if (!placed_) child->set_child_visible(false);
+}
+
 void FadingHeightCap::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   Gtk::Widget* child = get_child();
@@ -85,6 +92,10 @@ void FadingHeightCap::on_size_allocate(Gtk::Allocation& allocation) {
   const int height = std::max(allocation.get_height(), childHeightFor(allocation.get_width()));
   Gtk::Allocation inner(allocation.get_x(), allocation.get_y(), allocation.get_width(), height);
   child->size_allocate(inner);
+  if (!placed_) {
+    placed_ = true;
+    child->set_child_visible(true);
+  }
 }
 
 bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -108,7 +119,7 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<HtmlViewStyle> style)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
   cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
-  cap_->add(*makeHtmlView(*this, text_.html, kShownBytes, style));
+  cap_->add(*makeHtmlView(*this, text_.previewHtml.empty() ? text_.html : text_.previewHtml, kShownBytes, style));
   pack_start(*cap_, false, false);
   auto* more = Gtk::make_managed<Gtk::Button>();
   more->set_relief(Gtk::RELIEF_NONE);

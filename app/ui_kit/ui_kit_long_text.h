@@ -20,11 +20,14 @@ namespace qv::ui {
 std::string textHead(const std::string& text, std::size_t maxBytes);
 
 // What the preview and its dialog show: the raw text, and that text already rendered to HTML.
+// previewHtml, when given, is what the preview renders instead: the HTML of the text's head, so
+// that a preview of a huge text does not parse all of it.
 struct LongText {
   std::string title;
   AppColor colour;
   std::string raw;
   std::string html;
+  std::string previewHtml = {};
 };
 
 // Shows its child no taller than a cap; the cut-off foot fades out (opaque down to 85 % of the
@@ -43,10 +46,12 @@ class FadingHeightCap : public Gtk::Bin {
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_add(Gtk::Widget* child) override;
 
  private:
   int childHeightFor(int width) const;
   int maxHeight_;
+  bool placed_ = false;  // allocated once: the child may be mapped
 };
 
 class LongTextPreview : public Gtk::Box {

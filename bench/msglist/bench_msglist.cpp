@@ -3,9 +3,12 @@
 // window (run it under tests/support/with-desktop):
 // - first frame: from setting the open conversation (its pane in a fresh account scope, so its
 //   queries run anew) to the end of the first frame that drew message rows, for a conversation
-//   of 100,000 stored messages beside one of 100, one run each;
+//   of 100,000 stored messages beside one of 100, one run each; and for a conversation of one
+//   stored message of 400,000 letters beside one of one short message, the median of three runs;
 // - 40 page-ups through a conversation of 2,000 stored messages, one per frame, each timed from
-//   its tick to the end of paint (the list widens its page from the stored rows on the way);
+//   its tick to the end of paint (the list widens its page from the stored rows on the way),
+//   beside the same run through a conversation of 100, which goes back to its newest end (in a
+//   frame not timed) whenever it reached its oldest one;
 // - the resident memory's growth from the first frame of that conversation to the last page-up.
 #include <glib.h>
 #include <glibmm/main.h>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,8 @@ constexpr int kFew = 100;
 constexpr int kMany = 100'000;
 constexpr int kPaged = 2'000;
 constexpr int kPageUps = 40;
+constexpr std::size_t kHugeLetters = 400'000;
+constexpr int kOpenRuns = 3;
 
 std::int64_t nowMicros() { return g_get_monotonic_time(); }
 
@@ -68,15 +74,19 @@ class Bench {
   Bench() : account_("qv-bench-msglist") {}
   ~Bench() { closePane(); }
 
-  // A conversation with count messages, newest last, written in one transaction.
-  void store(const std::string& id, int count) {
+  // A conversation with count messages, newest last, written in one transaction; bodyOf(i), when
+  // given, is message i's text.
+  void store(const std::string& id, int count, std::function<std::string(int)> bodyOf = {}) {
     bool done = false;
     account_.session().database().client().run<bool>(
-        [id, count](db::DbConnection& db) {
+        [id, count, bodyOf](db::DbConnection& db) {
           db.run("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES (?, 0, ?, ?, 2)",
                  {id, "Hội thoại " + id, std::int64_t{1'800'000'000'000}});
           for (int i = 0; i < count; ++i) {
-            const std::string body = "Tin nhắn số " + std::to_string(i) + (i % 3 == 0 ? " có thêm vài chữ cho dòng thứ hai của bong bóng" : "");
+            const std::string body =
+                bodyOf ? bodyOf(i)
+                       : "Tin nhắn số " + std::to_string(i) +
+                             (i % 3 == 0 ? " có thêm vài chữ cho dòng thứ hai của bong bóng" : "");
             db.run("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, "
                    "created_at, deleted) VALUES (?, ?, ?, ?, ?, 0, ?, 2, ?, 0)",
                    {id + "-m" + std::to_string(i), id + "-s" + std::to_string(i), id, std::int64_t{i + 1},
@@ -107,12 +117,22 @@ class Bench {
         },
         [&] {
           View::rebuildDirtyViews();
-          return list() && !list()->rowsWithWidgets().empty();
+          // A message's row, not only the item at the oldest end.
+          return list() && list()->rowsWithWidgets().size() > 1;
         },
         bench::pumpRebuildingViews);
   }
 
-  // Each page-up's milliseconds, from its tick to the end of its paint.
+  // The median of runs openings.
+  double openMedian(const std::string& id, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(open(id));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+  // Each page-up's milliseconds, from its tick to the end of its paint. A list at its oldest end
+  // goes back to its newest one in a frame that is not timed.
   std::vector<double> pageUps() {
     VirtualList* shown = list();
     std::vector<double> frames;
@@ -121,8 +141,12 @@ class Bench {
     const guint tick = shown->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
       View::rebuildDirtyViews();
       if (tickStart != 0) return true;
-      tickStart = nowMicros();
       auto adjustment = shown->verticalAdjustment();
+      if (adjustment->get_value() <= 0) {
+        adjustment->set_value(std::max(0.0, adjustment->get_upper() - adjustment->get_page_size()));
+        return true;
+      }
+      tickStart = nowMicros();
       adjustment->set_value(std::max(0.0, adjustment->get_value() - adjustment->get_page_size()));
       return true;
     });
@@ -173,14 +197,24 @@ int main(int argc, char** argv) {
   bench.store("few", kFew);
   bench.store("many", kMany);
   bench.store("paged", kPaged);
+  bench.store("short", 1);
+  bench.store("huge", 1, [](int) { return std::string(kHugeLetters, 'a'); });
   const double few = bench.open("few");
   const double many = bench.open("many");
   std::printf("first frame of %d: %.1f ms vs %d messages: %.1f ms = %.2fx\n", kMany, many, kFew, few,
               few > 0 ? many / few : 0.0);
+  const double shortOne = bench.openMedian("short", kOpenRuns);
+  const double huge = bench.openMedian("huge", kOpenRuns);
+  std::printf("first frame with a %zu-letter message: %.1f ms vs a short one: %.1f ms = %.2fx\n", kHugeLetters, huge,
+              shortOne, shortOne > 0 ? huge / shortOne : 0.0);
+  bench.open("few");
+  const double fewPageUp = percentile95(bench.pageUps());
   bench.open("paged");
   const double before = residentMegabytes();
-  const std::vector<double> frames = bench.pageUps();
-  std::printf("page-up frame p95: %.1f ms\n", percentile95(frames));
-  std::printf("RSS growth: %.1f MB\n", residentMegabytes() - before);
+  const double pagedPageUp = percentile95(bench.pageUps());
+  const double growth = residentMegabytes() - before;
+  std::printf("page-up frame p95: %.1f ms vs %d messages: %.1f ms = %.2fx\n", pagedPageUp, kFew, fewPageUp,
+              fewPageUp > 0 ? pagedPageUp / fewPageUp : 0.0);
+  std::printf("RSS growth: %.1f MB\n", growth);
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/chat/sync/chat_sync_normalize_read.h"
 #include "app/core/core_clock_text.h"
+#include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -43,6 +44,8 @@ constexpr int kLongBodyHeight = 320;
 constexpr int kLongBodyWidth = 480;
 // A longer link gets no preview card: no server would describe it.
 constexpr std::size_t kPreviewLinkMaxBytes = 2048;
+// What a long body's preview parses beyond what it shows.
+constexpr std::size_t kPreviewHeadRoom = 4096;
 constexpr int kMediaPadding = 4;
 constexpr int kMediaTextIndent = 9;
 
@@ -252,8 +255,11 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     style.text = textColour(p, own);
     style.accent = linkColour;
     style.baseSize = kBodyPx;
+    // The preview renders only the body's head; a link that crosses its end keeps its address.
+    const std::string head = body.substr(0, core::utf8CutLength(body, ui::LongTextPreview::kShownBytes + kPreviewHeadRoom));
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
-        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, linkedTextHtml(body)}, kLongBodyHeight, style);
+        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, linkedTextHtml(body), linkedTextHtml(head)},
+        kLongBodyHeight, style);
     preview->set_size_request(kLongBodyWidth, -1);
     inner->pack_start(indented(*preview), false, false);
     if (link && link->size() <= kPreviewLinkMaxBytes) {
