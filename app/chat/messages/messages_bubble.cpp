@@ -26,6 +26,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::chat {
 
@@ -72,6 +73,10 @@ class BubbleFrame : public Gtk::Box {
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), corners_(corners), look_(std::move(look)) {
     set_app_paintable(true);
     get_style_context()->add_class("qv-message-bubble");
+  }
+  void setCorners(BubbleCorners corners) {
+    corners_ = corners;
+    queue_draw();
   }
 
  protected:
@@ -133,32 +138,85 @@ Gtk::Widget* recalledBubble() {
   return frame;
 }
 
+// The room at the end of a body for the meta line laid over its last line.
+std::string metaRoom(const MessageRow& m, bool own) {
+  const std::string metaText = (m.editedAt ? translateText("đã sửa · ") : std::string()) + core::clockText(m.createdAt);
+  char span[200];
+  std::snprintf(span, sizeof span, "<span fgalpha=\"1\" size=\"%d\">", static_cast<int>(kMessageMetaPx * 0.75 * 1024));
+  return std::string(" ") + span + "  " + Glib::Markup::escape_text(metaText) +
+         (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>";
+}
+
 // The body, selectable, ending in room for the meta line laid over its last line: the time sits
 // after the last line when it fits there and on a line of its own otherwise.
-Gtk::Widget* textWithMeta(const MessageRow& m, bool own, bool showMeta, const AppPalette& p, const AppColor& linkColour) {
-  std::string room;
-  if (showMeta) {
-    const std::string metaText = (m.editedAt ? translateText("đã sửa · ") : std::string()) + core::clockText(m.createdAt);
-    char span[200];
-    std::snprintf(span, sizeof span, "<span fgalpha=\"1\" size=\"%d\">", static_cast<int>(kMessageMetaPx * 0.75 * 1024));
-    room = std::string(" ") + span + "  " + Glib::Markup::escape_text(metaText) +
-           (own ? "  " + ui::iconText(ui::glyph::check) : std::string()) + "</span>";
-  }
-  auto* label = Gtk::make_managed<LinkifiedText>(m.body.value_or(""), kBodyPx, textColour(p, own), linkColour, room);
+struct TextWithMeta {
+  Gtk::Widget* widget;
+  LinkifiedText* label;
+  Gtk::Box* meta;  // none without the meta line
+};
+
+TextWithMeta textWithMeta(const MessageRow& m, bool own, bool showMeta, const AppPalette& p, const AppColor& linkColour) {
+  auto* label = Gtk::make_managed<LinkifiedText>(m.body.value_or(""), kBodyPx, textColour(p, own), linkColour,
+                                                 showMeta ? metaRoom(m, own) : std::string());
   label->set_max_width_chars(kMessageColumnMaxChars);
   ui::setLineHeight(*label, 1.38);
-  if (!showMeta) return label;
+  if (!showMeta) return {label, label, nullptr};
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
   layers->add(*label);
-  Gtk::Widget* meta = buildMessageMetaLine(m, own, metaColour(p, own));
+  auto* meta = static_cast<Gtk::Box*>(buildMessageMetaLine(m, own, metaColour(p, own)));
   meta->set_halign(Gtk::ALIGN_END);
   meta->set_valign(Gtk::ALIGN_END);
   meta->set_margin_bottom(1);
   layers->add_overlay(*meta);
   // The meta line is drawn over the text's room, never in the way of selecting the text.
   layers->set_overlay_pass_through(*meta, true);
-  return layers;
+  return {layers, label, meta};
 }
+
+AppColor linkColourOf(const AppPalette& p, bool own) {
+  return own ? ui::status::white : (p.isDark ? ui::fixed::linkOnDark : p.accent);
+}
+
+// The bubble of a plain text message: a recycled row fills it again with another message of the
+// same side and meta, so that scrolling makes no new widgets for it.
+class TextBubble : public BubbleFrame {
+ public:
+  TextBubble(const MessageItemInput& input, bool showMeta)
+      : BubbleFrame(bubbleCorners(input.own, input.flags),
+                    [own = input.own](const AppPalette& p) {
+                      return BubbleFrame::Look{own ? p.ownBubble : otherFill(p), std::nullopt, !p.isDark};
+                    }),
+        own_(input.own),
+        showMeta_(showMeta) {
+    auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    inner->set_margin_start(13);
+    inner->set_margin_end(13);
+    inner->set_margin_top(9);
+    inner->set_margin_bottom(7);
+    pack_start(*inner, false, false);
+    const AppPalette& p = AppPalette::of(*this);
+    text_ = textWithMeta(input.message, own_, showMeta_, p, linkColourOf(p, own_));
+    inner->pack_start(*text_.widget, false, false);
+  }
+  bool fits(const MessageItemInput& input, bool showMeta) const { return input.own == own_ && showMeta == showMeta_; }
+  void rebind(const MessageItemInput& input) {
+    const MessageRow& m = input.message;
+    setCorners(bubbleCorners(own_, input.flags));
+    const AppPalette& p = AppPalette::of(*this);
+    text_.label->setText(m.body.value_or(""), textColour(p, own_), linkColourOf(p, own_),
+                         showMeta_ ? metaRoom(m, own_) : std::string());
+    if (text_.meta) {
+      destroyChildren(*text_.meta);
+      fillMessageMetaLine(*text_.meta, m, own_, metaColour(p, own_));
+      text_.meta->show_all();
+    }
+  }
+
+ private:
+  bool own_;
+  bool showMeta_;
+  TextWithMeta text_{};
+};
 
 }  // namespace
 
@@ -183,9 +241,24 @@ Gtk::Widget* buildMediaMetaBadge(const MessageRow& message, bool own) {
   return pill;
 }
 
+bool isPlainTextBubble(const MessageItemInput& input) {
+  const MessageRow& m = input.message;
+  const std::string& body = m.body ? *m.body : std::string();
+  return !m.deleted && m.kind != MessageKind::call && m.kind != MessageKind::sticker && input.attachments.empty() &&
+         (!m.replyTo || m.replyTo->empty()) && !body.empty() && body.size() <= kLongBodyBytes && !firstLinkOf(body);
+}
+
+bool rebindTextBubble(Gtk::Widget& bubble, const MessageItemInput& input, bool showMeta) {
+  auto* text = dynamic_cast<TextBubble*>(&bubble);
+  if (!text || !text->fits(input, showMeta) || !isPlainTextBubble(input)) return false;
+  text->rebind(input);
+  return true;
+}
+
 Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   const MessageRow& m = input.message;
   const bool own = input.own;
+  if (isPlainTextBubble(input)) return Gtk::make_managed<TextBubble>(input, showMeta);
   if (m.deleted) return recalledBubble();
   const bool noReply = !m.replyTo || m.replyTo->empty();
   if (m.kind == MessageKind::sticker && !input.attachments.empty() && noReply) {
@@ -239,7 +312,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   const AppPalette& p = AppPalette::of(*frame);
   const std::string body = m.body.value_or("");
   const std::optional<std::string> link = showText ? firstLinkOf(body) : std::nullopt;
-  const AppColor linkColour = own ? ui::status::white : (p.isDark ? ui::fixed::linkOnDark : p.accent);
+  const AppColor linkColour = linkColourOf(p, own);
   // The meta line on a line of its own at the end of the bubble.
   const auto metaBelow = [&](int marginTop) {
     if (!showMeta) return;
@@ -285,7 +358,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     inner->pack_start(indented(*card), false, false);
     metaBelow(4);
   } else if (showText) {
-    Gtk::Widget* text = textWithMeta(m, own, showMeta, p, linkColour);
+    Gtk::Widget* text = textWithMeta(m, own, showMeta, p, linkColour).widget;
     if (withMedia) text->set_margin_top(4);
     inner->pack_start(indented(*text), false, false);
   } else {

@@ -24,6 +24,7 @@ struct MessageItemInput {
   bool groupConversation = false;
   bool latestOwn = false;
   std::string userId;
+  bool operator==(const MessageItemInput&) const = default;
 };
 
 inline constexpr double kMessageMetaPx = 10.5;
@@ -36,6 +37,11 @@ inline constexpr std::size_t kLongBodyBytes = 4000;
 
 // The content of a message that is not a system note or a card.
 Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta);
+// Whether input's bubble is plain text: no attachments, quote, link, call or long body.
+bool isPlainTextBubble(const MessageItemInput& input);
+// Fills a plain text bubble that buildMessageBubble made with input, when input's bubble is one
+// of the same side and meta; false (and nothing changed) otherwise.
+bool rebindTextBubble(Gtk::Widget& bubble, const MessageItemInput& input, bool showMeta);
 
 // The meta line in white on a 45 % black pill, for the bottom right corner of pictures.
 Gtk::Widget* buildMediaMetaBadge(const store::MessageRow& message, bool own);

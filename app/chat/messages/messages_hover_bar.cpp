@@ -144,20 +144,8 @@ MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& bo
   set_visible_window(false);
   layers_ = Gtk::make_managed<Gtk::Overlay>();
   layers_->add(body);
+  // Floating over the item, the bar never takes width from the bubble.
   if (!item_.message.deleted) {
-    const MessageRow message = item_.message;
-    bar_ = Gtk::make_managed<MessageHoverBar>(
-        message, [this] { return conversationMessageActions(*this); },
-        [this, message](const std::string& emoji) { toggleReaction(*this, message, emoji); });
-    // The pointer moving from the bar to outside the item is seen only by the bar.
-    barHolder_ = Gtk::make_managed<Gtk::EventBox>();
-    barHolder_->set_visible_window(false);
-    barHolder_->add(*bar_);
-    bar_->onPickerClosed([this] { recheckHover(); });
-    bar_->show_all();
-    barHolder_->set_no_show_all(true);
-    layers_->add_overlay(*barHolder_);
-    // Floating over the item, the bar never takes width from the bubble.
     layers_->signal_get_child_position().connect(sigc::mem_fun(*this, &MessageActionsRegion::placeBar), false);
   }
   add(*layers_);
@@ -204,11 +192,37 @@ bool MessageActionsRegion::placeBar(Gtk::Widget* child, Gdk::Rectangle& where) {
   return true;
 }
 
+void MessageActionsRegion::setItem(MessageMenuItem item) {
+  item_ = std::move(item);
+  if (barHolder_) gtk_widget_destroy(GTK_WIDGET(barHolder_->gobj()));
+  barHolder_ = nullptr;
+  bar_ = nullptr;
+  showBar();
+}
+
 bool MessageActionsRegion::barShown() const { return barHolder_ && barHolder_->get_visible(); }
 
+// Made when the pointer first comes over the item: most items a list binds are never hovered.
+void MessageActionsRegion::buildBar() {
+  const MessageRow message = item_.message;
+  bar_ = Gtk::make_managed<MessageHoverBar>(
+      message, [this] { return conversationMessageActions(*this); },
+      [this, message](const std::string& emoji) { toggleReaction(*this, message, emoji); });
+  // The pointer moving from the bar to outside the item is seen only by the bar.
+  barHolder_ = Gtk::make_managed<Gtk::EventBox>();
+  barHolder_->set_visible_window(false);
+  barHolder_->add(*bar_);
+  bar_->onPickerClosed([this] { recheckHover(); });
+  bar_->show_all();
+  barHolder_->set_no_show_all(true);
+  layers_->add_overlay(*barHolder_);
+}
+
 void MessageActionsRegion::showBar() {
+  const bool wanted = hovered_ && !menuOpen_;
+  if (!barHolder_ && wanted && !item_.message.deleted) buildBar();
   if (!barHolder_) return;
-  barHolder_->set_visible((hovered_ && !menuOpen_) || bar_->pickerOpen());
+  barHolder_->set_visible(wanted || bar_->pickerOpen());
 }
 
 void MessageActionsRegion::recheckHover() {

@@ -55,6 +55,8 @@ class MessageActionsRegion : public Gtk::EventBox {
   bool menuOpen() const { return menuOpen_; }
   const std::optional<store::AttachmentRow>& rightClicked() const { return item_.rightClicked; }
   void setRightClicked(store::AttachmentRow attachment) { item_.rightClicked = std::move(attachment); }
+  // Acts on another message of the same side from now on; a bar made for the previous one goes.
+  void setItem(MessageMenuItem item);
   MessageHoverBar* hoverBar() const { return bar_; }
   bool barShown() const;
 
@@ -62,6 +64,7 @@ class MessageActionsRegion : public Gtk::EventBox {
   bool on_button_press_event(GdkEventButton* event) override;
 
  private:
+  void buildBar();
   void showBar();
   bool pointerInside();
   void recheckHover();

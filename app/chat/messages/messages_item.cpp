@@ -110,17 +110,21 @@ Gtk::Widget* SenderNameLabel::build() {
   return label;
 }
 
-Gtk::Widget* buildMessageMetaLine(const MessageRow& message, bool own, const AppColor& colour) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
+void fillMessageMetaLine(Gtk::Box& row, const MessageRow& message, bool own, const AppColor& colour) {
   std::string text = message.editedAt ? translateText("đã sửa · ") : std::string();
   text += core::clockText(message.createdAt);
-  row->pack_start(*ui::makeColouredText(text, kMessageMetaPx, 400, colour), false, false);
+  row.pack_start(*ui::makeColouredText(text, kMessageMetaPx, 400, colour), false, false);
   if (own) {
     AppColor mark = colour;
     if (message.status == MessageStatus::failed) mark = ui::fixed::failedOnBubble;
     if (message.status == MessageStatus::seen) mark = ui::fixed::seenOnBubble;
-    row->pack_start(*ui::makeColouredIcon(statusGlyph(message.status), 13, mark), false, false);
+    row.pack_start(*ui::makeColouredIcon(statusGlyph(message.status), 13, mark), false, false);
   }
+}
+
+Gtk::Widget* buildMessageMetaLine(const MessageRow& message, bool own, const AppColor& colour) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
+  fillMessageMetaLine(*row, message, own, colour);
   row->set_valign(Gtk::ALIGN_END);
   return row;
 }
@@ -273,8 +277,66 @@ Gtk::Widget* buildSystemNote(const MessageRow& m) {
 
 MessageItem::MessageItem() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {}
 
-void MessageItem::set(const MessageItemInput& input) {
+namespace {
+
+// Whether the row of input is a plain text bubble with no reactions, which refill() handles.
+bool isPlainTextRow(const MessageItemInput& input) {
+  const MessageRow& m = input.message;
+  const bool card = m.extra && !m.extra->empty() && !m.deleted;
+  return !isSystemNote(m) && !card && parseReactions(m.reactions).empty() && isPlainTextBubble(input);
+}
+
+std::string avatarKey(const MessageRow& m) { return m.senderId + '\n' + m.conversationId; }
+
+void destroyWidget(Gtk::Widget*& widget) {
+  if (widget) gtk_widget_destroy(widget->gobj());
+  widget = nullptr;
+}
+
+}  // namespace
+
+bool MessageItem::refill(const MessageItemInput& input) {
+  if (!textRow_ || input.own != input_.own || !isPlainTextRow(input)) return false;
+  TextRow& row = *textRow_;
+  const MessageRow& m = input.message;
+  if (!rebindTextBubble(*row.bubble, input, input.flags.endsGroup)) return false;
   input_ = input;
+  set_margin_top(input.flags.startsGroup ? 10 : 2);
+  const bool wantsName = !input.own && input.groupConversation && input.flags.startsGroup;
+  if (!wantsName || row.nameOf != m.senderId) destroyWidget(row.name);
+  if (wantsName && !row.name) {
+    row.name = Gtk::make_managed<SenderNameLabel>(m.senderId);
+    row.nameOf = m.senderId;
+    row.column->pack_start(*row.name, false, false);
+    row.column->reorder_child(*row.name, 0);
+    row.name->show_all();
+  }
+  // The status line holds its message: made again whenever it shows.
+  destroyWidget(row.status);
+  if (input.own && (input.latestOwn || m.status == MessageStatus::failed)) {
+    row.status = Gtk::make_managed<MessageStatusLine>(m);
+    row.column->pack_start(*row.status, false, false);
+    row.status->show_all();
+  }
+  if (row.avatarColumn) {
+    const bool wantsAvatar = input.flags.endsGroup;
+    if (!wantsAvatar || row.avatarOf != avatarKey(m)) destroyWidget(row.avatar);
+    if (wantsAvatar && !row.avatar) {
+      row.avatar = Gtk::make_managed<SenderAvatar>(m.senderId, m.conversationId);
+      row.avatarOf = avatarKey(m);
+      row.avatar->set_halign(Gtk::ALIGN_START);
+      row.avatarColumn->pack_end(*row.avatar, false, false);
+      row.avatar->show_all();
+    }
+  }
+  row.region->setItem(MessageMenuItem{m, input.attachments, {}});
+  return true;
+}
+
+void MessageItem::set(const MessageItemInput& input) {
+  if (refill(input)) return;
+  input_ = input;
+  textRow_.reset();
   destroyChildren(*this);
   const MessageRow& m = input.message;
   if (isSystemNote(m)) {
@@ -289,16 +351,21 @@ void MessageItem::set(const MessageItemInput& input) {
   set_margin_end(16);
   set_margin_top(input.flags.startsGroup ? 10 : 2);
 
+  TextRow parts;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  parts.column = column;
   column->set_halign(own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
   if (!own && input.groupConversation && input.flags.startsGroup) {
-    column->pack_start(*Gtk::make_managed<SenderNameLabel>(m.senderId), false, false);
+    parts.name = Gtk::make_managed<SenderNameLabel>(m.senderId);
+    parts.nameOf = m.senderId;
+    column->pack_start(*parts.name, false, false);
   }
   // A message with card data shows its card unless it was recalled.
   const bool card = m.extra && !m.extra->empty() && !m.deleted;
   Gtk::Widget* content = card ? Gtk::make_managed<cards::MessageCardView>(m, own)
                               : buildMessageBubble(input, input.flags.endsGroup || reacted);
   content->set_halign(own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  parts.bubble = content;
   if (reacted) {
     auto* layers = Gtk::make_managed<Gtk::Overlay>();
     content->set_margin_bottom(kReactionRoom);
@@ -316,7 +383,8 @@ void MessageItem::set(const MessageItemInput& input) {
   Gtk::Widget* anchor = content;
   column->pack_start(*content, false, false);
   if (own && (input.latestOwn || m.status == MessageStatus::failed)) {
-    column->pack_start(*Gtk::make_managed<MessageStatusLine>(m), false, false);
+    parts.status = Gtk::make_managed<MessageStatusLine>(m);
+    column->pack_start(*parts.status, false, false);
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* limit = Gtk::make_managed<ui::WidthLimit>();
@@ -324,12 +392,15 @@ void MessageItem::set(const MessageItemInput& input) {
   limit->add(*column);
   if (!own) {
     auto* avatarColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    parts.avatarColumn = avatarColumn;
     avatarColumn->set_size_request(42, -1);
     if (input.flags.endsGroup) {
       auto* avatar = Gtk::make_managed<SenderAvatar>(m.senderId, m.conversationId);
       avatar->set_halign(Gtk::ALIGN_START);
       avatar->set_margin_bottom(reacted ? kReactionRoom : 0);
       avatarColumn->pack_end(*avatar, false, false);
+      parts.avatar = avatar;
+      parts.avatarOf = avatarKey(m);
     }
     row->pack_start(*avatarColumn, false, false);
     row->pack_start(*limit, false, false);
@@ -337,8 +408,9 @@ void MessageItem::set(const MessageItemInput& input) {
     row->pack_end(*limit, false, false);
   }
   // The whole item reacts to the pointer; the hover bar floats beside the content.
-  pack_start(*Gtk::make_managed<MessageActionsRegion>(MessageMenuItem{m, input.attachments, {}}, *row, *anchor, own),
-             true, true);
+  parts.region = Gtk::make_managed<MessageActionsRegion>(MessageMenuItem{m, input.attachments, {}}, *row, *anchor, own);
+  pack_start(*parts.region, true, true);
+  if (isPlainTextRow(input)) textRow_ = parts;
   show_all();
 }
 

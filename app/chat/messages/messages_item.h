@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class SenderNameLabel : public View {
 
 // "đã sửa · " when edited, the time "HH:mm", and for own messages the status mark.
 Gtk::Widget* buildMessageMetaLine(const store::MessageRow& message, bool own, const ui::AppColor& colour);
+// The same pieces packed into row (a horizontal box with 3 px spacing).
+void fillMessageMetaLine(Gtk::Box& row, const store::MessageRow& message, bool own, const ui::AppColor& colour);
 
 // The three emojis chosen most, and the total when more than one person reacted.
 Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& userId,
@@ -67,7 +70,10 @@ class MessageStatusLine : public View {
   store::MessageRow message_;
 };
 
-// The whole row of one message, rebuilt by set() when the list binds it to another message.
+class MessageActionsRegion;
+
+// The whole row of one message, made again by set() when the list binds it to another message;
+// a plain text row bound to another plain text message on the same side is filled in place.
 class MessageItem : public Gtk::Box {
  public:
   MessageItem();
@@ -75,7 +81,21 @@ class MessageItem : public Gtk::Box {
   const MessageItemInput& input() const { return input_; }
 
  private:
+  // The pieces of a plain text row that refill() changes.
+  struct TextRow {
+    MessageActionsRegion* region = nullptr;
+    Gtk::Box* column = nullptr;
+    Gtk::Box* avatarColumn = nullptr;  // none for own messages
+    Gtk::Widget* bubble = nullptr;
+    Gtk::Widget* name = nullptr;
+    std::string nameOf;
+    Gtk::Widget* avatar = nullptr;
+    std::string avatarOf;
+    Gtk::Widget* status = nullptr;
+  };
+  bool refill(const MessageItemInput& input);
   MessageItemInput input_;
+  std::optional<TextRow> textRow_;
 };
 
 }  // namespace qv::chat

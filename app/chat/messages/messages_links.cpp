@@ -135,21 +135,7 @@ bool openMailBodyLink(const std::string& text, std::function<void()> done) {
 LinkifiedText::LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour,
                              const ui::AppColor& linkColour, const std::string& roomMarkup) {
   ui::setFont(*this, sizePx, 400);
-  std::string markup = "<span foreground=\"" + textColour.hex() + "\">";
-  for (const TextSpan& span : linkSpans(text)) {
-    if (!span.link) {
-      markup += Glib::Markup::escape_text(span.text);
-      continue;
-    }
-    // The href is the link's number: the label never opens anything by itself.
-    markup += "<a href=\"" + std::to_string(links_.size()) + "\"><span foreground=\"" + linkColour.hex() +
-              "\" underline=\"single\" underline_color=\"" + linkColour.hex() + "\">" +
-              Glib::Markup::escape_text(span.text) + "</span></a>";
-    links_.push_back(span.text);
-  }
-  set_markup(markup + "</span>" + roomMarkup);
-  // The label's text starts with the text itself; its selection offsets count characters.
-  textChars_ = g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()));
+  setText(text, textColour, linkColour, roomMarkup);
   set_selectable(true);
   set_line_wrap(true);
   set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -169,6 +155,26 @@ LinkifiedText::LinkifiedText(const std::string& text, double sizePx, const ui::A
         return true;
       },
       false);
+}
+
+void LinkifiedText::setText(const std::string& text, const ui::AppColor& textColour, const ui::AppColor& linkColour,
+                            const std::string& roomMarkup) {
+  links_.clear();
+  std::string markup = "<span foreground=\"" + textColour.hex() + "\">";
+  for (const TextSpan& span : linkSpans(text)) {
+    if (!span.link) {
+      markup += Glib::Markup::escape_text(span.text);
+      continue;
+    }
+    // The href is the link's number: the label never opens anything by itself.
+    markup += "<a href=\"" + std::to_string(links_.size()) + "\"><span foreground=\"" + linkColour.hex() +
+              "\" underline=\"single\" underline_color=\"" + linkColour.hex() + "\">" +
+              Glib::Markup::escape_text(span.text) + "</span></a>";
+    links_.push_back(span.text);
+  }
+  set_markup(markup + "</span>" + roomMarkup);
+  // The label's text starts with the text itself; its selection offsets count characters.
+  textChars_ = g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()));
 }
 
 void LinkifiedText::tapLink(std::size_t index) {

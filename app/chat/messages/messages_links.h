@@ -42,6 +42,9 @@ class LinkifiedText : public Gtk::Label {
  public:
   LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour, const ui::AppColor& linkColour,
                 const std::string& roomMarkup = {});
+  // Shows another text in place of the one it has, as the constructor would.
+  void setText(const std::string& text, const ui::AppColor& textColour, const ui::AppColor& linkColour,
+               const std::string& roomMarkup = {});
   // The links in order, as they are opened.
   const std::vector<std::string>& links() const { return links_; }
   // Opens link number index as a tap on it would.

@@ -17,6 +17,7 @@
 #include "app/chat/messages/messages_item.h"
 #include "app/chat/sync/chat_state_paging.h"
 #include "app/chat/sync/chat_state_rows.h"
+#include "app/core/core_day_label.h"
 #include "app/session/session_conversation_actions.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
@@ -58,25 +59,50 @@ constexpr double kGlideUs = 280'000;
 constexpr int kGlideWaitFrames = 60;
 // The arrows' step, about a line of text.
 constexpr double kArrowStep = 48;
-enum RowKind { messageRow = 0, oldestEnd = 1 };
+// Own and other messages are rows of their own kinds: a recycled row then mostly gets a message
+// of its own side, which it fills in place.
+enum RowKind { otherMessageRow = 0, oldestEnd = 1, ownMessageRow = 2 };
 
 // One list row: the day separator and unread divider that stand above a message, then the
-// message; painted in the accent while highlighted after a jump.
+// message; painted in the accent while highlighted after a jump. A recycled row keeps what it
+// has: the separator while its day reads the same, the divider, and the item while its input is
+// the same.
 class MessageListRow : public Gtk::Box {
  public:
   MessageListRow() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
     set_app_paintable(true);
     pack_end(item_, false, false);
   }
-  void set(const MessageItemInput& input, Gtk::Widget* separator, Gtk::Widget* divider, bool highlighted) {
-    destroyChildren(*this, &item_);
-    // Above the message (packed at the end): the day, then the unread line.
-    if (separator) pack_start(*separator, false, false);
-    if (divider) pack_start(*divider, false, false);
-    item_.set(input);
-    highlighted_ = highlighted;
-    show_all();
-    queue_draw();
+  // separatorDay: the day label above the message, none for no separator.
+  void set(const MessageItemInput& input, const std::optional<std::string>& separatorDay, std::int64_t messageAt,
+           bool divider, bool highlighted) {
+    if (separatorDay && (!separator_ || *separatorDay != separatorDay_)) {
+      if (separator_) gtk_widget_destroy(separator_->gobj());
+      separator_ = buildDaySeparator(messageAt, nowMillis());
+      separatorDay_ = *separatorDay;
+      // Above the message (packed at the end): the day, then the unread line.
+      pack_start(*separator_, false, false);
+      reorder_child(*separator_, 0);
+      separator_->show_all();
+      separator_->set_no_show_all(true);  // shown or hidden here alone
+    }
+    if (separator_) separator_->set_visible(separatorDay.has_value());
+    if (divider && !divider_) {
+      divider_ = buildUnreadDivider();
+      pack_start(*divider_, false, false);
+      reorder_child(*divider_, separator_ ? 1 : 0);
+      divider_->show_all();
+      divider_->set_no_show_all(true);
+    }
+    if (divider_) divider_->set_visible(divider);
+    if (!bound_ || !(item_.input() == input)) {
+      item_.set(input);
+      bound_ = true;
+    }
+    if (highlighted_ != highlighted) {
+      highlighted_ = highlighted;
+      queue_draw();
+    }
   }
   MessageItem& item() { return item_; }
 
@@ -91,6 +117,10 @@ class MessageListRow : public Gtk::Box {
 
  private:
   MessageItem item_;
+  bool bound_ = false;
+  Gtk::Widget* separator_ = nullptr;
+  std::string separatorDay_;
+  Gtk::Widget* divider_ = nullptr;
   bool highlighted_ = false;
 };
 
@@ -148,10 +178,16 @@ Gtk::Widget* MessageListView::build() {
   const std::shared_ptr<JumpRequestNotifier> jump = watch(jumpRequestProvider(id_));
   const std::optional<JumpRequest> request = watch(*jump);
 
-  auto& layers = keyed<Gtk::Overlay>("layers");
+  // Made once and handed back by every build: a kept (keyed) subtree would be taken out and put
+  // back on each build, unmapping every row, which closes their popovers and drops their hover.
+  if (!layers_) layers_ = Gtk::make_managed<Gtk::Overlay>();
+  Gtk::Overlay& layers = *layers_;
   if (!list_) {
     VirtualListRows factory;
-    factory.kindOf = [](std::size_t index) { return index == 0 ? oldestEnd : messageRow; };
+    factory.kindOf = [this](std::size_t index) {
+      if (index == 0) return oldestEnd;
+      return rows_[rows_.size() - index].senderId == userId_ ? ownMessageRow : otherMessageRow;
+    };
     factory.create = [](int kind) -> Gtk::Widget* {
       if (kind == oldestEnd) return Gtk::make_managed<OldestEndRow>();
       return Gtk::make_managed<MessageListRow>();
@@ -367,27 +403,19 @@ void MessageListView::bindRow(Gtk::Widget& widget, std::size_t index) {
   }
   const std::size_t position = rows_.size() - index;
   const MessageRow& m = rows_[position];
-  const MessageRow* older = position + 1 < rows_.size() ? &rows_[position + 1] : nullptr;
-  std::size_t latestOwn = rows_.size();
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].senderId == userId_) {
-      latestOwn = i;
-      break;
-    }
-  }
+  // What the row is given was worked out when the list last changed.
+  const RowInputs& in = inputs_[position];
   MessageItemInput input;
   input.message = m;
-  if (auto it = attachments_.find(m.clientId); it != attachments_.end()) input.attachments = it->second;
-  input.flags = flags_[position];
+  input.attachments = in.attachments;
+  input.flags = in.flags;
   input.own = m.senderId == userId_;
   input.groupConversation = groupConversation_;
-  input.latestOwn = position == latestOwn;
+  input.latestOwn = in.latestOwn;
   input.userId = userId_;
-  Gtk::Widget* separator =
-      !older || !isSameLocalDay(older->createdAt, m.createdAt) ? buildDaySeparator(m.createdAt, nowMillis()) : nullptr;
-  Gtk::Widget* divider =
-      showsUnreadDivider(m, older, userId_, lastReadSeqAtOpen_.value_or(0)) ? buildUnreadDivider() : nullptr;
-  static_cast<MessageListRow&>(widget).set(input, separator, divider, highlighted_ == m.clientId);
+  const std::optional<std::string> day =
+      in.separator ? std::optional(core::daySeparatorLabel(m.createdAt, nowMillis())) : std::nullopt;
+  static_cast<MessageListRow&>(widget).set(input, day, m.createdAt, in.divider, highlighted_ == m.clientId);
 }
 
 void MessageListView::onScroll() {

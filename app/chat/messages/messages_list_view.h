@@ -21,6 +21,7 @@
 namespace Gtk {
 class Button;
 class Label;
+class Overlay;
 }
 
 namespace qv {
@@ -122,6 +123,7 @@ class MessageListView : public View {
   gint64 glideStartUs_ = -1;
   int glideWaits_ = 0;
   guint glideTick_ = 0;
+  Gtk::Overlay* layers_ = nullptr;
   VirtualList* list_ = nullptr;
   WidgetGuard listLife_;
   Gtk::Widget* empty_ = nullptr;

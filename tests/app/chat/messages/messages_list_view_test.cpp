@@ -16,6 +16,7 @@
 #include "app/chat/media/media_image_tile.h"
 #include "app/chat/messages/messages_bubble.h"
 #include "app/chat/messages/messages_conversation_view.h"
+#include "app/chat/messages/messages_hover_bar.h"
 #include "app/chat/messages/messages_link_preview.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/chat/sync/chat_state_paging.h"
@@ -583,6 +584,48 @@ TEST_F(MessageListTest, RowsWhoseMessageDidNotChangeKeepTheirWidgets) {
   ASSERT_TRUE(waitFor([&] { return view.messages().size() == 9 && labelStartingWith(&view, "Tin 9") != nullptr; }));
   settle();
   EXPECT_EQ(labelStartingWith(&view, "Tin 3"), third);
+}
+
+TEST_F(MessageListTest, AnOpenReactionPickerStaysOpenWhileTheDraftIsSavedAndAnotherMessageArrives) {
+  open();
+  storeConversation("direct", 0, 0);
+  for (int seq = 1; seq <= 6; ++seq) storeMessage(seq, "u2", "Tin " + std::to_string(seq), seq * 10);
+  MessageListView& view = showConversation();
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 6; }));
+  Gtk::Widget* third = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (third = labelStartingWith(&view, "Tin 3")) != nullptr && third->get_mapped(); }));
+  settle();
+  const std::size_t index = indexOfSeq(view, 3);
+  Gtk::Widget* row = view.list()->widgetFor(index);
+  MessageActionsRegion* region = nullptr;
+  for (Gtk::Widget* w = third; w && !region; w = w->get_parent()) region = dynamic_cast<MessageActionsRegion*>(w);
+  ASSERT_NE(region, nullptr);
+  // The pointer comes over the bubble from the window's edge; the picker opens from its bar.
+  qv::test::movePointer(window());
+  qv::test::movePointer(*region);
+  ASSERT_TRUE(qv::test::movePointer(*third));
+  ASSERT_TRUE(waitFor([&] { return region->barShown(); }));
+  Gtk::Widget* react = findByName(region, "Thả cảm xúc");
+  ASSERT_NE(react, nullptr);
+  ASSERT_TRUE(qv::test::click(*react));
+  ASSERT_TRUE(waitFor([&] { return region->hoverBar() && region->hoverBar()->pickerOpen(); }));
+
+  // The draft saved while typing changes the conversation's row, and the list builds again.
+  sql("UPDATE conversations SET draft = 'Đang gõ' WHERE id = 'c1'");
+  ASSERT_TRUE(waitFor([&] {
+    const auto conversation = fixture().scope->read(conversationByIdProvider("c1"));
+    return conversation && conversation->draft == std::optional<std::string>("Đang gõ");
+  }));
+  settle();
+  EXPECT_TRUE(region->hoverBar()->pickerOpen()) << "the draft closed the picker";
+  // Another message arrives below.
+  storeMessage(7, "u2", "Tin 7", 200);
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 7 && labelStartingWith(&view, "Tin 7") != nullptr; }));
+  settle();
+  EXPECT_TRUE(region->hoverBar()->pickerOpen()) << "the new message closed the picker";
+  EXPECT_EQ(view.list()->widgetFor(index), row);
+  EXPECT_EQ(labelStartingWith(&view, "Tin 3"), third) << "the row was bound again";
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-picker-kept"));
 }
 
 TEST_F(MessageListTest, AJumpBringsTheRepliedMessageBelowTheHeaderAndHighlightsIt) {
