@@ -178,6 +178,8 @@ TEST_F(MessageListTest, TheUnreadDividerThePillAndMarkReadAtTheBottom) {
   ASSERT_TRUE(waitFor([&] { return view.newWhileAway() == 3; }));
   Gtk::Widget* pill = nullptr;
   EXPECT_TRUE(waitFor([&] { return (pill = findByText(&view, "3 tin mới")) != nullptr && pill->get_mapped(); }));
+  // The pill grows to its count in the next frame.
+  qv::test::waitForFrame(window());
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-new-while-away"));
   // The pill stands in a strip the history leaves free, so it covers no message's time.
   Gtk::Widget* button = findByName(&view, "Xuống tin mới nhất");

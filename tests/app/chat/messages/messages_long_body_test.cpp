@@ -146,6 +146,7 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
   const std::string hugeShown = previewOf("s2");
   EXPECT_LE(hugeShown.size(), ui::LongTextPreview::kShownBytes);
   EXPECT_EQ(hugeShown.rfind("aaaa", 0), 0u) << hugeShown.substr(0, 40);
+  qv::test::waitForFrame(window());
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-huge-message"));
   const std::string reportShown = previewOf("s3");
   EXPECT_NE(reportShown.find("đáy của báo cáo"), std::string::npos) << reportShown.substr(0, 200);
