@@ -29,6 +29,8 @@ constexpr int kCellChars = 24;  // a cell wraps past this many characters
 constexpr std::size_t kPieceBytes = 4096;
 // How far back from a piece's end a space is looked for to break after.
 constexpr std::size_t kPieceSpaceSearch = 512;
+// The tag of those breaks, which shownText() leaves out.
+constexpr const char* kPieceBreakTag = "piece-break";
 
 // The line under a table's header row.
 class Hairline : public Gtk::DrawingArea {
@@ -118,15 +120,13 @@ class Renderer {
     left_ = length < text.size() ? 0 : left_ - length;  // a cut ends the text
     if (length == 0) return;
     std::vector<Glib::RefPtr<Gtk::TextTag>> tags(active_.begin(), active_.end());
-    buffer_->insert_with_tags(buffer_->end(), inPieces(std::string_view(text).substr(0, length)), tags);
+    insertInPieces(std::string_view(text).substr(0, length), tags);
     atLineStart_ = text[length - 1] == '\n';
   }
 
-  // The text with a line break wherever a paragraph would grow past kPieceBytes, after a space
-  // near that point when there is one.
-  std::string inPieces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / kPieceBytes + 1);
+  // Inserts text with a line break, tagged as one the text does not hold, wherever a paragraph
+  // would grow past kPieceBytes; after a space near that point when there is one.
+  void insertInPieces(std::string_view text, std::vector<Glib::RefPtr<Gtk::TextTag>>& tags) {
     std::size_t at = 0;
     while (at < text.size()) {
       const std::size_t newline = text.find('\n', at);
@@ -135,16 +135,27 @@ class Renderer {
         std::size_t cut = at + core::utf8CutLength(text.substr(at), kPieceBytes - sinceBreak_);
         const std::size_t space = cut > at ? text.rfind(' ', cut - 1) : std::string_view::npos;
         if (space != std::string_view::npos && space >= at && cut - space <= kPieceSpaceSearch) cut = space + 1;
-        out.append(text.substr(at, cut - at));
-        out.push_back('\n');
+        if (cut > at) buffer_->insert_with_tags(buffer_->end(), std::string(text.substr(at, cut - at)), tags);
+        tags.push_back(pieceBreak());
+        buffer_->insert_with_tags(buffer_->end(), "\n", tags);
+        tags.pop_back();
         sinceBreak_ = 0;
         at = cut;
       }
-      out.append(text.substr(at, runEnd - at));
+      buffer_->insert_with_tags(buffer_->end(), std::string(text.substr(at, runEnd - at)), tags);
       sinceBreak_ = newline == std::string_view::npos ? sinceBreak_ + (runEnd - at) : 0;
       at = runEnd;
     }
-    return out;
+  }
+
+  Glib::RefPtr<Gtk::TextTag> pieceBreak() {
+    auto table = buffer_->get_tag_table();
+    Glib::RefPtr<Gtk::TextTag> tag = table->lookup(kPieceBreakTag);
+    if (!tag) {
+      tag = Gtk::TextTag::create(kPieceBreakTag);
+      table->add(tag);
+    }
+    return tag;
   }
 
   void newline() {
@@ -449,7 +460,19 @@ HtmlContentView::HtmlContentView(const std::string& html, const HtmlViewStyle& s
 
 std::string HtmlContentView::shownText() {
   auto buffer = get_buffer();
-  return buffer->get_text(buffer->begin(), buffer->end(), false);
+  const Glib::RefPtr<Gtk::TextTag> breaks = buffer->get_tag_table()->lookup(kPieceBreakTag);
+  if (!breaks) return buffer->get_text(buffer->begin(), buffer->end(), false);
+  std::string shown;
+  for (Gtk::TextIter at = buffer->begin();;) {
+    Gtk::TextIter next = at;
+    if (!next.forward_to_tag_toggle(breaks)) {
+      shown += buffer->get_text(at, buffer->end(), false);
+      return shown;
+    }
+    shown += buffer->get_text(at, next, false);
+    at = next;
+    at.forward_to_tag_toggle(breaks);
+  }
 }
 
 bool HtmlContentView::activateAt(const Gtk::TextIter& iter) {

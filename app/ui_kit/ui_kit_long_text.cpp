@@ -22,6 +22,8 @@ namespace {
 
 // Where the fade of a cut-off text begins, as a share of the shown height.
 constexpr double kFadeStart = 0.85;
+// The width a child is first laid out at when it is mapped before the cap was ever allocated.
+constexpr int kFirstWidth = 200;
 
 HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& html, std::size_t textLimit = 0,
                               const std::optional<HtmlViewStyle>& style = std::nullopt) {
@@ -77,11 +79,17 @@ void FadingHeightCap::get_preferred_height_vfunc(int& minimum, int& natural) con
   get_preferred_height_for_width_vfunc(nat, minimum, natural);
 }
 
-void FadingHeightCap::on_add(Gtk::Widget* child) {
-  Gtk::Bin::on_add(child);
-  // Mapped only once it has a width: a text view realized before its first allocation lays its
-  // first paragraph out one pixel wide, at a cost that grows with the square of its length.
-  if (!placed_) child->set_child_visible(false);
+void FadingHeightCap::on_map() {
+  // A text view realized before its first allocation lays its first paragraph out one pixel
+  // wide, at a cost that grows with the square of its length: it is given a width first.
+  Gtk::Widget* child = get_child();
+  if (!placed_ && child && child->get_visible()) {
+    int minimum = 0, natural = 0;
+    child->get_preferred_width(minimum, natural);
+    const int width = std::max({get_allocated_width(), natural, kFirstWidth});
+    child->size_allocate(Gtk::Allocation(0, 0, width, childHeightFor(width)));
+  }
+  Gtk::Bin::on_map();
 }
 
 void FadingHeightCap::on_size_allocate(Gtk::Allocation& allocation) {
@@ -92,10 +100,7 @@ void FadingHeightCap::on_size_allocate(Gtk::Allocation& allocation) {
   const int height = std::max(allocation.get_height(), childHeightFor(allocation.get_width()));
   Gtk::Allocation inner(allocation.get_x(), allocation.get_y(), allocation.get_width(), height);
   child->size_allocate(inner);
-  if (!placed_) {
-    placed_ = true;
-    child->set_child_visible(true);
-  }
+  placed_ = true;
 }
 
 bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

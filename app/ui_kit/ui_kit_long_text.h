@@ -46,12 +46,12 @@ class FadingHeightCap : public Gtk::Bin {
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  void on_add(Gtk::Widget* child) override;
+  void on_map() override;
 
  private:
   int childHeightFor(int width) const;
   int maxHeight_;
-  bool placed_ = false;  // allocated once: the child may be mapped
+  bool placed_ = false;  // allocated once
 };
 
 class LongTextPreview : public Gtk::Box {
