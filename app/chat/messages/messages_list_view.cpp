@@ -178,10 +178,9 @@ Gtk::Widget* MessageListView::build() {
   const std::shared_ptr<JumpRequestNotifier> jump = watch(jumpRequestProvider(id_));
   const std::optional<JumpRequest> request = watch(*jump);
 
-  // Made once and handed back by every build: a kept (keyed) subtree would be taken out and put
-  // back on each build, unmapping every row, which closes their popovers and drops their hover.
-  if (!layers_) layers_ = Gtk::make_managed<Gtk::Overlay>();
-  Gtk::Overlay& layers = *layers_;
+  // Left in place by every build: taken out and put back, it would unmap every row, which closes
+  // their popovers and drops their hover.
+  auto& layers = keyedRoot<Gtk::Overlay>("layers", [] { return Gtk::make_managed<Gtk::Overlay>(); });
   if (!list_) {
     VirtualListRows factory;
     factory.kindOf = [this](std::size_t index) {

@@ -21,7 +21,6 @@
 namespace Gtk {
 class Button;
 class Label;
-class Overlay;
 }
 
 namespace qv {
@@ -123,7 +122,6 @@ class MessageListView : public View {
   gint64 glideStartUs_ = -1;
   int glideWaits_ = 0;
   guint glideTick_ = 0;
-  Gtk::Overlay* layers_ = nullptr;
   VirtualList* list_ = nullptr;
   WidgetGuard listLife_;
   Gtk::Widget* empty_ = nullptr;
