@@ -38,6 +38,11 @@ ui::UserAvatar* userAvatar(std::optional<std::string> name, std::optional<std::s
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// A group without a picture of its own stands as its members' mosaic.
+bool showsMembers(const store::ConversationRow& conversation) {
+  return conversation.type == ConversationType::group && !conversation.avatarPath;
+}
+
 }  // namespace
 
 ConversationAvatar::ConversationAvatar(store::ConversationRow conversation, double size)
@@ -52,13 +57,14 @@ void ConversationAvatar::setConversation(const store::ConversationRow& conversat
   if (shown(conversation) == shown(conversation_)) return;
   conversation_ = conversation;
   // A person after a person needs no new watch: the picture changes in place.
-  const bool mosaic = conversation_.type == ConversationType::group && !conversation_.avatarPath;
-  if (user_ && !mosaic && !mosaic_) return user_->show(conversation_.title, conversation_.avatarPath, std::nullopt);
+  if (user_ && !mosaic_ && !showsMembers(conversation_)) {
+    return user_->show(conversation_.title, conversation_.avatarPath, std::nullopt);
+  }
   rebuildNow();
 }
 
 Gtk::Widget* ConversationAvatar::build() {
-  mosaic_ = conversation_.type == ConversationType::group && !conversation_.avatarPath;
+  mosaic_ = showsMembers(conversation_);
   // Both pictures stay, one shown: a recycled row goes from a person to a group and back.
   auto& frame = keyedRoot<Gtk::Box>("frame", [this] {
     auto* made = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

@@ -39,8 +39,9 @@ std::optional<std::string> firstLabel(const std::optional<std::string>& labels) 
   return std::nullopt;
 }
 
-Gtk::Label* labelChip(const std::string& label) {
-  auto* chip = ui::makeText(label, 10.5, 500, "qv-fg-muted");
+// The chip of the row's first label; its text is set for each row.
+Gtk::Label* makeLabelChip() {
+  auto* chip = ui::makeText("", 10.5, 500, "qv-fg-muted");
   chip->get_style_context()->add_class("qv-bg-selected");
   return chip;
 }
@@ -145,7 +146,7 @@ ui::HoverRegion* ConversationTile::makeRegion() {
   // The line under the title: a label, the preview, the muted and pinned marks and the unread count.
   second_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   second_->set_no_show_all(true);
-  labelChip_ = labelChip("");
+  labelChip_ = makeLabelChip();
   labelChip_->set_margin_end(5);
   labelChip_->set_no_show_all(true);
   second_->pack_start(*labelChip_, false, false);

@@ -43,6 +43,15 @@ class LabelSubmenuTest : public test::PanelWindowTest {
          db::DbValue(shell::test::localMillis(2026, 3, 15, 9, 30)), db::DbValue(shell::test::localMillis(2026, 3, 14, 8, 0))});
   }
 
+  // The stored rows in a shown panel whose shell supplies a labels dialog opener that does nothing.
+  ConversationListPanel& showPanelWithOpener() {
+    open();
+    storeRows();
+    fixture().scope->set(labelsDialogOpenerProvider,
+                         std::make_shared<const LabelsDialogOpener>([](Gtk::Widget&, const store::ConversationRow&) {}));
+    return showPanel();
+  }
+
   ConversationTile* tileOf(ConversationListPanel& panel, const std::string& id) {
     VirtualList* list = panel.body().list();
     if (!list) return nullptr;
@@ -132,11 +141,7 @@ TEST_F(LabelSubmenuTest, TheManageEntryOpensTheDialogForThisConversationOnlyWhen
 }
 
 TEST_F(LabelSubmenuTest, ADirectConversationHasOnlyTheNoteAndNoManageEntry) {
-  open();
-  storeRows();
-  fixture().scope->set(labelsDialogOpenerProvider,
-                       std::make_shared<const LabelsDialogOpener>([](Gtk::Widget&, const store::ConversationRow&) {}));
-  ConversationListPanel& panel = showPanel();
+  ConversationListPanel& panel = showPanelWithOpener();
   Gtk::Widget* note = openLabels(panel, "d1", "Chỉ gắn nhãn được cho hội thoại khách hàng");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(menuEntry(kManage), nullptr);
@@ -145,11 +150,7 @@ TEST_F(LabelSubmenuTest, ADirectConversationHasOnlyTheNoteAndNoManageEntry) {
 }
 
 TEST_F(LabelSubmenuTest, ManyLabelsScrollInsideACappedBoxAboveTheManageEntry) {
-  open();
-  storeRows();
-  fixture().scope->set(labelsDialogOpenerProvider,
-                       std::make_shared<const LabelsDialogOpener>([](Gtk::Widget&, const store::ConversationRow&) {}));
-  ConversationListPanel& panel = showPanel();
+  ConversationListPanel& panel = showPanelWithOpener();
   Gtk::Widget* first = openLabels(panel, "b1", "Nhãn 1");
   ASSERT_NE(first, nullptr);
   Gtk::ScrolledWindow* box = nullptr;
@@ -208,11 +209,7 @@ TEST_F(LabelSubmenuTest, ClickingAHeldLabelClosesTheMenuAndTakesItOff) {
 }
 
 TEST_F(LabelSubmenuTest, TheKeysWalkTheRowsOfTheBoxAndEnterChoosesOne) {
-  open();
-  storeRows();
-  fixture().scope->set(labelsDialogOpenerProvider,
-                       std::make_shared<const LabelsDialogOpener>([](Gtk::Widget&, const store::ConversationRow&) {}));
-  ConversationListPanel& panel = showPanel();
+  ConversationListPanel& panel = showPanelWithOpener();
   Gtk::Widget* first = openLabels(panel, "b1", "Nhãn 1");
   ASSERT_NE(first, nullptr);
   Gtk::Widget* last = menuEntry("Nhãn 20");

@@ -341,6 +341,10 @@ TEST_F(CaptureOverlayTest, ScreenshotsOfTheMenuAndTheOverlayInBothThemes) {
     ASSERT_TRUE(qv::test::click(*chevron));
     CaptureMenu* menu = nullptr;
     ASSERT_TRUE(waitFor([&] { return (menu = composer.captureTools()->optionsMenu()) && menu->get_mapped(); }));
+    // The pointer leaves the chevron, whose tooltip would otherwise come up while the picture is taken.
+    Gtk::Widget* empty = qv::test::findByText(&window(), "Chưa có tin nhắn nào");
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(qv::test::movePointer(*empty));
     qv::test::waitUntil([] { return false; }, 400);  // the popover's fade-in
     screenshot(std::string("capture-menu-") + theme);
     menu->popdown();

@@ -568,7 +568,14 @@ TEST_F(ComposerTest, TheToolRowScrollsWhenNarrowAndTheHintShowsOnlyWhole) {
     ASSERT_TRUE(within(boxIn(last, strip), view));
     EXPECT_EQ(sideways->get_value() > sideways->get_lower(), c.scrolls);
     expectToolsAboveTheField(composer);
-    if (c.scrolls) screenshot("composer-" + std::to_string(c.width) + "-scrolled-light");
+    if (c.scrolls) {
+      // Off the strip, so no tool's tooltip comes up while the picture is taken.
+      Gtk::Widget* empty = qv::test::findByText(&window(), "Chưa có tin nhắn nào");
+      ASSERT_NE(empty, nullptr);
+      ASSERT_TRUE(qv::test::movePointer(*empty));
+      settle();
+      screenshot("composer-" + std::to_string(c.width) + "-scrolled-light");
+    }
 
     const bool before = aiSuggestOn("c1");
     ASSERT_TRUE(qv::test::click(last));
