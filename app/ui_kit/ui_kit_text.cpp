@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/ui_kit/ui_kit_icons.h"
-#include "app/ui_kit/ui_kit_wrapping_label.h"
+#include "app/ui_kit/ui_kit_measured_labels.h"
 
 namespace qv::ui {
 
@@ -29,16 +29,11 @@ void setFont(Gtk::Label& label, double sizePx, int weight, const char* family, d
 
 Gtk::Label* makeText(const std::string& text, double sizePx, int weight, const std::string& cssColourClass,
                      bool ellipsize) {
-  Gtk::Label* label =
-      ellipsize ? Gtk::make_managed<Gtk::Label>(text) : Gtk::make_managed<WrappingLabel>(text);
+  Gtk::Label* label = ellipsize ? static_cast<Gtk::Label*>(Gtk::make_managed<EllipsizingLabel>(text))
+                                : Gtk::make_managed<WrappingLabel>(text);
   setFont(*label, sizePx, weight);
   label->set_xalign(0);
-  if (ellipsize) {
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_single_line_mode(true);
-  } else {
-    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  }
+  if (!ellipsize) label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   setColourClass(*label, cssColourClass);
   return label;
 }

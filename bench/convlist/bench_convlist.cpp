@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -218,6 +219,9 @@ int main(int argc, char** argv) {
   const double many = firstRows();
   std::printf("first rows of %d: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", kMany, many, kFew, few,
               few > 0 ? many / few : 0.0);
+  // QV_BENCH_EXTRA_SCROLLS repeats the long scroll, so a profiler sees mostly scrolling.
+  const char* extra = g_getenv("QV_BENCH_EXTRA_SCROLLS");
+  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.scroll();
   const std::vector<double> frames = bench.scroll();
   const double manyScroll = percentile95(frames);
   std::printf("scroll frame p95: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", manyScroll, kFew, fewScroll,

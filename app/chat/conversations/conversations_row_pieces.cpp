@@ -118,7 +118,12 @@ void ConversationTimeLabel::set(std::optional<std::int64_t> at, bool highlighted
 
 Gtk::Widget* ConversationTimeLabel::build() {
   now_ = watch(minuteClockProvider);
-  label_ = &keyedRoot<Gtk::Label>("time", [] { return ui::makeText("", 11.5); });
+  label_ = &keyedRoot<Gtk::Label>("time", [] {
+    // A few letters that never wrap: measured on one line, not letter by letter at width 0.
+    Gtk::Label* made = ui::makeText("", 11.5);
+    made->set_line_wrap(false);
+    return made;
+  });
   fill();
   return label_;
 }
