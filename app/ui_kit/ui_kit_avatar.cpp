@@ -352,11 +352,21 @@ void UnreadBadge::setCount(int count) {
     hide();
   } else {
     show();
-    int w = static_cast<int>(std::ceil(textWidth(*this, text_, 11, 500))) + 10;
-    set_size_request(std::max(18, w), 18);
+    set_size_request(pillWidth(), 18);
   }
   setAccessible(*this, text_, AccessibleRole::label);
   queue_resize();
+}
+
+int UnreadBadge::pillWidth() {
+  // Another font setting moves the context's serial and may draw the same count wider.
+  const unsigned context = pango_context_get_serial(get_pango_context()->gobj());
+  if (text_ != measuredText_ || context != measuredContext_) {
+    measuredText_ = text_;
+    measuredContext_ = context;
+    measuredWidth_ = std::max(18, static_cast<int>(std::ceil(textWidth(*this, text_, 11, 500))) + 10);
+  }
+  return measuredWidth_;
 }
 
 void UnreadBadge::setFill(AppColor fill) {

@@ -103,9 +103,15 @@ class UnreadBadge : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  int pillWidth();
+
   int count_;
   AppColor fill_;
   std::string text_;
+  // A recycled row's badge mostly shows again the count it had: its width is measured once.
+  std::string measuredText_;
+  unsigned measuredContext_ = 0;  // the serial of the Pango context it was measured in
+  int measuredWidth_ = 0;
 };
 
 }  // namespace qv::ui

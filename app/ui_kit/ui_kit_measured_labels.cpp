@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <string>
 
 namespace qv::ui {
@@ -176,7 +178,8 @@ struct LineMeasured {
 
 // At width 0 only the ellipsis is left, in the font of the text's first item. For a text that
 // begins with a Latin letter that is the font and language of the label's context and attributes,
-// whatever the text: the label keeps it until those change.
+// whatever the text: the label keeps it for the last few of those (a list row's title turns bold
+// and back as it is read), until its context changes.
 struct KeptEllipsis {
   PangoContext* context = nullptr;
   guint contextSerial = 0;
@@ -184,6 +187,15 @@ struct KeptEllipsis {
   PangoEllipsizeMode mode = PANGO_ELLIPSIZE_NONE;
   int width = 0;
 
+  KeptEllipsis(PangoLayout* layout, int measuredWidth)
+      : context(pango_layout_get_context(layout)),
+        contextSerial(pango_context_get_serial(context)),
+        attributes(pango_layout_get_attributes(layout) ? pango_attr_list_copy(pango_layout_get_attributes(layout))
+                                                       : nullptr),
+        mode(pango_layout_get_ellipsize(layout)),
+        width(measuredWidth) {}
+  KeptEllipsis(const KeptEllipsis&) = delete;
+  KeptEllipsis& operator=(const KeptEllipsis&) = delete;
   ~KeptEllipsis() {
     if (attributes) pango_attr_list_unref(attributes);
   }
@@ -195,28 +207,25 @@ struct KeptEllipsis {
     return context == pango_layout_get_context(layout) && contextSerial == pango_context_get_serial(context) &&
            mode == pango_layout_get_ellipsize(layout) && sameAttributes;
   }
-
-  void keep(PangoLayout* layout, int measuredWidth) {
-    if (attributes) pango_attr_list_unref(attributes);
-    PangoAttrList* now = pango_layout_get_attributes(layout);
-    attributes = now ? pango_attr_list_copy(now) : nullptr;
-    context = pango_layout_get_context(layout);
-    contextSerial = pango_context_get_serial(context);
-    mode = pango_layout_get_ellipsize(layout);
-    width = measuredWidth;
-  }
 };
+
+// Newest first.
+using KeptEllipses = std::deque<KeptEllipsis>;
+constexpr std::size_t kKeptEllipses = 4;
 
 bool beginsWithLatin(const char* text) {
   return text && *text && g_unichar_get_script(g_utf8_get_char(text)) == G_UNICODE_SCRIPT_LATIN;
 }
 
 int smallestWidth(GtkLabel* label, PangoLayout* own) {
-  static const GQuark key = g_quark_from_static_string("qv-ellipsizing-label-ellipsis");
-  const char* text = pango_layout_get_text(own);
-  auto* kept = static_cast<KeptEllipsis*>(g_object_get_qdata(G_OBJECT(label), key));
-  const bool keepable = beginsWithLatin(text);
-  if (keepable && kept != nullptr && kept->holdsFor(own)) return kept->width;
+  static const GQuark key = g_quark_from_static_string("qv-ellipsizing-label-ellipses");
+  const bool keepable = beginsWithLatin(pango_layout_get_text(own));
+  auto* kept = static_cast<KeptEllipses*>(g_object_get_qdata(G_OBJECT(label), key));
+  if (keepable && kept != nullptr) {
+    for (const KeptEllipsis& ellipsis : *kept) {
+      if (ellipsis.holdsFor(own)) return ellipsis.width;
+    }
+  }
   PangoLayout* narrowest = pango_layout_copy(own);
   pango_layout_set_width(narrowest, 0);
   PangoRectangle rect;
@@ -224,10 +233,11 @@ int smallestWidth(GtkLabel* label, PangoLayout* own) {
   g_object_unref(narrowest);
   if (keepable) {
     if (kept == nullptr) {
-      kept = new KeptEllipsis;
-      g_object_set_qdata_full(G_OBJECT(label), key, kept, [](gpointer data) { delete static_cast<KeptEllipsis*>(data); });
+      kept = new KeptEllipses;
+      g_object_set_qdata_full(G_OBJECT(label), key, kept, [](gpointer data) { delete static_cast<KeptEllipses*>(data); });
     }
-    kept->keep(own, rect.width);
+    kept->emplace_front(own, rect.width);
+    if (kept->size() > kKeptEllipses) kept->pop_back();
   }
   return rect.width;
 }

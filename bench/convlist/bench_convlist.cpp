@@ -1,11 +1,13 @@
 // The conversation list panel over a real account (encrypted database, sync worker against the
 // scripted server) in one real window (run it under tests/support/with-desktop):
 // - first rows: from opening the panel in a fresh account scope (its list query runs anew) to the
-//   end of the first frame that drew rows, with 100 and then 10,000 conversations stored through
+//   end of the first frame that drew rows, with 100 and with 10,000 conversations stored through
 //   the DAO;
 // - frame times of a scroll from top to bottom in 300 frames, driven per frame by a tick callback,
 //   each from the tick to the end of paint: its 95th percentile over 10,000 conversations (every
-//   frame shows new rows) against the same scroll over 100 (a few new rows a frame);
+//   frame shows new rows) against the same scroll over 100 (a few new rows a frame). The two lists
+//   are two accounts in two windows, scrolled in turn three times, and each figure is the median
+//   of its three, so a machine that slows down for a moment weighs on both alike;
 // - the redraw after 100 realtime updates of listed conversations applied one write each while
 //   the list is shown: from the first write to the end of the frame that shows the last.
 #include <glib.h>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -48,6 +51,7 @@ constexpr int kFew = 100;
 constexpr int kMany = 10'000;
 constexpr int kFirstRowsRuns = 5;
 constexpr int kScrollFrames = 300;
+constexpr int kScrollRounds = 3;
 constexpr int kUpdates = 100;
 
 std::int64_t nowMicros() { return g_get_monotonic_time(); }
@@ -78,7 +82,7 @@ class PanelFrame : public View {
 
 class Bench {
  public:
-  Bench() : account_("qv-bench-convlist") {}
+  explicit Bench(const char* name) : account_(name) {}
 
   ~Bench() { closePanel(); }
 
@@ -206,30 +210,35 @@ int main(int argc, char** argv) {
   auto kit = Gtk::Main(argc, argv);
   ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
   ui::installAppTheme(ui::Brightness::light);
-  Bench bench;
-  const auto firstRows = [&] {
+  Bench few("qv-bench-convlist-few"), many("qv-bench-convlist-many");
+  const auto firstRows = [](Bench& bench) {
     std::vector<double> runs;
     for (int i = 0; i < kFirstRowsRuns; ++i) runs.push_back(bench.openPanel());
     return median(runs);
   };
-  bench.store(0, kFew);
-  const double few = firstRows();
-  const double fewScroll = percentile95(bench.scroll());
-  bench.store(kFew, kMany);
-  const double many = firstRows();
-  std::printf("first rows of %d: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", kMany, many, kFew, few,
-              few > 0 ? many / few : 0.0);
-  // QV_BENCH_EXTRA_SCROLLS repeats the long scroll, so a profiler sees mostly scrolling.
+  few.store(0, kFew);
+  many.store(0, kMany);
+  const double fewFirst = firstRows(few);
+  const double manyFirst = firstRows(many);
+  std::printf("first rows of %d: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", kMany, manyFirst, kFew, fewFirst,
+              fewFirst > 0 ? manyFirst / fewFirst : 0.0);
+  // QV_BENCH_EXTRA_SCROLLS repeats the long scroll first, so a profiler sees mostly scrolling.
   const char* extra = g_getenv("QV_BENCH_EXTRA_SCROLLS");
-  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.scroll();
-  const std::vector<double> frames = bench.scroll();
-  const double manyScroll = percentile95(frames);
+  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) many.scroll();
+  std::vector<double> fewP95, manyP95, frames;
+  for (int round = 0; round < kScrollRounds; ++round) {
+    fewP95.push_back(percentile95(few.scroll()));
+    const std::vector<double> manyFrames = many.scroll();
+    manyP95.push_back(percentile95(manyFrames));
+    frames.insert(frames.end(), manyFrames.begin(), manyFrames.end());
+  }
+  const double fewScroll = median(fewP95), manyScroll = median(manyP95);
   std::printf("scroll frame p95: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", manyScroll, kFew, fewScroll,
               fewScroll > 0 ? manyScroll / fewScroll : 0.0);
   const double slow = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; }));
   std::printf("scroll frames over 16 ms: %.1f %% (%zu frames, median %.1f ms, worst %.1f ms)\n",
               100.0 * slow / static_cast<double>(frames.size()), frames.size(), median(frames),
               *std::max_element(frames.begin(), frames.end()));
-  std::printf("redraw after %d updates: %.1f ms\n", kUpdates, bench.updates());
+  std::printf("redraw after %d updates: %.1f ms\n", kUpdates, many.updates());
   return 0;
 }

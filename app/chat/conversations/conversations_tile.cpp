@@ -177,7 +177,7 @@ void ConversationTile::apply(ui::HoverRegion& region) {
   const bool unread = row_.unreadCount > 0;
   const bool muted = isMuted(row_);
   const std::string title = tileTitle(row_);
-  if (title_->get_text() != title) {
+  if (title_->get_text().raw() != title) {  // bytes, not a collation
     setAccessible(region, title, AccessibleRole::listItem);
     title_->set_text(title);
   }

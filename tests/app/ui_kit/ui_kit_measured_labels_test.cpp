@@ -276,6 +276,7 @@ TEST_F(EllipsizingLabelTest, FollowsEachNewTextFontAndStyleOfARecycledLabel) {
       {"latin again", [](Gtk::Label& l) { l.set_text("Khách hàng mới"); }},
       {"bolder", [](Gtk::Label& l) { setFont(l, 13.5, 700); }},
       {"larger", [](Gtk::Label& l) { setFont(l, 17, 700); }},
+      {"the first font again", [](Gtk::Label& l) { setFont(l, 13.5, 500); }},
       {"style", [](Gtk::Label& l) { l.get_style_context()->add_class("qv-test-roomy"); }},
       {"markup", [](Gtk::Label& l) { l.set_markup("Mật <b>khẩu</b> <span size='x-large'>mới của bạn</span>"); }},
       {"no attributes", [](Gtk::Label& l) { gtk_label_set_attributes(l.gobj(), nullptr); }},
