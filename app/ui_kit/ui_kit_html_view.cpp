@@ -5,6 +5,7 @@
 #include <gtkmm/grid.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ constexpr std::size_t kPieceBytes = 4096;
 constexpr std::size_t kPieceSpaceSearch = 512;
 // The tag of those breaks, which shownText() leaves out.
 constexpr const char* kPieceBreakTag = "piece-break";
+// Pango shapes the rest of a word anew at each line it wraps, so a long word without spaces costs
+// the square of its length. Every other stretch of about this many letters of such a word carries a
+// tag that changes nothing drawn (letter spacing 0), which makes Pango shape it apart.
+constexpr std::size_t kShapingPieceChars = 64;
+constexpr const char* kShapingPieceTag = "shaping-piece";
+
+bool isAsciiAlphanumeric(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 // The line under a table's header row.
 class Hairline : public Gtk::DrawingArea {
@@ -111,6 +119,7 @@ class Renderer {
     if (start.get_char() != '\n') start.forward_char();
     if (start < end) buffer_->erase(start, end);
     buffer_->apply_tag_by_name("base", buffer_->begin(), buffer_->end());
+    tagShapingPieces();
   }
 
  private:
@@ -146,6 +155,42 @@ class Renderer {
       sinceBreak_ = newline == std::string_view::npos ? sinceBreak_ + (runEnd - at) : 0;
       at = runEnd;
     }
+  }
+
+  // Stretches are cut only between two ASCII letters or digits, where no mark or cluster joins
+  // them and a cut changes at most a kerning.
+  void tagShapingPieces() {
+    const std::string text = buffer_->get_text(false).raw();
+    Glib::RefPtr<Gtk::TextTag> tag;
+    int offset = 0, pieceStart = 0;
+    std::size_t pieceChars = 0;
+    bool tagged = false;
+    const auto endPiece = [&](int at) {
+      if (tagged && at > pieceStart) {
+        if (!tag) {
+          tag = Gtk::TextTag::create(kShapingPieceTag);
+          tag->property_letter_spacing() = 0;
+          buffer_->get_tag_table()->add(tag);
+        }
+        buffer_->apply_tag(tag, buffer_->get_iter_at_offset(pieceStart), buffer_->get_iter_at_offset(at));
+      }
+      pieceStart = at;
+      pieceChars = 0;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+      if (std::isspace(static_cast<unsigned char>(c))) {
+        endPiece(offset);
+        tagged = false;
+      } else if (pieceChars >= kShapingPieceChars && isAsciiAlphanumeric(c) && isAsciiAlphanumeric(text[i - 1])) {
+        endPiece(offset);
+        tagged = !tagged;
+      }
+      pieceChars += 1;
+      ++offset;
+    }
+    endPiece(offset);
   }
 
   Glib::RefPtr<Gtk::TextTag> pieceBreak() {

@@ -79,14 +79,28 @@ void FadingHeightCap::get_preferred_height_vfunc(int& minimum, int& natural) con
   get_preferred_height_for_width_vfunc(nat, minimum, natural);
 }
 
+// Before its first allocation, the width it is about to get: the width its nearest parent asks for
+// (a preview set to a width), if no parent on the way has been allocated yet.
+int FadingHeightCap::expectedWidth() const {
+  if (get_allocated_width() > 1) return get_allocated_width();
+  for (const Gtk::Widget* up = get_parent(); up && up->get_allocated_width() <= 1; up = up->get_parent()) {
+    int width = -1, height = -1;
+    up->get_size_request(width, height);
+    if (width > 0) return width;
+  }
+  return 0;
+}
+
 void FadingHeightCap::on_map() {
   // A text view realized before its first allocation lays its first paragraph out one pixel
-  // wide, at a cost that grows with the square of its length: it is given a width first.
+  // wide, at a cost that grows with the square of its length: it is given a width first, the one
+  // it is about to get where that is known, so it is not laid out again at another.
   Gtk::Widget* child = get_child();
   if (!placed_ && child && child->get_visible()) {
     int minimum = 0, natural = 0;
     child->get_preferred_width(minimum, natural);
-    const int width = std::max({get_allocated_width(), natural, kFirstWidth});
+    const int expected = expectedWidth();
+    const int width = expected > 0 ? std::max(expected, minimum) : std::max(natural, kFirstWidth);
     child->size_allocate(Gtk::Allocation(0, 0, width, childHeightFor(width)));
   }
   Gtk::Bin::on_map();
@@ -124,7 +138,7 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<HtmlViewStyle> style)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
   cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
-  cap_->add(*makeHtmlView(*this, text_.previewHtml.empty() ? text_.html : text_.previewHtml, kShownBytes, style));
+  cap_->add(*makeHtmlView(*this, text_.previewHtml.empty() ? text_.html() : text_.previewHtml, kShownBytes, style));
   pack_start(*cap_, false, false);
   auto* more = Gtk::make_managed<Gtk::Button>();
   more->set_relief(Gtk::RELIEF_NONE);
@@ -154,7 +168,7 @@ FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongTe
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_size_request(720, 520);
-  scroller->add(*makeHtmlView(context, text_.html));
+  scroller->add(*makeHtmlView(context, text_.html()));
   scroller->set_margin_start(22);
   scroller->set_margin_end(22);
   scroller->set_margin_top(12);

@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,8 @@ struct LongText {
   std::string title;
   AppColor colour;
   std::string raw;
-  std::string html;
+  // The whole text as HTML, made when it is shown whole: a long text is converted only if read.
+  std::function<std::string()> html;
   std::string previewHtml = {};
 };
 
@@ -49,6 +51,7 @@ class FadingHeightCap : public Gtk::Bin {
   void on_map() override;
 
  private:
+  int expectedWidth() const;
   int childHeightFor(int width) const;
   int maxHeight_;
   bool placed_ = false;  // allocated once

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -203,6 +204,9 @@ int main(int argc, char** argv) {
   const double many = bench.open("many");
   std::printf("first frame of %d: %.1f ms vs %d messages: %.1f ms = %.2fx\n", kMany, many, kFew, few,
               few > 0 ? many / few : 0.0);
+  // QV_BENCH_EXTRA_OPENS opens the long message more times first, so a profiler sees mostly that.
+  const char* extra = g_getenv("QV_BENCH_EXTRA_OPENS");
+  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.open("huge");
   const double shortOne = bench.openMedian("short", kOpenRuns);
   const double huge = bench.openMedian("huge", kOpenRuns);
   std::printf("first frame with a %zu-letter message: %.1f ms vs a short one: %.1f ms = %.2fx\n", kHugeLetters, huge,

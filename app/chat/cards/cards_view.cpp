@@ -177,7 +177,7 @@ CardRowView::CardRowView(CardRow row) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 7)
 }
 
 CardMarkdownBody::CardMarkdownBody(const std::string& markdown, const std::string& title, const AppColor& colour)
-    : ui::LongTextPreview(ui::LongText{title, colour, markdown, markdown::markdownToHtmlText(markdown)}) {
+    : ui::LongTextPreview(ui::LongText{title, colour, markdown, [markdown] { return markdown::markdownToHtmlText(markdown); }}) {
   set_margin_top(4);
 }
 

@@ -331,7 +331,8 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     // The preview renders only the body's head; a link that crosses its end keeps its address.
     const std::string head = body.substr(0, core::utf8CutLength(body, ui::LongTextPreview::kShownBytes + kPreviewHeadRoom));
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
-        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, linkedTextHtml(body), linkedTextHtml(head)},
+        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, [body] { return linkedTextHtml(body); },
+                     linkedTextHtml(head)},
         kLongBodyHeight, style);
     preview->set_size_request(kLongBodyWidth, -1);
     inner->pack_start(indented(*preview), false, false);

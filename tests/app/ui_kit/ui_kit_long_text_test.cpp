@@ -28,7 +28,7 @@ class LongTextTest : public test::UiTest {
   }
 
   LongText text(const std::string& markdown) {
-    return LongText{"Báo cáo tuần", fixed::cardPurple, markdown, markdown::markdownToHtmlText(markdown)};
+    return LongText{"Báo cáo tuần", fixed::cardPurple, markdown, [markdown] { return markdown::markdownToHtmlText(markdown); }};
   }
 
   // The clipboard as another X client reads it.
@@ -201,6 +201,32 @@ TEST_F(WideLongTextTest, AHugeTextIsPreviewedByItsHeadAndShownWholeInTheDialog) 
   ASSERT_NE(whole, nullptr);
   EXPECT_EQ(whole->shownText() + " ", huge) << "all of it but the last space";
   ASSERT_TRUE(test::click(*test::findByName(dialog, "Đóng")));
+}
+
+// A word without spaces is shaped in stretches to be quick; it wraps into the same lines, letter for
+// letter, as when shaped whole, and its text is unchanged.
+TEST_F(LongTextTest, ALongWordWrapsIntoTheSameLinesWhetherShapedInStretchesOrWhole) {
+  std::string word;
+  for (int i = 0; i < 1200; ++i) word += "Quorvel0123456789"[i % 17];
+  auto* view = Gtk::make_managed<HtmlContentView>("<p>Mở " + word + " xong</p>", HtmlViewStyle::of(AppPalette::of(window())),
+                                                  [](const std::string&) {}, true);
+  view->set_size_request(400, -1);
+  view->set_valign(Gtk::ALIGN_START);
+  show(*view);
+  EXPECT_EQ(view->shownText(), "Mở " + word + " xong");
+  const auto lineStarts = [&] {
+    std::vector<int> starts;
+    Gtk::TextIter at = view->get_buffer()->begin();
+    do starts.push_back(at.get_offset());
+    while (view->forward_display_line(at));
+    return starts;
+  };
+  const std::vector<int> inStretches = lineStarts();
+  ASSERT_GT(inStretches.size(), 10u);
+  ASSERT_TRUE(view->get_buffer()->get_tag_table()->lookup("shaping-piece")) << "the word was shaped whole";
+  view->get_buffer()->remove_tag_by_name("shaping-piece", view->get_buffer()->begin(), view->get_buffer()->end());
+  test::waitForIdle();
+  EXPECT_EQ(lineStarts(), inStretches);
 }
 
 }  // namespace
