@@ -1,0 +1,286 @@
+#include "platform/richtext/richtext_document.h"
+
+#include <algorithm>
+
+namespace qv::richtext {
+namespace {
+
+// Undo steps kept per document.
+constexpr std::size_t kHistoryLimit = 100;
+
+// A line may be one of these at a time.
+const char* const kExclusiveLineFormats[] = {"header", "list", "blockquote", "code-block"};
+
+CopyRecord& copyRecordStore() {
+  static CopyRecord record;
+  return record;
+}
+
+}  // namespace
+
+AttributeScope scopeOf(const std::string& attribute) {
+  static const char* const lineFormats[] = {"header", "list", "blockquote", "code-block", "align", "direction",
+                                            "indent"};
+  for (const char* name : lineFormats) {
+    if (attribute == name) return AttributeScope::line;
+  }
+  return AttributeScope::inline_;
+}
+
+Attributes inlineOnly(Attributes attributes) {
+  for (auto it = attributes.begin(); it != attributes.end();) {
+    it = scopeOf(it->first) == AttributeScope::line ? attributes.erase(it) : std::next(it);
+  }
+  return attributes;
+}
+
+const CopyRecord& lastCopy() { return copyRecordStore(); }
+void recordCopy(CopyRecord record) { copyRecordStore() = std::move(record); }
+
+DocumentController::DocumentController(Delta document, TextSelection selection) {
+  document_ = std::move(document);
+  length_ = document_.length();
+  selection_ = selection;
+}
+
+void DocumentController::setDocument(Delta document) {
+  document_ = std::move(document);
+  if (document_.empty()) document_.insert("\n");
+  length_ = document_.length();
+  undo_.clear();
+  redo_.clear();
+  pendingStyle_.clear();
+  selection_ = TextSelection::collapsed(0);
+  notify();
+}
+
+void DocumentController::apply(const Delta& change, TextSelection selection, bool record) {
+  if (!change.empty()) {
+    if (record) {
+      undo_.push_back({change, change.invert(document_), selection_, selection});
+      if (undo_.size() > kHistoryLimit) undo_.erase(undo_.begin());
+      redo_.clear();
+    }
+    document_ = document_.compose(change);
+    length_ = document_.length();
+  }
+  const long last = static_cast<long>(length_ == 0 ? 0 : length_ - 1);
+  if (selection.valid()) selection = {std::min(selection.base, last), std::min(selection.extent, last)};
+  if (!(selection == selection_)) pendingStyle_.clear();
+  selection_ = selection;
+  notify();
+}
+
+void DocumentController::compose(const Delta& change, std::optional<TextSelection> selection) {
+  TextSelection next = selection_;
+  if (selection) {
+    next = *selection;
+  } else if (selection_.valid()) {
+    next = {static_cast<long>(change.transformPosition(static_cast<std::size_t>(selection_.base))),
+            static_cast<long>(change.transformPosition(static_cast<std::size_t>(selection_.extent)))};
+  }
+  apply(change, next, true);
+}
+
+void DocumentController::replaceText(std::size_t index, std::size_t length, const Delta& data,
+                                     std::optional<TextSelection> selection) {
+  index = std::min(index, length_ == 0 ? 0 : length_ - 1);
+  length = std::min(length, length_ - 1 - index);
+  Delta change;
+  change.retain(index).remove(length);
+  for (const Op& op : data.ops()) {
+    if (op.isInsert()) change.push(op);
+  }
+  compose(change, selection);
+}
+
+void DocumentController::replaceText(std::size_t index, std::size_t length, const std::string& text,
+                                     std::optional<TextSelection> selection) {
+  const bool atCaret = selection_.valid() && selection_.isCollapsed() && selection_.start() == index && length == 0;
+  Delta data;
+  data.insert(text, atCaret ? typingStyle(index) : Attributes{});
+  replaceText(index, length, data, selection);
+}
+
+Attributes DocumentController::withPendingStyle(Attributes style) const {
+  for (const auto& [name, value] : pendingStyle_) {
+    if (value.is_null()) {
+      style.erase(name);
+    } else {
+      style[name] = value;
+    }
+  }
+  return style;
+}
+
+Attributes DocumentController::typingStyle(std::size_t index) const {
+  // Typed text continues the characters before it, changed by the style waiting at the caret.
+  Attributes style;
+  if (index > 0) {
+    const Delta before = document_.slice(index - 1, index);
+    for (const Op& op : before.ops()) {
+      if (op.isTextInsert() && op.text != "\n") style = inlineOnly(op.attributes);
+    }
+  }
+  return withPendingStyle(std::move(style));
+}
+
+void DocumentController::formatText(std::size_t index, std::size_t length, const std::string& name,
+                                    const nlohmann::json& value) {
+  const bool line = scopeOf(name) == AttributeScope::line;
+  Attributes attributes{{name, value}};
+  if (line && !value.is_null()) {
+    for (const char* other : kExclusiveLineFormats) {
+      if (name != other) attributes[other] = nullptr;
+    }
+  }
+  const std::size_t end = index + length;
+  Delta change;
+  std::size_t run = 0;
+  bool runFormatted = false;
+  bool lastLineReached = false;
+  std::size_t at = 0;
+  const std::string text = document_.plainText();
+  for (std::size_t byte = 0; byte < text.size() && !lastLineReached; ++at) {
+    const bool newline = text[byte] == '\n';
+    bool formatted;
+    if (line) {
+      // Every line end inside the range, and the end of the line the range stops in.
+      formatted = newline && at >= index;
+      if (formatted && at >= end) lastLineReached = true;
+    } else {
+      formatted = !newline && at >= index && at < end;
+      if (at >= end) break;
+    }
+    if (formatted != runFormatted && run > 0) {
+      change.retain(run, runFormatted ? attributes : Attributes{});
+      run = 0;
+    }
+    runFormatted = formatted;
+    ++run;
+    do ++byte; while (byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80);
+  }
+  if (run > 0) change.retain(run, runFormatted ? attributes : Attributes{});
+  compose(change, selection_);
+}
+
+void DocumentController::formatSelection(const std::string& name, const nlohmann::json& value) {
+  if (!selection_.valid()) return;
+  if (selection_.isCollapsed() && scopeOf(name) == AttributeScope::inline_) {
+    pendingStyle_[name] = value;
+    notify();
+    return;
+  }
+  formatText(selection_.start(), selection_.end() - selection_.start(), name, value);
+}
+
+void DocumentController::updateSelection(TextSelection selection) {
+  if (selection == selection_) return;
+  apply(Delta(), selection, false);
+}
+
+Attributes DocumentController::lineAttributesAt(std::size_t index) const {
+  std::size_t position = 0;
+  for (const Op& op : document_.ops()) {
+    const std::size_t opEnd = position + op.length();
+    if (opEnd > index && op.isTextInsert()) {
+      const std::string tail = utf8Slice(op.text, index > position ? index - position : 0, op.length());
+      if (tail.find('\n') != std::string::npos) return op.attributes;
+    }
+    position = opEnd;
+  }
+  return {};
+}
+
+namespace {
+Attributes common(const Attributes& a, const Attributes& b) {
+  Attributes out;
+  for (const auto& [name, value] : a) {
+    auto it = b.find(name);
+    if (it != b.end() && it->second == value) out.emplace(name, value);
+  }
+  return out;
+}
+}  // namespace
+
+Attributes DocumentController::selectionStyle() const {
+  if (!selection_.valid()) return {};
+  Attributes style;
+  const std::size_t start = selection_.start();
+  const std::size_t end = selection_.end();
+  if (start == end) {
+    // At a caret: the character before it, and the line it stands in.
+    if (start > 0) {
+      const Delta before = document_.slice(start - 1, start);
+      for (const Op& op : before.ops()) {
+        if (op.text != "\n") style = op.attributes;
+      }
+    }
+  } else {
+    bool first = true;
+    const Delta selected = document_.slice(start, end);
+    for (const Op& op : selected.ops()) {
+      std::string chars = op.text;
+      chars.erase(std::remove(chars.begin(), chars.end(), '\n'), chars.end());
+      if (!op.embed && chars.empty()) continue;
+      style = first ? op.attributes : common(style, op.attributes);
+      first = false;
+    }
+    style = inlineOnly(std::move(style));
+  }
+  Attributes lines = lineAttributesAt(start);
+  std::size_t position = start;
+  while (position < end) {
+    // Each further line the selection reaches narrows the line formats.
+    const std::string rest = document_.slice(position, end).plainText();
+    const auto newline = rest.find('\n');
+    if (newline == std::string::npos) break;
+    position += utf8Length(rest.substr(0, newline)) + 1;
+    if (position < end) lines = common(lines, lineAttributesAt(position));
+  }
+  for (const auto& [name, value] : lines) style[name] = value;
+  return withPendingStyle(std::move(style));
+}
+
+void DocumentController::copySelection(bool cut) {
+  if (!selection_.valid() || selection_.isCollapsed()) return;
+  const std::size_t start = selection_.start();
+  const std::size_t end = selection_.end();
+  const Delta copied = document_.slice(start, end);
+  recordCopy({copied.plainText(), copied});
+  if (cut && !readOnly_) replaceText(start, end - start, Delta(), TextSelection::collapsed(start));
+}
+
+void DocumentController::undo() {
+  if (undo_.empty()) return;
+  HistoryEntry entry = std::move(undo_.back());
+  undo_.pop_back();
+  apply(entry.inverse, entry.before, false);
+  redo_.push_back(std::move(entry));
+}
+
+void DocumentController::redo() {
+  if (redo_.empty()) return;
+  HistoryEntry entry = std::move(redo_.back());
+  redo_.pop_back();
+  apply(entry.change, entry.after, false);
+  undo_.push_back(std::move(entry));
+}
+
+int DocumentController::addListener(std::function<void()> listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void DocumentController::removeListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const auto& entry) { return entry.first == id; }),
+                   listeners_.end());
+}
+
+void DocumentController::notify() {
+  // A listener may remove itself while being told.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener();
+}
+
+}  // namespace qv::richtext

@@ -1,0 +1,122 @@
+// The controller of one rich-text document: the document (an operation list ending in "\n"), the
+// selection, the undo history, the read-only flag, formats with inline and line scope, the style
+// waiting at a caret for the next typed text, and the two clipboard hooks an editor installs.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/richtext/richtext_delta.h"
+
+namespace qv::richtext {
+
+// Line formats sit on a line's "\n"; every other attribute formats characters.
+enum class AttributeScope { inline_, line };
+AttributeScope scopeOf(const std::string& attribute);
+// The attributes of inline scope only.
+Attributes inlineOnly(Attributes attributes);
+
+struct TextSelection {
+  // Character positions; -1 when there is no selection.
+  long base = -1;
+  long extent = -1;
+
+  static TextSelection collapsed(std::size_t at) { return {static_cast<long>(at), static_cast<long>(at)}; }
+  bool valid() const { return base >= 0 && extent >= 0; }
+  bool isCollapsed() const { return base == extent; }
+  std::size_t start() const { return static_cast<std::size_t>(std::min(base, extent)); }
+  std::size_t end() const { return static_cast<std::size_t>(std::max(base, extent)); }
+  bool operator==(const TextSelection&) const = default;
+};
+
+// The last copy or cut made in any editor of the process.
+struct CopyRecord {
+  std::string plainText;
+  Delta delta;
+};
+const CopyRecord& lastCopy();
+void recordCopy(CopyRecord record);
+
+class DocumentController {
+ public:
+  // Asked on every paste; answers, later, whether it handled the paste.
+  using PasteHook = std::function<void(std::function<void(bool)> done)>;
+  // Given pasted image bytes; answers, later, the image's address or nothing.
+  using ImagePasteHook =
+      std::function<void(std::string bytes, std::function<void(std::optional<std::string>)> done)>;
+
+  explicit DocumentController(Delta document = Delta().insert("\n"),
+                              TextSelection selection = TextSelection::collapsed(0));
+
+  const Delta& document() const { return document_; }
+  // Characters of the document, its final "\n" included.
+  std::size_t length() const { return length_; }
+  const TextSelection& selection() const { return selection_; }
+  std::string plainText() const { return document_.plainText(); }
+
+  bool readOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+  PasteHook pasteHook;
+  ImagePasteHook imagePasteHook;
+
+  // A new document with a fresh history and the caret at 0.
+  void setDocument(Delta document);
+  // Applies a change; the selection given, or the old one carried through the change.
+  void compose(const Delta& change, std::optional<TextSelection> selection = std::nullopt);
+  // Replaces [index, index + length) by data and sets the selection.
+  void replaceText(std::size_t index, std::size_t length, const Delta& data,
+                   std::optional<TextSelection> selection = std::nullopt);
+  // Plain text takes the style waiting at the caret when typed there.
+  void replaceText(std::size_t index, std::size_t length, const std::string& text,
+                   std::optional<TextSelection> selection = std::nullopt);
+  // One attribute (null removes it) over a range, by its scope: characters other than line ends,
+  // or the line ends of every line the range touches.
+  void formatText(std::size_t index, std::size_t length, const std::string& name, const nlohmann::json& value);
+  // The same over the selection; at a caret an inline format waits for the next typed text.
+  void formatSelection(const std::string& name, const nlohmann::json& value);
+  void updateSelection(TextSelection selection);
+
+  // The attributes shared by the whole selection (characters and lines), with the waiting style.
+  Attributes selectionStyle() const;
+  const Attributes& pendingStyle() const { return pendingStyle_; }
+
+  // The selection into the copy record; a cut also deletes it.
+  void copySelection(bool cut);
+
+  bool canUndo() const { return !undo_.empty(); }
+  bool canRedo() const { return !redo_.empty(); }
+  void undo();
+  void redo();
+
+  // Told after every change of the document or the selection.
+  int addListener(std::function<void()> listener);
+  void removeListener(int id);
+
+ private:
+  struct HistoryEntry {
+    Delta change;
+    Delta inverse;
+    TextSelection before;
+    TextSelection after;
+  };
+  void apply(const Delta& change, TextSelection selection, bool record);
+  void notify();
+  Attributes lineAttributesAt(std::size_t index) const;
+  Attributes typingStyle(std::size_t index) const;
+  Attributes withPendingStyle(Attributes style) const;
+
+  Delta document_;
+  std::size_t length_ = 0;
+  TextSelection selection_;
+  bool readOnly_ = false;
+  Attributes pendingStyle_;
+  std::vector<HistoryEntry> undo_;
+  std::vector<HistoryEntry> redo_;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int nextListener_ = 1;
+};
+
+}  // namespace qv::richtext

@@ -1,0 +1,93 @@
+#include "platform/richtext/richtext_document.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::richtext {
+namespace {
+
+using nlohmann::json;
+
+DocumentController controllerOf(const char* ops) { return DocumentController(Delta::fromJson(json::parse(ops))); }
+
+TEST(RichtextDocument, FormatsCharactersOrLinesByScope) {
+  auto controller = controllerOf(R"([{"insert":"one\ntwo\nthree\n"}])");
+  controller.formatText(2, 3, "bold", true);     // "e\nt": the line end stays plain
+  controller.formatText(5, 0, "header", 1);      // the caret's line
+  controller.formatText(1, 5, "list", "bullet"); // lines one and two; the header gives way
+  EXPECT_EQ(controller.document().toJson(), json::parse(R"([
+    {"insert":"on"},{"insert":"e","attributes":{"bold":true}},{"insert":"\n","attributes":{"list":"bullet"}},
+    {"insert":"t","attributes":{"bold":true}},{"insert":"wo"},{"insert":"\n","attributes":{"list":"bullet"}},
+    {"insert":"three\n"}])"));
+}
+
+TEST(RichtextDocument, UndoesAndRedoesWithTheSelection) {
+  auto controller = controllerOf(R"([{"insert":"ab\n"}])");
+  controller.updateSelection(TextSelection::collapsed(1));
+  controller.replaceText(1, 0, std::string("X"), TextSelection::collapsed(2));
+  controller.formatText(0, 3, "italic", true);
+  EXPECT_EQ(controller.plainText(), "aXb\n");
+  controller.undo();
+  controller.undo();
+  EXPECT_EQ(controller.document().toJson(), json::parse(R"([{"insert":"ab\n"}])"));
+  EXPECT_EQ(controller.selection(), TextSelection::collapsed(1));
+  EXPECT_FALSE(controller.canUndo());
+  controller.redo();
+  EXPECT_EQ(controller.plainText(), "aXb\n");
+  EXPECT_EQ(controller.selection(), TextSelection::collapsed(2));
+}
+
+TEST(RichtextDocument, CarriesTheSelectionThroughAChange) {
+  auto controller = controllerOf(R"([{"insert":"hello world\n"}])");
+  controller.updateSelection({6, 11});
+  controller.compose(Delta().insert(">> "));
+  EXPECT_EQ(controller.selection(), (TextSelection{9, 14}));
+  controller.compose(Delta().retain(2).remove(5));
+  EXPECT_EQ(controller.selection(), (TextSelection{4, 9}));
+}
+
+TEST(RichtextDocument, PendingStyleAtACaretFormatsTheNextTypedText) {
+  auto controller = controllerOf(R"([{"insert":"ab\n"}])");
+  controller.updateSelection(TextSelection::collapsed(2));
+  controller.formatSelection("bold", true);
+  EXPECT_EQ(controller.selectionStyle().at("bold"), true);
+  controller.replaceText(2, 0, std::string("c"), TextSelection::collapsed(3));
+  EXPECT_EQ(controller.document().toJson(),
+            json::parse(R"([{"insert":"ab"},{"insert":"c","attributes":{"bold":true}},{"insert":"\n"}])"));
+  // Typing goes on in the style of the text before the caret.
+  controller.replaceText(3, 0, std::string("d"), TextSelection::collapsed(4));
+  EXPECT_EQ(controller.document().ops()[1].text, "cd");
+}
+
+TEST(RichtextDocument, SelectionStyleKeepsWhatTheWholeRangeShares) {
+  auto controller = controllerOf(R"([
+    {"insert":"ab","attributes":{"bold":true,"color":"#f00"}},{"insert":"c","attributes":{"bold":true}},
+    {"insert":"\n","attributes":{"align":"center"}},{"insert":"d","attributes":{"bold":true}},
+    {"insert":"\n","attributes":{"align":"center","header":2}}])");
+  controller.updateSelection({0, 5});
+  EXPECT_EQ(controller.selectionStyle(), (Attributes{{"bold", true}, {"align", "center"}}));
+  controller.updateSelection(TextSelection::collapsed(1));
+  EXPECT_EQ(controller.selectionStyle(), (Attributes{{"bold", true}, {"color", "#f00"}, {"align", "center"}}));
+}
+
+TEST(RichtextDocument, CopiesIntoTheProcessRecordAndCuts) {
+  auto controller = controllerOf(R"([{"insert":"a"},{"insert":"bc","attributes":{"bold":true}},{"insert":"\n"}])");
+  controller.updateSelection({1, 3});
+  controller.copySelection(true);
+  EXPECT_EQ(lastCopy().plainText, "bc");
+  EXPECT_EQ(lastCopy().delta.toJson(), json::parse(R"([{"insert":"bc","attributes":{"bold":true}}])"));
+  EXPECT_EQ(controller.plainText(), "a\n");
+}
+
+TEST(RichtextDocument, TellsListenersOfEveryChange) {
+  auto controller = controllerOf(R"([{"insert":"\n"}])");
+  int told = 0;
+  const int id = controller.addListener([&] { ++told; });
+  controller.replaceText(0, 0, std::string("x"));
+  controller.updateSelection(TextSelection::collapsed(0));
+  controller.removeListener(id);
+  controller.replaceText(0, 0, std::string("y"));
+  EXPECT_EQ(told, 2);
+}
+
+}  // namespace
+}  // namespace qv::richtext
