@@ -8,6 +8,7 @@
 #include "app/chat/media/media_send_preview.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/core/core_background_task.h"
+#include "app/core/core_desktop_clipboard.h"
 #include "app/core/core_desktop_pick.h"
 #include "app/core/core_private_files.h"
 #include "app/session/session_holders.h"
@@ -20,11 +21,9 @@
 
 namespace qv::chat {
 
-namespace {
-
-constexpr char kClipboard[] = "quorvel/clipboard";
-
-}  // namespace
+using core::pastedPictureName;
+using core::readClipboardFiles;
+using core::readClipboardImage;
 
 const std::vector<std::string> kPictureExtensions = {"jpg", "jpeg", "png", "gif", "webp", "heic", "bmp"};
 
@@ -71,34 +70,6 @@ void pickAndSendFiles(Scope& scope, const std::string& conversationId, bool imag
   if (imagesOnly) group = core::FileTypeGroup{ui::translateText("Ảnh"), kPictureExtensions};
   core::pickFiles(group, [&scope, conversationId, stillShown = std::move(stillShown)](std::vector<std::string> paths) {
     if (!paths.empty() && stillShown()) sendFilesToConversation(scope, conversationId, std::move(paths));
-  });
-}
-
-std::string pastedPictureName(std::int64_t epochMillis) { return "paste-" + std::to_string(epochMillis) + ".png"; }
-
-void readClipboardFiles(std::function<void(std::vector<std::string> paths)> done) {
-  invokeMethod(kClipboard, "getFiles", Json::object(), [done = std::move(done)](const ChannelResult& result) {
-    std::vector<std::string> paths;
-    if (result.ok() && result.value.is_array()) {
-      for (const Json& path : result.value) {
-        if (path.is_string()) paths.push_back(path.get<std::string>());
-      }
-    }
-    done(std::move(paths));
-  });
-}
-
-void readClipboardImage(std::function<void(std::optional<std::string> png)> done) {
-  invokeMethod(kClipboard, "getImage", Json::object(), [done = std::move(done)](const ChannelResult& result) {
-    if (!result.ok() || !result.value.is_object() || !result.value.contains("png") || !result.value["png"].is_string()) {
-      done(std::nullopt);
-      return;
-    }
-    gsize size = 0;
-    guchar* raw = g_base64_decode(result.value["png"].get_ref<const std::string&>().c_str(), &size);
-    std::string bytes(reinterpret_cast<const char*>(raw), size);
-    g_free(raw);
-    done(std::move(bytes));
   });
 }
 

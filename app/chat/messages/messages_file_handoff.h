@@ -42,15 +42,6 @@ void reviewAndSendFiles(Scope& scope, Gtk::Widget& context, const std::string& c
 // stillShown holds. A cancelled chooser sends nothing.
 void pickAndSendFiles(Scope& scope, const std::string& conversationId, bool imagesOnly, StillShown stillShown);
 
-// The name a pasted picture is written under in the account's "tmp" folder.
-std::string pastedPictureName(std::int64_t epochMillis);
-
-// The local files of the clipboard (a file manager's copy); empty when it holds none or the
-// clipboard does not answer.
-void readClipboardFiles(std::function<void(std::vector<std::string> paths)> done);
-// The clipboard's picture as PNG bytes, none when it holds none.
-void readClipboardImage(std::function<void(std::optional<std::string> png)> done);
-
 // Sends the clipboard's files, else its picture written to "tmp" as pastedPictureName(now).
 // done (may be empty) gets whether something was taken from the clipboard; a failure on the way
 // answers false and shows nothing. Text on the clipboard is left to the text field.

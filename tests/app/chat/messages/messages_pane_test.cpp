@@ -15,6 +15,7 @@
 #include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/chat/messages/messages_file_handoff.h"
+#include "app/core/core_desktop_clipboard.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/core/core_close_writes.h"
@@ -172,7 +173,7 @@ TEST_F(PaneTest, CtrlVWithAPictureWritesAPasteFileAndSendsOneImageMessage) {
   composer.field().grab_focus();
   ASSERT_TRUE(qv::test::pressKey(composer.field(), GDK_KEY_v, GDK_CONTROL_MASK));
   ASSERT_TRUE(waitFor([&] { return rows("SELECT client_id FROM outbox").size() == 1; }));
-  const std::filesystem::path pasted = tmpFolder() / pastedPictureName(store::storeNowMillis());
+  const std::filesystem::path pasted = tmpFolder() / core::pastedPictureName(store::storeNowMillis());
   EXPECT_TRUE(std::filesystem::exists(pasted)) << pasted;
   const db::DbRows messages = rows("SELECT client_id, kind FROM messages");
   ASSERT_EQ(messages.size(), 1u);

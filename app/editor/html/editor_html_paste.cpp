@@ -1,0 +1,87 @@
+#include "app/editor/html/editor_html_paste.h"
+
+#include "app/editor/html/editor_html_style.h"
+#include "platform/richtext/richtext_regex.h"
+
+namespace qv::editor {
+
+using richtext::Pattern;
+using richtext::RegexMatch;
+
+namespace {
+
+std::string filteredStyle(const std::string& value) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t stop = std::min(value.find(';', start), value.size());
+    const std::string declaration = value.substr(start, stop - start);
+    const std::string name = lowerText(trimText(declaration.substr(0, declaration.find(':'))));
+    const bool dropped = name.empty() || name.rfind("mso-", 0) == 0 || name == "tab-stops" ||
+                         name == "text-indent" || name == "line-height";
+    if (!dropped) kept += (kept.empty() ? "" : ";") + declaration;
+    start = stop + 1;
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::string cleanOfficeHtml(const std::string& html) {
+  static const Pattern body("<body[^>]*>([\\s\\S]*)</body>", Pattern::kCaseless);
+  static const Pattern conditional("<!--\\[if[\\s\\S]*?<!\\[endif\\]-->", Pattern::kCaseless);
+  static const Pattern comments("<!--[\\s\\S]*?-->");
+  static const Pattern withContent("<(style|script|meta|link|title|xml)[^>]*>[\\s\\S]*?</\\1>", Pattern::kCaseless);
+  static const Pattern singleTags("<(meta|link)[^>]*/?>", Pattern::kCaseless);
+  static const Pattern namespaced("</?[a-z]+:[^>]*>", Pattern::kCaseless);
+  static const Pattern classAndLang("\\s(?:class|lang)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)", Pattern::kCaseless);
+  static const Pattern emptySpans("<span>\\s*</span>", Pattern::kCaseless);
+  static const Pattern styles("style\\s*=\\s*\"([^\"]*)\"", Pattern::kCaseless);
+  static const Pattern containers("<(div|section|article|aside|header|footer|main|nav)\\b([^>]*)>", Pattern::kCaseless);
+  static const Pattern alignment("text-align\\s*:\\s*(left|center|right|justify)", Pattern::kCaseless);
+  std::string text = html;
+  RegexMatch match;
+  if (body.find(text, match)) text = match.group(1);
+  text = conditional.replaceLiteral(text, "");
+  text = comments.replaceLiteral(text, "");
+  text = withContent.replaceLiteral(text, "");
+  text = singleTags.replaceLiteral(text, "");
+  text = namespaced.replaceLiteral(text, "");
+  text = classAndLang.replaceLiteral(text, "");
+  text = emptySpans.replaceLiteral(text, "");
+  text = replaceAllText(text, "<!--StartFragment-->", "");
+  text = replaceAllText(text, "<!--EndFragment-->", "");
+  text = styles.replace(text, [](const RegexMatch& style) {
+    const std::string kept = filteredStyle(style.group(1));
+    return trimText(kept).empty() ? std::string() : "style=\"" + kept + "\"";
+  });
+  text = containers.replace(text, [](const RegexMatch& open) {
+    RegexMatch align;
+    const std::string tag = open.group(1);
+    if (alignment.find(open.group(2), align)) return "<" + tag + " style=\"text-align:" + lowerText(align.group(1)) + "\">";
+    return "<" + tag + ">";
+  });
+  return trimText(text);
+}
+
+std::string dropLocalImages(const std::string& html) {
+  static const Pattern localImage("<img\\b[^>]*\\bsrc\\s*=\\s*[\"'](?:file:|blob:|data:)[^>]*>", Pattern::kCaseless);
+  return localImage.replaceLiteral(html, "");
+}
+
+richtext::Delta trimPastedLineEnd(const richtext::Delta& ops) {
+  const auto& list = ops.ops();
+  std::size_t withNewline = 0;
+  for (const auto& op : list) {
+    if (op.isTextInsert() && op.text.find('\n') != std::string::npos) ++withNewline;
+  }
+  if (list.empty() || withNewline != 1) return ops;
+  const auto& last = list.back();
+  if (!last.isTextInsert() || last.text.back() != '\n' || !last.attributes.empty()) return ops;
+  richtext::Delta out;
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) out.push(list[i]);
+  out.insert(last.text.substr(0, last.text.size() - 1));
+  return out;
+}
+
+}  // namespace qv::editor

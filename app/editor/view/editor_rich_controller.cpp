@@ -1,0 +1,123 @@
+#include "app/editor/view/editor_rich_controller.h"
+
+#include <chrono>
+
+#include "app/core/core_desktop_clipboard.h"
+#include "app/editor/html/editor_html_blocks.h"
+#include "app/editor/html/editor_html_export.h"
+#include "app/editor/html/editor_html_import.h"
+#include "app/editor/html/editor_html_table.h"
+
+namespace qv::editor {
+
+using richtext::Delta;
+using richtext::TextSelection;
+
+PasteClipboard PasteClipboard::desktop() {
+  return {core::readClipboardText, core::readClipboardHtml, core::readClipboardImage};
+}
+
+RichEditorController::RichEditorController(const std::optional<std::string>& html, PasteClipboard clipboard)
+    : clipboard_(std::move(clipboard)) {
+  altBySrc = imageAltBySrc(html.value_or(""));
+  imageAttributes = imageAttributesBySrc(html.value_or(""));
+  LoadedHtml loaded = loadImportedHtml(html);
+  extras.mergeFrom(loaded.extras, true);
+  document_ = std::make_unique<richtext::DocumentController>(std::move(loaded.ops), TextSelection::collapsed(0));
+  document_->pasteHook = [this](std::function<void(bool)> done) { handlePaste(std::move(done)); };
+  document_->imagePasteHook = [this](std::string bytes, std::function<void(std::optional<std::string>)> done) {
+    uploadPastedImage(std::move(bytes), std::move(done));
+  };
+  documentListener_ = document_->addListener([this] {
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) {
+      if (listeners_.count(id)) listener();
+    }
+  });
+}
+
+RichEditorController::~RichEditorController() { dispose(); }
+
+void RichEditorController::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  *alive_ = false;
+  activeTableCell.set(std::nullopt);
+  document_->removeListener(documentListener_);
+  // Tables of this document and the copies it pasted leave the registry, so the same document
+  // opened again after its edits were discarded shows what was stored.
+  for (const auto& op : document_->document().ops()) {
+    if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) {
+      if (auto id = tableIdOf(op.embed->data)) registeredTables_.insert(*id);
+    }
+  }
+  for (const auto& id : registeredTables_) richTableRegistry().remove(id);
+  listeners_.clear();
+}
+
+Subscription RichEditorController::listen(std::function<void()> listener) {
+  const int id = nextListener_++;
+  listeners_.emplace(id, std::move(listener));
+  return Subscription([weak = std::weak_ptr<bool>(alive_), this, id] {
+    if (auto alive = weak.lock(); alive && *alive) listeners_.erase(id);
+  });
+}
+
+void RichEditorController::insertImage(const std::string& src, const std::string& alt) {
+  const std::string trimmedAlt = trimText(alt);
+  if (!trimmedAlt.empty()) altBySrc[src] = trimmedAlt;
+  imageAttributes.emplace(src, defaultImageAttributes());
+  const TextSelection selection = document_->selection();
+  const std::size_t length = document_->length();
+  const std::size_t position = selection.valid() ? static_cast<std::size_t>(selection.extent)
+                                                 : (length > 0 ? length - 1 : 0);
+  Delta image;
+  image.insert(richtext::Embed{"image", src}, {{"style", "width:800px"}});
+  document_->replaceText(position, 0, image, TextSelection::collapsed(position + 1));
+  document_->formatText(position, 0, "align", "center");
+}
+
+void RichEditorController::replaceSelection(const Delta& ops) {
+  const TextSelection selection = document_->selection();
+  const std::size_t length = document_->length();
+  std::size_t start = length > 0 ? length - 1 : 0;
+  std::size_t end = start;
+  if (selection.valid()) {
+    start = selection.start();
+    end = selection.end();
+  }
+  document_->replaceText(start, end - start, ops, TextSelection::collapsed(start + ops.length()));
+}
+
+std::string RichEditorController::plainText() const {
+  return trimText(replaceAllText(document_->plainText(), "\xE2\x80\xA8", "\n"));
+}
+
+bool RichEditorController::isEmpty() const {
+  if (!plainText().empty()) return false;
+  for (const auto& op : document_->document().ops()) {
+    if (op.isEmbedInsert()) return false;
+  }
+  return true;
+}
+
+std::string RichEditorController::toHtml() const {
+  return opsToHtml(document_->document(), liveTableHtml, altBySrc, imageAttributes, extras);
+}
+
+void RichEditorController::loadHtml(const std::optional<std::string>& html) {
+  altBySrc = imageAltBySrc(html.value_or(""));
+  imageAttributes = imageAttributesBySrc(html.value_or(""));
+  extras.clear();
+  LoadedHtml loaded = loadImportedHtml(html);
+  extras.mergeFrom(loaded.extras, true);
+  activeTableCell.set(std::nullopt);
+  document_->setDocument(std::move(loaded.ops));
+}
+
+std::string RichEditorController::clear() {
+  loadHtml(std::string());
+  return "";
+}
+
+}  // namespace qv::editor

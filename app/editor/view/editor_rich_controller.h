@@ -1,0 +1,98 @@
+// The one object behind every editable rich-text field: the document controller, and beside the
+// document what it cannot hold (image alts and attributes by src, the import's extras). Screens
+// listen to it alone, load stored HTML into it and save its HTML.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/editor/html/editor_html_extras.h"
+#include "app/editor/html/editor_html_image.h"
+#include "engine/toolkit/toolkit_notifier.h"
+#include "engine/toolkit/toolkit_subscription.h"
+#include "platform/richtext/richtext_document.h"
+
+namespace qv::editor {
+
+// The table cell that has the keyboard focus.
+struct TableCellFocus {
+  std::string tableId;
+  int row = 0;
+  // The cell's index in its row's list of cells.
+  int cell = 0;
+  richtext::DocumentController* document = nullptr;
+  bool operator==(const TableCellFocus&) const = default;
+};
+
+// Where paste reads the clipboard; the desktop's clipboard unless a caller gives another.
+struct PasteClipboard {
+  std::function<void(std::function<void(std::optional<std::string>)>)> readText;
+  std::function<void(std::function<void(std::optional<std::string>)>)> readHtml;
+  std::function<void(std::function<void(std::optional<std::string>)>)> readImage;
+  static PasteClipboard desktop();
+};
+
+class RichEditorController {
+ public:
+  // Stores an image and answers, later, its public address or nothing.
+  using ImageUploader =
+      std::function<void(PastedImage image, std::function<void(std::optional<std::string> url)> done)>;
+
+  explicit RichEditorController(const std::optional<std::string>& html = std::nullopt,
+                                PasteClipboard clipboard = PasteClipboard::desktop());
+  ~RichEditorController();
+  RichEditorController(const RichEditorController&) = delete;
+  RichEditorController& operator=(const RichEditorController&) = delete;
+
+  richtext::DocumentController& documentController() { return *document_; }
+  const richtext::DocumentController& documentController() const { return *document_; }
+
+  std::map<std::string, std::string> altBySrc;
+  std::map<std::string, ImageAttributes> imageAttributes;
+  RichHtmlExtras extras;
+  ValueNotifier<std::optional<TableCellFocus>> activeTableCell{std::nullopt};
+  ImageUploader uploadImage;
+
+  // An image at the caret (else before the final line end), 800 px wide on a centred line.
+  void insertImage(const std::string& src, const std::string& alt = "");
+  // The operations in place of the selection, the caret after them.
+  void replaceSelection(const richtext::Delta& ops);
+  bool readOnly() const { return document_->readOnly(); }
+  // Line separators as line breaks, trimmed.
+  std::string plainText() const;
+  bool isEmpty() const;
+  std::string toHtml() const;
+  // Replaces the whole content, the image maps and the extras; listeners stay.
+  void loadHtml(const std::optional<std::string>& html);
+  std::string clear();
+
+  // The paste hook: the editors' own copy, then HTML, then an image, then plain text.
+  void handlePaste(std::function<void(bool handled)> done);
+  // The image-paste hook: the bytes uploaded as "paste-<ms>.png".
+  void uploadPastedImage(std::string bytes, std::function<void(std::optional<std::string> url)> done);
+
+  // Told of every change of the document or its selection.
+  Subscription listen(std::function<void()> listener);
+  // Releases the tables of the document from the registry; the controller is not used again.
+  void dispose();
+
+ private:
+  void pasteHtml(const std::string& html);
+  void pasteImageOrText(const std::optional<std::string>& text);
+
+  std::unique_ptr<richtext::DocumentController> document_;
+  PasteClipboard clipboard_;
+  int documentListener_ = 0;
+  std::map<int, std::function<void()>> listeners_;
+  int nextListener_ = 1;
+  std::set<std::string> registeredTables_;
+  bool disposed_ = false;
+  // Answers of asynchronous steps check it, so a disposed controller is never touched.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace qv::editor
