@@ -7,15 +7,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_utf8_cut.h"
+#include "app/ui_kit/ui_kit_html_inline_style.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "platform/html/platform_html.h"
+#include "platform/html/platform_html_text.h"
 
 namespace qv::ui {
 namespace {
@@ -37,6 +43,16 @@ constexpr const char* kPieceBreakTag = "piece-break";
 // tag that changes nothing drawn (letter spacing 0), which makes Pango shape it apart.
 constexpr std::size_t kShapingPieceChars = 64;
 constexpr const char* kShapingPieceTag = "shaping-piece";
+// A quote's bar and the gap between it and the text.
+constexpr int kQuoteBarWidth = 3;
+constexpr int kQuoteIndent = kQuoteBarWidth + 12;
+
+// Elements whose style applies to whole lines.
+bool isBlockTag(const std::string& tag) {
+  static const char* const blocks[] = {"p",  "div", "li", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "blockquote",
+                                       "section", "dt", "dd", "ul", "ol"};
+  return std::find(std::begin(blocks), std::end(blocks), tag) != std::end(blocks);
+}
 
 bool isAsciiAlphanumeric(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
@@ -60,9 +76,22 @@ class Hairline : public Gtk::DrawingArea {
 // once per level; the sanitiser's tree is never deeper than html::kMaxHtmlDepth.
 class Renderer {
  public:
-  Renderer(Gtk::TextView& view, const HtmlViewStyle& style,
+  Renderer(Gtk::TextView& view, const RichEditorTheme& style,
            std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, std::size_t textLimit)
       : view_(view), buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
+    const auto tagStyles = htmlViewTagStyles(style);
+    // A size of the tag styles in points, or fallback when the tag has none.
+    const auto sizeOf = [&](const char* tag, double fallback) {
+      const auto found = tagStyles.find(tag);
+      if (found == tagStyles.end()) return fallback;
+      return cssLengthPixels(found->second.value("font-size"), style.baseSize).value_or(fallback) * 0.75;
+    };
+    const auto marginTopOf = [&](const char* tag, int fallback) {
+      const auto found = tagStyles.find(tag);
+      if (found == tagStyles.end()) return fallback;
+      const std::string margin = found->second.value("margin");
+      return static_cast<int>(cssLengthPixels(margin.substr(0, margin.find(' ')), style.baseSize).value_or(fallback));
+    };
     auto table = buffer_->get_tag_table();
     auto make = [&](const char* name) {
       auto tag = Gtk::TextTag::create(name);
@@ -85,16 +114,18 @@ class Renderer {
     pre->property_family() = "monospace";
     pre->property_paragraph_background_rgba() = style.codeBackground.rgba();
     pre->property_left_margin() = 10;
-    pre->property_size_points() = (style.baseSize - 1) * 0.75;
-    const double scales[] = {1.75, 1.45, 1.2, 1.1, 1.0, 1.0};
+    pre->property_size_points() = sizeOf("pre", style.baseSize - 1);
+    // h4 to h6 have no tag style: a little larger than the text, then its size.
+    const double lowerScales[] = {1.1, 1.0, 1.0};
     for (int level = 1; level <= 6; ++level) {
-      auto heading = make(("h" + std::to_string(level)).c_str());
+      const std::string name = "h" + std::to_string(level);
+      auto heading = make(name.c_str());
       heading->property_weight() = 700;
-      heading->property_size_points() = style.baseSize * scales[level - 1] * 0.75;
-      heading->property_pixels_above_lines() = level <= 2 ? 8 : 6;
+      heading->property_size_points() = sizeOf(name.c_str(), style.baseSize * (level > 3 ? lowerScales[level - 4] : 1));
+      heading->property_pixels_above_lines() = marginTopOf(name.c_str(), 6);
     }
     auto quote = make("blockquote");
-    quote->property_left_margin() = 14;
+    quote->property_left_margin() = kQuoteIndent;
     quote->property_foreground_rgba() = style.muted.rgba();
     auto sup = make("sup");
     sup->property_rise() = 4 * Pango::SCALE;
@@ -233,8 +264,27 @@ class Renderer {
     active_.pop_back();
   }
 
+  // The element's own style (what the sanitiser kept of it) covers its content, not the line
+  // breaks around it.
   void children(const HtmlNode& node) {
+    Glib::RefPtr<Gtk::TextTag> styled = styleTag(node);
+    if (styled) active_.push_back(styled);
     for (const HtmlNode& child : node.children) this->node(child);
+    if (styled) active_.pop_back();
+  }
+
+  Glib::RefPtr<Gtk::TextTag> styleTag(const HtmlNode& node) {
+    const std::string& style = node.attribute("style");
+    if (style.empty()) return {};
+    const bool block = isBlockTag(node.tag);
+    // Documents repeat a few styles many times: one tag for each.
+    auto& cached = styleTags_[(block ? "b:" : "i:") + style];
+    if (!cached) {
+      cached = Gtk::TextTag::create();
+      buffer_->get_tag_table()->add(cached);
+      applyInlineStyle(*cached.operator->(), html::parseInlineStyle(style), style_.baseSize, block);
+    }
+    return cached;
   }
 
   void link(const HtmlNode& node) {
@@ -448,9 +498,10 @@ class Renderer {
 
   Gtk::TextView& view_;
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
-  const HtmlViewStyle& style_;
+  const RichEditorTheme& style_;
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links_;
   std::vector<Glib::RefPtr<Gtk::TextTag>> active_;
+  std::map<std::string, Glib::RefPtr<Gtk::TextTag>> styleTags_;
   bool atLineStart_ = true;
   std::size_t sinceBreak_ = 0;  // bytes since the last line break
   int pre_ = 0;
@@ -459,51 +510,65 @@ class Renderer {
   std::size_t left_;  // bytes of text still to show
 };
 
-bool hasVisibleContent(const HtmlNode& root) {
-  std::vector<const HtmlNode*> pending{&root};
-  while (!pending.empty()) {
-    const HtmlNode& node = *pending.back();
-    pending.pop_back();
-    if (node.isText()) {
-      if (node.text.find_first_not_of(" \t\r\n\f") != std::string::npos) return true;
-      continue;
-    }
-    if (node.tag == "img" || node.tag == "hr") return true;
-    for (const HtmlNode& child : node.children) pending.push_back(&child);
-  }
-  return false;
-}
-
 }  // namespace
-
-HtmlViewStyle HtmlViewStyle::of(const AppPalette& palette) {
-  HtmlViewStyle style;
-  style.text = palette.text;
-  style.muted = palette.muted;
-  style.accent = palette.accent;
-  style.codeBackground = palette.softFill;
-  style.border = palette.border;
-  return style;
-}
 
 void openSafeLink(const std::string& url) {
   if (!html::isOpenableLink(url)) return;
   core::openExternally(url, [](const std::string&) {});
 }
 
-HtmlContentView::HtmlContentView(const std::string& html, const HtmlViewStyle& style, LinkHandler onLink,
-                                 bool selectable, std::size_t textLimit)
-    : onLink_(std::move(onLink)) {
+RichHtmlBody::RichHtmlBody(const std::string& html, const RichEditorTheme& theme, LinkHandler onLink, bool selectable,
+                           std::size_t textLimit)
+    : RichHtmlBody(Prepared{}, html::normaliseEmptyParagraphs(html), theme, std::move(onLink), selectable, textLimit) {}
+
+RichHtmlBody::RichHtmlBody(Prepared, const std::string& html, const RichEditorTheme& theme, LinkHandler onLink,
+                           bool selectable, std::size_t textLimit)
+    : theme_(theme), onLink_(std::move(onLink)) {
   set_editable(false);
   set_cursor_visible(false);
   set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   set_can_focus(selectable);
   get_style_context()->add_class("qv-html-view");
   set_pixels_below_lines(2);
-  Renderer(*this, style, links_, textLimit).render(html::parseSafeHtml(html));
+  render(theme.isDark() ? html::softenColorsForDark(html) : html, textLimit);
 }
 
-std::string HtmlContentView::shownText() {
+void RichHtmlBody::render(const std::string& html, std::size_t textLimit) {
+  try {
+    Renderer(*this, theme_, links_, textLimit).render(html::parseSafeHtml(html));
+    return;
+  } catch (const std::exception& error) {
+    g_warning("[html] the HTML could not be drawn, its text is shown: %s", error.what());
+  } catch (const Glib::Error& error) {
+    g_warning("[html] the HTML could not be drawn, its text is shown: %s", error.what().c_str());
+  }
+  plainFallback_ = true;
+  links_.clear();
+  auto buffer = Gtk::TextBuffer::create();
+  set_buffer(buffer);
+  auto base = buffer->create_tag("base");
+  base->property_foreground_rgba() = theme_.text.rgba();
+  base->property_family() = kTextFontFamily;
+  base->property_size_points() = theme_.baseSize * 0.75;
+  const std::string plain = html::htmlToPlainText(html);
+  buffer->insert_with_tag(buffer->end(), textLimit ? plain.substr(0, core::utf8CutLength(plain, textLimit)) : plain,
+                          base);
+}
+
+Gtk::Widget* RichHtmlBody::build(const std::string& html, const RichEditorTheme& theme, LinkHandler onLink,
+                                 Gtk::Widget* placeholder, bool selectable) {
+  const std::string normalised = html::normaliseEmptyParagraphs(html);
+  if (html::isBlankHtml(normalised)) {
+    if (placeholder) return placeholder;
+    // Never shown, so it is given no room at all.
+    auto* nothing = Gtk::make_managed<Gtk::Box>();
+    nothing->set_no_show_all(true);
+    return nothing;
+  }
+  return Gtk::manage(new RichHtmlBody(Prepared{}, normalised, theme, std::move(onLink), selectable, 0));
+}
+
+std::string RichHtmlBody::shownText() {
   auto buffer = get_buffer();
   const Glib::RefPtr<Gtk::TextTag> breaks = buffer->get_tag_table()->lookup(kPieceBreakTag);
   if (!breaks) return buffer->get_text(buffer->begin(), buffer->end(), false);
@@ -520,7 +585,7 @@ std::string HtmlContentView::shownText() {
   }
 }
 
-bool HtmlContentView::activateAt(const Gtk::TextIter& iter) {
+bool RichHtmlBody::activateAt(const Gtk::TextIter& iter) {
   if (!onLink_) return false;
   for (const auto& [tag, url] : links_) {
     if (!iter.has_tag(tag)) continue;
@@ -531,14 +596,14 @@ bool HtmlContentView::activateAt(const Gtk::TextIter& iter) {
   return false;
 }
 
-bool HtmlContentView::activateLink(const std::string& linkText) {
+bool RichHtmlBody::activateLink(const std::string& linkText) {
   auto buffer = get_buffer();
   Gtk::TextIter start, end;
   if (!buffer->begin().forward_search(linkText, Gtk::TEXT_SEARCH_TEXT_ONLY, start, end)) return false;
   return activateAt(start);
 }
 
-bool HtmlContentView::on_button_release_event(GdkEventButton* event) {
+bool RichHtmlBody::on_button_release_event(GdkEventButton* event) {
   const bool handled = Gtk::TextView::on_button_release_event(event);
   if (event->button != 1) return handled;
   Gtk::TextIter start, end;
@@ -550,12 +615,47 @@ bool HtmlContentView::on_button_release_event(GdkEventButton* event) {
   return activateAt(at) || handled;
 }
 
-bool isBlankHtml(const std::string& html) { return !hasVisibleContent(html::parseSafeHtml(html)); }
+bool RichHtmlBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool handled = Gtk::TextView::on_draw(cr);
+  drawQuoteBars(cr);
+  return handled;
+}
 
-Gtk::Widget* buildHtmlContent(const std::string& html, const HtmlViewStyle& style, LinkHandler onLink,
-                              Gtk::Widget* fallback, bool selectable) {
-  if (isBlankHtml(html)) return fallback ? fallback : Gtk::make_managed<Gtk::Box>();
-  return Gtk::make_managed<HtmlContentView>(html, style, std::move(onLink), selectable);
+// The bar beside every quoted line on screen, where the quote's indent leaves room for it.
+void RichHtmlBody::drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const Glib::RefPtr<Gtk::TextTag> quote = get_buffer()->get_tag_table()->lookup("blockquote");
+  if (!quote) return;
+  Gdk::Rectangle visible;
+  get_visible_rect(visible);
+  Gtk::TextIter at, last;
+  int ignored = 0;
+  get_line_at_y(at, visible.get_y(), ignored);
+  get_line_at_y(last, visible.get_y() + visible.get_height(), ignored);
+  AppColor bar = theme_.accent;
+  bar.a = 0.6;
+  setSource(cr, bar);
+  const int x = get_left_margin() + get_border_width();
+  for (;;) {
+    if (at.has_tag(quote)) {
+      int y = 0, height = 0, wx = 0, wy = 0;
+      get_line_yrange(at, y, height);
+      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, y, wx, wy);
+      cr->rectangle(x, wy, kQuoteBarWidth, height);
+    }
+    if (at.get_line() >= last.get_line() || !at.forward_line()) break;
+  }
+  cr->fill();
+}
+
+RichHtmlView::RichHtmlView(const std::string& html, Gtk::Widget* placeholder, bool paper,
+                           std::optional<RichEditorTheme> theme)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      theme_(theme ? *theme : paper ? RichEditorTheme::paper(*this) : RichEditorTheme::of(*this)) {
+  Gtk::Widget* body = RichHtmlBody::build(html, theme_, openSafeLink, placeholder, true);
+  if (dynamic_cast<RichHtmlBody*>(body)) {
+    applyCss(*body, "textview, textview text { background-color: " + theme_.background.css() + "; }");
+  }
+  pack_start(*body, true, true);
 }
 
 }  // namespace qv::ui

@@ -25,10 +25,10 @@ constexpr double kFadeStart = 0.85;
 // The width a child is first laid out at when it is mapped before the cap was ever allocated.
 constexpr int kFirstWidth = 200;
 
-HtmlContentView* makeHtmlView(const Gtk::Widget& context, const std::string& html, std::size_t textLimit = 0,
-                              const std::optional<HtmlViewStyle>& style = std::nullopt) {
-  auto* view = Gtk::make_managed<HtmlContentView>(html, style ? *style : HtmlViewStyle::of(AppPalette::of(context)),
-                                                  openSafeLink, true, textLimit);
+RichHtmlBody* makeHtmlView(const Gtk::Widget& context, const std::string& html, std::size_t textLimit = 0,
+                           const std::optional<RichEditorTheme>& theme = std::nullopt) {
+  auto* view = Gtk::make_managed<RichHtmlBody>(html, theme ? *theme : RichEditorTheme::of(context), openSafeLink, true,
+                                               textLimit);
   // The text lies on the surface it is placed on (a card, the dialog), in both themes.
   applyCss(*view, "textview, textview text { background-color: transparent; }");
   return view;
@@ -135,10 +135,10 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return false;
 }
 
-LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<HtmlViewStyle> style)
+LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<RichEditorTheme> theme)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
   cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
-  cap_->add(*makeHtmlView(*this, text_.previewHtml.empty() ? text_.html() : text_.previewHtml, kShownBytes, style));
+  cap_->add(*makeHtmlView(*this, text_.previewHtml.empty() ? text_.html() : text_.previewHtml, kShownBytes, theme));
   pack_start(*cap_, false, false);
   auto* more = Gtk::make_managed<Gtk::Button>();
   more->set_relief(Gtk::RELIEF_NONE);

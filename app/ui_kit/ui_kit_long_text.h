@@ -65,8 +65,8 @@ class LongTextPreview : public Gtk::Box {
   // square of a line's length.
   static constexpr std::size_t kShownBytes = 1500;
 
-  // The HTML selectable, at most maxHeight high, in style (the palette's by default).
-  explicit LongTextPreview(LongText text, int maxHeight = 280, std::optional<HtmlViewStyle> style = std::nullopt);
+  // The HTML selectable, at most maxHeight high, in theme (the palette's by default).
+  explicit LongTextPreview(LongText text, int maxHeight = 280, std::optional<RichEditorTheme> theme = std::nullopt);
   const LongText& text() const { return text_; }
   FadingHeightCap& cap() { return *cap_; }
 

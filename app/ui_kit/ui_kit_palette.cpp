@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/ui_kit/ui_kit_rich_editor_theme.h"
+
 namespace qv::ui {
 namespace {
 
@@ -37,6 +39,15 @@ int scopeAt(const Gtk::Widget& widget) {
 }
 
 }  // namespace
+
+namespace paper {
+constinit const AppColor background = AppColor::fromHex("#FFFFFF");
+constinit const AppColor border = AppColor::fromHex("#E2E5EA");
+constinit const AppColor text = AppColor::fromHex("#1F2328");
+constinit const AppColor muted = AppColor::fromHex("#6B7280");
+constinit const AppColor accentTint = AppColor::fromHex("#F6F7F9");
+constinit const AppColor codeBackground = AppColor::fromHex("#F3F4F6");
+}  // namespace paper
 
 std::string AppColor::hex() const {
   char buf[16];

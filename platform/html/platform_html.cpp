@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/html/platform_html_nesting.h"
+#include "platform/html/platform_html_text.h"
 
 namespace qv::html {
 namespace {
@@ -26,7 +27,7 @@ const std::set<std::string> kDroppedElements = {"script",   "style",  "iframe", 
                                                  "audio",    "video",  "canvas", "form",   "link",  "meta", "base"};
 
 bool attributeAllowed(const std::string& tag, const std::string& name) {
-  if (name == "class" || name == "id" || name == "title") return true;
+  if (name == "class" || name == "id" || name == "title" || name == "style") return true;
   if (tag == "a") return name == "href";
   if (tag == "img") return name == "src" || name == "alt" || name == "width" || name == "height";
   if (tag == "td" || tag == "th") return name == "colspan" || name == "rowspan" || name == "align";
@@ -56,6 +57,35 @@ std::string schemeOf(const std::string& url) {
 bool isPictureAddress(const std::string& url) {
   const std::string scheme = schemeOf(url);
   return scheme == "http" || scheme == "https";
+}
+
+// The properties of a style that only change how text and pictures look: none of them can load
+// anything, cover the page or move content out of its place.
+bool styleKept(const std::string& tag, const std::string& property) {
+  static const std::set<std::string> kept = {"color",      "background-color", "text-align", "font-weight",
+                                             "font-style", "text-decoration",  "font-size",  "line-height",
+                                             "padding-left"};
+  if (kept.count(property)) return true;
+  return tag == "img" && (property == "width" || property == "height" || property == "max-width");
+}
+
+// A value that could load an address or run script in some engine.
+bool styleValueUnsafe(const std::string& value) {
+  const std::string lowered = lower(value);
+  return lowered.find("url(") != std::string::npos || lowered.find("expression") != std::string::npos ||
+         lowered.find('\\') != std::string::npos;
+}
+
+// The style cut down to the kept properties with safe values; "" when nothing is left.
+std::string safeStyle(const std::string& tag, const std::string& style) {
+  std::string out;
+  const InlineStyle declarations = parseInlineStyle(style);
+  for (const auto& [property, value] : declarations.entries()) {
+    if (!styleKept(tag, property) || styleValueUnsafe(value)) continue;
+    if (!out.empty()) out += ';';
+    out += property + ':' + value;
+  }
+  return out;
 }
 
 bool keepsAttribute(const std::string& tag, const std::string& name, const std::string& value) {
@@ -128,7 +158,12 @@ void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
       for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
         const std::string name = lower(attribute->name);
-        if (keepsAttribute(tag, name, attribute->value)) kept.attributes.emplace_back(name, attribute->value);
+        if (!keepsAttribute(tag, name, attribute->value)) continue;
+        if (name != "style") {
+          kept.attributes.emplace_back(name, attribute->value);
+        } else if (std::string style = safeStyle(tag, attribute->value); !style.empty()) {
+          kept.attributes.emplace_back(name, std::move(style));
+        }
       }
       if (tag == "input" && kept.attribute("type").empty()) return;
       appendChildren(element.children, kept, depth + 1);
@@ -193,27 +228,6 @@ void serializeInto(const HtmlNode& node, std::string& out) {
   out += "</" + node.tag + ">";
 }
 
-bool isBlock(const std::string& tag) {
-  static const std::set<std::string> blocks = {"p",  "div", "li", "tr", "h1", "h2", "h3", "h4", "h5",
-                                               "h6", "pre", "blockquote", "section", "table", "ul", "ol"};
-  return blocks.count(tag) > 0;
-}
-
-void plainInto(const HtmlNode& node, std::string& out) {
-  if (node.isText()) {
-    out += node.text;
-    return;
-  }
-  if (node.tag == "br") {
-    out += "\n";
-    return;
-  }
-  const bool block = isBlock(node.tag);
-  if (block && !out.empty() && out.back() != '\n') out += "\n";
-  for (const HtmlNode& child : node.children) plainInto(child, out);
-  if (block && !out.empty() && out.back() != '\n') out += "\n";
-}
-
 }  // namespace
 
 const std::string& HtmlNode::attribute(const std::string& name) const {
@@ -247,12 +261,5 @@ std::string serializeHtml(const HtmlNode& root) {
 }
 
 std::string sanitizeHtml(const std::string& html) { return serializeHtml(parseSafeHtml(html)); }
-
-std::string htmlToPlainText(const HtmlNode& root) {
-  std::string out;
-  plainInto(root, out);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 }  // namespace qv::html

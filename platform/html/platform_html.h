@@ -1,5 +1,7 @@
 // The one way HTML reaches a view: parsed with gumbo and cut down to an allow-list of elements
-// and attributes. Scripts, styles, frames, forms and every event-handler attribute are gone;
+// and attributes. Scripts, style sheets, frames, forms and every event-handler attribute are gone;
+// a style attribute keeps only colours, alignment, weight, slant, decoration, size, line height and
+// indent (and a picture's size), without addresses, expressions or escapes;
 // links keep only http, https, mailto and tel addresses (and "#" anchors inside the document),
 // pictures only http and https ones. No GTK here: views draw the cleaned tree.
 #pragma once
@@ -39,8 +41,5 @@ std::string sanitizeHtml(const std::string& html);
 
 // True for an address a link may open: http, https, mailto or tel (scheme case ignored).
 bool isOpenableLink(const std::string& url);
-
-// The text of a tree without markup, block elements on their own lines.
-std::string htmlToPlainText(const HtmlNode& root);
 
 }  // namespace qv::html

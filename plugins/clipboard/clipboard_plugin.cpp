@@ -1,6 +1,7 @@
 #include "clipboard/clipboard_plugin.h"
 
 #include <memory>
+#include <string>
 
 #include "common/plugin_channel.h"
 #include "common/plugin_support.h"
@@ -41,6 +42,38 @@ void uris_received_cb(GtkClipboard*, gchar** uris, gpointer data) {
     g_free(path);
   }
   pending->reply.success(paths);
+}
+
+// The HTML a browser or an office program put on the clipboard. Most write UTF-8; some write
+// UTF-16 with a byte-order mark, and some end the data with a NUL.
+std::string htmlFromSelection(const guchar* data, gint length) {
+  std::string raw(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+  const bool littleEndian = raw.size() >= 2 && raw[0] == '\xFF' && raw[1] == '\xFE';
+  const bool bigEndian = raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF';
+  if (littleEndian || bigEndian) {
+    gsize written = 0;
+    gchar* converted = g_convert(raw.data() + 2, static_cast<gssize>((raw.size() - 2) & ~std::size_t{1}), "UTF-8",
+                                 littleEndian ? "UTF-16LE" : "UTF-16BE", nullptr, &written, nullptr);
+    raw = converted ? std::string(converted, written) : std::string();
+    g_free(converted);
+  } else if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    raw.erase(0, 3);
+  }
+  while (!raw.empty() && raw.back() == '\0') raw.pop_back();
+  gchar* valid = g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size()));
+  std::string text = valid;
+  g_free(valid);
+  return text;
+}
+
+void html_received_cb(GtkClipboard*, GtkSelectionData* selection, gpointer data) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  const gint length = selection ? gtk_selection_data_get_length(selection) : -1;
+  if (length < 0) {
+    pending->reply.success(nullptr);
+    return;
+  }
+  pending->reply.success(htmlFromSelection(gtk_selection_data_get_data(selection), length));
 }
 
 struct PendingPng {
@@ -108,7 +141,8 @@ void image_decoded_cb(GObject*, GAsyncResult* result, gpointer data) {
 }
 
 // The desktop's CLIPBOARD selection on the view's display. Every read is an asynchronous request
-// to the selection owner; images cross the channel as base64 PNG.
+// to the selection owner; images cross the channel as base64 PNG, HTML (the "text/html" target)
+// as UTF-8 text, null when the owner offers none.
 class Plugin {
  public:
   Plugin(QvMessenger* messenger, GtkWidget* view) : channel_(messenger, kChannel), view_(view) {
@@ -119,6 +153,10 @@ class Plugin {
       std::string text = qv::plugins::stringArg(args, "text");
       gtk_clipboard_set_text(clipboard(), text.c_str(), static_cast<gint>(text.size()));
       reply.success();
+    });
+    channel_.on("getHtml", [this](const Json&, const Reply& reply) {
+      gtk_clipboard_request_contents(clipboard(), gdk_atom_intern_static_string("text/html"), html_received_cb,
+                                     new Pending{reply});
     });
     channel_.on("getFiles", [this](const Json&, const Reply& reply) {
       gtk_clipboard_request_uris(clipboard(), uris_received_cb, new Pending{reply});

@@ -1,4 +1,5 @@
-// Clipboard text and images through the test display's CLIPBOARD selection.
+// Clipboard text, images and HTML through the test display's CLIPBOARD selection; the HTML is put
+// there by another X client (xclip), as a browser would.
 #include "clipboard/clipboard_plugin.h"
 #include "tests/plugins/plugins_test_support.h"
 
@@ -48,6 +49,27 @@ GdkPixbuf* decodePng(const std::string& base64) {
   return pixbuf;
 }
 
+// Makes xclip the owner of the clipboard, offering bytes under one target. xclip reads its input,
+// then serves the selection from a child of its own until another client takes it.
+bool offerWithXclip(const std::string& target, const std::string& bytes) {
+  GError* error = nullptr;
+  GSubprocess* process = g_subprocess_new(
+      GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
+                       G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+      &error, "xclip", "-selection", "clipboard", "-t", target.c_str(), "-i", nullptr);
+  if (!process) {
+    ADD_FAILURE() << "xclip: " << error->message;
+    g_error_free(error);
+    return false;
+  }
+  GBytes* input = g_bytes_new(bytes.data(), bytes.size());
+  const bool sent = g_subprocess_communicate(process, input, nullptr, nullptr, nullptr, nullptr) &&
+                    g_subprocess_get_successful(process);
+  g_bytes_unref(input);
+  g_object_unref(process);
+  return sent;
+}
+
 std::vector<guint32> rgbaPixels(GdkPixbuf* pixbuf) {
   std::vector<guint32> out;
   int channels = gdk_pixbuf_get_n_channels(pixbuf);
@@ -74,6 +96,7 @@ class ClipboardPluginTest : public PluginTest {
   void textRoundTripsAndIsNotAnImage();
   void imageRoundTripsPixelForPixel();
   void whatIsNotAnImageIsRefused();
+  void htmlOfAnotherProgramIsReadAsText();
 };
 
 TEST_F(ClipboardPluginTest, TextAndImagesRoundTrip) {
@@ -88,6 +111,10 @@ TEST_F(ClipboardPluginTest, TextAndImagesRoundTrip) {
   {
     SCOPED_TRACE("not an image");
     whatIsNotAnImageIsRefused();
+  }
+  {
+    SCOPED_TRACE("html");
+    htmlOfAnotherProgramIsReadAsText();
   }
 }
 
@@ -130,6 +157,40 @@ void ClipboardPluginTest::whatIsNotAnImageIsRefused() {
   }
   g_free(notPng);
   EXPECT_EQ(call(kChannel, "setImage", Json::object()).code, "bad_arguments");
+}
+
+void ClipboardPluginTest::htmlOfAnotherProgramIsReadAsText() {
+  const std::string html = "<meta charset=\"utf-8\"><p style=\"color:red\">Xin chào <b>đậm</b></p>";
+  const std::string utf16le = std::string("\xFF\xFE", 2) + std::string("<\0b\0>\0\xE0\x1E<\0/\0b\0>\0", 16);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  };
+  // Next to each other the expected texts differ: xclip takes the selection a moment after it
+  // exits, so each case waits until the new owner answers.
+  const Case cases[] = {
+      {"utf-8", html, html},
+      {"utf-16 with a byte-order mark", utf16le, "<b>\xE1\xBB\xA0</b>"},
+      {"utf-8 with a mark and a closing nul", "\xEF\xBB\xBF" + html + std::string(1, '\0'), html},
+      {"broken utf-8", "<i>a\xC3</i>", "<i>a\xEF\xBF\xBD</i>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(offerWithXclip("text/html", c.bytes));
+    Answer answer;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      answer = call(kChannel, "getHtml");
+      if (!answer.ok() || answer.result == c.expected) break;
+      g_usleep(50'000);
+    }
+    ASSERT_TRUE(answer.ok()) << answer;
+    EXPECT_EQ(answer.result, c.expected);
+  }
+
+  // Plain text offers no HTML. (xclip answers every target with its data, so the text is ours.)
+  ASSERT_TRUE(call(kChannel, "setText", {{"text", "chữ của mình"}}).ok());
+  EXPECT_EQ(call(kChannel, "getHtml").result, nullptr);
 }
 
 }  // namespace

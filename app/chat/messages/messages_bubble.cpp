@@ -324,16 +324,16 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
   if (call) {
     inner->pack_start(*buildCallLogContent(m, own, showMeta), false, false);
   } else if (showText && body.size() > kLongBodyBytes) {
-    ui::HtmlViewStyle style = ui::HtmlViewStyle::of(p);
-    style.text = textColour(p, own);
-    style.accent = linkColour;
-    style.baseSize = kBodyPx;
+    ui::RichEditorTheme theme = ui::RichEditorTheme::of(p);
+    theme.text = textColour(p, own);
+    theme.accent = linkColour;
+    theme.baseSize = kBodyPx;
     // The preview renders only the body's head; a link that crosses its end keeps its address.
     const std::string head = body.substr(0, core::utf8CutLength(body, ui::LongTextPreview::kShownBytes + kPreviewHeadRoom));
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
         ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, [body] { return linkedTextHtml(body); },
                      linkedTextHtml(head)},
-        kLongBodyHeight, style);
+        kLongBodyHeight, theme);
     preview->set_size_request(kLongBodyWidth, -1);
     inner->pack_start(indented(*preview), false, false);
     if (link && link->size() <= kPreviewLinkMaxBytes) {

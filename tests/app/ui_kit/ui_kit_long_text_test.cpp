@@ -103,7 +103,7 @@ TEST_F(LongTextTest, ATableIsDrawnAsAGridWhoseColumnsLineUp) {
     EXPECT_EQ(test::findByText(preview, cell)->get_allocated_height(), test::findByText(preview, "120")->get_allocated_height())
         << cell;
   }
-  auto* shown = dynamic_cast<HtmlContentView*>(preview->cap().get_child());
+  auto* shown = dynamic_cast<RichHtmlBody*>(preview->cap().get_child());
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->shownText().find("│"), std::string::npos) << "no bars drawn as text";
   EXPECT_NE(shown->shownText().find("Sau bảng."), std::string::npos);
@@ -180,7 +180,7 @@ TEST_F(WideLongTextTest, AHugeTextIsPreviewedByItsHeadAndShownWholeInTheDialog) 
   auto* preview = Gtk::make_managed<LongTextPreview>(text(huge));
   preview->set_valign(Gtk::ALIGN_START);
   show(*preview);
-  auto* shown = dynamic_cast<HtmlContentView*>(preview->cap().get_child());
+  auto* shown = dynamic_cast<RichHtmlBody*>(preview->cap().get_child());
   ASSERT_NE(shown, nullptr);
   EXPECT_LE(shown->shownText().size(), LongTextPreview::kShownBytes);
   EXPECT_EQ(shown->shownText().rfind("chữ0xx chữ1xx", 0), 0u);
@@ -189,11 +189,11 @@ TEST_F(WideLongTextTest, AHugeTextIsPreviewedByItsHeadAndShownWholeInTheDialog) 
   FullTextDialog* dialog = openDialog(*preview);
   ASSERT_NE(dialog, nullptr);
   std::vector<Gtk::Widget*> pending{dialog};
-  HtmlContentView* whole = nullptr;
+  RichHtmlBody* whole = nullptr;
   while (!pending.empty() && !whole) {
     Gtk::Widget* at = pending.back();
     pending.pop_back();
-    whole = dynamic_cast<HtmlContentView*>(at);
+    whole = dynamic_cast<RichHtmlBody*>(at);
     if (auto* container = dynamic_cast<Gtk::Container*>(at)) {
       for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
     }
@@ -208,8 +208,8 @@ TEST_F(WideLongTextTest, AHugeTextIsPreviewedByItsHeadAndShownWholeInTheDialog) 
 TEST_F(LongTextTest, ALongWordWrapsIntoTheSameLinesWhetherShapedInStretchesOrWhole) {
   std::string word;
   for (int i = 0; i < 1200; ++i) word += "Quorvel0123456789"[i % 17];
-  auto* view = Gtk::make_managed<HtmlContentView>("<p>Mở " + word + " xong</p>", HtmlViewStyle::of(AppPalette::of(window())),
-                                                  [](const std::string&) {}, true);
+  auto* view = Gtk::make_managed<RichHtmlBody>("<p>Mở " + word + " xong</p>", RichEditorTheme::of(window()),
+                                               [](const std::string&) {}, true);
   view->set_size_request(400, -1);
   view->set_valign(Gtk::ALIGN_START);
   show(*view);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/html/platform_html.h"
+#include "platform/html/platform_html_text.h"
 #include "platform/html/platform_html_nesting.h"
 
 namespace qv::html {
@@ -47,10 +48,10 @@ TEST(SanitizeHtmlDepth, FiftyThousandLevelsKeepTheirTextAndNoMoreThanTheLimit) {
     const std::string html = repeat(c.open, c.levels) + "deep text" + repeat(c.close, c.levels) + "<p>after</p>";
     const HtmlNode root = parseSafeHtml(html);
     EXPECT_LE(depthOf(root), kMaxHtmlDepth + 1);
-    const std::string plain = htmlToPlainText(root);
+    const std::string plain = htmlToPlainText(serializeHtml(root));
     EXPECT_NE(plain.find("deep text"), std::string::npos);
     EXPECT_NE(plain.find("after"), std::string::npos);
-    EXPECT_NE(htmlToPlainText(parseSafeHtml(serializeHtml(root))).find("deep text"), std::string::npos);
+    EXPECT_NE(htmlToPlainText(sanitizeHtml(serializeHtml(root))).find("deep text"), std::string::npos);
   }
 }
 

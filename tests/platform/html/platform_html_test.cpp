@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/html/platform_html_text.h"
+
 namespace qv::html {
 namespace {
 
@@ -17,7 +19,7 @@ TEST(SanitizeHtml, KeepsAllowedMarkupAndRemovesWhatCouldRunOrLeak) {
       {"<img src=x onerror=alert(1)>", "<img>"},
       {"<img src=\"https://a.example/p.png\" onload=\"x()\" alt=\"p\">",
        "<img src=\"https://a.example/p.png\" alt=\"p\">"},
-      {"<p onclick=\"x()\" style=\"color:red\">hi</p>", "<p>hi</p>"},
+      {"<p onclick=\"x()\" style=\"color:red\">hi</p>", "<p style=\"color:red\">hi</p>"},
       {"<script>alert(1)</script><b>bold</b>", "<b>bold</b>"},
       {"<style>p{}</style><iframe src=\"https://a.example\"></iframe>ok", "ok"},
       {"<a href=\"javascript:alert(1)\">x</a>", "<a>x</a>"},
@@ -41,6 +43,29 @@ TEST(SanitizeHtml, KeepsAllowedMarkupAndRemovesWhatCouldRunOrLeak) {
   for (const Case& c : cases) EXPECT_EQ(sanitizeHtml(c.input), c.expected) << c.input;
 }
 
+TEST(SanitizeHtml, StylesKeepOnlyHowTextAndPicturesLook) {
+  const Case cases[] = {
+      {"<span style=\"COLOR: #333; Background-Color:#fff;font-weight:700\">a</span>",
+       "<span style=\"color:#333;background-color:#fff;font-weight:700\">a</span>"},
+      {"<p style=\"text-align:center;line-height:2;padding-left:32px;font-size:18px;font-style:italic;"
+       "text-decoration:underline\">a</p>",
+       "<p style=\"text-align:center;line-height:2;padding-left:32px;font-size:18px;font-style:italic;"
+       "text-decoration:underline\">a</p>"},
+      {"<p style=\"position:fixed;top:0;z-index:9;display:none;margin-left:80px\">a</p>", "<p>a</p>"},
+      {"<p style=\"background:url(x)\">a</p>", "<p>a</p>"},
+      {"<p style=\"background-color:URL(https://a.example/x.png);color:red\">a</p>", "<p style=\"color:red\">a</p>"},
+      {"<p style=\"color:expression(alert(1))\">a</p>", "<p>a</p>"},
+      {"<p style=\"color:\\72\\65\\64\">a</p>", "<p>a</p>"},
+      {"<p style=\"color:&#117;rl(x)\">a</p>", "<p>a</p>"},
+      {"<img src=\"https://a.example/p.png\" style=\"width:300px;height:auto;max-width:100%;float:left\">",
+       "<img src=\"https://a.example/p.png\" style=\"width:300px;height:auto;max-width:100%\">"},
+      {"<p style=\"width:300px\">a</p>", "<p>a</p>"},
+      {"<p style=\";;:x;color:;color:blue;color:green\">a</p>", "<p style=\"color:green\">a</p>"},
+      {"<p style='color:red\" onclick=\"x()'>a</p>", "<p style=\"color:red&quot; onclick=&quot;x()\">a</p>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sanitizeHtml(c.input), c.expected) << c.input;
+}
+
 TEST(SanitizeHtml, CleanedHtmlStaysTheSameWhenCleanedAgain) {
   const std::string once = sanitizeHtml("<p title='a\"b'>x &lt;y&gt;</p><img src=\"http://a.example/x\" title=z>");
   EXPECT_EQ(sanitizeHtml(once), once);
@@ -57,7 +82,7 @@ TEST(OpenableLink, OnlyWebMailAndPhoneAddresses) {
 }
 
 TEST(HtmlPlainText, BlocksOnTheirOwnLinesAndBreaksKept) {
-  EXPECT_EQ(htmlToPlainText(parseSafeHtml("<h1>T</h1><p>a<br>b</p><ul><li>x</li><li>y</li></ul>")), "T\na\nb\nx\ny");
+  EXPECT_EQ(htmlToPlainText(sanitizeHtml("<h1>T</h1><p>a<br>b</p><ul><li>x</li><li>y</li></ul>")), "T\na\nb\nx\ny");
 }
 
 }  // namespace

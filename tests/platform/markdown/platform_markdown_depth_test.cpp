@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/html/platform_html.h"
+#include "platform/html/platform_html_text.h"
 #include "platform/markdown/platform_markdown.h"
 
 namespace qv::markdown {
@@ -43,7 +44,7 @@ TEST(MarkdownDepth, FiftyThousandLevelsKeepTheirText) {
     SCOPED_TRACE(c.name);
     const std::string html = markdownToHtmlText(c.markdown);
     EXPECT_LE(count(html, c.tag), kMaxMarkdownDepth);
-    const std::string plain = html::htmlToPlainText(html::parseSafeHtml(html));
+    const std::string plain = html::htmlToPlainText(html::sanitizeHtml(html));
     for (const std::string& text : c.texts) EXPECT_NE(plain.find(text), std::string::npos) << text;
   }
 }

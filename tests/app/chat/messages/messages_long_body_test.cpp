@@ -140,7 +140,7 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
         })) {
       return "no preview";
     }
-    std::vector<ui::HtmlContentView*> html = allOf<ui::HtmlContentView>(previews[0]);
+    std::vector<ui::RichHtmlBody*> html = allOf<ui::RichHtmlBody>(previews[0]);
     return html.size() == 1 ? html[0]->shownText() : "no text";
   };
   const std::string hugeShown = previewOf("s2");

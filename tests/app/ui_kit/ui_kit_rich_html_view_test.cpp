@@ -1,0 +1,282 @@
+// The read-only HTML view in real windows: every styled tag in both themes and on paper, inline
+// styles drawn as the sanitiser keeps them, unreadable colours dropped on a dark background, blank
+// HTML taking no room, and a tapped link opened through the real URL launcher plug-in (a
+// recording "xdg-open" first on PATH) only where the view has a link handler.
+#include <gtest/gtest.h>
+
+#include <gtkmm/label.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_html_inline_style.h"
+#include "app/ui_kit/ui_kit_html_view.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "tests/support/temp/test_recording_program.h"
+#include "tests/support/ui/ui_engine_view.h"
+#include "tests/support/ui/ui_test_support.h"
+#include "url_launcher/url_launcher_plugin.h"
+
+namespace qv::ui {
+namespace {
+
+// Every tag the view styles, and inline styles the sanitiser keeps or drops.
+const char* const kEveryStyledTag = R"html(<h1>Báo cáo quý ba</h1>
+<h2>Doanh thu theo kênh</h2>
+<h3>Chi tiết cửa hàng</h3>
+<p>Đoạn văn có <b>chữ đậm</b>, <i>chữ nghiêng</i>, <u>gạch dưới</u>, <s>gạch ngang</s>, <code>mã_lệnh</code> và
+<a href="https://quorvel.example/bao-cao">một liên kết</a>.</p>
+<p style="text-align:center;font-weight:600">Dòng căn giữa, đậm vừa</p>
+<p>Chữ <span style="color:#333333">màu xám đậm</span>, chữ <span style="color:#f5f5f5;background-color:#1f6feb">sáng
+trên nền xanh</span>, nền <span style="background-color:#ffffe0">vàng nhạt</span>, <span style="color:black !important">đen
+bắt buộc</span>.</p>
+<blockquote><p>Khách hàng hài lòng với tốc độ giao hàng và cách đóng gói.</p></blockquote>
+<pre>SELECT kenh, doanh_thu
+FROM bao_cao;</pre>
+<table><tr><th>Kênh</th><th>Đơn</th></tr><tr><td>Web</td><td>120</td></tr><tr><td>Cửa hàng lớn</td><td>96</td></tr></table>
+<ul><li>Mục thứ nhất</li><li>Mục thứ hai</li></ul>
+<p><img src="https://quorvel.example/bieu-do.png" alt="Biểu đồ doanh thu"></p>
+<p style="padding-left:32px;font-size:18px;color:#e03131;background:url(https://quorvel.example/x.png)">Thụt lề, cỡ 18, màu đỏ</p>)html";
+
+// The iterator at the start of the first match of text in the body.
+std::optional<Gtk::TextIter> find(RichHtmlBody& body, const std::string& text) {
+  Gtk::TextIter start, end;
+  if (!body.get_buffer()->begin().forward_search(text, Gtk::TEXT_SEARCH_TEXT_ONLY, start, end)) return std::nullopt;
+  return start;
+}
+
+// What the highest tag at text that sets a property gives it (tags come in ascending priority).
+template <typename Value, typename Read>
+std::optional<Value> tagValueAt(RichHtmlBody& body, const std::string& text, Read read) {
+  std::optional<Gtk::TextIter> at = find(body, text);
+  if (!at) return std::nullopt;
+  std::optional<Value> value;
+  for (const Glib::RefPtr<Gtk::TextTag>& tag : at->get_tags()) {
+    if (auto read_ = read(*tag.operator->())) value = read_;
+  }
+  return value;
+}
+
+std::optional<std::string> foregroundAt(RichHtmlBody& body, const std::string& text) {
+  return tagValueAt<std::string>(body, text, [](Gtk::TextTag& tag) -> std::optional<std::string> {
+    if (!tag.property_foreground_set()) return std::nullopt;
+    return tag.property_foreground_rgba().get_value().to_string();
+  });
+}
+
+std::optional<std::string> backgroundAt(RichHtmlBody& body, const std::string& text) {
+  return tagValueAt<std::string>(body, text, [](Gtk::TextTag& tag) -> std::optional<std::string> {
+    if (tag.property_background_set()) return tag.property_background_rgba().get_value().to_string();
+    if (tag.property_paragraph_background_set()) return tag.property_paragraph_background_rgba().get_value().to_string();
+    return std::nullopt;
+  });
+}
+
+std::string rgbaText(const AppColor& colour) { return colour.rgba().to_string(); }
+
+RichHtmlBody* bodyOf(RichHtmlView& view) {
+  const std::vector<Gtk::Widget*> children = view.get_children();
+  return children.empty() ? nullptr : dynamic_cast<RichHtmlBody*>(children.front());
+}
+
+class RichHtmlViewTest : public test::UiTest {
+ protected:
+  RichHtmlViewTest() : test::UiTest(640, 980) { loadAppFonts(QV_TEST_ASSETS_DIR); }
+};
+
+class RichHtmlThemeTest : public RichHtmlViewTest,
+                          public ::testing::WithParamInterface<std::tuple<Brightness, bool>> {};
+
+TEST_P(RichHtmlThemeTest, EveryStyledTagIsReadable) {
+  const auto [brightness, paper] = GetParam();
+  installAppTheme(brightness);
+  auto* view = Gtk::make_managed<RichHtmlView>(kEveryStyledTag, nullptr, paper);
+  view->set_margin_start(16);
+  view->set_margin_end(16);
+  view->set_margin_top(12);
+  show(*view);
+  RichHtmlBody* body = bodyOf(*view);
+  ASSERT_NE(body, nullptr);
+  const RichEditorTheme& theme = view->theme();
+  EXPECT_EQ(theme.isDark(), brightness == Brightness::dark && !paper);
+
+  // Dark colours and light backgrounds go on a dark background; the rest stays as written.
+  const std::optional<std::string> base = rgbaText(theme.text);
+  const bool softened = theme.isDark();
+  EXPECT_EQ(foregroundAt(*body, "màu xám đậm"), softened ? base : std::optional<std::string>("rgb(51,51,51)"));
+  EXPECT_EQ(foregroundAt(*body, "đen bắt buộc"), softened ? base : std::optional<std::string>("rgb(0,0,0)"));
+  EXPECT_EQ(backgroundAt(*body, "vàng nhạt"),
+            softened ? std::nullopt : std::optional<std::string>("rgb(255,255,224)"));
+  EXPECT_EQ(foregroundAt(*body, "sáng"), std::optional<std::string>("rgb(245,245,245)"));
+  EXPECT_EQ(backgroundAt(*body, "sáng"), std::optional<std::string>("rgb(31,111,235)"));
+  // A background that would load an address never reaches the view; the rest of the style does.
+  EXPECT_EQ(backgroundAt(*body, "Thụt lề"), std::nullopt);
+  EXPECT_EQ(foregroundAt(*body, "Thụt lề"), std::optional<std::string>("rgb(224,49,49)"));
+  EXPECT_EQ(foregroundAt(*body, "một liên kết"), rgbaText(theme.accent));
+
+  // The view lies on the theme's background: white paper even in the dark application.
+  Gtk::Allocation area = body->get_allocation();
+  const auto corner = test::pixelAt(*body, area.get_width() - 4, 4);
+  const AppColor background = theme.background;
+  EXPECT_NEAR(corner[0], background.r * 255, 2);
+  EXPECT_NEAR(corner[1], background.g * 255, 2);
+  EXPECT_NEAR(corner[2], background.b * 255, 2);
+
+  screenshot(std::string("richhtml-") + (paper ? "paper" : "palette") + "-" +
+             (brightness == Brightness::dark ? "dark" : "light"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThemesAndPaper, RichHtmlThemeTest,
+                         ::testing::Combine(::testing::Values(Brightness::light, Brightness::dark),
+                                            ::testing::Bool()));
+
+TEST_F(RichHtmlViewTest, InlineStylesBecomeHowTheTextIsDrawn) {
+  installAppTheme(Brightness::light);
+  auto* body = Gtk::make_managed<RichHtmlBody>(
+      "<p style=\"text-align:center;padding-left:2em;line-height:2\">giữa <span style=\"font-weight:bold;"
+      "font-style:italic;text-decoration:underline line-through;font-size:20px\">trang trí</span> "
+      "<span style=\"font-size:900px\">khổng lồ</span> <span style=\"font-weight:normal;font-size:50%\">nhỏ</span></p>",
+      RichEditorTheme::of(AppPalette::light()));
+  show(*body);
+  const auto read = [&](const std::string& text, auto property) {
+    return tagValueAt<double>(*body, text, [&](Gtk::TextTag& tag) { return property(tag); });
+  };
+  const auto weight = [](Gtk::TextTag& tag) -> std::optional<double> {
+    return tag.property_weight_set() ? std::optional<double>(tag.property_weight()) : std::nullopt;
+  };
+  const auto points = [](Gtk::TextTag& tag) -> std::optional<double> {
+    return tag.property_size_set() ? std::optional<double>(tag.property_size_points()) : std::nullopt;
+  };
+  EXPECT_EQ(read("trang trí", weight), 700);
+  EXPECT_EQ(read("nhỏ", weight), 400);
+  EXPECT_EQ(read("trang trí", points), 15);
+  EXPECT_EQ(read("khổng lồ", points), 72) << "held to 96 px";
+  EXPECT_EQ(read("nhỏ", points), 13.5 * 0.5 * 0.75);
+  EXPECT_EQ(read("trang trí", [](Gtk::TextTag& tag) -> std::optional<double> {
+              return tag.property_style_set() ? std::optional<double>(tag.property_style() == Pango::STYLE_ITALIC)
+                                              : std::nullopt;
+            }),
+            1);
+  EXPECT_EQ(read("trang trí", [](Gtk::TextTag& tag) -> std::optional<double> {
+              if (!tag.property_underline_set() || !tag.property_strikethrough_set()) return std::nullopt;
+              return tag.property_underline() == Pango::UNDERLINE_SINGLE && tag.property_strikethrough();
+            }),
+            1);
+  EXPECT_EQ(read("giữa", [](Gtk::TextTag& tag) -> std::optional<double> {
+              return tag.property_justification_set() ? std::optional<double>(tag.property_justification())
+                                                      : std::nullopt;
+            }),
+            Gtk::JUSTIFY_CENTER);
+  EXPECT_EQ(read("giữa", [](Gtk::TextTag& tag) -> std::optional<double> {
+              return tag.property_left_margin_set() ? std::optional<double>(tag.property_left_margin()) : std::nullopt;
+            }),
+            27);
+  EXPECT_EQ(read("giữa", [](Gtk::TextTag& tag) -> std::optional<double> {
+              return tag.property_pixels_inside_wrap_set() ? std::optional<double>(tag.property_pixels_inside_wrap())
+                                                           : std::nullopt;
+            }),
+            11);
+}
+
+TEST(CssLength, PixelsOfTheUnitsTheViewReads) {
+  struct Case {
+    const char* value;
+    bool unitless;
+    std::optional<double> pixels;
+  };
+  const Case cases[] = {
+      {"12px", false, 12},      {" 9PT ", false, 12},  {"1.5em", false, 21}, {"2rem", false, 28},
+      {"50%", false, 7},        {"0", false, 0},       {"2", false, std::nullopt}, {"2", true, 28},
+      {"-3px", false, std::nullopt}, {"px", false, std::nullopt}, {"12 px", false, std::nullopt},
+      {"10px !important", false, 10}, {"calc(1px)", false, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cssLengthPixels(c.value, 14, c.unitless), c.pixels) << c.value;
+}
+
+TEST_F(RichHtmlViewTest, BlankHtmlTakesNoRoomOrShowsThePlaceholder) {
+  installAppTheme(Brightness::light);
+  const RichEditorTheme theme = RichEditorTheme::of(AppPalette::light());
+  const char* const blanks[] = {"", "   ", "<p></p>", "<P>&nbsp;</P>", "<p><br></p>\r\n<div> </div>"};
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  std::vector<Gtk::Label*> placeholders;
+  for (const char* blank : blanks) {
+    Gtk::Widget* nothing = RichHtmlBody::build(blank, theme, openSafeLink, nullptr, true);
+    EXPECT_EQ(dynamic_cast<RichHtmlBody*>(nothing), nullptr) << blank;
+    column->pack_start(*nothing, false, false);
+    placeholders.push_back(Gtk::make_managed<Gtk::Label>("Chưa có nội dung"));
+    column->pack_start(*RichHtmlBody::build(blank, theme, openSafeLink, placeholders.back(), true), false, false);
+  }
+  show(*column);
+  // The placeholders lie one right under the other: what blank HTML leaves takes no room.
+  int y = 0;
+  for (Gtk::Label* placeholder : placeholders) {
+    EXPECT_TRUE(placeholder->get_mapped());
+    EXPECT_EQ(placeholder->get_allocation().get_y(), y);
+    y += placeholder->get_allocated_height();
+  }
+  for (const char* shown : {"<hr>", "<p><img src=\"https://quorvel.example/a.png\"></p>", "<p>chữ</p>"}) {
+    EXPECT_NE(dynamic_cast<RichHtmlBody*>(RichHtmlBody::build(shown, theme, openSafeLink, nullptr, true)), nullptr)
+        << shown;
+  }
+}
+
+// A recording "xdg-open" first on PATH, reached through the real URL launcher plug-in.
+class RichHtmlLinkTest : public RichHtmlViewTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(RichHtmlViewTest::SetUp());
+    plugins_.emplace();
+    plugins_->add("UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar);
+    opener_.emplace("xdg-open");
+    installAppTheme(Brightness::light);
+  }
+  void TearDown() override {
+    opener_.reset();
+    RichHtmlViewTest::TearDown();
+    plugins_.reset();
+  }
+
+  // Clicks the middle of the first character of text with the real pointer.
+  static bool tap(RichHtmlBody& body, const std::string& text) {
+    const std::optional<Gtk::TextIter> at = find(body, text);
+    if (!at) return false;
+    Gdk::Rectangle place;
+    body.get_iter_location(*at, place);
+    int x = 0, y = 0;
+    body.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, place.get_x() + 2, place.get_y() + place.get_height() / 2,
+                                 x, y);
+    return test::dragPointer(body, x, y, x, y);
+  }
+
+  std::optional<test::PluginHostView> plugins_;
+  std::optional<test::RecordingProgram> opener_;
+};
+
+TEST_F(RichHtmlLinkTest, ATappedLinkOpensInTheBrowserOnlyWhereTheViewHandlesLinks) {
+  const char* html = "<p><a href=\"javascript:alert(1)\">xấu</a> và <a href=\"https://quorvel.example/tai-lieu?a=1&amp;b=2\">"
+                     "tài liệu</a></p>";
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 20);
+  auto* view = Gtk::make_managed<RichHtmlView>(html);
+  auto* preview = Gtk::make_managed<RichHtmlBody>(html, RichEditorTheme::of(AppPalette::light()));
+  column->pack_start(*view, false, false);
+  column->pack_start(*preview, false, false);
+  show(*column);
+  RichHtmlBody* body = bodyOf(*view);
+  ASSERT_NE(body, nullptr);
+
+  // Without a handler (a raw block's preview) and for an address that is not a web page, nothing opens.
+  ASSERT_TRUE(tap(*preview, "tài liệu"));
+  ASSERT_TRUE(tap(*body, "xấu"));
+  test::waitUntil([&] { return opener_->recorded().has_value(); }, 1500);
+  EXPECT_FALSE(opener_->recorded().has_value());
+
+  ASSERT_TRUE(tap(*body, "tài liệu"));
+  ASSERT_TRUE(test::waitUntil([&] { return opener_->recorded().has_value(); }, 20'000));
+  EXPECT_EQ(*opener_->recorded(), "1\nhttps://quorvel.example/tai-lieu?a=1&b=2\n");
+}
+
+}  // namespace
+}  // namespace qv::ui
