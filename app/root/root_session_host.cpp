@@ -12,6 +12,7 @@
 #include "app/core/core_language.h"
 #include "app/core/core_root_scope.h"
 #include "app/core/core_translate.h"
+#include "app/editor/html/editor_html_table.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/logviewer/logviewer_holders.h"
@@ -258,6 +259,8 @@ void SessionHost::retire(std::unique_ptr<session::AccountSession> old,
     if (alive.lock() && redraw_) redraw_();
     if (scope) {
       scope->dispose();
+      // Live table models belong to the account's documents: none may show in the next account.
+      editor::richTableRegistry().clear();
       // A window of the session's screens that outlived the frame may still point at it; a
       // disposed scope only answers that it is disposed, so it is kept while the root lives.
       if (alive.lock()) retiredScopes_.push_back(scope);

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "platform/richtext/richtext_html_convert.h"
-#include "platform/richtext/richtext_style.h"
+#include "platform/html/platform_html_text.h"
 
 namespace qv::richtext {
 namespace {
@@ -147,7 +147,8 @@ class Reader {
       if (pendingLine_) endLine(list);
       return;
     }
-    for (const auto& [name, value] : styleDeclarations(element.attributeOr("style"))) {
+    const qv::html::InlineStyle style = qv::html::parseInlineStyle(element.attributeOr("style"));
+    for (const auto& [name, value] : style.entries()) {
       if (block && name == "text-align") {
         line["align"] = value;
       } else if (block && name == "direction") {

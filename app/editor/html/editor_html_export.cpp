@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/editor/html/editor_html_text.h"
+#include "platform/html/platform_html_text.h"
 #include "platform/richtext/richtext_html_convert.h"
 #include "platform/richtext/richtext_regex.h"
 
@@ -155,7 +155,7 @@ std::string opsToHtml(const Delta& ops, const EmbedRenderer& embedRenderer,
   const std::string converted = richtext::deltaToHtml(prepared, options);
   const std::string html = postProcessExportHtml(converted, extras, rawBlocks, altBySrc, imageAttributes);
   // A custom block is never blank: a lone svg or form block must not be lost.
-  if (rawBlocks.empty() && isBlankHtml(html)) return "";
+  if (rawBlocks.empty() && qv::html::isBlankHtml(html)) return "";
   return html;
 }
 

@@ -5,7 +5,7 @@
 #include "app/editor/html/editor_html_gallery.h"
 #include "app/editor/html/editor_html_import_dom.h"
 #include "app/editor/html/editor_html_table.h"
-#include "app/editor/html/editor_html_text.h"
+#include "platform/html/platform_html_text.h"
 #include "platform/richtext/richtext_html_convert.h"
 #include "platform/richtext/richtext_regex.h"
 
@@ -25,17 +25,7 @@ const char* const kPlaceholderClose = "\xE2\x9F\xA7";    // ⟧
 std::string placeholder(std::size_t n) { return kPlaceholderOpen + std::to_string(n) + kPlaceholderClose; }
 
 std::string normaliseHtml(const std::optional<std::string>& html) {
-  static const Pattern emptyParagraph("<p>(\\s|&nbsp;)*</p>", Pattern::kCaseless);
-  std::string text = trimText(html.value_or(""));
-  if (text.empty()) return text;
-  text = emptyParagraph.replaceLiteral(text, "<p><br></p>");
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
+  return qv::html::normaliseEmptyParagraphs(html.value_or(""));
 }
 
 bool isStyledWrapper(const DomNode& element) {
@@ -237,7 +227,7 @@ LoadedHtml loadImportedHtml(const std::optional<std::string>& html) {
     prepare(normalised, tree);
     return {endWithNewline(convert(tree)), std::move(tree.extras)};
   } catch (const std::exception&) {
-    return {endWithNewline(Delta().insert(htmlToPlainText(normalised))), {}};
+    return {endWithNewline(Delta().insert(qv::html::htmlToPlainText(normalised))), {}};
   }
 }
 

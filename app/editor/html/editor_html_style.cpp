@@ -1,6 +1,6 @@
 #include "app/editor/html/editor_html_style.h"
 
-#include "platform/richtext/richtext_style.h"
+#include "platform/html/platform_html_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +49,8 @@ std::string lowerText(std::string text) {
 
 StyleMap parseInlineStyle(const std::string& style) {
   StyleMap out;
-  for (auto& [name, value] : richtext::styleDeclarations(style)) out.set(name, std::move(value));
+  const qv::html::InlineStyle parsed = qv::html::parseInlineStyle(style);
+  for (const auto& [name, value] : parsed.entries()) out.set(name, value);
   return out;
 }
 

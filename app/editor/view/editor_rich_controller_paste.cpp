@@ -6,7 +6,7 @@
 #include "app/editor/html/editor_html_import.h"
 #include "app/editor/html/editor_html_paste.h"
 #include "app/editor/html/editor_html_table.h"
-#include "app/editor/html/editor_html_text.h"
+#include "platform/html/platform_html_text.h"
 #include "app/editor/view/editor_rich_controller.h"
 #include "platform/html/platform_html.h"
 
@@ -59,7 +59,7 @@ void RichEditorController::handlePaste(std::function<void(bool handled)> done) {
           // Foreign HTML passes the sanitiser: no script, event attribute or "javascript:" link
           // enters a document from the clipboard.
           const std::string cleaned = qv::html::sanitizeHtml(dropLocalImages(cleanOfficeHtml(*html)));
-          if (!isBlankHtml(cleaned)) {
+          if (!qv::html::isBlankHtml(cleaned)) {
             pasteHtml(cleaned);
             return (*finish)(true);
           }

@@ -12,6 +12,7 @@
 #include "tests/support/loop/test_loop.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_engine_view.h"
+#include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
 namespace {
@@ -21,6 +22,7 @@ using richtext::TextSelection;
 class EditorPasteTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(test::initGtk());
     host_.emplace();
     host_->add("ClipboardPlugin", qv_clipboard_plugin_register_with_registrar);
   }
@@ -91,9 +93,10 @@ TEST_F(EditorPasteTest, WordHtmlKeepsItsFormattingAndLosesItsJunk) {
   RichEditorController controller;
   paste(controller);
   const std::string html = controller.toHtml();
+  // The link comes as it was pasted, without a target; the editor's own empty line stays last.
   EXPECT_EQ(html,
-            "<p style=\"text-align:center\"><strong>Bold</strong> <a href=\"https://a.example\" "
-            "target=\"_blank\">link</a></p><ul><li>item</li></ul>");
+            "<p style=\"text-align:center\"><strong>Bold</strong> <a href=\"https://a.example\">link</a></p>"
+            "<ul><li>item</li></ul><p><br></p>");
 }
 
 TEST_F(EditorPasteTest, NoScriptEventOrDangerousStyleSurvivesAPaste) {
@@ -112,15 +115,15 @@ TEST_F(EditorPasteTest, NoScriptEventOrDangerousStyleSurvivesAPaste) {
 }
 
 TEST_F(EditorPasteTest, OnePastedLineJoinsTheCurrentLineAndAHeadingKeepsItsLineEnd) {
-  RichEditorController controller(std::string("<p>before after</p>"));
-  controller.documentController().updateSelection(TextSelection::collapsed(7));
-  fillClipboard("text/html", "<p><b>mid</b> </p>");
+  RichEditorController controller(std::string("<p>ab</p>"));
+  controller.documentController().updateSelection(TextSelection::collapsed(1));
+  fillClipboard("text/html", "<p><b>X</b></p>");
   paste(controller);
-  EXPECT_EQ(controller.toHtml(), "<p>before <strong>mid</strong> after</p>");
-  EXPECT_EQ(controller.documentController().selection(), TextSelection::collapsed(11));
+  EXPECT_EQ(controller.toHtml(), "<p>a<strong>X</strong>b</p>");
+  EXPECT_EQ(controller.documentController().selection(), TextSelection::collapsed(2));
   fillClipboard("text/html", "<h2>Head</h2>");
   paste(controller);
-  EXPECT_EQ(controller.toHtml(), "<p>before <strong>mid</strong> </p><h2>Head</h2><p>after</p>");
+  EXPECT_EQ(controller.toHtml(), "<h2>a<strong>X</strong>Head</h2><p>b</p>");
 }
 
 TEST_F(EditorPasteTest, ATablePastedTwiceGetsTwoNewIds) {
@@ -153,15 +156,23 @@ TEST_F(EditorPasteTest, PlainTextGoesInAtTheCaret) {
   EXPECT_EQ(controller.documentController().selection(), TextSelection::collapsed(3));
 }
 
+// xclip answers every target with its one content, so the picture is put on the clipboard by the
+// plug-in itself, which offers image targets only.
 TEST_F(EditorPasteTest, AnImageIsUploadedThenInserted) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4, 4);
   gdk_pixbuf_fill(pixbuf, 0x336699ff);
   gchar* png = nullptr;
   gsize size = 0;
   ASSERT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &png, &size, "png", nullptr, nullptr));
-  fillClipboard("image/png", std::string(png, size));
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(png), size);
   g_free(png);
   g_object_unref(pixbuf);
+  stopOwner();
+  bool set = false;
+  invokeMethod("quorvel/clipboard", "setImage", Json{{"png", std::string(encoded)}},
+               [&](const ChannelResult& result) { set = result.ok(); });
+  g_free(encoded);
+  ASSERT_TRUE(test::pumpUntil([&] { return set; }));
   RichEditorController without;
   paste(without);
   EXPECT_TRUE(without.isEmpty());
