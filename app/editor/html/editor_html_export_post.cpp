@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "app/editor/html/editor_html_export.h"
@@ -129,11 +130,6 @@ void plainSpacesInPre(DomNode& root) {
   }
 }
 
-std::string comparableText(const DomNode& element) {
-  static const Pattern runs("[\\s\\x{00A0}\\x{2028}]+");
-  return trimText(runs.replaceLiteral(element.textContent(), " "));
-}
-
 void applyKeptBlock(DomNode& element, RichKeptBlock& block, import_dom::Graveyard& graveyard,
                     std::set<DomNode*>& usedElements) {
   block.used = true;
@@ -169,24 +165,32 @@ void restoreKeptBlockAttrs(DomNode& root, std::vector<RichKeptBlock>& blocks) {
     if (tag == "p" || tag == "ul" || tag == "ol" || isHeadingTag(tag)) candidates.push_back(child);
   }
   std::vector<std::string> texts;
-  for (DomNode* candidate : candidates) texts.push_back(comparableText(*candidate));
+  for (DomNode* candidate : candidates) texts.push_back(import_dom::comparableText(*candidate));
   std::set<DomNode*> used;
+  // Blocks by tag and text, in list order, so each pass finds its block without a scan.
+  std::map<std::string, std::vector<std::size_t>> byKey;
+  for (std::size_t b = 0; b < blocks.size(); ++b) byKey[blocks[b].tag + '\n' + blocks[b].text].push_back(b);
+  const auto firstUnused = [&](const std::string& key, std::size_t from) -> RichKeptBlock* {
+    auto found = byKey.find(key);
+    if (found == byKey.end()) return nullptr;
+    const auto& indices = found->second;
+    for (auto it = std::lower_bound(indices.begin(), indices.end(), from); it != indices.end(); ++it) {
+      if (!blocks[*it].used) return &blocks[*it];
+    }
+    return nullptr;
+  };
   std::size_t cursor = 0;
   for (std::size_t c = 0; c < candidates.size(); ++c) {
     if (texts[c].empty()) continue;
-    for (std::size_t b = cursor; b < blocks.size(); ++b) {
-      if (blocks[b].used || blocks[b].tag != candidates[c]->tag() || blocks[b].text != texts[c]) continue;
-      applyKeptBlock(*candidates[c], blocks[b], graveyard, used);
-      cursor = b + 1;
-      break;
+    if (RichKeptBlock* block = firstUnused(candidates[c]->tag() + '\n' + texts[c], cursor)) {
+      cursor = static_cast<std::size_t>(block - blocks.data()) + 1;
+      applyKeptBlock(*candidates[c], *block, graveyard, used);
     }
   }
   for (std::size_t c = 0; c < candidates.size(); ++c) {
     if (texts[c].empty() || used.count(candidates[c])) continue;
-    for (auto& block : blocks) {
-      if (block.used || block.tag != candidates[c]->tag() || block.text != texts[c]) continue;
-      applyKeptBlock(*candidates[c], block, graveyard, used);
-      break;
+    if (RichKeptBlock* block = firstUnused(candidates[c]->tag() + '\n' + texts[c], 0)) {
+      applyKeptBlock(*candidates[c], *block, graveyard, used);
     }
   }
   // By position, when a group has as many blocks as elements.
@@ -209,12 +213,13 @@ void restoreKeptBlockAttrs(DomNode& root, std::vector<RichKeptBlock>& blocks) {
   }
 }
 
-std::string rebuildImageTag(const std::string& tag, const std::map<std::string, std::string>& altBySrc,
-                            const std::map<std::string, ImageAttributes>& imageAttributes) {
-  const auto fragment = richtext::parseHtmlFragment(tag);
-  const auto images = fragment->descendantElements("img");
-  if (images.empty()) return tag;
-  const DomNode& image = *images.front();
+namespace {
+
+std::string rebuildImageElement(const std::string& tag, const DomNode* parsed,
+                                const std::map<std::string, std::string>& altBySrc,
+                                const std::map<std::string, ImageAttributes>& imageAttributes) {
+  if (!parsed) return tag;
+  const DomNode& image = *parsed;
   const auto src = image.attribute("src");
   if (!src) return tag;
   auto record = imageAttributes.find(*src);
@@ -250,6 +255,14 @@ std::string rebuildImageTag(const std::string& tag, const std::map<std::string, 
   return out + ">";
 }
 
+}  // namespace
+
+std::string rebuildImageTag(const std::string& tag, const std::map<std::string, std::string>& altBySrc,
+                            const std::map<std::string, ImageAttributes>& imageAttributes) {
+  const ParsedImageTags parsed = parseImageTags({tag});
+  return rebuildImageElement(tag, parsed.images.front(), altBySrc, imageAttributes);
+}
+
 std::string restoreImageTags(const std::string& html, const std::map<std::string, std::string>& altBySrc,
                              const std::map<std::string, ImageAttributes>& imageAttributes) {
   static const Pattern imageRow("<div class=\"[^\"]*show_flex_detail[^\"]*\"[^>]*>[\\s\\S]*?</div>");
@@ -257,9 +270,19 @@ std::string restoreImageTags(const std::string& html, const std::map<std::string
   if (html.find("<img") == std::string::npos) return html;
   const auto rows = imageRow.findAll(html);
   const auto rebuild = [&](const std::string& text) {
-    return imageTag.replace(text, [&](const richtext::RegexMatch& match) {
-      return rebuildImageTag(match.group(0), altBySrc, imageAttributes);
-    });
+    const auto matches = imageTag.findAll(text);
+    if (matches.empty()) return text;
+    std::vector<std::string> tags;
+    for (const auto& match : matches) tags.push_back(match.group(0));
+    const ParsedImageTags parsed = parseImageTags(tags);
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+      out.append(text, copied, matches[i].start - copied);
+      out += rebuildImageElement(tags[i], parsed.images[i], altBySrc, imageAttributes);
+      copied = matches[i].end;
+    }
+    return out.append(text, copied, std::string::npos);
   };
   if (rows.empty()) return rebuild(html);
   std::string out;

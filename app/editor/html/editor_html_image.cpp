@@ -69,15 +69,37 @@ std::map<std::string, std::string> imageAltBySrc(const std::string& html) {
   return out;
 }
 
+ParsedImageTags parseImageTags(const std::vector<std::string>& tags) {
+  ParsedImageTags parsed;
+  std::string joined;
+  for (const auto& tag : tags) joined += tag;
+  auto tree = richtext::parseHtmlFragment(joined);
+  std::vector<richtext::DomNode*> images = tree->descendantElements("img");
+  if (images.size() == tags.size()) {
+    parsed.images.assign(images.begin(), images.end());
+    parsed.trees.push_back(std::move(tree));
+    return parsed;
+  }
+  // A tag that did not read as one image: each on its own.
+  for (const auto& tag : tags) {
+    auto single = richtext::parseHtmlFragment(tag);
+    const auto found = single->descendantElements("img");
+    parsed.images.push_back(found.empty() ? nullptr : found.front());
+    parsed.trees.push_back(std::move(single));
+  }
+  return parsed;
+}
+
 std::map<std::string, ImageAttributes> imageAttributesBySrc(const std::string& html) {
   std::map<std::string, ImageAttributes> out;
   if (html.find("<img") == std::string::npos) return out;
-  for (const auto& tag : imageTagPattern().findAll(html)) {
-    const auto fragment = richtext::parseHtmlFragment(tag.group(0));
-    const auto images = fragment->descendantElements("img");
-    if (images.empty()) continue;
+  std::vector<std::string> tags;
+  for (const auto& tag : imageTagPattern().findAll(html)) tags.push_back(tag.group(0));
+  const ParsedImageTags parsed = parseImageTags(tags);
+  for (const richtext::DomNode* image : parsed.images) {
+    if (!image) continue;
     AttributeMap attributes;
-    for (const auto& [name, value] : images.front()->attributes()) attributes.set(name, value);
+    for (const auto& [name, value] : image->attributes()) attributes.set(name, value);
     const std::string src = attributes.get("src").value_or("");
     if (!src.empty()) out[src] = imageAttributesOf(attributes);
   }

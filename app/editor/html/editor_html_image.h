@@ -2,10 +2,16 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "app/editor/html/editor_html_style.h"
+
+namespace qv::richtext {
+class DomNode;
+}
 
 namespace qv::editor {
 
@@ -33,6 +39,14 @@ struct PastedImage {
 };
 
 ImageAttributes imageAttributesOf(const AttributeMap& attributes);
+
+// Each tag's first img read as HTML, in one parse for all of them; nullptr where a tag holds none.
+// The tree that holds them lives as long as the result.
+struct ParsedImageTags {
+  std::vector<std::unique_ptr<richtext::DomNode>> trees;
+  std::vector<const richtext::DomNode*> images;
+};
+ParsedImageTags parseImageTags(const std::vector<std::string>& tags);
 // src to alt of every img tag with both, entities decoded; a later image wins.
 std::map<std::string, std::string> imageAltBySrc(const std::string& html);
 std::map<std::string, ImageAttributes> imageAttributesBySrc(const std::string& html);

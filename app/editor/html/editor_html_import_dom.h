@@ -23,6 +23,8 @@ bool isHeading(const std::string& tag);
 bool isBlankNode(const DomNode& node);
 std::vector<DomNode*> nonBlankNodes(const DomNode& element);
 bool hasClass(const DomNode& element, const std::string& name);
+// The text an export matches a kept block by: white space runs as one space, trimmed.
+std::string comparableText(const DomNode& element);
 
 // Nodes taken out of the tree stay alive until the import ends, so lists of nodes made before a
 // change never point at freed ones.

@@ -39,7 +39,9 @@ void collapseTextWhitespace(DomNode& element, const DomNode& root, Graveyard& gr
     if (child->isElement()) {
       if (child->tag() != "pre") collapseTextWhitespace(*child, root, graveyard);
     } else if (child->isText()) {
-      child->setData(aroundBreaks.replaceLiteral(child->data(), " "));
+      if (child->data().find_first_of("\r\n") != std::string::npos) {
+        child->setData(aroundBreaks.replaceLiteral(child->data(), " "));
+      }
     } else {
       graveyard.remove(*child);
     }
@@ -244,11 +246,6 @@ void splitQuotes(DomNode& root, Graveyard& graveyard) {
   }
 }
 
-std::string comparableText(const DomNode& element) {
-  static const Pattern runs("[\\s\\x{00A0}\\x{2028}]+");
-  return trimText(runs.replaceLiteral(element.textContent(), " "));
-}
-
 // Pass 7.
 void keepBlockAttributes(DomNode& root, RichHtmlExtras& extras, Graveyard& graveyard) {
   static const Pattern marginPixels("^(\\d+(?:\\.\\d+)?)px$");
@@ -326,6 +323,34 @@ bool isModelledBlockStyle(const std::string& name) {
                         "font-weight", "text-decoration", "padding-left", "padding-right", "direction"});
 }
 bool isHeading(const std::string& tag) { return tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6'; }
+
+std::string comparableText(const DomNode& element) {
+  // Runs of white space, no-break spaces and line separators as one space, trimmed.
+  const std::string text = element.textContent();
+  std::string out;
+  out.reserve(text.size());
+  bool pendingSpace = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t width = 0;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+      width = 1;
+    } else if (text.compare(i, 2, kNoBreakSpace) == 0) {
+      width = 2;
+    } else if (text.compare(i, 3, kLineSeparator) == 0) {
+      width = 3;
+    }
+    if (width > 0) {
+      pendingSpace = !out.empty();
+      i += width;
+      continue;
+    }
+    if (pendingSpace) out.push_back(' ');
+    pendingSpace = false;
+    out.push_back(text[i++]);
+  }
+  return out;
+}
 
 bool isBlankNode(const DomNode& node) {
   if (!node.isText()) return false;
