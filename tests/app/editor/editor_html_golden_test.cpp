@@ -42,5 +42,25 @@ TEST(EditorHtmlGolden, LoadedAndSavedHtmlComesBack) {
   }
 }
 
+// A case's input is the embed type on its first line and its data after it.
+TEST(EditorHtmlGolden, CustomBlocksGiveThisHtml) {
+  for (const auto& goldenCase : qv::test::readGoldenCases(QV_GOLDEN_DIR "/blocks_html.txt")) {
+    SCOPED_TRACE(goldenCase.name);
+    const auto newline = goldenCase.input.find('\n');
+    const std::string type = goldenCase.input.substr(0, newline);
+    const std::string data = newline == std::string::npos ? "" : goldenCase.input.substr(newline + 1);
+    std::vector<std::string> rawBlocks;
+    const std::string marker = renderCustomEmbed(type, data, liveTableHtml, rawBlocks);
+    if (goldenCase.expected.empty()) {
+      EXPECT_EQ(marker, "");
+      EXPECT_TRUE(rawBlocks.empty());
+      continue;
+    }
+    EXPECT_EQ(marker, "<x-re i=\"0\"></x-re>");
+    ASSERT_EQ(rawBlocks.size(), 1u);
+    EXPECT_EQ(rawBlocks[0], goldenCase.expected);
+  }
+}
+
 }  // namespace
 }  // namespace qv::editor

@@ -62,55 +62,6 @@ TEST(EditorHtmlTable, GridCoversRowspans) {
   EXPECT_EQ(table.columnCount(), 2);
 }
 
-TEST(EditorHtmlTable, RendersSectionsColumnsAndCells) {
-  struct Case {
-    const char* name;
-    const char* json;
-    const char* html;
-  };
-  const Case cases[] = {
-      {"widths as percentages", R"({"id":"a","r":[{"c":[{"h":"1"},{"h":"2"},{"h":"3"}]}],"w":[1,1,2]})",
-       "<table><colgroup><col style=\"width: 25.00%\"><col style=\"width: 25.00%\"><col style=\"width: "
-       "50.00%\"></colgroup><tbody><tr><td>1</td><td>2</td><td>3</td></tr></tbody></table>"},
-      {"a kept column group that still fits",
-       R"({"id":"a","r":[{"c":[{"h":"1"}]}],"w":[5],"cg":"<colgroup><col width=\"5\"></colgroup>","cgf":"1|5.0"})",
-       "<table><colgroup><col width=\"5\"></colgroup><tbody><tr><td>1</td></tr></tbody></table>"},
-      {"sections open and close",
-       R"({"id":"a","r":[{"c":[{"h":"h"}],"sec":"thead"},{"c":[{"h":"b"}]},{"c":[{"h":"h2"}],"sec":"thead"}]})",
-       "<table><thead><tr><td>h</td></tr></thead><tbody><tr><td>b</td></tr></tbody><thead><tr><td>h2</td></tr></thead></table>"},
-      {"no rows", R"({"id":"a","r":[]})", "<table><tbody></tbody></table>"},
-      {"rowspan only, escaped attributes",
-       R"({"id":"a","r":[{"c":[{"h":"x","rs":2,"a":{"title":"a\"&<>'"}}]}]})",
-       "<table><tbody><tr><td title=\"a&quot;&amp;&lt;>'\" rowspan=\"2\">x</td></tr></tbody></table>"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> raw;
-    EXPECT_EQ(renderCustomEmbed("rich-table", c.json, nullptr, raw), "<x-re i=\"0\"></x-re>");
-    EXPECT_EQ(raw.at(0), c.html);
-  }
-}
-
-TEST(EditorHtmlTable, GalleryClassesFollowTheImageCount) {
-  struct Case {
-    const char* json;
-    const char* html;
-  };
-  const Case cases[] = {
-      {R"({"i":["<img src=\"1\">","<img src=\"2\">"]})",
-       "<div class=\"show_flex_detail flex_2\" style=\"display: flex;\"><img src=\"1\"><img src=\"2\"></div>"},
-      {R"({"i":["<img src=\"1\">","<img src=\"2\">"],"a":{"class":"row flex_3 show_flex_detail","style":"gap:4px"}})",
-       "<div class=\"row show_flex_detail flex_2\" style=\"gap:4px\"><img src=\"1\"><img src=\"2\"></div>"},
-      {R"({"i":["<img src=\"1\">"],"a":{"class":"row"}})",
-       "<div class=\"show_flex_detail row flex_1\" style=\"display: flex;\"><img src=\"1\"></div>"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> raw;
-    renderCustomEmbed("rich-gallery", c.json, nullptr, raw);
-    EXPECT_EQ(raw.at(0), c.html);
-  }
-}
-
 TEST(EditorHtmlTable, PastedTablesGetNewRegisteredIds) {
   const std::string data = R"({"v":1,"id":"told","r":[{"c":[{"h":"x"}]}]})";
   richtext::Delta copied;
