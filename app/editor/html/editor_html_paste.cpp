@@ -36,7 +36,7 @@ std::string cleanOfficeHtml(const std::string& html) {
   static const Pattern namespaced("</?[a-z]+:[^>]*>", Pattern::kCaseless);
   static const Pattern classAndLang("\\s(?:class|lang)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)", Pattern::kCaseless);
   static const Pattern emptySpans("<span>\\s*</span>", Pattern::kCaseless);
-  static const Pattern styles("style\\s*=\\s*\"([^\"]*)\"", Pattern::kCaseless);
+  static const Pattern styles("(\\s*)style\\s*=\\s*\"([^\"]*)\"", Pattern::kCaseless);
   static const Pattern containers("<(div|section|article|aside|header|footer|main|nav)\\b([^>]*)>", Pattern::kCaseless);
   static const Pattern alignment("text-align\\s*:\\s*(left|center|right|justify)", Pattern::kCaseless);
   std::string text = html;
@@ -52,8 +52,8 @@ std::string cleanOfficeHtml(const std::string& html) {
   text = replaceAllText(text, "<!--StartFragment-->", "");
   text = replaceAllText(text, "<!--EndFragment-->", "");
   text = styles.replace(text, [](const RegexMatch& style) {
-    const std::string kept = filteredStyle(style.group(1));
-    return trimText(kept).empty() ? std::string() : "style=\"" + kept + "\"";
+    const std::string kept = filteredStyle(style.group(2));
+    return trimText(kept).empty() ? std::string() : style.group(1) + "style=\"" + kept + "\"";
   });
   text = containers.replace(text, [](const RegexMatch& open) {
     RegexMatch align;

@@ -5,6 +5,8 @@
 #include "app/editor/html/editor_html_export.h"
 #include "app/editor/html/editor_html_image.h"
 #include "app/editor/html/editor_html_import.h"
+#include "app/editor/html/editor_html_mail.h"
+#include "app/editor/html/editor_html_paste.h"
 #include "tests/support/golden/test_golden_cases.h"
 
 namespace qv::editor {
@@ -39,6 +41,40 @@ TEST(EditorHtmlGolden, LoadedAndSavedHtmlComesBack) {
     EXPECT_EQ(saved(goldenCase.input), expected);
     // What is saved once is saved the same way again.
     EXPECT_EQ(saved(expected), expected);
+  }
+}
+
+TEST(EditorHtmlGolden, MailTablesInsideCellsBecomeDivs) {
+  for (const auto& goldenCase : qv::test::readGoldenCases(QV_GOLDEN_DIR "/mail_tables.txt")) {
+    SCOPED_TRACE(goldenCase.name);
+    EXPECT_EQ(mailHtmlWithTables(goldenCase.input), goldenCase.expected);
+  }
+}
+
+TEST(EditorHtmlGolden, OfficeHtmlIsCleanedBeforeItIsPasted) {
+  for (const auto& goldenCase : qv::test::readGoldenCases(QV_GOLDEN_DIR "/office_clean.txt")) {
+    SCOPED_TRACE(goldenCase.name);
+    EXPECT_EQ(cleanOfficeHtml(goldenCase.input), goldenCase.expected);
+  }
+}
+
+TEST(EditorHtmlGolden, APastedPlainLineLosesItsLineEnd) {
+  struct Case {
+    const char* ops;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"([{"insert":"a","attributes":{"bold":true}},{"insert":"b\n"}])", R"([{"insert":"a","attributes":{"bold":true}},{"insert":"b"}])"},
+      {R"([{"insert":"h"},{"insert":"\n","attributes":{"header":2}}])", R"([{"insert":"h"},{"insert":"\n","attributes":{"header":2}}])"},
+      {R"([{"insert":"a\nb\n"}])", R"([{"insert":"a\nb"}])"},
+      {R"([{"insert":"a\n"},{"insert":"b"},{"insert":"\n","attributes":{"header":1}}])",
+       R"([{"insert":"a\n"},{"insert":"b"},{"insert":"\n","attributes":{"header":1}}])"},
+      {R"([{"insert":"\n"}])", R"([])"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trimPastedLineEnd(richtext::Delta::fromJson(json::parse(c.ops))),
+              richtext::Delta::fromJson(json::parse(c.expected)))
+        << c.ops;
   }
 }
 
