@@ -1,0 +1,69 @@
+// The editor's picture upload against a recording worker call: the file written to tmp, the
+// upload_files request it sends, and the address read from the reply.
+#include "app/editor/view/editor_image_upload.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/loop/test_loop.h"
+#include "tests/support/temp/test_temp_folder.h"
+
+namespace qv::editor {
+namespace {
+
+struct Upload {
+  std::optional<std::string> url;
+  bool done = false;
+};
+
+class EditorImageUploadTest : public ::testing::Test {
+ protected:
+  Upload upload(PastedImage image, server::Outcome reply) {
+    Upload result;
+    auto uploader = imageLibraryUploader(folder_.path() / "tmp", [&, reply](const server::WorkerRequest& request,
+                                                                            server::OutcomeCallback done) {
+      sent_ = request;
+      done(reply);
+    });
+    uploader(std::move(image), [&](std::optional<std::string> url) {
+      result.url = url;
+      result.done = true;
+    });
+    EXPECT_TRUE(test::pumpUntil([&] { return result.done; }));
+    return result;
+  }
+
+  test::TempFolder folder_;
+  std::optional<server::WorkerRequest> sent_;
+};
+
+TEST_F(EditorImageUploadTest, PastedBytesAreWrittenToTmpAndSentToTheImageLibrary) {
+  const Upload result = upload(PastedImage::fromBytes("PNGDATA", "paste-1700000000000.png"),
+                               server::Outcome::of(Json{{"items", {{{"url", "https://cdn.example/p.png"}}}}}));
+  EXPECT_EQ(result.url, "https://cdn.example/p.png");
+  ASSERT_TRUE(sent_);
+  EXPECT_EQ(sent_->kind, "upload_files");
+  EXPECT_EQ(sent_->fields["modulePath"], "api/v1/app/api-ai");
+  EXPECT_EQ(sent_->fields["fileField"], "files");
+  const std::string path = sent_->fields["files"][0].get<std::string>();
+  EXPECT_EQ(path, (folder_.path() / "tmp" / "paste-1700000000000.png").string());
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_EQ(content.str(), "PNGDATA");
+}
+
+TEST_F(EditorImageUploadTest, ANameCannotLeaveTmpAndAFailedOrEmptyReplyGivesNothing) {
+  const Upload escaped = upload(PastedImage::fromBytes("x", "../../evil.png"), server::Outcome::of(Json::object()));
+  EXPECT_FALSE(escaped.url);
+  EXPECT_EQ(sent_->fields["files"][0].get<std::string>(), (folder_.path() / "tmp" / "evil.png").string());
+  const Upload failed = upload(PastedImage::fromFile("/nonexistent/a.png", "a.png"),
+                               server::Outcome::failed(server::NetworkFailure{"no server"}));
+  EXPECT_FALSE(failed.url);
+  EXPECT_EQ(sent_->fields["files"][0], "/nonexistent/a.png");
+}
+
+}  // namespace
+}  // namespace qv::editor
