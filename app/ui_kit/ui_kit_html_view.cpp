@@ -80,11 +80,13 @@ class Renderer {
            std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, std::size_t textLimit)
       : view_(view), buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
     const auto tagStyles = htmlViewTagStyles(style);
-    // A size of the tag styles in points, or fallback when the tag has none.
-    const auto sizeOf = [&](const char* tag, double fallback) {
+    // The font size (in points) the tag styles give a tag, or fallback pixels when they give none.
+    const auto pointsOf = [&](const char* tag, double fallback) {
       const auto found = tagStyles.find(tag);
-      if (found == tagStyles.end()) return fallback;
-      return cssLengthPixels(found->second.value("font-size"), style.baseSize).value_or(fallback) * 0.75;
+      const double pixels = found == tagStyles.end()
+                                ? fallback
+                                : cssLengthPixels(found->second.value("font-size"), style.baseSize).value_or(fallback);
+      return pixels * 0.75;
     };
     const auto marginTopOf = [&](const char* tag, int fallback) {
       const auto found = tagStyles.find(tag);
@@ -114,14 +116,14 @@ class Renderer {
     pre->property_family() = "monospace";
     pre->property_paragraph_background_rgba() = style.codeBackground.rgba();
     pre->property_left_margin() = 10;
-    pre->property_size_points() = sizeOf("pre", style.baseSize - 1);
+    pre->property_size_points() = pointsOf("pre", style.baseSize - 1);
     // h4 to h6 have no tag style: a little larger than the text, then its size.
     const double lowerScales[] = {1.1, 1.0, 1.0};
     for (int level = 1; level <= 6; ++level) {
       const std::string name = "h" + std::to_string(level);
       auto heading = make(name.c_str());
       heading->property_weight() = 700;
-      heading->property_size_points() = sizeOf(name.c_str(), style.baseSize * (level > 3 ? lowerScales[level - 4] : 1));
+      heading->property_size_points() = pointsOf(name.c_str(), style.baseSize * (level > 3 ? lowerScales[level - 4] : 1));
       heading->property_pixels_above_lines() = marginTopOf(name.c_str(), 6);
     }
     auto quote = make("blockquote");

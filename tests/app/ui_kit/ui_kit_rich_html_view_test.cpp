@@ -181,6 +181,35 @@ TEST_F(RichHtmlViewTest, InlineStylesBecomeHowTheTextIsDrawn) {
             11);
 }
 
+// Headings and code take the sizes of the view's tag styles (in points, 0.75 of a pixel); h4 to
+// h6 step down to the text's size.
+TEST_F(RichHtmlViewTest, HeadingsAndCodeTakeTheSizesOfTheirTag) {
+  installAppTheme(Brightness::light);
+  const auto points = [](Gtk::TextTag& tag) -> std::optional<double> {
+    return tag.property_size_set() ? std::optional<double>(tag.property_size_points()) : std::nullopt;
+  };
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  std::vector<std::pair<RichHtmlBody*, double>> bodies;
+  for (const RichEditorTheme& theme : {RichEditorTheme::of(AppPalette::light()), RichEditorTheme::paper(AppPalette::light())}) {
+    auto* body = Gtk::make_managed<RichHtmlBody>(
+        "<h1>một</h1><h2>hai</h2><h3>ba</h3><h4>bốn</h4><h5>năm</h5><h6>sáu</h6><pre>mã</pre><p>chữ</p>", theme);
+    column->pack_start(*body, false, false);
+    bodies.emplace_back(body, theme.baseSize);
+  }
+  show(*column);
+  for (const auto& [body, s] : bodies) {
+    SCOPED_TRACE(s);
+    const std::pair<const char*, double> expected[] = {{"một", 1.75 * s}, {"hai", 1.45 * s}, {"ba", 1.2 * s},
+                                                       {"bốn", 1.1 * s},  {"năm", s},        {"sáu", s},
+                                                       {"mã", s - 1},     {"chữ", s}};
+    for (const auto& [text, pixels] : expected) {
+      const std::optional<double> shown = tagValueAt<double>(*body, text, points);
+      ASSERT_TRUE(shown.has_value()) << text;
+      EXPECT_NEAR(*shown, pixels * 0.75, 0.01) << text;
+    }
+  }
+}
+
 TEST(CssLength, PixelsOfTheUnitsTheViewReads) {
   struct Case {
     const char* value;
