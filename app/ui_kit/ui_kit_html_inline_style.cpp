@@ -30,7 +30,25 @@ std::string lowerTrimmed(std::string_view text) {
   return out.substr(first, out.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// "#rgba" and "#rrggbbaa", which GDK does not read, widened to their channels.
+std::optional<Gdk::RGBA> hexWithAlphaOf(const std::string& value) {
+  if ((value.size() != 5 && value.size() != 9) || value[0] != '#') return std::nullopt;
+  const std::size_t digits = value.size() == 5 ? 1 : 2;
+  double channels[4];
+  for (int i = 0; i < 4; ++i) {
+    unsigned number = 0;
+    const char* start = value.data() + 1 + i * digits;
+    const auto [end, error] = std::from_chars(start, start + digits, number, 16);
+    if (error != std::errc() || end != start + digits) return std::nullopt;
+    channels[i] = digits == 1 ? number * 17 / 255.0 : number / 255.0;
+  }
+  Gdk::RGBA colour;
+  colour.set_rgba(channels[0], channels[1], channels[2], channels[3]);
+  return colour;
+}
+
 std::optional<Gdk::RGBA> colourOf(const std::string& value) {
+  if (auto withAlpha = hexWithAlphaOf(value)) return withAlpha;
   Gdk::RGBA colour;
   if (value.empty() || !colour.set(value)) return std::nullopt;
   return colour;

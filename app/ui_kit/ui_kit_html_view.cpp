@@ -1,7 +1,6 @@
 #include "app/ui_kit/ui_kit_html_view.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/grid.h>
 
 #include <algorithm>
@@ -28,7 +27,6 @@ namespace {
 
 using html::HtmlNode;
 
-constexpr int kCellGap = 16;   // between columns
 constexpr int kCellChars = 24;  // a cell wraps past this many characters
 // The text view lays out a paragraph whole, and one of hundreds of thousands of letters would hold
 // the window for all of it: longer runs are broken into lines of about this many bytes, which it
@@ -56,20 +54,39 @@ bool isBlockTag(const std::string& tag) {
 
 bool isAsciiAlphanumeric(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// The line under a table's header row.
-class Hairline : public Gtk::DrawingArea {
+// A table's cells, each framed by a one-pixel line that it shares with its neighbours: the grid
+// leaves a pixel between cells, where the lines are drawn; the outer frame lies on the cells'
+// outermost pixels, inside their padding.
+class CellGrid : public Gtk::Grid {
  public:
-  explicit Hairline(AppColor colour) : colour_(colour) { set_size_request(-1, 1); }
+  explicit CellGrid(AppColor border) : border_(border) {
+    set_column_spacing(1);
+    set_row_spacing(1);
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    setSource(cr, colour_);
-    cr->paint();
-    return true;
+    const bool handled = Gtk::Grid::on_draw(cr);
+    const Gtk::Allocation own = get_allocation();
+    setSource(cr, border_);
+    cr->set_line_width(1);
+    for (Gtk::Widget* cell : get_children()) {
+      const Gtk::Allocation at = cell->get_allocation();
+      const int x = at.get_x() - own.get_x() - cell->get_margin_start();
+      const int y = at.get_y() - own.get_y() - cell->get_margin_top();
+      const int width = at.get_width() + cell->get_margin_start() + cell->get_margin_end();
+      const int height = at.get_height() + cell->get_margin_top() + cell->get_margin_bottom();
+      const double left = std::max(x - 0.5, 0.5), top = std::max(y - 0.5, 0.5);
+      const double right = std::min(x + width + 0.5, own.get_width() - 0.5);
+      const double bottom = std::min(y + height + 0.5, own.get_height() - 0.5);
+      cr->rectangle(left, top, right - left, bottom - top);
+    }
+    cr->stroke();
+    return handled;
   }
 
  private:
-  AppColor colour_;
+  AppColor border_;
 };
 
 // Walks the cleaned tree and inserts its text with tags at the end of the buffer. The walk recurses
@@ -80,11 +97,13 @@ class Renderer {
            std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, std::size_t textLimit)
       : view_(view), buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
     const auto tagStyles = htmlViewTagStyles(style);
-    // A size of the tag styles in points, or fallback when the tag has none.
-    const auto sizeOf = [&](const char* tag, double fallback) {
+    // The font size (in points) the tag styles give a tag, or fallback pixels when they give none.
+    const auto pointsOf = [&](const char* tag, double fallback) {
       const auto found = tagStyles.find(tag);
-      if (found == tagStyles.end()) return fallback;
-      return cssLengthPixels(found->second.value("font-size"), style.baseSize).value_or(fallback) * 0.75;
+      const double pixels = found == tagStyles.end()
+                                ? fallback
+                                : cssLengthPixels(found->second.value("font-size"), style.baseSize).value_or(fallback);
+      return pixels * 0.75;
     };
     const auto marginTopOf = [&](const char* tag, int fallback) {
       const auto found = tagStyles.find(tag);
@@ -92,6 +111,21 @@ class Renderer {
       const std::string margin = found->second.value("margin");
       return static_cast<int>(cssLengthPixels(margin.substr(0, margin.find(' ')), style.baseSize).value_or(fallback));
     };
+    // "4px 8px": the vertical, then the horizontal length.
+    const auto lengths = [&](const char* tag, const char* property) {
+      std::vector<int> out;
+      const auto found = tagStyles.find(tag);
+      const std::string value = found == tagStyles.end() ? std::string() : found->second.value(property);
+      for (std::size_t at = 0; at < value.size();) {
+        const std::size_t end = std::min(value.find(' ', at), value.size());
+        out.push_back(static_cast<int>(cssLengthPixels(value.substr(at, end - at), style.baseSize).value_or(0)));
+        at = end + 1;
+      }
+      out.resize(2, out.empty() ? 0 : out.front());
+      return out;
+    };
+    const std::vector<int> cellPadding = lengths("td", "padding");
+    cellMargins_ = {cellPadding[1], cellPadding[0], lengths("table", "margin")[0]};
     auto table = buffer_->get_tag_table();
     auto make = [&](const char* name) {
       auto tag = Gtk::TextTag::create(name);
@@ -114,14 +148,14 @@ class Renderer {
     pre->property_family() = "monospace";
     pre->property_paragraph_background_rgba() = style.codeBackground.rgba();
     pre->property_left_margin() = 10;
-    pre->property_size_points() = sizeOf("pre", style.baseSize - 1);
+    pre->property_size_points() = pointsOf("pre", style.baseSize - 1);
     // h4 to h6 have no tag style: a little larger than the text, then its size.
     const double lowerScales[] = {1.1, 1.0, 1.0};
     for (int level = 1; level <= 6; ++level) {
       const std::string name = "h" + std::to_string(level);
       auto heading = make(name.c_str());
       heading->property_weight() = 700;
-      heading->property_size_points() = sizeOf(name.c_str(), style.baseSize * (level > 3 ? lowerScales[level - 4] : 1));
+      heading->property_size_points() = pointsOf(name.c_str(), style.baseSize * (level > 3 ? lowerScales[level - 4] : 1));
       heading->property_pixels_above_lines() = marginTopOf(name.c_str(), 6);
     }
     auto quote = make("blockquote");
@@ -325,23 +359,20 @@ class Renderer {
   }
 
   // A real grid of cells in the text, so the columns line up whatever the font; header cells
-  // bold over a hairline. Cells show their text (inline styles and links inside are dropped).
+  // bold, every cell framed and padded as the tag styles say. Cells show their text (inline
+  // styles and links inside are dropped).
   void table(const HtmlNode& node) {
     std::vector<std::vector<std::pair<std::string, bool>>> cells;
     collectRows(node, cells);
     if (cells.empty()) return;
     newline();
-    auto* grid = Gtk::make_managed<Gtk::Grid>();
-    grid->set_column_spacing(kCellGap);
-    grid->set_row_spacing(3);
-    grid->set_margin_top(2);
-    grid->set_margin_bottom(2);
+    auto* grid = Gtk::make_managed<CellGrid>(style_.border);
+    grid->set_margin_top(cellMargins_.tableY);
+    grid->set_margin_bottom(cellMargins_.tableY);
     int row = 0;
     for (const auto& line : cells) {
       int column = 0;
-      bool header = !line.empty();
       for (const auto& [text, isHeader] : line) {
-        header = header && isHeader;
         if (left_ == 0) break;
         const std::size_t length = core::utf8CutLength(text, left_);
         left_ = length < text.size() ? 0 : left_ - length;
@@ -354,13 +385,13 @@ class Renderer {
         const int chars = static_cast<int>(g_utf8_strlen(label->get_text().c_str(), -1));
         label->set_width_chars(std::min(chars, kCellChars) + 1);  // one more for a bold header
         label->set_max_width_chars(kCellChars);
+        label->set_margin_start(cellMargins_.cellX);
+        label->set_margin_end(cellMargins_.cellX);
+        label->set_margin_top(cellMargins_.cellY);
+        label->set_margin_bottom(cellMargins_.cellY);
         grid->attach(*label, column++, row);
       }
       ++row;
-      if (header && row == 1) {
-        auto* rule = Gtk::make_managed<Hairline>(style_.border);
-        grid->attach(*rule, 0, row++, std::max<int>(1, static_cast<int>(line.size())), 1);
-      }
     }
     auto anchor = buffer_->create_child_anchor(buffer_->end());
     view_.add_child_at_anchor(*grid, anchor);
@@ -502,6 +533,9 @@ class Renderer {
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links_;
   std::vector<Glib::RefPtr<Gtk::TextTag>> active_;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> styleTags_;
+  struct CellMargins {
+    int cellX = 0, cellY = 0, tableY = 0;
+  } cellMargins_;
   bool atLineStart_ = true;
   std::size_t sinceBreak_ = 0;  // bytes since the last line break
   int pre_ = 0;

@@ -93,10 +93,20 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// Copies into a new text, so a text with many matches costs its length, not matches times length.
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (; at != std::string::npos; at = text.find(from, copied)) {
+    out.append(text, copied, at - copied);
+    out.append(to);
+    copied = at + from.size();
   }
+  out.append(text, copied, std::string::npos);
+  text = std::move(out);
 }
 
 bool containsCaseless(std::string_view text, std::string_view word) {
@@ -200,7 +210,13 @@ std::string htmlToPlainText(std::string_view html) {
   static const Pattern tags("<[^>]+>");
   static const Pattern spacesBeforeBreak("[ \\t]+\\n");
   static const Pattern manyBreaks("\\n{3,}");
-  std::string text = tags.replace(cellEnds.replace(lineEnds.replace(html, "\n"), " "), "");
+  std::string text = cellEnds.replace(lineEnds.replace(html, "\n"), " ");
+  // No tag ends after the last ">": leaving that part out spares the pattern a scan to the end of
+  // the text from every "<" in it.
+  const std::size_t lastClose = text.rfind('>');
+  if (lastClose != std::string::npos) {
+    text = tags.replace(std::string_view(text).substr(0, lastClose + 1), "") + text.substr(lastClose + 1);
+  }
   // One after the other: "&amp;lt;" ends as "<", as the text was written to be read.
   constexpr std::array<std::pair<std::string_view, std::string_view>, 6> entities{{
       {"&nbsp;", " "}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}}};

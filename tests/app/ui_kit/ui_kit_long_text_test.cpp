@@ -1,7 +1,6 @@
 // The long-text preview in a real window: a long report is cut to its height and faded, a short
 // one shown whole; the full-text dialog copies the raw Markdown (read back from the display's
 // clipboard by another X client, xclip), says so in the screen's message bar and stays open.
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <gtkmm/container.h>
@@ -29,33 +28,6 @@ class LongTextTest : public test::UiTest {
 
   LongText text(const std::string& markdown) {
     return LongText{"Báo cáo tuần", fixed::cardPurple, markdown, [markdown] { return markdown::markdownToHtmlText(markdown); }};
-  }
-
-  // The clipboard as another X client reads it.
-  static std::optional<std::string> clipboardOfTheDisplay() {
-    GSubprocess* process = g_subprocess_new(
-        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr, "xclip", "-o",
-        "-selection", "clipboard", nullptr);
-    if (!process) return std::nullopt;
-    struct Read {
-      bool done = false;
-      std::optional<std::string> text;
-    } read;
-    g_subprocess_communicate_utf8_async(
-        process, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* out = static_cast<Read*>(data);
-          gchar* text = nullptr;
-          if (g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), result, &text, nullptr, nullptr) && text) {
-            out->text = text;
-          }
-          g_free(text);
-          out->done = true;
-        },
-        &read);
-    test::waitUntil([&] { return read.done; }, 20'000);
-    g_object_unref(process);
-    return read.text;
   }
 };
 
@@ -128,7 +100,7 @@ TEST_F(LongTextTest, CopyPutsTheRawMarkdownOnTheClipboardAndTheDialogStaysOpen) 
   ASSERT_NE(copy, nullptr);
   ASSERT_TRUE(test::click(*copy));
   ASSERT_TRUE(test::waitUntil([&] { return test::findByText(host, "Đã chép") != nullptr; }));
-  EXPECT_EQ(clipboardOfTheDisplay(), std::optional<std::string>(markdown));
+  EXPECT_EQ(test::clipboardOfTheDisplay(), std::optional<std::string>(markdown));
   EXPECT_TRUE(dialog->get_mapped());
   test::saveScreenshot(*dialog, test::screenshotPath("full-text-dialog-light"));
   ASSERT_TRUE(test::click(*test::findByName(dialog, "Đóng")));

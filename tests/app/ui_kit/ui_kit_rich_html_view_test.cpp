@@ -138,7 +138,8 @@ TEST_F(RichHtmlViewTest, InlineStylesBecomeHowTheTextIsDrawn) {
   auto* body = Gtk::make_managed<RichHtmlBody>(
       "<p style=\"text-align:center;padding-left:2em;line-height:2\">giữa <span style=\"font-weight:bold;"
       "font-style:italic;text-decoration:underline line-through;font-size:20px\">trang trí</span> "
-      "<span style=\"font-size:900px\">khổng lồ</span> <span style=\"font-weight:normal;font-size:50%\">nhỏ</span></p>",
+      "<span style=\"font-size:900px\">khổng lồ</span> <span style=\"font-weight:normal;font-size:50%\">nhỏ</span> "
+      "<span style=\"color:#ff000080\">mờ</span> <span style=\"color:#0f08\">xanh</span></p>",
       RichEditorTheme::of(AppPalette::light()));
   show(*body);
   const auto read = [&](const std::string& text, auto property) {
@@ -155,6 +156,14 @@ TEST_F(RichHtmlViewTest, InlineStylesBecomeHowTheTextIsDrawn) {
   EXPECT_EQ(read("trang trí", points), 15);
   EXPECT_EQ(read("khổng lồ", points), 72) << "held to 96 px";
   EXPECT_EQ(read("nhỏ", points), 13.5 * 0.5 * 0.75);
+  // Colours with alpha in hexadecimal, which GDK does not read by itself.
+  const auto rgba = [](double r, double g, double b, double a) {
+    Gdk::RGBA colour;
+    colour.set_rgba(r, g, b, a);
+    return std::optional<std::string>(colour.to_string());
+  };
+  EXPECT_EQ(foregroundAt(*body, "mờ"), rgba(1, 0, 0, 128 / 255.0));
+  EXPECT_EQ(foregroundAt(*body, "xanh"), rgba(0, 1, 0, 8 * 17 / 255.0));
   EXPECT_EQ(read("trang trí", [](Gtk::TextTag& tag) -> std::optional<double> {
               return tag.property_style_set() ? std::optional<double>(tag.property_style() == Pango::STYLE_ITALIC)
                                               : std::nullopt;
@@ -179,6 +188,35 @@ TEST_F(RichHtmlViewTest, InlineStylesBecomeHowTheTextIsDrawn) {
                                                            : std::nullopt;
             }),
             11);
+}
+
+// Headings and code take the sizes of the view's tag styles (in points, 0.75 of a pixel); h4 to
+// h6 step down to the text's size.
+TEST_F(RichHtmlViewTest, HeadingsAndCodeTakeTheSizesOfTheirTag) {
+  installAppTheme(Brightness::light);
+  const auto points = [](Gtk::TextTag& tag) -> std::optional<double> {
+    return tag.property_size_set() ? std::optional<double>(tag.property_size_points()) : std::nullopt;
+  };
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  std::vector<std::pair<RichHtmlBody*, double>> bodies;
+  for (const RichEditorTheme& theme : {RichEditorTheme::of(AppPalette::light()), RichEditorTheme::paper(AppPalette::light())}) {
+    auto* body = Gtk::make_managed<RichHtmlBody>(
+        "<h1>một</h1><h2>hai</h2><h3>ba</h3><h4>bốn</h4><h5>năm</h5><h6>sáu</h6><pre>mã</pre><p>chữ</p>", theme);
+    column->pack_start(*body, false, false);
+    bodies.emplace_back(body, theme.baseSize);
+  }
+  show(*column);
+  for (const auto& [body, s] : bodies) {
+    SCOPED_TRACE(s);
+    const std::pair<const char*, double> expected[] = {{"một", 1.75 * s}, {"hai", 1.45 * s}, {"ba", 1.2 * s},
+                                                       {"bốn", 1.1 * s},  {"năm", s},        {"sáu", s},
+                                                       {"mã", s - 1},     {"chữ", s}};
+    for (const auto& [text, pixels] : expected) {
+      const std::optional<double> shown = tagValueAt<double>(*body, text, points);
+      ASSERT_TRUE(shown.has_value()) << text;
+      EXPECT_NEAR(*shown, pixels * 0.75, 0.01) << text;
+    }
+  }
 }
 
 TEST(CssLength, PixelsOfTheUnitsTheViewReads) {

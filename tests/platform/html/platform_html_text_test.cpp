@@ -35,6 +35,19 @@ TEST(HtmlText, PlainTextFollowsBreaksCellsAndEntities) {
   for (const Case& c : cases) EXPECT_EQ(htmlToPlainText(c.input), c.expected) << c.input;
 }
 
+// Texts of a megabyte whose every piece could start a match: each comes back in one pass.
+TEST(HtmlText, LongTextsFullOfPartialMatchesComeBackWhole) {
+  std::string comparisons, lines, paragraphs;
+  for (int i = 0; i < 200'000; ++i) {
+    comparisons += "1 < 2 ";
+    lines += "a\r\n";
+    paragraphs += "<p>&amp;</p>";
+  }
+  EXPECT_EQ(htmlToPlainText("<b>x</b>" + comparisons), "x" + comparisons.substr(0, comparisons.size() - 1));
+  EXPECT_EQ(normaliseEmptyParagraphs("<p>" + lines + "</p>").size(), lines.size() / 3 * 2 + 7);
+  EXPECT_EQ(htmlToPlainText(paragraphs).size(), 200'000u * 2 - 1);
+}
+
 TEST(HtmlText, BlankWhenNeitherMediaNorText) {
   struct Blank {
     const char* html;

@@ -298,6 +298,32 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& path) {
   return saved;
 }
 
+std::optional<std::string> clipboardOfTheDisplay() {
+  GSubprocess* process = g_subprocess_new(
+      GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr, "xclip", "-o",
+      "-selection", "clipboard", nullptr);
+  if (!process) return std::nullopt;
+  struct Read {
+    bool done = false;
+    std::optional<std::string> text;
+  } read;
+  g_subprocess_communicate_utf8_async(
+      process, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* out = static_cast<Read*>(data);
+        gchar* text = nullptr;
+        if (g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), result, &text, nullptr, nullptr) && text) {
+          out->text = text;
+        }
+        g_free(text);
+        out->done = true;
+      },
+      &read);
+  waitUntil([&] { return read.done; }, 20'000);
+  g_object_unref(process);
+  return read.text;
+}
+
 std::array<int, 3> pixelAt(Gtk::Widget& widget, int x, int y) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
   GdkWindow* window = gtk_widget_get_window(toplevel);

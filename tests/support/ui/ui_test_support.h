@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& path);
 // The colour (red, green, blue) of the point (x, y) of the widget as it is on screen; -1s when
 // the widget is not on screen.
 std::array<int, 3> pixelAt(Gtk::Widget& widget, int x, int y);
+// The text on the display's CLIPBOARD selection as another X client (xclip) reads it, the main
+// loop running meanwhile so this process can serve it; none when it could not be read.
+std::optional<std::string> clipboardOfTheDisplay();
 // A new managed box that paints black behind its children, as the program's own view does behind
 // everything it holds: what a screen leaves unpainted over it shows black.
 Gtk::Box* makeBlackBackdrop();

@@ -1,7 +1,8 @@
 // Message cards in real windows over a real account: every kind in both themes, the audit card's
-// folded stock lines, the bill glyph, and the actions: a task opens in the tasks section, an admin
-// link is asked of the scripted server and opened through the real URL launcher plug-in with a
-// stand-in "xdg-open" first on PATH that records its arguments; only http and https reach it.
+// folded stock lines, a report's table and the copy of its Markdown (read back by xclip), the bill
+// glyph, and the actions: a task opens in the tasks section, an admin link is asked of the
+// scripted server and opened through the real URL launcher plug-in with a stand-in "xdg-open"
+// first on PATH that records its arguments; only http and https reach it.
 // The location card: its tiles asked of a scripted tile server, its redraw on the clock, the
 // poles and missing coordinates.
 #include <glib/gstdio.h>
@@ -21,6 +22,7 @@
 #include "app/core/core_desktop_open.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_long_text.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/temp/test_recording_program.h"
@@ -228,6 +230,35 @@ TEST_P(CardLookTest, EveryKindIsDrawnAndTheAuditCardFoldsItsStockLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, CardLookTest, ::testing::Values(ui::Brightness::light, ui::Brightness::dark));
+
+// A report's Markdown shows its table as a grid, in the card and in the whole text; "Chép" copies
+// the Markdown as the server wrote it, read back by another X client.
+TEST_F(CardViewTest, AReportShowsItsTableAndCopiesItsMarkdownAsWritten) {
+  open();
+  std::vector<store::MessageRow> report;
+  for (const store::MessageRow& m : everyKind()) {
+    if (m.clientId == "report") report.push_back(m);
+  }
+  Gtk::Widget& host = showCards(report);
+  for (const char* cell : {"Kênh", "Cửa hàng", "96"}) EXPECT_NE(findByText(&host, cell), nullptr) << cell;
+  ASSERT_TRUE(qv::test::click(*findByName(&host, "Xem đầy đủ")));
+  // The card's header says the title too: the dialog is the window of that name.
+  ui::FullTextDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (Gtk::Widget* named : qv::test::findAllByName(nullptr, "Báo cáo doanh số tuần")) {
+      if (auto* window = dynamic_cast<ui::FullTextDialog*>(named)) dialog = window;
+    }
+    return dialog != nullptr;
+  }));
+  for (const char* cell : {"Kênh", "Cửa hàng", "96"}) EXPECT_NE(findByText(dialog, cell), nullptr) << cell;
+  ASSERT_TRUE(qv::test::click(*findByName(dialog, "Chép")));
+  ASSERT_TRUE(waitFor([&] { return findByText(&host, "Đã chép") != nullptr; }));
+  EXPECT_EQ(qv::test::clipboardOfTheDisplay(),
+            std::optional<std::string>("## Tổng quan\n\nDoanh số **tăng 12 %** so với tuần trước.\n\n- Miền Bắc: 420 "
+                                       "triệu\n- Miền Nam: 610 triệu\n\n| Kênh | Đơn |\n|---|---|\n| Web | 120 |\n| "
+                                       "Cửa hàng | 96 |\n\nGhi chú thêm.[^1]\n\n[^1]: Số liệu đến 07:00."));
+  ASSERT_TRUE(qv::test::click(*findByName(dialog, "Đóng")));
+}
 
 TEST_F(CardViewTest, TheBillGlyphDrawsAReceiptRatherThanASolidBlock) {
   open();
