@@ -51,6 +51,11 @@ TEST(CliArgsTest, EachEngineGetsItsArgumentsWithThePromptLast) {
   for (const Case& c : cases) {
     EXPECT_EQ(buildCliArgs(c.engine, "hi", c.system, c.older, c.options, c.stream), c.expected) << c.name;
   }
+  // A request that looks like an option stays the request.
+  const Args claude = buildCliArgs("claude", "--dangerously-skip-permissions", "", false, none, true);
+  EXPECT_EQ(Args(claude.end() - 2, claude.end()), (Args{"--", "--dangerously-skip-permissions"}));
+  const Args codex = buildCliArgs("codex", "-c x", "", false, none, false);
+  EXPECT_EQ(Args(codex.end() - 2, codex.end()), (Args{"--", "-c x"}));
 }
 
 TEST(CliArgsTest, KnownFailureWordingsBecomeTextsForTheUser) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "app/ai/platform/worker/ai_worker_shell_command.h"
 #include "app/core/core_text_trim.h"
@@ -26,6 +27,13 @@ bool containsAny(const std::string& text, std::initializer_list<std::string_view
     if (text.find(part) != std::string::npos) return true;
   }
   return false;
+}
+
+// The last argument, the request from outside: one that begins with "-" would be read as an
+// option, so the options are ended before it.
+void pushRequest(std::vector<std::string>& args, std::string request) {
+  if (!request.empty() && request[0] == '-') args.emplace_back("--");
+  args.push_back(std::move(request));
 }
 
 }  // namespace
@@ -66,13 +74,13 @@ std::vector<std::string> buildCliArgs(const std::string& engine, const std::stri
       args.insert(args.end(), {"--output-format", "text"});
     }
     args.insert(args.end(), {"--system-prompt", trimmedSystem.empty() ? defaultCliSystemPrompt() : trimmedSystem});
-    args.push_back(prompt);
+    pushRequest(args, prompt);
     return args;
   }
   if (engine == "codex") {
     std::vector<std::string> args{"exec", "--skip-git-repo-check", "--sandbox", "read-only"};
     if (!options.model.empty()) args.insert(args.end(), {"--model", options.model});
-    args.push_back(trimmedSystem.empty() ? prompt : trimmedSystem + kCodexTextOnly + prompt);
+    pushRequest(args, trimmedSystem.empty() ? prompt : trimmedSystem + kCodexTextOnly + prompt);
     return args;
   }
   return {prompt};

@@ -31,8 +31,9 @@ std::vector<std::string> cliCandidatePaths(const std::string& name);
 // Letters, digits, ".", "-" and "_" only: anything else is never looked up.
 bool isPlainProgramName(const std::string& name);
 
-// The arguments of one attempt. older: the form an older claude understands (no
-// "--setting-sources", "--fallback-model" or "--effort"); stream: claude's streamed JSON output.
+// The arguments of one attempt, the request last (after "--" when it begins with "-"). older: the
+// form an older claude understands (no "--setting-sources", "--fallback-model" or "--effort");
+// stream: claude's streamed JSON output.
 std::vector<std::string> buildCliArgs(const std::string& engine, const std::string& prompt, const std::string& system,
                                       bool older, const CliRunOptions& options, bool stream);
 
