@@ -1,5 +1,7 @@
 #include "app/shell/shell_holders.h"
 
+#include "app/ai/platform/worker/ai_worker_holders.h"
+
 namespace qv::shell {
 
 int bumpRefresh(Scope& scope, const StateHolder<int>& counter) {
@@ -13,11 +15,12 @@ std::vector<HolderOverride> shellAccountLocals() {
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
            &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
-           &aiRefreshProvider, &marketingRefreshProvider,
+           &marketingRefreshProvider,
            &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));
   return locals;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ai/platform/shared/ai_shared_refresh.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
@@ -55,7 +56,7 @@ inline const StateHolder<int> salesRefreshProvider{"salesRefreshProvider", 0};
 inline const StateHolder<int> careRefreshProvider{"careRefreshProvider", 0};
 inline const StateHolder<int> approvalsRefreshProvider{"approvalsRefreshProvider", 0};
 inline const StateHolder<int> documentsRefreshProvider{"documentsRefreshProvider", 0};
-inline const StateHolder<int> aiRefreshProvider{"aiRefreshProvider", 0};
+using ai::aiRefreshProvider;  // app/ai/platform/shared, which the AI screens share
 inline const StateHolder<int> marketingRefreshProvider{"marketingRefreshProvider", 0};
 int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
 

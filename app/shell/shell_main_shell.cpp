@@ -2,6 +2,7 @@
 
 #include <gtkmm/overlay.h>
 
+#include "app/ai/platform/worker/ai_worker_holders.h"
 #include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_label_menu.h"
 #include "app/chat/info/info_stand_ins.h"
@@ -49,9 +50,10 @@ class ShellServices : public View {
     watch(callCenterBootstrapAtStart);
     watch(callCenterLoadedProvider);
     watch(settings::notificationCentreProvider);
+    watch(ai::aiWorkerAgentsProvider);
     // Later services are observed here too: whether an in-app call is
-    // under way, the unsynced offline orders, the point-of-sale catalogue sync, the AI worker's
-    // status and the local connector's one-shot start.
+    // under way, the unsynced offline orders, the point-of-sale catalogue sync and the local
+    // connector's one-shot start.
     return nullptr;
   }
 };

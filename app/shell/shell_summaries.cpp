@@ -24,7 +24,6 @@ Summary onlyWhenFlag(const Summary& answer, std::string_view flag) {
 }
 
 int bumpDocumentsRefresh(Scope& scope) { return bumpRefresh(scope, documentsRefreshProvider); }
-int bumpAiRefresh(Scope& scope) { return bumpRefresh(scope, aiRefreshProvider); }
 int bumpSalesRefresh(Scope& scope) { return bumpRefresh(scope, salesRefreshProvider); }
 
 namespace {

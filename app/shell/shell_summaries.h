@@ -28,9 +28,10 @@ inline constexpr const char* kMktoolsModulePath = "api/v1/app/api-mktools";
 // The answer when its flag (such as "can_view") is the JSON value true, else none.
 Summary onlyWhenFlag(const Summary& answer, std::string_view flag);
 
-// bumpRefresh of the documents and AI counters; each returns the previous value.
+// bumpRefresh of the documents and sales counters; each returns the previous value. The AI
+// counter's bumpAiRefresh is the AI platform's own.
 int bumpDocumentsRefresh(Scope& scope);
-int bumpAiRefresh(Scope& scope);
+using ai::bumpAiRefresh;
 int bumpSalesRefresh(Scope& scope);
 
 }  // namespace qv::shell

@@ -1,0 +1,276 @@
+// The runner against stand-in programs in a temporary HOME: the login shell keeps every
+// argument whole, lines arrive as they are printed, runs happen in a fresh folder that goes
+// afterwards, failures become the texts users see, and a time-out ends the whole process group.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/ai/platform/worker/ai_worker_cli_lookup.h"
+#include "app/ai/platform/worker/ai_worker_cli_runner.h"
+#include "app/ai/platform/worker/ai_worker_shell_command.h"
+#include "app/ai/platform/worker/ai_worker_usage_tracker.h"
+#include "platform/clock/platform_clock.h"
+#include "tests/app/ai/ai_test_standins.h"
+#include "tests/support/loop/test_loop.h"
+
+namespace qv::ai {
+namespace {
+
+using Args = std::vector<std::string>;
+constexpr int kGuardSeconds = 30;
+
+// A process that has not ended; a zombie has ended.
+bool processAlive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+class CliRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CliUsageTracker::instance().resetForTest(); }
+  void TearDown() override { CliUsageTracker::instance().resetForTest(); }
+
+  ShellOutcome runCommand(const std::string& program, const Args& args, std::optional<std::string> folder = {},
+                          ShellLineHandler onLine = nullptr) {
+    std::optional<ShellOutcome> outcome;
+    runShellCommand(program, args, 10'000, std::move(folder), std::move(onLine),
+                    [&](ShellOutcome done) { outcome = std::move(done); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds));
+    return outcome.value_or(ShellOutcome{{}, "not answered"});
+  }
+
+  std::optional<std::string> find(const std::string& name) {
+    std::optional<std::optional<std::string>> found;
+    findCliBinary(name, [&](std::optional<std::string> path) { found = path; });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return found.has_value(); }, nullptr, kGuardSeconds));
+    return found.value_or(std::nullopt);
+  }
+
+  CliOutcome prompt(CliPrompt request) {
+    std::optional<CliOutcome> outcome;
+    runCliPrompt(std::move(request), [&](CliOutcome done) { outcome = std::move(done); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds));
+    return outcome.value_or(CliOutcome{"", "not answered"});
+  }
+
+  CliPrompt promptFor(const std::string& engine, const std::string& path) {
+    CliPrompt request;
+    request.engine = engine;
+    request.path = path;
+    request.prompt = "hi";
+    request.label = "thử";
+    return request;
+  }
+
+  test::StandInHome home;
+  ManualClock manual{1'700'000'000'000};
+  ScopedClock scoped{manual};
+};
+
+TEST_F(CliRunnerTest, ArgumentsReachTheProgramWholeAndLinesArriveAsPrinted) {
+  const std::string program = home.writeProgram("echoer", R"(cat; printf 'one\ntwo\r\n'; echo 'to err' >&2; exit 3)");
+  std::vector<std::string> lines;
+  const Args args = {"", "two words", "\"quoted\"", "$HOME", "; rm -rf /", "-x"};
+  const ShellOutcome outcome = runCommand(program, args, std::nullopt, [&](const std::string& line) {
+    lines.push_back(line);
+  });
+  ASSERT_TRUE(outcome.ok()) << *outcome.failure;
+  EXPECT_EQ(home.argumentsOf("echoer"), args);
+  EXPECT_EQ(lines, (Args{"one", "two"})) << "standard input is closed, so cat ends at once";
+  EXPECT_EQ(outcome.result.out, "one\ntwo\n");
+  EXPECT_EQ(outcome.result.err, "to err\n");
+  EXPECT_EQ(outcome.result.exitCode, 3);
+  EXPECT_EQ(home.folderOf("echoer"), home.path().string()) << "the home folder without a folder of its own";
+
+  const std::string folder = home.path() / ".local";
+  runCommand(program, {}, folder);
+  EXPECT_EQ(home.folderOf("echoer"), folder);
+}
+
+TEST_F(CliRunnerTest, ProgramsAreFoundInTheUsualPlacesAndOnlyByPlainNames) {
+  const std::string claude = home.writeProgram("claude", "exit 0");
+  EXPECT_EQ(find("claude"), claude);
+  EXPECT_EQ(find("quorvel-no-such-cli"), std::nullopt);
+  std::filesystem::create_directories(home.path() / "sub");
+  home.writeFile("sub/claude", "#!/bin/sh\n");
+  for (const char* name : {"sub/claude", "claude code", "$(touch pwned)"}) {
+    EXPECT_EQ(find(name), std::nullopt) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "pwned"));
+}
+
+TEST_F(CliRunnerTest, AStreamedClaudeRunInAFolderOfItsOwn) {
+  const std::string output = test::streamInitLine("claude-opus-4") + "\n" + test::streamDeltaLine("Xin ") + "\n" +
+                             test::streamDeltaLine("chào") + "\n" + test::streamResultLine("Xin chào!") + "\n";
+  home.writeFile("stream.jsonl", output);
+  const std::string claude = home.writeProgram("claude", "cat \"$HOME/stream.jsonl\"");
+  std::vector<std::string> chunks;
+  CliPrompt request = promptFor("claude", claude);
+  request.onChunk = [&](const std::string& live) { chunks.push_back(live); };
+  const CliOutcome outcome = prompt(request);
+  ASSERT_TRUE(outcome.ok()) << *outcome.error;
+  EXPECT_EQ(outcome.answer, "Xin chào!");
+  EXPECT_EQ(chunks, (Args{"Xin ", "Xin chào"}));
+  const std::string folder = home.folderOf("claude");
+  EXPECT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
+  EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+      << "the folder is removed afterwards";
+  const auto& runs = CliUsageTracker::instance().runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]->status, "done");
+  EXPECT_EQ(runs[0]->text, "Xin chào!");
+  EXPECT_EQ(runs[0]->model, "claude-opus-4");
+  EXPECT_EQ(runs[0]->outputTokens, 42);
+  EXPECT_EQ(runs[0]->source, "thử");
+  EXPECT_EQ(runs[0]->preview, "hi");
+}
+
+TEST_F(CliRunnerTest, AnOlderClaudeIsAskedOnceMoreInTheOlderForm) {
+  const std::string claude = home.writeProgram("claude", R"(
+for argument in "$@"; do
+  if [ "$argument" = "--setting-sources" ]; then echo "error: unknown option '--setting-sources'" >&2; exit 1; fi
+done
+echo "  Chào bạn  ")");
+  CliPrompt request = promptFor("claude", claude);
+  request.options = CliRunOptions{"opus", "high", "sonnet"};
+  const CliOutcome outcome = prompt(request);
+  ASSERT_TRUE(outcome.ok()) << *outcome.error;
+  EXPECT_EQ(outcome.answer, "Chào bạn");
+  EXPECT_EQ(home.runsOf("claude"), 2);
+  EXPECT_EQ(home.argumentsOf("claude"),
+            (Args{"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence", "--model", "opus",
+                  "--output-format", "text", "--system-prompt", defaultCliSystemPrompt(), "hi"}));
+  ASSERT_EQ(CliUsageTracker::instance().runs().size(), 1u) << "one run is recorded";
+  EXPECT_EQ(CliUsageTracker::instance().runs()[0]->status, "done");
+}
+
+TEST_F(CliRunnerTest, FailuresBecomeTheTextsUsersSee) {
+  struct Case {
+    const char* name;
+    std::string engine;
+    std::string body;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"codex with blank output", "codex", "echo '   '; echo ' ' >&2; exit 0", "Codex CLI không trả kết quả (mã 0)"},
+      {"claude not signed in", "claude", "echo 'Please run /login'; exit 1",
+       "Claude Code chưa đăng nhập trên máy này — mở Terminal chạy `claude` rồi thử lại."},
+      {"an error inside the stream", "claude",
+       R"(echo '{"type":"result","is_error":true,"result":"Claude AI usage limit reached"}'; exit 0)",
+       "Claude Code đã chạm hạn mức của gói — chờ tới giờ đặt lại hoặc dùng AI khác."},
+      {"a streamed run without an answer", "claude", "printf '{\"type\":\"ping\"}\\nx\\ny\\nz\\nw\\n'; exit 0",
+       "{\"type\":\"ping\"}\nx\ny\nz"},
+      {"standard error first", "codex", "echo out; printf 'e1\\ne2\\n' >&2; exit 2", "e1\ne2"},
+      {"a second unknown option is final", "claude", "echo 'error: unknown option --tools' >&2; exit 1",
+       "unknown option: error: unknown option --tools"},
+  };
+  for (const Case& c : cases) {
+    CliUsageTracker::instance().resetForTest();
+    const std::string program = home.writeProgram(c.engine, c.body);
+    const CliOutcome outcome = prompt(promptFor(c.engine, program));
+    EXPECT_EQ(outcome.error, c.expected) << c.name;
+    ASSERT_EQ(CliUsageTracker::instance().runs().size(), 1u) << c.name;
+    EXPECT_EQ(CliUsageTracker::instance().runs()[0]->error, c.expected) << c.name;
+  }
+}
+
+TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::int64_t untilGone;  // clock time after the time-out until nothing is left
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM ends it", "sleep 60 & echo $! > \"$HOME/child.pid\"; echo $$ > \"$HOME/self.pid\"; wait", 0},
+      {"SIGKILL 5 s later when SIGTERM is ignored",
+       "trap '' TERM; (trap '' TERM; sleep 60) & echo $! > \"$HOME/child.pid\"; echo $$ > \"$HOME/self.pid\"; wait",
+       5'000},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home.path() / "self.pid");
+    std::filesystem::remove(home.path() / "child.pid");
+    const std::string claude = home.writeProgram("claude", c.body);
+    CliPrompt request = promptFor("claude", claude);
+    request.timeoutMs = 2'000;
+    std::optional<CliOutcome> outcome;
+    runCliPrompt(request, [&](CliOutcome done) { outcome = std::move(done); });
+    ASSERT_TRUE(qv::test::pollUntil([&] { return home.read("self.pid") && home.read("child.pid"); }, nullptr,
+                                    kGuardSeconds));
+    const int self = std::stoi(*home.read("self.pid"));
+    const int child = std::stoi(*home.read("child.pid"));
+    manual.advance(1'999);
+    qv::test::drainContext();
+    EXPECT_FALSE(outcome) << c.name;
+    manual.advance(1);
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds)) << c.name;
+    EXPECT_EQ(outcome->error, "Quá 2 giây chưa có kết quả") << c.name;
+    if (c.untilGone > 0) {
+      g_usleep(200'000);
+      EXPECT_TRUE(processAlive(child)) << c.name << ": it ignores SIGTERM";
+      manual.advance(c.untilGone);
+    }
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self) && !processAlive(child); }, nullptr,
+                                    kGuardSeconds))
+        << c.name << ": nothing of its group is left";
+  }
+}
+
+TEST_F(CliRunnerTest, UsageIsAskedOfClaudeOnceForEveryoneWaiting) {
+  home.writeFile("usage.json", R"({"type":"result","result":"Current session: 12% used · resets 5pm\nYou are on a subscription"})");
+  home.writeProgram("claude", R"(echo "starting"; cat "$HOME/usage.json")");
+  CliUsageTracker& tracker = CliUsageTracker::instance();
+  int answered = 0;
+  tracker.refreshUsage(0, [&] { ++answered; });
+  tracker.refreshUsage(0, [&] { ++answered; });
+  EXPECT_TRUE(qv::test::pumpUntil([&] { return answered == 2; }, nullptr, kGuardSeconds));
+  EXPECT_EQ(home.runsOf("claude"), 1) << "one load for both";
+  EXPECT_EQ(home.argumentsOf("claude"), (Args{"-p", "/usage", "--output-format", "json", "--no-session-persistence"}));
+  const std::string folder = home.folderOf("claude");
+  EXPECT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-usage-", 0), 0u) << folder;
+  EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds));
+  ASSERT_TRUE(tracker.usage());
+  EXPECT_EQ(tracker.usage()->windows.at(0).percent, 12);
+  EXPECT_EQ(tracker.usage()->plan, "Đang dùng gói thuê bao Claude");
+  EXPECT_FALSE(tracker.refreshing());
+
+  tracker.refreshUsage(15 * 60'000, [&] { ++answered; });
+  EXPECT_EQ(answered, 3) << "fresh enough: answered at once";
+  EXPECT_EQ(home.runsOf("claude"), 1);
+
+  struct Case {
+    const char* name;
+    std::string body;
+    std::optional<std::string> error;
+  };
+  const std::vector<Case> cases = {
+      {"a failing query", "echo 'boom' >&2; exit 1", "boom"},
+      {"a failing query without words", "exit 4", "claude /usage lỗi (4)"},
+      {"text without any window", "printf 'Usage is unavailable\\nright now\\n'", "Usage is unavailable"},
+      {"blank text", "echo '{}'", "Không đọc được hạn mức"},
+  };
+  for (const Case& c : cases) {
+    home.writeProgram("claude", c.body);
+    bool done = false;
+    tracker.refreshUsage(0, [&] { done = true; });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, kGuardSeconds)) << c.name;
+    EXPECT_EQ(tracker.usageError(), c.error) << c.name;
+    ASSERT_TRUE(tracker.usage()) << c.name << ": the earlier snapshot stays";
+    EXPECT_EQ(tracker.usage()->windows.at(0).percent, 12);
+  }
+  std::filesystem::remove(home.path() / ".local/bin/claude");
+  bool done = false;
+  tracker.refreshUsage(0, [&] { done = true; });
+  EXPECT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, kGuardSeconds));
+  EXPECT_EQ(tracker.usageError(), std::nullopt) << "no claude on this machine";
+  EXPECT_TRUE(tracker.usage());
+}
+
+}  // namespace
+}  // namespace qv::ai
