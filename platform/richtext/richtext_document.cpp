@@ -39,6 +39,8 @@ void recordCopy(CopyRecord record) { copyRecordStore() = std::move(record); }
 
 DocumentController::DocumentController(Delta document, TextSelection selection) {
   document_ = std::move(document);
+  // A document always ends with a line.
+  if (document_.empty()) document_.insert("\n");
   length_ = document_.length();
   selection_ = selection;
 }

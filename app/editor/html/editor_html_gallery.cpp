@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/platform_json_parse.h"
 #include "platform/richtext/richtext_dom.h"
 #include "platform/richtext/richtext_regex.h"
 
@@ -21,7 +22,7 @@ std::string RichGallery::toJsonText() const {
 }
 
 std::optional<RichGallery> RichGallery::parse(const std::string& text) {
-  const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  const auto parsed = parseBoundedOrderedJson(text, "rich gallery");
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   const auto textOf = [](const nlohmann::ordered_json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();

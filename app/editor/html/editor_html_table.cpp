@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/json/platform_json_parse.h"
 #include "platform/richtext/richtext_dom.h"
 #include "platform/richtext/richtext_regex.h"
 
@@ -270,7 +271,7 @@ std::string newRichTableId() {
 }
 
 std::optional<RichTable> richTableFromJsonText(const std::string& text) {
-  const json parsed = json::parse(text, nullptr, false);
+  const json parsed = parseBoundedJson(text, "rich table");
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   try {
     return RichTable::fromJson(parsed);

@@ -65,6 +65,16 @@ TEST(EditorHtmlImport, ExtrasMergeWithOrWithoutTheWrapper) {
   EXPECT_TRUE(mine.links.empty() && mine.fonts.empty());
 }
 
+TEST(EditorHtmlImport, DeepNestingIsReadAsItsText) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "<div><b>";
+  deep += "core";
+  const auto ops = htmlToOps(deep);
+  EXPECT_NE(ops.plainText().find("core"), std::string::npos);
+  EXPECT_EQ(ops.plainText().back(), '\n');
+  EXPECT_FALSE(richTableFromJsonText(std::string(5000, '[') + std::string(5000, ']')));
+}
+
 TEST(EditorHtmlImport, BrokenHtmlNeverFails) {
   EXPECT_EQ(htmlToOps(std::string("<p>a</div></div>b<")).plainText().back(), '\n');
   EXPECT_EQ(htmlToOps(std::nullopt).toJson().dump(), R"([{"insert":"\n"}])");

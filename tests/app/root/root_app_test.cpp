@@ -21,6 +21,7 @@
 #include "app/core/core_language.h"
 #include "app/core/core_root_scope.h"
 #include "app/core/core_window_manager.h"
+#include "app/editor/html/editor_html_table.h"
 #include "app/root/root_app.h"
 #include "app/security/security_page.h"
 #include "app/security/security_pin_lock_screen.h"
@@ -596,6 +597,10 @@ TEST_F(RootAppTest, AddingAnAccountClosesTheSessionButKeepsItSaved) {
   saveActive(account_);
   RootApp& root = makeRoot();
   ASSERT_TRUE(shellShown());
+  // A table model left live by the account's documents.
+  editor::RichTable edited;
+  edited.id = "tlive-of-account";
+  editor::richTableRegistry().put(edited);
   actions().addAccount();
   ASSERT_TRUE(waitForHome("login-"));
   EXPECT_EQ(root.homeKey(), "login-");
@@ -603,6 +608,7 @@ TEST_F(RootAppTest, AddingAnAccountClosesTheSessionButKeepsItSaved) {
   ASSERT_EQ(state_->accounts().size(), 1u);
   EXPECT_TRUE(state_->accounts()[0].isUsable());
   ASSERT_TRUE(waitFor([&] { return root.host().closingCount() == 0; }));
+  EXPECT_EQ(editor::richTableRegistry().find("tlive-of-account"), nullptr);
 }
 
 // Every window the account opened over its shell closes before the lock shows, whether the lock
