@@ -19,6 +19,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "platform/html/platform_html.h"
 #include "platform/html/platform_html_text.h"
 
@@ -683,13 +684,33 @@ void RichHtmlBody::drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 RichHtmlView::RichHtmlView(const std::string& html, Gtk::Widget* placeholder, bool paper,
                            std::optional<RichEditorTheme> theme)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      theme_(theme ? *theme : paper ? RichEditorTheme::paper(*this) : RichEditorTheme::of(*this)) {
-  Gtk::Widget* body = RichHtmlBody::build(html, theme_, openSafeLink, placeholder, true);
-  if (dynamic_cast<RichHtmlBody*>(body)) {
-    applyCss(*body, "textview, textview text { background-color: " + theme_.background.css() + "; }");
-  }
-  pack_start(*body, true, true);
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), html_(html), placeholder_(placeholder), paper_(paper), given_(theme) {
+  theme_ = themeInForce();
+  build();
+}
+
+RichEditorTheme RichHtmlView::themeInForce() const {
+  if (given_) return *given_;
+  return paper_ ? RichEditorTheme::paper(*this) : RichEditorTheme::of(*this);
+}
+
+void RichHtmlView::build() {
+  Gtk::Widget* shown = RichHtmlBody::build(html_, theme_, openSafeLink, placeholder_, true);
+  body_ = dynamic_cast<RichHtmlBody*>(shown);
+  if (body_) applyCss(*body_, "textview, textview text { background-color: " + theme_.background.css() + "; }");
+  pack_start(*shown, true, true);
+  shown->show_all();
+}
+
+void RichHtmlView::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  // A switch of the application's theme: the palette's colours, or paper's accent, change.
+  // Blank HTML shows the placeholder, whatever the theme.
+  const RichEditorTheme inForce = themeInForce();
+  if (inForce == theme_ || !body_) return;
+  theme_ = inForce;
+  destroyChildren(*this);
+  build();
 }
 
 }  // namespace qv::ui
