@@ -558,7 +558,7 @@ RichHtmlBody::RichHtmlBody(const std::string& html, const RichEditorTheme& theme
 
 RichHtmlBody::RichHtmlBody(Prepared, const std::string& html, const RichEditorTheme& theme, LinkHandler onLink,
                            bool selectable, std::size_t textLimit)
-    : theme_(theme), onLink_(std::move(onLink)) {
+    : theme_(theme), onLink_(std::move(onLink)), selectable_(selectable) {
   set_editable(false);
   set_cursor_visible(false);
   set_wrap_mode(Gtk::WRAP_WORD_CHAR);
@@ -636,6 +636,13 @@ bool RichHtmlBody::activateLink(const std::string& linkText) {
   Gtk::TextIter start, end;
   if (!buffer->begin().forward_search(linkText, Gtk::TEXT_SEARCH_TEXT_ONLY, start, end)) return false;
   return activateAt(start);
+}
+
+bool RichHtmlBody::on_button_press_event(GdkEventButton* event) {
+  // Without selection a press starts none; it goes on to what holds the body (a block's own
+  // press, a card's tap).
+  if (!selectable_) return false;
+  return Gtk::TextView::on_button_press_event(event);
 }
 
 bool RichHtmlBody::on_button_release_event(GdkEventButton* event) {

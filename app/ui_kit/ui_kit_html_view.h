@@ -45,6 +45,7 @@ class RichHtmlBody : public Gtk::TextView {
   bool showsPlainText() const { return plainFallback_; }
 
  protected:
+  bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
@@ -61,6 +62,7 @@ class RichHtmlBody : public Gtk::TextView {
   LinkHandler onLink_;
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string> links_;
   bool plainFallback_ = false;
+  bool selectable_ = false;
 };
 
 // Stored rich text shown where it is not edited: the body on the theme's background, selectable,

@@ -207,6 +207,24 @@ TEST_F(RichHtmlViewTest, ASwitchOfTheApplicationsThemeRedrawsThePalettesView) {
   installAppTheme(Brightness::light);
 }
 
+// Dragging over a selectable body selects its text; over one without selection nothing is selected.
+TEST_F(RichHtmlViewTest, OnlyASelectableBodyTakesASelection) {
+  installAppTheme(Brightness::light);
+  const RichEditorTheme theme = RichEditorTheme::of(AppPalette::light());
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 20);
+  auto* selectable = Gtk::make_managed<RichHtmlBody>("<p>Một đoạn văn để chọn</p>", theme, LinkHandler{}, true);
+  auto* fixed = Gtk::make_managed<RichHtmlBody>("<p>Một đoạn văn để chọn</p>", theme, LinkHandler{}, false);
+  column->pack_start(*selectable, false, false);
+  column->pack_start(*fixed, false, false);
+  show(*column);
+  for (RichHtmlBody* body : {selectable, fixed}) {
+    const int y = body->get_allocated_height() / 2;
+    ASSERT_TRUE(test::dragPointer(*body, 2, y, 120, y));
+    Gtk::TextIter start, end;
+    EXPECT_EQ(body->get_buffer()->get_selection_bounds(start, end), body == selectable);
+  }
+}
+
 // Headings and code take the sizes of the view's tag styles (in points, 0.75 of a pixel); h4 to
 // h6 step down to the text's size.
 TEST_F(RichHtmlViewTest, HeadingsAndCodeTakeTheSizesOfTheirTag) {
