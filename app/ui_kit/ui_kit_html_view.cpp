@@ -19,6 +19,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "platform/html/platform_html.h"
 #include "platform/html/platform_html_text.h"
 
@@ -557,7 +558,7 @@ RichHtmlBody::RichHtmlBody(const std::string& html, const RichEditorTheme& theme
 
 RichHtmlBody::RichHtmlBody(Prepared, const std::string& html, const RichEditorTheme& theme, LinkHandler onLink,
                            bool selectable, std::size_t textLimit)
-    : theme_(theme), onLink_(std::move(onLink)) {
+    : theme_(theme), onLink_(std::move(onLink)), selectable_(selectable) {
   set_editable(false);
   set_cursor_visible(false);
   set_wrap_mode(Gtk::WRAP_WORD_CHAR);
@@ -637,6 +638,13 @@ bool RichHtmlBody::activateLink(const std::string& linkText) {
   return activateAt(start);
 }
 
+bool RichHtmlBody::on_button_press_event(GdkEventButton* event) {
+  // Without selection a press starts none; it goes on to what holds the body (a block's own
+  // press, a card's tap).
+  if (!selectable_) return false;
+  return Gtk::TextView::on_button_press_event(event);
+}
+
 bool RichHtmlBody::on_button_release_event(GdkEventButton* event) {
   const bool handled = Gtk::TextView::on_button_release_event(event);
   if (event->button != 1) return handled;
@@ -683,13 +691,33 @@ void RichHtmlBody::drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 RichHtmlView::RichHtmlView(const std::string& html, Gtk::Widget* placeholder, bool paper,
                            std::optional<RichEditorTheme> theme)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      theme_(theme ? *theme : paper ? RichEditorTheme::paper(*this) : RichEditorTheme::of(*this)) {
-  Gtk::Widget* body = RichHtmlBody::build(html, theme_, openSafeLink, placeholder, true);
-  if (dynamic_cast<RichHtmlBody*>(body)) {
-    applyCss(*body, "textview, textview text { background-color: " + theme_.background.css() + "; }");
-  }
-  pack_start(*body, true, true);
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), html_(html), placeholder_(placeholder), paper_(paper), given_(theme) {
+  theme_ = themeInForce();
+  build();
+}
+
+RichEditorTheme RichHtmlView::themeInForce() const {
+  if (given_) return *given_;
+  return paper_ ? RichEditorTheme::paper(*this) : RichEditorTheme::of(*this);
+}
+
+void RichHtmlView::build() {
+  Gtk::Widget* shown = RichHtmlBody::build(html_, theme_, openSafeLink, placeholder_, true);
+  body_ = dynamic_cast<RichHtmlBody*>(shown);
+  if (body_) applyCss(*body_, "textview, textview text { background-color: " + theme_.background.css() + "; }");
+  pack_start(*shown, true, true);
+  shown->show_all();
+}
+
+void RichHtmlView::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  // A switch of the application's theme: the palette's colours, or paper's accent, change.
+  // Blank HTML shows the placeholder, whatever the theme.
+  const RichEditorTheme inForce = themeInForce();
+  if (inForce == theme_ || !body_) return;
+  theme_ = inForce;
+  destroyChildren(*this);
+  build();
 }
 
 }  // namespace qv::ui

@@ -45,6 +45,7 @@ class RichHtmlBody : public Gtk::TextView {
   bool showsPlainText() const { return plainFallback_; }
 
  protected:
+  bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
@@ -61,19 +62,33 @@ class RichHtmlBody : public Gtk::TextView {
   LinkHandler onLink_;
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string> links_;
   bool plainFallback_ = false;
+  bool selectable_ = false;
 };
 
 // Stored rich text shown where it is not edited: the body on the theme's background, selectable,
 // links opened in the system browser. The theme is the given one, else light paper when paper is
-// set, else the palette's.
+// set, else the palette's; those two follow a switch of the application's theme.
 class RichHtmlView : public Gtk::Box {
  public:
   explicit RichHtmlView(const std::string& html, Gtk::Widget* placeholder = nullptr, bool paper = false,
                         std::optional<RichEditorTheme> theme = std::nullopt);
   const RichEditorTheme& theme() const { return theme_; }
+  // The drawn HTML, or nullptr while the placeholder (or nothing) stands for blank HTML.
+  RichHtmlBody* body() const { return body_; }
+
+ protected:
+  void on_style_updated() override;
 
  private:
+  RichEditorTheme themeInForce() const;
+  void build();
+
+  std::string html_;
+  Gtk::Widget* placeholder_;
+  bool paper_;
+  std::optional<RichEditorTheme> given_;
   RichEditorTheme theme_;
+  RichHtmlBody* body_ = nullptr;
 };
 
 }  // namespace qv::ui

@@ -38,6 +38,7 @@ struct RichEditorTheme {
   // The background's relative luminance is below 0.4.
   bool isDark() const;
   RichTextStyle textStyle() const { return {text, baseSize, lineHeight}; }
+  bool operator==(const RichEditorTheme&) const = default;
 };
 
 // "#rrggbbaa": each channel times 255, rounded, as two lower-case hexadecimal digits.

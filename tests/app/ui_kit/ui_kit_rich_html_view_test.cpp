@@ -77,11 +77,6 @@ std::optional<std::string> backgroundAt(RichHtmlBody& body, const std::string& t
 
 std::string rgbaText(const AppColor& colour) { return colour.rgba().to_string(); }
 
-RichHtmlBody* bodyOf(RichHtmlView& view) {
-  const std::vector<Gtk::Widget*> children = view.get_children();
-  return children.empty() ? nullptr : dynamic_cast<RichHtmlBody*>(children.front());
-}
-
 class RichHtmlViewTest : public test::UiTest {
  protected:
   RichHtmlViewTest() : test::UiTest(640, 980) { loadAppFonts(QV_TEST_ASSETS_DIR); }
@@ -98,7 +93,7 @@ TEST_P(RichHtmlThemeTest, EveryStyledTagIsReadable) {
   view->set_margin_end(16);
   view->set_margin_top(12);
   show(*view);
-  RichHtmlBody* body = bodyOf(*view);
+  RichHtmlBody* body = view->body();
   ASSERT_NE(body, nullptr);
   const RichEditorTheme& theme = view->theme();
   EXPECT_EQ(theme.isDark(), brightness == Brightness::dark && !paper);
@@ -188,6 +183,46 @@ TEST_F(RichHtmlViewTest, InlineStylesBecomeHowTheTextIsDrawn) {
                                                            : std::nullopt;
             }),
             11);
+}
+
+// A switch of the application's theme draws the view again in the new palette; paper stays white.
+TEST_F(RichHtmlViewTest, ASwitchOfTheApplicationsThemeRedrawsThePalettesView) {
+  installAppTheme(Brightness::light);
+  const char* html = "<p>Chữ <span style=\"color:#222222\">tối</span></p>";
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* palette = Gtk::make_managed<RichHtmlView>(html);
+  auto* paper = Gtk::make_managed<RichHtmlView>(html, nullptr, true);
+  column->pack_start(*palette, false, false);
+  column->pack_start(*paper, false, false);
+  show(*column);
+  EXPECT_EQ(foregroundAt(*palette->body(), "tối"), std::optional<std::string>("rgb(34,34,34)"));
+
+  installAppTheme(Brightness::dark);
+  test::waitForIdle();
+  EXPECT_EQ(palette->theme(), RichEditorTheme::of(AppPalette::dark()));
+  ASSERT_NE(palette->body(), nullptr);
+  EXPECT_EQ(foregroundAt(*palette->body(), "tối"), rgbaText(AppPalette::dark().text));
+  EXPECT_EQ(paper->theme(), RichEditorTheme::paper(AppPalette::dark()));
+  EXPECT_EQ(foregroundAt(*paper->body(), "tối"), std::optional<std::string>("rgb(34,34,34)"));
+  installAppTheme(Brightness::light);
+}
+
+// Dragging over a selectable body selects its text; over one without selection nothing is selected.
+TEST_F(RichHtmlViewTest, OnlyASelectableBodyTakesASelection) {
+  installAppTheme(Brightness::light);
+  const RichEditorTheme theme = RichEditorTheme::of(AppPalette::light());
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 20);
+  auto* selectable = Gtk::make_managed<RichHtmlBody>("<p>Một đoạn văn để chọn</p>", theme, LinkHandler{}, true);
+  auto* fixed = Gtk::make_managed<RichHtmlBody>("<p>Một đoạn văn để chọn</p>", theme, LinkHandler{}, false);
+  column->pack_start(*selectable, false, false);
+  column->pack_start(*fixed, false, false);
+  show(*column);
+  for (RichHtmlBody* body : {selectable, fixed}) {
+    const int y = body->get_allocated_height() / 2;
+    ASSERT_TRUE(test::dragPointer(*body, 2, y, 120, y));
+    Gtk::TextIter start, end;
+    EXPECT_EQ(body->get_buffer()->get_selection_bounds(start, end), body == selectable);
+  }
 }
 
 // Headings and code take the sizes of the view's tag styles (in points, 0.75 of a pixel); h4 to
@@ -302,7 +337,7 @@ TEST_F(RichHtmlLinkTest, ATappedLinkOpensInTheBrowserOnlyWhereTheViewHandlesLink
   column->pack_start(*view, false, false);
   column->pack_start(*preview, false, false);
   show(*column);
-  RichHtmlBody* body = bodyOf(*view);
+  RichHtmlBody* body = view->body();
   ASSERT_NE(body, nullptr);
 
   // Without a handler (a raw block's preview) and for an address that is not a web page, nothing opens.
