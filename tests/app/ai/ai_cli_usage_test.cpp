@@ -194,6 +194,10 @@ TEST_F(TrackerTest, TheStatusReportKeepsItsOrderAndCountsTheKeptRuns) {
   CliRunPtr failed = tracker.beginRun("codex", "hai", "Viết bằng AI");
   manual.advance(1'000);
   tracker.finishRun(failed, std::nullopt, std::string(200, 'e'));
+  const nlohmann::ordered_json twoRuns = tracker.statusReport()["runs"];
+  EXPECT_EQ(twoRuns["count"], 2);
+  EXPECT_EQ(twoRuns["done"], 1);
+  EXPECT_EQ(twoRuns["failed"], 1);
   CliRunPtr running = tracker.beginRun("claude", "ba", "Kiểm tra kết nối");
   running->text = "đang";
   manual.advance(500);
