@@ -34,7 +34,8 @@ class SavedMark : public Gtk::DrawingArea {
     // A soft shadow: rings of falling strength, 3 px out.
     for (int i = SavedOnDeviceBadge::kShadow; i >= 1; --i) {
       cr->arc(c, c, r + i, 0, 2 * M_PI);
-      cr->set_source_rgba(0, 0, 0, 0.25 / (SavedOnDeviceBadge::kShadow + 1) * (SavedOnDeviceBadge::kShadow + 1 - i));
+      ui::setSource(cr, ui::status::black.withOpacity(0.25 / (SavedOnDeviceBadge::kShadow + 1) *
+                                                      (SavedOnDeviceBadge::kShadow + 1 - i)));
       cr->fill();
     }
     cr->arc(c, c, r, 0, 2 * M_PI);
