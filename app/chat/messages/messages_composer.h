@@ -1,6 +1,7 @@
 // The composer at the bottom of an open conversation: a multi-line field with the tool row above
 // it and the send (or thumbs-up) button beside it, the reply preview, the "/" template and "@"
-// member popup list, and the draft kept 500 ms after the last change and when the composer goes.
+// member popup list, the draft kept 500 ms after the last change and when the composer goes, and in
+// customer conversations the reply-suggestion panel above it all with its automatic trigger.
 #pragma once
 
 #include <gtkmm/scrolledwindow.h>

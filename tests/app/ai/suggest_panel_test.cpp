@@ -153,6 +153,21 @@ TEST_F(SuggestPanelTest, AnAnswerWithoutOptionsShowsOnlyTheError) {
   EXPECT_EQ(findByText(panel(), "Phương án trả lời"), nullptr);
 }
 
+TEST_F(SuggestPanelTest, ASearchThatFoundNothingShowsTheNoticeInsteadOfTheFacts) {
+  fixture().server.script(
+      Json::array({{{"path", "/api/v1/app/api-ai"}, {"action", "suggest_reply"}, {"status", 200},
+                    {"body", Json::parse(R"({"status": "success", "data": {"knowledge": [],
+                                 "options": [{"text": "Dạ chị cho em xin địa chỉ [..] ạ"}]}})")}}}),
+      true);
+  suggest();
+  EXPECT_NE(findByText(panel(), "Kho tri thức chưa có dữ liệu cho câu này — phương án dựa trên hồ sơ khách và lịch sử "
+                                "chat, chỗ thiếu để dạng [..]."),
+            nullptr);
+  EXPECT_EQ(findByText(panel(), "Phương án trả lời"), nullptr);
+  EXPECT_EQ(findByText(panel(), "Dữ liệu từ kho tri thức nên dùng"), nullptr);
+  EXPECT_EQ(allOf<ReplyOptionCard>(*panel()).size(), 1u);
+}
+
 TEST_F(SuggestPanelTest, FillingAnOptionPutsItsTextInTheComposerAndHidesThePanel) {
   suggest();
   type("chào chị");
