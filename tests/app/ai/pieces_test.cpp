@@ -236,6 +236,7 @@ TEST_F(PiecesTest, ThePersonaSectionWritesEveryChangeIntoTheSettingsCopy) {
   EXPECT_EQ(adv["agent_persona"], "") << "a cleared field stores the empty text";
   EXPECT_GT(changed, 0);
   EXPECT_FALSE(adv.contains("agent_goals"));
+  EXPECT_NE(channelPersonaKey(1), channelPersonaKey(2)) << "each load of the settings starts the fields again";
 }
 
 }  // namespace

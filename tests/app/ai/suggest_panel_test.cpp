@@ -226,6 +226,19 @@ TEST_F(SuggestPanelTest, TheStoredHeightIsKeptWithinItsBoundsAndADoubleClickFits
   waitForPanelHeight(420);
 }
 
+// A conversation left while the window stays: the window's next resizes reach no panel.
+TEST_F(SuggestPanelTest, TheWindowResizesAfterThePanelsConversationWasLeft) {
+  suggest();
+  qv::test::FinalizeProbe gone(*panel());
+  gtk_widget_destroy(GTK_WIDGET(pane_->gobj()));
+  pane_ = nullptr;
+  ASSERT_TRUE(waitFor([&] { return gone.finalized(); }));
+  for (const int height : {900, 1000}) {
+    window().resize(720, height);
+    EXPECT_TRUE(waitFor([&] { return window().get_allocated_height() == height; }));
+  }
+}
+
 TEST_F(SuggestPanelTest, DraggingTheBarUpMakesThePanelTallerAndKeepsTheHeight) {
   suggest();
   Gtk::Widget* grab = panel()->grabBar();

@@ -183,9 +183,10 @@ ReplySuggestionPanel::ReplySuggestionPanel(std::string conversationId, TextActio
   setAccessible(*this, translateText("Gợi ý trả lời"), AccessibleRole::panel);
   // The window's height bounds the panel's: a new height lays it out again.
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    windowResized_.disconnect();
     auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
     if (!top) return;
-    top->signal_configure_event().connect(
+    windowResized_ = top->signal_configure_event().connect(
         [this, lastHeight = -1](GdkEventConfigure* event) mutable {
           if (event->height != lastHeight) {
             lastHeight = event->height;
@@ -197,7 +198,8 @@ ReplySuggestionPanel::ReplySuggestionPanel(std::string conversationId, TextActio
   });
 }
 
-ReplySuggestionPanel::~ReplySuggestionPanel() = default;
+// The window outlives a panel of a conversation that was left.
+ReplySuggestionPanel::~ReplySuggestionPanel() { windowResized_.disconnect(); }
 
 Gtk::Widget* ReplySuggestionPanel::grabBar() const { return grab_; }
 

@@ -69,6 +69,7 @@ class ReplySuggestionPanel : public View {
   SuggestionPanelFrame* frame_ = nullptr;
   SuggestionGrabBar* grab_ = nullptr;
   Gtk::Entry* extra_ = nullptr;
+  sigc::connection windowResized_;
 };
 
 }  // namespace qv::ai

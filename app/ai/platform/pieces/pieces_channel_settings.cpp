@@ -93,10 +93,10 @@ SettingsSectionCard::SettingsSectionCard(const std::string& title, const std::op
     sub->set_margin_top(3);
     card->content().pack_start(*sub, false, false);
   }
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  body->set_margin_top(10);
-  for (Gtk::Widget* child : children) body->pack_start(*child, false, false);
-  card->content().pack_start(*body, false, false);
+  body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  body_->set_margin_top(10);
+  for (Gtk::Widget* child : children) body_->pack_start(*child, false, false);
+  card->content().pack_start(*body_, false, false);
   set_margin_top(14);
   pack_start(*card, true, true);
 }
@@ -186,25 +186,25 @@ SettingOptionChip::SettingOptionChip(const std::string& label, const std::option
   set_halign(Gtk::ALIGN_START);
 }
 
+std::string channelPersonaKey(int loadCounter) { return "p" + std::to_string(loadCounter); }
+
 ChannelPersonaSection::ChannelPersonaSection(Json& adv, std::function<void()> markChanged)
     : SettingsSectionCard(
           translateText("Persona & mục tiêu"),
           translateText("Dùng khi không có AI Agent riêng cho kênh. Thông tin sản phẩm, giá… nên đưa vào Kho tri thức "
                         "(RAG), không viết ở đây."),
           std::nullopt, {}) {
-  auto* card = dynamic_cast<ui::PaintedBox*>(get_children().front());
-  Gtk::Box* body = dynamic_cast<Gtk::Box*>(card->content().get_children().back());
   Gtk::Widget* persona = textArea(
       persona_, adv, "agent_persona",
       translateText("VD: Linh — trợ lý bán hàng của cửa hàng ABC. Xưng \"em\", gọi khách \"anh/chị\". Thân thiện, ngắn gọn."),
       3, 6, markChanged);
-  body->pack_start(*Gtk::make_managed<LabeledSettingField>(translateText("Persona — AI là ai, xưng hô, phong cách nói"),
-                                                           *persona),
-                   false, false);
+  body().pack_start(*Gtk::make_managed<LabeledSettingField>(translateText("Persona — AI là ai, xưng hô, phong cách nói"),
+                                                            *persona),
+                    false, false);
   Gtk::Widget* goals = textArea(goals_, adv, "agent_goals", kGoalsHint, 4, 8, std::move(markChanged));
-  body->pack_start(*Gtk::make_managed<LabeledSettingField>(
-                       translateText("Mục tiêu — liệt kê 3–6 bước theo thứ tự ưu tiên"), *goals),
-                   false, false);
+  body().pack_start(*Gtk::make_managed<LabeledSettingField>(
+                        translateText("Mục tiêu — liệt kê 3–6 bước theo thứ tự ưu tiên"), *goals),
+                    false, false);
 }
 
 }  // namespace qv::ai

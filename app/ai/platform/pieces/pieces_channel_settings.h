@@ -25,6 +25,13 @@ class SettingsSectionCard : public Gtk::Box {
  public:
   SettingsSectionCard(const std::string& title, const std::optional<std::string>& subtitle,
                       const std::optional<std::string>& countText, const std::vector<Gtk::Widget*>& children);
+
+ protected:
+  // Where the children go, below the title.
+  Gtk::Box& body() { return *body_; }
+
+ private:
+  Gtk::Box* body_ = nullptr;
 };
 
 // The caption at 12 px, muted, over input.
@@ -60,7 +67,7 @@ class SettingOptionChip : public ui::HoverRegion {
 
 // "Persona & mục tiêu": the persona and the goals of the channel's AI, written into adv under
 // "agent_persona" and "agent_goals" on every change (then markChanged runs). adv must outlive the
-// section. The tab keys it by "p" and its load counter, so a fresh load starts both fields again.
+// section. The tab keys it by channelPersonaKey, so a fresh load starts both fields again.
 class ChannelPersonaSection : public SettingsSectionCard {
  public:
   ChannelPersonaSection(Json& adv, std::function<void()> markChanged);
@@ -71,5 +78,8 @@ class ChannelPersonaSection : public SettingsSectionCard {
   Gtk::TextView* persona_ = nullptr;
   Gtk::TextView* goals_ = nullptr;
 };
+
+// "p" and the page's load counter: the section's identity, new after every load of the settings.
+std::string channelPersonaKey(int loadCounter);
 
 }  // namespace qv::ai
