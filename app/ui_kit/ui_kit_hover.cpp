@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_hover.h"
 
+#include "app/ui_kit/ui_kit_cursor.h"
 #include "app/ui_kit/ui_kit_paint.h"
 
 namespace qv::ui {
@@ -107,13 +108,15 @@ void HoverRegion::setHovered(bool on) {
   if (onHoverChanged_) onHoverChanged_(on);
 }
 
-void useHandCursor(Gtk::Widget& widget) {
+void useHandCursor(Gtk::Widget& widget) { useNamedCursor(widget, "pointer"); }
+
+void useNamedCursor(Gtk::Widget& widget, const char* name) {
   widget.add_events(Gdk::ENTER_NOTIFY_MASK);
   // The window that receives the crossing is the widget's input window (also an input-only one).
   widget.signal_enter_notify_event().connect(
-      [](GdkEventCrossing* event) {
+      [name](GdkEventCrossing* event) {
         if (event->window && !g_object_get_data(G_OBJECT(event->window), "qv-hand-cursor")) {
-          GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(event->window), "pointer");
+          GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(event->window), name);
           gdk_window_set_cursor(event->window, cursor);
           if (cursor) g_object_unref(cursor);
           g_object_set_data(G_OBJECT(event->window), "qv-hand-cursor", GINT_TO_POINTER(1));

@@ -1,5 +1,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
+#include "app/ui_kit/ui_kit_icons_ai.h"
+
 #include <glib.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -147,6 +149,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::finance, 0xF0116},        // cash-multiple
       {glyph::security, 0xF0CCC},       // shield-lock-outline
       {glyph::news, 0xF1004},           // newspaper-variant-outline
+      {glyph::knowledge, glyph::knowledge},  // book-open-variant
+      {glyph::gridView, glyph::gridView},    // view-grid-outline
+      {glyph::listView, glyph::listView},    // view-list-outline
   };
   return map;
 }

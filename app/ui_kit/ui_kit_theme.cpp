@@ -145,10 +145,10 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-chip.qv-selected", "background-color: " + p.accent.withOpacity(0.14).css() + ";");
 
   // Tooltips.
-  s.add("tooltip, tooltip.background",
+  s.add("tooltip, tooltip.background, .qv-tooltip",
         std::string("background-color: ") + (dark ? "#2A364B" : "#0A1E3F") +
             "; border-radius: 6px; border: none; box-shadow: none; padding: 4px 8px;");
-  s.add("tooltip label, tooltip *", "color: #FFFFFF; font-family: Montserrat; font-size: 12px;");
+  s.add("tooltip label, tooltip *, .qv-tooltip-text", "color: #FFFFFF; font-family: Montserrat; font-size: 12px;");
 
   // Scroll bars.
   s.add("scrollbar", "background-color: transparent; border: none;");

@@ -330,6 +330,19 @@ bool forward(Tour& tour) {
   return clickNamed(tour.screen(), "Chuyển tiếp");
 }
 
+// The customer conversation of the demo, and its reply suggestions asked for with "Gợi ý ngay"
+// from the AI chip's panel, as a person does.
+bool replySuggestions(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (!clickNode(s, s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa")) || !waitNamed(s, "AI gợi ý") ||
+      !clickNamed(s, "AI gợi ý") || !waitNamed(s, "Gợi ý ngay", 3000) || !clickNamed(s, "Gợi ý ngay")) {
+    closePopups(tour);
+    return false;
+  }
+  return waitNamed(s, "Dữ liệu từ kho tri thức nên dùng");
+}
+
 bool settings(Tour& tour) {
   press(tour.screen(), "comma", true);
   return tour.screen().waitFor([&](const std::vector<Node>&) { return tour.screen().find(ATSPI_ROLE_DIALOG, "Cài đặt"); },
@@ -423,6 +436,7 @@ const std::vector<Step>& steps() {
       {"search", search, closePopups, true},
       {"media-viewer", mediaViewer, closeViewer, true},
       {"forward", forward, closePopups, true},
+      {"reply-suggestions", replySuggestions, nothing},
       {"settings-general", settingsPage("Chung"), closePopups, true},
       {"settings-account", settingsPage("Tài khoản"), closePopups, true},
       {"settings-notifications", settingsPage("Thông báo"), closePopups, true},

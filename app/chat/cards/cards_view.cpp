@@ -1,6 +1,5 @@
 #include "app/chat/cards/cards_view.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/label.h>
 
 #include <cmath>
@@ -16,7 +15,6 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
-#include "platform/markdown/platform_markdown.h"
 
 namespace qv::cards {
 
@@ -156,29 +154,9 @@ AppColor cardToneColour(CardTone tone) {
   return ui::fixed::cardSlate;
 }
 
-CardRowView::CardRowView(CardRow row) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 7), row_(std::move(row)) {
-  const AppPalette& p = AppPalette::of(*this);
-  set_margin_bottom(5);
-  auto* glyph = ui::makeColouredIcon(row_.glyph, 12, p.muted.withOpacity(0.7));
-  glyph->set_valign(Gtk::ALIGN_START);
-  glyph->set_margin_top(3);
-  pack_start(*glyph, false, false);
-  auto* text = wrappingLabel(ui::makeColouredText("", kRowPx, 400, p.text, false), 0);
-  std::string markup;
-  if (!row_.label.empty()) {
-    markup = "<span foreground=\"" + p.muted.hex() + "\">" + Glib::Markup::escape_text(row_.label + ": ") + "</span>";
-  }
-  const AppColor valueColour = row_.colour ? cardToneColour(*row_.colour) : p.text;
-  markup += "<span foreground=\"" + valueColour.hex() + "\" weight=\"" + (row_.emphasised ? "500" : "normal") + "\">" +
-            Glib::Markup::escape_text(row_.value) + "</span>";
-  text->set_markup(markup);
-  ui::setLineHeight(*text, 1.4);
-  pack_start(*text, true, true);
-}
-
-CardMarkdownBody::CardMarkdownBody(const std::string& markdown, const std::string& title, const AppColor& colour)
-    : ui::LongTextPreview(ui::LongText{title, colour, markdown, [markdown] { return markdown::markdownToHtmlText(markdown); }}) {
-  set_margin_top(4);
+ai::CardFact cardFactOf(const CardRow& row) {
+  return ai::CardFact{row.glyph, row.label, row.value, row.emphasised,
+                      row.colour ? std::optional(cardToneColour(*row.colour)) : std::nullopt};
 }
 
 MessageCardView::MessageCardView(store::MessageRow message, bool own) : message_(std::move(message)), own_(own) {}
@@ -223,10 +201,13 @@ Gtk::Widget* MessageCardView::buildCard(const MessageCard& card) {
     box->set_margin_bottom(8);
     body->pack_start(*box, false, false);
   }
-  for (const CardRow& row : card.rows) body->pack_start(*Gtk::make_managed<CardRowView>(row), false, false);
+  for (const CardRow& row : card.rows) {
+    body->pack_start(*Gtk::make_managed<ai::CardFactLine>(cardFactOf(row)), false, false);
+  }
   if (!card.items.empty()) body->pack_start(*buildItems(card.items, p), false, false);
-  if (card.markdown) body->pack_start(*Gtk::make_managed<CardMarkdownBody>(*card.markdown, card.title, colour), false,
-                                      false);
+  if (card.markdown) {
+    body->pack_start(*Gtk::make_managed<ai::CardBodyPreview>(*card.markdown, card.title, colour), false, false);
+  }
   frame->pack_start(*body, false, false);
   frame->pack_start(*buildFooter(card, colour, message_, p), false, false);
 

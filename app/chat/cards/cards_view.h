@@ -1,6 +1,5 @@
-// The views of a message card: one labelled row (CardRowView), the Markdown report
-// (CardMarkdownBody) and the whole card of a message (MessageCardView), decoded and parsed again
-// at every build so an edited card shows at once.
+// The whole card of a message (MessageCardView), decoded and parsed again at every build so an
+// edited card shows at once; its facts and long body are the AI platform's pieces.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -9,7 +8,7 @@
 
 #include "app/chat/cards/cards_model.h"
 #include "app/store/store_records.h"
-#include "app/ui_kit/ui_kit_long_text.h"
+#include "app/ai/platform/pieces/pieces_message.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -18,21 +17,8 @@ namespace qv::cards {
 // The accent of a card tone.
 ui::AppColor cardToneColour(CardTone tone);
 
-// The glyph, then "label: " in the muted colour (without a label, the value alone) and the value.
-class CardRowView : public Gtk::Box {
- public:
-  explicit CardRowView(CardRow row);
-  const CardRow& row() const { return row_; }
-
- private:
-  CardRow row_;
-};
-
-// The report rendered from Markdown, at most 280 px high and fading out, with "Xem đầy đủ".
-class CardMarkdownBody : public ui::LongTextPreview {
- public:
-  CardMarkdownBody(const std::string& markdown, const std::string& title, const ui::AppColor& colour);
-};
+// A card row as the fact line shows it.
+ai::CardFact cardFactOf(const CardRow& row);
 
 class MessageCardView : public View {
  public:

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "app/ai/platform/pieces/pieces_message.h"
 #include "app/chat/media/media_picture_load.h"
 #include "app/chat/media/media_store.h"
 #include "app/chat/media/media_viewer.h"
@@ -35,8 +36,6 @@ using store::MediaVariant;
 namespace {
 
 constexpr int kBlurhashPixels = 32;
-constexpr int kMarkerPx = 16;
-constexpr int kMarkerInset = 6;
 
 Glib::RefPtr<Gdk::Pixbuf> blurhashPicture(const std::string& hash) {
   const std::string key = "blurhash:" + hash;
@@ -86,10 +85,6 @@ class ChatImageTile::Canvas : public Gtk::DrawingArea {
       }
     }
     if (tile_.picture_) paintFitted(cr, tile_.picture_, w, h, !sticker);
-    if (!sticker && isDownloaded(a) && w >= 48) {
-      ui::drawCentredIcon(*this, cr, ui::glyph::checkCircle, kMarkerInset + kMarkerPx / 2.0,
-                          h - kMarkerInset - kMarkerPx / 2.0, kMarkerPx, ui::status::white);
-    }
     return true;
   }
 
@@ -133,6 +128,9 @@ Gtk::Widget* ChatImageTile::build() {
     layers->add_overlay(*buildFailure(size));
   } else if (loading_ != pictureKey()) {
     load(static_cast<int>(std::lround(size.width * std::max(1, get_scale_factor()))));
+  }
+  if (!options_.sticker && isDownloaded(attachment_) && size.width >= ai::kSavedBadgeLeastWidth) {
+    layers->add_overlay(*Gtk::make_managed<ai::SavedOnDeviceBadge>());
   }
   if (options_.overlay) {
     if (Gtk::Widget* over = options_.overlay()) layers->add_overlay(*over);
@@ -188,12 +186,7 @@ void ChatImageTile::loaded(const std::string& identity, const ImageCache::Image&
 }
 
 Gtk::Widget* ChatImageTile::buildFailure(const ImageSize& size) {
-  if (options_.sticker) {
-    auto* mark = ui::makeIcon(ui::glyph::imageBroken, 20, "qv-fg-muted");
-    mark->set_halign(Gtk::ALIGN_CENTER);
-    mark->set_valign(Gtk::ALIGN_CENTER);
-    return mark;
-  }
+  if (options_.sticker) return Gtk::make_managed<ai::StickerFallback>();
   const bool expired = isExpiringPictureLink(pictureLinkOf(attachment_));
   if (size.height >= 96 && size.width >= 120) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);

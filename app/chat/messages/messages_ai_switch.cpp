@@ -5,7 +5,7 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
-#include "app/chat/messages/messages_reply_suggestions.h"
+#include "app/ai/assist/suggest/suggest_notifier.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_controls.h"
@@ -135,7 +135,7 @@ void AiSuggestToggle::togglePanel() {
 
 Gtk::Widget* AiSuggestToggle::build() {
   const bool on = watch(aiSuggestEnabledProvider(id_));
-  const bool loading = watch(*scope().read(replySuggestionProvider(id_))).loading;
+  const bool loading = watch(*scope().read(ai::replySuggestionProvider(id_))).loading;
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (loading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -183,7 +183,7 @@ AiSuggestSettingsPanel::AiSuggestSettingsPanel(std::string conversationId, std::
 Gtk::Widget* AiSuggestSettingsPanel::build() {
   const bool own = watch(aiSuggestEnabledProvider(id_));
   const bool fallback = watch(aiSuggestDefaultProvider);
-  const std::string described = watch(*scope().read(replySuggestionProvider(id_))).aiDescription;
+  const std::string described = watch(*scope().read(ai::replySuggestionProvider(id_))).providerLabel;
   auto setOwn = [this](bool value) {
     if (Scope* s = findScope()) setAiSuggestForConversation(*s, id_, value);
   };

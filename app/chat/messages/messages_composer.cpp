@@ -6,6 +6,9 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include "app/ai/assist/suggest/suggest_auto_trigger.h"
+#include "app/ai/assist/suggest/suggest_notifier.h"
+#include "app/ai/assist/suggest/suggest_panel.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer_controls.h"
@@ -13,12 +16,12 @@
 #include "app/chat/messages/messages_file_handoff.h"
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
-#include "app/chat/messages/messages_reply_suggestions.h"
 #include "app/core/core_close_writes.h"
 #include "app/core/core_text_trim.h"
 #include "app/session/session_chat_actions.h"
 #include "app/session/session_holders.h"
 #include "app/store/store_database.h"
+#include "app/ui_kit/ui_kit_animated_height.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fit_or_hide.h"
@@ -41,6 +44,8 @@ constexpr int kMaxLines = 8;
 constexpr std::int64_t kDraftDelayMs = 500;
 // Below this width the tools need all the row, so the key hint goes.
 constexpr int kHintLeastWidth = 420;
+// The suggestion panel grows and shrinks over this long.
+constexpr std::int64_t kSuggestionResizeMs = 160;
 
 // What the composer takes from its conversation's row; the row's other changes (its last
 // message, the draft it saves itself) leave the composer alone.
@@ -201,6 +206,7 @@ MessageComposer::MessageComposer(std::string conversationId) : id_(std::move(con
 }
 
 MessageComposer::~MessageComposer() {
+  if (trigger_) trigger_->stop();
   // What was typed in the last half second is kept too when the conversation is left.
   if (draftTimer_.active()) saveDraftNow();
 }
@@ -357,13 +363,30 @@ void MessageComposer::suggestNow() {
   Scope* own = findScope();
   if (!own) return;
   auto ask = [guard = WidgetGuard(*this), own, id = id_] {
-    if (guard.alive()) own->read(replySuggestionProvider(id))->fetch(true);
+    if (guard.alive()) own->read(ai::replySuggestionProvider(id))->fetch({.force = true});
   };
   if (own->read(aiSuggestEnabledProvider(id_))) {
     ask();
     return;
   }
   setAiSuggestForConversation(*own, id_, true, ask);
+}
+
+void MessageComposer::useSuggestion(const std::string& suggestion) {
+  Scope* own = findScope();
+  if (!own || !field_) return;
+  own->read(ai::replySuggestionProvider(id_))->clear();
+  replaceText(suggestion, g_utf8_strlen(suggestion.c_str(), -1));
+}
+
+void MessageComposer::sendSuggestionNow(const std::string& suggestion) {
+  Scope* own = findScope();
+  if (!own) return;
+  const auto notifier = own->read(ai::replySuggestionProvider(id_));
+  // A second press before the panel is gone finds the suggestion cleared and sends nothing.
+  if (notifier->value().options.empty()) return;
+  notifier->clear();
+  send(suggestion);
 }
 
 void MessageComposer::pickAndSendFiles(bool imagesOnly) {
@@ -505,6 +528,24 @@ Gtk::Widget* MessageComposer::build() {
   column->set_margin_end(12);
   column->set_margin_top(6);
   column->set_margin_bottom(10);
+  if (facts.customer) {
+    if (!trigger_) {
+      trigger_ = std::make_unique<ai::ReplySuggestionAutoTrigger>(
+          own, id_,
+          ai::ReplySuggestionAutoTrigger::Sources{messagesProvider(id_), aiSuggestEnabledProvider(id_),
+                                                  conversationMembersProvider(id_), currentUserIdProvider});
+      trigger_->start();
+    }
+    column->pack_start(keyed<ui::AnimatedHeight>("suggestions", [this] {
+                         auto* frame = Gtk::make_managed<ui::AnimatedHeight>(kSuggestionResizeMs, ui::Curve::easeOut());
+                         frame->add(*Gtk::make_managed<ai::ReplySuggestionPanel>(
+                             id_, [this](const std::string& text) { useSuggestion(text); },
+                             [this](const std::string& text) { sendSuggestionNow(text); },
+                             [this](const std::string& text) { appendText(text); }));
+                         return frame;
+                       }),
+                       false, false);
+  }
   column->pack_start(*Gtk::make_managed<ComposerReplyPreview>(id_, [this] { field_->grab_focus(); }), false, false);
   column->pack_start(*Gtk::make_managed<ComposerPopupList>(*this), false, false);
   column->pack_start(*buildToolRow(facts.customer), false, false);

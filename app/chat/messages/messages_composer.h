@@ -1,6 +1,7 @@
 // The composer at the bottom of an open conversation: a multi-line field with the tool row above
 // it and the send (or thumbs-up) button beside it, the reply preview, the "/" template and "@"
-// member popup list, and the draft kept 500 ms after the last change and when the composer goes.
+// member popup list, the draft kept 500 ms after the last change and when the composer goes, and in
+// customer conversations the reply-suggestion panel above it all with its automatic trigger.
 #pragma once
 
 #include <gtkmm/scrolledwindow.h>
@@ -20,6 +21,9 @@
 
 namespace qv::store {
 class ChatDatabase;
+}
+namespace qv::ai {
+class ReplySuggestionAutoTrigger;
 }
 namespace qv::ui {
 class FitOrHide;
@@ -52,6 +56,12 @@ class MessageComposer : public View {
   void startMention();
   // Turns the conversation's suggestion switch on when it is off, then asks for a suggestion.
   void suggestNow();
+  // A proposed reply: into the field for editing, or sent at once (what was typed stays). Both
+  // clear the suggestion first.
+  void useSuggestion(const std::string& text);
+  void sendSuggestionNow(const std::string& text);
+  // The automatic suggestions of a customer conversation, once its row has said it is one.
+  ai::ReplySuggestionAutoTrigger* suggestionTrigger() const { return trigger_.get(); }
   // The chooser for pictures (imagesOnly) or any files; the chosen ones are sent at once.
   void pickAndSendFiles(bool imagesOnly);
   // Sends the clipboard's files or picture; its text is left to the field's own paste.
@@ -106,6 +116,7 @@ class MessageComposer : public View {
   MemberList members_;
   Timer draftTimer_;
   std::unique_ptr<QuickReplyPopover> quickReplyMenu_;
+  std::unique_ptr<ai::ReplySuggestionAutoTrigger> trigger_;
 };
 
 }  // namespace qv::chat

@@ -173,21 +173,41 @@ class ReleaseWatch {
   bool released_ = false;
 };
 
+namespace {
+
+// count clicks at x, y of the screen, sent at once (two make a double-click however loaded the
+// machine is).
+void xtestClicks(Gtk::Widget& widget, Display* display, int x, int y, int count) {
+  // The pointer clicks whatever is on top at that spot: make that our window.
+  gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
+  ReleaseWatch watch;
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  for (int i = 0; i < count; ++i) {
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  }
+  // On a loaded machine the events can still be on their way when the loop goes idle:
+  // wait for the release itself to be handed to GTK.
+  XSync(display, False);
+  waitUntil([&] { return watch.released(); }, 3000);
+  waitForIdle();
+}
+
+}  // namespace
+
+bool doubleClick(Gtk::Widget& widget) {
+  int x = 0, y = 0;
+  Display* display = xtestDisplay();
+  if (!display || !centreOnScreen(widget, x, y)) return false;
+  xtestClicks(widget, display, x, y, 2);
+  return true;
+}
+
 bool click(Gtk::Widget& widget) {
   int x = 0, y = 0;
   if (centreOnScreen(widget, x, y)) {
     if (Display* display = xtestDisplay()) {
-      // The pointer clicks whatever is on top at that spot: make that our window.
-      gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
-      ReleaseWatch watch;
-      XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-      XTestFakeButtonEvent(display, 1, True, CurrentTime);
-      XTestFakeButtonEvent(display, 1, False, CurrentTime);
-      // On a loaded machine the events can still be on their way when the loop goes idle:
-      // wait for the release itself to be handed to GTK.
-      XSync(display, False);
-      waitUntil([&] { return watch.released(); }, 3000);
-      waitForIdle();
+      xtestClicks(widget, display, x, y, 1);
       return true;
     }
     GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj()));

@@ -50,6 +50,8 @@ double lineHeightOf(Gtk::Widget& label);
 // waits for idle. A widget that is not on screen cannot be clicked; a Gtk::Button is then
 // activated instead. Returns false when neither was possible.
 bool click(Gtk::Widget& widget);
+// Two quick clicks at its centre, which GTK takes as a double-click (XTest only).
+bool doubleClick(Gtk::Widget& widget);
 // Presses the primary button at (fromX, fromY) of the widget, moves the pointer in steps to
 // (toX, toY), which may lie outside it, and releases it there, through XTest; then waits for
 // idle. Returns false when the start is not on screen or XTest is missing.

@@ -16,7 +16,6 @@
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_quick_reply_manager.h"
 #include "app/chat/messages/messages_quick_reply_views.h"
-#include "app/chat/messages/messages_reply_suggestions.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/chat/chat_input_method_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
@@ -120,6 +119,15 @@ class ComposerTest : public shell::test::ShellWindowTest {
     for (const auto& request : fixture().server.requests()) {
       const Json body = request.value("body", Json::object());
       if (body.is_object() && body.value("action", "") == action) ++n;
+    }
+    return n;
+  }
+  // The "suggest_reply" calls that asked with "force".
+  int forcedSuggestRequests() {
+    int n = 0;
+    for (const auto& request : fixture().server.requests()) {
+      const Json body = request.value("body", Json::object());
+      if (body.is_object() && body.value("action", "") == "suggest_reply" && body.value("force", false)) ++n;
     }
     return n;
   }
@@ -479,8 +487,7 @@ TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
   ASSERT_NE(now, nullptr);
   ASSERT_TRUE(qv::test::click(*now));
   EXPECT_TRUE(waitFor([&] { return settingValue(aiSuggestKey("c1")) == std::optional<std::string>("1"); }));
-  auto suggestions = fixture().scope->read(replySuggestionProvider("c1"));
-  EXPECT_TRUE(waitFor([&] { return suggestions->value().forcedRequests == 1; }));
+  EXPECT_TRUE(waitFor([&] { return forcedSuggestRequests() == 1; }));
 }
 
 TEST_F(ComposerTest, TheConversationsOwnSwitchWinsOverTheDefault) {
