@@ -15,18 +15,30 @@ GtkWidgetClass* labelClass() { return GTK_WIDGET_CLASS(g_type_class_peek(GTK_TYP
 // Ellipsizing, character widths and turned text change what the minimum means: GTK keeps those.
 bool measuresItself(GtkLabel* label) {
   return gtk_label_get_line_wrap(label) && gtk_label_get_ellipsize(label) == PANGO_ELLIPSIZE_NONE &&
-         gtk_label_get_width_chars(label) < 0 && gtk_label_get_max_width_chars(label) < 0 &&
-         gtk_label_get_angle(label) == 0;
+         gtk_label_get_width_chars(label) < 0 && gtk_label_get_angle(label) == 0;
 }
 
-// What GTK reads from the label's two measuring layouts, in pixels: the widest, its text on one
-// line, and the narrowest, at width 0.
+// What GTK reads from the label's measuring layouts, in pixels: the widest, its text on one line
+// (or wrapped at the label's most characters, when it is wider), and the narrowest, at width 0.
 struct Measured {
   int naturalWidth = 0;
   int minimumWidth = 0;
+  bool capped = false;  // the natural width is of the wrapped text, not of its one line
   int height = 0;  // of the one line
   int baseline = 0;
 };
+
+// The room GTK gives one character of the layout's font, in Pango units: the wider of its
+// approximate letter and digit.
+int charWidth(PangoLayout* layout) {
+  PangoContext* context = pango_layout_get_context(layout);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(context, pango_context_get_font_description(context), pango_context_get_language(context));
+  const int width = std::max(pango_font_metrics_get_approximate_char_width(metrics),
+                             pango_font_metrics_get_approximate_digit_width(metrics));
+  pango_font_metrics_unref(metrics);
+  return width;
+}
 
 // At width 0 every line holds the least a break allows, a letter or a few, with a hyphen where a
 // word breaks; a space is a line of its own, and lines are shaped one by one. So each word laid out
@@ -45,24 +57,35 @@ int narrowestWidth(PangoLayout* layout) {
   return logical.width;
 }
 
-Measured measureLayouts(PangoLayout* labelLayout) {
+Measured measureLayouts(PangoLayout* labelLayout, int maxWidthChars) {
   PangoLayout* layout = pango_layout_copy(labelLayout);
   pango_layout_set_width(layout, -1);
   PangoRectangle widest;
   pango_layout_get_extents(layout, nullptr, &widest);
   Measured measured;
-  measured.naturalWidth = PANGO_PIXELS_CEIL(widest.width);
   pango_layout_get_pixel_size(layout, nullptr, &measured.height);
   measured.baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
-  measured.minimumWidth = PANGO_PIXELS_CEIL(std::min(narrowestWidth(layout), widest.width));
+  const int narrowest = narrowestWidth(layout);
   g_object_unref(layout);
+  // A text wider than its most characters is wrapped there, as GTK does, no narrower than its
+  // narrowest width.
+  if (maxWidthChars >= 0 && widest.width > charWidth(labelLayout) * maxWidthChars) {
+    PangoLayout* wrapped = pango_layout_copy(labelLayout);
+    pango_layout_set_width(wrapped, std::max(narrowest, charWidth(labelLayout) * maxWidthChars));
+    pango_layout_get_extents(wrapped, nullptr, &widest);
+    g_object_unref(wrapped);
+    measured.capped = true;
+  }
+  measured.naturalWidth = PANGO_PIXELS_CEIL(widest.width);
+  measured.minimumWidth = PANGO_PIXELS_CEIL(std::min(narrowest, widest.width));
   return measured;
 }
 
 // Kept on the label's own layout, which GTK replaces when the text or its attributes change; the
-// layout's serial moves when its font, context or width do.
+// layout's serial moves when its font, context or width do. The most characters are the label's.
 struct KeptMeasure {
   guint serial = 0;
+  int maxWidthChars = -1;
   Measured measured;
 };
 
@@ -70,14 +93,16 @@ Measured measure(GtkLabel* label) {
   static const GQuark key = g_quark_from_static_string("qv-wrapping-label-measure");
   PangoLayout* layout = gtk_label_get_layout(label);
   const guint serial = pango_layout_get_serial(layout);
+  const int maxWidthChars = gtk_label_get_max_width_chars(label);
   auto* kept = static_cast<KeptMeasure*>(g_object_get_qdata(G_OBJECT(layout), key));
-  if (kept != nullptr && kept->serial == serial) return kept->measured;
+  if (kept != nullptr && kept->serial == serial && kept->maxWidthChars == maxWidthChars) return kept->measured;
   if (kept == nullptr) {
     kept = new KeptMeasure;
     g_object_set_qdata_full(G_OBJECT(layout), key, kept, [](gpointer data) { delete static_cast<KeptMeasure*>(data); });
   }
-  kept->measured = measureLayouts(layout);
+  kept->measured = measureLayouts(layout, maxWidthChars);
   kept->serial = serial;
+  kept->maxWidthChars = maxWidthChars;
   return kept->measured;
 }
 
@@ -130,7 +155,7 @@ void wrappingHeightAndBaselineForWidth(GtkWidget* widget, int width, int* minimu
   if (measuresItself(label)) {
     const Measured measured = measure(label);
     const GtkBorder around = paddingAndBorder(widget);
-    if (width < 0 || width - around.left - around.right >= measured.naturalWidth) {
+    if (!measured.capped && (width < 0 || width - around.left - around.right >= measured.naturalWidth)) {
       if (minimum) *minimum = measured.height + around.top + around.bottom;
       if (natural) *natural = measured.height + around.top + around.bottom;
       if (minimumBaseline) *minimumBaseline = measured.baseline + around.top;

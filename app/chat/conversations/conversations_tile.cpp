@@ -65,6 +65,10 @@ void ConversationTile::setRow(store::ConversationRow row) {
   if (row == row_) return;
   row_ = std::move(row);
   // Bound in the frame's layout: the frame shows the new row, not the one it had before.
+  if (region_) {
+    selected_ = openId_ == row_.id;
+    return apply(*region_);
+  }
   rebuildNow();
 }
 
@@ -207,10 +211,11 @@ void ConversationTile::apply(ui::HoverRegion& region) {
 }
 
 Gtk::Widget* ConversationTile::build() {
-  selected_ = watch(conversationSelectedProvider(row_.id));
-  auto& region = keyedRoot<ui::HoverRegion>("region", [this] { return makeRegion(); });
-  apply(region);
-  return &region;
+  openId_ = watch(openConversationIdProvider);
+  selected_ = openId_ == row_.id;
+  region_ = &keyedRoot<ui::HoverRegion>("region", [this] { return makeRegion(); });
+  apply(*region_);
+  return region_;
 }
 
 }  // namespace qv::chat

@@ -1,7 +1,8 @@
 // One conversation of the list: avatar, title, time (the "more" button while hovered or while its
 // menu is open), first label, preview, mute and pin marks and the unread badge. A click opens the
 // conversation, a right click or the "more" button its menu. The list rebinds recycled tiles with
-// setRow, which changes the pieces in place, at once, and only when the row changed.
+// setRow, which changes the pieces in place, at once, and only when the row changed; a tile
+// follows the open conversation, not a holder of its own row, so a rebind watches nothing new.
 #pragma once
 
 #include <optional>
@@ -50,6 +51,8 @@ class ConversationTile : public View {
   bool hovered_ = false;
   bool menuOpen_ = false;
   bool selected_ = false;
+  std::optional<std::string> openId_;  // the open conversation the last build watched
+  ui::HoverRegion* region_ = nullptr;
   ui::FillBox* fill_ = nullptr;
   ConversationAvatar* avatar_ = nullptr;
   Gtk::Widget* groupGlyph_ = nullptr;

@@ -133,11 +133,11 @@ bool openMailBodyLink(const std::string& text, std::function<void()> done) {
 }
 
 LinkifiedText::LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour,
-                             const ui::AppColor& linkColour, const std::string& roomMarkup) {
+                             const ui::AppColor& linkColour, const std::string& roomMarkup)
+    : Glib::ObjectBase("QvLinkifiedText"), ui::WrappingLabel("") {
   ui::setFont(*this, sizePx, 400);
   setText(text, textColour, linkColour, roomMarkup);
   set_selectable(true);
-  set_line_wrap(true);
   set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   set_xalign(0);
   // Focusable, so that Ctrl+C reaches the selection.

@@ -3,13 +3,12 @@
 // mailto and tel).
 #pragma once
 
-#include <gtkmm/label.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::chat {
@@ -37,8 +36,9 @@ bool openMailBodyLink(const std::string& text, std::function<void()> done = {});
 // A message's text, selectable and copied with Ctrl+C, with every web address underlined in
 // linkColour; a tap on one opens it with openWebLink. roomMarkup, when given, ends the label
 // after the text (space kept for what is drawn over it) and is never copied. A right click goes
-// on to the message's own menu.
-class LinkifiedText : public Gtk::Label {
+// on to the message's own menu. It measures itself as a wrapping label does: a page of new
+// messages would otherwise shape each text again at every break to find its narrowest width.
+class LinkifiedText : public ui::WrappingLabel {
  public:
   LinkifiedText(const std::string& text, double sizePx, const ui::AppColor& textColour, const ui::AppColor& linkColour,
                 const std::string& roomMarkup = {});

@@ -136,16 +136,22 @@ TEST_F(WrappingLabelTest, AsksForGtksSizesWhereverItsTextFitsOnOneLine) {
       {"both directions", "שלום עולם, Quorvel مرحبا بالعالم", 13, Gtk::JUSTIFY_CENTER},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Gtk::Label *gtkLabel = nullptr, *ours = nullptr;
-    showPair(gtkLabel, ours, c.text, c.sizePx);
-    for (Gtk::Label* label : {gtkLabel, ours}) label->set_justify(c.justify);
-    const Sizes gtkFree = measure(*gtkLabel, -1);
-    const int natural = gtkFree.naturalWidth;
-    for (int width : {-1, natural, natural + 37, natural / 2, 40}) {
-      SCOPED_TRACE(width);
-      Sizes g = measure(*gtkLabel, width), o = measure(*ours, width);
-      EXPECT_EQ(o, g);
+    // Without a most, with one that wraps the longer texts, and with one none reaches.
+    for (int maxChars : {-1, 10, 62}) {
+      SCOPED_TRACE(std::string(c.name) + ", at most " + std::to_string(maxChars) + " characters");
+      Gtk::Label *gtkLabel = nullptr, *ours = nullptr;
+      showPair(gtkLabel, ours, c.text, c.sizePx);
+      for (Gtk::Label* label : {gtkLabel, ours}) {
+        label->set_justify(c.justify);
+        label->set_max_width_chars(maxChars);
+      }
+      const Sizes gtkFree = measure(*gtkLabel, -1);
+      const int natural = gtkFree.naturalWidth;
+      for (int width : {-1, natural, natural + 37, natural / 2, 40}) {
+        SCOPED_TRACE(width);
+        Sizes g = measure(*gtkLabel, width), o = measure(*ours, width);
+        EXPECT_EQ(o, g);
+      }
     }
   }
 }
@@ -158,6 +164,8 @@ TEST_F(WrappingLabelTest, FollowsChangesOfTextFontAndStyle) {
   measure(*ours, -1);
   const Change changes[] = {
       {"text", [](Gtk::Label& l) { l.set_text("Email hoặc số điện thoại của bạn"); }},
+      {"at most some characters", [](Gtk::Label& l) { l.set_max_width_chars(10); }},
+      {"any number of characters", [](Gtk::Label& l) { l.set_max_width_chars(-1); }},
       {"font", [](Gtk::Label& l) { setFont(l, 17, 700); }},
       {"style", [](Gtk::Label& l) { l.get_style_context()->add_class("qv-test-roomy"); }},
       {"old padding", [](Gtk::Label& l) { l.set_padding(5, 2); }},
@@ -192,7 +200,6 @@ TEST_F(WrappingLabelTest, LeavesEllipsizingCharacterWidthAndTurnedLabelsToGtk) {
   const Change settings[] = {
       {"ellipsized", [](Gtk::Label& l) { l.set_ellipsize(Pango::ELLIPSIZE_END); }},
       {"width in characters", [](Gtk::Label& l) { l.set_width_chars(12); }},
-      {"at most some characters", [](Gtk::Label& l) { l.set_max_width_chars(10); }},
       {"turned", [](Gtk::Label& l) { l.set_angle(90); }},
   };
   changeFreshPairs(
@@ -291,7 +298,6 @@ TEST_F(EllipsizingLabelTest, LeavesWrappingCharacterWidthAndTurnedLabelsToGtk) {
       {"wrapping", [](Gtk::Label& l) { l.set_line_wrap(true); }},
       {"several lines", [](Gtk::Label& l) { l.set_single_line_mode(false); }},
       {"width in characters", [](Gtk::Label& l) { l.set_width_chars(12); }},
-      {"at most some characters", [](Gtk::Label& l) { l.set_max_width_chars(10); }},
       {"turned", [](Gtk::Label& l) { l.set_angle(90); }},
   };
   changeFreshPairs(

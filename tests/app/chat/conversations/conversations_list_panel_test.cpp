@@ -18,6 +18,7 @@
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/ui_kit/ui_kit_assets.h"
 #include "app/ui_kit/ui_kit_brand_logo.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_errors.h"
@@ -181,6 +182,45 @@ TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidge
   sql("UPDATE conversations SET title = 'Lan Anh (mới)' WHERE id = 'd1'");
   ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Lan Anh (mới)") != nullptr; }));
   EXPECT_EQ(findByText(&panel, "Khách Tùng"), otherTitle) << "an unchanged row is not built again";
+}
+
+// A recycled tile is selected exactly while it shows the open conversation: after a rebind to or
+// from it, and after the open conversation changes under it.
+TEST_F(ConversationListPanelTest, ATileIsSelectedWhileItShowsTheOpenConversationAcrossRebinds) {
+  open();
+  const auto row = [](const std::string& id) {
+    store::ConversationRow made;
+    made.id = id;
+    made.title = "Hội thoại " + id;
+    return made;
+  };
+  auto& tile = showView(Gtk::make_managed<ConversationTile>(row("a")));
+  ui::FillBox* fill = nullptr;
+  std::function<void(Gtk::Widget&)> find = [&](Gtk::Widget& at) {
+    if (auto* box = dynamic_cast<ui::FillBox*>(&at)) fill = box;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&at); container && !fill) container->forall(find);
+  };
+  find(tile);
+  ASSERT_NE(fill, nullptr);
+  const ui::AppColor selected = ui::AppPalette::of(tile).selectedFill;
+  struct Case {
+    std::optional<std::string> open;
+    std::string bound;
+    bool selected;
+  };
+  const std::vector<Case> cases = {
+      {"b", "a", false}, {"b", "b", true}, {"b", "a", false}, {"a", "a", true}, {std::nullopt, "a", false},
+      {"c", "c", true},
+  };
+  for (const Case& step : cases) {
+    fixture().scope->set(openConversationIdProvider, step.open);
+    View::rebuildDirtyViews();
+    tile.setRow(row(step.bound));
+    clock_->advance(1000);  // past the fill's run
+    const std::string when = "open " + step.open.value_or("(none)") + ", bound " + step.bound;
+    EXPECT_TRUE(waitFor([&] { return !fill->running() && (fill->shownFill() == selected) == step.selected; })) << when;
+    EXPECT_EQ(tile.row().id, step.bound) << when;
+  }
 }
 
 // A new message moves its conversation to the top: every row keeps its tile and what the tile
