@@ -40,6 +40,14 @@ void DiagnosticLog::clearAccount() {
   userName_.clear();
 }
 
+void DiagnosticLog::forgetAccounts() {
+  accountEverOpened_ = false;
+  clearAccount();
+  logsFolder_.clear();
+  file_.reset();
+  early_.clear();
+}
+
 void DiagnosticLog::record(const std::string& tag, const std::string& error,
                            const std::string& stack, bool quiet) {
   if (!file_) {

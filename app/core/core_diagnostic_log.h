@@ -57,6 +57,9 @@ class DiagnosticLog {
   // Clears the account fields, but only while no account has been opened in this process: after
   // a log out the last account's "ui.log" stays in use.
   void clearAccount();
+  // Back to how a new process starts: no account fields, no "ui.log", nothing buffered. For tests
+  // that open one root after another in the same process.
+  void forgetAccounts();
 
   void record(const std::string& tag, const std::string& error, const std::string& stack,
               bool quiet);

@@ -60,16 +60,22 @@ PinLockScreen::PinLockScreen(std::shared_ptr<core::AppState> appState, core::Sto
   attributes.insert(tabular);
   clock_->set_attributes(attributes);
   setAccessible(*clock_, "", AccessibleRole::label);
-  column->pack_start(*clock_, false, false);
   date_ = ui::makeText("", 15, 500, "qv-fg-muted");
   date_->set_xalign(0.5);
   date_->set_margin_bottom(22);
-  column->pack_start(*date_, false, false);
-  column->pack_start(*buildCard(), false, false);
   footer_ = ui::makeText("", 11.5, 400, "qv-fg-muted");
   footer_->set_xalign(0.5);
   footer_->set_margin_top(16);
-  column->pack_start(*footer_, false, false);
+  // The texts that lie on the sky take their colours from the sky, the card from the theme.
+  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  head->pack_start(*clock_, false, false);
+  head->pack_start(*date_, false, false);
+  auto* foot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  foot->pack_start(*footer_, false, false);
+  onSky_ = {head, foot};
+  column->pack_start(*head, false, false);
+  column->pack_start(*buildCard(), false, false);
+  column->pack_start(*foot, false, false);
 
   // Kept drawn: the animated landscape repaints under the card on every step of its clock. The
   // kept drawing takes the column's place, so the column sits where it would on its own.
@@ -156,12 +162,19 @@ void PinLockScreen::applyTheme() {
     brightness_ = brightness;
     ui::setThemeScope(*this, brightness);
   }
-  if (slot_ == slot && backdropWidget_) return;
-  slot_ = slot;
-  backdropWidget_ = backdrop_ ? backdrop_(slot) : nullptr;
-  if (!backdropWidget_) backdropWidget_ = ui::buildPageFill();
-  // Only the main child: the card over it stays.
-  replaceBuiltChild(*this, backdropWidget_);
+  if (slot_ != slot || !backdropWidget_) {
+    slot_ = slot;
+    backdropWidget_ = backdrop_ ? backdrop_(slot) : nullptr;
+    scene_ = backdropWidget_ != nullptr;
+    if (!backdropWidget_) backdropWidget_ = ui::buildPageFill();
+    // Only the main child: the card over it stays.
+    replaceBuiltChild(*this, backdropWidget_);
+  }
+  // Every scene but the night one has a pale sky, on which the dark theme's white text is lost.
+  const ui::Brightness sky = scene_ && slot != core::LoginTimeSlot::lateNight ? ui::Brightness::light : brightness;
+  if (skyBrightness_ == sky) return;
+  skyBrightness_ = sky;
+  for (Gtk::Widget* onSky : onSky_) ui::setThemeScope(*onSky, sky);
 }
 
 void PinLockScreen::refresh() {

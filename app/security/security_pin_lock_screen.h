@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/core_app_state.h"
 #include "app/core/core_enums.h"
@@ -26,7 +27,8 @@ struct PinLockActions {
   std::function<void()> otherAccount;  // close the session and show the login screen
 };
 
-// The scene behind the lock for a time slot; none paints the page colour.
+// The scene behind the lock for a time slot, pale in every slot but the late night; none paints
+// the page colour.
 using PinLockBackdrop = std::function<Gtk::Widget*(core::LoginTimeSlot slot)>;
 
 class PinLockScreen : public Gtk::Overlay {
@@ -56,6 +58,9 @@ class PinLockScreen : public Gtk::Overlay {
   std::optional<core::LoginTimeSlot> slot_;
   std::optional<ui::Brightness> brightness_;
   Gtk::Widget* backdropWidget_ = nullptr;
+  bool scene_ = false;  // the backdrop is a scene, not the page colour
+  std::optional<ui::Brightness> skyBrightness_;
+  std::vector<Gtk::Widget*> onSky_;  // the boxes of text that lie on the backdrop
 
   PinKeypad* keypad_ = nullptr;
   Gtk::Label* clock_ = nullptr;

@@ -61,6 +61,15 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
   window.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   if (parent) window.set_transient_for(*parent);
   window.get_style_context()->add_class("qv-dialog");
+  // Rounded corners need a compositor and an alpha visual: without them the X server fills what
+  // lies outside the rounding with black, so the dialog keeps square corners instead.
+  auto screen = window.get_screen();
+  auto visual = screen->get_rgba_visual();
+  if (screen->is_composited() && visual) {
+    gtk_widget_set_visual(GTK_WIDGET(window.gobj()), visual->gobj());
+  } else {
+    window.get_style_context()->add_class("qv-dialog-solid");
+  }
   compactButtonTheme(window);
 }
 

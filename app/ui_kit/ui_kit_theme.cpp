@@ -169,6 +169,7 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-dialog", "background-color: " + p.surface.css() + "; border-radius: 16px;");
   s.add(".qv-dialog.qv-form-dialog", "border-radius: 18px;");
   s.add(".qv-dialog.qv-date-picker", "border-radius: 12px;");
+  s.add(".qv-dialog.qv-dialog-solid", "border-radius: 0;");
   s.add(".qv-dialog-decoration", "background-color: transparent;");
 
   // Shared widgets. Hover fills follow the "qv-hovered" class that the hover regions set.

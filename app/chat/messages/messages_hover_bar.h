@@ -58,6 +58,8 @@ class MessageActionsRegion : public Gtk::EventBox {
   // Acts on another message of the same side from now on; a bar made for the previous one goes.
   void setItem(MessageMenuItem item);
   MessageHoverBar* hoverBar() const { return bar_; }
+  // The content the bar floats beside.
+  Gtk::Widget& anchor() const { return *anchor_; }
   bool barShown() const;
 
  protected:

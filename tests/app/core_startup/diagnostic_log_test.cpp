@@ -106,6 +106,22 @@ TEST_F(DiagnosticLogTest, AccountFieldsClearOnlyBeforeAnyAccountOpened) {
   EXPECT_EQ(log.userId(), "7");
 }
 
+TEST_F(DiagnosticLogTest, ForgettingTheAccountsBuffersAgainUntilTheNextAccountOpens) {
+  log.openAccount(folder, "h", "7", "Minh");
+  log.forgetAccounts();
+  EXPECT_EQ(log.logFile(), nullptr);
+  EXPECT_EQ(log.userId(), "");
+  EXPECT_EQ(log.logsFolder(), "");
+  log.record("platform", "sau khi quên", "", false);
+  EXPECT_EQ(log.earlyBuffer().size(), 1u);
+  log.clearAccount();  // clears again, as before any account
+  log.openAccount(folder + "/next", "h2", "8", "Lan");
+  bool written = false;
+  log.logFile()->whenWritten([&] { written = true; });
+  ASSERT_TRUE(test::pollUntil([&] { return written; }));
+  EXPECT_NE(readFile(folder + "/next/ui.log").find(" E [platform] sau khi quên @ \n"), std::string::npos);
+}
+
 TEST_F(DiagnosticLogTest, HooksRecordToolkitAndPlatformErrors) {
   auto previousToolkit = setToolkitErrorHook({});
   auto previousPlatform = setPlatformErrorHook({});

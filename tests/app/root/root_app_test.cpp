@@ -70,6 +70,8 @@ class RootAppTest : public test::UiTest {
 
   void SetUp() override {
     test::UiTest::SetUp();
+    // The process-wide log would keep writing to the "ui.log" of an account an earlier test opened.
+    core::DiagnosticLog::instance().forgetAccounts();
     // The window manager's events come through the engine's messenger; nothing answers calls.
     messenger_ = qv_messenger_new();
     setChannelMessenger(messenger_);

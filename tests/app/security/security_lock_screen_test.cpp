@@ -2,7 +2,13 @@
 // counted down on the clock, unlocking, the ways out, and its look by day and at night.
 #include "app/security/security_pin_lock_screen.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "app/core/core_clock_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "tests/app/security/security_test_support.h"
 
 namespace qv::security {
@@ -168,6 +174,70 @@ TEST_F(LockScreenTest, LooksRightByDayAndAtNight) {
   qv::test::waitForIdle();
   EXPECT_TRUE(ui::isDarkAt(late));
   EXPECT_FALSE(screenshot("security-lock-dark").empty());
+}
+
+// Relative luminance of a colour given in 0 .. 255 channels.
+double luminance(const std::array<int, 3>& rgb) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Over the landscape of each time of day, in both themes, the clock and the date read against the
+// sky beside them: white text on the pale day skies was lost.
+TEST_F(LockScreenTest, TheClockReadsOnTheSkyOfEveryTimeOfDay) {
+  struct Case {
+    int hour;
+    const char* slot;
+  } cases[] = {{6, "morning"}, {12, "noon"}, {15, "afternoon"}, {19, "evening"}, {23, "night"}};
+  for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(theme);
+    for (const Case& c : cases) {
+      ManualClock at(test::todayAt(c.hour));
+      ScopedClock atScope(at);
+      window().remove();
+      auto* screen = Gtk::make_managed<PinLockScreen>(
+          state_, an_, PinLockActions{}, [](core::LoginTimeSlot slot) -> Gtk::Widget* {
+            return Gtk::make_managed<ui::WallpaperBackdrop>(ui::sceneForTimeSlot(slot), false, 0.0);
+          });
+      show(*screen);
+      at.advance(600);
+      qv::test::waitForIdle();
+      const std::string shade = theme == ui::Brightness::dark ? "dark" : "light";
+      const std::string where = std::string(c.slot) + " in the " + shade + " theme";
+      for (const std::string& text : {core::clockText(qv::nowMillis()), core::longDateText(qv::nowMillis())}) {
+        auto* label = dynamic_cast<Gtk::Label*>(findByText(screen, text));
+        ASSERT_NE(label, nullptr) << text;
+        const Gdk::RGBA ink = label->get_style_context()->get_color(label->get_state_flags());
+        const std::array<int, 3> inkRgb{int(ink.get_red() * 255), int(ink.get_green() * 255),
+                                        int(ink.get_blue() * 255)};
+        // The sky just left of the text's first letter, half way down the line, read on the screen
+        // (the text itself is drawn into a kept picture).
+        Pango::Rectangle inkRect, logical;
+        label->get_layout()->get_pixel_extents(inkRect, logical);
+        int x = 0, y = 0;
+        label->get_layout_offsets(x, y);  // in the coordinates of the window the label draws on
+        x -= label->get_allocation().get_x();
+        y -= label->get_allocation().get_y();
+        int onScreenX = 0, onScreenY = 0;
+        ASSERT_TRUE(label->translate_coordinates(*screen, x + inkRect.get_x() - 6,
+                                                 y + inkRect.get_y() + inkRect.get_height() / 2, onScreenX, onScreenY));
+        const std::array<int, 3> sky = qv::test::pixelAt(*screen, onScreenX, onScreenY);
+        ASSERT_GE(sky[0], 0) << where;
+        // Large text reads from a contrast of 3 to 1.
+        EXPECT_GE(contrast(inkRgb, sky), 3.0) << text << " at " << where;
+      }
+      EXPECT_FALSE(screenshot("security-lock-" + std::string(c.slot) + "-" + shade).empty());
+    }
+  }
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 }  // namespace

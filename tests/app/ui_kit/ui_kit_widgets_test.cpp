@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <stdexcept>
 
 #include "app/ui_kit/ui_kit_avatar.h"
@@ -301,8 +302,38 @@ TEST_F(UiKitWidgetTest, TheSecretFieldShowsItsLockGlyph) {
   EXPECT_FALSE(entry.get_visibility());
 }
 
+// Without a compositor (the test display has none) a dialog's four corners are its surface, never
+// the black the X server leaves outside rounded corners, in both themes and for each dialog shape.
+TEST_F(UiKitWidgetTest, WithoutACompositorADialogsCornersAreItsSurface) {
+  ASSERT_FALSE(window().get_screen()->is_composited());
+  for (Brightness b : {Brightness::light, Brightness::dark}) {
+    installAppTheme(b);
+    const AppColor surface = b == Brightness::dark ? AppPalette::dark().surface : AppPalette::light().surface;
+    auto* anchor = Gtk::make_managed<Gtk::Box>();
+    show(*anchor);
+    FormDialog* form = showFormDialog(
+        *anchor, [](std::function<void()>) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("Tên"); },
+        glyph::add, [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); }, "Thêm mục");
+    Gtk::Window* confirm = showConfirmDialog(*anchor, "Xoá mục?", "", [](bool) {});
+    test::waitForIdle();
+    for (Gtk::Window* dialog : {static_cast<Gtk::Window*>(form), confirm}) {
+      const int w = dialog->get_allocated_width(), h = dialog->get_allocated_height();
+      for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+        const std::array<int, 3> seen = test::pixelAt(*dialog, x, y);
+        EXPECT_NEAR(seen[0], surface.r * 255, 3) << dialog->get_title() << " at " << x << "," << y;
+        EXPECT_NEAR(seen[1], surface.g * 255, 3) << dialog->get_title() << " at " << x << "," << y;
+        EXPECT_NEAR(seen[2], surface.b * 255, 3) << dialog->get_title() << " at " << x << "," << y;
+      }
+    }
+    form->submit();
+    confirm->close();
+    test::waitForIdle();
+    window().remove();
+  }
+}
+
 // What the theme gives the standard controls: fields padded 14 px on every side, dialogs 16 px
-// round and form dialogs 18 px, menu items in 13.5 px light text.
+// round and form dialogs 18 px (square without a compositor), menu items in 13.5 px light text.
 TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
   for (Brightness b : {Brightness::light, Brightness::dark}) {
     installAppTheme(b);
@@ -346,8 +377,10 @@ TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
     EXPECT_TRUE(test::saveScreenshot(*form, test::screenshotPath("form-dialog-" + shade)));
     Gtk::Window* confirm = showConfirmDialog(*anchor, "Xoá mục?", "", [](bool) {});
     test::waitForIdle();
-    EXPECT_EQ(radius(*form), 18);
-    EXPECT_EQ(radius(*confirm), 16);
+    // Rounded only where a compositor can show through the corners.
+    const bool round = form->get_screen()->is_composited();
+    EXPECT_EQ(radius(*form), round ? 18 : 0);
+    EXPECT_EQ(radius(*confirm), round ? 16 : 0);
     EXPECT_TRUE(test::saveScreenshot(*confirm, test::screenshotPath("confirm-dialog-" + shade)));
     form->submit();
     confirm->close();

@@ -189,6 +189,63 @@ TEST_F(MessageBubbleTest, TheHoverBarFloatsBesideTheBubbleWithoutNarrowingIt) {
   screenshot("message_hover_bar");
 }
 
+// Beside the bubble where the pane leaves room for it, on either side of the pane, and usable there.
+// FIXME: at 600 px the bubble takes the row's width and the bar lies over it. The item clips what
+// lies outside it, so a bar above the bubble is not drawn; it needs a layer over the whole list.
+TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
+  const std::string longText =
+      "Tin số 290: Mục 290: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng theo từng tỉnh";
+  storeMessage("m1", store::MessageKind::text, longText);
+  sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+      "deleted) VALUES ('m2', 's-m2', 'c1', 50, ?, 0, ?, 3, ?, 0)",
+      {std::string("1"), longText + " (của tôi)", nowMillis() - 30'000});
+  struct Case {
+    int width;
+    bool overlaps;  // the bar lies over the bubble
+  } cases[] = {{900, false}, {600, true}};
+  for (const Case& c : cases) {
+    window().remove();
+    window().resize(c.width, 1000);
+    auto& pane = showPane();
+    ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 2 && window().get_allocated_width() == c.width; }));
+    qv::test::waitForIdle();
+    for (LinkifiedText* text : texts(pane)) {
+      const Gtk::Allocation before = text->get_allocation();
+      MessageActionsRegion* region = hover(*text);
+      ASSERT_NE(region, nullptr);
+      qv::test::waitForIdle();
+      Gtk::Widget* bar = region->hoverBar();
+      ASSERT_NE(bar, nullptr);
+      int barX = 0, barY = 0, contentX = 0, contentY = 0;
+      ASSERT_TRUE(bar->translate_coordinates(*region, 0, 0, barX, barY));
+      ASSERT_TRUE(region->anchor().translate_coordinates(*region, 0, 0, contentX, contentY));
+      const Gdk::Rectangle barRect(barX, barY, bar->get_allocated_width(), bar->get_allocated_height());
+      const Gdk::Rectangle content(contentX, contentY, region->anchor().get_allocated_width(),
+                                   region->anchor().get_allocated_height());
+      bool overlaps = false;
+      Gdk::Rectangle(barRect).intersect(content, overlaps);
+      const std::string where = std::to_string(c.width) + " px, " + text->get_text().substr(0, 12);
+      EXPECT_EQ(overlaps, c.overlaps) << where;
+      EXPECT_GE(barX, 0) << where;
+      EXPECT_LE(barX + barRect.get_width(), region->get_allocated_width()) << where;
+      // At the bubble's middle height.
+      EXPECT_NEAR(barY + barRect.get_height() / 2, contentY + content.get_height() / 2, 1) << where;
+      EXPECT_EQ(text->get_allocation().get_width(), before.get_width()) << where;
+      EXPECT_EQ(text->get_allocation().get_height(), before.get_height()) << where;
+      screenshot("message_hover_bar-" + std::to_string(c.width) + "-" + std::to_string(contentX));
+      // The pointer goes from the text onto the bar, and the bar stays to be used.
+      Gtk::Widget* copy = findByName(region, "Sao chép");
+      ASSERT_NE(copy, nullptr);
+      ASSERT_TRUE(qv::test::movePointer(*copy)) << where;
+      qv::test::waitForIdle();
+      EXPECT_TRUE(region->barShown()) << where;
+      Gtk::Clipboard::get()->set_text("trước đó");
+      ASSERT_TRUE(qv::test::click(*copy)) << where;
+      EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text().rfind(longText, 0), 0u) << where;
+    }
+  }
+}
+
 TEST_F(MessageBubbleTest, ARightClickOnTheThirdPictureSavesTheThird) {
   storeMessage("m1", store::MessageKind::image, std::string("[3 ảnh]"));
   storePicture("p1", "m1", 0xD93025FF);
