@@ -70,15 +70,15 @@ Attributes lineOnly(const Attributes& attributes) {
   return line;
 }
 
-// The formats of the line that holds the offset: those of the next line end.
-Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset) {
+}  // namespace
+
+richtext::Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset) {
   const Delta rest = document.document().slice(offset, document.length());
   for (const Op& op : rest.ops()) {
     if (op.isTextInsert() && op.text.find('\n') != std::string::npos) return lineOnly(op.attributes);
   }
   return {};
 }
-}  // namespace
 
 RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController& document, RichDocumentStyles styles,
                                    RichEmbedFactory embeds)

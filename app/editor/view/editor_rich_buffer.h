@@ -28,6 +28,9 @@ struct RichLineMarks {
   bool code = false;
 };
 
+// The formats of the line that holds the offset: those of its line end.
+richtext::Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset);
+
 class RichBufferMirror {
  public:
   RichBufferMirror(TextArea& view, richtext::DocumentController& document, RichDocumentStyles styles,

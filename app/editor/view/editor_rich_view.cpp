@@ -71,8 +71,15 @@ RichEditorView::RichEditorView(RichEditorOptions options)
                       "; color: " + theme.text.css() + "; font-size: " + ui::cssPixels(theme.baseSize) +
                       "; }");
   area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  mirror_ = std::make_unique<RichBufferMirror>(area_, controller_.documentController(),
-                                               RichDocumentStyles::of(theme), RichEmbedFactory());
+  builders_ = richEmbedBuilders(theme, controller_);
+  mirror_ = std::make_unique<RichBufferMirror>(
+      area_, controller_.documentController(), RichDocumentStyles::of(theme),
+      [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset) -> Gtk::Widget* {
+        const RichEmbedBuilder* builder = builderFor(builders_, embed.type);
+        if (builder == nullptr) return nullptr;
+        const RichEmbedNode node{embed, attributes, lineFormatAt(controller_.documentController(), offset), offset};
+        return builder->build(node, options_.readOnly);
+      });
   area_.onKeyPress = [this](const KeyStroke& press) { return onKey(press); };
   area_.onPaint = [this](const Cairo::RefPtr<Cairo::Context>& cr) {
     paintRichMarks(area_, *mirror_, options_.placeholder, cr);

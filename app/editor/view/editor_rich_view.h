@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/blocks/editor_blocks_embeds.h"
 #include "app/editor/view/editor_rich_buffer.h"
 #include "app/editor/view/editor_rich_commands.h"
 #include "app/editor/view/editor_rich_controller.h"
@@ -100,6 +101,7 @@ class RichEditorView : public Gtk::Box {
   RichEditorController& controller_;
   TextArea area_;
   Gtk::ScrolledWindow scroller_;
+  std::vector<RichEmbedBuilder> builders_;
   std::unique_ptr<RichBufferMirror> mirror_;
   RichEditorFrame* frame_ = nullptr;
   Gtk::Box* column_ = nullptr;
