@@ -166,18 +166,28 @@ Glib::RefPtr<Gtk::TextTag> RichBufferMirror::makeTag(const std::string& name) {
     made->property_paragraph_background_rgba() = theme.codeBackground.rgba();
     made->property_right_margin() = styles_.codeInset;
   } else if (key == "margin") {
-    // "margin:<indent>:<l list><q quote><c code>"
-    const std::size_t second = value.find(':');
-    const int indent = std::stoi(value.substr(0, second));
-    const std::string flags = value.substr(second + 1);
-    int left = indent * styles_.indentStep;
-    if (flags.find('l') != std::string::npos) left += styles_.listMarkWidth;
-    if (flags.find('q') != std::string::npos) left += styles_.quoteInset + styles_.quoteBar;
-    if (flags.find('c') != std::string::npos) left += styles_.codeInset;
-    made->property_left_margin() = view_.get_left_margin() + left;
+    made->property_left_margin() = marginOf(value);
   }
   // "list:", "indent:": marks for the painter, without a look of their own.
   return made;
+}
+
+int RichBufferMirror::marginOf(const std::string& value) const {
+  // "<indent>:<l list><q quote><c code>"
+  const std::size_t colon = value.find(':');
+  const int indent = std::stoi(value.substr(0, colon));
+  const std::string flags = value.substr(colon + 1);
+  int left = indent * styles_.indentStep;
+  if (flags.find('l') != std::string::npos) left += styles_.listMarkWidth;
+  if (flags.find('q') != std::string::npos) left += styles_.quoteInset + styles_.quoteBar;
+  if (flags.find('c') != std::string::npos) left += styles_.codeInset;
+  return view_.get_left_margin() + left;
+}
+
+void RichBufferMirror::refreshMargins() {
+  for (auto& [name, made] : tags_) {
+    if (name.rfind("margin:", 0) == 0) made->property_left_margin() = marginOf(name.substr(7));
+  }
 }
 
 void RichBufferMirror::render() {

@@ -42,11 +42,14 @@ class RichBufferMirror {
   // Shows the document whole: its text again when that changed, else only its formats.
   void render();
   RichLineMarks marksOf(const Gtk::TextIter& lineStart) const;
+  // Tags give whole left margins: they follow a change of the view's own.
+  void refreshMargins();
   const RichDocumentStyles& styles() const { return styles_; }
 
  private:
   Glib::RefPtr<Gtk::TextTag> tag(const std::string& name);
   Glib::RefPtr<Gtk::TextTag> makeTag(const std::string& name);
+  int marginOf(const std::string& value) const;
   void insertContent();
   // Re-applies the tags of the lines that [from, to) touches.
   void styleLines(std::size_t from, std::size_t to);

@@ -71,17 +71,18 @@ void paintRichMarks(TextArea& view, const RichBufferMirror& mirror, const std::s
     view.get_line_yrange(line, y, height);
     if (y > bottom) break;
     const RichLineMarks marks = mirror.marksOf(line);
-    int wx = 0, wy = 0;
-    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, y, wx, wy);
+    // Marks stand left of where the line's text starts, whatever margin its tags give it.
     Gdk::Rectangle first;
     view.get_iter_location(line, first);
-    const double markRight =
-        view.get_left_margin() + marks.indent * styles.indentStep + styles.listMarkWidth - 6 + (wx - 0);
-    const double textTop = wy + (first.get_y() - y);
+    int textX = 0, textY = 0, lineX = 0, lineY = 0;
+    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, first.get_x(), first.get_y(), textX, textY);
+    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, y, lineX, lineY);
+    const double markRight = textX - 6;
+    const double textTop = textY;
     if (marks.quote) {
-      const double barX = view.get_left_margin() + marks.indent * styles.indentStep + wx;
+      const double barX = textX - styles.quoteInset - styles.quoteBar;
       setColour(cr, theme.accent.withOpacity(0.6));
-      cr->rectangle(barX, wy, styles.quoteBar, height);
+      cr->rectangle(barX, lineY, styles.quoteBar, height);
       cr->fill();
     }
     if (marks.list == "bullet") {

@@ -9,6 +9,7 @@
 #include "app/core/core_translate.h"
 #include "app/editor/view/editor_rich_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
+#include "app/editor/view/editor_rich_shortcuts.h"
 #include "app/editor/view/editor_rich_word_count.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -18,18 +19,18 @@
 namespace qv::editor {
 using core::translateText;
 namespace {
-// The insert and tool controls' glyphs, by the icon font's own code points.
-constexpr char32_t kGlyphImageLibrary = 0xF02F9;
-constexpr char32_t kGlyphTable = 0xF04EB;
-constexpr char32_t kGlyphRule = 0xF0374;
-constexpr char32_t kGlyphVideo = 0xF0567;
-constexpr char32_t kGlyphCallToAction = 0xF12A8;
-constexpr char32_t kGlyphVariable = 0xF0169;
-constexpr char32_t kGlyphFindReplace = 0xF0201;
-constexpr char32_t kGlyphSource = 0xF05C0;
-constexpr char32_t kGlyphFullscreen = 0xF0293;
-constexpr char32_t kGlyphExitFullscreen = 0xF0294;
-constexpr char32_t kGlyphShortcuts = 0xF030C;
+// The ui kit's icon table draws these code points of the icon font.
+constexpr char32_t kGlyphImageLibrary = 0xF02EF;  // ImageLibrary
+constexpr char32_t kGlyphTable = 0xF04F1;  // Table
+constexpr char32_t kGlyphRule = 0xF0374;  // Rule
+constexpr char32_t kGlyphVideo = 0xF0BDC;  // Video
+constexpr char32_t kGlyphCallToAction = 0xF12A8;  // CallToAction
+constexpr char32_t kGlyphVariable = 0xF0169;  // Variable
+constexpr char32_t kGlyphFindReplace = 0xF06D4;  // FindReplace
+constexpr char32_t kGlyphSource = 0xF05C0;  // Source
+constexpr char32_t kGlyphFullscreen = 0xF0293;  // Fullscreen
+constexpr char32_t kGlyphExitFullscreen = 0xF0294;  // ExitFullscreen
+constexpr char32_t kGlyphShortcuts = 0xF097B;  // Shortcuts
 
 constexpr int kButtonSide = 30;
 constexpr int kGlyphPx = 18;
@@ -68,7 +69,7 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   auto css = Gtk::CssProvider::create();
   const ui::RichEditorTheme& theme = options_.theme;
   css->load_from_data("textview, textview text { background-color: " + theme.background.css() +
-                      "; color: " + theme.text.css() + "; font-size: " + ui::cssPixels(theme.baseSize) +
+                      "; color: " + theme.text.css() + "; font-family: " + ui::kTextFontFamily + "; font-size: " + ui::cssPixels(theme.baseSize) +
                       "; }");
   area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   builders_ = richEmbedBuilders(theme, controller_);
@@ -93,6 +94,16 @@ RichEditorView::RichEditorView(RichEditorOptions options)
     updateActive();
     return false;
   });
+  // A press on the text (embeds take their own presses) ends the editing of a table cell.
+  area_.signal_button_press_event().connect(
+      [this](GdkEventButton*) {
+        if (controller_.activeTableCell.value()) {
+          controller_.activeTableCell.set(std::nullopt);
+          area_.grab_focus();
+        }
+        return false;
+      },
+      false);
   if (options_.autofocus) {
     area_.signal_map().connect([this] { area_.grab_focus(); });
   }
@@ -119,6 +130,11 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   pack_start(*frame_, options_.expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
 
   controllerListener_ = controller_.listen([this] { onControllerChanged(); });
+  // While a table cell is edited the text gives up the focus and the box stays marked.
+  cellListener_ = controller_.activeTableCell.listen([this](const std::optional<TableCellFocus>& cell) {
+    area_.set_can_focus(!cell.has_value());
+    updateActive();
+  });
   show_all_children();
   if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
   // The first notification is always reported, as nothing was reported before.
@@ -141,6 +157,7 @@ int RichEditorView::minTextHeight() const {
 
 void RichEditorView::placeTextArea(Gtk::Box& column, bool expand, bool large) {
   setSpacing(area_, expand ? (large ? kLargeSpacing : kExpandSpacing) : kSpacing);
+  if (mirror_) mirror_->refreshMargins();
   const double line = options_.theme.baseSize * options_.theme.lineHeight;
   if (expand) {
     scroller_.set_min_content_height(-1);
@@ -184,6 +201,7 @@ Gtk::Widget* RichEditorView::buildToolbarArea() {
     if (showCount) {
       wordCount_ = ui::makeText("", 12, 400, "qv-fg-muted");
       wordCount_->set_name("rich-editor-word-count");
+      wordCount_->set_margin_end(6);
       // Tabular figures, so the count does not jitter while typing.
       {
         Pango::AttrList figures;
@@ -283,7 +301,11 @@ void RichEditorView::insertSoftLineBreak() { editor::insertSoftLineBreak(control
 
 void RichEditorView::showShortcuts() {
   if (options_.readOnly) return;
-  if (dialogs.showShortcuts) dialogs.showShortcuts();
+  if (dialogs.showShortcuts) {
+    dialogs.showShortcuts();
+  } else {
+    showShortcutsSheet(*this, options_.features, options_.theme);
+  }
 }
 
 bool RichEditorView::onKey(const KeyStroke& press) {

@@ -112,6 +112,7 @@ class RichEditorView : public Gtk::Box {
   std::unique_ptr<Gtk::Window> fullscreen_;
   Gtk::Button* fullscreenButton_ = nullptr;
   Subscription controllerListener_;
+  Subscription cellListener_;
   IdleCall reportIdle_;
   std::optional<std::string> lastHtml_;
   bool active_ = false;

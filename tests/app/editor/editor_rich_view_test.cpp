@@ -3,7 +3,10 @@
 // another keyboard map.
 #include <gtest/gtest.h>
 
+#include "app/editor/view/editor_rich_shortcuts.h"
+#include "app/ui_kit/ui_kit_fonts.h"
 #include "app/editor/view/editor_rich_view.h"
+#include "engine/toolkit/toolkit_width_switch.h"
 #include "tests/support/ui/ui_test_support.h"
 
 // After our headers: X11 defines macros such as KeyPress.
@@ -24,6 +27,7 @@ int keycodeOf(KeySym symbol) {
 
 class RichEditorViewTest : public test::UiTest {
  protected:
+  RichEditorViewTest() { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
   RichEditorView& open(RichEditorOptions options) {
     options.controller = &controller_;
     options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
@@ -200,6 +204,79 @@ TEST_F(RichEditorViewTest, BindingsFollowTheKeyPositionUnderAGermanMap) {
   pressPhysical({kControl, kShift}, kKeyZ);
   setKeyboardMap("us");
   EXPECT_EQ(videos_, 1);
+}
+
+TEST_F(RichEditorViewTest, FullScreenMovesTheOneTextAreaIntoAPageThatEscCloses) {
+  controller_.loadHtml(
+      "<h1>Kế hoạch quý</h1><p>Mục tiêu <strong>chính</strong> và <em>phụ</em>.</p>"
+      "<ol><li>Bước một</li><li>Bước hai</li></ol><ul><li>Ghi chú</li></ul>"
+      "<blockquote>Trích dẫn của khách</blockquote><pre>let x = 1;</pre><hr><p>Cuối</p>");
+  RichEditorOptions options;
+  options.features = richFullFeatures();
+  options.showWordCount = true;
+  RichEditorView& view = open(std::move(options));
+  screenshot("editor-surface-light");
+  view.runFormatCommand("full");
+  ASSERT_TRUE(test::waitUntil([&] { return view.textArea().get_mapped(); }));
+  ASSERT_TRUE(view.fullscreenOpen());
+  EXPECT_NE(view.textArea().get_toplevel(), &window()) << "the text area moved into the page";
+  EXPECT_NE(test::findByText(&view, "Đang soạn toàn màn hình — bấm để thu nhỏ"), nullptr);
+  test::waitForIdle();
+  test::saveScreenshot(*view.textArea().get_toplevel(), test::screenshotPath("editor-fullscreen-light"));
+  ASSERT_TRUE(test::pressKey(view.textArea(), GDK_KEY_Escape));
+  ASSERT_TRUE(test::waitUntil([&] { return !view.fullscreenOpen(); }));
+  EXPECT_EQ(view.textArea().get_toplevel(), &window());
+  EXPECT_EQ(test::findByText(&view, "Đang soạn toàn màn hình — bấm để thu nhỏ"), nullptr);
+}
+
+TEST_F(RichEditorViewTest, TheShortcutsSheetStandsInOneColumnBelow620Px) {
+  const ui::RichEditorTheme theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+  auto* box = Gtk::make_managed<Gtk::Box>();
+  Gtk::Widget* body = buildShortcutsBody(richFullFeatures(), theme);
+  box->pack_start(*body, Gtk::PACK_EXPAND_WIDGET);
+  struct Case {
+    int width;
+    int columns;
+  };
+  show(*box);
+  for (const Case& c : {Case{560, 1}, Case{619, 1}, Case{620, 2}, Case{700, 2}}) {
+    box->set_size_request(c.width, -1);
+    window().resize(c.width, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return body->get_allocated_width() == c.width; })) << c.width;
+    test::waitForIdle();
+    auto* layout = dynamic_cast<WidthSwitch*>(body);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->shownCase() + 1, c.columns) << c.width;
+  }
+  EXPECT_NE(test::findByText(box, "ĐỊNH DẠNG CHỮ"), nullptr);
+  screenshot("editor-shortcuts-light");
+}
+
+TEST_F(RichEditorViewTest, SheetRowsFollowTheFeaturesAndCtrlSlashOpensIt) {
+  const auto rowsOf = [](const RichFeatures& features) {
+    std::vector<std::string> rows;
+    for (const auto& group : shortcutGroupsFor(features)) {
+      for (const auto& row : group.rows) rows.push_back(row.description);
+    }
+    return rows;
+  };
+  const auto has = [](const std::vector<std::string>& rows, const std::string& row) {
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+  };
+  EXPECT_FALSE(has(rowsOf({undo, link}), "Chèn video"));
+  EXPECT_FALSE(has(rowsOf({undo, link}), "Tìm & thay thế"));
+  EXPECT_TRUE(has(rowsOf({undo, link}), "Bảng phím tắt này"));
+  EXPECT_TRUE(has(rowsOf(richFullFeatures()), "Chèn video"));
+  EXPECT_TRUE(has(rowsOf(richStandardFeatures()), "Toàn màn hình · thoát"));
+  RichEditorOptions options;
+  options.features = {undo, link};
+  RichEditorView& view = open(std::move(options));
+  int sheets = 0;
+  view.dialogs.showShortcuts = [&] { ++sheets; };
+  pressPhysical({kControl}, keycodeOf(XK_slash));
+  EXPECT_EQ(sheets, 1);
+  pressPhysical({kControl, kShift}, kKeyY);
+  EXPECT_EQ(videos_, 0) << "no video feature";
 }
 
 }  // namespace
