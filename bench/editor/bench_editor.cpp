@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@ void pumpUntil(const std::function<bool()>& done) {
 
 std::string largeHtml() {
   std::string html;
-  for (int i = 0; html.size() < kDocumentBytes; ++i) {
+  const char* bytes = std::getenv("QV_BENCH_EDITOR_BYTES");  // a smaller document for a quick look
+  const std::size_t size = bytes ? std::strtoul(bytes, nullptr, 10) : kDocumentBytes;
+  for (int i = 0; html.size() < size; ++i) {
     if (i % 20 == 0) html += "<h2>Phần " + std::to_string(i / 20) + "</h2>";
     html += "<p>Đoạn " + std::to_string(i) +
             " nói về kế hoạch <strong>bán hàng</strong> của quý, với các mục tiêu <em>rõ ràng</em> và số liệu "
@@ -80,6 +83,26 @@ double timeLoad(const std::function<Gtk::Widget*()>& make, std::unique_ptr<Windo
       [](const bool& done) { pumpUntil([&] { return done; }); });
 }
 
+// A key event handed to the window as the display would, whichever window has the focus.
+void sendKey(GdkWindow* window, GdkEventType type) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(window));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.keyval = GDK_KEY_a;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), GDK_KEY_a, &keys,
+                                        &count) && count > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  }
+  g_free(keys);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
 // Presses kKeys keys in the view, each timed from the press to the frame that shows it.
 double timeTyping(Gtk::TextView& view, Window& shown) {
   auto buffer = view.get_buffer();
@@ -92,8 +115,8 @@ double timeTyping(Gtk::TextView& view, Window& shown) {
   for (int i = 0; i < kKeys; ++i) {
     const int before = buffer->get_char_count();
     const std::int64_t start = g_get_monotonic_time();
-    gdk_test_simulate_key(target, -1, -1, GDK_KEY_a, GdkModifierType(0), GDK_KEY_PRESS);
-    gdk_test_simulate_key(target, -1, -1, GDK_KEY_a, GdkModifierType(0), GDK_KEY_RELEASE);
+    sendKey(target, GDK_KEY_PRESS);
+    sendKey(target, GDK_KEY_RELEASE);
     bool done = false;
     shown.frames.afterPaint = [&] {
       if (buffer->get_char_count() == before) return shown.frames.requestFrame();
@@ -138,7 +161,9 @@ int main(int argc, char** argv) {
         shown));
     if (run + 1 < kLoadRuns) shown.reset();
   }
+  std::fprintf(stderr, "bench_editor: editor loaded\n");
   const double editorTyping = timeTyping(editorView->textArea(), *shown);
+  std::fprintf(stderr, "bench_editor: editor typed\n");
   shown.reset();
   for (int run = 0; run < kLoadRuns; ++run) {
     plainLoads.push_back(timeLoad(
