@@ -136,7 +136,6 @@ RichEditorView::RichEditorView(RichEditorOptions options)
     updateActive();
   });
   show_all_children();
-  if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
   // The first notification is always reported, as nothing was reported before.
   onControllerChanged();
 }
@@ -144,8 +143,8 @@ RichEditorView::RichEditorView(RichEditorOptions options)
 RichEditorView::~RichEditorView() {
   closeFullscreen();
   // The last change is delivered also when the view goes away before its idle ran.
-  if (reportIdle_.pending()) {
-    reportIdle_.cancel();
+  if (reportIdle_.connected()) {
+    reportIdle_.disconnect();
     reportChange();
   }
 }
@@ -337,9 +336,16 @@ bool RichEditorView::onKey(const KeyStroke& press) {
 }
 
 void RichEditorView::onControllerChanged() {
-  if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
-  // The HTML is worked out once per idle, off the keystroke's own turn.
-  if (options_.onChanged && !reportIdle_.pending()) reportIdle_.schedule([this] { reportChange(); });
+  // The count and the HTML are worked out once per idle after the frame that shows the change,
+  // so a keystroke's own turn never waits for them.
+  if (reportIdle_.connected()) return;
+  reportIdle_ = Glib::signal_idle().connect(
+      [this] {
+        if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
+        reportChange();
+        return false;
+      },
+      Glib::PRIORITY_DEFAULT_IDLE);
 }
 
 void RichEditorView::reportChange() {

@@ -22,7 +22,6 @@
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/editor/view/editor_rich_features.h"
 #include "app/editor/view/editor_rich_frame.h"
-#include "engine/toolkit/toolkit_idle.h"
 #include "engine/toolkit/toolkit_text_area.h"
 
 namespace qv::editor {
@@ -113,7 +112,7 @@ class RichEditorView : public Gtk::Box {
   Gtk::Button* fullscreenButton_ = nullptr;
   Subscription controllerListener_;
   Subscription cellListener_;
-  IdleCall reportIdle_;
+  sigc::connection reportIdle_;
   std::optional<std::string> lastHtml_;
   bool active_ = false;
   bool dragOver_ = false;
