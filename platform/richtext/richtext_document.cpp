@@ -131,7 +131,10 @@ void DocumentController::formatText(std::size_t index, std::size_t length, const
                                     const nlohmann::json& value) {
   const bool line = scopeOf(name) == AttributeScope::line;
   Attributes attributes{{name, value}};
-  if (line && !value.is_null()) {
+  // A line is one kind of block; its alignment and indentation go with any of them.
+  const bool exclusive = std::find(std::begin(kExclusiveLineFormats), std::end(kExclusiveLineFormats), name) !=
+                         std::end(kExclusiveLineFormats);
+  if (line && exclusive && !value.is_null()) {
     for (const char* other : kExclusiveLineFormats) {
       if (name != other) attributes[other] = nullptr;
     }

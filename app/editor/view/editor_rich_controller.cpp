@@ -77,6 +77,33 @@ void RichEditorController::insertImage(const std::string& src, const std::string
   document_->formatText(position, 0, "align", "center");
 }
 
+void RichEditorController::insertBlockEmbed(const richtext::Embed& embed) {
+  const TextSelection selection = document_->selection();
+  const std::size_t length = document_->length();
+  const std::size_t at = selection.valid() ? selection.start() : (length > 0 ? length - 1 : 0);
+  const std::string text = document_->plainText();
+  // One change, so one undo takes the block and its line end away together.
+  Delta block;
+  if (at != 0 && !(at <= richtext::utf8Length(text) && richtext::utf8Slice(text, at - 1, 1) == "\n")) {
+    block.insert("\n");
+  }
+  block.insert(embed);
+  document_->replaceText(at, 0, block, TextSelection::collapsed(at + block.length()));
+}
+
+void RichEditorController::insertRawBlock(const std::string& html) {
+  const std::string trimmed = trimText(html);
+  if (trimmed.empty()) return;
+  insertBlockEmbed(richtext::Embed{kRichRawEmbed, trimmed});
+}
+
+void RichEditorController::insertHorizontalRule() { insertBlockEmbed(richtext::Embed{kRichHrEmbed, ""}); }
+
+richtext::DocumentController& RichEditorController::targetDocument() {
+  const std::optional<TableCellFocus>& cell = activeTableCell.value();
+  return cell && cell->document ? *cell->document : *document_;
+}
+
 void RichEditorController::replaceSelection(const Delta& ops) {
   const TextSelection selection = document_->selection();
   const std::size_t length = document_->length();

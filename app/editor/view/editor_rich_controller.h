@@ -59,6 +59,14 @@ class RichEditorController {
 
   // An image at the caret (else before the final line end), 800 px wide on a centred line.
   void insertImage(const std::string& src, const std::string& alt = "");
+  // A block embed at the caret (else before the final line end), on a line of its own start: a
+  // newline first unless it stands at 0 or after one; the caret after it, a selection kept.
+  void insertBlockEmbed(const richtext::Embed& embed);
+  // A kept raw block of the trimmed HTML; nothing for blank HTML.
+  void insertRawBlock(const std::string& html);
+  void insertHorizontalRule();
+  // The document of the table cell being edited, else the main one.
+  richtext::DocumentController& targetDocument();
   // The operations in place of the selection, the caret after them.
   void replaceSelection(const richtext::Delta& ops);
   bool readOnly() const { return document_->readOnly(); }

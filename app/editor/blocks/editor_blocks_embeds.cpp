@@ -1,0 +1,178 @@
+#include "app/editor/blocks/editor_blocks_embeds.h"
+
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+#include <sigc++/adaptors/track_obj.h>
+
+#include <regex>
+
+#include "app/core/core_translate.h"
+#include "app/editor/html/editor_html_blocks.h"
+#include "app/editor/html/editor_html_gallery.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "platform/html/platform_html_text.h"
+
+namespace qv::editor {
+namespace {
+using core::translateText;
+
+constexpr int kRuleSpace = 10;
+constexpr double kRuleOpacity = 0.35;
+constexpr int kBlankTableSide = 2;
+const char* const kObjectReplacement = "\xEF\xBF\xBC";
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A block stretches across the text area it stands in; the width follows the area on idle, as
+// a size may not change inside an allocation.
+void followTextWidth(Gtk::Widget& widget) {
+  widget.signal_parent_changed().connect(sigc::track_obj(
+      [&widget](Gtk::Widget*) {
+        auto* view = dynamic_cast<Gtk::TextView*>(widget.get_parent());
+        if (view == nullptr) return;
+        view->signal_size_allocate().connect(sigc::track_obj(
+            [&widget, view](Gtk::Allocation& allocation) {
+              const int width = std::max(1, allocation.get_width() - view->get_left_margin() - view->get_right_margin() - 2);
+              int current = 0, height = 0;
+              widget.get_size_request(current, height);
+              if (current == width) return;
+              Glib::signal_idle().connect_once(
+                  sigc::track_obj([&widget, width, height] { widget.set_size_request(width, height); }, widget));
+            },
+            widget));
+      },
+      widget));
+}
+
+// The stand-in of a block whose own view comes with its block editor: its plain form, muted.
+Gtk::Widget* blockCard(const std::string& text) {
+  Gtk::Label* label = ui::makeText(text, 12, 400, "qv-fg-muted", true);
+  label->set_xalign(0);
+  label->set_margin_top(4);
+  label->set_margin_bottom(4);
+  return label;
+}
+
+Gtk::Widget* ruleView(const ui::RichEditorTheme& theme) {
+  auto* rule = Gtk::make_managed<Gtk::DrawingArea>();
+  rule->set_size_request(200, 1 + 2 * kRuleSpace);
+  const ui::AppColor colour = theme.text.withOpacity(kRuleOpacity);
+  rule->signal_draw().connect([rule, colour](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgba(colour.r, colour.g, colour.b, colour.a);
+    cr->rectangle(0, kRuleSpace, rule->get_allocated_width(), 1);
+    cr->fill();
+    return true;
+  });
+  followTextWidth(*rule);
+  return rule;
+}
+
+std::string rawPlainText(const std::string& html) {
+  const std::string text = html::htmlToPlainText(html);
+  return text.empty() ? translateText("[khối HTML]") : text;
+}
+
+RichTable blankTable() {
+  RichTable table;
+  table.id = newRichTableId();
+  for (int r = 0; r < kBlankTableSide; ++r) {
+    RichTableRow row;
+    row.cells.resize(kBlankTableSide);
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+}  // namespace
+
+std::optional<std::string> styleValueOf(const std::string& style, const std::string& name) {
+  const std::regex pattern("(?:^|;)\\s*" + std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\-])"), R"(\$&)") +
+                           "\\s*:\\s*([^;]+)");
+  std::smatch match;
+  if (!std::regex_search(style, match, pattern)) return std::nullopt;
+  std::string value = trimmed(match[1].str());
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+bool embedInSelection(const richtext::TextSelection& selection, std::size_t offset) {
+  return selection.valid() && !selection.isCollapsed() && selection.start() <= offset && offset < selection.end();
+}
+
+RichImageEmbed imageEmbedOf(const RichEmbedNode& node, const richtext::TextSelection& selection, bool readOnly) {
+  RichImageEmbed image;
+  image.src = node.embed.data;
+  const auto text = [](const richtext::Attributes& attributes, const char* name) -> std::string {
+    const auto it = attributes.find(name);
+    if (it == attributes.end() || it->second.is_null()) return "";
+    return it->second.is_string() ? it->second.get<std::string>() : it->second.dump();
+  };
+  const std::string style = text(node.attributes, "style");
+  image.width = styleValueOf(style, "width");
+  if (!image.width) {
+    const std::string attribute = text(node.attributes, "width");
+    if (!attribute.empty()) image.width = attribute;
+  }
+  image.height = styleValueOf(style, "height");
+  image.align = text(node.line, "align");
+  image.selected = !readOnly && embedInSelection(selection, node.offset);
+  image.offset = node.offset;
+  return image;
+}
+
+RichTable liveTableFor(const std::string& data) {
+  if (const std::optional<std::string> id = tableIdOf(data)) {
+    if (const RichTable* live = richTableRegistry().find(*id)) return *live;
+  }
+  RichTable table = richTableFromJsonText(data).value_or(blankTable());
+  richTableRegistry().put(table);
+  return table;
+}
+
+std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller) {
+  (void)controller;  // the block views that edit through it take it when they come
+  std::vector<RichEmbedBuilder> builders;
+  builders.push_back({"image", [](const RichEmbedNode&, bool) { return blockCard(translateText("[ảnh]")); },
+                      [](const richtext::Embed&) { return translateText("[ảnh]"); }});
+  builders.push_back({kRichGalleryEmbed,
+                      [](const RichEmbedNode&, bool) { return blockCard(translateText("[bộ ảnh]")); },
+                      [](const richtext::Embed&) { return translateText("[bộ ảnh]"); }});
+  builders.push_back({kRichHrEmbed, [theme](const RichEmbedNode&, bool) { return ruleView(theme); },
+                      [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
+  builders.push_back({kRichRawEmbed,
+                      [](const RichEmbedNode& node, bool) { return blockCard(rawPlainText(node.embed.data)); },
+                      [](const richtext::Embed& embed) { return rawPlainText(embed.data); }});
+  builders.push_back({kRichTableEmbed,
+                      [](const RichEmbedNode& node, bool) {
+                        liveTableFor(node.embed.data);
+                        return blockCard(html::htmlToPlainText(liveTableHtml(kRichTableEmbed, node.embed.data).value_or("")));
+                      },
+                      [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
+  return builders;
+}
+
+const RichEmbedBuilder* builderFor(const std::vector<RichEmbedBuilder>& builders, const std::string& type) {
+  for (const RichEmbedBuilder& builder : builders) {
+    if (builder.type == type) return &builder;
+  }
+  return nullptr;
+}
+
+std::string richPlainText(const richtext::Delta& document, const std::vector<RichEmbedBuilder>& builders) {
+  std::string text;
+  for (const richtext::Op& op : document.ops()) {
+    if (op.isTextInsert()) {
+      text += op.text;
+    } else if (op.isEmbedInsert()) {
+      const RichEmbedBuilder* builder = builderFor(builders, op.embed->type);
+      text += builder ? builder->plainText(*op.embed) : std::string(kObjectReplacement);
+    }
+  }
+  return text;
+}
+
+}  // namespace qv::editor

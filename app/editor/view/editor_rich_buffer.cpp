@@ -1,0 +1,367 @@
+#include "app/editor/view/editor_rich_buffer.h"
+
+#include <gtkmm/textchildanchor.h>
+
+#include <algorithm>
+
+namespace qv::editor {
+namespace {
+using richtext::Attributes;
+using richtext::Delta;
+using richtext::Op;
+
+std::string valueText(const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long>());
+  if (value.is_boolean()) return value.get<bool>() ? "true" : "";
+  return value.dump();
+}
+
+bool isSet(const Attributes& attributes, const std::string& name) {
+  const auto it = attributes.find(name);
+  return it != attributes.end() && !it->second.is_null() && it->second != false;
+}
+
+int indentOf(const Attributes& attributes) {
+  const auto it = attributes.find("indent");
+  if (it == attributes.end() || !it->second.is_number_integer()) return 0;
+  return std::clamp(it->second.get<int>(), 0, 8);
+}
+
+// The tags an op's inline formats name.
+void inlineTagNames(const Attributes& attributes, std::vector<std::string>& names) {
+  for (const char* flag : {"bold", "italic", "underline", "strike", "code", "link"}) {
+    if (isSet(attributes, flag)) names.emplace_back(flag);
+  }
+  for (const char* valued : {"script", "size", "color", "background", "font"}) {
+    if (isSet(attributes, valued)) names.push_back(std::string(valued) + ":" + valueText(attributes.at(valued)));
+  }
+}
+
+// The tags a line's formats name.
+void lineTagNames(const Attributes& attributes, std::vector<std::string>& names) {
+  const auto header = attributes.find("header");
+  if (header != attributes.end() && header->second.is_number_integer()) {
+    const int level = header->second.get<int>();
+    if (level >= 1 && level <= 6) names.push_back("h" + std::to_string(level));
+  }
+  if (isSet(attributes, "align")) names.push_back("align:" + valueText(attributes.at("align")));
+  const std::string list = isSet(attributes, "list") ? valueText(attributes.at("list")) : "";
+  const bool quote = isSet(attributes, "blockquote");
+  const bool code = isSet(attributes, "code-block");
+  const int indent = indentOf(attributes);
+  if (quote) names.emplace_back("quote");
+  if (code) names.emplace_back("code-block");
+  if (!list.empty()) names.push_back("list:" + list);
+  if (indent > 0) names.push_back("indent:" + std::to_string(indent));
+  // GTK takes one left margin per line, so one tag holds what the formats add up to.
+  if (!list.empty() || quote || code || indent > 0) {
+    names.push_back("margin:" + std::to_string(indent) + ":" + (list.empty() ? "" : "l") + (quote ? "q" : "") +
+                    (code ? "c" : ""));
+  }
+}
+
+// An op with only its line ends' formats, for the lines it ends.
+Attributes lineOnly(const Attributes& attributes) {
+  Attributes line;
+  for (const auto& [name, value] : attributes) {
+    if (richtext::scopeOf(name) == richtext::AttributeScope::line) line[name] = value;
+  }
+  return line;
+}
+
+}  // namespace
+
+richtext::Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset) {
+  const Delta rest = document.document().slice(offset, document.length());
+  for (const Op& op : rest.ops()) {
+    if (op.isTextInsert() && op.text.find('\n') != std::string::npos) return lineOnly(op.attributes);
+  }
+  return {};
+}
+
+RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController& document, RichDocumentStyles styles,
+                                   RichEmbedFactory embeds)
+    : view_(view), buffer_(view.get_buffer()), document_(document), styles_(std::move(styles)),
+      embeds_(std::move(embeds)) {
+  connections_.push_back(buffer_->signal_insert().connect(
+      [this](const Gtk::TextIter& end, const Glib::ustring& text, int) { onInserted(end, text); }, true));
+  connections_.push_back(buffer_->signal_erase().connect(
+      [this](const Gtk::TextIter& start, const Gtk::TextIter& end) { onErasing(start, end); }, false));
+  connections_.push_back(
+      buffer_->signal_erase().connect([this](const Gtk::TextIter&, const Gtk::TextIter&) { onErased(); }, true));
+  connections_.push_back(buffer_->signal_mark_set().connect(
+      [this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) { onMarkSet(mark); }, true));
+  listener_ = document_.addListener([this] { onDocumentChanged(); });
+  view_.set_pixels_below_lines(styles_.paragraph.spaceBelow);
+  render();
+}
+
+RichBufferMirror::~RichBufferMirror() {
+  for (sigc::connection& connection : connections_) connection.disconnect();
+  document_.removeListener(listener_);
+}
+
+Glib::RefPtr<Gtk::TextTag> RichBufferMirror::tag(const std::string& name) {
+  auto it = tags_.find(name);
+  if (it != tags_.end()) return it->second;
+  Glib::RefPtr<Gtk::TextTag> made = makeTag(name);
+  buffer_->get_tag_table()->add(made);
+  tags_.emplace(name, made);
+  return made;
+}
+
+Glib::RefPtr<Gtk::TextTag> RichBufferMirror::makeTag(const std::string& name) {
+  auto made = Gtk::TextTag::create(name);
+  const ui::RichEditorTheme& theme = styles_.theme;
+  const double base = theme.baseSize;
+  const auto points = [](double px) { return px * 0.75; };  // Pango sizes in points at 96 dpi
+  const std::size_t colon = name.find(':');
+  const std::string key = name.substr(0, colon);
+  const std::string value = colon == std::string::npos ? "" : name.substr(colon + 1);
+  const auto block = [&](const RichBlockStyle& style) {
+    made->property_size_points() = points(base * style.sizeFactor);
+    made->property_weight() = style.weight;
+    made->property_pixels_above_lines() = style.spaceAbove;
+    made->property_pixels_below_lines() = style.spaceBelow;
+  };
+  if (name == "bold") made->property_weight() = 700;
+  else if (name == "italic") made->property_style() = Pango::STYLE_ITALIC;
+  else if (name == "underline") made->property_underline() = Pango::UNDERLINE_SINGLE;
+  else if (name == "strike") made->property_strikethrough() = true;
+  else if (name == "code") {
+    made->property_family() = styles_.codeFont;
+    made->property_background_rgba() = theme.codeBackground.rgba();
+  } else if (name == "link") {
+    made->property_foreground_rgba() = theme.accent.rgba();
+    made->property_underline() = Pango::UNDERLINE_SINGLE;
+  } else if (key == "script") {
+    made->property_scale() = 0.75;
+    made->property_rise() = static_cast<int>((value == "super" ? 0.4 : -0.2) * base * PANGO_SCALE);
+  } else if (key == "size") {
+    const double factor = value == "small" ? 0.8 : value == "large" ? 1.4 : value == "huge" ? 2.0 : 1.0;
+    made->property_size_points() = points(base * factor);
+  } else if (key == "color" || key == "background") {
+    Gdk::RGBA colour;
+    if (colour.set(value)) {
+      if (key == "color") made->property_foreground_rgba() = colour;
+      else made->property_background_rgba() = colour;
+    }
+  } else if (key == "font") {
+    made->property_family() = value;
+  } else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
+    block(styles_.headings[name[1] - '1']);
+  } else if (key == "align") {
+    made->property_justification() = value == "center"  ? Gtk::JUSTIFY_CENTER
+                                     : value == "right" ? Gtk::JUSTIFY_RIGHT
+                                                        : Gtk::JUSTIFY_FILL;
+  } else if (name == "quote") {
+    made->property_pixels_above_lines() = styles_.quote.spaceAbove;
+    made->property_pixels_below_lines() = styles_.quote.spaceBelow;
+    made->property_foreground_rgba() = theme.text.withOpacity(0.8).rgba();
+  } else if (name == "code-block") {
+    block(styles_.code);
+    made->property_size_points() = points(base - 1);
+    made->property_family() = styles_.codeFont;
+    made->property_paragraph_background_rgba() = theme.codeBackground.rgba();
+    made->property_right_margin() = styles_.codeInset;
+  } else if (key == "margin") {
+    made->property_left_margin() = marginOf(value);
+  }
+  // "list:", "indent:": marks for the painter, without a look of their own.
+  return made;
+}
+
+int RichBufferMirror::marginOf(const std::string& value) const {
+  // "<indent>:<l list><q quote><c code>"
+  const std::size_t colon = value.find(':');
+  const int indent = std::stoi(value.substr(0, colon));
+  const std::string flags = value.substr(colon + 1);
+  int left = indent * styles_.indentStep;
+  if (flags.find('l') != std::string::npos) left += styles_.listMarkWidth;
+  if (flags.find('q') != std::string::npos) left += styles_.quoteInset + styles_.quoteBar;
+  if (flags.find('c') != std::string::npos) left += styles_.codeInset;
+  return view_.get_left_margin() + left;
+}
+
+void RichBufferMirror::refreshMargins() {
+  for (auto& [name, made] : tags_) {
+    if (name.rfind("margin:", 0) == 0) made->property_left_margin() = marginOf(name.substr(7));
+  }
+}
+
+void RichBufferMirror::render() {
+  syncing_ = true;
+  const Delta& document = document_.document();
+  if (shown_.plainText() != document.plainText()) {
+    buffer_->set_text("");
+    insertContent();
+  } else {
+    buffer_->remove_all_tags(buffer_->begin(), buffer_->end());
+    applyTags(0, document);
+  }
+  shown_ = document;
+  syncing_ = false;
+  showSelection();
+}
+
+void RichBufferMirror::insertContent() {
+  const Delta& document = document_.document();
+  std::string pending;
+  std::size_t offset = 0;
+  const std::size_t shownLength = document_.length() - 1;  // without the final line end
+  const auto flush = [&] {
+    if (pending.empty()) return;
+    buffer_->insert(buffer_->end(), pending);
+    pending.clear();
+  };
+  for (const Op& op : document.ops()) {
+    if (op.isEmbedInsert()) {
+      flush();
+      auto anchor = buffer_->create_child_anchor(buffer_->end());
+      if (embeds_) {
+        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) {
+          view_.add_child_at_anchor(*widget, anchor);
+          widget->show();
+        }
+      }
+    } else if (op.isTextInsert()) {
+      pending += offset + op.length() > shownLength ? richtext::utf8Slice(op.text, 0, shownLength - offset) : op.text;
+    }
+    offset += op.length();
+  }
+  flush();
+  applyTags(0, document);
+}
+
+void RichBufferMirror::applyTags(std::size_t from, const Delta& slice) {
+  const int end = buffer_->get_char_count();
+  const auto iterAt = [&](std::size_t at) { return buffer_->get_iter_at_offset(std::min(static_cast<int>(at), end)); };
+  std::size_t offset = from;
+  std::size_t lineStart = from;
+  std::vector<std::string> names;
+  for (const Op& op : slice.ops()) {
+    if (!op.isInsert()) continue;
+    names.clear();
+    inlineTagNames(op.attributes, names);
+    for (const std::string& name : names) buffer_->apply_tag(tag(name), iterAt(offset), iterAt(offset + op.length()));
+    if (op.isTextInsert()) {
+      std::size_t index = 0;
+      for (std::size_t byte = 0; byte < op.text.size(); ++byte) {
+        const unsigned char c = static_cast<unsigned char>(op.text[byte]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c == '\n') {
+          const std::size_t lineEnd = offset + index + 1;
+          names.clear();
+          lineTagNames(op.attributes, names);
+          for (const std::string& name : names) buffer_->apply_tag(tag(name), iterAt(lineStart), iterAt(lineEnd));
+          lineStart = lineEnd;
+        }
+        ++index;
+      }
+    }
+    offset += op.length();
+  }
+}
+
+void RichBufferMirror::styleLines(std::size_t from, std::size_t to) {
+  Gtk::TextIter start = buffer_->get_iter_at_offset(static_cast<int>(from));
+  start.set_line_offset(0);
+  Gtk::TextIter end = buffer_->get_iter_at_offset(static_cast<int>(to));
+  if (!end.ends_line()) end.forward_to_line_end();
+  const std::size_t lineStart = static_cast<std::size_t>(start.get_offset());
+  // The line end itself belongs to the line; the document's final one lies past the buffer.
+  const std::size_t lineEnd = std::min(static_cast<std::size_t>(end.get_offset()) + 1, document_.length());
+  end.forward_char();
+  buffer_->remove_all_tags(start, end);
+  applyTags(lineStart, document_.document().slice(lineStart, lineEnd));
+}
+
+void RichBufferMirror::showSelection() {
+  const richtext::TextSelection& selection = document_.selection();
+  if (!selection.valid()) return;
+  const int end = buffer_->get_char_count();
+  syncing_ = true;
+  buffer_->select_range(buffer_->get_iter_at_offset(std::min(static_cast<int>(selection.extent), end)),
+                        buffer_->get_iter_at_offset(std::min(static_cast<int>(selection.base), end)));
+  syncing_ = false;
+}
+
+void RichBufferMirror::onInserted(const Gtk::TextIter& end, const Glib::ustring& text) {
+  if (syncing_) return;
+  const std::size_t length = text.length();
+  const std::size_t at = static_cast<std::size_t>(end.get_offset()) - length;
+  const std::string bytes = text.raw();
+  const auto caret = richtext::TextSelection::collapsed(at + length);
+  syncing_ = true;
+  if (bytes.find('\n') == std::string::npos) {
+    document_.replaceText(at, 0, bytes, caret);
+  } else {
+    // A new line end carries on the formats of the line it splits.
+    const Attributes typed = richtext::inlineOnly(document_.selectionStyle());
+    const Attributes line = lineFormatAt(document_, at);
+    Delta data;
+    std::size_t start = 0;
+    for (std::size_t nl = bytes.find('\n'); nl != std::string::npos; nl = bytes.find('\n', start)) {
+      if (nl > start) data.insert(bytes.substr(start, nl - start), typed);
+      data.insert("\n", line);
+      start = nl + 1;
+    }
+    if (start < bytes.size()) data.insert(bytes.substr(start), typed);
+    document_.replaceText(at, 0, data, caret);
+  }
+  shown_ = document_.document();
+  styleLines(at, at + length);
+  syncing_ = false;
+}
+
+void RichBufferMirror::onErasing(const Gtk::TextIter& start, const Gtk::TextIter& end) {
+  erasingFrom_ = static_cast<std::size_t>(start.get_offset());
+  erasingTo_ = static_cast<std::size_t>(end.get_offset());
+}
+
+void RichBufferMirror::onErased() {
+  if (syncing_ || erasingTo_ <= erasingFrom_) return;
+  syncing_ = true;
+  document_.replaceText(erasingFrom_, erasingTo_ - erasingFrom_, std::string(),
+                        richtext::TextSelection::collapsed(erasingFrom_));
+  shown_ = document_.document();
+  // Joined lines take the formats of the line end that stays.
+  styleLines(erasingFrom_, erasingFrom_);
+  syncing_ = false;
+}
+
+void RichBufferMirror::onMarkSet(const Glib::RefPtr<Gtk::TextMark>& mark) {
+  if (syncing_) return;
+  if (mark != buffer_->get_insert() && mark != buffer_->get_selection_bound()) return;
+  const long extent = buffer_->get_insert()->get_iter().get_offset();
+  const long base = buffer_->get_selection_bound()->get_iter().get_offset();
+  const richtext::TextSelection selection{base, extent};
+  if (selection == document_.selection()) return;
+  syncing_ = true;
+  document_.updateSelection(selection);
+  syncing_ = false;
+}
+
+void RichBufferMirror::onDocumentChanged() {
+  if (syncing_) return;
+  if (document_.document() == shown_) {
+    showSelection();
+    return;
+  }
+  render();
+}
+
+RichLineMarks RichBufferMirror::marksOf(const Gtk::TextIter& lineStart) const {
+  RichLineMarks marks;
+  for (const Glib::RefPtr<const Gtk::TextTag>& found : lineStart.get_tags()) {
+    const std::string name = found->property_name().get_value();
+    if (name.rfind("list:", 0) == 0) marks.list = name.substr(5);
+    else if (name.rfind("indent:", 0) == 0) marks.indent = std::stoi(name.substr(7));
+    else if (name == "quote") marks.quote = true;
+    else if (name == "code-block") marks.code = true;
+  }
+  return marks;
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,81 @@
+// Mirrors a rich-text document into a text area's buffer: characters at the same offsets (the
+// document's final line end left out, U+2028 kept as a break inside its paragraph, an embed as a
+// child anchor), formats as tags. What the user types or deletes in the buffer becomes a change
+// of the document; a change made elsewhere (a command, undo) is shown again.
+#pragma once
+
+#include <gtkmm/textbuffer.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/editor/view/editor_rich_styles.h"
+#include "engine/toolkit/toolkit_text_area.h"
+#include "platform/richtext/richtext_document.h"
+
+namespace qv::editor {
+
+// The widget that shows an embed at its offset, or null for none.
+using RichEmbedFactory =
+    std::function<Gtk::Widget*(const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset)>;
+
+// What a line's tags say about it, for the marks painted beside it.
+struct RichLineMarks {
+  std::string list;  // "bullet", "ordered", "checked", "unchecked" or empty
+  int indent = 0;
+  bool quote = false;
+  bool code = false;
+};
+
+// The formats of the line that holds the offset: those of its line end.
+richtext::Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset);
+
+class RichBufferMirror {
+ public:
+  RichBufferMirror(TextArea& view, richtext::DocumentController& document, RichDocumentStyles styles,
+                   RichEmbedFactory embeds);
+  ~RichBufferMirror();
+  RichBufferMirror(const RichBufferMirror&) = delete;
+  RichBufferMirror& operator=(const RichBufferMirror&) = delete;
+
+  // Shows the document whole: its text again when that changed, else only its formats.
+  void render();
+  RichLineMarks marksOf(const Gtk::TextIter& lineStart) const;
+  // Tags give whole left margins: they follow a change of the view's own.
+  void refreshMargins();
+  const RichDocumentStyles& styles() const { return styles_; }
+
+ private:
+  Glib::RefPtr<Gtk::TextTag> tag(const std::string& name);
+  Glib::RefPtr<Gtk::TextTag> makeTag(const std::string& name);
+  int marginOf(const std::string& value) const;
+  void insertContent();
+  // Re-applies the tags of the lines that [from, to) touches.
+  void styleLines(std::size_t from, std::size_t to);
+  void applyTags(std::size_t from, const richtext::Delta& slice);
+  void showSelection();
+
+  void onInserted(const Gtk::TextIter& end, const Glib::ustring& text);
+  void onErasing(const Gtk::TextIter& start, const Gtk::TextIter& end);
+  void onErased();
+  void onMarkSet(const Glib::RefPtr<Gtk::TextMark>& mark);
+  void onDocumentChanged();
+
+  TextArea& view_;
+  Glib::RefPtr<Gtk::TextBuffer> buffer_;
+  richtext::DocumentController& document_;
+  RichDocumentStyles styles_;
+  RichEmbedFactory embeds_;
+  std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tags_;
+  // The document the buffer shows.
+  richtext::Delta shown_;
+  // Set while a change runs from one side to the other, so it does not come back.
+  bool syncing_ = false;
+  std::size_t erasingFrom_ = 0;
+  std::size_t erasingTo_ = 0;
+  int listener_ = 0;
+  std::vector<sigc::connection> connections_;
+};
+
+}  // namespace qv::editor

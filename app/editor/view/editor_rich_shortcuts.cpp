@@ -1,0 +1,186 @@
+#include "app/editor/view/editor_rich_shortcuts.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_width_switch.h"
+
+namespace qv::editor {
+namespace {
+using core::translateText;
+using enum RichEditorFeature;
+
+constexpr int kColumnGap = 28;
+constexpr int kRowSpace = 6;
+constexpr int kCapGap = 3;
+
+Gtk::Label* colouredText(const std::string& text, double size, int weight, const ui::AppColor& colour) {
+  Gtk::Label* label = ui::makeText(text, size, weight);
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("label { color: " + colour.css() + "; }");
+  label->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  return label;
+}
+
+// One key of a combination, framed like a key cap.
+Gtk::Widget* keyCap(const std::string& key, const ui::RichEditorTheme& theme) {
+  const std::string shown = key == "dấu cách" ? translateText("dấu cách") : key;
+  Gtk::Label* cap = colouredText(shown, 11.5, 600, theme.text);
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("label { border: 1px solid " + theme.border.css() + "; border-bottom-width: 2px; border-radius: 5px; "
+                      "padding: 1px 6px; background-color: " + theme.accentTint.css() + "; color: " + theme.text.css() + "; }");
+  cap->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  return cap;
+}
+
+Gtk::Widget* groupView(const RichShortcutGroup& group, const ui::RichEditorTheme& theme) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label* title = colouredText(translateText(group.title), 11, 700, theme.accent);
+  title->set_text(Glib::ustring(title->get_text()).uppercase());
+  auto attributes = Pango::AttrList();
+  auto spacing = Pango::Attribute::create_attr_letter_spacing(static_cast<int>(0.6 * PANGO_SCALE));
+  attributes.insert(spacing);
+  title->set_attributes(attributes);
+  title->set_xalign(0);
+  title->set_margin_bottom(4);
+  box->pack_start(*title, Gtk::PACK_SHRINK);
+  for (const RichShortcutRow& row : group.rows) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    line->set_margin_top(kRowSpace);
+    line->set_margin_bottom(kRowSpace);
+    Gtk::Label* description = colouredText(translateText(row.description), 13, 400, theme.text.withOpacity(0.9));
+    description->set_xalign(0);
+    description->set_line_wrap(true);
+    // Wrapping words, not key caps, makes room in a narrow column.
+    description->set_width_chars(10);
+    description->set_max_width_chars(28);
+    line->pack_start(*description, Gtk::PACK_EXPAND_WIDGET);
+    auto* keys = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kCapGap);
+    for (std::size_t i = 0; i < row.combinations.size(); ++i) {
+      if (i > 0) {
+        Gtk::Label* slash = colouredText("/", 12, 400, theme.text.withOpacity(0.42));
+        slash->set_margin_start(kCapGap);
+        slash->set_margin_end(kCapGap);
+        keys->pack_start(*slash, Gtk::PACK_SHRINK);
+      }
+      for (const std::string& key : row.combinations[i]) keys->pack_start(*keyCap(key, theme), Gtk::PACK_SHRINK);
+    }
+    keys->set_valign(Gtk::ALIGN_CENTER);
+    line->pack_end(*keys, Gtk::PACK_SHRINK);
+    box->pack_start(*line, Gtk::PACK_SHRINK);
+    auto* rule = Gtk::make_managed<Gtk::Box>();
+    rule->set_size_request(-1, 1);
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("box { background-color: " + theme.text.withOpacity(0.5).css() + "; }");
+    rule->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    box->pack_start(*rule, Gtk::PACK_SHRINK);
+  }
+  return box;
+}
+}  // namespace
+
+const std::vector<RichShortcutGroup>& richShortcutGroups() {
+  static const std::vector<RichShortcutGroup> groups = {
+      {"Định dạng chữ",
+       {{{{"Ctrl", "B"}, {"Ctrl", "I"}, {"Ctrl", "U"}}, "Đậm / nghiêng / gạch chân", {}},
+        {{{"Ctrl", "⇧", "X"}}, "Gạch ngang", {}},
+        {{{"Ctrl", ","}, {"Ctrl", "."}}, "Chỉ số dưới · chỉ số trên", {}},
+        {{{"Ctrl", "\\"}}, "Xoá định dạng", {}}}},
+      {"Đoạn văn",
+       {{{{"Ctrl", "Alt", "1…6"}}, "Tiêu đề H1 … H6", {}},
+        {{{"Ctrl", "Alt", "0"}}, "Đoạn văn thường", {}},
+        {{{"Ctrl", "⇧", "7"}, {"Ctrl", "⇧", "8"}}, "Danh sách số · danh sách chấm", {}},
+        {{{"Ctrl", "⇧", "9"}}, "Trích dẫn", {}},
+        {{{"Ctrl", "]"}, {"Ctrl", "["}}, "Thụt lề · bỏ thụt", {}},
+        {{{"Ctrl", "⇧", "L"}, {"E"}, {"R"}, {"J"}}, "Căn trái / giữa / phải / đều", {}},
+        {{{"Tab"}, {"⇧", "Tab"}}, "Thụt / bỏ thụt danh sách", {}},
+        {{{"⇧", "Enter"}}, "Xuống dòng trong cùng đoạn (<br>)", {}}}},
+      {"Chèn & công cụ",
+       {{{{"Ctrl", "K"}}, "Chèn liên kết", {}},
+        {{{"Ctrl", "⇧", "Y"}}, "Chèn video", video},
+        {{{"Ctrl", "⇧", "B"}}, "Chèn nút hành động", cta},
+        {{{"Ctrl", "F"}}, "Tìm trong nội dung", search},
+        {{{"Ctrl", "Alt", "F"}}, "Tìm & thay thế", search},
+        {{{"Ctrl", "⇧", "F"}, {"Esc"}}, "Toàn màn hình · thoát", fullscreen},
+        {{{"Ctrl", "/"}}, "Bảng phím tắt này", {}}}},
+      {"Sửa & dán",
+       {{{{"Ctrl", "Z"}, {"Ctrl", "⇧", "Z"}}, "Hoàn tác · làm lại", {}},
+        {{{"Ctrl", "V"}}, "Dán (giữ bảng, định dạng từ Word / web)", {}},
+        {{{"Ctrl", "⇧", "V"}}, "Dán chữ thường", {}},
+        {{{"#", "dấu cách"}}, "Tiêu đề (gõ đầu dòng)", {}},
+        {{{"-", "dấu cách"}, {"1.", "dấu cách"}}, "Danh sách chấm / số", {}}}},
+  };
+  return groups;
+}
+
+std::vector<RichShortcutGroup> shortcutGroupsFor(const RichFeatures& features) {
+  std::vector<RichShortcutGroup> groups;
+  for (const RichShortcutGroup& group : richShortcutGroups()) {
+    RichShortcutGroup kept{group.title, {}};
+    for (const RichShortcutRow& row : group.rows) {
+      if (!row.needs || features.count(*row.needs)) kept.rows.push_back(row);
+    }
+    groups.push_back(std::move(kept));
+  }
+  return groups;
+}
+
+Gtk::Widget* buildShortcutsBody(const RichFeatures& features, const ui::RichEditorTheme& theme) {
+  const std::vector<RichShortcutGroup> groups = shortcutGroupsFor(features);
+  auto* layout = Gtk::make_managed<WidthSwitch>([groups, theme](WidthSwitch&) -> Gtk::Widget* {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 18);
+    column->set_name("rich-shortcuts-one-column");
+    for (const RichShortcutGroup& group : groups) column->pack_start(*groupView(group, theme), Gtk::PACK_SHRINK);
+    return column;
+  });
+  layout->from(kShortcutsTwoColumnsFrom, [groups, theme](WidthSwitch&) -> Gtk::Widget* {
+    auto* grid = Gtk::make_managed<Gtk::Grid>();
+    grid->set_name("rich-shortcuts-two-columns");
+    grid->set_column_homogeneous(true);
+    grid->set_column_spacing(kColumnGap);
+    grid->set_row_spacing(18);
+    // The first and third group on the left, the second and fourth on the right.
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      Gtk::Widget* group = groupView(groups[i], theme);
+      group->set_valign(Gtk::ALIGN_START);
+      grid->attach(*group, static_cast<int>(i % 2), static_cast<int>(i / 2));
+    }
+    return grid;
+  });
+  return layout;
+}
+
+void showShortcutsSheet(Gtk::Widget& over, const RichFeatures& features, const ui::RichEditorTheme& theme) {
+  constexpr int kMaxWidth = 820, kMaxHeight = 760;
+  auto* sheet = new Gtk::Dialog();
+  sheet->set_name("rich-shortcuts-sheet");
+  sheet->set_title(translateText("Phím tắt trình soạn"));
+  if (auto* window = dynamic_cast<Gtk::Window*>(over.get_toplevel())) sheet->set_transient_for(*window);
+  sheet->set_modal(true);
+  sheet->set_default_size(kMaxWidth, kMaxHeight);
+  auto* content = sheet->get_content_area();
+  content->set_border_width(20);
+  content->set_spacing(4);
+  Gtk::Label* title = colouredText(translateText("Phím tắt trình soạn"), 17, 700, theme.text);
+  title->set_xalign(0);
+  content->pack_start(*title, Gtk::PACK_SHRINK);
+  Gtk::Label* subtitle = colouredText(translateText("Cùng bộ phím với trình soạn trên web"), 13, 400, theme.muted);
+  subtitle->set_xalign(0);
+  subtitle->set_margin_bottom(12);
+  content->pack_start(*subtitle, Gtk::PACK_SHRINK);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*buildShortcutsBody(features, theme));
+  content->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  sheet->signal_response().connect([sheet](int) { delete sheet; });
+  sheet->show_all();
+}
+
+}  // namespace qv::editor

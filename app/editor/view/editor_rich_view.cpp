@@ -1,0 +1,474 @@
+#include "app/editor/view/editor_rich_view.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
+
+#include <cmath>
+
+#include "app/core/core_translate.h"
+#include "app/editor/view/editor_rich_keys.h"
+#include "app/editor/view/editor_rich_marks.h"
+#include "app/editor/view/editor_rich_shortcuts.h"
+#include "app/editor/view/editor_rich_word_count.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_hid_usage.h"
+
+namespace qv::editor {
+using core::translateText;
+namespace {
+// The ui kit's icon table draws these code points of the icon font.
+constexpr char32_t kGlyphImageLibrary = 0xF02EF;  // ImageLibrary
+constexpr char32_t kGlyphTable = 0xF04F1;  // Table
+constexpr char32_t kGlyphRule = 0xF0374;  // Rule
+constexpr char32_t kGlyphVideo = 0xF0BDC;  // Video
+constexpr char32_t kGlyphCallToAction = 0xF12A8;  // CallToAction
+constexpr char32_t kGlyphVariable = 0xF0169;  // Variable
+constexpr char32_t kGlyphFindReplace = 0xF06D4;  // FindReplace
+constexpr char32_t kGlyphSource = 0xF05C0;  // Source
+constexpr char32_t kGlyphFullscreen = 0xF0293;  // Fullscreen
+constexpr char32_t kGlyphExitFullscreen = 0xF0294;  // ExitFullscreen
+constexpr char32_t kGlyphShortcuts = 0xF097B;  // Shortcuts
+
+constexpr int kButtonSide = 30;
+constexpr int kGlyphPx = 18;
+constexpr int kPlaceholderHeight = 120;
+constexpr int kPageMaxWidth = 1080;
+
+struct Spacing {
+  int left, top, right, bottom;
+};
+constexpr Spacing kSpacing{12, 10, 12, 10};
+constexpr Spacing kExpandSpacing{28, 20, 28, 28};
+constexpr Spacing kLargeSpacing{40, 28, 40, 40};
+
+// The document package's own keys, by physical key too.
+constexpr std::uint32_t kHidB = 0x05, kHidI = 0x0C, kHidU = 0x18, kHidY = 0x1C, kHidZ = 0x1D;
+
+void setSpacing(TextArea& area, const Spacing& spacing) {
+  area.set_left_margin(spacing.left);
+  area.set_top_margin(spacing.top);
+  area.set_right_margin(spacing.right);
+  area.set_bottom_margin(spacing.bottom);
+}
+}  // namespace
+
+RichEditorView::RichEditorView(RichEditorOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), options_(std::move(options)), controller_(*options_.controller) {
+  set_name("rich-editor");
+  if (!controller_.uploadImage) controller_.uploadImage = options_.uploadImage;
+  controller_.documentController().setReadOnly(options_.readOnly);
+
+  area_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  area_.set_editable(!options_.readOnly);
+  area_.set_accepts_tab(false);
+  setAccessible(area_, options_.placeholder.empty() ? translateText("Nội dung") : options_.placeholder,
+                AccessibleRole::textEntry);
+  auto css = Gtk::CssProvider::create();
+  const ui::RichEditorTheme& theme = options_.theme;
+  css->load_from_data("textview, textview text { background-color: " + theme.background.css() +
+                      "; color: " + theme.text.css() + "; font-family: " + ui::kTextFontFamily + "; font-size: " + ui::cssPixels(theme.baseSize) +
+                      "; }");
+  area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  builders_ = richEmbedBuilders(theme, controller_);
+  mirror_ = std::make_unique<RichBufferMirror>(
+      area_, controller_.documentController(), RichDocumentStyles::of(theme),
+      [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset) -> Gtk::Widget* {
+        const RichEmbedBuilder* builder = builderFor(builders_, embed.type);
+        if (builder == nullptr) return nullptr;
+        const RichEmbedNode node{embed, attributes, lineFormatAt(controller_.documentController(), offset), offset};
+        return builder->build(node, options_.readOnly);
+      });
+  area_.onKeyPress = [this](const KeyStroke& press) { return onKey(press); };
+  area_.onPaint = [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    paintRichMarks(area_, *mirror_, options_.placeholder, cr);
+  };
+  area_.signal_focus_in_event().connect([this](GdkEventFocus*) {
+    controller_.activeTableCell.set(std::nullopt);
+    updateActive();
+    return false;
+  });
+  area_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+    updateActive();
+    return false;
+  });
+  // A press on the text (embeds take their own presses) ends the editing of a table cell.
+  area_.signal_button_press_event().connect(
+      [this](GdkEventButton*) {
+        if (controller_.activeTableCell.value()) {
+          controller_.activeTableCell.set(std::nullopt);
+          area_.grab_focus();
+        }
+        return false;
+      },
+      false);
+  if (options_.autofocus) {
+    area_.signal_map().connect([this] { area_.grab_focus(); });
+  }
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.add(area_);
+
+  frame_ = Gtk::make_managed<RichEditorFrame>(theme);
+  column_ = frame_;
+  if (!options_.readOnly) {
+    frame_->pack_start(*buildToolbarArea(), Gtk::PACK_SHRINK);
+    if (options_.toolPanel) frame_->pack_start(*options_.toolPanel, Gtk::PACK_SHRINK);
+  }
+  placeTextArea(*frame_, options_.expand, options_.expand);
+  auto* upload = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* ring = Gtk::make_managed<Gtk::Spinner>();
+  ring->start();
+  upload->pack_start(*ring, Gtk::PACK_SHRINK);
+  upload->pack_start(*ui::makeText(translateText("Đang tải ảnh lên…"), 12, 400, "qv-fg-muted"), Gtk::PACK_SHRINK);
+  upload->set_margin_start(12);
+  upload->set_margin_bottom(6);
+  upload->set_no_show_all(true);
+  uploadRow_ = upload;
+  frame_->pack_end(*upload, Gtk::PACK_SHRINK);
+  pack_start(*frame_, options_.expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
+
+  controllerListener_ = controller_.listen([this] { onControllerChanged(); });
+  // While a table cell is edited the text gives up the focus and the box stays marked.
+  cellListener_ = controller_.activeTableCell.listen([this](const std::optional<TableCellFocus>& cell) {
+    area_.set_can_focus(!cell.has_value());
+    updateActive();
+  });
+  show_all_children();
+  // The first notification is always reported, as nothing was reported before.
+  onControllerChanged();
+}
+
+RichEditorView::~RichEditorView() {
+  closeFullscreen();
+  // The last change is delivered also when the view goes away before its idle ran.
+  if (reportIdle_.connected()) {
+    reportIdle_.disconnect();
+    reportChange();
+  }
+}
+
+int RichEditorView::minTextHeight() const {
+  const double line = options_.theme.baseSize * options_.theme.lineHeight;
+  return static_cast<int>(std::ceil(options_.minLines * line + kSpacing.top + kSpacing.bottom));
+}
+
+void RichEditorView::placeTextArea(Gtk::Box& column, bool expand, bool large) {
+  setSpacing(area_, expand ? (large ? kLargeSpacing : kExpandSpacing) : kSpacing);
+  if (mirror_) mirror_->refreshMargins();
+  const double line = options_.theme.baseSize * options_.theme.lineHeight;
+  if (expand) {
+    scroller_.set_min_content_height(-1);
+    scroller_.set_max_content_height(-1);
+    scroller_.set_propagate_natural_height(false);
+  } else {
+    scroller_.set_propagate_natural_height(true);
+    scroller_.set_min_content_height(minTextHeight());
+    if (options_.maxLines) {
+      scroller_.set_max_content_height(
+          static_cast<int>(std::ceil(*options_.maxLines * line + kSpacing.top + kSpacing.bottom)));
+    }
+  }
+  column.pack_start(scroller_, expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
+}
+
+Gtk::Widget* RichEditorView::buildToolbarArea() {
+  auto* area = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  area->get_style_context()->add_class("qv-soft-fill");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  row->set_border_width(4);
+  toolbarSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  toolbarSlot_->set_name("rich-editor-toolbar");
+  row->pack_start(*toolbarSlot_, Gtk::PACK_SHRINK);
+  row->pack_start(*buildControls(), Gtk::PACK_SHRINK);
+  area->pack_start(*row, Gtk::PACK_SHRINK);
+  const bool showCount = options_.showWordCount.value_or(!options_.extraItems.empty());
+  if (!options_.extraItems.empty() || showCount) {
+    area->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
+    auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    strip->set_border_width(4);
+    auto* items = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    for (const auto& build : options_.extraItems) {
+      if (Gtk::Widget* item = build()) items->pack_start(*item, Gtk::PACK_SHRINK);
+    }
+    auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroll->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    scroll->set_propagate_natural_height(true);
+    scroll->add(*items);
+    strip->pack_start(*scroll, Gtk::PACK_EXPAND_WIDGET);
+    if (showCount) {
+      wordCount_ = ui::makeText("", 12, 400, "qv-fg-muted");
+      wordCount_->set_name("rich-editor-word-count");
+      wordCount_->set_margin_end(6);
+      // Tabular figures, so the count does not jitter while typing.
+      {
+        Pango::AttrList figures;
+        auto tabular = Pango::Attribute::create_attr_font_features("tnum");
+        figures.insert(tabular);
+        wordCount_->set_attributes(figures);
+      }
+      strip->pack_end(*wordCount_, Gtk::PACK_SHRINK);
+    }
+    area->pack_start(*strip, Gtk::PACK_SHRINK);
+  }
+  area->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
+  return area;
+}
+
+Gtk::Button* RichEditorView::toolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {
+  Gtk::Button* button = ui::makeIconButton(glyph, kGlyphPx, tooltip);
+  button->set_size_request(kButtonSide, kButtonSide);
+  button->signal_clicked().connect(std::move(action));
+  return button;
+}
+
+Gtk::Widget* RichEditorView::buildControls() {
+  using enum RichEditorFeature;
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  const auto call = [](std::function<void()>& hook) {
+    return [&hook] {
+      if (hook) hook();
+    };
+  };
+  if (has(image)) {
+    box->pack_start(*toolbarButton(kGlyphImageLibrary, translateText("Chèn ảnh từ thư viện hệ thống"),
+                                   call(dialogs.insertLibraryImages)),
+                    Gtk::PACK_SHRINK);
+  }
+  if (has(table)) box->pack_start(*toolbarButton(kGlyphTable, translateText("Chèn bảng"), call(dialogs.insertTable)), Gtk::PACK_SHRINK);
+  if (has(hr)) {
+    box->pack_start(*toolbarButton(kGlyphRule, translateText("Đường kẻ ngang"),
+                                   [this] { controller_.insertHorizontalRule(); }),
+                    Gtk::PACK_SHRINK);
+  }
+  if (has(video)) {
+    box->pack_start(*toolbarButton(kGlyphVideo, translateText("Chèn video ({k})", {{"k", "Ctrl+Shift+Y"}}),
+                                   call(dialogs.insertVideo)),
+                    Gtk::PACK_SHRINK);
+  }
+  if (has(cta)) {
+    box->pack_start(*toolbarButton(kGlyphCallToAction, translateText("Chèn nút hành động ({k})", {{"k", "Ctrl+Shift+B"}}),
+                                   call(dialogs.insertCallToAction)),
+                    Gtk::PACK_SHRINK);
+  }
+  if (!options_.variables.empty()) {
+    box->pack_start(*toolbarButton(kGlyphVariable, translateText("Chèn biến {{…}}"), [] {}), Gtk::PACK_SHRINK);
+  }
+  if (has(search)) {
+    box->pack_start(*toolbarButton(kGlyphFindReplace, translateText("Tìm & thay thế ({k})", {{"k", "Ctrl+Alt+F"}}),
+                                   call(dialogs.openFindReplace)),
+                    Gtk::PACK_SHRINK);
+  }
+  if (has(source)) {
+    box->pack_start(*toolbarButton(kGlyphSource, translateText("HTML nguồn (xem / sửa mã)"), call(dialogs.openHtmlSource)),
+                    Gtk::PACK_SHRINK);
+  }
+  if (has(fullscreen)) {
+    fullscreenButton_ = toolbarButton(kGlyphFullscreen, translateText("Toàn màn hình ({k})", {{"k", "Ctrl+Shift+F"}}),
+                                      [this] { toggleFullscreen(); });
+    box->pack_start(*fullscreenButton_, Gtk::PACK_SHRINK);
+  }
+  if (offersShortcutsControl(options_.features)) {
+    box->pack_start(*toolbarButton(kGlyphShortcuts, translateText("Phím tắt ({k})", {{"k", "Ctrl+/"}}),
+                                   [this] { showShortcuts(); }),
+                    Gtk::PACK_SHRINK);
+  }
+  return box;
+}
+
+RichCommandActions RichEditorView::commandActions() {
+  using enum RichEditorFeature;
+  RichCommandActions actions;
+  if (has(fullscreen)) actions.fullscreen = [this] { toggleFullscreen(); };
+  if (has(video)) actions.video = [this] { if (dialogs.insertVideo) dialogs.insertVideo(); };
+  if (has(cta)) actions.callToAction = [this] { if (dialogs.insertCallToAction) dialogs.insertCallToAction(); };
+  if (has(search)) actions.findReplace = [this] { if (dialogs.openFindReplace) dialogs.openFindReplace(); };
+  actions.shortcuts = [this] { showShortcuts(); };
+  return actions;
+}
+
+void RichEditorView::runFormatCommand(const std::string& command) {
+  editor::runFormatCommand(controller_.targetDocument(), options_.readOnly, command, commandActions());
+}
+
+void RichEditorView::toggleAttribute(const std::string& name, const nlohmann::json& value) {
+  editor::toggleAttribute(controller_.targetDocument(), name, value);
+}
+
+void RichEditorView::insertSoftLineBreak() { editor::insertSoftLineBreak(controller_.targetDocument()); }
+
+void RichEditorView::showShortcuts() {
+  if (options_.readOnly) return;
+  if (dialogs.showShortcuts) {
+    dialogs.showShortcuts();
+  } else {
+    showShortcutsSheet(*this, options_.features, options_.theme);
+  }
+}
+
+bool RichEditorView::onKey(const KeyStroke& press) {
+  if (options_.readOnly) return false;
+  if (isSoftBreakPress(press)) {
+    insertSoftLineBreak();
+    return true;
+  }
+  const std::string command = richCommandFor(press);
+  if (!command.empty()) {
+    runFormatCommand(command);
+    return true;
+  }
+  if (!press.control || press.meta || press.alt || press.key.kind == KeyKind::up) return false;
+  richtext::DocumentController& target = controller_.targetDocument();
+  const std::uint32_t key = hidUsageOfX11Keycode(press.key.physical);
+  if (!press.shift && (key == kHidB || key == kHidI || key == kHidU)) {
+    if (press.key.kind == KeyKind::down) {
+      toggleAttribute(key == kHidB ? "bold" : key == kHidI ? "italic" : "underline", true);
+    }
+    return true;
+  }
+  if (key == kHidZ || (key == kHidY && !press.shift)) {
+    if (key == kHidZ && !press.shift) target.undo();
+    else target.redo();
+    return true;
+  }
+  return false;
+}
+
+void RichEditorView::onControllerChanged() {
+  // The count and the HTML are worked out once per idle after the frame that shows the change,
+  // so a keystroke's own turn never waits for them.
+  if (reportIdle_.connected()) return;
+  reportIdle_ = Glib::signal_idle().connect(
+      [this] {
+        if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
+        reportChange();
+        return false;
+      },
+      Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+void RichEditorView::reportChange() {
+  if (!options_.onChanged) return;
+  std::string html = controller_.toHtml();
+  if (lastHtml_ && *lastHtml_ == html) return;
+  lastHtml_ = html;
+  options_.onChanged(html);
+}
+
+void RichEditorView::setUploading(bool uploading) {
+  uploading_ = uploading;
+  uploadRow_->set_visible(uploading);
+}
+
+void RichEditorView::updateActive() {
+  const bool active = area_.has_focus() || controller_.activeTableCell.value().has_value();
+  if (active == active_) return;
+  active_ = active;
+  frame_->setState(active_, dragOver_);
+}
+
+void RichEditorView::toggleFullscreen() {
+  if (fullscreen_) {
+    closeFullscreen();
+    return;
+  }
+  auto* toplevel = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (toplevel == nullptr || !toplevel->get_realized()) return;
+  fullscreen_ = std::make_unique<Gtk::Window>();
+  fullscreen_->set_name("rich-editor-fullscreen");
+  fullscreen_->set_decorated(false);
+  fullscreen_->set_transient_for(*toplevel);
+  fullscreen_->set_modal(true);
+  int x = 0, y = 0;
+  toplevel->get_position(x, y);
+  fullscreen_->move(x, y);
+  fullscreen_->set_default_size(toplevel->get_allocated_width(), toplevel->get_allocated_height());
+  fullscreen_->get_style_context()->add_class("qv-page");
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_halign(Gtk::ALIGN_CENTER);
+  column->set_size_request(std::min(kPageMaxWidth, toplevel->get_allocated_width() - 32), -1);
+  column->set_border_width(16);
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->pack_start(*ui::makeIcon(kGlyphFullscreen, kGlyphPx, "qv-fg-muted"), Gtk::PACK_SHRINK);
+  header->pack_start(*ui::makeText(translateText("Soạn toàn màn hình · Esc để thoát"), 13, 400, "qv-fg-muted"),
+                     Gtk::PACK_SHRINK);
+  auto* shrink = Gtk::make_managed<Gtk::Button>();
+  auto* shrinkRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  shrinkRow->pack_start(*ui::makeIcon(kGlyphExitFullscreen, 16), Gtk::PACK_SHRINK);
+  shrinkRow->pack_start(*ui::makeText(translateText("Thu nhỏ"), 13, 500), Gtk::PACK_SHRINK);
+  shrink->add(*shrinkRow);
+  shrink->set_relief(Gtk::RELIEF_NONE);
+  shrink->signal_clicked().connect([this] { Glib::signal_idle().connect_once([this] { closeFullscreen(); }); });
+  header->pack_end(*shrink, Gtk::PACK_SHRINK);
+  column->pack_start(*header, Gtk::PACK_SHRINK);
+
+  // The one text area moves into the page; the view keeps a box that brings it back.
+  frame_->reference();
+  remove(*frame_);
+  frame_->remove(scroller_);
+  scroller_.reference();
+  placeTextArea(*frame_, true, false);
+  scroller_.unreference();
+  frame_->reorder_child(scroller_, options_.readOnly ? 0 : (options_.toolPanel ? 2 : 1));
+  column->pack_start(*frame_, Gtk::PACK_EXPAND_WIDGET);
+  frame_->unreference();
+  fullscreen_->add(*column);
+  fullscreen_->signal_key_press_event().connect(
+      [this](GdkEventKey* event) {
+        if (event->keyval != GDK_KEY_Escape) return false;
+        Glib::signal_idle().connect_once([this] { closeFullscreen(); });
+        return true;
+      },
+      false);
+  fullscreen_->signal_delete_event().connect([this](GdkEventAny*) {
+    Glib::signal_idle().connect_once([this] { closeFullscreen(); });
+    return true;
+  });
+
+  auto* placeholder = Gtk::make_managed<RichEditorFrame>(options_.theme);
+  placeholder->set_size_request(-1, kPlaceholderHeight);
+  auto* back = Gtk::make_managed<Gtk::Button>();
+  auto* backRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  backRow->pack_start(*ui::makeIcon(kGlyphExitFullscreen, 16), Gtk::PACK_SHRINK);
+  backRow->pack_start(*ui::makeText(translateText("Đang soạn toàn màn hình — bấm để thu nhỏ"), 13, 500),
+                      Gtk::PACK_SHRINK);
+  back->add(*backRow);
+  back->set_relief(Gtk::RELIEF_NONE);
+  back->set_halign(Gtk::ALIGN_CENTER);
+  back->set_valign(Gtk::ALIGN_CENTER);
+  back->signal_clicked().connect([this] { Glib::signal_idle().connect_once([this] { closeFullscreen(); }); });
+  placeholder->pack_start(*back, Gtk::PACK_EXPAND_WIDGET);
+  fullscreenPlaceholder_ = placeholder;
+  pack_start(*placeholder, Gtk::PACK_SHRINK);
+  placeholder->show_all();
+  if (fullscreenButton_) {
+    fullscreenButton_->set_tooltip_text(translateText("Thu nhỏ (Esc)"));
+  }
+  fullscreen_->show_all();
+  area_.grab_focus();
+}
+
+void RichEditorView::closeFullscreen() {
+  if (!fullscreen_) return;
+  if (fullscreenPlaceholder_) {
+    remove(*fullscreenPlaceholder_);
+    fullscreenPlaceholder_ = nullptr;
+  }
+  frame_->reference();
+  static_cast<Gtk::Container*>(frame_->get_parent())->remove(*frame_);
+  scroller_.reference();
+  frame_->remove(scroller_);
+  placeTextArea(*frame_, options_.expand, options_.expand);
+  scroller_.unreference();
+  frame_->reorder_child(scroller_, options_.readOnly ? 0 : (options_.toolPanel ? 2 : 1));
+  pack_start(*frame_, options_.expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
+  frame_->unreference();
+  fullscreen_.reset();
+  if (fullscreenButton_) {
+    fullscreenButton_->set_tooltip_text(translateText("Toàn màn hình ({k})", {{"k", "Ctrl+Shift+F"}}));
+  }
+  area_.grab_focus();
+}
+
+}  // namespace qv::editor

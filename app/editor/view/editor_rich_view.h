@@ -1,0 +1,122 @@
+// The editing surface of every rich-text field: the toolbar area (with a slot for the formatting
+// toolbar, the insert and tool controls, and the strip of the host's items and the word count),
+// the host's tool panel, the text area over the controller's document, and the upload row.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor/blocks/editor_blocks_embeds.h"
+#include "app/editor/view/editor_rich_buffer.h"
+#include "app/editor/view/editor_rich_commands.h"
+#include "app/editor/view/editor_rich_controller.h"
+#include "app/editor/view/editor_rich_features.h"
+#include "app/editor/view/editor_rich_frame.h"
+#include "engine/toolkit/toolkit_text_area.h"
+
+namespace qv::editor {
+
+struct RichEditorOptions {
+  RichEditorController* controller = nullptr;  // kept and disposed by the host
+  ui::RichEditorTheme theme;
+  RichFeatures features;
+  std::string placeholder;
+  int minLines = 4;
+  std::optional<int> maxLines;
+  bool readOnly = false;
+  bool autofocus = false;
+  RichEditorController::ImageUploader uploadImage;
+  std::function<std::string()> titleHint;
+  std::function<std::string()> baseUrl;
+  // Builders of the host's extra controls, shown in the strip.
+  std::vector<std::function<Gtk::Widget*()>> extraItems;
+  // None: shown exactly when there are extra items.
+  std::optional<bool> showWordCount;
+  Gtk::Widget* toolPanel = nullptr;
+  std::map<std::string, std::string> variables;
+  bool expand = false;
+  std::function<void(const std::string& html)> onChanged;
+};
+
+// What the editor's dialogs do, filled by the pieces that own them; an empty one does nothing.
+struct RichEditorDialogs {
+  std::function<void()> insertLibraryImages;
+  std::function<void()> insertTable;
+  std::function<void()> insertVideo;
+  std::function<void()> insertCallToAction;
+  std::function<void()> openFindReplace;
+  std::function<void()> openHtmlSource;
+  std::function<void()> showShortcuts;
+};
+
+class RichEditorView : public Gtk::Box {
+ public:
+  explicit RichEditorView(RichEditorOptions options);
+  ~RichEditorView() override;
+
+  RichEditorDialogs dialogs;
+
+  void runFormatCommand(const std::string& command);
+  void toggleAttribute(const std::string& name, const nlohmann::json& value);
+  void insertSoftLineBreak();
+  void toggleFullscreen();
+  bool fullscreenOpen() const { return fullscreen_ != nullptr; }
+  void showShortcuts();
+  void setUploading(bool uploading);
+
+  TextArea& textArea() { return area_; }
+  // Where the formatting toolbar stands, above the insert and tool controls; empty read-only.
+  Gtk::Box* toolbarSlot() { return toolbarSlot_; }
+  Gtk::Label* wordCount() { return wordCount_; }
+  RichEditorFrame& frame() { return *frame_; }
+  Gtk::ScrolledWindow& scroller() { return scroller_; }
+  // The minimum height of the text area, in px: minLines lines and the inner spacing.
+  int minTextHeight() const;
+
+ private:
+  Gtk::Widget* buildToolbarArea();
+  Gtk::Widget* buildControls();
+  Gtk::Button* toolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action);
+  void placeTextArea(Gtk::Box& column, bool expand, bool large);
+  bool onKey(const KeyStroke& press);
+  void onControllerChanged();
+  void reportChange();
+  void updateActive();
+  void closeFullscreen();
+  RichCommandActions commandActions();
+  bool has(RichEditorFeature feature) const { return options_.features.count(feature) > 0; }
+
+  RichEditorOptions options_;
+  RichEditorController& controller_;
+  TextArea area_;
+  Gtk::ScrolledWindow scroller_;
+  std::vector<RichEmbedBuilder> builders_;
+  std::unique_ptr<RichBufferMirror> mirror_;
+  RichEditorFrame* frame_ = nullptr;
+  Gtk::Box* column_ = nullptr;
+  Gtk::Box* toolbarSlot_ = nullptr;
+  Gtk::Label* wordCount_ = nullptr;
+  Gtk::Widget* uploadRow_ = nullptr;
+  Gtk::Widget* fullscreenPlaceholder_ = nullptr;
+  std::unique_ptr<Gtk::Window> fullscreen_;
+  Gtk::Button* fullscreenButton_ = nullptr;
+  Subscription controllerListener_;
+  Subscription cellListener_;
+  sigc::connection reportIdle_;
+  std::optional<std::string> lastHtml_;
+  bool active_ = false;
+  bool dragOver_ = false;
+  bool uploading_ = false;
+};
+
+}  // namespace qv::editor

@@ -1,0 +1,56 @@
+#include "engine/toolkit/toolkit_text_area.h"
+
+namespace qv {
+
+KeyStroke keyStrokeOf(const GdkEventKey& event, bool repeat) {
+  KeyStroke press;
+  press.key.timestampUs = static_cast<std::int64_t>(event.time) * 1000;
+  press.key.kind = repeat ? KeyKind::repeat : KeyKind::down;
+  press.key.physical = event.hardware_keycode;
+  press.key.logical = event.keyval;
+  press.keyval = event.keyval;
+  const guint state = event.state;
+  press.control = (state & GDK_CONTROL_MASK) != 0;
+  press.shift = (state & GDK_SHIFT_MASK) != 0;
+  press.alt = (state & GDK_MOD1_MASK) != 0;
+  press.meta = (state & (GDK_META_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_MOD4_MASK)) != 0;
+  return press;
+}
+
+TextArea::TextArea() {
+  // gtkmm does not wrap the text view's "preedit-changed".
+  g_signal_connect(gobj(), "preedit-changed", G_CALLBACK(+[](GtkTextView*, const char* pending, gpointer self) {
+                     static_cast<TextArea*>(self)->preedit_ = pending != nullptr ? pending : "";
+                   }),
+                   this);
+}
+
+bool TextArea::on_key_press_event(GdkEventKey* event) {
+  // X11's auto-repeat sends presses without releases: a press of a held key is a repeat.
+  const bool repeat = !held_.insert(event->hardware_keycode).second;
+  if (onKeyPress && !composing() && onKeyPress(keyStrokeOf(*event, repeat))) return true;
+  return Gtk::TextView::on_key_press_event(event);
+}
+
+bool TextArea::on_key_release_event(GdkEventKey* event) {
+  held_.erase(event->hardware_keycode);
+  return Gtk::TextView::on_key_release_event(event);
+}
+
+bool TextArea::on_focus_out_event(GdkEventFocus* event) {
+  // Releases that land in another window never reach us.
+  held_.clear();
+  return Gtk::TextView::on_focus_out_event(event);
+}
+
+bool TextArea::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool drawn = Gtk::TextView::on_draw(cr);
+  if (onPaint) {
+    cr->save();
+    onPaint(cr);
+    cr->restore();
+  }
+  return drawn;
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+// A multi-line text view for documents the app mirrors into its buffer: key presses reported with
+// their physical key and whether they repeat, an input method's pre-edit text kept apart, a layer
+// the owner paints over the text (marks, bars), and widgets at child anchors.
+#pragma once
+
+#include <gtkmm/textview.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/toolkit/toolkit_keyboard.h"
+
+namespace qv {
+
+struct KeyStroke {
+  KeyData key;
+  guint keyval = 0;
+  bool control = false;
+  bool shift = false;
+  bool alt = false;
+  // The Meta, Super or Hyper key.
+  bool meta = false;
+};
+
+// The held-key state a press is judged against; pressed and released keys update it.
+KeyStroke keyStrokeOf(const GdkEventKey& event, bool repeat);
+
+class TextArea : public Gtk::TextView {
+ public:
+  TextArea();
+
+  // Asked before the view's own handling of a key press; true when the key was used.
+  std::function<bool(const KeyStroke&)> onKeyPress;
+  // Paints over the text; the context is in the view's window coordinates.
+  std::function<void(const Cairo::RefPtr<Cairo::Context>&)> onPaint;
+
+  // What an input method is composing and has not committed yet.
+  const std::string& preedit() const { return preedit_; }
+  bool composing() const { return !preedit_.empty(); }
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
+  bool on_focus_out_event(GdkEventFocus* event) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  std::set<std::uint16_t> held_;
+  std::string preedit_;
+};
+
+}  // namespace qv

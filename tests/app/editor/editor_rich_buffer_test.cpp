@@ -1,0 +1,116 @@
+// The text area's buffer mirrors the document: same characters at the same offsets, formats as
+// tags, and what is typed or deleted in a real window becomes a change of the document.
+#include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/editor/view/editor_rich_buffer.h"
+#include "app/editor/view/editor_rich_controller.h"
+#include "tests/support/ui/ui_test_support.h"
+
+namespace qv::editor {
+namespace {
+
+using richtext::TextSelection;
+
+class RichBufferTest : public test::UiTest {
+ protected:
+  void open(const std::string& html) {
+    controller_.loadHtml(html);
+    mirror_ = std::make_unique<RichBufferMirror>(
+        view_, controller_.documentController(), RichDocumentStyles::of(ui::RichEditorTheme::of(ui::AppPalette::light())),
+        [](const richtext::Embed&, const richtext::Attributes&, std::size_t) -> Gtk::Widget* {
+          auto* box = Gtk::make_managed<Gtk::Box>();
+          box->set_size_request(40, 20);
+          return box;
+        });
+    show(view_);
+  }
+  std::string bufferText() { return view_.get_buffer()->get_slice(view_.get_buffer()->begin(), view_.get_buffer()->end(), true); }
+  std::string documentText() {
+    std::string text = controller_.documentController().plainText();
+    return text.substr(0, text.size() - 1);
+  }
+  std::vector<std::string> tagsAt(int offset) {
+    std::vector<std::string> names;
+    for (auto& tag : view_.get_buffer()->get_iter_at_offset(offset).get_tags()) {
+      names.push_back(tag->property_name().get_value());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  RichEditorController controller_;
+  TextArea view_;
+  std::unique_ptr<RichBufferMirror> mirror_;
+};
+
+TEST_F(RichBufferTest, ShowsTheDocumentAtTheSameOffsetsWithItsFormatsAsTags) {
+  open("<h2>Tiêu đề</h2><p>một <strong>đậm</strong> hai<br>ba</p><ul><li>mục</li></ul>"
+       "<blockquote>trích</blockquote><p><img src=\"https://x.test/a.png\"></p>");
+  EXPECT_EQ(bufferText(), documentText());
+  // The break inside the paragraph stays a U+2028, in the same buffer line.
+  const std::string text = bufferText();
+  EXPECT_NE(text.find("hai\xE2\x80\xA8" "ba"), std::string::npos);
+  struct Case {
+    std::string word;
+    std::vector<std::string> tags;
+  };
+  const std::vector<Case> cases = {
+      {"Tiêu", {"h2"}},
+      {"một", {}},
+      {"đậm", {"bold"}},
+      {"mục", {"list:bullet", "margin:0:l"}},
+      {"trích", {"margin:0:q", "quote"}},
+  };
+  for (const Case& c : cases) {
+    const int offset = static_cast<int>(Glib::ustring(text.substr(0, text.find(c.word))).length());
+    EXPECT_EQ(tagsAt(offset), c.tags) << c.word;
+  }
+  const Gtk::TextIter anchorAt = view_.get_buffer()->get_iter_at_offset(
+      static_cast<int>(Glib::ustring(text.substr(0, text.find("\xEF\xBF\xBC"))).length()));
+  EXPECT_TRUE(anchorAt.get_child_anchor()) << "an embed is a child anchor";
+  const Gtk::TextIter second = view_.get_buffer()->get_iter_at_offset(
+      static_cast<int>(Glib::ustring(text.substr(0, text.find("ba"))).length()));
+  EXPECT_EQ(second.get_line(), 1) << "a line separator breaks inside its paragraph";
+}
+
+TEST_F(RichBufferTest, TypedAndDeletedTextBecomesADocumentChange) {
+  open("<p>ab</p>");
+  view_.get_buffer()->place_cursor(view_.get_buffer()->get_iter_at_offset(1));
+  test::waitForIdle();
+  ASSERT_TRUE(test::typeText(view_, "xy"));
+  EXPECT_EQ(documentText(), "axyb");
+  EXPECT_EQ(controller_.documentController().selection(), TextSelection::collapsed(3));
+  ASSERT_TRUE(test::pressKey(view_, GDK_KEY_BackSpace));
+  EXPECT_EQ(documentText(), "axb");
+  EXPECT_EQ(bufferText(), documentText());
+}
+
+TEST_F(RichBufferTest, EnterInAHeadingKeepsBothHalvesHeadings) {
+  open("<h1>abcd</h1>");
+  view_.get_buffer()->place_cursor(view_.get_buffer()->get_iter_at_offset(2));
+  test::waitForIdle();
+  ASSERT_TRUE(test::pressKey(view_, GDK_KEY_Return));
+  EXPECT_EQ(controller_.toHtml(), "<h1>ab</h1><h1>cd</h1>");
+  EXPECT_EQ(tagsAt(0), std::vector<std::string>{"h1"});
+  EXPECT_EQ(tagsAt(3), std::vector<std::string>{"h1"});
+}
+
+TEST_F(RichBufferTest, AFormatChangedElsewhereIsShownAndTypingTakesTheWaitingStyle) {
+  open("<p>ab</p>");
+  auto& document = controller_.documentController();
+  document.updateSelection({0, 2});
+  document.formatSelection("italic", true);
+  EXPECT_EQ(tagsAt(0), std::vector<std::string>{"italic"});
+  document.updateSelection(TextSelection::collapsed(2));
+  document.formatSelection("bold", true);
+  test::waitForIdle();
+  ASSERT_TRUE(test::typeText(view_, "c"));
+  EXPECT_EQ(controller_.toHtml(), "<p><em>ab</em><strong><em>c</em></strong></p>");
+  EXPECT_EQ(tagsAt(2), (std::vector<std::string>{"bold", "italic"}));
+  document.undo();
+  EXPECT_EQ(bufferText(), "ab");
+}
+
+}  // namespace
+}  // namespace qv::editor
