@@ -348,6 +348,11 @@ bool notifications(Tour& tour) {
   return true;
 }
 
+bool tasksSection(Tour& tour) {
+  press(tour.screen(), "5", true, true);
+  return waitNamed(tour.screen(), "Danh sách công việc", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -431,6 +436,7 @@ const std::vector<Step>& steps() {
       {"settings-database", settingsPage("Cơ sở dữ liệu"), closePopups, true},
       {"settings-logs", settingsPage("Nhật ký & kết nối"), closePopups, true},
       {"notifications", notifications, nothing},
+      {"tasks-section", tasksSection, nothing},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

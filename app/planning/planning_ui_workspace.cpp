@@ -1,0 +1,210 @@
+#include "app/planning/planning_ui_workspace.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+
+#include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_main_column.h"
+#include "app/planning/planning_ui_resize_handle.h"
+#include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_projects.h"
+#include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_project_tree.h"
+#include "app/tasks/tasks_ui_stand_ins.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_opened_windows.h"
+
+namespace qv::planning {
+
+using tasks::TaskFilter;
+using ui::translateText;
+
+namespace {
+
+// Black at 18 % over the workspace; a click closes the floating task.
+class DimLayer : public Gtk::EventBox {
+ public:
+  explicit DimLayer(std::function<void()> onTap) : onTap_(std::move(onTap)) {
+    set_visible_window(true);  // its own window, kept above the list's
+    set_app_paintable(true);
+    add_events(Gdk::BUTTON_PRESS_MASK);
+    setAccessible(*this, translateText("Đóng công việc"), AccessibleRole::pushButton);
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    ui::setSource(cr, ui::status::black.withOpacity(0.18));
+    cr->paint();
+    return true;
+  }
+  bool on_button_press_event(GdkEventButton* event) override {
+    if (event->button == 1 && onTap_) onTap_();
+    return true;
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+std::string compactTitle(const TaskFilter& filter, const tasks::MapListLoad& projects) {
+  if (!filter.projectId) return translateText(personalViewTitle(filter));
+  // A project's own name, shown as written.
+  return tasks::projectNameOf(projects.value.value_or(std::vector<Json>{}), *filter.projectId).value_or("Dự án");
+}
+
+// The tasks column in a sheet over the window, 80 % of its height.
+void openColumnSheet(Gtk::Widget& context, Scope& scope) {
+  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
+  auto* sheet = new Gtk::Window(Gtk::WINDOW_TOPLEVEL);
+  sheet->set_title(translateText("Công việc"));
+  if (parent) {
+    sheet->set_transient_for(*parent);
+    sheet->set_default_size(std::min(420, parent->get_allocated_width()), parent->get_allocated_height() * 8 / 10);
+  }
+  sheet->set_modal(true);
+  gtk_window_set_destroy_with_parent(sheet->gobj(), TRUE);
+  auto* tree = Gtk::make_managed<tasks::ProjectTree>();
+  tree->setScope(&scope);
+  auto* framed = Gtk::make_managed<Gtk::Box>();
+  framed->get_style_context()->add_class("qv-bg-panel");
+  framed->pack_start(*tree, true, true);
+  sheet->add(*framed);
+  // A choice closes the sheet.
+  auto watch = std::make_shared<Subscription>(scope.listen(tasks::taskFilterProvider, [sheet](const TaskFilter&) {
+    sheet->hide();
+  }));
+  sheet->signal_hide().connect([sheet, watch]() mutable {
+    watch.reset();
+    Glib::signal_idle().connect_once([sheet] { delete sheet; });
+  });
+  trackOpenedWindow(*sheet, [sheet] { sheet->hide(); });
+  sheet->show_all();
+}
+
+}  // namespace
+
+Gtk::Widget* TasksCompactHeader::build() {
+  const TaskFilter filter = watch(tasks::taskFilterProvider);
+  const tasks::MapListLoad projects = filter.projectId ? watch(tasks::openProjectsProvider) : tasks::MapListLoad{};
+  auto* band = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 8,
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.page, ui::status::clear, 0, 0}; },
+      ui::Padding{8, 6, 12, 6});
+  auto* open = Gtk::make_managed<Gtk::Button>();
+  open->set_relief(Gtk::RELIEF_NONE);
+  auto* openContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  openContent->pack_start(*ui::makeIcon(ui::glyph::tasksColumn, 18, "qv-fg-muted"), false, false);
+  const std::string title = compactTitle(filter, projects);
+  openContent->pack_start(*ui::makeText(title, 14, 500, "qv-fg-text", true), false, false);
+  open->add(*openContent);
+  setAccessibleName(*open, title);
+  open->signal_clicked().connect([this] { openColumnSheet(*this, scope()); });
+  band->content().pack_start(*open, false, false);
+  auto* create = ui::makeIconButton(ui::glyph::add, 18, translateText("Tạo công việc"));
+  create->set_tooltip_text(translateText("Tạo công việc"));
+  create->get_style_context()->add_class("qv-tonal");
+  const std::optional<std::string> projectId = filter.projectId;
+  create->signal_clicked().connect([this, projectId] { tasks::showCreateTaskDialog(*this, projectId); });
+  band->content().pack_end(*create, false, false);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->pack_start(*band, false, false);
+  auto* line = Gtk::make_managed<Gtk::Box>();
+  line->get_style_context()->add_class("qv-bg-border");
+  line->set_size_request(-1, 1);
+  column->pack_start(*line, false, false);
+  return column;
+}
+
+TasksWorkspace::TasksWorkspace() {
+  set_hexpand(true);
+  set_vexpand(true);
+  setAccessible(*this, translateText("Công việc"), AccessibleRole::panel);
+}
+
+Gtk::Widget* TasksWorkspace::build() {
+  const TaskPaneWidths widths = watch(taskPaneWidthsProvider);
+  const std::optional<std::string> taskId = watch(tasks::selectedTaskIdProvider);
+  auto& layout = keyedRoot<WorkspaceLayout>("layout", [] {
+    auto* made = Gtk::make_managed<WorkspaceLayout>();
+    made->get_style_context()->add_class("qv-bg-page");
+    auto* nav = Gtk::make_managed<Gtk::Box>();
+    nav->get_style_context()->add_class("qv-bg-panel");
+    nav->pack_start(*Gtk::make_managed<tasks::ProjectTree>(), true, true);
+    made->place(WorkspaceLayout::nav, nav);
+    made->place(WorkspaceLayout::main, Gtk::make_managed<TasksMainColumn>());
+    made->place(WorkspaceLayout::compactHeader, Gtk::make_managed<TasksCompactHeader>());
+    return made;
+  });
+  layout_ = &layout;
+  // The handles' tooltips and limits differ by layout.
+  const bool wide = watch(layout.mode()) == WorkspaceMode::wide;
+  layout.setWidths(widths, taskId.has_value());
+  const PaneGeometry& g = layout.geometry();
+
+  PaneResizeHandleSpec navSpec;
+  navSpec.width = widths.nav > 0 ? (g.nav > 0 ? g.nav : widths.nav) : 0;
+  navSpec.collapsed = widths.nav <= 0;
+  navSpec.onResizeStart = [this] { lastNavAtDragStart_ = scope().read(taskPaneWidthsProvider).lastNav; };
+  navSpec.onResize = [this, wide](double v) {
+    if (!wide) {
+      const double most = 0.34 * get_allocated_width();
+      v = std::clamp(v, 0.0, most);
+    }
+    setNavWidth(scope(), v, lastNavAtDragStart_);
+  };
+  navSpec.onResizeEnd = [this] { savePaneWidths(scope()); };
+  navSpec.onDoubleTap = [this] { toggleNav(scope()); };
+  navSpec.tooltip = translateText(navSpec.collapsed ? (wide ? "Hiện cột Công việc (hoặc kéo ra)" : "Hiện cột Công việc")
+                                                    : "Kéo để đổi bề rộng · nhấp đúp để thu gọn");
+  if (auto* handle = dynamic_cast<PaneResizeHandle*>(layout.at(WorkspaceLayout::navHandle))) {
+    handle->update(navSpec);
+  } else {
+    layout.place(WorkspaceLayout::navHandle, Gtk::make_managed<PaneResizeHandle>(navSpec));
+  }
+
+  if (!taskId) {
+    layout.place(WorkspaceLayout::detail, nullptr);
+    layout.place(WorkspaceLayout::detailHandle, nullptr);
+    layout.place(WorkspaceLayout::dim, nullptr);
+    shownTask_.clear();
+    return &layout;
+  }
+  PaneResizeHandleSpec detailSpec;
+  detailSpec.width = g.detail > 0 ? g.detail : widths.detail;
+  detailSpec.mirrored = true;
+  detailSpec.onResize = [this](double v) { setDetailWidth(scope(), v); };
+  detailSpec.onResizeEnd = [this] { savePaneWidths(scope()); };
+  const double shownDetail = detailSpec.width;
+  detailSpec.onDoubleTap = [this, shownDetail] {
+    setDetailWidth(scope(), shownDetail > 461 ? 460 : 820);
+    savePaneWidths(scope());
+  };
+  detailSpec.tooltip = translateText("Kéo để mở rộng khung chi tiết · nhấp đúp để phóng to / về mặc định");
+  if (auto* handle = dynamic_cast<PaneResizeHandle*>(layout.at(WorkspaceLayout::detailHandle))) {
+    handle->update(detailSpec);
+  } else {
+    layout.place(WorkspaceLayout::detailHandle, Gtk::make_managed<PaneResizeHandle>(detailSpec));
+  }
+  if (!layout.at(WorkspaceLayout::dim)) {
+    layout.place(WorkspaceLayout::dim, Gtk::make_managed<DimLayer>([this] {
+      scope().set(tasks::selectedTaskIdProvider, std::nullopt);
+    }));
+  }
+  if (shownTask_ != *taskId || !layout.at(WorkspaceLayout::detail)) {
+    // Another task builds a fresh pane.
+    shownTask_ = *taskId;
+    auto* pane = Gtk::make_managed<Gtk::EventBox>();  // its own window, kept above the list's
+    pane->get_style_context()->add_class("qv-bg-surface");
+    pane->add(*Gtk::make_managed<tasks::TaskDetailPanel>(*taskId));
+    layout.place(WorkspaceLayout::detail, pane);
+  }
+  return &layout;
+}
+
+}  // namespace qv::planning

@@ -1,0 +1,31 @@
+// The tasks section: the tasks column, the list and the open task side by side from 1180 px,
+// the task floating over the list from 760 px, one column with a compact header below. The
+// column's and the task's widths are kept per account.
+#pragma once
+
+#include "app/planning/planning_ui_layout.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::planning {
+
+// The narrow layout's header: the view's title opens the tasks column in a sheet; "+" creates.
+class TasksCompactHeader : public View {
+ protected:
+  Gtk::Widget* build() override;
+};
+
+class TasksWorkspace : public View {
+ public:
+  TasksWorkspace();
+  WorkspaceLayout* layout() const { return layout_; }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  WorkspaceLayout* layout_ = nullptr;
+  std::string shownTask_;
+  double lastNavAtDragStart_ = 0;
+};
+
+}  // namespace qv::planning

@@ -1,0 +1,226 @@
+// The tasks section in a real window: the column's entries and project tree, the workspace's
+// layouts and remembered widths, the list's requests, groups and folding, and what other areas
+// and other accounts leave behind.
+#include <gtkmm/window.h>
+
+#include "app/chat/cards/cards_actions.h"
+#include "app/server/server_cached_read.h"
+#include "app/planning/planning_ui_layout.h"
+#include "app/planning/planning_ui_main_column.h"
+#include "app/planning/planning_ui_resize_handle.h"
+#include "app/planning/planning_ui_task_list.h"
+#include "app/planning/planning_ui_workspace.h"
+#include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_project_tree.h"
+#include "app/tasks/tasks_ui_row.h"
+#include "app/tasks/tasks_ui_stand_ins.h"
+#include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_search_box.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
+#include "tests/app/tasks/tasks_test_support.h"
+
+namespace qv::tasks {
+namespace {
+
+using planning::PaneGeometry;
+using planning::TaskPaneWidths;
+using planning::TasksWorkspace;
+using planning::WorkspaceLayout;
+using planning::WorkspaceMode;
+using qv::test::findAllByText;
+using qv::test::findByName;
+using qv::test::findByText;
+using shell::test::mappedOfType;
+using test::taskRule;
+
+class TasksSectionTest : public test::TasksUiTest {
+ protected:
+  TasksWorkspace& openWorkspace() {
+    TasksWorkspace& workspace = showView(Gtk::make_managed<TasksWorkspace>());
+    finishLoads();
+    return workspace;
+  }
+  Json projects(int count) {
+    Json list = Json::array();
+    for (int i = 1; i <= count; ++i) list.push_back({{"id", i}, {"name", "Dự án " + std::to_string(i)}, {"progress", 10}});
+    return Json{{"projects", list}};
+  }
+};
+
+TEST_F(TasksSectionTest, TheColumnCountsItsViewsAndListsProjectsAsATree) {
+  TasksWorkspace& workspace = openWorkspace();
+  ProjectTree& tree = *mappedOfType<ProjectTree>(workspace).at(0);
+  // Counts from the bootstrap; "following" is 0 and shows nothing.
+  ASSERT_NE(findByName(&tree, "Được giao cho tôi"), nullptr);
+  EXPECT_NE(findByText(&tree, "12"), nullptr);
+  EXPECT_NE(findByText(&tree, "2"), nullptr) << "the overdue count";
+  EXPECT_EQ(findByText(&tree, "0"), nullptr);
+  // Seven open projects: a search field; R1 with two children then the next: 1, child, child, 4.
+  EXPECT_EQ(mappedOfType<ui::SearchBox>(tree).size(), 1u);
+  const auto tiles = mappedOfType<ProjectTreeTile>(tree);
+  ASSERT_GE(tiles.size(), 6u + 7u);
+  EXPECT_NE(findByText(tiles[6], "1"), nullptr);
+  EXPECT_NE(findByText(tiles[9], "4"), nullptr);
+  EXPECT_NE(findByName(&tree, "Nhà máy Bình Dương  ·  2 hạng mục"), nullptr);
+
+  // Six projects: no search field.
+  fixture_.server.script(Json::array({taskRule("projects", projects(6))}));
+  bumpTaskRefresh(scope());
+  finishLoads();
+  EXPECT_TRUE(mappedOfType<ui::SearchBox>(tree).empty());
+}
+
+TEST_F(TasksSectionTest, ChoosingAViewSetsTheFilterAndEmptiesTheSearch) {
+  TasksWorkspace& workspace = openWorkspace();
+  scope().set(taskSearchProvider, std::string("báo giá"));
+  settle();
+  ASSERT_TRUE(qv::test::click(*findByName(&workspace, "Quá hạn")));
+  settle();
+  EXPECT_EQ(scope().read(taskFilterProvider), (TaskFilter{"assigned", "overdue", std::nullopt}));
+  EXPECT_EQ(scope().read(taskSearchProvider), "");
+  finishLoads();
+  // The overdue view asks for open tasks only and offers no state filter.
+  const Json last = bodiesOf("list").back();
+  EXPECT_EQ(last.value("state", ""), "active");
+  EXPECT_EQ(last.value("per_page", 0), 100);
+  EXPECT_EQ(last.value("due", ""), "overdue");
+  EXPECT_TRUE(mappedOfType<ui::SegmentedChoiceBox>(workspace).empty()) << "no state filter, no calendar";
+  EXPECT_TRUE(cached("tasks.projects"));
+  const Subscription members = scope().listen(projectMembersProvider("1"), [](const MapListLoad&) {});
+  finishLoads();
+  EXPECT_TRUE(cached("tasks.members|1"));
+}
+
+TEST_F(TasksSectionTest, ASearchGoesOutAfterTheLastKeyAndSkipsTheCache) {
+  TasksWorkspace& workspace = openWorkspace();
+  const std::size_t before = bodiesOf("list").size();
+  scope().set(taskSearchProvider, std::string("TS"));
+  advance(200);
+  scope().set(taskSearchProvider, std::string("TSK-1"));
+  advance(200);
+  finishLoads();
+  EXPECT_EQ(bodiesOf("list").size(), before) << "still within 300 ms of the last key";
+  advance(150);
+  finishLoads();
+  const auto bodies = bodiesOf("list");
+  ASSERT_EQ(bodies.size(), before + 1);
+  EXPECT_EQ(bodies.back().value("q", ""), "TSK-1");
+  EXPECT_FALSE(cached(server::apiCacheKey("tasks.list", bodies.back())));
+  // A rebuilt search box shows the held text.
+  scope().set(taskFilterProvider, TaskFilter{"created", "", std::nullopt});
+  settle();
+  EXPECT_NE(findByText(&workspace, "TSK-1"), nullptr);
+}
+
+TEST_F(TasksSectionTest, TheWorkspaceLaysItsPanesOutByWidth) {
+  TasksWorkspace& workspace = openWorkspace();
+  scope().set(selectedTaskIdProvider, std::optional<std::string>("102"));
+  struct Case {
+    int width;
+    WorkspaceMode mode;
+    bool navShown;
+    int detail;
+  } cases[] = {
+      {1180, WorkspaceMode::wide, true, 460},
+      {1000, WorkspaceMode::medium, true, 460},
+      {759, WorkspaceMode::narrow, false, 759},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    sizeTo(c.width);
+    WorkspaceLayout& layout = *workspace.layout();
+    EXPECT_EQ(layout.geometry().mode, c.mode);
+    EXPECT_EQ(layout.at(WorkspaceLayout::nav)->get_child_visible(), c.navShown);
+    ASSERT_NE(findByText(&workspace, "Công việc #102"), nullptr);
+    EXPECT_EQ(layout.at(WorkspaceLayout::detail)->get_allocated_width(), c.detail);
+  }
+  EXPECT_EQ(planning::paneGeometry(1180, TaskPaneWidths{420, 460, 420}, false).nav, 360);
+  EXPECT_EQ(planning::paneGeometry(1300, TaskPaneWidths{250, 820, 250}, true).detail, 610);
+  // In the medium layout the dimmed area closes the task.
+  sizeTo(1000);
+  ASSERT_TRUE(qv::test::click(*workspace.layout()->at(WorkspaceLayout::dim)));
+  settle();
+  EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
+}
+
+TEST_F(TasksSectionTest, StoredWidthsLoadClampedAndADragCollapsesTheColumn) {
+  storeSetting(planning::kPaneWidthsKey, R"({"nav": 0, "detail": 1000})");
+  TasksWorkspace& workspace = openWorkspace();
+  EXPECT_EQ(scope().read(planning::taskPaneWidthsProvider), (TaskPaneWidths{0, 820, 250}));
+  EXPECT_FALSE(workspace.layout()->at(WorkspaceLayout::nav)->get_child_visible());
+  // The header's button brings the column back and stores it.
+  const auto buttons = mappedOfType<planning::ShowTasksColumnButton>(workspace);
+  ASSERT_EQ(buttons.size(), 1u);
+  Gtk::Widget* show = findByName(buttons[0], "Hiện cột Công việc");
+  ASSERT_NE(show, nullptr);
+  ASSERT_TRUE(qv::test::click(*show));
+  settle();
+  EXPECT_EQ(scope().read(planning::taskPaneWidthsProvider).nav, 250);
+  finishLoads();
+  EXPECT_EQ(Json::parse(storedSetting(planning::kPaneWidthsKey).value_or("{}")).value("nav", -1.0), 250);
+
+  // A drag to 113 px collapses it; the stored widths keep the width from before.
+  auto& handle = *dynamic_cast<planning::PaneResizeHandle*>(workspace.layout()->at(WorkspaceLayout::navHandle));
+  ASSERT_TRUE(qv::test::dragPointer(handle, 3, 200, 3 - (250 - 113), 200));
+  settle();
+  finishLoads();
+  const Json stored = Json::parse(storedSetting(planning::kPaneWidthsKey).value_or("{}"));
+  EXPECT_EQ(stored.value("nav", -1.0), 0);
+  EXPECT_EQ(stored.value("last_nav", -1.0), 250);
+}
+
+TEST_F(TasksSectionTest, AProjectsTreeFoldsAndNotesWhatIsLeftOut) {
+  Json tasks = Json::array();
+  tasks.push_back({{"id", "A"}, {"title", "Việc A"}, {"tree", {{"depth", 0}, {"kids", 1}, {"no", "1"}}}});
+  tasks.push_back({{"id", "B"}, {"title", "Việc B"}, {"tree", {{"depth", 1}, {"parent_id", "A"}, {"kids", 1}, {"no", "1.1"}}}});
+  tasks.push_back({{"id", "C"}, {"title", "Việc C"}, {"tree", {{"depth", 2}, {"parent_id", "B"}, {"kids", 0}, {"no", "1.1.1"}}}});
+  for (int i = 0; i < 97; ++i) tasks.push_back({{"id", "x" + std::to_string(i)}, {"title", "Việc " + std::to_string(i)}});
+  fixture_.server.script(Json::array({taskRule("list", {{"tasks", tasks}, {"tree", true}, {"total", 250}, {"has_more", true}},
+                                               {{"project_id", "9"}})}));
+  TasksWorkspace& workspace = openWorkspace();
+  scope().set(selectedTaskIdProvider, std::optional<std::string>("102"));
+  // A chat card's project action opens the section on that project's tree, with no task open.
+  cards::CardAction action;
+  action.projectId = "9";
+  cards::runCardAction(workspace, action);
+  finishLoads();
+  EXPECT_EQ(scope().read(shell::currentSectionProvider), core::NavSection::tasks);
+  EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
+  ASSERT_EQ(bodiesOf("list").back().value("tree", false), true);
+  EXPECT_EQ(bodiesOf("list").back().value("project_id", ""), "9");
+  auto& list = *mappedOfType<planning::TaskList>(workspace).at(0);
+  ASSERT_FALSE(list.lines().empty());
+  EXPECT_EQ(list.lines().back().text, "Đang hiện 100/250 công việc — lọc hoặc tìm để thu hẹp.");
+  scope().set(collapsedTaskIdsProvider, std::set<std::string>{"A"});
+  settle();
+  std::vector<std::string> ids;
+  for (const auto& line : list.lines()) {
+    if (line.kind == planning::TaskListLine::task && ids.size() < 2) ids.push_back(line.taskMap["id"]);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"A", "C"}));
+  ASSERT_NE(findByName(&workspace, "Thu gọn việc con"), nullptr);
+}
+
+TEST_F(TasksSectionTest, ARowBelow460PxShowsOneAssignee) {
+  auto* box = Gtk::make_managed<Gtk::Box>();
+  auto* row = Gtk::make_managed<TaskRow>();
+  row->set_size_request(400, -1);
+  box->pack_start(*row, false, false);
+  Json people = Json::array();
+  for (const char* name : {"An", "Bình", "Chi", "Dũng", "Em"}) people.push_back({{"name", name}});
+  row->show(Json{{"id", 1}, {"title", "Năm người"}, {"assignees", people}}, {});
+  show(*box);
+  settle();
+  ASSERT_TRUE(row->narrow());
+  AvatarStack& stack = *mappedOfType<AvatarStack>(*row).at(0);
+  EXPECT_EQ(stack.shownCount(), 1);
+  EXPECT_EQ(stack.hiddenCount(), 4);
+  EXPECT_EQ(stack.get_tooltip_text(), "An, Bình, Chi, Dũng, Em");
+  AvatarStack wide(toMapList(people), 22, 3);
+  EXPECT_EQ(wide.hiddenCount(), 2);
+  EXPECT_EQ(AvatarStack(toMapList(people), 22, 5).stackWidth(), static_cast<int>(5 * 0.7 * 22 + 0.3 * 22));
+}
+
+}  // namespace
+}  // namespace qv::tasks
