@@ -1,7 +1,6 @@
 #include "app/planning/planning_ui_main_column.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -18,6 +17,7 @@
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 
@@ -120,11 +120,9 @@ Gtk::Widget* TaskListHeader::build() {
             band->content().pack_start(*strip, false, false);
           }
         }
-        auto* second = Gtk::make_managed<Gtk::FlowBox>();
-        second->set_selection_mode(Gtk::SELECTION_NONE);
-        second->set_column_spacing(12);
-        second->set_row_spacing(8);
-        second->set_max_children_per_line(2);
+        // Below 600 px the search box takes the whole width and the filter goes under it.
+        Gtk::Container* second = mode == 0 ? static_cast<Gtk::Container*>(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8))
+                                           : Gtk::make_managed<ui::WrapRow>(12, 8);
         auto& search = s.keep<ui::SearchBox>("search", [this] {
           ui::SearchBoxLook look;
           look.height = 34;
@@ -145,6 +143,7 @@ Gtk::Widget* TaskListHeader::build() {
                   {"done", ui::glyph::checkCircle, translateText("Đã xong")},
                   {"all", ui::glyph::checklist, translateText("Tất cả")}});
           choice->set_halign(Gtk::ALIGN_START);
+          choice->set_valign(Gtk::ALIGN_CENTER);
           second->add(*choice);
         }
         band->content().pack_start(*second, false, false);

@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_state.h"
@@ -14,6 +13,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json_fields.h"
@@ -189,17 +189,9 @@ void TaskRow::rebuild() {
   }
   column->pack_start(*titleLabel, false, false);
 
-  auto* line = Gtk::make_managed<Gtk::FlowBox>();
-  line->set_selection_mode(Gtk::SELECTION_NONE);
-  line->set_column_spacing(8);
-  line->set_row_spacing(3);
-  line->set_homogeneous(false);
-  line->set_max_children_per_line(20);
-  line->set_can_focus(false);
+  auto* line = Gtk::make_managed<ui::WrapRow>(8, 3);
   auto put = [line](Gtk::Widget* item) {
-    if (!item) return;
-    item->set_halign(Gtk::ALIGN_START);
-    line->add(*item);
+    if (item) line->add(*item);
   };
   put(buildTaskStatusPill(jsonTextForm(memberOf(task, "status_name")), statusColour, flagOf(task, "pending_approval")));
   const Json& type = memberOf(task, "task_type");
