@@ -245,7 +245,8 @@ Gtk::Widget* ProjectTree::buildProjects(const std::vector<Json>& shown, const Ta
     }
     std::string label = jsonTextForm(project.value("name", Json()));
     const std::int64_t items = wholeNumberOf(project.value("children_count", Json()));
-    if (items >= 1) label += "  ·  " + std::to_string(items) + " " + translateText("hạng mục");
+    // No-break spaces after the dot, so a wrapped name starts its second line with it.
+    if (items >= 1) label += "  ·\u00A0\u00A0" + std::to_string(items) + " " + translateText("hạng mục");
     const Json progress = project.value("progress", Json());
     Gtk::Widget* trailing = nullptr;
     if (numberOf(progress)) trailing = ui::makeText(formatQuantity(progress) + "%", 11, 400, "qv-fg-muted");
@@ -254,12 +255,9 @@ Gtk::Widget* ProjectTree::buildProjects(const std::vector<Json>& shown, const Ta
                         trailing),
                     false, false);
   }
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  scroller->set_max_content_height(500);
-  scroller->add(*box);
-  return scroller;
+  // The column scrolls as a whole: a list scrolling inside it measured its wrapped names short and
+  // hid its last projects.
+  return box;
 }
 
 }  // namespace qv::tasks

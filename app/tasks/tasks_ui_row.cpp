@@ -159,7 +159,8 @@ void TaskRow::rebuild() {
       auto toggle = options_.onToggleCollapse;
       fold->signal_clicked().connect([toggle] { toggle(); });
       row->pack_start(*fold, false, false);
-    } else if (kids >= 1) {
+    } else {
+      // The box stays without a button, so the outline numbers line up.
       auto* space = Gtk::make_managed<Gtk::Box>();
       space->set_size_request(22, -1);
       row->pack_start(*space, false, false);

@@ -353,6 +353,12 @@ bool tasksSection(Tour& tour) {
   return waitNamed(tour.screen(), "Danh sách công việc", 5000);
 }
 
+// A project of the tasks column: its tasks as a tree.
+bool tasksProject(Tour& tour) {
+  return clickNamed(tour.screen(), "Nhà máy Bình Dương  ·\u00A0\u00A03 hạng mục") &&
+         waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -437,6 +443,7 @@ const std::vector<Step>& steps() {
       {"settings-logs", settingsPage("Nhật ký & kết nối"), closePopups, true},
       {"notifications", notifications, nothing},
       {"tasks-section", tasksSection, nothing},
+      {"tasks-project", tasksProject, nothing},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

@@ -62,7 +62,7 @@ TEST_F(TasksSectionTest, TheColumnCountsItsViewsAndListsProjectsAsATree) {
   ASSERT_GE(tiles.size(), 6u + 7u);
   EXPECT_NE(findByText(tiles[6], "1"), nullptr);
   EXPECT_NE(findByText(tiles[9], "4"), nullptr);
-  EXPECT_NE(findByName(&tree, "Nhà máy Bình Dương  ·  2 hạng mục"), nullptr);
+  EXPECT_NE(findByName(&tree, "Nhà máy Bình Dương  ·\u00A0\u00A02 hạng mục"), nullptr);
 
   // Six projects: no search field.
   fixture_.server.script(Json::array({taskRule("projects", projects(6))}));
@@ -200,6 +200,33 @@ TEST_F(TasksSectionTest, AProjectsTreeFoldsAndNotesWhatIsLeftOut) {
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"A", "C"}));
   ASSERT_NE(findByName(&workspace, "Thu gọn việc con"), nullptr);
+}
+
+TEST_F(TasksSectionTest, AFailedLoadOffersTryAgainAndTheCalendarIsAMonth) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "list"}, {"status", 500},
+                                       {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}, {"times", 1}}}));
+  TasksWorkspace& workspace = openWorkspace();
+  ASSERT_NE(findByText(&workspace, "Không tải được công việc"), nullptr);
+  const std::size_t before = bodiesOf("list").size();
+  Gtk::Widget* retry = findByName(&workspace, "Thử lại");
+  ASSERT_NE(retry, nullptr);
+  ASSERT_TRUE(qv::test::click(*retry));
+  finishLoads();
+  EXPECT_EQ(bodiesOf("list").size(), before + 1);
+  EXPECT_EQ(findByText(&workspace, "Không tải được công việc"), nullptr);
+  EXPECT_NE(findByText(&workspace, "Gửi báo giá cho khách Hoàng Phát"), nullptr);
+
+  // The calendar choice is kept per account; the today view never offers it.
+  planning::myTasksViewChoice.set(scope(), "calendar");
+  settle();
+  EXPECT_NE(findByText(&workspace, "Chủ nhật"), nullptr);
+  EXPECT_TRUE(mappedOfType<planning::TaskList>(workspace).empty());
+  screenshot("tasks-calendar-1320-light");
+  finishLoads();
+  EXPECT_EQ(storedSetting("tasks.my_view"), "calendar");
+  scope().set(taskFilterProvider, TaskFilter{"assigned", "today", std::nullopt});
+  settle();
+  EXPECT_EQ(mappedOfType<planning::TaskList>(workspace).size(), 1u);
 }
 
 TEST_F(TasksSectionTest, ARowBelow460PxShowsOneAssignee) {
