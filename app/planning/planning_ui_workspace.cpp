@@ -201,7 +201,13 @@ Gtk::Widget* TasksWorkspace::build() {
     shownTask_ = *taskId;
     auto* pane = Gtk::make_managed<Gtk::EventBox>();  // its own window, kept above the list's
     pane->get_style_context()->add_class("qv-bg-surface");
-    pane->add(*Gtk::make_managed<tasks::TaskDetailPanel>(*taskId));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    auto* edge = Gtk::make_managed<Gtk::Box>();  // where the floating pane meets the list
+    edge->get_style_context()->add_class("qv-bg-border");
+    edge->set_size_request(1, -1);
+    row->pack_start(*edge, false, false);
+    row->pack_start(*Gtk::make_managed<tasks::TaskDetailPanel>(*taskId), true, true);
+    pane->add(*row);
     layout.place(WorkspaceLayout::detail, pane);
   }
   return &layout;

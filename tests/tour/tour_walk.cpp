@@ -359,6 +359,11 @@ bool tasksProject(Tour& tour) {
          waitNamed(tour.screen(), "Thu gọn việc con", 5000);
 }
 
+// A task of the project's tree, open beside the list (over it when the window is narrow).
+bool tasksTask(Tour& tour) {
+  return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -444,6 +449,7 @@ const std::vector<Step>& steps() {
       {"notifications", notifications, nothing},
       {"tasks-section", tasksSection, nothing},
       {"tasks-project", tasksProject, nothing},
+      {"tasks-task", tasksTask, nothing},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

@@ -18,6 +18,7 @@
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "tests/app/tasks/tasks_test_support.h"
 
 namespace qv::tasks {
@@ -227,6 +228,52 @@ TEST_F(TasksSectionTest, AFailedLoadOffersTryAgainAndTheCalendarIsAMonth) {
   scope().set(taskFilterProvider, TaskFilter{"assigned", "today", std::nullopt});
   settle();
   EXPECT_EQ(mappedOfType<planning::TaskList>(workspace).size(), 1u);
+}
+
+TEST_F(TasksSectionTest, CreatingOpensItsDialogAndTheDetailClosesItsTask) {
+  TasksWorkspace& workspace = openWorkspace();
+  ASSERT_TRUE(qv::test::click(*findByName(mappedOfType<ProjectTree>(workspace).at(0), "Tạo công việc")));
+  settle();
+  Gtk::Widget* note = findByText(nullptr, "Sắp ra mắt");
+  ASSERT_NE(note, nullptr);
+  auto* dialog = dynamic_cast<Gtk::Window*>(note->get_toplevel());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog, &window());
+  EXPECT_NE(findByText(dialog, "Tạo công việc"), nullptr);
+  ASSERT_TRUE(qv::test::click(*findByText(dialog, "Đóng")));
+  settle();
+  EXPECT_EQ(findByText(nullptr, "Sắp ra mắt"), nullptr) << "the dialog closed";
+
+  // A tap on a row opens its task; the detail's "Đóng" closes it.
+  ASSERT_TRUE(qv::test::click(*findByName(&workspace, "Họp giao ban sáng")));
+  settle();
+  EXPECT_EQ(scope().read(selectedTaskIdProvider), std::optional<std::string>("102"));
+  ASSERT_TRUE(qv::test::click(*findByText(mappedOfType<TaskDetailPanel>(workspace).at(0), "Đóng")));
+  settle();
+  EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
+}
+
+TEST_F(TasksSectionTest, AWrapRowBreaksWhereItsChildrenNoLongerFit) {
+  auto* row = Gtk::make_managed<ui::WrapRow>(8, 3);
+  for (int width : {100, 100, 100}) {
+    auto* child = Gtk::make_managed<Gtk::Box>();
+    child->set_size_request(width, 20);
+    row->add(*child);
+  }
+  show(*row);
+  struct Case {
+    int width;
+    std::vector<int> xs, ys;
+  } cases[] = {{400, {0, 108, 216}, {0, 0, 0}}, {300, {0, 108, 0}, {0, 0, 23}}, {90, {0, 0, 0}, {0, 23, 46}}};
+  for (const Case& c : cases) {
+    std::vector<int> xs, ys;
+    for (const auto& place : row->layoutFor(c.width)) {
+      xs.push_back(place.x);
+      ys.push_back(place.y);
+    }
+    EXPECT_EQ(xs, c.xs) << c.width;
+    EXPECT_EQ(ys, c.ys) << c.width;
+  }
 }
 
 TEST_F(TasksSectionTest, ARowBelow460PxShowsOneAssignee) {
