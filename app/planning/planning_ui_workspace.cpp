@@ -108,7 +108,6 @@ Gtk::Widget* TasksCompactHeader::build() {
   band->content().pack_start(*open, false, false);
   auto* create = ui::makeIconButton(ui::glyph::add, 18, translateText("Tạo công việc"));
   create->set_tooltip_text(translateText("Tạo công việc"));
-  create->get_style_context()->add_class("qv-tonal");
   const std::optional<std::string> projectId = filter.projectId;
   create->signal_clicked().connect([this, projectId] { tasks::showCreateTaskDialog(*this, projectId); });
   band->content().pack_end(*create, false, false);

@@ -276,6 +276,37 @@ TEST_F(TasksSectionTest, AWrapRowBreaksWhereItsChildrenNoLongerFit) {
   }
 }
 
+TEST_F(TasksSectionTest, AvatarsAndTemplateCardsShowWhatTheirMapsHold) {
+  struct Case {
+    const char* entity;
+    std::string mark;
+    bool icon;
+    std::uint32_t argb;
+  } cases[] = {
+      {R"({"name": "kho", "icon": "mdi-home", "color": "#0D9488"})", "K", false, 0xFF0D9488},
+      {R"({"name": "Dự án", "icon": "🚀"})", "🚀", true, 0xFF3498DB},
+      {R"({"name": "", "color": "xyz"})", "?", false, 0xFF3498DB},
+  };
+  for (const Case& c : cases) {
+    TaskPersonAvatar avatar(Json::parse(c.entity), 20);
+    EXPECT_EQ(avatar.mark(), c.mark) << c.entity;
+    EXPECT_EQ(avatar.showsIcon(), c.icon) << c.entity;
+    EXPECT_EQ(avatar.argb(), c.argb) << c.entity;
+  }
+  EXPECT_EQ(httpAvatarUrl(Json{{"avatar", "/files/a.png"}}), std::nullopt);
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  auto* plain = Gtk::make_managed<TemplateCard>(Json{{"name", "Báo cáo"}, {"description", "<p></p><p></p>"}},
+                                                std::vector<std::string>{"", "5 việc"}, [] {}, false);
+  auto* described = Gtk::make_managed<TemplateCard>(Json{{"name", "Họp"}, {"description", "<p>Ghi &amp; gửi</p>"}},
+                                                    std::vector<std::string>{}, [] {}, true);
+  box->pack_start(*plain, false, false);
+  box->pack_start(*described, false, false);
+  show(*box);
+  EXPECT_NE(findByText(plain, "5 việc"), nullptr);
+  EXPECT_EQ(mappedOfType<Gtk::Label>(*plain).size(), 3u) << "icon, name and tags; no description";
+  EXPECT_NE(findByText(described, "Ghi & gửi"), nullptr);
+}
+
 TEST_F(TasksSectionTest, ARowBelow460PxShowsOneAssignee) {
   auto* box = Gtk::make_managed<Gtk::Box>();
   auto* row = Gtk::make_managed<TaskRow>();
