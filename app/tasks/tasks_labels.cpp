@@ -43,6 +43,7 @@ DueLabel dueLabel(const Json& task, std::optional<core::CalendarDate> today) {
   const std::string time = midnight ? "" : " " + hourMinute(due->time);
   const bool done = flagOf(task, "is_done");
   if (!done && flagOf(task, "is_overdue")) {
+    if (days > 0) return {translateText("Quá hạn"), DueTone::overdue};  // this machine's clock lags the server's
     if (days == 0) return {translateText("Quá hạn") + time, DueTone::overdue};
     return {translateText("Quá {p} ngày", {{"p", std::to_string(-days)}}), DueTone::overdue};
   }

@@ -106,6 +106,8 @@ TEST_F(TaskRulesTest, DueLabelsCountCalendarDays) {
       {R"({"due_date": "2027-01-05"})", saturday, {"05/01/27", DueTone::plain}},
       {R"({"due_date": "2026-03-28T08:00:00", "is_overdue": true})", saturday, {"Quá hạn 08:00", DueTone::overdue}},
       {R"({"due_date": "2026-03-25T08:00:00", "is_overdue": true})", saturday, {"Quá 3 ngày", DueTone::overdue}},
+      // The server's flag with a due day still ahead of this machine's clock: overdue, never "-2 days".
+      {R"({"due_date": "2026-03-30T08:00:00", "is_overdue": true})", saturday, {"Quá hạn", DueTone::overdue}},
       {R"({"due_date": "2026-03-25", "is_overdue": true, "is_done": true})", saturday, {"25/03", DueTone::plain}},
   };
   for (const Case& c : cases) EXPECT_EQ(dueLabel(task(c.task), c.today), c.label) << c.task;

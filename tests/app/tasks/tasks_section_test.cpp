@@ -18,6 +18,7 @@
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "tests/app/tasks/tasks_test_support.h"
 
@@ -325,6 +326,20 @@ TEST_F(TasksSectionTest, ARowBelow460PxShowsOneAssignee) {
   AvatarStack wide(toMapList(people), 22, 3);
   EXPECT_EQ(wide.hiddenCount(), 2);
   EXPECT_EQ(AvatarStack(toMapList(people), 22, 5).stackWidth(), static_cast<int>(5 * 0.7 * 22 + 0.3 * 22));
+}
+
+TEST_F(TasksSectionTest, Screenshots) {
+  clock_.advance(97'670'800'000);  // to 2026-12-19 09:00 UTC, the day the scripted tasks are dated around
+  openWorkspace();
+  for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(theme);
+    for (int width : {1320, 900, 600}) {
+      sizeTo(width, 840);
+      finishLoads();
+      advance(400);
+      screenshot("tasks-section-" + std::to_string(width) + (theme == ui::Brightness::light ? "-light" : "-dark"));
+    }
+  }
 }
 
 }  // namespace
