@@ -106,6 +106,7 @@ Gtk::Widget* TaskListHeader::build() {
         if (spec_.leading) first->pack_start(*spec_.leading(), false, false);
         auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
         auto* title = ui::makeText(spec_.title, 18, 500, "qv-fg-text", true);
+        ui::setFont(*title, 18, 500, nullptr, -0.2);  // a large title reads tighter
         title->set_xalign(0);
         setAccessibleRole(*title, AccessibleRole::heading);
         titles->pack_start(*title, false, false);

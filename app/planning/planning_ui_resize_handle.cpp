@@ -14,11 +14,12 @@ PaneResizeHandle::PaneResizeHandle(PaneResizeHandleSpec spec) : spec_(std::move(
              Gdk::LEAVE_NOTIFY_MASK);
   set_app_paintable(true);
   update(spec_);
+  withholdTooltip();
 }
 
 void PaneResizeHandle::update(PaneResizeHandleSpec spec) {
   spec_ = std::move(spec);
-  set_tooltip_text(spec_.tooltip);
+  if (offersTooltip()) set_tooltip_text(spec_.tooltip);
   setAccessible(*this, spec_.tooltip, AccessibleRole::pushButton);
   queue_draw();
 }
@@ -41,7 +42,7 @@ bool PaneResizeHandle::on_button_press_event(GdkEventButton* event) {
   dragging_ = true;
   startWidth_ = spec_.width;
   startX_ = event->x_root;
-  set_has_tooltip(false);
+  withholdTooltip();
   if (spec_.onResizeStart) spec_.onResizeStart();
   queue_draw();
   return true;
@@ -57,8 +58,9 @@ bool PaneResizeHandle::on_motion_notify_event(GdkEventMotion* event) {
 bool PaneResizeHandle::on_button_release_event(GdkEventButton* event) {
   if (event->button != 1 || !dragging_) return false;
   dragging_ = false;
-  set_has_tooltip(true);
-  set_tooltip_text(spec_.tooltip);
+  // The crossing events of a drag's grab are unreliable: where the button came up decides.
+  hovered_ = event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() && event->y < get_allocated_height();
+  if (hovered_) offerTooltipLater();
   queue_draw();
   if (spec_.onResizeEnd) spec_.onResizeEnd();
   return true;
@@ -66,14 +68,28 @@ bool PaneResizeHandle::on_button_release_event(GdkEventButton* event) {
 
 bool PaneResizeHandle::on_enter_notify_event(GdkEventCrossing*) {
   hovered_ = true;
+  if (!dragging_) offerTooltipLater();
   queue_draw();
   return false;
 }
 
 bool PaneResizeHandle::on_leave_notify_event(GdkEventCrossing*) {
   hovered_ = false;
+  if (!dragging_) withholdTooltip();
   queue_draw();
   return false;
+}
+
+void PaneResizeHandle::withholdTooltip() {
+  tooltipDelay_.cancel();
+  set_has_tooltip(false);
+}
+
+void PaneResizeHandle::offerTooltipLater() {
+  tooltipDelay_.start(kTooltipDelayMs, [this] {
+    set_tooltip_text(spec_.tooltip);
+    trigger_tooltip_query();
+  });
 }
 
 bool PaneResizeHandle::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/toolkit/toolkit_timer.h"
+
 namespace qv::planning {
 
 struct PaneResizeHandleSpec {
@@ -25,6 +27,9 @@ class PaneResizeHandle : public Gtk::EventBox {
   explicit PaneResizeHandle(PaneResizeHandleSpec spec);
   void update(PaneResizeHandleSpec spec);
   bool dragging() const { return dragging_; }
+  // The tooltip is offered only after kTooltipDelayMs of hovering, and never during a drag.
+  bool offersTooltip() const { return get_has_tooltip(); }
+  static constexpr int kTooltipDelayMs = 700;
 
  protected:
   bool on_button_press_event(GdkEventButton* event) override;
@@ -36,11 +41,15 @@ class PaneResizeHandle : public Gtk::EventBox {
   void on_realize() override;
 
  private:
+  void withholdTooltip();
+  void offerTooltipLater();
+
   PaneResizeHandleSpec spec_;
   bool hovered_ = false;
   bool dragging_ = false;
   double startWidth_ = 0;
   double startX_ = 0;
+  Timer tooltipDelay_{*this};
 };
 
 }  // namespace qv::planning

@@ -1,7 +1,10 @@
 // The tasks section in a real window: the column's entries and project tree, the workspace's
 // layouts and remembered widths, the list's requests, groups and folding, and what other areas
 // and other accounts leave behind.
+#include <gtkmm/label.h>
 #include <gtkmm/window.h>
+
+#include <cmath>
 
 #include "app/chat/cards/cards_actions.h"
 #include "app/server/server_cached_read.h"
@@ -170,6 +173,42 @@ TEST_F(TasksSectionTest, StoredWidthsLoadClampedAndADragCollapsesTheColumn) {
   const Json stored = Json::parse(storedSetting(planning::kPaneWidthsKey).value_or("{}"));
   EXPECT_EQ(stored.value("nav", -1.0), 0);
   EXPECT_EQ(stored.value("last_nav", -1.0), 250);
+}
+
+TEST_F(TasksSectionTest, TheHandlesTooltipWaitsForAHoverAndStaysAwayDuringADrag) {
+  TasksWorkspace& workspace = openWorkspace();
+  auto& handle = *dynamic_cast<planning::PaneResizeHandle*>(workspace.layout()->at(WorkspaceLayout::navHandle));
+  ASSERT_TRUE(qv::test::movePointer(handle));
+  struct Step {
+    int afterMs;
+    bool offered;
+  } steps[] = {{0, false}, {600, false}, {100, true}};
+  for (const Step& step : steps) {
+    advance(step.afterMs);
+    EXPECT_EQ(handle.offersTooltip(), step.offered) << step.afterMs;
+  }
+  EXPECT_EQ(handle.get_tooltip_text(), "Kéo để đổi bề rộng · nhấp đúp để thu gọn");
+  // A press withdraws it; the handle follows the drag, so the pointer rests on it and it comes back 700 ms later.
+  ASSERT_TRUE(qv::test::dragPointer(handle, 3, 200, 3 + 40, 200));
+  EXPECT_FALSE(handle.offersTooltip());
+  advance(700);
+  EXPECT_TRUE(handle.offersTooltip());
+}
+
+TEST_F(TasksSectionTest, TheListTitleIsSetTighter) {
+  TasksWorkspace& workspace = openWorkspace();
+  int spacing = 0;
+  for (Gtk::Widget* found : findAllByText(&workspace, "Được giao cho tôi")) {
+    auto* label = dynamic_cast<Gtk::Label*>(found);
+    PangoAttrList* attributes = label ? gtk_label_get_attributes(label->gobj()) : nullptr;
+    if (!attributes) continue;
+    PangoAttrIterator* it = pango_attr_list_get_iterator(attributes);
+    if (auto* attribute = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(it, PANGO_ATTR_LETTER_SPACING))) {
+      spacing = attribute->value;
+    }
+    pango_attr_iterator_destroy(it);
+  }
+  EXPECT_EQ(spacing, static_cast<int>(std::lround(-0.2 * PANGO_SCALE)));
 }
 
 TEST_F(TasksSectionTest, AProjectsTreeFoldsAndNotesWhatIsLeftOut) {
