@@ -5,6 +5,7 @@
 #include <gtkmm/window.h>
 
 #include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_dim_layer.h"
 #include "app/planning/planning_ui_main_column.h"
 #include "app/planning/planning_ui_resize_handle.h"
 #include "app/tasks/tasks_loaders.h"
@@ -26,31 +27,6 @@ using tasks::TaskFilter;
 using ui::translateText;
 
 namespace {
-
-// Black at 18 % over the workspace; a click closes the floating task.
-class DimLayer : public Gtk::EventBox {
- public:
-  explicit DimLayer(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    set_visible_window(true);  // its own window, kept above the list's
-    set_app_paintable(true);
-    add_events(Gdk::BUTTON_PRESS_MASK);
-    setAccessible(*this, translateText("Đóng công việc"), AccessibleRole::pushButton);
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    ui::setSource(cr, ui::status::black.withOpacity(0.18));
-    cr->paint();
-    return true;
-  }
-  bool on_button_press_event(GdkEventButton* event) override {
-    if (event->button == 1 && onTap_) onTap_();
-    return true;
-  }
-
- private:
-  std::function<void()> onTap_;
-};
 
 std::string compactTitle(const TaskFilter& filter, const tasks::MapListLoad& projects) {
   if (!filter.projectId) return translateText(personalViewTitle(filter));
@@ -191,9 +167,9 @@ Gtk::Widget* TasksWorkspace::build() {
     layout.place(WorkspaceLayout::detailHandle, Gtk::make_managed<PaneResizeHandle>(detailSpec));
   }
   if (!layout.at(WorkspaceLayout::dim)) {
-    layout.place(WorkspaceLayout::dim, Gtk::make_managed<DimLayer>([this] {
-      scope().set(tasks::selectedTaskIdProvider, std::nullopt);
-    }));
+    layout.place(WorkspaceLayout::dim, Gtk::make_managed<DimLayer>(
+                                           [this] { scope().set(tasks::selectedTaskIdProvider, std::nullopt); },
+                                           [&layout] { return layout.geometry().detail; }));
   }
   if (shownTask_ != *taskId || !layout.at(WorkspaceLayout::detail)) {
     // Another task builds a fresh pane.

@@ -8,6 +8,7 @@
 
 #include "app/chat/cards/cards_actions.h"
 #include "app/server/server_cached_read.h"
+#include "app/planning/planning_ui_dim_layer.h"
 #include "app/planning/planning_ui_layout.h"
 #include "app/planning/planning_ui_main_column.h"
 #include "app/planning/planning_ui_resize_handle.h"
@@ -147,6 +148,34 @@ TEST_F(TasksSectionTest, TheWorkspaceLaysItsPanesOutByWidth) {
   ASSERT_TRUE(qv::test::click(*workspace.layout()->at(WorkspaceLayout::dim)));
   settle();
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
+}
+
+TEST_F(TasksSectionTest, TheFloatingTaskFadesInOver200MsAndCastsAShadowOnTheList) {
+  TasksWorkspace& workspace = openWorkspace();
+  sizeTo(1000);
+  scope().set(selectedTaskIdProvider, std::optional<std::string>("102"));
+  settle();
+  auto* dim = dynamic_cast<planning::DimLayer*>(workspace.layout()->at(WorkspaceLayout::dim));
+  ASSERT_NE(dim, nullptr);
+  struct Step {
+    int afterMs;
+    double least, most;
+  } steps[] = {{0, 0.0, 0.2}, {100, 0.3, 0.95}, {110, 1.0, 1.0}};
+  for (const Step& step : steps) {
+    advance(step.afterMs);
+    EXPECT_GE(dim->shown(), step.least) << step.afterMs;
+    EXPECT_LE(dim->shown(), step.most) << step.afterMs;
+  }
+  // Next to the pane the list is darker than farther away.
+  const int paneLeft = 1000 - workspace.layout()->geometry().detail;
+  qv::test::waitForIdle();
+  const auto near = qv::test::pixelAt(*dim, paneLeft - 3, 700);
+  const auto far = qv::test::pixelAt(*dim, paneLeft - 80, 700);
+  EXPECT_LT(near[0] + near[1] + near[2], far[0] + far[1] + far[2] - 15);
+  screenshot("tasks-floating-1000-light");
+  // The one-column layout has no dimming and no shadow.
+  sizeTo(759);
+  EXPECT_FALSE(dim->get_child_visible());
 }
 
 TEST_F(TasksSectionTest, StoredWidthsLoadClampedAndADragCollapsesTheColumn) {
