@@ -128,8 +128,12 @@ void WorkspaceLayout::on_size_allocate(Gtk::Allocation& allocation) {
     put(dim, g.dimmed, x, y, width, height);
     put(detail, g.detail > 0, x + width - g.detail, y, g.detail, height);
   }
+  // The tasks column's sheet rises from the bottom, 80 % of the height, in the one-column layout only.
+  const int sheetHeight = static_cast<int>(std::lround(0.8 * height));
+  put(sheetDim, narrow, x, y, width, height);
+  put(sheet, narrow, x, y + height - sheetHeight, width, sheetHeight);
   // The floating panes' windows stay above the list's, also those the list makes later.
-  for (Slot floating : {dim, detail}) {
+  for (Slot floating : {dim, detail, sheetDim, sheet}) {
     Gtk::Widget* child = slots_[floating];
     if (child && child->get_child_visible() && child->get_realized() && child->get_has_window()) child->get_window()->raise();
   }

@@ -34,7 +34,7 @@ PaneGeometry paneGeometry(int width, const TaskPaneWidths& widths, bool taskOpen
 // shown. Children: set them once, replace them as the content changes.
 class WorkspaceLayout : public Gtk::Container {
  public:
-  enum Slot { nav, navHandle, compactHeader, main, dim, detailHandle, detail, slotCount };
+  enum Slot { nav, navHandle, compactHeader, main, dim, detailHandle, detail, sheetDim, sheet, slotCount };
 
   WorkspaceLayout();
   ~WorkspaceLayout() override;

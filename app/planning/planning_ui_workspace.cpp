@@ -2,7 +2,6 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/window.h>
 
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_dim_layer.h"
@@ -19,7 +18,6 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
-#include "engine/toolkit/toolkit_opened_windows.h"
 
 namespace qv::planning {
 
@@ -32,35 +30,6 @@ std::string compactTitle(const TaskFilter& filter, const tasks::MapListLoad& pro
   if (!filter.projectId) return translateText(personalViewTitle(filter));
   // A project's own name, shown as written.
   return tasks::projectNameOf(projects.value.value_or(std::vector<Json>{}), *filter.projectId).value_or("Dự án");
-}
-
-// The tasks column in a sheet over the window, 80 % of its height.
-void openColumnSheet(Gtk::Widget& context, Scope& scope) {
-  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  auto* sheet = new Gtk::Window(Gtk::WINDOW_TOPLEVEL);
-  sheet->set_title(translateText("Công việc"));
-  if (parent) {
-    sheet->set_transient_for(*parent);
-    sheet->set_default_size(std::min(420, parent->get_allocated_width()), parent->get_allocated_height() * 8 / 10);
-  }
-  sheet->set_modal(true);
-  gtk_window_set_destroy_with_parent(sheet->gobj(), TRUE);
-  auto* tree = Gtk::make_managed<tasks::ProjectTree>();
-  tree->setScope(&scope);
-  auto* framed = Gtk::make_managed<Gtk::Box>();
-  framed->get_style_context()->add_class("qv-bg-panel");
-  framed->pack_start(*tree, true, true);
-  sheet->add(*framed);
-  // A choice closes the sheet.
-  auto watch = std::make_shared<Subscription>(scope.listen(tasks::taskFilterProvider, [sheet](const TaskFilter&) {
-    sheet->hide();
-  }));
-  sheet->signal_hide().connect([sheet, watch]() mutable {
-    watch.reset();
-    Glib::signal_idle().connect_once([sheet] { delete sheet; });
-  });
-  trackOpenedWindow(*sheet, [sheet] { sheet->hide(); });
-  sheet->show_all();
 }
 
 }  // namespace
@@ -80,7 +49,7 @@ Gtk::Widget* TasksCompactHeader::build() {
   openContent->pack_start(*ui::makeText(title, 14, 500, "qv-fg-text", true), false, false);
   open->add(*openContent);
   setAccessibleName(*open, title);
-  open->signal_clicked().connect([this] { openColumnSheet(*this, scope()); });
+  open->signal_clicked().connect([this] { if (onOpenColumn_) onOpenColumn_(); });
   band->content().pack_start(*open, false, false);
   auto* create = ui::makeIconButton(ui::glyph::add, 18, translateText("Tạo công việc"));
   create->set_tooltip_text(translateText("Tạo công việc"));
@@ -105,7 +74,7 @@ TasksWorkspace::TasksWorkspace() {
 Gtk::Widget* TasksWorkspace::build() {
   const TaskPaneWidths widths = watch(taskPaneWidthsProvider);
   const std::optional<std::string> taskId = watch(tasks::selectedTaskIdProvider);
-  auto& layout = keyedRoot<WorkspaceLayout>("layout", [] {
+  auto& layout = keyedRoot<WorkspaceLayout>("layout", [this] {
     auto* made = Gtk::make_managed<WorkspaceLayout>();
     made->get_style_context()->add_class("qv-bg-page");
     auto* nav = Gtk::make_managed<Gtk::Box>();
@@ -113,7 +82,7 @@ Gtk::Widget* TasksWorkspace::build() {
     nav->pack_start(*Gtk::make_managed<tasks::ProjectTree>(), true, true);
     made->place(WorkspaceLayout::nav, nav);
     made->place(WorkspaceLayout::main, Gtk::make_managed<TasksMainColumn>());
-    made->place(WorkspaceLayout::compactHeader, Gtk::make_managed<TasksCompactHeader>());
+    made->place(WorkspaceLayout::compactHeader, Gtk::make_managed<TasksCompactHeader>([this] { openColumnSheet(); }));
     return made;
   });
   layout_ = &layout;
@@ -141,6 +110,25 @@ Gtk::Widget* TasksWorkspace::build() {
     handle->update(navSpec);
   } else {
     layout.place(WorkspaceLayout::navHandle, Gtk::make_managed<PaneResizeHandle>(navSpec));
+  }
+
+  if (!columnSheetOpen_) {
+    layout.place(WorkspaceLayout::sheet, nullptr);
+    layout.place(WorkspaceLayout::sheetDim, nullptr);
+  } else if (!layout.at(WorkspaceLayout::sheet)) {
+    layout.place(WorkspaceLayout::sheetDim, Gtk::make_managed<DimLayer>([this] { closeColumnSheet(); },
+                                                                         [] { return 0; }));
+    auto* sheet = Gtk::make_managed<Gtk::EventBox>();  // its own window, kept above the list's
+    sheet->get_style_context()->add_class("qv-bg-panel");
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    auto* edge = Gtk::make_managed<Gtk::Box>();  // where the sheet meets the list above it
+    edge->get_style_context()->add_class("qv-bg-border");
+    edge->set_size_request(-1, 1);
+    column->pack_start(*edge, false, false);
+    column->pack_start(*Gtk::make_managed<tasks::ProjectTree>(), true, true);
+    sheet->add(*column);
+    setAccessible(*sheet, translateText("Công việc"), AccessibleRole::panel);
+    layout.place(WorkspaceLayout::sheet, sheet);
   }
 
   if (!taskId) {
@@ -186,6 +174,21 @@ Gtk::Widget* TasksWorkspace::build() {
     layout.place(WorkspaceLayout::detail, pane);
   }
   return &layout;
+}
+
+void TasksWorkspace::openColumnSheet() {
+  if (columnSheetOpen_) return;
+  columnSheetOpen_ = true;
+  // A choice in the sheet closes it.
+  sheetWatch_ = scope().listen(tasks::taskFilterProvider, [this](const TaskFilter&) { closeColumnSheet(); });
+  markDirty();
+}
+
+void TasksWorkspace::closeColumnSheet() {
+  if (!columnSheetOpen_) return;
+  columnSheetOpen_ = false;
+  sheetWatch_ = {};
+  markDirty();
 }
 
 }  // namespace qv::planning

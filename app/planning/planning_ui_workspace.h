@@ -3,6 +3,8 @@
 // column's and the task's widths are kept per account.
 #pragma once
 
+#include <functional>
+
 #include "app/planning/planning_ui_layout.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -10,14 +12,23 @@ namespace qv::planning {
 
 // The narrow layout's header: the view's title opens the tasks column in a sheet; "+" creates.
 class TasksCompactHeader : public View {
+ public:
+  explicit TasksCompactHeader(std::function<void()> onOpenColumn) : onOpenColumn_(std::move(onOpenColumn)) {}
+
  protected:
   Gtk::Widget* build() override;
+
+ private:
+  std::function<void()> onOpenColumn_;
 };
 
 class TasksWorkspace : public View {
  public:
   TasksWorkspace();
   WorkspaceLayout* layout() const { return layout_; }
+  // The tasks column as a sheet from the bottom in the one-column layout; a choice or a tap above it closes it.
+  void openColumnSheet();
+  void closeColumnSheet();
 
  protected:
   Gtk::Widget* build() override;
@@ -25,6 +36,8 @@ class TasksWorkspace : public View {
  private:
   WorkspaceLayout* layout_ = nullptr;
   std::string shownTask_;
+  bool columnSheetOpen_ = false;
+  Subscription sheetWatch_;
   double lastNavAtDragStart_ = 0;
 };
 

@@ -178,6 +178,44 @@ TEST_F(TasksSectionTest, TheFloatingTaskFadesInOver200MsAndCastsAShadowOnTheList
   EXPECT_FALSE(dim->get_child_visible());
 }
 
+TEST_F(TasksSectionTest, TheNarrowHeaderOpensTheColumnAsASheetFromTheBottom) {
+  TasksWorkspace& workspace = openWorkspace();
+  sizeTo(600, 800);
+  WorkspaceLayout& layout = *workspace.layout();
+  struct Case {
+    const char* closeBy;  // how the sheet goes: a choice in it, or a tap above it
+    const char* title;    // the header's button shows the current view
+  } cases[] = {{"choice", "Được giao cho tôi"}, {"tap", "Hôm nay"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closeBy);
+    Gtk::Widget* open = findByText(layout.at(WorkspaceLayout::compactHeader), c.title);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(qv::test::click(*open));
+    settle();
+    advance(200);
+    Gtk::Widget* sheet = layout.at(WorkspaceLayout::sheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->get_toplevel(), &window()) << "inside the window, not a window of its own";
+    const auto [x, width] = span(*sheet);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(sheet->get_allocated_height(), 640);
+    int left = 0, top = 0;
+    sheet->translate_coordinates(window(), 0, 0, left, top);
+    EXPECT_EQ(top, 800 - 640);
+    if (std::string(c.closeBy) == "choice") {
+      screenshot("tasks-column-sheet-600-light");
+      ASSERT_TRUE(qv::test::click(*findByName(sheet, "Hôm nay")));
+      settle();
+      EXPECT_EQ(scope().read(taskFilterProvider).period, "today");
+    } else {
+      ASSERT_TRUE(qv::test::dragPointer(*layout.at(WorkspaceLayout::sheetDim), 300, 40, 300, 40));  // a tap above the sheet
+      settle();
+    }
+    EXPECT_EQ(layout.at(WorkspaceLayout::sheet), nullptr);
+  }
+}
+
 TEST_F(TasksSectionTest, StoredWidthsLoadClampedAndADragCollapsesTheColumn) {
   storeSetting(planning::kPaneWidthsKey, R"({"nav": 0, "detail": 1000})");
   TasksWorkspace& workspace = openWorkspace();
