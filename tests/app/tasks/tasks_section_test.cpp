@@ -436,12 +436,14 @@ TEST_F(TasksSectionTest, ARowBelow460PxShowsOneAssignee) {
 
 TEST_F(TasksSectionTest, Screenshots) {
   clock_.advance(97'670'800'000);  // to 2026-12-19 09:00 UTC, the day the scripted tasks are dated around
-  openWorkspace();
+  TasksWorkspace& workspace = openWorkspace();
   for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
     ui::installAppTheme(theme);
     for (int width : {1320, 900, 600}) {
       sizeTo(width, 840);
       finishLoads();
+      // The pointer rests on the title, where no tooltip or hover shows in the picture.
+      ASSERT_TRUE(qv::test::movePointer(*findByText(mappedOfType<planning::TaskListHeader>(workspace).at(0), "Được giao cho tôi")));
       advance(400);
       screenshot("tasks-section-" + std::to_string(width) + (theme == ui::Brightness::light ? "-light" : "-dark"));
     }
