@@ -85,7 +85,7 @@ void insertLive(Scope& scope, const NotificationItem& item) {
 
 std::vector<HolderOverride> notificationAccountLocals() {
   return {keepLocal(notificationListProvider), keepLocal(notificationUnreadCountProvider),
-          keepLocal(taskRefreshProvider), keepLocal(notificationTabProvider),
+          keepLocal(notificationTabProvider),
           keepLocal(notificationActionFailureProvider)};
 }
 

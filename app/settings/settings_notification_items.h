@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tasks/tasks_state.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "platform/json/platform_json.h"
@@ -56,7 +57,7 @@ inline const StateHolder<NotificationList> notificationListProvider{"notificatio
 // Unread notifications as the server last counted them, raised by live notices.
 inline const StateHolder<int> notificationUnreadCountProvider{"notificationUnreadCountProvider", 0};
 // The task screens reload when it changes; a live notice about a task raises it.
-inline const StateHolder<int> taskRefreshProvider{"taskRefreshProvider", 0};
+using tasks::taskRefreshProvider;
 
 // The last failed mark, delete or mark-all: its text, and a serial that moves on with each
 // failure, so the same text twice is shown twice.

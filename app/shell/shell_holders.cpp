@@ -1,6 +1,8 @@
 #include "app/shell/shell_holders.h"
 
 #include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/planning/planning_state.h"
+#include "app/shell/shell_summaries.h"
 
 namespace qv::shell {
 
@@ -19,6 +21,9 @@ std::vector<HolderOverride> shellAccountLocals() {
            &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));
+  locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));

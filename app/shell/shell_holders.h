@@ -16,6 +16,7 @@
 #include "app/core/core_enums.h"
 #include "app/core/core_keep_on_top.h"
 #include "app/settings/settings_notification_items.h"
+#include "app/tasks/tasks_state.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_scope.h"
@@ -86,7 +87,7 @@ inline const StateHolder<CallCenterState> callCenterProvider{"callCenterProvider
 
 // ---- Module summaries (shell_summaries.cpp): a map, or none when the module is not available.
 using Summary = std::optional<Json>;
-extern const Holder<Summary> tasksSummaryProvider;  // never none: an empty map instead
+using tasks::taskBootstrapProvider;  // never none: an empty map instead (loadTaskBootstrap)
 extern const Holder<Summary> salesSummaryProvider;
 extern const Holder<Summary> careSummaryProvider;
 extern const Holder<Summary> approvalsSummaryProvider;

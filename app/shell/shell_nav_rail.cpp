@@ -197,7 +197,7 @@ class MoreSectionsSheet : public ui::SelfClosingWindow {
 const Holder<NavInputs> navInputsProvider{"navInputsProvider", [](Ref& ref) {
   const std::optional<NavInputs> before = ref.previous<NavInputs>();
   NavInputs in;
-  in.tasks = summaryOrKept(ref, tasksSummaryProvider, before, &NavInputs::tasks);
+  in.tasks = summaryOrKept(ref, taskBootstrapProvider, before, &NavInputs::tasks);
   in.sales = summaryOrKept(ref, salesSummaryProvider, before, &NavInputs::sales);
   in.care = summaryOrKept(ref, careSummaryProvider, before, &NavInputs::care);
   in.approvals = summaryOrKept(ref, approvalsSummaryProvider, before, &NavInputs::approvals);

@@ -21,7 +21,7 @@ void refetchModules(Scope& scope) {
                                     static_cast<const HolderBase*>(&approvalsSummaryProvider),
                                     static_cast<const HolderBase*>(&careSummaryProvider),
                                     static_cast<const HolderBase*>(&salesSummaryProvider),
-                                    static_cast<const HolderBase*>(&tasksSummaryProvider)}) {
+                                    static_cast<const HolderBase*>(&taskBootstrapProvider)}) {
     scope.invalidate(*summary);
   }
   loadCallCenterBootstrap(scope);

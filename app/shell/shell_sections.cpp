@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/chat/conversations/conversations_offline_banner.h"
+#include "app/planning/planning_ui_workspace.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_page.h"
 #include "app/shell/shell_holders.h"
@@ -53,6 +54,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::storage) return Gtk::make_managed<LocalDataPage>(false);
   if (section == NavSection::notifications) return Gtk::make_managed<settings::NotificationCentrePanel>();
   if (section == NavSection::notificationSettings) return Gtk::make_managed<settings::NotificationSettingsPage>(false);
+  if (section == NavSection::tasks) return Gtk::make_managed<planning::TasksWorkspace>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

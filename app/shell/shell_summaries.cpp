@@ -146,12 +146,11 @@ Summary loadSalesSummary(Ref& ref) {
 
 }  // namespace
 
-const Holder<Summary> tasksSummaryProvider{"tasksSummaryProvider", [](Ref& ref) {
-                                             ref.watch(taskRefreshProvider);
-                                             return loadAccessSummary(
-                                                 ref, {"tasks", kTaskModulePath, "bootstrap",
-                                                       [](Summary answer) { return answer; }, Json::object()});
-                                           }};
+Summary loadTaskBootstrap(Ref& ref) {
+  ref.watch(taskRefreshProvider);
+  return loadAccessSummary(ref, {"tasks", kTaskModulePath, "bootstrap", [](Summary answer) { return answer; },
+                                 Json::object()});
+}
 
 const Holder<Summary> salesSummaryProvider{"salesSummaryProvider", [](Ref& ref) { return loadSalesSummary(ref); }};
 

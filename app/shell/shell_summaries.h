@@ -28,6 +28,9 @@ inline constexpr const char* kMktoolsModulePath = "api/v1/app/api-mktools";
 // The answer when its flag (such as "can_view") is the JSON value true, else none.
 Summary onlyWhenFlag(const Summary& answer, std::string_view flag);
 
+// The task module's summary for taskBootstrapProvider, which each account scope computes with it.
+Summary loadTaskBootstrap(Ref& ref);
+
 // bumpRefresh of the documents and sales counters; each returns the previous value. The AI
 // counter's bumpAiRefresh is the AI platform's own.
 int bumpDocumentsRefresh(Scope& scope);

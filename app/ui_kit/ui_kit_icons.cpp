@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
 #include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
 
 #include <glib.h>
 #include <gtkmm/button.h>
@@ -164,6 +165,22 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::knowledge, glyph::knowledge},  // book-open-variant
       {glyph::gridView, glyph::gridView},    // view-grid-outline
       {glyph::listView, glyph::listView},    // view-list-outline
+      {glyph::priorityFlag, 0xF023B},   // flag
+      {glyph::workPending, 0xF0150},    // clock-outline
+      {glyph::openCircle, 0xF0766},     // circle-outline
+      {glyph::comment, 0xF0182},        // comment-outline
+      {glyph::subtasks, 0xF0645},       // file-tree
+      {glyph::checklist, 0xF0756},      // format-list-checks
+      {glyph::refresh, 0xF0450},        // refresh
+      {glyph::search, 0xF0349},         // magnify
+      {glyph::subItem, 0xF060D},        // subdirectory-arrow-right
+      {glyph::tasksColumn, 0xF0BAB},    // menu-open
+      {glyph::phase, 0xF0256},          // folder-outline
+      {glyph::personalToday, 0xF00F6},  // calendar-today
+      {glyph::overdueMark, 0xF05CE},    // clock-alert-outline
+      {glyph::weekMark, 0xF0A33},       // calendar-week
+      {glyph::createdMark, 0xF0FFB},    // account-edit-outline
+      {glyph::followingMark, 0xF06D0},  // eye-outline
   };
   return map;
 }

@@ -15,7 +15,8 @@
 // (api-chat "get_link_preview") are answered with a picture of the demo's own files.
 //
 // Module actions: POST /api/v1/app/<module> with a JSON or multipart body naming "action" is
-// answered from <fixtures>/<module>/<action>.json; a body without "action" from
+// answered from <fixtures>/<module>/<action>.json (for a body with "project_id" or "task_id" first
+// from <action>.project_id-<id>.json or <action>.task_id-<id>.json); a body without "action" from
 // <fixtures>/<module>.json. The file's content is the answer body (the server's envelope). The
 // token refresh (POST /api/v1/app/auth/refresh, a body without "action") is answered from
 // <fixtures>/auth/refresh.json; tests script its refusals (401, 409, ...) with rules.
@@ -36,7 +37,8 @@
 //   POST /__control/fresh     as if just started: drops every socket and idle connection, forgets
 //                             requests, rules, sockets and the chat model, restarts the counters
 //   POST /__control/script    {rules: [...], append?: bool}; a rule matches on path (exact, or a
-//                             prefix ending in "*") and optionally action, applies `times` times
+//                             prefix ending in "*") and optionally action and `match` (members
+//                             of the JSON body, compared as text), applies `times` times
 //                             (default: always) and may: delayMs (answer later), exactDelayMs
 //                             (answer that long after the request came in, to the
 //                             microsecond), status + body
@@ -172,12 +174,21 @@ function parseMultipart(buffer, contentType) {
   return result;
 }
 
-function ruleFor(pathname, action) {
+// A rule's `match` names members the JSON body must hold, compared as text ({task_id: 5} matches
+// "5" and 5); a body without one of them does not match.
+function bodyMatches(match, body) {
+  if (match === undefined) return true;
+  if (!body || typeof body !== 'object') return false;
+  return Object.entries(match).every(([key, value]) => key in body && String(body[key]) === String(value));
+}
+
+function ruleFor(pathname, action, body) {
   for (const rule of rules) {
     const p = rule.path || '*';
     const pathOk = p.endsWith('*') ? pathname.startsWith(p.slice(0, -1)) : pathname === p;
     if (!pathOk) continue;
     if (rule.action !== undefined && rule.action !== action) continue;
+    if (!bodyMatches(rule.match, body)) continue;
     if (rule.times !== undefined) {
       if (rule.times <= 0) continue;
       rule.times--;
@@ -411,7 +422,11 @@ function normalAnswer(req, url, record) {
     const moduleName = pathname.slice(prefix.length).replace(/\/+$/, '');
     const action = record.action;
     const rel = action ? path.join(moduleName, action + '.json') : moduleName + '.json';
-    const file = fixtureFile(rel);
+    // A fixture for one task or project first: <action>.<member>-<value>.json.
+    const keyed = action && record.body ? ['project_id', 'task_id'].filter((k) => k in record.body)
+      .map((k) => path.join(moduleName, action + '.' + k + '-' + String(record.body[k]).replace(/[^\w-]/g, '_') + '.json'))
+      .map(fixtureFile).find((f) => f) : null;
+    const file = keyed || fixtureFile(rel);
     if (file) {
       const body = fs.readFileSync(file);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
@@ -575,7 +590,7 @@ async function handle(req, res) {
     sendsByClientId[sentFor] = (sendsByClientId[sentFor] || 0) + 1;
   }
 
-  const rule = ruleFor(url.pathname, record.action);
+  const rule = ruleFor(url.pathname, record.action, record.body);
   if (rule && rule.silent) return;  // never answers; the client's time-out ends it
   if (rule && rule.hangUp) {
     req.socket.destroy();

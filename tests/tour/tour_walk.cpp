@@ -361,6 +361,22 @@ bool notifications(Tour& tour) {
   return true;
 }
 
+bool tasksSection(Tour& tour) {
+  press(tour.screen(), "5", true, true);
+  return waitNamed(tour.screen(), "Danh sách công việc", 5000);
+}
+
+// A project of the tasks column: its tasks as a tree.
+bool tasksProject(Tour& tour) {
+  return clickNamed(tour.screen(), "Nhà máy Bình Dương  ·\u00A0\u00A03 hạng mục") &&
+         waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+}
+
+// A task of the project's tree, open beside the list (over it when the window is narrow).
+bool tasksTask(Tour& tour) {
+  return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -445,6 +461,9 @@ const std::vector<Step>& steps() {
       {"settings-database", settingsPage("Cơ sở dữ liệu"), closePopups, true},
       {"settings-logs", settingsPage("Nhật ký & kết nối"), closePopups, true},
       {"notifications", notifications, nothing},
+      {"tasks-section", tasksSection, nothing},
+      {"tasks-project", tasksProject, nothing},
+      {"tasks-task", tasksTask, nothing},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

@@ -14,8 +14,6 @@
 
 namespace qv::cards {
 
-const StateHolder<std::optional<std::string>> selectedTaskIdProvider{"selectedTaskIdProvider", std::nullopt};
-const StateHolder<TaskFilter> taskFilterProvider{"taskFilterProvider", TaskFilter{}};
 const StateHolder<std::shared_ptr<const ArticleReviewOpener>> articleReviewOpenerProvider{"articleReviewOpenerProvider",
                                                                                          nullptr};
 
@@ -96,8 +94,7 @@ void runCardAction(Gtk::Widget& context, const CardAction& action) {
     scope->set(selectedTaskIdProvider, *action.taskId);
     scope->set(chat::currentSectionProvider, core::NavSection::tasks);
   } else if (action.projectId) {
-    scope->set(selectedTaskIdProvider, std::nullopt);
-    scope->set(taskFilterProvider, TaskFilter{"all", "", *action.projectId});
+    tasks::openProjectTasks(*scope, *action.projectId);
     scope->set(chat::currentSectionProvider, core::NavSection::tasks);
   } else if (action.linkPath) {
     openLinkPath(context, *scope, *action.linkPath);

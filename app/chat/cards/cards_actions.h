@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/chat/cards/cards_model.h"
+#include "app/tasks/tasks_state.h"
 #include "engine/toolkit/toolkit_holder.h"
 
 namespace qv::cards {
@@ -17,17 +18,9 @@ namespace qv::cards {
 inline constexpr const char* kTaskModulePath = "api/v1/app/api-task";
 inline constexpr const char* kWebLinkAction = "web_link";
 
-// The task list's filter as the cards set it.
-struct TaskFilter {
-  std::string view = "all";
-  std::string period;
-  std::optional<std::string> projectId;
-  bool operator==(const TaskFilter&) const = default;
-};
-
-// The task open in the tasks section, and the task list's filter (read by the tasks section).
-extern const StateHolder<std::optional<std::string>> selectedTaskIdProvider;
-extern const StateHolder<TaskFilter> taskFilterProvider;
+// The task open in the tasks section, and the task list's filter, which the cards set.
+using tasks::selectedTaskIdProvider;
+using tasks::taskFilterProvider;
 
 // Opens the article review of (article, campaign, project) and calls closed when it closes.
 using ArticleReviewOpener = std::function<void(const CardReview& review, std::function<void()> closed)>;

@@ -47,7 +47,7 @@ class NavRailTest : public shell::test::ThemedWindowTest {
 
   void open(const Summaries& s) {
     ASSERT_TRUE(fixture_.openSession({
-        override(tasksSummaryProvider, s.tasks),
+        override(taskBootstrapProvider, s.tasks),
         override(salesSummaryProvider, s.sales),
         override(careSummaryProvider, s.care),
         override(approvalsSummaryProvider, s.approvals),
@@ -290,7 +290,7 @@ TEST(NavInputsTest, ToolsAccessOnlyWithoutMarketingAndAFailedLoadKeepsItsValue) 
   ASSERT_TRUE(fixture.openSession({
       keepLocal(testMarketingAccess),
       keepLocal(testApprovalsFail),
-      override(tasksSummaryProvider, Summary(Json::object())),
+      override(taskBootstrapProvider, Summary(Json::object())),
       override(salesSummaryProvider, Summary()),
       override(careSummaryProvider, Summary()),
       override(documentsSummaryProvider, Summary()),

@@ -117,9 +117,10 @@ TEST(SummaryHolders, ShapeTheirAnswersAndNeverHoldAnError) {
     Summary expected;
   };
   const std::vector<Case> cases = {
-      {"tasks", &tasksSummaryProvider, Json::array(), summaryOf(R"({"counts": {"overdue": 2, "today": 5}})")},
-      {"tasks denied: an empty map", &tasksSummaryProvider, failWith("api-task", "bootstrap", 403), Json::object()},
-      {"tasks unreachable without a copy", &tasksSummaryProvider, serverUnreachable(), Json::object()},
+      {"tasks", &taskBootstrapProvider, answerWith("api-task", "bootstrap", {{"counts", {{"overdue", 2}, {"today", 5}}}}),
+       summaryOf(R"({"counts": {"overdue": 2, "today": 5}})")},
+      {"tasks denied: an empty map", &taskBootstrapProvider, failWith("api-task", "bootstrap", 403), Json::object()},
+      {"tasks unreachable without a copy", &taskBootstrapProvider, serverUnreachable(), Json::object()},
       {"care", &careSummaryProvider, Json::array(), summaryOf(R"({"can_view": true, "counts": {"waiting": 3, "open": 7}})")},
       {"care not viewable", &careSummaryProvider, answerWith("api-care", "overview", {{"can_view", false}}),
        std::nullopt},

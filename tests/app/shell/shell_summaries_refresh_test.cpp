@@ -38,7 +38,7 @@ const std::vector<SummaryCall> kReloadedOnline = {
     {&approvalsSummaryProvider, "api-approval", "count"},
     {&careSummaryProvider, "api-care", "overview"},
     {&salesSummaryProvider, "api-sales", "bootstrap"},
-    {&tasksSummaryProvider, "api-task", "bootstrap"},
+    {&taskBootstrapProvider, "api-task", "bootstrap"},
 };
 const std::vector<SummaryCall> kMarketing = {
     {&marketingAccessProvider, "api-ads", "access"},

@@ -83,7 +83,11 @@ class ShellFixture {
     overrides.push_back(override(session::logoutProvider,
                                  session::LogoutAction(std::make_shared<std::function<void()>>(
                                      [this] { log.logouts.push_back(false); }))));
-    for (auto& entry : extra) overrides.push_back(std::move(entry));
+    // A test's own override of a holder replaces the account's.
+    for (auto& entry : extra) {
+      std::erase_if(overrides, [&](const HolderOverride& kept) { return &kept.holder() == &entry.holder(); });
+      overrides.push_back(std::move(entry));
+    }
     scope = std::make_unique<Scope>(root, std::move(overrides));
     return true;
   }

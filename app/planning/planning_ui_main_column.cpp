@@ -1,0 +1,230 @@
+#include "app/planning/planning_ui_main_column.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/core/core_calendar.h"
+#include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_layout.h"
+#include "app/planning/planning_ui_task_list.h"
+#include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_projects.h"
+#include "app/tasks/tasks_state.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_search_box.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_width_switch.h"
+
+namespace qv::planning {
+
+using tasks::TaskFilter;
+using ui::translateText;
+
+namespace {
+
+constexpr int kInlineActionsFrom = 720;
+constexpr int kFixedSearchFrom = 600;
+
+// The month as an empty grid of its days, Monday first, until the calendar has its tasks.
+Gtk::Widget* buildEmptyMonth() {
+  const core::CalendarDate today = core::TimeZone::local().today();
+  const core::CalendarDate first = core::firstOfMonth(today);
+  const core::CalendarDate start = core::addDays(first, 1 - core::weekdayOf(first));
+  auto* frame = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const ui::AppPalette& p) {
+    return ui::BoxDecoration{p.panel, p.border, 1, 12};
+  }, ui::Padding{1, 1, 1, 1});
+  frame->set_margin_start(16);
+  frame->set_margin_end(16);
+  frame->set_margin_top(12);
+  frame->set_margin_bottom(16);
+  auto* header = Gtk::make_managed<Gtk::Grid>();
+  header->set_column_homogeneous(true);
+  const char* names[] = {"Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"};
+  for (int c = 0; c < 7; ++c) {
+    auto* name = ui::makeText(names[c], 11.5, 500, "qv-fg-muted", true);
+    name->set_size_request(-1, 30);
+    name->set_xalign(0);
+    name->set_margin_start(8);
+    if (c >= 5) name->set_opacity(0.7);
+    header->attach(*name, c, 0);
+  }
+  frame->content().pack_start(*header, false, false);
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_column_homogeneous(true);
+  grid->set_row_homogeneous(true);
+  grid->set_vexpand(true);
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      const core::CalendarDate day = core::addDays(start, 7 * r + c);
+      const bool outside = day.month != today.month;
+      const bool isToday = day == today;
+      auto* cell = Gtk::make_managed<ui::PaintedBox>(
+          Gtk::ORIENTATION_VERTICAL, 0,
+          [outside, c](const ui::AppPalette& p) {
+            const bool tinted = outside || c >= 5;
+            return ui::BoxDecoration{tinted ? p.selectedFill.withOpacity(0.35) : ui::status::clear,
+                                     p.border.withOpacity(0.6), 0.5, 0};
+          },
+          ui::Padding{8, 4, 6, 4});
+      cell->set_size_request(-1, 72);
+      cell->set_vexpand(true);
+      auto* number = ui::makeText(std::to_string(day.day), 12, isToday ? 700 : 400,
+                                  isToday ? "qv-fg-accent" : (outside ? "qv-fg-muted" : "qv-fg-text"));
+      number->set_xalign(0);
+      cell->content().pack_start(*number, false, false);
+      grid->attach(*cell, c, r);
+    }
+  }
+  frame->content().pack_start(*grid, true, true);
+  frame->set_vexpand(true);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*frame);
+  scroller->set_vexpand(true);
+  return scroller;
+}
+
+}  // namespace
+
+TaskListHeader::TaskListHeader(TaskListHeaderSpec spec) : spec_(std::move(spec)) {}
+
+Gtk::Widget* TaskListHeader::build() {
+  auto& layout = keyedRoot<WidthSwitch>("layout", [this] {
+    auto build = [this](int mode) {
+      return [this, mode](WidthSwitch& s) -> Gtk::Widget* {
+        auto* band = Gtk::make_managed<ui::PaintedBox>(
+            Gtk::ORIENTATION_VERTICAL, 12,
+            [](const ui::AppPalette&) { return ui::BoxDecoration{ui::status::clear, ui::status::clear, 0, 0}; },
+            ui::Padding{16, 14, 16, 12});
+        auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+        if (spec_.leading) first->pack_start(*spec_.leading(), false, false);
+        auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+        auto* title = ui::makeText(spec_.title, 18, 500, "qv-fg-text", true);
+        ui::setFont(*title, 18, 500, nullptr, -0.2);  // a large title reads tighter
+        title->set_xalign(0);
+        setAccessibleRole(*title, AccessibleRole::heading);
+        titles->pack_start(*title, false, false);
+        if (spec_.subtitle) titles->pack_start(*spec_.subtitle(), false, false);
+        first->pack_start(*titles, true, true);
+        auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+        const std::vector<Gtk::Widget*> made = spec_.actions ? spec_.actions() : std::vector<Gtk::Widget*>{};
+        for (Gtk::Widget* action : made) actions->pack_start(*action, false, false);
+        band->content().pack_start(*first, false, false);
+        if (made.empty()) {
+          delete actions;
+        } else {
+          if (mode >= 2) {
+            first->pack_end(*actions, false, false);
+          } else {
+            auto* strip = Gtk::make_managed<Gtk::ScrolledWindow>();
+            strip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+            strip->set_propagate_natural_height(true);
+            strip->add(*actions);
+            band->content().pack_start(*strip, false, false);
+          }
+        }
+        // Below 600 px the search box takes the whole width and the filter goes under it.
+        Gtk::Container* second = mode == 0 ? static_cast<Gtk::Container*>(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8))
+                                           : Gtk::make_managed<ui::WrapRow>(12, 8);
+        auto& search = s.keep<ui::SearchBox>("search", [this] {
+          ui::SearchBoxLook look;
+          look.height = 34;
+          auto* box = Gtk::make_managed<ui::SearchBox>(
+              translateText("Tìm công việc, mã TSK…"), scope().read(tasks::taskSearchProvider),
+              [this](const std::string& text) { scope().set(tasks::taskSearchProvider, text); }, 260, look);
+          return box;
+        });
+        search.set_size_request(mode >= 1 ? 260 : -1, 34);
+        if (mode == 0) search.set_hexpand(true);
+        second->add(search);
+        if (spec_.showStateFilter) {
+          auto* choice = Gtk::make_managed<ui::SegmentedChoice<std::string>>(
+              scope().read(tasks::taskStateFilterProvider),
+              [this](std::string value) { scope().set(tasks::taskStateFilterProvider, value); },
+              std::vector<ui::SegmentedChoice<std::string>::Option>{
+                  {"active", ui::glyph::openCircle, translateText("Đang làm")},
+                  {"done", ui::glyph::checkCircle, translateText("Đã xong")},
+                  {"all", ui::glyph::checklist, translateText("Tất cả")}});
+          choice->set_halign(Gtk::ALIGN_START);
+          choice->set_valign(Gtk::ALIGN_CENTER);
+          second->add(*choice);
+        }
+        band->content().pack_start(*second, false, false);
+        return band;
+      };
+    };
+    auto* widthSwitch = Gtk::make_managed<WidthSwitch>(build(0));
+    widthSwitch->from(kFixedSearchFrom, build(1));
+    widthSwitch->from(kInlineActionsFrom, build(2));
+    return widthSwitch;
+  });
+  return &layout;
+}
+
+Gtk::Widget* ShowTasksColumnButton::build() {
+  const TaskPaneWidths widths = watch(taskPaneWidthsProvider);
+  auto* holder = Gtk::make_managed<Gtk::Box>();
+  // Only where the column can come back: the workspace is wide enough to show it.
+  WorkspaceLayout* layout = nullptr;
+  for (Gtk::Widget* up = get_parent(); up && !layout; up = up->get_parent()) layout = dynamic_cast<WorkspaceLayout*>(up);
+  const bool columnPossible = !layout || watch(layout->mode()) != WorkspaceMode::narrow;
+  if (widths.nav > 0 || !columnPossible) return holder;
+  auto* button = ui::makeIconButton(ui::glyph::tasksColumn, 18, translateText("Hiện cột Công việc"));
+  button->set_tooltip_text(translateText("Hiện cột Công việc"));
+  button->signal_clicked().connect([this] { toggleNav(scope()); });
+  holder->pack_start(*button, false, false);
+  return holder;
+}
+
+TasksMainColumn::TasksMainColumn() {
+  set_hexpand(true);
+  set_vexpand(true);
+}
+
+Gtk::Widget* TasksMainColumn::build() {
+  const TaskFilter filter = watch(tasks::taskFilterProvider);
+  const std::string myView = watch(myTasksViewChoice.holder());
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->get_style_context()->add_class("qv-bg-page");
+  TaskListHeaderSpec header;
+  header.leading = [] { return Gtk::make_managed<ShowTasksColumnButton>(); };
+  bool calendar = false;
+  if (filter.projectId) {
+    // The project's page: its name over its tasks as a tree.
+    const tasks::MapListLoad projects = watch(tasks::openProjectsProvider);
+    header.title = tasks::projectNameOf(projects.value.value_or(std::vector<Json>{}), *filter.projectId)
+                       .value_or(translateText("Dự án"));
+  } else {
+    header.title = translateText(personalViewTitle(filter));
+    header.showStateFilter = filter.period != "overdue";
+    if (filter.period.empty()) {
+      calendar = myView == "calendar";
+      header.actions = [this, calendar] {
+        return std::vector<Gtk::Widget*>{Gtk::make_managed<ui::SegmentedChoice<std::string>>(
+            calendar ? "calendar" : "list", [this](std::string value) { myTasksViewChoice.set(scope(), value); },
+            std::vector<ui::SegmentedChoice<std::string>::Option>{
+                {"list", ui::glyph::checklist, translateText("Danh sách")},
+                {"calendar", ui::glyph::personalToday, translateText("Lịch")}})};
+      };
+    }
+  }
+  column->pack_start(*Gtk::make_managed<TaskListHeader>(std::move(header)), false, false);
+  auto* divider = Gtk::make_managed<Gtk::Box>();
+  divider->get_style_context()->add_class("qv-bg-border");
+  divider->set_size_request(-1, 1);
+  column->pack_start(*divider, false, false);
+  if (calendar) {
+    column->pack_start(*buildEmptyMonth(), true, true);
+  } else {
+    column->pack_start(keyed<TaskList>("list"), true, true);
+  }
+  return column;
+}
+
+}  // namespace qv::planning

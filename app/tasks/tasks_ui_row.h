@@ -1,0 +1,58 @@
+// One task in a list: done mark, title, a wrapping line of status, type, project, phase,
+// subtasks, expected result, checklist and comments, then priority, due label and assignees.
+// A tap opens the task beside the list. Below 460 px the row packs tighter and shows one
+// assignee.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/ui_kit/ui_kit_hover.h"
+#include "platform/json/platform_json.h"
+
+namespace qv::tasks {
+
+inline constexpr int kNarrowTaskRowWidth = 460;
+
+struct TaskRowOptions {
+  bool showProject = false;
+  bool showPhase = false;
+  bool collapsed = false;
+  std::function<void()> onToggleCollapse;  // none: no fold button
+  bool selected = false;
+};
+
+// A pill on the status colour: dot, label and, while a change waits for approval, a clock.
+Gtk::Widget* buildTaskStatusPill(const std::string& label, const ui::AppColor& colour, bool pending);
+// A flag for priorities 3 and 4; nothing (nullptr) for 2 or less.
+Gtk::Widget* buildPriorityFlag(const Json& priority);
+// The expected result's progress: green with a check when done, amber while pending.
+Gtk::Widget* buildWorkProgressChip(const std::string& text, bool done);
+
+class TaskRow : public ui::HoverRegion {
+ public:
+  TaskRow();
+  // Shows another task in place (a recycled row).
+  void show(const Json& task, TaskRowOptions options);
+  const Json& task() const { return task_; }
+  bool narrow() const { return narrow_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  void rebuild();
+  void open();
+
+  Json task_;
+  TaskRowOptions options_;
+  bool narrow_ = false;
+  ui::FillBox* fill_ = nullptr;
+  sigc::connection relayout_;
+};
+
+}  // namespace qv::tasks

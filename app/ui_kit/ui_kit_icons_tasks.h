@@ -1,0 +1,24 @@
+// The glyphs of the tasks section, in the icon table beside the others (ui_kit_icons.cpp); kept
+// apart so the screens that do not draw them do not depend on them.
+#pragma once
+
+namespace qv::ui::glyph {
+
+inline constexpr char32_t priorityFlag = 0xE0E4;
+inline constexpr char32_t workPending = 0xE0D5;
+inline constexpr char32_t openCircle = 0xE1F0;
+inline constexpr char32_t comment = 0xE1F1;
+inline constexpr char32_t subtasks = 0xE1F2;
+inline constexpr char32_t checklist = 0xE1F3;
+inline constexpr char32_t refresh = 0xE1F4;
+inline constexpr char32_t search = 0xE1F5;
+inline constexpr char32_t subItem = 0xE1F6;
+inline constexpr char32_t tasksColumn = 0xE1F7;
+inline constexpr char32_t phase = 0xE1F8;
+inline constexpr char32_t personalToday = 0xE1F9;
+inline constexpr char32_t overdueMark = 0xE1FA;
+inline constexpr char32_t weekMark = 0xE1FB;
+inline constexpr char32_t createdMark = 0xE1FC;
+inline constexpr char32_t followingMark = 0xE1FD;
+
+}  // namespace qv::ui::glyph
