@@ -147,6 +147,10 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::finance, 0xF0116},        // cash-multiple
       {glyph::security, 0xF0CCC},       // shield-lock-outline
       {glyph::news, 0xF1004},           // newspaper-variant-outline
+      {glyph::htmlSource, 0xF0174},     // code-tags
+      {glyph::findReplace, 0xF06D4},    // find-replace
+      {glyph::search, glyph::search},   // magnify
+      {glyph::replace, glyph::replace}, // swap-horizontal
   };
   return map;
 }

@@ -167,6 +167,11 @@ inline constexpr char32_t peopleGroup = 0xE04B;
 inline constexpr char32_t finance = 0xE017;
 inline constexpr char32_t security = 0xE023;
 inline constexpr char32_t news = 0xE0A0;
+// The rich editor's dialogs.
+inline constexpr char32_t htmlSource = 0xE136;
+inline constexpr char32_t findReplace = 0xE137;
+inline constexpr char32_t search = 0xF0349;
+inline constexpr char32_t replace = 0xF04E1;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a
