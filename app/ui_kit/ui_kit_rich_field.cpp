@@ -14,7 +14,9 @@ namespace qv::ui {
 
 EditorDialogField::EditorDialogField(Gtk::Widget& field, std::optional<AppColor> accent,
                                      EditorDialogFieldOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4), field_(field), accent_(accent), error_(options.errorMessage) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
+      focus_(options.focusTarget ? *options.focusTarget : field),
+      accent_(accent), error_(options.errorMessage) {
   frame_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   frame_->set_app_paintable(true);
   if (options.prefixIcon) {
@@ -33,8 +35,8 @@ EditorDialogField::EditorDialogField(Gtk::Widget& field, std::optional<AppColor>
   frame_->signal_draw().connect(
       [this](const Cairo::RefPtr<Cairo::Context>& cr) {
         const RichEditorPalette palette = RichEditorPalette::of(*this, accent_);
-        const bool focused = field_.has_focus() || (field_.get_focus_on_click() && field_.is_focus());
-        const bool disabled = !field_.is_sensitive();
+        const bool focused = focus_.has_focus();
+        const bool disabled = !focus_.is_sensitive();
         AppColor border = disabled ? atOpacity(palette.text, 0.06) : palette.borderTint;
         double width = 1;
         if (error_) {
@@ -56,15 +58,15 @@ EditorDialogField::EditorDialogField(Gtk::Widget& field, std::optional<AppColor>
         return false;
       },
       false);
-  field.signal_focus_in_event().connect([this](GdkEventFocus*) {
+  focus_.signal_focus_in_event().connect([this](GdkEventFocus*) {
     frame_->queue_draw();
     return false;
   });
-  field.signal_focus_out_event().connect([this](GdkEventFocus*) {
+  focus_.signal_focus_out_event().connect([this](GdkEventFocus*) {
     frame_->queue_draw();
     return false;
   });
-  field.signal_state_flags_changed().connect([this](Gtk::StateFlags) { frame_->queue_draw(); });
+  focus_.signal_state_flags_changed().connect([this](Gtk::StateFlags) { frame_->queue_draw(); });
   pack_start(*frame_, false, false);
   errorLabel_ = makeText("", 12, 400);
   errorLabel_->set_xalign(0);

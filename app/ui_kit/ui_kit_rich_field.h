@@ -22,6 +22,8 @@ struct EditorDialogFieldOptions {
   std::optional<std::string> errorMessage;
   Gtk::Widget* suffix = nullptr;
   std::optional<char32_t> prefixIcon;
+  // The widget whose focus the border follows when it is not the field (a text view in a scroller).
+  Gtk::Widget* focusTarget = nullptr;
 };
 
 class EditorDialogField : public Gtk::Box {
@@ -36,7 +38,7 @@ class EditorDialogField : public Gtk::Box {
 
  private:
   void restyle();
-  Gtk::Widget& field_;
+  Gtk::Widget& focus_;
   std::optional<AppColor> accent_;
   std::optional<std::string> error_;
   Gtk::Box* frame_ = nullptr;

@@ -92,16 +92,9 @@ HtmlSourceDialog::HtmlSourceDialog(Gtk::Window* parent, const std::string& text,
   scroller->set_shadow_type(Gtk::SHADOW_NONE);
   scroller->set_size_request(-1, kFieldHeight - 24);
   scroller->add(field_);
-  auto* decorated = Gtk::make_managed<ui::EditorDialogField>(*scroller, options.accent, ui::EditorDialogFieldOptions{});
-  // The focus border follows the text view, not the scroller around it.
-  field_.signal_focus_in_event().connect([decorated](GdkEventFocus*) {
-    decorated->queue_draw();
-    return false;
-  });
-  field_.signal_focus_out_event().connect([decorated](GdkEventFocus*) {
-    decorated->queue_draw();
-    return false;
-  });
+  ui::EditorDialogFieldOptions decoration;
+  decoration.focusTarget = &field_;
+  auto* decorated = Gtk::make_managed<ui::EditorDialogField>(*scroller, options.accent, decoration);
 
   ui::RichDialogFrameOptions frame;
   frame.icon = ui::glyph::htmlSource;
