@@ -60,8 +60,8 @@ FindReplaceDialog::FindReplaceDialog(Gtk::Window* parent, richtext::DocumentCont
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   find_.set_text(initialQuery(document));
-  body->pack_start(*decorated(find_, translateText("Tìm…"), ui::glyph::search, accent), false, false);
-  body->pack_start(*decorated(replace_, translateText("Thay bằng…"), ui::glyph::replace, accent), false, false);
+  body->pack_start(*decorated(find_, translateText("Tìm…"), richIconGlyph(RichIcon::search), accent), false, false);
+  body->pack_start(*decorated(replace_, translateText("Thay bằng…"), richIconGlyph(RichIcon::replace), accent), false, false);
   replace_.set_sensitive(editable);
   auto* switches = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   for (Gtk::CheckButton* option : {&matchCase_, &wholeWord_}) {
@@ -84,7 +84,7 @@ FindReplaceDialog::FindReplaceDialog(Gtk::Window* parent, richtext::DocumentCont
   statusLabel_ = ui::makeText("", 12, 400, "qv-fg-muted", true);
   statusLabel_->set_xalign(0);
   ui::RichDialogFrameOptions options;
-  options.icon = ui::glyph::findReplace;
+  options.icon = richIconGlyph(RichIcon::findReplace);
   options.title = title;
   options.accent = accent;
   options.footerNote = statusLabel_;

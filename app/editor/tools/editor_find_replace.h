@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/editor/tools/editor_find_matches.h"
+#include "app/editor/tools/editor_rich_icons.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_rich_palette.h"
 #include "platform/richtext/richtext_document.h"

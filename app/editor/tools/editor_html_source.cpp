@@ -97,7 +97,7 @@ HtmlSourceDialog::HtmlSourceDialog(Gtk::Window* parent, const std::string& text,
   auto* decorated = Gtk::make_managed<ui::EditorDialogField>(*scroller, options.accent, decoration);
 
   ui::RichDialogFrameOptions frame;
-  frame.icon = ui::glyph::htmlSource;
+  frame.icon = richIconGlyph(RichIcon::source);
   frame.title = title;
   frame.subtitle = options.subtitle;
   frame.accent = options.accent;

@@ -10,6 +10,7 @@
 
 #include <gtkmm/textview.h>
 
+#include "app/editor/tools/editor_rich_icons.h"
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_rich_palette.h"
