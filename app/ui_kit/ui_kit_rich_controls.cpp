@@ -31,15 +31,17 @@ void RichTile::build(std::optional<char32_t> glyph, double glyphPx, int gap, dou
     glyph_ = makeIcon(*glyph, glyphPx);
     row->pack_start(*glyph_, false, false);
   }
-  label_ = makeText(text_, labelPx, 500, {}, true);
-  row->pack_start(*label_, false, false);
+  if (labelPx > 0) {
+    label_ = makeText(text_, labelPx, 500, {}, true);
+    row->pack_start(*label_, false, false);
+  }
   add(*row);
 }
 
 void RichTile::restyle() {
-  if (!label_) return;
+  if (!label_ && !glyph_) return;
   const RichTileLook paint = look(RichEditorPalette::of(*this, accent_));
-  setTextColour(*label_, paint.content);
+  if (label_) setTextColour(*label_, paint.content);
   if (glyph_) setTextColour(*glyph_, paint.content);
   queue_draw();
 }

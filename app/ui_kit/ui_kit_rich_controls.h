@@ -37,7 +37,7 @@ class RichTile : public HoverRegion {
   Gtk::Label* label() const { return label_; }
 
  protected:
-  // Lays out glyph (at glyphPx) and gap before the label (at labelPx) with the given padding.
+  // Lays out glyph (at glyphPx) and gap before the label (at labelPx; none when 0) with the given padding.
   void build(std::optional<char32_t> glyph, double glyphPx, int gap, double labelPx, int padX, int height);
   virtual RichTileLook look(const RichEditorPalette& palette) const = 0;
   // Applies the look again (after a change of state).
