@@ -108,12 +108,7 @@ class RichEditorToolbar::Toggle : public ui::RichTile {
 };
 
 RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, RichToolbarOptions options)
-    : document_(document) {
-  set_selection_mode(Gtk::SELECTION_NONE);
-  set_homogeneous(false);
-  set_column_spacing(0);
-  set_row_spacing(2);
-  set_max_children_per_line(200);
+    : ui::WrapRow(2), document_(document) {
   set_valign(Gtk::ALIGN_START);
   const auto& on = options.features;
   const auto has = [&on](const char* feature) { return on.count(feature) != 0; };
@@ -218,13 +213,12 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
   bool first = true;
   for (const auto& group : groups) {
     if (group.empty()) continue;
-    if (!first) insert(*Gtk::make_managed<GroupSeparator>(), -1);
+    if (!first) append(*Gtk::make_managed<GroupSeparator>());
     first = false;
-    for (Gtk::Widget* control : group) insert(*control, -1);
-  }
-  for (Gtk::Widget* child : get_children()) {
-    child->set_valign(Gtk::ALIGN_CENTER);
-    child->set_can_focus(false);
+    for (Gtk::Widget* control : group) {
+      control->set_valign(Gtk::ALIGN_CENTER);
+      append(*control);
+    }
   }
   listener_ = document_.addListener([this] { refresh(); });
   refresh();
@@ -239,10 +233,7 @@ void RichEditorToolbar::refresh() {
 
 std::vector<std::string> RichEditorToolbar::layoutNames() const {
   std::vector<std::string> names;
-  for (const Gtk::Widget* child : get_children()) {
-    const auto* box = dynamic_cast<const Gtk::FlowBoxChild*>(child);
-    const Gtk::Widget* control = box ? box->get_child() : child;
-    if (!control) continue;
+  for (const Gtk::Widget* control : children()) {
     AtkObject* atk = gtk_widget_get_accessible(const_cast<GtkWidget*>(control->gobj()));
     const char* name = atk ? atk_object_get_name(atk) : nullptr;
     names.emplace_back(name ? name : "");

@@ -3,13 +3,13 @@
 // further rows when narrow. The buttons show whether their attribute is set on the selection.
 #pragma once
 
-#include <gtkmm/flowbox.h>
 
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "platform/richtext/richtext_document.h"
 
 namespace qv::editor {
@@ -25,7 +25,7 @@ struct RichToolbarOptions {
   std::function<void()> openSearch;
 };
 
-class RichEditorToolbar : public Gtk::FlowBox {
+class RichEditorToolbar : public ui::WrapRow {
  public:
   RichEditorToolbar(richtext::DocumentController& document, RichToolbarOptions options);
   ~RichEditorToolbar() override;
