@@ -8,6 +8,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_rich_dialog_frame.h"
+#include "app/ui_kit/ui_kit_rich_video_preview.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/support/ui/ui_test_support.h"
 
@@ -112,6 +113,39 @@ TEST_F(DialogKitTest, AKeyCapIsExactly24PixelsHighAndAtLeast24Wide) {
     EXPECT_GE(cap->get_allocated_width(), 24);
   }
   EXPECT_GT(wide->get_allocated_width(), narrow->get_allocated_width());
+}
+
+}  // namespace
+}  // namespace qv::ui
+
+namespace qv::ui {
+namespace {
+
+TEST_F(DialogKitTest, AVideoPreviewWithoutAWebThumbnailShowsTheBackdropThePlayMarkAndTheCaption) {
+  struct Case {
+    const char* thumbnail;
+    const char* caption;
+  };
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  std::vector<RichVideoPreview*> previews;
+  // The last address refuses connections: a failed picture leaves the backdrop.
+  for (const Case& c : {Case{"", "Giới thiệu sản phẩm"}, Case{"/tmp/x.png", ""}, Case{"http://127.0.0.1:9/x.png", "Video"}}) {
+    previews.push_back(Gtk::make_managed<RichVideoPreview>(c.thumbnail, c.caption));
+    previews.back()->set_size_request(120, 90);
+    row->pack_start(*previews.back(), false, false);
+  }
+  show(*row);
+  test::waitUntil([] { return false; }, 300);
+  for (RichVideoPreview* preview : previews) {
+    EXPECT_FALSE(preview->hasThumbnail());
+    // The play disc over the backdrop: dark in the middle, with a white glyph.
+    EXPECT_TRUE(test::findByText(preview, iconText(glyph::play)));
+  }
+  ASSERT_NE(previews[0]->caption(), nullptr);
+  EXPECT_EQ(previews[0]->caption()->get_text(), "Giới thiệu sản phẩm");
+  EXPECT_EQ(previews[1]->caption(), nullptr);
+  const auto corner = test::pixelAt(*previews[1], 60, 10);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 60);
 }
 
 }  // namespace
