@@ -1,6 +1,10 @@
 #include "app/editor/tools/editor_html_source.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <set>
@@ -11,6 +15,7 @@
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_rich_dialog_frame.h"
 #include "app/ui_kit/ui_kit_rich_field.h"
+#include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -71,6 +76,34 @@ void insertVariable(richtext::DocumentController& document, const std::string& n
   const std::string reference = "{{" + name + "}}";
   document.replaceText(start, end - start, reference,
                        richtext::TextSelection::collapsed(start + richtext::utf8Length(reference)));
+}
+
+Gtk::Widget* buildVariablesMenu(const TemplateVariables& variables, std::function<void(const std::string&)> insert) {
+  if (variables.empty()) return nullptr;
+  const std::string tip = translateText("Chèn biến {{…}}");
+  auto* button = Gtk::make_managed<Gtk::MenuButton>();
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_size_request(30, 30);
+  button->add(*ui::makeIcon(richIconGlyph(RichIcon::variable), 18));
+  button->set_tooltip_text(tip);
+  setAccessible(*button, tip, AccessibleRole::pushButton);
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  for (const auto& [name, description] : variables) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
+    item->set_size_request(-1, 36);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* reference = ui::makeText("{{" + name + "}}", 12.5, 500);
+    ui::setFont(*reference, 12.5, 500, kMonospace);
+    row->pack_start(*reference, false, false);
+    if (!description.empty()) row->pack_start(*ui::makeText(description, 11.5, 400, "qv-fg-muted", true), true, true);
+    item->add(*row);
+    setAccessible(*item, "{{" + name + "}}", AccessibleRole::menuItem);
+    item->signal_activate().connect([insert, name = name] { insert(name); });
+    menu->append(*item);
+  }
+  menu->show_all();
+  button->set_popup(*menu);
+  return button;
 }
 
 HtmlSourceDialog::HtmlSourceDialog(Gtk::Window* parent, const std::string& text, HtmlSourceDialogOptions options,

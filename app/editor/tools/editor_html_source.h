@@ -27,6 +27,10 @@ TemplateVariables templateVariables(const TemplateVariables& host, const RichEdi
 // "{{name}}" in place of the selection (else before the final line end), the caret after it.
 void insertVariable(richtext::DocumentController& document, const std::string& name);
 
+// The insert control of the variables: none for an empty list, else a menu button (glyph
+// variable) whose items show "{{name}}" and the description, and insert the reference.
+Gtk::Widget* buildVariablesMenu(const TemplateVariables& variables, std::function<void(const std::string&)> insert);
+
 struct HtmlSourceDialogOptions {
   std::optional<std::string> title;
   std::optional<std::string> subtitle;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 
 #include "app/editor/tools/editor_html_source.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -143,6 +146,32 @@ TEST_F(HtmlSourceTest, Screenshots) {
     EXPECT_TRUE(test::saveScreenshot(*dialog, test::screenshotPath(name)));
     press(*dialog, "Huỷ");
   }
+}
+
+}  // namespace
+}  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+TEST_F(HtmlSourceTest, TheVariablesMenuListsEachVariableAndInsertsTheChosenOne) {
+  EXPECT_EQ(buildVariablesMenu({}, [](const std::string&) {}), nullptr);
+  std::vector<std::string> inserted;
+  Gtk::Widget* menu = buildVariablesMenu({{"date", "Ngày ký"}, {"order.id", ""}},
+                                         [&](const std::string& name) { inserted.push_back(name); });
+  ASSERT_NE(menu, nullptr);
+  show(*menu);
+  EXPECT_EQ(menu->get_tooltip_text(), "Chèn biến {{…}}");
+  auto* popup = dynamic_cast<Gtk::MenuButton*>(menu)->get_popup();
+  ASSERT_TRUE(test::click(*menu));
+  ASSERT_TRUE(test::waitUntil([popup] { return popup->get_mapped(); }));
+  ASSERT_TRUE(test::findByText(popup, "{{date}}"));
+  ASSERT_TRUE(test::findByText(popup, "Ngày ký"));
+  Gtk::Widget* order = test::findByName(popup, "{{order.id}}");
+  ASSERT_NE(order, nullptr);
+  ASSERT_TRUE(test::click(*order));
+  test::waitForIdle();
+  EXPECT_EQ(inserted, std::vector<std::string>{"order.id"});
 }
 
 }  // namespace
