@@ -109,6 +109,7 @@ RichChoiceChip::RichChoiceChip(const std::string& label, bool selected, std::fun
     : RichTile(label, AccessibleRole::toggleButton, std::move(onTap), accent), selected_(selected) {
   build(std::nullopt, 0, 0, 12.5, 13, 32);
   setFont(*label_, 12.5, selected ? 600 : 500);
+  set_valign(Gtk::ALIGN_CENTER);
 }
 
 RichTileLook RichChoiceChip::look(const RichEditorPalette& palette) const {

@@ -150,3 +150,27 @@ TEST_F(DialogKitTest, AVideoPreviewWithoutAWebThumbnailShowsTheBackdropThePlayMa
 
 }  // namespace
 }  // namespace qv::ui
+
+namespace qv::ui {
+namespace {
+
+TEST_F(DialogKitTest, AChoiceChipRunsItsActionOnATapAndIs32PixelsHigh) {
+  int taps = 0;
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* on = Gtk::make_managed<RichChoiceChip>("Vuông", true, [&] { ++taps; });
+  auto* off = Gtk::make_managed<RichChoiceChip>("Ngang", false, [&] { taps += 10; });
+  row->pack_start(*on, false, false);
+  row->pack_start(*off, false, false);
+  show(*row);
+  EXPECT_TRUE(on->selected());
+  EXPECT_FALSE(off->selected());
+  for (RichChoiceChip* chip : {on, off}) {
+    EXPECT_EQ(chip->get_allocated_height(), 32);
+    ASSERT_TRUE(test::click(*chip));
+    test::waitForIdle();
+  }
+  EXPECT_EQ(taps, 11);
+}
+
+}  // namespace
+}  // namespace qv::ui
