@@ -61,6 +61,7 @@ class ScoreGaugePainter {
   ScoreGaugePainter(double value, AppColor colour, AppColor trackColour, double strokeWidth)
       : value_(value), colour_(colour), track_(trackColour), stroke_(strokeWidth) {}
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
+  double value() const { return value_; }
   bool shouldRepaint(const ScoreGaugePainter& old) const {
     return value_ != old.value_ || !(colour_ == old.colour_) || !(track_ == old.track_);
   }

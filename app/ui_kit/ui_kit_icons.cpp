@@ -181,6 +181,72 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::weekMark, 0xF0A33},       // calendar-week
       {glyph::createdMark, 0xF0FFB},    // account-edit-outline
       {glyph::followingMark, 0xF06D0},  // eye-outline
+      {glyph::htmlSource, 0xF0174},     // code-tags
+      {glyph::findReplace, 0xF06D4},    // find-replace
+      {glyph::search, glyph::search},   // magnify
+      {glyph::replace, glyph::replace}, // swap-horizontal
+      {glyph::richUndo, 0xF054C},  // undo
+      {glyph::richRedo, 0xF044E},  // redo
+      {glyph::richBold, 0xF0264},  // format-bold
+      {glyph::richItalic, 0xF0277},  // format-italic
+      {glyph::richUnderline, 0xF0287},  // format-underline
+      {glyph::richStrike, 0xF0281},  // format-strikethrough-variant
+      {glyph::richSubscript, 0xF0282},  // format-subscript
+      {glyph::richSuperscript, 0xF0283},  // format-superscript
+      {glyph::richInlineCode, 0xF0174},  // code-tags
+      {glyph::richTextColor, 0xF069E},  // format-color-text
+      {glyph::richHighlight, 0xF0E31},  // format-color-highlight
+      {glyph::richClearFormat, 0xF0265},  // format-clear
+      {glyph::richHeading, 0xF0274},  // format-header-pound
+      {glyph::richAlignLeft, 0xF0262},  // format-align-left
+      {glyph::richAlignCenter, 0xF0260},  // format-align-center
+      {glyph::richAlignRight, 0xF0263},  // format-align-right
+      {glyph::richAlignJustify, 0xF0261},  // format-align-justify
+      {glyph::richBullets, 0xF0279},  // format-list-bulleted
+      {glyph::richNumbers, 0xF027B},  // format-list-numbered
+      {glyph::richChecklist, 0xF0756},  // format-list-checks
+      {glyph::richOutdent, 0xF0275},  // format-indent-decrease
+      {glyph::richIndent, 0xF0276},  // format-indent-increase
+      {glyph::richQuote, 0xF027E},  // format-quote-close
+      {glyph::richCodeBlock, 0xF0169},  // code-braces
+      {glyph::richLink, 0xF0339},  // link-variant
+      {glyph::richImage, 0xF0976},  // image-outline
+      {glyph::richTable, 0xF04EB},  // table
+      {glyph::richHr, 0xF0374},  // minus
+      {glyph::richVariable, 0xF0626},  // code-json
+      {glyph::richImageLibrary, 0xF02EF},  // image-multiple-outline
+      {glyph::richGallery, 0xF11D9},  // view-grid-outline
+      {glyph::richVideo, 0xF040B},  // play-box-outline
+      {glyph::richCta, 0xF12A8},  // gesture-tap-button
+      {glyph::richFullscreen, glyph::richFullscreen},  // fullscreen
+      {glyph::richExitFullscreen, glyph::richExitFullscreen},  // fullscreen-exit
+      {glyph::richShortcuts, glyph::richShortcuts},  // keyboard-outline
+      {glyph::richArrowUp, glyph::richArrowUp},  // arrow-up
+      {glyph::richExternal, glyph::richExternal},  // open-in-new
+      {glyph::richMail, glyph::richMail},  // email-outline
+      {glyph::richChat, glyph::richChat},  // message-text-outline
+      {glyph::richPhone, glyph::richPhone},  // phone-outline
+      {glyph::richImageSize, glyph::richImageSize},  // image-size-select-large
+      {glyph::richLockRatio, glyph::richLockRatio},  // lock-outline
+      {glyph::richUnlockRatio, glyph::richUnlockRatio},  // lock-open-variant-outline
+      {glyph::richBorders, glyph::richBorders},  // border-all
+      {glyph::richCellColor, glyph::richCellColor},  // format-color-fill
+      {glyph::richRowAbove, glyph::richRowAbove},  // table-row-plus-before
+      {glyph::richRowBelow, glyph::richRowBelow},  // table-row-plus-after
+      {glyph::richColLeft, glyph::richColLeft},  // table-column-plus-before
+      {glyph::richColRight, glyph::richColRight},  // table-column-plus-after
+      {glyph::richDeleteRow, glyph::richDeleteRow},  // table-row-remove
+      {glyph::richDeleteCol, glyph::richDeleteCol},  // table-column-remove
+      {glyph::richDeleteTable, glyph::richDeleteTable},  // table-remove
+      {glyph::richMergeCells, glyph::richMergeCells},  // table-merge-cells
+      {glyph::richSplitCell, glyph::richSplitCell},  // table-split-cell
+      {glyph::richAi, glyph::richAi},  // creation
+      {glyph::richAiWrite, glyph::richAiWrite},  // pencil-outline
+      {glyph::richInsertBelow, glyph::richInsertBelow},  // arrow-collapse-down
+      {glyph::richRetry, glyph::richRetry},  // refresh
+      {glyph::richSeo, glyph::richSeo},  // chart-box-outline
+      {glyph::richGlobe, glyph::richGlobe},  // web
+      {glyph::richStar, glyph::richStar},  // star-outline
   };
   return map;
 }

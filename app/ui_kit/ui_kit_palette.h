@@ -106,6 +106,8 @@ inline constexpr AppColor online = AppColor::fromHex("#22C55E");
 inline constexpr AppColor secure = AppColor::fromHex("#067647");
 // An open lock, the note of an account that must sign in again.
 inline constexpr AppColor insecure = AppColor::fromHex("#B54708");
+// The backdrop of a video's preview tile, dark whatever the theme.
+inline constexpr AppColor videoBackdrop = AppColor::fromHex("#0F172A");
 inline constexpr AppColor white{1, 1, 1, 1};
 inline constexpr AppColor black{0, 0, 0, 1};
 inline constexpr AppColor clear{0, 0, 0, 0};

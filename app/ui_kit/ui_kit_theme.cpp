@@ -99,6 +99,8 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("scrolledwindow.qv-field.qv-focused", "border-color: " + p.accent.css() + ";");
   s.add("scrolledwindow.qv-field textview, scrolledwindow.qv-field textview text",
         "background-color: transparent; color: " + text + "; padding: 0;");
+  // Text views inside a decoration that draws their box (the editor dialogs' fields).
+  s.add("textview.qv-bare-field, textview.qv-bare-field text", "background-color: transparent; color: " + text + ";");
 
   // Buttons: outlined by default, text buttons flat, raised ones filled with the accent.
   s.add("button",

@@ -142,6 +142,20 @@ void RichEditorController::loadHtml(const std::optional<std::string>& html) {
   document_->setDocument(std::move(loaded.ops));
 }
 
+void RichEditorController::replaceHtml(const std::string& html) {
+  altBySrc = imageAltBySrc(html);
+  imageAttributes = imageAttributesBySrc(html);
+  extras.clear();
+  LoadedHtml loaded = loadImportedHtml(html);
+  extras.mergeFrom(loaded.extras, true);
+  activeTableCell.set(std::nullopt);
+  // The new content first, then the old removed: one change of the same document, so it is undone as one.
+  richtext::Delta change;
+  for (const richtext::Op& op : loaded.ops.ops()) change.push(op);
+  change.remove(document_->length());
+  document_->compose(change);
+}
+
 std::string RichEditorController::clear() {
   loadHtml(std::string());
   return "";

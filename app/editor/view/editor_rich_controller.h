@@ -77,6 +77,8 @@ class RichEditorController {
   // Replaces the whole content, the image maps and the extras; listeners stay.
   void loadHtml(const std::optional<std::string>& html);
   std::string clear();
+  // The whole content replaced by html as one edit of the same document (its history kept).
+  void replaceHtml(const std::string& html);
 
   // The paste hook: the editors' own copy, then HTML, then an image, then plain text.
   void handlePaste(std::function<void(bool handled)> done);

@@ -1,0 +1,169 @@
+#include "app/editor/tools/editor_rich_icons.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/ui_kit/ui_kit_icons.h"
+
+namespace qv::editor {
+
+char32_t richIconGlyph(RichIcon icon) {
+  namespace glyph = ui::glyph;
+  switch (icon) {
+    case RichIcon::undo:
+      return glyph::richUndo;
+    case RichIcon::redo:
+      return glyph::richRedo;
+    case RichIcon::bold:
+      return glyph::richBold;
+    case RichIcon::italic:
+      return glyph::richItalic;
+    case RichIcon::underline:
+      return glyph::richUnderline;
+    case RichIcon::strike:
+      return glyph::richStrike;
+    case RichIcon::subscript:
+      return glyph::richSubscript;
+    case RichIcon::superscript:
+      return glyph::richSuperscript;
+    case RichIcon::inlineCode:
+      return glyph::richInlineCode;
+    case RichIcon::textColor:
+      return glyph::richTextColor;
+    case RichIcon::highlight:
+      return glyph::richHighlight;
+    case RichIcon::clearFormat:
+      return glyph::richClearFormat;
+    case RichIcon::heading:
+      return glyph::richHeading;
+    case RichIcon::alignLeft:
+      return glyph::richAlignLeft;
+    case RichIcon::alignCenter:
+      return glyph::richAlignCenter;
+    case RichIcon::alignRight:
+      return glyph::richAlignRight;
+    case RichIcon::alignJustify:
+      return glyph::richAlignJustify;
+    case RichIcon::bullets:
+      return glyph::richBullets;
+    case RichIcon::numbers:
+      return glyph::richNumbers;
+    case RichIcon::checklist:
+      return glyph::richChecklist;
+    case RichIcon::outdent:
+      return glyph::richOutdent;
+    case RichIcon::indent:
+      return glyph::richIndent;
+    case RichIcon::quote:
+      return glyph::richQuote;
+    case RichIcon::codeBlock:
+      return glyph::richCodeBlock;
+    case RichIcon::link:
+      return glyph::richLink;
+    case RichIcon::image:
+      return glyph::richImage;
+    case RichIcon::table:
+      return glyph::richTable;
+    case RichIcon::hr:
+      return glyph::richHr;
+    case RichIcon::variable:
+      return glyph::richVariable;
+    case RichIcon::imageLibrary:
+      return glyph::richImageLibrary;
+    case RichIcon::gallery:
+      return glyph::richGallery;
+    case RichIcon::video:
+      return glyph::richVideo;
+    case RichIcon::cta:
+      return glyph::richCta;
+    case RichIcon::findReplace:
+      return glyph::findReplace;
+    case RichIcon::source:
+      return glyph::htmlSource;
+    case RichIcon::fullscreen:
+      return glyph::richFullscreen;
+    case RichIcon::exitFullscreen:
+      return glyph::richExitFullscreen;
+    case RichIcon::shortcuts:
+      return glyph::richShortcuts;
+    case RichIcon::search:
+      return glyph::search;
+    case RichIcon::replace:
+      return glyph::replace;
+    case RichIcon::close:
+      return glyph::close;
+    case RichIcon::deleteItem:
+      return glyph::trash;
+    case RichIcon::add:
+      return glyph::add;
+    case RichIcon::arrowUp:
+      return glyph::richArrowUp;
+    case RichIcon::check:
+      return glyph::check;
+    case RichIcon::external:
+      return glyph::richExternal;
+    case RichIcon::mail:
+      return glyph::richMail;
+    case RichIcon::chat:
+      return glyph::richChat;
+    case RichIcon::phone:
+      return glyph::richPhone;
+    case RichIcon::play:
+      return glyph::play;
+    case RichIcon::imageBroken:
+      return glyph::imageBroken;
+    case RichIcon::imageSize:
+      return glyph::richImageSize;
+    case RichIcon::lockRatio:
+      return glyph::richLockRatio;
+    case RichIcon::unlockRatio:
+      return glyph::richUnlockRatio;
+    case RichIcon::borders:
+      return glyph::richBorders;
+    case RichIcon::cellColor:
+      return glyph::richCellColor;
+    case RichIcon::rowAbove:
+      return glyph::richRowAbove;
+    case RichIcon::rowBelow:
+      return glyph::richRowBelow;
+    case RichIcon::colLeft:
+      return glyph::richColLeft;
+    case RichIcon::colRight:
+      return glyph::richColRight;
+    case RichIcon::deleteRow:
+      return glyph::richDeleteRow;
+    case RichIcon::deleteCol:
+      return glyph::richDeleteCol;
+    case RichIcon::deleteTable:
+      return glyph::richDeleteTable;
+    case RichIcon::mergeCells:
+      return glyph::richMergeCells;
+    case RichIcon::splitCell:
+      return glyph::richSplitCell;
+    case RichIcon::chevronDown:
+      return glyph::chevronDown;
+    case RichIcon::chevronRight:
+      return glyph::chevronRight;
+    case RichIcon::ai:
+      return glyph::richAi;
+    case RichIcon::aiWrite:
+      return glyph::richAiWrite;
+    case RichIcon::insertBelow:
+      return glyph::richInsertBelow;
+    case RichIcon::send:
+      return glyph::send;
+    case RichIcon::retry:
+      return glyph::richRetry;
+    case RichIcon::seo:
+      return glyph::richSeo;
+    case RichIcon::globe:
+      return glyph::richGlobe;
+    case RichIcon::star:
+      return glyph::richStar;
+  }
+  // A value outside the enumeration is a programming error.
+  std::fprintf(stderr, "no glyph for rich icon %d\n", static_cast<int>(icon));
+  std::abort();
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,45 @@
+// The formatting toolbar over one document: up to seven groups of controls, each control present
+// when its feature is enabled, separated only where two non-empty groups meet, wrapping onto
+// further rows when narrow. The buttons show whether their attribute is set on the selection.
+#pragma once
+
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_wrap_row.h"
+#include "platform/richtext/richtext_document.h"
+
+namespace qv::editor {
+
+struct RichToolbarOptions {
+  // The names of the enabled features ("undo", "headings", "fontSize", ...).
+  std::set<std::string> features;
+  // The host's controls, appended to the blocks group and to the tools group.
+  std::vector<Gtk::Widget*> insertExtras;
+  std::vector<Gtk::Widget*> toolExtras;
+  // The link editor and the in-document search belong to the editing surface.
+  std::function<void()> openLink;
+  std::function<void()> openSearch;
+};
+
+class RichEditorToolbar : public ui::WrapRow {
+ public:
+  RichEditorToolbar(richtext::DocumentController& document, RichToolbarOptions options);
+  ~RichEditorToolbar() override;
+  // The accessible names of the controls in order, a separator as "|".
+  std::vector<std::string> layoutNames() const;
+
+ private:
+  class Toggle;
+  void refresh();
+
+  richtext::DocumentController& document_;
+  int listener_ = 0;
+  std::vector<Toggle*> toggles_;
+  std::vector<std::function<void()>> refreshers_;
+};
+
+}  // namespace qv::editor

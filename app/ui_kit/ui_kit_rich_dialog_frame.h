@@ -1,0 +1,68 @@
+// The frame of every editor dialog: a header (badge with the glyph, title, subtitle, close
+// button), a body, and a footer with a leading button, a note and the actions when any is given.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_rich_palette.h"
+
+namespace Gtk {
+class Label;
+class Button;
+}  // namespace Gtk
+
+namespace qv::ui {
+
+struct RichDialogFrameOptions {
+  char32_t icon = 0;
+  std::string title;
+  std::optional<std::string> subtitle;
+  std::optional<AppColor> accent;
+  std::vector<Gtk::Widget*> actions;
+  Gtk::Widget* leading = nullptr;
+  Gtk::Widget* footerNote = nullptr;
+  // Left, top, right, bottom around the body.
+  int padLeft = 20, padTop = 16, padRight = 20, padBottom = 16;
+  int maxWidth = 560;
+  int maxHeight = 720;
+  bool scrollable = true;
+};
+
+class RichDialogFrame : public Gtk::Box {
+ public:
+  // onClose runs when the close button is pressed (the owner closes without a result).
+  RichDialogFrame(Gtk::Widget& body, RichDialogFrameOptions options, std::function<void()> onClose);
+  Gtk::Label& title() { return *title_; }
+  Gtk::Button& closeButton() { return *close_; }
+  bool hasFooter() const { return footer_ != nullptr; }
+  // Space the window has for the body once header and footer are placed.
+  void limitTo(int maxWidth, int maxHeight);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+
+ private:
+  Gtk::Widget* divider();
+  void restyle();
+
+  RichDialogFrameOptions options_;
+  Gtk::Label* badgeGlyph_ = nullptr;
+  Gtk::Widget* badge_ = nullptr;
+  Gtk::Label* title_ = nullptr;
+  Gtk::Label* subtitle_ = nullptr;
+  Gtk::Button* close_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::Box* footer_ = nullptr;
+  std::vector<Gtk::Widget*> dividers_;
+};
+
+}  // namespace qv::ui
