@@ -172,7 +172,6 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::subtasks, 0xF0645},       // file-tree
       {glyph::checklist, 0xF0756},      // format-list-checks
       {glyph::refresh, 0xF0450},        // refresh
-      {glyph::search, 0xF0349},         // magnify
       {glyph::subItem, 0xF060D},        // subdirectory-arrow-right
       {glyph::tasksColumn, 0xF0BAB},    // menu-open
       {glyph::phase, 0xF0256},          // folder-outline

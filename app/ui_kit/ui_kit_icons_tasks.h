@@ -11,7 +11,6 @@ inline constexpr char32_t comment = 0xE1F1;
 inline constexpr char32_t subtasks = 0xE1F2;
 inline constexpr char32_t checklist = 0xE1F3;
 inline constexpr char32_t refresh = 0xE1F4;
-inline constexpr char32_t search = 0xE1F5;
 inline constexpr char32_t subItem = 0xE1F6;
 inline constexpr char32_t tasksColumn = 0xE1F7;
 inline constexpr char32_t phase = 0xE1F8;
