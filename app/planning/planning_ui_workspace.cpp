@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::planning {
@@ -68,6 +69,8 @@ Gtk::Widget* TasksCompactHeader::build() {
 TasksWorkspace::TasksWorkspace() {
   set_hexpand(true);
   set_vexpand(true);
+  // Its buttons, and those of the column sheet laid over it, are the compact ones of dialogs and panels.
+  ui::compactButtonTheme(*this);
   setAccessible(*this, translateText("Công việc"), AccessibleRole::panel);
 }
 

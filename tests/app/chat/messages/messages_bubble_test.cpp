@@ -224,7 +224,9 @@ TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
       bool overlaps = false;
       Gdk::Rectangle(barRect).intersect(content, overlaps);
       const std::string where = std::to_string(c.width) + " px, " + text->get_text().substr(0, 12);
-      if (c.roomBeside) EXPECT_FALSE(overlaps) << where;
+      if (c.roomBeside) {
+        EXPECT_FALSE(overlaps) << where;
+      }
       EXPECT_GE(barX, 0) << where;
       EXPECT_LE(barX + barRect.get_width(), region->get_allocated_width()) << where;
       // At the bubble's middle height.
