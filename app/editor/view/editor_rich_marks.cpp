@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "app/ui_kit/ui_kit_palette.h"
+
 namespace qv::editor {
 namespace {
 // How far back a number is counted: a list longer than this restarts its count on screen.
@@ -102,7 +104,7 @@ void paintRichMarks(TextArea& view, const RichBufferMirror& mirror, const std::s
       cr->rectangle(left, top, side, side);
       if (marks.list == "checked") {
         cr->fill();
-        cr->set_source_rgba(1, 1, 1, 1);
+        setColour(cr, ui::status::white);
         cr->move_to(left + 2.5, top + 6.5);
         cr->line_to(left + 5, top + 9);
         cr->line_to(left + 9.5, top + 3.5);
