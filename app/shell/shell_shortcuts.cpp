@@ -175,6 +175,25 @@ void ShellShortcuts::on_map() {
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   Gtk::Widget* focus = window ? window->get_focus() : nullptr;
   if (!focus || (focus != this && !focus->is_ancestor(*this))) grab_focus();
+  // A section switch destroys the focused control with its page, which leaves the window without
+  // a focus: keys would then reach no layer and the next shortcut would do nothing.
+  if (window && !windowFocus_.connected()) {
+    windowFocus_ = window->signal_set_focus().connect(sigc::mem_fun(*this, &ShellShortcuts::onWindowFocus));
+  }
+}
+
+void ShellShortcuts::on_unmap() {
+  windowFocus_.disconnect();
+  refocus_.cancel();
+  View::on_unmap();
+}
+
+void ShellShortcuts::onWindowFocus(Gtk::Widget* focus) {
+  if (focus) return;
+  refocus_.schedule([this] {
+    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+    if (get_mapped() && window && window->get_focus() == nullptr) grab_focus();
+  });
 }
 
 bool ShellShortcuts::on_focus(Gtk::DirectionType direction) {

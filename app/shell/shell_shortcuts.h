@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/core_enums.h"
+#include "engine/toolkit/toolkit_idle.h"
 #include "engine/toolkit/toolkit_subscription.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -68,11 +69,16 @@ class ShellShortcuts : public View {
  protected:
   Gtk::Widget* build() override;
   void on_map() override;
+  void on_unmap() override;
   bool on_focus(Gtk::DirectionType direction) override;
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
+  void onWindowFocus(Gtk::Widget* focus);
+
   Gtk::Widget* page_;
+  sigc::connection windowFocus_;
+  IdleCall refocus_;
   Subscription pinned_;  // keeps the pinned conversations current while the layer lives
 };
 

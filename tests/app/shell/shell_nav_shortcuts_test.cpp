@@ -148,6 +148,18 @@ TEST_F(ShortcutsTest, TheLayerHoldsTheFocusFromTheStart) {
   EXPECT_EQ(scope().read(currentSectionProvider), NavSection::tasks);
 }
 
+// A section switch destroys the focused control with its page; the next shortcut still works.
+TEST_F(ShortcutsTest, TheLayerTakesTheFocusBackWhenTheFocusedControlGoes) {
+  entry_->grab_focus();
+  ASSERT_TRUE(entry_->is_focus());
+  gtk_widget_destroy(GTK_WIDGET(entry_->gobj()));
+  entry_ = nullptr;
+  qv::test::waitForIdle();
+  EXPECT_TRUE(layer_->is_focus());
+  ASSERT_TRUE(qv::test::pressKey(window(), GDK_KEY_5, mods({kCtrl, kShiftMask})));
+  EXPECT_EQ(scope().read(currentSectionProvider), NavSection::tasks);
+}
+
 TEST_F(ShortcutsTest, SectionKeysWithControlOrMeta) {
   struct Case {
     guint key;
