@@ -39,6 +39,8 @@ class RichDialogFrame : public Gtk::Box {
   // onClose runs when the close button is pressed (the owner closes without a result).
   RichDialogFrame(Gtk::Widget& body, RichDialogFrameOptions options, std::function<void()> onClose);
   Gtk::Label& title() { return *title_; }
+  // Null when the frame was made without a subtitle (an empty one can be filled later).
+  Gtk::Label* subtitle() { return subtitle_; }
   Gtk::Button& closeButton() { return *close_; }
   bool hasFooter() const { return footer_ != nullptr; }
   // Space the window has for the body once header and footer are placed.

@@ -8,6 +8,9 @@
 #include <regex>
 
 #include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_gallery.h"
+#include "app/editor/blocks/editor_blocks_image.h"
+#include "app/editor/blocks/editor_blocks_raw_html.h"
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/html/editor_html_gallery.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -26,27 +29,6 @@ std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// A block stretches across the text area it stands in; the width follows the area on idle, as
-// a size may not change inside an allocation.
-void followTextWidth(Gtk::Widget& widget) {
-  widget.signal_parent_changed().connect(sigc::track_obj(
-      [&widget](Gtk::Widget*) {
-        auto* view = dynamic_cast<Gtk::TextView*>(widget.get_parent());
-        if (view == nullptr) return;
-        view->signal_size_allocate().connect(sigc::track_obj(
-            [&widget, view](Gtk::Allocation& allocation) {
-              const int width = std::max(1, allocation.get_width() - view->get_left_margin() - view->get_right_margin() - 2);
-              int current = 0, height = 0;
-              widget.get_size_request(current, height);
-              if (current == width) return;
-              Glib::signal_idle().connect_once(
-                  sigc::track_obj([&widget, width, height] { widget.set_size_request(width, height); }, widget));
-            },
-            widget));
-      },
-      widget));
 }
 
 // The stand-in of a block whose own view comes with its block editor: its plain form, muted.
@@ -88,6 +70,40 @@ RichTable blankTable() {
   return table;
 }
 }  // namespace
+
+// A block stretches across the text area it stands in; the width follows the area on idle, as
+// a size may not change inside an allocation.
+void followTextWidth(Gtk::Widget& widget) {
+  widget.signal_parent_changed().connect(sigc::track_obj(
+      [&widget](Gtk::Widget*) {
+        auto* view = dynamic_cast<Gtk::TextView*>(widget.get_parent());
+        if (view == nullptr) return;
+        view->signal_size_allocate().connect(sigc::track_obj(
+            [&widget, view](Gtk::Allocation& allocation) {
+              const int width = std::max(1, allocation.get_width() - view->get_left_margin() - view->get_right_margin() - 2);
+              int current = 0, height = 0;
+              widget.get_size_request(current, height);
+              if (current == width) return;
+              Glib::signal_idle().connect_once(
+                  sigc::track_obj([&widget, width, height] { widget.set_size_request(width, height); }, widget));
+            },
+            widget));
+      },
+      widget));
+}
+
+std::optional<std::string> embedTypeAt(const richtext::DocumentController& document, std::size_t offset) {
+  std::size_t at = 0;
+  for (const richtext::Op& op : document.document().ops()) {
+    const std::size_t length = std::max<std::size_t>(op.length(), 1);
+    if (offset < at + length) {
+      if (at == offset && op.isEmbedInsert()) return op.embed->type;
+      return std::nullopt;
+    }
+    at += length;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> styleValueOf(const std::string& style, const std::string& name) {
   const std::regex pattern("(?:^|;)\\s*" + std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\-])"), R"(\$&)") +
@@ -134,17 +150,28 @@ RichTable liveTableFor(const std::string& data) {
 }
 
 std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller) {
-  (void)controller;  // the block views that edit through it take it when they come
   std::vector<RichEmbedBuilder> builders;
-  builders.push_back({"image", [](const RichEmbedNode&, bool) { return blockCard(translateText("[ảnh]")); },
+  builders.push_back({"image",
+                      [theme, &controller](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
+                        return Gtk::make_managed<RichImageEmbedView>(
+                            imageEmbedOf(node, controller.documentController().selection(), readOnly), theme,
+                            controller, readOnly);
+                      },
                       [](const richtext::Embed&) { return translateText("[ảnh]"); }});
   builders.push_back({kRichGalleryEmbed,
-                      [](const RichEmbedNode&, bool) { return blockCard(translateText("[bộ ảnh]")); },
+                      [theme, &controller](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
+                        return Gtk::make_managed<GalleryBlockView>(
+                            RichGallery::parse(node.embed.data).value_or(RichGallery{}), theme, controller, readOnly,
+                            node.offset);
+                      },
                       [](const richtext::Embed&) { return translateText("[bộ ảnh]"); }});
   builders.push_back({kRichHrEmbed, [theme](const RichEmbedNode&, bool) { return ruleView(theme); },
                       [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
   builders.push_back({kRichRawEmbed,
-                      [](const RichEmbedNode& node, bool) { return blockCard(rawPlainText(node.embed.data)); },
+                      [theme, &controller](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
+                        return Gtk::make_managed<RawBlockView>(node.embed.data, theme, controller, readOnly,
+                                                               node.offset);
+                      },
                       [](const richtext::Embed& embed) { return rawPlainText(embed.data); }});
   builders.push_back({kRichTableEmbed,
                       [](const RichEmbedNode& node, bool) {

@@ -52,6 +52,12 @@ struct RichImageEmbed {
 };
 RichImageEmbed imageEmbedOf(const RichEmbedNode& node, const richtext::TextSelection& selection, bool readOnly);
 
+// The type of the embed at offset, or nothing when another character stands there.
+std::optional<std::string> embedTypeAt(const richtext::DocumentController& document, std::size_t offset);
+
+// Keeps the widget as wide as the text area it stands in.
+void followTextWidth(Gtk::Widget& widget);
+
 // The live model of a table embed: the registered one of its id, else the data read and
 // registered, else a blank 2 by 2 table under a fresh id. The data is never changed.
 RichTable liveTableFor(const std::string& data);

@@ -72,3 +72,16 @@ RichGallery galleryFromImageRow(const richtext::DomNode& row) {
 }
 
 }  // namespace qv::editor
+
+namespace qv::editor {
+
+RichGallery galleryFromImages(const std::vector<std::pair<std::string, std::string>>& images) {
+  RichGallery gallery;
+  for (const auto& [src, alt] : images) {
+    gallery.images.push_back("<img src=\"" + escapeHtmlAttr(src) + "\" alt=\"" + escapeHtmlAttr(alt) +
+                             "\" style=\"width: 800px; height: auto; padding: 10px; margin: 0 auto; display: block;\">");
+  }
+  return gallery;
+}
+
+}  // namespace qv::editor

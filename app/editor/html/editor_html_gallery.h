@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editor/html/editor_html_style.h"
@@ -25,5 +26,8 @@ struct RichGallery {
 };
 
 RichGallery galleryFromImageRow(const richtext::DomNode& row);
+
+// One img tag per (address, alt), sized as an inserted image, without row attributes.
+RichGallery galleryFromImages(const std::vector<std::pair<std::string, std::string>>& images);
 
 }  // namespace qv::editor

@@ -107,3 +107,13 @@ std::map<std::string, ImageAttributes> imageAttributesBySrc(const std::string& h
 }
 
 }  // namespace qv::editor
+
+namespace qv::editor {
+
+void alignKeptImageStyle(ImageAttributes& kept, const std::string& align) {
+  if (!kept.style.has("margin") && !kept.style.has("display") && align == "left") return;
+  kept.style.set("display", "block");
+  kept.style.set("margin", align == "center" ? "0 auto" : align == "right" ? "0 0 0 auto" : "0");
+}
+
+}  // namespace qv::editor

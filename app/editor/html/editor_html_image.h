@@ -40,6 +40,10 @@ struct PastedImage {
 
 ImageAttributes imageAttributesOf(const AttributeMap& attributes);
 
+// The kept style of an imported image follows a new alignment: a block with margins placing it,
+// unless it never had either and stays at the left.
+void alignKeptImageStyle(ImageAttributes& kept, const std::string& align);
+
 // Each tag's first img read as HTML, in one parse for all of them; nullptr where a tag holds none.
 // The tree that holds them lives as long as the result.
 struct ParsedImageTags {

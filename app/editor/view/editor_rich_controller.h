@@ -3,12 +3,15 @@
 // listen to it alone, load stored HTML into it and save its HTML.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/editor/html/editor_html_extras.h"
 #include "app/editor/html/editor_html_image.h"
@@ -36,6 +39,13 @@ struct PasteClipboard {
   static PasteClipboard desktop();
 };
 
+// Where the pictures of stored text may be read from besides the web: the account's server, for
+// addresses that begin with one "/", and the account's own folders, for local files. Empty: none.
+struct PictureAccess {
+  std::string serverBase;
+  std::vector<std::filesystem::path> folders;
+};
+
 class RichEditorController {
  public:
   // Stores an image and answers, later, its public address or nothing.
@@ -56,6 +66,7 @@ class RichEditorController {
   RichHtmlExtras extras;
   ValueNotifier<std::optional<TableCellFocus>> activeTableCell{std::nullopt};
   ImageUploader uploadImage;
+  PictureAccess pictureAccess;
 
   // An image at the caret (else before the final line end), 800 px wide on a centred line.
   void insertImage(const std::string& src, const std::string& alt = "");
@@ -65,6 +76,22 @@ class RichEditorController {
   // A kept raw block of the trimmed HTML; nothing for blank HTML.
   void insertRawBlock(const std::string& html);
   void insertHorizontalRule();
+  // Library images as one gallery block at the caret; nothing for none.
+  void insertGallery(const std::vector<std::pair<std::string, std::string>>& images);
+
+  // The offset of the image embed of src nearest to hint (the earlier on a tie), or nothing.
+  std::optional<std::size_t> findImageOffset(const std::string& src, std::size_t hint) const;
+  // Both do nothing when the image is no longer in the document.
+  void removeImage(const std::string& src, std::size_t hint);
+  // Empty width and height remove the size; "left" removes the line's alignment.
+  void applyImageProperties(const std::string& src, const std::string& align, const std::string& alt,
+                            const std::optional<std::string>& height, std::size_t hint,
+                            const std::optional<std::string>& width);
+
+  // The block views on screen now, so the editor view knows which presses fall inside a block.
+  std::set<const void*> embedContexts;
+  void addEmbedContext(const void* context) { embedContexts.insert(context); }
+  void removeEmbedContext(const void* context) { embedContexts.erase(context); }
   // The document of the table cell being edited, else the main one.
   richtext::DocumentController& targetDocument();
   // The operations in place of the selection, the caret after them.
@@ -91,6 +118,7 @@ class RichEditorController {
   void dispose();
 
  private:
+  void notifyListeners();
   void pasteHtml(const std::string& html);
   void pasteImageOrText(const std::optional<std::string>& text);
 

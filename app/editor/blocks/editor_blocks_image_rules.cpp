@@ -1,0 +1,114 @@
+#include "app/editor/blocks/editor_blocks_image_rules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "app/core/core_server_address.h"
+
+namespace qv::editor {
+namespace {
+constexpr double kMinimumShare = 0.05;
+constexpr int kMinimumSide = 16;
+constexpr int kMaximumHeight = 4000;
+
+// The number of a size text such as "12.5", or nothing when it does not read as one.
+std::optional<double> numberOf(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string withoutFileScheme(std::string address) {
+  for (std::size_t at; (at = address.find("file://")) != std::string::npos;) address.erase(at, 7);
+  return address;
+}
+
+bool insideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
+  if (error || base.empty()) return false;
+  const auto [end, rest] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
+  return end == base.end();
+}
+}  // namespace
+
+PictureBox pictureBoxFor(const std::optional<std::string>& width, const std::optional<std::string>& height,
+                         int available, std::optional<std::pair<int, int>> natural) {
+  static const std::regex percent(R"(^([\d.]+)\s*%$)");
+  static const std::regex pixels(R"(^([\d.]+)\s*(px)?$)");
+  const int room = std::max(1, available);
+  PictureBox box;
+  std::smatch match;
+  if (width && std::regex_match(*width, match, percent)) {
+    if (auto share = numberOf(match[1].str())) {
+      box.width = static_cast<int>(std::lround(std::clamp(*share / 100, kMinimumShare, 1.0) * room));
+    }
+  } else if (width && std::regex_match(*width, match, pixels)) {
+    if (auto px = numberOf(match[1].str())) {
+      box.width = room < kMinimumSide ? room : static_cast<int>(std::lround(std::clamp(*px, 16.0, double(room))));
+    }
+  }
+  if (height && std::regex_match(*height, match, pixels)) {
+    if (auto px = numberOf(match[1].str())) {
+      box.height = static_cast<int>(std::lround(std::clamp(*px, double(kMinimumSide), double(kMaximumHeight))));
+    }
+  }
+  const bool knownShape = natural && natural->first > 0 && natural->second > 0;
+  if (!box.width && !box.height) {
+    if (!knownShape) return box;
+    box.width = std::min(natural->first, room);
+    box.height = static_cast<int>(std::lround(double(*box.width) * natural->second / natural->first));
+  } else if (!box.height && knownShape) {
+    box.height = std::max(1, static_cast<int>(std::lround(double(*box.width) * natural->second / natural->first)));
+  } else if (!box.width && knownShape) {
+    box.width = std::min(room, std::max(1, static_cast<int>(std::lround(double(*box.height) * natural->first /
+                                                                         natural->second))));
+  }
+  return box;
+}
+
+PictureSource pictureSourceOf(const std::string& address, const PictureAccess& access) {
+  const std::string lower = lowered(address);
+  if (startsWith(lower, "http://") || startsWith(lower, "https://")) return {PictureSource::Kind::network, address};
+  const bool serverPath = startsWith(address, "/") && !startsWith(address, "//");
+  const std::filesystem::path path(withoutFileScheme(address));
+  if (path.is_absolute() && (serverPath || startsWith(lower, "file://"))) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    for (const std::filesystem::path& folder : access.folders) {
+      if (!error && insideFolder(real, folder)) return {PictureSource::Kind::file, real.string()};
+    }
+  }
+  if (serverPath && !access.serverBase.empty()) {
+    return {PictureSource::Kind::network, core::ServerAddress(access.serverBase).join(address)};
+  }
+  return {};
+}
+
+std::string shownImageAddress(const RichEditorController& controller, const std::string& src) {
+  const auto kept = controller.imageAttributes.find(src);
+  if (kept != controller.imageAttributes.end() && kept->second.dataSrc && !kept->second.dataSrc->empty()) {
+    return *kept->second.dataSrc;
+  }
+  return src;
+}
+
+std::string formatDimension(double value) {
+  if (value == std::floor(value)) return std::to_string(static_cast<long long>(value));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", std::floor(value * 10 + 0.5) / 10);
+  return text;
+}
+
+}  // namespace qv::editor

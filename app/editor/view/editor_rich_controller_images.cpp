@@ -1,0 +1,57 @@
+// What the controller does to the images of its document once they are in it: finding one by its
+// address, removing it, writing the answer of its properties dialog, and inserting a gallery.
+#include "app/editor/html/editor_html_blocks.h"
+#include "app/editor/html/editor_html_gallery.h"
+#include "app/editor/view/editor_rich_controller.h"
+
+namespace qv::editor {
+
+using richtext::Delta;
+using richtext::TextSelection;
+
+void RichEditorController::insertGallery(const std::vector<std::pair<std::string, std::string>>& images) {
+  if (images.empty()) return;
+  insertBlockEmbed(richtext::Embed{kRichGalleryEmbed, galleryFromImages(images).toJsonText()});
+}
+
+std::optional<std::size_t> RichEditorController::findImageOffset(const std::string& src, std::size_t hint) const {
+  std::optional<std::size_t> best;
+  std::size_t bestDistance = 0;
+  std::size_t offset = 0;
+  for (const richtext::Op& op : document_->document().ops()) {
+    if (op.isEmbedInsert() && op.embed->type == "image" && op.embed->data == src) {
+      const std::size_t distance = offset > hint ? offset - hint : hint - offset;
+      if (!best || distance < bestDistance) {
+        best = offset;
+        bestDistance = distance;
+      }
+    }
+    offset += std::max<std::size_t>(op.length(), 1);
+  }
+  return best;
+}
+
+void RichEditorController::removeImage(const std::string& src, std::size_t hint) {
+  const std::optional<std::size_t> offset = findImageOffset(src, hint);
+  if (!offset) return;
+  document_->replaceText(*offset, 1, Delta(), TextSelection::collapsed(*offset));
+}
+
+void RichEditorController::applyImageProperties(const std::string& src, const std::string& align,
+                                                const std::string& alt, const std::optional<std::string>& height,
+                                                std::size_t hint, const std::optional<std::string>& width) {
+  const std::optional<std::size_t> offset = findImageOffset(src, hint);
+  if (!offset) return;
+  altBySrc.erase(src);
+  if (const std::string kept = trimText(alt); !kept.empty()) altBySrc[src] = kept;
+  std::string style;
+  if (width) style = "width:" + *width;
+  if (height) style += (style.empty() ? "" : ";") + std::string("height:") + *height;
+  document_->formatText(*offset, 1, "style", style.empty() ? nlohmann::json() : nlohmann::json(style));
+  if (auto it = imageAttributes.find(src); it != imageAttributes.end()) alignKeptImageStyle(it->second, align);
+  document_->formatText(*offset, 1, "align", align == "left" ? nlohmann::json() : nlohmann::json(align));
+  // The alt and the kept style live beside the document, so a change of them alone is told too.
+  notifyListeners();
+}
+
+}  // namespace qv::editor

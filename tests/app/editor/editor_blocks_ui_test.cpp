@@ -1,0 +1,284 @@
+// Image, gallery and raw HTML blocks inside a real editor window, hovered and clicked with the
+// pointer: sizes, frames and tools, the properties and gallery dialogs, and the HTML card.
+#include <gtest/gtest.h>
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/entry.h>
+
+#include "app/editor/blocks/editor_blocks_gallery.h"
+#include "app/editor/blocks/editor_blocks_image.h"
+#include "app/editor/blocks/editor_blocks_image_properties.h"
+#include "app/editor/blocks/editor_blocks_raw_html.h"
+#include "app/editor/html/editor_html_blocks.h"
+#include "app/editor/tools/editor_html_source.h"
+#include "app/editor/view/editor_rich_view.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_html_view.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "tests/support/temp/test_temp_folder.h"
+#include "tests/support/ui/ui_test_support.h"
+
+namespace qv::editor {
+namespace {
+
+using richtext::Delta;
+
+template <class T>
+T* openDialog() {
+  T* found = nullptr;
+  test::waitUntil([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->get_visible()) found = dialog;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+template <class T>
+T* findView(Gtk::Widget* root) {
+  if (auto* view = dynamic_cast<T*>(root)) return view;
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (T* view = findView<T>(child)) return view;
+    }
+  }
+  return nullptr;
+}
+
+bool shown(Gtk::Widget* widget) { return widget != nullptr && widget->is_visible() && widget->get_mapped(); }
+
+class BlocksUiTest : public test::UiTest {
+ protected:
+  BlocksUiTest() : test::UiTest(900, 700) {
+    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
+    ui::installAppTheme(ui::Brightness::light);
+    picture_ = temp_.path() / "pictures" / "one.png";
+    std::filesystem::create_directories(picture_.parent_path());
+    auto pixels = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 400, 200);
+    pixels->fill(0x5B8DEFFF);
+    pixels->save(picture_.string(), "png");
+    controller_.pictureAccess.folders = {temp_.path() / "pictures"};
+  }
+  RichEditorView& open(const Delta& document, bool readOnly = false, bool dark = false) {
+    controller_.documentController().setDocument(document);
+    RichEditorOptions options;
+    options.controller = &controller_;
+    options.theme = ui::RichEditorTheme::of(dark ? ui::AppPalette::dark() : ui::AppPalette::light());
+    options.readOnly = readOnly;
+    options.expand = true;
+    view_ = std::make_unique<RichEditorView>(std::move(options));
+    show(*view_);
+    return *view_;
+  }
+  std::string pictureAddress() const { return "file://" + picture_.string(); }
+
+  test::TempFolder temp_;
+  std::filesystem::path picture_;
+  RichEditorController controller_;
+  std::unique_ptr<RichEditorView> view_;
+};
+
+TEST_F(BlocksUiTest, AnImageIsSizedByItsStyleAndHoverShowsItsToolsThatRemoveIt) {
+  Delta document;
+  document.insert(richtext::Embed{"image", pictureAddress()}, {{"style", "width:50%"}}).insert("\n");
+  open(document);
+  auto* image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(controller_.embedContexts.count(image), 1u);
+  ASSERT_TRUE(test::waitUntil([&] { return image->picture().state() == RichPicture::State::loaded; }));
+  test::waitForIdle();
+  const int available = image->get_allocated_width();
+  EXPECT_NEAR(image->picture().get_allocated_width(), available / 2, 1);
+  EXPECT_NEAR(image->picture().get_allocated_height(), available / 4, 1);
+  EXPECT_TRUE(shown(test::findByText(image, "Thiếu ALT")));
+  EXPECT_FALSE(shown(test::findByText(image, "Sửa ảnh")));
+  ASSERT_TRUE(test::movePointer(image->picture()));
+  ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByText(image, "Sửa ảnh")); }));
+  Gtk::Widget* remove = test::findByName(image, "Xoá");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_TRUE(test::click(*remove));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.documentController().length() == 1; }));
+  EXPECT_TRUE(controller_.embedContexts.empty());
+}
+
+TEST_F(BlocksUiTest, AStoredPictureOutsideTheAccountsFoldersIsNeverReadAndShowsItsAddress) {
+  Delta document;
+  document.insert(richtext::Embed{"image", "file:///etc/hostname"}).insert("\n");
+  controller_.altBySrc["file:///etc/hostname"] = "Máy";
+  open(document, true);
+  auto* image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->picture().state(), RichPicture::State::failed);
+  EXPECT_TRUE(shown(test::findByText(image, "file:///etc/hostname")));
+  EXPECT_FALSE(shown(test::findByText(image, "Thiếu ALT")));
+  ASSERT_TRUE(test::movePointer(*image));
+  test::waitForIdle();
+  EXPECT_FALSE(shown(test::findByText(image, "Sửa ảnh")));
+}
+
+TEST_F(BlocksUiTest, TappingAnImageOpensItsPropertiesAndTheAnswerIsWrittenBack) {
+  Delta document;
+  document.insert(richtext::Embed{"image", pictureAddress()}, {{"style", "width:640px;height:360px"}}).insert("\n");
+  open(document);
+  auto* image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(test::click(image->picture()));
+  auto* dialog = openDialog<ImagePropertiesDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->state().mode, "custom");
+  EXPECT_FALSE(dialog->state().keepRatio);
+  ASSERT_TRUE(test::waitUntil([&] { return test::findByText(dialog, "Gốc 400 × 200 px") != nullptr; }));
+  ASSERT_NE(dialog->widthField(), nullptr);
+  ASSERT_TRUE(test::click(*test::findByName(dialog, "Không giữ tỉ lệ")));
+  ASSERT_TRUE(test::waitUntil([&] { return test::findByName(dialog, "Đang giữ tỉ lệ ảnh") != nullptr; }));
+  dialog->widthField()->set_text("");
+  ASSERT_TRUE(test::typeText(*dialog->widthField(), "2a00"));
+  EXPECT_EQ(dialog->widthField()->get_text(), "200");
+  EXPECT_EQ(dialog->heightField()->get_text(), "100");
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Phải")));
+  ASSERT_TRUE(test::typeText(dialog->altField(), "Bìa"));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Áp dụng")));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.altBySrc.count(pictureAddress()) == 1; }));
+  EXPECT_EQ(controller_.altBySrc.at(pictureAddress()), "Bìa");
+  const auto& ops = controller_.documentController().document().ops();
+  EXPECT_EQ(ops.front().attributes.at("style"), "width:200px");
+  EXPECT_EQ(ops.back().attributes.at("align"), "right");
+}
+
+TEST_F(BlocksUiTest, TheAltFieldRefusesA126thCharacterAndRemoveAnswersRemoval) {
+  std::optional<ImagePropertiesResult> answer;
+  showImagePropertiesDialog(&window(), "", "", std::nullopt, {}, ui::RichEditorTheme::of(ui::AppPalette::light()),
+                            std::nullopt, [&](std::optional<ImagePropertiesResult> given) { answer = given; });
+  auto* dialog = openDialog<ImagePropertiesDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->state().mode, "auto");
+  EXPECT_EQ(dialog->widthField(), nullptr);
+  ASSERT_TRUE(test::typeText(dialog->altField(), std::string(126, 'a')));
+  EXPECT_EQ(dialog->altField().get_text().size(), 125u);
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Tuỳ chỉnh")));
+  ASSERT_TRUE(test::waitUntil([&] { return dialog->widthField() != nullptr; }));
+  EXPECT_EQ(dialog->widthField()->get_text(), "");
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Xoá ảnh")));
+  ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+  EXPECT_EQ(*answer, ImagePropertiesState::removal());
+}
+
+TEST_F(BlocksUiTest, AGalleryShowsTheMissingAltAndRemovingEveryImageDeletesIt) {
+  RichGallery gallery;
+  gallery.images = {"<img src=\"" + pictureAddress() + "\" alt=\"Một\">", "<img src=\"" + pictureAddress() + "\" alt=\"  \">"};
+  Delta document;
+  document.insert("a\n").insert(richtext::Embed{kRichGalleryEmbed, gallery.toJsonText()}).insert("\n");
+  open(document);
+  auto* block = findView<GalleryBlockView>(view_.get());
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(block->showsMissingAlt());
+  EXPECT_TRUE(shown(test::findByText(block, "Thiếu ALT")));
+  ASSERT_TRUE(test::movePointer(*block));
+  ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByText(block, "Sửa bộ ảnh")); }));
+  ASSERT_TRUE(test::click(*test::findByName(block, "Sửa bộ ảnh")));
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window != &this->window() && window->get_visible() && test::findByText(window, "Bộ ảnh (2 ảnh)")) dialog = window;
+    }
+    return dialog != nullptr;
+  }));
+  for (int i = 0; i < 2; ++i) {
+    Gtk::Widget* drop = test::findByName(dialog, "Bỏ khỏi bộ");
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(test::click(*drop));
+    test::waitForIdle();
+  }
+  EXPECT_TRUE(test::findByText(dialog, "Bộ ảnh (0 ảnh)"));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Áp dụng")));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.documentController().plainText() == "a\n\n"; }));
+}
+
+TEST_F(BlocksUiTest, ABrokenGalleryShowsAnEmptyBlock) {
+  Delta document;
+  document.insert(richtext::Embed{kRichGalleryEmbed, "{broken"}).insert("\n");
+  open(document);
+  auto* block = findView<GalleryBlockView>(view_.get());
+  ASSERT_NE(block, nullptr);
+  EXPECT_FALSE(block->showsMissingAlt());
+  EXPECT_EQ(findView<RichPicture>(block), nullptr);
+}
+
+TEST_F(BlocksUiTest, ARawBlockIsALabelledCardWhoseEmptiedHtmlDeletesItWithItsLineBreak) {
+  Delta document;
+  document.insert(richtext::Embed{kRichRawEmbed, "<style>p { color: red }</style>"}).insert("\ntext\n");
+  open(document);
+  auto* card = findView<RawBlockView>(view_.get());
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(shown(test::findByText(card, "Mã style / script")));
+  EXPECT_TRUE(shown(test::findByText(card, "<style>p { color: red }</style>")));
+  ASSERT_TRUE(test::click(*test::findByText(card, "Sửa HTML")));
+  auto* source = openDialog<HtmlSourceDialog>();
+  ASSERT_NE(source, nullptr);
+  source->field().get_buffer()->set_text("   ");
+  ASSERT_TRUE(test::click(*test::findByText(source, "Áp dụng")));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.documentController().plainText() == "text\n"; }));
+}
+
+TEST_F(BlocksUiTest, AReadOnlyRawCardHasNoButtonsAndRendersItsHtml) {
+  Delta document;
+  document.insert(richtext::Embed{kRichRawEmbed, "<div class=\"box\"><p>Xin chào</p><script>alert(1)</script></div>"})
+      .insert("\n");
+  open(document, true);
+  auto* card = findView<RawBlockView>(view_.get());
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(shown(test::findByText(card, "Khối HTML")));
+  EXPECT_EQ(test::findByText(card, "Sửa HTML"), nullptr);
+  auto* body = findView<ui::RichHtmlBody>(card);
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(body->shownText().find("Xin chào"), std::string::npos);
+  EXPECT_EQ(body->shownText().find("alert"), std::string::npos);
+}
+
+// A document with each block, pictured in both themes at the window widths people use.
+TEST_F(BlocksUiTest, EachBlockIsPicturedInBothThemes) {
+  for (const bool dark : {false, true}) {
+    ui::installAppTheme(dark ? ui::Brightness::dark : ui::Brightness::light);
+    const std::string theme = dark ? "dark" : "light";
+    RichGallery gallery;
+    gallery.images = {"<img src=\"" + pictureAddress() + "\" alt=\"Mặt tiền\">", "<img src=\"" + pictureAddress() + "\">",
+                      "<img src=\"https://127.0.0.1:1/missing.png\" alt=\"Kho\">"};
+    Delta document;
+    document.insert("Ảnh bìa của bài viết\n")
+        .insert(richtext::Embed{"image", pictureAddress()}, {{"style", "width:50%"}})
+        .insert("\n", {{"align", "center"}})
+        .insert("Bộ ảnh cửa hàng\n")
+        .insert(richtext::Embed{kRichGalleryEmbed, gallery.toJsonText()})
+        .insert("\nKhối giữ nguyên\n")
+        .insert(richtext::Embed{kRichRawEmbed, "<div class=\"note\"><p><b>Giờ mở cửa:</b> 8:00 – 21:00 mỗi ngày</p></div>"})
+        .insert("\n")
+        .insert(richtext::Embed{kRichRawEmbed, "<style>.note { color: #0a7; }</style>"})
+        .insert("\n");
+    open(document, false, dark);
+    auto* image = findView<RichImageEmbedView>(view_.get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return image->picture().state() == RichPicture::State::loaded; }));
+    for (const int width : {1320, 900, 600}) {
+      window().resize(width, 700);
+      test::waitForIdle();
+      test::waitForIdle();
+      ASSERT_TRUE(test::movePointer(image->picture()));
+      ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByText(image, "Sửa ảnh")); }));
+      const std::string suffix = theme + (width == 900 ? "" : "-" + std::to_string(width));
+      screenshot("editor-blocks-image-" + suffix);
+      ASSERT_TRUE(test::movePointer(*findView<GalleryBlockView>(view_.get())));
+      test::waitForIdle();
+      screenshot("editor-blocks-gallery-" + suffix);
+      ASSERT_TRUE(test::movePointer(*findView<RawBlockView>(view_.get())));
+      test::waitForIdle();
+      screenshot("editor-blocks-raw-" + suffix);
+    }
+    view_.reset();
+    window().resize(900, 700);
+  }
+  ui::installAppTheme(ui::Brightness::light);
+}
+
+}  // namespace
+}  // namespace qv::editor
