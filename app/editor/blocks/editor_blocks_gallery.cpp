@@ -43,14 +43,15 @@ Gtk::Widget* galleryImageWidget(const std::string& source, const PictureAccess& 
   Gtk::Label* glyph = ui::makeIcon(richIconGlyph(RichIcon::imageBroken), 18);
   ui::setTextColour(*glyph, theme.muted);
   broken->content().pack_start(*glyph, Gtk::PACK_EXPAND_WIDGET);
+  broken->show_all_children();
   broken->set_no_show_all(true);
-  glyph->show();
   auto* picture = Gtk::make_managed<RichPicture>(pictureSourceOf(source, access), RichPicture::Fit::contain, 0,
                                                  [broken](RichPicture::State state) {
                                                    broken->set_visible(state == RichPicture::State::failed);
                                                  });
-  picture->set_size_request(-1, 140);
+  picture->followShape(kBrokenHeight);
   broken->set_visible(picture->state() == RichPicture::State::failed);
+  broken->set_valign(Gtk::ALIGN_START);
   cell->add(*picture);
   cell->add_overlay(*broken);
   return cell;

@@ -43,10 +43,28 @@ std::optional<std::pair<int, int>> RichPicture::naturalSize() const {
   return std::make_pair(image_->get_width(), image_->get_height());
 }
 
+void RichPicture::followShape(int fallback) {
+  shapeFallback_ = fallback;
+  queue_resize();
+}
+
+Gtk::SizeRequestMode RichPicture::get_request_mode_vfunc() const {
+  return shapeFallback_ ? Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH : Gtk::DrawingArea::get_request_mode_vfunc();
+}
+
+void RichPicture::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  if (!shapeFallback_) return Gtk::DrawingArea::get_preferred_height_for_width_vfunc(width, minimum, natural);
+  minimum = natural = *shapeFallback_;
+  if (image_ && image_->get_width() > 0) {
+    minimum = natural = std::max(1, static_cast<int>(double(width) * image_->get_height() / image_->get_width()));
+  }
+}
+
 void RichPicture::arrived(const Glib::RefPtr<Gdk::Pixbuf>& image) {
   image_ = image;
   state_ = image ? State::loaded : State::failed;
   queue_draw();
+  if (shapeFallback_) queue_resize();
   if (onState_) onState_(state_);
 }
 

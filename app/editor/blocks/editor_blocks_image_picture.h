@@ -21,8 +21,12 @@ class RichPicture : public Gtk::DrawingArea {
   RichPicture(const PictureSource& source, Fit fit, double radius, std::function<void(State)> onState = {});
   State state() const { return state_; }
   std::optional<std::pair<int, int>> naturalSize() const;
+  // Asks the height its width gives the picture's shape (fallback until it is known).
+  void followShape(int fallback);
 
  protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
@@ -32,6 +36,7 @@ class RichPicture : public Gtk::DrawingArea {
   std::function<void(State)> onState_;
   State state_ = State::loading;
   Glib::RefPtr<Gdk::Pixbuf> image_;
+  std::optional<int> shapeFallback_;
 };
 
 }  // namespace qv::editor

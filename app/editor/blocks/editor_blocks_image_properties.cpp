@@ -191,6 +191,8 @@ Gtk::Widget* ImagePropertiesDialog::numberField(Gtk::Entry& entry, const std::st
   decoration.hint = hint;
   auto* field = Gtk::make_managed<ui::EditorDialogField>(entry, accent_, decoration);
   field->set_size_request(96, -1);
+  // The entry inside asks to expand; the row keeps its fields at their width.
+  field->set_hexpand(false);
   return field;
 }
 

@@ -135,15 +135,7 @@ void updateRawEmbed(RichEditorController& controller, std::size_t offset, const 
 
 RawBlockView::RawBlockView(std::string html, const ui::RichEditorTheme& theme, RichEditorController& controller,
                            bool readOnly, std::size_t offset)
-    : HoverRegion(translateText("Sửa HTML"), AccessibleRole::pushButton,
-                  [this] {
-                    if (readOnly_) return;
-                    if (kind_ == RichRawKind::wcVideo || kind_ == RichRawKind::wcCta) {
-                      editRawBlockWidget();
-                    } else {
-                      editRawBlockHtml();
-                    }
-                  }),
+    : HoverRegion(translateText("Sửa HTML"), AccessibleRole::pushButton, [this] { tap(); }),
       html_(std::move(html)),
       theme_(theme),
       controller_(controller),
@@ -187,6 +179,15 @@ RawBlockView::RawBlockView(std::string html, const ui::RichEditorTheme& theme, R
 }
 
 RawBlockView::~RawBlockView() { controller_.removeEmbedContext(this); }
+
+void RawBlockView::tap() {
+  if (readOnly_) return;
+  if (kind_ == RichRawKind::wcVideo || kind_ == RichRawKind::wcCta) {
+    editRawBlockWidget();
+  } else {
+    editRawBlockHtml();
+  }
+}
 
 bool RawBlockView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const bool accent = !readOnly_ && hovered();
@@ -242,8 +243,8 @@ Gtk::Widget* RawBlockView::preview() {
       break;
   }
   Gtk::Widget* body = ui::RichHtmlBody::build(html_, theme_, {}, codeText(html_, 3, false), false);
-  // The card takes the presses: a tap edits the block.
-  body->set_sensitive(false);
+  // Drawn on the card; without a link handler or selection a press on it is the card's tap.
+  ui::applyCss(*body, "textview, textview text { background-color: transparent; }");
   return body;
 }
 

@@ -41,6 +41,8 @@ class RawBlockView : public ui::HoverRegion {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  // A tap on the card: the block's own dialog, else its HTML.
+  void tap();
   Gtk::Widget* preview();
   Gtk::Widget* codeText(const std::string& text, int lines, bool muted);
 

@@ -107,7 +107,8 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   if (options_.autofocus) {
     area_.signal_map().connect([this] { area_.grab_focus(); });
   }
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // The text sets no minimum width: its blocks follow the width it gets, so the editor can narrow.
+  scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   scroller_.add(area_);
 
   frame_ = Gtk::make_managed<RichEditorFrame>(theme);

@@ -130,6 +130,8 @@ TEST_F(BlocksUiTest, TappingAnImageOpensItsPropertiesAndTheAnswerIsWrittenBack) 
   EXPECT_FALSE(dialog->state().keepRatio);
   ASSERT_TRUE(test::waitUntil([&] { return test::findByText(dialog, "Gốc 400 × 200 px") != nullptr; }));
   ASSERT_NE(dialog->widthField(), nullptr);
+  test::waitForIdle();
+  test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-image-properties-light"));
   ASSERT_TRUE(test::click(*test::findByName(dialog, "Không giữ tỉ lệ")));
   ASSERT_TRUE(test::waitUntil([&] { return test::findByName(dialog, "Đang giữ tỉ lệ ảnh") != nullptr; }));
   dialog->widthField()->set_text("");
@@ -184,6 +186,8 @@ TEST_F(BlocksUiTest, AGalleryShowsTheMissingAltAndRemovingEveryImageDeletesIt) {
     }
     return dialog != nullptr;
   }));
+  test::waitForIdle();
+  test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-gallery-dialog-light"));
   for (int i = 0; i < 2; ++i) {
     Gtk::Widget* drop = test::findByName(dialog, "Bỏ khỏi bộ");
     ASSERT_NE(drop, nullptr);
@@ -236,6 +240,22 @@ TEST_F(BlocksUiTest, AReadOnlyRawCardHasNoButtonsAndRendersItsHtml) {
   EXPECT_EQ(body->shownText().find("alert"), std::string::npos);
 }
 
+TEST_F(BlocksUiTest, ATapOnARenderedPreviewEditsTheBlocksHtml) {
+  Delta document;
+  document.insert(richtext::Embed{kRichRawEmbed, "<div class=\"box\"><p>Xin chào</p></div>"}).insert("\n");
+  open(document);
+  auto* body = findView<ui::RichHtmlBody>(findView<RawBlockView>(view_.get()));
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(test::click(*body));
+  auto* source = openDialog<HtmlSourceDialog>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(std::string(source->field().get_buffer()->get_text()), "<div class=\"box\"><p>Xin chào</p></div>");
+  source->finish(std::nullopt);
+  test::waitForIdle();
+  EXPECT_EQ(controller_.documentController().document().ops().front().embed->data,
+            "<div class=\"box\"><p>Xin chào</p></div>");
+}
+
 // A document with each block, pictured in both themes at the window widths people use.
 TEST_F(BlocksUiTest, EachBlockIsPicturedInBothThemes) {
   for (const bool dark : {false, true}) {
@@ -260,7 +280,7 @@ TEST_F(BlocksUiTest, EachBlockIsPicturedInBothThemes) {
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return image->picture().state() == RichPicture::State::loaded; }));
     for (const int width : {1320, 900, 600}) {
-      window().resize(width, 700);
+      window().resize(width, 900);
       test::waitForIdle();
       test::waitForIdle();
       ASSERT_TRUE(test::movePointer(image->picture()));
