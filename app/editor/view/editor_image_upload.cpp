@@ -1,5 +1,8 @@
 #include "app/editor/view/editor_image_upload.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "app/core/core_background_task.h"
 #include "app/core/core_private_files.h"
 
@@ -51,6 +54,60 @@ RichEditorController::ImageUploader imageLibraryUploader(std::filesystem::path t
         [path, call, answer] { send(path.string(), call, *answer); },
         [answer](const std::string&) { (*answer)(std::nullopt); });
   };
+}
+
+std::vector<PastedImage> droppedImages(const std::vector<std::string>& paths) {
+  std::vector<PastedImage> images;
+  for (const std::string& path : paths) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) continue;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension != "jpg" && extension != "jpeg" && extension != "png" && extension != "gif" &&
+        extension != "webp" && extension != "bmp") {
+      continue;
+    }
+    const auto slash = path.rfind('/');
+    images.push_back(PastedImage::fromFile(path, slash == std::string::npos ? path : path.substr(slash + 1)));
+  }
+  return images;
+}
+
+namespace {
+struct UploadRun {
+  RichEditorController* controller;
+  std::vector<PastedImage> images;
+  std::size_t next = 0;
+  std::function<void(bool)> uploading;
+  std::function<bool()> shown;
+};
+
+void uploadNext(std::shared_ptr<UploadRun> run) {
+  if (run->next >= run->images.size() || !run->controller->uploadImage) {
+    if (run->shown()) run->uploading(false);
+    return;
+  }
+  PastedImage image = run->images[run->next++];
+  run->controller->uploadImage(std::move(image), [run](std::optional<std::string> url) {
+    if (!run->shown()) return;
+    if (url && !url->empty()) run->controller->insertImage(*url);
+    uploadNext(run);
+  });
+}
+}  // namespace
+
+void uploadAndInsertImages(RichEditorController& controller, std::vector<PastedImage> images,
+                           std::function<void(bool uploading)> uploading, std::function<bool()> shown) {
+  if (images.empty()) return;
+  uploading(true);
+  uploadNext(std::make_shared<UploadRun>(UploadRun{&controller, std::move(images), 0, std::move(uploading),
+                                                   std::move(shown)}));
+}
+
+void uploadDroppedImages(RichEditorController& controller, const std::vector<std::string>& paths,
+                         std::function<void(bool uploading)> uploading, std::function<bool()> shown) {
+  uploadAndInsertImages(controller, droppedImages(paths), std::move(uploading), std::move(shown));
 }
 
 }  // namespace qv::editor

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/server/server_outcome.h"
@@ -18,5 +20,16 @@ using WorkerCall = std::function<void(const server::WorkerRequest& request, serv
 // The uploader a screen gives its editors: the picture's address from the reply's first item, or
 // nothing when writing, sending or reading the reply fails.
 RichEditorController::ImageUploader imageLibraryUploader(std::filesystem::path tmpFolder, WorkerCall call);
+
+// The dropped files that are pictures (jpg, jpeg, png, gif, webp or bmp, in any case), in order,
+// each named by what follows its last "/".
+std::vector<PastedImage> droppedImages(const std::vector<std::string>& paths);
+// The pictures uploaded one after another through the controller's uploader, each address that
+// comes back inserted at the caret while shown() holds; an image without one is skipped. uploading
+// is told true before the first and false after the last; nothing happens for none.
+void uploadAndInsertImages(RichEditorController& controller, std::vector<PastedImage> images,
+                           std::function<void(bool uploading)> uploading, std::function<bool()> shown);
+void uploadDroppedImages(RichEditorController& controller, const std::vector<std::string>& paths,
+                         std::function<void(bool uploading)> uploading, std::function<bool()> shown);
 
 }  // namespace qv::editor

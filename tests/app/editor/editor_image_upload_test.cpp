@@ -65,5 +65,41 @@ TEST_F(EditorImageUploadTest, ANameCannotLeaveTmpAndAFailedOrEmptyReplyGivesNoth
   EXPECT_EQ(sent_->fields["files"][0], "/nonexistent/a.png");
 }
 
+TEST(DroppedImages, OnlyPicturesOfAnyCaseAreUploadedInOrderAndEachAddressInserted) {
+  RichEditorController controller;
+  std::vector<std::string> sent;
+  std::vector<std::function<void(std::optional<std::string>)>> waiting;
+  controller.uploadImage = [&](PastedImage image, std::function<void(std::optional<std::string>)> done) {
+    sent.push_back(image.name + "@" + image.path.value_or(""));
+    waiting.push_back(std::move(done));
+  };
+  std::vector<bool> told;
+  bool shown = true;
+  uploadDroppedImages(controller, {"/home/u/notes.txt", "/home/u/A.PNG", "/home/u/noext", "/home/u/b.JpEg", "/home/u/c.webp"},
+                      [&](bool on) { told.push_back(on); }, [&] { return shown; });
+  EXPECT_EQ(told, std::vector<bool>{true});
+  ASSERT_EQ(sent, std::vector<std::string>{"A.PNG@/home/u/A.PNG"});
+  waiting[0]("https://img.example.vn/a.png");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], "b.JpEg@/home/u/b.JpEg");
+  waiting[1](std::nullopt);
+  ASSERT_EQ(sent.size(), 3u);
+  waiting[2]("");
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  const auto& ops = controller.documentController().document().ops();
+  ASSERT_TRUE(ops.front().isEmbedInsert());
+  EXPECT_EQ(ops.front().embed->data, "https://img.example.vn/a.png");
+  EXPECT_EQ(controller.documentController().length(), 2u);
+
+  told.clear();
+  uploadDroppedImages(controller, {"/home/u/notes.txt"}, [&](bool on) { told.push_back(on); }, [&] { return shown; });
+  EXPECT_TRUE(told.empty());
+  uploadDroppedImages(controller, {"/home/u/d.gif"}, [&](bool on) { told.push_back(on); }, [&] { return shown; });
+  shown = false;
+  waiting.back()("https://img.example.vn/d.gif");
+  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_EQ(controller.documentController().length(), 2u);
+}
+
 }  // namespace
 }  // namespace qv::editor
