@@ -30,6 +30,7 @@ using core::translateText;
 
 constexpr ui::AppColor kDanger = ui::AppColor::fromHex("#DC2626");
 constexpr int kBrokenHeight = 80;
+constexpr int kBodyWidth = 480;
 
 // One picture of the row: contained in its share, or the broken box when it cannot be read.
 Gtk::Widget* galleryImageWidget(const std::string& source, const PictureAccess& access,
@@ -98,7 +99,7 @@ class GalleryDialog : public ui::AnswerDialog<std::optional<RichGallery>> {
       showToggle(i, theme);
     }
     body->pack_start(*list, Gtk::PACK_SHRINK);
-    body->set_size_request(480, -1);
+    body->set_size_request(kBodyWidth, -1);
 
     ui::RichDialogFrameOptions frame;
     frame.icon = richIconGlyph(RichIcon::image);
@@ -115,6 +116,11 @@ class GalleryDialog : public ui::AnswerDialog<std::optional<RichGallery>> {
                                                              [this] { finish(std::nullopt); }),
                      Gtk::make_managed<ui::RichDialogButton>(translateText("Áp dụng"), ui::RichBtnKind::primary,
                                                              [this] { finish(result()); }, std::nullopt, theme.accent)};
+    // The frame sizes its body without a width; the help's wrapped lines are counted at its own.
+    body->show_all();
+    int minimum = 0, natural = 0;
+    body->get_preferred_height_for_width(kBodyWidth, minimum, natural);
+    body->set_size_request(kBodyWidth, natural);
     frame_ = Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(std::nullopt); });
     add(*frame_);
     show_all();

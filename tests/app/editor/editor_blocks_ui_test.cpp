@@ -187,6 +187,11 @@ TEST_F(BlocksUiTest, AGalleryShowsTheMissingAltAndRemovingEveryImageDeletesIt) {
     return dialog != nullptr;
   }));
   test::waitForIdle();
+  // The whole list shows: the dialog takes the height its rows and wrapped help ask.
+  int minimum = 0, natural = 0;
+  dialog->get_child()->get_preferred_height(minimum, natural);
+  EXPECT_TRUE(test::waitUntil([&] { return dialog->get_allocated_height() >= natural; }));
+  test::waitForIdle();
   test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-gallery-dialog-light"));
   for (int i = 0; i < 2; ++i) {
     Gtk::Widget* drop = test::findByName(dialog, "Bỏ khỏi bộ");
