@@ -91,6 +91,20 @@ RichImageEmbedView::RichImageEmbedView(RichImageEmbed image, const ui::RichEdito
   followTextWidth(*this);
   show_all_children();
   refresh();
+  if (!readOnly_) selectionListener_ = controller_.listen([this] { followSelection(); });
+}
+
+// The view is built once for its embed; a later selection over it frames it, one away does not.
+void RichImageEmbedView::followSelection() {
+  const richtext::TextSelection& selection = controller_.documentController().selection();
+  bool selected = false;
+  if (selection.valid() && !selection.isCollapsed()) {
+    const std::optional<std::size_t> at = controller_.findImageOffset(image_.src, image_.offset);
+    selected = at && embedInSelection(selection, *at);
+  }
+  if (selected == image_.selected) return;
+  image_.selected = selected;
+  refresh();
 }
 
 RichImageEmbedView::~RichImageEmbedView() { controller_.removeEmbedContext(this); }

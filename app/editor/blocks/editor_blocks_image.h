@@ -30,6 +30,7 @@ class RichImageEmbedView : public Gtk::Box {
  private:
   void refresh();
   void relayout();
+  void followSelection();
 
   RichImageEmbed image_;
   ui::RichEditorTheme theme_;
@@ -44,6 +45,7 @@ class RichImageEmbedView : public Gtk::Box {
   Gtk::Widget* pills_ = nullptr;
   PictureBox box_;
   int available_ = 0;
+  Subscription selectionListener_;
 };
 
 }  // namespace qv::editor

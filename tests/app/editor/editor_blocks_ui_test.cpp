@@ -102,6 +102,19 @@ TEST_F(BlocksUiTest, AnImageIsSizedByItsStyleAndHoverShowsItsToolsThatRemoveIt) 
   EXPECT_TRUE(controller_.embedContexts.empty());
 }
 
+TEST_F(BlocksUiTest, ASelectionOverAnImageShowsItsToolsAndOneAwayHidesThem) {
+  Delta document;
+  document.insert("ab").insert(richtext::Embed{"image", pictureAddress()}).insert("cd\n");
+  open(document);
+  auto* image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(shown(test::findByText(image, "Sửa ảnh")));
+  controller_.documentController().updateSelection({1, 3});
+  ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByText(image, "Sửa ảnh")); }));
+  controller_.documentController().updateSelection({3, 5});
+  ASSERT_TRUE(test::waitUntil([&] { return !shown(test::findByText(image, "Sửa ảnh")); }));
+}
+
 TEST_F(BlocksUiTest, AStoredPictureOutsideTheAccountsFoldersIsNeverReadAndShowsItsAddress) {
   Delta document;
   document.insert(richtext::Embed{"image", "file:///etc/hostname"}).insert("\n");
