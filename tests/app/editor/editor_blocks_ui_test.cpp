@@ -299,7 +299,8 @@ TEST_F(BlocksUiTest, EachBlockIsPicturedInBothThemes) {
     ASSERT_TRUE(test::waitUntil([&] { return image->picture().state() == RichPicture::State::loaded; }));
     for (const int width : {1320, 900, 600}) {
       window().resize(width, 900);
-      test::waitForIdle();
+      test::waitUntil([&] { return window().get_allocated_width() == width; });
+      test::waitUntil([&] { return image->picture().get_allocated_width() == *image->drawnBox().width; });
       test::waitForIdle();
       ASSERT_TRUE(test::movePointer(image->picture()));
       ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByText(image, "Sửa ảnh")); }));
