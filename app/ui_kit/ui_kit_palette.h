@@ -108,6 +108,8 @@ inline constexpr AppColor secure = AppColor::fromHex("#067647");
 inline constexpr AppColor insecure = AppColor::fromHex("#B54708");
 // The backdrop of a video's preview tile, dark whatever the theme.
 inline constexpr AppColor videoBackdrop = AppColor::fromHex("#0F172A");
+// The light red of controls that delete, over a picture.
+inline constexpr AppColor deleteOverPicture = AppColor::fromHex("#FCA5A5");
 inline constexpr AppColor white{1, 1, 1, 1};
 inline constexpr AppColor black{0, 0, 0, 1};
 inline constexpr AppColor clear{0, 0, 0, 0};

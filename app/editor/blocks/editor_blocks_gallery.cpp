@@ -28,7 +28,7 @@ namespace qv::editor {
 namespace {
 using core::translateText;
 
-constexpr ui::AppColor kDanger = ui::AppColor::fromHex("#DC2626");
+constexpr ui::AppColor kDanger = ui::status::loss;
 constexpr int kBrokenHeight = 80;
 constexpr int kBodyWidth = 480;
 

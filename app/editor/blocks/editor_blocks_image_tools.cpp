@@ -10,7 +10,7 @@
 
 namespace qv::editor {
 namespace {
-constexpr ui::AppColor kAmber = ui::AppColor::fromHex("#D97706");
+constexpr ui::AppColor kAmber = ui::status::warning;
 constexpr double kPillOpacity = 0.62;
 constexpr double kBadgeOpacity = 0.9;
 constexpr int kEdge = 6;
@@ -46,7 +46,7 @@ class MissingAltBadge : public Gtk::Box {
 RichImagePill::RichImagePill(RichIcon icon, const std::string& label, std::function<void()> onTap,
                              std::optional<ui::AppColor> colour)
     : HoverRegion(label, AccessibleRole::pushButton, std::move(onTap)) {
-  const ui::AppColor content = colour.value_or(ui::AppColor{1, 1, 1, 1});
+  const ui::AppColor content = colour.value_or(ui::status::white);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
   row->set_margin_start(8);
   row->set_margin_end(8);

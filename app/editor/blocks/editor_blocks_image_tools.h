@@ -25,7 +25,7 @@ class RichImagePill : public ui::HoverRegion {
 };
 
 // The light red of the pills that delete.
-inline constexpr ui::AppColor kDeletePillColour = ui::AppColor::fromHex("#FCA5A5");
+inline constexpr ui::AppColor kDeletePillColour = ui::status::deleteOverPicture;
 
 // Pictures under a 1.6 px accent frame with 6 px corners, drawn while framed() holds.
 class FramedOverlay : public Gtk::Overlay {
