@@ -20,8 +20,9 @@ struct RichToolbarOptions {
   // The host's controls, appended to the blocks group and to the tools group.
   std::vector<Gtk::Widget*> insertExtras;
   std::vector<Gtk::Widget*> toolExtras;
-  // The link editor and the in-document search belong to the editing surface.
-  std::function<void()> openLink;
+  // The link editor (shown under the link control) and the in-document search belong to the
+  // editing surface.
+  std::function<void(Gtk::Widget& control)> openLink;
   std::function<void()> openSearch;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/editor/view/editor_rich_shortcuts.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -27,7 +28,11 @@ int keycodeOf(KeySym symbol) {
 
 class RichEditorViewTest : public test::UiTest {
  protected:
-  RichEditorViewTest() { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+  RichEditorViewTest() {
+    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
+    // The toolbar draws in the application theme.
+    ui::installAppTheme(ui::Brightness::light);
+  }
   RichEditorView& open(RichEditorOptions options) {
     options.controller = &controller_;
     options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
