@@ -18,6 +18,7 @@
 #include "app/editor/view/editor_rich_marks.h"
 #include "app/editor/view/editor_rich_shortcuts.h"
 #include "app/editor/view/editor_rich_word_count.h"
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -366,9 +367,16 @@ void RichEditorView::openFindReplace() {
     dialogs.openFindReplace();
     return;
   }
-  // Always the main document, also while a table cell is edited.
-  new FindReplaceDialog(dynamic_cast<Gtk::Window*>(get_toplevel()), controller_.documentController(),
-                        options_.theme.accent);
+  // Always the main document, also while a table cell is edited; over the window the text is in
+  // (the full-screen page while it is open), on the editor dialogs' barrier.
+  auto* parent = dynamic_cast<Gtk::Window*>(area_.get_toplevel());
+  if (parent == nullptr || !parent->get_realized()) {
+    new FindReplaceDialog(parent, controller_.documentController(), options_.theme.accent);
+    return;
+  }
+  auto* veil = new ui::DialogVeil(*parent, ui::DialogVeil::kEditorOpacity);
+  new FindReplaceDialog(veil, controller_.documentController(), options_.theme.accent,
+                        [veil](bool) { Glib::signal_idle().connect_once([veil] { delete veil; }); });
 }
 
 void RichEditorView::openHtmlSource() {
@@ -376,7 +384,7 @@ void RichEditorView::openHtmlSource() {
     dialogs.openHtmlSource();
     return;
   }
-  editor::openHtmlSource(*this, controller_, options_.theme.accent);
+  editor::openHtmlSource(area_, controller_, options_.theme.accent);
 }
 
 RichCommandActions RichEditorView::commandActions() {
@@ -405,7 +413,7 @@ void RichEditorView::showShortcuts() {
   if (dialogs.showShortcuts) {
     dialogs.showShortcuts();
   } else {
-    showShortcutsSheet(*this, options_.features, options_.theme);
+    showShortcutsSheet(area_, options_.features, options_.theme);
   }
 }
 

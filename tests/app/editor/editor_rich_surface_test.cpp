@@ -330,6 +330,26 @@ TEST_F(RichSurfaceTest, TheShortcutsSheetIsAnEditorDialogOfKeyCapsInOneColumnOve
   }
 }
 
+TEST_F(RichSurfaceTest, FindAndReplaceStandsOnABarrierOverTheWholeWindowThatGoesWithIt) {
+  controller_.loadHtml("<p>một hai một</p>");
+  RichEditorView& view = openFull();
+  ASSERT_TRUE(test::click(*test::findByName(view.toolbarSlot(), "Tìm & thay thế (Ctrl+Alt+F)")));
+  Gtk::Window* veil = nullptr;
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    veil = openWindowNamed("dialog-veil");
+    dialog = dialogTitled("Tìm & thay thế");
+    return veil && dialog;
+  }));
+  ASSERT_TRUE(test::waitForFrame(*veil));
+  EXPECT_EQ(veil->get_allocated_width(), window().get_allocated_width());
+  EXPECT_EQ(veil->get_allocated_height(), window().get_allocated_height());
+  EXPECT_EQ(dialog->get_transient_for(), veil);
+  ASSERT_TRUE(test::pressKey(*dialog, GDK_KEY_Escape));
+  EXPECT_TRUE(test::waitUntil([&] { return openWindowNamed("dialog-veil") == nullptr; }));
+  EXPECT_EQ(dialogTitled("Tìm & thay thế"), nullptr);
+}
+
 TEST_F(RichSurfaceTest, CopyAndCutOfferHtmlWithTextAndAPasteKeepsTheFormatting) {
   controller_.loadHtml("<p>một <strong>hai</strong> ba</p>");
   RichEditorView& view = openFull();
