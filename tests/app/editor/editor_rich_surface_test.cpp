@@ -479,6 +479,23 @@ TEST_F(RichSurfaceTest, Screenshots) {
       test::waitForIdle();
       screenshot("editor-toolbar" + suffix);
 
+      // The popovers of the toolbar, over a selected word.
+      controller_.documentController().updateSelection({27, 35});
+      for (const auto& [control, picture] : std::vector<std::pair<std::string, std::string>>{
+               {"Màu chữ", "editor-colours"}, {"Chèn liên kết (Ctrl+K)", "editor-link"}}) {
+        SCOPED_TRACE(picture + suffix);
+        Gtk::Widget* button = test::findByName(view_->toolbarSlot(), control);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(test::click(*button));
+        // The popover fades in.
+        g_usleep(300'000);
+        test::waitForIdle();
+        screenshot(picture + suffix);
+        ASSERT_TRUE(test::pressKey(*button, GDK_KEY_Escape));
+        g_usleep(300'000);
+        test::waitForIdle();
+      }
+
       // Each tool as its control opens it, pictured, then closed.
       struct Tool {
         std::string control;
