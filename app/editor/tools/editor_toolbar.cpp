@@ -223,6 +223,7 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
         [open = options.openLink, anchor] { open(**anchor); },
         [this] { return document_.selectionStyle().count("link") != 0; });
     *anchor = link;
+    link_ = link;
     groups[5].push_back(link);
   }
   for (Gtk::Widget* extra : options.insertExtras) groups[5].push_back(extra);

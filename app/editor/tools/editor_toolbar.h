@@ -32,6 +32,8 @@ class RichEditorToolbar : public ui::WrapRow {
   ~RichEditorToolbar() override;
   // The accessible names of the controls in order, a separator as "|".
   std::vector<std::string> layoutNames() const;
+  // The link control, which the link editor stands under; none without the feature.
+  Gtk::Widget* linkControl() const { return link_; }
 
  private:
   class Toggle;
@@ -40,6 +42,7 @@ class RichEditorToolbar : public ui::WrapRow {
   richtext::DocumentController& document_;
   int listener_ = 0;
   std::vector<Toggle*> toggles_;
+  Gtk::Widget* link_ = nullptr;
   std::vector<std::function<void()>> refreshers_;
 };
 

@@ -41,7 +41,7 @@ constexpr Spacing kExpandSpacing{28, 20, 28, 28};
 constexpr Spacing kLargeSpacing{40, 28, 40, 40};
 
 // The document package's own keys, by physical key too.
-constexpr std::uint32_t kHidB = 0x05, kHidI = 0x0C, kHidU = 0x18, kHidY = 0x1C, kHidZ = 0x1D;
+constexpr std::uint32_t kHidB = 0x05, kHidI = 0x0C, kHidK = 0x0E, kHidU = 0x18, kHidY = 0x1C, kHidZ = 0x1D;
 
 void setSpacing(TextArea& area, const Spacing& spacing) {
   area.set_left_margin(spacing.left);
@@ -149,6 +149,8 @@ RichEditorView::RichEditorView(RichEditorOptions options)
 }
 
 RichEditorView::~RichEditorView() {
+  linkEditorHidden_.disconnect();
+  if (linkEditor_) linkEditor_->popdown();
   closeFullscreen();
   toolbarIdle_.disconnect();
   toolbarIdle_.disconnect();
@@ -248,6 +250,7 @@ Gtk::Widget* RichEditorView::buildToolbarArea() {
 
 void RichEditorView::rebuildToolbar() {
   if (toolbarSlot_ == nullptr) return;
+  if (linkEditor_) linkEditor_->popdown();
   for (Gtk::Widget* old : toolbarSlot_->get_children()) delete old;
   imageControl_ = nullptr;
   uploadSpinner_ = nullptr;
@@ -257,7 +260,7 @@ void RichEditorView::rebuildToolbar() {
   // In-document search is the find-and-replace dialog on this desktop, so the toolbar's own
   // search control is left out.
   RichToolbarOptions toolbar{std::move(names), insertControls(), toolControls(),
-                             [this](Gtk::Widget& control) { showLinkEditor(control, controller_.targetDocument()); }, {}};
+                             [this](Gtk::Widget&) { openLinkEditor(); }, {}};
   toolbar_ = Gtk::make_managed<RichEditorToolbar>(controller_.targetDocument(), std::move(toolbar));
   toolbarSlot_->pack_start(*toolbar_, Gtk::PACK_SHRINK);
   toolbarSlot_->show_all();
@@ -379,6 +382,12 @@ void RichEditorView::openFindReplace() {
                         [veil](bool) { Glib::signal_idle().connect_once([veil] { delete veil; }); });
 }
 
+void RichEditorView::openLinkEditor() {
+  if (toolbar_ == nullptr || toolbar_->linkControl() == nullptr || linkEditor_ != nullptr) return;
+  linkEditor_ = showLinkEditor(*toolbar_->linkControl(), controller_.targetDocument());
+  linkEditorHidden_ = linkEditor_->signal_hide().connect([this] { linkEditor_ = nullptr; });
+}
+
 void RichEditorView::openHtmlSource() {
   if (dialogs.openHtmlSource) {
     dialogs.openHtmlSource();
@@ -435,6 +444,10 @@ bool RichEditorView::onKey(const KeyStroke& press) {
     if (press.key.kind == KeyKind::down) {
       toggleAttribute(key == kHidB ? "bold" : key == kHidI ? "italic" : "underline", true);
     }
+    return true;
+  }
+  if (key == kHidK && !press.shift) {
+    if (press.key.kind == KeyKind::down) openLinkEditor();
     return true;
   }
   if (key == kHidZ || (key == kHidY && !press.shift)) {

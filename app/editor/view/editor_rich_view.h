@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
@@ -81,6 +82,9 @@ class RichEditorView : public Gtk::Box {
   bool fullscreenOpen() const { return fullscreen_ != nullptr; }
   void showShortcuts();
   void setUploading(bool uploading);
+  // The link editor under the toolbar's link control (also Ctrl+K); nothing without the control.
+  void openLinkEditor();
+  bool linkEditorOpen() const { return linkEditor_ != nullptr; }
 
   TextArea& textArea() { return area_; }
   // Where the formatting toolbar stands with the insert and tool controls; none read-only.
@@ -129,6 +133,8 @@ class RichEditorView : public Gtk::Box {
   Gtk::Button* imageControl_ = nullptr;
   Gtk::Spinner* uploadSpinner_ = nullptr;
   sigc::connection toolbarIdle_;
+  Gtk::Popover* linkEditor_ = nullptr;
+  sigc::connection linkEditorHidden_;
   std::unique_ptr<FileDropTarget> drop_;
   Subscription dragListener_;
   // Answers of uploads started here check it.

@@ -190,6 +190,17 @@ TEST_F(RichEditorViewTest, HeadingAndScriptBindingsToggleByPhysicalKey) {
   EXPECT_EQ(controller_.toHtml(), "<p>đầu</p><p>x2</p>");
 }
 
+TEST_F(RichEditorViewTest, CtrlKOpensTheLinkEditorUnderTheLinkControl) {
+  controller_.loadHtml("<p>một hai</p>");
+  RichEditorView& view = openFull();
+  select(4, 7);
+  pressPhysical({kControl}, keycodeOf(XK_k));
+  EXPECT_TRUE(test::waitUntil([&] { return view.linkEditorOpen(); }));
+  // Another Ctrl+K while it is open opens no second one; the text is left as it was.
+  pressPhysical({kControl}, keycodeOf(XK_k));
+  EXPECT_EQ(controller_.toHtml(), "<p>một hai</p>");
+}
+
 TEST_F(RichEditorViewTest, MetaBlocksEveryBindingAndAHeldKeyTogglesOnce) {
   controller_.loadHtml("<p>chữ</p>");
   openFull();
