@@ -41,7 +41,8 @@ constexpr Spacing kExpandSpacing{28, 20, 28, 28};
 constexpr Spacing kLargeSpacing{40, 28, 40, 40};
 
 // The document package's own keys, by physical key too.
-constexpr std::uint32_t kHidB = 0x05, kHidI = 0x0C, kHidK = 0x0E, kHidU = 0x18, kHidY = 0x1C, kHidZ = 0x1D;
+constexpr std::uint32_t kHidB = 0x05, kHidF = 0x09, kHidI = 0x0C, kHidK = 0x0E, kHidU = 0x18, kHidY = 0x1C,
+                        kHidZ = 0x1D;
 
 void setSpacing(TextArea& area, const Spacing& spacing) {
   area.set_left_margin(spacing.left);
@@ -444,6 +445,11 @@ bool RichEditorView::onKey(const KeyStroke& press) {
     if (press.key.kind == KeyKind::down) {
       toggleAttribute(key == kHidB ? "bold" : key == kHidI ? "italic" : "underline", true);
     }
+    return true;
+  }
+  // The search in the text is the find-and-replace dialog on this desktop.
+  if (key == kHidF && !press.shift && has(RichEditorFeature::search)) {
+    if (press.key.kind == KeyKind::down) openFindReplace();
     return true;
   }
   if (key == kHidK && !press.shift) {

@@ -201,6 +201,19 @@ TEST_F(RichEditorViewTest, CtrlKOpensTheLinkEditorUnderTheLinkControl) {
   EXPECT_EQ(controller_.toHtml(), "<p>một hai</p>");
 }
 
+TEST_F(RichEditorViewTest, CtrlFSearchesTheTextThroughFindAndReplaceWhereSearchIsOn) {
+  for (const bool search : {true, false}) {
+    RichEditorOptions options;
+    options.features = search ? richStandardFeatures() : RichFeatures{undo, link};
+    RichEditorView& view = open(std::move(options));
+    int opened = 0;
+    view.dialogs.openFindReplace = [&] { ++opened; };
+    pressPhysical({kControl}, kKeyF);
+    EXPECT_EQ(opened, search ? 1 : 0) << search;
+    view_.reset();
+  }
+}
+
 TEST_F(RichEditorViewTest, MetaBlocksEveryBindingAndAHeldKeyTogglesOnce) {
   controller_.loadHtml("<p>chữ</p>");
   openFull();
