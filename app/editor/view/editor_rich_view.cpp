@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/core/core_desktop_clipboard.h"
 #include "app/core/core_translate.h"
 #include "app/editor/tools/editor_find_replace.h"
 #include "app/editor/tools/editor_html_source.h"
@@ -41,8 +42,8 @@ constexpr Spacing kExpandSpacing{28, 20, 28, 28};
 constexpr Spacing kLargeSpacing{40, 28, 40, 40};
 
 // The document package's own keys, by physical key too.
-constexpr std::uint32_t kHidB = 0x05, kHidF = 0x09, kHidI = 0x0C, kHidK = 0x0E, kHidU = 0x18, kHidY = 0x1C,
-                        kHidZ = 0x1D;
+constexpr std::uint32_t kHidB = 0x05, kHidF = 0x09, kHidI = 0x0C, kHidK = 0x0E, kHidU = 0x18, kHidV = 0x19,
+                        kHidY = 0x1C, kHidZ = 0x1D;
 
 void setSpacing(TextArea& area, const Spacing& spacing) {
   area.set_left_margin(spacing.left);
@@ -383,6 +384,19 @@ void RichEditorView::openFindReplace() {
                         [veil](bool) { Glib::signal_idle().connect_once([veil] { delete veil; }); });
 }
 
+void RichEditorView::pastePlainText() {
+  std::weak_ptr<bool> alive = alive_;
+  core::readClipboardText([this, alive](std::optional<std::string> text) {
+    if (alive.expired() || !text || text->empty() || options_.readOnly) return;
+    richtext::DocumentController& target = controller_.targetDocument();
+    const richtext::TextSelection& selection = target.selection();
+    if (!selection.valid()) return;
+    const std::size_t start = selection.start();
+    target.replaceText(start, selection.end() - start, *text,
+                       richtext::TextSelection::collapsed(start + richtext::utf8Length(*text)));
+  });
+}
+
 void RichEditorView::openLinkEditor() {
   if (toolbar_ == nullptr || toolbar_->linkControl() == nullptr || linkEditor_ != nullptr) return;
   linkEditor_ = showLinkEditor(*toolbar_->linkControl(), controller_.targetDocument());
@@ -450,6 +464,10 @@ bool RichEditorView::onKey(const KeyStroke& press) {
   // The search in the text is the find-and-replace dialog on this desktop.
   if (key == kHidF && !press.shift && has(RichEditorFeature::search)) {
     if (press.key.kind == KeyKind::down) openFindReplace();
+    return true;
+  }
+  if (key == kHidV && press.shift) {
+    if (press.key.kind == KeyKind::down) pastePlainText();
     return true;
   }
   if (key == kHidK && !press.shift) {

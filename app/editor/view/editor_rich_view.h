@@ -105,6 +105,8 @@ class RichEditorView : public Gtk::Box {
   void openFindReplace();
   void openHtmlSource();
   void connectClipboard();
+  // The clipboard's text without its formatting, in place of the selection.
+  void pastePlainText();
   Gtk::Button* toolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action);
   void placeTextArea(Gtk::Box& column, bool expand, bool large);
   bool onKey(const KeyStroke& press);

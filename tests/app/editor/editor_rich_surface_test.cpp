@@ -377,6 +377,23 @@ TEST_F(RichSurfaceTest, CopyAndCutOfferHtmlWithTextAndAPasteKeepsTheFormatting) 
   EXPECT_EQ(controller_.toHtml().rfind("<p><strong>hai</strong>", 0), 0u) << controller_.toHtml();
 }
 
+TEST_F(RichSurfaceTest, CtrlShiftVPastesTheClipboardsTextWithoutItsFormatting) {
+  controller_.loadHtml("<p>một hai</p>");
+  RichEditorView& view = openFull();
+  core::writeClipboardHtml("<p><strong>đậm</strong> <em>nghiêng</em></p>", "đậm nghiêng");
+  ASSERT_TRUE(test::waitUntil([&] { return clipboardText() == "đậm nghiêng"; }));
+  select(4, 4);
+  window().present();
+  ASSERT_TRUE(test::waitUntil([&] { return window().is_active(); }));
+  view.textArea().grab_focus();
+  test::waitForIdle();
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  for (KeySym key : {XK_Control_L, XK_Shift_L, XK_v}) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+  for (KeySym key : {XK_v, XK_Shift_L, XK_Control_L}) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+  XSync(display, False);
+  EXPECT_TRUE(test::waitUntil([&] { return controller_.toHtml() == "<p>một đậm nghiênghai</p>"; })) << controller_.toHtml();
+}
+
 TEST_F(RichSurfaceTest, AnInputMethodsPreeditStaysOutOfTheDocumentAndCommitsOnce) {
   // The simple input method's code point entry: Ctrl+Shift+U, the hex digits, then space.
   g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
