@@ -29,6 +29,10 @@ void readClipboardHtml(std::function<void(std::optional<std::string> html)> done
   readClipboardString("getHtml", std::move(done));
 }
 
+void writeClipboardHtml(const std::string& html, const std::string& text) {
+  invokeMethod(kClipboard, "setHtml", Json{{"html", html}, {"text", text}}, nullptr);
+}
+
 void readClipboardImage(std::function<void(std::optional<std::string> png)> done) {
   invokeMethod(kClipboard, "getImage", Json::object(), [done = std::move(done)](const ChannelResult& result) {
     if (!result.ok() || !result.value.is_object() || !result.value.contains("png") || !result.value["png"].is_string()) {

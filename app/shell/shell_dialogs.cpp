@@ -2,7 +2,6 @@
 // settings window over the open account. The quick-reply manager is the chat's own.
 #include "app/shell/shell_dialogs.h"
 
-#include <gdkmm/general.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
@@ -15,6 +14,7 @@
 #include "app/chat/search/search_palette.h"
 #include "app/core/core_root_scope.h"
 #include "app/settings/settings_ui_window.h"
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -64,9 +64,7 @@ class QuickSearchWindow : public ui::SelfClosingWindow {
         int y = 0;
         gdkWindow->get_origin(x, y);
         move(x, y);
-        if (!screen->is_composited()) {
-          backdrop_ = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
-        }
+        backdrop_ = ui::barrierBackdrop(*parent);
       }
     }
     set_default_size(width, height);
@@ -111,20 +109,7 @@ class QuickSearchWindow : public ui::SelfClosingWindow {
   void dismiss() override { finishWith([] {}); }
 
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    cr->save();
-    cr->set_operator(Cairo::OPERATOR_SOURCE);
-    if (backdrop_) {
-      Gdk::Cairo::set_source_pixbuf(cr, backdrop_, 0, 0);
-      cr->paint();
-      cr->set_operator(Cairo::OPERATOR_OVER);
-    } else {
-      ui::setSource(cr, ui::status::clear);
-      cr->paint();
-      cr->set_operator(Cairo::OPERATOR_OVER);
-    }
-    ui::setSource(cr, ui::status::black.withOpacity(kBarrierOpacity));
-    cr->paint();
-    cr->restore();
+    ui::paintBarrier(cr, backdrop_, kBarrierOpacity);
     return Gtk::Window::on_draw(cr);
   }
 

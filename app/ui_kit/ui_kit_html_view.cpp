@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <iterator>
@@ -112,6 +113,23 @@ class Renderer {
       const std::string margin = found->second.value("margin");
       return static_cast<int>(cssLengthPixels(margin.substr(0, margin.find(' ')), style.baseSize).value_or(fallback));
     };
+    // The space under a block: the bottom length of its margin ("0 0 6px 0", "4px 0").
+    const auto marginBottomOf = [&](const char* tag, int fallback) {
+      const auto found = tagStyles.find(tag);
+      if (found == tagStyles.end()) return fallback;
+      std::vector<std::string> parts;
+      const std::string margin = found->second.value("margin");
+      for (std::size_t at = 0; at < margin.size();) {
+        const std::size_t end = std::min(margin.find(' ', at), margin.size());
+        if (end > at) parts.push_back(margin.substr(at, end - at));
+        at = end + 1;
+      }
+      if (parts.empty()) return fallback;
+      const std::string& bottom = parts.size() >= 3 ? parts[2] : parts[0];
+      return static_cast<int>(cssLengthPixels(bottom, style.baseSize).value_or(fallback));
+    };
+    paragraphSpace_ = marginBottomOf("p", 6);
+    for (const char* tag : {"h1", "h2", "h3", "blockquote", "table"}) spaceUnder_[tag] = marginBottomOf(tag, paragraphSpace_);
     // "4px 8px": the vertical, then the horizontal length.
     const auto lengths = [&](const char* tag, const char* property) {
       std::vector<int> out;
@@ -184,6 +202,10 @@ class Renderer {
     }
     if (start.get_char() != '\n') start.forward_char();
     if (start < end) buffer_->erase(start, end);
+    // Nothing under the last block.
+    auto lastLine = buffer_->end();
+    lastLine.set_line_offset(0);
+    for (const auto& space : spaceTags_) buffer_->remove_tag(space, lastLine, buffer_->end());
     buffer_->apply_tag_by_name("base", buffer_->begin(), buffer_->end());
     tagShapingPieces();
   }
@@ -455,7 +477,27 @@ class Renderer {
       children(node);
     }
     newline();
-    if (depth_ == 0 && !quoteDepth_) insert("\n");
+    if (depth_ == 0 && !quoteDepth_) spaceUnder(tagName);
+  }
+
+  // The margin under the block that just ended, as space below its last line (a blank line would
+  // be a whole line high).
+  void spaceUnder(const char* tagName) {
+    const auto found = tagName ? spaceUnder_.find(tagName) : spaceUnder_.end();
+    const int pixels = found == spaceUnder_.end() ? paragraphSpace_ : found->second;
+    auto end = buffer_->end();
+    auto start = end;
+    if (!start.backward_char()) return;
+    start.set_line_offset(0);
+    const std::string name = "space-under:" + std::to_string(pixels);
+    Glib::RefPtr<Gtk::TextTag> tag = buffer_->get_tag_table()->lookup(name);
+    if (!tag) {
+      tag = Gtk::TextTag::create(name);
+      tag->property_pixels_below_lines() = view_.get_pixels_below_lines() + pixels;
+      buffer_->get_tag_table()->add(tag);
+      spaceTags_.push_back(tag);
+    }
+    buffer_->apply_tag(tag, start, end);
   }
 
   void node(const HtmlNode& node) {
@@ -496,13 +538,13 @@ class Renderer {
       ++quoteDepth_;
       block("blockquote", node);
       --quoteDepth_;
-      if (!quoteDepth_ && depth_ == 0) insert("\n");
+      if (!quoteDepth_ && depth_ == 0) spaceUnder("blockquote");
     } else if (tag == "ul" || tag == "ol") {
       list(node, tag == "ol");
-      if (depth_ == 0) insert("\n");
+      if (depth_ == 0) spaceUnder(nullptr);
     } else if (tag == "table") {
+      // The grid's own margins ("4px 0") stand around it.
       table(node);
-      insert("\n");
     } else if (tag == "hr") {
       newline();
       active_.push_back(buffer_->get_tag_table()->lookup("rule"));
@@ -537,6 +579,9 @@ class Renderer {
   struct CellMargins {
     int cellX = 0, cellY = 0, tableY = 0;
   } cellMargins_;
+  int paragraphSpace_ = 6;
+  std::map<std::string, int> spaceUnder_;
+  std::vector<Glib::RefPtr<Gtk::TextTag>> spaceTags_;
   bool atLineStart_ = true;
   std::size_t sinceBreak_ = 0;  // bytes since the last line break
   int pre_ = 0;
@@ -564,8 +609,21 @@ RichHtmlBody::RichHtmlBody(Prepared, const std::string& html, const RichEditorTh
   set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   set_can_focus(selectable);
   get_style_context()->add_class("qv-html-view");
-  set_pixels_below_lines(2);
+  setLineHeight(theme);
   render(theme.isDark() ? html::softenColorsForDark(html) : html, textLimit);
+}
+
+void RichHtmlBody::setLineHeight(const RichEditorTheme& theme) {
+  // Pango sets lines at the font's own height; what the theme's line height adds is shared out
+  // above and below each line and between the lines of a wrapped paragraph.
+  Pango::FontDescription font(kTextFontFamily);
+  font.set_size(static_cast<int>(theme.baseSize * 0.75 * PANGO_SCALE));
+  const Pango::FontMetrics metrics = get_pango_context()->get_metrics(font);
+  const double natural = static_cast<double>(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+  const int gap = std::max(0, static_cast<int>(std::lround(theme.baseSize * theme.lineHeight - natural)));
+  set_pixels_above_lines(gap / 2);
+  set_pixels_below_lines(gap - gap / 2);
+  set_pixels_inside_wrap(gap);
 }
 
 void RichHtmlBody::render(const std::string& html, std::size_t textLimit) {
@@ -577,6 +635,10 @@ void RichHtmlBody::render(const std::string& html, std::size_t textLimit) {
   } catch (const Glib::Error& error) {
     g_warning("[html] the HTML could not be drawn, its text is shown: %s", error.what().c_str());
   }
+  showPlainText(html, textLimit);
+}
+
+void RichHtmlBody::showPlainText(const std::string& html, std::size_t textLimit) {
   plainFallback_ = true;
   links_.clear();
   auto buffer = Gtk::TextBuffer::create();

@@ -43,6 +43,9 @@ class RichHtmlBody : public Gtk::TextView {
   bool activateLink(const std::string& linkText);
   // True when the HTML could not be drawn and its plain text is shown instead.
   bool showsPlainText() const { return plainFallback_; }
+  // What a failed drawing falls back to: the plain text of html in the theme's text style, no
+  // links (also called when drawing throws).
+  void showPlainText(const std::string& html, std::size_t textLimit = 0);
 
  protected:
   bool on_button_press_event(GdkEventButton* event) override;
@@ -54,6 +57,7 @@ class RichHtmlBody : public Gtk::TextView {
   // html already normalised (and softened on a dark theme).
   RichHtmlBody(Prepared, const std::string& html, const RichEditorTheme& theme, LinkHandler onLink, bool selectable,
                std::size_t textLimit);
+  void setLineHeight(const RichEditorTheme& theme);
   void render(const std::string& html, std::size_t textLimit);
   bool activateAt(const Gtk::TextIter& iter);
   void drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr);

@@ -118,18 +118,6 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::folderOpen, glyph::folderOpen},  // folder-open-outline
       {glyph::send, glyph::send},              // send-outline
       {glyph::link, glyph::link},              // link-variant
-      // The rich editor's insert and tool controls, by the font's own code points.
-      {0xF02EF, 0xF02EF},  // image-multiple-outline
-      {0xF04F1, 0xF04F1},  // table-large
-      {0xF0374, 0xF0374},  // minus
-      {0xF0BDC, 0xF0BDC},  // video-outline
-      {0xF12A8, 0xF12A8},  // gesture-tap-button
-      {0xF0169, 0xF0169},  // code-braces
-      {0xF06D4, 0xF06D4},  // find-replace
-      {0xF05C0, 0xF05C0},  // xml
-      {0xF0293, 0xF0293},  // fullscreen
-      {0xF0294, 0xF0294},  // fullscreen-exit
-      {0xF097B, 0xF097B},  // keyboard-outline
       {glyph::upload, glyph::upload},          // upload
       {glyph::delivered, glyph::delivered},    // check-all
       {glyph::reply, glyph::reply},            // reply

@@ -282,6 +282,20 @@ inline constexpr AppColor preview = AppColor::fromHex("#9AA6B8");
 inline constexpr AppColor full = AppColor::fromHex("#C01C28");
 }  // namespace storageKind
 
+// The colours a rich-text editor offers for text and for highlighting, in the order shown.
+namespace richTextSwatch {
+inline constexpr std::array<AppColor, 12> text{
+    AppColor::fromHex("#111827"), AppColor::fromHex("#4B5563"), AppColor::fromHex("#9CA3AF"),
+    AppColor::fromHex("#DC2626"), AppColor::fromHex("#EA580C"), AppColor::fromHex("#CA8A04"),
+    AppColor::fromHex("#16A34A"), AppColor::fromHex("#0D9488"), AppColor::fromHex("#2563EB"),
+    AppColor::fromHex("#7C3AED"), AppColor::fromHex("#DB2777"), AppColor::fromHex("#FFFFFF")};
+inline constexpr std::array<AppColor, 12> highlight{
+    AppColor::fromHex("#FEF08A"), AppColor::fromHex("#FDE68A"), AppColor::fromHex("#FED7AA"),
+    AppColor::fromHex("#FECACA"), AppColor::fromHex("#FBCFE8"), AppColor::fromHex("#E9D5FF"),
+    AppColor::fromHex("#BFDBFE"), AppColor::fromHex("#A5F3FC"), AppColor::fromHex("#BBF7D0"),
+    AppColor::fromHex("#D9F99D"), AppColor::fromHex("#E5E7EB"), AppColor::fromHex("#111827")};
+}  // namespace richTextSwatch
+
 // The colours of a seeded landscape.
 struct SceneColours {
   std::array<AppColor, 3> skyColors;    // top to horizon

@@ -1,5 +1,6 @@
-// The SEO score ring (a score out of 100 that runs to a new value), the SEO status mark, the chip
-// of a host's extra toolbar item and the title row of a section inside an editor dialog.
+// The score ring (a score out of 100 in the colour of its level, that runs to a new value; the
+// one gauge of dashboards and of the SEO panel), the SEO status mark, the chip of a host's extra
+// toolbar item and the title row of a section inside an editor dialog.
 #pragma once
 
 #include <gtkmm/box.h>

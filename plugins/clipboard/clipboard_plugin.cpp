@@ -76,6 +76,43 @@ void html_received_cb(GtkClipboard*, GtkSelectionData* selection, gpointer data)
   pending->reply.success(htmlFromSelection(gtk_selection_data_get_data(selection), length));
 }
 
+// What setHtml offers: the HTML under "text/html" and its plain text under the text targets,
+// so a rich editor keeps the formatting and any other program gets the text.
+struct OfferedHtml {
+  std::string html;
+  std::string text;
+};
+
+enum OfferedTarget : guint { kHtmlTarget = 1, kTextTarget = 2 };
+
+void offered_get_cb(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data) {
+  const auto* offered = static_cast<const OfferedHtml*>(data);
+  if (info == kHtmlTarget) {
+    gtk_selection_data_set(selection, gdk_atom_intern_static_string("text/html"), 8,
+                           reinterpret_cast<const guchar*>(offered->html.data()), static_cast<gint>(offered->html.size()));
+  } else {
+    gtk_selection_data_set_text(selection, offered->text.c_str(), static_cast<gint>(offered->text.size()));
+  }
+}
+
+void offered_clear_cb(GtkClipboard*, gpointer data) { delete static_cast<OfferedHtml*>(data); }
+
+void setHtmlOn(GtkClipboard* clipboard, std::string html, std::string text) {
+  GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add(list, gdk_atom_intern_static_string("text/html"), 0, kHtmlTarget);
+  gtk_target_list_add_text_targets(list, kTextTarget);
+  gint count = 0;
+  GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
+  auto* offered = new OfferedHtml{std::move(html), std::move(text)};
+  if (!gtk_clipboard_set_with_data(clipboard, targets, static_cast<guint>(count), offered_get_cb, offered_clear_cb,
+                                   offered)) {
+    delete offered;
+  }
+  gtk_clipboard_set_can_store(clipboard, targets, count);
+  gtk_target_table_free(targets, count);
+  gtk_target_list_unref(list);
+}
+
 struct PendingPng {
   Reply reply;
   GOutputStream* stream;
@@ -142,7 +179,7 @@ void image_decoded_cb(GObject*, GAsyncResult* result, gpointer data) {
 
 // The desktop's CLIPBOARD selection on the view's display. Every read is an asynchronous request
 // to the selection owner; images cross the channel as base64 PNG, HTML (the "text/html" target)
-// as UTF-8 text, null when the owner offers none.
+// as UTF-8 text, null when the owner offers none. setHtml offers HTML with its plain text.
 class Plugin {
  public:
   Plugin(QvMessenger* messenger, GtkWidget* view) : channel_(messenger, kChannel), view_(view) {
@@ -152,6 +189,10 @@ class Plugin {
     channel_.on("setText", [this](const Json& args, const Reply& reply) {
       std::string text = qv::plugins::stringArg(args, "text");
       gtk_clipboard_set_text(clipboard(), text.c_str(), static_cast<gint>(text.size()));
+      reply.success();
+    });
+    channel_.on("setHtml", [this](const Json& args, const Reply& reply) {
+      setHtmlOn(clipboard(), qv::plugins::stringArg(args, "html"), qv::plugins::stringArg(args, "text"));
       reply.success();
     });
     channel_.on("getHtml", [this](const Json&, const Reply& reply) {

@@ -97,6 +97,7 @@ class ClipboardPluginTest : public PluginTest {
   void imageRoundTripsPixelForPixel();
   void whatIsNotAnImageIsRefused();
   void htmlOfAnotherProgramIsReadAsText();
+  void htmlIsOfferedWithItsPlainText();
 };
 
 TEST_F(ClipboardPluginTest, TextAndImagesRoundTrip) {
@@ -115,6 +116,10 @@ TEST_F(ClipboardPluginTest, TextAndImagesRoundTrip) {
   {
     SCOPED_TRACE("html");
     htmlOfAnotherProgramIsReadAsText();
+  }
+  {
+    SCOPED_TRACE("html with its text");
+    htmlIsOfferedWithItsPlainText();
   }
 }
 
@@ -191,6 +196,18 @@ void ClipboardPluginTest::htmlOfAnotherProgramIsReadAsText() {
   // Plain text offers no HTML. (xclip answers every target with its data, so the text is ours.)
   ASSERT_TRUE(call(kChannel, "setText", {{"text", "chữ của mình"}}).ok());
   EXPECT_EQ(call(kChannel, "getHtml").result, nullptr);
+}
+
+void ClipboardPluginTest::htmlIsOfferedWithItsPlainText() {
+  const std::string html = "<p>Xin <strong>chào</strong> — ✓</p>";
+  ASSERT_TRUE(call(kChannel, "setHtml", {{"html", html}, {"text", "Xin chào — ✓"}}).ok());
+  EXPECT_EQ(call(kChannel, "getHtml").result, html);
+  EXPECT_EQ(call(kChannel, "getText").result, "Xin chào — ✓");
+  EXPECT_EQ(call(kChannel, "hasImage").result, false);
+  // Text set afterwards offers no HTML any more.
+  ASSERT_TRUE(call(kChannel, "setText", {{"text", "sau"}}).ok());
+  EXPECT_EQ(call(kChannel, "getHtml").result, nullptr);
+  EXPECT_EQ(call(kChannel, "setHtml", {{"text", "x"}}).code, "bad_arguments");
 }
 
 }  // namespace

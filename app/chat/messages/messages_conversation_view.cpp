@@ -13,6 +13,7 @@
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_drop_zone.h"
+#include "engine/toolkit/toolkit_file_drop_target.h"
 #include "app/chat/messages/messages_file_handoff.h"
 #include "app/chat/messages/messages_header.h"
 #include "app/chat/messages/messages_list_view.h"
@@ -55,7 +56,7 @@ Gtk::Widget* ConversationView::build() {
     list_ = Gtk::make_managed<MessageListView>(id_, kHeaderHeight);
     layers.add_overlay(*list_);
     layers.add_overlay(*Gtk::make_managed<ConversationHeader>(id_, back_));
-    drop_ = std::make_unique<PaneDropTarget>(host, [this](std::vector<std::string> paths) {
+    drop_ = std::make_unique<FileDropTarget>(host, [this](std::vector<std::string> paths) {
       // A conversation that is neither stored nor listed takes no files.
       Scope* own = findScope();
       if (!own) return;

@@ -10,11 +10,14 @@
 
 #include "engine/toolkit/toolkit_view.h"
 
+namespace qv {
+class FileDropTarget;
+}
+
 namespace qv::chat {
 
 class MessageComposer;
 class MessageListView;
-class PaneDropTarget;
 
 class ConversationView : public View {
  public:
@@ -42,7 +45,7 @@ class ConversationView : public View {
   std::function<void()> back_;
   MessageListView* list_ = nullptr;
   MessageComposer* composer_ = nullptr;
-  std::unique_ptr<PaneDropTarget> drop_;
+  std::unique_ptr<FileDropTarget> drop_;
   sigc::connection windowKeys_;
 };
 

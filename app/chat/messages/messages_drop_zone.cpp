@@ -9,7 +9,6 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
-#include "engine/toolkit/toolkit_channel.h"
 
 namespace qv::chat {
 
@@ -17,52 +16,9 @@ using ui::translateText;
 
 namespace {
 
-constexpr char kDropChannel[] = "quorvel/drop";
 constexpr int kFadeMs = 150;
 
 }  // namespace
-
-PaneDropTarget::PaneDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string>)> onDrop)
-    : area_(area), onDrop_(std::move(onDrop)) {
-  listener_ = std::make_unique<ChannelListener>(kDropChannel, [this](const Json& event) { onEvent(event); });
-}
-
-PaneDropTarget::~PaneDropTarget() = default;
-
-bool PaneDropTarget::over(const Json& event) const {
-  if (!area_.get_mapped() || !event.contains("x") || !event.contains("y")) return false;
-  if (!event["x"].is_number() || !event["y"].is_number()) return false;
-  // The plug-in's coordinates are the view's, and the view fills the main window.
-  auto* window = dynamic_cast<Gtk::Window*>(area_.get_toplevel());
-  Gtk::Widget* view = window ? window->get_child() : nullptr;
-  if (!view) return false;
-  int x = 0, y = 0;
-  if (!view->translate_coordinates(const_cast<Gtk::Widget&>(area_), static_cast<int>(event["x"].get<double>()),
-                                   static_cast<int>(event["y"].get<double>()), x, y)) {
-    return false;
-  }
-  return x >= 0 && y >= 0 && x < area_.get_allocated_width() && y < area_.get_allocated_height();
-}
-
-void PaneDropTarget::onEvent(const Json& event) {
-  if (!event.is_object()) return;
-  const std::string kind = event.value("event", std::string());
-  if (kind == "enter" || kind == "update") {
-    dragging_.set(over(event));
-  } else if (kind == "leave") {
-    dragging_.set(false);
-  } else if (kind == "drop") {
-    const bool here = over(event);
-    dragging_.set(false);
-    if (!here || !event.contains("items") || !event["items"].is_array()) return;
-    std::vector<std::string> paths;
-    for (const Json& item : event["items"]) {
-      if (!item.is_object() || item.value("isDirectory", false)) continue;
-      if (item.contains("path") && item["path"].is_string()) paths.push_back(item["path"].get<std::string>());
-    }
-    if (!paths.empty()) onDrop_(std::move(paths));
-  }
-}
 
 PaneDropHint::PaneDropHint(std::string conversationId, ValueNotifier<bool>& dragging)
     : id_(std::move(conversationId)), dragging_(dragging) {

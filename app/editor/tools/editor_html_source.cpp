@@ -7,6 +7,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/core/core_text_trim.h"
@@ -29,6 +30,8 @@ using core::translateText;
 
 namespace {
 constexpr int kFieldHeight = 520;
+// The space kept between the dialog and its window's edges, and the least size it shrinks to.
+constexpr int kWindowMargin = 24, kMinWidth = 320, kMinHeight = 320;
 constexpr const char* kMonospace = "Menlo, Consolas, monospace";
 
 const richtext::Pattern& variablePattern() {
@@ -123,7 +126,6 @@ HtmlSourceDialog::HtmlSourceDialog(Gtk::Window* parent, const std::string& text,
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   scroller->set_shadow_type(Gtk::SHADOW_NONE);
-  scroller->set_size_request(-1, kFieldHeight - 24);
   scroller->add(field_);
   ui::EditorDialogFieldOptions decoration;
   decoration.focusTarget = &field_;
@@ -134,8 +136,16 @@ HtmlSourceDialog::HtmlSourceDialog(Gtk::Window* parent, const std::string& text,
   frame.title = title;
   frame.subtitle = options.subtitle;
   frame.accent = options.accent;
-  frame.maxWidth = 940;
-  frame.maxHeight = 700;
+  // At most 940 x 700, and never past the edges of the editor's window.
+  int roomWidth = 940, roomHeight = 700;
+  if (parent) {
+    int width = 0, height = 0;
+    parent->get_size(width, height);
+    roomWidth = std::clamp(width - 2 * kWindowMargin, kMinWidth, 940);
+    roomHeight = std::clamp(height - 2 * kWindowMargin, kMinHeight, 700);
+  }
+  frame.maxWidth = roomWidth;
+  frame.maxHeight = roomHeight;
   frame.scrollable = false;
   frame.actions = {
       Gtk::make_managed<ui::RichDialogButton>(translateText("Huỷ"), ui::RichBtnKind::text,
@@ -144,7 +154,10 @@ HtmlSourceDialog::HtmlSourceDialog(Gtk::Window* parent, const std::string& text,
                                               [this] { finish(std::string(field_.get_buffer()->get_text())); },
                                               std::nullopt, options.accent)};
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  body->set_size_request(900, kFieldHeight);
+  // What the frame's header and footer leave of the room.
+  const int fieldHeight = std::min(kFieldHeight, roomHeight - 180);
+  scroller->set_size_request(-1, fieldHeight - 24);
+  body->set_size_request(roomWidth - 40, fieldHeight);
   body->pack_start(*decorated, true, true);
   add(*Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(std::nullopt); }));
   show_all();

@@ -6,7 +6,10 @@
 #include <gtkmm/menubutton.h>
 #include <gtkmm/menuitem.h>
 
+#include <memory>
+
 #include "app/core/core_translate.h"
+#include "app/editor/tools/editor_colour_choice.h"
 #include "app/editor/tools/editor_rich_icons.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -169,6 +172,24 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
     groups[2].push_back(flip(RichIcon::superscript, translateText("Chỉ số trên (m²)"), "script", "super"));
     groups[2].push_back(flip(RichIcon::inlineCode, translateText("Mã trong dòng"), "code", true));
   }
+  if (has("colors")) {
+    // The control opens the choice under itself; the choice sets or removes the attribute.
+    const auto colour = [this, toggle](RichIcon icon, const std::string& tip, std::string key,
+                                       const std::array<ui::AppColor, 12>& swatches) {
+      auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+      Toggle* made = toggle(
+          icon, tip,
+          [this, anchor, key, &swatches] {
+            showColourChoice(**anchor, swatches, [this, key](const json& value) { document_.formatSelection(key, value); });
+          },
+          [this, key] { return document_.selectionStyle().count(key) != 0; });
+      *anchor = made;
+      return made;
+    };
+    groups[2].push_back(colour(RichIcon::textColor, translateText("Màu chữ"), "color", ui::richTextSwatch::text));
+    groups[2].push_back(
+        colour(RichIcon::highlight, translateText("Tô nền chữ"), "background", ui::richTextSwatch::highlight));
+  }
   if (has("align")) {
     // Left is the absence of an alignment.
     groups[3].push_back(toggle(
@@ -196,8 +217,14 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
   if (has("quote")) groups[5].push_back(flip(RichIcon::quote, translateText("Trích dẫn"), "blockquote", true));
   if (has("code")) groups[5].push_back(flip(RichIcon::codeBlock, translateText("Khối mã"), "code-block", true));
   if (has("link") && options.openLink) {
-    groups[5].push_back(toggle(RichIcon::link, translateText("Chèn liên kết (Ctrl+K)"), options.openLink,
-                               [this] { return document_.selectionStyle().count("link") != 0; }));
+    auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+    Toggle* link = toggle(
+        RichIcon::link, translateText("Chèn liên kết (Ctrl+K)"),
+        [open = options.openLink, anchor] { open(**anchor); },
+        [this] { return document_.selectionStyle().count("link") != 0; });
+    *anchor = link;
+    link_ = link;
+    groups[5].push_back(link);
   }
   for (Gtk::Widget* extra : options.insertExtras) groups[5].push_back(extra);
   if (has("clearFormat")) {

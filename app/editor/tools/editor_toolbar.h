@@ -20,8 +20,9 @@ struct RichToolbarOptions {
   // The host's controls, appended to the blocks group and to the tools group.
   std::vector<Gtk::Widget*> insertExtras;
   std::vector<Gtk::Widget*> toolExtras;
-  // The link editor and the in-document search belong to the editing surface.
-  std::function<void()> openLink;
+  // The link editor (shown under the link control) and the in-document search belong to the
+  // editing surface.
+  std::function<void(Gtk::Widget& control)> openLink;
   std::function<void()> openSearch;
 };
 
@@ -31,6 +32,8 @@ class RichEditorToolbar : public ui::WrapRow {
   ~RichEditorToolbar() override;
   // The accessible names of the controls in order, a separator as "|".
   std::vector<std::string> layoutNames() const;
+  // The link control, which the link editor stands under; none without the feature.
+  Gtk::Widget* linkControl() const { return link_; }
 
  private:
   class Toggle;
@@ -39,6 +42,7 @@ class RichEditorToolbar : public ui::WrapRow {
   richtext::DocumentController& document_;
   int listener_ = 0;
   std::vector<Toggle*> toggles_;
+  Gtk::Widget* link_ = nullptr;
   std::vector<std::function<void()>> refreshers_;
 };
 

@@ -3,13 +3,17 @@
 #include <gtkmm/box.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/grid.h>
-#include <gtkmm/dialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include "app/core/core_translate.h"
+#include "app/editor/tools/editor_rich_icons.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_rich_controls.h"
+#include "app/ui_kit/ui_kit_rich_dialog_frame.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 
 namespace qv::editor {
@@ -29,15 +33,9 @@ Gtk::Label* colouredText(const std::string& text, double size, int weight, const
   return label;
 }
 
-// One key of a combination, framed like a key cap.
-Gtk::Widget* keyCap(const std::string& key, const ui::RichEditorTheme& theme) {
-  const std::string shown = key == "dấu cách" ? translateText("dấu cách") : key;
-  Gtk::Label* cap = colouredText(shown, 11.5, 600, theme.text);
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data("label { border: 1px solid " + theme.border.css() + "; border-bottom-width: 2px; border-radius: 5px; "
-                      "padding: 1px 6px; background-color: " + theme.accentTint.css() + "; color: " + theme.text.css() + "; }");
-  cap->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  return cap;
+// One key of a combination; "dấu cách" is a word for the space bar, so it is translated.
+Gtk::Widget* keyCap(const std::string& key) {
+  return Gtk::make_managed<ui::RichKeyCap>(key == "dấu cách" ? translateText("dấu cách") : key);
 }
 
 Gtk::Widget* groupView(const RichShortcutGroup& group, const ui::RichEditorTheme& theme) {
@@ -70,7 +68,7 @@ Gtk::Widget* groupView(const RichShortcutGroup& group, const ui::RichEditorTheme
         slash->set_margin_end(kCapGap);
         keys->pack_start(*slash, Gtk::PACK_SHRINK);
       }
-      for (const std::string& key : row.combinations[i]) keys->pack_start(*keyCap(key, theme), Gtk::PACK_SHRINK);
+      for (const std::string& key : row.combinations[i]) keys->pack_start(*keyCap(key), Gtk::PACK_SHRINK);
     }
     keys->set_valign(Gtk::ALIGN_CENTER);
     line->pack_end(*keys, Gtk::PACK_SHRINK);
@@ -157,30 +155,48 @@ Gtk::Widget* buildShortcutsBody(const RichFeatures& features, const ui::RichEdit
   return layout;
 }
 
+namespace {
+// The sheet in the editor dialogs' frame over the editor's window.
+class ShortcutsSheet : public ui::AnswerDialog<bool> {
+ public:
+  ShortcutsSheet(Gtk::Window* parent, const RichFeatures& features, const ui::RichEditorTheme& theme)
+      : AnswerDialog({}, false) {
+    constexpr int kMaxWidth = 820, kMaxHeight = 760, kMargin = 24;
+    ui::prepareModalWindow(*this, parent);
+    set_name("rich-shortcuts-sheet");
+    const std::string title = translateText("Phím tắt trình soạn");
+    setAccessible(*this, title, AccessibleRole::dialog);
+    ui::RichDialogFrameOptions options;
+    options.icon = richIconGlyph(RichIcon::shortcuts);
+    options.title = title;
+    options.subtitle = translateText("Cùng bộ phím với trình soạn trên web");
+    options.accent = theme.accent;
+    options.maxWidth = kMaxWidth;
+    options.maxHeight = kMaxHeight;
+    options.padLeft = options.padRight = 22;
+    options.padTop = options.padBottom = 18;
+    auto* frame = Gtk::make_managed<ui::RichDialogFrame>(*buildShortcutsBody(features, theme), options,
+                                                         [this] { finish(false); });
+    // A narrow window gets the one-column sheet, never one cut by its edges.
+    int width = kMaxWidth, height = kMaxHeight;
+    if (parent) {
+      parent->get_size(width, height);
+      width = std::max(1, std::min(kMaxWidth, width - 2 * kMargin));
+      height = std::max(1, std::min(kMaxHeight, height - 2 * kMargin));
+      frame->limitTo(width, height);
+    }
+    // The sheet takes the room it may have: its columns follow the window, not its content, and
+    // its body scrolls only when the window is short.
+    set_default_size(width, height);
+    add(*frame);
+    show_all();
+  }
+  ~ShortcutsSheet() override { answerIfUnfinished(); }
+};
+}  // namespace
+
 void showShortcutsSheet(Gtk::Widget& over, const RichFeatures& features, const ui::RichEditorTheme& theme) {
-  constexpr int kMaxWidth = 820, kMaxHeight = 760;
-  auto* sheet = new Gtk::Dialog();
-  sheet->set_name("rich-shortcuts-sheet");
-  sheet->set_title(translateText("Phím tắt trình soạn"));
-  if (auto* window = dynamic_cast<Gtk::Window*>(over.get_toplevel())) sheet->set_transient_for(*window);
-  sheet->set_modal(true);
-  sheet->set_default_size(kMaxWidth, kMaxHeight);
-  auto* content = sheet->get_content_area();
-  content->set_border_width(20);
-  content->set_spacing(4);
-  Gtk::Label* title = colouredText(translateText("Phím tắt trình soạn"), 17, 700, theme.text);
-  title->set_xalign(0);
-  content->pack_start(*title, Gtk::PACK_SHRINK);
-  Gtk::Label* subtitle = colouredText(translateText("Cùng bộ phím với trình soạn trên web"), 13, 400, theme.muted);
-  subtitle->set_xalign(0);
-  subtitle->set_margin_bottom(12);
-  content->pack_start(*subtitle, Gtk::PACK_SHRINK);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(*buildShortcutsBody(features, theme));
-  content->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-  sheet->signal_response().connect([sheet](int) { delete sheet; });
-  sheet->show_all();
+  new ShortcutsSheet(dynamic_cast<Gtk::Window*>(over.get_toplevel()), features, theme);
 }
 
 }  // namespace qv::editor

@@ -34,7 +34,8 @@ inline constexpr int kShortcutsTwoColumnsFrom = 620;
 
 // The sheet's body, to stand in a dialog frame.
 Gtk::Widget* buildShortcutsBody(const RichFeatures& features, const ui::RichEditorTheme& theme);
-// The sheet as a modal window over the widget's window, at most 820 x 760, its body scrolling.
+// The sheet in the editor dialogs' frame, modal over the widget's window, at most 820 x 760
+// and never wider or taller than that window allows, its body scrolling.
 void showShortcutsSheet(Gtk::Widget& over, const RichFeatures& features, const ui::RichEditorTheme& theme);
 
 }  // namespace qv::editor

@@ -6,32 +6,29 @@
 
 #include <cmath>
 
+#include "app/core/core_desktop_clipboard.h"
 #include "app/core/core_translate.h"
+#include "app/editor/tools/editor_find_replace.h"
+#include "app/editor/tools/editor_html_source.h"
+#include "app/editor/tools/editor_link_editor.h"
+#include "app/editor/tools/editor_rich_icons.h"
+#include "app/editor/tools/editor_toolbar.h"
+#include "app/editor/view/editor_image_drop.h"
+#include "app/editor/view/editor_rich_clipboard.h"
 #include "app/editor/view/editor_rich_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
 #include "app/editor/view/editor_rich_shortcuts.h"
 #include "app/editor/view/editor_rich_word_count.h"
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_file_drop_target.h"
 #include "engine/toolkit/toolkit_hid_usage.h"
 
 namespace qv::editor {
 using core::translateText;
 namespace {
-// The ui kit's icon table draws these code points of the icon font.
-constexpr char32_t kGlyphImageLibrary = 0xF02EF;  // ImageLibrary
-constexpr char32_t kGlyphTable = 0xF04F1;  // Table
-constexpr char32_t kGlyphRule = 0xF0374;  // Rule
-constexpr char32_t kGlyphVideo = 0xF0BDC;  // Video
-constexpr char32_t kGlyphCallToAction = 0xF12A8;  // CallToAction
-constexpr char32_t kGlyphVariable = 0xF0169;  // Variable
-constexpr char32_t kGlyphFindReplace = 0xF06D4;  // FindReplace
-constexpr char32_t kGlyphSource = 0xF05C0;  // Source
-constexpr char32_t kGlyphFullscreen = 0xF0293;  // Fullscreen
-constexpr char32_t kGlyphExitFullscreen = 0xF0294;  // ExitFullscreen
-constexpr char32_t kGlyphShortcuts = 0xF097B;  // Shortcuts
-
 constexpr int kButtonSide = 30;
 constexpr int kGlyphPx = 18;
 constexpr int kPlaceholderHeight = 120;
@@ -45,7 +42,8 @@ constexpr Spacing kExpandSpacing{28, 20, 28, 28};
 constexpr Spacing kLargeSpacing{40, 28, 40, 40};
 
 // The document package's own keys, by physical key too.
-constexpr std::uint32_t kHidB = 0x05, kHidI = 0x0C, kHidU = 0x18, kHidY = 0x1C, kHidZ = 0x1D;
+constexpr std::uint32_t kHidB = 0x05, kHidF = 0x09, kHidI = 0x0C, kHidK = 0x0E, kHidU = 0x18, kHidV = 0x19,
+                        kHidY = 0x1C, kHidZ = 0x1D;
 
 void setSpacing(TextArea& area, const Spacing& spacing) {
   area.set_left_margin(spacing.left);
@@ -104,6 +102,7 @@ RichEditorView::RichEditorView(RichEditorOptions options)
         return false;
       },
       false);
+  connectClipboard();
   if (options_.autofocus) {
     area_.signal_map().connect([this] { area_.grab_focus(); });
   }
@@ -135,19 +134,57 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   cellListener_ = controller_.activeTableCell.listen([this](const std::optional<TableCellFocus>& cell) {
     area_.set_can_focus(!cell.has_value());
     updateActive();
+    // The toolbar follows the document it acts on: the cell's or the main one.
+    scheduleToolbarRebuild();
   });
+  if (has(RichEditorFeature::image) && !options_.readOnly) {
+    drop_ = std::make_unique<FileDropTarget>(*this, [this](std::vector<std::string> paths) {
+      uploadDroppedImages(controller_, paths, [this](bool uploading) { setUploading(uploading); }, alive_);
+    });
+    dragListener_ = drop_->dragging().listen([this](bool dragging) {
+      dragOver_ = dragging;
+      frame_->setState(active_, dragOver_);
+    });
+  }
   show_all_children();
   // The first notification is always reported, as nothing was reported before.
   onControllerChanged();
 }
 
 RichEditorView::~RichEditorView() {
+  linkEditorHidden_.disconnect();
+  if (linkEditor_) linkEditor_->popdown();
   closeFullscreen();
+  toolbarIdle_.disconnect();
+  toolbarIdle_.disconnect();
   // The last change is delivered also when the view goes away before its idle ran.
   if (reportIdle_.connected()) {
     reportIdle_.disconnect();
     reportChange();
   }
+}
+
+void RichEditorView::connectClipboard() {
+  // The text view's own copy would give plain text only, and its paste would skip the document's
+  // paste rules (own copies, HTML, pictures).
+  const auto copy = +[](GtkTextView* view, gpointer self) {
+    auto* editor = static_cast<RichEditorView*>(self);
+    copyRichSelection(editor->controller_, editor->controller_.documentController(), false);
+    g_signal_stop_emission_by_name(view, "copy-clipboard");
+  };
+  const auto cut = +[](GtkTextView* view, gpointer self) {
+    auto* editor = static_cast<RichEditorView*>(self);
+    copyRichSelection(editor->controller_, editor->controller_.documentController(), !editor->options_.readOnly);
+    g_signal_stop_emission_by_name(view, "cut-clipboard");
+  };
+  const auto paste = +[](GtkTextView* view, gpointer self) {
+    auto* editor = static_cast<RichEditorView*>(self);
+    g_signal_stop_emission_by_name(view, "paste-clipboard");
+    if (!editor->options_.readOnly) editor->controller_.handlePaste(nullptr);
+  };
+  g_signal_connect(area_.gobj(), "copy-clipboard", G_CALLBACK(copy), this);
+  g_signal_connect(area_.gobj(), "cut-clipboard", G_CALLBACK(cut), this);
+  g_signal_connect(area_.gobj(), "paste-clipboard", G_CALLBACK(paste), this);
 }
 
 int RichEditorView::minTextHeight() const {
@@ -177,21 +214,20 @@ void RichEditorView::placeTextArea(Gtk::Box& column, bool expand, bool large) {
 Gtk::Widget* RichEditorView::buildToolbarArea() {
   auto* area = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   area->get_style_context()->add_class("qv-soft-fill");
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
-  row->set_border_width(4);
-  toolbarSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  toolbarSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   toolbarSlot_->set_name("rich-editor-toolbar");
-  row->pack_start(*toolbarSlot_, Gtk::PACK_SHRINK);
-  row->pack_start(*buildControls(), Gtk::PACK_SHRINK);
-  area->pack_start(*row, Gtk::PACK_SHRINK);
+  toolbarSlot_->set_border_width(4);
+  area->pack_start(*toolbarSlot_, Gtk::PACK_SHRINK);
+  rebuildToolbar();
   const bool showCount = options_.showWordCount.value_or(!options_.extraItems.empty());
   if (!options_.extraItems.empty() || showCount) {
     area->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    strip->set_name("rich-editor-strip");
     strip->set_border_width(4);
     auto* items = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    for (const auto& build : options_.extraItems) {
-      if (Gtk::Widget* item = build()) items->pack_start(*item, Gtk::PACK_SHRINK);
+    for (const ui::RichToolbarItem& item : options_.extraItems) {
+      items->pack_start(*Gtk::make_managed<ui::RichToolbarChip>(item), Gtk::PACK_SHRINK);
     }
     auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroll->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
@@ -203,12 +239,10 @@ Gtk::Widget* RichEditorView::buildToolbarArea() {
       wordCount_->set_name("rich-editor-word-count");
       wordCount_->set_margin_end(6);
       // Tabular figures, so the count does not jitter while typing.
-      {
-        Pango::AttrList figures;
-        auto tabular = Pango::Attribute::create_attr_font_features("tnum");
-        figures.insert(tabular);
-        wordCount_->set_attributes(figures);
-      }
+      Pango::AttrList figures;
+      auto tabular = Pango::Attribute::create_attr_font_features("tnum");
+      figures.insert(tabular);
+      wordCount_->set_attributes(figures);
       strip->pack_end(*wordCount_, Gtk::PACK_SHRINK);
     }
     area->pack_start(*strip, Gtk::PACK_SHRINK);
@@ -217,65 +251,165 @@ Gtk::Widget* RichEditorView::buildToolbarArea() {
   return area;
 }
 
+void RichEditorView::rebuildToolbar() {
+  if (toolbarSlot_ == nullptr) return;
+  if (linkEditor_) linkEditor_->popdown();
+  for (Gtk::Widget* old : toolbarSlot_->get_children()) delete old;
+  imageControl_ = nullptr;
+  uploadSpinner_ = nullptr;
+  fullscreenButton_ = nullptr;
+  std::set<std::string> names;
+  for (RichEditorFeature feature : options_.features) names.insert(richFeatureName(feature));
+  // In-document search is the find-and-replace dialog on this desktop, so the toolbar's own
+  // search control is left out.
+  RichToolbarOptions toolbar{std::move(names), insertControls(), toolControls(),
+                             [this](Gtk::Widget&) { openLinkEditor(); }, {}};
+  toolbar_ = Gtk::make_managed<RichEditorToolbar>(controller_.targetDocument(), std::move(toolbar));
+  toolbarSlot_->pack_start(*toolbar_, Gtk::PACK_SHRINK);
+  toolbarSlot_->show_all();
+  if (uploadSpinner_) {
+    imageControl_->set_visible(!uploading_);
+    uploadSpinner_->set_visible(uploading_);
+  }
+}
+
+void RichEditorView::scheduleToolbarRebuild() {
+  // Never from inside a control's own handler: the control goes with the old toolbar.
+  if (toolbarIdle_.connected() || toolbarSlot_ == nullptr) return;
+  toolbarIdle_ = Glib::signal_idle().connect([this] {
+    rebuildToolbar();
+    return false;
+  });
+}
+
 Gtk::Button* RichEditorView::toolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action) {
   Gtk::Button* button = ui::makeIconButton(glyph, kGlyphPx, tooltip);
   button->set_size_request(kButtonSide, kButtonSide);
+  button->set_valign(Gtk::ALIGN_CENTER);
   button->signal_clicked().connect(std::move(action));
   return button;
 }
 
-Gtk::Widget* RichEditorView::buildControls() {
+std::vector<Gtk::Widget*> RichEditorView::insertControls() {
   using enum RichEditorFeature;
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  std::vector<Gtk::Widget*> controls;
   const auto call = [](std::function<void()>& hook) {
     return [&hook] {
       if (hook) hook();
     };
   };
   if (has(image)) {
-    box->pack_start(*toolbarButton(kGlyphImageLibrary, translateText("Chèn ảnh từ thư viện hệ thống"),
-                                   call(dialogs.insertLibraryImages)),
-                    Gtk::PACK_SHRINK);
+    // While dropped images upload, a small accent ring stands in the control's place.
+    auto* place = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    imageControl_ = toolbarButton(richIconGlyph(RichIcon::imageLibrary), translateText("Chèn ảnh từ thư viện hệ thống"),
+                                  call(dialogs.insertLibraryImages));
+    imageControl_->set_no_show_all(true);
+    imageControl_->show_all_children();
+    place->pack_start(*imageControl_, Gtk::PACK_SHRINK);
+    uploadSpinner_ = Gtk::make_managed<Gtk::Spinner>();
+    uploadSpinner_->set_name("rich-editor-upload-spinner");
+    uploadSpinner_->set_size_request(kButtonSide, 16);
+    uploadSpinner_->set_no_show_all(true);
+    uploadSpinner_->start();
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("spinner { color: " + options_.theme.accent.css() + "; }");
+    uploadSpinner_->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    place->pack_start(*uploadSpinner_, Gtk::PACK_SHRINK);
+    controls.push_back(place);
   }
-  if (has(table)) box->pack_start(*toolbarButton(kGlyphTable, translateText("Chèn bảng"), call(dialogs.insertTable)), Gtk::PACK_SHRINK);
+  if (has(table)) controls.push_back(toolbarButton(richIconGlyph(RichIcon::table), translateText("Chèn bảng"), call(dialogs.insertTable)));
   if (has(hr)) {
-    box->pack_start(*toolbarButton(kGlyphRule, translateText("Đường kẻ ngang"),
-                                   [this] { controller_.insertHorizontalRule(); }),
-                    Gtk::PACK_SHRINK);
+    controls.push_back(toolbarButton(richIconGlyph(RichIcon::hr), translateText("Đường kẻ ngang"),
+                                     [this] { controller_.insertHorizontalRule(); }));
   }
   if (has(video)) {
-    box->pack_start(*toolbarButton(kGlyphVideo, translateText("Chèn video ({k})", {{"k", "Ctrl+Shift+Y"}}),
-                                   call(dialogs.insertVideo)),
-                    Gtk::PACK_SHRINK);
+    controls.push_back(toolbarButton(richIconGlyph(RichIcon::video), translateText("Chèn video ({k})", {{"k", "Ctrl+Shift+Y"}}),
+                                     call(dialogs.insertVideo)));
   }
   if (has(cta)) {
-    box->pack_start(*toolbarButton(kGlyphCallToAction, translateText("Chèn nút hành động ({k})", {{"k", "Ctrl+Shift+B"}}),
-                                   call(dialogs.insertCallToAction)),
-                    Gtk::PACK_SHRINK);
+    controls.push_back(toolbarButton(richIconGlyph(RichIcon::cta),
+                                     translateText("Chèn nút hành động ({k})", {{"k", "Ctrl+Shift+B"}}),
+                                     call(dialogs.insertCallToAction)));
   }
-  if (!options_.variables.empty()) {
-    box->pack_start(*toolbarButton(kGlyphVariable, translateText("Chèn biến {{…}}"), [] {}), Gtk::PACK_SHRINK);
+  const TemplateVariables host(options_.variables.begin(), options_.variables.end());
+  if (Gtk::Widget* variables = buildVariablesMenu(templateVariables(host, controller_), [this](const std::string& name) {
+        insertVariable(controller_.targetDocument(), name);
+      })) {
+    controls.push_back(variables);
   }
+  return controls;
+}
+
+std::vector<Gtk::Widget*> RichEditorView::toolControls() {
+  using enum RichEditorFeature;
+  std::vector<Gtk::Widget*> controls;
   if (has(search)) {
-    box->pack_start(*toolbarButton(kGlyphFindReplace, translateText("Tìm & thay thế ({k})", {{"k", "Ctrl+Alt+F"}}),
-                                   call(dialogs.openFindReplace)),
-                    Gtk::PACK_SHRINK);
+    controls.push_back(toolbarButton(richIconGlyph(RichIcon::findReplace),
+                                     translateText("Tìm & thay thế ({k})", {{"k", "Ctrl+Alt+F"}}),
+                                     [this] { openFindReplace(); }));
   }
   if (has(source)) {
-    box->pack_start(*toolbarButton(kGlyphSource, translateText("HTML nguồn (xem / sửa mã)"), call(dialogs.openHtmlSource)),
-                    Gtk::PACK_SHRINK);
+    controls.push_back(toolbarButton(richIconGlyph(RichIcon::source), translateText("HTML nguồn (xem / sửa mã)"),
+                                     [this] { openHtmlSource(); }));
   }
   if (has(fullscreen)) {
-    fullscreenButton_ = toolbarButton(kGlyphFullscreen, translateText("Toàn màn hình ({k})", {{"k", "Ctrl+Shift+F"}}),
-                                      [this] { toggleFullscreen(); });
-    box->pack_start(*fullscreenButton_, Gtk::PACK_SHRINK);
+    fullscreenButton_ =
+        fullscreen_ ? toolbarButton(richIconGlyph(RichIcon::exitFullscreen), translateText("Thu nhỏ (Esc)"),
+                                    [this] { toggleFullscreen(); })
+                    : toolbarButton(richIconGlyph(RichIcon::fullscreen),
+                                    translateText("Toàn màn hình ({k})", {{"k", "Ctrl+Shift+F"}}),
+                                    [this] { toggleFullscreen(); });
+    controls.push_back(fullscreenButton_);
   }
   if (offersShortcutsControl(options_.features)) {
-    box->pack_start(*toolbarButton(kGlyphShortcuts, translateText("Phím tắt ({k})", {{"k", "Ctrl+/"}}),
-                                   [this] { showShortcuts(); }),
-                    Gtk::PACK_SHRINK);
+    controls.push_back(toolbarButton(richIconGlyph(RichIcon::shortcuts), translateText("Phím tắt ({k})", {{"k", "Ctrl+/"}}),
+                                     [this] { showShortcuts(); }));
   }
-  return box;
+  return controls;
+}
+
+void RichEditorView::openFindReplace() {
+  if (dialogs.openFindReplace) {
+    dialogs.openFindReplace();
+    return;
+  }
+  // Always the main document, also while a table cell is edited; over the window the text is in
+  // (the full-screen page while it is open), on the editor dialogs' barrier.
+  auto* parent = dynamic_cast<Gtk::Window*>(area_.get_toplevel());
+  if (parent == nullptr || !parent->get_realized()) {
+    new FindReplaceDialog(parent, controller_.documentController(), options_.theme.accent);
+    return;
+  }
+  auto* veil = new ui::DialogVeil(*parent, ui::DialogVeil::kEditorOpacity);
+  new FindReplaceDialog(veil, controller_.documentController(), options_.theme.accent,
+                        [veil](bool) { Glib::signal_idle().connect_once([veil] { delete veil; }); });
+}
+
+void RichEditorView::pastePlainText() {
+  std::weak_ptr<bool> alive = alive_;
+  core::readClipboardText([this, alive](std::optional<std::string> text) {
+    if (alive.expired() || !text || text->empty() || options_.readOnly) return;
+    richtext::DocumentController& target = controller_.targetDocument();
+    const richtext::TextSelection& selection = target.selection();
+    if (!selection.valid()) return;
+    const std::size_t start = selection.start();
+    target.replaceText(start, selection.end() - start, *text,
+                       richtext::TextSelection::collapsed(start + richtext::utf8Length(*text)));
+  });
+}
+
+void RichEditorView::openLinkEditor() {
+  if (toolbar_ == nullptr || toolbar_->linkControl() == nullptr || linkEditor_ != nullptr) return;
+  linkEditor_ = showLinkEditor(*toolbar_->linkControl(), controller_.targetDocument());
+  linkEditorHidden_ = linkEditor_->signal_hide().connect([this] { linkEditor_ = nullptr; });
+}
+
+void RichEditorView::openHtmlSource() {
+  if (dialogs.openHtmlSource) {
+    dialogs.openHtmlSource();
+    return;
+  }
+  editor::openHtmlSource(area_, controller_, options_.theme.accent);
 }
 
 RichCommandActions RichEditorView::commandActions() {
@@ -284,7 +418,7 @@ RichCommandActions RichEditorView::commandActions() {
   if (has(fullscreen)) actions.fullscreen = [this] { toggleFullscreen(); };
   if (has(video)) actions.video = [this] { if (dialogs.insertVideo) dialogs.insertVideo(); };
   if (has(cta)) actions.callToAction = [this] { if (dialogs.insertCallToAction) dialogs.insertCallToAction(); };
-  if (has(search)) actions.findReplace = [this] { if (dialogs.openFindReplace) dialogs.openFindReplace(); };
+  if (has(search)) actions.findReplace = [this] { openFindReplace(); };
   actions.shortcuts = [this] { showShortcuts(); };
   return actions;
 }
@@ -304,7 +438,7 @@ void RichEditorView::showShortcuts() {
   if (dialogs.showShortcuts) {
     dialogs.showShortcuts();
   } else {
-    showShortcutsSheet(*this, options_.features, options_.theme);
+    showShortcutsSheet(area_, options_.features, options_.theme);
   }
 }
 
@@ -326,6 +460,19 @@ bool RichEditorView::onKey(const KeyStroke& press) {
     if (press.key.kind == KeyKind::down) {
       toggleAttribute(key == kHidB ? "bold" : key == kHidI ? "italic" : "underline", true);
     }
+    return true;
+  }
+  // The search in the text is the find-and-replace dialog on this desktop.
+  if (key == kHidF && !press.shift && has(RichEditorFeature::search)) {
+    if (press.key.kind == KeyKind::down) openFindReplace();
+    return true;
+  }
+  if (key == kHidV && press.shift) {
+    if (press.key.kind == KeyKind::down) pastePlainText();
+    return true;
+  }
+  if (key == kHidK && !press.shift) {
+    if (press.key.kind == KeyKind::down) openLinkEditor();
     return true;
   }
   if (key == kHidZ || (key == kHidY && !press.shift)) {
@@ -360,6 +507,10 @@ void RichEditorView::reportChange() {
 void RichEditorView::setUploading(bool uploading) {
   uploading_ = uploading;
   uploadRow_->set_visible(uploading);
+  if (uploadSpinner_) {
+    imageControl_->set_visible(!uploading);
+    uploadSpinner_->set_visible(uploading);
+  }
 }
 
 void RichEditorView::updateActive() {
@@ -391,12 +542,12 @@ void RichEditorView::toggleFullscreen() {
   column->set_size_request(std::min(kPageMaxWidth, toplevel->get_allocated_width() - 32), -1);
   column->set_border_width(16);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->pack_start(*ui::makeIcon(kGlyphFullscreen, kGlyphPx, "qv-fg-muted"), Gtk::PACK_SHRINK);
+  header->pack_start(*ui::makeIcon(richIconGlyph(RichIcon::fullscreen), kGlyphPx, "qv-fg-muted"), Gtk::PACK_SHRINK);
   header->pack_start(*ui::makeText(translateText("Soạn toàn màn hình · Esc để thoát"), 13, 400, "qv-fg-muted"),
                      Gtk::PACK_SHRINK);
   auto* shrink = Gtk::make_managed<Gtk::Button>();
   auto* shrinkRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  shrinkRow->pack_start(*ui::makeIcon(kGlyphExitFullscreen, 16), Gtk::PACK_SHRINK);
+  shrinkRow->pack_start(*ui::makeIcon(richIconGlyph(RichIcon::exitFullscreen), 16), Gtk::PACK_SHRINK);
   shrinkRow->pack_start(*ui::makeText(translateText("Thu nhỏ"), 13, 500), Gtk::PACK_SHRINK);
   shrink->add(*shrinkRow);
   shrink->set_relief(Gtk::RELIEF_NONE);
@@ -431,7 +582,7 @@ void RichEditorView::toggleFullscreen() {
   placeholder->set_size_request(-1, kPlaceholderHeight);
   auto* back = Gtk::make_managed<Gtk::Button>();
   auto* backRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  backRow->pack_start(*ui::makeIcon(kGlyphExitFullscreen, 16), Gtk::PACK_SHRINK);
+  backRow->pack_start(*ui::makeIcon(richIconGlyph(RichIcon::exitFullscreen), 16), Gtk::PACK_SHRINK);
   backRow->pack_start(*ui::makeText(translateText("Đang soạn toàn màn hình — bấm để thu nhỏ"), 13, 500),
                       Gtk::PACK_SHRINK);
   back->add(*backRow);
@@ -443,9 +594,7 @@ void RichEditorView::toggleFullscreen() {
   fullscreenPlaceholder_ = placeholder;
   pack_start(*placeholder, Gtk::PACK_SHRINK);
   placeholder->show_all();
-  if (fullscreenButton_) {
-    fullscreenButton_->set_tooltip_text(translateText("Thu nhỏ (Esc)"));
-  }
+  scheduleToolbarRebuild();
   fullscreen_->show_all();
   area_.grab_focus();
 }
@@ -466,9 +615,7 @@ void RichEditorView::closeFullscreen() {
   pack_start(*frame_, options_.expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   frame_->unreference();
   fullscreen_.reset();
-  if (fullscreenButton_) {
-    fullscreenButton_->set_tooltip_text(translateText("Toàn màn hình ({k})", {{"k", "Ctrl+Shift+F"}}));
-  }
+  scheduleToolbarRebuild();
   area_.grab_focus();
 }
 

@@ -6,7 +6,9 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -22,9 +24,16 @@
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/editor/view/editor_rich_features.h"
 #include "app/editor/view/editor_rich_frame.h"
+#include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "engine/toolkit/toolkit_text_area.h"
 
+namespace qv {
+class FileDropTarget;
+}
+
 namespace qv::editor {
+
+class RichEditorToolbar;
 
 struct RichEditorOptions {
   RichEditorController* controller = nullptr;  // kept and disposed by the host
@@ -38,8 +47,8 @@ struct RichEditorOptions {
   RichEditorController::ImageUploader uploadImage;
   std::function<std::string()> titleHint;
   std::function<std::string()> baseUrl;
-  // Builders of the host's extra controls, shown in the strip.
-  std::vector<std::function<Gtk::Widget*()>> extraItems;
+  // The host's extra controls, shown in the strip as chips.
+  std::vector<ui::RichToolbarItem> extraItems;
   // None: shown exactly when there are extra items.
   std::optional<bool> showWordCount;
   Gtk::Widget* toolPanel = nullptr;
@@ -73,10 +82,14 @@ class RichEditorView : public Gtk::Box {
   bool fullscreenOpen() const { return fullscreen_ != nullptr; }
   void showShortcuts();
   void setUploading(bool uploading);
+  // The link editor under the toolbar's link control (also Ctrl+K); nothing without the control.
+  void openLinkEditor();
+  bool linkEditorOpen() const { return linkEditor_ != nullptr; }
 
   TextArea& textArea() { return area_; }
-  // Where the formatting toolbar stands, above the insert and tool controls; empty read-only.
+  // Where the formatting toolbar stands with the insert and tool controls; none read-only.
   Gtk::Box* toolbarSlot() { return toolbarSlot_; }
+  RichEditorToolbar* toolbar() { return toolbar_; }
   Gtk::Label* wordCount() { return wordCount_; }
   RichEditorFrame& frame() { return *frame_; }
   Gtk::ScrolledWindow& scroller() { return scroller_; }
@@ -85,7 +98,15 @@ class RichEditorView : public Gtk::Box {
 
  private:
   Gtk::Widget* buildToolbarArea();
-  Gtk::Widget* buildControls();
+  void rebuildToolbar();
+  void scheduleToolbarRebuild();
+  std::vector<Gtk::Widget*> insertControls();
+  std::vector<Gtk::Widget*> toolControls();
+  void openFindReplace();
+  void openHtmlSource();
+  void connectClipboard();
+  // The clipboard's text without its formatting, in place of the selection.
+  void pastePlainText();
   Gtk::Button* toolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action);
   void placeTextArea(Gtk::Box& column, bool expand, bool large);
   bool onKey(const KeyStroke& press);
@@ -110,6 +131,16 @@ class RichEditorView : public Gtk::Box {
   Gtk::Widget* fullscreenPlaceholder_ = nullptr;
   std::unique_ptr<Gtk::Window> fullscreen_;
   Gtk::Button* fullscreenButton_ = nullptr;
+  RichEditorToolbar* toolbar_ = nullptr;
+  Gtk::Button* imageControl_ = nullptr;
+  Gtk::Spinner* uploadSpinner_ = nullptr;
+  sigc::connection toolbarIdle_;
+  Gtk::Popover* linkEditor_ = nullptr;
+  sigc::connection linkEditorHidden_;
+  std::unique_ptr<FileDropTarget> drop_;
+  Subscription dragListener_;
+  // Answers of uploads started here check it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Subscription controllerListener_;
   Subscription cellListener_;
   sigc::connection reportIdle_;

@@ -5,6 +5,7 @@
 
 #include "app/editor/view/editor_rich_shortcuts.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "engine/toolkit/toolkit_width_switch.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -27,7 +28,11 @@ int keycodeOf(KeySym symbol) {
 
 class RichEditorViewTest : public test::UiTest {
  protected:
-  RichEditorViewTest() { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+  RichEditorViewTest() {
+    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
+    // The toolbar draws in the application theme.
+    ui::installAppTheme(ui::Brightness::light);
+  }
   RichEditorView& open(RichEditorOptions options) {
     options.controller = &controller_;
     options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
@@ -183,6 +188,30 @@ TEST_F(RichEditorViewTest, HeadingAndScriptBindingsToggleByPhysicalKey) {
   EXPECT_EQ(controller_.toHtml(), "<p>đầu</p><p>x<sub>2</sub></p>");
   pressPhysical({kControl}, kKeyComma);
   EXPECT_EQ(controller_.toHtml(), "<p>đầu</p><p>x2</p>");
+}
+
+TEST_F(RichEditorViewTest, CtrlKOpensTheLinkEditorUnderTheLinkControl) {
+  controller_.loadHtml("<p>một hai</p>");
+  RichEditorView& view = openFull();
+  select(4, 7);
+  pressPhysical({kControl}, keycodeOf(XK_k));
+  EXPECT_TRUE(test::waitUntil([&] { return view.linkEditorOpen(); }));
+  // Another Ctrl+K while it is open opens no second one; the text is left as it was.
+  pressPhysical({kControl}, keycodeOf(XK_k));
+  EXPECT_EQ(controller_.toHtml(), "<p>một hai</p>");
+}
+
+TEST_F(RichEditorViewTest, CtrlFSearchesTheTextThroughFindAndReplaceWhereSearchIsOn) {
+  for (const bool search : {true, false}) {
+    RichEditorOptions options;
+    options.features = search ? richStandardFeatures() : RichFeatures{undo, link};
+    RichEditorView& view = open(std::move(options));
+    int opened = 0;
+    view.dialogs.openFindReplace = [&] { ++opened; };
+    pressPhysical({kControl}, kKeyF);
+    EXPECT_EQ(opened, search ? 1 : 0) << search;
+    view_.reset();
+  }
 }
 
 TEST_F(RichEditorViewTest, MetaBlocksEveryBindingAndAHeldKeyTogglesOnce) {

@@ -100,9 +100,9 @@ TEST_F(ToolbarTest, Screenshots) {
     ui::installAppTheme(brightness);
     DocumentController document(Delta().insert("Xin", {{"bold", true}}).insert(" chào\n"), richtext::TextSelection{0, 2});
     auto* bar = Gtk::make_managed<RichEditorToolbar>(
-        document, RichToolbarOptions{{"undo", "headings", "fontSize", "fontFamily", "script", "align", "lists",
+        document, RichToolbarOptions{{"undo", "headings", "fontSize", "fontFamily", "script", "colors", "align", "lists",
                                       "checklist", "indent", "quote", "code", "link", "clearFormat", "search"},
-                                     {}, {}, [] {}, [] {}});
+                                     {}, {}, [](Gtk::Widget&) {}, [] {}});
     show(*bar);
     EXPECT_TRUE(test::saveScreenshot(window(), test::screenshotPath(std::string("editor-toolbar-") +
                                                                    (brightness == ui::Brightness::light ? "light" : "dark"))));

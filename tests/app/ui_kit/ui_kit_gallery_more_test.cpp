@@ -17,7 +17,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painter_area.h"
-#include "app/ui_kit/ui_kit_score_gauge.h"
+#include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -141,7 +141,7 @@ class GalleryMoreTest : public test::UiTest {
     auto* gauges = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
     gauges_.clear();
     for (const auto& [score, diameter] : std::vector<std::pair<int, int>>{{82, 64}, {67, 64}, {38, 44}}) {
-      gauges_.push_back(Gtk::make_managed<ScoreGauge>(score, diameter, std::string("/100")));
+      gauges_.push_back(Gtk::make_managed<SeoScoreRing>(score, diameter, std::string("/100")));
       gauges->pack_start(*gauges_.back(), false, false);
     }
     right->pack_start(*buildDashboardCard("Điểm SEO", gauges), false, false);
@@ -189,7 +189,7 @@ class GalleryMoreTest : public test::UiTest {
   SeriesChart* chart_ = nullptr;
   Gtk::Widget* progressCard_ = nullptr;
   std::vector<PainterArea<TimelineHeaderPainter>*> headers_;
-  std::vector<ScoreGauge*> gauges_;
+  std::vector<SeoScoreRing*> gauges_;
   FoldingSectionCard* usageCard_ = nullptr;
 };
 
@@ -207,7 +207,7 @@ TEST_F(GalleryMoreTest, TheGaugesFillTheirRingToTheScoreInTheLevelsColourWithThe
     build(brightness);
     ASSERT_EQ(gauges_.size(), std::size(expected));
     for (std::size_t i = 0; i < gauges_.size(); ++i) {
-      ScoreGauge& gauge = *gauges_[i];
+      SeoScoreRing& gauge = *gauges_[i];
       const Expected& e = expected[i];
       SCOPED_TRACE(std::to_string(e.score) + (brightness == Brightness::dark ? " dark" : " light"));
       const double d = gauge.get_allocated_width();

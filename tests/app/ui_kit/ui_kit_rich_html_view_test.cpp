@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_html_inline_style.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "platform/html/platform_html_text.h"
 #include "tests/support/temp/test_recording_program.h"
 #include "tests/support/ui/ui_engine_view.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -252,6 +253,57 @@ TEST_F(RichHtmlViewTest, HeadingsAndCodeTakeTheSizesOfTheirTag) {
       EXPECT_NEAR(*shown, pixels * 0.75, 0.01) << text;
     }
   }
+}
+
+TEST_F(RichHtmlViewTest, BlocksStandApartByTheirMarginsAtTheThemesLineHeight) {
+  const RichEditorTheme theme = RichEditorTheme::of(AppPalette::light());
+  auto* body = Gtk::make_managed<RichHtmlBody>("<p>một</p><p>hai</p><h2>ba</h2><p>bốn</p>", theme);
+  show(*body);
+  // No blank lines between the blocks: the margins are space under their last lines.
+  EXPECT_EQ(std::string(body->get_buffer()->get_text()), "một\nhai\nba\nbốn");
+  const auto heightOf = [&](int line) {
+    int y = 0, height = 0;
+    body->get_line_yrange(body->get_buffer()->get_iter_at_line(line), y, height);
+    return height;
+  };
+  const double lineHeight = theme.baseSize * theme.lineHeight;  // 20.25 px
+  EXPECT_NEAR(heightOf(0), lineHeight + 6, 1.5);  // the paragraph margin "0 0 6px 0"
+  EXPECT_NEAR(heightOf(3), lineHeight, 1.5);      // nothing under the last block
+  // A wrapped paragraph keeps the line height between its lines.
+  auto* narrow = Gtk::make_managed<RichHtmlBody>(
+      "<p>" + std::string(40, 'a') + " " + std::string(40, 'b') + " " + std::string(40, 'c') + "</p>", theme);
+  window().remove();
+  narrow->set_size_request(200, -1);
+  show(*narrow);
+  int y = 0, height = 0;
+  narrow->get_line_yrange(narrow->get_buffer()->begin(), y, height);
+  Gdk::Rectangle first, second;
+  Gtk::TextIter at = narrow->get_buffer()->begin();
+  narrow->get_iter_location(at, first);
+  narrow->forward_display_line(at);
+  narrow->get_iter_location(at, second);
+  EXPECT_NEAR(second.get_y() - first.get_y(), lineHeight, 1.5);
+}
+
+TEST_F(RichHtmlViewTest, HtmlThatCannotBeDrawnShowsItsPlainTextInTheThemesStyle) {
+  const RichEditorTheme theme = RichEditorTheme::of(AppPalette::light());
+  auto* body = Gtk::make_managed<RichHtmlBody>("<p><a href=\"https://x.test\">liên kết</a></p>", theme,
+                                               [](const std::string&) { return true; });
+  show(*body);
+  ASSERT_FALSE(body->showsPlainText());
+  body->showPlainText("<h1>Tiêu đề</h1><p>Dòng <b>một</b></p><table><tr><td>a</td><td>b</td></tr></table>");
+  test::waitForIdle();
+  EXPECT_TRUE(body->showsPlainText());
+  EXPECT_EQ(body->shownText(), html::htmlToPlainText("<h1>Tiêu đề</h1><p>Dòng <b>một</b></p><table><tr><td>a</td><td>b</td></tr></table>"));
+  EXPECT_NE(body->shownText().find("a b"), std::string::npos);
+  const auto colour = tagValueAt<Gdk::RGBA>(*body, "Tiêu", [](Gtk::TextTag& tag) -> std::optional<Gdk::RGBA> {
+    if (!tag.property_foreground_set()) return std::nullopt;
+    return tag.property_foreground_rgba().get_value();
+  });
+  ASSERT_TRUE(colour);
+  EXPECT_EQ(*colour, theme.text.rgba());
+  // The links went with the drawing.
+  EXPECT_FALSE(body->activateLink("liên kết"));
 }
 
 TEST(CssLength, PixelsOfTheUnitsTheViewReads) {

@@ -25,8 +25,8 @@
 #include "clipboard/clipboard_plugin.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "engine/toolkit/toolkit_channel.h"
-#include "file_drop/file_drop_items.h"
 #include "file_drop/file_drop_plugin.h"
+#include "tests/support/ui/ui_file_drop.h"
 #include "tests/app/chat/messages/messages_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
@@ -87,19 +87,8 @@ class PaneTest : public shell::test::ShellWindowTest {
     return pane;
   }
   // A drag as GTK reports it on the view, at a point of the test window's content.
-  void dragOver(int x, int y) {
-    gboolean handled = FALSE;
-    g_signal_emit_by_name(plugins_->view(), "drag-motion", nullptr, x, y, 0u, &handled);
-  }
-  void drop(int x, int y, const std::vector<std::string>& paths) {
-    std::string list;
-    for (const auto& path : paths) {
-      gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-      list += std::string(uri) + "\r\n";
-      g_free(uri);
-    }
-    plugins::drop::deliverUriList(plugins_->messenger(), x, y, list);
-  }
+  void dragOver(int x, int y) { qv::test::dragFilesOver(*plugins_, x, y); }
+  void drop(int x, int y, const std::vector<std::string>& paths) { qv::test::dropFiles(*plugins_, x, y, paths); }
   void setReplyTarget() {
     store::MessageRow target;
     target.clientId = "m1";

@@ -1,0 +1,40 @@
+// Files dragged from the desktop onto one area of the main window. The drag arrives through the
+// drop plug-in, which makes the whole view a drop target and reports where the pointer is; the
+// target takes the drags over its own area.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/toolkit/toolkit_notifier.h"
+#include "platform/json/platform_json.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace qv {
+
+class ChannelListener;
+
+// Follows the drags over area: dragging holds while one is over it; a drop there hands the
+// dropped files' paths, in order, to onDrop (folders are left out).
+class FileDropTarget {
+ public:
+  FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string> paths)> onDrop);
+  ~FileDropTarget();
+  ValueNotifier<bool>& dragging() { return dragging_; }
+
+ private:
+  void onEvent(const Json& event);
+  bool over(const Json& event) const;
+
+  Gtk::Widget& area_;
+  std::function<void(std::vector<std::string>)> onDrop_;
+  ValueNotifier<bool> dragging_{false};
+  std::unique_ptr<ChannelListener> listener_;
+};
+
+}  // namespace qv
