@@ -42,10 +42,6 @@ constexpr double kTileRatio = 0.92;
 constexpr int kTileTextHeight = 42;
 constexpr int kOneRowFooterWidth = 960;
 const std::string kGalleryChoice = "gallery";
-const ui::AppColor kBadgeColour = ui::fixed::cardTeal;
-// The tags' dots cycle through these by position.
-const ui::AppColor kTagDots[] = {ui::fixed::fileBlue,   ui::fixed::fileGreen, ui::status::waiting, ui::fixed::fileRaspberry,
-                                 ui::fixed::filePurple, ui::fixed::fileTeal,  ui::fixed::fileRed};
 
 std::string textOf(const json& map, const char* key) {
   const auto it = map.find(key);
@@ -99,13 +95,13 @@ class Badge : public Gtk::Box {
     set_valign(Gtk::ALIGN_CENTER);
     auto* glyph = ui::makeIcon(richIconGlyph(RichIcon::imageLibrary), 18);
     glyph->set_size_request(32, 32);
-    ui::setTextColour(*glyph, kBadgeColour);
+    ui::setTextColour(*glyph, ui::imageLibrary::badge);
     pack_start(*glyph, true, true);
   }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    ui::setSource(cr, ui::atOpacity(kBadgeColour, 0.14));
+    ui::setSource(cr, ui::atOpacity(ui::imageLibrary::badge, 0.14));
     ui::roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), 9);
     cr->fill();
     return Gtk::Box::on_draw(cr);
@@ -609,7 +605,7 @@ void ImageLibraryDialog::refreshTabs() {
         const std::string name = textOf(tag, "name");
         const auto count = tag.find("count");
         const std::int64_t n = count != tag.end() && count->is_number() ? count->get<std::int64_t>() : 0;
-        const ui::AppColor dot = kTagDots[position++ % std::size(kTagDots)];
+        const ui::AppColor dot = ui::imageLibrary::tagDots[position++ % std::size(ui::imageLibrary::tagDots)];
         tabs_->pack_start(*Gtk::make_managed<SideEntry>(name, n, tab == "tag:" + name, dot, choose("tag:" + name)),
                           false, false);
       }

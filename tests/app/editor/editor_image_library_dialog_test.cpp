@@ -136,6 +136,9 @@ TEST_F(ImageLibraryDialogTest, ChosenTilesConfirmWithAltsAndALinkWinsOverThem) {
   ASSERT_TRUE(dialog->model().gallery());
   // A link typed in the footer counts as one image and hides the gallery choice.
   ASSERT_TRUE(test::typeText(dialog->linkField(), "https://cdn.example.vn/bia.png"));
+  EXPECT_EQ(dialog->model().count(), 1u);
+  test::waitForIdle();
+  EXPECT_EQ(test::findByName(dialog, "Bộ ảnh cạnh nhau"), nullptr);
   clickOn("Chèn");
   ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
   ASSERT_TRUE(answer->has_value());
@@ -173,6 +176,20 @@ TEST_F(ImageLibraryDialogTest, OneImageTakesItsFileNameAndTwoMakeAGallery) {
     dialog = nullptr;
     test::waitForIdle();
   }
+}
+
+TEST_F(ImageLibraryDialogTest, ADoubleClickConfirmsWithThatImageAloneAndNoGallery) {
+  open();
+  ASSERT_TRUE(gridShows(3));
+  clickOn("photo.JPEG");
+  clickOn("ban-thiet-ke.png");
+  clickOn("Bộ ảnh cạnh nhau");
+  // The alt field is empty with several chosen, so the image goes with its file name.
+  ASSERT_TRUE(test::doubleClick(shown("bien-hoi-an.png")));
+  ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+  EXPECT_EQ(pickedImagesOf(*answer),
+            (std::vector<PickedLibraryImage>{{"/files/bien-hoi-an.png", "bien-hoi-an", false}}));
+  dialog = nullptr;
 }
 
 TEST_F(ImageLibraryDialogTest, TypingOnSuggestionsWaitsThePauseThenSearchesAllImages) {
