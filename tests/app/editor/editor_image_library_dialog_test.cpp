@@ -253,6 +253,36 @@ TEST_F(ImageLibraryDialogTest, TheNextPageComesWhenItsCellIsInViewAndAddsOnlyNew
   EXPECT_FALSE(dialog->model().hasMore());
 }
 
+TEST_F(ImageLibraryDialogTest, FailuresShowTheirTextAndKeepWhatIsShown) {
+  server.script(json::array({{{"path", "/api/v1/app/api-ai"},
+                              {"action", "images"},
+                              {"times", 1},
+                              {"status", 422},
+                              {"body", {{"message", "Thư viện đang bảo trì"}}}},
+                             {{"path", "/api/v1/app/api-ai"},
+                              {"action", "image_upload"},
+                              {"status", 200},
+                              {"body", {{"status", "success"}, {"data", {{"items", json::array()}}}}}}}));
+  open();
+  // A failed load shows its text in the empty grid.
+  ASSERT_TRUE(test::waitUntil([&] { return test::findByText(dialog, "Thư viện đang bảo trì") != nullptr; }));
+  clickOn("Yêu thích");
+  ASSERT_TRUE(gridShows(3));
+  EXPECT_EQ(test::findByText(dialog, "Thư viện đang bảo trì"), nullptr);
+  clickOn("photo.JPEG");
+  // An upload answered without images names the failure above the footer; grid and choice stay.
+  const qv::test::TempFolder folder{"qv-library"};
+  const std::filesystem::path file = folder.path() / "anh.png";
+  std::ofstream(file, std::ios::binary) << "PNG";
+  picked = {file.string()};
+  clickOn("Tải lên kho");
+  ASSERT_TRUE(test::waitUntil([&] { return test::findByText(dialog, "Không tải được ảnh") != nullptr; },
+                              kWaitGuardSeconds * 1000));
+  EXPECT_EQ(dialog->model().items().size(), 3u);
+  EXPECT_EQ(dialog->model().chosen().size(), 1u);
+  EXPECT_EQ(dialog->model().tab(), "fav");
+}
+
 TEST_F(ImageLibraryDialogTest, TwelvePickedFilesSendOneUploadOfTheFirstTen) {
   const qv::test::TempFolder folder{"qv-library"};
   for (int i = 1; i <= 12; ++i) {
