@@ -263,6 +263,15 @@ inline constexpr AppColor download = AppColor::fromHex("#0E8A73");
 inline constexpr AppColor limit = AppColor::fromHex("#D9480F");
 }  // namespace settingsTint
 
+// The image library's badge and the dots of its tags, which cycle through the list by position.
+namespace imageLibrary {
+inline constexpr AppColor badge = AppColor::fromHex("#0D9488");
+inline constexpr AppColor tagDots[] = {AppColor::fromHex("#3B82F6"), AppColor::fromHex("#10B981"),
+                                       AppColor::fromHex("#F59E0B"), AppColor::fromHex("#EC4899"),
+                                       AppColor::fromHex("#8B5CF6"), AppColor::fromHex("#14B8A6"),
+                                       AppColor::fromHex("#EF4444")};
+}  // namespace imageLibrary
+
 // The tones of a related record's status and steps.
 namespace recordTone {
 inline constexpr AppColor success = AppColor::fromHex("#1F9D55");

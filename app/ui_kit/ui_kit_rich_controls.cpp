@@ -65,9 +65,16 @@ bool RichTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     setSource(cr, paint.border);
     roundedRect(cr, 0, 0, w, h, paint.radius);
     cr->fill();
-    setSource(cr, paint.fill.a > 0 ? paint.fill : AppPalette::of(*this).surface);
-    roundedRect(cr, 1, 1, w - 2, h - 1 - paint.bottomBorder, std::max(0.0, paint.radius - 1));
+    // A see-through fill goes over the surface, not over the border beneath it.
+    const double inner = std::max(0.0, paint.radius - 1);
+    setSource(cr, AppPalette::of(*this).surface);
+    roundedRect(cr, 1, 1, w - 2, h - 1 - paint.bottomBorder, inner);
     cr->fill();
+    if (paint.fill.a > 0) {
+      setSource(cr, paint.fill);
+      roundedRect(cr, 1, 1, w - 2, h - 1 - paint.bottomBorder, inner);
+      cr->fill();
+    }
   } else if (paint.fill.a > 0) {
     setSource(cr, paint.fill);
     roundedRect(cr, 0, 0, w, h, paint.radius);

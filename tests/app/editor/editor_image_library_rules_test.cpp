@@ -2,6 +2,7 @@
 // the upload batch and the load sequence.
 #include <gtest/gtest.h>
 
+#include "app/editor/tools/editor_image_library_model.h"
 #include "app/editor/tools/editor_image_library_rules.h"
 
 namespace qv::editor {
@@ -69,6 +70,23 @@ TEST(ImageLibraryRules, AnUploadTakesTheFirstTenFilesAndOnlyTheNewestLoadApplies
   const auto newer = loads.begin();
   EXPECT_FALSE(loads.isCurrent(older));
   EXPECT_TRUE(loads.isCurrent(newer));
+}
+
+TEST(ImageLibraryRules, TheInfoLineGivesTheSizeAndTheBytesInKbOrMb) {
+  const std::pair<json, const char*> cases[] = {
+      {{{"width", 1920}, {"height", 1080}, {"size", 250880}}, "1920×1080 · 245 KB"},
+      {{{"width", 0}, {"height", 1080}, {"size", 1048576}}, "1.0 MB"},
+      {{{"width", 800}, {"height", 600}, {"size", 0}}, "800×600"},
+      {{{"size", 1048575}}, "1024 KB"},
+      {{{"size", 2411724}}, "2.3 MB"},
+      {{{"width", "800"}, {"size", nullptr}}, ""},
+  };
+  for (const auto& [image, expected] : cases) EXPECT_EQ(libraryImageInfo(image), expected) << image.dump();
+}
+
+TEST(ImageLibraryRules, IdsCompareAsText) {
+  EXPECT_EQ(libraryImageId({{"id", 103}}), libraryImageId({{"id", "103"}}));
+  EXPECT_EQ(libraryImageId(json::object()), "");
 }
 
 }  // namespace

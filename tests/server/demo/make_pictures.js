@@ -80,6 +80,35 @@ function avatar(from, to) {
   return (x, y, w, h) => mix(from, to, (x + y) / (w + h));
 }
 
+// Mountains under a pale sky, a snow line on the highest.
+function mountains(x, y, w, h) {
+  const ridge = (k, a, p) => h * (k - a * Math.abs(Math.sin((x / w) * Math.PI * p + k * 3)));
+  if (y > ridge(0.78, 0.12, 2.5)) return mix([52, 98, 64], [30, 64, 44], (y - h * 0.66) / (h * 0.34));
+  if (y > ridge(0.62, 0.3, 1.5)) return y < ridge(0.62, 0.3, 1.5) + h * 0.04 ? [236, 240, 246] : [96, 112, 140];
+  return mix([170, 205, 240], [226, 236, 248], y / h);
+}
+
+// Rice terraces: bands of green that curve across the picture.
+function terraces(x, y, w, h) {
+  const band = Math.floor((y + 14 * Math.sin((x / w) * Math.PI * 2)) / (h / 9));
+  return band % 2 ? [126, 190, 90] : [96, 160, 70];
+}
+
+// A product shot: a round bottle on a soft floor.
+function product(x, y, w, h) {
+  const cx = w / 2;
+  if (Math.abs(x - cx) < w * 0.14 && y > h * 0.28 && y < h * 0.8) return mix([236, 120, 86], [196, 80, 60], (x - cx + w * 0.14) / (w * 0.28));
+  if (Math.abs(x - cx) < w * 0.05 && y > h * 0.16 && y <= h * 0.28) return [60, 60, 72];
+  return y > h * 0.8 ? [228, 222, 214] : mix([250, 244, 236], [238, 230, 220], y / h);
+}
+
+// A portrait frame: a figure's outline against a warm wall.
+function portrait(x, y, w, h) {
+  if (Math.hypot(x - w / 2, y - h * 0.34) < w * 0.17) return [240, 200, 170];
+  if (y > h * 0.52 && Math.abs(x - w / 2) < w * (0.18 + (y - h * 0.52) / h)) return [44, 92, 160];
+  return mix([250, 220, 180], [230, 180, 140], y / h);
+}
+
 const pictures = {
   'hoi-an.png': [480, 320, seaside],
   'ban-thiet-ke.png': [400, 300, sketch],
@@ -87,6 +116,10 @@ const pictures = {
   'avatar-kinh-doanh.png': [96, 96, avatar([255, 159, 67], [235, 87, 87])],
   'avatar-lan-anh.png': [96, 96, avatar([46, 204, 113], [26, 150, 160])],
   'link-cover.png': [382, 200, avatar([30, 60, 120], [90, 160, 230])],
+  'kho-nui.png': [480, 320, mountains],
+  'kho-ruong-bac-thang.png': [480, 300, terraces],
+  'kho-san-pham.png': [320, 320, product],
+  'kho-chan-dung.png': [240, 360, portrait],
 };
 
 const out = path.join(__dirname, 'files');
