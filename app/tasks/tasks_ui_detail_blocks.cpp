@@ -75,7 +75,7 @@ DetailSection::DetailSection(const std::string& title, Gtk::Widget* child, const
 DetailTabButton::DetailTabButton(const std::string& label, bool selected, std::function<void()> onTap)
     : selected_(selected) {
   set_relief(Gtk::RELIEF_NONE);
-  get_style_context()->add_class("qv-flat-tab");
+  get_style_context()->add_class("qv-icon-button");
   set_margin_end(18);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_margin_top(6);

@@ -113,7 +113,8 @@ Gtk::Widget* TaskDetailPanel::buildLoading(const std::optional<std::string>& err
   column->set_margin_start(20);
   column->set_margin_end(20);
   column->set_margin_top(12);
-  auto* close = ui::buildCompactActionButton(translateText("Đóng"), [this] { this->close(); }, false, ui::glyph::close);
+  auto* close = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng"));
+  close->signal_clicked().connect([this] { this->close(); });
   close->set_halign(Gtk::ALIGN_END);
   column->pack_start(*close, false, false);
   if (error) {
@@ -151,7 +152,8 @@ Gtk::Widget* TaskDetailPanel::buildHeader(const TaskDetailValues& v) {
   copy->signal_clicked().connect([this] { copyTaskCode(); });
   header->pack_start(*copy, false, false);
 
-  auto* close = ui::buildCompactActionButton(translateText("Đóng"), [this] { this->close(); }, false, ui::glyph::close);
+  auto* close = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng"));
+  close->signal_clicked().connect([this] { this->close(); });
   header->pack_end(*close, false, false);
   auto* more = ui::makeIconButton(ui::glyph::more, 16, translateText("Thêm"));
   more->set_sensitive(!*running_);
@@ -181,7 +183,6 @@ Gtk::Widget* TaskDetailPanel::buildTitle(const TaskDetailValues& v) {
   title.set_can_focus(v.canEdit);
   title.set_margin_top(4);
   title.set_margin_bottom(8);
-  title.set_margin_start(-6);
   PangoAttrList* attributes = ui::newFontAttributes(19, 500, nullptr);
   if (flagOf(v.task, "is_completed")) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
   gtk_entry_set_attributes(title.gobj(), attributes);

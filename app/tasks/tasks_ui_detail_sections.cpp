@@ -1,5 +1,6 @@
 // The sections of the task detail below its field rows, in their order: description, expected
 // result, construction block, checklist, subtasks and attachments.
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include "app/tasks/tasks_state.h"
@@ -17,6 +18,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -34,9 +36,19 @@ Gtk::Label* mutedNote(const std::string& text) {
   return label;
 }
 
+// A section's action: a flat accent label, as small as the section's title.
 Gtk::Button* sectionAction(const std::string& label, std::function<void()> action, bool enabled,
                            std::optional<char32_t> glyph = std::nullopt) {
-  auto* button = ui::buildCompactActionButton(label, std::move(action), false, glyph);
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->get_style_context()->add_class("qv-icon-button");
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  if (glyph) content->pack_start(*ui::makeIcon(*glyph, 13, "qv-fg-accent"), false, false);
+  content->pack_start(*ui::makeText(label, 12.5, 500, "qv-fg-accent", true), false, false);
+  button->add(*content);
+  setAccessible(*button, label, AccessibleRole::pushButton);
+  button->signal_clicked().connect([action = std::move(action)] {
+    if (action) action();
+  });
   button->set_sensitive(enabled);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;

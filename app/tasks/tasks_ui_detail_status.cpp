@@ -4,6 +4,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 
+#include <memory>
+
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_values.h"
@@ -43,15 +45,17 @@ Gtk::Widget* TaskDetailPanel::buildStatusStrip(const TaskDetailValues& v) {
                              false, false);
   if (opens) chip->content().pack_start(*ui::makeColouredIcon(ui::glyph::chevronDown, 14, colour), false, false);
   if (opens) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->get_style_context()->add_class("qv-plain-button");
-    button->add(*chip);
-    button->set_sensitive(!actionRunning());
-    button->set_valign(Gtk::ALIGN_CENTER);
-    setAccessible(*button, translateText("Trạng thái"), AccessibleRole::pushButton);
-    button->signal_clicked().connect([this, button, v] { openStatusMenu(*button, v); });
-    strip->pack_start(*button, false, false);
+    // The chip itself is the control, so it lines up with the rows below.
+    auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+    auto* tap = Gtk::make_managed<ui::HoverRegion>(translateText("Trạng thái"), AccessibleRole::pushButton,
+                                                   [this, anchor, v] {
+                                                     if (*anchor) openStatusMenu(**anchor, v);
+                                                   });
+    *anchor = tap;
+    tap->add(*chip);
+    tap->set_sensitive(!actionRunning());
+    tap->set_valign(Gtk::ALIGN_CENTER);
+    strip->pack_start(*tap, false, false);
   } else {
     chip->set_valign(Gtk::ALIGN_CENTER);
     strip->pack_start(*chip, false, false);

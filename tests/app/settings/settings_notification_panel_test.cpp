@@ -234,7 +234,7 @@ TEST_F(NotificationPanelTest, ARelatedRecordShowsItsCardWithTheCaptionItHasAndAT
       EXPECT_EQ(detail->taskId(), "42");
       EXPECT_NE(findByText(detail, "Đổ bê tông sàn tầng 3"), nullptr) << "the title field";
       if (c.picture) shoot(c.picture);
-      ASSERT_TRUE(qv::test::click(*findByText(detail, "Đóng")));
+      ASSERT_TRUE(qv::test::click(*findByName(detail, "Đóng")));
       EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Chi tiết công việc") == nullptr; }));
       TearDown();
       SetUp();

@@ -16,6 +16,7 @@
 #include "app/tasks/tasks_ui_detail_blocks.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "tests/app/tasks/tasks_test_support.h"
 
 namespace qv::tasks {
@@ -135,6 +136,9 @@ TEST_F(TaskDetailTest, ShowsTheTaskItsFieldsAndSectionsInOrder) {
   ASSERT_TRUE(qv::test::click(button(panel, "Bình luận 2")));
   settle();
   screenshot("task-detail-1320-light");
+  // The lower part: checklist, attachments and comments.
+  button(panel, "Chiều nay đổ đợt 1 nhé.");
+  screenshot("task-detail-lower-1320-light");
 }
 
 TEST_F(TaskDetailTest, TheStatusFlowSendsOneMoveAtATimeAndTellsOfAWaitingApproval) {
@@ -255,6 +259,15 @@ TEST_F(TaskDetailTest, FieldEditorsSendOnlyWhatChanged) {
   finishLoads();
   EXPECT_EQ(bodiesOf("update").size(), before);
 
+  // The description is saved as it stands, also unchanged.
+  ASSERT_TRUE(qv::test::click(button(panel, "Sửa")));
+  settle();
+  Gtk::Window* description = dialogWith("Mô tả công việc");
+  ASSERT_NE(description, nullptr);
+  answerDialog(*description, "Lưu", std::nullopt);
+  ASSERT_EQ(bodiesOf("update").size(), before + 1);
+  EXPECT_NE(sent("update", before).at("fields").value("description", "").find("KC-03"), std::string::npos);
+
   // An emptied title sends nothing; a changed one is sent trimmed when the field is left.
   Gtk::Entry& title = *mappedOfType<Gtk::Entry>(panel).at(0);
   for (const char* typed : {"   ", "  Đổ bê tông sàn tầng 3 (đợt 2) "}) {
@@ -265,8 +278,23 @@ TEST_F(TaskDetailTest, FieldEditorsSendOnlyWhatChanged) {
     finishLoads();
   }
   const auto bodies = bodiesOf("update");
-  ASSERT_EQ(bodies.size(), before + 1);
+  ASSERT_EQ(bodies.size(), before + 2);
   EXPECT_EQ(bodies.back().at("fields"), (Json{{"title", "Đổ bê tông sàn tầng 3 (đợt 2)"}}));
+
+  // A production task's type row opens nothing; without edit rights no row does.
+  for (const char* change : {"production", "read-only"}) {
+    serveTask([&](Json& answer) {
+      if (change == std::string("production")) {
+        answer["task_type"] = "production";
+      } else {
+        answer["can_edit"] = false;
+      }
+    });
+    bumpTaskRefresh(scope());
+    finishLoads();
+    EXPECT_EQ(dynamic_cast<ui::HoverRegion*>(findByName(&panel, "Loại việc")), nullptr) << change;
+    EXPECT_EQ(dynamic_cast<ui::HoverRegion*>(findByName(&panel, "Tags")) != nullptr, change == std::string("production"));
+  }
 }
 
 TEST_F(TaskDetailTest, EnterSendsACommentShiftEnterBreaksTheLine) {

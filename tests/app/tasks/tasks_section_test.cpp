@@ -357,7 +357,7 @@ TEST_F(TasksSectionTest, CreatingOpensItsDialogAndTheDetailClosesItsTask) {
   ASSERT_TRUE(qv::test::click(*findByName(&workspace, "Họp giao ban sáng")));
   settle();
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::optional<std::string>("102"));
-  ASSERT_TRUE(qv::test::click(*findByText(mappedOfType<TaskDetailPanel>(workspace).at(0), "Đóng")));
+  ASSERT_TRUE(qv::test::click(*findByName(mappedOfType<TaskDetailPanel>(workspace).at(0), "Đóng")));
   settle();
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
 }
