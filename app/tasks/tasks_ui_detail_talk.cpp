@@ -120,6 +120,7 @@ Gtk::Widget* TaskDetailPanel::buildComposer() {
     auto* view = Gtk::make_managed<Gtk::TextView>();
     view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     view->set_accepts_tab(false);
+    view->get_style_context()->add_class("qv-bare-field");
     view->set_top_margin(8);
     view->set_bottom_margin(8);
     view->set_left_margin(10);

@@ -364,6 +364,18 @@ TEST_F(TaskDetailTest, TheHeaderCopiesWatchesOpensOnTheWebAndDeletes) {
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
 }
 
+TEST_F(TaskDetailTest, AFailedFirstLoadShowsWhyAndStillCloses) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "task"}, {"status", 200},
+                                       {"body", {{"status", "error"}, {"message", "Không tìm thấy công việc"}}}}}));
+  scope().set(selectedTaskIdProvider, std::optional<std::string>("501"));
+  TaskDetailPanel& panel = openPanel();
+  EXPECT_TRUE(shows("Không tìm thấy công việc"));
+  EXPECT_TRUE(mappedOfType<Gtk::Entry>(panel).empty());
+  ASSERT_TRUE(qv::test::click(button(panel, "Đóng")));
+  settle();
+  EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt) << "without a close action the task closes";
+}
+
 TEST_F(TaskDetailTest, AnAnswerAfterThePanelClosedStillRaisesTheCounter) {
   fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "set_status"}, {"hold", "late"},
                                        {"status", 200}, {"body", test::taskAnswer({{"ok", true}})}}}),
