@@ -2,6 +2,7 @@
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/scrolledwindow.h>
@@ -33,7 +34,6 @@ using ui::translateText;
 
 TaskDetailPanel::TaskDetailPanel(std::string taskId, std::function<void()> onClose)
     : taskId_(std::move(taskId)), onClose_(std::move(onClose)) {
-  get_style_context()->add_class("qv-bg-surface");
   set_hexpand(true);
   set_vexpand(true);
   setAccessible(*this, translateText("Chi tiết công việc"), AccessibleRole::panel);
@@ -58,7 +58,13 @@ std::optional<Json> TaskDetailPanel::loadedAnswer() {
 Gtk::Widget* TaskDetailPanel::build() {
   const MapLoad load = watch(taskDetailProvider(taskId_));
   const std::optional<Json> boot = watch(taskBootstrapProvider);
-  if (!load.value) return buildLoading(load.error);
+  // Its own window draws the surface colour wherever the panel is placed.
+  auto* surface = Gtk::make_managed<Gtk::EventBox>();
+  surface->get_style_context()->add_class("qv-bg-surface");
+  if (!load.value) {
+    surface->add(*buildLoading(load.error));
+    return surface;
+  }
   const TaskDetailValues v = TaskDetailValues::derive(*load.value, boot ? memberOf(*boot, "me") : Json());
 
   // The user's text stays while the title has the focus; the server's shows once it leaves.
@@ -105,7 +111,8 @@ Gtk::Widget* TaskDetailPanel::build() {
   column->pack_start(scroller, true, true);
   column->pack_start(*ui::buildDivider(), false, false);
   column->pack_start(*buildComposer(), false, false);
-  return column;
+  surface->add(*column);
+  return surface;
 }
 
 Gtk::Widget* TaskDetailPanel::buildLoading(const std::optional<std::string>& error) {
