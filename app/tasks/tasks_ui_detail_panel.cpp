@@ -32,6 +32,13 @@ namespace qv::tasks {
 
 using ui::translateText;
 
+namespace {
+
+// The longest pause between the two clicks of a double click.
+constexpr int kDoubleClickMs = 400;
+
+}  // namespace
+
 TaskDetailPanel::TaskDetailPanel(std::string taskId, std::function<void()> onClose)
     : taskId_(std::move(taskId)), onClose_(std::move(onClose)) {
   set_hexpand(true);
@@ -230,9 +237,13 @@ void TaskDetailPanel::runTaskAction(const std::string& action, Json params, std:
   markDirty();
   auto finish = [this, s, alive = alive_, running = running_, successText = std::move(successText),
                  done = std::move(done)](server::Outcome outcome) {
-    *running = false;
     const bool ok = outcome.ok();
+    if (!*alive) *running = false;
     if (*alive) {
+      unlock_.start(kDoubleClickMs, [this] {
+        *running_ = false;
+        markDirty();
+      });
       if (!ok) {
         ui::showSnack(*this, server::errorText(*outcome.failure));
       } else if (outcome.value.is_object() && outcome.value.value("status", Json()) == Json("pending_approval")) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/tasks/tasks_detail_values.h"
+#include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -29,8 +30,9 @@ class TaskDetailPanel : public View {
   ~TaskDetailPanel() override;
   const std::string& taskId() const { return taskId_; }
 
-  // One action of the task module with "task_id" over params. While it runs the panel's action
-  // controls are disabled and a second action is refused (done(false)). The answer shows the
+  // One action of the task module with "task_id" over params. While it runs, and a double
+  // click's time after its answer, the panel's action controls are disabled and a second action
+  // is refused (done(false)). The answer shows the
   // success text (or the pending-approval note), a failure the server's text; either way the
   // refresh counter rises, also when the panel closed meanwhile (then nothing is shown).
   void runTaskAction(const std::string& action, Json params, std::optional<std::string> successText,
@@ -73,6 +75,9 @@ class TaskDetailPanel : public View {
   std::function<void()> onClose_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<bool> running_ = std::make_shared<bool>(false);
+  // Keeps the controls disabled a moment after an answer, so the second click of a double
+  // click that came after a quick answer sends nothing either.
+  Timer unlock_{*this};
   bool sending_ = false;
   bool commentsTab_ = true;
   std::string lastSeenUpdatedAt_;

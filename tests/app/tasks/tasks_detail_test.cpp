@@ -34,6 +34,11 @@ Json fixtureTask() {
 
 class TaskDetailTest : public test::TasksUiTest {
  protected:
+  // The answers so far, and the moment after them in which the panel takes no second action.
+  void finishLoads() {
+    TasksUiTest::finishLoads();
+    advance(450);
+  }
   TaskDetailPanel& openPanel(std::function<void()> onClose = {}) {
     host_ = Gtk::make_managed<ui::MessageBarHost>();
     auto* panel = Gtk::make_managed<TaskDetailPanel>("501", std::move(onClose));
@@ -354,6 +359,28 @@ TEST_F(TaskDetailTest, TheHeaderCopiesWatchesOpensOnTheWebAndDeletes) {
     EXPECT_TRUE(shows("Không tạo được link")) << url.dump();
   }
   EXPECT_EQ(sent("web_link", bodiesOf("web_link").size() - 1), (Json{{"task_id", "501"}}));
+
+  // The menu offers what the rights allow, built afresh each time it opens.
+  for (const bool rights : {true, false}) {
+    if (!rights) {
+      serveTask([](Json& answer) {
+        answer["can_edit"] = false;
+        answer["can_delete"] = false;
+      });
+      bumpTaskRefresh(scope());
+      finishLoads();
+    }
+    ASSERT_TRUE(qv::test::click(button(panel, "Thêm")));
+    settle();
+    EXPECT_NE(findByText(nullptr, "Mở trên web"), nullptr);
+    EXPECT_EQ(findByText(nullptr, "Lưu làm mẫu") != nullptr, rights);
+    EXPECT_EQ(findByText(nullptr, "Xoá") != nullptr, rights);
+    ASSERT_TRUE(qv::test::pressKey(*findByText(nullptr, "Mở trên web"), GDK_KEY_Escape));
+    settle();
+  }
+  serveTask([](Json&) {});
+  bumpTaskRefresh(scope());
+  finishLoads();
 
   panel.onMenuChoice("delete");
   settle();
