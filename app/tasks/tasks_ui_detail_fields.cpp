@@ -4,6 +4,7 @@
 #include <gtkmm/menu.h>
 
 #include <memory>
+#include <set>
 
 #include "app/core/core_calendar.h"
 #include "app/tasks/tasks_loaders.h"
@@ -13,11 +14,11 @@
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_look.h"
+#include "app/tasks/tasks_ui_people_picker.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
-#include "app/ui_kit/ui_kit_date_picker.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
@@ -151,7 +152,23 @@ Gtk::Widget* TaskDetailPanel::buildFieldRows(const TaskDetailValues& v) {
     people->pack_start(*Gtk::make_managed<AvatarStack>(assigned, 24, 4), false, false);
     people->pack_start(*valueText(namesOf(assigned)), true, true);
   }
-  rows->pack_start(*fieldRow(ui::glyph::members, translateText("Người thực hiện"), people, nullptr, enabled), false, false);
+  std::set<std::string> assignedIds;
+  for (const Json& person : assigned) assignedIds.insert(idText(memberOf(person, "id")));
+  rows->pack_start(*fieldRow(ui::glyph::members, translateText("Người thực hiện"), people,
+                             editable([this, assignedIds, projectId = v.projectId](Gtk::Widget&) {
+                               // Only a project's members may work its tasks.
+                               if (projectId.empty()) return;
+                               PeoplePick pick{assignedIds, translateText("Người thực hiện"), projectId, false, false};
+                               pickPeople(*this, std::move(pick), whileAlive(*this, [this](PickedPeople chosen) {
+                                            if (!chosen || chosen->empty()) return;
+                                            Json ids = Json::array();
+                                            for (const Json& person : *chosen) ids.push_back(idText(memberOf(person, "id")));
+                                            updateFields(Json{{"assigned_users", ids}},
+                                                         translateText("Đã cập nhật người thực hiện"));
+                                          }));
+                             }),
+                             enabled),
+                   false, false);
 
   // Due date.
   Gtk::Widget* dueValue = nullptr;
@@ -163,18 +180,11 @@ Gtk::Widget* TaskDetailPanel::buildFieldRows(const TaskDetailValues& v) {
     dueValue = mutedValue("Chưa đặt hạn");
   }
   rows->pack_start(*fieldRow(ui::glyph::clock, translateText("Hạn chót"), dueValue, editable([this, due = v.due](Gtk::Widget&) {
-                               ui::DatePickOptions options;
-                               options.title = translateText("Hạn hoàn thành");
-                               options.withTime = true;
-                               options.pastChoices = true;
-                               const int year = core::TimeZone::local().today().year;
-                               options.firstDate = core::CalendarDateTime{{year - 2, 1, 1}, {0, 0}};
-                               options.lastDate = core::CalendarDateTime{{year + 5, 1, 1}, {0, 0}};
-                               ui::pickDate(*this, due, options,
-                                            whileAlive(*this, [this](std::optional<core::CalendarDateTime> at) {
-                                              if (at) updateFields(Json{{"due_date", formatLocalMinute(*at)}},
-                                                                   translateText("Đã đổi hạn"));
-                                            }));
+                               pickDateInRange(*this, due, translateText("Hạn hoàn thành"),
+                                               whileAlive(*this, [this](std::optional<core::CalendarDateTime> at) {
+                                                 if (at) updateFields(Json{{"due_date", formatLocalMinute(*at)}},
+                                                                      translateText("Đã đổi hạn"));
+                                               }));
                              }),
                              enabled),
                    false, false);
@@ -200,7 +210,21 @@ Gtk::Widget* TaskDetailPanel::buildFieldRows(const TaskDetailValues& v) {
   } else {
     reviewerValue = mutedValue("Chưa chọn");
   }
-  rows->pack_start(*fieldRow(ui::glyph::person, translateText("Người đánh giá"), reviewerValue, nullptr, enabled), false, false);
+  const std::string reviewerId = reviewer.is_object() ? idText(memberOf(reviewer, "id")) : std::string();
+  rows->pack_start(*fieldRow(ui::glyph::person, translateText("Người đánh giá"), reviewerValue,
+                             editable([this, reviewerId, projectId = v.projectId](Gtk::Widget&) {
+                               if (projectId.empty()) return;
+                               std::set<std::string> selected;
+                               if (!reviewerId.empty()) selected.insert(reviewerId);
+                               PeoplePick pick{selected, translateText("Người đánh giá"), projectId, false, true};
+                               pickPeople(*this, std::move(pick), whileAlive(*this, [this](PickedPeople chosen) {
+                                            if (!chosen || chosen->empty()) return;
+                                            updateFields(Json{{"quality_inspector", idText(memberOf(chosen->front(), "id"))}},
+                                                         translateText("Đã đổi người đánh giá"));
+                                          }));
+                             }),
+                             enabled),
+                   false, false);
 
   // Phase.
   if (!v.projectId.empty()) {

@@ -9,6 +9,7 @@
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_ui_stand_ins.h"
+#include "app/tasks/tasks_ui_work_spec_editor.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -100,10 +101,15 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
   if (!v.work.isPlainCheck() || (v.canEdit && v.taskType == "outcome")) {
     Gtk::Widget* change = nullptr;
     if (v.canEdit) {
-      // The expected-result editor is its own dialog, built separately; until it lands the
-      // button says so.
-      change = sectionAction(translateText(v.work.isPlainCheck() ? "Đặt kết quả cần đạt" : "Đổi"),
-                             [this] { ui::showSnack(*this, translateText("Sắp ra mắt")); }, enabled);
+      change = sectionAction(translateText(v.work.isPlainCheck() ? "Đặt kết quả cần đạt" : "Đổi"), [this, work = v.work] {
+        WorkSpecEditor::show(*this, work, translateText("Việc của task & kết quả cần đạt"),
+                             whileAlive(*this, [this](std::optional<WorkSpec> spec) {
+                               if (!spec) return;
+                               updateFields(Json{{"work", spec->toParams()}},
+                                            translateText(spec->isPlainCheck() ? "Task trở lại việc thường"
+                                                                               : "Đã đặt kết quả cần đạt"));
+                             }));
+      }, enabled);
     }
     Gtk::Widget* content =
         v.work.isPlainCheck()

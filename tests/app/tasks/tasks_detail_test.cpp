@@ -302,6 +302,36 @@ TEST_F(TaskDetailTest, FieldEditorsSendOnlyWhatChanged) {
   }
 }
 
+TEST_F(TaskDetailTest, ThePeopleEditorsPickAmongTheProjectsMembers) {
+  TaskDetailPanel& panel = openPanel();
+  // Lan Anh (1) is assigned; ticking Minh Quân (2) sends both ids as text.
+  ASSERT_TRUE(qv::test::click(button(panel, "Người thực hiện")));
+  settle();
+  finishLoads();
+  Gtk::Window* picker = dialogWith("Minh Quân");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(qv::test::click(*findByName(picker, "Minh Quân")));
+  settle();
+  ASSERT_TRUE(qv::test::click(button(*picker, "Xong")));
+  settle();
+  finishLoads();
+  ASSERT_EQ(bodiesOf("update").size(), 1u);
+  EXPECT_EQ(sent("update").at("fields"), (Json{{"assigned_users", {"1", "2"}}}));
+  EXPECT_TRUE(shows("Đã cập nhật người thực hiện"));
+
+  // The reviewer is one tap.
+  ASSERT_TRUE(qv::test::click(button(panel, "Người đánh giá")));
+  settle();
+  finishLoads();
+  picker = dialogWith("Lan Anh");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(qv::test::click(*findByName(picker, "Lan Anh")));
+  settle();
+  finishLoads();
+  ASSERT_EQ(bodiesOf("update").size(), 2u);
+  EXPECT_EQ(sent("update", 1).at("fields"), (Json{{"quality_inspector", "1"}}));
+}
+
 TEST_F(TaskDetailTest, EnterSendsACommentShiftEnterBreaksTheLine) {
   TaskDetailPanel& panel = openPanel();
   Gtk::TextView& composer = *mappedOfType<Gtk::TextView>(panel).back();
