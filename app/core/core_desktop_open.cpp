@@ -226,6 +226,13 @@ void allowPickedFile(const fs::path& path) {
 
 fs::path openCopyFolder() { return fs::path(g_get_tmp_dir()) / kCopyFolderName; }
 
+bool isWebAddress(const std::string& url) {
+  g_autofree gchar* scheme = g_uri_parse_scheme(url.c_str());
+  if (!scheme) return false;
+  g_autofree gchar* lower = g_ascii_strdown(scheme, -1);
+  return g_strcmp0(lower, "http") == 0 || g_strcmp0(lower, "https") == 0;
+}
+
 void openExternally(const std::string& target, OpenDone done_cb) {
   bool isLink = false;
   if (std::string refused = refusalOf(target, true, &isLink); !refused.empty()) {

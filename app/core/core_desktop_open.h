@@ -29,6 +29,9 @@ void allowPickedFile(const std::filesystem::path& path);
 // link, not owned by the user or writable by others.
 std::filesystem::path openCopyFolder();
 
+// Whether url is a web address: its scheme is http or https (in any case).
+bool isWebAddress(const std::string& url);
+
 // Opens a link or an absolute local path.
 void openExternally(const std::string& target, OpenDone done_cb);
 

@@ -8,6 +8,7 @@
 #include "app/settings/settings_notification_detail.h"
 #include "app/settings/settings_ui_group_tile.h"
 #include "app/settings/settings_ui_related_record.h"
+#include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -62,8 +63,12 @@ NotificationDetailView::NotificationDetailView(NotificationItem item, std::funct
 Gtk::Widget* NotificationDetailView::build() {
   const NotificationDetailLoad load = watch(notificationDetailProvider(item_.id()));
   const NotificationItem shown = shownNotification(item_, load);
-  // Until the tasks section exists, a task gets the same card as any record; its "Mở công việc" leads
-  // to that section.
+  // A task is shown as the task detail itself, closed as this detail is.
+  if (const auto related = relatedRecord(load); related && relatedIsOpenTask(*related) && !relatedId(*related).empty()) {
+    const std::string id = relatedId(*related);
+    return &keyedRoot<tasks::TaskDetailPanel>("task|" + id,
+                                              [this, id] { return Gtk::make_managed<tasks::TaskDetailPanel>(id, onClose_); });
+  }
   return buildFull(shown, load);
 }
 

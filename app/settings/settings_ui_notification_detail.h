@@ -1,6 +1,6 @@
-// The detail pane of one notification: the full layout (header, title, content, then the load's
-// progress, its failure with "Thử lại", or the related record's card, which for a task offers to
-// open it).
+// The detail pane of one notification: for a task the task's own detail, else the full layout
+// (header, title, content, then the load's progress, its failure with "Thử lại", or the related
+// record's card).
 #pragma once
 
 #include <functional>

@@ -94,4 +94,12 @@ const HolderFamily<MapListLoad> phaseOptionsProvider{
     },
     WhenUnheard::stop};
 
+const HolderFamily<MapLoad> taskDetailProvider{
+    "taskDetailProvider",
+    [](Ref& ref, const std::string& id) {
+      return cachedTaskRead<Json>(ref, taskDetailProvider(id), {"tasks.task|" + id, "task", {{"task_id", id}}, true},
+                                  [](const Json& answer) { return answer.is_object() ? answer : Json::object(); });
+    },
+    WhenUnheard::stop};
+
 }  // namespace qv::tasks

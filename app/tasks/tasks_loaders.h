@@ -53,5 +53,8 @@ extern const HolderFamily<MapListLoad> projectMembersProvider;
 extern const HolderFamily<MapLoad> projectProvider;
 // By project id: "phase_options" under "tasks.phases|<id>"; follows the refresh counter.
 extern const HolderFamily<MapListLoad> phaseOptionsProvider;
+// By task id: the "task" answer (the task with its rights and workflow) under "tasks.task|<id>";
+// follows the refresh counter.
+extern const HolderFamily<MapLoad> taskDetailProvider;
 
 }  // namespace qv::tasks

@@ -1,24 +1,14 @@
-// What later work fills in, standing in until then: the task detail pane (the task's id and a
-// close button) and the create dialogs (their frame and title).
+// What later work fills in, standing in until then: the create dialogs (their frame and title).
 #pragma once
 
 #include <gtkmm/box.h>
 
 #include <functional>
+
 #include <optional>
 #include <string>
 
 namespace qv::tasks {
-
-// The detail of one task; its "Đóng" runs onClose, or without one closes the task.
-class TaskDetailPanel : public Gtk::Box {
- public:
-  TaskDetailPanel(std::string taskId, std::function<void()> onClose = {});
-  const std::string& taskId() const { return taskId_; }
-
- private:
-  std::string taskId_;
-};
 
 void showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId);
 void showCreateProjectDialog(Gtk::Widget& context);

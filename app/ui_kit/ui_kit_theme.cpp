@@ -91,6 +91,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("entry placeholder, entry image", "color: " + p.muted.css() + ";");
   s.add("entry.qv-search-box", "padding: 0 30px 0 32px; min-height: 34px; font-size: 13px;");
   s.add("entry.qv-compact-entry", "padding: 0 6px; min-height: 30px;");
+  // A heading edited in place: no frame until it has the focus.
+  s.add("entry.qv-heading-entry", "background-color: transparent; border-color: transparent; border-radius: 0; padding: 4px 0;");
+  s.add("entry.qv-heading-entry:focus", "border-color: transparent; border-bottom-color: " + p.accent.css() + "; box-shadow: none;");
   s.add("textview.qv-field text", "background-color: " + fieldFill + "; color: " + text + ";");
   // Multi-line fields: the frame draws the rounded border and the fill; the view inside is clear,
   // so no square corner shows over the rounding.

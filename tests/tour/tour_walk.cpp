@@ -377,6 +377,11 @@ bool tasksTask(Tour& tour) {
   return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
 }
 
+// A site task of the project's tree in the detail: its construction block and comments.
+bool taskDetail(Tour& tour) {
+  return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -464,6 +469,7 @@ const std::vector<Step>& steps() {
       {"tasks-section", tasksSection, nothing},
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
+      {"task-detail", taskDetail, nothing},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

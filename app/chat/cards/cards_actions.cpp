@@ -17,12 +17,7 @@ namespace qv::cards {
 const StateHolder<std::shared_ptr<const ArticleReviewOpener>> articleReviewOpenerProvider{"articleReviewOpenerProvider",
                                                                                          nullptr};
 
-bool isWebAddress(const std::string& url) {
-  g_autofree gchar* scheme = g_uri_parse_scheme(url.c_str());
-  if (!scheme) return false;
-  g_autofree gchar* lower = g_ascii_strdown(scheme, -1);
-  return g_strcmp0(lower, "http") == 0 || g_strcmp0(lower, "https") == 0;
-}
+bool isWebAddress(const std::string& url) { return core::isWebAddress(url); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app/settings/settings_ui_notification_detail.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_row.h"
+#include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/settings/settings_notification_test_support.h"
@@ -224,10 +225,24 @@ TEST_F(NotificationPanelTest, ARelatedRecordShowsItsCardWithTheCaptionItHasAndAT
     ASSERT_TRUE(requested("detail", 1));
     EXPECT_EQ(test::bodiesOf(fixture(), "detail")[0].value("id", Json()), Json("n2"));
     EXPECT_TRUE(waitFor([&] { return fixture().scope->read(notificationUnreadCountProvider) == 2; }));
+    EXPECT_EQ(findByText(&panel, "Sắp ra mắt"), nullptr);
+    if (c.openTask) {
+      // A task shows as the task's own detail: its title and status, closed as the notification is.
+      ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Đang làm") != nullptr; }));
+      auto* detail = dynamic_cast<tasks::TaskDetailPanel*>(findByName(&panel, "Chi tiết công việc"));
+      ASSERT_NE(detail, nullptr);
+      EXPECT_EQ(detail->taskId(), "42");
+      EXPECT_NE(findByText(detail, "Đổ bê tông sàn tầng 3"), nullptr) << "the title field";
+      if (c.picture) shoot(c.picture);
+      ASSERT_TRUE(qv::test::click(*findByName(detail, "Đóng")));
+      EXPECT_TRUE(waitFor([&] { return findByName(&panel, "Chi tiết công việc") == nullptr; }));
+      TearDown();
+      SetUp();
+      continue;
+    }
     ASSERT_TRUE(waitFor([&] { return findByText(&panel, "Báo cáo quý") != nullptr; }));
     EXPECT_NE(findByText(&panel, c.caption), nullptr);
-    EXPECT_EQ(findByText(&panel, "Sắp ra mắt"), nullptr);
-    EXPECT_EQ(findByName(&panel, "Mở công việc") != nullptr, c.openTask);
+    EXPECT_EQ(findByName(&panel, "Mở công việc"), nullptr);
     const bool gone = c.related.value("missing", false);
     EXPECT_EQ(findByText(&panel, "Đã bị xoá hoặc không còn quyền xem") != nullptr, gone);
     if (c.picture) shoot(c.picture);

@@ -17,6 +17,7 @@
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_ui_project_tree.h"
 #include "app/tasks/tasks_ui_row.h"
+#include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_stand_ins.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_values.h"
@@ -138,7 +139,8 @@ TEST_F(TasksSectionTest, TheWorkspaceLaysItsPanesOutByWidth) {
     WorkspaceLayout& layout = *workspace.layout();
     EXPECT_EQ(layout.geometry().mode, c.mode);
     EXPECT_EQ(layout.at(WorkspaceLayout::nav)->get_child_visible(), c.navShown);
-    ASSERT_NE(findByText(&workspace, "Công việc #102"), nullptr);
+    ASSERT_EQ(mappedOfType<TaskDetailPanel>(workspace).size(), 1u);
+    EXPECT_EQ(mappedOfType<TaskDetailPanel>(workspace).at(0)->taskId(), "102");
     EXPECT_EQ(layout.at(WorkspaceLayout::detail)->get_allocated_width(), c.detail);
   }
   EXPECT_EQ(planning::paneGeometry(1180, TaskPaneWidths{420, 460, 420}, false).nav, 360);
@@ -355,7 +357,7 @@ TEST_F(TasksSectionTest, CreatingOpensItsDialogAndTheDetailClosesItsTask) {
   ASSERT_TRUE(qv::test::click(*findByName(&workspace, "Họp giao ban sáng")));
   settle();
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::optional<std::string>("102"));
-  ASSERT_TRUE(qv::test::click(*findByText(mappedOfType<TaskDetailPanel>(workspace).at(0), "Đóng")));
+  ASSERT_TRUE(qv::test::click(*findByName(mappedOfType<TaskDetailPanel>(workspace).at(0), "Đóng")));
   settle();
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
 }

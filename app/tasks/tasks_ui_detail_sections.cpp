@@ -1,0 +1,204 @@
+// The sections of the task detail below its field rows, in their order: description, expected
+// result, construction block, checklist, subtasks and attachments.
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_detail_blocks.h"
+#include "app/tasks/tasks_ui_detail_dialogs.h"
+#include "app/tasks/tasks_ui_detail_panel.h"
+#include "app/tasks/tasks_ui_row.h"
+#include "app/tasks/tasks_ui_stand_ins.h"
+#include "app/tasks/tasks_ui_work_spec_editor.h"
+#include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_html_view.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "platform/json/platform_json_fields.h"
+
+namespace qv::tasks {
+
+using ui::translateText;
+
+namespace {
+
+Gtk::Label* mutedNote(const std::string& text) {
+  auto* label = ui::makeText(text, 12.5, 400, "qv-fg-muted");
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  ui::setLineHeight(*label, 1.4);
+  return label;
+}
+
+// A section's action: a flat accent label, as small as the section's title.
+Gtk::Button* sectionAction(const std::string& label, std::function<void()> action, bool enabled,
+                           std::optional<char32_t> glyph = std::nullopt) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->get_style_context()->add_class("qv-icon-button");
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  if (glyph) content->pack_start(*ui::makeIcon(*glyph, 13, "qv-fg-accent"), false, false);
+  content->pack_start(*ui::makeText(label, 12.5, 500, "qv-fg-accent", true), false, false);
+  button->add(*content);
+  setAccessible(*button, label, AccessibleRole::pushButton);
+  button->signal_clicked().connect([action = std::move(action)] {
+    if (action) action();
+  });
+  button->set_sensitive(enabled);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  return button;
+}
+
+// One checklist item as it stands: its tick, title and who works it. Ticking, results and
+// approvals come with the checklist's own rows.
+Gtk::Widget* checklistLine(const Json& item) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_margin_top(4);
+  row->set_margin_bottom(4);
+  const bool done = flagOf(item, "completed");
+  row->pack_start(done ? *ui::makeColouredIcon(ui::glyph::checkCircle, 16, ui::status::success)
+                       : *ui::makeIcon(ui::glyph::openCircle, 16, "qv-fg-muted"),
+                  false, false);
+  auto* title = ui::makeText(jsonTextForm(memberOf(item, "title")), 13, 400, done ? "qv-fg-muted" : "qv-fg-text");
+  title->set_xalign(0);
+  title->set_line_wrap(true);
+  row->pack_start(*title, true, true);
+  const std::string who = jsonTextForm(memberOf(item, "assigned_to_name"));
+  if (!who.empty()) row->pack_end(*ui::makeText(who, 12, 400, "qv-fg-muted", true), false, false);
+  return row;
+}
+
+}  // namespace
+
+Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  const bool enabled = !actionRunning();
+
+  // Description.
+  const std::string description = jsonTextForm(memberOf(v.task, "description"));
+  Gtk::Widget* editDescription = nullptr;
+  if (v.canEdit) {
+    editDescription = sectionAction(translateText("Sửa"), [this, description] {
+      editDescriptionHtml(*this, description, whileAlive(*this, [this](std::optional<std::string> html) {
+                            // Saved as it stands, also unchanged.
+                            if (html) updateFields(Json{{"description", *html}});
+                          }));
+    }, enabled, ui::glyph::edit);
+  }
+  column->pack_start(*Gtk::make_managed<DetailSection>(
+                         translateText("Mô tả"),
+                         Gtk::make_managed<ui::RichHtmlView>(description, mutedNote(translateText("Chưa có mô tả"))),
+                         std::nullopt, editDescription),
+                     false, false);
+
+  // The expected result of the task itself.
+  if (!v.work.isPlainCheck() || (v.canEdit && v.taskType == "outcome")) {
+    Gtk::Widget* change = nullptr;
+    if (v.canEdit) {
+      change = sectionAction(translateText(v.work.isPlainCheck() ? "Đặt kết quả cần đạt" : "Đổi"), [this, work = v.work] {
+        WorkSpecEditor::show(*this, work, translateText("Việc của task & kết quả cần đạt"),
+                             whileAlive(*this, [this](std::optional<WorkSpec> spec) {
+                               if (!spec) return;
+                               updateFields(Json{{"work", spec->toParams()}},
+                                            translateText(spec->isPlainCheck() ? "Task trở lại việc thường"
+                                                                               : "Đã đặt kết quả cần đạt"));
+                             }));
+      }, enabled);
+    }
+    Gtk::Widget* content =
+        v.work.isPlainCheck()
+            ? static_cast<Gtk::Widget*>(mutedNote(translateText(
+                  "Việc thường — hoàn thành bằng cách chuyển trạng thái. Đặt kết quả cần đạt để task tự ghi nhận việc đã làm.")))
+            : mutedNote(v.work.describe());
+    column->pack_start(*Gtk::make_managed<DetailSection>(translateText("Việc & kết quả của task"), content, std::nullopt,
+                                                         change),
+                       false, false);
+  }
+
+  // The construction block of a site task.
+  if (v.taskType == "site") {
+    const Json& site = memberOf(v.answer, "site_info");
+    column->pack_start(*Gtk::make_managed<DetailSection>(translateText("Thi công"),
+                                                         Gtk::make_managed<SiteInfoPanel>(site.is_object() ? site : Json())),
+                       false, false);
+  }
+
+  // The checklist, read only for now: its working rows take this place.
+  auto* items = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  if (v.checklist.empty()) items->pack_start(*mutedNote(translateText("Chưa có mục nào")), false, false);
+  std::size_t done = 0;
+  for (const Json& item : v.checklist) {
+    done += flagOf(item, "completed") ? 1 : 0;
+    items->pack_start(*checklistLine(item), false, false);
+  }
+  column->pack_start(*Gtk::make_managed<DetailSection>(
+                         "Checklist", items,
+                         v.checklist.empty() ? std::nullopt
+                                             : std::optional<std::string>(std::to_string(done) + "/" +
+                                                                          std::to_string(v.checklist.size()))),
+                     false, false);
+
+  // Subtasks: a task with subtasks is a phase.
+  const std::vector<Json> subtasks = mapListAt(v.answer, "subtasks");
+  const bool inPhase = memberOf(v.answer, "phase").is_object();
+  if (!subtasks.empty() || (v.canEdit && !inPhase && !v.projectId.empty())) {
+    Gtk::Widget* add = nullptr;
+    if (v.canEdit && !inPhase) {
+      add = sectionAction(translateText("Thêm việc con"),
+                          [this, projectId = v.projectId] { showCreateTaskDialog(*this, projectId); }, enabled,
+                          ui::glyph::add);
+    }
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    std::optional<std::string> hint;
+    if (subtasks.empty()) {
+      content->pack_start(*mutedNote(translateText("Thêm việc con để biến công việc này thành một giai đoạn.")), false,
+                          false);
+    } else {
+      const Json& progress = memberOf(v.answer, "progress");
+      hint = subtaskCountText(subtasks, progress);
+      const double pct = numberOf(progress).value_or(0);
+      auto* bar = buildDetailProgressBar(pct / 100.0, 0xFF4F46E5, 4);
+      const std::string basis = jsonTextForm(memberOf(v.answer, "progress_basis"));
+      bar->set_tooltip_text(translateText("Tiến độ gộp {progress}% — {p}",
+                                          {{"progress", formatQuantity(Json(pct))},
+                                           {"p", basis.empty() ? translateText("trung bình các công việc con") : basis}}));
+      bar->set_margin_bottom(4);
+      content->pack_start(*bar, false, false);
+      for (const Json& subtask : subtasks) {
+        auto* row = Gtk::make_managed<TaskRow>();
+        row->show(subtask, TaskRowOptions{});
+        content->pack_start(*row, false, false);
+      }
+    }
+    column->pack_start(*Gtk::make_managed<DetailSection>(translateText("Việc con trong giai đoạn"), content, hint, add),
+                       false, false);
+  }
+
+  // Attachments.
+  const std::vector<Json> attachments = mapListAt(v.task, "attachments");
+  if (!attachments.empty()) {
+    auto* wrap = Gtk::make_managed<ui::WrapRow>(6, 6);
+    for (const Json& attachment : attachments) {
+      auto* chip = Gtk::make_managed<ui::PaintedBox>(
+          Gtk::ORIENTATION_HORIZONTAL, 6,
+          [](const ui::AppPalette& p) { return ui::BoxDecoration{p.softFill, p.border, 1, 8}; }, ui::Padding{8, 4, 10, 4});
+      chip->content().pack_start(*ui::makeIcon(ui::glyph::attachment, 13, "qv-fg-muted"), false, false);
+      chip->content().pack_start(*ui::makeText(attachmentName(attachment).value_or(translateText("Tệp")), 12, 400,
+                                               "qv-fg-text", true),
+                                 false, false);
+      wrap->add(*chip);
+    }
+    column->pack_start(*Gtk::make_managed<DetailSection>(translateText("Tệp đính kèm"), wrap,
+                                                         std::to_string(attachments.size())),
+                       false, false);
+  }
+  return column;
+}
+
+}  // namespace qv::tasks
