@@ -192,17 +192,59 @@ void RichBufferMirror::refreshMargins() {
 
 void RichBufferMirror::render() {
   syncing_ = true;
-  const Delta& document = document_.document();
-  if (shown_.plainText() != document.plainText()) {
-    buffer_->set_text("");
-    insertContent();
-  } else {
-    buffer_->remove_all_tags(buffer_->begin(), buffer_->end());
-    applyTags(0, document);
-  }
-  shown_ = document;
+  buffer_->set_text("");
+  insertContent();
+  shownRevision_ = document_.revision();
   syncing_ = false;
   showSelection();
+}
+
+bool RichBufferMirror::showChange(const Delta& change) {
+  const auto iterAt = [&](std::size_t at) {
+    return buffer_->get_iter_at_offset(std::min(static_cast<int>(at), buffer_->get_char_count()));
+  };
+  std::size_t offset = 0;
+  std::size_t dirtyFrom = std::string::npos;
+  std::size_t dirtyTo = 0;
+  const auto touch = [&](std::size_t from, std::size_t to) {
+    dirtyFrom = std::min(dirtyFrom, from);
+    dirtyTo = std::max(dirtyTo, to);
+  };
+  for (const Op& op : change.ops()) {
+    if (op.kind == Op::Kind::retain) {
+      if (!op.attributes.empty()) touch(offset, offset + op.length());
+      offset += op.length();
+    } else if (op.kind == Op::Kind::remove) {
+      buffer_->erase(iterAt(offset), iterAt(offset + op.length()));
+      touch(offset, offset);
+    } else if (op.isEmbedInsert()) {
+      auto anchor = buffer_->create_child_anchor(iterAt(offset));
+      if (embeds_) {
+        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) {
+          view_.add_child_at_anchor(*widget, anchor);
+          widget->show();
+        }
+      }
+      touch(offset, offset + 1);
+      offset += 1;
+    } else {
+      buffer_->insert(iterAt(offset), op.text);
+      touch(offset, offset + op.length());
+      offset += op.length();
+    }
+  }
+  // The document's final line end stays out of the buffer, also when a change put a new one there.
+  const int shownLength = static_cast<int>(document_.length()) - 1;
+  if (buffer_->get_char_count() == shownLength + 1 &&
+      buffer_->get_text(iterAt(static_cast<std::size_t>(shownLength)), buffer_->end(), true) == "\n") {
+    buffer_->erase(iterAt(static_cast<std::size_t>(shownLength)), buffer_->end());
+  }
+  if (buffer_->get_char_count() != shownLength) return false;
+  if (dirtyFrom != std::string::npos) {
+    styleLines(std::min(dirtyFrom, static_cast<std::size_t>(shownLength)),
+               std::min(dirtyTo, static_cast<std::size_t>(shownLength)));
+  }
+  return true;
 }
 
 void RichBufferMirror::insertContent() {
@@ -310,7 +352,7 @@ void RichBufferMirror::onInserted(const Gtk::TextIter& end, const Glib::ustring&
     if (start < bytes.size()) data.insert(bytes.substr(start), typed);
     document_.replaceText(at, 0, data, caret);
   }
-  shown_ = document_.document();
+  shownRevision_ = document_.revision();
   styleLines(at, at + length);
   syncing_ = false;
 }
@@ -325,7 +367,7 @@ void RichBufferMirror::onErased() {
   syncing_ = true;
   document_.replaceText(erasingFrom_, erasingTo_ - erasingFrom_, std::string(),
                         richtext::TextSelection::collapsed(erasingFrom_));
-  shown_ = document_.document();
+  shownRevision_ = document_.revision();
   // Joined lines take the formats of the line end that stays.
   styleLines(erasingFrom_, erasingFrom_);
   syncing_ = false;
@@ -345,9 +387,21 @@ void RichBufferMirror::onMarkSet(const Glib::RefPtr<Gtk::TextMark>& mark) {
 
 void RichBufferMirror::onDocumentChanged() {
   if (syncing_) return;
-  if (document_.document() == shown_) {
+  const std::uint64_t revision = document_.revision();
+  if (revision == shownRevision_) {
     showSelection();
     return;
+  }
+  // One change since the shown document (a command, undo) touches only its range of the buffer.
+  if (revision == shownRevision_ + 1 && document_.lastChange()) {
+    syncing_ = true;
+    const bool shown = showChange(*document_.lastChange());
+    syncing_ = false;
+    if (shown) {
+      shownRevision_ = revision;
+      showSelection();
+      return;
+    }
   }
   render();
 }

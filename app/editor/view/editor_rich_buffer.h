@@ -6,6 +6,7 @@
 
 #include <gtkmm/textbuffer.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,6 +52,9 @@ class RichBufferMirror {
   Glib::RefPtr<Gtk::TextTag> makeTag(const std::string& name);
   int marginOf(const std::string& value) const;
   void insertContent();
+  // Shows one change of the shown document in the buffer range it touches; false when the
+  // buffer did not come out as the document, which is then shown whole.
+  bool showChange(const richtext::Delta& change);
   // Re-applies the tags of the lines that [from, to) touches.
   void styleLines(std::size_t from, std::size_t to);
   void applyTags(std::size_t from, const richtext::Delta& slice);
@@ -68,8 +72,8 @@ class RichBufferMirror {
   RichDocumentStyles styles_;
   RichEmbedFactory embeds_;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tags_;
-  // The document the buffer shows.
-  richtext::Delta shown_;
+  // The revision of the document the buffer shows.
+  std::uint64_t shownRevision_ = 0;
   // Set while a change runs from one side to the other, so it does not come back.
   bool syncing_ = false;
   std::size_t erasingFrom_ = 0;
