@@ -22,6 +22,7 @@
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/editor/view/editor_rich_features.h"
 #include "app/editor/view/editor_rich_frame.h"
+#include "engine/toolkit/toolkit_paced_task.h"
 #include "engine/toolkit/toolkit_text_area.h"
 
 namespace qv::editor {
@@ -91,6 +92,7 @@ class RichEditorView : public Gtk::Box {
   bool onKey(const KeyStroke& press);
   void onControllerChanged();
   void reportChange();
+  void countAndReport();
   void updateActive();
   void closeFullscreen();
   RichCommandActions commandActions();
@@ -112,7 +114,8 @@ class RichEditorView : public Gtk::Box {
   Gtk::Button* fullscreenButton_ = nullptr;
   Subscription controllerListener_;
   Subscription cellListener_;
-  sigc::connection reportIdle_;
+  // The count and the HTML after a change, off the keystroke's own turn.
+  PacedTask report_{[this] { countAndReport(); }};
   std::optional<std::string> lastHtml_;
   bool active_ = false;
   bool dragOver_ = false;
