@@ -23,6 +23,12 @@ TextArea::TextArea() {
                      static_cast<TextArea*>(self)->preedit_ = pending != nullptr ? pending : "";
                    }),
                    this);
+  signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+        paintOver(cr);
+        return false;
+      },
+      true);
 }
 
 bool TextArea::on_key_press_event(GdkEventKey* event) {
@@ -43,14 +49,11 @@ bool TextArea::on_focus_out_event(GdkEventFocus* event) {
   return Gtk::TextView::on_focus_out_event(event);
 }
 
-bool TextArea::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const bool drawn = Gtk::TextView::on_draw(cr);
-  if (onPaint) {
-    cr->save();
-    onPaint(cr);
-    cr->restore();
-  }
-  return drawn;
+void TextArea::paintOver(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!onPaint) return;
+  cr->save();
+  onPaint(cr);
+  cr->restore();
 }
 
 }  // namespace qv

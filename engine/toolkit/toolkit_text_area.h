@@ -44,9 +44,9 @@ class TextArea : public Gtk::TextView {
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_focus_out_event(GdkEventFocus* event) override;
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  void paintOver(const Cairo::RefPtr<Cairo::Context>& cr);
   std::set<std::uint16_t> held_;
   std::string preedit_;
 };
