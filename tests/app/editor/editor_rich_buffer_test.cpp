@@ -8,6 +8,7 @@
 
 #include "app/editor/view/editor_rich_buffer.h"
 #include "app/editor/view/editor_rich_controller.h"
+#include "app/editor/view/editor_rich_marks.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -178,6 +179,37 @@ TEST_F(RichBufferTest, AChangeOfALongDocumentTouchesOnlyItsRangeOfTheBuffer) {
   EXPECT_EQ(tagsAt(middle), std::vector<std::string>{"italic"});
   while (document.canUndo()) document.undo();
   EXPECT_EQ(controller_.toHtml(), RichEditorController(html).toHtml());
+}
+
+// The marks beside the lines stay painted when a keystroke redraws only its own line.
+TEST_F(RichBufferTest, AListMarkIsPaintedBesideItsLineAlsoAfterTyping) {
+  open("<ul><li>mục một</li></ul><p>chữ thường</p>");
+  view_.set_left_margin(30);
+  mirror_->refreshMargins();
+  view_.onPaint = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintRichMarks(view_, *mirror_, "", cr); };
+  view_.queue_draw();
+  test::waitForIdle();
+  const auto markBeside = [&](int line) {
+    Gdk::Rectangle first;
+    view_.get_iter_location(view_.get_buffer()->get_iter_at_line(line), first);
+    int textX = 0, textY = 0;
+    view_.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, first.get_x(), first.get_y(), textX, textY);
+    for (int y = textY; y < textY + first.get_height(); ++y) {
+      for (int x = 0; x < textX - 1; ++x) {
+        const auto pixel = test::pixelAt(view_, x, y);
+        if (pixel[0] >= 0 && pixel[0] < 128 && pixel[1] < 128 && pixel[2] < 128) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(markBeside(0));
+  EXPECT_FALSE(markBeside(1));
+  view_.get_buffer()->place_cursor(view_.get_buffer()->get_iter_at_offset(7));
+  test::waitForIdle();
+  ASSERT_TRUE(test::typeText(view_, "x"));
+  test::waitForIdle();
+  EXPECT_EQ(documentText().rfind("mục mộtx\n", 0), 0u);
+  EXPECT_TRUE(markBeside(0));
 }
 
 }  // namespace
