@@ -73,9 +73,16 @@ Attributes lineOnly(const Attributes& attributes) {
 }  // namespace
 
 richtext::Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset) {
-  const Delta rest = document.document().slice(offset, document.length());
-  for (const Op& op : rest.ops()) {
-    if (op.isTextInsert() && op.text.find('\n') != std::string::npos) return lineOnly(op.attributes);
+  // The first line end at or after offset, found without copying the rest of the document.
+  std::size_t start = 0;
+  for (const Op& op : document.document().ops()) {
+    const std::size_t end = start + op.length();
+    if (end > offset && op.isTextInsert()) {
+      const std::size_t from = offset > start ? offset - start : 0;
+      const std::string tail = from == 0 ? op.text : richtext::utf8Slice(op.text, from, op.length() - from);
+      if (tail.find('\n') != std::string::npos) return lineOnly(op.attributes);
+    }
+    start = end;
   }
   return {};
 }
