@@ -10,6 +10,9 @@ using richtext::Attributes;
 using richtext::Delta;
 using richtext::Op;
 
+// Characters from which a document counts as long for the first frame that shows it.
+constexpr std::size_t kLongDocument = 20000;
+
 std::string valueText(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<long>());
@@ -199,6 +202,7 @@ void RichBufferMirror::refreshMargins() {
 
 void RichBufferMirror::render() {
   syncing_ = true;
+  if (document_.length() > kLongDocument) view_.holdBottomMarginForRefill();
   buffer_->set_text("");
   insertContent();
   shownRevision_ = document_.revision();

@@ -181,6 +181,35 @@ TEST_F(RichBufferTest, AChangeOfALongDocumentTouchesOnlyItsRangeOfTheBuffer) {
   EXPECT_EQ(controller_.toHtml(), RichEditorController(html).toHtml());
 }
 
+// A long document is shown first without the view's bottom margin (GTK would lay out every line
+// for that frame); the margin, also one set meanwhile, comes with the next frame.
+TEST_F(RichBufferTest, ALongDocumentGetsItsBottomMarginAfterItsFirstFrame) {
+  struct Case {
+    const char* name;
+    int paragraphs;
+    int marginBeforeTheFrame;
+  };
+  const Case cases[] = {{"short", 3, 40}, {"long", 2000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string html;
+    for (int i = 0; i < c.paragraphs; ++i) html += "<p>Đoạn " + std::to_string(i) + " của một văn bản dài.</p>";
+    RichEditorController controller(html);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    auto* area = Gtk::make_managed<TextArea>();
+    scroller->add(*area);
+    RichBufferMirror mirror(*area, controller.documentController(),
+                            RichDocumentStyles::of(ui::RichEditorTheme::of(ui::AppPalette::light())), nullptr);
+    area->set_bottom_margin(40);
+    EXPECT_EQ(area->get_bottom_margin(), c.marginBeforeTheFrame);
+    show(*scroller);
+    ASSERT_TRUE(test::waitForFrame(*area));
+    test::waitForIdle();
+    EXPECT_EQ(area->get_bottom_margin(), 40);
+    window().remove();
+  }
+}
+
 // The marks beside the lines stay painted when a keystroke redraws only its own line.
 TEST_F(RichBufferTest, AListMarkIsPaintedBesideItsLineAlsoAfterTyping) {
   open("<ul><li>mục một</li></ul><p>chữ thường</p>");
