@@ -94,14 +94,6 @@ RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController&
                                    RichEmbedFactory embeds)
     : view_(view), buffer_(view.get_buffer()), document_(document), styles_(std::move(styles)),
       embeds_(std::move(embeds)) {
-  connections_.push_back(buffer_->signal_insert().connect(
-      [this](const Gtk::TextIter& end, const Glib::ustring& text, int) { onInserted(end, text); }, true));
-  connections_.push_back(buffer_->signal_erase().connect(
-      [this](const Gtk::TextIter& start, const Gtk::TextIter& end) { onErasing(start, end); }, false));
-  connections_.push_back(
-      buffer_->signal_erase().connect([this](const Gtk::TextIter&, const Gtk::TextIter&) { onErased(); }, true));
-  connections_.push_back(buffer_->signal_mark_set().connect(
-      [this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) { onMarkSet(mark); }, true));
   listener_ = document_.addListener([this] { onDocumentChanged(); });
   view_.set_pixels_below_lines(styles_.paragraph.spaceBelow);
   render();
@@ -203,11 +195,32 @@ void RichBufferMirror::refreshMargins() {
 void RichBufferMirror::render() {
   syncing_ = true;
   if (document_.length() > kLongDocument) view_.holdBottomMarginForRefill();
-  buffer_->set_text("");
-  insertContent();
+  // The whole text is built in a buffer no view shows yet, where each tag costs no layout work.
+  for (sigc::connection& connection : connections_) connection.disconnect();
+  connections_.clear();
+  buffer_ = Gtk::TextBuffer::create(buffer_->get_tag_table());
+  std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>> children;
+  insertContent(children);
+  view_.set_buffer(buffer_);
+  for (auto& [widget, anchor] : children) {
+    view_.add_child_at_anchor(*widget, anchor);
+    widget->show();
+  }
+  connectBuffer();
   shownRevision_ = document_.revision();
   syncing_ = false;
   showSelection();
+}
+
+void RichBufferMirror::connectBuffer() {
+  connections_.push_back(buffer_->signal_insert().connect(
+      [this](const Gtk::TextIter& end, const Glib::ustring& text, int) { onInserted(end, text); }, true));
+  connections_.push_back(buffer_->signal_erase().connect(
+      [this](const Gtk::TextIter& start, const Gtk::TextIter& end) { onErasing(start, end); }, false));
+  connections_.push_back(
+      buffer_->signal_erase().connect([this](const Gtk::TextIter&, const Gtk::TextIter&) { onErased(); }, true));
+  connections_.push_back(buffer_->signal_mark_set().connect(
+      [this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) { onMarkSet(mark); }, true));
 }
 
 bool RichBufferMirror::showChange(const Delta& change) {
@@ -258,7 +271,8 @@ bool RichBufferMirror::showChange(const Delta& change) {
   return true;
 }
 
-void RichBufferMirror::insertContent() {
+void RichBufferMirror::insertContent(
+    std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>>& children) {
   const Delta& document = document_.document();
   std::string pending;
   std::size_t offset = 0;
@@ -273,10 +287,7 @@ void RichBufferMirror::insertContent() {
       flush();
       auto anchor = buffer_->create_child_anchor(buffer_->end());
       if (embeds_) {
-        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) {
-          view_.add_child_at_anchor(*widget, anchor);
-          widget->show();
-        }
+        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) children.emplace_back(widget, anchor);
       }
     } else if (op.isTextInsert()) {
       pending += offset + op.length() > shownLength ? richtext::utf8Slice(op.text, 0, shownLength - offset) : op.text;

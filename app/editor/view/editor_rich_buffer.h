@@ -5,11 +5,14 @@
 #pragma once
 
 #include <gtkmm/textbuffer.h>
+#include <gtkmm/textchildanchor.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/editor/view/editor_rich_styles.h"
 #include "engine/toolkit/toolkit_text_area.h"
@@ -51,7 +54,9 @@ class RichBufferMirror {
   Glib::RefPtr<Gtk::TextTag> tag(const std::string& name);
   Glib::RefPtr<Gtk::TextTag> makeTag(const std::string& name);
   int marginOf(const std::string& value) const;
-  void insertContent();
+  // Fills the buffer (not yet shown) and lists the embeds' widgets for their anchors.
+  void insertContent(std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>>& children);
+  void connectBuffer();
   // Shows one change of the shown document in the buffer range it touches; false when the
   // buffer did not come out as the document, which is then shown whole.
   bool showChange(const richtext::Delta& change);
