@@ -23,6 +23,34 @@ TextArea::TextArea() {
                      static_cast<TextArea*>(self)->preedit_ = pending != nullptr ? pending : "";
                    }),
                    this);
+  signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+        paintOver(cr);
+        if (holdingBottomMargin_ && !releaseBottomMargin_.pending()) {
+          releaseBottomMargin_.schedule([this] {
+            holdingBottomMargin_ = false;
+            set_bottom_margin(heldBottomMargin_);
+          });
+        }
+        return false;
+      },
+      true);
+  property_bottom_margin().signal_changed().connect([this] { onBottomMarginChanged(); });
+}
+
+void TextArea::holdBottomMarginForRefill() {
+  if (holdingBottomMargin_) return;
+  heldBottomMargin_ = get_bottom_margin();
+  holdingBottomMargin_ = true;
+  set_bottom_margin(0);
+}
+
+void TextArea::onBottomMarginChanged() {
+  // The notification of our own 0 may come after the handler returned: a 0 is ours.
+  const int margin = get_bottom_margin();
+  if (!holdingBottomMargin_ || margin == 0) return;
+  heldBottomMargin_ = margin;
+  set_bottom_margin(0);
 }
 
 bool TextArea::on_key_press_event(GdkEventKey* event) {
@@ -43,14 +71,11 @@ bool TextArea::on_focus_out_event(GdkEventFocus* event) {
   return Gtk::TextView::on_focus_out_event(event);
 }
 
-bool TextArea::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const bool drawn = Gtk::TextView::on_draw(cr);
-  if (onPaint) {
-    cr->save();
-    onPaint(cr);
-    cr->restore();
-  }
-  return drawn;
+void TextArea::paintOver(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!onPaint) return;
+  cr->save();
+  onPaint(cr);
+  cr->restore();
 }
 
 }  // namespace qv

@@ -217,18 +217,86 @@ Delta Delta::compose(const Delta& other) const {
 
 Delta Delta::slice(std::size_t start, std::size_t end) const {
   Delta out;
-  OpIterator it(ops_);
+  if (start >= end) return out;
+  // Whole operations before start are passed over without copying them.
+  std::size_t first = 0;
   std::size_t index = 0;
-  while (index < end && it.hasNext()) {
-    if (index < start) {
-      index += it.next(start - index).length();
-      continue;
+  while (first < ops_.size() && index + ops_[first].length() <= start) index += ops_[first++].length();
+  for (std::size_t i = first; i < ops_.size() && index < end; ++i) {
+    const Op& op = ops_[i];
+    const std::size_t from = start > index ? start - index : 0;
+    const std::size_t count = std::min(op.length(), end - index) - from;
+    if (from == 0 && count == op.length()) {
+      out.push(op);
+    } else if (op.kind == Op::Kind::remove) {
+      out.push(Op::remove(count));
+    } else if (op.kind == Op::Kind::retain) {
+      out.push(Op::retain(count, op.attributes));
+    } else {
+      out.push(Op::insertText(utf8Slice(op.text, from, count), op.attributes));
     }
-    Op op = it.next(end - index);
     index += op.length();
-    out.push(std::move(op));
   }
   return out;
+}
+
+void Delta::composeInPlace(const Delta& change) {
+  const std::vector<Op>& changes = change.ops_;
+  if (changes.empty()) return;
+  // The plain retain a change starts with leaves the operations it covers as they are.
+  std::size_t lead = 0;
+  std::size_t firstChange = 0;
+  if (changes[0].kind == Op::Kind::retain && changes[0].attributes.empty()) {
+    lead = changes[0].length();
+    firstChange = 1;
+  }
+  std::size_t reach = lead;
+  for (std::size_t i = firstChange; i < changes.size(); ++i) {
+    if (changes[i].kind != Op::Kind::insert) reach += changes[i].length();
+  }
+  std::size_t index = 0;
+  std::size_t start = 0;
+  while (index < ops_.size() && start + ops_[index].length() <= lead) {
+    if (!ops_[index].isInsert()) break;
+    start += ops_[index++].length();
+  }
+  // The window: the operations the change reaches, with one unchanged neighbour each side that
+  // a changed edge may merge with.
+  std::size_t from = index;
+  std::size_t windowStart = start;
+  if (from > 0) windowStart -= ops_[--from].length();
+  std::size_t to = index;
+  std::size_t windowEnd = start;
+  bool document = true;
+  while (to < ops_.size() && windowEnd < reach) {
+    document = document && ops_[to].isInsert();
+    windowEnd += ops_[to++].length();
+  }
+  if (to < ops_.size()) {
+    document = document && ops_[to].isInsert();
+    windowEnd += ops_[to++].length();
+  }
+  if (!document || windowEnd < reach || (index < ops_.size() && !ops_[index].isInsert())) {
+    // Not a document, or a change past its end: the whole composition.
+    *this = compose(change);
+    return;
+  }
+  Delta window;
+  window.ops_.assign(ops_.begin() + static_cast<std::ptrdiff_t>(from), ops_.begin() + static_cast<std::ptrdiff_t>(to));
+  Delta local;
+  local.retain(lead - windowStart);
+  for (std::size_t i = firstChange; i < changes.size(); ++i) local.push(changes[i]);
+  std::vector<Op> composed = window.compose(local).ops_;
+  const std::size_t kept = std::min(composed.size(), to - from);
+  std::move(composed.begin(), composed.begin() + static_cast<std::ptrdiff_t>(kept),
+            ops_.begin() + static_cast<std::ptrdiff_t>(from));
+  const auto tail = ops_.begin() + static_cast<std::ptrdiff_t>(from + kept);
+  if (composed.size() > kept) {
+    ops_.insert(tail, std::make_move_iterator(composed.begin() + static_cast<std::ptrdiff_t>(kept)),
+                std::make_move_iterator(composed.end()));
+  } else {
+    ops_.erase(tail, ops_.begin() + static_cast<std::ptrdiff_t>(to));
+  }
 }
 
 Delta Delta::invert(const Delta& base) const {

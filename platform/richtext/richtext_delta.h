@@ -72,6 +72,9 @@ class Delta {
 
   // This change followed by other, as one change (or, for a document, the changed document).
   Delta compose(const Delta& other) const;
+  // For a document: the same as *this = compose(change), working only on the operations the
+  // change reaches, so a small change of a long document costs little.
+  void composeInPlace(const Delta& change);
   // The operations covering [start, end) of a document.
   Delta slice(std::size_t start, std::size_t end) const;
   // The change that undoes this change when applied after it to base.

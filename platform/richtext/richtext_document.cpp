@@ -49,6 +49,8 @@ void DocumentController::setDocument(Delta document) {
   document_ = std::move(document);
   if (document_.empty()) document_.insert("\n");
   length_ = document_.length();
+  ++revision_;
+  lastChange_.reset();
   undo_.clear();
   redo_.clear();
   pendingStyle_.clear();
@@ -63,8 +65,10 @@ void DocumentController::apply(const Delta& change, TextSelection selection, boo
       if (undo_.size() > kHistoryLimit) undo_.erase(undo_.begin());
       redo_.clear();
     }
-    document_ = document_.compose(change);
+    document_.composeInPlace(change);
     length_ = document_.length();
+    ++revision_;
+    lastChange_ = change;
   }
   const long last = static_cast<long>(length_ == 0 ? 0 : length_ - 1);
   if (selection.valid()) selection = {std::min(selection.base, last), std::min(selection.extent, last)};
@@ -209,6 +213,11 @@ Attributes common(const Attributes& a, const Attributes& b) {
 }  // namespace
 
 Attributes DocumentController::selectionStyle() const {
+  if (!selectionStyle_) selectionStyle_ = computeSelectionStyle();
+  return *selectionStyle_;
+}
+
+Attributes DocumentController::computeSelectionStyle() const {
   if (!selection_.valid()) return {};
   Attributes style;
   const std::size_t start = selection_.start();
@@ -283,6 +292,7 @@ void DocumentController::removeListener(int id) {
 }
 
 void DocumentController::notify() {
+  selectionStyle_.reset();
   // A listener may remove itself while being told.
   const auto listeners = listeners_;
   for (const auto& [id, listener] : listeners) listener();

@@ -3,6 +3,7 @@
 // waiting at a caret for the next typed text, and the two clipboard hooks an editor installs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ class DocumentController {
   std::size_t length() const { return length_; }
   const TextSelection& selection() const { return selection_; }
   std::string plainText() const { return document_.plainText(); }
+  // Counts the changes of the document; a new document counts as one.
+  std::uint64_t revision() const { return revision_; }
+  // The change that made this revision from the one before; nothing after a new document.
+  const std::optional<Delta>& lastChange() const { return lastChange_; }
 
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -105,11 +110,16 @@ class DocumentController {
   void apply(const Delta& change, TextSelection selection, bool record);
   void notify();
   Attributes lineAttributesAt(std::size_t index) const;
+  Attributes computeSelectionStyle() const;
   Attributes typingStyle(std::size_t index) const;
   Attributes withPendingStyle(Attributes style) const;
 
   Delta document_;
   std::size_t length_ = 0;
+  std::uint64_t revision_ = 0;
+  std::optional<Delta> lastChange_;
+  // Every listener may ask for the selection's style: it is worked out once per change.
+  mutable std::optional<Attributes> selectionStyle_;
   TextSelection selection_;
   bool readOnly_ = false;
   Attributes pendingStyle_;

@@ -10,6 +10,9 @@ using richtext::Attributes;
 using richtext::Delta;
 using richtext::Op;
 
+// Characters from which a document counts as long for the first frame that shows it.
+constexpr std::size_t kLongDocument = 20000;
+
 std::string valueText(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<long>());
@@ -73,9 +76,16 @@ Attributes lineOnly(const Attributes& attributes) {
 }  // namespace
 
 richtext::Attributes lineFormatAt(const richtext::DocumentController& document, std::size_t offset) {
-  const Delta rest = document.document().slice(offset, document.length());
-  for (const Op& op : rest.ops()) {
-    if (op.isTextInsert() && op.text.find('\n') != std::string::npos) return lineOnly(op.attributes);
+  // The first line end at or after offset, found without copying the rest of the document.
+  std::size_t start = 0;
+  for (const Op& op : document.document().ops()) {
+    const std::size_t end = start + op.length();
+    if (end > offset && op.isTextInsert()) {
+      const std::size_t from = offset > start ? offset - start : 0;
+      const std::string tail = from == 0 ? op.text : richtext::utf8Slice(op.text, from, op.length() - from);
+      if (tail.find('\n') != std::string::npos) return lineOnly(op.attributes);
+    }
+    start = end;
   }
   return {};
 }
@@ -84,14 +94,6 @@ RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController&
                                    RichEmbedFactory embeds)
     : view_(view), buffer_(view.get_buffer()), document_(document), styles_(std::move(styles)),
       embeds_(std::move(embeds)) {
-  connections_.push_back(buffer_->signal_insert().connect(
-      [this](const Gtk::TextIter& end, const Glib::ustring& text, int) { onInserted(end, text); }, true));
-  connections_.push_back(buffer_->signal_erase().connect(
-      [this](const Gtk::TextIter& start, const Gtk::TextIter& end) { onErasing(start, end); }, false));
-  connections_.push_back(
-      buffer_->signal_erase().connect([this](const Gtk::TextIter&, const Gtk::TextIter&) { onErased(); }, true));
-  connections_.push_back(buffer_->signal_mark_set().connect(
-      [this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) { onMarkSet(mark); }, true));
   listener_ = document_.addListener([this] { onDocumentChanged(); });
   view_.set_pixels_below_lines(styles_.paragraph.spaceBelow);
   render();
@@ -192,20 +194,85 @@ void RichBufferMirror::refreshMargins() {
 
 void RichBufferMirror::render() {
   syncing_ = true;
-  const Delta& document = document_.document();
-  if (shown_.plainText() != document.plainText()) {
-    buffer_->set_text("");
-    insertContent();
-  } else {
-    buffer_->remove_all_tags(buffer_->begin(), buffer_->end());
-    applyTags(0, document);
+  if (document_.length() > kLongDocument) view_.holdBottomMarginForRefill();
+  // The whole text is built in a buffer no view shows yet, where each tag costs no layout work.
+  for (sigc::connection& connection : connections_) connection.disconnect();
+  connections_.clear();
+  buffer_ = Gtk::TextBuffer::create(buffer_->get_tag_table());
+  std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>> children;
+  insertContent(children);
+  view_.set_buffer(buffer_);
+  for (auto& [widget, anchor] : children) {
+    view_.add_child_at_anchor(*widget, anchor);
+    widget->show();
   }
-  shown_ = document;
+  connectBuffer();
+  shownRevision_ = document_.revision();
   syncing_ = false;
   showSelection();
 }
 
-void RichBufferMirror::insertContent() {
+void RichBufferMirror::connectBuffer() {
+  connections_.push_back(buffer_->signal_insert().connect(
+      [this](const Gtk::TextIter& end, const Glib::ustring& text, int) { onInserted(end, text); }, true));
+  connections_.push_back(buffer_->signal_erase().connect(
+      [this](const Gtk::TextIter& start, const Gtk::TextIter& end) { onErasing(start, end); }, false));
+  connections_.push_back(
+      buffer_->signal_erase().connect([this](const Gtk::TextIter&, const Gtk::TextIter&) { onErased(); }, true));
+  connections_.push_back(buffer_->signal_mark_set().connect(
+      [this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) { onMarkSet(mark); }, true));
+}
+
+bool RichBufferMirror::showChange(const Delta& change) {
+  const auto iterAt = [&](std::size_t at) {
+    return buffer_->get_iter_at_offset(std::min(static_cast<int>(at), buffer_->get_char_count()));
+  };
+  std::size_t offset = 0;
+  std::size_t dirtyFrom = std::string::npos;
+  std::size_t dirtyTo = 0;
+  const auto touch = [&](std::size_t from, std::size_t to) {
+    dirtyFrom = std::min(dirtyFrom, from);
+    dirtyTo = std::max(dirtyTo, to);
+  };
+  for (const Op& op : change.ops()) {
+    if (op.kind == Op::Kind::retain) {
+      if (!op.attributes.empty()) touch(offset, offset + op.length());
+      offset += op.length();
+    } else if (op.kind == Op::Kind::remove) {
+      buffer_->erase(iterAt(offset), iterAt(offset + op.length()));
+      touch(offset, offset);
+    } else if (op.isEmbedInsert()) {
+      auto anchor = buffer_->create_child_anchor(iterAt(offset));
+      if (embeds_) {
+        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) {
+          view_.add_child_at_anchor(*widget, anchor);
+          widget->show();
+        }
+      }
+      touch(offset, offset + 1);
+      offset += 1;
+    } else {
+      buffer_->insert(iterAt(offset), op.text);
+      touch(offset, offset + op.length());
+      offset += op.length();
+    }
+  }
+  // The document's final line end stays out of the buffer, also when a change put a new one there.
+  const int shownLength = static_cast<int>(document_.length()) - 1;
+  if (buffer_->get_char_count() == shownLength + 1 &&
+      buffer_->get_text(iterAt(static_cast<std::size_t>(shownLength)), buffer_->end(), true) == "\n") {
+    buffer_->erase(iterAt(static_cast<std::size_t>(shownLength)), buffer_->end());
+  }
+  if (buffer_->get_char_count() != shownLength) return false;
+  if (dirtyFrom != std::string::npos) {
+    styleLines(std::min(dirtyFrom, static_cast<std::size_t>(shownLength)),
+               std::min(dirtyTo, static_cast<std::size_t>(shownLength)));
+  }
+  return true;
+}
+
+void RichBufferMirror::insertContent(
+    std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>>& children) {
   const Delta& document = document_.document();
   std::string pending;
   std::size_t offset = 0;
@@ -220,10 +287,7 @@ void RichBufferMirror::insertContent() {
       flush();
       auto anchor = buffer_->create_child_anchor(buffer_->end());
       if (embeds_) {
-        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) {
-          view_.add_child_at_anchor(*widget, anchor);
-          widget->show();
-        }
+        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) children.emplace_back(widget, anchor);
       }
     } else if (op.isTextInsert()) {
       pending += offset + op.length() > shownLength ? richtext::utf8Slice(op.text, 0, shownLength - offset) : op.text;
@@ -310,7 +374,7 @@ void RichBufferMirror::onInserted(const Gtk::TextIter& end, const Glib::ustring&
     if (start < bytes.size()) data.insert(bytes.substr(start), typed);
     document_.replaceText(at, 0, data, caret);
   }
-  shown_ = document_.document();
+  shownRevision_ = document_.revision();
   styleLines(at, at + length);
   syncing_ = false;
 }
@@ -325,7 +389,7 @@ void RichBufferMirror::onErased() {
   syncing_ = true;
   document_.replaceText(erasingFrom_, erasingTo_ - erasingFrom_, std::string(),
                         richtext::TextSelection::collapsed(erasingFrom_));
-  shown_ = document_.document();
+  shownRevision_ = document_.revision();
   // Joined lines take the formats of the line end that stays.
   styleLines(erasingFrom_, erasingFrom_);
   syncing_ = false;
@@ -345,9 +409,21 @@ void RichBufferMirror::onMarkSet(const Glib::RefPtr<Gtk::TextMark>& mark) {
 
 void RichBufferMirror::onDocumentChanged() {
   if (syncing_) return;
-  if (document_.document() == shown_) {
+  const std::uint64_t revision = document_.revision();
+  if (revision == shownRevision_) {
     showSelection();
     return;
+  }
+  // One change since the shown document (a command, undo) touches only its range of the buffer.
+  if (revision == shownRevision_ + 1 && document_.lastChange()) {
+    syncing_ = true;
+    const bool shown = showChange(*document_.lastChange());
+    syncing_ = false;
+    if (shown) {
+      shownRevision_ = revision;
+      showSelection();
+      return;
+    }
   }
   render();
 }

@@ -5,10 +5,14 @@
 #pragma once
 
 #include <gtkmm/textbuffer.h>
+#include <gtkmm/textchildanchor.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/editor/view/editor_rich_styles.h"
 #include "engine/toolkit/toolkit_text_area.h"
@@ -50,7 +54,12 @@ class RichBufferMirror {
   Glib::RefPtr<Gtk::TextTag> tag(const std::string& name);
   Glib::RefPtr<Gtk::TextTag> makeTag(const std::string& name);
   int marginOf(const std::string& value) const;
-  void insertContent();
+  // Fills the buffer (not yet shown) and lists the embeds' widgets for their anchors.
+  void insertContent(std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>>& children);
+  void connectBuffer();
+  // Shows one change of the shown document in the buffer range it touches; false when the
+  // buffer did not come out as the document, which is then shown whole.
+  bool showChange(const richtext::Delta& change);
   // Re-applies the tags of the lines that [from, to) touches.
   void styleLines(std::size_t from, std::size_t to);
   void applyTags(std::size_t from, const richtext::Delta& slice);
@@ -68,8 +77,8 @@ class RichBufferMirror {
   RichDocumentStyles styles_;
   RichEmbedFactory embeds_;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tags_;
-  // The document the buffer shows.
-  richtext::Delta shown_;
+  // The revision of the document the buffer shows.
+  std::uint64_t shownRevision_ = 0;
   // Set while a change runs from one side to the other, so it does not come back.
   bool syncing_ = false;
   std::size_t erasingFrom_ = 0;

@@ -62,16 +62,20 @@ void paintRichMarks(TextArea& view, const RichBufferMirror& mirror, const std::s
     layout->show_in_cairo_context(cr);
     return;
   }
-  Gdk::Rectangle visible;
-  view.get_visible_rect(visible);
+  // Only the lines of the area being drawn: a keystroke redraws one line, not the screen.
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  cr->get_clip_extents(clipLeft, clipTop, clipRight, clipBottom);
+  int top = 0, bottom = 0, unused = 0;
+  view.window_to_buffer_coords(Gtk::TEXT_WINDOW_WIDGET, 0, static_cast<int>(std::floor(clipTop)), unused, top);
+  view.window_to_buffer_coords(Gtk::TEXT_WINDOW_WIDGET, 0, static_cast<int>(std::ceil(clipBottom)), unused, bottom);
   Gtk::TextIter line;
   int lineTop = 0;
-  view.get_line_at_y(line, visible.get_y(), lineTop);
-  const int bottom = visible.get_y() + visible.get_height();
+  view.get_line_at_y(line, top, lineTop);
   for (;;) {
     int y = 0, height = 0;
     view.get_line_yrange(line, y, height);
-    if (y > bottom) break;
+    // A line without a height is not laid out yet, nor is any after it.
+    if (y > bottom || height == 0) break;
     const RichLineMarks marks = mirror.marksOf(line);
     // Marks stand left of where the line's text starts, whatever margin its tags give it.
     Gdk::Rectangle first;

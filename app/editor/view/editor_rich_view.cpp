@@ -158,8 +158,8 @@ RichEditorView::~RichEditorView() {
   toolbarIdle_.disconnect();
   toolbarIdle_.disconnect();
   // The last change is delivered also when the view goes away before its idle ran.
-  if (reportIdle_.connected()) {
-    reportIdle_.disconnect();
+  if (report_.pending()) {
+    report_.cancel();
     reportChange();
   }
 }
@@ -484,16 +484,14 @@ bool RichEditorView::onKey(const KeyStroke& press) {
 }
 
 void RichEditorView::onControllerChanged() {
-  // The count and the HTML are worked out once per idle after the frame that shows the change,
-  // so a keystroke's own turn never waits for them.
-  if (reportIdle_.connected()) return;
-  reportIdle_ = Glib::signal_idle().connect(
-      [this] {
-        if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
-        reportChange();
-        return false;
-      },
-      Glib::PRIORITY_DEFAULT_IDLE);
+  // Once per idle after the frame that shows the change; on a document so long that this takes
+  // more than a frame, once the typing pauses.
+  report_.changed();
+}
+
+void RichEditorView::countAndReport() {
+  if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
+  reportChange();
 }
 
 void RichEditorView::reportChange() {

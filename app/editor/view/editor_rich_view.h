@@ -25,6 +25,7 @@
 #include "app/editor/view/editor_rich_features.h"
 #include "app/editor/view/editor_rich_frame.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
+#include "engine/toolkit/toolkit_paced_task.h"
 #include "engine/toolkit/toolkit_text_area.h"
 
 namespace qv {
@@ -112,6 +113,7 @@ class RichEditorView : public Gtk::Box {
   bool onKey(const KeyStroke& press);
   void onControllerChanged();
   void reportChange();
+  void countAndReport();
   void updateActive();
   void closeFullscreen();
   RichCommandActions commandActions();
@@ -143,7 +145,8 @@ class RichEditorView : public Gtk::Box {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Subscription controllerListener_;
   Subscription cellListener_;
-  sigc::connection reportIdle_;
+  // The count and the HTML after a change, off the keystroke's own turn.
+  PacedTask report_{[this] { countAndReport(); }};
   std::optional<std::string> lastHtml_;
   bool active_ = false;
   bool dragOver_ = false;

@@ -1,10 +1,14 @@
 // The text area's buffer mirrors the document: same characters at the same offsets, formats as
 // tags, and what is typed or deleted in a real window becomes a change of the document.
 #include <gtest/gtest.h>
+#include <gtkmm/textchildanchor.h>
+
+#include <functional>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/editor/view/editor_rich_buffer.h"
 #include "app/editor/view/editor_rich_controller.h"
+#include "app/editor/view/editor_rich_marks.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -110,6 +114,131 @@ TEST_F(RichBufferTest, AFormatChangedElsewhereIsShownAndTypingTakesTheWaitingSty
   EXPECT_EQ(tagsAt(2), (std::vector<std::string>{"bold", "italic"}));
   document.undo();
   EXPECT_EQ(bufferText(), "ab");
+}
+
+// Undo, redo and commands on a long document change only the buffer range they touch: the rest of
+// the text and the embeds' widgets stay as they were.
+TEST_F(RichBufferTest, AChangeOfALongDocumentTouchesOnlyItsRangeOfTheBuffer) {
+  std::string html = "<p>đầu <img src=\"https://x.test/a.png\"></p>";
+  for (int i = 0; i < 300; ++i) html += "<p>Đoạn " + std::to_string(i) + " có <strong>chữ đậm</strong> ở giữa.</p>";
+  open(html);
+  auto buffer = view_.get_buffer();
+  const auto imageWidget = [&] {
+    for (Gtk::TextIter it = buffer->begin(); !it.is_end(); it.forward_char()) {
+      if (auto anchor = it.get_child_anchor()) return anchor->get_widgets().front();
+    }
+    return static_cast<Gtk::Widget*>(nullptr);
+  };
+  Gtk::Widget* const image = imageWidget();
+  ASSERT_NE(image, nullptr);
+  struct Edit {
+    bool insert;
+    int offset;
+    int length;
+    bool operator==(const Edit&) const = default;
+  };
+  std::vector<Edit> edits;
+  buffer->signal_insert().connect(
+      [&](const Gtk::TextIter& at, const Glib::ustring& text, int) {
+        edits.push_back({true, at.get_offset(), static_cast<int>(text.length())});
+      },
+      false);
+  buffer->signal_erase().connect(
+      [&](const Gtk::TextIter& from, const Gtk::TextIter& to) {
+        edits.push_back({false, from.get_offset(), to.get_offset() - from.get_offset()});
+      },
+      false);
+  const int middle = buffer->get_char_count() / 2;
+  buffer->place_cursor(buffer->get_iter_at_offset(middle));
+  test::waitForIdle();
+  ASSERT_TRUE(test::typeText(view_, "x"));
+  EXPECT_EQ(edits, (std::vector<Edit>{{true, middle, 1}}));
+  auto& document = controller_.documentController();
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::vector<Edit> edits;
+  };
+  const std::vector<Step> steps = {
+      {"undo", [&] { document.undo(); }, {{false, middle, 1}}},
+      {"redo", [&] { document.redo(); }, {{true, middle, 1}}},
+      {"a format", [&] { document.formatText(middle - 3, 6, "italic", true); }, {}},
+      {"a deletion", [&] { document.replaceText(middle - 2, 4, richtext::Delta()); }, {{false, middle - 2, 4}}},
+      {"undo of both", [&] { document.undo(); document.undo(); }, {{true, middle - 2, 4}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    edits.clear();
+    step.run();
+    EXPECT_EQ(edits, step.edits);
+    EXPECT_EQ(bufferText(), documentText());
+    EXPECT_EQ(imageWidget(), image);
+  }
+  EXPECT_EQ(tagsAt(middle), std::vector<std::string>{});
+  document.formatText(middle - 3, 6, "italic", true);
+  EXPECT_EQ(tagsAt(middle), std::vector<std::string>{"italic"});
+  while (document.canUndo()) document.undo();
+  EXPECT_EQ(controller_.toHtml(), RichEditorController(html).toHtml());
+}
+
+// A long document is shown first without the view's bottom margin (GTK would lay out every line
+// for that frame); the margin, also one set meanwhile, comes with the next frame.
+TEST_F(RichBufferTest, ALongDocumentGetsItsBottomMarginAfterItsFirstFrame) {
+  struct Case {
+    const char* name;
+    int paragraphs;
+    int marginBeforeTheFrame;
+  };
+  const Case cases[] = {{"short", 3, 40}, {"long", 2000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string html;
+    for (int i = 0; i < c.paragraphs; ++i) html += "<p>Đoạn " + std::to_string(i) + " của một văn bản dài.</p>";
+    RichEditorController controller(html);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    auto* area = Gtk::make_managed<TextArea>();
+    scroller->add(*area);
+    RichBufferMirror mirror(*area, controller.documentController(),
+                            RichDocumentStyles::of(ui::RichEditorTheme::of(ui::AppPalette::light())), nullptr);
+    area->set_bottom_margin(40);
+    EXPECT_EQ(area->get_bottom_margin(), c.marginBeforeTheFrame);
+    show(*scroller);
+    ASSERT_TRUE(test::waitForFrame(*area));
+    test::waitForIdle();
+    EXPECT_EQ(area->get_bottom_margin(), 40);
+    window().remove();
+  }
+}
+
+// The marks beside the lines stay painted when a keystroke redraws only its own line.
+TEST_F(RichBufferTest, AListMarkIsPaintedBesideItsLineAlsoAfterTyping) {
+  open("<ul><li>mục một</li></ul><p>chữ thường</p>");
+  view_.set_left_margin(30);
+  mirror_->refreshMargins();
+  view_.onPaint = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintRichMarks(view_, *mirror_, "", cr); };
+  view_.queue_draw();
+  test::waitForIdle();
+  const auto markBeside = [&](int line) {
+    Gdk::Rectangle first;
+    view_.get_iter_location(view_.get_buffer()->get_iter_at_line(line), first);
+    int textX = 0, textY = 0;
+    view_.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, first.get_x(), first.get_y(), textX, textY);
+    for (int y = textY; y < textY + first.get_height(); ++y) {
+      for (int x = 0; x < textX - 1; ++x) {
+        const auto pixel = test::pixelAt(view_, x, y);
+        if (pixel[0] >= 0 && pixel[0] < 128 && pixel[1] < 128 && pixel[2] < 128) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(markBeside(0));
+  EXPECT_FALSE(markBeside(1));
+  view_.get_buffer()->place_cursor(view_.get_buffer()->get_iter_at_offset(7));
+  test::waitForIdle();
+  ASSERT_TRUE(test::typeText(view_, "x"));
+  test::waitForIdle();
+  EXPECT_EQ(documentText().rfind("mục mộtx\n", 0), 0u);
+  EXPECT_TRUE(markBeside(0));
 }
 
 }  // namespace

@@ -36,6 +36,37 @@ TEST(RichtextDocument, UndoesAndRedoesWithTheSelection) {
   EXPECT_EQ(controller.selection(), TextSelection::collapsed(2));
 }
 
+TEST(RichtextDocument, TellsWhichChangeMadeEachRevision) {
+  auto controller = controllerOf(R"([{"insert":"ab\n"}])");
+  const std::uint64_t start = controller.revision();
+  controller.replaceText(1, 0, std::string("X"));
+  EXPECT_EQ(controller.revision(), start + 1);
+  ASSERT_TRUE(controller.lastChange().has_value());
+  EXPECT_EQ(controller.lastChange()->toJson(), json::parse(R"([{"retain":1},{"insert":"X"}])"));
+  controller.updateSelection(TextSelection::collapsed(2));
+  EXPECT_EQ(controller.revision(), start + 1);  // a caret move changes no document
+  controller.undo();
+  EXPECT_EQ(controller.revision(), start + 2);
+  EXPECT_EQ(controller.lastChange()->toJson(), json::parse(R"([{"retain":1},{"delete":1}])"));
+  controller.setDocument(Delta().insert("new\n"));
+  EXPECT_EQ(controller.revision(), start + 3);
+  EXPECT_FALSE(controller.lastChange().has_value());
+}
+
+TEST(RichtextDocument, UndoAfterManySmallEditsOfALongDocumentRestoresIt) {
+  Delta long_;
+  for (int i = 0; i < 500; ++i) {
+    long_.insert("đoạn " + std::to_string(i), i % 2 ? Attributes{{"bold", true}} : Attributes{});
+    long_.insert("\n", i % 5 ? Attributes{} : Attributes{{"header", 2}});
+  }
+  DocumentController controller(long_, TextSelection::collapsed(3000));
+  for (int i = 0; i < 30; ++i) controller.replaceText(3000 + i, 0, std::string("x"), TextSelection::collapsed(3001 + i));
+  controller.replaceText(10, 4, Delta());
+  controller.formatText(100, 400, "italic", true);
+  while (controller.canUndo()) controller.undo();
+  EXPECT_EQ(controller.document(), long_);
+}
+
 TEST(RichtextDocument, CarriesTheSelectionThroughAChange) {
   auto controller = controllerOf(R"([{"insert":"hello world\n"}])");
   controller.updateSelection({6, 11});
