@@ -1,5 +1,5 @@
 // What later work fills in, standing in until then: the task detail pane (the task's id and a
-// close button) and the create dialogs (their frame and title).
+// close button).
 #pragma once
 
 #include <gtkmm/box.h>
@@ -19,8 +19,5 @@ class TaskDetailPanel : public Gtk::Box {
  private:
   std::string taskId_;
 };
-
-void showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId);
-void showCreateProjectDialog(Gtk::Widget& context);
 
 }  // namespace qv::tasks

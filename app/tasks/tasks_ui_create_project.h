@@ -1,0 +1,81 @@
+// The dialog "Tạo dự án mới": a blank project with its settings, people and first tasks
+// ("create_project"), or one from a project template with the template's tasks
+// ("create_project_from_template"). After a create it opens the new project's tasks.
+#pragma once
+
+#include <gtkmm/entry.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/editor/view/editor_rich_controller.h"
+#include "app/tasks/tasks_create_project.h"
+#include "app/tasks/tasks_ui_create_frame.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::tasks {
+
+class CreateProjectForm : public View {
+ public:
+  CreateProjectForm(Gtk::Widget* snackContext, std::function<void()> close);
+  ~CreateProjectForm() override;
+
+  void submit();
+  void loadTemplate(const Json& entry);
+  void setFromTemplate(bool fromTemplate);
+  const CreateProjectDraft& draft() const { return draft_; }
+  CreateProjectDraft& draft() { return draft_; }
+  bool saving() const { return saving_; }
+  const std::optional<std::string>& error() const { return error_; }
+  Gtk::Entry* nameField() const { return name_; }
+
+ protected:
+  Gtk::Widget* build() override;
+  void firstShown() override;
+
+ private:
+  std::optional<Json> bootstrap();
+  bool creationAllowed();
+  std::optional<std::string> firstProjectType();
+  void showError(std::optional<std::string> error);
+  Gtk::Widget* sourceToggle();
+  Gtk::Widget* nameBlock();
+  Gtk::Widget* blankMain();
+  Gtk::Widget* blankSide();
+  Gtk::Widget* templateMain();
+  Gtk::Widget* templateSide();
+  Gtk::Widget* templateTasks();
+  Gtk::Widget* budgetField();
+  Gtk::Widget* dateFields();
+  Gtk::Widget* peopleField(const std::string& caption, std::vector<Json>& people, bool single);
+  Gtk::Widget* footer();
+  void pickDay(bool startField);
+
+  CreateProjectDraft draft_;
+  SnackTarget snack_;
+  std::function<void()> close_;
+  editor::RichEditorController description_;
+  Gtk::Entry* name_ = nullptr;
+  Gtk::Entry* budget_ = nullptr;
+  FocusKeeper focus_;
+  bool saving_ = false;
+  std::optional<std::string> error_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class CreateProjectDialog : public ui::AnswerDialog<bool> {
+ public:
+  CreateProjectDialog(Gtk::Window* parent, Scope& scope, Gtk::Widget* snackContext);
+  ~CreateProjectDialog() override;
+  CreateProjectForm& form() { return *form_; }
+
+ private:
+  CreateProjectForm* form_;
+};
+
+CreateProjectDialog* showCreateProjectDialog(Gtk::Widget& context);
+
+}  // namespace qv::tasks

@@ -1,0 +1,588 @@
+#include "app/tasks/tasks_ui_create_task.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+
+#include "app/core/core_text_trim.h"
+#include "app/editor/view/editor_rich_view.h"
+#include "app/server/server_api_errors.h"
+#include "app/tasks/tasks_labels.h"
+#include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_create_frame.h"
+#include "app/tasks/tasks_ui_template_picker.h"
+#include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_date_picker.h"
+#include "app/ui_kit/ui_kit_filter_chip.h"
+#include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_rich_editor_theme.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "platform/json/platform_json_fields.h"
+
+namespace qv::tasks {
+
+using ui::translateText;
+
+namespace {
+
+constexpr int kFormWidth = 940;
+
+Gtk::Label* note(const std::string& text) {
+  auto* label = ui::makeText(text, 11.5, 400, "qv-fg-muted");
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  return label;
+}
+
+Gtk::Widget* infoIcon(const std::string& tooltip) {
+  auto* icon = ui::makeIcon(ui::glyph::info, 13, "qv-fg-muted");
+  icon->set_tooltip_text(tooltip);
+  return icon;
+}
+
+std::string personName(const Json& person) { return jsonTextForm(memberOf(person, "name")); }
+
+std::string namesOf(const std::vector<Json>& people) {
+  std::string names;
+  for (const Json& person : people) names += (names.empty() ? "" : ", ") + personName(person);
+  return names;
+}
+
+std::vector<ui::FormOption> levelOptions(const TaskLevel (&levels)[4]) {
+  std::vector<ui::FormOption> options;
+  for (const TaskLevel& level : levels) options.emplace_back(std::to_string(level.level), translateText(level.label));
+  return options;
+}
+
+}  // namespace
+
+CreateTaskForm::CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext, std::function<void()> close)
+    : draft_(CreateTaskDraft::opened(presets)), snack_(snackContext), close_(std::move(close)) {}
+
+CreateTaskForm::~CreateTaskForm() {
+  *alive_ = false;
+  description_.dispose();
+}
+
+std::optional<Json> CreateTaskForm::me() {
+  const std::optional<Json> bootstrap = scope().read(taskBootstrapProvider);
+  if (!bootstrap) return std::nullopt;
+  const Json& person = memberOf(*bootstrap, "me");
+  if (!person.is_object()) return std::nullopt;
+  return person;
+}
+
+bool CreateTaskForm::constructionProject() {
+  if (!draft_.projectId) return false;
+  const MapListLoad projects = scope().read(openProjectsProvider);
+  for (const Json& project : projects.value.value_or(std::vector<Json>{})) {
+    if (jsonTextForm(memberOf(project, "id")) == *draft_.projectId) {
+      return jsonTextForm(memberOf(project, "project_type")) == "construction";
+    }
+  }
+  return false;
+}
+
+void CreateTaskForm::changed() { markDirty(); }
+
+void CreateTaskForm::showError(std::optional<std::string> error) {
+  error_ = std::move(error);
+  markDirty();
+}
+
+void CreateTaskForm::chooseTaskType(const std::string& type) {
+  draft_.chooseTaskType(type);
+  scope().set(siteTaskModeProvider, type == "site");
+  changed();
+}
+
+void CreateTaskForm::selectProject(const std::string& id) {
+  draft_.selectProject(id, me());
+  changed();
+}
+
+void CreateTaskForm::pickDue() {
+  ui::DatePickOptions options;
+  options.title = translateText("Hạn hoàn thành");
+  options.withTime = true;
+  const int year = core::TimeZone::local().today().year;
+  options.firstDate = core::CalendarDateTime{{year - 2, 1, 1}, {}};
+  options.lastDate = core::CalendarDateTime{{year + 5, 1, 1}, {}};
+  ui::pickDate(*this, draft_.due, options, [this, alive = alive_](std::optional<core::CalendarDateTime> picked) {
+    if (!*alive || !picked) return;
+    draft_.due = *picked;
+    changed();
+  });
+}
+
+void CreateTaskForm::writeFieldsFromDraft() {
+  if (title_ && title_->get_text() != draft_.title) title_->set_text(draft_.title);
+  if (hours_ && hours_->get_text() != draft_.hours) hours_->set_text(draft_.hours);
+  if (tags_ && tags_->get_text() != draft_.tags) tags_->set_text(draft_.tags);
+}
+
+void CreateTaskForm::fillFromTemplate(const Json& detail) {
+  draft_.fillFromTemplate(detail, me());
+  // An empty description template leaves what the user wrote.
+  if (draft_.descriptionTemplate && !draft_.descriptionTemplate->empty()) description_.loadHtml(*draft_.descriptionTemplate);
+  writeFieldsFromDraft();
+  changed();
+}
+
+void CreateTaskForm::applyTemplate() {
+  showTaskTemplatePicker(*this, [this, alive = alive_](std::optional<Json> chosen) {
+    if (!*alive || !chosen) return;
+    callTaskApi(scope(), "task_template", Json{{"template_id", memberOf(*chosen, "id")}},
+                [this, alive](server::Outcome outcome) {
+                  if (!*alive) return;
+                  if (!outcome.ok()) {
+                    showError(server::errorText(*outcome.failure));
+                    return;
+                  }
+                  if (!outcome.value.is_object() || outcome.value.empty()) return;
+                  fillFromTemplate(outcome.value);
+                });
+  });
+}
+
+void CreateTaskForm::submit(bool addAnother) {
+  if (busy_) return;
+  if (auto invalid = draft_.validationError()) {
+    showError(std::move(invalid));
+    return;
+  }
+  const Json params = draft_.createParams(description_.isEmpty() ? "" : description_.toHtml(), constructionProject());
+  busy_ = true;
+  error_.reset();
+  markDirty();
+  const std::string title = core::trimmedText(draft_.title);
+  Scope& accountScope = scope();
+  callTaskApi(accountScope, "create", params,
+              [this, alive = alive_, &accountScope, addAnother, title](server::Outcome outcome) {
+                if (outcome.ok() && !accountScope.disposed()) bumpTaskRefresh(accountScope);
+                if (!*alive) return;
+                if (!outcome.ok()) {
+                  busy_ = false;
+                  showError(server::errorText(*outcome.failure));
+                  return;
+                }
+                if (addAnother) {
+                  busy_ = false;
+                  draft_.resetForNext();
+                  description_.clear();
+                  writeFieldsFromDraft();
+                  if (title_) title_->grab_focus();
+                  markDirty();
+                  snack_.show(translateText("Đã tạo \"{title}\"", {{"title", title}}));
+                  return;
+                }
+                close_();
+                snack_.show(translateText("Đã tạo công việc \"{title}\"", {{"title", title}}));
+              });
+}
+
+void CreateTaskForm::firstShown() {
+  if (title_) title_->grab_focus();
+}
+
+Gtk::Widget* CreateTaskForm::build() {
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  body->pack_start(*mainColumn(), true, true);
+  body->pack_start(*sidePanel(), false, false);
+  auto* fromTemplate = ui::buildCompactActionButton(translateText("Từ mẫu"), [this] { applyTemplate(); }, false,
+                                                    ui::glyph::checklist);
+  fromTemplate->set_sensitive(!busy_);
+  const bool site = draft_.taskType(constructionProject()) == "site";
+  if (scope().read(siteTaskModeProvider) != site) {
+    Glib::signal_idle().connect_once([this, alive = alive_, site] {
+      if (*alive && !scope().disposed()) scope().set(siteTaskModeProvider, site);
+    });
+  }
+  focus_.restoreAfter(*this, alive_);
+  return buildCreateDialogFrame(ui::glyph::tasks, translateText("Tạo công việc mới"), *body, *footer(), fromTemplate,
+                                [this] { close_(); });
+}
+
+Gtk::Widget* CreateTaskForm::mainColumn() {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_margin_start(22);
+  column->set_margin_end(22);
+  column->set_margin_top(16);
+  column->set_margin_bottom(18);
+  if (draft_.appliedTemplate) column->pack_start(*templateBanner(), false, false);
+  Gtk::Entry& title = keyed<Gtk::Entry>("title", [this] {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text(translateText("Nhập tiêu đề công việc…"));
+    setAccessibleName(*entry, translateText("Tiêu đề"));
+    entry->signal_changed().connect([this, entry] { draft_.title = entry->get_text(); });
+    entry->signal_activate().connect([this] { submit(false); });
+    focus_.track(*entry);
+    focus_.want(*entry);
+    return entry;
+  });
+  title_ = &title;
+  column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Tiêu đề"), true), &title), false, false);
+  auto& editor = keyed<editor::RichEditorView>("description", [this] {
+    editor::RichEditorOptions options;
+    options.controller = &description_;
+    options.theme = ui::RichEditorTheme::of(*this);
+    options.features = createDescriptionFeatures();
+    options.placeholder = translateText("Mục tiêu, yêu cầu, tiêu chí hoàn thành…");
+    options.minLines = 4;
+    options.maxLines = 12;
+    return Gtk::make_managed<editor::RichEditorView>(std::move(options));
+  });
+  auto* describe = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mô tả")), &editor);
+  describe->set_margin_top(8);
+  column->pack_start(*describe, false, false);
+  column->pack_start(*typeChips(), false, false);
+  if (draft_.taskType(constructionProject()) == "outcome") column->pack_start(*workRow(), false, false);
+  column->pack_start(*checklistBlock(), false, false);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*column);
+  return scroller;
+}
+
+Gtk::Widget* CreateTaskForm::templateBanner() {
+  auto* banner = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 10,
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.accent.withOpacity(0.08), p.accent.withOpacity(0.25), 1, 10}; },
+      ui::Padding{12, 8, 8, 8});
+  std::string icon = jsonTextForm(memberOf(*draft_.appliedTemplate, "icon"));
+  if (icon.empty()) icon = "📋";
+  banner->content().pack_start(*ui::makeText(icon, 15), false, false);
+  auto* text = ui::makeText(translateText("Từ mẫu \"{p}\" — chỉnh lại trước khi tạo",
+                                          {{"p", jsonTextForm(memberOf(*draft_.appliedTemplate, "name"))}}),
+                            12.5, 500, "qv-fg-text", true);
+  text->set_xalign(0);
+  banner->content().pack_start(*text, true, true);
+  auto* change = Gtk::make_managed<Gtk::Button>(translateText("Đổi mẫu"));
+  change->set_relief(Gtk::RELIEF_NONE);
+  change->signal_clicked().connect([this] { applyTemplate(); });
+  banner->content().pack_end(*change, false, false);
+  return banner;
+}
+
+Gtk::Widget* CreateTaskForm::typeChips() {
+  const std::optional<Json> bootstrap = watch(taskBootstrapProvider);
+  const std::string current = draft_.taskType(constructionProject());
+  auto* chips = Gtk::make_managed<ui::WrapRow>(8, 8);
+  std::string hint;
+  for (const Json& entry : taskTypeOptions(bootstrap)) {
+    if (flagOf(entry, "system")) continue;
+    const std::string value = jsonTextForm(memberOf(entry, "value"));
+    if (value == current) hint = jsonTextForm(memberOf(entry, "hint"));
+    chips->add(*Gtk::make_managed<ui::FilterToggleChip>(translateText(jsonTextForm(memberOf(entry, "label"))),
+                                                        value == current,
+                                                        [this, value] { chooseTaskType(value); }));
+  }
+  if (current == "site") {
+    hint = translateText(
+        "Mục checklist có thêm kiểu «Khối lượng» và «Nghiệm thu». Tổ đội và khối lượng khoán gắn ở phân hệ Nhân công.");
+  }
+  auto* block = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Loại việc")), chips);
+  block->set_margin_top(8);
+  if (!hint.empty()) block->pack_start(*note(hint), false, false);
+  return block;
+}
+
+Gtk::Widget* CreateTaskForm::workRow() {
+  const MapListLoad catalogue = watch(actionCatalogProvider);
+  const bool plain = draft_.work.isPlainCheck();
+  const std::string text = plain ? translateText("Việc thường — hoàn thành bằng cách chuyển trạng thái")
+                                 : draft_.work.describe(catalogue.value ? Json(*catalogue.value) : Json());
+  const char32_t icon = plain ? ui::glyph::check : draft_.work.kind == "action" ? ui::glyph::refresh : ui::glyph::workPending;
+  std::function<void()> clear;
+  if (!plain) clear = [this] {
+    draft_.work = WorkSpec{};
+    changed();
+  };
+  // The work-kind editor opens here once it lands; until then the field shows the work.
+  auto* field = buildCreatePickerField(text, plain, [] {}, icon, std::move(clear));
+  auto* trailing = ui::makeText(translateText("Không bắt buộc"), 11.5, 400, "qv-fg-muted");
+  auto* block = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Việc của task & kết quả cần đạt"), false, trailing),
+                         field);
+  block->set_margin_top(8);
+  return block;
+}
+
+Gtk::Widget* CreateTaskForm::checklistBlock() {
+  auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  const std::string count = draft_.checklist.empty() ? "" : " (" + std::to_string(draft_.checklist.size()) + ")";
+  block->pack_start(*buildCreateSectionHeader(ui::glyph::checklist, translateText("Việc cần làm{p}", {{"p", count}}),
+                                              translateText("Giao người · hạn · duyệt · kiểu việc từng mục")),
+                    false, false);
+  // The checklist draft editor's slot: its lines, and the quick add.
+  for (std::size_t i = 0; i < draft_.checklist.size(); ++i) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* title = ui::makeText(std::to_string(i + 1) + ". " + draft_.checklist[i].title, 13, 400, "qv-fg-text", true);
+    title->set_xalign(0);
+    row->pack_start(*title, true, true);
+    auto* remove = ui::makeIconButton(ui::glyph::close, 13, translateText("Xoá mục"));
+    remove->signal_clicked().connect([this, i] {
+      if (i < draft_.checklist.size()) draft_.checklist.erase(draft_.checklist.begin() + static_cast<long>(i));
+      changed();
+    });
+    row->pack_end(*remove, false, false);
+    block->pack_start(*row, false, false);
+  }
+  Gtk::Entry& add = keyed<Gtk::Entry>("checklist-add", [this] {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text(translateText("Nhập việc cần làm và bấm Enter…"));
+    setAccessibleName(*entry, translateText("Nhập việc cần làm và bấm Enter…"));
+    focus_.track(*entry);
+    entry->signal_activate().connect([this, entry] {
+      bool added = false;
+      const std::string typed = entry->get_text();
+      std::size_t start = 0;
+      while (start <= typed.size()) {
+        const std::size_t end = std::min(typed.find('\n', start), typed.size());
+        if (std::string line = core::trimmedText(typed.substr(start, end - start)); !line.empty()) {
+          ChecklistDraftItem item;
+          item.title = std::move(line);
+          draft_.checklist.push_back(std::move(item));
+          added = true;
+        }
+        start = end + 1;
+      }
+      if (!added) return;
+      entry->set_text("");
+      changed();
+    });
+    return entry;
+  });
+  quickAdd_ = &add;
+  block->pack_start(add, false, false);
+  return block;
+}
+
+Gtk::Widget* CreateTaskForm::sidePanel() {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
+  column->pack_start(*projectField(), false, false);
+  std::vector<ui::FormOption> phases{{"", translateText("Không thuộc giai đoạn nào")}};
+  if (draft_.projectId) {
+    const MapListLoad load = watch(phaseOptionsProvider(*draft_.projectId));
+    for (const Json& option : load.value.value_or(std::vector<Json>{})) {
+      phases.emplace_back(jsonTextForm(memberOf(option, "id")), jsonTextForm(memberOf(option, "title")));
+    }
+  }
+  auto* phaseCaption = Gtk::make_managed<ui::FieldLabel>(
+      translateText("Thuộc giai đoạn"), false,
+      infoIcon(translateText("Giai đoạn là công việc cấp trên cùng trong dự án —\ncông việc con nằm dưới giai đoạn trên bảng & Gantt.")));
+  auto* phase = ui::buildFormDropdown("", draft_.phaseId, phases, [this](const std::string& id) {
+    draft_.phaseId = id;
+    changed();
+  });
+  column->pack_start(*buildCaptioned(phaseCaption, phase), false, false);
+  column->pack_start(*statusAndPriority(), false, false);
+  column->pack_start(*dueField(), false, false);
+  column->pack_start(*peopleFields(), false, false);
+  column->pack_start(*difficultyAndHours(), false, false);
+  Gtk::Entry& tags = keyed<Gtk::Entry>("tags", [this] {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text("bug, feature, urgent");
+    setAccessibleName(*entry, translateText("Tags"));
+    entry->signal_changed().connect([this, entry] { draft_.tags = entry->get_text(); });
+    focus_.track(*entry);
+    return entry;
+  });
+  tags_ = &tags;
+  auto* tagBlock = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Tags")), &tags);
+  tagBlock->pack_start(*note(translateText("Phân cách bởi dấu phẩy")), false, false);
+  column->pack_start(*tagBlock, false, false);
+  column->pack_start(*reminderRow(), false, false);
+  return buildCreateSidePanel(*column);
+}
+
+Gtk::Widget* CreateTaskForm::projectField() {
+  const MapListLoad projects = watch(openProjectsProvider);
+  std::vector<ui::FormOption> options;
+  for (const Json& project : projects.value.value_or(std::vector<Json>{})) {
+    options.emplace_back(jsonTextForm(memberOf(project, "id")), jsonTextForm(memberOf(project, "name")));
+  }
+  const std::string chosen = draft_.projectId.value_or("");
+  if (chosen.empty()) options.insert(options.begin(), {"", translateText("Chọn dự án")});
+  auto* dropdown = ui::buildFormDropdown("", chosen, options, [this](const std::string& id) {
+    if (!id.empty()) selectProject(id);
+  });
+  return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Dự án"), true), dropdown);
+}
+
+Gtk::Widget* CreateTaskForm::statusAndPriority() {
+  std::vector<ui::FormOption> statuses;
+  if (draft_.projectId) {
+    const MapLoad project = watch(projectProvider(*draft_.projectId));
+    for (const Json& status : mapListAt(project.value.value_or(Json::object()), "statuses")) {
+      if (flagOf(status, "is_done")) continue;
+      statuses.emplace_back(jsonTextForm(memberOf(status, "code")), jsonTextForm(memberOf(status, "name")));
+    }
+  }
+  if (statuses.empty()) statuses.emplace_back("", translateText("Mặc định"));
+  const std::string shown = draft_.status.value_or(statuses.front().first);
+  auto* status = ui::buildFormDropdown("", shown, statuses, [this](const std::string& code) {
+    if (!code.empty()) draft_.status = code;
+    changed();
+  });
+  auto* priority = ui::buildFormDropdown("", std::to_string(draft_.priority), levelOptions(priorityLevels()),
+                                         [this](const std::string& level) {
+                                           draft_.priority = std::stoi(level);
+                                           changed();
+                                         });
+  return ui::buildFormTwoColumns(buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Trạng thái")), status),
+                                 buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Ưu tiên")), priority));
+}
+
+Gtk::Widget* CreateTaskForm::dueField() {
+  std::function<void()> clear;
+  if (draft_.due) clear = [this] {
+    draft_.due.reset();
+    changed();
+  };
+  auto* field = buildCreatePickerField(draft_.due ? dueFieldText(*draft_.due) : translateText("Chưa đặt hạn"), !draft_.due,
+                                       [this] { pickDue(); }, ui::glyph::weekMark, std::move(clear));
+  auto* block = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Hạn chót")), field);
+  block->pack_start(*note(translateText("Giờ hành chính 8h–17h (8h/ngày)")), false, false);
+  return block;
+}
+
+Gtk::Widget* CreateTaskForm::peopleFields() {
+  const bool withProject = draft_.projectId.has_value();
+  const std::optional<Json> myself = me();
+  const std::string assignees = namesOf(draft_.assignees);
+  const std::string assigneeHint = withProject ? translateText("Mặc định: giao cho tôi") : translateText("Chọn dự án trước");
+  std::string reviewer = draft_.reviewer ? personName(*draft_.reviewer) : myself ? personName(*myself) : "";
+  // The people picker opens from these fields once it lands.
+  auto* assigneeField = buildCreatePickerField(assignees.empty() ? assigneeHint : assignees, assignees.empty(), [] {},
+                                               std::nullopt, {}, withProject);
+  auto* reviewerField = buildCreatePickerField(reviewer.empty() ? translateText("Mặc định: tôi") : reviewer,
+                                               reviewer.empty(), [] {}, std::nullopt, {}, withProject);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
+  column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Người xử lý")), assigneeField), false, false);
+  column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Người đánh giá")), reviewerField), false,
+                     false);
+  return column;
+}
+
+Gtk::Widget* CreateTaskForm::difficultyAndHours() {
+  auto* difficulty = ui::buildFormDropdown("", std::to_string(draft_.difficulty), levelOptions(difficultyLevels()),
+                                           [this](const std::string& level) {
+                                             draft_.difficulty = std::stoi(level);
+                                             changed();
+                                           });
+  auto* difficultyCaption = Gtk::make_managed<ui::FieldLabel>(translateText("Độ khó"), false,
+                                                              infoIcon(translateText("Dùng để tính điểm KPI khi hoàn thành")));
+  Gtk::Entry& hours = keyed<Gtk::Entry>("hours", [this] {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text("2");
+    entry->set_width_chars(4);
+    entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+    setAccessibleName(*entry, translateText("Giờ ước tính"));
+    entry->signal_insert_text().connect(
+        [entry](const Glib::ustring& text, int*) {
+          for (const gunichar c : text) {
+            if (!g_unichar_isdigit(c) && c != '.' && c != ',') {
+              entry->signal_insert_text().emission_stop();
+              return;
+            }
+          }
+        },
+        false);
+    entry->signal_changed().connect([this, entry] { draft_.hours = entry->get_text(); });
+    focus_.track(*entry);
+    return entry;
+  });
+  hours_ = &hours;
+  auto* hoursRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  hoursRow->pack_start(hours, true, true);
+  hoursRow->pack_start(*ui::makeText(translateText("giờ"), 12.5, 400, "qv-fg-muted"), false, false);
+  auto* hoursBlock = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Giờ ước tính")), hoursRow);
+  hoursBlock->set_size_request(108, -1);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+  row->pack_start(*buildCaptioned(difficultyCaption, difficulty), true, true);
+  row->pack_start(*hoursBlock, false, false);
+  return row;
+}
+
+Gtk::Widget* CreateTaskForm::reminderRow() {
+  const bool withDue = draft_.due.has_value();
+  auto* row = ui::buildFormSwitchRow(
+      translateText("Nhắc nhở deadline"), draft_.reminder && withDue,
+      [this](bool on) {
+        draft_.reminder = on;
+        changed();
+      },
+      ui::glyph::priorityFlag,
+      withDue ? translateText("Nhắc người làm & người đánh giá từ 1 ngày trước hạn") : translateText("Cần đặt hạn chót trước"));
+  row->set_sensitive(withDue);
+  return row;
+}
+
+Gtk::Widget* CreateTaskForm::footer() {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* message = error_ ? ui::makeText(*error_, 12.5, 500, "qv-fg-danger", true)
+                         : ui::makeText(translateText("⌘ Enter để tạo"), 12, 400, "qv-fg-muted", true);
+  message->set_xalign(0);
+  row->pack_start(*message, true, true);
+  auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { close_(); }, false);
+  auto* another = ui::buildCompactActionButton(translateText("Tạo & thêm tiếp"), [this] { submit(true); }, false);
+  another->set_sensitive(!busy_);
+  auto* create = ui::buildCompactActionButton(translateText("Tạo công việc"), [this] { submit(false); }, true,
+                                              busy_ ? std::nullopt : std::optional<char32_t>(ui::glyph::check));
+  create->set_sensitive(!busy_);
+  row->pack_start(*cancel, false, false);
+  row->pack_start(*another, false, false);
+  if (busy_) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    row->pack_start(*spinner, false, false);
+  }
+  row->pack_start(*create, false, false);
+  return row;
+}
+
+CreateTaskDialog::CreateTaskDialog(Gtk::Window* parent, Scope& scope, const CreateTaskPresets& presets,
+                                   Gtk::Widget* snackContext)
+    : AnswerDialog([](bool) {}, false) {
+  ui::prepareModalWindow(*this, parent);
+  sizeCreateDialog(*this, parent, kFormWidth);
+  setAccessible(*this, translateText("Tạo công việc mới"), AccessibleRole::dialog);
+  form_ = Gtk::make_managed<CreateTaskForm>(presets, snackContext, [this] { finish(false); });
+  form_->setScope(&scope);
+  add(*form_);
+  show_all();
+}
+
+CreateTaskDialog::~CreateTaskDialog() { answerIfUnfinished(); }
+
+bool CreateTaskDialog::on_key_press_event(GdkEventKey* event) {
+  const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+  const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK);
+  if (enter && modifiers) {
+    form_->submit(false);
+    return true;
+  }
+  return AnswerDialog::on_key_press_event(event);
+}
+
+CreateTaskDialog* showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId,
+                                       std::optional<core::CalendarDateTime> initialDue,
+                                       std::optional<std::string> parentTaskId,
+                                       std::optional<std::string> initialStatus) {
+  Scope* scope = scopeAround(context);
+  if (!scope || scope->disposed()) return nullptr;
+  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
+  return new CreateTaskDialog(parent, *scope, {projectId, initialDue, std::move(parentTaskId), std::move(initialStatus)},
+                              ui::MessageBarHost::of(context));
+}
+
+}  // namespace qv::tasks
