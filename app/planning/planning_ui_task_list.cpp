@@ -13,6 +13,7 @@
 #include "app/tasks/tasks_ui_empty_state.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -104,8 +105,10 @@ Gtk::Widget* TaskList::build() {
   if (!load.value) {
     list_ = nullptr;
     if (load.error) {
-      return tasks::buildTaskEmptyState(ui::glyph::warning, translateText("Không tải được công việc"), *load.error,
-                                        translateText("Thử lại"), [this] { tasks::bumpTaskRefresh(scope()); });
+      return Gtk::make_managed<tasks::EmptyStateView>(
+          ui::glyph::warning, translateText("Không tải được công việc"), *load.error,
+          ui::buildCompactActionButton(translateText("Thử lại"), [this] { tasks::bumpTaskRefresh(scope()); }, true,
+                                       ui::glyph::refresh));
     }
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(28, 28);
@@ -116,7 +119,7 @@ Gtk::Widget* TaskList::build() {
   }
   if (tasks::mapListAt(*load.value, "tasks").empty()) {
     list_ = nullptr;
-    return tasks::buildTaskEmptyState(
+    return Gtk::make_managed<tasks::EmptyStateView>(
         ui::glyph::tasks,
         translateText(filter.period == "overdue" ? "Không có việc quá hạn" : "Không có công việc"),
         translateText("Bấm \"Tạo công việc\" để giao việc mới cho mình hoặc đồng nghiệp."));

@@ -1,15 +1,17 @@
-// The centred empty or failure view of the task screens, at most 360 px wide.
+// The centred empty or failure view of the task screens and the approvals inbox, at most 360 px
+// wide: icon, title, message and an optional action below.
 #pragma once
 
-#include <gtkmm/widget.h>
+#include <gtkmm/box.h>
 
-#include <functional>
 #include <string>
 
 namespace qv::tasks {
 
-// actionLabel empty: no button.
-Gtk::Widget* buildTaskEmptyState(char32_t glyph, const std::string& title, const std::string& message,
-                                 const std::string& actionLabel = {}, std::function<void()> action = {});
+class EmptyStateView : public Gtk::Box {
+ public:
+  // action may be null: the view then ends with the message.
+  EmptyStateView(char32_t glyph, const std::string& title, const std::string& message, Gtk::Widget* action = nullptr);
+};
 
 }  // namespace qv::tasks

@@ -167,6 +167,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::listView, glyph::listView},    // view-list-outline
       {glyph::priorityFlag, 0xF023B},   // flag
       {glyph::workPending, 0xF0150},    // clock-outline
+      {glyph::workInspect, 0xF08A8},    // clipboard-check-outline
+      {glyph::choiceOff, 0xF043D},      // radiobox-blank
+      {glyph::dragHandle, 0xF01DB},     // drag
+      {glyph::workVolume, 0xF0B4D},     // tape-measure
+      {glyph::quickAdd, 0xF0415},       // plus
       {glyph::openCircle, 0xF0766},     // circle-outline
       {glyph::comment, 0xF0182},        // comment-outline
       {glyph::subtasks, 0xF0645},       // file-tree

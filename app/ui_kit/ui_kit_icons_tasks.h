@@ -19,5 +19,10 @@ inline constexpr char32_t overdueMark = 0xE1FA;
 inline constexpr char32_t weekMark = 0xE1FB;
 inline constexpr char32_t createdMark = 0xE1FC;
 inline constexpr char32_t followingMark = 0xE1FD;
+inline constexpr char32_t workInspect = 0xE042;
+inline constexpr char32_t choiceOff = 0xE0DB;
+inline constexpr char32_t dragHandle = 0xE0CF;
+inline constexpr char32_t workVolume = 0xE0D4;
+inline constexpr char32_t quickAdd = 0xE06D;
 
 }  // namespace qv::ui::glyph

@@ -1,0 +1,66 @@
+// The frame of the large task and project forms: the dialog window with its header and footer,
+// the side panel at its right and the section headers of its body.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ui_kit/ui_kit_dialogs.h"
+
+namespace qv::tasks {
+
+struct FormFrameParts {
+  char32_t icon = 0;
+  std::string title;                     // shown as given
+  Gtk::Widget* body = nullptr;           // may be shorter than the room left
+  Gtk::Widget* footer = nullptr;
+  int width = 940;                       // the most the dialog takes
+  Gtk::Widget* headerActions = nullptr;  // before the close button
+};
+
+// A modal form over parent: at most width wide and maxHeightFor(parent's height) high, 24 px
+// inside the window. Esc and the close button run onClose; so does close().
+class FormDialogFrame : public ui::SelfClosingWindow {
+ public:
+  FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std::function<void()> onClose);
+  ~FormDialogFrame() override;
+  // The window's height less 48, kept within 420 .. 860.
+  static int maxHeightFor(int windowHeight);
+  void close();
+  Gtk::Box& body() { return bodySlot_; }
+
+ protected:
+  void dismiss() override { close(); }
+
+ private:
+  std::function<void()> onClose_;
+  Gtk::Box root_;
+  Gtk::Box bodySlot_;
+};
+
+// Opens a frame over context's window; it deletes itself once closed.
+FormDialogFrame* showFormDialogFrame(Gtk::Widget& context, FormFrameParts parts, std::function<void()> onClose = {});
+
+// The right-hand column of the form dialogs: 330 px on the panel colour, a line on its left, the
+// children at full width in a scrolling list.
+class FormSidePanel : public Gtk::Box {
+ public:
+  explicit FormSidePanel(const std::vector<Gtk::Widget*>& children);
+  Gtk::Box& list() { return list_; }
+
+ private:
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box list_;
+};
+
+// A section of a form: icon and title, a flexible gap, then trailing when given.
+class FormSectionHeader : public Gtk::Box {
+ public:
+  FormSectionHeader(char32_t icon, const std::string& title, Gtk::Widget* trailing = nullptr);
+};
+
+}  // namespace qv::tasks
