@@ -1,18 +1,21 @@
-// The frame both create dialogs share until the form kit's frame takes its place: a header with
-// the icon, the title, the header actions and a close button, the body, the footer, dividers
-// between them; and the side panel's column.
+// What the create-task and create-project dialogs share beside the form frame: where they
+// report what they made, the focus kept across rebuilds, captions, the description's tools, the
+// parts outside the body, and a picker field of text.
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/window.h>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor/view/editor_rich_features.h"
+#include "app/tasks/tasks_labels.h"
+#include "app/tasks/tasks_ui_form_pieces.h"
+#include "engine/toolkit/toolkit_view.h"
 
 namespace qv::tasks {
 
@@ -51,21 +54,23 @@ Gtk::Box* buildCaptioned(Gtk::Widget* caption, Gtk::Widget* field);
 // The description editors' tools: the standard set without the rarely used ones.
 editor::RichFeatures createDescriptionFeatures();
 
-// The tallest a create dialog may be over a window this high: 48 px less, kept within 420 .. 860.
-int createDialogMaxHeight(int windowHeight);
-// Sizes dialog to at most width and the height above, within the parent's window.
-void sizeCreateDialog(Gtk::Window& dialog, Gtk::Window* parent, int width);
+// A part of a form dialog outside its body (header actions, footer) that builds from the form's
+// state; the form marks it dirty with itself.
+class FormPartView : public View {
+ public:
+  explicit FormPartView(std::function<Gtk::Widget*()> builder) : builder_(std::move(builder)) {}
 
-Gtk::Widget* buildCreateDialogFrame(char32_t icon, const std::string& title, Gtk::Widget& body, Gtk::Widget& footer,
-                                    Gtk::Widget* headerActions, std::function<void()> onClose);
-// The right-hand column: 330 px in the panel colour, its children in a scrolling list.
-Gtk::Widget* buildCreateSidePanel(Gtk::Widget& content);
-// A row: icon, title, an optional muted subtitle, and trailing at its end.
-Gtk::Widget* buildCreateSectionHeader(char32_t icon, const std::string& title,
-                                      const std::string& subtitle = "", Gtk::Widget* trailing = nullptr);
+ protected:
+  Gtk::Widget* build() override { return builder_(); }
 
-// A bordered field that opens a picker: leading icon, the text (muted when it is a hint), and a
-// clear button when onClear is given, else a chevron. Disabled: insensitive, the clear still works.
+ private:
+  std::function<Gtk::Widget*()> builder_;
+};
+
+// The four levels of a priority or difficulty as drop-down options with their colours.
+std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]);
+
+// A picker field showing text, muted when it is a hint, named after it.
 Gtk::Widget* buildCreatePickerField(const std::string& text, bool hint, std::function<void()> onTap,
                                     std::optional<char32_t> leadingIcon = std::nullopt,
                                     std::function<void()> onClear = {}, bool enabled = true);

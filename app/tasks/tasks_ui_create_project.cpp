@@ -13,6 +13,8 @@
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_ui_create_frame.h"
+#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -44,27 +46,32 @@ Gtk::Label* mutedNote(const std::string& text) {
   return label;
 }
 
-std::vector<ui::FormOption> optionsOf(const Json& bootstrap, const char* key, bool openOnly) {
-  std::vector<ui::FormOption> options;
+using TextDropdown = FormOptionDropdown<std::string>;
+
+std::vector<TextDropdown::Option> optionsOf(const Json& bootstrap, const char* key, bool openOnly) {
+  std::vector<TextDropdown::Option> options;
   for (const Json& entry : mapListAt(bootstrap, key)) {
     const std::string value = jsonTextForm(memberOf(entry, "value"));
     if (openOnly && (value == "completed" || value == "cancelled")) continue;
-    options.emplace_back(value, jsonTextForm(memberOf(entry, "label")));
+    options.push_back({value, jsonTextForm(memberOf(entry, "label")), std::nullopt});
   }
   return options;
 }
 
-Gtk::Widget* scrolled(Gtk::Widget& content) {
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(content);
-  return scroller;
-}
-
 }  // namespace
 
-CreateProjectForm::CreateProjectForm(Gtk::Widget* snackContext, std::function<void()> close)
-    : snack_(snackContext), close_(std::move(close)) {}
+CreateProjectForm::CreateProjectForm(Gtk::Widget* snackContext) : snack_(snackContext) {}
+
+void CreateProjectForm::changed() {
+  markDirty();
+  if (headerPart_) headerPart_->markDirty();
+  if (footerPart_) footerPart_->markDirty();
+}
+
+void CreateProjectForm::setParts(View* header, View* footer) {
+  headerPart_ = header;
+  footerPart_ = footer;
+}
 
 CreateProjectForm::~CreateProjectForm() {
   *alive_ = false;
@@ -83,25 +90,25 @@ std::optional<std::string> CreateProjectForm::firstProjectType() {
   const std::optional<Json> summary = bootstrap();
   const auto types = optionsOf(summary.value_or(Json::object()), "project_types", false);
   if (types.empty()) return std::nullopt;
-  return types.front().first;
+  return types.front().value;
 }
 
 void CreateProjectForm::showError(std::optional<std::string> error) {
   error_ = std::move(error);
-  markDirty();
+  changed();
 }
 
 void CreateProjectForm::setFromTemplate(bool fromTemplate) {
   draft_.fromTemplate = fromTemplate;
   error_.reset();
-  markDirty();
+  changed();
 }
 
 void CreateProjectForm::loadTemplate(const Json& entry) {
   draft_.chooseTemplate(entry);
   if (name_ && name_->get_text() != draft_.name) name_->set_text(draft_.name);
   error_.reset();
-  markDirty();
+  changed();
   const std::string id = jsonTextForm(memberOf(entry, "id"));
   callTaskApi(scope(), "project_template", Json{{"template_id", memberOf(entry, "id")}},
               [this, alive = alive_, id](server::Outcome outcome) {
@@ -114,7 +121,7 @@ void CreateProjectForm::loadTemplate(const Json& entry) {
                 } else {
                   error_ = server::errorText(*outcome.failure);
                 }
-                markDirty();
+                changed();
               });
 }
 
@@ -126,7 +133,7 @@ void CreateProjectForm::submit() {
   }
   saving_ = true;
   error_.reset();
-  markDirty();
+  changed();
   const Json params = draft_.createParams(description_.toHtml(), firstProjectType());
   Scope& accountScope = scope();
   const CreateProjectDraft sent = draft_;
@@ -140,7 +147,7 @@ void CreateProjectForm::submit() {
     }
     const std::string projectId = sent.createdProjectId(outcome.value);
     const std::string message = sent.createdMessage(outcome.value);
-    close_();
+    if (close_) close_();
     snack_.show(message);
     if (!projectId.empty() && !accountScope.disposed()) accountScope.set(taskFilterProvider, TaskFilter::project(projectId));
   });
@@ -161,20 +168,14 @@ Gtk::Widget* CreateProjectForm::build() {
     body->pack_start(*blankSide(), false, false);
   }
   focus_.restoreAfter(*this, alive_);
-  return buildCreateDialogFrame(ui::glyph::cardProject, translateText("Tạo dự án mới"), *body, *footer(), sourceToggle(),
-                                [this] { close_(); });
+  return body;
 }
 
 Gtk::Widget* CreateProjectForm::sourceToggle() {
-  // The blank-or-template switch's slot until the form kit's toggle lands.
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  for (const bool value : {false, true}) {
-    row->pack_start(*Gtk::make_managed<ui::FilterToggleChip>(
-                        value ? translateText("Từ mẫu") : translateText("Dự án trống"), draft_.fromTemplate == value,
-                        [this, value] { setFromTemplate(value); }),
-                    false, false);
-  }
-  return row;
+  auto* toggle = Gtk::make_managed<ProjectSourceToggle>(draft_.fromTemplate, [this](bool value) { setFromTemplate(value); });
+  toggle->set_margin_end(10);
+  toggle->set_valign(Gtk::ALIGN_CENTER);
+  return toggle;
 }
 
 Gtk::Widget* CreateProjectForm::nameBlock() {
@@ -211,8 +212,9 @@ Gtk::Widget* CreateProjectForm::blankMain() {
   });
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mô tả chi tiết")), &editor), false, false);
   const std::string count = draft_.quickTasks.empty() ? "" : " (" + std::to_string(draft_.quickTasks.size()) + ")";
-  column->pack_start(*buildCreateSectionHeader(ui::glyph::checklist, translateText("Thêm nhanh công việc{p}", {{"p", count}}),
-                                               translateText("Tạo cùng lúc với dự án")),
+  column->pack_start(*Gtk::make_managed<FormSectionHeader>(ui::glyph::checklist,
+                                                          translateText("Thêm nhanh công việc{p}", {{"p", count}}),
+                                                          mutedNote(translateText("Tạo cùng lúc với dự án"))),
                      false, false);
   for (std::size_t i = 0; i < draft_.quickTasks.size(); ++i) {
     auto* line = Gtk::make_managed<ui::PaintedBox>(
@@ -226,7 +228,7 @@ Gtk::Widget* CreateProjectForm::blankMain() {
     auto* remove = ui::makeIconButton(ui::glyph::close, 13, translateText("Xoá"));
     remove->signal_clicked().connect([this, i] {
       if (i < draft_.quickTasks.size()) draft_.quickTasks.erase(draft_.quickTasks.begin() + static_cast<long>(i));
-      markDirty();
+      changed();
     });
     line->content().pack_end(*remove, false, false);
     column->pack_start(*line, false, false);
@@ -240,12 +242,12 @@ Gtk::Widget* CreateProjectForm::blankMain() {
       if (!draft_.addQuickTasks(entry->get_text())) return;
       entry->set_text("");
       entry->grab_focus();
-      markDirty();
+      changed();
     });
     return entry;
   });
   column->pack_start(quick, false, false);
-  return scrolled(*column);
+  return column;
 }
 
 Gtk::Widget* CreateProjectForm::blankSide() {
@@ -253,34 +255,34 @@ Gtk::Widget* CreateProjectForm::blankSide() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
   column->pack_start(*ui::makeText(translateText("CÀI ĐẶT DỰ ÁN"), 11, 600, "qv-fg-muted"), false, false);
   const auto types = optionsOf(summary, "project_types", false);
-  const std::string shownType = draft_.projectType.value_or(types.empty() ? "" : types.front().first);
-  std::vector<ui::FormOption> typeOptions = types;
-  if (typeOptions.empty()) typeOptions.emplace_back("", translateText("Dự án chung"));
+  // Untouched, the drop-down shows the first type, and that is the type sent.
+  const std::string shownType = draft_.projectType.value_or(types.empty() ? "" : types.front().value);
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Loại dự án")),
-                               ui::buildFormDropdown("", shownType, typeOptions,
-                                                     [this](const std::string& type) {
-                                                       if (!type.empty()) draft_.projectType = type;
-                                                       markDirty();
-                                                     })),
+                                     Gtk::make_managed<TextDropdown>(
+                                         shownType, types,
+                                         [this](const std::string& type) {
+                                           draft_.projectType = type;
+                                           changed();
+                                         },
+                                         translateText("Dự án chung"))),
                      false, false);
-  auto statuses = optionsOf(summary, "project_statuses", true);
-  if (statuses.empty()) statuses.emplace_back(draft_.status, translateText("Chọn"));
-  std::vector<ui::FormOption> priorities;
-  for (const TaskLevel& level : priorityLevels()) priorities.emplace_back(std::to_string(level.level), translateText(level.label));
+  auto* status = Gtk::make_managed<TextDropdown>(
+      draft_.status, optionsOf(summary, "project_statuses", true),
+      [this](const std::string& value) {
+        draft_.status = value;
+        changed();
+      },
+      translateText("Chọn"));
+  auto* priority = Gtk::make_managed<FormOptionDropdown<int>>(
+      draft_.priority, levelDropdownOptions(priorityLevels()),
+      [this](int level) {
+        draft_.priority = level;
+        changed();
+      },
+      translateText("Chọn"));
   column->pack_start(
-      *ui::buildFormTwoColumns(
-          buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Trạng thái")),
-                   ui::buildFormDropdown("", draft_.status, statuses,
-                                         [this](const std::string& status) {
-                                           draft_.status = status;
-                                           markDirty();
-                                         })),
-          buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mức ưu tiên")),
-                   ui::buildFormDropdown("", std::to_string(draft_.priority), priorities,
-                                         [this](const std::string& level) {
-                                           draft_.priority = std::stoi(level);
-                                           markDirty();
-                                         }))),
+      *ui::buildFormTwoColumns(buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Trạng thái")), status),
+                               buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mức ưu tiên")), priority)),
       false, false);
   auto* colours = Gtk::make_managed<ui::WrapRow>(8, 8);
   for (const char* colour : kProjectColours) {
@@ -299,7 +301,7 @@ Gtk::Widget* CreateProjectForm::blankSide() {
     setAccessibleName(*button, value);
     button->signal_clicked().connect([this, value] {
       draft_.color = value;
-      markDirty();
+      changed();
     });
     colours->add(*button);
   }
@@ -311,7 +313,7 @@ Gtk::Widget* CreateProjectForm::blankSide() {
   column->pack_start(*mutedNote(translateText(
                          "Bạn là chủ dự án. Bộ trạng thái công việc mặc định theo loại dự án — chỉnh trên web nếu cần.")),
                      false, false);
-  return buildCreateSidePanel(*column);
+  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column});
 }
 
 Gtk::Widget* CreateProjectForm::templateMain() {
@@ -341,12 +343,13 @@ Gtk::Widget* CreateProjectForm::templateMain() {
           jsonTextForm(memberOf(entry, "category_display")),
           translateText("{p} công việc", {{"p", std::to_string(wholeNumberOf(memberOf(entry, "tasks_count")))}}),
           translateText("Đã dùng {p} lần", {{"p", std::to_string(wholeNumberOf(memberOf(entry, "usage_count")))}})};
-      column->pack_start(*Gtk::make_managed<TemplateCard>(entry, tags, [this, entry] { loadTemplate(entry); },
-                                                          jsonTextForm(memberOf(entry, "id")) == chosen),
-                         false, false);
+      auto* card = Gtk::make_managed<TemplateCard>(entry, tags, [this, entry] { loadTemplate(entry); },
+                                                   jsonTextForm(memberOf(entry, "id")) == chosen);
+      card->set_vexpand(false);  // the icon inside asks to expand; the list stays packed
+      column->pack_start(*card, false, false);
     }
   }
-  return scrolled(*column);
+  return column;
 }
 
 Gtk::Widget* CreateProjectForm::templateSide() {
@@ -357,15 +360,16 @@ Gtk::Widget* CreateProjectForm::templateSide() {
   column->pack_start(*dateFields(), false, false);
   column->pack_start(*budgetField(), false, false);
   if (draft_.chosenTemplate) column->pack_start(*templateTasks(), false, false);
-  return buildCreateSidePanel(*column);
+  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column});
 }
 
 Gtk::Widget* CreateProjectForm::templateTasks() {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   const std::vector<Json> tasks = draft_.templateDetail ? templateTasksOf(*draft_.templateDetail) : std::vector<Json>{};
   const std::string count = tasks.empty() ? "" : " (" + std::to_string(tasks.size()) + ")";
-  block->pack_start(*buildCreateSectionHeader(ui::glyph::tasks, translateText("Công việc trong mẫu{p}", {{"p", count}})),
-                    false, false);
+  block->pack_start(
+      *Gtk::make_managed<FormSectionHeader>(ui::glyph::tasks, translateText("Công việc trong mẫu{p}", {{"p", count}})),
+      false, false);
   if (draft_.templateLoading) {
     auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
     bar->pulse();
@@ -419,7 +423,7 @@ void CreateProjectForm::pickDay(bool startField) {
   ui::pickDate(*this, initial, options, [this, alive = alive_, startField](std::optional<core::CalendarDateTime> picked) {
     if (!*alive || !picked) return;
     (startField ? draft_.start : draft_.end) = picked->date;
-    markDirty();
+    changed();
   });
 }
 
@@ -429,7 +433,7 @@ Gtk::Widget* CreateProjectForm::dateFields() {
     std::function<void()> clear;
     if (day) clear = [this, &day] {
       day.reset();
-      markDirty();
+      changed();
     };
     auto* picker = buildCreatePickerField(day ? core::dateText(*day) : "—", !day, [this, startField] { pickDay(startField); },
                                           ui::glyph::weekMark, std::move(clear));
@@ -461,7 +465,7 @@ Gtk::Widget* CreateProjectForm::footer() {
   auto* text = ui::makeText(message, 12.5, 500, "qv-fg-danger", true);
   text->set_xalign(0);
   row->pack_start(*text, true, true);
-  row->pack_start(*ui::buildCompactActionButton(translateText("Huỷ"), [this] { close_(); }, false), false, false);
+  row->pack_start(*ui::buildCompactActionButton(translateText("Huỷ"), [this] { if (close_) close_(); }, false), false, false);
   if (saving_) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
@@ -475,24 +479,22 @@ Gtk::Widget* CreateProjectForm::footer() {
   return row;
 }
 
-CreateProjectDialog::CreateProjectDialog(Gtk::Window* parent, Scope& scope, Gtk::Widget* snackContext)
-    : AnswerDialog([](bool) {}, false) {
-  ui::prepareModalWindow(*this, parent);
-  sizeCreateDialog(*this, parent, kFormWidth);
-  setAccessible(*this, translateText("Tạo dự án mới"), AccessibleRole::dialog);
-  form_ = Gtk::make_managed<CreateProjectForm>(snackContext, [this] { finish(false); });
-  form_->setScope(&scope);
-  add(*form_);
-  show_all();
-}
-
-CreateProjectDialog::~CreateProjectDialog() { answerIfUnfinished(); }
-
-CreateProjectDialog* showCreateProjectDialog(Gtk::Widget& context) {
+CreateProjectForm* showCreateProjectDialog(Gtk::Widget& context) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return nullptr;
-  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  return new CreateProjectDialog(parent, *scope, ui::MessageBarHost::of(context));
+  auto* form = Gtk::make_managed<CreateProjectForm>(ui::MessageBarHost::of(context));
+  auto* header = Gtk::make_managed<FormPartView>([form] { return form->sourceToggle(); });
+  auto* footer = Gtk::make_managed<FormPartView>([form] { return form->footer(); });
+  // Built before the frame opens, so the frame takes the form's height.
+  for (View* view : std::initializer_list<View*>{form, header, footer}) {
+    view->setScope(scope);
+    view->rebuildNow();
+  }
+  form->setParts(header, footer);
+  FormDialogFrame* frame =
+      showFormDialogFrame(context, {ui::glyph::cardProject, translateText("Tạo dự án mới"), form, footer, kFormWidth, header});
+  form->setClose([frame] { frame->close(); });
+  return form;
 }
 
 }  // namespace qv::tasks

@@ -13,14 +13,14 @@
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/tasks/tasks_create_project.h"
 #include "app/tasks/tasks_ui_create_frame.h"
-#include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::tasks {
 
 class CreateProjectForm : public View {
  public:
-  CreateProjectForm(Gtk::Widget* snackContext, std::function<void()> close);
+  // snackContext is where the created message shows (the opener's message bar host).
+  explicit CreateProjectForm(Gtk::Widget* snackContext);
   ~CreateProjectForm() override;
 
   void submit();
@@ -31,6 +31,11 @@ class CreateProjectForm : public View {
   bool saving() const { return saving_; }
   const std::optional<std::string>& error() const { return error_; }
   Gtk::Entry* nameField() const { return name_; }
+  // The frame's parts that show the form's state: the blank-or-template switch and the footer.
+  Gtk::Widget* sourceToggle();
+  Gtk::Widget* footer();
+  void setParts(View* header, View* footer);
+  void setClose(std::function<void()> close) { close_ = std::move(close); }
 
  protected:
   Gtk::Widget* build() override;
@@ -41,7 +46,7 @@ class CreateProjectForm : public View {
   bool creationAllowed();
   std::optional<std::string> firstProjectType();
   void showError(std::optional<std::string> error);
-  Gtk::Widget* sourceToggle();
+  void changed();
   Gtk::Widget* nameBlock();
   Gtk::Widget* blankMain();
   Gtk::Widget* blankSide();
@@ -51,7 +56,6 @@ class CreateProjectForm : public View {
   Gtk::Widget* budgetField();
   Gtk::Widget* dateFields();
   Gtk::Widget* peopleField(const std::string& caption, std::vector<Json>& people, bool single);
-  Gtk::Widget* footer();
   void pickDay(bool startField);
 
   CreateProjectDraft draft_;
@@ -61,21 +65,14 @@ class CreateProjectForm : public View {
   Gtk::Entry* name_ = nullptr;
   Gtk::Entry* budget_ = nullptr;
   FocusKeeper focus_;
+  View* headerPart_ = nullptr;
+  View* footerPart_ = nullptr;
   bool saving_ = false;
   std::optional<std::string> error_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class CreateProjectDialog : public ui::AnswerDialog<bool> {
- public:
-  CreateProjectDialog(Gtk::Window* parent, Scope& scope, Gtk::Widget* snackContext);
-  ~CreateProjectDialog() override;
-  CreateProjectForm& form() { return *form_; }
-
- private:
-  CreateProjectForm* form_;
-};
-
-CreateProjectDialog* showCreateProjectDialog(Gtk::Widget& context);
+// Opens the dialog over context's window with the scope around it; the form in it, or none.
+CreateProjectForm* showCreateProjectDialog(Gtk::Widget& context);
 
 }  // namespace qv::tasks

@@ -13,6 +13,9 @@
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_create_frame.h"
+#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_ui_template_picker.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -49,24 +52,13 @@ Gtk::Widget* infoIcon(const std::string& tooltip) {
   return icon;
 }
 
-std::string personName(const Json& person) { return jsonTextForm(memberOf(person, "name")); }
-
-std::string namesOf(const std::vector<Json>& people) {
-  std::string names;
-  for (const Json& person : people) names += (names.empty() ? "" : ", ") + personName(person);
-  return names;
-}
-
-std::vector<ui::FormOption> levelOptions(const TaskLevel (&levels)[4]) {
-  std::vector<ui::FormOption> options;
-  for (const TaskLevel& level : levels) options.emplace_back(std::to_string(level.level), translateText(level.label));
-  return options;
-}
+using LevelDropdown = FormOptionDropdown<int>;
+using TextDropdown = FormOptionDropdown<std::string>;
 
 }  // namespace
 
-CreateTaskForm::CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext, std::function<void()> close)
-    : draft_(CreateTaskDraft::opened(presets)), snack_(snackContext), close_(std::move(close)) {}
+CreateTaskForm::CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext)
+    : draft_(CreateTaskDraft::opened(presets)), snack_(snackContext) {}
 
 CreateTaskForm::~CreateTaskForm() {
   *alive_ = false;
@@ -92,11 +84,20 @@ bool CreateTaskForm::constructionProject() {
   return false;
 }
 
-void CreateTaskForm::changed() { markDirty(); }
+void CreateTaskForm::changed() {
+  markDirty();
+  if (headerPart_) headerPart_->markDirty();
+  if (footerPart_) footerPart_->markDirty();
+}
+
+void CreateTaskForm::setParts(View* header, View* footer) {
+  headerPart_ = header;
+  footerPart_ = footer;
+}
 
 void CreateTaskForm::showError(std::optional<std::string> error) {
   error_ = std::move(error);
-  markDirty();
+  changed();
 }
 
 void CreateTaskForm::chooseTaskType(const std::string& type) {
@@ -163,7 +164,7 @@ void CreateTaskForm::submit(bool addAnother) {
   const Json params = draft_.createParams(description_.isEmpty() ? "" : description_.toHtml(), constructionProject());
   busy_ = true;
   error_.reset();
-  markDirty();
+  changed();
   const std::string title = core::trimmedText(draft_.title);
   Scope& accountScope = scope();
   callTaskApi(accountScope, "create", params,
@@ -181,11 +182,11 @@ void CreateTaskForm::submit(bool addAnother) {
                   description_.clear();
                   writeFieldsFromDraft();
                   if (title_) title_->grab_focus();
-                  markDirty();
+                  changed();
                   snack_.show(translateText("Đã tạo \"{title}\"", {{"title", title}}));
                   return;
                 }
-                close_();
+                if (close_) close_();
                 snack_.show(translateText("Đã tạo công việc \"{title}\"", {{"title", title}}));
               });
 }
@@ -198,9 +199,6 @@ Gtk::Widget* CreateTaskForm::build() {
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   body->pack_start(*mainColumn(), true, true);
   body->pack_start(*sidePanel(), false, false);
-  auto* fromTemplate = ui::buildCompactActionButton(translateText("Từ mẫu"), [this] { applyTemplate(); }, false,
-                                                    ui::glyph::checklist);
-  fromTemplate->set_sensitive(!busy_);
   const bool site = draft_.taskType(constructionProject()) == "site";
   if (scope().read(siteTaskModeProvider) != site) {
     Glib::signal_idle().connect_once([this, alive = alive_, site] {
@@ -208,8 +206,15 @@ Gtk::Widget* CreateTaskForm::build() {
     });
   }
   focus_.restoreAfter(*this, alive_);
-  return buildCreateDialogFrame(ui::glyph::tasks, translateText("Tạo công việc mới"), *body, *footer(), fromTemplate,
-                                [this] { close_(); });
+  return body;
+}
+
+Gtk::Widget* CreateTaskForm::headerActions() {
+  auto* fromTemplate = ui::buildCompactActionButton(translateText("Từ mẫu"), [this] { applyTemplate(); }, false,
+                                                    ui::glyph::checklist);
+  fromTemplate->set_sensitive(!busy_);
+  fromTemplate->set_margin_end(8);
+  return fromTemplate;
 }
 
 Gtk::Widget* CreateTaskForm::mainColumn() {
@@ -247,10 +252,7 @@ Gtk::Widget* CreateTaskForm::mainColumn() {
   column->pack_start(*typeChips(), false, false);
   if (draft_.taskType(constructionProject()) == "outcome") column->pack_start(*workRow(), false, false);
   column->pack_start(*checklistBlock(), false, false);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(*column);
-  return scroller;
+  return column;
 }
 
 Gtk::Widget* CreateTaskForm::templateBanner() {
@@ -319,8 +321,9 @@ Gtk::Widget* CreateTaskForm::workRow() {
 Gtk::Widget* CreateTaskForm::checklistBlock() {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   const std::string count = draft_.checklist.empty() ? "" : " (" + std::to_string(draft_.checklist.size()) + ")";
-  block->pack_start(*buildCreateSectionHeader(ui::glyph::checklist, translateText("Việc cần làm{p}", {{"p", count}}),
-                                              translateText("Giao người · hạn · duyệt · kiểu việc từng mục")),
+  block->pack_start(*Gtk::make_managed<FormSectionHeader>(
+                        ui::glyph::checklist, translateText("Việc cần làm{p}", {{"p", count}}),
+                        note(translateText("Giao người · hạn · duyệt · kiểu việc từng mục"))),
                     false, false);
   // The checklist draft editor's slot: its lines, and the quick add.
   for (std::size_t i = 0; i < draft_.checklist.size(); ++i) {
@@ -369,20 +372,25 @@ Gtk::Widget* CreateTaskForm::checklistBlock() {
 Gtk::Widget* CreateTaskForm::sidePanel() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
   column->pack_start(*projectField(), false, false);
-  std::vector<ui::FormOption> phases{{"", translateText("Không thuộc giai đoạn nào")}};
+  std::vector<TextDropdown::Option> phases{{"", translateText("Không thuộc giai đoạn nào"), std::nullopt}};
   if (draft_.projectId) {
     const MapListLoad load = watch(phaseOptionsProvider(*draft_.projectId));
+    const ui::AppColor accent = ui::AppPalette::of(*this).accent;
     for (const Json& option : load.value.value_or(std::vector<Json>{})) {
-      phases.emplace_back(jsonTextForm(memberOf(option, "id")), jsonTextForm(memberOf(option, "title")));
+      phases.push_back({jsonTextForm(memberOf(option, "id")), jsonTextForm(memberOf(option, "title")),
+                        flagOf(option, "is_phase") ? std::optional<ui::AppColor>(accent) : std::nullopt});
     }
   }
   auto* phaseCaption = Gtk::make_managed<ui::FieldLabel>(
       translateText("Thuộc giai đoạn"), false,
       infoIcon(translateText("Giai đoạn là công việc cấp trên cùng trong dự án —\ncông việc con nằm dưới giai đoạn trên bảng & Gantt.")));
-  auto* phase = ui::buildFormDropdown("", draft_.phaseId, phases, [this](const std::string& id) {
-    draft_.phaseId = id;
-    changed();
-  });
+  auto* phase = Gtk::make_managed<TextDropdown>(
+      draft_.phaseId, phases,
+      [this](const std::string& id) {
+        draft_.phaseId = id;
+        changed();
+      },
+      draft_.projectId ? translateText("Không thuộc giai đoạn nào") : translateText("Chọn dự án trước"));
   column->pack_start(*buildCaptioned(phaseCaption, phase), false, false);
   column->pack_start(*statusAndPriority(), false, false);
   column->pack_start(*dueField(), false, false);
@@ -401,43 +409,47 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
   tagBlock->pack_start(*note(translateText("Phân cách bởi dấu phẩy")), false, false);
   column->pack_start(*tagBlock, false, false);
   column->pack_start(*reminderRow(), false, false);
-  return buildCreateSidePanel(*column);
+  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column});
 }
 
 Gtk::Widget* CreateTaskForm::projectField() {
   const MapListLoad projects = watch(openProjectsProvider);
-  std::vector<ui::FormOption> options;
+  std::vector<TextDropdown::Option> options;
   for (const Json& project : projects.value.value_or(std::vector<Json>{})) {
-    options.emplace_back(jsonTextForm(memberOf(project, "id")), jsonTextForm(memberOf(project, "name")));
+    options.push_back({jsonTextForm(memberOf(project, "id")), jsonTextForm(memberOf(project, "name")),
+                       argbColour(parseArgbColor(memberOf(project, "color")))});
   }
-  const std::string chosen = draft_.projectId.value_or("");
-  if (chosen.empty()) options.insert(options.begin(), {"", translateText("Chọn dự án")});
-  auto* dropdown = ui::buildFormDropdown("", chosen, options, [this](const std::string& id) {
-    if (!id.empty()) selectProject(id);
-  });
+  auto* dropdown = Gtk::make_managed<TextDropdown>(
+      draft_.projectId.value_or(""), options, [this](const std::string& id) { selectProject(id); },
+      translateText("Chọn dự án"));
   return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Dự án"), true), dropdown);
 }
 
 Gtk::Widget* CreateTaskForm::statusAndPriority() {
-  std::vector<ui::FormOption> statuses;
+  std::vector<TextDropdown::Option> statuses;
   if (draft_.projectId) {
     const MapLoad project = watch(projectProvider(*draft_.projectId));
     for (const Json& status : mapListAt(project.value.value_or(Json::object()), "statuses")) {
       if (flagOf(status, "is_done")) continue;
-      statuses.emplace_back(jsonTextForm(memberOf(status, "code")), jsonTextForm(memberOf(status, "name")));
+      statuses.push_back({jsonTextForm(memberOf(status, "code")), jsonTextForm(memberOf(status, "name")),
+                          argbColour(parseArgbColor(memberOf(status, "color")))});
     }
   }
-  if (statuses.empty()) statuses.emplace_back("", translateText("Mặc định"));
-  const std::string shown = draft_.status.value_or(statuses.front().first);
-  auto* status = ui::buildFormDropdown("", shown, statuses, [this](const std::string& code) {
-    if (!code.empty()) draft_.status = code;
-    changed();
-  });
-  auto* priority = ui::buildFormDropdown("", std::to_string(draft_.priority), levelOptions(priorityLevels()),
-                                         [this](const std::string& level) {
-                                           draft_.priority = std::stoi(level);
-                                           changed();
-                                         });
+  const std::string shown = draft_.status.value_or(statuses.empty() ? "" : statuses.front().value);
+  auto* status = Gtk::make_managed<TextDropdown>(
+      shown, statuses,
+      [this](const std::string& code) {
+        draft_.status = code;
+        changed();
+      },
+      translateText("Mặc định"));
+  auto* priority = Gtk::make_managed<LevelDropdown>(
+      draft_.priority, levelDropdownOptions(priorityLevels()),
+      [this](int level) {
+        draft_.priority = level;
+        changed();
+      },
+      translateText("Chọn"));
   return ui::buildFormTwoColumns(buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Trạng thái")), status),
                                  buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Ưu tiên")), priority));
 }
@@ -458,27 +470,39 @@ Gtk::Widget* CreateTaskForm::dueField() {
 Gtk::Widget* CreateTaskForm::peopleFields() {
   const bool withProject = draft_.projectId.has_value();
   const std::optional<Json> myself = me();
-  const std::string assignees = namesOf(draft_.assignees);
-  const std::string assigneeHint = withProject ? translateText("Mặc định: giao cho tôi") : translateText("Chọn dự án trước");
-  std::string reviewer = draft_.reviewer ? personName(*draft_.reviewer) : myself ? personName(*myself) : "";
-  // The people picker opens from these fields once it lands.
-  auto* assigneeField = buildCreatePickerField(assignees.empty() ? assigneeHint : assignees, assignees.empty(), [] {},
-                                               std::nullopt, {}, withProject);
-  auto* reviewerField = buildCreatePickerField(reviewer.empty() ? translateText("Mặc định: tôi") : reviewer,
-                                               reviewer.empty(), [] {}, std::nullopt, {}, withProject);
+  std::vector<Json> reviewer;
+  if (draft_.reviewer) reviewer.push_back(*draft_.reviewer);
+  else if (myself) reviewer.push_back(*myself);
+  auto field = [withProject](const std::vector<Json>& people, const std::string& hint, const std::string& name) {
+    FormPickerFieldOptions options;
+    options.enabled = withProject;
+    options.accessibleName = name;
+    // The people picker opens from here once it lands.
+    return Gtk::make_managed<FormPickerField>(Gtk::make_managed<PeopleNamesText>(people, hint), [] {}, options);
+  };
+  const std::string assignees = translateText("Người xử lý");
+  const std::string reviews = translateText("Người đánh giá");
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
-  column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Người xử lý")), assigneeField), false, false);
-  column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Người đánh giá")), reviewerField), false,
-                     false);
+  column->pack_start(
+      *buildCaptioned(Gtk::make_managed<ui::FieldLabel>(assignees),
+                      field(draft_.assignees,
+                            withProject ? translateText("Mặc định: giao cho tôi") : translateText("Chọn dự án trước"),
+                            assignees)),
+      false, false);
+  column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(reviews),
+                                     field(reviewer, translateText("Mặc định: tôi"), reviews)),
+                     false, false);
   return column;
 }
 
 Gtk::Widget* CreateTaskForm::difficultyAndHours() {
-  auto* difficulty = ui::buildFormDropdown("", std::to_string(draft_.difficulty), levelOptions(difficultyLevels()),
-                                           [this](const std::string& level) {
-                                             draft_.difficulty = std::stoi(level);
-                                             changed();
-                                           });
+  auto* difficulty = Gtk::make_managed<LevelDropdown>(
+      draft_.difficulty, levelDropdownOptions(difficultyLevels()),
+      [this](int level) {
+        draft_.difficulty = level;
+        changed();
+      },
+      translateText("Chọn"));
   auto* difficultyCaption = Gtk::make_managed<ui::FieldLabel>(translateText("Độ khó"), false,
                                                               infoIcon(translateText("Dùng để tính điểm KPI khi hoàn thành")));
   Gtk::Entry& hours = keyed<Gtk::Entry>("hours", [this] {
@@ -533,7 +557,7 @@ Gtk::Widget* CreateTaskForm::footer() {
                          : ui::makeText(translateText("⌘ Enter để tạo"), 12, 400, "qv-fg-muted", true);
   message->set_xalign(0);
   row->pack_start(*message, true, true);
-  auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { close_(); }, false);
+  auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { if (close_) close_(); }, false);
   auto* another = ui::buildCompactActionButton(translateText("Tạo & thêm tiếp"), [this] { submit(true); }, false);
   another->set_sensitive(!busy_);
   auto* create = ui::buildCompactActionButton(translateText("Tạo công việc"), [this] { submit(false); }, true,
@@ -550,39 +574,34 @@ Gtk::Widget* CreateTaskForm::footer() {
   return row;
 }
 
-CreateTaskDialog::CreateTaskDialog(Gtk::Window* parent, Scope& scope, const CreateTaskPresets& presets,
-                                   Gtk::Widget* snackContext)
-    : AnswerDialog([](bool) {}, false) {
-  ui::prepareModalWindow(*this, parent);
-  sizeCreateDialog(*this, parent, kFormWidth);
-  setAccessible(*this, translateText("Tạo công việc mới"), AccessibleRole::dialog);
-  form_ = Gtk::make_managed<CreateTaskForm>(presets, snackContext, [this] { finish(false); });
-  form_->setScope(&scope);
-  add(*form_);
-  show_all();
-}
-
-CreateTaskDialog::~CreateTaskDialog() { answerIfUnfinished(); }
-
-bool CreateTaskDialog::on_key_press_event(GdkEventKey* event) {
-  const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
-  const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK);
-  if (enter && modifiers) {
-    form_->submit(false);
-    return true;
-  }
-  return AnswerDialog::on_key_press_event(event);
-}
-
-CreateTaskDialog* showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId,
-                                       std::optional<core::CalendarDateTime> initialDue,
-                                       std::optional<std::string> parentTaskId,
-                                       std::optional<std::string> initialStatus) {
+CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId,
+                                     std::optional<core::CalendarDateTime> initialDue,
+                                     std::optional<std::string> parentTaskId, std::optional<std::string> initialStatus) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return nullptr;
-  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  return new CreateTaskDialog(parent, *scope, {projectId, initialDue, std::move(parentTaskId), std::move(initialStatus)},
-                              ui::MessageBarHost::of(context));
+  auto* form = Gtk::make_managed<CreateTaskForm>(
+      CreateTaskPresets{projectId, initialDue, std::move(parentTaskId), std::move(initialStatus)},
+      ui::MessageBarHost::of(context));
+  auto* header = Gtk::make_managed<FormPartView>([form] { return form->headerActions(); });
+  auto* footer = Gtk::make_managed<FormPartView>([form] { return form->footer(); });
+  // Built before the frame opens, so the frame takes the form's height.
+  for (View* view : std::initializer_list<View*>{form, header, footer}) {
+    view->setScope(scope);
+    view->rebuildNow();
+  }
+  form->setParts(header, footer);
+  FormDialogFrame* frame = showFormDialogFrame(context, {ui::glyph::tasks, translateText("Tạo công việc mới"), form, footer, kFormWidth, header});
+  form->setClose([frame] { frame->close(); });
+  // Meta+Enter creates; Ctrl+Enter too, as the desktop often keeps Super+Enter for itself.
+  frame->signal_key_press_event().connect(
+      [form](GdkEventKey* event) {
+        const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+        if (!enter || !(event->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK))) return false;
+        form->submit(false);
+        return true;
+      },
+      false);
+  return form;
 }
 
 }  // namespace qv::tasks

@@ -14,15 +14,14 @@
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_ui_create_frame.h"
-#include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::tasks {
 
 class CreateTaskForm : public View {
  public:
-  // snackContext is where the created message shows (the opener's window); close ends the dialog.
-  CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext, std::function<void()> close);
+  // snackContext is where the created message shows (the opener's message bar host).
+  CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext);
   ~CreateTaskForm() override;
 
   void submit(bool addAnother = false);
@@ -40,12 +39,19 @@ class CreateTaskForm : public View {
   Gtk::Entry* titleField() const { return title_; }
   // Whether the chosen project is a construction project.
   bool constructionProject();
+  // The frame's parts that show the form's state: its header action and its footer.
+  Gtk::Widget* headerActions();
+  Gtk::Widget* footer();
+  void setParts(View* header, View* footer);
+  // What ends the dialog.
+  void setClose(std::function<void()> close) { close_ = std::move(close); }
 
  protected:
   Gtk::Widget* build() override;
   void firstShown() override;
 
  private:
+  // Rebuilds the body and the parts outside it.
   void changed();
   void showError(std::optional<std::string> error);
   std::optional<Json> me();
@@ -61,7 +67,6 @@ class CreateTaskForm : public View {
   Gtk::Widget* peopleFields();
   Gtk::Widget* difficultyAndHours();
   Gtk::Widget* reminderRow();
-  Gtk::Widget* footer();
   void writeFieldsFromDraft();
 
   CreateTaskDraft draft_;
@@ -73,26 +78,15 @@ class CreateTaskForm : public View {
   Gtk::Entry* tags_ = nullptr;
   Gtk::Entry* quickAdd_ = nullptr;
   FocusKeeper focus_;
+  View* headerPart_ = nullptr;
+  View* footerPart_ = nullptr;
   bool busy_ = false;
   std::optional<std::string> error_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class CreateTaskDialog : public ui::AnswerDialog<bool> {
- public:
-  CreateTaskDialog(Gtk::Window* parent, Scope& scope, const CreateTaskPresets& presets, Gtk::Widget* snackContext);
-  ~CreateTaskDialog() override;
-  CreateTaskForm& form() { return *form_; }
-
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
-
- private:
-  CreateTaskForm* form_;
-};
-
-// Opens the dialog over context's window with the scope around it.
-CreateTaskDialog* showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId,
+// Opens the dialog over context's window with the scope around it; the form in it, or none.
+CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId,
                                        std::optional<core::CalendarDateTime> initialDue = std::nullopt,
                                        std::optional<std::string> parentTaskId = std::nullopt,
                                        std::optional<std::string> initialStatus = std::nullopt);

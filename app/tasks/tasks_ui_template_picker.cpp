@@ -83,9 +83,9 @@ Gtk::Widget* TaskTemplatePickerBody::list() {
   int shown = 0;
   for (const Json& entry : *load.value) {
     if (!taskTemplateMatches(entry, query_)) continue;
-    cards->pack_start(*Gtk::make_managed<TemplateCard>(entry, taskTemplateTags(entry),
-                                                       [this, entry] { finish_(entry); }, false),
-                      false, false);
+    auto* card = Gtk::make_managed<TemplateCard>(entry, taskTemplateTags(entry), [this, entry] { finish_(entry); }, false);
+    card->set_vexpand(false);  // the icon inside asks to expand; the list stays packed
+    cards->pack_start(*card, false, false);
     ++shown;
   }
   if (shown == 0) {

@@ -6,7 +6,7 @@
 
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
-#include "app/tasks/tasks_ui_create_frame.h"
+#include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_create_project.h"
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/tasks/tasks_ui_template_picker.h"
@@ -49,18 +49,19 @@ class CreateDialogsTest : public test::TasksUiTest {
     }
     return *opener_;
   }
-  CreateTaskDialog& openTask(std::optional<std::string> projectId) {
-    CreateTaskDialog* dialog = showCreateTaskDialog(opener().anchor(), std::move(projectId));
-    EXPECT_NE(dialog, nullptr);
+  CreateTaskForm& openTask(std::optional<std::string> projectId) {
+    CreateTaskForm* form = showCreateTaskDialog(opener().anchor(), std::move(projectId));
+    EXPECT_NE(form, nullptr);
     finishLoads();
-    return *dialog;
+    return *form;
   }
-  CreateProjectDialog& openProject() {
-    CreateProjectDialog* dialog = showCreateProjectDialog(opener().anchor());
-    EXPECT_NE(dialog, nullptr);
+  CreateProjectForm& openProject() {
+    CreateProjectForm* form = showCreateProjectDialog(opener().anchor());
+    EXPECT_NE(form, nullptr);
     finishLoads();
-    return *dialog;
+    return *form;
   }
+  static Gtk::Window& windowOf(Gtk::Widget& form) { return *dynamic_cast<Gtk::Window*>(form.get_toplevel()); }
   void type(Gtk::Entry& entry, const std::string& text) {
     ASSERT_TRUE(qv::test::typeText(entry, text));
     settle();
@@ -91,8 +92,8 @@ class CreateDialogsTest : public test::TasksUiTest {
 };
 
 TEST_F(CreateDialogsTest, ATaskGoesOutTrimmedWithItsDefaultsOnCtrlEnter) {
-  CreateTaskDialog& dialog = openTask("1");
-  CreateTaskForm& form = dialog.form();
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
   ASSERT_NE(form.titleField(), nullptr);
   Gtk::Widget* focused = dialog.get_focus();
 
@@ -111,11 +112,16 @@ TEST_F(CreateDialogsTest, ATaskGoesOutTrimmedWithItsDefaultsOnCtrlEnter) {
 }
 
 TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
-  CreateTaskDialog& dialog = openTask(std::nullopt);
-  CreateTaskForm& form = dialog.form();
+  CreateTaskForm& form = openTask(std::nullopt);
+  Gtk::Window& dialog = windowOf(form);
   // Without a project the people fields wait for one.
-  EXPECT_NE(findByName(&dialog, "Chọn dự án trước"), nullptr);
-  EXPECT_FALSE(findByName(&dialog, "Chọn dự án trước")->get_sensitive());
+  FormPickerField* assignees = nullptr;
+  for (FormPickerField* field : mappedOfType<FormPickerField>(dialog)) {
+    if (qv::test::accessibleName(*field) == "Người xử lý") assignees = field;
+  }
+  ASSERT_NE(assignees, nullptr);
+  EXPECT_FALSE(assignees->enabled());
+  EXPECT_NE(findByText(assignees, "Chọn dự án trước"), nullptr);
   ASSERT_TRUE(pressButton(dialog, "Tạo công việc"));
   EXPECT_NE(findByText(&dialog, "Nhập tiêu đề công việc"), nullptr);
   type(*form.titleField(), "Việc B");
@@ -127,8 +133,8 @@ TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
 }
 
 TEST_F(CreateDialogsTest, CreateAndAddAnotherKeepsTheSettings) {
-  CreateTaskDialog& dialog = openTask("1");
-  CreateTaskForm& form = dialog.form();
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
   type(*form.titleField(), "Việc C");
   Gtk::Entry* hours = entryNamed(dialog, "Giờ ước tính");
   Gtk::Entry* tags = entryNamed(dialog, "Tags");
@@ -160,8 +166,8 @@ TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
       "task_templates",
       Json{{"templates", Json::array({Json{{"id", 1}, {"name", "Báo cáo tuần"}, {"estimated_hours", 8},
                                            {"checklist_count", 3}, {"category_display", "Vận hành"}}})}})}));
-  CreateTaskDialog& dialog = openTask("1");
-  CreateTaskForm& form = dialog.form();
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
   type(*form.titleField(), "Tiêu đề của tôi");
   ASSERT_TRUE(pressButton(dialog, "Từ mẫu"));
   finishLoads();
@@ -186,7 +192,8 @@ TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
 TEST_F(CreateDialogsTest, AConstructionProjectPreselectsTheSiteType) {
   fixture_.server.script(Json::array({taskRule(
       "projects", Json{{"projects", Json::array({Json{{"id", 7}, {"name", "Nhà xưởng"}, {"project_type", "construction"}}})}})}));
-  CreateTaskDialog& dialog = openTask("7");
+  CreateTaskForm& form = openTask("7");
+  Gtk::Window& dialog = windowOf(form);
   finishLoads();
   auto chips = mappedOfType<ui::FilterToggleChip>(dialog);
   bool siteSelected = false;
@@ -195,12 +202,12 @@ TEST_F(CreateDialogsTest, AConstructionProjectPreselectsTheSiteType) {
   }
   EXPECT_TRUE(siteSelected);
   EXPECT_TRUE(scope().read(siteTaskModeProvider));
-  EXPECT_EQ(dialog.form().draft().taskType(true), "site");
+  EXPECT_EQ(form.draft().taskType(true), "site");
 }
 
 TEST_F(CreateDialogsTest, ABlankProjectSendsItsBudgetAndTheShownTypeThenOpens) {
-  CreateProjectDialog& dialog = openProject();
-  CreateProjectForm& form = dialog.form();
+  CreateProjectForm& form = openProject();
+  Gtk::Window& dialog = windowOf(form);
   ASSERT_NE(form.nameField(), nullptr);
   type(*form.nameField(), "Dự án X");
   Gtk::Entry* budget = entryNamed(dialog, "Ngân sách (VNĐ)");
@@ -236,8 +243,8 @@ TEST_F(CreateDialogsTest, TemplateModeDropsALateDetailAndListsThirtyTasks) {
   slow["hold"] = "a";
   fixture_.server.script(
       Json::array({slow, taskRule("project_template", Json{{"tasks_template", many}}, Json{{"template_id", 2}})}));
-  CreateProjectDialog& dialog = openProject();
-  CreateProjectForm& form = dialog.form();
+  CreateProjectForm& form = openProject();
+  Gtk::Window& dialog = windowOf(form);
   ASSERT_TRUE(pressButton(dialog, "Từ mẫu"));
   finishLoads();
   ASSERT_TRUE(pressButton(dialog, "Mở chi nhánh mới"));
@@ -258,13 +265,6 @@ TEST_F(CreateDialogsTest, TemplateModeDropsALateDetailAndListsThirtyTasks) {
   EXPECT_EQ(body.value("project_name", ""), "Ra mắt sản phẩm");
   EXPECT_TRUE(snackShows("Đã tạo dự án \"Ra mắt sản phẩm\" với 12 công việc từ mẫu"));
   EXPECT_EQ(scope().read(taskFilterProvider), TaskFilter::project("32"));
-}
-
-TEST(CreateDialogFrameTest, TheHeightFollowsTheWindowWithinLimits) {
-  struct Case {
-    int window, limit;
-  } cases[] = {{700, 652}, {400, 420}, {1200, 860}};
-  for (const Case& c : cases) EXPECT_EQ(createDialogMaxHeight(c.window), c.limit) << c.window;
 }
 
 }  // namespace
