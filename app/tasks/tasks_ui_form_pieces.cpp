@@ -131,6 +131,19 @@ PeopleNamesText::PeopleNamesText(const std::vector<Json>& people, const std::str
   pack_start(*names, true, true);
 }
 
+Gtk::Widget* buildClearMark(double glyphPx, std::function<void()> onClear) {
+  auto* mark = Gtk::make_managed<ui::HoverRegion>(translateText("Xoá"), AccessibleRole::pushButton, std::move(onClear));
+  mark->set_tooltip_text(translateText("Xoá"));
+  mark->set_valign(Gtk::ALIGN_CENTER);
+  auto* glyph = ui::makeIcon(ui::glyph::close, glyphPx, "qv-fg-muted");
+  glyph->set_margin_start(4);
+  glyph->set_margin_end(4);
+  glyph->set_margin_top(4);
+  glyph->set_margin_bottom(4);
+  mark->add(*glyph);
+  return mark;
+}
+
 FormPickerField::FormPickerField(Gtk::Widget* child, std::function<void()> onTap, FormPickerFieldOptions options)
     : ui::HoverRegion(options.accessibleName, AccessibleRole::pushButton,
                       [this, onTap = std::move(onTap)] {
@@ -156,11 +169,8 @@ FormPickerField::FormPickerField(Gtk::Widget* child, std::function<void()> onTap
     row.pack_start(*child, true, true);
   }
   if (options.onClear) {
-    auto* clear = ui::makeIconButton(ui::glyph::close, 13, translateText("Xoá"));
-    clear->set_valign(Gtk::ALIGN_CENTER);
-    clear->signal_clicked().connect([onClear = std::move(options.onClear)] { onClear(); });
-    row.pack_end(*clear, false, false);
-    clear_ = clear;
+    clear_ = buildClearMark(13, std::move(options.onClear));
+    row.pack_end(*clear_, false, false);
   } else {
     auto* chevron = ui::makeIcon(ui::glyph::chevronDown, 15, "qv-fg-muted");
     chevron->set_valign(Gtk::ALIGN_CENTER);

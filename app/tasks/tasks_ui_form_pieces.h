@@ -86,6 +86,10 @@ class PeopleNamesText : public Gtk::Box {
   std::string text_;
 };
 
+// The small clear mark inside a tappable piece, a tap target of its own: it takes its click, and
+// the piece around it may be rebuilt by what it does.
+Gtk::Widget* buildClearMark(double glyphPx, std::function<void()> onClear);
+
 struct FormPickerFieldOptions {
   std::optional<char32_t> leadingIcon;
   std::function<void()> onClear;  // given: a clear button in place of the chevron
