@@ -112,15 +112,15 @@ void CreateTaskDraft::selectProject(const std::string& id, const std::optional<J
   phaseId.clear();
   assignees.clear();
   reviewer.reset();
-  for (ChecklistDraftItem& line : checklist) {
-    line.assignee.reset();
-    line.approver = line.needsApproval ? me : std::nullopt;
+  for (const auto& line : checklist) {
+    line->assignee.reset();
+    line->approver = line->needsApproval ? me : std::nullopt;
   }
 }
 
 std::optional<std::string> CreateTaskDraft::firstItemMissingApprover() const {
   for (std::size_t i = 0; i < checklist.size(); ++i) {
-    const ChecklistDraftItem& line = checklist[i];
+    const ChecklistDraftItem& line = *checklist[i];
     const std::string trimmed = trimmedText(line.title);
     if (trimmed.empty() || !line.needsApproval || line.approver) continue;
     return translateText("Mục {p} \"{trim}\" cần chọn người duyệt", {{"p", std::to_string(i + 1)}, {"trim", trimmed}});
@@ -158,9 +158,9 @@ Json CreateTaskDraft::createParams(const std::string& descriptionHtml, bool cons
     params["reminder_days_before"] = 1;
   }
   Json lines = Json::array();
-  for (const ChecklistDraftItem& line : checklist) {
-    if (trimmedText(line.title).empty()) continue;
-    lines.push_back(line.toJson(static_cast<int>(lines.size())));
+  for (const auto& line : checklist) {
+    if (trimmedText(line->title).empty()) continue;
+    lines.push_back(line->toJson(static_cast<int>(lines.size())));
   }
   if (!lines.empty()) params["checklist"] = std::move(lines);
   const std::string type = taskType(constructionProject);
@@ -190,11 +190,10 @@ void CreateTaskDraft::fillFromTemplate(const Json& detail, const std::optional<J
   for (const Json& entry : mapListAt(detail, "checklist_template")) {
     std::string lineTitle = trimmedText(jsonTextForm(memberOf(entry, "title")));
     if (lineTitle.empty()) continue;
-    ChecklistDraftItem line;
-    line.title = std::move(lineTitle);
-    line.needsApproval = flagOf(entry, "needs_approval");
-    if (line.needsApproval) line.approver = approver;
-    line.spec = WorkSpec::fromJson(entry);
+    auto line = newDraftLine(lineTitle);
+    line->needsApproval = flagOf(entry, "needs_approval");
+    if (line->needsApproval) line->approver = approver;
+    line->spec = WorkSpec::fromJson(entry);
     checklist.push_back(std::move(line));
   }
   if (const Json& templateWork = memberOf(detail, "work"); templateWork.is_object()) {

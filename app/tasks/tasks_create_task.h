@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/core_calendar.h"
+#include "app/tasks/tasks_checklist_draft.h"
 #include "app/tasks/tasks_work_spec.h"
 #include "platform/json/platform_json.h"
 
@@ -30,7 +31,7 @@ struct CreateTaskDraft {
   std::string phaseId;  // empty: no parent
   std::vector<Json> assignees;
   std::optional<Json> reviewer;
-  std::vector<ChecklistDraftItem> checklist;
+  ChecklistDraftList checklist;
   WorkSpec work;
   std::optional<std::string> chosenType;
   std::optional<core::CalendarDateTime> due;

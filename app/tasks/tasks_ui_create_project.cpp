@@ -5,6 +5,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <set>
+
 #include "app/core/core_text_trim.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "app/server/server_api_errors.h"
@@ -15,6 +17,7 @@
 #include "app/tasks/tasks_ui_create_frame.h"
 #include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/tasks/tasks_ui_people_picker.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -75,7 +78,8 @@ void CreateProjectForm::setParts(View* header, View* footer) {
 
 CreateProjectForm::~CreateProjectForm() {
   *alive_ = false;
-  description_.dispose();
+  // The editor view goes with the base class; the controller is released after it.
+  Glib::signal_idle().connect_once([description = description_] { description->dispose(); });
 }
 
 std::optional<Json> CreateProjectForm::bootstrap() { return scope().read(taskBootstrapProvider); }
@@ -134,7 +138,7 @@ void CreateProjectForm::submit() {
   saving_ = true;
   error_.reset();
   changed();
-  const Json params = draft_.createParams(description_.toHtml(), firstProjectType());
+  const Json params = draft_.createParams(description_->toHtml(), firstProjectType());
   Scope& accountScope = scope();
   const CreateProjectDraft sent = draft_;
   callTaskApi(accountScope, draft_.createAction(), params, [this, alive = alive_, &accountScope, sent](server::Outcome outcome) {
@@ -202,7 +206,7 @@ Gtk::Widget* CreateProjectForm::blankMain() {
   column->pack_start(*nameBlock(), false, false);
   auto& editor = keyed<editor::RichEditorView>("description", [this] {
     editor::RichEditorOptions options;
-    options.controller = &description_;
+    options.controller = description_.get();
     options.theme = ui::RichEditorTheme::of(*this);
     options.features = createDescriptionFeatures();
     options.placeholder = translateText("Mục tiêu, phạm vi, kết quả mong đợi…");
@@ -444,16 +448,25 @@ Gtk::Widget* CreateProjectForm::dateFields() {
 }
 
 Gtk::Widget* CreateProjectForm::peopleField(const std::string& caption, std::vector<Json>& people, bool single) {
-  (void)single;  // the people picker opens here (one person for a template's manager) once it lands
   const std::optional<Json> summary = bootstrap();
   const std::string myName = summary ? jsonTextForm(memberOf(memberOf(*summary, "me"), "name")) : "";
   const bool managers = &people == &draft_.managers;
   const std::string hint = managers ? (myName.empty() ? translateText("Mặc định: tôi")
                                                       : translateText("Mặc định: {p}", {{"p", myName}}))
                                     : translateText("Thêm thành viên…");
-  std::string names;
-  for (const Json& person : people) names += (names.empty() ? "" : ", ") + jsonTextForm(memberOf(person, "name"));
-  auto* field = buildCreatePickerField(names.empty() ? hint : names, names.empty(), [] {});
+  FormPickerFieldOptions options;
+  options.accessibleName = caption;
+  auto pick = [this, caption, &people, single] {
+    std::set<std::string> ids;
+    for (const Json& person : people) ids.insert(jsonTextForm(memberOf(person, "id")));
+    pickPeople(*this, PeoplePick{std::move(ids), caption, std::nullopt, true, single},
+               [this, alive = alive_, &people](PickedPeople picked) {
+                 if (!*alive || !picked) return;
+                 people = *picked;
+                 changed();
+               });
+  };
+  auto* field = Gtk::make_managed<FormPickerField>(Gtk::make_managed<PeopleNamesText>(people, hint), pick, options);
   return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(caption), field);
 }
 

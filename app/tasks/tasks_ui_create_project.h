@@ -61,7 +61,8 @@ class CreateProjectForm : public View {
   CreateProjectDraft draft_;
   SnackTarget snack_;
   std::function<void()> close_;
-  editor::RichEditorController description_;
+  // Shared, so it outlives the editor view, which the base class destroys after this one.
+  std::shared_ptr<editor::RichEditorController> description_ = std::make_shared<editor::RichEditorController>();
   Gtk::Entry* name_ = nullptr;
   Gtk::Entry* budget_ = nullptr;
   FocusKeeper focus_;

@@ -5,6 +5,7 @@
 #include <gtkmm/spinner.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/core/core_text_trim.h"
 #include "app/editor/view/editor_rich_view.h"
@@ -14,7 +15,10 @@
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_create_frame.h"
 #include "app/tasks/tasks_ui_form_frame.h"
+#include "app/tasks/tasks_ui_checklist_draft_editor.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/tasks/tasks_ui_people_picker.h"
+#include "app/tasks/tasks_ui_work_spec_editor.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_ui_template_picker.h"
 #include "app/tasks/tasks_values.h"
@@ -46,6 +50,21 @@ Gtk::Label* note(const std::string& text) {
   return label;
 }
 
+// The labels directly inside box (not those of its trailing views' children).
+std::vector<Gtk::Label*> childLabels(Gtk::Box& box) {
+  std::vector<Gtk::Label*> labels;
+  for (Gtk::Widget* child : box.get_children()) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) labels.push_back(label);
+  }
+  return labels;
+}
+
+std::set<std::string> idsOf(const std::vector<Json>& people) {
+  std::set<std::string> ids;
+  for (const Json& person : people) ids.insert(jsonTextForm(memberOf(person, "id")));
+  return ids;
+}
+
 Gtk::Widget* infoIcon(const std::string& tooltip) {
   auto* icon = ui::makeIcon(ui::glyph::info, 13, "qv-fg-muted");
   icon->set_tooltip_text(tooltip);
@@ -62,7 +81,8 @@ CreateTaskForm::CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* sn
 
 CreateTaskForm::~CreateTaskForm() {
   *alive_ = false;
-  description_.dispose();
+  // The editor view goes with the base class; the controller is released after it.
+  Glib::signal_idle().connect_once([description = description_] { description->dispose(); });
 }
 
 std::optional<Json> CreateTaskForm::me() {
@@ -112,15 +132,39 @@ void CreateTaskForm::selectProject(const std::string& id) {
 }
 
 void CreateTaskForm::pickDue() {
-  ui::DatePickOptions options;
-  options.title = translateText("Hạn hoàn thành");
-  options.withTime = true;
-  const int year = core::TimeZone::local().today().year;
-  options.firstDate = core::CalendarDateTime{{year - 2, 1, 1}, {}};
-  options.lastDate = core::CalendarDateTime{{year + 5, 1, 1}, {}};
-  ui::pickDate(*this, draft_.due, options, [this, alive = alive_](std::optional<core::CalendarDateTime> picked) {
-    if (!*alive || !picked) return;
-    draft_.due = *picked;
+  pickDateInRange(*this, draft_.due, translateText("Hạn hoàn thành"),
+                  [this, alive = alive_](std::optional<core::CalendarDateTime> picked) {
+                    if (!*alive || !picked) return;
+                    draft_.due = *picked;
+                    changed();
+                  });
+}
+
+void CreateTaskForm::editWork() {
+  WorkSpecEditor::show(*this, draft_.work, translateText("Việc của task & kết quả cần đạt"),
+                       [this, alive = alive_](std::optional<WorkSpec> spec) {
+                         if (!*alive || !spec) return;
+                         draft_.work = *spec;
+                         changed();
+                       });
+}
+
+void CreateTaskForm::pickAssignees() {
+  PeoplePick pick{idsOf(draft_.assignees), translateText("Người xử lý"), draft_.projectId, true, false};
+  pickPeople(*this, std::move(pick), [this, alive = alive_](PickedPeople people) {
+    if (!*alive || !people) return;
+    draft_.assignees = *people;
+    changed();
+  });
+}
+
+void CreateTaskForm::pickReviewer() {
+  std::vector<Json> current;
+  if (draft_.reviewer) current.push_back(*draft_.reviewer);
+  PeoplePick pick{idsOf(current), translateText("Người đánh giá"), draft_.projectId, true, true};
+  pickPeople(*this, std::move(pick), [this, alive = alive_](PickedPeople people) {
+    if (!*alive || !people) return;
+    draft_.reviewer = people->empty() ? std::nullopt : std::optional<Json>(people->front());
     changed();
   });
 }
@@ -134,7 +178,7 @@ void CreateTaskForm::writeFieldsFromDraft() {
 void CreateTaskForm::fillFromTemplate(const Json& detail) {
   draft_.fillFromTemplate(detail, me());
   // An empty description template leaves what the user wrote.
-  if (draft_.descriptionTemplate && !draft_.descriptionTemplate->empty()) description_.loadHtml(*draft_.descriptionTemplate);
+  if (draft_.descriptionTemplate && !draft_.descriptionTemplate->empty()) description_->loadHtml(*draft_.descriptionTemplate);
   writeFieldsFromDraft();
   changed();
 }
@@ -161,7 +205,7 @@ void CreateTaskForm::submit(bool addAnother) {
     showError(std::move(invalid));
     return;
   }
-  const Json params = draft_.createParams(description_.isEmpty() ? "" : description_.toHtml(), constructionProject());
+  const Json params = draft_.createParams(description_->isEmpty() ? "" : description_->toHtml(), constructionProject());
   busy_ = true;
   error_.reset();
   changed();
@@ -179,7 +223,7 @@ void CreateTaskForm::submit(bool addAnother) {
                 if (addAnother) {
                   busy_ = false;
                   draft_.resetForNext();
-                  description_.clear();
+                  description_->clear();
                   writeFieldsFromDraft();
                   if (title_) title_->grab_focus();
                   changed();
@@ -238,7 +282,7 @@ Gtk::Widget* CreateTaskForm::mainColumn() {
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Tiêu đề"), true), &title), false, false);
   auto& editor = keyed<editor::RichEditorView>("description", [this] {
     editor::RichEditorOptions options;
-    options.controller = &description_;
+    options.controller = description_.get();
     options.theme = ui::RichEditorTheme::of(*this);
     options.features = createDescriptionFeatures();
     options.placeholder = translateText("Mục tiêu, yêu cầu, tiêu chí hoàn thành…");
@@ -309,8 +353,7 @@ Gtk::Widget* CreateTaskForm::workRow() {
     draft_.work = WorkSpec{};
     changed();
   };
-  // The work-kind editor opens here once it lands; until then the field shows the work.
-  auto* field = buildCreatePickerField(text, plain, [] {}, icon, std::move(clear));
+  auto* field = buildCreatePickerField(text, plain, [this] { editWork(); }, icon, std::move(clear));
   auto* trailing = ui::makeText(translateText("Không bắt buộc"), 11.5, 400, "qv-fg-muted");
   auto* block = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Việc của task & kết quả cần đạt"), false, trailing),
                          field);
@@ -318,54 +361,31 @@ Gtk::Widget* CreateTaskForm::workRow() {
   return block;
 }
 
+std::string CreateTaskForm::checklistTitle() const {
+  const std::string count = draft_.checklist.empty() ? "" : " (" + std::to_string(draft_.checklist.size()) + ")";
+  return translateText("Việc cần làm{p}", {{"p", count}});
+}
+
 Gtk::Widget* CreateTaskForm::checklistBlock() {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  const std::string count = draft_.checklist.empty() ? "" : " (" + std::to_string(draft_.checklist.size()) + ")";
-  block->pack_start(*Gtk::make_managed<FormSectionHeader>(
-                        ui::glyph::checklist, translateText("Việc cần làm{p}", {{"p", count}}),
-                        note(translateText("Giao người · hạn · duyệt · kiểu việc từng mục"))),
-                    false, false);
-  // The checklist draft editor's slot: its lines, and the quick add.
-  for (std::size_t i = 0; i < draft_.checklist.size(); ++i) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* title = ui::makeText(std::to_string(i + 1) + ". " + draft_.checklist[i].title, 13, 400, "qv-fg-text", true);
-    title->set_xalign(0);
-    row->pack_start(*title, true, true);
-    auto* remove = ui::makeIconButton(ui::glyph::close, 13, translateText("Xoá mục"));
-    remove->signal_clicked().connect([this, i] {
-      if (i < draft_.checklist.size()) draft_.checklist.erase(draft_.checklist.begin() + static_cast<long>(i));
-      changed();
-    });
-    row->pack_end(*remove, false, false);
-    block->pack_start(*row, false, false);
-  }
-  Gtk::Entry& add = keyed<Gtk::Entry>("checklist-add", [this] {
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
-    entry->set_placeholder_text(translateText("Nhập việc cần làm và bấm Enter…"));
-    setAccessibleName(*entry, translateText("Nhập việc cần làm và bấm Enter…"));
-    focus_.track(*entry);
-    entry->signal_activate().connect([this, entry] {
-      bool added = false;
-      const std::string typed = entry->get_text();
-      std::size_t start = 0;
-      while (start <= typed.size()) {
-        const std::size_t end = std::min(typed.find('\n', start), typed.size());
-        if (std::string line = core::trimmedText(typed.substr(start, end - start)); !line.empty()) {
-          ChecklistDraftItem item;
-          item.title = std::move(line);
-          draft_.checklist.push_back(std::move(item));
-          added = true;
-        }
-        start = end + 1;
+  auto* header = Gtk::make_managed<FormSectionHeader>(ui::glyph::checklist, checklistTitle(),
+                                                      note(translateText("Giao người · hạn · duyệt · kiểu việc từng mục")));
+  checklistHeader_ = header;
+  block->pack_start(*header, false, false);
+  std::optional<Json> approver = draft_.reviewer ? draft_.reviewer : me();
+  const std::string key = "checklist|" + draft_.projectId.value_or("") + "|" +
+                          (approver ? jsonTextForm(memberOf(*approver, "id")) : std::string());
+  auto& editor = keyed<ChecklistDraftEditor>(key, [this, approver] {
+    // Line edits only change the count in the header: the editor keeps its rows and their focus.
+    return Gtk::make_managed<ChecklistDraftEditor>(draft_.checklist, draft_.projectId, approver, [this] {
+      if (!checklistHeader_) return;
+      for (Gtk::Label* label : childLabels(*checklistHeader_)) {
+        if (label->get_text().find(translateText("Việc cần làm{p}", {{"p", ""}})) == 0) label->set_text(checklistTitle());
       }
-      if (!added) return;
-      entry->set_text("");
-      changed();
     });
-    return entry;
   });
-  quickAdd_ = &add;
-  block->pack_start(add, false, false);
+  editor.sync();
+  block->pack_start(editor, false, false);
   return block;
 }
 
@@ -473,12 +493,12 @@ Gtk::Widget* CreateTaskForm::peopleFields() {
   std::vector<Json> reviewer;
   if (draft_.reviewer) reviewer.push_back(*draft_.reviewer);
   else if (myself) reviewer.push_back(*myself);
-  auto field = [withProject](const std::vector<Json>& people, const std::string& hint, const std::string& name) {
+  auto field = [withProject](const std::vector<Json>& people, const std::string& hint, const std::string& name,
+                              std::function<void()> pick) {
     FormPickerFieldOptions options;
     options.enabled = withProject;
     options.accessibleName = name;
-    // The people picker opens from here once it lands.
-    return Gtk::make_managed<FormPickerField>(Gtk::make_managed<PeopleNamesText>(people, hint), [] {}, options);
+    return Gtk::make_managed<FormPickerField>(Gtk::make_managed<PeopleNamesText>(people, hint), std::move(pick), options);
   };
   const std::string assignees = translateText("Người xử lý");
   const std::string reviews = translateText("Người đánh giá");
@@ -487,10 +507,10 @@ Gtk::Widget* CreateTaskForm::peopleFields() {
       *buildCaptioned(Gtk::make_managed<ui::FieldLabel>(assignees),
                       field(draft_.assignees,
                             withProject ? translateText("Mặc định: giao cho tôi") : translateText("Chọn dự án trước"),
-                            assignees)),
+                            assignees, [this] { pickAssignees(); })),
       false, false);
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(reviews),
-                                     field(reviewer, translateText("Mặc định: tôi"), reviews)),
+                                     field(reviewer, translateText("Mặc định: tôi"), reviews, [this] { pickReviewer(); })),
                      false, false);
   return column;
 }

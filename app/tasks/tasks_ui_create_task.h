@@ -30,11 +30,14 @@ class CreateTaskForm : public View {
   void chooseTaskType(const std::string& type);
   void selectProject(const std::string& id);
   void pickDue();
+  void editWork();
+  void pickAssignees();
+  void pickReviewer();
   const CreateTaskDraft& draft() const { return draft_; }
   CreateTaskDraft& draft() { return draft_; }
   bool busy() const { return busy_; }
   const std::optional<std::string>& error() const { return error_; }
-  editor::RichEditorController& description() { return description_; }
+  editor::RichEditorController& description() { return *description_; }
   // The title field, made in the first build.
   Gtk::Entry* titleField() const { return title_; }
   // Whether the chosen project is a construction project.
@@ -60,6 +63,7 @@ class CreateTaskForm : public View {
   Gtk::Widget* typeChips();
   Gtk::Widget* workRow();
   Gtk::Widget* checklistBlock();
+  std::string checklistTitle() const;
   Gtk::Widget* sidePanel();
   Gtk::Widget* projectField();
   Gtk::Widget* statusAndPriority();
@@ -72,11 +76,12 @@ class CreateTaskForm : public View {
   CreateTaskDraft draft_;
   SnackTarget snack_;
   std::function<void()> close_;
-  editor::RichEditorController description_;
+  // Shared, so it outlives the editor view, which the base class destroys after this one.
+  std::shared_ptr<editor::RichEditorController> description_ = std::make_shared<editor::RichEditorController>();
   Gtk::Entry* title_ = nullptr;
   Gtk::Entry* hours_ = nullptr;
   Gtk::Entry* tags_ = nullptr;
-  Gtk::Entry* quickAdd_ = nullptr;
+  Gtk::Box* checklistHeader_ = nullptr;
   FocusKeeper focus_;
   View* headerPart_ = nullptr;
   View* footerPart_ = nullptr;

@@ -377,6 +377,23 @@ bool tasksTask(Tour& tour) {
   return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
 }
 
+// The create-task dialog from the tasks column's "Tạo công việc".
+bool createTask(Tour& tour) {
+  return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
+         waitNamed(tour.screen(), "Tạo công việc mới", 5000);
+}
+
+// Its template picker, from the dialog's "Từ mẫu".
+bool templatePicker(Tour& tour) {
+  return createTask(tour) && clickNamed(tour.screen(), "Từ mẫu") && waitNamed(tour.screen(), "Báo cáo tuần", 5000);
+}
+
+// The create-project dialog from the "Tạo dự án" button of the projects' header.
+bool createProject(Tour& tour) {
+  return tasksSection(tour) && clickNamed(tour.screen(), "Tạo dự án") &&
+         waitNamed(tour.screen(), "Tạo dự án mới", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -464,6 +481,9 @@ const std::vector<Step>& steps() {
       {"tasks-section", tasksSection, nothing},
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
+      {"create-task", createTask, closePopups, true},
+      {"template-picker", templatePicker, closePopups, true},
+      {"create-project", createProject, closePopups, true},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

@@ -130,6 +130,9 @@ TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
   EXPECT_NE(findByText(&dialog, "Chọn dự án"), nullptr) << "Enter in the title submits";
   EXPECT_TRUE(bodiesOf("create").empty());
   EXPECT_EQ(form.titleField()->get_text(), "Việc B") << "the form keeps what was typed";
+  ASSERT_TRUE(qv::test::pressKey(*form.titleField(), GDK_KEY_Escape));
+  settle();
+  EXPECT_FALSE(dialog.get_visible()) << "Esc closes the form";
 }
 
 TEST_F(CreateDialogsTest, CreateAndAddAnotherKeepsTheSettings) {
@@ -184,7 +187,7 @@ TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
   EXPECT_EQ(form.draft().priority, 4) << "priority 7 is kept within 1..4";
   EXPECT_EQ(form.draft().hours, "8");
   EXPECT_EQ(form.draft().checklist.size(), 2u) << "the blank line is skipped";
-  EXPECT_EQ(form.draft().checklist[1].approver, (Json{{"id", 1}, {"name", "Lan Anh"}, {"is_admin", false}}));
+  EXPECT_EQ(form.draft().checklist[1]->approver, (Json{{"id", 1}, {"name", "Lan Anh"}, {"is_admin", false}}));
   EXPECT_NE(findByText(&dialog, "Từ mẫu \"Báo cáo tuần\" — chỉnh lại trước khi tạo"), nullptr);
   EXPECT_NE(form.description().toHtml().find("Tổng hợp số liệu tuần"), std::string::npos);
 }

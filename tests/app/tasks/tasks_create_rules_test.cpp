@@ -17,10 +17,9 @@ CreateTaskDraft draftIn(std::optional<std::string> project) {
   return draft;
 }
 
-ChecklistDraftItem line(const char* title, bool needsApproval = false) {
-  ChecklistDraftItem item;
-  item.title = title;
-  item.needsApproval = needsApproval;
+std::shared_ptr<ChecklistDraftItem> line(const char* title, bool needsApproval = false) {
+  auto item = newDraftLine(title);
+  item->needsApproval = needsApproval;
   return item;
 }
 
@@ -72,7 +71,7 @@ TEST(CreateTaskRulesTest, ValidationNamesTheFirstFailingRule) {
   CreateTaskDraft lines = draftIn("5");
   lines.checklist = {line("Đầu"), line("  "), line(" Kiểm tra ", true)};
   EXPECT_EQ(lines.validationError(), "Mục 3 \"Kiểm tra\" cần chọn người duyệt") << "the empty line is counted";
-  lines.checklist[2].approver = kMe;
+  lines.checklist[2]->approver = kMe;
   EXPECT_EQ(lines.validationError(), std::nullopt);
   const Json sent = lines.createParams("", false)["checklist"];
   ASSERT_EQ(sent.size(), 2u);
@@ -98,8 +97,8 @@ TEST(CreateTaskRulesTest, TypesAndProjectsResetWhatBelongsToThem) {
   draft.assignees = {kMe};
   draft.reviewer = kMe;
   draft.checklist = {line("a", true), line("b")};
-  draft.checklist[0].assignee = Json{{"id", 2}, {"name", "X"}};
-  draft.checklist[1].approver = Json{{"id", 2}, {"name", "X"}};
+  draft.checklist[0]->assignee = Json{{"id", 2}, {"name", "X"}};
+  draft.checklist[1]->approver = Json{{"id", 2}, {"name", "X"}};
   draft.selectProject("5", kMe);
   EXPECT_EQ(draft.status, "doing") << "the same project changes nothing";
   draft.selectProject("6", kMe);
@@ -107,9 +106,9 @@ TEST(CreateTaskRulesTest, TypesAndProjectsResetWhatBelongsToThem) {
   EXPECT_EQ(draft.phaseId, "");
   EXPECT_TRUE(draft.assignees.empty());
   EXPECT_EQ(draft.reviewer, std::nullopt);
-  EXPECT_EQ(draft.checklist[0].assignee, std::nullopt);
-  EXPECT_EQ(draft.checklist[0].approver, kMe);
-  EXPECT_EQ(draft.checklist[1].approver, std::nullopt);
+  EXPECT_EQ(draft.checklist[0]->assignee, std::nullopt);
+  EXPECT_EQ(draft.checklist[0]->approver, kMe);
+  EXPECT_EQ(draft.checklist[1]->approver, std::nullopt);
 }
 
 TEST(CreateTaskRulesTest, TemplatesFillTheFormAndAnotherReplacesTheFirst) {
@@ -128,9 +127,9 @@ TEST(CreateTaskRulesTest, TemplatesFillTheFormAndAnotherReplacesTheFirst) {
   EXPECT_EQ(draft.tags, "x, 3");
   EXPECT_EQ(draft.descriptionTemplate, "<p>d</p>");
   ASSERT_EQ(draft.checklist.size(), 2u);
-  EXPECT_EQ(draft.checklist[0].title, "Một");
-  EXPECT_EQ(draft.checklist[0].approver, kMe) << "no reviewer: me approves";
-  EXPECT_EQ(draft.checklist[1].spec.kind, "input");
+  EXPECT_EQ(draft.checklist[0]->title, "Một");
+  EXPECT_EQ(draft.checklist[0]->approver, kMe) << "no reviewer: me approves";
+  EXPECT_EQ(draft.checklist[1]->spec.kind, "input");
   EXPECT_EQ(draft.taskType(true), "outcome") << "a counted work without a chosen type";
 
   draft.title = "Của tôi";
@@ -144,7 +143,7 @@ TEST(CreateTaskRulesTest, TemplatesFillTheFormAndAnotherReplacesTheFirst) {
   EXPECT_EQ(draft.tags, "");
   EXPECT_EQ(draft.descriptionTemplate, "");
   ASSERT_EQ(draft.checklist.size(), 1u);
-  EXPECT_EQ(draft.checklist[0].approver, draft.reviewer);
+  EXPECT_EQ(draft.checklist[0]->approver, draft.reviewer);
   EXPECT_EQ(draft.work.kind, "action") << "a template without work keeps it";
 }
 
