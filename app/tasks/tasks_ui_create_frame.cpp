@@ -58,6 +58,13 @@ editor::RichFeatures createDescriptionFeatures() {
           F::link, F::image, F::clearFormat, F::table, F::hr, F::search, F::fullscreen, F::source};
 }
 
+bool formStacked(Gtk::Widget& context, int formWidth) {
+  // The side panel's 330 px and a main column of at least this much.
+  constexpr int kMainColumnMin = 440;
+  const int windowWidth = context.get_toplevel() ? context.get_toplevel()->get_allocated_width() : formWidth;
+  return std::min(formWidth, windowWidth - 48) < 330 + kMainColumnMin;
+}
+
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]) {
   std::vector<FormOptionDropdown<int>::Option> options;
   for (const TaskLevel& level : levels) options.push_back({level.level, core::translateText(level.label), argbColour(level.argb)});

@@ -70,6 +70,9 @@ class FormPartView : public View {
 // The four levels of a priority or difficulty as drop-down options with their colours.
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]);
 
+// Whether a form this wide must stack its side panel under its main column over context's window.
+bool formStacked(Gtk::Widget& context, int formWidth);
+
 // A picker field showing text, muted when it is a hint, named after it.
 Gtk::Widget* buildCreatePickerField(const std::string& text, bool hint, std::function<void()> onTap,
                                     std::optional<char32_t> leadingIcon = std::nullopt,

@@ -42,6 +42,14 @@ namespace {
 constexpr int kFormWidth = 960;
 constexpr int kBodyHeight = 620;
 
+// The caption of a half-width field: the whole text, where a field label keeps to half the line.
+Gtk::Label* halfCaption(const std::string& text) {
+  auto* caption = ui::makeText(text, 12, 400, "qv-fg-muted", true);
+  caption->set_xalign(0);
+  caption->set_margin_bottom(6);
+  return caption;
+}
+
 Gtk::Label* mutedNote(const std::string& text) {
   auto* label = ui::makeText(text, 12, 400, "qv-fg-muted");
   label->set_xalign(0);
@@ -162,7 +170,7 @@ void CreateProjectForm::firstShown() {
 }
 
 Gtk::Widget* CreateProjectForm::build() {
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  auto* body = Gtk::make_managed<Gtk::Box>(stacked_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
   body->set_size_request(-1, kBodyHeight);
   if (draft_.fromTemplate) {
     body->pack_start(*templateMain(), true, true);
@@ -285,8 +293,8 @@ Gtk::Widget* CreateProjectForm::blankSide() {
       },
       translateText("Chọn"));
   column->pack_start(
-      *ui::buildFormTwoColumns(buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Trạng thái")), status),
-                               buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mức ưu tiên")), priority)),
+      *ui::buildFormTwoColumns(buildCaptioned(halfCaption(translateText("Trạng thái")), status),
+                               buildCaptioned(halfCaption(translateText("Mức ưu tiên")), priority)),
       false, false);
   auto* colours = Gtk::make_managed<ui::WrapRow>(8, 8);
   for (const char* colour : kProjectColours) {
@@ -299,6 +307,8 @@ Gtk::Widget* CreateProjectForm::blankSide() {
           return ui::BoxDecoration{argbColour(argb), chosen ? p.text : ui::status::clear, chosen ? 2.0 : 0.0, 11};
         });
     dot->set_size_request(22, 22);
+    dot->set_valign(Gtk::ALIGN_CENTER);
+    dot->set_halign(Gtk::ALIGN_CENTER);
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_relief(Gtk::RELIEF_NONE);
     button->add(*dot);
@@ -498,6 +508,7 @@ CreateProjectForm* showCreateProjectDialog(Gtk::Widget& context) {
   auto* form = Gtk::make_managed<CreateProjectForm>(ui::MessageBarHost::of(context));
   auto* header = Gtk::make_managed<FormPartView>([form] { return form->sourceToggle(); });
   auto* footer = Gtk::make_managed<FormPartView>([form] { return form->footer(); });
+  form->setStacked(formStacked(context, kFormWidth));
   // Built before the frame opens, so the frame takes the form's height.
   for (View* view : std::initializer_list<View*>{form, header, footer}) {
     view->setScope(scope);

@@ -35,6 +35,8 @@ class CreateProjectForm : public View {
   Gtk::Widget* sourceToggle();
   Gtk::Widget* footer();
   void setParts(View* header, View* footer);
+  // Stacks the side panel under the main column, for windows too narrow for both side by side.
+  void setStacked(bool stacked) { stacked_ = stacked; }
   void setClose(std::function<void()> close) { close_ = std::move(close); }
 
  protected:
@@ -66,6 +68,7 @@ class CreateProjectForm : public View {
   Gtk::Entry* name_ = nullptr;
   Gtk::Entry* budget_ = nullptr;
   FocusKeeper focus_;
+  bool stacked_ = false;
   View* headerPart_ = nullptr;
   View* footerPart_ = nullptr;
   bool saving_ = false;

@@ -240,7 +240,7 @@ void CreateTaskForm::firstShown() {
 }
 
 Gtk::Widget* CreateTaskForm::build() {
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  auto* body = Gtk::make_managed<Gtk::Box>(stacked_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
   body->pack_start(*mainColumn(), true, true);
   body->pack_start(*sidePanel(), false, false);
   const bool site = draft_.taskType(constructionProject()) == "site";
@@ -604,6 +604,7 @@ CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<s
       ui::MessageBarHost::of(context));
   auto* header = Gtk::make_managed<FormPartView>([form] { return form->headerActions(); });
   auto* footer = Gtk::make_managed<FormPartView>([form] { return form->footer(); });
+  form->setStacked(formStacked(context, kFormWidth));
   // Built before the frame opens, so the frame takes the form's height.
   for (View* view : std::initializer_list<View*>{form, header, footer}) {
     view->setScope(scope);

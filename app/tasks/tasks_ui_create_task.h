@@ -46,6 +46,8 @@ class CreateTaskForm : public View {
   Gtk::Widget* headerActions();
   Gtk::Widget* footer();
   void setParts(View* header, View* footer);
+  // Stacks the side panel under the main column, for windows too narrow for both side by side.
+  void setStacked(bool stacked) { stacked_ = stacked; }
   // What ends the dialog.
   void setClose(std::function<void()> close) { close_ = std::move(close); }
 
@@ -83,6 +85,7 @@ class CreateTaskForm : public View {
   Gtk::Entry* tags_ = nullptr;
   Gtk::Box* checklistHeader_ = nullptr;
   FocusKeeper focus_;
+  bool stacked_ = false;
   View* headerPart_ = nullptr;
   View* footerPart_ = nullptr;
   bool busy_ = false;

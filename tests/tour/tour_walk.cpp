@@ -390,8 +390,12 @@ bool templatePicker(Tour& tour) {
 
 // The create-project dialog from the "Tạo dự án" button of the projects' header.
 bool createProject(Tour& tour) {
-  return tasksSection(tour) && clickNamed(tour.screen(), "Tạo dự án") &&
-         waitNamed(tour.screen(), "Tạo dự án mới", 5000);
+  Screen& s = tour.screen();
+  if (!tasksSection(tour)) return false;
+  s.read();
+  // A narrow window folds the column away; its button brings it back.
+  if (!s.findNamed("Tạo dự án") && !(clickNamed(s, "Hiện cột Công việc") && waitNamed(s, "Tạo dự án", 3000))) return false;
+  return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
 }
 
 // The account button: the lowest button of the navigation rail, at the window's left edge.

@@ -6,6 +6,7 @@
 
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_create_project.h"
 #include "app/tasks/tasks_ui_create_task.h"
@@ -81,6 +82,14 @@ class CreateDialogsTest : public test::TasksUiTest {
     settle();
     return clicked;
   }
+  // The create dialogs on screen (a closed one is gone).
+  static int openFrames() {
+    int open = 0;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (dynamic_cast<FormDialogFrame*>(window) && window->get_visible()) ++open;
+    }
+    return open;
+  }
   // The message bar's text shown over the opener, if any.
   bool snackShows(const std::string& text) { return findByText(&opener(), text) != nullptr; }
   Json lastBody(const std::string& action) {
@@ -109,6 +118,7 @@ TEST_F(CreateDialogsTest, ATaskGoesOutTrimmedWithItsDefaultsOnCtrlEnter) {
   EXPECT_EQ(body.value("task_type", ""), "normal");
   EXPECT_FALSE(body.contains("status"));
   EXPECT_TRUE(snackShows("Đã tạo công việc \"Việc A\""));
+  EXPECT_EQ(openFrames(), 0) << "a create without another closes the form";
 }
 
 TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
@@ -132,7 +142,7 @@ TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
   EXPECT_EQ(form.titleField()->get_text(), "Việc B") << "the form keeps what was typed";
   ASSERT_TRUE(qv::test::pressKey(*form.titleField(), GDK_KEY_Escape));
   settle();
-  EXPECT_FALSE(dialog.get_visible()) << "Esc closes the form";
+  EXPECT_EQ(openFrames(), 0) << "Esc closes the form";
 }
 
 TEST_F(CreateDialogsTest, CreateAndAddAnotherKeepsTheSettings) {
