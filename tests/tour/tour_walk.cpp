@@ -393,8 +393,8 @@ bool createProject(Tour& tour) {
   Screen& s = tour.screen();
   if (!tasksSection(tour)) return false;
   s.read();
-  // A narrow window folds the column away; its button brings it back.
-  if (!s.findNamed("Tạo dự án") && !(clickNamed(s, "Hiện cột Công việc") && waitNamed(s, "Tạo dự án", 3000))) return false;
+  // A narrow window folds the column away; the compact header's title opens it as a sheet.
+  if (s.windowRect().width < 760 && !(clickNamed(s, "Được giao cho tôi") && waitNamed(s, "Tạo dự án", 3000))) return false;
   return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
 }
 
