@@ -202,6 +202,16 @@ TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
   EXPECT_NE(form.description().toHtml().find("Tổng hợp số liệu tuần"), std::string::npos);
 }
 
+TEST_F(CreateDialogsTest, ATemplateWithoutDescriptionKeepsTheOneWritten) {
+  CreateTaskForm& form = openTask("1");
+  form.description().loadHtml("<p>Mô tả của tôi</p>");
+  form.fillFromTemplate(Json{{"name", "Mẫu trống"}, {"description_template", ""}, {"priority", 3}});
+  settle();
+  EXPECT_NE(form.description().toHtml().find("Mô tả của tôi"), std::string::npos);
+  EXPECT_EQ(form.draft().priority, 3);
+  EXPECT_NE(findByText(&windowOf(form), "Từ mẫu \"Mẫu trống\" — chỉnh lại trước khi tạo"), nullptr);
+}
+
 TEST_F(CreateDialogsTest, AConstructionProjectPreselectsTheSiteType) {
   fixture_.server.script(Json::array({taskRule(
       "projects", Json{{"projects", Json::array({Json{{"id", 7}, {"name", "Nhà xưởng"}, {"project_type", "construction"}}})}})}));
