@@ -565,7 +565,7 @@ Gtk::Widget* CreateTaskForm::reminderRow() {
         draft_.reminder = on;
         changed();
       },
-      ui::glyph::priorityFlag,
+      ui::glyph::notifications,
       withDue ? translateText("Nhắc người làm & người đánh giá từ 1 ngày trước hạn") : translateText("Cần đặt hạn chót trước"));
   row->set_sensitive(withDue);
   return row;
