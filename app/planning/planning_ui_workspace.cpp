@@ -12,7 +12,7 @@
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_project_tree.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
-#include "app/tasks/tasks_ui_stand_ins.h"
+#include "app/tasks/tasks_ui_create_task.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_paint.h"

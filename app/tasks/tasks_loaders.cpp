@@ -63,6 +63,11 @@ const Holder<MapListLoad> taskTemplatesProvider{"taskTemplatesProvider", [](Ref&
                                            listAt("templates"));
 }};
 
+const Holder<MapListLoad> projectTemplatesProvider{"projectTemplatesProvider", [](Ref& ref) {
+  return cachedTaskRead<std::vector<Json>>(ref, projectTemplatesProvider,
+                                           {"tasks.project_templates", "project_templates"}, listAt("templates"));
+}};
+
 const Holder<MapListLoad> actionCatalogProvider{"actionCatalogProvider", [](Ref& ref) {
   return cachedTaskRead<std::vector<Json>>(ref, actionCatalogProvider, {"tasks.action_catalog", "action_catalog"},
                                            listAt("actions"));

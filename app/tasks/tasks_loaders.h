@@ -45,6 +45,8 @@ extern const Holder<MapListLoad> openProjectsProvider;
 extern const Holder<MapListLoad> staffListProvider;
 // "task_templates" under "tasks.task_templates".
 extern const Holder<MapListLoad> taskTemplatesProvider;
+// "project_templates" under "tasks.project_templates".
+extern const Holder<MapListLoad> projectTemplatesProvider;
 // "action_catalog" under "tasks.action_catalog".
 extern const Holder<MapListLoad> actionCatalogProvider;
 // By project id: "members" under "tasks.members|<id>".

@@ -8,7 +8,6 @@
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_row.h"
-#include "app/tasks/tasks_ui_stand_ins.h"
 #include "app/tasks/tasks_ui_work_spec_editor.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"

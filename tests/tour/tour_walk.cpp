@@ -382,6 +382,27 @@ bool taskDetail(Tour& tour) {
   return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
+// The create-task dialog from the tasks column's "Tạo công việc".
+bool createTask(Tour& tour) {
+  return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
+         waitNamed(tour.screen(), "Tạo công việc mới", 5000);
+}
+
+// Its template picker, from the dialog's "Từ mẫu".
+bool templatePicker(Tour& tour) {
+  return createTask(tour) && clickNamed(tour.screen(), "Từ mẫu") && waitNamed(tour.screen(), "Báo cáo tuần", 5000);
+}
+
+// The create-project dialog from the "Tạo dự án" button of the projects' header.
+bool createProject(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!tasksSection(tour)) return false;
+  s.read();
+  // A narrow window folds the column away; the compact header's title opens it as a sheet.
+  if (s.windowRect().width < 760 && !(clickNamed(s, "Được giao cho tôi") && waitNamed(s, "Tạo dự án", 3000))) return false;
+  return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -470,6 +491,9 @@ const std::vector<Step>& steps() {
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, nothing},
+      {"create-task", createTask, closePopups, true},
+      {"template-picker", templatePicker, closePopups, true},
+      {"create-project", createProject, closePopups, true},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

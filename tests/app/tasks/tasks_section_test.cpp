@@ -18,7 +18,6 @@
 #include "app/tasks/tasks_ui_project_tree.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
-#include "app/tasks/tasks_ui_stand_ins.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_search_box.h"
@@ -343,15 +342,14 @@ TEST_F(TasksSectionTest, CreatingOpensItsDialogAndTheDetailClosesItsTask) {
   TasksWorkspace& workspace = openWorkspace();
   ASSERT_TRUE(qv::test::click(*findByName(mappedOfType<ProjectTree>(workspace).at(0), "Tạo công việc")));
   settle();
-  Gtk::Widget* note = findByText(nullptr, "Sắp ra mắt");
-  ASSERT_NE(note, nullptr);
-  auto* dialog = dynamic_cast<Gtk::Window*>(note->get_toplevel());
+  Gtk::Widget* title = findByText(nullptr, "Tạo công việc mới");
+  ASSERT_NE(title, nullptr);
+  auto* dialog = dynamic_cast<Gtk::Window*>(title->get_toplevel());
   ASSERT_NE(dialog, nullptr);
   ASSERT_NE(dialog, &window());
-  EXPECT_NE(findByText(dialog, "Tạo công việc"), nullptr);
-  ASSERT_TRUE(qv::test::click(*findByText(dialog, "Đóng")));
+  ASSERT_TRUE(qv::test::click(*findByName(dialog, "Huỷ")));
   settle();
-  EXPECT_EQ(findByText(nullptr, "Sắp ra mắt"), nullptr) << "the dialog closed";
+  EXPECT_EQ(findByText(nullptr, "Tạo công việc mới"), nullptr) << "the dialog closed";
 
   // A tap on a row opens its task; the detail's "Đóng" closes it.
   ASSERT_TRUE(qv::test::click(*findByName(&workspace, "Họp giao ban sáng")));

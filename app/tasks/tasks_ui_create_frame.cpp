@@ -1,0 +1,86 @@
+#include "app/tasks/tasks_ui_create_frame.h"
+
+#include <algorithm>
+
+#include "app/core/core_translate.h"
+#include "app/tasks/tasks_ui_look.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_text.h"
+
+namespace qv::tasks {
+
+SnackTarget::SnackTarget(Gtk::Widget* host) : host_(host) {
+  if (host_) host_->add_destroy_notify_callback(this, &SnackTarget::forget);
+}
+
+SnackTarget::~SnackTarget() {
+  if (host_) host_->remove_destroy_notify_callback(this);
+}
+
+void* SnackTarget::forget(void* target) {
+  static_cast<SnackTarget*>(target)->host_ = nullptr;
+  return nullptr;
+}
+
+void SnackTarget::show(const std::string& text) const {
+  if (host_) ui::showSnack(*host_, text);
+}
+
+void FocusKeeper::track(Gtk::Widget& field) {
+  field.signal_focus_in_event().connect([this, &field](GdkEventFocus*) {
+    wanted_ = &field;
+    return false;
+  });
+}
+
+void FocusKeeper::restoreAfter(Gtk::Widget& form, const std::shared_ptr<bool>& alive) {
+  if (!wanted_) return;
+  Glib::signal_idle().connect_once([this, &form, alive] {
+    if (!*alive || !wanted_) return;
+    auto* window = dynamic_cast<Gtk::Window*>(form.get_toplevel());
+    if (!window || !wanted_->get_mapped()) return;
+    // Nothing focused (a rebuild moved the field), or a frame button took the first focus.
+    Gtk::Widget* focused = window->get_focus();
+    if (!focused || !focused->is_ancestor(form)) wanted_->grab_focus();
+  });
+}
+
+Gtk::Box* buildCaptioned(Gtk::Widget* caption, Gtk::Widget* field) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  column->pack_start(*caption, false, false);
+  column->pack_start(*field, false, false);
+  return column;
+}
+
+editor::RichFeatures createDescriptionFeatures() {
+  using F = editor::RichEditorFeature;
+  return {F::undo, F::headings, F::fontSize, F::colors, F::align, F::lists, F::indent, F::quote, F::code,
+          F::link, F::image, F::clearFormat, F::table, F::hr, F::search, F::fullscreen, F::source};
+}
+
+bool formStacked(Gtk::Widget& context, int formWidth) {
+  // The side panel's 330 px and a main column of at least this much.
+  constexpr int kMainColumnMin = 440;
+  const int windowWidth = context.get_toplevel() ? context.get_toplevel()->get_allocated_width() : formWidth;
+  return std::min(formWidth, windowWidth - 48) < 330 + kMainColumnMin;
+}
+
+std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]) {
+  std::vector<FormOptionDropdown<int>::Option> options;
+  for (const TaskLevel& level : levels) options.push_back({level.level, core::translateText(level.label), argbColour(level.argb)});
+  return options;
+}
+
+Gtk::Widget* buildCreatePickerField(const std::string& text, bool hint, std::function<void()> onTap,
+                                    std::optional<char32_t> leadingIcon, std::function<void()> onClear, bool enabled) {
+  auto* label = ui::makeText(text, 13, 400, hint ? "qv-fg-muted" : "qv-fg-text", true);
+  label->set_xalign(0);
+  FormPickerFieldOptions options;
+  options.leadingIcon = leadingIcon;
+  options.onClear = std::move(onClear);
+  options.enabled = enabled;
+  options.accessibleName = text;
+  return Gtk::make_managed<FormPickerField>(label, std::move(onTap), std::move(options));
+}
+
+}  // namespace qv::tasks

@@ -1,0 +1,294 @@
+// The create-task and create-project dialogs in real windows against the scripted server: what
+// they send, what they show after it, templates poured in, and the keys.
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include "app/tasks/tasks_create_task.h"
+#include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/tasks/tasks_ui_create_project.h"
+#include "app/tasks/tasks_ui_create_task.h"
+#include "app/tasks/tasks_ui_template_picker.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_filter_chip.h"
+#include "tests/app/tasks/tasks_test_support.h"
+
+namespace qv::tasks {
+namespace {
+
+using qv::test::click;
+using qv::test::findByName;
+using qv::test::findByText;
+using shell::test::mappedOfType;
+using test::taskRule;
+
+// A place to open the dialogs from, with a message bar host around it.
+class Opener : public View {
+ public:
+  Gtk::Widget& anchor() const { return *anchor_; }
+
+ protected:
+  Gtk::Widget* build() override {
+    auto& host = keyed<ui::MessageBarHost>("host");
+    anchor_ = &keyed<Gtk::Label>("anchor", [] { return Gtk::make_managed<Gtk::Label>("·"); });
+    if (!host.get_child()) host.add(*anchor_);
+    return &host;
+  }
+
+ private:
+  Gtk::Label* anchor_ = nullptr;
+};
+
+class CreateDialogsTest : public test::TasksUiTest {
+ protected:
+  Opener& opener() {
+    if (!opener_) {
+      opener_ = &showView(Gtk::make_managed<Opener>());
+      finishLoads();
+    }
+    return *opener_;
+  }
+  CreateTaskForm& openTask(std::optional<std::string> projectId) {
+    CreateTaskForm* form = showCreateTaskDialog(opener().anchor(), std::move(projectId));
+    EXPECT_NE(form, nullptr);
+    finishLoads();
+    return *form;
+  }
+  CreateProjectForm& openProject() {
+    CreateProjectForm* form = showCreateProjectDialog(opener().anchor());
+    EXPECT_NE(form, nullptr);
+    finishLoads();
+    return *form;
+  }
+  static Gtk::Window& windowOf(Gtk::Widget& form) { return *dynamic_cast<Gtk::Window*>(form.get_toplevel()); }
+  void type(Gtk::Entry& entry, const std::string& text) {
+    ASSERT_TRUE(qv::test::typeText(entry, text));
+    settle();
+  }
+  // The entry named name (its caption carries the same text).
+  Gtk::Entry* entryNamed(Gtk::Widget& root, const std::string& name) {
+    for (Gtk::Entry* entry : mappedOfType<Gtk::Entry>(root)) {
+      if (qv::test::accessibleName(*entry) == name) return entry;
+    }
+    return nullptr;
+  }
+  bool pressButton(Gtk::Widget& root, const std::string& name) {
+    Gtk::Widget* button = findByName(&root, name);
+    EXPECT_NE(button, nullptr) << name;
+    if (!button) return false;
+    const bool clicked = click(*button);
+    settle();
+    return clicked;
+  }
+  // The create dialogs on screen (a closed one is gone).
+  static int openFrames() {
+    int open = 0;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (dynamic_cast<FormDialogFrame*>(window) && window->get_visible()) ++open;
+    }
+    return open;
+  }
+  // The message bar's text shown over the opener, if any.
+  bool snackShows(const std::string& text) { return findByText(&opener(), text) != nullptr; }
+  Json lastBody(const std::string& action) {
+    const auto bodies = bodiesOf(action);
+    return bodies.empty() ? Json() : bodies.back();
+  }
+
+  Opener* opener_ = nullptr;
+};
+
+TEST_F(CreateDialogsTest, ATaskGoesOutTrimmedWithItsDefaultsOnCtrlEnter) {
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
+  ASSERT_NE(form.titleField(), nullptr);
+  Gtk::Widget* focused = dialog.get_focus();
+
+  EXPECT_TRUE(form.titleField()->is_focus()) << (focused ? G_OBJECT_TYPE_NAME(focused->gobj()) + std::string(" ") + qv::test::accessibleName(*focused) : "none");
+  type(*form.titleField(), "  Việc A  ");
+  ASSERT_TRUE(qv::test::pressKey(*form.titleField(), GDK_KEY_Return, GDK_CONTROL_MASK));
+  finishLoads();
+  const Json body = lastBody("create");
+  EXPECT_EQ(body.value("title", ""), "Việc A");
+  EXPECT_EQ(body.value("project_id", ""), "1");
+  EXPECT_EQ(body.value("priority", 0), 2);
+  EXPECT_EQ(body.value("difficulty_score", 0), 1);
+  EXPECT_EQ(body.value("task_type", ""), "normal");
+  EXPECT_FALSE(body.contains("status"));
+  EXPECT_TRUE(snackShows("Đã tạo công việc \"Việc A\""));
+  EXPECT_EQ(openFrames(), 0) << "a create without another closes the form";
+}
+
+TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
+  CreateTaskForm& form = openTask(std::nullopt);
+  Gtk::Window& dialog = windowOf(form);
+  // Without a project the people fields wait for one.
+  FormPickerField* assignees = nullptr;
+  for (FormPickerField* field : mappedOfType<FormPickerField>(dialog)) {
+    if (qv::test::accessibleName(*field) == "Người xử lý") assignees = field;
+  }
+  ASSERT_NE(assignees, nullptr);
+  EXPECT_FALSE(assignees->enabled());
+  EXPECT_NE(findByText(assignees, "Chọn dự án trước"), nullptr);
+  ASSERT_TRUE(pressButton(dialog, "Tạo công việc"));
+  EXPECT_NE(findByText(&dialog, "Nhập tiêu đề công việc"), nullptr);
+  type(*form.titleField(), "Việc B");
+  ASSERT_TRUE(qv::test::pressKey(*form.titleField(), GDK_KEY_Return));
+  settle();
+  EXPECT_NE(findByText(&dialog, "Chọn dự án"), nullptr) << "Enter in the title submits";
+  EXPECT_TRUE(bodiesOf("create").empty());
+  EXPECT_EQ(form.titleField()->get_text(), "Việc B") << "the form keeps what was typed";
+  ASSERT_TRUE(qv::test::pressKey(*form.titleField(), GDK_KEY_Escape));
+  settle();
+  EXPECT_EQ(openFrames(), 0) << "Esc closes the form";
+}
+
+TEST_F(CreateDialogsTest, CreateAndAddAnotherKeepsTheSettings) {
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
+  type(*form.titleField(), "Việc C");
+  Gtk::Entry* hours = entryNamed(dialog, "Giờ ước tính");
+  Gtk::Entry* tags = entryNamed(dialog, "Tags");
+  Gtk::Entry* quickAdd = entryNamed(dialog, "Nhập việc cần làm và bấm Enter…");
+  ASSERT_TRUE(hours && tags && quickAdd);
+  type(*hours, "1,5x");
+  type(*tags, "a, ,b,");
+  type(*quickAdd, "Bước một");
+  ASSERT_TRUE(qv::test::pressKey(*quickAdd, GDK_KEY_Return));
+  settle();
+  ASSERT_TRUE(pressButton(dialog, "Tạo & thêm tiếp"));
+  finishLoads();
+  const Json body = lastBody("create");
+  EXPECT_EQ(body.value("estimated_hours", 0.0), 1.5) << "letters cannot be typed into the hours";
+  EXPECT_EQ(body["tags"], Json::array({"a", "b"}));
+  ASSERT_EQ(body["checklist"].size(), 1u);
+  EXPECT_EQ(body["checklist"][0].value("order", -1), 0);
+  EXPECT_TRUE(snackShows("Đã tạo \"Việc C\""));
+  EXPECT_TRUE(dialog.get_visible());
+  EXPECT_EQ(form.titleField()->get_text(), "");
+  EXPECT_TRUE(form.draft().checklist.empty());
+  EXPECT_EQ(form.draft().projectId, "1");
+  EXPECT_EQ(hours->get_text(), "1,5");
+  EXPECT_EQ(tags->get_text(), "a, ,b,");
+}
+
+TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
+  fixture_.server.script(Json::array({taskRule(
+      "task_templates",
+      Json{{"templates", Json::array({Json{{"id", 1}, {"name", "Báo cáo tuần"}, {"estimated_hours", 8},
+                                           {"checklist_count", 3}, {"category_display", "Vận hành"}}})}})}));
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
+  type(*form.titleField(), "Tiêu đề của tôi");
+  ASSERT_TRUE(pressButton(dialog, "Từ mẫu"));
+  finishLoads();
+  auto pickers = std::vector<TaskTemplatePickerDialog*>{};
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (auto* picker = dynamic_cast<TaskTemplatePickerDialog*>(window); picker && picker->get_visible()) pickers.push_back(picker);
+  }
+  ASSERT_EQ(pickers.size(), 1u);
+  EXPECT_NE(findByText(pickers[0], "Vận hành  ·  3 mục checklist  ·  8.0h  ·  Đã dùng 0 lần"), nullptr);
+  ASSERT_TRUE(pressButton(*pickers[0], "Báo cáo tuần"));
+  finishLoads();
+  EXPECT_EQ(lastBody("task_template").value("template_id", 0), 1);
+  EXPECT_EQ(form.titleField()->get_text(), "Tiêu đề của tôi");
+  EXPECT_EQ(form.draft().priority, 4) << "priority 7 is kept within 1..4";
+  EXPECT_EQ(form.draft().hours, "8");
+  EXPECT_EQ(form.draft().checklist.size(), 2u) << "the blank line is skipped";
+  EXPECT_EQ(form.draft().checklist[1]->approver, (Json{{"id", 1}, {"name", "Lan Anh"}, {"is_admin", false}}));
+  EXPECT_NE(findByText(&dialog, "Từ mẫu \"Báo cáo tuần\" — chỉnh lại trước khi tạo"), nullptr);
+  EXPECT_NE(form.description().toHtml().find("Tổng hợp số liệu tuần"), std::string::npos);
+}
+
+TEST_F(CreateDialogsTest, ATemplateWithoutDescriptionKeepsTheOneWritten) {
+  CreateTaskForm& form = openTask("1");
+  form.description().loadHtml("<p>Mô tả của tôi</p>");
+  form.fillFromTemplate(Json{{"name", "Mẫu trống"}, {"description_template", ""}, {"priority", 3}});
+  settle();
+  EXPECT_NE(form.description().toHtml().find("Mô tả của tôi"), std::string::npos);
+  EXPECT_EQ(form.draft().priority, 3);
+  EXPECT_NE(findByText(&windowOf(form), "Từ mẫu \"Mẫu trống\" — chỉnh lại trước khi tạo"), nullptr);
+}
+
+TEST_F(CreateDialogsTest, AConstructionProjectPreselectsTheSiteType) {
+  fixture_.server.script(Json::array({taskRule(
+      "projects", Json{{"projects", Json::array({Json{{"id", 7}, {"name", "Nhà xưởng"}, {"project_type", "construction"}}})}})}));
+  CreateTaskForm& form = openTask("7");
+  Gtk::Window& dialog = windowOf(form);
+  finishLoads();
+  auto chips = mappedOfType<ui::FilterToggleChip>(dialog);
+  bool siteSelected = false;
+  for (auto* chip : chips) {
+    if (findByText(chip, "Hạng mục thi công")) siteSelected = chip->selected();
+  }
+  EXPECT_TRUE(siteSelected);
+  EXPECT_TRUE(scope().read(siteTaskModeProvider));
+  EXPECT_EQ(form.draft().taskType(true), "site");
+}
+
+TEST_F(CreateDialogsTest, ABlankProjectSendsItsBudgetAndTheShownTypeThenOpens) {
+  CreateProjectForm& form = openProject();
+  Gtk::Window& dialog = windowOf(form);
+  ASSERT_NE(form.nameField(), nullptr);
+  type(*form.nameField(), "Dự án X");
+  Gtk::Entry* budget = entryNamed(dialog, "Ngân sách (VNĐ)");
+  Gtk::Entry* quick = entryNamed(dialog, "Tên công việc… (Enter để thêm)");
+  ASSERT_TRUE(budget && quick);
+  type(*budget, "1500000");
+  EXPECT_EQ(budget->get_text(), "1.500.000");
+  type(*quick, "   ");
+  ASSERT_TRUE(qv::test::pressKey(*quick, GDK_KEY_Return));
+  settle();
+  EXPECT_EQ(quick->get_text(), "   ") << "blanks add nothing and stay";
+  quick->set_text("");
+  type(*quick, "Khảo sát");
+  ASSERT_TRUE(qv::test::pressKey(*quick, GDK_KEY_Return));
+  settle();
+  EXPECT_EQ(form.draft().quickTasks, std::vector<std::string>{"Khảo sát"});
+  ASSERT_TRUE(pressButton(dialog, "Tạo dự án"));
+  finishLoads();
+  const Json body = lastBody("create_project");
+  EXPECT_EQ(body.value("budget", 0), 1500000);
+  EXPECT_EQ(body.value("project_type", ""), "normal") << "the type the drop-down shows";
+  EXPECT_EQ(body.value("status", ""), "planning");
+  EXPECT_EQ(body["quick_tasks"], Json::array({"Khảo sát"}));
+  EXPECT_TRUE(snackShows("Đã tạo dự án \"Dự án X\" và 3 công việc"));
+  EXPECT_EQ(scope().read(taskFilterProvider), TaskFilter::project("31"));
+}
+
+TEST_F(CreateDialogsTest, TemplateModeDropsALateDetailAndListsThirtyTasks) {
+  Json many = Json::array();
+  for (int i = 1; i <= 45; ++i) many.push_back(Json{{"title", "Việc " + std::to_string(i)}, {"checklist", Json::array()}});
+  Json slow = taskRule("project_template", Json{{"tasks_template", Json::array({Json{{"title", "Của A"}}})}},
+                       Json{{"template_id", 1}});
+  slow["hold"] = "a";
+  fixture_.server.script(
+      Json::array({slow, taskRule("project_template", Json{{"tasks_template", many}}, Json{{"template_id", 2}})}));
+  CreateProjectForm& form = openProject();
+  Gtk::Window& dialog = windowOf(form);
+  ASSERT_TRUE(pressButton(dialog, "Từ mẫu"));
+  finishLoads();
+  ASSERT_TRUE(pressButton(dialog, "Mở chi nhánh mới"));
+  EXPECT_EQ(form.nameField()->get_text(), "Mở chi nhánh mới");
+  ASSERT_TRUE(pressButton(dialog, "Ra mắt sản phẩm"));
+  EXPECT_EQ(form.nameField()->get_text(), "Ra mắt sản phẩm");
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return form.draft().templateDetail.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "a"}});
+  finishLoads();
+  EXPECT_EQ(templateTasksOf(*form.draft().templateDetail).size(), 45u) << "A's late answer is dropped";
+  EXPECT_NE(findByText(&dialog, "30. Việc 30"), nullptr);
+  EXPECT_EQ(findByText(&dialog, "31. Việc 31"), nullptr);
+  EXPECT_NE(findByText(&dialog, "… và 15 công việc khác"), nullptr);
+  ASSERT_TRUE(pressButton(dialog, "Tạo từ mẫu"));
+  finishLoads();
+  const Json body = lastBody("create_project_from_template");
+  EXPECT_EQ(body.value("template_id", 0), 2);
+  EXPECT_EQ(body.value("project_name", ""), "Ra mắt sản phẩm");
+  EXPECT_TRUE(snackShows("Đã tạo dự án \"Ra mắt sản phẩm\" với 12 công việc từ mẫu"));
+  EXPECT_EQ(scope().read(taskFilterProvider), TaskFilter::project("32"));
+}
+
+}  // namespace
+}  // namespace qv::tasks
