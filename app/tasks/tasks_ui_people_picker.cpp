@@ -6,6 +6,7 @@
 
 #include "app/tasks/tasks_people_pick.h"
 #include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_check_square.h"
@@ -191,14 +192,15 @@ void PeoplePickerDialog::fillList() {
 }
 
 PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done) {
-  Scope* scope = scopeAround(context);
-  if (!scope || scope->disposed()) {
+  Scope* scope = taskScopeOf(context);
+  if (!scope) {
     if (done) done(std::nullopt);
     return nullptr;
   }
   auto* dialog = new PeoplePickerDialog(dynamic_cast<Gtk::Window*>(context.get_toplevel()), *scope, std::move(pick),
                                         std::move(done));
   ui::setThemeScope(*dialog, ui::brightnessOf(context));
+  rememberTaskScope(*dialog, *scope);
   return dialog;
 }
 

@@ -3,9 +3,15 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include "app/tasks/tasks_people_pick.h"
 #include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/tasks/tasks_ui_people_picker.h"
+#include "app/tasks/tasks_ui_scope.h"
+#include "app/tasks/tasks_ui_work_spec_editor.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -60,8 +66,69 @@ void showStandInDialog(Gtk::Widget& context, const std::string& title, char32_t 
 
 }  // namespace
 
-void showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>&) {
-  showStandInDialog(context, translateText("Tạo công việc"), ui::glyph::tasks);
+void showCreateTaskDialog(Gtk::Widget& context, const std::optional<std::string>& projectId) {
+  // Until the whole form comes: who does the task and its kind of work, through the pickers the
+  // form will use.
+  struct Picked {
+    std::vector<Json> people;
+    WorkSpec work;
+  };
+  auto picked = std::make_shared<Picked>();
+  ui::FormDialogOptions options;
+  options.confirmLabel = translateText("Đóng");
+  options.width = 480;
+  ui::FormDialog* dialog = ui::showFormDialog(
+      context,
+      [picked, projectId](std::function<void()> rebuild) -> Gtk::Widget* {
+        auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+        FormPickerFieldOptions peopleField;
+        peopleField.leadingIcon = ui::glyph::members;
+        peopleField.accessibleName = translateText("Người xử lý");
+        auto* people = Gtk::make_managed<FormPickerField>(
+            Gtk::make_managed<PeopleNamesText>(picked->people, translateText("Chưa giao")),
+            [body, picked, projectId, rebuild] {
+              PeoplePick pick;
+              for (const Json& person : picked->people) pick.selectedIds.insert(personIdText(person));
+              pick.title = translateText("Người xử lý");
+              pick.projectId = projectId;
+              pickPeople(*body, pick, [picked, rebuild](PickedPeople chosen) {
+                if (!chosen) return;
+                picked->people = *chosen;
+                rebuild();
+              });
+            },
+            peopleField);
+        body->pack_start(*Gtk::make_managed<ui::FieldLabel>(translateText("Người xử lý")), false, false);
+        body->pack_start(*people, false, false);
+        body->pack_start(*ui::buildFormGap(), false, false);
+        FormPickerFieldOptions workField;
+        workField.leadingIcon = ui::glyph::cardChecklist;
+        workField.accessibleName = translateText("Việc của task & kết quả cần đạt");
+        auto* kindText = ui::makeText(picked->work.describe(), 13, 400, "qv-fg-text", true);
+        kindText->set_xalign(0);
+        auto* work = Gtk::make_managed<FormPickerField>(
+            kindText,
+            [body, picked, rebuild] {
+              WorkSpecEditor::show(*body, picked->work, translateText("Việc của task & kết quả cần đạt"),
+                                   [picked, rebuild](std::optional<WorkSpec> spec) {
+                                     if (!spec) return;
+                                     picked->work = *spec;
+                                     rebuild();
+                                   });
+            },
+            workField);
+        body->pack_start(*Gtk::make_managed<ui::FieldLabel>(translateText("Việc của task & kết quả cần đạt")), false,
+                         false);
+        body->pack_start(*work, false, false);
+        auto* note = ui::makeText(translateText("Các mục khác của công việc sắp ra mắt"), 12.5, 400, "qv-fg-muted");
+        note->set_xalign(0);
+        note->set_margin_top(14);
+        body->pack_start(*note, false, false);
+        return body;
+      },
+      ui::glyph::tasks, [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); },
+      translateText("Tạo công việc"), options);
+  if (Scope* scope = taskScopeOf(context); scope && dialog) rememberTaskScope(*dialog, *scope);
 }
 
 void showCreateProjectDialog(Gtk::Widget& context) {

@@ -8,6 +8,7 @@
 
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_values.h"
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -97,8 +98,8 @@ WorkSpecEditor::~WorkSpecEditor() = default;
 
 ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec, const std::string& title, Done done,
                                      const std::optional<std::string>& subtitle) {
-  Scope* scope = scopeAround(context);
-  if (!scope || scope->disposed()) {
+  Scope* scope = taskScopeOf(context);
+  if (!scope) {
     if (done) done(std::nullopt);
     return nullptr;
   }
@@ -111,8 +112,13 @@ ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec,
   // Tall enough from the start for the catalogue: the window does not grow when a kind adds it.
   options.minHeight = kDialogHeight;
   const std::string shownTitle = title == "Kiểu việc & kết quả cần đạt" ? translateText(title) : title;
+  // Sized by the main window, also when opened from a form over it.
+  Gtk::Widget* over = &context;
+  for (auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel()); window; window = window->get_transient_for()) {
+    over = window;
+  }
   ui::FormDialog* dialog = ui::showFormDialog(
-      context, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
+      *over, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
       ui::glyph::cardChecklist,
       [editor, result](std::function<void(std::optional<std::string>)> finished) {
         *result = editor->buildSpec();
@@ -124,6 +130,7 @@ ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec,
         editor->catalogueWatch_ = Subscription();
         if (done) done(saved ? *result : std::nullopt);
       });
+  if (dialog) rememberTaskScope(*dialog, *scope);
   std::weak_ptr<WorkSpecEditor> weak = editor;
   editor->catalogueWatch_ = scope->listen(actionCatalogProvider, [weak](const MapListLoad& load) {
     auto alive = weak.lock();

@@ -1,4 +1,5 @@
 // The people picker in a real window over staff and a project's members from the scripted server.
+#include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "tests/app/tasks/tasks_form_test_support.h"
 
@@ -111,6 +112,19 @@ TEST_F(PeoplePickerTest, ASingleChoicePicksWithOneTapAndOffersNoneOnlyWithAPerso
   ASSERT_TRUE(click(*findByText(&chosen, "Bỏ chọn")));
   ASSERT_TRUE(picked_ && *picked_);
   EXPECT_TRUE((*picked_)->empty());
+}
+
+// A form dialog sits in no view: what it opens works in the account of the screen it came from.
+TEST_F(PeoplePickerTest, APickerOpenedFromAFormDialogListsTheAccountsPeople) {
+  auto* inside = Gtk::make_managed<Gtk::Label>("thân");
+  FormDialogFrame* frame = showFormDialogFrame(anchor(), {ui::glyph::tasks, "Tạo công việc mới", inside, nullptr, 940});
+  ASSERT_TRUE(qv::test::waitUntil([&] { return frame->get_mapped(); }));
+  PeoplePickerDialog* dialog = pickPeople(*inside, peoplePick({}, "Người xử lý"), [](PickedPeople) {});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  finishLoads();
+  EXPECT_EQ(namesIn(*dialog).size(), 5u);
+  EXPECT_EQ(dialog->get_transient_for(), frame);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/planning/planning_ui_task_list.h"
 #include "app/planning/planning_ui_workspace.h"
 #include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_people_picker.h"
 #include "app/tasks/tasks_ui_project_tree.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_ui_stand_ins.h"
@@ -341,15 +342,27 @@ TEST_F(TasksSectionTest, CreatingOpensItsDialogAndTheDetailClosesItsTask) {
   TasksWorkspace& workspace = openWorkspace();
   ASSERT_TRUE(qv::test::click(*findByName(mappedOfType<ProjectTree>(workspace).at(0), "Tạo công việc")));
   settle();
-  Gtk::Widget* note = findByText(nullptr, "Sắp ra mắt");
+  Gtk::Widget* note = findByText(nullptr, "Các mục khác của công việc sắp ra mắt");
   ASSERT_NE(note, nullptr);
   auto* dialog = dynamic_cast<Gtk::Window*>(note->get_toplevel());
   ASSERT_NE(dialog, nullptr);
   ASSERT_NE(dialog, &window());
   EXPECT_NE(findByText(dialog, "Tạo công việc"), nullptr);
+  // Its assignee field picks from the account's staff, though the dialog sits in no view.
+  ASSERT_TRUE(qv::test::click(*qv::test::findAllByName(dialog, "Người xử lý").back()));
+  finishLoads();
+  PeoplePickerDialog* picker = nullptr;
+  for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
+    if (auto* found = dynamic_cast<PeoplePickerDialog*>(open); found && found->get_mapped()) picker = found;
+  }
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(qv::test::click(*findByName(picker, "Minh Quân")));
+  ASSERT_TRUE(qv::test::click(*picker->doneButton()));
+  settle();
+  EXPECT_NE(findByText(dialog, "Minh Quân"), nullptr);
   ASSERT_TRUE(qv::test::click(*findByText(dialog, "Đóng")));
   settle();
-  EXPECT_EQ(findByText(nullptr, "Sắp ra mắt"), nullptr) << "the dialog closed";
+  EXPECT_EQ(findByText(nullptr, "Các mục khác của công việc sắp ra mắt"), nullptr) << "the dialog closed";
 
   // A tap on a row opens its task; the detail's "Đóng" closes it.
   ASSERT_TRUE(qv::test::click(*findByName(&workspace, "Họp giao ban sáng")));
