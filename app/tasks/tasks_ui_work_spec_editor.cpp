@@ -6,6 +6,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_values.h"
 #include "app/tasks/tasks_ui_scope.h"
@@ -34,6 +36,7 @@ constexpr int kCatalogueMaxHeight = 240;
 constexpr int kTargetFieldWidth = 200;
 constexpr int kUnitMaxChars = 40;
 constexpr int kTargetMaxChars = 12;
+constexpr int kDialogWidth = 620;
 constexpr int kDialogHeight = 640;
 
 struct KindTile {
@@ -105,18 +108,20 @@ ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec,
   }
   auto editor = std::make_shared<WorkSpecEditor>(*scope, spec);
   auto result = std::make_shared<std::optional<WorkSpec>>();
-  ui::FormDialogOptions options;
-  options.subtitle = subtitle ? *subtitle : translateText("Chọn cách tính hoàn thành cho mục này");
-  options.confirmLabel = translateText("Chọn");
-  options.width = 620;
-  // Tall enough from the start for the catalogue: the window does not grow when a kind adds it.
-  options.minHeight = kDialogHeight;
   const std::string shownTitle = title == "Kiểu việc & kết quả cần đạt" ? translateText(title) : title;
   // Sized by the main window, also when opened from a form over it.
   Gtk::Widget* over = &context;
   for (auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel()); window; window = window->get_transient_for()) {
     over = window;
   }
+  ui::FormDialogOptions options;
+  options.subtitle = subtitle ? *subtitle : translateText("Chọn cách tính hoàn thành cho mục này");
+  options.confirmLabel = translateText("Chọn");
+  // 24 px inside a narrow window on each side.
+  const int room = over->get_allocated_width() - 48;
+  options.width = room > 0 ? std::min(kDialogWidth, room) : kDialogWidth;
+  // Tall enough from the start for the catalogue: the window does not grow when a kind adds it.
+  options.minHeight = kDialogHeight;
   ui::FormDialog* dialog = ui::showFormDialog(
       *over, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
       ui::glyph::cardChecklist,
@@ -182,12 +187,12 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
       if (alive->rebuild_) alive->rebuild_();
     });
     auto* box = Gtk::make_managed<ui::PaintedBox>(
-        Gtk::ORIENTATION_HORIZONTAL, 10,
+        Gtk::ORIENTATION_HORIZONTAL, 8,
         [on](const AppPalette& p) {
           return on ? ui::BoxDecoration{p.accent.withOpacity(0.07), p.accent, 1.4, 10}
                     : ui::BoxDecoration{ui::status::clear, p.border, 1, 10};
         },
-        ui::Padding{10, 8, 10, 8});
+        ui::Padding{9, 8, 8, 8});
     box->set_size_request(-1, kTileHeight);
     auto* square = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_VERTICAL, 0,
@@ -199,7 +204,7 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
     square->content().pack_start(*ui::makeIcon(tile.glyph, 15, on ? "qv-fg-accent" : "qv-fg-muted"), true, true);
     box->content().pack_start(*square, false, false);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
     auto* name = ui::makeText(label, 13, 600, on ? "qv-fg-accent" : "qv-fg-text", true);
     name->set_xalign(0);
     head->pack_start(*name, false, true);
@@ -238,10 +243,9 @@ Gtk::Widget* WorkSpecEditor::buildTargetField() {
   }
   if (!suffix.empty()) options.suffixText = suffix;
   auto* field = ui::buildFormTextField(*entry, translateText(input ? "Số kết quả cần nhập" : "Chỉ tiêu cần đạt"), options);
-  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   field->set_size_request(kTargetFieldWidth, -1);
-  holder->pack_start(*field, false, false);
-  return holder;
+  field->set_halign(Gtk::ALIGN_START);
+  return field;
 }
 
 Gtk::Widget* WorkSpecEditor::buildKindPart() {
