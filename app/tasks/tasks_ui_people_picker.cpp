@@ -204,16 +204,20 @@ PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::funct
   return dialog;
 }
 
-ui::DatePickerDialog* pickDateInRange(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial,
-                                      const std::string& title,
-                                      std::function<void(std::optional<core::CalendarDateTime>)> done) {
-  const int year = core::TimeZone::local().today().year;
+ui::DatePickOptions taskDatePickOptions(const std::string& title, int year) {
   ui::DatePickOptions options;
   options.title = title;
   options.withTime = true;
   options.firstDate = core::CalendarDateTime{{year - 2, 1, 1}, {}};
   options.lastDate = core::CalendarDateTime{{year + 5, 1, 1}, {}};
-  return ui::pickDate(context, initial, options, std::move(done));
+  return options;
+}
+
+ui::DatePickerDialog* pickDateInRange(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial,
+                                      const std::string& title,
+                                      std::function<void(std::optional<core::CalendarDateTime>)> done) {
+  return ui::pickDate(context, initial, taskDatePickOptions(title, core::TimeZone::local().today().year),
+                      std::move(done));
 }
 
 }  // namespace qv::tasks

@@ -1,6 +1,7 @@
 // The people picker in a real window over staff and a project's members from the scripted server.
 #include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_people_picker.h"
+#include "app/ui_kit/ui_kit_date_picker.h"
 #include "tests/app/tasks/tasks_form_test_support.h"
 
 namespace qv::tasks {
@@ -125,6 +126,18 @@ TEST_F(PeoplePickerTest, APickerOpenedFromAFormDialogListsTheAccountsPeople) {
   finishLoads();
   EXPECT_EQ(namesIn(*dialog).size(), 5u);
   EXPECT_EQ(dialog->get_transient_for(), frame);
+}
+
+TEST_F(PeoplePickerTest, TheFormsDatePickerOffersTheTimeFromTwoYearsBackToFiveAhead) {
+  const ui::DatePickOptions options = taskDatePickOptions("Hạn của mục", 2026);
+  EXPECT_EQ(options.title, "Hạn của mục");
+  EXPECT_TRUE(options.withTime);
+  EXPECT_EQ(options.firstDate, (core::CalendarDateTime{{2024, 1, 1}, {0, 0}}));
+  EXPECT_EQ(options.lastDate, (core::CalendarDateTime{{2031, 1, 1}, {0, 0}}));
+  ui::DatePickerDialog* dialog = pickDateInRange(anchor(), std::nullopt, "Hạn của mục", [](auto) {});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  EXPECT_NE(findByText(dialog, "Hạn của mục"), nullptr);
 }
 
 }  // namespace
