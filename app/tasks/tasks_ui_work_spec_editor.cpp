@@ -322,6 +322,7 @@ Gtk::Widget* WorkSpecEditor::buildCatalogueBox() {
       [](const AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 10}; }, ui::Padding{1, 1, 1, 1});
   auto* search = Gtk::make_managed<Gtk::Entry>();
   search->set_has_frame(false);
+  search->get_style_context()->add_class("qv-bare-entry");
   search->set_text(query_);
   search->set_placeholder_text(translateText("Tìm hành động (tạo Lead, chốt đơn, đăng bài…)"));
   ui::setEntryPrefixGlyph(*search, ui::glyph::searchIndex);

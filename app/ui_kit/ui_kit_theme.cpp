@@ -91,6 +91,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("entry placeholder, entry image", "color: " + p.muted.css() + ";");
   s.add("entry.qv-search-box", "padding: 0 30px 0 32px; min-height: 34px; font-size: 13px;");
   s.add("entry.qv-compact-entry", "padding: 0 6px; min-height: 30px;");
+  // A field that is part of a box with its own border: a checklist line's title, a search over a list.
+  s.add("entry.qv-bare-entry, entry.qv-bare-entry:focus",
+        "border: none; box-shadow: none; background-color: transparent; padding: 6px 4px; min-height: 22px;");
   s.add("textview.qv-field text", "background-color: " + fieldFill + "; color: " + text + ";");
   // Multi-line fields: the frame draws the rounded border and the fill; the view inside is clear,
   // so no square corner shows over the rounding.
