@@ -33,7 +33,7 @@ using ui::translateText;
 
 namespace {
 
-constexpr AppColor kAmber = ui::status::warning;  // #D97706: work kinds and approval
+constexpr AppColor kAmber = ui::status::warning;  // work kinds and approval
 constexpr int kKindLabelChars = 28;                // about 220 px at 12 px
 
 std::string nameOf(const Json& person) {
