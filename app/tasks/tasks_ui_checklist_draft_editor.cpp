@@ -58,6 +58,7 @@ ChecklistDraftRow::ChecklistDraftRow(int index, std::shared_ptr<ChecklistDraftIt
 
   auto* middle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   title_.set_has_frame(false);
+  title_.get_style_context()->add_class("qv-bare-entry");
   title_.set_text(item_->title);
   setAccessible(title_, translateText("Việc cần làm"), AccessibleRole::textEntry);
   title_.signal_changed().connect([this, onChanged] {
@@ -95,6 +96,7 @@ ChecklistDraftEditor::ChecklistDraftEditor(ChecklistDraftList& lines, std::optio
   auto* quick = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   quick->pack_start(*ui::makeIcon(ui::glyph::quickAdd, 15, "qv-fg-muted"), false, false);
   quickAdd_.set_has_frame(false);
+  quickAdd_.get_style_context()->add_class("qv-bare-entry");
   quickAdd_.set_placeholder_text(translateText("Nhập việc cần làm và bấm Enter…"));
   setAccessible(quickAdd_, translateText("Nhập việc cần làm và bấm Enter…"), AccessibleRole::textEntry);
   quickAdd_.signal_activate().connect([this] { addFromQuickField(); });

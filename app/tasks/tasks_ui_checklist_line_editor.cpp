@@ -11,6 +11,7 @@
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/tasks/tasks_ui_work_spec_editor.h"
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -32,7 +33,7 @@ using ui::translateText;
 
 namespace {
 
-constexpr AppColor kAmber = ui::status::warning;  // #D97706: work kinds and approval
+constexpr AppColor kAmber = ui::status::warning;  // work kinds and approval
 constexpr int kKindLabelChars = 28;                // about 220 px at 12 px
 
 std::string nameOf(const Json& person) {
@@ -114,7 +115,7 @@ void ChecklistLineEditor::refresh() {
   {
     const WorkSpec& spec = item.spec;
     std::optional<std::vector<Json>> catalogue;
-    if (Scope* scope = scopeAround(*this); scope && !scope->disposed()) catalogue = scope->read(actionCatalogProvider).value;
+    if (Scope* scope = taskScopeOf(*this)) catalogue = scope->read(actionCatalogProvider).value;
     const std::string label = spec.describe(catalogue ? Json(*catalogue) : Json());
     const bool plain = spec.isPlainCheck();
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);

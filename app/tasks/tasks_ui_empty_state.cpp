@@ -2,16 +2,23 @@
 
 #include <gtkmm/label.h>
 
+#include <algorithm>
+
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::tasks {
 
+namespace {
+
+constexpr int kMaxWidthPx = 360;
+
+}  // namespace
+
 EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const std::string& message, Gtk::Widget* action)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
-  // The widths in characters keep the texts within 360 px.
   set_margin_top(24);
   set_margin_bottom(24);
   set_margin_start(16);
@@ -22,6 +29,7 @@ EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const s
   auto* heading = ui::makeText(title, 15, 500, "qv-fg-text");
   heading->set_line_wrap(true);
   heading->set_justify(Gtk::JUSTIFY_CENTER);
+  heading->set_xalign(0.5);
   heading->set_max_width_chars(36);
   heading->set_margin_top(12);
   pack_start(*heading, false, false);
@@ -30,6 +38,7 @@ EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const s
     ui::setLineHeight(*text, 1.4);
     text->set_line_wrap(true);
     text->set_justify(Gtk::JUSTIFY_CENTER);
+    text->set_xalign(0.5);
     text->set_max_width_chars(44);
     text->set_margin_top(4);
     pack_start(*text, false, false);
@@ -39,6 +48,13 @@ EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const s
     action->set_margin_top(14);
     pack_start(*action, false, false);
   }
+}
+
+void EmptyStateView::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+  // The texts wrap within the limit.
+  minimum = std::min(minimum, kMaxWidthPx);
+  natural = std::min(natural, kMaxWidthPx);
 }
 
 }  // namespace qv::tasks

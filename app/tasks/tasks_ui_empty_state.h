@@ -12,6 +12,9 @@ class EmptyStateView : public Gtk::Box {
  public:
   // action may be null: the view then ends with the message.
   EmptyStateView(char32_t glyph, const std::string& title, const std::string& message, Gtk::Widget* action = nullptr);
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 };
 
 }  // namespace qv::tasks

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -84,7 +85,11 @@ void FormDialogFrame::close() {
 }
 
 FormDialogFrame* showFormDialogFrame(Gtk::Widget& context, FormFrameParts parts, std::function<void()> onClose) {
-  return new FormDialogFrame(dynamic_cast<Gtk::Window*>(context.get_toplevel()), std::move(parts), std::move(onClose));
+  auto* frame = new FormDialogFrame(dynamic_cast<Gtk::Window*>(context.get_toplevel()), std::move(parts), std::move(onClose));
+  // Pickers opened from the form work in the account of the screen it was opened from.
+  if (Scope* scope = taskScopeOf(context)) rememberTaskScope(*frame, *scope);
+  ui::setThemeScope(*frame, ui::brightnessOf(context));
+  return frame;
 }
 
 FormSidePanel::FormSidePanel(const std::vector<Gtk::Widget*>& children)

@@ -6,6 +6,7 @@
 
 #include "app/tasks/tasks_people_pick.h"
 #include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_check_square.h"
@@ -191,27 +192,32 @@ void PeoplePickerDialog::fillList() {
 }
 
 PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done) {
-  Scope* scope = scopeAround(context);
-  if (!scope || scope->disposed()) {
+  Scope* scope = taskScopeOf(context);
+  if (!scope) {
     if (done) done(std::nullopt);
     return nullptr;
   }
   auto* dialog = new PeoplePickerDialog(dynamic_cast<Gtk::Window*>(context.get_toplevel()), *scope, std::move(pick),
                                         std::move(done));
   ui::setThemeScope(*dialog, ui::brightnessOf(context));
+  rememberTaskScope(*dialog, *scope);
   return dialog;
 }
 
-ui::DatePickerDialog* pickDateInRange(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial,
-                                      const std::string& title,
-                                      std::function<void(std::optional<core::CalendarDateTime>)> done) {
-  const int year = core::TimeZone::local().today().year;
+ui::DatePickOptions taskDatePickOptions(const std::string& title, int year) {
   ui::DatePickOptions options;
   options.title = title;
   options.withTime = true;
   options.firstDate = core::CalendarDateTime{{year - 2, 1, 1}, {}};
   options.lastDate = core::CalendarDateTime{{year + 5, 1, 1}, {}};
-  return ui::pickDate(context, initial, options, std::move(done));
+  return options;
+}
+
+ui::DatePickerDialog* pickDateInRange(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial,
+                                      const std::string& title,
+                                      std::function<void(std::optional<core::CalendarDateTime>)> done) {
+  return ui::pickDate(context, initial, taskDatePickOptions(title, core::TimeZone::local().today().year),
+                      std::move(done));
 }
 
 }  // namespace qv::tasks

@@ -14,6 +14,7 @@
 
 #include "app/core/core_calendar.h"
 #include "app/tasks/tasks_loaders.h"
+#include "app/ui_kit/ui_kit_date_picker_rules.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "engine/toolkit/toolkit_subscription.h"
@@ -64,8 +65,10 @@ class PeoplePickerDialog : public ui::AnswerDialog<PickedPeople> {
 
 PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done);
 
-// The date and time picker of the task forms, from 1 January two years back to 1 January five
-// years ahead.
+// What the task forms' date picker offers in year: the time too, from 1 January two years back
+// to 1 January five years ahead.
+ui::DatePickOptions taskDatePickOptions(const std::string& title, int year);
+// The date and time picker of the task forms, with those options for the current year.
 ui::DatePickerDialog* pickDateInRange(Gtk::Widget& context, std::optional<core::CalendarDateTime> initial,
                                       const std::string& title,
                                       std::function<void(std::optional<core::CalendarDateTime>)> done);

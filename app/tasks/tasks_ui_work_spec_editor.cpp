@@ -6,8 +6,11 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_values.h"
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -33,6 +36,7 @@ constexpr int kCatalogueMaxHeight = 240;
 constexpr int kTargetFieldWidth = 200;
 constexpr int kUnitMaxChars = 40;
 constexpr int kTargetMaxChars = 12;
+constexpr int kDialogWidth = 620;
 constexpr int kDialogHeight = 640;
 
 struct KindTile {
@@ -97,22 +101,29 @@ WorkSpecEditor::~WorkSpecEditor() = default;
 
 ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec, const std::string& title, Done done,
                                      const std::optional<std::string>& subtitle) {
-  Scope* scope = scopeAround(context);
-  if (!scope || scope->disposed()) {
+  Scope* scope = taskScopeOf(context);
+  if (!scope) {
     if (done) done(std::nullopt);
     return nullptr;
   }
   auto editor = std::make_shared<WorkSpecEditor>(*scope, spec);
   auto result = std::make_shared<std::optional<WorkSpec>>();
+  const std::string shownTitle = title == "Kiểu việc & kết quả cần đạt" ? translateText(title) : title;
+  // Sized by the main window, also when opened from a form over it.
+  Gtk::Widget* over = &context;
+  for (auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel()); window; window = window->get_transient_for()) {
+    over = window;
+  }
   ui::FormDialogOptions options;
   options.subtitle = subtitle ? *subtitle : translateText("Chọn cách tính hoàn thành cho mục này");
   options.confirmLabel = translateText("Chọn");
-  options.width = 620;
+  // 24 px inside a narrow window on each side.
+  const int room = over->get_allocated_width() - 48;
+  options.width = room > 0 ? std::min(kDialogWidth, room) : kDialogWidth;
   // Tall enough from the start for the catalogue: the window does not grow when a kind adds it.
   options.minHeight = kDialogHeight;
-  const std::string shownTitle = title == "Kiểu việc & kết quả cần đạt" ? translateText(title) : title;
   ui::FormDialog* dialog = ui::showFormDialog(
-      context, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
+      *over, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
       ui::glyph::cardChecklist,
       [editor, result](std::function<void(std::optional<std::string>)> finished) {
         *result = editor->buildSpec();
@@ -124,6 +135,7 @@ ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec,
         editor->catalogueWatch_ = Subscription();
         if (done) done(saved ? *result : std::nullopt);
       });
+  if (dialog) rememberTaskScope(*dialog, *scope);
   std::weak_ptr<WorkSpecEditor> weak = editor;
   editor->catalogueWatch_ = scope->listen(actionCatalogProvider, [weak](const MapListLoad& load) {
     auto alive = weak.lock();
@@ -175,12 +187,12 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
       if (alive->rebuild_) alive->rebuild_();
     });
     auto* box = Gtk::make_managed<ui::PaintedBox>(
-        Gtk::ORIENTATION_HORIZONTAL, 10,
+        Gtk::ORIENTATION_HORIZONTAL, 8,
         [on](const AppPalette& p) {
           return on ? ui::BoxDecoration{p.accent.withOpacity(0.07), p.accent, 1.4, 10}
                     : ui::BoxDecoration{ui::status::clear, p.border, 1, 10};
         },
-        ui::Padding{10, 8, 10, 8});
+        ui::Padding{9, 8, 8, 8});
     box->set_size_request(-1, kTileHeight);
     auto* square = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_VERTICAL, 0,
@@ -192,7 +204,7 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
     square->content().pack_start(*ui::makeIcon(tile.glyph, 15, on ? "qv-fg-accent" : "qv-fg-muted"), true, true);
     box->content().pack_start(*square, false, false);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
     auto* name = ui::makeText(label, 13, 600, on ? "qv-fg-accent" : "qv-fg-text", true);
     name->set_xalign(0);
     head->pack_start(*name, false, true);
@@ -231,10 +243,9 @@ Gtk::Widget* WorkSpecEditor::buildTargetField() {
   }
   if (!suffix.empty()) options.suffixText = suffix;
   auto* field = ui::buildFormTextField(*entry, translateText(input ? "Số kết quả cần nhập" : "Chỉ tiêu cần đạt"), options);
-  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   field->set_size_request(kTargetFieldWidth, -1);
-  holder->pack_start(*field, false, false);
-  return holder;
+  field->set_halign(Gtk::ALIGN_START);
+  return field;
 }
 
 Gtk::Widget* WorkSpecEditor::buildKindPart() {
@@ -311,6 +322,7 @@ Gtk::Widget* WorkSpecEditor::buildCatalogueBox() {
       [](const AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 10}; }, ui::Padding{1, 1, 1, 1});
   auto* search = Gtk::make_managed<Gtk::Entry>();
   search->set_has_frame(false);
+  search->get_style_context()->add_class("qv-bare-entry");
   search->set_text(query_);
   search->set_placeholder_text(translateText("Tìm hành động (tạo Lead, chốt đơn, đăng bài…)"));
   ui::setEntryPrefixGlyph(*search, ui::glyph::searchIndex);

@@ -1,5 +1,5 @@
 // The dialog in which the kind of work of a task or a checklist line is chosen with the result to
-// reach. It edits a copy of the spec and hands back a new one only when confirmed.
+// reach. It edits a copy of the WorkSpec and hands back a new one only when confirmed.
 #pragma once
 
 #include <gtkmm/box.h>

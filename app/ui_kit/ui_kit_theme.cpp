@@ -94,6 +94,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   // A heading edited in place: no frame until it has the focus.
   s.add("entry.qv-heading-entry", "background-color: transparent; border-color: transparent; border-radius: 0; padding: 4px 0;");
   s.add("entry.qv-heading-entry:focus", "border-color: transparent; border-bottom-color: " + p.accent.css() + "; box-shadow: none;");
+  // A field that is part of a box with its own border: a checklist line's title, a search over a list.
+  s.add("entry.qv-bare-entry, entry.qv-bare-entry:focus",
+        "border: none; box-shadow: none; background-color: transparent; padding: 6px 4px; min-height: 22px;");
   s.add("textview.qv-field text", "background-color: " + fieldFill + "; color: " + text + ";");
   // Multi-line fields: the frame draws the rounded border and the fill; the view inside is clear,
   // so no square corner shows over the rounding.

@@ -403,6 +403,37 @@ bool createProject(Tour& tour) {
   return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
 }
 
+// The form dialogs close on "Huỷ", the topmost first.
+void closeCreateTask(Tour& tour) {
+  Screen& s = tour.screen();
+  for (const char* dialog : {"Người xử lý", "Việc của task & kết quả cần đạt", "Tạo công việc"}) {
+    s.read();
+    if (const Node* cancel = namedInDialog(s, dialog, "Huỷ")) clickNode(s, cancel);
+  }
+  closePopups(tour);
+}
+
+// The people picker over the demo's staff, from the form's assignee field.
+bool peoplePicker(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!createTask(tour) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Người xử lý"))) {
+    closeCreateTask(tour);
+    return false;
+  }
+  return waitNamed(s, "Lê Anh Tuấn", 5000);
+}
+
+// The work kind editor, counting an action of the catalogue.
+bool workKind(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!createTask(tour) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Việc của task & kết quả cần đạt")) ||
+      !waitNamed(s, "Chọn cách tính hoàn thành cho mục này", 5000) || !clickNamed(s, "Theo hành động")) {
+    closeCreateTask(tour);
+    return false;
+  }
+  return waitNamed(s, "Tạo Lead", 5000);
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -494,6 +525,8 @@ const std::vector<Step>& steps() {
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true},
+      {"people-picker", peoplePicker, closeCreateTask, true},
+      {"work-kind", workKind, closeCreateTask, true},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

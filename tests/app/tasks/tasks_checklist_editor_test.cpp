@@ -85,6 +85,14 @@ TEST_F(ChecklistEditorTest, TheFirstOfThreeRowsDraggedToTheEndIsLast) {
   EXPECT_EQ(editor->rows().back(), moved) << "the row keeps its widgets";
   EXPECT_NE(findByText(moved, "3"), nullptr) << "and shows its new place";
   EXPECT_EQ(changes, 1);
+  lines[0]->assignee = Json{{"id", 2}, {"name", "Minh Quân"}};
+  lines[0]->due = core::CalendarDateTime{{2020, 3, 4}, {9, 5}};
+  lines[1]->needsApproval = true;
+  lines[1]->spec.kind = "input";
+  lines[1]->spec.target = 3;
+  for (ChecklistDraftRow* row : editor->rows()) row->lineEditor().refresh();
+  settle();
+  screenshot("tasks-checklist-draft-light");
 }
 
 TEST_F(ChecklistEditorTest, TheLineChipsFollowTheLine) {

@@ -9,6 +9,8 @@
 #include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
@@ -180,14 +182,31 @@ TEST_F(FormPiecesTest, ThePeopleLineShowsFourFacesAndEveryName) {
 }
 
 TEST_F(FormPiecesTest, TheEmptyStateEndsWithItsMessageOrItsAction) {
-  auto& bare = place(Gtk::make_managed<EmptyStateView>(ui::glyph::tasks, "Trống", "Chưa có gì"));
-  const auto children = bare.get_children();
+  auto* bare = Gtk::make_managed<EmptyStateView>(ui::glyph::tasks, "Trống", "Chưa có gì");
+  auto* action = ui::buildCompactActionButton("Thử lại", [] {}, true, ui::glyph::refresh);
+  auto* withAction = Gtk::make_managed<EmptyStateView>(
+      ui::glyph::tasks, "Không có công việc", "Bấm \"Tạo công việc\" để giao việc mới cho mình hoặc đồng nghiệp.", action);
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  box->pack_start(*bare, false, false);
+  box->pack_start(*withAction, false, false);
+  show(*box);
+  qv::test::waitForIdle();
+  const auto children = bare->get_children();
   ASSERT_EQ(children.size(), 3u);
   EXPECT_EQ(findByText(children.back(), "Chưa có gì"), children.back());
-  auto* action = Gtk::make_managed<Gtk::Label>("Thử lại");
-  auto& withAction = place(Gtk::make_managed<EmptyStateView>(ui::glyph::tasks, "Trống", "Chưa có gì", action));
-  EXPECT_EQ(withAction.get_children().back(), action);
-  EXPECT_LE(withAction.get_allocated_width(), 360);
+  EXPECT_EQ(withAction->get_children().back(), action);
+  EXPECT_LE(withAction->get_allocated_width(), 360);
+  // The texts are centred under the icon.
+  for (Gtk::Widget* child : withAction->get_children()) {
+    int x = 0;
+    int y = 0;
+    child->translate_coordinates(*withAction, 0, 0, x, y);
+    EXPECT_NEAR(x + child->get_allocated_width() / 2.0, withAction->get_allocated_width() / 2.0, 2);
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) {
+      EXPECT_EQ(label->get_xalign(), 0.5f);
+    }
+  }
+  screenshot("tasks-empty-state-light");
 }
 
 }  // namespace

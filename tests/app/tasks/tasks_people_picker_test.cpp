@@ -1,5 +1,7 @@
 // The people picker in a real window over staff and a project's members from the scripted server.
+#include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_people_picker.h"
+#include "app/ui_kit/ui_kit_date_picker.h"
 #include "tests/app/tasks/tasks_form_test_support.h"
 
 namespace qv::tasks {
@@ -111,6 +113,31 @@ TEST_F(PeoplePickerTest, ASingleChoicePicksWithOneTapAndOffersNoneOnlyWithAPerso
   ASSERT_TRUE(click(*findByText(&chosen, "Bỏ chọn")));
   ASSERT_TRUE(picked_ && *picked_);
   EXPECT_TRUE((*picked_)->empty());
+}
+
+// A form dialog sits in no view: what it opens works in the account of the screen it came from.
+TEST_F(PeoplePickerTest, APickerOpenedFromAFormDialogListsTheAccountsPeople) {
+  auto* inside = Gtk::make_managed<Gtk::Label>("thân");
+  FormDialogFrame* frame = showFormDialogFrame(anchor(), {ui::glyph::tasks, "Tạo công việc mới", inside, nullptr, 940});
+  ASSERT_TRUE(qv::test::waitUntil([&] { return frame->get_mapped(); }));
+  PeoplePickerDialog* dialog = pickPeople(*inside, peoplePick({}, "Người xử lý"), [](PickedPeople) {});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  finishLoads();
+  EXPECT_EQ(namesIn(*dialog).size(), 5u);
+  EXPECT_EQ(dialog->get_transient_for(), frame);
+}
+
+TEST_F(PeoplePickerTest, TheFormsDatePickerOffersTheTimeFromTwoYearsBackToFiveAhead) {
+  const ui::DatePickOptions options = taskDatePickOptions("Hạn của mục", 2026);
+  EXPECT_EQ(options.title, "Hạn của mục");
+  EXPECT_TRUE(options.withTime);
+  EXPECT_EQ(options.firstDate, (core::CalendarDateTime{{2024, 1, 1}, {0, 0}}));
+  EXPECT_EQ(options.lastDate, (core::CalendarDateTime{{2031, 1, 1}, {0, 0}}));
+  ui::DatePickerDialog* dialog = pickDateInRange(anchor(), std::nullopt, "Hạn của mục", [](auto) {});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  EXPECT_NE(findByText(dialog, "Hạn của mục"), nullptr);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(WorkSpecEditingTest, FilterChoicesAndWhatIsLeftToFetch) {
   draft.setFilter("stage", "lost");
   EXPECT_EQ(filterChoices(draft, filters[0]).shown, "web");
   EXPECT_EQ(filterChoices(draft, filters[1]).shown, "") << "a value not offered shows as all";
-  EXPECT_EQ(draft.working.filters.value("stage", ""), "lost") << "and stays in the spec";
+  EXPECT_EQ(draft.working.filters.value("stage", ""), "lost") << "and stays in the WorkSpec";
   EXPECT_EQ(filterChoices(draft, filters[2]).options.size(), 1u);
   draft.setFilter("source", "");
   EXPECT_FALSE(draft.working.filters.contains("source"));
