@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_create_task.h"
 #include "app/tasks/tasks_ui_detail_blocks.h"
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
@@ -150,7 +151,7 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
     Gtk::Widget* add = nullptr;
     if (v.canEdit && !inPhase) {
       add = sectionAction(translateText("Thêm việc con"),
-                          [this, projectId = v.projectId] { showCreateTaskDialog(*this, projectId); }, enabled,
+                          [this, projectId = v.projectId] { showCreateTaskDialog(*this, projectId, std::nullopt, taskId_); }, enabled,
                           ui::glyph::add);
     }
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
