@@ -3,7 +3,6 @@
 // bodies and what the answer reports.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +12,6 @@
 
 namespace qv::tasks {
 
-inline constexpr std::array<const char*, 10> kProjectColours = {
-    "#3498DB", "#1D5BFF", "#7C5CFF", "#16A34A", "#0E8A73", "#F59E0B", "#E8710A", "#E5484D", "#DB2777", "#64748B"};
 // The template's tasks listed under it; the rest are counted.
 inline constexpr std::size_t kTemplateTasksShown = 30;
 
@@ -26,7 +23,7 @@ struct CreateProjectDraft {
   std::optional<std::string> projectType;  // none until the drop-down is used
   std::string status = "planning";
   int priority = 2;
-  std::string color = kProjectColours[0];
+  std::string color;  // "#RRGGBB"; the form starts it at the first of its colours
   std::optional<core::CalendarDate> start;
   std::optional<core::CalendarDate> end;
   std::vector<Json> managers;

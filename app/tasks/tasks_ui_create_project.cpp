@@ -71,7 +71,9 @@ std::vector<TextDropdown::Option> optionsOf(const Json& bootstrap, const char* k
 
 }  // namespace
 
-CreateProjectForm::CreateProjectForm(Gtk::Widget* snackContext) : snack_(snackContext) {}
+CreateProjectForm::CreateProjectForm(Gtk::Widget* snackContext) : snack_(snackContext) {
+  draft_.color = ui::projectChoices.front().hex();
+}
 
 void CreateProjectForm::changed() {
   markDirty();
@@ -297,14 +299,13 @@ Gtk::Widget* CreateProjectForm::blankSide() {
                                buildCaptioned(halfCaption(translateText("Mức ưu tiên")), priority)),
       false, false);
   auto* colours = Gtk::make_managed<ui::WrapRow>(8, 8);
-  for (const char* colour : kProjectColours) {
-    const std::string value = colour;
+  for (const ui::AppColor& colour : ui::projectChoices) {
+    const std::string value = colour.hex();
     const bool chosen = draft_.color == value;
-    const std::uint32_t argb = parseArgbColor(Json(value));
     auto* dot = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_HORIZONTAL, 0,
-        [argb, chosen](const ui::AppPalette& p) {
-          return ui::BoxDecoration{argbColour(argb), chosen ? p.text : ui::status::clear, chosen ? 2.0 : 0.0, 11};
+        [colour, chosen](const ui::AppPalette& p) {
+          return ui::BoxDecoration{colour, chosen ? p.text : ui::status::clear, chosen ? 2.0 : 0.0, 11};
         });
     dot->set_size_request(22, 22);
     dot->set_valign(Gtk::ALIGN_CENTER);

@@ -292,6 +292,13 @@ inline constexpr AppColor full = AppColor::fromHex("#C01C28");
 }  // namespace storageKind
 
 // The colours a rich-text editor offers for text and for highlighting, in the order shown.
+// The colours a new project may take, in the create-project form's order.
+inline constexpr std::array<AppColor, 10> projectChoices{
+    AppColor::fromHex("#3498DB"), AppColor::fromHex("#1D5BFF"), AppColor::fromHex("#7C5CFF"),
+    AppColor::fromHex("#16A34A"), AppColor::fromHex("#0E8A73"), AppColor::fromHex("#F59E0B"),
+    AppColor::fromHex("#E8710A"), AppColor::fromHex("#E5484D"), AppColor::fromHex("#DB2777"),
+    AppColor::fromHex("#64748B")};
+
 namespace richTextSwatch {
 inline constexpr std::array<AppColor, 12> text{
     AppColor::fromHex("#111827"), AppColor::fromHex("#4B5563"), AppColor::fromHex("#9CA3AF"),

@@ -177,6 +177,7 @@ TEST(CreateTaskRulesTest, ResetForNextKeepsTheSettings) {
 TEST(CreateProjectRulesTest, ABlankProjectSendsWhatTheFormShows) {
   CreateProjectDraft draft;
   draft.name = " Dự án X ";
+  draft.color = "#3498DB";
   draft.budget = "1.500.000";
   draft.managers = {Json{{"id", 1}, {"name", "A"}}, Json{{"id", "2"}, {"name", "B"}}};
   draft.start = core::CalendarDate{2026, 1, 5};
