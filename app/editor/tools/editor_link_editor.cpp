@@ -9,6 +9,7 @@
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "platform/html/platform_html.h"
 
 namespace qv::editor {
@@ -65,8 +66,8 @@ void removeLink(richtext::DocumentController& document) {
   document.formatText(start, end - start, "link", nullptr);
 }
 
-Gtk::Popover* showLinkEditor(Gtk::Widget& under, richtext::DocumentController& document) {
-  auto* popover = new Gtk::Popover(under);
+void showLinkEditor(AttachedPopover& holder, Gtk::Widget& under, richtext::DocumentController& document) {
+  Gtk::Popover* popover = &holder.ensure(under);
   popover->set_position(Gtk::POS_BOTTOM);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_border_width(10);
@@ -110,11 +111,10 @@ Gtk::Popover* showLinkEditor(Gtk::Widget& under, richtext::DocumentController& d
   column->pack_start(*row, Gtk::PACK_SHRINK);
   field->signal_activate().connect(apply);
   popover->add(*column);
-  popover->signal_closed().connect([popover] { Glib::signal_idle().connect_once([popover] { delete popover; }); });
+  popover->signal_closed().connect([popover] { destroyLater(*popover); });
   column->show_all();
   popover->popup();
   field->grab_focus();
-  return popover;
 }
 
 }  // namespace qv::editor

@@ -8,8 +8,11 @@
 
 #include "platform/richtext/richtext_document.h"
 
+namespace qv {
+class AttachedPopover;
+}
+
 namespace Gtk {
-class Popover;
 class Widget;
 }  // namespace Gtk
 
@@ -25,7 +28,7 @@ void applyLink(richtext::DocumentController& document, const std::string& addres
 // Removes the link from the whole run it covers around the selection.
 void removeLink(richtext::DocumentController& document);
 
-// The popover deletes itself once closed.
-Gtk::Popover* showLinkEditor(Gtk::Widget& under, richtext::DocumentController& document);
+// Opens the link editor in holder, pointing at under; it goes once closed, or with under.
+void showLinkEditor(AttachedPopover& holder, Gtk::Widget& under, richtext::DocumentController& document);
 
 }  // namespace qv::editor

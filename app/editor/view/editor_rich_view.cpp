@@ -152,8 +152,7 @@ RichEditorView::RichEditorView(RichEditorOptions options)
 }
 
 RichEditorView::~RichEditorView() {
-  linkEditorHidden_.disconnect();
-  if (linkEditor_) linkEditor_->popdown();
+  linkEditor_.drop();
   closeFullscreen();
   toolbarIdle_.disconnect();
   toolbarIdle_.disconnect();
@@ -253,7 +252,7 @@ Gtk::Widget* RichEditorView::buildToolbarArea() {
 
 void RichEditorView::rebuildToolbar() {
   if (toolbarSlot_ == nullptr) return;
-  if (linkEditor_) linkEditor_->popdown();
+  linkEditor_.drop();
   for (Gtk::Widget* old : toolbarSlot_->get_children()) delete old;
   imageControl_ = nullptr;
   uploadSpinner_ = nullptr;
@@ -399,9 +398,8 @@ void RichEditorView::pastePlainText() {
 }
 
 void RichEditorView::openLinkEditor() {
-  if (toolbar_ == nullptr || toolbar_->linkControl() == nullptr || linkEditor_ != nullptr) return;
-  linkEditor_ = showLinkEditor(*toolbar_->linkControl(), controller_.targetDocument());
-  linkEditorHidden_ = linkEditor_->signal_hide().connect([this] { linkEditor_ = nullptr; });
+  if (toolbar_ == nullptr || toolbar_->linkControl() == nullptr || linkEditorOpen()) return;
+  showLinkEditor(linkEditor_, *toolbar_->linkControl(), controller_.targetDocument());
 }
 
 void RichEditorView::openHtmlSource() {

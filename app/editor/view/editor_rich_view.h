@@ -25,6 +25,7 @@
 #include "app/editor/view/editor_rich_features.h"
 #include "app/editor/view/editor_rich_frame.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_paced_task.h"
 #include "engine/toolkit/toolkit_text_area.h"
 
@@ -85,7 +86,7 @@ class RichEditorView : public Gtk::Box {
   void setUploading(bool uploading);
   // The link editor under the toolbar's link control (also Ctrl+K); nothing without the control.
   void openLinkEditor();
-  bool linkEditorOpen() const { return linkEditor_ != nullptr; }
+  bool linkEditorOpen() const { return linkEditor_.get() != nullptr && linkEditor_.get()->get_visible(); }
 
   TextArea& textArea() { return area_; }
   // Where the formatting toolbar stands with the insert and tool controls; none read-only.
@@ -137,8 +138,7 @@ class RichEditorView : public Gtk::Box {
   Gtk::Button* imageControl_ = nullptr;
   Gtk::Spinner* uploadSpinner_ = nullptr;
   sigc::connection toolbarIdle_;
-  Gtk::Popover* linkEditor_ = nullptr;
-  sigc::connection linkEditorHidden_;
+  AttachedPopover linkEditor_;
   std::unique_ptr<FileDropTarget> drop_;
   Subscription dragListener_;
   // Answers of uploads started here check it.
