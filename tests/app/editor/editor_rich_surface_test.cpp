@@ -205,7 +205,10 @@ TEST_F(RichSurfaceTest, TheLinkEditorLinksTheSelectionAndRemovesTheLink) {
   Gtk::Button& anchor = smallAnchor();
   richtext::DocumentController& document = controller_.documentController();
   select(4, 7);
-  Gtk::Popover* editor = showLinkEditor(anchor, document);
+  AttachedPopover holder;
+  showLinkEditor(holder, anchor, document);
+  Gtk::Popover* editor = holder.get();
+  ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(test::waitForFrame(*editor));
   auto* field = dynamic_cast<Gtk::Entry*>(test::findByName(editor, "Địa chỉ liên kết"));
   ASSERT_NE(field, nullptr);
@@ -219,7 +222,11 @@ TEST_F(RichSurfaceTest, TheLinkEditorLinksTheSelectionAndRemovesTheLink) {
   EXPECT_NE(controller_.toHtml().find("href=\"https://x.test/gia\""), std::string::npos) << controller_.toHtml();
 
   select(5, 6);
-  editor = showLinkEditor(anchor, document);
+  test::waitForIdle();
+  EXPECT_EQ(holder.get(), nullptr) << "a closed link editor goes";
+  showLinkEditor(holder, anchor, document);
+  editor = holder.get();
+  ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(test::waitForFrame(*editor));
   ASSERT_TRUE(test::click(*test::findByName(editor, "Gỡ liên kết")));
   test::waitForIdle();
