@@ -133,8 +133,8 @@ RichTable liveTableFor(const std::string& data) {
   return table;
 }
 
-std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller) {
-  (void)controller;  // the block views that edit through it take it when they come
+std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller,
+                                                RichCellEditorFactory cellEditor) {
   std::vector<RichEmbedBuilder> builders;
   builders.push_back({"image", [](const RichEmbedNode&, bool) { return blockCard(translateText("[ảnh]")); },
                       [](const richtext::Embed&) { return translateText("[ảnh]"); }});
@@ -147,9 +147,11 @@ std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme
                       [](const RichEmbedNode& node, bool) { return blockCard(rawPlainText(node.embed.data)); },
                       [](const richtext::Embed& embed) { return rawPlainText(embed.data); }});
   builders.push_back({kRichTableEmbed,
-                      [](const RichEmbedNode& node, bool) {
-                        liveTableFor(node.embed.data);
-                        return blockCard(html::htmlToPlainText(liveTableHtml(kRichTableEmbed, node.embed.data).value_or("")));
+                      [theme, &controller, cellEditor](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
+                        auto* view = Gtk::make_managed<RichTableEmbedView>(liveTableFor(node.embed.data), controller,
+                                                                           theme, readOnly, cellEditor);
+                        followTextWidth(*view);
+                        return view;
                       },
                       [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
   return builders;

@@ -28,12 +28,14 @@ RichEditorController::RichEditorController(const std::optional<std::string>& htm
   document_->imagePasteHook = [this](std::string bytes, std::function<void(std::optional<std::string>)> done) {
     uploadPastedImage(std::move(bytes), std::move(done));
   };
-  documentListener_ = document_->addListener([this] {
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) {
-      if (listeners_.count(id)) listener();
-    }
-  });
+  documentListener_ = document_->addListener([this] { notifyListeners(); });
+}
+
+void RichEditorController::notifyListeners() {
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) {
+    if (listeners_.count(id)) listener();
+  }
 }
 
 RichEditorController::~RichEditorController() { dispose(); }

@@ -87,6 +87,13 @@ class RichEditorController {
 
   // Told of every change of the document or its selection.
   Subscription listen(std::function<void()> listener);
+  // Tells the listeners of a change the document does not hold (a table cell's text).
+  void notifyListeners();
+
+  // The block views shown now; an editor's dialogs open over one of them.
+  const std::set<const void*>& embedContexts() const { return embedContexts_; }
+  void addEmbedContext(const void* context) { embedContexts_.insert(context); }
+  void removeEmbedContext(const void* context) { embedContexts_.erase(context); }
   // Releases the tables of the document from the registry; the controller is not used again.
   void dispose();
 
@@ -100,6 +107,7 @@ class RichEditorController {
   std::map<int, std::function<void()>> listeners_;
   int nextListener_ = 1;
   std::set<std::string> registeredTables_;
+  std::set<const void*> embedContexts_;
   bool disposed_ = false;
   // Answers of asynchronous steps check it, so a disposed controller is never touched.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

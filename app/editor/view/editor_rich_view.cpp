@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/core/core_translate.h"
+#include "app/editor/view/editor_rich_cell_editor.h"
 #include "app/editor/view/editor_rich_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
 #include "app/editor/view/editor_rich_shortcuts.h"
@@ -72,7 +73,7 @@ RichEditorView::RichEditorView(RichEditorOptions options)
                       "; color: " + theme.text.css() + "; font-family: " + ui::kTextFontFamily + "; font-size: " + ui::cssPixels(theme.baseSize) +
                       "; }");
   area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  builders_ = richEmbedBuilders(theme, controller_);
+  builders_ = richEmbedBuilders(theme, controller_, richCellEditorFactory(theme));
   mirror_ = std::make_unique<RichBufferMirror>(
       area_, controller_.documentController(), RichDocumentStyles::of(theme),
       [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset) -> Gtk::Widget* {
