@@ -1,6 +1,7 @@
 #include "app/editor/blocks/editor_blocks_embeds.h"
 
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 #include <sigc++/adaptors/track_obj.h>
@@ -8,8 +9,11 @@
 #include <regex>
 
 #include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_cta_preview.h"
+#include "app/editor/blocks/editor_blocks_video_preview.h"
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/html/editor_html_gallery.h"
+#include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "platform/html/platform_html_text.h"
 
@@ -28,15 +32,42 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The anchor a block stands at in the text, or null.
+Glib::RefPtr<Gtk::TextChildAnchor> anchorOf(Gtk::TextView& view, const Gtk::Widget& widget) {
+  const auto buffer = view.get_buffer();
+  for (auto it = buffer->begin(); it != buffer->end(); ++it) {
+    if (const auto anchor = it.get_child_anchor()) {
+      for (Gtk::Widget* block : anchor->get_widgets()) {
+        if (block == &widget) return anchor;
+      }
+    }
+  }
+  return {};
+}
+
 // A block stretches across the text area it stands in; the width follows the area on idle, as
-// a size may not change inside an allocation.
+// a size may not change inside an allocation. A block whose line moved because a block above
+// it changed height is laid out again, as the text keeps a block's old place until then.
 void followTextWidth(Gtk::Widget& widget) {
   widget.signal_parent_changed().connect(sigc::track_obj(
       [&widget](Gtk::Widget*) {
         auto* view = dynamic_cast<Gtk::TextView*>(widget.get_parent());
         if (view == nullptr) return;
+        auto retries = std::make_shared<int>(0);
+        auto kept = std::make_shared<Glib::RefPtr<Gtk::TextChildAnchor>>(anchorOf(*view, widget));
         view->signal_size_allocate().connect(sigc::track_obj(
-            [&widget, view](Gtk::Allocation& allocation) {
+            [&widget, view, retries, kept](Gtk::Allocation& allocation) {
+              if (const auto& anchor = *kept; anchor && !anchor->get_deleted()) {
+                Gdk::Rectangle place;
+                view->get_iter_location(view->get_buffer()->get_iter_at_child_anchor(anchor), place);
+                int x = 0, y = 0;
+                view->buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, place.get_x(), place.get_y(), x, y);
+                const bool stale = std::abs(widget.get_allocation().get_y() - y) > 2;
+                if (!stale) *retries = 0;
+                if (stale && (*retries)++ < 3) {
+                  Glib::signal_idle().connect_once(sigc::track_obj([&widget] { widget.queue_resize(); }, widget));
+                }
+              }
               const int width = std::max(1, allocation.get_width() - view->get_left_margin() - view->get_right_margin() - 2);
               int current = 0, height = 0;
               widget.get_size_request(current, height);
@@ -70,6 +101,50 @@ Gtk::Widget* ruleView(const ui::RichEditorTheme& theme) {
   });
   followTextWidth(*rule);
   return rule;
+}
+
+std::string rawPlainText(const std::string& html);
+
+// A white card, as the buttons stand on the web page.
+Gtk::Widget* ctaCard(const CtaBlock& block) {
+  // A window of its own, so the card moves with the text when it scrolls.
+  auto* card = Gtk::make_managed<Gtk::EventBox>();
+  card->set_visible_window(true);
+  card->set_app_paintable(true);
+  auto* preview = Gtk::make_managed<CtaPreview>(block, false);
+  preview->set_margin_start(12);
+  preview->set_margin_end(12);
+  preview->set_margin_top(12);
+  preview->set_margin_bottom(12);
+  card->add(*preview);
+  card->signal_draw().connect(
+      [card](const Cairo::RefPtr<Cairo::Context>& cr) {
+        ui::roundedRect(cr, 0, 0, card->get_allocated_width(), card->get_allocated_height(), 6);
+        cr->set_source_rgb(1, 1, 1);
+        cr->fill();
+        return false;
+      },
+      false);
+  card->show_all();
+  return card;
+}
+
+// Video and call-to-action blocks show as themselves; other kept HTML in its plain form.
+Gtk::Widget* rawBlockView(const std::string& html, const ui::RichEditorTheme& theme) {
+  Gtk::Widget* view = nullptr;
+  const RichRawKind kind = rawBlockKind(html);
+  if (kind == RichRawKind::wcVideo) {
+    if (const std::optional<VideoBlock> video = videoBlockFromHtml(html)) {
+      view = Gtk::make_managed<VideoBlockPreview>(*video, theme.muted);
+    }
+  } else if (kind == RichRawKind::wcCta) {
+    if (const std::optional<CtaBlock> cta = ctaBlockFromHtml(html)) view = ctaCard(*cta);
+  }
+  if (view == nullptr) return blockCard(rawPlainText(html));
+  view->set_margin_top(6);
+  view->set_margin_bottom(6);
+  followTextWidth(*view);
+  return view;
 }
 
 std::string rawPlainText(const std::string& html) {
@@ -144,7 +219,7 @@ std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme
   builders.push_back({kRichHrEmbed, [theme](const RichEmbedNode&, bool) { return ruleView(theme); },
                       [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
   builders.push_back({kRichRawEmbed,
-                      [](const RichEmbedNode& node, bool) { return blockCard(rawPlainText(node.embed.data)); },
+                      [theme](const RichEmbedNode& node, bool) { return rawBlockView(node.embed.data, theme); },
                       [](const richtext::Embed& embed) { return rawPlainText(embed.data); }});
   builders.push_back({kRichTableEmbed,
                       [theme, &controller, cellEditor](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {

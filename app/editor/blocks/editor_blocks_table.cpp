@@ -166,6 +166,10 @@ Gtk::Widget* swatch(const std::optional<ui::AppColor>& colour) {
   return box;
 }
 
+double luminanceOf(const ui::AppColor& colour) {
+  return 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b;
+}
+
 int scaledWeight(double weight, double total) {
   return std::max(1, static_cast<int>(std::lround(weight / total * kWeightScale)));
 }
@@ -315,8 +319,14 @@ void RichTableEmbedView::buildGrid() {
         editor = ui::makeText(cellDocument.plainText(), theme_.baseSize, cell.header ? 600 : 400);
         static_cast<Gtk::Label*>(editor)->set_xalign(0);
         static_cast<Gtk::Label*>(editor)->set_line_wrap(true);
-      } else if (cell.header) {
-        ui::applyCss(*editor, "* { font-weight: 600; }");
+      } else {
+        std::string css;
+        if (cell.header) css += "font-weight: 600; ";
+        // Cell colours are chosen for the page's white; on a dark theme their text stays dark.
+        if (look.background && look.background->a > 0.9 && theme_.isDark() && luminanceOf(*look.background) >= 0.5) {
+          css += "color: #1f2937; ";
+        }
+        if (!css.empty()) ui::applyCss(*editor, "*, * text { " + css + "}");
       }
       editor->set_margin_start(8);
       editor->set_margin_end(8);
@@ -418,7 +428,7 @@ void RichTableEmbedView::buildToolbar() {
   // The colour tool opens the menu of the eight colours.
   const std::optional<ui::AppColor> current = parseCssColor(cellBackground(cell).value_or(""));
   auto* colourTool = Gtk::make_managed<TableTool>(RichIcon::cellColor, translateText("Màu nền ô"), theme_,
-                                                  std::function<void()>(), false, current);
+                                                  [] {}, false, current);
   auto* popover = Gtk::make_managed<Gtk::Popover>(*colourTool);
   auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   menu->set_margin_top(4);
@@ -449,7 +459,6 @@ void RichTableEmbedView::buildToolbar() {
   }
   menu->show_all();
   popover->add(*menu);
-  colourTool->set_sensitive(true);
   colourTool->signal_button_release_event().connect(
       [popover](GdkEventButton*) {
         popover->popup();

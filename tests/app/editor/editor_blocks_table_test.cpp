@@ -8,6 +8,7 @@
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "tests/app/editor/editor_blocks_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -31,24 +32,8 @@ class RichTableViewTest : public test::UiTest {
     test::waitForIdle();
   }
   RichTableEmbedView* table() {
-    std::vector<Gtk::Widget*> pending{view_.get()};
-    while (!pending.empty()) {
-      Gtk::Widget* widget = pending.back();
-      pending.pop_back();
-      if (auto* found = dynamic_cast<RichTableEmbedView*>(widget)) return found;
-      if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-        for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
-      }
-      if (auto* text = dynamic_cast<Gtk::TextView*>(widget)) {
-        auto buffer = text->get_buffer();
-        for (auto it = buffer->begin(); it != buffer->end(); ++it) {
-          if (auto anchor = it.get_child_anchor()) {
-            for (Gtk::Widget* child : anchor->get_widgets()) pending.push_back(child);
-          }
-        }
-      }
-    }
-    return nullptr;
+    return dynamic_cast<RichTableEmbedView*>(test::findEditorBlock(
+        view_.get(), [](Gtk::Widget& widget) { return dynamic_cast<RichTableEmbedView*>(&widget) != nullptr; }));
   }
   Gtk::Widget* tool(const std::string& name) { return test::findByName(&table()->toolbarRevealer(), name); }
   std::string embedData() {
