@@ -4,6 +4,7 @@
 #include "app/editor/blocks/editor_blocks_seo_criteria.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -37,6 +38,39 @@ TEST_F(SeoCriteriaListTest, TapsOpenOneRowAtATimeAndCloseTheOpenOne) {
   criteria[1].score = 10;
   list.setCriteria(criteria);
   EXPECT_EQ(list.openKey(), std::nullopt) << "a new report keeps what the user chose";
+}
+
+}  // namespace
+}  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+TEST_F(SeoCriteriaListTest, Screenshots) {
+  const std::vector<SeoCriterion> criteria = {
+      {"title", "Tiêu đề bài viết", ui::SeoLevel::good, 10, 10, "Tiêu đề dài 56 ký tự, có từ khoá chính", {}},
+      {"meta", "Mô tả meta", ui::SeoLevel::warning, 6, 10, "Mô tả dài 96 ký tự, nên từ 140 đến 160 ký tự",
+       {"Viết thêm một câu nói rõ lợi ích cho người đọc", "Đưa từ khoá chính vào nửa đầu mô tả"}},
+      {"keyword", "Mật độ từ khoá", ui::SeoLevel::bad, 2, 15,
+       "Từ khoá chính chỉ xuất hiện 1 lần trong 820 chữ; nên có 4 đến 8 lần, rải đều các đoạn",
+       {"Nhắc lại từ khoá ở đoạn mở đầu và đoạn kết", "Dùng từ khoá trong ít nhất một tiêu đề phụ"}},
+      {"images", "Ảnh có mô tả (alt)", ui::SeoLevel::warning, 3, 5, "3 trên 5 ảnh có alt", {}},
+      {"links", "Liên kết nội bộ", ui::SeoLevel::good, 5, 5, "2 liên kết tới bài khác của trang", {}},
+  };
+  for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(brightness);
+    const std::string theme = brightness == ui::Brightness::light ? "light" : "dark";
+    SeoCriteriaList list(criteria, ui::RichEditorTheme::of(brightness == ui::Brightness::light ? ui::AppPalette::light()
+                                                                                                : ui::AppPalette::dark()));
+    list.set_margin_start(16);
+    list.set_margin_end(16);
+    list.set_margin_top(16);
+    show(list);
+    EXPECT_EQ(list.openKey(), "keyword");
+    EXPECT_TRUE(test::saveScreenshot(window(), test::screenshotPath("editor-blocks-seo-" + theme)));
+    window().remove();
+  }
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 }  // namespace
