@@ -6,7 +6,11 @@
 
 #include <cmath>
 
+#include <sigc++/adaptors/track_obj.h>
+
 #include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_table_insert.h"
+#include "app/editor/blocks/editor_blocks_table_ops.h"
 #include "app/editor/view/editor_rich_cell_editor.h"
 #include "app/editor/view/editor_rich_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
@@ -74,6 +78,11 @@ RichEditorView::RichEditorView(RichEditorOptions options)
                       "; }");
   area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   builders_ = richEmbedBuilders(theme, controller_, richCellEditorFactory(theme));
+  dialogs.insertTable = [this] {
+    showInsertTableDialog(*this, options_.theme, sigc::track_obj([this](std::optional<TableSize> size) {
+      if (size) editor::insertTable(controller_, size->rows, size->columns);
+    }, *this));
+  };
   mirror_ = std::make_unique<RichBufferMirror>(
       area_, controller_.documentController(), RichDocumentStyles::of(theme),
       [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset) -> Gtk::Widget* {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor/blocks/editor_blocks_table.h"
+#include "app/editor/blocks/editor_blocks_table_insert.h"
 #include "app/editor/blocks/editor_blocks_table_ops.h"
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/view/editor_rich_view.h"
@@ -106,6 +107,52 @@ TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
   test::waitForIdle();
   ASSERT_NE(table(), nullptr);
   EXPECT_NE(controller_.toHtml().find("Đã gõ"), std::string::npos) << controller_.toHtml();
+}
+
+}  // namespace
+}  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+class InsertTableTest : public test::UiTest {
+ protected:
+  InsertTableTest() { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+};
+
+TEST_F(InsertTableTest, TheGridOpensAtTwoByThreeAndAClickInsertsThatSize) {
+  RichEditorController controller(std::string("<p>Mở đầu</p>"));
+  RichEditorOptions options;
+  options.controller = &controller;
+  options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+  options.features = richFullFeatures();
+  RichEditorView view(std::move(options));
+  show(view);
+  controller.documentController().updateSelection(richtext::TextSelection::collapsed(7));
+  ASSERT_TRUE(test::click(*test::findByName(&view, "Chèn bảng")));
+  InsertTableGrid* grid = nullptr;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (auto* found = dynamic_cast<InsertTableDialog*>(window)) grid = &found->grid();
+  }
+  ASSERT_NE(grid, nullptr) << "the toolbar's table button opens the grid";
+  test::waitForFrame(*grid);
+  EXPECT_EQ(grid->hoveredSize(), (TableSize{2, 3}));
+  EXPECT_NE(test::findByText(nullptr, "Bảng 2 × 3"), nullptr);
+  EXPECT_EQ(grid->squareAt(8 * 21 + 1, 0), std::nullopt) << "the largest table is 8 by 8";
+  // The square of row 1, column 1: a 1 x 1 table, bordered and 100 % wide.
+  ASSERT_TRUE(test::dragPointer(*grid, 10, 10, 10, 10));
+  test::waitForIdle();
+  std::optional<RichTable> inserted;
+  for (const richtext::Op& op : controller.documentController().document().ops()) {
+    if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) inserted = richTableFromJsonText(op.embed->data);
+  }
+  ASSERT_TRUE(inserted.has_value());
+  ASSERT_EQ(inserted->rows.size(), 1u);
+  ASSERT_EQ(inserted->rows[0].cells.size(), 1u);
+  EXPECT_EQ(inserted->style.get("width"), "100%");
+  EXPECT_EQ(inserted->rows[0].cells[0].style.get("border"), "1px solid #c8ccd2");
+  window().remove();
+  controller.dispose();
 }
 
 }  // namespace
