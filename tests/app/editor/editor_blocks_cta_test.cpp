@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor/blocks/editor_blocks_cta.h"
+#include "app/editor/blocks/editor_blocks_cta_dialog_state.h"
 
 namespace qv::editor {
 namespace {
@@ -107,6 +108,41 @@ TEST(CtaBlockRules, ChangingAKindFollowsTheDefaultsTheUserLeftAlone) {
   EXPECT_EQ(typed, (CtaButton{"email", "Gọi tôi", "tel:111", "#dc2626", false}));
   changeCtaKind(typed, "link", contacts);
   EXPECT_FALSE(typed.newTab) << "a link keeps the tab choice";
+}
+
+}  // namespace
+}  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+TEST(CtaDialogState, ANewBlockStartsWithACallButtonPrefilledOnceTheContactsArrive) {
+  CtaDialogState state;
+  ASSERT_EQ(state.block().buttons.size(), 1u);
+  EXPECT_EQ(state.block().buttons[0].kind, "call");
+  EXPECT_EQ(state.block().buttons[0].href, "") << "no contacts yet";
+  state.addButton("zalo");
+  state.block().buttons[1].href = "https://zalo.me/typed";
+  state.receiveContacts({{"phone", "0901"}, {"zalo", "https://zalo.me/0901"}});
+  EXPECT_EQ(state.block().buttons[0].href, "tel:0901");
+  EXPECT_EQ(state.block().buttons[1].href, "https://zalo.me/typed") << "a link typed before stays";
+  state.moveUp(1);
+  EXPECT_EQ(state.block().buttons[0].kind, "zalo");
+  state.changeKind(1, "email");
+  EXPECT_EQ(state.block().buttons[1].label, "Gửi email");
+}
+
+TEST(CtaDialogState, SavingWithoutAUsableButtonIsRefusedWithItsReason) {
+  CtaDialogState state;
+  state.block().buttons[0].href = "word";
+  EXPECT_EQ(state.save(), std::nullopt);
+  EXPECT_EQ(state.error(), "Cần ít nhất một nút có nhãn và link hợp lệ (https://, tel:, mailto:, /đường-dẫn)");
+  state.block().buttons[0].href = "/lien-he";
+  const std::optional<CtaBlock> saved = state.save();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->buttons.size(), 1u);
+  state.removeButton(0);
+  EXPECT_EQ(state.save(), std::nullopt);
 }
 
 }  // namespace
