@@ -38,7 +38,8 @@ std::map<std::string, CellControllers>& cellControllers() {
 }
 
 // One drawn position of the table: its background, its lines and the frame of the edited cell.
-class TableCellBox : public Gtk::EventBox {
+// Without a window of its own: a table holds hundreds of them.
+class TableCellBox : public Gtk::Box {
  public:
   struct Look {
     std::optional<ui::AppColor> background;
@@ -47,9 +48,8 @@ class TableCellBox : public Gtk::EventBox {
     bool top = false;
   };
   TableCellBox(Look look, std::function<bool()> active, ui::AppColor accent)
-      : look_(look), active_(std::move(active)), accent_(accent) {
-    set_visible_window(false);
-  }
+      : look_(look), active_(std::move(active)), accent_(accent) {}
+  void add(Gtk::Widget& child) { pack_start(child, Gtk::PACK_EXPAND_WIDGET); }
 
  protected:
   // The cell's editor takes the press; the surrounding text must not end the editing.
@@ -61,7 +61,7 @@ class TableCellBox : public Gtk::EventBox {
       cr->rectangle(0, 0, w, h);
       cr->fill();
     }
-    Gtk::EventBox::on_draw(cr);
+    Gtk::Box::on_draw(cr);
     ui::setSource(cr, look_.line);
     cr->rectangle(w - 1, 0, 1, h);
     cr->rectangle(0, h - 1, w, 1);
