@@ -9,6 +9,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_cta_dialog.h"
 #include "app/editor/blocks/editor_blocks_table_insert.h"
 #include "app/editor/blocks/editor_blocks_table_ops.h"
 #include "app/editor/view/editor_rich_cell_editor.h"
@@ -82,6 +83,15 @@ RichEditorView::RichEditorView(RichEditorOptions options)
     showInsertTableDialog(*this, options_.theme, sigc::track_obj([this](std::optional<TableSize> size) {
       if (size) editor::insertTable(controller_, size->rows, size->columns);
     }, *this));
+  };
+  dialogs.insertCallToAction = [this] {
+    const richtext::TextSelection selection = controller_.documentController().selection();
+    showCtaDialog(*this, options_.loadContacts, options_.theme, std::nullopt,
+                  sigc::track_obj([this, selection](std::optional<CtaDialogResult> result) {
+                    if (!result || !result->block) return;
+                    if (selection.valid()) controller_.documentController().updateSelection(selection);
+                    controller_.insertRawBlock(ctaBlockHtml(*result->block));
+                  }, *this));
   };
   mirror_ = std::make_unique<RichBufferMirror>(
       area_, controller_.documentController(), RichDocumentStyles::of(theme),

@@ -38,6 +38,8 @@ struct RichEditorOptions {
   RichEditorController::ImageUploader uploadImage;
   std::function<std::string()> titleHint;
   std::function<std::string()> baseUrl;
+  // The company's contact defaults for call-to-action links; none leaves the links empty.
+  std::function<void(std::function<void(std::map<std::string, std::string>)>)> loadContacts;
   // Builders of the host's extra controls, shown in the strip.
   std::vector<std::function<Gtk::Widget*()>> extraItems;
   // None: shown exactly when there are extra items.
