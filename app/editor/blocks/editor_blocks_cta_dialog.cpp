@@ -265,17 +265,11 @@ Gtk::Widget* CtaDialog::buttonCard(std::size_t row) {
     later([this, row, kind] { state_.changeKind(row, kind); })();
   });
   first->pack_start(*kinds, Gtk::PACK_SHRINK);
-  auto* label = Gtk::make_managed<Gtk::Entry>();
-  ui::makeBareEntry(*label, 13.5);
-  label->set_text(button.label);
-  setAccessible(*label, translateText("Chữ trên nút"), AccessibleRole::textEntry);
-  label->signal_changed().connect([this, label, row] {
-    state_.block().buttons[row].label = label->get_text();
-    refreshPreview();
-  });
   ui::EditorDialogFieldOptions labelField;
   labelField.hint = translateText("Chữ trên nút");
-  first->pack_start(*Gtk::make_managed<ui::EditorDialogField>(*label, theme_.accent, labelField), Gtk::PACK_EXPAND_WIDGET);
+  first->pack_start(*textField(button.label, translateText("Chữ trên nút"), std::move(labelField),
+                               [this, row](const std::string& text) { state_.block().buttons[row].label = text; }),
+                    Gtk::PACK_EXPAND_WIDGET);
   first->pack_start(*iconButton(RichIcon::arrowUp, translateText("Lên trên"), std::nullopt,
                                 row == 0 ? std::function<void()>() : later([this, row] { state_.moveUp(row); })),
                     Gtk::PACK_SHRINK);
@@ -284,18 +278,12 @@ Gtk::Widget* CtaDialog::buttonCard(std::size_t row) {
                     Gtk::PACK_SHRINK);
   lines->pack_start(*first, Gtk::PACK_SHRINK);
 
-  auto* link = Gtk::make_managed<Gtk::Entry>();
-  ui::makeBareEntry(*link, 13.5);
-  link->set_text(button.href);
-  setAccessible(*link, translateText("Link của nút"), AccessibleRole::textEntry);
-  link->signal_changed().connect([this, link, row] {
-    state_.block().buttons[row].href = link->get_text();
-    refreshPreview();
-  });
   ui::EditorDialogFieldOptions linkField;
   linkField.hint = ctaKindPreset(button.kind).linkHint;
   linkField.prefixIcon = richIconGlyph(RichIcon::link);
-  lines->pack_start(*Gtk::make_managed<ui::EditorDialogField>(*link, theme_.accent, linkField), Gtk::PACK_SHRINK);
+  lines->pack_start(*textField(button.href, translateText("Link của nút"), std::move(linkField),
+                               [this, row](const std::string& text) { state_.block().buttons[row].href = text; }),
+                    Gtk::PACK_SHRINK);
 
   auto* third = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   third->pack_start(*ui::makeText(translateText("Màu"), 12.5, 600), Gtk::PACK_SHRINK);
@@ -335,6 +323,20 @@ Gtk::Widget* CtaDialog::buttonCard(std::size_t row) {
   third->pack_end(*tab, Gtk::PACK_SHRINK);
   lines->pack_start(*third, Gtk::PACK_SHRINK);
   return card;
+}
+
+Gtk::Widget* CtaDialog::textField(const std::string& text, const std::string& name, ui::EditorDialogFieldOptions options,
+                                   std::function<void(const std::string&)> store) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  ui::makeBareEntry(*entry, 13.5);
+  entry->set_text(text);
+  setAccessible(*entry, name, AccessibleRole::textEntry);
+  // Every keystroke shows in the preview.
+  entry->signal_changed().connect([this, entry, store = std::move(store)] {
+    store(entry->get_text());
+    refreshPreview();
+  });
+  return Gtk::make_managed<ui::EditorDialogField>(*entry, theme_.accent, std::move(options));
 }
 
 void CtaDialog::save() {

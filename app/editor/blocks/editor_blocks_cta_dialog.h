@@ -13,6 +13,7 @@
 #include "app/editor/blocks/editor_blocks_cta_dialog_state.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
+#include "app/ui_kit/ui_kit_rich_field.h"
 
 namespace qv::editor {
 
@@ -35,6 +36,8 @@ class CtaDialog : public ui::AnswerDialog<std::optional<CtaDialogResult>> {
   void rebuild();
   void refreshPreview();
   Gtk::Widget* buttonCard(std::size_t row);
+  Gtk::Widget* textField(const std::string& text, const std::string& name, ui::EditorDialogFieldOptions options,
+                         std::function<void(const std::string&)> store);
   void save();
 
   CtaDialogState state_;
