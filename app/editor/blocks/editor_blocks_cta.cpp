@@ -38,45 +38,48 @@ std::string percentEncoded(const std::string& text) {
   return out;
 }
 
-// Each drawing is filled "#fff"; other styles draw it in the button's colour.
+// Each drawing is filled white; other styles draw it in the button's colour.
 std::string iconDrawing(const std::string& kind) {
+  const std::string white = "fill='" + std::string(ui::richBlock::htmlWhite) + "'";
+  const std::string zaloBlue = "fill='" + std::string(ui::richBlock::ctaZalo) + "'";
   if (kind == "call") {
-    return "<path fill='#fff' d='M6.6 10.8a15.1 15.1 0 0 0 6.6 6.6l2.2-2.2a1 1 0 0 1 1-.25 11.4 11.4 0 0 0 3.6.57 1 1 0 0 "
+    return "<path " + white + " d='M6.6 10.8a15.1 15.1 0 0 0 6.6 6.6l2.2-2.2a1 1 0 0 1 1-.25 11.4 11.4 0 0 0 3.6.57 1 1 0 0 "
            "1 1 1V20a1 1 0 0 1-1 1A17 17 0 0 1 3 4a1 1 0 0 1 1-1h3.5a1 1 0 0 1 1 1c0 1.25.2 2.45.57 3.57a1 1 0 0 1-.25 "
            "1z'/>";
   }
   if (kind == "zalo") {
-    return "<path fill='#fff' d='M12 2C6.5 2 2 5.9 2 10.7c0 2.7 1.4 5.1 3.6 6.7L5 22l4.3-2.4c.9.2 1.8.3 2.7.3 5.5 0 "
+    return "<path " + white + " d='M12 2C6.5 2 2 5.9 2 10.7c0 2.7 1.4 5.1 3.6 6.7L5 22l4.3-2.4c.9.2 1.8.3 2.7.3 5.5 0 "
            "10-3.9 10-8.7S17.5 2 12 2z'/><text x='12' y='14.2' text-anchor='middle' font-family='Arial' "
-           "font-size='6.4' font-weight='700' fill='#0068ff'>Zalo</text>";
+           "font-size='6.4' font-weight='700' " + zaloBlue + ">Zalo</text>";
   }
   if (kind == "messenger") {
-    return "<path fill='#fff' d='M12 2C6.4 2 2 6.1 2 11.7c0 2.9 1.2 5.5 3.2 7.2V22l3-1.6c1.2.3 2.4.5 3.8.5 5.6 0 10-4.1 "
+    return "<path " + white + " d='M12 2C6.4 2 2 6.1 2 11.7c0 2.9 1.2 5.5 3.2 7.2V22l3-1.6c1.2.3 2.4.5 3.8.5 5.6 0 10-4.1 "
            "10-9.7S17.6 2 12 2zm1 12.4-2.5-2.7-5 2.7 5.5-5.8 2.6 2.7 4.9-2.7z'/>";
   }
-  if (kind == "register") return "<path fill='#fff' d='M9 16.2 4.8 12l-1.4 1.4L9 19 21 7l-1.4-1.4z'/>";
+  if (kind == "register") return "<path " + white + " d='M9 16.2 4.8 12l-1.4 1.4L9 19 21 7l-1.4-1.4z'/>";
   if (kind == "email") {
-    return "<path fill='#fff' d='M20 4H4a2 2 0 0 0-2 2v12a2 2 0 0 0 2 2h16a2 2 0 0 0 2-2V6a2 2 0 0 0-2-2zm0 4-8 5-8-5V6l8 "
+    return "<path " + white + " d='M20 4H4a2 2 0 0 0-2 2v12a2 2 0 0 0 2 2h16a2 2 0 0 0 2-2V6a2 2 0 0 0-2-2zm0 4-8 5-8-5V6l8 "
            "5 8-5z'/>";
   }
-  return "<path fill='#fff' d='M14 3v2h3.6l-9.8 9.8 1.4 1.4L19 6.4V10h2V3zM19 19H5V5h7V3H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 "
+  return "<path " + white + " d='M14 3v2h3.6l-9.8 9.8 1.4 1.4L19 6.4V10h2V3zM19 19H5V5h7V3H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 "
          "2h14a2 2 0 0 0 2-2v-7h-2z'/>";
 }
 
 }  // namespace
 
-const char* const kCtaSwatches[8] = {"#f97316", "#0068ff", "#8b3dff", "#1e3a8a",
-                                     "#475569", "#059669", "#dc2626", "#0f172a"};
+const std::string_view kCtaSwatches[8] = {ui::richBlock::ctaCall,     ui::richBlock::ctaZalo,  ui::richBlock::ctaMessenger,
+                                          ui::richBlock::ctaRegister, ui::richBlock::ctaEmail, ui::richBlock::ctaLink,
+                                          ui::richBlock::ctaRed,      ui::richBlock::ctaInk};
 
 std::vector<CtaKindPreset> ctaKindPresets() {
   using core::translateText;
   return {
-      {"call", translateText("Gọi điện"), translateText("Tư vấn ngay"), "#f97316", "tel:0901234567", false},
-      {"zalo", "Zalo", translateText("Chat Zalo"), "#0068ff", "https://zalo.me/0901234567", true},
-      {"messenger", "Messenger", translateText("Chat Messenger"), "#8b3dff", "https://m.me/tentrang", true},
-      {"register", translateText("Đăng ký / form"), translateText("Đăng ký ngay"), "#1e3a8a", "/login/register", false},
-      {"email", "Email", translateText("Gửi email"), "#475569", "mailto:lienhe@congty.vn", false},
-      {"link", translateText("Liên kết"), translateText("Xem chi tiết"), "#059669", "https://…", false},
+      {"call", translateText("Gọi điện"), translateText("Tư vấn ngay"), std::string(ui::richBlock::ctaCall), "tel:0901234567", false},
+      {"zalo", "Zalo", translateText("Chat Zalo"), std::string(ui::richBlock::ctaZalo), "https://zalo.me/0901234567", true},
+      {"messenger", "Messenger", translateText("Chat Messenger"), std::string(ui::richBlock::ctaMessenger), "https://m.me/tentrang", true},
+      {"register", translateText("Đăng ký / form"), translateText("Đăng ký ngay"), std::string(ui::richBlock::ctaRegister), "/login/register", false},
+      {"email", "Email", translateText("Gửi email"), std::string(ui::richBlock::ctaEmail), "mailto:lienhe@congty.vn", false},
+      {"link", translateText("Liên kết"), translateText("Xem chi tiết"), std::string(ui::richBlock::ctaLink), "https://…", false},
   };
 }
 
@@ -112,7 +115,7 @@ std::string normalizeCtaLink(const std::string& href) {
 
 std::string ctaButtonColour(const CtaButton& button) {
   static const Pattern valid("^#[0-9a-fA-F]{3,8}$");
-  return valid.matches(button.colour) ? button.colour : kCtaFallbackColour;
+  return valid.matches(button.colour) ? button.colour : std::string(kCtaFallbackColour);
 }
 
 ui::AppColor parseCtaColour(const std::string& text) {
@@ -121,7 +124,7 @@ ui::AppColor parseCtaColour(const std::string& text) {
   std::string digits = replaceAllText(ctaButtonColour(probe), "#", "");
   if (digits.size() == 3) digits = {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
   if (digits.size() == 6) digits = "FF" + digits;
-  if (digits.size() != 8) return ui::AppColor::fromHex(kCtaFallbackColour);
+  if (digits.size() != 8) return ui::AppColor::fromHex("#" + replaceAllText(std::string(kCtaFallbackColour), "#", "") + "FF");
   // ARGB as read from the text, moved into the palette's RRGGBBAA.
   return ui::AppColor::fromHex("#" + digits.substr(2) + digits.substr(0, 2));
 }
@@ -147,7 +150,7 @@ std::string suggestedCtaLink(const std::string& kind, const std::map<std::string
 
 std::string ctaIconDataUri(const std::string& kind, const std::string& colour, bool solid) {
   std::string drawing = iconDrawing(kind);
-  if (!solid) drawing = replaceAllText(drawing, "fill='#fff'", "fill='" + colour + "'");
+  if (!solid) drawing = replaceAllText(drawing, "fill='" + std::string(ui::richBlock::htmlWhite) + "'", "fill='" + colour + "'");
   const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>" + drawing + "</svg>";
   return "data:image/svg+xml," + percentEncoded(svg);
 }
@@ -170,8 +173,9 @@ std::string ctaBlockHtml(const CtaBlock& block) {
   const std::string radius = block.shape == "pill" ? "999px" : block.shape == "square" ? "4px" : "10px";
   for (const CtaButton& button : block.validButtons()) {
     const std::string c = ctaButtonColour(button);
-    const std::string background = block.style == "outline" ? "#fff" : block.style == "soft" ? c + "1a" : c;
-    const std::string text = block.style == "solid" ? "#fff" : c;
+    const std::string white(ui::richBlock::htmlWhite);
+    const std::string background = block.style == "outline" ? white : block.style == "soft" ? c + "1a" : c;
+    const std::string text = block.style == "solid" ? white : c;
     const std::string shadow = block.style == "solid" ? "0 6px 16px " + c + "40" : "none";
     std::string style = "display:inline-flex;align-items:center;justify-content:center;gap:9px;padding:" + padding +
                         ";border-radius:" + radius + ";background:" + background + ";color:" + text +
@@ -223,7 +227,7 @@ std::optional<CtaBlock> ctaBlockFromHtml(const std::string& html) {
     button.kind = orDefault(*node, "data-type", "link");
     button.label = trimText(node->textContent());
     button.href = node->attributeOr("href");
-    button.colour = orDefault(*node, "data-color", kCtaFallbackColour);
+    button.colour = orDefault(*node, "data-color", std::string(kCtaFallbackColour).c_str());
     button.newTab = node->attributeOr("target") == "_blank";
     block.buttons.push_back(std::move(button));
   }

@@ -16,7 +16,7 @@ struct CtaButton {
   std::string kind = "link";
   std::string label;
   std::string href;
-  std::string colour = "#059669";
+  std::string colour = std::string(ui::richBlock::ctaLink);
   bool newTab = false;
   bool operator==(const CtaButton&) const = default;
 };
@@ -48,8 +48,8 @@ std::vector<CtaKindPreset> ctaKindPresets();
 CtaKindPreset ctaKindPreset(const std::string& kind);
 std::string ctaDefaultLabel(const std::string& kind);
 
-inline constexpr const char* kCtaFallbackColour = "#059669";
-extern const char* const kCtaSwatches[8];
+inline constexpr std::string_view kCtaFallbackColour = ui::richBlock::ctaLink;
+extern const std::string_view kCtaSwatches[8];
 
 // The link to write, or empty when it is not usable.
 std::string normalizeCtaLink(const std::string& href);

@@ -27,7 +27,7 @@ namespace {
 
 using core::translateText;
 
-const ui::AppColor kErrorRed = ui::AppColor::fromHex("#DC2626");
+const ui::AppColor kErrorRed = ui::status::loss;
 
 // A rounded box painted in a colour, with an optional border.
 Gtk::EventBox* paintedBox(ui::AppColor fill, std::optional<ui::AppColor> border, double radius) {
@@ -130,7 +130,7 @@ void CtaDialog::rebuild() {
   body_->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Xem trước"), 0,
                                                              translateText("nền trắng như trên trang web")),
                     Gtk::PACK_SHRINK);
-  auto* white = paintedBox(ui::AppColor{1, 1, 1, 1}, palette.borderTint, 10);
+  auto* white = paintedBox(ui::status::white, palette.borderTint, 10);
   preview_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   preview_->set_margin_start(14);
   preview_->set_margin_end(14);
@@ -287,14 +287,14 @@ Gtk::Widget* CtaDialog::buttonCard(std::size_t row) {
 
   auto* third = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   third->pack_start(*ui::makeText(translateText("Màu"), 12.5, 600), Gtk::PACK_SHRINK);
-  for (const char* swatch : kCtaSwatches) {
-    const ui::AppColor colour = parseCtaColour(swatch);
+  for (const std::string_view swatch : kCtaSwatches) {
+    const ui::AppColor colour = parseCtaColour(std::string(swatch));
     const bool chosen = lowerText(button.colour) == swatch;
     auto* dot = Gtk::make_managed<Gtk::EventBox>();
     dot->set_visible_window(false);
     dot->set_size_request(22, 22);
     dot->set_valign(Gtk::ALIGN_CENTER);
-    setAccessible(*dot, swatch, AccessibleRole::pushButton);
+    setAccessible(*dot, std::string(swatch), AccessibleRole::pushButton);
     dot->signal_draw().connect([dot, colour, chosen](const Cairo::RefPtr<Cairo::Context>& cr) {
       const double w = dot->get_allocated_width(), h = dot->get_allocated_height();
       ui::roundedRect(cr, chosen ? 4 : 1, chosen ? 4 : 1, w - (chosen ? 8 : 2), h - (chosen ? 8 : 2), 6);
@@ -307,7 +307,7 @@ Gtk::Widget* CtaDialog::buttonCard(std::size_t row) {
       }
       return true;
     });
-    const std::string value = swatch;
+    const std::string value(swatch);
     dot->signal_button_release_event().connect([this, row, value, later](GdkEventButton*) {
       later([this, row, value] { state_.block().buttons[row].colour = value; })();
       return true;

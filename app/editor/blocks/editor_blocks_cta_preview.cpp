@@ -52,7 +52,7 @@ class CtaButtonView : public Gtk::EventBox {
     set_visible_window(false);
     colour_ = parseCtaColour(ctaButtonColour(button));
     const ButtonMetrics metrics = metricsOf(block.size);
-    const ui::AppColor content = block.style == "solid" ? ui::AppColor{1, 1, 1, 1} : colour_;
+    const ui::AppColor content = block.style == "solid" ? ui::status::white : colour_;
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 7);
     line->set_margin_start(metrics.across);
     line->set_margin_end(metrics.across);
@@ -80,7 +80,7 @@ class CtaButtonView : public Gtk::EventBox {
     const double radius = std::min(radiusOf(block_.shape), h / 2);
     ui::roundedRect(cr, 1, 1, w - 2, h - 2, radius);
     if (block_.style == "outline") {
-      ui::setSource(cr, ui::AppColor{1, 1, 1, 1});
+      ui::setSource(cr, ui::status::white);
     } else if (block_.style == "soft") {
       ui::setSource(cr, colour_.withOpacity(0.1));
     } else {
@@ -113,7 +113,7 @@ CtaPreview::CtaPreview(const CtaBlock& block, bool showAll) : Gtk::Box(Gtk::ORIE
   const std::vector<CtaButton> buttons = showAll ? block.buttons : block.validButtons();
   if (buttons.empty()) {
     Gtk::Label* none = ui::makeText(core::translateText("Chưa có nút"), 12.5);
-    colourLabel(*none, ui::AppColor::fromHex("#6B7280"));
+    colourLabel(*none, ui::richBlock::noButtons);
     pack_start(*none, Gtk::PACK_SHRINK);
     return;
   }

@@ -120,7 +120,7 @@ Gtk::Widget* ctaCard(const CtaBlock& block) {
   card->signal_draw().connect(
       [card](const Cairo::RefPtr<Cairo::Context>& cr) {
         ui::roundedRect(cr, 0, 0, card->get_allocated_width(), card->get_allocated_height(), 6);
-        cr->set_source_rgb(1, 1, 1);
+        ui::setSource(cr, ui::status::white);
         cr->fill();
         return false;
       },

@@ -79,11 +79,11 @@ std::optional<std::string> initialOpenCriterion(const std::vector<SeoCriterion>&
 
 ui::AppColor seoStatusColour(ui::SeoLevel status) {
   switch (status) {
-    case ui::SeoLevel::good: return ui::AppColor::fromHex("#16A34A");
-    case ui::SeoLevel::warning: return ui::AppColor::fromHex("#D97706");
+    case ui::SeoLevel::good: return ui::status::success;
+    case ui::SeoLevel::warning: return ui::status::warning;
     case ui::SeoLevel::bad: break;
   }
-  return ui::AppColor::fromHex("#DC2626");
+  return ui::status::loss;
 }
 
 SeoCriteriaList::SeoCriteriaList(std::vector<SeoCriterion> criteria, ui::RichEditorTheme theme, ExtraBuilder extra)

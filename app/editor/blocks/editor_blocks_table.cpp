@@ -28,7 +28,7 @@ constexpr int kTooltipMs = 350;
 constexpr int kRevealMs = 120;
 constexpr double kFrameWidth = 1.6;
 constexpr int kWeightScale = 1000;
-const ui::AppColor kDeleteRed = ui::AppColor::fromHex("#DC2626");
+const ui::AppColor kDeleteRed = ui::status::loss;
 
 // Cell controllers by table id, then by row and index, kept beyond the views of the table.
 using CellControllers = std::vector<std::vector<std::shared_ptr<RichEditorController>>>;
@@ -158,7 +158,7 @@ Gtk::Widget* swatch(const std::optional<ui::AppColor>& colour) {
       ui::setSource(cr, *colour);
       cr->fill_preserve();
     }
-    ui::setSource(cr, ui::AppColor{0, 0, 0, 0.2});
+    ui::setSource(cr, ui::status::black.withOpacity(0.2));
     cr->set_line_width(1);
     cr->stroke();
     return true;
@@ -178,10 +178,14 @@ int scaledWeight(double weight, double total) {
 
 std::vector<TableCellColour> tableCellColours() {
   return {
-      {translateText("Không màu"), std::nullopt},    {translateText("Xám nhạt"), "#f3f4f6"},
-      {translateText("Xanh nhạt"), "#e0f2fe"},       {translateText("Xanh lá nhạt"), "#dcfce7"},
-      {translateText("Vàng nhạt"), "#fef9c3"},       {translateText("Cam nhạt"), "#ffedd5"},
-      {translateText("Hồng nhạt"), "#fce7f3"},       {translateText("Tím nhạt"), "#ede9fe"},
+      {translateText("Không màu"), std::nullopt},
+      {translateText("Xám nhạt"), std::string(ui::richBlock::cellGrey)},
+      {translateText("Xanh nhạt"), std::string(ui::richBlock::cellBlue)},
+      {translateText("Xanh lá nhạt"), std::string(ui::richBlock::cellGreen)},
+      {translateText("Vàng nhạt"), std::string(ui::richBlock::cellYellow)},
+      {translateText("Cam nhạt"), std::string(ui::richBlock::cellOrange)},
+      {translateText("Hồng nhạt"), std::string(ui::richBlock::cellPink)},
+      {translateText("Tím nhạt"), std::string(ui::richBlock::cellPurple)},
   };
 }
 
@@ -267,7 +271,7 @@ std::shared_ptr<RichEditorController> RichTableEmbedView::cellController(int row
 
 ui::AppColor RichTableEmbedView::lineColour() const {
   if (tableIsBordered(table_)) return theme_.text.withOpacity(theme_.isDark() ? 0.35 : 0.45);
-  return readOnly_ ? ui::AppColor{0, 0, 0, 0} : theme_.border.withOpacity(0.9);
+  return readOnly_ ? ui::status::clear : theme_.border.withOpacity(0.9);
 }
 
 void RichTableEmbedView::buildGrid() {
@@ -324,7 +328,7 @@ void RichTableEmbedView::buildGrid() {
         if (cell.header) css += "font-weight: 600; ";
         // Cell colours are chosen for the page's white; on a dark theme their text stays dark.
         if (look.background && look.background->a > 0.9 && theme_.isDark() && luminanceOf(*look.background) >= 0.5) {
-          css += "color: #1f2937; ";
+          css += "color: " + ui::richBlock::inkOnLightCell.css() + "; ";
         }
         if (!css.empty()) ui::applyCss(*editor, "*, * text { " + css + "}");
       }

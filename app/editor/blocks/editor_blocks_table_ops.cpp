@@ -37,6 +37,8 @@ bool drawsBorder(const std::string& value) {
 
 }  // namespace
 
+std::string tableCellBorder() { return "1px solid " + std::string(ui::richBlock::htmlTableBorder); }
+
 RichTable blankRichTable(int rows, int columns) {
   RichTable table;
   table.id = newRichTableId();
@@ -45,7 +47,7 @@ RichTable blankRichTable(int rows, int columns) {
     RichTableRow row;
     for (int c = 0; c < std::max(columns, 1); ++c) {
       RichTableCell cell;
-      cell.style = {{"border", kTableCellBorder}, {"padding", kTableCellPadding}};
+      cell.style = {{"border", tableCellBorder()}, {"padding", kTableCellPadding}};
       row.cells.push_back(std::move(cell));
     }
     table.rows.push_back(std::move(row));
@@ -187,7 +189,7 @@ void setTableBordered(RichTable& table, bool on) {
       for (const auto& [name, value] : cell.style) {
         if (name.rfind("border", 0) != 0) kept.set(name, value);
       }
-      if (on) kept.set("border", kTableCellBorder);
+      if (on) kept.set("border", tableCellBorder());
       cell.style = std::move(kept);
     }
   }
@@ -248,11 +250,12 @@ void setCellTextAlign(RichTableCell& cell, const std::optional<std::string>& ali
 std::optional<ui::AppColor> parseCssColor(const std::string& input) {
   const std::string text = lowerText(trimText(input));
   if (text.empty() || text == "transparent" || text == "none") return std::nullopt;
-  static const std::vector<std::pair<std::string, const char*>> names = {
-      {"white", "#FFFFFF"}, {"black", "#000000"}, {"yellow", "#FFFF00"}, {"red", "#FF0000"},
-      {"silver", "#C0C0C0"}, {"gray", "#808080"},  {"grey", "#808080"}};
-  for (const auto& [name, hex] : names) {
-    if (text == name) return ui::AppColor::fromHex(hex);
+  static const std::vector<std::pair<std::string, ui::AppColor>> names = {
+      {"white", ui::status::white},         {"black", ui::status::black},      {"yellow", ui::richBlock::cssYellow},
+      {"red", ui::richBlock::cssRed},       {"silver", ui::richBlock::cssSilver}, {"gray", ui::richBlock::cssGrey},
+      {"grey", ui::richBlock::cssGrey}};
+  for (const auto& [name, colour] : names) {
+    if (text == name) return colour;
   }
   static const Pattern hex("^#([0-9a-f]{3}|[0-9a-f]{6})$");
   RegexMatch match;
@@ -261,8 +264,12 @@ std::optional<ui::AppColor> parseCssColor(const std::string& input) {
     if (digits.size() == 3) digits = {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
     return ui::AppColor::fromHex("#" + digits);
   }
-  static const Pattern rgb(R"re(rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+))re");
-  if (rgb.find(text, match)) {
+  // Three channels after the function name, with or without an alpha, which is ignored.
+  static const Pattern channels(R"re(^\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+))re");
+  for (std::size_t at = text.find("rgb"); at != std::string::npos; at = text.find("rgb", at + 1)) {
+    std::size_t open = at + 3;
+    if (open < text.size() && text[open] == 'a') ++open;
+    if (!channels.find(std::string_view(text).substr(open), match)) continue;
     const auto channel = [&match](std::size_t n) {
       // Long digit runs are cut before reading; only the value modulo 256 counts.
       const std::string& digits = match.group(n);

@@ -14,7 +14,8 @@ namespace qv::editor {
 
 class RichEditorController;
 
-inline constexpr const char* kTableCellBorder = "1px solid #c8ccd2";
+// The border of a new table's cells and of the border toggle.
+std::string tableCellBorder();
 inline constexpr const char* kTableCellPadding = "6px 8px";
 
 // rows by columns blank bordered cells in a 100 % wide collapsed table under a new id.
@@ -46,7 +47,8 @@ void setCellBackground(RichTableCell& cell, const std::optional<std::string>& co
 // None (or "left") removes the alignment.
 void setCellTextAlign(RichTableCell& cell, const std::optional<std::string>& align);
 
-// A CSS colour as cells carry it: #rgb, #rrggbb, a few names, rgb()/rgba() (alpha ignored).
+// A CSS colour as cells carry it: three or six hexadecimal digits, a few names, or red, green and
+// blue channels (an alpha ignored).
 std::optional<ui::AppColor> parseCssColor(const std::string& text);
 // A cell's export that is one paragraph becomes its inner HTML, its alignment moving onto the
 // cell; anything else is kept as it is.

@@ -4,6 +4,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/editor/html/editor_html_style.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "platform/richtext/richtext_dom.h"
 #include "platform/richtext/richtext_html_convert.h"
 #include "platform/richtext/richtext_regex.h"
@@ -146,7 +147,8 @@ std::string videoBlockHtml(const VideoBlock& block, const std::string& baseUrl) 
   std::string style = "display:block;position:relative;width:100%;";
   if (width) style += "max-width:" + std::to_string(*width) + "px;";
   style += "margin:" + margin + ";aspect-ratio:" + replaceAllText(ratio, ":", "/") +
-           ";background:#0f172a;border-radius:12px;overflow:hidden;text-decoration:none;line-height:0;";
+           ";background:" + std::string(ui::richBlock::htmlVideoBackdrop) +
+           ";border-radius:12px;overflow:hidden;text-decoration:none;line-height:0;";
 
   std::string html = "<a" + attribute("class", "wc-video") + attribute("href", escapeHtmlText(href)) +
                      attribute("target", "_blank") + attribute("rel", "noopener") +
@@ -169,21 +171,25 @@ std::string videoBlockHtml(const VideoBlock& block, const std::string& baseUrl) 
             ">";
   }
   const std::string mark = encodePlayMark(
-      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='#fff' d='M8 5.5v13l11-6.5z'/></svg>");
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='" + std::string(ui::richBlock::htmlWhite) +
+      "' d='M8 5.5v13l11-6.5z'/></svg>");
   html += "<span" + attribute("class", "wc-video__play") + attribute("aria-hidden", "true") +
           attribute("style",
                     "position:absolute;left:50%;top:50%;width:72px;height:72px;margin:-36px 0 0 -36px;border-radius:50%;"
-                    "background:rgba(15,23,42,.62) url('data:image/svg+xml," +
+                    "background:" + std::string(ui::richBlock::htmlPlayDisc) + " url('data:image/svg+xml," +
                         mark +
-                        "') 56% 50%/30px no-repeat;box-shadow:0 6px 24px rgba(0,0,0,.35);font-size:0;line-height:0;"
+                        "') 56% 50%/30px no-repeat;box-shadow:0 6px 24px " + std::string(ui::richBlock::htmlPlayShadow) +
+                        ";font-size:0;line-height:0;"
                         "color:transparent;overflow:hidden;") +
           ">&#9654;</span>";
   if (!block.caption.empty()) {
     html += "<span" + attribute("class", "wc-video__cap") +
             attribute("style",
-                      "position:absolute;left:0;right:0;bottom:0;padding:32px 16px 12px;background:linear-gradient("
-                      "rgba(0,0,0,0),rgba(0,0,0,.72));color:#fff;font-size:15px;font-weight:600;line-height:1.4;"
-                      "text-align:left;") +
+                      "position:absolute;left:0;right:0;bottom:0;padding:32px 16px 12px;background:linear-gradient(" +
+                          std::string(ui::richBlock::htmlCaptionShadeTop) + "," +
+                          std::string(ui::richBlock::htmlCaptionShadeBottom) +
+                          ");color:" + std::string(ui::richBlock::htmlWhite) +
+                          ";font-size:15px;font-weight:600;line-height:1.4;text-align:left;") +
             ">" + escapeHtmlText(block.caption) + "</span>";
   }
   return html + "</a>";
