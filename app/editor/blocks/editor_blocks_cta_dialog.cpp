@@ -11,6 +11,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/editor/blocks/editor_blocks_cta_preview.h"
+#include "app/editor/blocks/editor_blocks_dialog_parts.h"
 #include "app/editor/html/editor_html_style.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -181,24 +182,9 @@ void CtaDialog::rebuild() {
   add->set_margin_top(4);
   body_->pack_start(*add, Gtk::PACK_SHRINK);
 
-  auto* choices = Gtk::make_managed<Gtk::FlowBox>();
-  choices->set_selection_mode(Gtk::SELECTION_NONE);
-  choices->set_column_spacing(24);
-  choices->set_margin_top(14);
+  Gtk::FlowBox* choices = choiceRow();
   const auto segmented = [&](const std::string& label, std::vector<ui::RichSegment> segments, std::string& field) {
-    auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-    Gtk::Label* name = ui::makeText(label, 12, 600, "qv-fg-muted");
-    name->set_xalign(0);
-    group->pack_start(*name, Gtk::PACK_SHRINK);
-    group->pack_start(*Gtk::make_managed<ui::RichSegmented>(
-                          std::move(segments), field,
-                          [this, &field](std::string value) {
-                            field = std::move(value);
-                            refreshPreview();
-                          },
-                          theme_.accent),
-                      Gtk::PACK_SHRINK);
-    choices->add(*group);
+    addBoundChoice(*choices, label, std::move(segments), field, [this] { refreshPreview(); }, theme_.accent);
   };
   CtaBlock& block = state_.block();
   segmented(translateText("Kiểu nút"),

@@ -11,6 +11,7 @@
 #include "app/core/core_translate.h"
 #include "app/editor/blocks/editor_blocks_cta_dialog.h"
 #include "app/editor/blocks/editor_blocks_table_insert.h"
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
 #include "app/editor/blocks/editor_blocks_table_ops.h"
 #include "app/editor/view/editor_rich_cell_editor.h"
 #include "app/editor/view/editor_rich_keys.h"
@@ -83,6 +84,15 @@ RichEditorView::RichEditorView(RichEditorOptions options)
     showInsertTableDialog(*this, options_.theme, sigc::track_obj([this](std::optional<TableSize> size) {
       if (size) editor::insertTable(controller_, size->rows, size->columns);
     }, *this));
+  };
+  dialogs.insertVideo = [this] {
+    const richtext::TextSelection selection = controller_.documentController().selection();
+    showVideoDialog(*this, options_.theme, std::nullopt, options_.titleHint ? options_.titleHint() : "",
+                    sigc::track_obj([this, selection](std::optional<VideoDialogResult> result) {
+                      if (!result || !result->block) return;
+                      if (selection.valid()) controller_.documentController().updateSelection(selection);
+                      controller_.insertRawBlock(videoBlockHtml(*result->block, options_.baseUrl ? options_.baseUrl() : ""));
+                    }, *this));
   };
   dialogs.insertCallToAction = [this] {
     const richtext::TextSelection selection = controller_.documentController().selection();

@@ -136,3 +136,47 @@ TEST(VideoBlockRules, KeptRawBlocksAreClassifiedByTheirMarkup) {
 
 }  // namespace
 }  // namespace qv::editor
+
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
+
+namespace qv::editor {
+namespace {
+
+TEST(VideoDialogState, AShortTurnsTheFrameUprightAndTakesItsThumbnailUnlessACoverWasChosen) {
+  VideoDialogState state(std::nullopt, "Bài viết");
+  EXPECT_EQ(state.title, "Bài viết") << "a new block takes the suggested title";
+  state.editSource("https://youtube.com/shorts/abcdefghijk");
+  EXPECT_EQ(state.block.ratio, "9:16");
+  EXPECT_EQ(state.cover, "https://i.ytimg.com/vi/abcdefghijk/hqdefault.jpg");
+  state.cover = "https://cdn.test/bia.jpg";
+  state.editSource("dQw4w9WgXcQ");
+  EXPECT_EQ(state.cover, "https://cdn.test/bia.jpg") << "a chosen cover stays";
+  const std::optional<VideoBlock> saved = state.save();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->kind, "youtube");
+  EXPECT_EQ(saved->src, "dQw4w9WgXcQ");
+  EXPECT_FALSE(saved->isShort);
+}
+
+TEST(VideoDialogState, AnUnrecognisedSourceBlocksSavingUntilTheNextEdit) {
+  VideoBlock stored;
+  stored.kind = "mp4";
+  stored.src = "/v.mp4";
+  stored.posterId = "0123456789abcdef01234567";
+  stored.poster = "/image/0123456789abcdef01234567/small.jpg";
+  VideoDialogState state(stored, "ignored");
+  EXPECT_EQ(state.source, "/v.mp4");
+  EXPECT_EQ(state.title, "");
+  state.editSource("clip.mp4");
+  EXPECT_EQ(state.save(), std::nullopt);
+  EXPECT_EQ(state.error, "Chưa nhận ra link video — dán link YouTube, file .mp4 hoặc .m3u8");
+  state.editSource("/clip.mp4");
+  EXPECT_EQ(state.error, std::nullopt);
+  state.cover = "https://cdn.test/other.jpg";
+  const std::optional<VideoBlock> saved = state.save();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->posterId, "") << "an id the new cover does not hold is dropped";
+}
+
+}  // namespace
+}  // namespace qv::editor
