@@ -20,6 +20,7 @@
 
 #include "app/editor/view/editor_rich_view.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "bench/editor/bench_editor_support.h"
 
 namespace {
@@ -49,6 +50,7 @@ std::string largeHtml() {
 int main(int argc, char** argv) {
   Gtk::Main kit(argc, argv);
   ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
+  ui::installAppTheme(ui::Brightness::light);
   const std::string html = largeHtml();
   editor::RichEditorController probe(html);
   const std::string text = probe.documentController().plainText();

@@ -15,6 +15,7 @@
 #include "app/editor/blocks/editor_blocks_table.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "bench/editor/bench_editor_support.h"
 #include "tests/app/editor/editor_blocks_test_support.h"
 
@@ -48,6 +49,7 @@ std::string tableHtml() {
 int main(int argc, char** argv) {
   Gtk::Main kit(argc, argv);
   ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
+  ui::installAppTheme(ui::Brightness::light);
   const std::string html = tableHtml();
 
   std::unique_ptr<Window> shown;
