@@ -117,6 +117,44 @@ inline constexpr AppColor clear{0, 0, 0, 0};
 inline constexpr AppColor captureBarrier = AppColor::fromHex("#000000DD");
 }  // namespace status
 
+// The colours of the rich editor's blocks. Those written into stored HTML are kept as the texts
+// the markup carries; the others are drawn.
+namespace richBlock {
+// Written into stored HTML.
+inline constexpr std::string_view htmlWhite = "#fff";
+inline constexpr std::string_view htmlVideoBackdrop = "#0f172a";
+inline constexpr std::string_view htmlPlayDisc = "rgba(15,23,42,.62)";
+inline constexpr std::string_view htmlPlayShadow = "rgba(0,0,0,.35)";
+inline constexpr std::string_view htmlCaptionShadeTop = "rgba(0,0,0,0)";
+inline constexpr std::string_view htmlCaptionShadeBottom = "rgba(0,0,0,.72)";
+inline constexpr std::string_view htmlTableBorder = "#c8ccd2";
+// The kinds of call-to-action buttons, the dialog's swatches and the word on the chat icon.
+inline constexpr std::string_view ctaCall = "#f97316";
+inline constexpr std::string_view ctaZalo = "#0068ff";
+inline constexpr std::string_view ctaMessenger = "#8b3dff";
+inline constexpr std::string_view ctaRegister = "#1e3a8a";
+inline constexpr std::string_view ctaEmail = "#475569";
+inline constexpr std::string_view ctaLink = "#059669";
+inline constexpr std::string_view ctaRed = "#dc2626";
+inline constexpr std::string_view ctaInk = "#0f172a";
+// The cell colours the table tools offer.
+inline constexpr std::string_view cellGrey = "#f3f4f6";
+inline constexpr std::string_view cellBlue = "#e0f2fe";
+inline constexpr std::string_view cellGreen = "#dcfce7";
+inline constexpr std::string_view cellYellow = "#fef9c3";
+inline constexpr std::string_view cellOrange = "#ffedd5";
+inline constexpr std::string_view cellPink = "#fce7f3";
+inline constexpr std::string_view cellPurple = "#ede9fe";
+// The CSS colour names a cell may carry.
+inline constexpr AppColor cssYellow = AppColor::fromHex("#FFFF00");
+inline constexpr AppColor cssRed = AppColor::fromHex("#FF0000");
+inline constexpr AppColor cssSilver = AppColor::fromHex("#C0C0C0");
+inline constexpr AppColor cssGrey = AppColor::fromHex("#808080");
+// Drawn: the text of a light cell in a dark theme, the note of a button block without buttons.
+inline constexpr AppColor inkOnLightCell = AppColor::fromHex("#1F2937");
+inline constexpr AppColor noButtons = AppColor::fromHex("#6B7280");
+}  // namespace richBlock
+
 // The brand's colours.
 namespace brand {
 // The first letter of the mark in a light theme; the modules of a QR code.

@@ -5,6 +5,8 @@
 #include <gtkmm/textview.h>
 #include <sigc++/adaptors/track_obj.h>
 
+#include <cmath>
+#include <memory>
 #include <regex>
 
 #include "app/core/core_translate.h"
@@ -31,13 +33,17 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The stand-in of a block whose own view comes with its block editor: its plain form, muted.
-Gtk::Widget* blockCard(const std::string& text) {
-  Gtk::Label* label = ui::makeText(text, 12, 400, "qv-fg-muted", true);
-  label->set_xalign(0);
-  label->set_margin_top(4);
-  label->set_margin_bottom(4);
-  return label;
+// The anchor a block stands at in the text, or null.
+Glib::RefPtr<Gtk::TextChildAnchor> anchorOf(Gtk::TextView& view, const Gtk::Widget& widget) {
+  const auto buffer = view.get_buffer();
+  for (auto it = buffer->begin(); it != buffer->end(); ++it) {
+    if (const auto anchor = it.get_child_anchor()) {
+      for (Gtk::Widget* block : anchor->get_widgets()) {
+        if (block == &widget) return anchor;
+      }
+    }
+  }
+  return {};
 }
 
 Gtk::Widget* ruleView(const ui::RichEditorTheme& theme) {
@@ -72,14 +78,28 @@ RichTable blankTable() {
 }  // namespace
 
 // A block stretches across the text area it stands in; the width follows the area on idle, as
-// a size may not change inside an allocation.
+// a size may not change inside an allocation. A block whose line moved because a block above
+// it changed height is laid out again, as the text keeps a block's old place until then.
 void followTextWidth(Gtk::Widget& widget) {
   widget.signal_parent_changed().connect(sigc::track_obj(
       [&widget](Gtk::Widget*) {
         auto* view = dynamic_cast<Gtk::TextView*>(widget.get_parent());
         if (view == nullptr) return;
+        auto retries = std::make_shared<int>(0);
+        auto kept = std::make_shared<Glib::RefPtr<Gtk::TextChildAnchor>>(anchorOf(*view, widget));
         view->signal_size_allocate().connect(sigc::track_obj(
-            [&widget, view](Gtk::Allocation& allocation) {
+            [&widget, view, retries, kept](Gtk::Allocation& allocation) {
+              if (const auto& anchor = *kept; anchor && !anchor->get_deleted()) {
+                Gdk::Rectangle place;
+                view->get_iter_location(view->get_buffer()->get_iter_at_child_anchor(anchor), place);
+                int x = 0, y = 0;
+                view->buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, place.get_x(), place.get_y(), x, y);
+                const bool stale = std::abs(widget.get_allocation().get_y() - y) > 2;
+                if (!stale) *retries = 0;
+                if (stale && (*retries)++ < 3) {
+                  Glib::signal_idle().connect_once(sigc::track_obj([&widget] { widget.queue_resize(); }, widget));
+                }
+              }
               const int width = std::max(1, allocation.get_width() - view->get_left_margin() - view->get_right_margin() - 2);
               int current = 0, height = 0;
               widget.get_size_request(current, height);
@@ -149,7 +169,8 @@ RichTable liveTableFor(const std::string& data) {
   return table;
 }
 
-std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller) {
+std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller,
+                                                RichCellEditorFactory cellEditor, RichBlockHost host) {
   std::vector<RichEmbedBuilder> builders;
   builders.push_back({"image",
                       [theme, &controller](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
@@ -168,15 +189,17 @@ std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme
   builders.push_back({kRichHrEmbed, [theme](const RichEmbedNode&, bool) { return ruleView(theme); },
                       [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
   builders.push_back({kRichRawEmbed,
-                      [theme, &controller](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
-                        return Gtk::make_managed<RawBlockView>(node.embed.data, theme, controller, readOnly,
+                      [theme, &controller, host](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
+                        return Gtk::make_managed<RawBlockView>(node.embed.data, theme, controller, host, readOnly,
                                                                node.offset);
                       },
                       [](const richtext::Embed& embed) { return rawPlainText(embed.data); }});
   builders.push_back({kRichTableEmbed,
-                      [](const RichEmbedNode& node, bool) {
-                        liveTableFor(node.embed.data);
-                        return blockCard(html::htmlToPlainText(liveTableHtml(kRichTableEmbed, node.embed.data).value_or("")));
+                      [theme, &controller, cellEditor](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
+                        auto* view = Gtk::make_managed<RichTableEmbedView>(liveTableFor(node.embed.data), controller,
+                                                                           theme, readOnly, cellEditor);
+                        followTextWidth(*view);
+                        return view;
                       },
                       [](const richtext::Embed&) { return std::string(kObjectReplacement); }});
   return builders;

@@ -6,10 +6,12 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/editor/blocks/editor_blocks_table.h"
 #include "app/editor/html/editor_html_table.h"
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
@@ -30,8 +32,17 @@ struct RichEmbedBuilder {
   std::function<std::string(const richtext::Embed& embed)> plainText;
 };
 
-// image, "rich-gallery", "rich-hr", "rich-raw", "rich-table", in this order.
-std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller);
+// What the video and button blocks' dialogs take from the editor's host; each may be empty.
+struct RichBlockHost {
+  std::function<std::string()> baseUrl;
+  std::function<std::string()> titleHint;
+  std::function<void(std::function<void(std::map<std::string, std::string>)>)> loadContacts;
+};
+
+// image, "rich-gallery", "rich-hr", "rich-raw", "rich-table", in this order. Without a cell
+// editor, tables show their cells' texts.
+std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme, RichEditorController& controller,
+                                                RichCellEditorFactory cellEditor = {}, RichBlockHost host = {});
 // The builder for an embed type, or null.
 const RichEmbedBuilder* builderFor(const std::vector<RichEmbedBuilder>& builders, const std::string& type);
 

@@ -1,5 +1,6 @@
 #include "app/editor/blocks/editor_blocks_raw_html.h"
 
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -7,6 +8,11 @@
 
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_cta_dialog.h"
+#include "app/editor/blocks/editor_blocks_cta_preview.h"
+#include "app/editor/blocks/editor_blocks_video.h"
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
+#include "app/editor/blocks/editor_blocks_video_preview.h"
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/tools/editor_html_source.h"
 #include "app/editor/tools/editor_rich_icons.h"
@@ -77,12 +83,10 @@ class HeaderButton : public ui::HoverRegion {
 }  // namespace
 
 RichRawKind rawBlockKind(const std::string& html) {
-  static const richtext::Pattern videoLink(R"(<a\b[^>]*\bclass\s*=\s*["'][^"']*\bwc-video\b)", richtext::Pattern::kCaseless);
-  static const richtext::Pattern ctaStart(R"(^\s*<div\b[^>]*\bdata-wc-cta\b)", richtext::Pattern::kCaseless);
   static const richtext::Pattern slot(R"(^<figure\b[^>]*>\s*<figcaption\b[^>]*>\s*\[ảnh:)", richtext::Pattern::kCaseless);
   static const richtext::Pattern player(R"(<(iframe|video|audio|embed|object)\b)");
-  if (videoLink.matches(html)) return RichRawKind::wcVideo;
-  if (ctaStart.matches(html) && html.find("wc-cta") != std::string::npos) return RichRawKind::wcCta;
+  if (isVideoBlockHtml(html)) return RichRawKind::wcVideo;
+  if (isCtaBlockHtml(html)) return RichRawKind::wcCta;
   const std::string trimmed = core::trimmedText(html);
   if (slot.matches(trimmed)) return RichRawKind::imageSlot;
   const std::string lower = lowered(trimmed);
@@ -134,11 +138,12 @@ void updateRawEmbed(RichEditorController& controller, std::size_t offset, const 
 }
 
 RawBlockView::RawBlockView(std::string html, const ui::RichEditorTheme& theme, RichEditorController& controller,
-                           bool readOnly, std::size_t offset)
+                           RichBlockHost host, bool readOnly, std::size_t offset)
     : HoverRegion(translateText("Sửa HTML"), AccessibleRole::pushButton, [this] { tap(); }),
       html_(std::move(html)),
       theme_(theme),
       controller_(controller),
+      host_(std::move(host)),
       readOnly_(readOnly),
       offset_(offset),
       kind_(rawBlockKind(html_)) {
@@ -236,7 +241,12 @@ Gtk::Widget* RawBlockView::preview() {
     case RichRawKind::script:
       return codeText(html_, 3, true);
     case RichRawKind::wcVideo:
+      if (const std::optional<VideoBlock> video = videoBlockFromHtml(html_)) {
+        return Gtk::make_managed<VideoBlockPreview>(*video, theme_.muted);
+      }
+      return codeText(html_, 3, false);
     case RichRawKind::wcCta:
+      if (const std::optional<CtaBlock> cta = ctaBlockFromHtml(html_)) return ctaCard(*cta);
       return codeText(html_, 3, false);
     case RichRawKind::figure:
     case RichRawKind::html:
@@ -264,9 +274,56 @@ void RawBlockView::editRawBlockHtml() {
                        });
 }
 
+// A white card, as the buttons stand on the web page.
+Gtk::Widget* RawBlockView::ctaCard(const CtaBlock& block) {
+  auto* card = Gtk::make_managed<Gtk::EventBox>();
+  card->set_visible_window(false);
+  card->set_app_paintable(true);
+  auto* buttons = Gtk::make_managed<CtaPreview>(block, false);
+  buttons->set_margin_start(12);
+  buttons->set_margin_end(12);
+  buttons->set_margin_top(12);
+  buttons->set_margin_bottom(12);
+  card->add(*buttons);
+  card->signal_draw().connect(
+      [card](const Cairo::RefPtr<Cairo::Context>& cr) {
+        ui::roundedRect(cr, 0, 0, card->get_allocated_width(), card->get_allocated_height(), 6);
+        ui::setSource(cr, ui::status::white);
+        cr->fill();
+        return false;
+      },
+      false);
+  return card;
+}
+
+// The dialogs answer after the card may be gone (the document changed under them): they act on
+// the controller at the offset taken when the edit began, which updateRawEmbed checks.
 void RawBlockView::editRawBlockWidget() {
-  // The video and button blocks are edited as their HTML until their own dialogs read them.
-  editRawBlockHtml();
+  if (readOnly_) return;
+  RichEditorController& controller = controller_;
+  const std::size_t offset = offset_;
+  const std::string current = html_;
+  if (kind_ == RichRawKind::wcVideo) {
+    const std::function<std::string()> baseUrl = host_.baseUrl;
+    showVideoDialog(*this, theme_, videoBlockFromHtml(current), host_.titleHint ? host_.titleHint() : "",
+                    [&controller, offset, current, baseUrl](std::optional<VideoDialogResult> result) {
+                      if (!result) return;
+                      const std::string html =
+                          result->block ? replaceVideoAnchor(current, videoBlockHtml(*result->block, baseUrl ? baseUrl() : ""))
+                                        : std::string();
+                      if (result->block || result->removed) updateRawEmbed(controller, offset, html);
+                    });
+  } else if (kind_ == RichRawKind::wcCta) {
+    showCtaDialog(*this, host_.loadContacts, theme_, ctaBlockFromHtml(current),
+                  [&controller, offset](std::optional<CtaDialogResult> result) {
+                    if (!result) return;
+                    if (result->block || result->removed) {
+                      updateRawEmbed(controller, offset, result->block ? ctaBlockHtml(*result->block) : "");
+                    }
+                  });
+  } else {
+    editRawBlockHtml();
+  }
 }
 
 }  // namespace qv::editor

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/editor/blocks/editor_blocks_cta.h"
 #include "app/editor/blocks/editor_blocks_embeds.h"
 #include "app/ui_kit/ui_kit_hover.h"
 
@@ -30,8 +31,8 @@ void updateRawEmbed(RichEditorController& controller, std::size_t offset, const 
 
 class RawBlockView : public ui::HoverRegion {
  public:
-  RawBlockView(std::string html, const ui::RichEditorTheme& theme, RichEditorController& controller, bool readOnly,
-               std::size_t offset);
+  RawBlockView(std::string html, const ui::RichEditorTheme& theme, RichEditorController& controller,
+               RichBlockHost host, bool readOnly, std::size_t offset);
   ~RawBlockView() override;
   RichRawKind kind() const { return kind_; }
   void editRawBlockHtml();
@@ -44,11 +45,13 @@ class RawBlockView : public ui::HoverRegion {
   // A tap on the card: the block's own dialog, else its HTML.
   void tap();
   Gtk::Widget* preview();
+  Gtk::Widget* ctaCard(const CtaBlock& block);
   Gtk::Widget* codeText(const std::string& text, int lines, bool muted);
 
   std::string html_;
   ui::RichEditorTheme theme_;
   RichEditorController& controller_;
+  RichBlockHost host_;
   bool readOnly_;
   std::size_t offset_;
   RichRawKind kind_;

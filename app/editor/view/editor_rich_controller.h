@@ -88,10 +88,6 @@ class RichEditorController {
                             const std::optional<std::string>& height, std::size_t hint,
                             const std::optional<std::string>& width);
 
-  // The block views on screen now, so the editor view knows which presses fall inside a block.
-  std::set<const void*> embedContexts;
-  void addEmbedContext(const void* context) { embedContexts.insert(context); }
-  void removeEmbedContext(const void* context) { embedContexts.erase(context); }
   // The document of the table cell being edited, else the main one.
   richtext::DocumentController& targetDocument();
   // The operations in place of the selection, the caret after them.
@@ -114,11 +110,17 @@ class RichEditorController {
 
   // Told of every change of the document or its selection.
   Subscription listen(std::function<void()> listener);
+  // Tells the listeners of a change the document does not hold (a table cell's text).
+  void notifyListeners();
+
+  // The block views shown now; an editor's dialogs open over one of them.
+  const std::set<const void*>& embedContexts() const { return embedContexts_; }
+  void addEmbedContext(const void* context) { embedContexts_.insert(context); }
+  void removeEmbedContext(const void* context) { embedContexts_.erase(context); }
   // Releases the tables of the document from the registry; the controller is not used again.
   void dispose();
 
  private:
-  void notifyListeners();
   void pasteHtml(const std::string& html);
   void pasteImageOrText(const std::optional<std::string>& text);
 
@@ -128,6 +130,7 @@ class RichEditorController {
   std::map<int, std::function<void()>> listeners_;
   int nextListener_ = 1;
   std::set<std::string> registeredTables_;
+  std::set<const void*> embedContexts_;
   bool disposed_ = false;
   // Answers of asynchronous steps check it, so a disposed controller is never touched.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -6,14 +6,21 @@
 
 #include <cmath>
 
+#include <sigc++/adaptors/track_obj.h>
+
 #include "app/core/core_desktop_clipboard.h"
 #include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_cta_dialog.h"
+#include "app/editor/blocks/editor_blocks_table_insert.h"
+#include "app/editor/blocks/editor_blocks_table_ops.h"
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
 #include "app/editor/tools/editor_find_replace.h"
 #include "app/editor/tools/editor_html_source.h"
 #include "app/editor/tools/editor_link_editor.h"
 #include "app/editor/tools/editor_rich_icons.h"
 #include "app/editor/tools/editor_toolbar.h"
-#include "app/editor/view/editor_image_drop.h"
+#include "app/editor/view/editor_image_upload.h"
+#include "app/editor/view/editor_rich_cell_editor.h"
 #include "app/editor/view/editor_rich_clipboard.h"
 #include "app/editor/view/editor_rich_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
@@ -70,7 +77,31 @@ RichEditorView::RichEditorView(RichEditorOptions options)
                       "; color: " + theme.text.css() + "; font-family: " + ui::kTextFontFamily + "; font-size: " + ui::cssPixels(theme.baseSize) +
                       "; }");
   area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  builders_ = richEmbedBuilders(theme, controller_);
+  builders_ = richEmbedBuilders(theme, controller_, richCellEditorFactory(theme),
+                                {options_.baseUrl, options_.titleHint, options_.loadContacts});
+  dialogs.insertTable = [this] {
+    showInsertTableDialog(*this, options_.theme, sigc::track_obj([this](std::optional<TableSize> size) {
+      if (size) editor::insertTable(controller_, size->rows, size->columns);
+    }, *this));
+  };
+  dialogs.insertVideo = [this] {
+    const richtext::TextSelection selection = controller_.documentController().selection();
+    showVideoDialog(*this, options_.theme, std::nullopt, options_.titleHint ? options_.titleHint() : "",
+                    sigc::track_obj([this, selection](std::optional<VideoDialogResult> result) {
+                      if (!result || !result->block) return;
+                      if (selection.valid()) controller_.documentController().updateSelection(selection);
+                      controller_.insertRawBlock(videoBlockHtml(*result->block, options_.baseUrl ? options_.baseUrl() : ""));
+                    }, *this));
+  };
+  dialogs.insertCallToAction = [this] {
+    const richtext::TextSelection selection = controller_.documentController().selection();
+    showCtaDialog(*this, options_.loadContacts, options_.theme, std::nullopt,
+                  sigc::track_obj([this, selection](std::optional<CtaDialogResult> result) {
+                    if (!result || !result->block) return;
+                    if (selection.valid()) controller_.documentController().updateSelection(selection);
+                    controller_.insertRawBlock(ctaBlockHtml(*result->block));
+                  }, *this));
+  };
   mirror_ = std::make_unique<RichBufferMirror>(
       area_, controller_.documentController(), RichDocumentStyles::of(theme),
       [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset) -> Gtk::Widget* {
@@ -139,7 +170,9 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   });
   if (has(RichEditorFeature::image) && !options_.readOnly) {
     drop_ = std::make_unique<FileDropTarget>(*this, [this](std::vector<std::string> paths) {
-      uploadDroppedImages(controller_, paths, [this](bool uploading) { setUploading(uploading); }, alive_);
+      uploadDroppedImages(
+          controller_, paths, [this](bool uploading) { setUploading(uploading); },
+          [alive = std::weak_ptr<bool>(alive_)] { return !alive.expired(); });
     });
     dragListener_ = drop_->dragging().listen([this](bool dragging) {
       dragOver_ = dragging;

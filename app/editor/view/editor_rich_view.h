@@ -49,6 +49,8 @@ struct RichEditorOptions {
   RichEditorController::ImageUploader uploadImage;
   std::function<std::string()> titleHint;
   std::function<std::string()> baseUrl;
+  // The company's contact defaults for call-to-action links; none leaves the links empty.
+  std::function<void(std::function<void(std::map<std::string, std::string>)>)> loadContacts;
   // The host's extra controls, shown in the strip as chips.
   std::vector<ui::RichToolbarItem> extraItems;
   // None: shown exactly when there are extra items.

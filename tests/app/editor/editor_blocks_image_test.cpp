@@ -272,6 +272,8 @@ TEST(RawBlock, KindsAndLabelsByTheBlocksMarkup) {
       {"<figure><img src=\"a.png\"><figcaption>Bìa</figcaption></figure>", RichRawKind::figure, "Hình có chú thích"},
       {"<PRE>code</PRE>", RichRawKind::code, "Khối mã"},
       {"<style>p{}</style>", RichRawKind::script, "Mã style / script"},
+      {"<noscript>x</noscript>", RichRawKind::script, "Mã style / script"},
+      {"<p><a class='wc-video' href='x'></a></p>", RichRawKind::wcVideo, "Video"},
       {"<div><iframe src=\"https://yt.example/e/1\"></iframe></div>", RichRawKind::video, "Nội dung nhúng"},
       {"<div><videos>x</videos></div>", RichRawKind::html, "Khối HTML"},
   };
@@ -281,6 +283,7 @@ TEST(RawBlock, KindsAndLabelsByTheBlocksMarkup) {
   }
   EXPECT_EQ(firstSrcAttribute("<iframe data-x=1 SRC = \"https://a/b\"></iframe>"), "https://a/b");
   EXPECT_EQ(firstSrcAttribute("<iframe src='x'></iframe>"), std::nullopt);
+  EXPECT_EQ(firstSrcAttribute("<iframe data-src=\"a\"></iframe>"), std::nullopt);
 }
 
 TEST(RawBlock, AnEmptiedBlockGoesWithItsLineBreakUnlessItEndsTheDocument) {

@@ -5,16 +5,21 @@
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/entry.h>
 
+#include "app/editor/blocks/editor_blocks_cta_dialog.h"
+#include "app/editor/blocks/editor_blocks_cta_preview.h"
 #include "app/editor/blocks/editor_blocks_gallery.h"
 #include "app/editor/blocks/editor_blocks_image.h"
 #include "app/editor/blocks/editor_blocks_image_properties.h"
 #include "app/editor/blocks/editor_blocks_raw_html.h"
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
+#include "app/editor/blocks/editor_blocks_video_preview.h"
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/tools/editor_html_source.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "tests/app/editor/editor_blocks_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
@@ -85,7 +90,7 @@ TEST_F(BlocksUiTest, AnImageIsSizedByItsStyleAndHoverShowsItsToolsThatRemoveIt) 
   open(document);
   auto* image = findView<RichImageEmbedView>(view_.get());
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(controller_.embedContexts.count(image), 1u);
+  EXPECT_EQ(controller_.embedContexts().count(image), 1u);
   ASSERT_TRUE(test::waitUntil([&] { return image->picture().state() == RichPicture::State::loaded; }));
   test::waitForIdle();
   const int available = image->get_allocated_width();
@@ -99,7 +104,7 @@ TEST_F(BlocksUiTest, AnImageIsSizedByItsStyleAndHoverShowsItsToolsThatRemoveIt) 
   ASSERT_NE(remove, nullptr);
   ASSERT_TRUE(test::click(*remove));
   ASSERT_TRUE(test::waitUntil([&] { return controller_.documentController().length() == 1; }));
-  EXPECT_TRUE(controller_.embedContexts.empty());
+  EXPECT_TRUE(controller_.embedContexts().empty());
 }
 
 TEST_F(BlocksUiTest, ASelectionOverAnImageShowsItsToolsAndOneAwayHidesThem) {
@@ -272,6 +277,64 @@ TEST_F(BlocksUiTest, ATapOnARenderedPreviewEditsTheBlocksHtml) {
   test::waitForIdle();
   EXPECT_EQ(controller_.documentController().document().ops().front().embed->data,
             "<div class=\"box\"><p>Xin chào</p></div>");
+}
+
+TEST_F(BlocksUiTest, VideoAndButtonCardsShowThemselvesAndTheirEditButtonsOpenTheirDialogs) {
+  VideoBlock video;
+  video.kind = "mp4";
+  video.src = "https://cdn.test/clip.mp4";
+  video.title = "Giới thiệu";
+  CtaBlock cta;
+  cta.buttons = {CtaButton{"call", "Gọi ngay", "tel:0901234567"}};
+  Delta document;
+  document.insert(richtext::Embed{kRichRawEmbed, "<p>Trước</p>" + videoBlockHtml(video, "")})
+      .insert("\n")
+      .insert(richtext::Embed{kRichRawEmbed, ctaBlockHtml(cta)})
+      .insert("\nkết\n");
+  open(document);
+  const auto embedData = [this](std::size_t index) {
+    return controller_.documentController().document().ops()[index].embed->data;
+  };
+  const auto card = [this](RichRawKind kind) {
+    return dynamic_cast<RawBlockView*>(test::findEditorBlock(view_.get(), [kind](Gtk::Widget& widget) {
+      auto* raw = dynamic_cast<RawBlockView*>(&widget);
+      return raw != nullptr && raw->kind() == kind;
+    }));
+  };
+  RawBlockView* videoCard = card(RichRawKind::wcVideo);
+  ASSERT_NE(videoCard, nullptr);
+  ASSERT_NE(card(RichRawKind::wcCta), nullptr);
+  EXPECT_NE(findView<VideoBlockPreview>(videoCard), nullptr);
+  EXPECT_NE(findView<CtaPreview>(card(RichRawKind::wcCta)), nullptr);
+
+  // The video dialog reads the block; its answer replaces the anchor and keeps the rest.
+  ASSERT_TRUE(test::click(*test::findByText(videoCard, "Sửa video")));
+  auto* videoDialog = openDialog<VideoDialog>();
+  ASSERT_NE(videoDialog, nullptr);
+  EXPECT_EQ(videoDialog->state().block.title, "Giới thiệu");
+  EXPECT_EQ(videoDialog->state().source, "https://cdn.test/clip.mp4");
+  VideoBlock edited = video;
+  edited.title = "Bản mới";
+  videoDialog->finish(VideoDialogResult{edited, false});
+  ASSERT_TRUE(test::waitUntil([&] { return embedData(0).find("Bản mới") != std::string::npos; }));
+  EXPECT_EQ(embedData(0).rfind("<p>Trước</p>", 0), 0u) << embedData(0);
+  EXPECT_EQ(videoBlockFromHtml(embedData(0))->title, "Bản mới");
+
+  // The buttons' dialog reads the block; removing it deletes the block with its line break.
+  test::waitForIdle();
+  RawBlockView* ctaCard = card(RichRawKind::wcCta);
+  ASSERT_NE(ctaCard, nullptr);
+  ASSERT_TRUE(test::click(*test::findByText(ctaCard, "Sửa nút")));
+  auto* ctaDialog = openDialog<CtaDialog>();
+  ASSERT_NE(ctaDialog, nullptr);
+  ASSERT_EQ(ctaDialog->state().block().buttons.size(), 1u);
+  EXPECT_EQ(ctaDialog->state().block().buttons[0].label, "Gọi ngay");
+  ctaDialog->finish(CtaDialogResult{std::nullopt, true});
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.toHtml().find("wc-cta") == std::string::npos; }));
+  const std::string text = controller_.documentController().plainText();
+  EXPECT_EQ(text.substr(text.size() - 7), "\nkết\n") << text;
+  EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
+  EXPECT_NE(controller_.toHtml().find("Bản mới"), std::string::npos);
 }
 
 // A document with each block, pictured in both themes at the window widths people use.

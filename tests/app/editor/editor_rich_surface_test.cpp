@@ -278,16 +278,22 @@ TEST_F(RichSurfaceTest, DroppedImagesMarkTheBorderAndUploadOneAfterAnother) {
   EXPECT_LT(html.find("https://img.test/a.png"), html.find("https://img.test/b.jpg")) << html;
   EXPECT_FALSE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
 
-  // Outside the view nothing is taken; a failed upload ends the flag and keeps what came before.
+  // Outside the view nothing is taken; a picture without an address is skipped, the next still
+  // goes, and the flag ends after the last, keeping what came before.
   drop(300, 5000, {"/tmp/c.png"});
   test::waitForIdle();
   EXPECT_EQ(names.size(), 2u);
   drop(300, 200, {"/tmp/d.png", "/tmp/e.png"});
   ASSERT_TRUE(test::waitUntil([&] { return names.size() == 3; }));
   answers[2](std::nullopt);
+  ASSERT_TRUE(test::waitUntil([&] { return names.size() == 4; }));
+  EXPECT_EQ(names[3], "e.png");
+  EXPECT_TRUE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
+  answers[3]("");
   test::waitForIdle();
-  EXPECT_EQ(names.size(), 3u);
   EXPECT_FALSE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
+  EXPECT_EQ(controller_.toHtml().find("e.png"), std::string::npos);
+  EXPECT_NE(controller_.toHtml().find("https://img.test/b.jpg"), std::string::npos);
 }
 
 TEST_F(RichSurfaceTest, FilesOverAViewWithoutImagesLeaveTheBorder) {

@@ -1,0 +1,225 @@
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
+
+#include <gtkmm/flowbox.h>
+
+#include "app/core/core_translate.h"
+#include "app/editor/blocks/editor_blocks_dialog_parts.h"
+#include "app/editor/html/editor_html_style.h"
+#include "app/editor/tools/editor_rich_icons.h"
+#include "app/ui_kit/ui_kit_rich_controls.h"
+#include "app/ui_kit/ui_kit_rich_dialog_frame.h"
+#include "app/ui_kit/ui_kit_rich_video_preview.h"
+#include "app/ui_kit/ui_kit_seo_widgets.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+
+namespace qv::editor {
+namespace {
+
+using core::translateText;
+
+// A cover the user did not choose: empty, or a thumbnail of YouTube's two image hosts.
+bool coverIsAutomatic(const std::string& cover) {
+  const std::string text = trimText(cover);
+  if (text.empty()) return true;
+  for (const char* host : {"i.ytimg.com/", "img.youtube.com/"}) {
+    if (text.rfind(host, 0) == 0 || text.find(std::string("//") + host) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+VideoDialogState::VideoDialogState(std::optional<VideoBlock> existing, const std::string& suggestedTitle)
+    : block(existing.value_or(VideoBlock{})) {
+  source = existing ? existing->publicUrl() : "";
+  cover = block.poster;
+  title = block.title.empty() && !existing ? suggestedTitle : block.title;
+  caption = block.caption;
+}
+
+void VideoDialogState::editSource(const std::string& text) {
+  source = text;
+  error.reset();
+  const std::optional<VideoSource> found = detected();
+  if (!found || found->kind != "youtube") return;
+  if (found->isShort && block.ratio == "16:9") block.ratio = "9:16";
+  if (coverIsAutomatic(cover)) cover = youTubeThumbnail(found->src);
+}
+
+std::optional<VideoBlock> VideoDialogState::save() {
+  const std::optional<VideoSource> found = detected();
+  if (!found) {
+    error = translateText("Chưa nhận ra link video — dán link YouTube, file .mp4 hoặc .m3u8");
+    return std::nullopt;
+  }
+  block.kind = found->kind;
+  block.src = found->src;
+  block.isShort = found->isShort;
+  block.poster = trimText(cover);
+  block.title = trimText(title);
+  block.caption = trimText(caption);
+  if (!block.posterId.empty() && block.poster.find(block.posterId) == std::string::npos) block.posterId.clear();
+  return block;
+}
+
+VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
+                         const std::string& suggestedTitle, Done done)
+    : AnswerDialog(std::move(done), std::nullopt), state_(existing, suggestedTitle), theme_(theme) {
+  ui::prepareModalWindow(*this, parent);
+  const bool editing = existing.has_value();
+  const std::string title = editing ? translateText("Sửa video") : translateText("Chèn video");
+  setAccessible(*this, title, AccessibleRole::dialog);
+
+  ui::RichDialogFrameOptions frame;
+  frame.icon = richIconGlyph(RichIcon::video);
+  frame.title = title;
+  frame.subtitle = translateText("YouTube, Shorts, file video hoặc HLS — phát ngay trong bài");
+  frame.accent = theme.accent;
+  frame.maxWidth = 680;
+  frame.maxHeight = 760;
+  frame.actions = {Gtk::make_managed<ui::RichDialogButton>(translateText("Huỷ"), ui::RichBtnKind::text,
+                                                           [this] { finish(std::nullopt); }),
+                   Gtk::make_managed<ui::RichDialogButton>(
+                       editing ? translateText("Lưu") : translateText("Chèn video"), ui::RichBtnKind::primary,
+                       [this] {
+                         if (const std::optional<VideoBlock> block = state_.save()) {
+                           finish(VideoDialogResult{block, false});
+                           return;
+                         }
+                         sourceField_->setError(state_.error);
+                       },
+                       std::nullopt, theme.accent)};
+  if (editing) {
+    frame.leading = Gtk::make_managed<ui::RichDialogButton>(
+        translateText("Xoá video"), ui::RichBtnKind::danger, [this] { finish(VideoDialogResult{std::nullopt, true}); },
+        richIconGlyph(RichIcon::deleteItem));
+  }
+
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  body->set_size_request(600, -1);
+  preview_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  preview_->set_size_request(-1, 168);
+  body->pack_start(*preview_, Gtk::PACK_SHRINK);
+
+  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Nguồn video"), 14), Gtk::PACK_SHRINK);
+  auto* sourceLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  sourceLine->pack_start(*field(source_, translateText("Link video"),
+                                translateText("Dán link YouTube, file .mp4 / .webm hoặc playlist .m3u8"),
+                                state_.source, [this] {
+                                  state_.editSource(state_.source);
+                                  sourceField_->setError(std::nullopt);
+                                  if (cover_.get_text() != state_.cover) cover_.set_text(state_.cover);
+                                  if (ratio_ != nullptr && ratio_->value() != state_.block.ratio) {
+                                    ratio_->setValue(state_.block.ratio);
+                                    refreshPreview();
+                                  }
+                                  refreshSource();
+                                }, &sourceField_),
+                         Gtk::PACK_EXPAND_WIDGET);
+  badge_ = ui::makeText("", 11.5, 600);
+  badge_->set_valign(Gtk::ALIGN_CENTER);
+  sourceLine->pack_start(*badge_, Gtk::PACK_SHRINK);
+  body->pack_start(*sourceLine, Gtk::PACK_SHRINK);
+
+  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Ảnh bìa"), 14), Gtk::PACK_SHRINK);
+  body->pack_start(*field(cover_, translateText("Link ảnh bìa"), translateText("Link ảnh bìa (để trống = nền tối)"),
+                          state_.cover, [this] { refreshPreview(); }),
+                   Gtk::PACK_SHRINK);
+  auto* takeCover = Gtk::make_managed<ui::RichDialogButton>(
+      translateText("Lấy ảnh YouTube"), ui::RichBtnKind::outline,
+      [this] {
+        if (const auto found = state_.detected(); found && found->kind == "youtube") {
+          cover_.set_text(youTubeThumbnail(found->src));
+        }
+      },
+      richIconGlyph(RichIcon::play), theme.accent);
+  takeCover->set_halign(Gtk::ALIGN_START);
+  takeCover->set_margin_top(8);
+  youTubeCover_ = takeCover;
+  body->pack_start(*takeCover, Gtk::PACK_SHRINK);
+
+  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Tiêu đề"), 14,
+                                                            translateText("hiện khi rê chuột, alt ảnh bìa")),
+                   Gtk::PACK_SHRINK);
+  body->pack_start(*field(title_, translateText("Tiêu đề video"), translateText("Tiêu đề video"), state_.title, [] {}),
+                   Gtk::PACK_SHRINK);
+  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Chú thích trên video"), 14),
+                   Gtk::PACK_SHRINK);
+  body->pack_start(*field(caption_, translateText("Chú thích"), translateText("Không bắt buộc"),
+                          state_.caption, [this] { refreshPreview(); }),
+                   Gtk::PACK_SHRINK);
+
+  Gtk::FlowBox* choices = choiceRow();
+  const auto segmented = [&](const std::string& label, std::vector<ui::RichSegment> segments, std::string& value) {
+    return addBoundChoice(*choices, label, std::move(segments), value, [this] { refreshPreview(); }, theme_.accent);
+  };
+  VideoBlock& block = state_.block;
+  ratio_ = segmented(translateText("Tỉ lệ khung"),
+            {{"16:9", "16:9", std::nullopt}, {"9:16", "9:16", std::nullopt}, {"4:3", "4:3", std::nullopt},
+             {"1:1", "1:1", std::nullopt}},
+            block.ratio);
+  segmented(translateText("Căn lề"),
+            {{"left", translateText("Trái"), richIconGlyph(RichIcon::alignLeft)},
+             {"center", translateText("Giữa"), richIconGlyph(RichIcon::alignCenter)},
+             {"right", translateText("Phải"), richIconGlyph(RichIcon::alignRight)}},
+            block.align);
+  if (block.width != "full" && block.width != "640" && block.width != "480" && block.width != "360") block.width = "800";
+  segmented(translateText("Độ rộng"),
+            {{"full", translateText("Vừa khổ"), std::nullopt}, {"800", "800px", std::nullopt},
+             {"640", "640px", std::nullopt}, {"480", "480px", std::nullopt}, {"360", "360px", std::nullopt}},
+            block.width);
+  segmented(translateText("Cách phát"),
+            {{"inline", translateText("Phát tại chỗ"), std::nullopt},
+             {"popup", translateText("Mở cửa sổ nổi"), std::nullopt}},
+            block.mode);
+  body->pack_start(*choices, Gtk::PACK_SHRINK);
+
+  add(*Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(std::nullopt); }));
+  show_all();
+  refreshSource();
+  refreshPreview();
+  if (!editing) source_.grab_focus();
+}
+
+VideoDialog::~VideoDialog() { answerIfUnfinished(); }
+
+Gtk::Widget* VideoDialog::field(Gtk::Entry& entry, const std::string& name, const std::string& hint, std::string& text,
+                                std::function<void()> after, ui::EditorDialogField** made) {
+  ui::makeBareEntry(entry, 13.5);
+  entry.set_text(text);
+  setAccessible(entry, name, AccessibleRole::textEntry);
+  entry.signal_changed().connect([&entry, &text, after = std::move(after)] {
+    text = entry.get_text();
+    after();
+  });
+  ui::EditorDialogFieldOptions options;
+  options.hint = hint;
+  auto* decorated = Gtk::make_managed<ui::EditorDialogField>(entry, theme_.accent, options);
+  if (made != nullptr) *made = decorated;
+  return decorated;
+}
+
+void VideoDialog::refreshSource() {
+  const std::optional<VideoSource> found = state_.detected();
+  badge_->set_text(found ? videoSourceLabel(found->kind, found->isShort) : "");
+  youTubeCover_->set_visible(found && found->kind == "youtube");
+}
+
+void VideoDialog::refreshPreview() {
+  for (Gtk::Widget* child : preview_->get_children()) preview_->remove(*child);
+  auto* tile = Gtk::make_managed<ui::RichVideoPreview>(trimText(state_.cover), trimText(state_.caption));
+  tile->set_size_request(static_cast<int>(168 * videoRatioValue(state_.block.ratio)), 168);
+  tile->set_halign(Gtk::ALIGN_CENTER);
+  preview_->pack_start(*tile, Gtk::PACK_SHRINK);
+  preview_->show_all();
+}
+
+void showVideoDialog(Gtk::Widget& context, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
+                     const std::string& suggestedTitle, std::function<void(std::optional<VideoDialogResult>)> done) {
+  auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
+  auto* dialog = new VideoDialog(parent, theme, std::move(existing), suggestedTitle, std::move(done));
+  dialog->present();
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,67 @@
+// The dialog that inserts or edits a video block: the source with its detected kind, the cover,
+// title and caption, the ratio, placement, width and playback; a poster preview above them.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/editor/blocks/editor_blocks_video.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_rich_controls.h"
+#include "app/ui_kit/ui_kit_rich_editor_theme.h"
+#include "app/ui_kit/ui_kit_rich_field.h"
+
+namespace qv::editor {
+
+// What the dialog holds, without widgets.
+struct VideoDialogState {
+  explicit VideoDialogState(std::optional<VideoBlock> existing = std::nullopt, const std::string& suggestedTitle = "");
+
+  VideoBlock block;
+  std::string source, cover, title, caption;
+  std::optional<std::string> error;
+
+  // A YouTube source turns a Short's frame upright and takes its thumbnail as a cover not chosen.
+  void editSource(const std::string& text);
+  std::optional<VideoSource> detected() const { return detectVideoSource(source); }
+  // The block to write, or none with the error set when the source is not recognised.
+  std::optional<VideoBlock> save();
+};
+
+struct VideoDialogResult {
+  std::optional<VideoBlock> block;  // none when the block is removed
+  bool removed = false;
+};
+
+class VideoDialog : public ui::AnswerDialog<std::optional<VideoDialogResult>> {
+ public:
+  VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
+              const std::string& suggestedTitle, Done done);
+  ~VideoDialog() override;
+  const VideoDialogState& state() const { return state_; }
+
+ private:
+  void refreshPreview();
+  void refreshSource();
+  Gtk::Widget* field(Gtk::Entry& entry, const std::string& name, const std::string& hint, std::string& text,
+                     std::function<void()> after, ui::EditorDialogField** made = nullptr);
+
+  VideoDialogState state_;
+  ui::RichEditorTheme theme_;
+  Gtk::Entry source_, cover_, title_, caption_;
+  ui::EditorDialogField* sourceField_ = nullptr;
+  Gtk::Label* badge_ = nullptr;
+  Gtk::Box* preview_ = nullptr;
+  Gtk::Widget* youTubeCover_ = nullptr;
+  ui::RichSegmented* ratio_ = nullptr;
+};
+
+void showVideoDialog(Gtk::Widget& context, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
+                     const std::string& suggestedTitle, std::function<void(std::optional<VideoDialogResult>)> done);
+
+}  // namespace qv::editor

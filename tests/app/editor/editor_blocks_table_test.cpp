@@ -1,0 +1,159 @@
+// The table block in a real editor window with real pointer and key events: a cell edited as its
+// own editor, the tools shown for the edited cell and their enabling, and the table's deletion
+// undone with the cells as typed.
+#include <gtest/gtest.h>
+
+#include "app/editor/blocks/editor_blocks_table.h"
+#include "app/editor/blocks/editor_blocks_table_insert.h"
+#include "app/editor/blocks/editor_blocks_table_ops.h"
+#include "app/editor/html/editor_html_blocks.h"
+#include "app/editor/view/editor_rich_view.h"
+#include "app/ui_kit/ui_kit_fonts.h"
+#include "tests/app/editor/editor_blocks_test_support.h"
+#include "tests/support/ui/ui_test_support.h"
+
+namespace qv::editor {
+namespace {
+
+class RichTableViewTest : public test::UiTest {
+ protected:
+  RichTableViewTest() : test::UiTest(900, 600) { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+
+  void open(int rows, int columns) {
+    controller_.documentController().updateSelection(richtext::TextSelection::collapsed(0));
+    tableId_ = insertTable(controller_, rows, columns).id;
+    RichEditorOptions options;
+    options.controller = &controller_;
+    options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+    options.features = richFullFeatures();
+    view_ = std::make_unique<RichEditorView>(std::move(options));
+    show(*view_);
+    window().present();
+    test::waitUntil([&] { return window().is_active(); });
+    test::waitForIdle();
+  }
+  RichTableEmbedView* table() {
+    return dynamic_cast<RichTableEmbedView*>(test::findEditorBlock(
+        view_.get(), [](Gtk::Widget& widget) { return dynamic_cast<RichTableEmbedView*>(&widget) != nullptr; }));
+  }
+  Gtk::Widget* tool(const std::string& name) { return test::findByName(&table()->toolbarRevealer(), name); }
+  std::string embedData() {
+    for (const richtext::Op& op : controller_.documentController().document().ops()) {
+      if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) return op.embed->data;
+    }
+    return "";
+  }
+
+  RichEditorController controller_;
+  std::unique_ptr<RichEditorView> view_;
+  std::string tableId_;
+};
+
+TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
+  open(1, 2);
+  ASSERT_NE(table(), nullptr);
+  EXPECT_FALSE(table()->toolbarRevealer().get_reveal_child()) << "no tools before a cell is edited";
+  const std::string stored = embedData();
+  Gtk::Widget* cell = table()->cellEditor(0, 1);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(test::click(*cell));
+  ASSERT_TRUE(test::typeText(*cell, "Giá 250k"));
+  EXPECT_NE(controller_.toHtml().find("Giá 250k"), std::string::npos) << controller_.toHtml();
+  EXPECT_EQ(embedData(), stored);
+  ASSERT_TRUE(controller_.activeTableCell.value().has_value());
+  EXPECT_EQ(controller_.activeTableCell.value()->cell, 1);
+  EXPECT_TRUE(table()->toolbarRevealer().get_reveal_child());
+}
+
+TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheEditing) {
+  open(1, 2);
+  ASSERT_TRUE(test::click(*table()->cellEditor(0, 1)));
+  struct Case {
+    const char* tool;
+    bool enabled;
+  };
+  for (const Case& c : std::vector<Case>{{"Xoá hàng", false}, {"Xoá cột", true}, {"Gộp với ô bên phải", false},
+                                         {"Tách ô đã gộp", false}, {"Thêm hàng phía dưới", true}}) {
+    Gtk::Widget* found = tool(c.tool);
+    ASSERT_NE(found, nullptr) << c.tool;
+    EXPECT_EQ(found->get_sensitive(), c.enabled) << c.tool;
+  }
+  ASSERT_TRUE(test::click(*tool("Thêm cột bên phải")));
+  test::waitForIdle();
+  EXPECT_FALSE(controller_.activeTableCell.value().has_value());
+  const auto stored = richTableFromJsonText(embedData());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->columnCount(), 3) << "structural tools rewrite the embed";
+  EXPECT_FALSE(table()->toolbarRevealer().get_reveal_child());
+
+  ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
+  ASSERT_NE(tool("Bỏ viền bảng"), nullptr) << "a new table is bordered";
+  ASSERT_TRUE(test::click(*tool("Bỏ viền bảng")));
+  test::waitForIdle();
+  EXPECT_TRUE(controller_.activeTableCell.value().has_value()) << "the border toggle keeps the cell";
+  EXPECT_FALSE(tableIsBordered(*richTableFromJsonText(embedData())));
+}
+
+TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
+  open(2, 2);
+  Gtk::Widget* cell = table()->cellEditor(1, 0);
+  ASSERT_TRUE(test::click(*cell));
+  ASSERT_TRUE(test::typeText(*cell, "Đã gõ"));
+  ASSERT_TRUE(test::click(*tool("Xoá bảng")));
+  test::waitForIdle();
+  EXPECT_EQ(table(), nullptr);
+  EXPECT_EQ(findTableOffset(controller_, tableId_), std::nullopt);
+  controller_.documentController().undo();
+  test::waitForIdle();
+  ASSERT_NE(table(), nullptr);
+  EXPECT_NE(controller_.toHtml().find("Đã gõ"), std::string::npos) << controller_.toHtml();
+}
+
+}  // namespace
+}  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+class InsertTableTest : public test::UiTest {
+ protected:
+  InsertTableTest() { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+};
+
+TEST_F(InsertTableTest, TheGridOpensAtTwoByThreeAndAClickInsertsThatSize) {
+  RichEditorController controller(std::string("<p>Mở đầu</p>"));
+  RichEditorOptions options;
+  options.controller = &controller;
+  options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+  options.features = richFullFeatures();
+  RichEditorView view(std::move(options));
+  show(view);
+  controller.documentController().updateSelection(richtext::TextSelection::collapsed(7));
+  ASSERT_TRUE(test::click(*test::findByName(&view, "Chèn bảng")));
+  InsertTableGrid* grid = nullptr;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (auto* found = dynamic_cast<InsertTableDialog*>(window)) grid = &found->grid();
+  }
+  ASSERT_NE(grid, nullptr) << "the toolbar's table button opens the grid";
+  test::waitForFrame(*grid);
+  EXPECT_EQ(grid->hoveredSize(), (TableSize{2, 3}));
+  EXPECT_NE(test::findByText(nullptr, "Bảng 2 × 3"), nullptr);
+  EXPECT_EQ(grid->squareAt(8 * 21 + 1, 0), std::nullopt) << "the largest table is 8 by 8";
+  // The square of row 1, column 1: a 1 x 1 table, bordered and 100 % wide.
+  ASSERT_TRUE(test::dragPointer(*grid, 10, 10, 10, 10));
+  test::waitForIdle();
+  std::optional<RichTable> inserted;
+  for (const richtext::Op& op : controller.documentController().document().ops()) {
+    if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) inserted = richTableFromJsonText(op.embed->data);
+  }
+  ASSERT_TRUE(inserted.has_value());
+  ASSERT_EQ(inserted->rows.size(), 1u);
+  ASSERT_EQ(inserted->rows[0].cells.size(), 1u);
+  EXPECT_EQ(inserted->style.get("width"), "100%");
+  EXPECT_EQ(inserted->rows[0].cells[0].style.get("border"), "1px solid #c8ccd2");
+  window().remove();
+  controller.dispose();
+}
+
+}  // namespace
+}  // namespace qv::editor
