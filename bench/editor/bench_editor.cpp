@@ -1,6 +1,7 @@
 // The rich editor in one real window (run it under tests/support/with-desktop):
 // - load: from the stored HTML of a 1 MB document to the end of the editor's first drawn frame,
-//   beside a plain GtkTextView given the same text, the median of three runs each;
+//   beside a plain GtkTextView given the same text, the median of three runs each, and for the
+//   editor also to the first frame that shows the whole document, read off the interface thread;
 // - typing: 200 keys pressed in the middle of that document, each from its key press to the end
 //   of the frame that shows it, the 95th percentile, beside the same in the plain view.
 #include <gdk/gdk.h>
@@ -20,6 +21,7 @@
 
 #include "app/editor/view/editor_rich_view.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "bench/support/bench_frames.h"
 
 namespace {
@@ -135,6 +137,7 @@ double timeTyping(Gtk::TextView& view, Window& shown) {
 int main(int argc, char** argv) {
   Gtk::Main kit(argc, argv);
   ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
+  ui::installAppTheme(ui::Brightness::light);
   const std::string html = largeHtml();
   editor::RichEditorController probe(html);
   const std::string text = probe.documentController().plainText();
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<editor::RichEditorController> controller;
   editor::RichEditorView* editorView = nullptr;
   Gtk::TextView* plainView = nullptr;
+  std::vector<double> wholeLoads;
   for (int run = 0; run < kLoadRuns; ++run) {
     editorLoads.push_back(timeLoad(
         [&]() -> Gtk::Widget* {
@@ -159,6 +163,10 @@ int main(int argc, char** argv) {
           return editorView;
         },
         shown));
+    const std::int64_t firstFrame = g_get_monotonic_time();
+    pumpUntil([&] { return !controller->documentController().wholePending(); });
+    shown->frames.waitFrames(1, [](const bool& done) { pumpUntil([&] { return done; }); });
+    wholeLoads.push_back(editorLoads.back() + static_cast<double>(g_get_monotonic_time() - firstFrame) / 1000.0);
     if (run + 1 < kLoadRuns) shown.reset();
   }
   std::fprintf(stderr, "bench_editor: editor loaded\n");
@@ -183,6 +191,7 @@ int main(int argc, char** argv) {
 
   const double load = median(editorLoads), plainLoad = median(plainLoads);
   std::printf("load 1 MB: %.1f ms vs plain text view: %.1f ms = %.2fx\n", load, plainLoad, load / plainLoad);
+  std::printf("whole 1 MB shown: %.1f ms\n", median(wholeLoads));
   std::printf("typing p95: %.2f ms vs plain text view: %.2f ms = %.2fx\n", editorTyping, plainTyping,
               editorTyping / plainTyping);
   return 0;
