@@ -19,7 +19,7 @@ namespace qv::editor {
 // HTML from this many bytes on is shown by its head first.
 inline constexpr std::size_t kDeferredHtmlBytes = 200'000;
 // About what the head holds: more than a full-screen window shows.
-inline constexpr std::size_t kHtmlHeadBytes = 24'000;
+inline constexpr std::size_t kHtmlHeadBytes = 12'000;
 
 // The head of a long HTML, cut after a closing tag; nothing for a short one.
 std::optional<std::string> htmlHead(const std::string& html);
