@@ -1,6 +1,7 @@
 // The rich editor in one real window (run it under tests/support/with-desktop):
 // - load: from the stored HTML of a 1 MB document to the end of the editor's first drawn frame,
-//   beside a plain GtkTextView given the same text, the median of three runs each;
+//   beside a plain GtkTextView given the same text, the median of three runs each, and for the
+//   editor also to the first frame that shows the whole document, read off the interface thread;
 // - typing: 200 keys pressed in the middle of that document, each from its key press to the end
 //   of the frame that shows it, the 95th percentile, beside the same in the plain view.
 #include <gdk/gdk.h>
@@ -59,16 +60,27 @@ int main(int argc, char** argv) {
   std::unique_ptr<editor::RichEditorController> controller;
   editor::RichEditorView* editorView = nullptr;
   Gtk::TextView* plainView = nullptr;
-  const double load = medianLoad(
-      [&]() -> Gtk::Widget* {
-        controller = std::make_unique<editor::RichEditorController>(html);
-        editor::RichEditorOptions options = fullEditorOptions(*controller);
-        options.showWordCount = true;
-        options.onChanged = [](const std::string&) {};
-        editorView = Gtk::make_managed<editor::RichEditorView>(std::move(options));
-        return editorView;
-      },
-      shown, kLoadRuns);
+  std::vector<double> editorLoads;
+  std::vector<double> wholeLoads;
+  for (int run = 0; run < kLoadRuns; ++run) {
+    if (run > 0) shown.reset();
+    editorLoads.push_back(timeLoad(
+        [&]() -> Gtk::Widget* {
+          controller = std::make_unique<editor::RichEditorController>(html);
+          editor::RichEditorOptions options = fullEditorOptions(*controller);
+          options.showWordCount = true;
+          options.onChanged = [](const std::string&) {};
+          editorView = Gtk::make_managed<editor::RichEditorView>(std::move(options));
+          return editorView;
+        },
+        shown));
+    // A long text shows its head first; the whole follows from a worker.
+    const std::int64_t firstFrame = g_get_monotonic_time();
+    pumpUntil([&] { return !controller->documentController().wholePending(); });
+    shown->frames.waitFrames(1, [](const bool& done) { pumpUntil([&] { return done; }); });
+    wholeLoads.push_back(editorLoads.back() + static_cast<double>(g_get_monotonic_time() - firstFrame) / 1000.0);
+  }
+  const double load = median(editorLoads);
   std::fprintf(stderr, "bench_editor: editor loaded\n");
   const double editorTyping = timeTyping(editorView->textArea(), *shown);
   std::fprintf(stderr, "bench_editor: editor typed\n");
@@ -87,6 +99,7 @@ int main(int argc, char** argv) {
   shown.reset();
 
   std::printf("load 1 MB: %.1f ms vs plain text view: %.1f ms = %.2fx\n", load, plainLoad, load / plainLoad);
+  std::printf("whole 1 MB shown: %.1f ms\n", median(wholeLoads));
   std::printf("typing p95: %.2f ms vs plain text view: %.2f ms = %.2fx\n", editorTyping, plainTyping,
               editorTyping / plainTyping);
   return 0;

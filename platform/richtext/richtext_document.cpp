@@ -45,7 +45,7 @@ DocumentController::DocumentController(Delta document, TextSelection selection) 
   selection_ = selection;
 }
 
-void DocumentController::setDocument(Delta document) {
+void DocumentController::replaceDocument(Delta document) {
   document_ = std::move(document);
   if (document_.empty()) document_.insert("\n");
   length_ = document_.length();
@@ -53,8 +53,26 @@ void DocumentController::setDocument(Delta document) {
   lastChange_.reset();
   undo_.clear();
   redo_.clear();
+}
+
+void DocumentController::setDocument(Delta document) {
+  whole_ = nullptr;
+  replaceDocument(std::move(document));
   pendingStyle_.clear();
   selection_ = TextSelection::collapsed(0);
+  notify();
+}
+
+void DocumentController::awaitWhole(std::function<Delta()> whole) { whole_ = std::move(whole); }
+
+void DocumentController::takeWhole() {
+  if (!whole_) return;
+  const std::function<Delta()> whole = std::move(whole_);
+  whole_ = nullptr;
+  replaceDocument(whole());
+  selectionStyle_.reset();
+  const auto within = [&](long at) { return std::clamp(at, 0L, static_cast<long>(length_ - 1)); };
+  if (selection_.valid()) selection_ = {within(selection_.base), within(selection_.extent)};
   notify();
 }
 
@@ -78,6 +96,7 @@ void DocumentController::apply(const Delta& change, TextSelection selection, boo
 }
 
 void DocumentController::compose(const Delta& change, std::optional<TextSelection> selection) {
+  takeWholeFirst();
   TextSelection next = selection_;
   if (selection) {
     next = *selection;
@@ -90,6 +109,7 @@ void DocumentController::compose(const Delta& change, std::optional<TextSelectio
 
 void DocumentController::replaceText(std::size_t index, std::size_t length, const Delta& data,
                                      std::optional<TextSelection> selection) {
+  takeWholeFirst();
   index = std::min(index, length_ == 0 ? 0 : length_ - 1);
   length = std::min(length, length_ - 1 - index);
   Delta change;
@@ -102,6 +122,7 @@ void DocumentController::replaceText(std::size_t index, std::size_t length, cons
 
 void DocumentController::replaceText(std::size_t index, std::size_t length, const std::string& text,
                                      std::optional<TextSelection> selection) {
+  takeWholeFirst();
   const bool atCaret = selection_.valid() && selection_.isCollapsed() && selection_.start() == index && length == 0;
   Delta data;
   data.insert(text, atCaret ? typingStyle(index) : Attributes{});
@@ -133,6 +154,7 @@ Attributes DocumentController::typingStyle(std::size_t index) const {
 
 void DocumentController::formatText(std::size_t index, std::size_t length, const std::string& name,
                                     const nlohmann::json& value) {
+  takeWholeFirst();
   const bool line = scopeOf(name) == AttributeScope::line;
   Attributes attributes{{name, value}};
   // A line is one kind of block; its alignment and indentation go with any of them.
@@ -174,6 +196,7 @@ void DocumentController::formatText(std::size_t index, std::size_t length, const
 }
 
 void DocumentController::formatSelection(const std::string& name, const nlohmann::json& value) {
+  takeWholeFirst();
   if (!selection_.valid()) return;
   if (selection_.isCollapsed() && scopeOf(name) == AttributeScope::inline_) {
     pendingStyle_[name] = value;
@@ -257,6 +280,7 @@ Attributes DocumentController::computeSelectionStyle() const {
 }
 
 void DocumentController::copySelection(bool cut) {
+  takeWholeFirst();
   if (!selection_.valid() || selection_.isCollapsed()) return;
   const std::size_t start = selection_.start();
   const std::size_t end = selection_.end();

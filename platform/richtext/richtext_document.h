@@ -69,6 +69,12 @@ class DocumentController {
 
   // A new document with a fresh history and the caret at 0.
   void setDocument(Delta document);
+  // The document shown now is the head of a longer one that whole() gives, waiting for it when
+  // needed. Every change takes the whole document first, so no edit lands on the head alone.
+  void awaitWhole(std::function<Delta()> whole);
+  bool wholePending() const { return static_cast<bool>(whole_); }
+  // The whole document in the head's place: the selection kept, a fresh history.
+  void takeWhole();
   // Applies a change; the selection given, or the old one carried through the change.
   void compose(const Delta& change, std::optional<TextSelection> selection = std::nullopt);
   // Replaces [index, index + length) by data and sets the selection.
@@ -108,6 +114,11 @@ class DocumentController {
     TextSelection after;
   };
   void apply(const Delta& change, TextSelection selection, bool record);
+  // The document in place of the one shown, with a fresh history.
+  void replaceDocument(Delta document);
+  void takeWholeFirst() {
+    if (whole_) takeWhole();
+  }
   void notify();
   Attributes lineAttributesAt(std::size_t index) const;
   Attributes computeSelectionStyle() const;
@@ -115,6 +126,7 @@ class DocumentController {
   Attributes withPendingStyle(Attributes style) const;
 
   Delta document_;
+  std::function<Delta()> whole_;
   std::size_t length_ = 0;
   std::uint64_t revision_ = 0;
   std::optional<Delta> lastChange_;

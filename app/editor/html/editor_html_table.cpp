@@ -1,5 +1,6 @@
 #include "app/editor/html/editor_html_table.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -263,7 +264,8 @@ std::string RichTable::colgroupKey() const {
 }
 
 std::string newRichTableId() {
-  static unsigned long long sequence = 0;
+  // Imports run on worker threads too.
+  static std::atomic<unsigned long long> sequence = 0;
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();

@@ -96,10 +96,18 @@ RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController&
       embeds_(std::move(embeds)) {
   listener_ = document_.addListener([this] { onDocumentChanged(); });
   view_.set_pixels_below_lines(styles_.paragraph.spaceBelow);
+  // A key goes to the whole document, never to the head shown while the rest is read.
+  keyPress_ = view_.signal_key_press_event().connect(
+      [this](GdkEventKey*) {
+        document_.takeWhole();
+        return false;
+      },
+      false);
   render();
 }
 
 RichBufferMirror::~RichBufferMirror() {
+  keyPress_.disconnect();
   for (sigc::connection& connection : connections_) connection.disconnect();
   document_.removeListener(listener_);
 }
@@ -357,7 +365,11 @@ void RichBufferMirror::onInserted(const Gtk::TextIter& end, const Glib::ustring&
   const std::size_t at = static_cast<std::size_t>(end.get_offset()) - length;
   const std::string bytes = text.raw();
   const auto caret = richtext::TextSelection::collapsed(at + length);
-  syncing_ = true;
+  // Text put into the head shown first (a drop, an input method) goes into the whole document,
+  // which the buffer then shows with it.
+  const bool intoHead = document_.wholePending();
+  if (intoHead) document_.takeWhole();
+  syncing_ = !intoHead;
   if (bytes.find('\n') == std::string::npos) {
     document_.replaceText(at, 0, bytes, caret);
   } else {
@@ -374,6 +386,7 @@ void RichBufferMirror::onInserted(const Gtk::TextIter& end, const Glib::ustring&
     if (start < bytes.size()) data.insert(bytes.substr(start), typed);
     document_.replaceText(at, 0, data, caret);
   }
+  if (intoHead) return;
   shownRevision_ = document_.revision();
   styleLines(at, at + length);
   syncing_ = false;
@@ -386,6 +399,12 @@ void RichBufferMirror::onErasing(const Gtk::TextIter& start, const Gtk::TextIter
 
 void RichBufferMirror::onErased() {
   if (syncing_ || erasingTo_ <= erasingFrom_) return;
+  if (document_.wholePending()) {
+    document_.takeWhole();
+    document_.replaceText(erasingFrom_, erasingTo_ - erasingFrom_, std::string(),
+                          richtext::TextSelection::collapsed(erasingFrom_));
+    return;
+  }
   syncing_ = true;
   document_.replaceText(erasingFrom_, erasingTo_ - erasingFrom_, std::string(),
                         richtext::TextSelection::collapsed(erasingFrom_));

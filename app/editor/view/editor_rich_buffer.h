@@ -85,6 +85,7 @@ class RichBufferMirror {
   std::size_t erasingTo_ = 0;
   int listener_ = 0;
   std::vector<sigc::connection> connections_;
+  sigc::connection keyPress_;
 };
 
 }  // namespace qv::editor

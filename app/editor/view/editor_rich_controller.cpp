@@ -7,6 +7,7 @@
 #include "app/editor/html/editor_html_export.h"
 #include "app/editor/html/editor_html_import.h"
 #include "app/editor/html/editor_html_table.h"
+#include "app/editor/view/editor_rich_deferred_load.h"
 
 namespace qv::editor {
 
@@ -19,11 +20,13 @@ PasteClipboard PasteClipboard::desktop() {
 
 RichEditorController::RichEditorController(const std::optional<std::string>& html, PasteClipboard clipboard)
     : clipboard_(std::move(clipboard)) {
-  altBySrc = imageAltBySrc(html.value_or(""));
-  imageAttributes = imageAttributesBySrc(html.value_or(""));
-  LoadedHtml loaded = loadImportedHtml(html);
-  extras.mergeFrom(loaded.extras, true);
-  document_ = std::make_unique<richtext::DocumentController>(std::move(loaded.ops), TextSelection::collapsed(0));
+  const std::optional<std::string> head = htmlHead(html.value_or(""));
+  ImportedDocument shown = importDocument(head.value_or(html.value_or("")));
+  altBySrc = std::move(shown.altBySrc);
+  imageAttributes = std::move(shown.imageAttributes);
+  extras.mergeFrom(shown.loaded.extras, true);
+  document_ = std::make_unique<richtext::DocumentController>(std::move(shown.loaded.ops), TextSelection::collapsed(0));
+  if (head) awaitWholeDocument(*html);
   document_->pasteHook = [this](std::function<void(bool)> done) { handlePaste(std::move(done)); };
   document_->imagePasteHook = [this](std::string bytes, std::function<void(std::optional<std::string>)> done) {
     uploadPastedImage(std::move(bytes), std::move(done));
@@ -36,6 +39,29 @@ void RichEditorController::notifyListeners() {
   for (const auto& [id, listener] : listeners) {
     if (listeners_.count(id)) listener();
   }
+}
+
+void RichEditorController::awaitWholeDocument(const std::string& html) {
+  storedHtml_ = html;
+  std::shared_ptr<bool> alive = alive_;
+  auto import = BackgroundImport::start(html, [this, alive] {
+    if (*alive) document_->takeWhole();
+  });
+  document_->awaitWhole([this, import] {
+    // The head's tables may have been shown, so they leave the registry with the document's.
+    for (const auto& op : document_->document().ops()) {
+      if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) {
+        if (auto id = tableIdOf(op.embed->data)) registeredTables_.insert(*id);
+      }
+    }
+    ImportedDocument whole = import->take();
+    storedHtml_.clear();
+    altBySrc = std::move(whole.altBySrc);
+    imageAttributes = std::move(whole.imageAttributes);
+    extras.clear();
+    extras.mergeFrom(whole.loaded.extras, true);
+    return std::move(whole.loaded.ops);
+  });
 }
 
 RichEditorController::~RichEditorController() { dispose(); }
@@ -119,6 +145,8 @@ void RichEditorController::replaceSelection(const Delta& ops) {
 }
 
 std::string RichEditorController::plainText() const {
+  // What is read or saved is the whole document, never the head shown first.
+  document_->takeWhole();
   return trimText(replaceAllText(document_->plainText(), "\xE2\x80\xA8", "\n"));
 }
 
@@ -131,6 +159,8 @@ bool RichEditorController::isEmpty() const {
 }
 
 std::string RichEditorController::toHtml() const {
+  // Every edit takes the whole document first: until then it holds what was stored.
+  if (document_->wholePending()) return storedHtml_;
   return opsToHtml(document_->document(), liveTableHtml, altBySrc, imageAttributes, extras);
 }
 

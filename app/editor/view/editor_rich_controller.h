@@ -121,6 +121,8 @@ class RichEditorController {
   void dispose();
 
  private:
+  // The document shows the head of html until the whole of it is imported off this thread.
+  void awaitWholeDocument(const std::string& html);
   void pasteHtml(const std::string& html);
   void pasteImageOrText(const std::optional<std::string>& text);
 
@@ -131,6 +133,8 @@ class RichEditorController {
   int nextListener_ = 1;
   std::set<std::string> registeredTables_;
   std::set<const void*> embedContexts_;
+  // The HTML whose head is shown while the whole of it is imported.
+  std::string storedHtml_;
   bool disposed_ = false;
   // Answers of asynchronous steps check it, so a disposed controller is never touched.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

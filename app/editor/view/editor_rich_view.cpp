@@ -521,6 +521,8 @@ void RichEditorView::onControllerChanged() {
 }
 
 void RichEditorView::countAndReport() {
+  // The head of a long document shown first is neither counted nor reported: its whole comes next.
+  if (controller_.documentController().wholePending()) return;
   if (wordCount_) wordCount_->set_text(wordCountLabel(countWords(controller_)));
   reportChange();
 }

@@ -43,6 +43,13 @@ class RichBufferTest : public test::UiTest {
     return names;
   }
 
+  static TextArea* scrolledArea(Gtk::ScrolledWindow& scroller) {
+    auto* area = Gtk::make_managed<TextArea>();
+    scroller.add(*area);
+    return area;
+  }
+  static RichDocumentStyles lightStyles() { return RichDocumentStyles::of(ui::RichEditorTheme::of(ui::AppPalette::light())); }
+
   RichEditorController controller_;
   TextArea view_;
   std::unique_ptr<RichBufferMirror> mirror_;
@@ -196,16 +203,55 @@ TEST_F(RichBufferTest, ALongDocumentGetsItsBottomMarginAfterItsFirstFrame) {
     for (int i = 0; i < c.paragraphs; ++i) html += "<p>Đoạn " + std::to_string(i) + " của một văn bản dài.</p>";
     RichEditorController controller(html);
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    auto* area = Gtk::make_managed<TextArea>();
-    scroller->add(*area);
-    RichBufferMirror mirror(*area, controller.documentController(),
-                            RichDocumentStyles::of(ui::RichEditorTheme::of(ui::AppPalette::light())), nullptr);
+    TextArea* area = scrolledArea(*scroller);
+    RichBufferMirror mirror(*area, controller.documentController(), lightStyles(), nullptr);
     area->set_bottom_margin(40);
     EXPECT_EQ(area->get_bottom_margin(), c.marginBeforeTheFrame);
     show(*scroller);
     ASSERT_TRUE(test::waitForFrame(*area));
     test::waitForIdle();
     EXPECT_EQ(area->get_bottom_margin(), 40);
+    window().remove();
+  }
+}
+
+// A long document is shown by its head while the rest is read; what is typed meanwhile goes into
+// the whole document, at the caret, and is undone alone.
+TEST_F(RichBufferTest, TypingWhileALongDocumentIsReadIsKeptInTheWholeDocument) {
+  std::string html;
+  for (int i = 0; html.size() < 300'000; ++i) html += "<p>Đoạn " + std::to_string(i) + " của một văn bản dài.</p>";
+  struct Case {
+    const char* name;
+    std::function<void(TextArea&)> type;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"keys", [](TextArea& area) { ASSERT_TRUE(test::typeText(area, "xy")); }, "xy"},
+      {"text put into the buffer",
+       [](TextArea& area) { area.get_buffer()->insert_interactive_at_cursor("zw"); }, "zw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RichEditorController controller(html);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    TextArea* area = scrolledArea(*scroller);
+    RichBufferMirror mirror(*area, controller.documentController(), lightStyles(), nullptr);
+    ASSERT_TRUE(controller.documentController().wholePending());
+    const std::size_t headLength = controller.documentController().length();
+    area->get_buffer()->place_cursor(area->get_buffer()->get_iter_at_offset(2));
+    show(*scroller);
+    area->grab_focus();
+    c.type(*area);
+    const richtext::DocumentController& document = controller.documentController();
+    EXPECT_FALSE(document.wholePending());
+    EXPECT_GT(document.length(), headLength * 4);
+    EXPECT_EQ(document.plainText().rfind("Đo" + c.typed + "ạn 0 ", 0), 0u);
+    EXPECT_EQ(document.selection(), TextSelection::collapsed(4));
+    const std::string text = document.plainText();
+    EXPECT_EQ(area->get_buffer()->get_slice(area->get_buffer()->begin(), area->get_buffer()->end(), true),
+              text.substr(0, text.size() - 1));
+    while (document.canUndo()) controller.documentController().undo();
+    EXPECT_EQ(document.plainText().rfind("Đoạn 0 của", 0), 0u);
     window().remove();
   }
 }

@@ -1,8 +1,12 @@
 #include "app/editor/view/editor_rich_controller.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/editor/html/editor_html_table.h"
+#include "platform/richtext/richtext_regex.h"
 
 namespace qv::editor {
 namespace {
@@ -65,6 +69,93 @@ TEST(RichEditorController, LoadsAndClearsWhileListenersStay) {
   EXPECT_TRUE(controller.isEmpty());
   EXPECT_TRUE(controller.altBySrc.empty());
   EXPECT_EQ(told, 2);
+}
+
+// A long stored text of paragraphs, lists, pictures, rules, raw blocks and tables, in a wrapper of
+// its own, past the size that is shown by its head first.
+std::string longStoredHtml() {
+  std::string html = "<section class=\"w\">";
+  for (int i = 0; html.size() < 260'000; ++i) {
+    html += "<h2>Phần " + std::to_string(i) + "</h2><p>Đoạn <strong>đậm " + std::to_string(i) +
+            "</strong> và <em>nghiêng</em><br>dòng hai</p><ul><li>một</li><li>hai</li></ul>";
+    if (i % 50 == 0) html += "<p><img src=\"https://x.test/" + std::to_string(i) + ".png\" alt=\"ảnh " +
+                             std::to_string(i) + "\"></p><hr><div class=\"k\"><p>khối</p></div>";
+    if (i % 120 == 0) html += "<table><tr><td>ô " + std::to_string(i) + "</td></tr></table>";
+  }
+  return html + "</section>";
+}
+
+// Table ids are made afresh by each import: the documents are compared without them.
+std::string withoutTableIds(std::string text) {
+  static const richtext::Pattern id("\\\\\"id\\\\\":\\\\\"t[0-9a-z]+\\\\\"");
+  return id.replaceLiteral(text, "");
+}
+
+void pumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    g_usleep(1000);
+  }
+}
+
+TEST(RichEditorController, ALongTextShownByItsHeadFirstBecomesTheWholeTextLoadedAtOnce) {
+  const std::string html = longStoredHtml();
+  RichEditorController whole;
+  whole.loadHtml(html);
+  struct Case {
+    const char* name;
+    // What happens before the whole text is read: nothing, an edit, or a read of its HTML.
+    std::function<void(RichEditorController&)> meanwhile;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"arrives on its own", [](RichEditorController&) {}, ""},
+      {"an edit waits for it",
+       [](RichEditorController& c) { c.documentController().replaceText(5, 0, "GÕ", TextSelection::collapsed(7)); },
+       "GÕ"},
+      {"a save meanwhile gives what was stored",
+       [&](RichEditorController& c) { EXPECT_EQ(c.toHtml(), html); }, ""},
+      {"a read of its text waits for it", [](RichEditorController& c) { c.plainText(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RichEditorController controller(html);
+    EXPECT_TRUE(controller.documentController().wholePending());
+    EXPECT_LT(controller.documentController().length(), whole.documentController().length() / 4);
+    c.meanwhile(controller);
+    pumpUntil([&] { return !controller.documentController().wholePending(); });
+    ASSERT_FALSE(controller.documentController().wholePending());
+    const richtext::DocumentController& document = controller.documentController();
+    if (c.typed.empty()) {
+      EXPECT_EQ(withoutTableIds(document.document().toJson().dump()),
+                withoutTableIds(whole.documentController().document().toJson().dump()));
+      EXPECT_EQ(controller.toHtml(), whole.toHtml());
+      EXPECT_FALSE(document.canUndo());
+    } else {
+      EXPECT_EQ(document.length(), whole.documentController().length() + 2);
+      EXPECT_EQ(document.plainText().rfind("Phần " + c.typed + "0\n", 0), 0u);
+      EXPECT_EQ(document.selection(), TextSelection::collapsed(7));
+      controller.documentController().undo();
+      EXPECT_EQ(controller.toHtml(), whole.toHtml());
+    }
+    EXPECT_EQ(controller.altBySrc, whole.altBySrc);
+    EXPECT_EQ(controller.extras.wrapper, whole.extras.wrapper);
+  }
+}
+
+TEST(RichEditorController, ALongTextLoadedOverOrGoneBeforeItsWholeArrivesIsLeftAlone) {
+  const std::string html = longStoredHtml();
+  {
+    RichEditorController controller(html);
+    controller.loadHtml(std::string("<p>mới</p>"));
+    g_usleep(300'000);
+    pumpUntil([] { return false; });
+    EXPECT_EQ(controller.toHtml(), "<p>mới</p>");
+  }
+  { RichEditorController gone(html); }
+  g_usleep(300'000);
+  pumpUntil([] { return false; });
 }
 
 TEST(RichEditorController, ReleasesItsTablesWhenDisposed) {
