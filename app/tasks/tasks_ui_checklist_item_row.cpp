@@ -122,11 +122,10 @@ Gtk::Widget* detailLine(const Json& item) {
   for (const Json& doc : mapListAt(item, "cl_docs_preview")) {
     std::string name = jsonTextForm(memberOf(doc, "title"));
     if (name.empty()) name = jsonTextForm(memberOf(doc, "uid"));
+    if (name.empty()) continue;  // a bare glyph would name nothing
     auto* text = detailText(name);
     text->set_max_width_chars(28);
-    auto* piece = glyphed(ui::glyph::documents, text);
-    piece->set_size_request(-1, -1);
-    put(piece);
+    put(glyphed(ui::glyph::documents, text));
   }
   return any ? line : nullptr;
 }
