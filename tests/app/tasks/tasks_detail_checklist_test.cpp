@@ -9,6 +9,7 @@
 #include "app/tasks/tasks_ui_checklist_item_row.h"
 #include "app/tasks/tasks_ui_checklist_line_editor.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "platform/json/platform_json_fields.h"
 #include "tests/app/tasks/tasks_detail_test_support.h"
 
@@ -205,6 +206,27 @@ TEST_F(ChecklistDetailTest, AnEditedItemKeepsItsStateAndServerKeys) {
   EXPECT_EQ(item.value("approval_status", ""), "approved");
   EXPECT_EQ(item.value("approver_id", ""), "2");
   EXPECT_TRUE(shows("Đã cập nhật mục checklist"));
+}
+
+TEST_F(ChecklistDetailTest, Screenshots) {
+  TaskDetailPanel& panel = openPanel();
+  button(panel, "Kiểm tra độ phẳng");
+  for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(brightness);
+    settle();
+    const std::string theme = brightness == ui::Brightness::light ? "light" : "dark";
+    qv::test::waitForFrame(panel);
+    screenshot("checklist-item-rows-1320-" + theme);
+    panel.editChecklistItem(fixtureItem(5), 5);
+    settle();
+    auto* dialog = dynamic_cast<ChecklistItemDialog*>(dialogWith("Mục checklist"));
+    ASSERT_NE(dialog, nullptr);
+    qv::test::waitForFrame(*dialog);
+    EXPECT_TRUE(qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("checklist-item-" + theme)));
+    dialog->finish(false);
+    settle();
+  }
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 }  // namespace
