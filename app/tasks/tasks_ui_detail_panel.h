@@ -51,6 +51,16 @@ class TaskDetailPanel : public View {
   void saveAsTemplate();
   void deleteTask();
 
+  // The checklist's actions. Each reads the task afresh and acts on the item it finds by "id"
+  // (item was at index when shown); a gone item is reported and nothing is sent.
+  void toggleChecklistItem(const Json& item, int index, bool completed, bool mayWork);
+  void approveChecklistItem(const Json& item, int index);
+  void rejectChecklistItem(const Json& item, int index);
+  void removeChecklistItem(const Json& item, int index);
+  void editChecklistItem(const Json& item, int index);
+  // The add field is emptied only once the save succeeded.
+  void addChecklistItem(const std::string& text);
+
  protected:
   Gtk::Widget* build() override;
 
@@ -62,6 +72,12 @@ class TaskDetailPanel : public View {
   Gtk::Widget* buildPendingBanner(const TaskDetailValues& v);
   Gtk::Widget* buildFieldRows(const TaskDetailValues& v);
   Gtk::Widget* buildSections(const TaskDetailValues& v);
+  Gtk::Widget* buildChecklist(const TaskDetailValues& v);
+  // Reads the task again (one action at a time holds meanwhile) and hands fresh its values.
+  void withFreshTask(std::function<void(const TaskDetailValues& fresh)> fresh);
+  // As withFreshTask, with where item (once at index) now stands; none sent when it is gone.
+  void withFreshChecklistItem(const Json& item, int index,
+                              std::function<void(const TaskDetailValues& fresh, int at)> found);
   Gtk::Widget* buildTalk(const TaskDetailValues& v);
   Gtk::Widget* buildComposer();
   void openStatusMenu(Gtk::Widget& anchor, const TaskDetailValues& v);
@@ -83,6 +99,7 @@ class TaskDetailPanel : public View {
   std::string lastSeenUpdatedAt_;
   Gtk::Entry* title_ = nullptr;
   Gtk::TextView* composer_ = nullptr;
+  Gtk::Entry* checklistAdd_ = nullptr;
 };
 
 }  // namespace qv::tasks

@@ -55,25 +55,6 @@ Gtk::Button* sectionAction(const std::string& label, std::function<void()> actio
   return button;
 }
 
-// One checklist item as it stands: its tick, title and who works it. Ticking, results and
-// approvals come with the checklist's own rows.
-Gtk::Widget* checklistLine(const Json& item) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row->set_margin_top(4);
-  row->set_margin_bottom(4);
-  const bool done = flagOf(item, "completed");
-  row->pack_start(done ? *ui::makeColouredIcon(ui::glyph::checkCircle, 16, ui::status::success)
-                       : *ui::makeIcon(ui::glyph::openCircle, 16, "qv-fg-muted"),
-                  false, false);
-  auto* title = ui::makeText(jsonTextForm(memberOf(item, "title")), 13, 400, done ? "qv-fg-muted" : "qv-fg-text");
-  title->set_xalign(0);
-  title->set_line_wrap(true);
-  row->pack_start(*title, true, true);
-  const std::string who = jsonTextForm(memberOf(item, "assigned_to_name"));
-  if (!who.empty()) row->pack_end(*ui::makeText(who, 12, 400, "qv-fg-muted", true), false, false);
-  return row;
-}
-
 }  // namespace
 
 Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
@@ -129,20 +110,7 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
                        false, false);
   }
 
-  // The checklist, read only for now: its working rows take this place.
-  auto* items = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  if (v.checklist.empty()) items->pack_start(*mutedNote(translateText("Chưa có mục nào")), false, false);
-  std::size_t done = 0;
-  for (const Json& item : v.checklist) {
-    done += flagOf(item, "completed") ? 1 : 0;
-    items->pack_start(*checklistLine(item), false, false);
-  }
-  column->pack_start(*Gtk::make_managed<DetailSection>(
-                         "Checklist", items,
-                         v.checklist.empty() ? std::nullopt
-                                             : std::optional<std::string>(std::to_string(done) + "/" +
-                                                                          std::to_string(v.checklist.size()))),
-                     false, false);
+  column->pack_start(*buildChecklist(v), false, false);
 
   // Subtasks: a task with subtasks is a phase.
   const std::vector<Json> subtasks = mapListAt(v.answer, "subtasks");

@@ -382,6 +382,12 @@ bool taskDetail(Tour& tour) {
   return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
+// The item dialog over the task's checklist, from an item's edit button.
+bool checklistItem(Tour& tour) {
+  return taskDetail(tour) && clickNamed(tour.screen(), "Giao người · hạn · duyệt") &&
+         waitNamed(tour.screen(), "Nội dung", 5000);
+}
+
 // The create-task dialog from the tasks column's "Tạo công việc".
 bool createTask(Tour& tour) {
   return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
@@ -522,6 +528,7 @@ const std::vector<Step>& steps() {
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, nothing},
+      {"checklist-item", checklistItem, escape, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true},
