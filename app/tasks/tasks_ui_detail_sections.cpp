@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_create_task.h"
 #include "app/tasks/tasks_ui_detail_blocks.h"
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
