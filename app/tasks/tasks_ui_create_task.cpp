@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/core/core_text_trim.h"
-#include "app/editor/view/editor_rich_view.h"
+#include "app/editor/view/editor_rich_editor.h"
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_loaders.h"
@@ -280,7 +280,7 @@ Gtk::Widget* CreateTaskForm::mainColumn() {
   });
   title_ = &title;
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Tiêu đề"), true), &title), false, false);
-  auto& editor = keyed<editor::RichEditorView>("description", [this] {
+  auto& editor = keyed<editor::RichEditor>("description", [this] {
     editor::RichEditorOptions options;
     options.controller = description_.get();
     options.theme = ui::RichEditorTheme::of(*this);
@@ -288,7 +288,7 @@ Gtk::Widget* CreateTaskForm::mainColumn() {
     options.placeholder = translateText("Mục tiêu, yêu cầu, tiêu chí hoàn thành…");
     options.minLines = 4;
     options.maxLines = 12;
-    return Gtk::make_managed<editor::RichEditorView>(std::move(options));
+    return Gtk::make_managed<editor::RichEditor>(std::move(options));
   });
   auto* describe = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mô tả")), &editor);
   describe->set_margin_top(8);

@@ -7,11 +7,13 @@
 
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/editor/view/editor_rich_features.h"
-#include "app/editor/view/editor_rich_view.h"
+#include "app/editor/view/editor_rich_editor.h"
 #include "app/tasks/tasks_detail_values.h"
 #include "app/tasks/tasks_labels.h"
+#include "app/tasks/tasks_ui_create_frame.h"
 #include "app/tasks/tasks_values.h"
 #include "app/tasks/tasks_ui_look.h"
+#include "app/tasks/tasks_ui_scope.h"
 #include "app/tasks/tasks_work_spec.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -156,21 +158,19 @@ void editDescriptionHtml(Gtk::Widget& context, const std::string& html, TextAnsw
   ui::FormDialogOptions frame;
   frame.width = 640;
   const ui::RichEditorTheme theme = ui::RichEditorTheme::of(context);
-  ui::showFormDialog(
+  Scope* scope = taskScopeOf(context);
+  ui::FormDialog* dialog = ui::showFormDialog(
       context,
       [controller, theme](std::function<void()>) -> Gtk::Widget* {
         editor::RichEditorOptions options;
         options.controller = controller.get();
         options.theme = theme;
-        using F = editor::RichEditorFeature;
-        options.features = {F::undo,  F::headings, F::fontSize,    F::colors, F::align, F::lists,
-                            F::indent, F::quote,   F::code,        F::link,   F::image, F::clearFormat,
-                            F::table, F::hr,       F::search,      F::fullscreen, F::source};
+        options.features = createDescriptionFeatures();
         options.placeholder = translateText("Mục tiêu, yêu cầu, ghi chú…");
         options.minLines = 5;
         options.maxLines = 22;
         options.autofocus = true;
-        return Gtk::make_managed<editor::RichEditorView>(std::move(options));
+        return Gtk::make_managed<editor::RichEditor>(std::move(options));
       },
       ui::glyph::edit,
       [controller, answer](std::function<void(std::optional<std::string>)> finished) {
@@ -184,6 +184,8 @@ void editDescriptionHtml(Gtk::Widget& context, const std::string& html, TextAnsw
         finishWith(answer, done, saved);
         controller.reset();
       });
+  // The editor's pictures and image library are those of the screen's account.
+  if (dialog && scope) rememberTaskScope(*dialog, *scope);
 }
 
 }  // namespace qv::tasks

@@ -1,32 +1,11 @@
 #include "app/tasks/tasks_ui_scope.h"
 
-#include "engine/toolkit/toolkit_view.h"
+#include "engine/toolkit/toolkit_window_scope.h"
 
 namespace qv::tasks {
 
-namespace {
+Scope* taskScopeOf(Gtk::Widget& widget) { return scopeAroundOrOpener(widget); }
 
-constexpr const char* kScopeKey = "qv-task-scope";
-// Dialogs over dialogs: far more than any screen opens.
-constexpr int kMaxWindows = 8;
-
-}  // namespace
-
-Scope* taskScopeOf(Gtk::Widget& widget) {
-  Gtk::Widget* at = &widget;
-  for (int depth = 0; at && depth < kMaxWindows; ++depth) {
-    if (Scope* scope = scopeAround(*at); scope && !scope->disposed()) return scope;
-    auto* window = dynamic_cast<Gtk::Window*>(at->get_toplevel());
-    if (!window) return nullptr;
-    auto* kept = static_cast<Scope*>(g_object_get_data(G_OBJECT(window->gobj()), kScopeKey));
-    if (kept && !kept->disposed()) return kept;
-    at = window->get_transient_for();
-  }
-  return nullptr;
-}
-
-void rememberTaskScope(Gtk::Window& window, Scope& scope) {
-  g_object_set_data(G_OBJECT(window.gobj()), kScopeKey, &scope);
-}
+void rememberTaskScope(Gtk::Window& window, Scope& scope) { rememberWindowScope(window, scope); }
 
 }  // namespace qv::tasks

@@ -412,32 +412,84 @@ bool createProject(Tour& tour) {
 // The form dialogs close on "Huỷ", the topmost first.
 void closeCreateTask(Tour& tour) {
   Screen& s = tour.screen();
-  for (const char* dialog : {"Người xử lý", "Việc của task & kết quả cần đạt", "Tạo công việc"}) {
+  for (const char* dialog : {"Người xử lý", "Việc của task & kết quả cần đạt", "Tạo công việc mới"}) {
     s.read();
     if (const Node* cancel = namedInDialog(s, dialog, "Huỷ")) clickNode(s, cancel);
   }
   closePopups(tour);
 }
 
+// The create-task dialog with the demo's first project chosen, so the people fields open.
+bool createTaskInProject(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!createTask(tour)) return false;
+  if (!clickNode(s, namedInDialog(s, "Tạo công việc mới", "Chọn dự án"))) return false;
+  const auto project = [&] { return s.find(ATSPI_ROLE_MENU_ITEM, "Nhà máy Bình Dương"); };
+  if (!s.waitFor([&](const std::vector<Node>&) { return project() != nullptr; }, 3000)) return false;
+  if (!clickNode(s, project())) return false;
+  s.settle(1000);  // the form is built again for the project
+  return true;
+}
+
 // The people picker over the demo's staff, from the form's assignee field.
 bool peoplePicker(Tour& tour) {
   Screen& s = tour.screen();
-  if (!createTask(tour) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Người xử lý"))) {
+  if (!createTaskInProject(tour) || !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Người xử lý"))) {
     closeCreateTask(tour);
     return false;
   }
   return waitNamed(s, "Lê Anh Tuấn", 5000);
 }
 
-// The work kind editor, counting an action of the catalogue.
+// The work kind editor of a task with a result to reach, counting an action of the catalogue.
 bool workKind(Tour& tour) {
   Screen& s = tour.screen();
-  if (!createTask(tour) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Việc của task & kết quả cần đạt")) ||
+  if (!createTask(tour) || !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Có kết quả cần đạt")) ||
+      !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Việc thường — hoàn thành bằng cách chuyển trạng thái")) ||
       !waitNamed(s, "Chọn cách tính hoàn thành cho mục này", 5000) || !clickNamed(s, "Theo hành động")) {
     closeCreateTask(tour);
     return false;
   }
   return waitNamed(s, "Tạo Lead", 5000);
+}
+
+// Escape closes the editor's own dialogs and full screen, the topmost first; the description
+// dialog itself closes on "Huỷ" (or its header's close).
+void closeEditor(Tour& tour) {
+  Screen& s = tour.screen();
+  for (int attempt = 0; attempt < 5 && popupShown(s); ++attempt) {
+    int toplevels = 0;
+    for (const Node& n : s.read()) toplevels += n.depth == 0 ? 1 : 0;
+    const Node* cancel = nullptr;
+    if (toplevels == 2) cancel = namedInDialog(s, "Mô tả công việc", "Huỷ");
+    if (toplevels == 2 && !cancel) cancel = namedInDialog(s, "Mô tả công việc", "Đóng (Esc)");
+    if (cancel) clickNode(s, cancel);
+    else press(s, "Escape");
+  }
+  if (popupShown(s)) std::printf("tour: the description editor stayed open\n");
+}
+
+// The description of the demo's rich task in its editor dialog, from the detail's "Sửa".
+bool editorToolbar(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!tasksSection(tour) || !tasksProject(tour) || !tasksTask(tour)) return false;
+  if (!waitNamed(s, "Sửa", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa"))) return false;
+  if (!waitNamed(s, "Mô tả công việc", 5000)) return false;
+  s.settle(1500);  // the pictures come from the demo server
+  return true;
+}
+
+// One of the editor's controls, found by its tooltip, and what it opens.
+std::function<bool(Tour&)> editorControl(const std::string& control, const std::string& shown) {
+  return [control, shown](Tour& tour) {
+    Screen& s = tour.screen();
+    if (!editorToolbar(tour) || !clickNode(s, namedInDialog(s, "Mô tả công việc", control)) || !waitNamed(s, shown, 5000)) {
+      closeEditor(tour);
+      return false;
+    }
+    s.settle(1000);
+    return true;
+  };
 }
 
 // The account button: the lowest button of the navigation rail, at the window's left edge.
@@ -534,6 +586,13 @@ const std::vector<Step>& steps() {
       {"create-project", createProject, closePopups, true},
       {"people-picker", peoplePicker, closeCreateTask, true},
       {"work-kind", workKind, closeCreateTask, true},
+      {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
+      {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
+       closeEditor, true, false, 900},
+      {"editor-library", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true, false, 900},
+      {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true, false, 900},
+      {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true, false, 900},
+      {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true, false, 900},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

@@ -1,6 +1,37 @@
 #include "app/editor/view/editor_rich_editor.h"
 
+#include <glibmm/main.h>
+
+#include <stdexcept>
+
+#include "app/editor/tools/editor_library_insert.h"
+#include "app/session/session_account.h"
+#include "app/session/session_holders.h"
+#include "engine/toolkit/toolkit_debug_print.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_window_scope.h"
+
 namespace qv::editor {
+
+namespace {
+
+// The open account of the screen around widget; none outside an account's screens.
+session::AccountSession* accountAround(Gtk::Widget& widget) {
+  Scope* scope = scopeAroundOrOpener(widget);
+  if (!scope) return nullptr;
+  try {
+    return scope->read(session::sessionProvider);
+  } catch (const std::logic_error&) {
+    return nullptr;  // the root's scope: no account open there
+  }
+}
+
+PictureAccess pictureAccessOf(const session::AccountSession& session) {
+  const session::AccountFolders& folders = session.folders();
+  return PictureAccess{session.latestAccount().baseUrl, {folders.dataFolder(), folders.cacheFolder(), folders.mediaRoot()}};
+}
+
+}  // namespace
 
 RichEditor::RichEditor(RichEditorOptions options, std::optional<std::string> html)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
@@ -8,6 +39,10 @@ RichEditor::RichEditor(RichEditorOptions options, std::optional<std::string> htm
   if (options.controller == nullptr) owned_ = std::make_unique<RichEditorController>(html);
   else if (html) options.controller->loadHtml(html);
   setOptions(std::move(options));
+  signal_map().connect([this] {
+    // A dialog learns its screen's scope only once it is shown: a second look then.
+    if (!takeAccountAccess()) Glib::signal_idle().connect_once(whileAlive(*this, [this] { takeAccountAccess(); }));
+  });
 }
 
 RichEditor::~RichEditor() {
@@ -22,12 +57,43 @@ void RichEditor::setOptions(RichEditorOptions options) {
     options.controller = owned_.get();
   }
   controller_ = options.controller;
+  options_ = options;
   const bool expand = options.expand;
   if (view_) remove(*view_);
   view_.reset();
   view_ = std::make_unique<RichEditorView>(std::move(options));
+  view_->dialogs.insertLibraryImages = [this] { openImageLibrary(); };
   pack_start(*view_, expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   view_->show();
+}
+
+bool RichEditor::takeAccountAccess() {
+  // A host that set its own access keeps it.
+  if (!controller_->pictureAccess.serverBase.empty() || !controller_->pictureAccess.folders.empty()) return true;
+  session::AccountSession* session = accountAround(*this);
+  if (!session) return false;
+  controller_->pictureAccess = pictureAccessOf(*session);
+  // Pictures already placed were resolved without the account.
+  if (!controller_->isEmpty()) setOptions(options_);
+  return true;
+}
+
+void RichEditor::openImageLibrary() {
+  session::AccountSession* session = accountAround(*this);
+  std::shared_ptr<const server::ApiClient> client;
+  if (session) {
+    try {
+      client = scopeAroundOrOpener(*this)->read(session::apiClientProvider);
+    } catch (const std::exception& error) {
+      debugPrint(std::string("[editor] image library without the account's server: ") + error.what());
+    }
+  }
+  if (!client) {
+    debugPrint("[editor] image library asked for outside an account's screen");
+    return;
+  }
+  insertFromLibrary(*view_, *controller_, imageLibraryServer(client, session->latestAccount().baseUrl),
+                    options_.titleHint);
 }
 
 void RichEditor::loadHtml(const std::optional<std::string>& html) { controller_->loadHtml(html); }

@@ -1,6 +1,7 @@
 // The rich editor that task, document and mail screens embed: one editing surface filled from
 // the host's options. The host may give its own controller (and keeps and disposes it); without
-// one the editor keeps its own, loaded and read through loadHtml, clear and toHtml.
+// one the editor keeps its own, loaded and read through loadHtml, clear and toHtml. Shown in an
+// account's screen, its pictures and its image library are that account's.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -32,6 +33,12 @@ class RichEditor : public Gtk::Box {
   RichEditorView& view() { return *view_; }
 
  private:
+  // Once shown: the account's picture access (the surface built again when that changes what shows).
+  // False when no account's scope is known yet.
+  bool takeAccountAccess();
+  void openImageLibrary();
+
+  RichEditorOptions options_;
   std::unique_ptr<RichEditorController> owned_;
   RichEditorController* controller_ = nullptr;
   std::unique_ptr<RichEditorView> view_;

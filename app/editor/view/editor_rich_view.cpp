@@ -563,14 +563,17 @@ void RichEditorView::toggleFullscreen() {
   fullscreen_->set_decorated(false);
   fullscreen_->set_transient_for(*toplevel);
   fullscreen_->set_modal(true);
+  // In a dialog the page covers the main window the dialog was opened over, not the dialog alone.
+  Gtk::Window* covered = toplevel;
+  for (int depth = 0; covered->get_transient_for() != nullptr && depth < 8; ++depth) covered = covered->get_transient_for();
   int x = 0, y = 0;
-  toplevel->get_position(x, y);
+  covered->get_position(x, y);
   fullscreen_->move(x, y);
-  fullscreen_->set_default_size(toplevel->get_allocated_width(), toplevel->get_allocated_height());
+  fullscreen_->set_default_size(covered->get_allocated_width(), covered->get_allocated_height());
   fullscreen_->get_style_context()->add_class("qv-page");
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_halign(Gtk::ALIGN_CENTER);
-  column->set_size_request(std::min(kPageMaxWidth, toplevel->get_allocated_width() - 32), -1);
+  column->set_size_request(std::min(kPageMaxWidth, covered->get_allocated_width() - 32), -1);
   column->set_border_width(16);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   header->pack_start(*ui::makeIcon(richIconGlyph(RichIcon::fullscreen), kGlyphPx, "qv-fg-muted"), Gtk::PACK_SHRINK);
