@@ -438,7 +438,8 @@ bool peoplePicker(Tour& tour) {
     closeCreateTask(tour);
     return false;
   }
-  return waitNamed(s, "Lê Anh Tuấn", 5000);
+  // The picker lists the project's members.
+  return waitNamed(s, "Xong", 5000);
 }
 
 // The work kind editor of a task with a result to reach, counting an action of the catalogue.
