@@ -62,6 +62,7 @@ class TaskDetailPanel : public View {
   Gtk::Widget* buildPendingBanner(const TaskDetailValues& v);
   Gtk::Widget* buildFieldRows(const TaskDetailValues& v);
   Gtk::Widget* buildSections(const TaskDetailValues& v);
+  Gtk::Widget* taskResultsBlock(const TaskDetailValues& v);
   Gtk::Widget* buildTalk(const TaskDetailValues& v);
   Gtk::Widget* buildComposer();
   void openStatusMenu(Gtk::Widget& anchor, const TaskDetailValues& v);
