@@ -382,6 +382,12 @@ bool taskDetail(Tour& tour) {
   return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
+// The inspection dialog from the task's own result block.
+bool inspection(Tour& tour) {
+  return taskDetail(tour) && clickNamed(tour.screen(), "Ghi nghiệm thu") &&
+         waitNamed(tour.screen(), "Kết quả nghiệm thu", 5000);
+}
+
 // The create-task dialog from the tasks column's "Tạo công việc".
 bool createTask(Tour& tour) {
   return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
@@ -522,6 +528,7 @@ const std::vector<Step>& steps() {
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, nothing},
+      {"inspection", inspection, closePopups, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true},
