@@ -31,7 +31,8 @@ Gtk::Button* choiceButton(const std::string& label, bool plain, bool enabled, st
   text->set_line_wrap(true);
   text->set_lines(2);
   text->set_ellipsize(Pango::ELLIPSIZE_END);
-  text->set_max_width_chars(34);
+  text->set_max_width_chars(30);
+  text->set_width_chars(4);
   button->add(*text);
   button->set_size_request(-1, 28);
   setAccessible(*button, label, AccessibleRole::pushButton);

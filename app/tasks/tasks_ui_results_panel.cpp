@@ -161,7 +161,10 @@ Gtk::Widget* ResultsPanel::build() {
   text->set_lines(2);
   text->set_ellipsize(Pango::ELLIPSIZE_END);
   text->set_xalign(0);
-  summary->pack_start(*text, false, false);
+  // Wraps within the pane instead of widening it.
+  text->set_width_chars(8);
+  text->set_max_width_chars(1);
+  summary->pack_start(*text, true, true);
   summary->pack_start(*Gtk::make_managed<ProgressLine>(s.progress, argbColour(s.statusArgb)), false, false);
   auto* trailing = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (!results.empty()) {

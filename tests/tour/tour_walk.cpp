@@ -388,6 +388,12 @@ bool inspection(Tour& tour) {
          waitNamed(tour.screen(), "Kết quả nghiệm thu", 5000);
 }
 
+void closeInspection(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Ghi nghiệm thu", "Huỷ")) clickNode(s, cancel);
+}
+
 // The create-task dialog from the tasks column's "Tạo công việc".
 bool createTask(Tour& tour) {
   return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
@@ -528,7 +534,7 @@ const std::vector<Step>& steps() {
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, nothing},
-      {"inspection", inspection, closePopups, true},
+      {"inspection", inspection, closeInspection, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true},
