@@ -193,8 +193,9 @@ Gtk::Widget* ResultsPanel::build() {
     button->set_sensitive(!busy_);
     trailing->pack_start(*button, false, false);
   }
-  summary->pack_end(*trailing, false, false);
   column->pack_start(*summary, false, false);
+  // The toggle and the record button take a line of their own, so a narrow pane keeps them whole.
+  if (!trailing->get_children().empty()) column->pack_start(*trailing, false, false);
 
   auto mutedLine = [column](const std::string& line) {
     auto* label = ui::makeText(line, 11, 400, "qv-fg-muted");
