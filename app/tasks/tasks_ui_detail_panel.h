@@ -78,6 +78,7 @@ class TaskDetailPanel : public View {
   // As withFreshTask, with where item (once at index) now stands; none sent when it is gone.
   void withFreshChecklistItem(const Json& item, int index,
                               std::function<void(const TaskDetailValues& fresh, int at)> found);
+  Gtk::Widget* taskResultsBlock(const TaskDetailValues& v);
   Gtk::Widget* buildTalk(const TaskDetailValues& v);
   Gtk::Widget* buildComposer();
   void openStatusMenu(Gtk::Widget& anchor, const TaskDetailValues& v);

@@ -7,7 +7,10 @@
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/tasks/tasks_ui_detail_blocks.h"
 #include "app/tasks/tasks_ui_detail_dialogs.h"
+#include "app/tasks/tasks_results_values.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
+#include "app/tasks/tasks_ui_results_detected.h"
+#include "app/tasks/tasks_ui_results_panel.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_ui_work_spec_editor.h"
 #include "app/tasks/tasks_values.h"
@@ -57,6 +60,23 @@ Gtk::Button* sectionAction(const std::string& label, std::function<void()> actio
 
 }  // namespace
 
+Gtk::Widget* TaskDetailPanel::taskResultsBlock(const TaskDetailValues& v) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  box->pack_start(*mutedNote(v.work.describe()), false, false);
+  const Json& work = memberOf(v.task, "work");
+  ResultsPanelInputs inputs{.taskId = taskId(),
+                            .itemKey = kTaskResultsKey,
+                            .title = jsonTextForm(memberOf(v.task, "title")),
+                            .item = work.is_object() ? work : Json::object(),
+                            .completed = flagOf(work, "done"),
+                            .canWork = v.canEdit,
+                            .canManage = v.canEdit,
+                            .approved = false,
+                            .myId = v.myId};
+  box->pack_start(*Gtk::make_managed<ResultsPanel>(std::move(inputs)), false, false);
+  return box;
+}
+
 Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   const bool enabled = !actionRunning();
@@ -78,6 +98,9 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
                          std::nullopt, editDescription),
                      false, false);
 
+  // Work the server matched to several items, waiting for a choice.
+  if (v.resultsNeeded) column->pack_start(*Gtk::make_managed<DetectedResultsList>(taskId()), false, false);
+
   // The expected result of the task itself.
   if (!v.work.isPlainCheck() || (v.canEdit && v.taskType == "outcome")) {
     Gtk::Widget* change = nullptr;
@@ -96,7 +119,7 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
         v.work.isPlainCheck()
             ? static_cast<Gtk::Widget*>(mutedNote(translateText(
                   "Việc thường — hoàn thành bằng cách chuyển trạng thái. Đặt kết quả cần đạt để task tự ghi nhận việc đã làm.")))
-            : mutedNote(v.work.describe());
+            : taskResultsBlock(v);
     column->pack_start(*Gtk::make_managed<DetailSection>(translateText("Việc & kết quả của task"), content, std::nullopt,
                                                          change),
                        false, false);

@@ -388,6 +388,18 @@ bool checklistItem(Tour& tour) {
          waitNamed(tour.screen(), "Nội dung", 5000);
 }
 
+// The inspection dialog from the task's own result block.
+bool inspection(Tour& tour) {
+  return taskDetail(tour) && clickNamed(tour.screen(), "Ghi nghiệm thu") &&
+         waitNamed(tour.screen(), "Kết quả nghiệm thu", 5000);
+}
+
+void closeInspection(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Ghi nghiệm thu", "Huỷ")) clickNode(s, cancel);
+}
+
 // The create-task dialog from the tasks column's "Tạo công việc".
 bool createTask(Tour& tour) {
   return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
@@ -582,6 +594,7 @@ const std::vector<Step>& steps() {
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, nothing},
       {"checklist-item", checklistItem, escape, true},
+      {"inspection", inspection, closeInspection, true, false, 1320},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true},

@@ -1,0 +1,156 @@
+// The results of a task in a real window against the scripted server: the task's own result
+// block, the detected results box and the result dialogs, each checked by what the server got.
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include <glib.h>
+#include <glibmm/fileutils.h>
+#include <glibmm/miscutils.h>
+
+#include "app/tasks/tasks_ui_detail_panel.h"
+#include "app/tasks/tasks_ui_results_panel.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "tests/app/tasks/tasks_test_support.h"
+
+namespace qv::tasks {
+namespace {
+
+using qv::test::findByText;
+using shell::test::mappedOfType;
+
+class TaskResultsTest : public test::TasksUiTest {
+ protected:
+  TaskDetailPanel& openPanel() {
+    host_ = Gtk::make_managed<ui::MessageBarHost>();
+    auto* panel = Gtk::make_managed<TaskDetailPanel>("501");
+    panel->setScope(&scope());
+    host_->add(*panel);
+    // Tall enough that the result blocks sit in view without scrolling.
+    window().resize(900, 1500);
+    show(*host_);
+    settle();
+    finishLoads();
+    advance(450);
+    return *panel;
+  }
+  bool shows(const std::string& text) { return findByText(host_, text) != nullptr; }
+  // The result dialog open over the window.
+  ui::FormDialog* openDialog() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* dialog = dynamic_cast<ui::FormDialog*>(window); dialog && dialog->get_visible()) return dialog;
+    }
+    return nullptr;
+  }
+  void clickText(Gtk::Widget* root, const std::string& text) {
+    Gtk::Widget* found = findByText(root, text);
+    ASSERT_NE(found, nullptr) << text;
+    qv::test::waitForFrame(*found);
+    ASSERT_TRUE(qv::test::click(*found)) << text;
+    settle();
+    finishLoads();
+  }
+  ui::MessageBarHost* host_ = nullptr;
+};
+
+TEST_F(TaskResultsTest, TheTasksResultsAndThePendingOnesShowAndAreHandled) {
+  TaskDetailPanel& panel = openPanel();
+  EXPECT_EQ(bodiesOf("results").back().value("task_id", ""), "501");
+  EXPECT_FALSE(cached("tasks.results|501"));
+  for (const char* text : {"Khối lượng · 45/120 m³ · 38%", "2 kết quả",
+                           "2 việc vừa làm khớp nhiều mục — chọn mục để ghi nhận", "Báo cáo nhật ký",
+                           "Xây tường tầng 2 › Báo cáo tiến độ", "Mục này"}) {
+    EXPECT_TRUE(shows(text)) << text;
+  }
+  // The list opens on its toggle, with who recorded each result and when.
+  clickText(&panel, "2 kết quả");
+  EXPECT_TRUE(shows("30 m³ · Trục A-B tầng 3\nTrần Minh · 09:30 18/12"));
+  screenshot("task-results-1320-light");
+
+  clickText(&panel, "Xây tường tầng 2 › Báo cáo tiến độ");
+  ASSERT_EQ(bodiesOf("result_assign").size(), 1u);
+  EXPECT_EQ(bodiesOf("result_assign").at(0)["result_id"], 951);
+  EXPECT_EQ(bodiesOf("result_assign").at(0)["task_id"], "502");
+  EXPECT_EQ(bodiesOf("result_assign").at(0)["item_id"], "2");
+
+  auto skips = qv::test::findAllByText(&panel, "Bỏ qua");
+  ASSERT_EQ(skips.size(), 2u);
+  qv::test::waitForFrame(*skips.at(1));
+  ASSERT_TRUE(qv::test::click(*skips.at(1)));
+  settle();
+  finishLoads();
+  ASSERT_EQ(bodiesOf("result_dismiss").size(), 1u);
+  EXPECT_EQ(bodiesOf("result_dismiss").at(0)["result_id"], 952);
+}
+
+TEST_F(TaskResultsTest, TheVolumeDialogChecksWhatIsTypedAndSendsOneResult) {
+  TaskDetailPanel& panel = openPanel();
+  clickText(&panel, "Ghi khối lượng");
+  Gtk::Window* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto entries = mappedOfType<Gtk::Entry>(*dialog);
+  auto notes = mappedOfType<Gtk::TextView>(*dialog);
+  EXPECT_TRUE(findByText(dialog, "Khối lượng làm được lần này *") || findByText(dialog, "Khối lượng làm được lần này"));
+  ASSERT_EQ(entries.size(), 1u) << "a volume has no link field";
+  ASSERT_EQ(notes.size(), 1u);
+  ASSERT_TRUE(qv::test::typeText(*entries.at(0), "1,234.5"));
+  screenshot("result-entry-1320-light");
+  clickText(dialog, "Ghi kết quả");
+  EXPECT_TRUE(findByText(dialog, "Giá trị phải là số"));
+  EXPECT_TRUE(bodiesOf("result_add").empty());
+
+  // The body was built again while it saved.
+  entries = mappedOfType<Gtk::Entry>(*dialog);
+  notes = mappedOfType<Gtk::TextView>(*dialog);
+  ASSERT_EQ(entries.at(0)->get_text(), "1,234.5") << "what was typed stays";
+  entries.at(0)->set_text("12,5");
+  notes.at(0)->get_buffer()->set_text(std::string(2500, 'x'));
+  clickText(dialog, "Ghi kết quả");
+  ASSERT_EQ(bodiesOf("result_add").size(), 1u);
+  const Json sent = bodiesOf("result_add").at(0);
+  EXPECT_EQ(sent["task_id"], "501");
+  EXPECT_EQ(sent["item_id"], "__task__");
+  EXPECT_EQ(sent["value"], 12.5);
+  EXPECT_EQ(sent["link"], "");
+  EXPECT_EQ(sent["note"].get<std::string>().size(), 2000u);
+}
+
+TEST_F(TaskResultsTest, AnInspectionSendsItsPhotosOneByOneThenTheResult) {
+  TaskDetailPanel& panel = openPanel();
+  auto panels = mappedOfType<ResultsPanel>(panel);
+  ASSERT_FALSE(panels.empty());
+  const std::string folder = Glib::build_filename(g_get_tmp_dir(), "qv-results-test");
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  const std::string first = folder + "/mong.jpg", second = folder + "/cot.png";
+  Glib::file_set_contents(first, "anh-1");
+  Glib::file_set_contents(second, "anh-2");
+  fixture_.server.script(Json::array({test::taskRule("result_photo", {{"url", "/uploads/mong.jpg"}}, {{"filename", "mong.jpg"}}),
+                                      test::taskRule("result_photo", {{"url", "/uploads/cot.png"}}, {{"filename", "cot.png"}})}),
+                         true);
+  panels.at(0)->sendInspection(Json{{"verdict", "pass"}, {"note", ""}, {"files", {first, second}}});
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return bodiesOf("result_add").size() == 1; }, nullptr,
+                                  shell::test::kWaitGuardSeconds));
+  settle();
+  finishLoads();
+  ASSERT_EQ(bodiesOf("result_photo").size(), 2u);
+  EXPECT_EQ(bodiesOf("result_photo").at(0)["data_b64"], "YW5oLTE=");
+  EXPECT_EQ(bodiesOf("result_photo").at(1)["filename"], "cot.png");
+  EXPECT_EQ(bodiesOf("result_add").at(0)["photos"], (Json{"/uploads/mong.jpg", "/uploads/cot.png"}));
+
+  // A refused second photo sends no result.
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "result_photo"}, {"status", 200},
+                                       {"match", {{"filename", "cot.png"}}},
+                                       {"body", {{"status", "error"}, {"message", "Ảnh quá lớn"}}}}}));
+  panels = mappedOfType<ResultsPanel>(panel);
+  panels.at(0)->sendInspection(Json{{"verdict", "fail"}, {"note", "Lệch"}, {"files", {first, second}}});
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return bodiesOf("result_photo").size() == 4; }, nullptr,
+                                  shell::test::kWaitGuardSeconds));
+  settle();
+  finishLoads();
+  EXPECT_EQ(bodiesOf("result_add").size(), 1u);
+  EXPECT_TRUE(qv::test::pumpUntil([&] { return shows("Ảnh quá lớn"); }, nullptr, shell::test::kWaitGuardSeconds));
+}
+
+}  // namespace
+}  // namespace qv::tasks
