@@ -25,9 +25,9 @@ using ui::translateText;
 
 namespace {
 
-constexpr ui::AppColor kGreen = ui::AppColor::fromHex("#16A34A");
-constexpr ui::AppColor kAmber = ui::AppColor::fromHex("#F59E0B");
-constexpr ui::AppColor kRed = ui::AppColor::fromHex("#E5484D");
+constexpr ui::AppColor kGreen = ui::status::success;
+constexpr ui::AppColor kAmber = ui::status::waiting;
+constexpr ui::AppColor kRed = ui::status::alert;
 
 Gtk::Widget* badge(const std::string& text, const ui::AppColor& colour) {
   auto* box = Gtk::make_managed<ui::PaintedBox>(

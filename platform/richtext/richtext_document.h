@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ struct CopyRecord {
 };
 const CopyRecord& lastCopy();
 void recordCopy(CopyRecord record);
+
+// A token that expires with its owner; a copy of the owner gets a token of its own.
+struct LifetimeToken {
+  std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
+  LifetimeToken() = default;
+  LifetimeToken(const LifetimeToken&) : LifetimeToken() {}
+  LifetimeToken& operator=(const LifetimeToken&) { return *this; }
+};
 
 class DocumentController {
  public:
@@ -105,6 +114,9 @@ class DocumentController {
   // Told after every change of the document or the selection.
   int addListener(std::function<void()> listener);
   void removeListener(int id);
+  // Expires when this controller goes, so a listener kept by a widget that outlives it (a table
+  // cell's document) is not removed from freed memory.
+  std::weak_ptr<const bool> lifetime() const { return life_.token; }
 
  private:
   struct HistoryEntry {
@@ -139,6 +151,7 @@ class DocumentController {
   std::vector<HistoryEntry> redo_;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
+  LifetimeToken life_;
 };
 
 }  // namespace qv::richtext

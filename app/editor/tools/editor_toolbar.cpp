@@ -248,10 +248,13 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
     }
   }
   listener_ = document_.addListener([this] { refresh(); });
+  documentLife_ = document_.lifetime();
   refresh();
 }
 
-RichEditorToolbar::~RichEditorToolbar() { document_.removeListener(listener_); }
+RichEditorToolbar::~RichEditorToolbar() {
+  if (!documentLife_.expired()) document_.removeListener(listener_);
+}
 
 void RichEditorToolbar::refresh() {
   for (Toggle* toggle : toggles_) toggle->follow();

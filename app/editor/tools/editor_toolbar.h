@@ -5,6 +5,7 @@
 
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class RichEditorToolbar : public ui::WrapRow {
 
   richtext::DocumentController& document_;
   int listener_ = 0;
+  std::weak_ptr<const bool> documentLife_;
   std::vector<Toggle*> toggles_;
   Gtk::Widget* link_ = nullptr;
   std::vector<std::function<void()>> refreshers_;

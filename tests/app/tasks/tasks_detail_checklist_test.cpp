@@ -34,6 +34,11 @@ class ChecklistDetailTest : public TaskDetailTest {
     button(panel, jsonTextForm(memberOf(fixtureItem(index), "title")));
     Gtk::Widget* found = findByName(&row(panel, index), name);
     ASSERT_NE(found, nullptr) << name;
+    // The results above the checklist can push the lower rows past a short window.
+    if (window().get_height() < 1500) {
+      window().resize(window().get_width(), 1500);
+      settle();
+    }
     // Over the row first, then onto its button: the button shows only while the row is hovered.
     ASSERT_TRUE(qv::test::movePointer(row(panel, index)));
     settle();
