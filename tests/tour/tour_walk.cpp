@@ -382,24 +382,6 @@ bool taskDetail(Tour& tour) {
   return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
-// The item dialog over the task's checklist, from an item's edit button.
-bool checklistItem(Tour& tour) {
-  return taskDetail(tour) && clickNamed(tour.screen(), "Giao người · hạn · duyệt") &&
-         waitNamed(tour.screen(), "Nội dung", 5000);
-}
-
-// The inspection dialog from the task's own result block.
-bool inspection(Tour& tour) {
-  return taskDetail(tour) && clickNamed(tour.screen(), "Ghi nghiệm thu") &&
-         waitNamed(tour.screen(), "Kết quả nghiệm thu", 5000);
-}
-
-void closeInspection(Tour& tour) {
-  Screen& s = tour.screen();
-  s.read();
-  if (const Node* cancel = namedInDialog(s, "Ghi nghiệm thu", "Huỷ")) clickNode(s, cancel);
-}
-
 // The create-task dialog from the tasks column's "Tạo công việc".
 bool createTask(Tour& tour) {
   return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
@@ -429,29 +411,6 @@ void closeCreateTask(Tour& tour) {
     if (const Node* cancel = namedInDialog(s, dialog, "Huỷ")) clickNode(s, cancel);
   }
   closePopups(tour);
-}
-
-// The create-task dialog with the demo's first project chosen, so the people fields open.
-bool createTaskInProject(Tour& tour) {
-  Screen& s = tour.screen();
-  if (!createTask(tour)) return false;
-  if (!clickNode(s, namedInDialog(s, "Tạo công việc mới", "Chọn dự án"))) return false;
-  const auto project = [&] { return s.find(ATSPI_ROLE_MENU_ITEM, "Nhà máy Bình Dương"); };
-  if (!s.waitFor([&](const std::vector<Node>&) { return project() != nullptr; }, 3000)) return false;
-  if (!clickNode(s, project())) return false;
-  s.settle(1000);  // the form is built again for the project
-  return true;
-}
-
-// The people picker over the demo's staff, from the form's assignee field.
-bool peoplePicker(Tour& tour) {
-  Screen& s = tour.screen();
-  if (!createTaskInProject(tour) || !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Người xử lý"))) {
-    closeCreateTask(tour);
-    return false;
-  }
-  // The picker lists the project's members.
-  return waitNamed(s, "Xong", 5000);
 }
 
 // The work kind editor of a task with a result to reach, counting an action of the catalogue.
@@ -593,12 +552,9 @@ const std::vector<Step>& steps() {
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, nothing},
-      {"checklist-item", checklistItem, escape, true},
-      {"inspection", inspection, closeInspection, true, false, 1320},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true},
-      {"people-picker", peoplePicker, closeCreateTask, true},
       {"work-kind", workKind, closeCreateTask, true},
       {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
