@@ -382,10 +382,25 @@ bool taskDetail(Tour& tour) {
   return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
+// The detail closed again, so the tasks column is whole for the create dialogs.
+void closeTaskDetail(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = s.find(ATSPI_ROLE_PUSH_BUTTON, "Đóng")) clickNode(s, close);
+  s.settle(500);
+}
+
 // The create-task dialog from the tasks column's "Tạo công việc".
 bool createTask(Tour& tour) {
-  return tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
-         waitNamed(tour.screen(), "Tạo công việc mới", 5000);
+  // Once more after a width change: the column may still be settling into its new place.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
+        waitNamed(tour.screen(), "Tạo công việc mới", 5000)) {
+      return true;
+    }
+    closePopups(tour);
+  }
+  return false;
 }
 
 // Its template picker, from the dialog's "Từ mẫu".
@@ -394,13 +409,19 @@ bool templatePicker(Tour& tour) {
 }
 
 // The create-project dialog from the "Tạo dự án" button of the projects' header.
-bool createProject(Tour& tour) {
+bool createProjectOnce(Tour& tour) {
   Screen& s = tour.screen();
   if (!tasksSection(tour)) return false;
   s.read();
   // A narrow window folds the column away; the compact header's title opens it as a sheet.
   if (s.windowRect().width < 760 && !(clickNamed(s, "Được giao cho tôi") && waitNamed(s, "Tạo dự án", 3000))) return false;
   return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
+}
+
+bool createProject(Tour& tour) {
+  if (createProjectOnce(tour)) return true;
+  closePopups(tour);
+  return createProjectOnce(tour);
 }
 
 // The form dialogs close on "Huỷ", the topmost first.
@@ -551,10 +572,10 @@ const std::vector<Step>& steps() {
       {"tasks-section", tasksSection, nothing},
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
-      {"task-detail", taskDetail, nothing},
+      {"task-detail", taskDetail, closeTaskDetail},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
-      {"create-project", createProject, closePopups, true},
+      {"create-project", createProject, closePopups, true, false, 900},
       {"work-kind", workKind, closeCreateTask, true},
       {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
