@@ -574,7 +574,7 @@ Gtk::Widget* CreateTaskForm::reminderRow() {
 Gtk::Widget* CreateTaskForm::footer() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* message = error_ ? ui::makeText(*error_, 12.5, 500, "qv-fg-danger", true)
-                         : ui::makeText(translateText("⌘ Enter để tạo"), 12, 400, "qv-fg-muted", true);
+                         : ui::makeText(translateText("Ctrl+Enter để tạo"), 12, 400, "qv-fg-muted", true);
   message->set_xalign(0);
   row->pack_start(*message, true, true);
   auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { if (close_) close_(); }, false);
