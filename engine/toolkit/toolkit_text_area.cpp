@@ -26,31 +26,9 @@ TextArea::TextArea() {
   signal_draw().connect(
       [this](const Cairo::RefPtr<Cairo::Context>& cr) {
         paintOver(cr);
-        if (holdingBottomMargin_ && !releaseBottomMargin_.pending()) {
-          releaseBottomMargin_.schedule([this] {
-            holdingBottomMargin_ = false;
-            set_bottom_margin(heldBottomMargin_);
-          });
-        }
         return false;
       },
       true);
-  property_bottom_margin().signal_changed().connect([this] { onBottomMarginChanged(); });
-}
-
-void TextArea::holdBottomMarginForRefill() {
-  if (holdingBottomMargin_) return;
-  heldBottomMargin_ = get_bottom_margin();
-  holdingBottomMargin_ = true;
-  set_bottom_margin(0);
-}
-
-void TextArea::onBottomMarginChanged() {
-  // The notification of our own 0 may come after the handler returned: a 0 is ours.
-  const int margin = get_bottom_margin();
-  if (!holdingBottomMargin_ || margin == 0) return;
-  heldBottomMargin_ = margin;
-  set_bottom_margin(0);
 }
 
 bool TextArea::on_key_press_event(GdkEventKey* event) {

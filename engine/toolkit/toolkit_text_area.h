@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "engine/toolkit/toolkit_idle.h"
 #include "engine/toolkit/toolkit_keyboard.h"
 
 namespace qv {
@@ -41,24 +40,15 @@ class TextArea : public Gtk::TextView {
   const std::string& preedit() const { return preedit_; }
   bool composing() const { return !preedit_.empty(); }
 
-  // Call before the whole text is replaced by a long one. GTK lays out and draws every line of a
-  // long buffer in the first frame when the view has a bottom margin and that frame comes late,
-  // so the margin (also one set meanwhile) waits until that frame is drawn.
-  void holdBottomMarginForRefill();
-
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_focus_out_event(GdkEventFocus* event) override;
 
  private:
-  void onBottomMarginChanged();
   void paintOver(const Cairo::RefPtr<Cairo::Context>& cr);
   std::set<std::uint16_t> held_;
   std::string preedit_;
-  bool holdingBottomMargin_ = false;
-  int heldBottomMargin_ = 0;
-  IdleCall releaseBottomMargin_;
 };
 
 }  // namespace qv

@@ -10,9 +10,6 @@ using richtext::Attributes;
 using richtext::Delta;
 using richtext::Op;
 
-// Characters from which a document counts as long for the first frame that shows it.
-constexpr std::size_t kLongDocument = 20000;
-
 std::string valueText(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<long>());
@@ -96,6 +93,9 @@ RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController&
       embeds_(std::move(embeds)) {
   listener_ = document_.addListener([this] { onDocumentChanged(); });
   view_.set_pixels_below_lines(styles_.paragraph.spaceBelow);
+  endSpaceTag_ = Gtk::TextTag::create("end-space");
+  endSpaceTag_->property_pixels_below_lines() = styles_.paragraph.spaceBelow;
+  buffer_->get_tag_table()->add(endSpaceTag_);
   // A key goes to the whole document, never to the head shown while the rest is read.
   keyPress_ = view_.signal_key_press_event().connect(
       [this](GdkEventKey*) {
@@ -117,6 +117,8 @@ Glib::RefPtr<Gtk::TextTag> RichBufferMirror::tag(const std::string& name) {
   if (it != tags_.end()) return it->second;
   Glib::RefPtr<Gtk::TextTag> made = makeTag(name);
   buffer_->get_tag_table()->add(made);
+  // The end space outranks a last line's own spacing.
+  endSpaceTag_->set_priority(buffer_->get_tag_table()->get_size() - 1);
   tags_.emplace(name, made);
   return made;
 }
@@ -200,15 +202,34 @@ void RichBufferMirror::refreshMargins() {
   }
 }
 
+void RichBufferMirror::setEndSpace(int pixels) {
+  endSpaceTag_->property_pixels_below_lines() = styles_.paragraph.spaceBelow + pixels;
+}
+
+void RichBufferMirror::keepEndSpace() {
+  Gtk::TextIter lastLine = buffer_->end();
+  lastLine.set_line_offset(0);
+  if (endSpaceLine_) {
+    const Gtk::TextIter tagged = endSpaceLine_->get_iter();
+    if (tagged == lastLine && lastLine.has_tag(endSpaceTag_)) return;
+    buffer_->remove_tag(endSpaceTag_, tagged, buffer_->end());
+    buffer_->move_mark(endSpaceLine_, lastLine);
+  } else {
+    endSpaceLine_ = buffer_->create_mark(lastLine, true);
+  }
+  buffer_->apply_tag(endSpaceTag_, lastLine, buffer_->end());
+}
+
 void RichBufferMirror::render() {
   syncing_ = true;
-  if (document_.length() > kLongDocument) view_.holdBottomMarginForRefill();
   // The whole text is built in a buffer no view shows yet, where each tag costs no layout work.
   for (sigc::connection& connection : connections_) connection.disconnect();
   connections_.clear();
   buffer_ = Gtk::TextBuffer::create(buffer_->get_tag_table());
   std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>> children;
   insertContent(children);
+  endSpaceLine_.reset();
+  keepEndSpace();
   view_.set_buffer(buffer_);
   for (auto& [widget, anchor] : children) {
     view_.add_child_at_anchor(*widget, anchor);
@@ -347,6 +368,7 @@ void RichBufferMirror::styleLines(std::size_t from, std::size_t to) {
   end.forward_char();
   buffer_->remove_all_tags(start, end);
   applyTags(lineStart, document_.document().slice(lineStart, lineEnd));
+  keepEndSpace();
 }
 
 void RichBufferMirror::showSelection() {

@@ -48,6 +48,9 @@ class RichBufferMirror {
   RichLineMarks marksOf(const Gtk::TextIter& lineStart) const;
   // Tags give whole left margins: they follow a change of the view's own.
   void refreshMargins();
+  // Room below the last line. A tag of that line gives it: with a bottom margin of the view, GTK
+  // lays out every line of a long buffer at once and holds the window for a second.
+  void setEndSpace(int pixels);
   const RichDocumentStyles& styles() const { return styles_; }
 
  private:
@@ -64,6 +67,8 @@ class RichBufferMirror {
   void styleLines(std::size_t from, std::size_t to);
   void applyTags(std::size_t from, const richtext::Delta& slice);
   void showSelection();
+  // Moves the end space's tag to the line that is last now.
+  void keepEndSpace();
 
   void onInserted(const Gtk::TextIter& end, const Glib::ustring& text);
   void onErasing(const Gtk::TextIter& start, const Gtk::TextIter& end);
@@ -77,6 +82,9 @@ class RichBufferMirror {
   RichDocumentStyles styles_;
   RichEmbedFactory embeds_;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tags_;
+  Glib::RefPtr<Gtk::TextTag> endSpaceTag_;
+  // Where the line carrying the end space starts.
+  Glib::RefPtr<Gtk::TextMark> endSpaceLine_;
   // The revision of the document the buffer shows.
   std::uint64_t shownRevision_ = 0;
   // Set while a change runs from one side to the other, so it does not come back.

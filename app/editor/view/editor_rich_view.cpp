@@ -56,7 +56,6 @@ void setSpacing(TextArea& area, const Spacing& spacing) {
   area.set_left_margin(spacing.left);
   area.set_top_margin(spacing.top);
   area.set_right_margin(spacing.right);
-  area.set_bottom_margin(spacing.bottom);
 }
 }  // namespace
 
@@ -225,8 +224,12 @@ int RichEditorView::minTextHeight() const {
 }
 
 void RichEditorView::placeTextArea(Gtk::Box& column, bool expand, bool large) {
-  setSpacing(area_, expand ? (large ? kLargeSpacing : kExpandSpacing) : kSpacing);
-  if (mirror_) mirror_->refreshMargins();
+  const Spacing& spacing = expand ? (large ? kLargeSpacing : kExpandSpacing) : kSpacing;
+  setSpacing(area_, spacing);
+  if (mirror_) {
+    mirror_->setEndSpace(spacing.bottom);
+    mirror_->refreshMargins();
+  }
   const double line = options_.theme.baseSize * options_.theme.lineHeight;
   if (expand) {
     scroller_.set_min_content_height(-1);

@@ -36,8 +36,9 @@ class RichBufferTest : public test::UiTest {
   }
   std::vector<std::string> tagsAt(int offset) {
     std::vector<std::string> names;
+    // The formats' tags; the room below the last line is not one.
     for (auto& tag : view_.get_buffer()->get_iter_at_offset(offset).get_tags()) {
-      names.push_back(tag->property_name().get_value());
+      if (tag->property_name().get_value() != "end-space") names.push_back(tag->property_name().get_value());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -188,31 +189,47 @@ TEST_F(RichBufferTest, AChangeOfALongDocumentTouchesOnlyItsRangeOfTheBuffer) {
   EXPECT_EQ(controller_.toHtml(), RichEditorController(html).toHtml());
 }
 
-// A long document is shown first without the view's bottom margin (GTK would lay out every line
-// for that frame); the margin, also one set meanwhile, comes with the next frame.
-TEST_F(RichBufferTest, ALongDocumentGetsItsBottomMarginAfterItsFirstFrame) {
-  struct Case {
-    const char* name;
-    int paragraphs;
-    int marginBeforeTheFrame;
+// The room below the last line is a tag of that line, never the view's bottom margin (with which
+// GTK lays out every line of a long buffer at once); it follows whatever line is last.
+TEST_F(RichBufferTest, TheRoomBelowTheTextStaysWithTheLastLine) {
+  open("<p>một</p><p>hai</p>");
+  mirror_->setEndSpace(40);
+  const int expected = lightStyles().paragraph.spaceBelow + 40;
+  const auto linesWithRoom = [&] {
+    std::vector<int> lines;
+    auto buffer = view_.get_buffer();
+    for (int line = 0; line < buffer->get_line_count(); ++line) {
+      for (auto& tag : buffer->get_iter_at_line(line).get_tags()) {
+        if (tag->property_pixels_below_lines_set() && tag->property_pixels_below_lines() == expected) {
+          lines.push_back(line);
+        }
+      }
+    }
+    return lines;
   };
-  const Case cases[] = {{"short", 3, 40}, {"long", 2000, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string html;
-    for (int i = 0; i < c.paragraphs; ++i) html += "<p>Đoạn " + std::to_string(i) + " của một văn bản dài.</p>";
-    RichEditorController controller(html);
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    TextArea* area = scrolledArea(*scroller);
-    RichBufferMirror mirror(*area, controller.documentController(), lightStyles(), nullptr);
-    area->set_bottom_margin(40);
-    EXPECT_EQ(area->get_bottom_margin(), c.marginBeforeTheFrame);
-    show(*scroller);
-    ASSERT_TRUE(test::waitForFrame(*area));
-    test::waitForIdle();
-    EXPECT_EQ(area->get_bottom_margin(), 40);
-    window().remove();
+  richtext::DocumentController& document = controller_.documentController();
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::vector<int> lines;
+  };
+  const std::vector<Step> steps = {
+      {"shown", [] {}, {1}},
+      {"a line typed at the end", [&] {
+         document.updateSelection(TextSelection::collapsed(static_cast<long>(document.length()) - 1));
+         ASSERT_TRUE(test::typeText(view_, "\nba"));
+       }, {2}},
+      {"a format of the last line", [&] { document.formatText(document.length() - 2, 1, "header", 2); }, {2}},
+      {"the last line deleted", [&] { document.replaceText(7, 3, richtext::Delta()); }, {1}},
+      {"undo", [&] { document.undo(); }, {2}},
+      {"the whole text again", [&] { mirror_->render(); }, {2}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    EXPECT_EQ(linesWithRoom(), step.lines);
   }
+  EXPECT_EQ(view_.get_bottom_margin(), 0);
 }
 
 // A long document is shown by its head while the rest is read; what is typed meanwhile goes into
