@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "app/planning/planning_project_page.h"
 #include "app/tasks/tasks_labels.h"
@@ -15,13 +15,6 @@ namespace qv::planning {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(ProjectPageRules, TheSummaryUsesTheWholeProgressAndEndsAtTheStatusWithoutADeadline) {
   struct Case {
@@ -97,14 +90,14 @@ TEST(ProjectPageRules, AWriteReplacesTheFileWholeAndAFailedOneLeavesWhatWasThere
   const fs::path target = folder.path() / "du-an.xlsx";
   std::ofstream(target, std::ios::binary) << "old workbook";
   tasks::writeFileReplacing_worker(target.string(), std::string("PK\x03\x04 new", 8));
-  EXPECT_EQ(readAll(target), std::string("PK\x03\x04 new", 8));
+  EXPECT_EQ(qv::test::readFileBytes(target), std::string("PK\x03\x04 new", 8));
 
   // A folder in the way cannot be replaced by a file: it stays, and no half-written file is left.
   const fs::path busy = folder.path() / "busy.xlsx";
   fs::create_directory(busy);
   std::ofstream(busy / "inside.txt") << "kept";
   EXPECT_THROW(tasks::writeFileReplacing_worker(busy.string(), "new"), std::runtime_error);
-  EXPECT_EQ(readAll(busy / "inside.txt"), "kept");
+  EXPECT_EQ(qv::test::readFileBytes(busy / "inside.txt"), "kept");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
