@@ -120,6 +120,23 @@ TEST_F(ProjectPageTest, TheHeaderShowsTheWholeProgressAndHidesTheMembersWhileATa
   EXPECT_TRUE(shows("0% · 19/28 việc · Đang thực hiện"));
 }
 
+TEST_F(ProjectPageTest, AProjectThatDidNotLoadStillOffersItsMoreMenu) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "project"}, {"status", 500},
+                                       {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}}}));
+  ProjectPage& page = openPage("board");
+  EXPECT_NE(findByText(&page, "…"), nullptr);
+  EXPECT_TRUE(mappedOfType<ProjectProgressBar>(page).empty());
+  EXPECT_TRUE(mappedOfType<tasks::ProjectCategoryStrip>(page).empty());
+  EXPECT_EQ(findByName(&page, "Chức năng"), nullptr);
+  ASSERT_NE(findByName(&page, "Thêm"), nullptr);
+  ASSERT_TRUE(click(*findByName(&page, "Thêm")));
+  settle();
+  EXPECT_NE(findByText(nullptr, "Hỏi AI: báo cáo tiến độ, rủi ro, kế hoạch"), nullptr);
+  EXPECT_EQ(findByText(nullptr, "Lưu làm mẫu"), nullptr);
+  ASSERT_TRUE(qv::test::pressKey(*findByText(nullptr, "Mở trên web"), GDK_KEY_Escape));
+  settle();
+}
+
 TEST_F(ProjectPageTest, TheViewSwitchChoosesTheBodyTheChipAndTheStateFilter) {
   struct Case {
     const char* view;
