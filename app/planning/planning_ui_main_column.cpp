@@ -3,13 +3,13 @@
 #include <gtkmm/button.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include "app/core/core_calendar.h"
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_layout.h"
+#include "app/planning/planning_ui_project_page.h"
 #include "app/planning/planning_ui_task_list.h"
-#include "app/tasks/tasks_loaders.h"
-#include "app/tasks/tasks_projects.h"
 #include "app/tasks/tasks_state.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
@@ -28,7 +28,6 @@ using ui::translateText;
 
 namespace {
 
-constexpr int kInlineActionsFrom = 720;
 constexpr int kFixedSearchFrom = 600;
 
 // The month as an empty grid of its days, Monday first, until the calendar has its tasks.
@@ -126,6 +125,10 @@ Gtk::Widget* TaskListHeader::build() {
             strip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
             strip->set_propagate_natural_height(true);
             strip->add(*actions);
+            // The actions keep their natural width and scroll, rather than squeeze their labels.
+            if (auto* port = dynamic_cast<Gtk::Viewport*>(strip->get_child())) {
+              port->set_hscroll_policy(Gtk::SCROLL_NATURAL);
+            }
             band->content().pack_start(*strip, false, false);
           }
         }
@@ -161,7 +164,7 @@ Gtk::Widget* TaskListHeader::build() {
     };
     auto* widthSwitch = Gtk::make_managed<WidthSwitch>(build(0));
     widthSwitch->from(kFixedSearchFrom, build(1));
-    widthSwitch->from(kInlineActionsFrom, build(2));
+    widthSwitch->from(spec_.inlineActionsFrom, build(2));
     return widthSwitch;
   });
   return &layout;
@@ -189,30 +192,27 @@ TasksMainColumn::TasksMainColumn() {
 
 Gtk::Widget* TasksMainColumn::build() {
   const TaskFilter filter = watch(tasks::taskFilterProvider);
+  if (filter.projectId) {
+    const std::string id = *filter.projectId;
+    return &keyed<ProjectPage>("project|" + id, [&id] { return Gtk::make_managed<ProjectPage>(id); });
+  }
   const std::string myView = watch(myTasksViewChoice.holder());
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-page");
   TaskListHeaderSpec header;
   header.leading = [] { return Gtk::make_managed<ShowTasksColumnButton>(); };
   bool calendar = false;
-  if (filter.projectId) {
-    // The project's page: its name over its tasks as a tree.
-    const tasks::MapListLoad projects = watch(tasks::openProjectsProvider);
-    header.title = tasks::projectNameOf(projects.value.value_or(std::vector<Json>{}), *filter.projectId)
-                       .value_or(translateText("Dự án"));
-  } else {
-    header.title = translateText(personalViewTitle(filter));
-    header.showStateFilter = filter.period != "overdue";
-    if (filter.period.empty()) {
-      calendar = myView == "calendar";
-      header.actions = [this, calendar] {
-        return std::vector<Gtk::Widget*>{Gtk::make_managed<ui::SegmentedChoice<std::string>>(
-            calendar ? "calendar" : "list", [this](std::string value) { myTasksViewChoice.set(scope(), value); },
-            std::vector<ui::SegmentedChoice<std::string>::Option>{
-                {"list", ui::glyph::checklist, translateText("Danh sách")},
-                {"calendar", ui::glyph::personalToday, translateText("Lịch")}})};
-      };
-    }
+  header.title = translateText(personalViewTitle(filter));
+  header.showStateFilter = filter.period != "overdue";
+  if (filter.period.empty()) {
+    calendar = myView == "calendar";
+    header.actions = [this, calendar] {
+      return std::vector<Gtk::Widget*>{Gtk::make_managed<ui::SegmentedChoice<std::string>>(
+          calendar ? "calendar" : "list", [this](std::string value) { myTasksViewChoice.set(scope(), value); },
+          std::vector<ui::SegmentedChoice<std::string>::Option>{
+              {"list", ui::glyph::checklist, translateText("Danh sách")},
+              {"calendar", ui::glyph::personalToday, translateText("Lịch")}})};
+    };
   }
   column->pack_start(*Gtk::make_managed<TaskListHeader>(std::move(header)), false, false);
   auto* divider = Gtk::make_managed<Gtk::Box>();

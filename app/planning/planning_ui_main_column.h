@@ -19,9 +19,12 @@ struct TaskListHeaderSpec {
   std::function<Gtk::Widget*()> leading;
   std::function<std::vector<Gtk::Widget*>()> actions;
   bool showStateFilter = true;
+  // From this width the actions share the title's line; below it they get a line of their own.
+  int inlineActionsFrom = 720;
 };
 
-// The band over a task view: title line (actions move to a second, scrolling line below 720 px),
+// The band over a task view: title line (actions move to a second, scrolling line below
+// inlineActionsFrom),
 // then the search box and, when asked, "Đang làm" / "Đã xong" / "Tất cả". The search box starts
 // with the held search text and writes every change at once.
 class TaskListHeader : public View {

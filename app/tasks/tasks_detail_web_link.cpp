@@ -10,11 +10,9 @@
 
 namespace qv::tasks {
 
-void openTaskWebLink(Scope& scope, const std::optional<std::string>& taskId, const std::optional<std::string>& projectId,
-                     std::function<void(std::optional<std::string> message)> done) {
-  Json params = Json::object();
-  if (taskId) params["task_id"] = *taskId;
-  if (projectId) params["project_id"] = *projectId;
+namespace {
+
+void openWebLinkOf(Scope& scope, Json params, std::function<void(std::optional<std::string> message)> done) {
   try {
     callTaskApi(scope, "web_link", std::move(params), [done](server::Outcome outcome) {
       if (!outcome.ok()) {
@@ -33,6 +31,20 @@ void openTaskWebLink(Scope& scope, const std::optional<std::string>& taskId, con
   } catch (const std::exception& error) {
     done(std::string(error.what()));
   }
+}
+
+}  // namespace
+
+void openTaskWebLink(Scope& scope, const std::optional<std::string>& taskId, const std::optional<std::string>& projectId,
+                     std::function<void(std::optional<std::string> message)> done) {
+  Json params = Json::object();
+  if (taskId) params["task_id"] = *taskId;
+  if (projectId) params["project_id"] = *projectId;
+  openWebLinkOf(scope, std::move(params), std::move(done));
+}
+
+void openTaskWebPath(Scope& scope, const std::string& path, std::function<void(std::optional<std::string> message)> done) {
+  openWebLinkOf(scope, Json{{"path", path}}, std::move(done));
 }
 
 }  // namespace qv::tasks

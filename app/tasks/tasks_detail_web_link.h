@@ -13,5 +13,7 @@ namespace qv::tasks {
 // done gets none once the link went to the browser, else the text to show. Never refreshes.
 void openTaskWebLink(Scope& scope, const std::optional<std::string>& taskId, const std::optional<std::string>& projectId,
                      std::function<void(std::optional<std::string> message)> done);
+// The same for a web path of the company's site ("web_link" {path}).
+void openTaskWebPath(Scope& scope, const std::string& path, std::function<void(std::optional<std::string> message)> done);
 
 }  // namespace qv::tasks

@@ -23,6 +23,18 @@ std::string hourMinute(const core::TimeOfDay& time) {
 
 }  // namespace
 
+std::string percentLabel(const Json& value) {
+  // Rounded first, so 12.96 reads "13%" rather than "13.0%".
+  const double tenths = std::round(numberOf(value).value_or(0) * 10);
+  char text[48];
+  if (std::fmod(tenths, 10) == 0) {
+    std::snprintf(text, sizeof text, "%.0f%%", tenths / 10 + 0.0);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f%%", tenths / 10);
+  }
+  return text;
+}
+
 bool flagOf(const Json& map, const char* key) {
   const Json& value = memberOf(map, key);
   return value.is_boolean() && value.get<bool>();

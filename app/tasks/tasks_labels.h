@@ -46,4 +46,7 @@ std::int64_t wholeNumberOf(const Json& value, std::int64_t fallback = 0);
 // A server flag counts only when it is exactly true.
 bool flagOf(const Json& map, const char* key);
 
+// A percentage (a number or numeric text, anything else 0) at one decimal: "45%", "12.3%".
+std::string percentLabel(const Json& value);
+
 }  // namespace qv::tasks

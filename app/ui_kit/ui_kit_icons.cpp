@@ -160,6 +160,14 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::dragHandle, 0xF01DB},     // drag
       {glyph::workVolume, 0xF0B4D},     // tape-measure
       {glyph::quickAdd, 0xF0415},       // plus
+      {glyph::projectCategory, 0xF0832},  // shape-outline
+      {glyph::projectFeatures, glyph::projectFeatures},
+      {glyph::projectBoard, glyph::projectBoard},
+      {glyph::projectTimeline, glyph::projectTimeline},
+      {glyph::excelFile, glyph::excelFile},
+      {glyph::askAi, glyph::askAi},
+      {glyph::aiSchedule, glyph::aiSchedule},
+      {glyph::dropDown, glyph::dropDown},
       {glyph::openCircle, 0xF0766},     // circle-outline
       {glyph::comment, 0xF0182},        // comment-outline
       {glyph::subtasks, 0xF0645},       // file-tree

@@ -24,5 +24,13 @@ inline constexpr char32_t choiceOff = 0xE0DB;
 inline constexpr char32_t dragHandle = 0xE0CF;
 inline constexpr char32_t workVolume = 0xE0D4;
 inline constexpr char32_t quickAdd = 0xE06D;
+inline constexpr char32_t projectCategory = 0xE099;
+inline constexpr char32_t projectFeatures = 0xF0A1D;  // view-dashboard-outline
+inline constexpr char32_t projectBoard = 0xF1487;     // view-column-outline
+inline constexpr char32_t projectTimeline = 0xF066E;  // chart-timeline
+inline constexpr char32_t excelFile = 0xF102D;        // file-excel-outline
+inline constexpr char32_t askAi = 0xF167A;            // robot-outline
+inline constexpr char32_t aiSchedule = 0xF00F0;       // calendar-clock
+inline constexpr char32_t dropDown = 0xF035D;         // menu-down
 
 }  // namespace qv::ui::glyph

@@ -366,9 +366,15 @@ bool tasksSection(Tour& tour) {
   return waitNamed(tour.screen(), "Danh sách công việc", 5000);
 }
 
-// A project of the tasks column: its tasks as a tree.
-bool tasksProject(Tour& tour) {
+// A project of the tasks column: its page with the header, the items and the chosen view.
+bool projectPage(Tour& tour) {
   return clickNamed(tour.screen(), "Nhà máy Bình Dương  ·\u00A0\u00A03 hạng mục") &&
+         waitNamed(tour.screen(), "Chức năng", 5000);
+}
+
+// The project's tasks as a tree: its list view.
+bool tasksProject(Tour& tour) {
+  return projectPage(tour) && clickNamed(tour.screen(), "Danh sách") &&
          waitNamed(tour.screen(), "Thu gọn việc con", 5000);
 }
 
@@ -570,6 +576,7 @@ const std::vector<Step>& steps() {
       {"settings-logs", settingsPage("Nhật ký & kết nối"), closePopups, true},
       {"notifications", notifications, nothing},
       {"tasks-section", tasksSection, nothing},
+      {"project-page", projectPage, nothing},
       {"tasks-project", tasksProject, nothing},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, closeTaskDetail},

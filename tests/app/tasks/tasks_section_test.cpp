@@ -288,6 +288,7 @@ TEST_F(TasksSectionTest, AProjectsTreeFoldsAndNotesWhatIsLeftOut) {
   fixture_.server.script(Json::array({taskRule("list", {{"tasks", tasks}, {"tree", true}, {"total", 250}, {"has_more", true}},
                                                {{"project_id", "9"}})}));
   TasksWorkspace& workspace = openWorkspace();
+  planning::projectViewChoice.set(scope(), "list");  // the project page shows its tree in the list view
   scope().set(selectedTaskIdProvider, std::optional<std::string>("102"));
   // A chat card's project action opens the section on that project's tree, with no task open.
   cards::CardAction action;

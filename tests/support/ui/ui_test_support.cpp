@@ -191,6 +191,21 @@ bool waitForFrame(Gtk::Widget& widget, int timeoutMs) {
   return waitForFrameNoting(widget, timeoutMs, seen);
 }
 
+GtkWidget* waitForFileChooserDialog(int timeoutMs) {
+  GtkWidget* found = nullptr;
+  waitUntil([&] {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+      if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+        found = GTK_WIDGET(item->data);
+      }
+    }
+    g_list_free(toplevels);
+    return found != nullptr;
+  }, timeoutMs);
+  return found;
+}
+
 void waitForIdle(int maxMs) {
   constexpr int kFrameMs = 20;
   const std::int64_t deadline = nowMs() + maxMs;

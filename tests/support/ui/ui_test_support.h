@@ -31,6 +31,8 @@ void waitForIdle(int maxMs = 5000);
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 // Waits until the widget's frame clock has run one frame after this call (layout + paint).
 bool waitForFrame(Gtk::Widget& widget, int timeoutMs = 5000);
+// The desktop's file chooser dialog once it is on screen, or nullptr when none showed in time.
+GtkWidget* waitForFileChooserDialog(int timeoutMs = 20000);
 
 // Searches shown widgets (visible and not hidden by their container, e.g. recycled rows or a
 // stack's other pages) depth first, from root or, when root is null, from every toplevel window.

@@ -318,19 +318,7 @@ class AttachmentActionsTest : public MediaViewerTest {
     }));
     return host;
   }
-  GtkWidget* saveDialog() {
-    GtkWidget* found = nullptr;
-    waitFor([&] {
-      GList* toplevels = gtk_window_list_toplevels();
-      for (GList* item = toplevels; item; item = item->next) {
-        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
-          found = GTK_WIDGET(item->data);
-      }
-      g_list_free(toplevels);
-      return found != nullptr;
-    });
-    return found;
-  }
+  GtkWidget* saveDialog() { return qv::test::waitForFileChooserDialog(); }
 
   QvView* view_ = nullptr;
   GtkWindow* viewWindow_ = nullptr;
