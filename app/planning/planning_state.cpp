@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/planning/planning_calendar.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_cached_read.h"
@@ -250,7 +251,7 @@ std::string personalViewTitle(const TaskFilter& filter) {
 
 std::vector<HolderOverride> planningAccountLocals() {
   return {keepLocal(liveWidthsProvider), keepLocal(myTasksViewChoice.chosen()), keepLocal(projectViewChoice.chosen()),
-          keepLocal(calendarModeChoice.chosen())};
+          keepLocal(calendarModeChoice.chosen()), keepLocal(chosenCalendarFocusProvider)};
 }
 
 }  // namespace qv::planning
