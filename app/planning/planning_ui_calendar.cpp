@@ -5,6 +5,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_calendar_chip.h"
 #include "app/planning/planning_ui_calendar_month.h"
@@ -20,6 +22,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_width_switch.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::planning {
@@ -31,8 +34,10 @@ using ui::translateText;
 namespace {
 
 constexpr int kUnscheduledWidth = 250;
+constexpr int kOneRowToolbarFrom = 720;
 constexpr int kDayDialogWidth = 380;
 constexpr int kDayDialogHeight = 520;
+constexpr int kDayDialogHeader = 60;
 
 class CalendarDayDialog : public ui::SelfClosingWindow {
  public:
@@ -61,13 +66,17 @@ class CalendarDayDialog : public ui::SelfClosingWindow {
     for (const Json& task : tasks) {
       auto* chip = Gtk::make_managed<CalendarTaskChip>(task, true, true, [this] { dismiss(); });
       chip->setScope(scope);
+      chip->rebuildNow();  // built before the list is measured
       list->pack_start(*chip, false, false);
     }
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->set_propagate_natural_height(true);
-    scroller->set_max_content_height(kDayDialogHeight - 60);
     scroller->add(*list);
+    list->show_all();
+    // As tall as the list, up to the dialog's limit; a modal window opens at its minimum.
+    int minimum = 0, natural = 0;
+    list->get_preferred_height_for_width(kDayDialogWidth - 28, minimum, natural);
+    scroller->set_min_content_height(std::min(natural, kDayDialogHeight - kDayDialogHeader));
     root->pack_start(*scroller, true, true);
     add(*root);
     show_all();
@@ -110,8 +119,29 @@ Gtk::Widget* TaskCalendar::build() {
 }
 
 Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate focus, const tasks::MapLoad& load) {
+  auto build = [this, mode, focus, load](bool oneRow) {
+    return [this, mode, focus, load, oneRow](WidthSwitch&) -> Gtk::Widget* {
+      auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+      auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+      rows->pack_start(*first, false, false);
+      Gtk::Box* second = first;
+      if (!oneRow) {
+        second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+        rows->pack_start(*second, false, false);
+      }
+      addNavigation(*first, mode, focus, load);
+      addChoices(*second, mode, load);
+      return rows;
+    };
+  };
+  // Narrow calendars put the undated chip and the mode on a line of their own.
+  auto* layout = Gtk::make_managed<WidthSwitch>(build(false));
+  layout->from(kOneRowToolbarFrom, build(true));
+  return layout;
+}
+
+void TaskCalendar::addNavigation(Gtk::Box& bar, const std::string& mode, CalendarDate focus, const tasks::MapLoad& load) {
   const bool week = mode == "week";
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   auto step = [this, mode, focus](int direction) {
     scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(steppedCalendarFocus(mode, focus, direction)));
   };
@@ -119,34 +149,36 @@ Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate fo
   auto* previous = ui::makeIconButton(ui::glyph::chevronLeft, 16, previousName);
   previous->set_tooltip_text(previousName);
   previous->signal_clicked().connect([step] { step(-1); });
-  bar->pack_start(*previous, false, false);
+  bar.pack_start(*previous, false, false);
   const std::string nextName = translateText(week ? "Tuần sau" : "Tháng sau");
   auto* next = ui::makeIconButton(ui::glyph::chevronRight, 16, nextName);
   next->set_tooltip_text(nextName);
   next->signal_clicked().connect([step] { step(1); });
-  bar->pack_start(*next, false, false);
+  bar.pack_start(*next, false, false);
   const CalendarDate today = core::TimeZone::local().today();
   auto* toToday = ui::buildCompactActionButton(translateText("Hôm nay"), [this, today] {
     scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(today));
   }, false);
   toToday->set_valign(Gtk::ALIGN_CENTER);
-  bar->pack_start(*toToday, false, false);
+  bar.pack_start(*toToday, false, false);
   auto* title = ui::makeText(calendarTitle(mode, focus), 15, 500, "qv-fg-text", true);
-  title->set_name("calendar-title");
   title->set_xalign(0);
   title->set_margin_start(6);
   title->set_width_chars(4);
   if (load.loading()) {
-    bar->pack_start(*title, false, true);
+    bar.pack_start(*title, false, true);
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(13, 13);
     spinner->set_valign(Gtk::ALIGN_CENTER);
     spinner->start();
-    bar->pack_start(*spinner, false, false);
-    bar->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
+    bar.pack_start(*spinner, false, false);
+    bar.pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
   } else {
-    bar->pack_start(*title, true, true);
+    bar.pack_start(*title, true, true);
   }
+}
+
+void TaskCalendar::addChoices(Gtk::Box& bar, const std::string& mode, const tasks::MapLoad& load) {
   if (load.value) {
     const std::size_t undated = tasks::mapListAt(*load.value, "unscheduled").size();
     auto* chip = Gtk::make_managed<ui::FilterToggleChip>(
@@ -155,7 +187,7 @@ Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate fo
           markDirty();
         });
     chip->set_valign(Gtk::ALIGN_CENTER);
-    bar->pack_start(*chip, false, false);
+    bar.pack_start(*chip, false, false);
   }
   auto* modes = Gtk::make_managed<ui::SegmentedChoice<std::string>>(
       mode, [this](std::string value) { calendarModeChoice.set(scope(), value); },
@@ -163,8 +195,7 @@ Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate fo
           {"month", ui::glyph::personalToday, translateText("Tháng")},
           {"week", ui::glyph::weekMark, translateText("Tuần")}});
   modes->set_valign(Gtk::ALIGN_CENTER);
-  bar->pack_start(*modes, false, false);
-  return bar;
+  bar.pack_end(*modes, false, false);
 }
 
 Gtk::Widget* TaskCalendar::buildBody(const std::string& mode, CalendarDate focus, const tasks::MapLoad& load) {

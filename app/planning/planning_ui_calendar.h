@@ -5,6 +5,8 @@
 // at once and comes back, with the server's reason, when the server refuses.
 #pragma once
 
+#include <gtkmm/box.h>
+
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,8 @@ class TaskCalendar : public View {
 
  private:
   Gtk::Widget* buildToolbar(const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load);
+  void addNavigation(Gtk::Box& bar, const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load);
+  void addChoices(Gtk::Box& bar, const std::string& mode, const tasks::MapLoad& load);
   Gtk::Widget* buildBody(const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load);
 
   CalendarDayOverrides overrides_;

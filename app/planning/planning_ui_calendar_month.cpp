@@ -197,6 +197,7 @@ CalendarMonthView::CalendarMonthView(CalendarDate gridStart, int month,
   for (int c = 0; c < 7; ++c) {
     auto* name = ui::makeText(captions[static_cast<std::size_t>(c)], 11.5, 500, "qv-fg-muted", true);
     name->set_size_request(-1, kHeaderHeight - 1);
+    name->set_xalign(0.5);
     if (c >= 5) name->set_opacity(0.7);
     header->attach(*name, c, 0);
   }

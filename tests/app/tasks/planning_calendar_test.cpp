@@ -145,8 +145,12 @@ TEST_F(PlanningCalendarTest, AFullCellShowsWhatFitsAndTheRestInItsDayDialog) {
   for (const Case& c : cases) {
     CalendarDayCell* cell = nullptr;
     auto* view = Gtk::make_managed<BuiltBy>([&] {
+      CalendarDayActions actions;
+      actions.onShowDay = [&cell](CalendarDate day, const std::vector<Json>& list) {
+        showCalendarDayDialog(*cell, day, list);
+      };
       cell = Gtk::make_managed<CalendarDayCell>(CalendarDate{2026, 5, 20}, tasks.get<std::vector<Json>>(),
-                                                CalendarDayCell::Place{}, CalendarDayActions{});
+                                                CalendarDayCell::Place{}, actions);
       cell->set_size_request(c.width, 156);  // 150 px inside the 3 px paddings
       cell->set_halign(Gtk::ALIGN_START);
       cell->set_valign(Gtk::ALIGN_START);
@@ -166,6 +170,28 @@ TEST_F(PlanningCalendarTest, AFullCellShowsWhatFitsAndTheRestInItsDayDialog) {
     EXPECT_EQ(mappedOfType<CalendarTaskChip>(*cell).size(), 5u) << c.width;
     EXPECT_NE(findByText(host_, c.overflow), nullptr) << c.width;
   }
+
+  // The overflow line lists every task of the day; a click on one opens it and closes the list.
+  ASSERT_TRUE(qv::test::click(*findByText(host_, "+5")));
+  settle();
+  auto dayDialog = [] {
+    Gtk::Window* found = nullptr;
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (top->get_visible() && findByText(top, "Thứ Tư, 20/05/2026")) found = top;
+    }
+    return found;
+  };
+  Gtk::Window* dialog = dayDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(chipOf(*dialog, "Việc số 10"), nullptr);
+  CalendarTaskChip* first = chipOf(*dialog, "Việc số 1");
+  ASSERT_NE(first, nullptr);
+  qv::test::waitForFrame(*first);
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("planning-calendar-day-dialog"));
+  ASSERT_TRUE(qv::test::click(*first));
+  settle();
+  EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("901"));
+  EXPECT_EQ(dayDialog(), nullptr);
 }
 
 TEST_F(PlanningCalendarTest, AnUndatedTaskDroppedOnADayIsDueThereAt17) {
