@@ -431,15 +431,20 @@ bool calendarMonth(Tour& tour) {
          waitNamed(s, "Tháng", 5000) && clickNamed(s, "Tháng") && waitNamed(s, "Tháng sau", 5000);
 }
 
-// The same calendar as a week strip.
+// The same calendar as a week strip, with the undated tasks beside it.
 bool calendarWeek(Tour& tour) {
   Screen& s = tour.screen();
-  return clickNamed(s, "Tuần") && waitNamed(s, "Tuần sau", 5000);
+  if (!clickNamed(s, "Tuần") || !waitNamed(s, "Tuần sau", 5000)) return false;
+  s.read();
+  return clickNode(s, s.findNameStartingWith("Chưa xếp lịch ")) && waitNamed(s, "Chưa xếp lịch", 5000);
 }
 
 // Back to the month and the list, as the later steps expect the tasks section.
 void closeCalendar(Tour& tour) {
   Screen& s = tour.screen();
+  s.read();
+  clickNode(s, s.findNameStartingWith("Chưa xếp lịch "));
+  s.settle(300);
   clickNamed(s, "Tháng");
   s.settle(300);
   clickNamed(s, "Danh sách");
