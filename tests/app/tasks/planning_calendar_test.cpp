@@ -14,6 +14,7 @@
 #include "app/planning/planning_ui_calendar_chip.h"
 #include "app/planning/planning_ui_calendar_month.h"
 #include "app/planning/planning_ui_calendar_week.h"
+#include "app/server/server_cached_read.h"
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "tests/app/tasks/tasks_test_support.h"
@@ -299,6 +300,39 @@ TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposes
   }
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 10, 28}, {17, 0}}));
+}
+
+TEST_F(PlanningCalendarTest, ASearchWaitsForTheLastKeyAndADoubleClickCreatesATaskDueThatEvening) {
+  scope().set(tasks::taskFilterProvider, tasks::TaskFilter::project("4"));
+  openCalendar("month", {2026, 5, 1});
+  EXPECT_EQ(bodiesOf("calendar").back().value("project_id", ""), "4");
+  const std::size_t before = bodiesOf("calendar").size();
+  scope().set(tasks::taskSearchProvider, std::string(" móng "));
+  settle();
+  advance(200);
+  EXPECT_EQ(bodiesOf("calendar").size(), before) << "still waiting for more keys";
+  advance(200);
+  finishLoads();
+  ASSERT_GT(bodiesOf("calendar").size(), before);
+  EXPECT_EQ(bodiesOf("calendar").back().value("q", ""), "móng");
+  // Only reads without a search go through the response cache.
+  const CalendarRange may = calendarRange("month", {2026, 5, 1});
+  const tasks::TaskFilter project = tasks::TaskFilter::project("4");
+  EXPECT_TRUE(cached(server::apiCacheKey("tasks.calendar", calendarRequest(may, project, false, "active", ""))));
+  EXPECT_FALSE(cached(server::apiCacheKey("tasks.calendar", calendarRequest(may, project, false, "active", "móng"))));
+
+  Gtk::Widget* day = dayOf({2026, 5, 13});
+  ASSERT_NE(day, nullptr);
+  qv::test::waitForFrame(*day);
+  ASSERT_TRUE(qv::test::doubleClick(*day));
+  settle();
+  tasks::CreateTaskForm* form = nullptr;
+  for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+    if (auto found = mappedOfType<tasks::CreateTaskForm>(*top); !found.empty()) form = found.front();
+  }
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 5, 13}, {17, 0}}));
+  EXPECT_EQ(form->draft().projectId, std::optional<std::string>("4"));
 }
 
 }  // namespace
