@@ -200,10 +200,15 @@ void TaskCalendar::addChoices(Gtk::Box& bar, const std::string& mode, const task
 
 Gtk::Widget* TaskCalendar::buildBody(const std::string& mode, CalendarDate focus, const tasks::MapLoad& load) {
   if (load.error && !load.value) {
-    auto* failed = ui::makeText(*load.error, 13, 400, "qv-fg-muted");
-    failed->set_line_wrap(true);
-    failed->set_justify(Gtk::JUSTIFY_CENTER);
+    // The reason may be the transport's own words; a line in the interface language says what failed.
+    auto* failed = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+    failed->set_valign(Gtk::ALIGN_CENTER);
     failed->set_vexpand(true);
+    failed->pack_start(*ui::makeText(translateText("Không tải được lịch công việc"), 14, 500, "qv-fg-text"), false, false);
+    auto* reason = ui::makeText(*load.error, 13, 400, "qv-fg-muted");
+    reason->set_line_wrap(true);
+    reason->set_justify(Gtk::JUSTIFY_CENTER);
+    failed->pack_start(*reason, false, false);
     return failed;
   }
   const CalendarDays days = groupCalendarTasks(load.value.value_or(Json::object()), overrides_.days());

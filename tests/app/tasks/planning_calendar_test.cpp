@@ -335,5 +335,27 @@ TEST_F(PlanningCalendarTest, ASearchWaitsForTheLastKeyAndADoubleClickCreatesATas
   EXPECT_EQ(form->draft().projectId, std::optional<std::string>("4"));
 }
 
+TEST_F(PlanningCalendarTest, AFailedFirstLoadShowsWhyAndTheToolbarStillWorks) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "calendar"}, {"status", 500},
+                                       {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}, {"times", 1}}}));
+  openCalendar("month", {2026, 5, 1});
+  EXPECT_NE(findByText(host_, "Không tải được lịch công việc"), nullptr);
+  EXPECT_NE(findByText(host_, "bad response (HTTP 500): HTTP 500"), nullptr) << "the failure's own text";
+  EXPECT_TRUE(mappedOfType<CalendarDayCell>(*host_).empty());
+  ASSERT_TRUE(qv::test::click(*findByName(host_, "Tháng sau")));
+  settle();
+  finishLoads();
+  EXPECT_EQ(findByText(host_, "Không tải được lịch công việc"), nullptr);
+  EXPECT_EQ(bodiesOf("calendar").back().value("start", ""), "2026-06-01");
+
+  // A day's add button shows while the pointer is over the day.
+  Gtk::Widget* day = dayOf({2026, 6, 10});
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(findByName(day, "Tạo việc hạn ngày này"), nullptr);
+  ASSERT_TRUE(qv::test::movePointer(*day));
+  settle();
+  EXPECT_NE(findByName(day, "Tạo việc hạn ngày này"), nullptr);
+}
+
 }  // namespace
 }  // namespace qv::planning
