@@ -7,6 +7,7 @@
 
 #include "app/core/core_date_symbols.h"
 #include "app/core/core_language.h"
+#include "app/core/core_text_trim.h"
 #include "app/planning/planning_state.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_cached_read.h"
@@ -22,12 +23,6 @@ using core::CalendarDate;
 using tasks::memberOf;
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 CalendarDate mondayOf(CalendarDate day) { return core::addDays(day, 1 - core::weekdayOf(day)); }
 
@@ -92,7 +87,7 @@ Json calendarRequest(const CalendarRange& range, const tasks::TaskFilter& filter
     if (onlyMine) request["mine"] = true;
   }
   request["state"] = stateFilter;
-  const std::string query = trimmed(search);
+  const std::string query = core::trimmedText(search);
   if (!query.empty()) request["q"] = query;
   return request;
 }
