@@ -130,7 +130,9 @@ const Holder<CalendarLoad> taskCalendarProvider{"taskCalendarProvider", [](Ref& 
     const TimerId wait = clock().startTimer(kTaskSearchDelayMs, fetch);
     ref.onDispose([wait] { clock().cancelTimer(wait); });
   }
-  return ref.previous<CalendarLoad>().value_or(CalendarLoad{});
+  CalendarLoad shown = ref.previous<CalendarLoad>().value_or(CalendarLoad{});
+  shown.reloading = !shown.load.loading();
+  return shown;
 }};
 
 CalendarDays groupCalendarTasks(const Json& answer, const std::map<std::string, CalendarDate>& overrides) {

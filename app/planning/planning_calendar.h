@@ -45,6 +45,7 @@ Json calendarRequest(const CalendarRange& range, const tasks::TaskFilter& filter
 struct CalendarLoad {
   tasks::MapLoad load;
   std::uint64_t answer = 0;
+  bool reloading = false;  // load is the previous answer, the next one is on its way
   bool operator==(const CalendarLoad&) const = default;
 };
 extern const Holder<CalendarLoad> taskCalendarProvider;

@@ -113,14 +113,15 @@ Gtk::Widget* TaskCalendar::build() {
   page->set_margin_end(16);
   page->set_margin_top(12);
   page->set_margin_bottom(16);
-  page->pack_start(*buildToolbar(mode, focus, load), false, false);
+  page->pack_start(*buildToolbar(mode, focus, load, loaded.reloading), false, false);
   page->pack_start(*buildBody(mode, focus, load), true, true);
   return page;
 }
 
-Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate focus, const tasks::MapLoad& load) {
-  auto build = [this, mode, focus, load](bool oneRow) {
-    return [this, mode, focus, load, oneRow](WidthSwitch&) -> Gtk::Widget* {
+Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate focus, const tasks::MapLoad& load,
+                                        bool reloading) {
+  auto build = [this, mode, focus, load, reloading](bool oneRow) {
+    return [this, mode, focus, load, reloading, oneRow](WidthSwitch&) -> Gtk::Widget* {
       auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
       auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
       rows->pack_start(*first, false, false);
@@ -129,7 +130,7 @@ Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate fo
         second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
         rows->pack_start(*second, false, false);
       }
-      addNavigation(*first, mode, focus, load);
+      addNavigation(*first, mode, focus, load.loading() || reloading);
       addChoices(*second, mode, load);
       return rows;
     };
@@ -140,7 +141,7 @@ Gtk::Widget* TaskCalendar::buildToolbar(const std::string& mode, CalendarDate fo
   return layout;
 }
 
-void TaskCalendar::addNavigation(Gtk::Box& bar, const std::string& mode, CalendarDate focus, const tasks::MapLoad& load) {
+void TaskCalendar::addNavigation(Gtk::Box& bar, const std::string& mode, CalendarDate focus, bool loading) {
   const bool week = mode == "week";
   auto step = [this, mode, focus](int direction) {
     scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(steppedCalendarFocus(mode, focus, direction)));
@@ -165,7 +166,7 @@ void TaskCalendar::addNavigation(Gtk::Box& bar, const std::string& mode, Calenda
   title->set_xalign(0);
   title->set_margin_start(6);
   title->set_width_chars(4);
-  if (load.loading()) {
+  if (loading) {
     bar.pack_start(*title, false, true);
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(13, 13);

@@ -31,8 +31,10 @@ class TaskCalendar : public View {
   Gtk::Widget* build() override;
 
  private:
-  Gtk::Widget* buildToolbar(const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load);
-  void addNavigation(Gtk::Box& bar, const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load);
+  Gtk::Widget* buildToolbar(const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load,
+                            bool reloading);
+  // The spinner shows while loading.
+  void addNavigation(Gtk::Box& bar, const std::string& mode, core::CalendarDate focus, bool loading);
   void addChoices(Gtk::Box& bar, const std::string& mode, const tasks::MapLoad& load);
   Gtk::Widget* buildBody(const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load);
 

@@ -3,6 +3,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
 #include <cstdlib>
@@ -96,6 +97,29 @@ class PlanningCalendarTest : public tasks::test::TasksUiTest {
     settle();
   }
   std::vector<Json> updates() { return bodiesOf("update"); }
+  // The create-task form of the dialog open now, none without one.
+  tasks::CreateTaskForm* openCreateForm() {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (!top->get_visible()) continue;
+      if (auto found = mappedOfType<tasks::CreateTaskForm>(*top); !found.empty()) return found.front();
+    }
+    return nullptr;
+  }
+  // Escape closes the modal dialog, which would keep the window from later clicks.
+  void closeCreateForm(tasks::CreateTaskForm& form) {
+    qv::test::pressKey(form, GDK_KEY_Escape);
+    settle();
+    EXPECT_EQ(openCreateForm(), nullptr);
+  }
+  // A toolbar button by its name. The pointer comes from elsewhere first: a button rebuilt under
+  // a resting pointer never saw it enter and would take no click.
+  void press(const std::string& name) {
+    ASSERT_TRUE(qv::test::movePointer(*host_));
+    Gtk::Widget* button = findByName(host_, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(qv::test::click(*button)) << name;
+    settle();
+  }
   ui::MessageBarHost* host_ = nullptr;
   TaskCalendar* calendar_ = nullptr;
 };
@@ -115,11 +139,9 @@ TEST_F(PlanningCalendarTest, AMonthAsksForSixWholeWeeksAndMarksOnlyToday) {
   // month, where one cell is today's, also in a month of six rows.
   scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(CalendarDate{2026, 1, 31}));
   settle();
-  ASSERT_TRUE(qv::test::click(*findByName(host_, "Tháng sau")));
-  settle();
+  press("Tháng sau");
   EXPECT_EQ(scope().read(calendarFocusDateProvider), (CalendarDate{2026, 2, 1}));
-  ASSERT_TRUE(qv::test::click(*findByText(host_, "Hôm nay")));
-  settle();
+  press("Hôm nay");
   finishLoads();
   const CalendarDate today = core::TimeZone::local().today();
   std::vector<CalendarDate> marked;
@@ -258,8 +280,7 @@ TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposes
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
   openCalendar("week", {2026, 10, 19});
-  ASSERT_TRUE(qv::test::click(*findByName(host_, "Tuần sau")));
-  settle();
+  press("Tuần sau");
   EXPECT_NE(findByText(host_, "26/10 – 01/11/2026"), nullptr);
   unsetenv("TZ");
   tzset();
@@ -294,12 +315,10 @@ TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposes
   ASSERT_NE(wednesday, nullptr);
   ASSERT_TRUE(qv::test::click(*findByName(wednesday, "Tạo việc hạn ngày này")));
   settle();
-  tasks::CreateTaskForm* form = nullptr;
-  for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-    if (auto found = mappedOfType<tasks::CreateTaskForm>(*top); !found.empty()) form = found.front();
-  }
+  tasks::CreateTaskForm* form = openCreateForm();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 10, 28}, {17, 0}}));
+  closeCreateForm(*form);
 }
 
 TEST_F(PlanningCalendarTest, ASearchWaitsForTheLastKeyAndADoubleClickCreatesATaskDueThatEvening) {
@@ -326,13 +345,11 @@ TEST_F(PlanningCalendarTest, ASearchWaitsForTheLastKeyAndADoubleClickCreatesATas
   qv::test::waitForFrame(*day);
   ASSERT_TRUE(qv::test::doubleClick(*day));
   settle();
-  tasks::CreateTaskForm* form = nullptr;
-  for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-    if (auto found = mappedOfType<tasks::CreateTaskForm>(*top); !found.empty()) form = found.front();
-  }
+  tasks::CreateTaskForm* form = openCreateForm();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 5, 13}, {17, 0}}));
   EXPECT_EQ(form->draft().projectId, std::optional<std::string>("4"));
+  closeCreateForm(*form);
 }
 
 TEST_F(PlanningCalendarTest, AFailedFirstLoadShowsWhyAndTheToolbarStillWorks) {
@@ -342,11 +359,23 @@ TEST_F(PlanningCalendarTest, AFailedFirstLoadShowsWhyAndTheToolbarStillWorks) {
   EXPECT_NE(findByText(host_, "Không tải được lịch công việc"), nullptr);
   EXPECT_NE(findByText(host_, "bad response (HTTP 500): HTTP 500"), nullptr) << "the failure's own text";
   EXPECT_TRUE(mappedOfType<CalendarDayCell>(*host_).empty());
-  ASSERT_TRUE(qv::test::click(*findByName(host_, "Tháng sau")));
-  settle();
+  press("Tháng sau");
   finishLoads();
   EXPECT_EQ(findByText(host_, "Không tải được lịch công việc"), nullptr);
   EXPECT_EQ(bodiesOf("calendar").back().value("start", ""), "2026-06-01");
+
+  // While the next month loads, the last answer stays with the toolbar's indicator beside it.
+  fixture_.server.script(Json::array({calendarRule({{"tasks", Json::array()}, {"unscheduled", Json::array()}},
+                                                   {{"hold", "slow"}})}));
+  press("Tháng sau");
+  EXPECT_FALSE(mappedOfType<Gtk::Spinner>(*host_).empty());
+  EXPECT_NE(dayOf({2026, 7, 15}), nullptr) << "the grid moves at once";
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "slow"}});
+  finishLoads();
+  EXPECT_TRUE(mappedOfType<Gtk::Spinner>(*host_).empty());
+  ASSERT_NE(dayOf({2026, 7, 1}), nullptr);
+  press("Tháng trước");
+  finishLoads();
 
   // A day's add button shows while the pointer is over the day.
   Gtk::Widget* day = dayOf({2026, 6, 10});
