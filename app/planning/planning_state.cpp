@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/planning/planning_calendar.h"
 #include "app/planning/planning_project_page.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
@@ -251,7 +252,8 @@ std::string personalViewTitle(const TaskFilter& filter) {
 
 std::vector<HolderOverride> planningAccountLocals() {
   return {keepLocal(liveWidthsProvider), keepLocal(myTasksViewChoice.chosen()), keepLocal(projectViewChoice.chosen()),
-          keepLocal(calendarModeChoice.chosen()), keepLocal(onlyMyTasksProvider)};
+          keepLocal(calendarModeChoice.chosen()), keepLocal(onlyMyTasksProvider),
+          keepLocal(chosenCalendarFocusProvider)};
 }
 
 }  // namespace qv::planning

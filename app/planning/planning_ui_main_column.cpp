@@ -7,6 +7,7 @@
 
 #include "app/core/core_calendar.h"
 #include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_calendar.h"
 #include "app/planning/planning_ui_layout.h"
 #include "app/planning/planning_ui_project_page.h"
 #include "app/planning/planning_ui_task_list.h"
@@ -29,65 +30,6 @@ using ui::translateText;
 namespace {
 
 constexpr int kFixedSearchFrom = 600;
-
-// The month as an empty grid of its days, Monday first, until the calendar has its tasks.
-Gtk::Widget* buildEmptyMonth() {
-  const core::CalendarDate today = core::TimeZone::local().today();
-  const core::CalendarDate first = core::firstOfMonth(today);
-  const core::CalendarDate start = core::addDays(first, 1 - core::weekdayOf(first));
-  auto* frame = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const ui::AppPalette& p) {
-    return ui::BoxDecoration{p.panel, p.border, 1, 12};
-  }, ui::Padding{1, 1, 1, 1});
-  frame->set_margin_start(16);
-  frame->set_margin_end(16);
-  frame->set_margin_top(12);
-  frame->set_margin_bottom(16);
-  auto* header = Gtk::make_managed<Gtk::Grid>();
-  header->set_column_homogeneous(true);
-  const char* names[] = {"Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"};
-  for (int c = 0; c < 7; ++c) {
-    auto* name = ui::makeText(names[c], 11.5, 500, "qv-fg-muted", true);
-    name->set_size_request(-1, 30);
-    name->set_xalign(0);
-    name->set_margin_start(8);
-    if (c >= 5) name->set_opacity(0.7);
-    header->attach(*name, c, 0);
-  }
-  frame->content().pack_start(*header, false, false);
-  auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_column_homogeneous(true);
-  grid->set_row_homogeneous(true);
-  grid->set_vexpand(true);
-  for (int r = 0; r < 6; ++r) {
-    for (int c = 0; c < 7; ++c) {
-      const core::CalendarDate day = core::addDays(start, 7 * r + c);
-      const bool outside = day.month != today.month;
-      const bool isToday = day == today;
-      auto* cell = Gtk::make_managed<ui::PaintedBox>(
-          Gtk::ORIENTATION_VERTICAL, 0,
-          [outside, c](const ui::AppPalette& p) {
-            const bool tinted = outside || c >= 5;
-            return ui::BoxDecoration{tinted ? p.selectedFill.withOpacity(0.35) : ui::status::clear,
-                                     p.border.withOpacity(0.6), 0.5, 0};
-          },
-          ui::Padding{8, 4, 6, 4});
-      cell->set_size_request(-1, 72);
-      cell->set_vexpand(true);
-      auto* number = ui::makeText(std::to_string(day.day), 12, isToday ? 700 : 400,
-                                  isToday ? "qv-fg-accent" : (outside ? "qv-fg-muted" : "qv-fg-text"));
-      number->set_xalign(0);
-      cell->content().pack_start(*number, false, false);
-      grid->attach(*cell, c, r);
-    }
-  }
-  frame->content().pack_start(*grid, true, true);
-  frame->set_vexpand(true);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(*frame);
-  scroller->set_vexpand(true);
-  return scroller;
-}
 
 }  // namespace
 
@@ -220,7 +162,7 @@ Gtk::Widget* TasksMainColumn::build() {
   divider->set_size_request(-1, 1);
   column->pack_start(*divider, false, false);
   if (calendar) {
-    column->pack_start(*buildEmptyMonth(), true, true);
+    column->pack_start(keyed<TaskCalendar>("calendar"), true, true);
   } else {
     column->pack_start(keyed<TaskList>("list"), true, true);
   }

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include "app/planning/planning_ui_calendar.h"
 #include "app/planning/planning_ui_task_list.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -53,7 +54,7 @@ ProjectPageHooks standInHooks() {
 Gtk::Widget* buildProjectView(const std::string& view, std::int64_t) {
   if (view == "board") return comingPanel(ui::glyph::projectBoard, translateText("Bảng"));
   if (view == "timeline") return comingPanel(ui::glyph::projectTimeline, translateText("Tiến trình"));
-  if (view == "calendar") return comingPanel(ui::glyph::personalToday, translateText("Lịch"));
+  if (view == "calendar") return Gtk::make_managed<TaskCalendar>();
   return Gtk::make_managed<TaskList>();
 }
 

@@ -430,6 +430,33 @@ bool createProject(Tour& tour) {
   return createProjectOnce(tour);
 }
 
+// The personal calendar: the assigned view with the calendar choice, as a month grid.
+bool calendarMonth(Tour& tour) {
+  Screen& s = tour.screen();
+  return tasksSection(tour) && clickNamed(s, "Được giao cho tôi") && clickNamed(s, "Lịch") &&
+         waitNamed(s, "Tháng", 5000) && clickNamed(s, "Tháng") && waitNamed(s, "Tháng sau", 5000);
+}
+
+// The same calendar as a week strip, with the undated tasks beside it.
+bool calendarWeek(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, "Tuần") || !waitNamed(s, "Tuần sau", 5000)) return false;
+  s.read();
+  return clickNode(s, s.findNameStartingWith("Chưa xếp lịch ")) && waitNamed(s, "Chưa xếp lịch", 5000);
+}
+
+// Back to the month and the list, as the later steps expect the tasks section.
+void closeCalendar(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  clickNode(s, s.findNameStartingWith("Chưa xếp lịch "));
+  s.settle(300);
+  clickNamed(s, "Tháng");
+  s.settle(300);
+  clickNamed(s, "Danh sách");
+  s.settle(500);
+}
+
 // The form dialogs close on "Huỷ", the topmost first.
 void closeCreateTask(Tour& tour) {
   Screen& s = tour.screen();
@@ -584,6 +611,8 @@ const std::vector<Step>& steps() {
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true, false, 900},
       {"work-kind", workKind, closeCreateTask, true},
+      {"planning-calendar-month", calendarMonth, nothing},
+      {"planning-calendar-week", calendarWeek, closeCalendar},
       {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
        closeEditor, true, false, 900},

@@ -1,0 +1,47 @@
+// The week strip of the task calendar: seven day columns of task cards that take a dropped task
+// onto their day, sharing the width from 1050 px and 150 px each (scrolling sideways) below it;
+// and the side panel of the tasks without any date, dragged from there onto a day.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/core/core_calendar.h"
+#include "app/planning/planning_ui_calendar_month.h"
+#include "platform/json/platform_json.h"
+
+namespace qv::planning {
+
+inline constexpr int kWeekColumnWidth = 150;
+
+class CalendarWeekColumn : public Gtk::EventBox {
+ public:
+  CalendarWeekColumn(core::CalendarDate day, const std::vector<Json>& tasks, bool today, bool last,
+                     CalendarDayActions actions);
+  core::CalendarDate day() const { return day_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  core::CalendarDate day_;
+  bool last_;
+  bool heldOver_ = false;
+};
+
+class CalendarWeekView : public Gtk::Box {
+ public:
+  CalendarWeekView(core::CalendarDate weekStart, const std::map<core::CalendarDate, std::vector<Json>>& tasksByDay,
+                   core::CalendarDate today, CalendarDayActions actions);
+};
+
+class UnscheduledPanel : public Gtk::Box {
+ public:
+  UnscheduledPanel(const std::vector<Json>& tasks, std::function<void()> onClose);
+};
+
+}  // namespace qv::planning

@@ -1,0 +1,390 @@
+// The task calendar in a real window against the scripted server: its request, the month grid
+// and the week strip, the undated tasks' panel, and moving tasks with real pointer drags.
+#include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/planning/planning_calendar.h"
+#include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_calendar.h"
+#include "app/planning/planning_ui_calendar_chip.h"
+#include "app/planning/planning_ui_calendar_month.h"
+#include "app/planning/planning_ui_calendar_week.h"
+#include "app/server/server_cached_read.h"
+#include "app/tasks/tasks_ui_create_task.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "tests/app/tasks/tasks_test_support.h"
+
+namespace qv::planning {
+namespace {
+
+using core::CalendarDate;
+using qv::test::findByName;
+using qv::test::findByText;
+using shell::test::mappedOfType;
+using tasks::test::taskAnswer;
+
+Json calendarRule(Json data, Json extra = Json::object()) {
+  Json rule{{"path", "/api/v1/app/api-task"}, {"action", "calendar"}, {"status", 200}, {"body", taskAnswer(std::move(data))}};
+  rule.update(extra);
+  return rule;
+}
+
+Json updateRule(Json extra) {
+  Json rule{{"path", "/api/v1/app/api-task"}, {"action", "update"}, {"status", 200}, {"body", taskAnswer(Json::object())}};
+  rule.update(extra);
+  return rule;
+}
+
+// A view showing what make builds, so the chips inside find the account's scope.
+class BuiltBy : public View {
+ public:
+  explicit BuiltBy(std::function<Gtk::Widget*()> make) : make_(std::move(make)) {}
+
+ protected:
+  Gtk::Widget* build() override { return make_(); }
+
+ private:
+  std::function<Gtk::Widget*()> make_;
+};
+
+class PlanningCalendarTest : public tasks::test::TasksUiTest {
+ protected:
+  TaskCalendar& openCalendar(const char* mode, CalendarDate focus) {
+    calendarModeChoice.set(scope(), mode);
+    scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(focus));
+    host_ = Gtk::make_managed<ui::MessageBarHost>();
+    calendar_ = Gtk::make_managed<TaskCalendar>();
+    calendar_->setScope(&scope());
+    host_->add(*calendar_);
+    show(*host_);
+    settle();
+    finishLoads();
+    return *calendar_;
+  }
+  // The month cell or week column of a day.
+  Gtk::Widget* dayOf(CalendarDate day) {
+    for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) {
+      if (cell->day() == day) return cell;
+    }
+    for (auto* column : mappedOfType<CalendarWeekColumn>(*host_)) {
+      if (column->day() == day) return column;
+    }
+    return nullptr;
+  }
+  CalendarTaskChip* chipOf(Gtk::Widget& root, const std::string& title) {
+    for (auto* chip : mappedOfType<CalendarTaskChip>(root)) {
+      if (chip->task().value("title", "") == title) return chip;
+    }
+    return nullptr;
+  }
+  // Presses on the chip, moves the pointer to the day's centre and releases it there.
+  void dragTo(const std::string& title, CalendarDate day) {
+    CalendarTaskChip* chip = chipOf(*host_, title);
+    ASSERT_NE(chip, nullptr) << title;
+    Gtk::Widget* target = dayOf(day);
+    ASSERT_NE(target, nullptr) << formatIsoDay(day);
+    qv::test::waitForFrame(*chip);
+    int x = 0, y = 0;
+    ASSERT_TRUE(target->translate_coordinates(*chip, target->get_allocated_width() / 2,
+                                              target->get_allocated_height() / 2, x, y));
+    ASSERT_TRUE(qv::test::dragPointer(*chip, 10, chip->get_allocated_height() / 2, x, y)) << title;
+    settle();
+  }
+  std::vector<Json> updates() { return bodiesOf("update"); }
+  // The create-task form of the dialog open now, none without one.
+  tasks::CreateTaskForm* openCreateForm() {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (!top->get_visible()) continue;
+      if (auto found = mappedOfType<tasks::CreateTaskForm>(*top); !found.empty()) return found.front();
+    }
+    return nullptr;
+  }
+  // Escape closes the modal dialog, which would keep the window from later clicks.
+  void closeCreateForm(tasks::CreateTaskForm& form) {
+    qv::test::pressKey(form, GDK_KEY_Escape);
+    settle();
+    EXPECT_EQ(openCreateForm(), nullptr);
+  }
+  // A toolbar button by its name. The pointer comes from elsewhere first: a button rebuilt under
+  // a resting pointer never saw it enter and would take no click.
+  void press(const std::string& name) {
+    ASSERT_TRUE(qv::test::movePointer(*host_));
+    Gtk::Widget* button = findByName(host_, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(qv::test::click(*button)) << name;
+    settle();
+  }
+  ui::MessageBarHost* host_ = nullptr;
+  TaskCalendar* calendar_ = nullptr;
+};
+
+TEST_F(PlanningCalendarTest, AMonthAsksForSixWholeWeeksAndMarksOnlyToday) {
+  openCalendar("month", {2026, 3, 1});
+  const Json request = bodiesOf("calendar").back();
+  EXPECT_EQ(request.value("start", ""), "2026-02-23");
+  EXPECT_EQ(request.value("end", ""), "2026-04-05");
+  EXPECT_EQ(request.value("view", ""), "assigned");
+  EXPECT_NE(findByText(host_, "Tháng 3, 2026"), nullptr);
+  ASSERT_NE(dayOf({2026, 2, 23}), nullptr);
+  ASSERT_NE(dayOf({2026, 4, 5}), nullptr);
+  EXPECT_EQ(dayOf({2026, 4, 6}), nullptr);
+
+  // Next from the last day of January is the 1st of February; "Hôm nay" comes back to today's
+  // month, where one cell is today's, also in a month of six rows.
+  scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(CalendarDate{2026, 1, 31}));
+  settle();
+  press("Tháng sau");
+  EXPECT_EQ(scope().read(calendarFocusDateProvider), (CalendarDate{2026, 2, 1}));
+  press("Hôm nay");
+  finishLoads();
+  const CalendarDate today = core::TimeZone::local().today();
+  std::vector<CalendarDate> marked;
+  std::set<int> rows;
+  for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) {
+    if (cell->place().today) marked.push_back(cell->day());
+    int x = 0, y = 0;
+    cell->translate_coordinates(*host_, 0, 0, x, y);
+    rows.insert(y);
+  }
+  EXPECT_EQ(marked, std::vector<CalendarDate>{today});
+  EXPECT_EQ(rows.size(), 6u) << "six rows of days";
+}
+
+TEST_F(PlanningCalendarTest, AFullCellShowsWhatFitsAndTheRestInItsDayDialog) {
+  Json tasks = Json::array();
+  for (int i = 1; i <= 10; ++i) {
+    tasks.push_back({{"id", 900 + i}, {"title", "Việc số " + std::to_string(i)}, {"due_date", "2026-05-20T08:00:00"}});
+  }
+  struct Case {
+    int width;
+    const char* overflow;
+  } cases[] = {{150, "+5 việc nữa"}, {100, "+5"}};
+  for (const Case& c : cases) {
+    CalendarDayCell* cell = nullptr;
+    auto* view = Gtk::make_managed<BuiltBy>([&] {
+      CalendarDayActions actions;
+      actions.onShowDay = [&cell](CalendarDate day, const std::vector<Json>& list) {
+        showCalendarDayDialog(*cell, day, list);
+      };
+      cell = Gtk::make_managed<CalendarDayCell>(CalendarDate{2026, 5, 20}, tasks.get<std::vector<Json>>(),
+                                                CalendarDayCell::Place{}, actions);
+      cell->set_size_request(c.width, 156);  // 150 px inside the 3 px paddings
+      cell->set_halign(Gtk::ALIGN_START);
+      cell->set_valign(Gtk::ALIGN_START);
+      cell->set_hexpand(false);
+      cell->set_vexpand(false);
+      return cell;
+    });
+    view->setScope(&scope());
+    host_ = Gtk::make_managed<ui::MessageBarHost>();
+    host_->add(*view);
+    if (window().get_child()) window().remove();
+    show(*host_);
+    settle();
+    settle();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->fill(), (DayCellFill{5, true, c.width >= 110})) << c.width;
+    EXPECT_EQ(mappedOfType<CalendarTaskChip>(*cell).size(), 5u) << c.width;
+    EXPECT_NE(findByText(host_, c.overflow), nullptr) << c.width;
+  }
+
+  // The overflow line lists every task of the day; a click on one opens it and closes the list.
+  ASSERT_TRUE(qv::test::click(*findByText(host_, "+5")));
+  settle();
+  auto dayDialog = [] {
+    Gtk::Window* found = nullptr;
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (top->get_visible() && findByText(top, "Thứ Tư, 20/05/2026")) found = top;
+    }
+    return found;
+  };
+  Gtk::Window* dialog = dayDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(chipOf(*dialog, "Việc số 10"), nullptr);
+  CalendarTaskChip* first = chipOf(*dialog, "Việc số 1");
+  ASSERT_NE(first, nullptr);
+  qv::test::waitForFrame(*first);
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("planning-calendar-day-dialog"));
+  ASSERT_TRUE(qv::test::click(*first));
+  settle();
+  EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("901"));
+  EXPECT_EQ(dayDialog(), nullptr);
+}
+
+TEST_F(PlanningCalendarTest, AnUndatedTaskDroppedOnADayIsDueThereAt17) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", Json::array()},
+                     {"unscheduled", {{{"id", 77}, {"title", "Viết hướng dẫn"}, {"status_name", "Cần làm"}}}}}),
+       updateRule({{"hold", "update"}})}));
+  openCalendar("month", {2026, 5, 1});
+  ASSERT_TRUE(qv::test::click(*findByText(host_, "Chưa xếp lịch 1")));
+  settle();
+  ASSERT_FALSE(mappedOfType<UnscheduledPanel>(*host_).empty());
+  dragTo("Viết hướng dẫn", {2026, 5, 20});
+  ASSERT_EQ(updates().size(), 1u);
+  EXPECT_EQ(updates().back()["task_id"], 77);
+  EXPECT_EQ(updates().back()["fields"], Json::parse(R"({"due_date": "2026-05-20T17:00:00"})"));
+  // On its new day at once, and out of the panel.
+  EXPECT_NE(chipOf(*dayOf({2026, 5, 20}), "Viết hướng dẫn"), nullptr);
+  EXPECT_NE(findByText(host_, "Mọi việc đều đã có lịch"), nullptr);
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "update"}});
+  finishLoads();
+  EXPECT_NE(findByText(host_, "Đã dời \"Viết hướng dẫn\" sang Thứ Tư 20/05"), nullptr);
+}
+
+TEST_F(PlanningCalendarTest, ADatedTaskKeepsItsTimesAndARefusalPutsItBack) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-05-18T09:30:00"},
+                                 {"start_date", "2026-05-15T08:00:00"}}}},
+                     {"unscheduled", Json::array()}}),
+       updateRule({{"status", 422}, {"body", {{"status", "error"}, {"message", "Việc đã khoá, không dời được"}}}})}));
+  openCalendar("month", {2026, 5, 1});
+  dragTo("Đổ bê tông", {2026, 5, 18});  // its own day: nothing goes out
+  EXPECT_TRUE(updates().empty());
+  dragTo("Đổ bê tông", {2026, 5, 20});
+  ASSERT_EQ(updates().size(), 1u);
+  EXPECT_EQ(updates().back()["fields"],
+            Json::parse(R"({"due_date": "2026-05-20T09:30:00", "start_date": "2026-05-17T08:00:00"})"));
+  finishLoads();
+  EXPECT_NE(chipOf(*dayOf({2026, 5, 18}), "Đổ bê tông"), nullptr);
+  EXPECT_EQ(chipOf(*dayOf({2026, 5, 20}), "Đổ bê tông"), nullptr);
+  EXPECT_NE(findByText(host_, "Việc đã khoá, không dời được"), nullptr);
+}
+
+TEST_F(PlanningCalendarTest, TwoQuickDropsKeepTheSecondTaskOnItsNewDay) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", {{{"id", 1}, {"title", "Việc A"}, {"due_date", "2026-05-11T10:00:00"}},
+                                {{"id", 2}, {"title", "Việc B"}, {"due_date", "2026-05-12T10:00:00"}}}},
+                     {"unscheduled", Json::array()}}),
+       updateRule({{"match", {{"task_id", 1}}}, {"hold", "a"}}), updateRule({{"match", {{"task_id", 2}}}, {"hold", "b"}})}));
+  openCalendar("week", {2026, 5, 11});
+  dragTo("Việc A", {2026, 5, 14});
+  dragTo("Việc B", {2026, 5, 15});
+  ASSERT_EQ(updates().size(), 2u);
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "a"}});
+  // The reload after A's update answers with the old days; B's update is still held.
+  ASSERT_TRUE(qv::test::waitUntil([&] { return chipOf(*dayOf({2026, 5, 11}), "Việc A") != nullptr; }, 10000));
+  EXPECT_NE(chipOf(*dayOf({2026, 5, 15}), "Việc B"), nullptr) << "B's update is still on its way";
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "b"}});
+  finishLoads();
+  EXPECT_NE(chipOf(*dayOf({2026, 5, 12}), "Việc B"), nullptr) << "the server's answer counts again";
+}
+
+TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposesItsOwnEvening) {
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  openCalendar("week", {2026, 10, 19});
+  press("Tuần sau");
+  EXPECT_NE(findByText(host_, "26/10 – 01/11/2026"), nullptr);
+  unsetenv("TZ");
+  tzset();
+
+  struct Case {
+    int columnsWidth;
+    int columnWidth;
+    bool scrolls;
+  } cases[] = {{1400, 200, false}, {1050, 150, false}, {1049, 150, true}};
+  for (const Case& c : cases) {
+    // The card's 1 px border on each side, then the columns' area.
+    host_->set_size_request(c.columnsWidth + 2 + 32, -1);
+    window().resize(c.columnsWidth + 2 + 32, 700);
+    settle();
+    advance(100);
+    auto columns = mappedOfType<CalendarWeekColumn>(*host_);
+    ASSERT_FALSE(columns.empty());
+    // The columns' grid sits in a viewport of the scrolled area.
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(columns.front()->get_parent()->get_parent()->get_parent());
+    ASSERT_NE(scroller, nullptr);
+    const int area = scroller->get_allocated_width();
+    EXPECT_EQ(area, c.columnsWidth);
+    EXPECT_EQ(columns.front()->get_allocated_width(), c.columnWidth) << c.columnsWidth;
+    auto adjustment = scroller->get_hadjustment();
+    EXPECT_EQ(adjustment->get_upper() > adjustment->get_page_size(), c.scrolls) << c.columnsWidth;
+  }
+  host_->set_size_request(-1, -1);
+  window().resize(1320, 840);
+  settle();
+
+  Gtk::Widget* wednesday = dayOf({2026, 10, 28});
+  ASSERT_NE(wednesday, nullptr);
+  ASSERT_TRUE(qv::test::click(*findByName(wednesday, "Tạo việc hạn ngày này")));
+  settle();
+  tasks::CreateTaskForm* form = openCreateForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 10, 28}, {17, 0}}));
+  closeCreateForm(*form);
+}
+
+TEST_F(PlanningCalendarTest, ASearchWaitsForTheLastKeyAndADoubleClickCreatesATaskDueThatEvening) {
+  scope().set(tasks::taskFilterProvider, tasks::TaskFilter::project("4"));
+  openCalendar("month", {2026, 5, 1});
+  EXPECT_EQ(bodiesOf("calendar").back().value("project_id", ""), "4");
+  const std::size_t before = bodiesOf("calendar").size();
+  scope().set(tasks::taskSearchProvider, std::string(" móng "));
+  settle();
+  advance(200);
+  EXPECT_EQ(bodiesOf("calendar").size(), before) << "still waiting for more keys";
+  advance(200);
+  finishLoads();
+  ASSERT_GT(bodiesOf("calendar").size(), before);
+  EXPECT_EQ(bodiesOf("calendar").back().value("q", ""), "móng");
+  // Only reads without a search go through the response cache.
+  const CalendarRange may = calendarRange("month", {2026, 5, 1});
+  const tasks::TaskFilter project = tasks::TaskFilter::project("4");
+  EXPECT_TRUE(cached(server::apiCacheKey("tasks.calendar", calendarRequest(may, project, false, "active", ""))));
+  EXPECT_FALSE(cached(server::apiCacheKey("tasks.calendar", calendarRequest(may, project, false, "active", "móng"))));
+
+  Gtk::Widget* day = dayOf({2026, 5, 13});
+  ASSERT_NE(day, nullptr);
+  qv::test::waitForFrame(*day);
+  ASSERT_TRUE(qv::test::doubleClick(*day));
+  settle();
+  tasks::CreateTaskForm* form = openCreateForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 5, 13}, {17, 0}}));
+  EXPECT_EQ(form->draft().projectId, std::optional<std::string>("4"));
+  closeCreateForm(*form);
+}
+
+TEST_F(PlanningCalendarTest, AFailedFirstLoadShowsWhyAndTheToolbarStillWorks) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "calendar"}, {"status", 500},
+                                       {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}, {"times", 1}}}));
+  openCalendar("month", {2026, 5, 1});
+  EXPECT_NE(findByText(host_, "Không tải được lịch công việc"), nullptr);
+  EXPECT_NE(findByText(host_, "bad response (HTTP 500): HTTP 500"), nullptr) << "the failure's own text";
+  EXPECT_TRUE(mappedOfType<CalendarDayCell>(*host_).empty());
+  press("Tháng sau");
+  finishLoads();
+  EXPECT_EQ(findByText(host_, "Không tải được lịch công việc"), nullptr);
+  EXPECT_EQ(bodiesOf("calendar").back().value("start", ""), "2026-06-01");
+
+  // While the next month loads, the last answer stays with the toolbar's indicator beside it.
+  fixture_.server.script(Json::array({calendarRule({{"tasks", Json::array()}, {"unscheduled", Json::array()}},
+                                                   {{"hold", "slow"}})}));
+  press("Tháng sau");
+  EXPECT_FALSE(mappedOfType<Gtk::Spinner>(*host_).empty());
+  EXPECT_NE(dayOf({2026, 7, 15}), nullptr) << "the grid moves at once";
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "slow"}});
+  finishLoads();
+  EXPECT_TRUE(mappedOfType<Gtk::Spinner>(*host_).empty());
+  ASSERT_NE(dayOf({2026, 7, 1}), nullptr);
+  press("Tháng trước");
+  finishLoads();
+
+  // A day's add button shows while the pointer is over the day.
+  Gtk::Widget* day = dayOf({2026, 6, 10});
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(findByName(day, "Tạo việc hạn ngày này"), nullptr);
+  ASSERT_TRUE(qv::test::movePointer(*day));
+  settle();
+  EXPECT_NE(findByName(day, "Tạo việc hạn ngày này"), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::planning
