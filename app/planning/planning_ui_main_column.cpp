@@ -6,6 +6,7 @@
 
 #include "app/core/core_calendar.h"
 #include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_board.h"
 #include "app/planning/planning_ui_layout.h"
 #include "app/planning/planning_ui_task_list.h"
 #include "app/tasks/tasks_loaders.h"
@@ -195,11 +196,21 @@ Gtk::Widget* TasksMainColumn::build() {
   TaskListHeaderSpec header;
   header.leading = [] { return Gtk::make_managed<ShowTasksColumnButton>(); };
   bool calendar = false;
+  bool board = false;
   if (filter.projectId) {
     // The project's page: its name over its tasks as a tree.
     const tasks::MapListLoad projects = watch(tasks::openProjectsProvider);
     header.title = tasks::projectNameOf(projects.value.value_or(std::vector<Json>{}), *filter.projectId)
                        .value_or(translateText("Dự án"));
+    // Until the project page comes, the board shows only when chosen in this session.
+    board = watch(projectViewChoice.chosen()) == std::optional<std::string>("board");
+    header.actions = [this, board] {
+      return std::vector<Gtk::Widget*>{Gtk::make_managed<ui::SegmentedChoice<std::string>>(
+          board ? "board" : "list", [this](std::string value) { projectViewChoice.set(scope(), value); },
+          std::vector<ui::SegmentedChoice<std::string>::Option>{
+              {"list", ui::glyph::checklist, translateText("Danh sách")},
+              {"board", ui::glyph::tasksColumn, translateText("Bảng")}})};
+    };
   } else {
     header.title = translateText(personalViewTitle(filter));
     header.showStateFilter = filter.period != "overdue";
@@ -221,6 +232,10 @@ Gtk::Widget* TasksMainColumn::build() {
   column->pack_start(*divider, false, false);
   if (calendar) {
     column->pack_start(*buildEmptyMonth(), true, true);
+  } else if (board) {
+    column->pack_start(keyed<ProjectBoard>("board-" + *filter.projectId,
+                                           [&] { return Gtk::make_managed<ProjectBoard>(std::stoll(*filter.projectId)); }),
+                       true, true);
   } else {
     column->pack_start(keyed<TaskList>("list"), true, true);
   }
