@@ -1,6 +1,7 @@
 #include "app/planning/planning_ui_board_card.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,8 @@ long roundedPercent(double value) { return std::lround(value); }
 Gtk::Widget* badge(const std::string& text, const ui::AppColor& colour, char32_t glyph = 0) {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
   if (glyph) content->pack_start(*ui::makeColouredIcon(glyph, 10, colour), false, false);
-  auto* label = ui::makeColouredText(text, 10.5, 500, colour, false);
+  // One line at its full width: a badge is short, and the wrap puts it on the next line when needed.
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
   ui::setFont(*label, 10.5, 500, nullptr, 0.2);
   ui::setTextColour(*label, colour);
   content->pack_start(*label, false, false);
@@ -271,10 +273,14 @@ void BoardTaskCard::show(const Json& task, bool selected) {
     item->pack_start(*ui::makeText(std::to_string(comments), 11, 400, "qv-fg-muted"), false, false);
     footer->pack_start(*item, false, false);
   }
-  auto* people = Gtk::make_managed<tasks::AvatarStack>(tasks::mapListAt(task, "assignees"), 22, 3);
-  people->set_valign(Gtk::ALIGN_CENTER);
-  footer->pack_end(*people, false, false);
-  content_->pack_start(*footer, false, false);
+  const std::vector<Json> assignees = tasks::mapListAt(task, "assignees");
+  if (!assignees.empty()) {
+    auto* people = Gtk::make_managed<tasks::AvatarStack>(assignees, 22, 3);
+    people->set_valign(Gtk::ALIGN_CENTER);
+    footer->pack_end(*people, false, false);
+  }
+  // A card with nothing to say there ends with its last block.
+  if (!footer->get_children().empty()) content_->pack_start(*footer, false, false);
   content_->show_all();
   queue_draw();
 }
