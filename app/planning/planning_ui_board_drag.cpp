@@ -80,7 +80,22 @@ void BoardCardDrag::lift(BoardTaskCard& card, double rootX, double rootY) {
   ghost_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
   ghost_->set_type_hint(Gdk::WINDOW_TYPE_HINT_DND);
   if (auto* top = dynamic_cast<Gtk::Window*>(card.get_toplevel())) ghost_->set_transient_for(*top);
-  ghost_->set_app_paintable(false);
+  // Where windows are composited the card's rounded corners show what lies below.
+  Glib::RefPtr<Gdk::Screen> screen = ghost_->get_screen();
+  if (screen->is_composited() && screen->get_rgba_visual()) {
+    gtk_widget_set_visual(GTK_WIDGET(ghost_->gobj()), screen->get_rgba_visual()->gobj());
+    ghost_->set_app_paintable(true);
+    ghost_->signal_draw().connect(
+        [](const Cairo::RefPtr<Cairo::Context>& cr) {
+          cr->save();
+          cr->set_operator(Cairo::OPERATOR_SOURCE);
+          cr->set_source_rgba(0, 0, 0, 0);
+          cr->paint();
+          cr->restore();
+          return false;
+        },
+        false);
+  }
   auto* copy = Gtk::make_managed<BoardTaskCard>();
   copy->show(press_->task, false);
   copy->set_size_request(kGhostWidth, -1);

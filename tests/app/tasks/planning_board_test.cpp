@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "app/planning/planning_board.h"
 #include "app/planning/planning_board_only_mine.h"
@@ -13,6 +14,7 @@
 #include "app/planning/planning_ui_board_column.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/support/ui/ui_test_drag.h"
 #include "tests/app/tasks/tasks_test_support.h"
 
 namespace qv::planning {
@@ -67,13 +69,14 @@ class ProjectBoardTest : public tasks::test::TasksUiTest {
     static BoardTaskCard none;
     return none;
   }
-  // Drags the card with the pointer to the middle of the column's free space and lets it go.
-  bool drop(const std::string& title, const std::string& columnName) {
+  // Drags the card with the pointer to the middle of the column's free space and lets it go;
+  // midway runs with the card held there.
+  bool drop(const std::string& title, const std::string& columnName, const std::function<void()>& midway = {}) {
     BoardTaskCard& from = card(title);
     BoardColumnView& to = column(columnName);
     int x = 0, y = 0;
     to.translate_coordinates(from, to.get_allocated_width() / 2, to.get_allocated_height() - 40, x, y);
-    const bool dragged = qv::test::dragPointer(from, 40, 20, x, y);
+    const bool dragged = qv::test::dragPointerHolding(from, 40, 20, x, y, midway);
     settle();
     return dragged;
   }
@@ -130,6 +133,38 @@ TEST_F(ProjectBoardTest, TheSearchAndOnlyMineNarrowTheRequestAndASearchSkipsTheC
   EXPECT_FALSE(cached(server::apiCacheKey("tasks.board", Json{{"project_id", "1"}, {"mine", true}, {"q", "thô"}})));
   scope().set(onlyMyTasksProvider, false);
   scope().set(tasks::taskSearchProvider, std::string());
+}
+
+TEST_F(ProjectBoardTest, AHeldCardShowsWhichColumnTakesIt) {
+  openBoard();
+  struct Case {
+    const char* column;
+    ColumnDropLook look;
+  } cases[] = {
+      {"B", ColumnDropLook::accepting},
+      {"C", ColumnDropLook::blocked},
+      {"X", ColumnDropLook::accepting},
+      {"A", ColumnDropLook::none},  // its own column
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, ColumnDropLook> looks;
+    double faded = 1;
+    ASSERT_TRUE(drop("Khảo sát hiện trạng", c.column, [&] {
+      settle();
+      for (BoardColumnView* view : board_->columns()) looks[view->column().name] = view->dropLook();
+      faded = card("Khảo sát hiện trạng").get_opacity();
+    }));
+    EXPECT_EQ(looks[c.column], c.look) << c.column;
+    for (const auto& [name, look] : looks) {
+      if (name != c.column) {
+        EXPECT_EQ(look, ColumnDropLook::none) << name << " while over " << c.column;
+      }
+    }
+    EXPECT_NEAR(faded, 0.35, 0.01) << "the card in place fades while it is dragged";
+    EXPECT_DOUBLE_EQ(card("Khảo sát hiện trạng").get_opacity(), 1.0);
+    EXPECT_EQ(column(c.column).dropLook(), ColumnDropLook::none) << "the look goes with the drop";
+    finishLoads();
+  }
 }
 
 TEST_F(ProjectBoardTest, ASequentialBoardExplainsARefusedDropAndSendsNothing) {
