@@ -2,6 +2,8 @@
 
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+
 #include "app/planning/planning_ui_board_card.h"
 #include "app/planning/planning_ui_board_column.h"
 #include "app/planning/planning_ui_board_drag.h"
@@ -91,6 +93,7 @@ Gtk::Widget* ProjectBoard::build() {
     area->set_vexpand(true);
     area->set_hexpand(true);
     area_ = area;
+    panWithPointer(*area);
     return area;
   });
   std::vector<BoardColumnView*> views;
@@ -115,6 +118,30 @@ Gtk::Widget* ProjectBoard::build() {
   }
   columns_ = std::move(views);
   return &scroller;
+}
+
+void ProjectBoard::panWithPointer(Gtk::ScrolledWindow& area) {
+  // A press on the board's free space (not on a card, which takes its own) drags the board sideways.
+  Gtk::Widget* view = area.get_child();
+  if (!view) return;
+  view->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  view->signal_button_press_event().connect([this, &area](GdkEventButton* event) {
+    if (event->button != GDK_BUTTON_PRIMARY) return false;
+    pan_ = Pan{event->x_root, area.get_hadjustment()->get_value()};
+    return true;
+  });
+  view->signal_motion_notify_event().connect([this, &area](GdkEventMotion* event) {
+    if (!pan_) return false;
+    auto adjustment = area.get_hadjustment();
+    const double upper = std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size());
+    adjustment->set_value(std::clamp(pan_->value - (event->x_root - pan_->fromX), adjustment->get_lower(), upper));
+    return true;
+  });
+  view->signal_button_release_event().connect([this](GdkEventButton*) {
+    const bool panning = pan_.has_value();
+    pan_.reset();
+    return panning;
+  });
 }
 
 BoardColumnView* ProjectBoard::columnAt(double rootX, double rootY) const {

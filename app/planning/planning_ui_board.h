@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace Gtk {
 class Box;
+class ScrolledWindow;
 }
 
 namespace qv::planning {
@@ -41,6 +43,7 @@ class ProjectBoard : public View {
   BoardColumnView* columnAt(double rootX, double rootY) const;
   void hoverAt(const Json& task, double rootX, double rootY);
   void clearHover();
+  void panWithPointer(Gtk::ScrolledWindow& area);
 
   std::string projectId_;
   ProjectBoardData board_;
@@ -49,6 +52,11 @@ class ProjectBoard : public View {
   std::map<std::string, int> pending_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<BoardCardDrag> drag_;
+  struct Pan {
+    double fromX;  // root x of the press
+    double value;  // the scroll offset then
+  };
+  std::optional<Pan> pan_;
   Gtk::Widget* area_ = nullptr;  // the sideways scroll area
   Gtk::Box* row_ = nullptr;
   std::vector<BoardColumnView*> columns_;

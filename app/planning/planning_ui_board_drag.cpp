@@ -40,10 +40,11 @@ bool BoardCardDrag::onEvent(BoardTaskCard& card, GdkEvent* event) {
       if (event->button.button != GDK_BUTTON_PRIMARY) return false;
       end();
       if (hooks_.canLift && !hooks_.canLift(card.task())) return false;
+      // Taken here, so the press does not also start a pan of the board under the card.
       press_ = std::make_unique<Press>(
           Press{GTK_WIDGET(card.gobj()), card.task(), event->button.x_root, event->button.y_root, event->button.x, event->button.y});
       g_object_add_weak_pointer(G_OBJECT(press_->card), reinterpret_cast<gpointer*>(&press_->card));
-      return false;
+      return true;
     }
     case GDK_MOTION_NOTIFY: {
       if (!press_ || press_->card != GTK_WIDGET(card.gobj())) return false;

@@ -2,6 +2,7 @@
 // show of the "board" answer, and cards dragged between columns with the real pointer, checked
 // by what the server received and what the board says.
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <fstream>
@@ -165,6 +166,19 @@ TEST_F(ProjectBoardTest, AHeldCardShowsWhichColumnTakesIt) {
     EXPECT_EQ(column(c.column).dropLook(), ColumnDropLook::none) << "the look goes with the drop";
     finishLoads();
   }
+}
+
+TEST_F(ProjectBoardTest, ThePointerDragsTheBoardSidewaysFromItsFreeSpace) {
+  sizeTo(760);
+  ProjectBoard& board = openBoard();
+  auto* area = dynamic_cast<Gtk::ScrolledWindow*>(board.get_child());
+  ASSERT_NE(area, nullptr);
+  const double before = area->get_hadjustment()->get_value();
+  BoardColumnView& b = column("B");
+  ASSERT_TRUE(qv::test::dragPointer(b, 150, b.get_allocated_height() - 30, -50, b.get_allocated_height() - 30));
+  settle();
+  EXPECT_NEAR(area->get_hadjustment()->get_value(), before + 200, 2);
+  EXPECT_TRUE(sent("set_status").empty());
 }
 
 TEST_F(ProjectBoardTest, ASequentialBoardExplainsARefusedDropAndSendsNothing) {
