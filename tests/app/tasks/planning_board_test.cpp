@@ -13,6 +13,7 @@
 #include "app/planning/planning_ui_board.h"
 #include "app/planning/planning_ui_board_card.h"
 #include "app/planning/planning_ui_board_column.h"
+#include "app/tasks/tasks_ui_create_task.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/support/ui/ui_test_drag.h"
@@ -120,6 +121,26 @@ TEST_F(ProjectBoardTest, ColumnsAndCardsShowTheAnswer) {
   ASSERT_TRUE(qv::test::click(survey));
   settle();
   EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("9101"));
+}
+
+TEST_F(ProjectBoardTest, AColumnsAddButtonOpensTheCreateDialogInItsStatus) {
+  openBoard();
+  Gtk::Widget* add = findByName(&column("B"), "Thêm việc vào cột này");
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(qv::test::click(*add));
+  finishLoads();
+  std::vector<tasks::CreateTaskForm*> forms;
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+    if (!w->get_mapped() || w == &window()) continue;
+    for (auto* form : mappedOfType<tasks::CreateTaskForm>(*w)) forms.push_back(form);
+  }
+  ASSERT_FALSE(forms.empty());
+  EXPECT_EQ(forms[0]->draft().projectId, std::optional<std::string>("1"));
+  EXPECT_EQ(forms[0]->draft().status, std::optional<std::string>("b"));
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+    if (w != &window() && w->get_mapped() && !mappedOfType<tasks::CreateTaskForm>(*w).empty()) w->close();
+  }
+  settle();
 }
 
 TEST_F(ProjectBoardTest, TheSearchAndOnlyMineNarrowTheRequestAndASearchSkipsTheCache) {
