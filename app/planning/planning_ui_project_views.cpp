@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include "app/planning/planning_ui_board.h"
 #include "app/planning/planning_ui_calendar.h"
 #include "app/planning/planning_ui_task_list.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -51,8 +52,8 @@ ProjectPageHooks standInHooks() {
 
 }  // namespace
 
-Gtk::Widget* buildProjectView(const std::string& view, std::int64_t) {
-  if (view == "board") return comingPanel(ui::glyph::projectBoard, translateText("Bảng"));
+Gtk::Widget* buildProjectView(const std::string& view, std::int64_t projectId) {
+  if (view == "board") return Gtk::make_managed<ProjectBoard>(projectId);
   if (view == "timeline") return comingPanel(ui::glyph::projectTimeline, translateText("Tiến trình"));
   if (view == "calendar") return Gtk::make_managed<TaskCalendar>();
   return Gtk::make_managed<TaskList>();

@@ -3,7 +3,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <map>
 
@@ -17,6 +16,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -110,12 +110,7 @@ Gtk::Widget* TaskList::build() {
           ui::buildCompactActionButton(translateText("Thử lại"), [this] { tasks::bumpTaskRefresh(scope()); }, true,
                                        ui::glyph::refresh));
     }
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(28, 28);
-    spinner->set_halign(Gtk::ALIGN_CENTER);
-    spinner->set_valign(Gtk::ALIGN_CENTER);
-    spinner->start();
-    return spinner;
+    return ui::buildCentredSpinner();
   }
   if (tasks::mapListAt(*load.value, "tasks").empty()) {
     list_ = nullptr;

@@ -24,18 +24,6 @@ using ui::translateText;
 
 namespace {
 
-Gtk::Widget* tintedChip(Gtk::Widget* content, const ui::AppColor& colour, double radius) {
-  auto* chip = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 4,
-      [colour, radius](const ui::AppPalette&) {
-        return ui::BoxDecoration{colour.withOpacity(0.12), ui::status::clear, 0, radius};
-      },
-      ui::Padding{7, 2, 7, 2});
-  chip->content().pack_start(*content, false, false);
-  chip->set_valign(Gtk::ALIGN_CENTER);
-  return chip;
-}
-
 // An icon and a muted count, as the checklist and comment counters show.
 Gtk::Widget* mutedCounter(char32_t glyph, const std::string& text) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
@@ -52,6 +40,18 @@ Gtk::Label* cappedMutedText(const std::string& text, int maxWidth) {
 
 }  // namespace
 
+Gtk::Widget* buildTintedChip(Gtk::Widget* content, const ui::AppColor& colour, double radius) {
+  auto* chip = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 4,
+      [colour, radius](const ui::AppPalette&) {
+        return ui::BoxDecoration{colour.withOpacity(0.12), ui::status::clear, 0, radius};
+      },
+      ui::Padding{7, 2, 7, 2});
+  chip->content().pack_start(*content, false, false);
+  chip->set_valign(Gtk::ALIGN_CENTER);
+  return chip;
+}
+
 Gtk::Widget* buildTaskStatusPill(const std::string& label, const ui::AppColor& colour, bool pending) {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
   auto* dot = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [colour](const ui::AppPalette&) {
@@ -66,7 +66,7 @@ Gtk::Widget* buildTaskStatusPill(const std::string& label, const ui::AppColor& c
     mark->set_tooltip_text(translateText("Đang chờ duyệt đổi trạng thái"));
     content->pack_start(*mark, false, false);
   }
-  return tintedChip(content, colour, 6);
+  return buildTintedChip(content, colour, 6);
 }
 
 Gtk::Widget* buildPriorityFlag(const Json& priority) {
@@ -86,7 +86,7 @@ Gtk::Widget* buildWorkProgressChip(const std::string& text, bool done) {
   auto* label = ui::makeColouredText(text, 11, 500, colour, true);
   label->set_max_width_chars(28);
   content->pack_start(*label, false, false);
-  return tintedChip(content, colour, 5);
+  return buildTintedChip(content, colour, 5);
 }
 
 TaskRow::TaskRow() : ui::HoverRegion("", AccessibleRole::listItem, [this] { open(); }) {
@@ -199,7 +199,7 @@ void TaskRow::rebuild() {
   if (!type.is_null() && jsonTextForm(type) != "normal") {
     Scope* scope = scopeAround(*this);
     const TaskTypeStyle style = taskTypeStyle(scope ? scope->read(taskBootstrapProvider) : std::nullopt, type);
-    put(tintedChip(ui::makeColouredText(style.badge, 10.5, 500, argbColour(style.argb)), argbColour(style.argb), 5));
+    put(buildTintedChip(ui::makeColouredText(style.badge, 10.5, 500, argbColour(style.argb)), argbColour(style.argb), 5));
   }
   const Json& project = memberOf(task, "project");
   if (options_.showProject && project.is_object()) {

@@ -26,6 +26,8 @@ struct TaskRowOptions {
   bool selected = false;
 };
 
+// content on its colour at 12 %, rounded by radius: the badges and chips of task rows and cards.
+Gtk::Widget* buildTintedChip(Gtk::Widget* content, const ui::AppColor& colour, double radius);
 // A pill on the status colour: dot, label and, while a change waits for approval, a clock.
 Gtk::Widget* buildTaskStatusPill(const std::string& label, const ui::AppColor& colour, bool pending);
 // A flag for priorities 3 and 4; nothing (nullptr) for 2 or less.

@@ -378,6 +378,18 @@ bool tasksProject(Tour& tour) {
          waitNamed(tour.screen(), "Thu gọn việc con", 5000);
 }
 
+// The demo project's board, from the project's view switch.
+bool planningBoard(Tour& tour) {
+  return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Bảng") &&
+         waitNamed(tour.screen(), "Thêm việc vào cột này", 5000);
+}
+
+// Back to the project's tree for the steps that follow.
+void closePlanningBoard(Tour& tour) {
+  clickNamed(tour.screen(), "Danh sách");
+  waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+}
+
 // A task of the project's tree, open beside the list (over it when the window is narrow).
 bool tasksTask(Tour& tour) {
   return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
@@ -605,6 +617,7 @@ const std::vector<Step>& steps() {
       {"tasks-section", tasksSection, nothing},
       {"project-page", projectPage, nothing},
       {"tasks-project", tasksProject, nothing},
+      {"planning-board", planningBoard, closePlanningBoard},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, closeTaskDetail},
       {"create-task", createTask, closePopups, true},

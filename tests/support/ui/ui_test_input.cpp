@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/ui/ui_test_drag.h"
 #include "tests/support/ui/ui_test_support.h"
 
 // X11 headers last: they define macros (None, Status, Bool) that clash with C++ names.
@@ -228,6 +229,11 @@ bool click(Gtk::Widget& widget) {
 }
 
 bool dragPointer(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY) {
+  return dragPointerHolding(widget, fromX, fromY, toX, toY, {});
+}
+
+bool dragPointerHolding(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY,
+                        const std::function<void()>& beforeRelease) {
   int startX = 0, startY = 0, endX = 0, endY = 0;
   Display* display = xtestDisplay();
   if (display == nullptr || !pointOnScreen(widget, fromX, fromY, true, startX, startY) ||
@@ -247,6 +253,7 @@ bool dragPointer(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY) {
     XSync(display, False);
     waitForIdle();
   }
+  if (beforeRelease) beforeRelease();
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
   waitUntil([&] { return watch.released(); }, 3000);
