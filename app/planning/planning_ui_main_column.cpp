@@ -4,10 +4,13 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cstdlib>
+
 #include "app/core/core_calendar.h"
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_layout.h"
 #include "app/planning/planning_ui_task_list.h"
+#include "app/planning/planning_ui_timeline.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_projects.h"
 #include "app/tasks/tasks_state.h"
@@ -195,11 +198,21 @@ Gtk::Widget* TasksMainColumn::build() {
   TaskListHeaderSpec header;
   header.leading = [] { return Gtk::make_managed<ShowTasksColumnButton>(); };
   bool calendar = false;
+  bool projectTimeline = false;
   if (filter.projectId) {
     // The project's page: its name over its tasks as a tree.
     const tasks::MapListLoad projects = watch(tasks::openProjectsProvider);
     header.title = tasks::projectNameOf(projects.value.value_or(std::vector<Json>{}), *filter.projectId)
                        .value_or(translateText("Dự án"));
+    // Until the project page lands: its list and timeline views only.
+    projectTimeline = watch(projectViewChoice.holder()) == "timeline";
+    header.actions = [this, projectTimeline] {
+      return std::vector<Gtk::Widget*>{Gtk::make_managed<ui::SegmentedChoice<std::string>>(
+          projectTimeline ? "timeline" : "list", [this](std::string value) { projectViewChoice.set(scope(), value); },
+          std::vector<ui::SegmentedChoice<std::string>::Option>{
+              {"list", ui::glyph::checklist, translateText("Danh sách")},
+              {"timeline", ui::glyph::weekMark, translateText("Tiến trình")}})};
+    };
   } else {
     header.title = translateText(personalViewTitle(filter));
     header.showStateFilter = filter.period != "overdue";
@@ -221,6 +234,11 @@ Gtk::Widget* TasksMainColumn::build() {
   column->pack_start(*divider, false, false);
   if (calendar) {
     column->pack_start(*buildEmptyMonth(), true, true);
+  } else if (projectTimeline) {
+    const std::int64_t id = std::strtoll(filter.projectId->c_str(), nullptr, 10);
+    column->pack_start(keyed<ProjectTimeline>("timeline|" + *filter.projectId,
+                                              [id] { return Gtk::make_managed<ProjectTimeline>(id); }),
+                       true, true);
   } else {
     column->pack_start(keyed<TaskList>("list"), true, true);
   }

@@ -372,6 +372,18 @@ bool tasksProject(Tour& tour) {
          waitNamed(tour.screen(), "Thu gọn việc con", 5000);
 }
 
+// The demo project's timeline, its bars around today.
+bool planningTimeline(Tour& tour) {
+  return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Tiến trình") &&
+         waitNamed(tour.screen(), "Thanh thời gian", 5000);
+}
+
+// Back to the project's tree, where the next steps start.
+void closePlanningTimeline(Tour& tour) {
+  clickNamed(tour.screen(), "Danh sách");
+  waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+}
+
 // A task of the project's tree, open beside the list (over it when the window is narrow).
 bool tasksTask(Tour& tour) {
   return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
@@ -571,6 +583,7 @@ const std::vector<Step>& steps() {
       {"notifications", notifications, nothing},
       {"tasks-section", tasksSection, nothing},
       {"tasks-project", tasksProject, nothing},
+      {"planning-timeline", planningTimeline, closePlanningTimeline},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, closeTaskDetail},
       {"create-task", createTask, closePopups, true},
