@@ -8,6 +8,7 @@
 #include "app/core/core_desktop_words.h"
 #include "app/core/core_translate.h"
 #include "app/server/server_api_client.h"
+#include "app/server/server_api_errors.h"
 #include "app/server/server_cached_read.h"
 #include "app/session/session_holders.h"
 #include "app/tasks/tasks_labels.h"
@@ -57,7 +58,11 @@ const HolderFamily<TimelineLoad> projectTimelineProvider{
           [](const Json& answer) { return answer.is_object() ? answer : Json::object(); },
           [emit](server::CachedValue<Json> loaded) {
             static std::uint64_t answers = 0;  // interface thread only
-            emit(TimelineLoad{tasks::taskLoadOf(std::move(loaded)), ++answers});
+            TimelineLoad load;
+            load.answer = ++answers;
+            if (loaded.ok()) load.value = std::make_shared<const Json>(std::move(*loaded.value));
+            else load.error = server::errorText(*loaded.failure);
+            emit(std::move(load));
           },
           options);
       // A reload keeps the previous answer on screen.
@@ -71,7 +76,7 @@ double timelineDayWidth(const std::string& scale) {
   return 34.0;
 }
 
-std::vector<TimelineRow> buildTimelineRows(const std::vector<Json>& tasks, const TimelineRowsInput& input) {
+std::vector<TimelineRow> buildTimelineRows(std::vector<Json> tasks, const TimelineRowsInput& input) {
   std::set<std::string> ids;
   for (const Json& task : tasks) ids.insert(idOf(task));
   std::vector<std::size_t> top;
@@ -120,18 +125,19 @@ std::vector<TimelineRow> buildTimelineRows(const std::vector<Json>& tasks, const
   std::function<void(std::size_t, int)> emit = [&](std::size_t i, int depth) {
     if (filterActive && !kept[i]) return;
     if (!emitted.insert(i).second) return;
-    const Json& task = tasks[i];
-    const std::string id = idOf(task);
-    TimelineRow row{task, depth, dayOr(memberOf(task, "start_date"), input.today),
-                    dayOr(memberOf(task, "end_date"), input.today)};
+    const std::string id = idOf(tasks[i]);
+    TimelineRow row{Json(), depth, dayOr(memberOf(tasks[i], "start_date"), input.today),
+                    dayOr(memberOf(tasks[i], "end_date"), input.today)};
     if (const auto over = input.overrides.find(id); over != input.overrides.end()) {
       row.first = over->second.first;
       row.end = over->second.end;
     }
-    rows.push_back(std::move(row));
-    if (!filterActive && input.collapsed.count(id)) return;
+    const bool folded = !filterActive && input.collapsed.count(id);
     const auto found = children.find(id);
-    if (found == children.end()) return;
+    // Each task is emitted once, so it can be moved into its row.
+    row.task = std::move(tasks[i]);
+    rows.push_back(std::move(row));
+    if (folded || found == children.end()) return;
     for (std::size_t child : found->second) emit(child, depth + 1);
   };
   for (std::size_t i : top) emit(i, 0);

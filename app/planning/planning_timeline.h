@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,10 +20,12 @@
 
 namespace qv::planning {
 
-// A load of the "timeline" answer. Every answer that arrives has a number of its own, so the
-// screen sees each one, also one equal to the last.
+// A load of the "timeline" answer, shared rather than copied (a project may hold thousands of
+// tasks). Every answer that arrives has a number of its own, so the screen sees each one, also
+// one equal to the last.
 struct TimelineLoad {
-  tasks::MapLoad load;
+  std::shared_ptr<const Json> value;  // none while loading or after a failure
+  std::optional<std::string> error;
   std::uint64_t answer = 0;  // 0 while nothing arrived
   bool operator==(const TimelineLoad&) const = default;
 };
@@ -62,7 +65,8 @@ struct TimelineRowsInput {
 // The rows of the answer's tasks, depth first in list order. A task whose parent is "0" or not
 // in the list is a top-level one. While filtering, a match keeps its whole chain of ancestors.
 // A missing or unreadable date counts as today.
-std::vector<TimelineRow> buildTimelineRows(const std::vector<Json>& tasks, const TimelineRowsInput& input);
+// Takes the tasks by value, so a caller that moves them in pays no copy.
+std::vector<TimelineRow> buildTimelineRows(std::vector<Json> tasks, const TimelineRowsInput& input);
 
 // The summary line: the count with the hint when nothing is hidden, else "{length}/{total} công
 // việc" (translated).

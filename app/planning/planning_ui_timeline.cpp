@@ -92,8 +92,7 @@ TimelineBarRow* ProjectTimeline::barRowOf(const std::string& taskId) const {
 }
 
 Gtk::Widget* ProjectTimeline::build() {
-  const TimelineLoad timeline = watch(projectTimelineProvider(projectId_));
-  const tasks::MapLoad& load = timeline.load;
+  const TimelineLoad load = watch(projectTimelineProvider(projectId_));
   context_.selectedId = watch(tasks::selectedTaskIdProvider).value_or("");
   const std::string query = core::trimmedText(watch(tasks::taskSearchProvider));
   auto noChart = [this](Gtk::Widget* widget) {
@@ -114,22 +113,22 @@ Gtk::Widget* ProjectTimeline::build() {
     return noChart(spinner);
   }
   const Json& answer = *load.value;
-  if (timeline.answer != lastAnswer_) {
-    lastAnswer_ = timeline.answer;
+  if (load.answer != lastAnswer_) {
+    lastAnswer_ = load.answer;
     // A new answer holds the server's dates; only a bar whose own request is still on its way
     // keeps its new place, so a reload after one move never puts another moved bar back.
     std::erase_if(overrides_, [this](const auto& entry) { return !sending_.count(entry.first); });
   }
-  const std::vector<Json> tasks = tasks::mapListAt(answer, "data");
+  std::vector<Json> tasks = tasks::mapListAt(answer, "data");
   if (tasks.empty()) return noChart(centredNote(translateText("Dự án chưa có công việc")));
+  total_ = tasks.size();
 
   TimelineRowsInput input;
   input.query = query;
   input.collapsed = collapsed_;
   input.overrides = overrides_;
   input.today = core::TimeZone::local().today();
-  rows_ = buildTimelineRows(tasks, input);
-  total_ = tasks.size();
+  rows_ = buildTimelineRows(std::move(tasks), input);
   context_.today = input.today;
   context_.days = timelineDays(rows_, scale_, input.today);
 

@@ -51,6 +51,8 @@ class ProjectTimeline : public View {
   Glib::RefPtr<Gtk::Adjustment> bodyAdjustment() const { return hadj_; }
   double shownLeftWidth() const { return shownLeftWidth_; }
   TimelineBarRow* barRowOf(const std::string& taskId) const;
+  // The bars' virtual list (the names follow it), none while no chart is shown.
+  VirtualList* barList() const { return bars_; }
 
  protected:
   Gtk::Widget* build() override;

@@ -374,8 +374,9 @@ bool tasksProject(Tour& tour) {
 
 // The demo project's timeline, its bars around today.
 bool planningTimeline(Tour& tour) {
+  // The pointer then rests on the project's title, where no tooltip shows in the picture.
   return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Tiến trình") &&
-         waitNamed(tour.screen(), "Thanh thời gian", 5000);
+         waitNamed(tour.screen(), "Thanh thời gian", 5000) && clickNamed(tour.screen(), "Nhà máy Bình Dương");
 }
 
 // Back to the project's tree, where the next steps start.
