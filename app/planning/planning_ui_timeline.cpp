@@ -147,14 +147,17 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   // The toolbar.
   auto* toolbar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   scaleSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  scaleSlot_->set_valign(Gtk::ALIGN_CENTER);
   toolbar->pack_start(*scaleSlot_, false, false);
   auto* today = ui::buildCompactActionButton(translateText("Hôm nay"), [this] { scrollToToday(true); }, false);
+  today->set_valign(Gtk::ALIGN_CENTER);
   toolbar->pack_start(*today, false, false);
   summary_ = ui::makeText("", 12, 400, "qv-fg-muted", true);
   summary_->set_xalign(0);
   toolbar->pack_start(*summary_, true, true);
   collapseButton_ = Gtk::make_managed<Gtk::Button>();
   collapseButton_->set_relief(Gtk::RELIEF_NONE);
+  collapseButton_->set_valign(Gtk::ALIGN_CENTER);
   collapseButton_->signal_clicked().connect([this] { toggleAllPhases(); });
   toolbar->pack_end(*collapseButton_, false, false);
   chart_->pack_start(*toolbar, false, false);

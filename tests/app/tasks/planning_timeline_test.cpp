@@ -6,6 +6,7 @@
 #include "app/planning/planning_ui_timeline_name_row.h"
 #include "app/tasks/tasks_state.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 #include "tests/app/tasks/tasks_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -195,6 +196,63 @@ TEST_F(TimelineTest, AnUnfinishedTaskPastItsLastDayHasARedBorder) {
     EXPECT_EQ(red, overdue) << id << ": " << pixel[0] << "," << pixel[1] << "," << pixel[2];
   }
   screenshot("planning-timeline-day");
+}
+
+// Sixty rows, far more than the window shows, over three years.
+Json longPlan() {
+  Json tasks = Json::array();
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i + 1);
+    tasks.push_back(bar(i + 1, 0, ("Hạng mục " + n).c_str(), i == 0 ? "2025-01-06" : "2026-03-10",
+                        i == 59 ? "2027-12-20" : "2026-03-12"));
+  }
+  return tasks;
+}
+
+TEST_F(TimelineTest, NamesAndBarsScrollTogetherAndAYearsLongAxisStaysAsWideAsTheView) {
+  ProjectTimeline& timeline = open(longPlan());
+  EXPECT_GT(timeline.days().width(), 30000) << "wider than an X window may be";
+  VirtualList* bars = timeline.barList();
+  ASSERT_NE(bars, nullptr);
+  for (std::size_t i : bars->rowsWithWidgets()) {
+    EXPECT_LE(bars->widgetFor(i)->get_allocated_width(), window().get_allocated_width());
+  }
+  auto* names = dynamic_cast<VirtualList*>(findByName(&timeline, "Tên công việc"));
+  ASSERT_NE(names, nullptr);
+  // The wheel over the names moves the bars, and the wheel over the bars moves the names.
+  ASSERT_TRUE(qv::test::scrollWheel(*names, 3));
+  settle();
+  EXPECT_GT(names->verticalAdjustment()->get_value(), 0);
+  EXPECT_EQ(bars->verticalAdjustment()->get_value(), names->verticalAdjustment()->get_value());
+  ASSERT_TRUE(qv::test::scrollWheel(*bars, -1));
+  settle();
+  EXPECT_EQ(names->verticalAdjustment()->get_value(), bars->verticalAdjustment()->get_value());
+
+  // "Hôm nay" brings today back 160 px from the left edge.
+  timeline.bodyAdjustment()->set_value(0);
+  ASSERT_TRUE(qv::test::click(*findByName(&timeline, "Hôm nay")));
+  advance(400);
+  const double today = core::daysBetween(timeline.days().origin, {2026, 3, 18}) * 34.0;
+  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), today - 160);
+}
+
+TEST_F(TimelineTest, TheHandleWidensTheNamesWithinTheirLimits) {
+  ProjectTimeline& timeline = open(plan());
+  Gtk::Widget* handle = findByName(&timeline, "Đổi độ rộng cột công việc");
+  ASSERT_NE(handle, nullptr);
+  struct Case {
+    int dx;
+    double shown;
+  } cases[] = {{-400, 180}, {100, 280}, {600, 0.42 * (1320 - 32)}};  // at most 0.42 of the panel
+  for (const Case& c : cases) {
+    const int h = handle->get_allocated_height();
+    ASSERT_TRUE(qv::test::dragPointer(*handle, 2, h / 2, 2 + c.dx, h / 2));
+    settle();
+    EXPECT_NEAR(timeline.shownLeftWidth(), c.shown, 1e-6) << c.dx;
+  }
+  // A narrow window narrows the column again, whatever was dragged.
+  sizeTo(600, 700);
+  EXPECT_NEAR(timeline.shownLeftWidth(), 0.42 * (600 - 32), 1e-6);
 }
 
 }  // namespace
