@@ -92,7 +92,13 @@ TimelineBarRow* ProjectTimeline::barRowOf(const std::string& taskId) const {
 }
 
 Gtk::Widget* ProjectTimeline::build() {
-  const TimelineLoad load = watch(projectTimelineProvider(projectId_));
+  const Holder<TimelineLoad>& timeline = projectTimelineProvider(projectId_);
+  if (!opened_) {
+    // A screen opened after a failed load asks again.
+    opened_ = true;
+    if (scope().read(timeline).error) scope().invalidate(timeline);
+  }
+  const TimelineLoad load = watch(timeline);
   context_.selectedId = watch(tasks::selectedTaskIdProvider).value_or("");
   const std::string query = core::trimmedText(watch(tasks::taskSearchProvider));
   auto noChart = [this](Gtk::Widget* widget) {

@@ -83,6 +83,7 @@ class ProjectTimeline : public View {
   std::set<std::string> sending_;  // overrides whose "schedule" is on its way
   std::uint64_t lastAnswer_ = 0;  // the number of the answer last seen
   bool initialScrollDone_ = false;
+  bool opened_ = false;
   std::optional<double> centreDays_;  // kept across a scale change
 
   // The drag.

@@ -183,6 +183,52 @@ TEST_F(TimelineTest, ARefusedSchedulePutsTheBarBackWithTheServersReason) {
   EXPECT_TRUE(qv::test::waitUntil([&] { return findByText(nullptr, "Công việc đã khoá, không dời được") != nullptr; }));
 }
 
+// The screen closes while its schedule is on its way: the answer changes nothing on screen and
+// shows nothing, yet every task view reloads.
+TEST_F(TimelineTest, AnAnswerAfterTheScreenClosedOnlyBumpsTheRefreshCounter) {
+  Json held = taskRule("schedule", Json::object());
+  held["hold"] = "moved";
+  ProjectTimeline& timeline = open(plan(), Json::array({held}));
+  scrollToStart();
+  auto [x, y] = barStart("2");
+  ASSERT_TRUE(qv::test::dragPointer(*timeline.barRowOf("2"), x + 40, y, x + 40 + 34, y));
+  settle();
+  ASSERT_EQ(bodiesOf("schedule").size(), 1u);
+  const int refresh = scope().read(tasks::taskRefreshProvider);
+  window().remove();
+  settle();
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "moved"}});
+  EXPECT_TRUE(qv::test::waitUntil([&] { return scope().read(tasks::taskRefreshProvider) != refresh; }));
+  settle();
+}
+
+TEST_F(TimelineTest, AFailureOrAnEmptyProjectReplacesTheChart) {
+  struct Case {
+    const char* what;
+    Json rule;
+    const char* shown;
+  } cases[] = {
+      {"a failure", Json{{"path", "/api/v1/app/api-task"}, {"action", "timeline"}, {"status", 400},
+                         {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}},
+       "Máy chủ bận"},
+      {"no tasks", taskRule("timeline", {{"data", Json::array()}}), "Dự án chưa có công việc"},
+  };
+  for (const Case& c : cases) {
+    fixture_.server.script(Json::array({c.rule}));
+    auto* timeline = Gtk::make_managed<ProjectTimeline>(8);  // reopened: it loads again
+    timeline->setScope(&scope());
+    show(*timeline);
+    finishLoads();
+    EXPECT_TRUE(qv::test::waitUntil([&] {
+      settle();
+      return findByText(timeline, c.shown) != nullptr;
+    })) << c.what << " after " << bodiesOf("timeline").size() << " reads";
+    EXPECT_EQ(timeline->barList(), nullptr) << c.what;
+    window().remove();
+    settle();
+  }
+}
+
 TEST_F(TimelineTest, AnUnfinishedTaskPastItsLastDayHasARedBorder) {
   // Task 2's last day is 03-12, task 3's 03-17: both overdue; task 4 is still ahead.
   ProjectTimeline& timeline = open(plan());
