@@ -155,8 +155,12 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   scaleSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   scaleSlot_->set_valign(Gtk::ALIGN_CENTER);
   toolbar->pack_start(*scaleSlot_, false, false);
-  auto* today = ui::buildCompactActionButton(translateText("Hôm nay"), [this] { scrollToToday(true); }, false);
+  auto* today = Gtk::make_managed<Gtk::Button>();
+  today->set_relief(Gtk::RELIEF_NONE);
   today->set_valign(Gtk::ALIGN_CENTER);
+  today->add(*ui::makeText(translateText("Hôm nay"), 13, 500, "qv-fg-accent"));
+  setAccessibleName(*today, translateText("Hôm nay"));
+  today->signal_clicked().connect([this] { scrollToToday(true); });
   toolbar->pack_start(*today, false, false);
   summary_ = ui::makeText("", 12, 400, "qv-fg-muted", true);
   summary_->set_xalign(0);

@@ -207,7 +207,8 @@ void TimelineHeaderPainter::paintVisible(const Cairo::RefPtr<Cairo::Context>& cr
                                          double h) const {
   cr->save();
   cr->translate(-view.left, 0);
-  paintRange(cr, axis_.dayCount * axis_.dayWidth, view, h);
+  // A strip narrower than the view still draws its lines across the whole view.
+  paintRange(cr, std::max(axis_.dayCount * axis_.dayWidth, view.left + view.width), view, h);
   cr->restore();
 }
 
