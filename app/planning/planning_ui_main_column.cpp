@@ -5,6 +5,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
+#include <cstdlib>
+
 #include "app/core/core_calendar.h"
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_calendar.h"

@@ -105,10 +105,22 @@ void placeRow(const Cairo::RefPtr<Cairo::Context>& cr, std::vector<Pending> row,
   }
 }
 
-}  // namespace
+// The columns whose lines or labels can reach into view: a label reaches up to its widest
+// (captions, 300 px) past its column, and its room depends on the next label's column.
+struct ColumnRange {
+  int from = 0, to = 0;  // from inclusive, to exclusive
+};
+ColumnRange columnsFor(const TimelineAxis& axis, TimelineViewport view, double reach) {
+  if (axis.dayWidth <= 0) return {0, axis.dayCount};
+  const int margin = static_cast<int>(std::ceil(reach / axis.dayWidth)) + 1;
+  const int from = static_cast<int>(std::floor(view.left / axis.dayWidth)) - margin;
+  const int to = static_cast<int>(std::ceil((view.left + view.width) / axis.dayWidth)) + margin;
+  return {std::clamp(from, 0, axis.dayCount), std::clamp(to, 0, axis.dayCount)};
+}
+constexpr double kLabelReach = 320;
 
-TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
-                                          double w, double h) {
+TimelineHeaderLayout headerLayoutOver(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                      double h, ColumnRange columns) {
   const AppPalette& p = *axis.palette;
   const bool byMonth = axis.scale == "month";
   const ClippedLabelOptions captionLook{11, 300, true, p.muted};
@@ -128,7 +140,7 @@ TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo:
   const double lower = h - out.split;
 
   std::vector<Pending> captions;
-  for (int j = 0; j < axis.dayCount; ++j) {
+  for (int j = columns.from; j < columns.to; ++j) {
     const core::CalendarDate d = axis.columnDay(j);
     const bool captioned = j == 0 || (byMonth ? d.day == 1 && d.month == 1 : d.day == 1);
     if (!captioned) continue;
@@ -148,7 +160,7 @@ TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo:
     const double top = out.split + (lower - (twoLines ? dayHeight + weekdayHeight : dayHeight)) / 2;
     const int todayColumn = axis.todayColumn();
     std::vector<Pending> days, weekdays;
-    for (int j = 0; j < axis.dayCount; j += step) {
+    for (int j = columns.from - columns.from % step; j < columns.to; j += step) {
       const core::CalendarDate d = axis.columnDay(j);
       const bool isToday = j == todayColumn;
       const AppColor ink = isToday ? status::white : isWeekend(d) ? p.muted.withOpacity(0.6) : p.muted;
@@ -161,7 +173,7 @@ TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo:
     return out;
   }
   std::vector<Pending> periods;
-  for (int j = 0; j < axis.dayCount; ++j) {
+  for (int j = columns.from; j < columns.to; ++j) {
     const core::CalendarDate d = axis.columnDay(j);
     const double x = j * axis.dayWidth + 5;
     if (byMonth && d.day == 1) periods.push_back({x, "Th" + std::to_string(d.month), dayLook});
@@ -171,17 +183,49 @@ TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo:
   return out;
 }
 
+}  // namespace
+
+TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
+                                          double w, double h) {
+  return headerLayoutOver(axis, cr, w, h, {0, axis.dayCount});
+}
+
+TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
+                                          double w, double h, TimelineViewport view) {
+  TimelineHeaderLayout layout = headerLayoutOver(axis, cr, w, h, columnsFor(axis, view, kLabelReach));
+  std::erase_if(layout.labels, [&](const TimelineHeaderLabel& label) {
+    return label.x + label.width < view.left || label.x > view.left + view.width;
+  });
+  return layout;
+}
+
 void TimelineHeaderPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) const {
+  paintRange(cr, w, {0, w}, h);
+}
+
+void TimelineHeaderPainter::paintVisible(const Cairo::RefPtr<Cairo::Context>& cr, TimelineViewport view,
+                                         double h) const {
+  cr->save();
+  cr->translate(-view.left, 0);
+  // A strip narrower than the view still draws its lines across the whole view.
+  paintRange(cr, std::max(axis_.dayCount * axis_.dayWidth, view.left + view.width), view, h);
+  cr->restore();
+}
+
+void TimelineHeaderPainter::paintRange(const Cairo::RefPtr<Cairo::Context>& cr, double w, TimelineViewport view,
+                                       double h) const {
   const AppPalette& p = *axis_.palette;
-  const TimelineHeaderLayout layout = timelineHeaderLayout(axis_, cr, w, h);
+  const TimelineHeaderLayout layout = timelineHeaderLayout(axis_, cr, w, h, view);
   const double m = layout.split;
   const double thin = hairlineWidth(cr);
   const AppColor faint = p.border.withOpacity(0.6);
-  line(cr, 0, h - 0.5, w, h - 0.5, p.border, thin);
-  line(cr, 0, m, w, m, faint, thin);
+  const double right = std::min(w, view.left + view.width);
+  line(cr, view.left, h - 0.5, right, h - 0.5, p.border, thin);
+  line(cr, view.left, m, right, m, faint, thin);
   const bool byMonth = axis_.scale == "month";
   const int todayColumn = axis_.todayColumn();
-  for (int j = 0; j < axis_.dayCount; ++j) {
+  const ColumnRange columns = columnsFor(axis_, view, 0);
+  for (int j = columns.from; j < columns.to; ++j) {
     const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
     const bool captioned = byMonth ? d.day == 1 && d.month == 1 : d.day == 1;
@@ -198,11 +242,23 @@ void TimelineHeaderPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, doubl
   for (const TimelineHeaderLabel& label : layout.labels) drawClippedLabel(axis_, cr, label.text, label.x, label.y, label.options);
 }
 
-void TimelineGridPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double, double h) const {
+void TimelineGridPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) const {
+  paintRange(cr, {0, std::max(w, axis_.dayCount * axis_.dayWidth)}, h);
+}
+
+void TimelineGridPainter::paintVisible(const Cairo::RefPtr<Cairo::Context>& cr, TimelineViewport view, double h) const {
+  cr->save();
+  cr->translate(-view.left, 0);
+  paintRange(cr, view, h);
+  cr->restore();
+}
+
+void TimelineGridPainter::paintRange(const Cairo::RefPtr<Cairo::Context>& cr, TimelineViewport view, double h) const {
   const AppPalette& p = *axis_.palette;
   const double thin = hairlineWidth(cr);
   const bool byMonth = axis_.scale == "month";
-  for (int j = 0; j < axis_.dayCount; ++j) {
+  const ColumnRange columns = columnsFor(axis_, view, 0);
+  for (int j = columns.from; j < columns.to; ++j) {
     const core::CalendarDate d = axis_.columnDay(j);
     const double x = j * axis_.dayWidth;
     if (!byMonth && isWeekend(d)) {

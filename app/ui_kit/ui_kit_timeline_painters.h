@@ -1,6 +1,7 @@
 // The day axis of the project timeline: the header strip (month captions over day, week or month
 // ticks) and the grid behind the task rows (weekend shading, period lines, today's red line), both
-// drawn over one horizontally scrolled strip of dayCount x dayWidth px. Columns step by calendar
+// drawn over one horizontally scrolled strip of dayCount x dayWidth px, of which they paint only
+// the part in view (a years-long strip is wider than a window may be). Columns step by calendar
 // days, so a daylight-saving change never shows a wrong date.
 #pragma once
 
@@ -32,6 +33,12 @@ struct TimelineAxis {
   bool operator==(const TimelineAxis& other) const;
 };
 
+// The part of the strip in view: it starts left px into the strip and is width px wide.
+struct TimelineViewport {
+  double left = 0;
+  double width = 0;
+};
+
 struct ClippedLabelOptions {
   double fontSize = 11;
   double maxWidth = 400;
@@ -61,15 +68,21 @@ struct TimelineHeaderLayout {
 };
 TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
                                           double width, double height);
+// The same labels of a width px strip, only those that reach into view (strip coordinates).
+TimelineHeaderLayout timelineHeaderLayout(const TimelineAxis& axis, const Cairo::RefPtr<Cairo::Context>& cr,
+                                          double width, double height, TimelineViewport view);
 
 class TimelineHeaderPainter {
  public:
   explicit TimelineHeaderPainter(TimelineAxis axis) : axis_(std::move(axis)) {}
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
+  // The part of the axis's strip (dayCount x dayWidth) in view, with its left edge at x = 0.
+  void paintVisible(const Cairo::RefPtr<Cairo::Context>& cr, TimelineViewport view, double height) const;
   bool shouldRepaint(const TimelineHeaderPainter& old) const { return !(axis_ == old.axis_); }
   const TimelineAxis& axis() const { return axis_; }
 
  private:
+  void paintRange(const Cairo::RefPtr<Cairo::Context>& cr, double stripWidth, TimelineViewport view, double height) const;
   TimelineAxis axis_;
 };
 
@@ -77,9 +90,11 @@ class TimelineGridPainter {
  public:
   explicit TimelineGridPainter(TimelineAxis axis) : axis_(std::move(axis)) {}
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
+  void paintVisible(const Cairo::RefPtr<Cairo::Context>& cr, TimelineViewport view, double height) const;
   bool shouldRepaint(const TimelineGridPainter& old) const { return !(axis_ == old.axis_); }
 
  private:
+  void paintRange(const Cairo::RefPtr<Cairo::Context>& cr, TimelineViewport view, double height) const;
   TimelineAxis axis_;
 };
 

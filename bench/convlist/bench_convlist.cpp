@@ -40,6 +40,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "bench/support/bench_frames.h"
 #include "bench/support/bench_shell_session.h"
+#include "bench/support/bench_stats.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/server/test_server.h"
 
@@ -58,15 +59,8 @@ std::int64_t nowMicros() { return g_get_monotonic_time(); }
 
 using bench::pumpUntil;
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double percentile95(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, values.size() * 95 / 100)];
-}
+using bench::median;
+using bench::percentile95;
 
 // The panel in a view that gives it its scope.
 class PanelFrame : public View {
@@ -132,33 +126,7 @@ class Bench {
   // Each frame's milliseconds of a scroll from top to bottom.
   std::vector<double> scroll() {
     VirtualList* list = frame_->panel->body().list();
-    auto adjustment = list->verticalAdjustment();
-    adjustment->set_value(0);
-    shown_.waitFrames(3);
-    std::vector<double> frames;
-    int frame = 0;
-    std::int64_t tickStart = 0;
-    bool done = false;
-    const guint tick = list->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
-      tickStart = nowMicros();
-      const double end = adjustment->get_upper() - adjustment->get_page_size();
-      adjustment->set_value(end * frame / (kScrollFrames - 1));
-      return true;
-    });
-    shown_.frames.afterPaint = [&] {
-      if (tickStart == 0) return;
-      frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
-      tickStart = 0;
-      if (++frame == kScrollFrames) {
-        shown_.frames.afterPaint = nullptr;
-        done = true;
-      }
-    };
-    pumpUntil([&] { return done; });
-    list->remove_tick_callback(tick);
-    adjustment->set_value(0);
-    shown_.waitFrames(3);
-    return frames;
+    return bench::scrollFrameTimes(shown_, *list, list->verticalAdjustment(), kScrollFrames);
   }
 
   // Milliseconds from the first of 100 single-row writes to the frame that shows the last.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glib.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/window.h>
 
 #include <cstdio>
@@ -50,6 +51,38 @@ struct BenchWindow {
   Gtk::Window window;
   AfterPaintHook frames;
 };
+
+// Each frame's milliseconds while adjustment runs from its start to its end in frameCount frames,
+// stepped by a tick callback of ticking; the adjustment is back at its start afterwards.
+inline std::vector<double> scrollFrameTimes(BenchWindow& shown, Gtk::Widget& ticking,
+                                            const Glib::RefPtr<Gtk::Adjustment>& adjustment, int frameCount) {
+  adjustment->set_value(0);
+  shown.waitFrames(3);
+  std::vector<double> frames;
+  int frame = 0;
+  std::int64_t tickStart = 0;
+  bool done = false;
+  const guint tick = ticking.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    tickStart = g_get_monotonic_time();
+    const double end = adjustment->get_upper() - adjustment->get_page_size();
+    adjustment->set_value(end * frame / (frameCount - 1));
+    return true;
+  });
+  shown.frames.afterPaint = [&] {
+    if (tickStart == 0) return;
+    frames.push_back(static_cast<double>(g_get_monotonic_time() - tickStart) / 1000.0);
+    tickStart = 0;
+    if (++frame == frameCount) {
+      shown.frames.afterPaint = nullptr;
+      done = true;
+    }
+  };
+  pumpUntil([&] { return done; });
+  ticking.remove_tick_callback(tick);
+  adjustment->set_value(0);
+  shown.waitFrames(3);
+  return frames;
+}
 
 // The main loop, with the views marked for a rebuild rebuilt between turns, until done holds.
 inline void pumpRebuildingViews(const bool& done) {

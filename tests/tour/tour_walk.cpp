@@ -390,6 +390,19 @@ void closePlanningBoard(Tour& tour) {
   waitNamed(tour.screen(), "Thu gọn việc con", 5000);
 }
 
+// The demo project's timeline, its bars around today.
+bool planningTimeline(Tour& tour) {
+  // The pointer then rests on the project's title, where no tooltip shows in the picture.
+  return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Tiến trình") &&
+         waitNamed(tour.screen(), "Thanh thời gian", 5000) && clickNamed(tour.screen(), "Nhà máy Bình Dương");
+}
+
+// Back to the project's tree, where the next steps start.
+void closePlanningTimeline(Tour& tour) {
+  clickNamed(tour.screen(), "Danh sách");
+  waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+}
+
 // A task of the project's tree, open beside the list (over it when the window is narrow).
 bool tasksTask(Tour& tour) {
   return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
@@ -618,6 +631,7 @@ const std::vector<Step>& steps() {
       {"project-page", projectPage, nothing},
       {"tasks-project", tasksProject, nothing},
       {"planning-board", planningBoard, closePlanningBoard},
+      {"planning-timeline", planningTimeline, closePlanningTimeline},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, closeTaskDetail},
       {"create-task", createTask, closePopups, true},

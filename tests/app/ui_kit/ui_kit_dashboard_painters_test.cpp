@@ -2,6 +2,10 @@
 // arcs, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "app/ui_kit/ui_kit_charts.h"
 #include "app/ui_kit/ui_kit_timeline_painters.h"
 #include "tests/app/ui_kit/ui_kit_test_canvas.h"
@@ -110,6 +114,45 @@ TEST_F(TimelinePainterTest, HeaderLabelsStayApartAndInsideTheStrip) {
         const TimelineHeaderLabel& b = layout.labels[j];
         EXPECT_TRUE(test_canvas::apart({a.x, a.y, a.width, a.height}, {b.x, b.y, b.width, b.height})) << trace << ": " << a.text << " / " << b.text;
       }
+    }
+  }
+}
+
+// A part in view is painted as that part of the whole strip, pixel for pixel, also where a
+// label begins left of the view or its room ends right of it.
+TEST_F(TimelinePainterTest, TheVisiblePartIsThatPartOfTheWholeStrip) {
+  struct Case {
+    std::string scale;
+    double dayWidth;
+    int dayCount;
+    double left, width;
+  } cases[] = {
+      {"day", 34, 400, 5003, 600}, {"day", 34, 400, 0, 300}, {"day", 34, 400, 13600 - 250, 250},
+      {"week", 15, 800, 7777, 900}, {"month", 4.6, 2000, 4321, 1320}, {"day", 9, 900, 2501, 700},
+  };
+  for (const Case& c : cases) {
+    TimelineAxis axis = berlinAxis(c.dayCount, c.scale);
+    axis.dayWidth = c.dayWidth;
+    const int stripWidth = static_cast<int>(std::ceil(c.dayWidth * c.dayCount));
+    const int w = static_cast<int>(c.width), left = static_cast<int>(c.left);
+    for (const bool header : {true, false}) {
+      const int h = header ? 46 : 60;
+      Canvas whole(stripWidth, h), part(w, h);
+      if (header) {
+        TimelineHeaderPainter(axis).paint(whole.cr(), stripWidth, h);
+        TimelineHeaderPainter(axis).paintVisible(part.cr(), {c.left, c.width}, h);
+      } else {
+        TimelineGridPainter(axis).paint(whole.cr(), stripWidth, h);
+        TimelineGridPainter(axis).paintVisible(part.cr(), {c.left, c.width}, h);
+      }
+      std::optional<std::pair<int, int>> differs;
+      for (int y = 0; y < h && !differs; ++y) {
+        for (int x = 0; x < w && left + x < stripWidth && !differs; ++x) {
+          if (channelDistance(whole.at(left + x, y), part.at(x, y)) > 0.02) differs = {x, y};
+        }
+      }
+      EXPECT_FALSE(differs) << c.scale << (header ? " header" : " grid") << " from " << c.left << ": differs at "
+                            << (differs ? differs->first : -1) << ", " << (differs ? differs->second : -1);
     }
   }
 }
