@@ -160,6 +160,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::dragHandle, 0xF01DB},     // drag
       {glyph::workVolume, 0xF0B4D},     // tape-measure
       {glyph::quickAdd, 0xF0415},       // plus
+      {glyph::aiSummary, 0xF09ED},      // text-box-outline
+      {glyph::aiReport, 0xF1029},       // file-chart-outline
+      {glyph::aiQuestion, 0xF0186},     // comment-question-outline
       {glyph::openCircle, 0xF0766},     // circle-outline
       {glyph::comment, 0xF0182},        // comment-outline
       {glyph::subtasks, 0xF0645},       // file-tree

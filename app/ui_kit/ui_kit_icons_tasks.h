@@ -24,5 +24,9 @@ inline constexpr char32_t choiceOff = 0xE0DB;
 inline constexpr char32_t dragHandle = 0xE0CF;
 inline constexpr char32_t workVolume = 0xE0D4;
 inline constexpr char32_t quickAdd = 0xE06D;
+// What the AI is asked to do about a task or a project.
+inline constexpr char32_t aiSummary = 0xE101;
+inline constexpr char32_t aiReport = 0xE094;
+inline constexpr char32_t aiQuestion = 0xE1FE;
 
 }  // namespace qv::ui::glyph
