@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -44,6 +45,14 @@ namespace {
 
 constexpr int kBodyWidth = 720;
 constexpr int kBodyHeight = 540;
+// A smaller window shrinks the body down to these, keeping this much of the window around it.
+constexpr int kMinBodyWidth = 300;
+constexpr int kMinBodyHeight = 320;
+constexpr int kWindowMarginX = 56;
+constexpr int kWindowMarginY = 80;
+constexpr int kInsetX = 20;
+constexpr int kStackedBelowWidth = 600;
+constexpr int kInsetY = 16;
 
 struct AskAiMode {
   const char* key;
@@ -84,6 +93,13 @@ class AskAiBody : public View {
         close_(std::move(close)),
         mode_(modesFor(target_.isProject).front().key) {}
   ~AskAiBody() override { *alive_ = false; }
+  // The body's size, at most 720 x 540.
+  void limitTo(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    rebuildNow();
+  }
 
  protected:
   Gtk::Widget* build() override;
@@ -119,16 +135,18 @@ class AskAiBody : public View {
   std::set<std::size_t> ticked_;
   Gtk::Box* actions_ = nullptr;
   ui::NoteField* question_ = nullptr;
+  int width_ = kBodyWidth;
+  int height_ = kBodyHeight;
 };
 
 Gtk::Widget* AskAiBody::build() {
   const MapLoad bootstrap = watch(aiAssistBootstrapProvider);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column->set_size_request(kBodyWidth, kBodyHeight);
-  column->set_margin_start(20);
-  column->set_margin_end(20);
-  column->set_margin_top(16);
-  column->set_margin_bottom(16);
+  column->set_size_request(width_, height_);
+  column->set_margin_start(kInsetX);
+  column->set_margin_end(kInsetX);
+  column->set_margin_top(kInsetY);
+  column->set_margin_bottom(kInsetY);
   column->pack_start(*buildTitleRow(), false, false);
   column->pack_start(*buildModeChips(), false, false);
   column->pack_start(*buildQuestionRow(aiProviderEntries(bootstrap.value)), false, false);
@@ -182,14 +200,18 @@ Gtk::Widget* AskAiBody::buildModeChips() {
 }
 
 Gtk::Widget* AskAiBody::buildQuestionRow(const std::vector<Json>& providers) {
+  // A narrow body gives the question a line of its own, the AI and the button under it.
+  const bool stacked = width_ < kStackedBelowWidth;
+  auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (stacked) row->set_halign(Gtk::ALIGN_END);
   // Kept across rebuilds, so what was typed stays while the mode or the answer changes.
   auto& question = keyed<ui::NoteField>("question", [] { return Gtk::make_managed<ui::NoteField>("", 1, 3); });
   question.setHint(mode_ == "ask" ? translateText("Câu hỏi của bạn về {p} này…", {{"p", subjectWord()}})
                                   : translateText("Lưu ý thêm cho AI (tuỳ chọn)"));
   setAccessible(question.view(), translateText("Câu hỏi cho AI"), AccessibleRole::textEntry);
   question_ = &question;
-  row->pack_start(question, true, true);
+  (stacked ? *outer : *row).pack_start(question, true, true);
   if (providers.size() >= 2) {
     std::vector<FormOptionDropdown<std::string>::Option> options{{"", translateText("AI mặc định"), std::nullopt}};
     for (const Json& entry : providers) {
@@ -207,7 +229,8 @@ Gtk::Widget* AskAiBody::buildQuestionRow(const std::vector<Json>& providers) {
     row->pack_start(*picker, false, false);
   }
   row->pack_start(*buildAskButton(), false, false);
-  return row;
+  outer->pack_start(*row, false, false);
+  return outer;
 }
 
 Gtk::Widget* AskAiBody::buildAskButton() {
@@ -237,7 +260,7 @@ Gtk::Widget* AskAiBody::buildAskButton() {
 Gtk::Widget* AskAiBody::buildAnswerBox() {
   auto* box = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_VERTICAL, 0,
-      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, p.border, 1, 12}; }, ui::Padding{14, 14, 14, 14});
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 12}; }, ui::Padding{14, 14, 14, 14});
   box->set_vexpand(true);
   if (answer_.content.empty()) {
     const std::string text =
@@ -406,22 +429,61 @@ void AskAiBody::runAndClose(const std::function<void(AskAiDone)>& operation, std
   });
 }
 
-// A modal window over the opener's; Escape and the title row's close button end it.
+// A modal window over the opener's; Escape and the title row's close button end it. It keeps to
+// its parent's size and centre when that window is resized while it is open.
 class AskAiDialog : public ui::SelfClosingWindow {
  public:
   AskAiDialog(Gtk::Window* parent, Scope* scope, AskAiTarget target, Gtk::Widget& opener) {
     ui::prepareModalWindow(*this, parent);
-      setAccessible(*this, titleOf(target), AccessibleRole::dialog);
+    setAccessible(*this, titleOf(target), AccessibleRole::dialog);
     auto* host = Gtk::make_managed<ui::MessageBarHost>();
-    auto* body = Gtk::make_managed<AskAiBody>(std::move(target), opener, [this] { dismiss(); });
-    body->setScope(scope);
-    host->add(*body);
+    body_ = Gtk::make_managed<AskAiBody>(std::move(target), opener, [this] { dismiss(); });
+    body_->setScope(scope);
+    host->add(*body_);
     add(*host);
+    fit();
+    // Built before it is shown, so the window is centred at its real size.
+    body_->rebuildNow();
     show_all();
+    if (parent) {
+      parentResized_ = parent->signal_size_allocate().connect([this, life = WidgetGuard(*this)](Gtk::Allocation&) {
+        // Not inside the parent's allocation: on a later turn.
+        Glib::signal_idle().connect_once([this, life] {
+          if (life.alive() && !finished()) fit();
+        });
+      });
+    }
   }
+  ~AskAiDialog() override { parentResized_.disconnect(); }
 
  protected:
   void dismiss() override { finishWith([] {}); }
+
+ private:
+  void fit() {
+    Gtk::Window* parent = get_transient_for();
+    if (!parent) return;
+    const int parentWidth = parent->get_allocated_width();
+    const int parentHeight = parent->get_allocated_height();
+    if (parentWidth <= 1 || (parentWidth == parentWidth_ && parentHeight == parentHeight_)) return;
+    parentWidth_ = parentWidth;
+    parentHeight_ = parentHeight;
+    const int width = std::clamp(parentWidth - kWindowMarginX - 2 * kInsetX, kMinBodyWidth, kBodyWidth);
+    const int height = std::clamp(parentHeight - kWindowMarginY - 2 * kInsetY, kMinBodyHeight, kBodyHeight);
+    body_->limitTo(width, height);
+    resize(1, 1);
+    if (get_realized()) {
+      int x = 0;
+      int y = 0;
+      parent->get_position(x, y);
+      move(x + (parentWidth - width - 2 * kInsetX) / 2, y + (parentHeight - height - 2 * kInsetY) / 2);
+    }
+  }
+
+  AskAiBody* body_ = nullptr;
+  sigc::connection parentResized_;
+  int parentWidth_ = 0;
+  int parentHeight_ = 0;
 };
 
 }  // namespace

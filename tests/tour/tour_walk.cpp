@@ -603,8 +603,10 @@ const std::vector<Step>& steps() {
       {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true, false, 900},
       {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true, false, 900},
       {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true, false, 900},
-      {"ask-ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi, true},
-      {"ask-ai-checklist", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi, true},
+      // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
+      // tasks column is a strip, and the dialog follows the window's size.
+      {"ask-ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
+      {"ask-ai-checklist", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };

@@ -281,11 +281,13 @@ TEST_F(AskAiDialogTest, ADraftedCommentIsPostedAsReceived) {
   EXPECT_TRUE(waitUntilShown("Đã đăng bình luận"));
 }
 
-TEST_F(AskAiDialogTest, AFailedAskShowsTheServersTextAndKeepsTheAnswer) {
+TEST_F(AskAiDialogTest, TheAnswerCopiesAsReceivedAndAFailedAskKeepsIt) {
   TaskDetailPanel& panel = openPanel();
   Gtk::Window& dialog = openFromPanel(panel);
   press(dialog, "Hỏi AI");
-  EXPECT_TRUE(holds(dialog, "Chép"));
+  press(dialog, "Chép");
+  EXPECT_EQ(qv::test::clipboardOfTheDisplay().value_or(""), fixtureAssistContent()) << "copied as received";
+  EXPECT_TRUE(holds(dialog, "Đã chép"));
   fixture_.server.script(Json::array({assistRule("task_assist", Json::object(), std::string("Máy chủ AI đang bận"))}));
   press(dialog, "Hỏi AI");
   EXPECT_TRUE(holds(dialog, "Máy chủ AI đang bận"));
