@@ -272,7 +272,9 @@ Gtk::Widget* AskAiBody::buildAnswerBox() {
     auto* placeholder = ui::makeText(text, 13, 400, "qv-fg-muted");
     placeholder->set_line_wrap(true);
     placeholder->set_justify(Gtk::JUSTIFY_CENTER);
-    placeholder->set_max_width_chars(60);
+    // Balanced lines in the middle of the box rather than one long line and a stray word.
+    placeholder->set_max_width_chars(56);
+    placeholder->set_halign(Gtk::ALIGN_CENTER);
     placeholder->set_valign(Gtk::ALIGN_CENTER);
     box->content().pack_start(*placeholder, true, true);
     return box;

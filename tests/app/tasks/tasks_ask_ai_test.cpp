@@ -8,6 +8,7 @@
 #include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_ui_ask_ai.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_opened_windows.h"
 #include "tests/app/tasks/tasks_detail_test_support.h"
 
@@ -317,6 +318,30 @@ TEST_F(AskAiDialogTest, AProjectOffersTheScheduleBeforeAnyAnswer) {
 
   press(*dialog, "Gửi tự động theo lịch");
   EXPECT_NE(dialogWith("Báo cáo AI định kỳ"), nullptr);
+}
+
+TEST_F(AskAiDialogTest, Screenshots) {
+  TaskDetailPanel& panel = openPanel();
+  for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(brightness);
+    settle();
+    const std::string theme = brightness == ui::Brightness::light ? "light" : "dark";
+    showAskAiDialog(panel, AskAiTarget::project(12, "Nhà máy Bình Dương"));
+    settle();
+    finishLoads();
+    Gtk::Window* dialog = dialogWith("AI về dự án: Nhà máy Bình Dương");
+    ASSERT_NE(dialog, nullptr);
+    qv::test::waitForFrame(*dialog);
+    EXPECT_TRUE(qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("ask-ai-project-" + theme)));
+    press(*dialog, "Gửi tự động theo lịch");
+    Gtk::Window* schedule = dialogWith("Báo cáo AI định kỳ");
+    ASSERT_NE(schedule, nullptr);
+    qv::test::waitForFrame(*schedule);
+    EXPECT_TRUE(qv::test::saveScreenshot(*schedule, qv::test::screenshotPath("ask-ai-schedule-" + theme)));
+    closeWindowsOver(window());
+    settle();
+  }
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 }  // namespace
