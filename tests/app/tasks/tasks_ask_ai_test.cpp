@@ -8,6 +8,7 @@
 #include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_ui_ask_ai.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
+#include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_opened_windows.h"
 #include "tests/app/tasks/tasks_detail_test_support.h"
@@ -246,6 +247,28 @@ TEST_F(AskAiDialogTest, SuggestedItemsAreAddedAfterTheChecklistAsItStandsThen) {
   }
   EXPECT_TRUE(waitUntilShown("Đã thêm 3 mục vào checklist"));
   EXPECT_EQ(dialogWith("Chọn mục muốn thêm vào checklist"), nullptr) << "the dialog closed";
+}
+
+TEST_F(AskAiDialogTest, ATaskThatMayNotBeEditedShowsSuggestionsWithoutAnAdd) {
+  serveTask([](Json& answer) { answer["can_edit"] = false; });
+  TaskDetailPanel& panel = openPanel();
+  Gtk::Window& dialog = openFromPanel(panel);
+  press(dialog, "Đề xuất checklist");
+  press(dialog, "Hỏi AI");
+  EXPECT_TRUE(holds(dialog, "Chọn mục muốn thêm vào checklist"));
+  EXPECT_FALSE(holds(dialog, "Thêm 3 mục"));
+  EXPECT_TRUE(holds(dialog, "Chép"));
+
+  // Another mode shows the same answer as text; coming back shows the same ticks.
+  mappedOfType<Gtk::CheckButton>(dialog).at(0)->set_active(false);
+  press(dialog, "Tóm tắt");
+  EXPECT_TRUE(mappedOfType<Gtk::CheckButton>(dialog).empty());
+  EXPECT_FALSE(mappedOfType<ui::RichHtmlView>(dialog).empty()) << "the answer as formatted text";
+  press(dialog, "Đề xuất checklist");
+  auto ticks = mappedOfType<Gtk::CheckButton>(dialog);
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_FALSE(ticks[0]->get_active());
+  EXPECT_TRUE(ticks[1]->get_active());
 }
 
 TEST_F(AskAiDialogTest, AFailedAddKeepsTheDialogAndItsTicks) {
