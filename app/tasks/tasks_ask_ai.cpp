@@ -2,6 +2,7 @@
 
 #include "app/tasks/tasks_checklist_actions.h"
 #include "app/tasks/tasks_detail_values.h"
+#include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_values.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -43,6 +44,18 @@ AskAiAnswer readAskAiAnswer(const Json& answer) {
 std::vector<Json> aiProviderEntries(const std::optional<Json>& bootstrap) {
   if (!bootstrap) return {};
   return mapListAt(*bootstrap, "providers");
+}
+
+std::vector<AiChoice> aiChoices(const std::vector<Json>& entries) {
+  std::vector<AiChoice> server;
+  std::vector<AiChoice> machines;
+  for (const Json& entry : entries) {
+    AiChoice choice{jsonTextForm(memberOf(entry, "id")), jsonTextForm(memberOf(entry, "name")),
+                    flagOf(entry, "is_default")};
+    (jsonTextForm(memberOf(entry, "provider_type")) == "local_cli" ? machines : server).push_back(std::move(choice));
+  }
+  server.insert(server.end(), machines.begin(), machines.end());
+  return server;
 }
 
 Json checklistWithAiItems(const std::vector<Json>& checklist, const std::vector<std::string>& titles) {

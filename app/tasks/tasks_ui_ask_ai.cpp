@@ -214,8 +214,9 @@ Gtk::Widget* AskAiBody::buildQuestionRow(const std::vector<Json>& providers) {
   (stacked ? *outer : *row).pack_start(question, true, true);
   if (providers.size() >= 2) {
     std::vector<FormOptionDropdown<std::string>::Option> options{{"", translateText("AI mặc định"), std::nullopt}};
-    for (const Json& entry : providers) {
-      options.push_back({jsonTextForm(memberOf(entry, "id")), jsonTextForm(memberOf(entry, "name")), std::nullopt});
+    for (const AiChoice& choice : aiChoices(providers)) {
+      options.push_back(
+          {choice.id, choice.isDefault ? choice.name + " · " + translateText("Mặc định") : choice.name, std::nullopt});
     }
     auto* picker = Gtk::make_managed<FormOptionDropdown<std::string>>(
         providerId_, std::move(options),

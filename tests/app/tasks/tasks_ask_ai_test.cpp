@@ -69,6 +69,18 @@ TEST(AskAiRules, TheAnswerReadsItsProviderLineAndItems) {
   for (const Case& c : cases) EXPECT_EQ(readAskAiAnswer(c.answer), c.expected) << c.answer.dump();
 }
 
+TEST(AskAiRules, TheServersAisComeBeforeThoseOfStaffMachines) {
+  const std::vector<Json> entries{
+      Json{{"id", "c1"}, {"name", "Claude Code"}, {"provider_type", "local_cli"}},
+      Json{{"id", 7}, {"name", "Trợ lý"}, {"provider_type", "openai"}, {"is_default", true}},
+      Json{{"id", "c2"}, {"name", "Codex CLI"}, {"provider_type", "local_cli"}},
+      Json{{"id", "9"}, {"name", "Claude máy chủ"}},
+  };
+  const std::vector<AiChoice> expected{
+      {"7", "Trợ lý", true}, {"9", "Claude máy chủ", false}, {"c1", "Claude Code", false}, {"c2", "Codex CLI", false}};
+  EXPECT_EQ(aiChoices(entries), expected);
+}
+
 TEST(AskAiRules, SuggestedLinesGoAfterTheChecklistAsRead) {
   const std::vector<Json> checklist{Json{{"id", 1}, {"title", "a"}, {"order", 0}, {"cl_docs_preview", Json::array()}},
                                     Json{{"id", 2}, {"title", "b"}, {"order", 1}}};
