@@ -6,6 +6,8 @@
 #include "app/planning/planning_ui_calendar.h"
 #include "app/planning/planning_ui_task_list.h"
 #include "app/planning/planning_ui_timeline.h"
+#include "app/tasks/tasks_ui_ask_ai.h"
+#include "app/tasks/tasks_ui_ask_ai_schedule.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
@@ -26,12 +28,11 @@ ProjectPageHooks standInHooks() {
   hooks.subProjectForm = [](Gtk::Widget& from, std::int64_t) {
     ui::showSnack(from, translateText("Quản lý hạng mục sắp có"));
   };
-  hooks.askAi = [](Gtk::Widget& from, std::int64_t, const std::string&) {
-    ui::showSnack(from, translateText("Hỏi AI về dự án sắp có"));
+  hooks.askAi = [](Gtk::Widget& from, std::int64_t projectId, const std::string& name) {
+    tasks::showAskAiDialog(from, tasks::AskAiTarget::project(projectId, name));
   };
-  hooks.aiReportSchedule = [](Gtk::Widget& from, std::int64_t, const std::string&) {
-    ui::showConfirmDialog(from, translateText("Báo cáo AI định kỳ vào Tin nhắn"),
-                          translateText("Lịch gửi báo cáo AI sắp có"), [](bool) {}, translateText("Đóng"), false);
+  hooks.aiReportSchedule = [](Gtk::Widget& from, std::int64_t projectId, const std::string& name) {
+    tasks::showAiReportScheduleDialog(from, Json(projectId), name);
   };
   return hooks;
 }

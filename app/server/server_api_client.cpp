@@ -58,6 +58,10 @@ void callAiApi(const ApiClient& client, const std::string& action, Json params, 
   client.call(kAiModulePath, action, std::move(params), std::move(done));
 }
 
+void callAiAssistApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done) {
+  client.call(kAiAssistModulePath, action, std::move(params), std::move(done));
+}
+
 void callConnectApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done) {
   client.call(kConnectModulePath, action, std::move(params), std::move(done));
 }

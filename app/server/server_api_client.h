@@ -20,6 +20,7 @@ namespace qv::server {
 class WorkerHandle;
 
 inline constexpr const char* kAiModulePath = "api/v1/app/api-ai";
+inline constexpr const char* kAiAssistModulePath = "api/v1/app/api-ai-assist";
 inline constexpr const char* kConnectModulePath = "api/v1/app/api-connect";
 
 class ApiClient {
@@ -59,6 +60,9 @@ class ApiClient {
 };
 
 void callAiApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done);
+// The assistants' module: sessions, reviews, report schedules and the questions about a task or a
+// project (those run a model: pass "_slow").
+void callAiAssistApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done);
 void callConnectApi(const ApiClient& client, const std::string& action, Json params, OutcomeCallback done);
 
 }  // namespace qv::server

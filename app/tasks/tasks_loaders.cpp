@@ -20,6 +20,7 @@ struct LoaderSpec {
   std::string action;
   Json params = Json::object();
   bool followsRefresh = false;
+  const char* modulePath = kTaskModulePath;
 };
 
 template <class T>
@@ -32,8 +33,8 @@ TaskLoad<T> cachedTaskRead(Ref& ref, const HolderBase& self, LoaderSpec spec, st
   if (spec.followsRefresh) options.scope = refresh;
   server::cachedApiFetch<T>(
       *database, server::holderReader(ref, self), spec.cacheKey,
-      [api, action = spec.action, params = spec.params](server::OutcomeCallback done) {
-        api->call(kTaskModulePath, action, params, std::move(done));
+      [api, module = spec.modulePath, action = spec.action, params = spec.params](server::OutcomeCallback done) {
+        api->call(module, action, params, std::move(done));
       },
       std::move(parse),
       [emit](server::CachedValue<T> loaded) { emit(taskLoadOf(std::move(loaded))); },
@@ -106,5 +107,11 @@ const HolderFamily<MapLoad> taskDetailProvider{
                                   [](const Json& answer) { return answer.is_object() ? answer : Json::object(); });
     },
     WhenUnheard::stop};
+
+const Holder<MapLoad> aiAssistBootstrapProvider{"aiAssistBootstrapProvider", [](Ref& ref) {
+  return cachedTaskRead<Json>(ref, aiAssistBootstrapProvider,
+                              {"assist.boot", "bootstrap", Json::object(), false, server::kAiAssistModulePath},
+                              [](const Json& answer) { return answer.is_object() ? answer : Json::object(); });
+}};
 
 }  // namespace qv::tasks

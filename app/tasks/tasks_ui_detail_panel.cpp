@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/server/server_api_errors.h"
+#include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_detail_web_link.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_state.h"
@@ -173,10 +174,9 @@ Gtk::Widget* TaskDetailPanel::buildHeader(const TaskDetailValues& v) {
   more->set_sensitive(!*running_);
   more->signal_clicked().connect([this, more, v] { openMoreMenu(*more, v); });
   header->pack_end(*more, false, false);
-  // Asking the AI about the task is a later addition; the button says so.
   auto* ask = ui::makeIconButton(ui::glyph::richAi, 16,
                                  translateText("Hỏi AI: tóm tắt, đề xuất checklist, soạn bình luận, báo cáo"));
-  ask->signal_clicked().connect([this] { ui::showSnack(*this, translateText("Sắp ra mắt")); });
+  ask->signal_clicked().connect([this] { openAskAi(); });
   header->pack_end(*ask, false, false);
   auto* watchButton = Gtk::make_managed<Gtk::Button>();
   watchButton->get_style_context()->add_class("qv-icon-button");
@@ -294,6 +294,50 @@ void TaskDetailPanel::toggleWatch() {
   const bool on = !flagOf(*answer, "is_watching");
   runTaskAction("watch", Json{{"on", on}},
                 translateText(on ? "Đang theo dõi công việc này" : "Đã bỏ theo dõi"));
+}
+
+void TaskDetailPanel::openAskAi() {
+  const std::optional<Json> answer = loadedAnswer();
+  if (!answer) return;
+  const TaskDetailValues v = TaskDetailValues::derive(*answer, memberOf(bootstrap(), "me"));
+  AskAiTarget target = AskAiTarget::task(taskId_, jsonTextForm(memberOf(v.task, "title")));
+  const WidgetGuard guard(*this);
+  if (v.canEdit) {
+    target.addToChecklist = [this, guard](std::vector<std::string> titles, AskAiDone done) {
+      if (!guard.alive()) return done(translateText("Không lưu được checklist"));
+      appendAiChecklist(std::move(titles), std::move(done));
+    };
+  }
+  target.postComment = [this, guard](std::string text, AskAiDone done) {
+    if (!guard.alive()) return done(translateText("Không đăng được bình luận"));
+    postAiComment(std::move(text), std::move(done));
+  };
+  showAskAiDialog(*this, std::move(target));
+}
+
+void TaskDetailPanel::appendAiChecklist(std::vector<std::string> titles, AskAiDone done) {
+  const std::string failed = translateText("Không lưu được checklist");
+  Scope* s = findScope();
+  if (!s || s->disposed()) return done(failed);
+  // Read again: an item added since the dialog opened stays, and the new ones go after it.
+  auto answered = [this, alive = alive_, me = memberOf(bootstrap(), "me"), titles = std::move(titles), done,
+                   failed](server::Outcome outcome) {
+    if (!*alive || !outcome.ok()) return done(failed);
+    const TaskDetailValues fresh = TaskDetailValues::derive(outcome.value, me);
+    runTaskAction("update", Json{{"fields", Json{{"checklist", checklistWithAiItems(fresh.checklist, titles)}}}},
+                  std::nullopt, [done, failed](bool ok) { done(ok ? std::nullopt : std::optional<std::string>(failed)); });
+  };
+  try {
+    callTaskApi(*s, "task", Json{{"task_id", taskId_}}, std::move(answered));
+  } catch (const std::exception&) {
+    done(failed);
+  }
+}
+
+void TaskDetailPanel::postAiComment(std::string text, AskAiDone done) {
+  runTaskAction("comment", Json{{"content", std::move(text)}}, std::nullopt, [done](bool ok) {
+    done(ok ? std::nullopt : std::optional<std::string>(translateText("Không đăng được bình luận")));
+  });
 }
 
 void TaskDetailPanel::copyTaskCode() {

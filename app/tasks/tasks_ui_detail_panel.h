@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/tasks/tasks_detail_values.h"
+#include "app/tasks/tasks_ui_ask_ai.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
@@ -47,6 +49,11 @@ class TaskDetailPanel : public View {
   void postComment();
   void toggleWatch();
   void copyTaskCode();
+  // Asking the AI about this task; its answer comes back through the two below.
+  void openAskAi();
+  // Adds titles after the checklist as read afresh now, as new unticked items.
+  void appendAiChecklist(std::vector<std::string> titles, AskAiDone done);
+  void postAiComment(std::string text, AskAiDone done);
   void onMenuChoice(const std::string& value);
   void saveAsTemplate();
   void deleteTask();

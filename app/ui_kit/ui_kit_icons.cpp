@@ -168,6 +168,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::askAi, glyph::askAi},
       {glyph::aiSchedule, glyph::aiSchedule},
       {glyph::dropDown, glyph::dropDown},
+      {glyph::aiSummary, 0xF09ED},      // text-box-outline
+      {glyph::aiReport, 0xF1029},       // file-chart-outline
+      {glyph::aiQuestion, 0xF0186},     // comment-question-outline
       {glyph::openCircle, 0xF0766},     // circle-outline
       {glyph::comment, 0xF0182},        // comment-outline
       {glyph::subtasks, 0xF0645},       // file-tree

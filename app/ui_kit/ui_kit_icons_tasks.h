@@ -32,5 +32,9 @@ inline constexpr char32_t excelFile = 0xF102D;        // file-excel-outline
 inline constexpr char32_t askAi = 0xF167A;            // robot-outline
 inline constexpr char32_t aiSchedule = 0xF00F0;       // calendar-clock
 inline constexpr char32_t dropDown = 0xF035D;         // menu-down
+// What the AI is asked to do about a task or a project.
+inline constexpr char32_t aiSummary = 0xE101;
+inline constexpr char32_t aiReport = 0xE094;
+inline constexpr char32_t aiQuestion = 0xE1FE;
 
 }  // namespace qv::ui::glyph

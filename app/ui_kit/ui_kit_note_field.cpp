@@ -62,6 +62,8 @@ NoteField::NoteField(const std::string& hint, int minLines, int maxLines) {
 
 std::string NoteField::text() const { return view_.get_buffer()->get_text(); }
 
+void NoteField::setHint(const std::string& hint) { hint_->set_text(hint); }
+
 void NoteField::setText(const std::string& text) { view_.get_buffer()->set_text(text); }
 
 }  // namespace qv::ui

@@ -22,6 +22,7 @@ class NoteField : public Gtk::Overlay {
   Gtk::TextView& view() { return view_; }
   std::string text() const;
   void setText(const std::string& text);
+  void setHint(const std::string& hint);
   // An input method shows text it has not yet committed: its keys are its own.
   bool composing() const { return composing_; }
 

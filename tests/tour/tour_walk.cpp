@@ -595,6 +595,25 @@ bool lock(Tour& tour) {
   return s.waitFor([&](const std::vector<Node>&) { return s.findNamed("Danh sách hội thoại") == nullptr; }, 5000);
 }
 
+// Asking the AI about the demo's site task, from the detail's header button, with one answer in.
+std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& shown) {
+  return [mode, shown](Tour& tour) {
+    Screen& s = tour.screen();
+    const std::string dialog = "Hỏi AI về: Đo độ chặt nền";
+    if (!tasksSection(tour) || !tasksProject(tour) || !taskDetail(tour) ||
+        !clickNamed(s, "Hỏi AI: tóm tắt, đề xuất checklist, soạn bình luận, báo cáo") || !waitNamed(s, dialog, 5000)) {
+      return false;
+    }
+    if (!clickNode(s, namedInDialog(s, dialog, mode)) || !clickNode(s, namedInDialog(s, dialog, "Hỏi AI"))) return false;
+    return waitNamed(s, shown, 5000);
+  };
+}
+
+void closeAskAi(Tour& tour) {
+  closePopups(tour);
+  closeTaskDetail(tour);
+}
+
 struct Step {
   const char* name;
   std::function<bool(Tour&)> open;   // false: the screen could not be reached
@@ -647,6 +666,10 @@ const std::vector<Step>& steps() {
       {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true, false, 900},
       {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true, false, 900},
       {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true, false, 900},
+      // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
+      // tasks column is a strip, and the dialog follows the window's size.
+      {"ask-ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
+      {"ask-ai-checklist", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
       {"account-menu", accountMenu, closePopups, true},
       {"lock", lock, nothing},
   };
