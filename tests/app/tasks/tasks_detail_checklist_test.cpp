@@ -100,9 +100,19 @@ TEST_F(ChecklistDetailTest, ATickNeedingAResultOpensTheResultEntryAndACancelSend
     finishLoads();
   };
 
+  const auto scrolled = [&] {
+    for (Gtk::Widget* up = row(panel, 3).get_parent(); up; up = up->get_parent()) {
+      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up)) return scroller->get_vadjustment()->get_value();
+    }
+    return -1.0;
+  };
+  button(panel, "Lấy mẫu thí nghiệm");
+  const double reading = scrolled();
+  ASSERT_GT(reading, 0) << "the item lies below the fold";
   tickInput();
   Gtk::Window* dialog = dialogWith("Nhập kết quả");
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(scrolled(), reading) << "the detail read afresh stays where the reader was";
   for (const char* text : {"Lấy mẫu thí nghiệm", "Số lượng / giá trị", "Đường link minh chứng", "Ghi chú"}) {
     EXPECT_NE(findByText(dialog, text), nullptr) << text;
   }

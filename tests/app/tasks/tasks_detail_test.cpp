@@ -221,6 +221,7 @@ TEST_F(TaskDetailTest, FieldEditorsSendOnlyWhatChanged) {
   // An emptied title sends nothing; a changed one is sent trimmed when the field is left.
   Gtk::Entry& title = *mappedOfType<Gtk::Entry>(panel).at(0);
   for (const char* typed : {"   ", "  Đổ bê tông sàn tầng 3 (đợt 2) "}) {
+    scrollIntoView(title);
     ASSERT_TRUE(qv::test::click(title));
     title.set_text(typed);
     ASSERT_TRUE(qv::test::pressKey(title, GDK_KEY_Return));
