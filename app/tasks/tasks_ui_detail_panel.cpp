@@ -125,7 +125,6 @@ Gtk::Widget* TaskDetailPanel::build() {
   rows.push_back(buildTalk(v));
   destroyChildren(*body);
   for (Gtk::Widget* row : rows) body->pack_start(*row, false, false);
-  body->show_all();
   column->pack_start(scroller, true, true);
   column->pack_start(*ui::buildDivider(), false, false);
   column->pack_start(*buildComposer(), false, false);
