@@ -9,10 +9,10 @@
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_checklist_item_dialog.h"
 #include "app/tasks/tasks_ui_checklist_item_row.h"
-#include "app/tasks/tasks_ui_checklist_result_ask.h"
 #include "app/tasks/tasks_ui_detail_blocks.h"
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
+#include "app/tasks/tasks_ui_result_dialogs.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -156,19 +156,20 @@ void TaskDetailPanel::toggleChecklistItem(const Json& item, int index, bool comp
           }
         }
         const std::string itemId = idText(memberOf(current, "id"));
-        askChecklistResult(*this,
-                           ChecklistResultAsk{.itemTitle = jsonTextForm(memberOf(current, "title")),
-                                              .unit = unit,
-                                              .manualAction = spec.kind == "action"},
-                           whileAlive(*this, [this, itemId](std::optional<Json> result) {
-                             if (!result) return;
-                             runTaskAction("result_add",
-                                           Json{{"item_id", itemId},
-                                                {"value", memberOf(*result, "value")},
-                                                {"link", memberOf(*result, "link")},
-                                                {"note", memberOf(*result, "note")}},
-                                           translateText("Đã ghi kết quả"));
-                           }));
+        // The item is not ticked here: the server completes it once its results reach the target.
+        showResultEntryDialog(*this,
+                              ResultEntryRequest{.isAction = spec.kind == "action",
+                                                 .title = jsonTextForm(memberOf(current, "title")),
+                                                 .unit = unit},
+                              whileAlive(*this, [this, itemId](std::optional<Json> result) {
+                                if (!result) return;
+                                runTaskAction("result_add",
+                                              Json{{"item_id", itemId},
+                                                   {"value", memberOf(*result, "value")},
+                                                   {"link", memberOf(*result, "link")},
+                                                   {"note", memberOf(*result, "note")}},
+                                              translateText("Đã ghi kết quả"));
+                              }));
         return;
       }
       case ChecklistTick::toggle:

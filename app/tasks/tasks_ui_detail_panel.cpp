@@ -8,9 +8,11 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
+#include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
 #include <utility>
+#include <vector>
 
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_ask_ai.h"
@@ -26,6 +28,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -104,18 +107,25 @@ Gtk::Widget* TaskDetailPanel::build() {
     s->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     return s;
   });
-  if (scroller.get_child()) scroller.remove();
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  body->set_margin_start(20);
-  body->set_margin_end(20);
-  body->set_margin_bottom(16);
-  body->pack_start(*buildTitle(v), false, false);
-  body->pack_start(*buildStatusStrip(v), false, false);
-  if (!v.pendingCode.empty()) body->pack_start(*buildPendingBanner(v), false, false);
-  body->pack_start(*buildFieldRows(v), false, false);
-  body->pack_start(*buildSections(v), false, false);
-  body->pack_start(*buildTalk(v), false, false);
-  scroller.add(*body);
+  // The body stays in the scroller and only its rows are swapped, so a rebuild after an action
+  // leaves the reader where they were instead of back at the top.
+  Gtk::Box* body = nullptr;
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(scroller.get_child())) body = dynamic_cast<Gtk::Box*>(viewport->get_child());
+  if (!body) {
+    body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    body->set_margin_start(20);
+    body->set_margin_end(20);
+    body->set_margin_bottom(16);
+    scroller.add(*body);
+  }
+  // Built before the old rows go: the kept widgets among them are taken out first.
+  std::vector<Gtk::Widget*> rows{buildTitle(v), buildStatusStrip(v)};
+  if (!v.pendingCode.empty()) rows.push_back(buildPendingBanner(v));
+  rows.push_back(buildFieldRows(v));
+  rows.push_back(buildSections(v));
+  rows.push_back(buildTalk(v));
+  destroyChildren(*body);
+  for (Gtk::Widget* row : rows) body->pack_start(*row, false, false);
   column->pack_start(scroller, true, true);
   column->pack_start(*ui::buildDivider(), false, false);
   column->pack_start(*buildComposer(), false, false);

@@ -28,6 +28,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_network_thumbnail.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
@@ -92,14 +93,7 @@ Gtk::Widget* evidenceOf(const Json& result, const std::string& serverAddress) {
     for (std::size_t i = 0; i < photos.size() && i < 4; ++i) {
       auto* tile = Gtk::make_managed<ui::HoverRegion>(translateText("Mở ảnh"), AccessibleRole::pushButton,
                                                        [url = photos[i]] { openLink(url); });
-      auto* face = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const ui::AppPalette& p) {
-        return ui::BoxDecoration{p.accent.withOpacity(0.12), p.accent.withOpacity(0), 0, 6};
-      });
-      face->set_size_request(54, 54);
-      auto* glyph = ui::makeIcon(ui::glyph::attachment, 14, "qv-fg-muted");
-      glyph->set_vexpand(true);
-      face->content().pack_start(*glyph, true, true);
-      tile->add(*face);
+      tile->add(*Gtk::make_managed<ui::NetworkThumbnail>(photos[i], 54, 6));
       row->pack_start(*tile, false, false);
     }
     if (photos.size() > 4) {

@@ -10,6 +10,7 @@
 
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
+#include "app/ui_kit/ui_kit_network_thumbnail.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_rich_palette.h"
@@ -36,15 +37,7 @@ class RichVideoPreview::Backdrop : public Gtk::DrawingArea {
     cr->clip();
     setSource(cr, status::videoBackdrop);
     cr->paint();
-    if (const auto& picture = owner_.picture_) {
-      const double scale = std::max(w / picture->get_width(), h / picture->get_height());
-      cr->save();
-      cr->translate((w - picture->get_width() * scale) / 2, (h - picture->get_height() * scale) / 2);
-      cr->scale(scale, scale);
-      Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
-      cr->paint();
-      cr->restore();
-    }
+    paintPictureCovering(cr, owner_.picture_, w, h);
     if (shade_) {
       auto gradient = Cairo::LinearGradient::create(0, h / 2, 0, h);
       gradient->add_color_stop_rgba(0, 0, 0, 0, 0);

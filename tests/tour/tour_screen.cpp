@@ -276,6 +276,12 @@ void Screen::clickAt(int x, int y, int button) {
   sync();
 }
 
+void Screen::pointAt(const Node& node) {
+  XTestFakeMotionEvent(display_, -1, node.extents.x + node.extents.width / 2, node.extents.y + node.extents.height / 2,
+                       CurrentTime);
+  sync();
+}
+
 void Screen::click(const Node& node, int button) {
   clickAt(node.extents.x + node.extents.width / 2, node.extents.y + node.extents.height / 2, button);
 }

@@ -59,6 +59,8 @@ class Screen {
 
   void click(const Node& node, int button = 1);
   void clickAt(int x, int y, int button = 1);
+  // The pointer over node without a press, as a person hovers it.
+  void pointAt(const Node& node);
   void key(const std::string& keysym, bool ctrl = false, bool shift = false, bool alt = false);
   void type(const std::string& ascii);
 

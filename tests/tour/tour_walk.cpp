@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -413,12 +414,133 @@ bool taskDetail(Tour& tour) {
   return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
+// The shown part of the scroll pane holding the node named anchorName: the nearest pane above it
+// in the tree, cut to the window.
+std::optional<Rect> paneAround(Screen& s, const std::string& anchorName) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t at = 0; at < nodes.size(); ++at) {
+    if (nodes[at].name != anchorName || nodes[at].extents.width <= 0) continue;
+    int depth = nodes[at].depth;
+    for (std::size_t i = at; i-- > 0;) {
+      if (nodes[i].depth >= depth) continue;
+      depth = nodes[i].depth;
+      if (nodes[i].role != ATSPI_ROLE_SCROLL_PANE) continue;
+      const Rect window = s.windowRect();
+      const Rect& pane = nodes[i].extents;
+      const int left = std::max(pane.x, window.x), top = std::max(pane.y, window.y);
+      const int right = std::min(pane.x + pane.width, window.x + window.width);
+      const int bottom = std::min(pane.y + pane.height, window.y + window.height);
+      if (right <= left || bottom <= top) return std::nullopt;
+      return Rect{left, top, right - left, bottom - top};
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The node of the role named name, turned into view with the wheel over the scroll pane that
+// holds anchorName, as a person scrolls to what lies below the fold: a pane leaves what it does
+// not show out of the tree. Nothing when it stays out of view.
+const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole role, const std::string& name) {
+  const std::optional<Rect> pane = paneAround(s, anchorName);
+  if (!pane) return nullptr;
+  for (int round = 0; round < 40; ++round) {
+    const Node* found = s.find(role, name);
+    if (found && found->extents.y >= pane->y && found->extents.y + found->extents.height <= pane->y + pane->height) {
+      return found;
+    }
+    const bool up = found && found->extents.y < pane->y;
+    s.clickAt(pane->x + pane->width / 2, pane->y + pane->height / 2, up ? 4 : 5);
+    s.settle(1000);
+  }
+  return nullptr;
+}
+
+// The site task's detail from the tasks section, whatever the tour showed before.
+// A narrow window folds the projects away: the detail is opened wider, then the window narrowed
+// again, where it lies over the list.
+bool siteTaskDetail(Tour& tour) {
+  const int width = tour.screen().windowRect().width;
+  const bool narrow = width < 760;
+  if (narrow) tour.widen(900);
+  const bool opened = tasksSection(tour) && tasksProject(tour) && taskDetail(tour);
+  if (narrow) tour.widen(width);
+  if (!opened) std::printf("tour: the site task's detail did not open\n");
+  return opened && waitNamed(tour.screen(), "Trạng thái", 5000);
+}
+
+// The node of the role named name below the site task's fold, turned into view.
+const Node* belowTheFold(Tour& tour, AtspiRole role, const std::string& name) {
+  if (!siteTaskDetail(tour)) return nullptr;
+  const Node* found = scrolledIntoView(tour.screen(), "Trạng thái", role, name);
+  if (found == nullptr) {
+    std::printf("tour: \"%s\" was not turned into view\n", name.c_str());
+    if (tour.dumping()) tour.dump();
+  }
+  return found;
+}
+
+// The item dialog over the task's checklist, from the edit button an item's row shows under the pointer.
+bool checklistItem(Tour& tour) {
+  Screen& s = tour.screen();
+  const Node* tick = belowTheFold(tour, ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ");
+  if (tick == nullptr) return false;
+  // Over the row first, then onto its button: the buttons show while the row is hovered.
+  if (const Node* row = s.find(ATSPI_ROLE_LIST_ITEM, "Đo 6 điểm theo sơ đồ")) s.pointAt(*row);
+  s.settle(1000);
+  // Every row has its edit button in the tree; this row's is the one level with its box.
+  tick = s.find(ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ");
+  const Node* edit = nullptr;
+  for (const Node* n : s.findAll(ATSPI_ROLE_PUSH_BUTTON)) {
+    if (tick == nullptr || n->name != "Giao người · hạn · duyệt") continue;
+    const auto off = [&](const Node* b) { return std::abs(b->extents.y + b->extents.height / 2 - tick->extents.y - tick->extents.height / 2); };
+    if (edit == nullptr || off(n) < off(edit)) edit = n;
+  }
+  if (edit == nullptr) {
+    std::printf("tour: the hovered row shows no edit button\n");
+    if (tour.dumping()) tour.dump();
+    return false;
+  }
+  // Onto the button first, as a hand rests before it presses.
+  s.pointAt(*edit);
+  s.settle(500);
+  if (clickNode(s, edit) && waitNamed(s, "Nội dung", 5000)) return true;
+  std::printf("tour: the edit button at %s opened no item dialog\n", describe(edit->extents).c_str());
+  if (tour.dumping()) tour.dump();
+  return false;
+}
+
+// The result entry, from ticking an item that counts results short of its target.
+bool resultEntry(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNode(s, belowTheFold(tour, ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ")) &&
+         waitNamed(s, "Số lượng / giá trị", 5000);
+}
+
+// The inspection dialog from the task's own result block.
+bool inspection(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNode(s, belowTheFold(tour, ATSPI_ROLE_PUSH_BUTTON, "Ghi nghiệm thu")) &&
+         waitNamed(s, "Kết quả nghiệm thu", 5000);
+}
+
 // The detail closed again, so the tasks column is whole for the create dialogs.
 void closeTaskDetail(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
   if (const Node* close = s.find(ATSPI_ROLE_PUSH_BUTTON, "Đóng")) clickNode(s, close);
   s.settle(500);
+}
+
+// A dialog over the task detail closed, then the detail, so the next width starts from the tree.
+void closeDetailDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  for (const char* dialog : {"Ghi nghiệm thu", "Nhập kết quả", "Mục checklist"}) {
+    s.read();
+    if (const Node* cancel = namedInDialog(s, dialog, "Huỷ")) clickNode(s, cancel);
+  }
+  closePopups(tour);
+  closeTaskDetail(tour);
 }
 
 // The create-task dialog from the tasks column's "Tạo công việc".
@@ -653,6 +775,9 @@ const std::vector<Step>& steps() {
       {"planning-timeline", planningTimeline, closePlanningTimeline},
       {"tasks-task", tasksTask, nothing},
       {"task-detail", taskDetail, closeTaskDetail},
+      {"checklist-item", checklistItem, closeDetailDialog, true},
+      {"result-entry", resultEntry, closeDetailDialog, true},
+      {"inspection", inspection, closeDetailDialog, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true, false, 900},

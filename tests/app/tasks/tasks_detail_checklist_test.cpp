@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
 
 #include "app/tasks/tasks_ui_checklist_item_dialog.h"
 #include "app/tasks/tasks_ui_checklist_item_row.h"
@@ -34,11 +35,7 @@ class ChecklistDetailTest : public TaskDetailTest {
     button(panel, jsonTextForm(memberOf(fixtureItem(index), "title")));
     Gtk::Widget* found = findByName(&row(panel, index), name);
     ASSERT_NE(found, nullptr) << name;
-    // The results above the checklist can push the lower rows past a short window.
-    if (window().get_height() < 1500) {
-      window().resize(window().get_width(), 1500);
-      settle();
-    }
+    scrollIntoView(row(panel, index));
     // Over the row first, then onto its button: the button shows only while the row is hovered.
     ASSERT_TRUE(qv::test::movePointer(row(panel, index)));
     settle();
@@ -55,6 +52,12 @@ class ChecklistDetailTest : public TaskDetailTest {
     box.set_active(!box.get_active());
     settle();
     finishLoads();
+  }
+  static Gtk::Entry* entryWithHint(Gtk::Widget& root, const std::string& hint) {
+    for (Gtk::Entry* entry : mappedOfType<Gtk::Entry>(root)) {
+      if (entry->get_placeholder_text() == hint) return entry;
+    }
+    return nullptr;
   }
   static Json fixtureItem(std::size_t index) { return test::fixtureTask().at("task").at("checklist").at(index); }
 };
@@ -75,8 +78,8 @@ TEST_F(ChecklistDetailTest, TicksFollowTheKindOfWorkAndItsResults) {
   tickBox(panel, 3);
   Gtk::Window* entry = dialogWith("Nhập kết quả");
   ASSERT_NE(entry, nullptr);
-  answerDialog(*entry, "Lưu", std::string("2"));
-  EXPECT_EQ(sent("result_add"), (Json{{"task_id", "501"}, {"item_id", "4"}, {"value", "2"}, {"link", ""}, {"note", ""}}));
+  answerDialog(*entry, "Ghi kết quả", std::string("2"));
+  EXPECT_EQ(sent("result_add"), (Json{{"task_id", "501"}, {"item_id", "4"}, {"value", 2}, {"link", ""}, {"note", ""}}));
   EXPECT_TRUE(bodiesOf("checklist_toggle").empty());
 
   // With three results the tick goes to the server.
@@ -86,6 +89,93 @@ TEST_F(ChecklistDetailTest, TicksFollowTheKindOfWorkAndItsResults) {
   button(panel, "Lấy mẫu thí nghiệm");
   tickBox(panel, 3);
   EXPECT_EQ(sent("checklist_toggle"), (Json{{"task_id", "501"}, {"index", 3}, {"completed", true}}));
+}
+
+TEST_F(ChecklistDetailTest, ATickNeedingAResultOpensTheResultEntryAndACancelSendsNothing) {
+  TaskDetailPanel& panel = openPanel();
+  const auto tickInput = [&] {
+    button(panel, "Lấy mẫu thí nghiệm");
+    ASSERT_TRUE(qv::test::click(row(panel, 3).tick()));
+    settle();
+    finishLoads();
+  };
+
+  const auto scrolled = [&] {
+    for (Gtk::Widget* up = row(panel, 3).get_parent(); up; up = up->get_parent()) {
+      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up)) return scroller->get_vadjustment()->get_value();
+    }
+    return -1.0;
+  };
+  button(panel, "Lấy mẫu thí nghiệm");
+  const double reading = scrolled();
+  ASSERT_GT(reading, 0) << "the item lies below the fold";
+  tickInput();
+  Gtk::Window* dialog = dialogWith("Nhập kết quả");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(scrolled(), reading) << "the detail read afresh stays where the reader was";
+  for (const char* text : {"Lấy mẫu thí nghiệm", "Số lượng / giá trị", "Đường link minh chứng", "Ghi chú"}) {
+    EXPECT_NE(findByText(dialog, text), nullptr) << text;
+  }
+  EXPECT_EQ(findByText(dialog, "Mục này thường tự đếm khi bạn làm việc trên hệ thống. Chỉ ghi tay cho việc làm ngoài "
+                               "hệ thống — số nhập vào được tính theo số lượng."),
+            nullptr)
+      << "an input item is not a counted action";
+  ASSERT_TRUE(qv::test::click(button(*dialog, "Huỷ")));
+  settle();
+  finishLoads();
+  EXPECT_TRUE(bodiesOf("result_add").empty());
+  EXPECT_TRUE(bodiesOf("checklist_toggle").empty());
+  EXPECT_FALSE(row(panel, 3).tick().get_active()) << "the box shows the stored state again";
+
+  // Typed as a person does: every field goes to the server, the value as a number.
+  tickInput();
+  dialog = dialogWith("Nhập kết quả");
+  ASSERT_NE(dialog, nullptr);
+  Gtk::Entry* value = entryWithHint(*dialog, "Bỏ trống = tính 1 kết quả");
+  Gtk::Entry* link = entryWithHint(*dialog, "https://…");
+  auto notes = mappedOfType<Gtk::TextView>(*dialog);
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(link, nullptr);
+  ASSERT_FALSE(notes.empty());
+  ASSERT_TRUE(qv::test::typeText(*value, "1,5"));
+  ASSERT_TRUE(qv::test::typeText(*link, "https://lab.example/mau-1"));
+  ASSERT_TRUE(qv::test::typeText(*notes.front(), "Mẫu tầng 2"));
+  ASSERT_TRUE(qv::test::click(button(*dialog, "Ghi kết quả")));
+  settle();
+  finishLoads();
+  EXPECT_EQ(sent("result_add"), (Json{{"task_id", "501"},
+                                      {"item_id", "4"},
+                                      {"value", 1.5},
+                                      {"link", "https://lab.example/mau-1"},
+                                      {"note", "Mẫu tầng 2"}}));
+  EXPECT_TRUE(shows("Đã ghi kết quả"));
+  EXPECT_TRUE(bodiesOf("checklist_toggle").empty()) << "the server completes the item once its results reach the target";
+}
+
+TEST_F(ChecklistDetailTest, ATickOfACountedActionAsksForAManualRecord) {
+  serveTask([](Json& answer) {
+    Json& item = answer["task"]["checklist"][5];
+    item["completed"] = false;
+    item["approval_status"] = "";
+    item["needs_approval"] = false;
+  });
+  TaskDetailPanel& panel = openPanel();
+  button(panel, "Báo cáo nhật ký");
+  ASSERT_TRUE(qv::test::click(row(panel, 5).tick()));
+  settle();
+  finishLoads();
+  Gtk::Window* dialog = dialogWith("Ghi tay kết quả");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(findByText(dialog, "Mục này thường tự đếm khi bạn làm việc trên hệ thống. Chỉ ghi tay cho việc làm ngoài "
+                               "hệ thống — số nhập vào được tính theo số lượng."),
+            nullptr);
+  // Nothing typed is refused inside the dialog, which stays open.
+  ASSERT_TRUE(qv::test::click(button(*dialog, "Ghi kết quả")));
+  settle();
+  EXPECT_NE(findByText(dialog, "Nhập ít nhất một trong: giá trị, đường link, ghi chú"), nullptr);
+  EXPECT_TRUE(bodiesOf("result_add").empty());
+  answerDialog(*dialog, "Ghi kết quả", std::string("1"));
+  EXPECT_EQ(sent("result_add"), (Json{{"task_id", "501"}, {"item_id", "6"}, {"value", 1}, {"link", ""}, {"note", ""}}));
 }
 
 TEST_F(ChecklistDetailTest, ApprovalsShowTheirStateAndSendTheFreshIndex) {

@@ -13,6 +13,7 @@
 
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_state.h"
+#include "app/tasks/tasks_ui_checklist_item_row.h"
 #include "app/tasks/tasks_ui_detail_blocks.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -112,6 +113,31 @@ TEST_F(TaskDetailTest, TheStatusFlowSendsOneMoveAtATimeAndTellsOfAWaitingApprova
   EXPECT_EQ(bodiesOf("approve").size(), 1u);
 }
 
+TEST_F(TaskDetailTest, AnAdministratorOutsideTheApproversSeesTheWaitingMoveWithoutDeciding) {
+  std::ifstream file(qv::test::TestServer::fixturesDir() + "/api-task/bootstrap.json");
+  Json boot = Json::parse(file).at("data");
+  boot["me"]["is_admin"] = true;
+  Json answer = fixtureTask();
+  answer["task"]["pending_approval_status_code"] = "review";
+  answer["task"]["pending_approval_status_name"] = "Chờ nghiệm thu";
+  answer["task"]["pending_approval_approver_ids"] = {2, 5};
+  fixture_.server.script(Json::array({taskRule("bootstrap", boot), taskRule("task", answer)}));
+  TaskDetailPanel& panel = openPanel();
+  Gtk::Widget* text = findByText(&panel, "Đang chờ duyệt chuyển sang \"Chờ nghiệm thu\"");
+  ASSERT_NE(text, nullptr);
+  Gtk::Widget* banner = text->get_parent();
+  ASSERT_NE(banner, nullptr);
+  for (const char* decision : {"Duyệt", "Từ chối"}) {
+    EXPECT_EQ(findByText(banner, decision), nullptr) << decision;
+    EXPECT_EQ(findByName(banner, decision), nullptr) << decision;
+  }
+  EXPECT_FALSE(shows("Hoàn thành")) << "a waiting move leaves no next step";
+  // Administrator rights do count for checklist items: the pending item offers its decision.
+  auto rows = mappedOfType<ChecklistItemRow>(panel);
+  ASSERT_GT(rows.size(), 1u);
+  EXPECT_NE(findByText(rows.at(1), "Duyệt"), nullptr);
+}
+
 TEST_F(TaskDetailTest, TheNextStepFollowsTheAllowedStatuses) {
   struct Case {
     Json allowed;
@@ -195,6 +221,7 @@ TEST_F(TaskDetailTest, FieldEditorsSendOnlyWhatChanged) {
   // An emptied title sends nothing; a changed one is sent trimmed when the field is left.
   Gtk::Entry& title = *mappedOfType<Gtk::Entry>(panel).at(0);
   for (const char* typed : {"   ", "  Đổ bê tông sàn tầng 3 (đợt 2) "}) {
+    scrollIntoView(title);
     ASSERT_TRUE(qv::test::click(title));
     title.set_text(typed);
     ASSERT_TRUE(qv::test::pressKey(title, GDK_KEY_Return));

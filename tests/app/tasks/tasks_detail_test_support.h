@@ -63,19 +63,25 @@ class TaskDetailTest : public test::TasksUiTest {
     EXPECT_NE(found, nullptr) << name;
     static Gtk::Label none;
     if (!found) return none;
-    for (Gtk::Widget* up = found->get_parent(); up; up = up->get_parent()) {
+    scrollIntoView(*found);
+    return *found;
+  }
+  // The scroller holding widget turned so that widget sits in its upper third, as a person
+  // scrolls to what lies below the fold.
+  void scrollIntoView(Gtk::Widget& widget) {
+    for (Gtk::Widget* up = widget.get_parent(); up; up = up->get_parent()) {
       auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
       if (!scroller || !scroller->get_child()) continue;
       int x = 0;
       int y = 0;
-      found->translate_coordinates(*scroller->get_child(), 0, 0, x, y);
+      // Measured from the scroller's shown area, so it holds however far it is turned already.
+      widget.translate_coordinates(*scroller, 0, 0, x, y);
       auto adjustment = scroller->get_vadjustment();
-      adjustment->set_value(std::max(0.0, y - adjustment->get_page_size() / 3));
+      adjustment->set_value(std::max(0.0, adjustment->get_value() + y - adjustment->get_page_size() / 3));
       settle();
-      qv::test::waitForFrame(*found);
+      qv::test::waitForFrame(widget);
       break;
     }
-    return *found;
   }
   bool shows(const std::string& text) { return findByText(host_, text) != nullptr; }
   // The window of an open dialog holding text.

@@ -5,6 +5,8 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+
 #include <glib.h>
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
@@ -12,7 +14,8 @@
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_results_panel.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
-#include "tests/app/tasks/tasks_test_support.h"
+#include "app/ui_kit/ui_kit_network_thumbnail.h"
+#include "tests/app/tasks/tasks_detail_test_support.h"
 
 namespace qv::tasks {
 namespace {
@@ -20,22 +23,8 @@ namespace {
 using qv::test::findByText;
 using shell::test::mappedOfType;
 
-class TaskResultsTest : public test::TasksUiTest {
+class TaskResultsTest : public test::TaskDetailTest {
  protected:
-  TaskDetailPanel& openPanel() {
-    host_ = Gtk::make_managed<ui::MessageBarHost>();
-    auto* panel = Gtk::make_managed<TaskDetailPanel>("501");
-    panel->setScope(&scope());
-    host_->add(*panel);
-    // Tall enough that the result blocks sit in view without scrolling.
-    window().resize(900, 1500);
-    show(*host_);
-    settle();
-    finishLoads();
-    advance(450);
-    return *panel;
-  }
-  bool shows(const std::string& text) { return findByText(host_, text) != nullptr; }
   // The result dialog open over the window.
   ui::FormDialog* openDialog() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
@@ -46,12 +35,12 @@ class TaskResultsTest : public test::TasksUiTest {
   void clickText(Gtk::Widget* root, const std::string& text) {
     Gtk::Widget* found = findByText(root, text);
     ASSERT_NE(found, nullptr) << text;
+    scrollIntoView(*found);
     qv::test::waitForFrame(*found);
     ASSERT_TRUE(qv::test::click(*found)) << text;
     settle();
     finishLoads();
   }
-  ui::MessageBarHost* host_ = nullptr;
 };
 
 TEST_F(TaskResultsTest, TheTasksResultsAndThePendingOnesShowAndAreHandled) {
@@ -76,12 +65,43 @@ TEST_F(TaskResultsTest, TheTasksResultsAndThePendingOnesShowAndAreHandled) {
 
   auto skips = qv::test::findAllByText(&panel, "Bỏ qua");
   ASSERT_EQ(skips.size(), 2u);
-  qv::test::waitForFrame(*skips.at(1));
+  scrollIntoView(*skips.at(1));
   ASSERT_TRUE(qv::test::click(*skips.at(1)));
   settle();
   finishLoads();
   ASSERT_EQ(bodiesOf("result_dismiss").size(), 1u);
   EXPECT_EQ(bodiesOf("result_dismiss").at(0)["result_id"], 952);
+}
+
+TEST_F(TaskResultsTest, ResultPhotosShowTheirPicturesAndABrokenOneShowsTheImageGlyph) {
+  const Json photos = {"/files/site-photo.png", "/files/gone.jpg", "/files/site-photo.png?2", "/files/site-photo.png?3",
+                       "/files/site-photo.png?4", "/files/site-photo.png?5"};
+  const Json result = {{"id", 990},          {"data", {{"verdict", "pass"}, {"photos", photos}}},
+                       {"user_id", 1},       {"user_name", "Lan Anh"},
+                       {"created_at", "2026-12-18T10:05:00"}};
+  fixture_.server.script(
+      Json::array({test::taskRule("results", {{"items", {{"__task__", Json::array({result})}}}, {"pending", Json::array()}})}));
+  TaskDetailPanel& panel = openPanel();
+  clickText(&panel, "1 kết quả");
+  EXPECT_TRUE(shows("+2")) << "the photos beyond four";
+  auto tiles = mappedOfType<ui::NetworkThumbnail>(panel);
+  ASSERT_FALSE(tiles.empty());
+  const auto settled = [&] {
+    tiles = mappedOfType<ui::NetworkThumbnail>(panel);
+    return std::all_of(tiles.begin(), tiles.end(), [](ui::NetworkThumbnail* t) { return t->showsPicture() || t->broken(); });
+  };
+  ASSERT_TRUE(qv::test::pumpUntil(settled, nullptr, shell::test::kWaitGuardSeconds));
+  struct Case {
+    std::size_t tile;
+    bool picture;
+  } cases[] = {{0, true}, {1, false}, {3, true}};
+  for (const Case& c : cases) {
+    ASSERT_GT(tiles.size(), c.tile);
+    EXPECT_EQ(tiles.at(c.tile)->showsPicture(), c.picture) << c.tile;
+    EXPECT_EQ(tiles.at(c.tile)->broken(), !c.picture) << c.tile;
+  }
+  scrollIntoView(*tiles.at(0));
+  screenshot("task-result-photos-1320-light");
 }
 
 TEST_F(TaskResultsTest, TheVolumeDialogChecksWhatIsTypedAndSendsOneResult) {
