@@ -50,9 +50,25 @@ bool isPast(const core::CalendarDateTime& due) {
   return core::TimeZone::local().epochMillisOf(due) < clock().nowMillis();
 }
 
+// A name or a description, cut with "…" when the row is too narrow for it.
 Gtk::Label* chipText(const std::string& text, const char* colourClass) {
   auto* label = ui::makeText(text, 12, 400, colourClass, true);
   label->set_xalign(0);
+  return label;
+}
+
+// A chip's own short words, always whole: "Giao cho…" ends in its own ellipsis, and cut it would
+// read as a text that does not fit.
+Gtk::Label* chipWords(const std::string& text, const char* colourClass) {
+  auto* label = ui::makeText(text, 12, 400, colourClass);
+  label->set_line_wrap(false);
+  label->set_xalign(0);
+  return label;
+}
+
+Gtk::Label* chipWords(const std::string& text, AppColor colour) {
+  Gtk::Label* label = chipWords(text, "");
+  ui::setTextColour(*label, colour);
   return label;
 }
 
@@ -146,14 +162,14 @@ void ChecklistLineEditor::refresh() {
   // Assignee.
   {
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
-    std::string name = "Giao cho…";
+    std::string name = translateText("Giao cho…");
     if (item.assignee) {
       name = nameOf(*item.assignee);
       content->pack_start(*personAvatar(*item.assignee), false, false);
       content->pack_start(*chipText(name, "qv-fg-accent"), false, true);
     } else {
       content->pack_start(*ui::makeIcon(ui::glyph::members, 14, "qv-fg-muted"), false, false);
-      content->pack_start(*chipText(name, "qv-fg-muted"), false, true);
+      content->pack_start(*chipWords(name, "qv-fg-muted"), false, true);
     }
     std::function<void()> clear;
     if (item.assignee) clear = later([this] {
@@ -178,7 +194,7 @@ void ChecklistLineEditor::refresh() {
       content->pack_start(*chipText(text, past ? "qv-fg-danger" : "qv-fg-accent"), false, true);
     } else {
       content->pack_start(*ui::makeIcon(ui::glyph::cardClock, 14, "qv-fg-muted"), false, false);
-      content->pack_start(*chipText(text, "qv-fg-muted"), false, true);
+      content->pack_start(*chipWords(text, "qv-fg-muted"), false, true);
     }
     std::function<void()> clear;
     if (item.due) clear = later([this] {
@@ -202,10 +218,10 @@ void ChecklistLineEditor::refresh() {
     const std::string text = translateText("Cần duyệt");
     if (item.needsApproval) {
       content->pack_start(*ui::makeColouredIcon(ui::glyph::cardChecklist, 14, kAmber), false, false);
-      content->pack_start(*ui::makeColouredText(text, 12, 400, kAmber), false, true);
+      content->pack_start(*chipWords(text, kAmber), false, true);
     } else {
       content->pack_start(*ui::makeIcon(ui::glyph::lock, 14, "qv-fg-muted"), false, false);
-      content->pack_start(*chipText(text, "qv-fg-muted"), false, true);
+      content->pack_start(*chipWords(text, "qv-fg-muted"), false, true);
     }
     approval_ = Gtk::make_managed<ChecklistChip>(content, text, item.needsApproval, kAmber, later([this] {
       ChecklistDraftItem& line = *item_;
@@ -230,7 +246,7 @@ void ChecklistLineEditor::refresh() {
     } else {
       text = translateText("Chọn người duyệt");
       content->pack_start(*ui::makeColouredIcon(ui::glyph::approvals, 14, kAmber), false, false);
-      content->pack_start(*ui::makeColouredText(text, 12, 400, kAmber), false, true);
+      content->pack_start(*chipWords(text, kAmber), false, true);
     }
     approver_ = Gtk::make_managed<ChecklistChip>(content, text, item.approver.has_value(), kAmber,
                                                  later([this] { pickPerson(true); }));

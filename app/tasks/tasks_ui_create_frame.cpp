@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "app/core/core_translate.h"
+#include "app/editor/view/editor_rich_editor.h"
+#include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_rich_editor_theme.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::tasks {
@@ -58,11 +61,95 @@ editor::RichFeatures createDescriptionFeatures() {
           F::link, F::image, F::clearFormat, F::table, F::hr, F::search, F::fullscreen, F::source};
 }
 
+CreateFormView::CreateFormView(Gtk::Widget* snackContext) : snack_(snackContext) {}
+
+CreateFormView::~CreateFormView() {
+  *alive_ = false;
+  // The editor view goes with the base class; the controller is released after it.
+  Glib::signal_idle().connect_once([description = description_] { description->dispose(); });
+}
+
+void CreateFormView::setParts(View* header, View* footer) {
+  headerPart_ = header;
+  footerPart_ = footer;
+}
+
+void CreateFormView::changed() {
+  markDirty();
+  if (headerPart_) headerPart_->markDirty();
+  if (footerPart_) footerPart_->markDirty();
+}
+
+void CreateFormView::showError(std::optional<std::string> error) {
+  error_ = std::move(error);
+  changed();
+}
+
+void CreateFormView::close() const {
+  if (close_) close_();
+}
+
+Gtk::Widget& CreateFormView::descriptionEditor(const std::string& placeholder, int minLines) {
+  return keyed<editor::RichEditor>("description", [this, placeholder, minLines] {
+    editor::RichEditorOptions options;
+    options.controller = description_.get();
+    options.theme = ui::RichEditorTheme::of(*this);
+    options.features = createDescriptionFeatures();
+    options.placeholder = placeholder;
+    options.minLines = minLines;
+    options.maxLines = 12;
+    return Gtk::make_managed<editor::RichEditor>(std::move(options));
+  });
+}
+
+Gtk::Box* CreateFormView::buildMainColumn(int spacing) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
+  column->set_margin_start(22);
+  column->set_margin_end(22);
+  column->set_margin_top(16);
+  column->set_margin_bottom(18);
+  return column;
+}
+
+namespace {
+
+// A part of a form dialog outside its body (header actions, footer) that builds from the form's
+// state; the form marks it dirty with itself.
+class FormPartView : public View {
+ public:
+  explicit FormPartView(std::function<Gtk::Widget*()> builder) : builder_(std::move(builder)) {}
+
+ protected:
+  Gtk::Widget* build() override { return builder_(); }
+
+ private:
+  std::function<Gtk::Widget*()> builder_;
+};
+
+// Whether a form this wide must stack its side panel under its main column over context's window.
 bool formStacked(Gtk::Widget& context, int formWidth) {
   // The side panel's 330 px and a main column of at least this much.
   constexpr int kMainColumnMin = 440;
   const int windowWidth = context.get_toplevel() ? context.get_toplevel()->get_allocated_width() : formWidth;
   return std::min(formWidth, windowWidth - 48) < 330 + kMainColumnMin;
+}
+
+}  // namespace
+
+FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
+                    std::function<Gtk::Widget*()> headerActions, std::function<Gtk::Widget*()> footer) {
+  auto* header = Gtk::make_managed<FormPartView>(std::move(headerActions));
+  auto* bottom = Gtk::make_managed<FormPartView>(std::move(footer));
+  form.setStacked(formStacked(context, look.width));
+  // Built before the frame opens, so the frame takes the form's height.
+  for (View* view : std::initializer_list<View*>{&form, header, bottom}) {
+    view->setScope(&scope);
+    view->rebuildNow();
+  }
+  form.setParts(header, bottom);
+  FormDialogFrame* frame = showFormDialogFrame(context, {look.icon, look.title, &form, bottom, look.width, header});
+  form.setClose([frame] { frame->close(); });
+  return frame;
 }
 
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]) {

@@ -1,6 +1,7 @@
-// What the create-task and create-project dialogs share beside the form frame: where they
-// report what they made, the focus kept across rebuilds, captions, the description's tools, the
-// parts outside the body, and a picker field of text.
+// What the create-task and create-project dialogs share beside the form frame: the form's own
+// base (where it reports what it made, the focus kept across rebuilds, the description, the error,
+// the parts outside the body) and how it opens, captions, the description's tools and a picker
+// field of text.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -12,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/view/editor_rich_controller.h"
 #include "app/editor/view/editor_rich_features.h"
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::tasks {
+
+class FormDialogFrame;
 
 // Where a create dialog reports what it made: the opener's message bar host, forgotten when it
 // goes away before the dialog does.
@@ -54,24 +58,59 @@ Gtk::Box* buildCaptioned(Gtk::Widget* caption, Gtk::Widget* field);
 // The description editors' tools: the standard set without the rarely used ones.
 editor::RichFeatures createDescriptionFeatures();
 
-// A part of a form dialog outside its body (header actions, footer) that builds from the form's
-// state; the form marks it dirty with itself.
-class FormPartView : public View {
+// The base of the create forms: the body is the view itself; its header actions and footer are
+// parts outside it that rebuild with it. A form marks everything dirty with changed().
+class CreateFormView : public View {
  public:
-  explicit FormPartView(std::function<Gtk::Widget*()> builder) : builder_(std::move(builder)) {}
+  ~CreateFormView() override;
+  const std::optional<std::string>& error() const { return error_; }
+  editor::RichEditorController& description() { return *description_; }
+  // The frame's parts that show the form's state.
+  void setParts(View* header, View* footer);
+  // Stacks the side panel under the main column, for windows too narrow for both side by side.
+  void setStacked(bool stacked) { stacked_ = stacked; }
+  // What ends the dialog.
+  void setClose(std::function<void()> close) { close_ = std::move(close); }
 
  protected:
-  Gtk::Widget* build() override { return builder_(); }
+  // snackContext is where the created message shows (the opener's message bar host).
+  explicit CreateFormView(Gtk::Widget* snackContext);
+  // Rebuilds the body and the parts outside it.
+  void changed();
+  void showError(std::optional<std::string> error);
+  void close() const;
+  // The description editor with its toolbar, kept across rebuilds.
+  Gtk::Widget& descriptionEditor(const std::string& placeholder, int minLines);
+  // The left column of the body, 22 px from the sides.
+  static Gtk::Box* buildMainColumn(int spacing);
+
+  SnackTarget snack_;
+  FocusKeeper focus_;
+  bool stacked_ = false;
+  std::optional<std::string> error_;
+  // Shared, so it outlives the editor view, which the base class destroys after this one.
+  std::shared_ptr<editor::RichEditorController> description_ = std::make_shared<editor::RichEditorController>();
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
  private:
-  std::function<Gtk::Widget*()> builder_;
+  std::function<void()> close_;
+  View* headerPart_ = nullptr;
+  View* footerPart_ = nullptr;
 };
+
+struct CreateFormLook {
+  char32_t icon = 0;
+  std::string title;  // translated
+  int width = 0;
+};
+
+// Builds form in scope with its header actions and footer (each built from the form's state),
+// then opens it in a form frame over context's window; the frame.
+FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
+                    std::function<Gtk::Widget*()> headerActions, std::function<Gtk::Widget*()> footer);
 
 // The four levels of a priority or difficulty as drop-down options with their colours.
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]);
-
-// Whether a form this wide must stack its side panel under its main column over context's window.
-bool formStacked(Gtk::Widget& context, int formWidth);
 
 // A picker field showing text, muted when it is a hint, named after it.
 Gtk::Widget* buildCreatePickerField(const std::string& text, bool hint, std::function<void()> onTap,

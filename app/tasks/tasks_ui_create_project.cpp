@@ -8,7 +8,6 @@
 #include <set>
 
 #include "app/core/core_text_trim.h"
-#include "app/editor/view/editor_rich_view.h"
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_loaders.h"
@@ -27,7 +26,6 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
-#include "app/ui_kit/ui_kit_rich_editor_theme.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -71,25 +69,8 @@ std::vector<TextDropdown::Option> optionsOf(const Json& bootstrap, const char* k
 
 }  // namespace
 
-CreateProjectForm::CreateProjectForm(Gtk::Widget* snackContext) : snack_(snackContext) {
+CreateProjectForm::CreateProjectForm(Gtk::Widget* snackContext) : CreateFormView(snackContext) {
   draft_.color = ui::projectChoices.front().hex();
-}
-
-void CreateProjectForm::changed() {
-  markDirty();
-  if (headerPart_) headerPart_->markDirty();
-  if (footerPart_) footerPart_->markDirty();
-}
-
-void CreateProjectForm::setParts(View* header, View* footer) {
-  headerPart_ = header;
-  footerPart_ = footer;
-}
-
-CreateProjectForm::~CreateProjectForm() {
-  *alive_ = false;
-  // The editor view goes with the base class; the controller is released after it.
-  Glib::signal_idle().connect_once([description = description_] { description->dispose(); });
 }
 
 std::optional<Json> CreateProjectForm::bootstrap() { return scope().read(taskBootstrapProvider); }
@@ -105,11 +86,6 @@ std::optional<std::string> CreateProjectForm::firstProjectType() {
   const auto types = optionsOf(summary.value_or(Json::object()), "project_types", false);
   if (types.empty()) return std::nullopt;
   return types.front().value;
-}
-
-void CreateProjectForm::showError(std::optional<std::string> error) {
-  error_ = std::move(error);
-  changed();
 }
 
 void CreateProjectForm::setFromTemplate(bool fromTemplate) {
@@ -161,7 +137,7 @@ void CreateProjectForm::submit() {
     }
     const std::string projectId = sent.createdProjectId(outcome.value);
     const std::string message = sent.createdMessage(outcome.value);
-    if (close_) close_();
+    close();
     snack_.show(message);
     if (!projectId.empty() && !accountScope.disposed()) accountScope.set(taskFilterProvider, TaskFilter::project(projectId));
   });
@@ -208,22 +184,9 @@ Gtk::Widget* CreateProjectForm::nameBlock() {
 }
 
 Gtk::Widget* CreateProjectForm::blankMain() {
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  column->set_margin_start(22);
-  column->set_margin_end(22);
-  column->set_margin_top(16);
-  column->set_margin_bottom(18);
+  auto* column = buildMainColumn(10);
   column->pack_start(*nameBlock(), false, false);
-  auto& editor = keyed<editor::RichEditorView>("description", [this] {
-    editor::RichEditorOptions options;
-    options.controller = description_.get();
-    options.theme = ui::RichEditorTheme::of(*this);
-    options.features = createDescriptionFeatures();
-    options.placeholder = translateText("Mục tiêu, phạm vi, kết quả mong đợi…");
-    options.minLines = 5;
-    options.maxLines = 12;
-    return Gtk::make_managed<editor::RichEditorView>(std::move(options));
-  });
+  Gtk::Widget& editor = descriptionEditor(translateText("Mục tiêu, phạm vi, kết quả mong đợi…"), 5);
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mô tả chi tiết")), &editor), false, false);
   const std::string count = draft_.quickTasks.empty() ? "" : " (" + std::to_string(draft_.quickTasks.size()) + ")";
   column->pack_start(*Gtk::make_managed<FormSectionHeader>(ui::glyph::checklist,
@@ -332,11 +295,7 @@ Gtk::Widget* CreateProjectForm::blankSide() {
 }
 
 Gtk::Widget* CreateProjectForm::templateMain() {
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->set_margin_start(22);
-  column->set_margin_end(22);
-  column->set_margin_top(16);
-  column->set_margin_bottom(18);
+  auto* column = buildMainColumn(8);
   column->pack_start(*mutedNote(translateText("Dự án mới nhận đủ công việc, checklist và bộ trạng thái của mẫu.")), false,
                      false);
   const MapListLoad load = watch(projectTemplatesProvider);
@@ -489,7 +448,7 @@ Gtk::Widget* CreateProjectForm::footer() {
   auto* text = ui::makeText(message, 12.5, 500, "qv-fg-danger", true);
   text->set_xalign(0);
   row->pack_start(*text, true, true);
-  row->pack_start(*ui::buildCompactActionButton(translateText("Huỷ"), [this] { if (close_) close_(); }, false), false, false);
+  row->pack_start(*ui::buildCompactActionButton(translateText("Huỷ"), [this] { close(); }, false), false, false);
   if (saving_) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
@@ -507,18 +466,8 @@ CreateProjectForm* showCreateProjectDialog(Gtk::Widget& context) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return nullptr;
   auto* form = Gtk::make_managed<CreateProjectForm>(ui::MessageBarHost::of(context));
-  auto* header = Gtk::make_managed<FormPartView>([form] { return form->sourceToggle(); });
-  auto* footer = Gtk::make_managed<FormPartView>([form] { return form->footer(); });
-  form->setStacked(formStacked(context, kFormWidth));
-  // Built before the frame opens, so the frame takes the form's height.
-  for (View* view : std::initializer_list<View*>{form, header, footer}) {
-    view->setScope(scope);
-    view->rebuildNow();
-  }
-  form->setParts(header, footer);
-  FormDialogFrame* frame =
-      showFormDialogFrame(context, {ui::glyph::cardProject, translateText("Tạo dự án mới"), form, footer, kFormWidth, header});
-  form->setClose([frame] { frame->close(); });
+  openCreateForm(context, *scope, *form, {ui::glyph::cardProject, translateText("Tạo dự án mới"), kFormWidth},
+                 [form] { return form->sourceToggle(); }, [form] { return form->footer(); });
   return form;
 }
 

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "app/core/core_text_trim.h"
-#include "app/editor/view/editor_rich_editor.h"
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_loaders.h"
@@ -18,6 +17,7 @@
 #include "app/tasks/tasks_ui_checklist_draft_editor.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_people_picker.h"
+#include "app/tasks/tasks_ui_project_menu.h"
 #include "app/tasks/tasks_ui_work_spec_editor.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_ui_template_picker.h"
@@ -29,7 +29,6 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
-#include "app/ui_kit/ui_kit_rich_editor_theme.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -77,13 +76,7 @@ using TextDropdown = FormOptionDropdown<std::string>;
 }  // namespace
 
 CreateTaskForm::CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext)
-    : draft_(CreateTaskDraft::opened(presets)), snack_(snackContext) {}
-
-CreateTaskForm::~CreateTaskForm() {
-  *alive_ = false;
-  // The editor view goes with the base class; the controller is released after it.
-  Glib::signal_idle().connect_once([description = description_] { description->dispose(); });
-}
+    : CreateFormView(snackContext), draft_(CreateTaskDraft::opened(presets)) {}
 
 std::optional<Json> CreateTaskForm::me() {
   const std::optional<Json> bootstrap = scope().read(taskBootstrapProvider);
@@ -102,22 +95,6 @@ bool CreateTaskForm::constructionProject() {
     }
   }
   return false;
-}
-
-void CreateTaskForm::changed() {
-  markDirty();
-  if (headerPart_) headerPart_->markDirty();
-  if (footerPart_) footerPart_->markDirty();
-}
-
-void CreateTaskForm::setParts(View* header, View* footer) {
-  headerPart_ = header;
-  footerPart_ = footer;
-}
-
-void CreateTaskForm::showError(std::optional<std::string> error) {
-  error_ = std::move(error);
-  changed();
 }
 
 void CreateTaskForm::chooseTaskType(const std::string& type) {
@@ -230,7 +207,7 @@ void CreateTaskForm::submit(bool addAnother) {
                   snack_.show(translateText("Đã tạo \"{title}\"", {{"title", title}}));
                   return;
                 }
-                if (close_) close_();
+                close();
                 snack_.show(translateText("Đã tạo công việc \"{title}\"", {{"title", title}}));
               });
 }
@@ -262,11 +239,7 @@ Gtk::Widget* CreateTaskForm::headerActions() {
 }
 
 Gtk::Widget* CreateTaskForm::mainColumn() {
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->set_margin_start(22);
-  column->set_margin_end(22);
-  column->set_margin_top(16);
-  column->set_margin_bottom(18);
+  auto* column = buildMainColumn(8);
   if (draft_.appliedTemplate) column->pack_start(*templateBanner(), false, false);
   Gtk::Entry& title = keyed<Gtk::Entry>("title", [this] {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -280,16 +253,7 @@ Gtk::Widget* CreateTaskForm::mainColumn() {
   });
   title_ = &title;
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Tiêu đề"), true), &title), false, false);
-  auto& editor = keyed<editor::RichEditor>("description", [this] {
-    editor::RichEditorOptions options;
-    options.controller = description_.get();
-    options.theme = ui::RichEditorTheme::of(*this);
-    options.features = createDescriptionFeatures();
-    options.placeholder = translateText("Mục tiêu, yêu cầu, tiêu chí hoàn thành…");
-    options.minLines = 4;
-    options.maxLines = 12;
-    return Gtk::make_managed<editor::RichEditor>(std::move(options));
-  });
+  Gtk::Widget& editor = descriptionEditor(translateText("Mục tiêu, yêu cầu, tiêu chí hoàn thành…"), 4);
   auto* describe = buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mô tả")), &editor);
   describe->set_margin_top(8);
   column->pack_start(*describe, false, false);
@@ -434,15 +398,9 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
 
 Gtk::Widget* CreateTaskForm::projectField() {
   const MapListLoad projects = watch(openProjectsProvider);
-  std::vector<TextDropdown::Option> options;
-  for (const Json& project : projects.value.value_or(std::vector<Json>{})) {
-    options.push_back({jsonTextForm(memberOf(project, "id")), jsonTextForm(memberOf(project, "name")),
-                       argbColour(parseArgbColor(memberOf(project, "color")))});
-  }
-  auto* dropdown = Gtk::make_managed<TextDropdown>(
-      draft_.projectId.value_or(""), options, [this](const std::string& id) { selectProject(id); },
-      translateText("Chọn dự án"));
-  return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Dự án"), true), dropdown);
+  auto* menu = Gtk::make_managed<ProjectMenuField>(projects.value.value_or(std::vector<Json>{}), draft_.projectId,
+                                                   [this](const std::string& id) { selectProject(id); });
+  return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Dự án"), true), menu);
 }
 
 Gtk::Widget* CreateTaskForm::statusAndPriority() {
@@ -577,7 +535,7 @@ Gtk::Widget* CreateTaskForm::footer() {
                          : ui::makeText(translateText("Ctrl+Enter để tạo"), 12, 400, "qv-fg-muted", true);
   message->set_xalign(0);
   row->pack_start(*message, true, true);
-  auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { if (close_) close_(); }, false);
+  auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { close(); }, false);
   auto* another = ui::buildCompactActionButton(translateText("Tạo & thêm tiếp"), [this] { submit(true); }, false);
   another->set_sensitive(!busy_);
   auto* create = ui::buildCompactActionButton(translateText("Tạo công việc"), [this] { submit(false); }, true,
@@ -602,17 +560,8 @@ CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<s
   auto* form = Gtk::make_managed<CreateTaskForm>(
       CreateTaskPresets{projectId, initialDue, std::move(parentTaskId), std::move(initialStatus)},
       ui::MessageBarHost::of(context));
-  auto* header = Gtk::make_managed<FormPartView>([form] { return form->headerActions(); });
-  auto* footer = Gtk::make_managed<FormPartView>([form] { return form->footer(); });
-  form->setStacked(formStacked(context, kFormWidth));
-  // Built before the frame opens, so the frame takes the form's height.
-  for (View* view : std::initializer_list<View*>{form, header, footer}) {
-    view->setScope(scope);
-    view->rebuildNow();
-  }
-  form->setParts(header, footer);
-  FormDialogFrame* frame = showFormDialogFrame(context, {ui::glyph::tasks, translateText("Tạo công việc mới"), form, footer, kFormWidth, header});
-  form->setClose([frame] { frame->close(); });
+  FormDialogFrame* frame = openCreateForm(context, *scope, *form, {ui::glyph::tasks, translateText("Tạo công việc mới"), kFormWidth},
+                                          [form] { return form->headerActions(); }, [form] { return form->footer(); });
   // Meta+Enter creates; Ctrl+Enter too, as the desktop often keeps Super+Enter for itself.
   frame->signal_key_press_event().connect(
       [form](GdkEventKey* event) {

@@ -18,11 +18,10 @@
 
 namespace qv::tasks {
 
-class CreateTaskForm : public View {
+class CreateTaskForm : public CreateFormView {
  public:
   // snackContext is where the created message shows (the opener's message bar host).
   CreateTaskForm(const CreateTaskPresets& presets, Gtk::Widget* snackContext);
-  ~CreateTaskForm() override;
 
   void submit(bool addAnother = false);
   void applyTemplate();
@@ -36,29 +35,19 @@ class CreateTaskForm : public View {
   const CreateTaskDraft& draft() const { return draft_; }
   CreateTaskDraft& draft() { return draft_; }
   bool busy() const { return busy_; }
-  const std::optional<std::string>& error() const { return error_; }
-  editor::RichEditorController& description() { return *description_; }
   // The title field, made in the first build.
   Gtk::Entry* titleField() const { return title_; }
   // Whether the chosen project is a construction project.
   bool constructionProject();
-  // The frame's parts that show the form's state: its header action and its footer.
+  // What shows the form's state outside its body: its header action and its footer.
   Gtk::Widget* headerActions();
   Gtk::Widget* footer();
-  void setParts(View* header, View* footer);
-  // Stacks the side panel under the main column, for windows too narrow for both side by side.
-  void setStacked(bool stacked) { stacked_ = stacked; }
-  // What ends the dialog.
-  void setClose(std::function<void()> close) { close_ = std::move(close); }
 
  protected:
   Gtk::Widget* build() override;
   void firstShown() override;
 
  private:
-  // Rebuilds the body and the parts outside it.
-  void changed();
-  void showError(std::optional<std::string> error);
   std::optional<Json> me();
   Gtk::Widget* mainColumn();
   Gtk::Widget* templateBanner();
@@ -76,21 +65,11 @@ class CreateTaskForm : public View {
   void writeFieldsFromDraft();
 
   CreateTaskDraft draft_;
-  SnackTarget snack_;
-  std::function<void()> close_;
-  // Shared, so it outlives the editor view, which the base class destroys after this one.
-  std::shared_ptr<editor::RichEditorController> description_ = std::make_shared<editor::RichEditorController>();
   Gtk::Entry* title_ = nullptr;
   Gtk::Entry* hours_ = nullptr;
   Gtk::Entry* tags_ = nullptr;
   Gtk::Box* checklistHeader_ = nullptr;
-  FocusKeeper focus_;
-  bool stacked_ = false;
-  View* headerPart_ = nullptr;
-  View* footerPart_ = nullptr;
   bool busy_ = false;
-  std::optional<std::string> error_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Opens the dialog over context's window with the scope around it; the form in it, or none.

@@ -561,13 +561,28 @@ bool templatePicker(Tour& tour) {
   return createTask(tour) && clickNamed(tour.screen(), "Từ mẫu") && waitNamed(tour.screen(), "Báo cáo tuần", 5000);
 }
 
+// The compact header's title, which says the current filter (a view or a project): the button
+// just before the header's "Tạo công việc".
+const Node* compactHeaderTitle(Screen& s) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].role != ATSPI_ROLE_PUSH_BUTTON || nodes[i].name != "Tạo công việc" || nodes[i].extents.width <= 0) continue;
+    for (std::size_t j = i; j-- > 0;) {
+      if (nodes[j].depth < nodes[i].depth) break;
+      if (nodes[j].depth == nodes[i].depth && nodes[j].role == ATSPI_ROLE_PUSH_BUTTON) return &nodes[j];
+    }
+    break;
+  }
+  return nullptr;
+}
+
 // The create-project dialog from the "Tạo dự án" button of the projects' header.
 bool createProjectOnce(Tour& tour) {
   Screen& s = tour.screen();
   if (!tasksSection(tour)) return false;
   s.read();
   // A narrow window folds the column away; the compact header's title opens it as a sheet.
-  if (s.windowRect().width < 760 && !(clickNamed(s, "Được giao cho tôi") && waitNamed(s, "Tạo dự án", 3000))) return false;
+  if (s.windowRect().width < 760 && !(clickNode(s, compactHeaderTitle(s)) && waitNamed(s, "Tạo dự án", 3000))) return false;
   return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
 }
 
@@ -612,6 +627,50 @@ void closeCreateTask(Tour& tour) {
     if (const Node* cancel = namedInDialog(s, dialog, "Huỷ")) clickNode(s, cancel);
   }
   closePopups(tour);
+}
+
+// The button named name inside the dialog named dialogName: a field's caption says the same words.
+const Node* buttonInDialog(Screen& s, const std::string& dialogName, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].role != ATSPI_ROLE_DIALOG || nodes[i].name != dialogName) continue;
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      if (nodes[j].role == ATSPI_ROLE_PUSH_BUTTON && nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
+    }
+    break;
+  }
+  return nullptr;
+}
+
+// The project menu of the create-task dialog, opened from its "Dự án" field (which names the
+// project of the tasks' filter, when it is one).
+bool projectMenu(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!createTask(tour)) return false;
+  const Node* field = buttonInDialog(s, "Tạo công việc mới", "Chọn dự án");
+  if (!field) field = buttonInDialog(s, "Tạo công việc mới", "Nhà máy Bình Dương");
+  if (!clickNode(s, field)) return false;
+  return s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_MENU_ITEM, "Nhà máy Bình Dương"); }, 3000);
+}
+
+// The create-task dialog with the demo's first project chosen from its project menu, so the
+// people fields open.
+bool createTaskInProject(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!projectMenu(tour) || !clickNode(s, s.find(ATSPI_ROLE_MENU_ITEM, "Nhà máy Bình Dương"))) return false;
+  // The form is built again for the project.
+  return s.waitFor([&](const std::vector<Node>&) { return buttonInDialog(s, "Tạo công việc mới", "Nhà máy Bình Dương"); },
+                   3000);
+}
+
+// The people picker over the project's members, from the form's assignee field.
+bool peoplePicker(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!createTaskInProject(tour) || !clickNode(s, buttonInDialog(s, "Tạo công việc mới", "Người xử lý"))) {
+    closeCreateTask(tour);
+    return false;
+  }
+  return waitNamed(s, "Chỉ thành viên của dự án.", 5000);
 }
 
 // The work kind editor of a task with a result to reach, counting an action of the catalogue.
@@ -780,7 +839,10 @@ const std::vector<Step>& steps() {
       {"inspection", inspection, closeDetailDialog, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
-      {"create-project", createProject, closePopups, true, false, 900},
+      {"create-project", createProject, closePopups, true},
+      {"project-menu", projectMenu, closeCreateTask, true},
+      // Narrower windows stack the side panel under the main column, its people fields below the fold.
+      {"people-picker", peoplePicker, closeCreateTask, true, false, 900},
       {"work-kind", workKind, closeCreateTask, true},
       {"planning-calendar-month", calendarMonth, nothing},
       {"planning-calendar-week", calendarWeek, closeCalendar},

@@ -1,6 +1,9 @@
 // The checklist block of the task form in a real window: the quick add, dragging rows and the
 // chips of a line with the editors they open.
+#include <gtkmm/label.h>
+
 #include "app/tasks/tasks_ui_checklist_draft_editor.h"
+#include "app/tasks/tasks_ui_checklist_item_dialog.h"
 #include "app/tasks/tasks_ui_checklist_line_editor.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "tests/app/tasks/tasks_form_test_support.h"
@@ -21,6 +24,17 @@ class ChecklistEditorTest : public FormEditorsTest {
     ChecklistDraftList lines;
     for (const char* t : titles) lines.push_back(newDraftLine(t));
     return lines;
+  }
+  // The texts of the chips cut to "…", none where there is room.
+  static std::vector<std::string> cutTexts(ChecklistLineEditor& chips) {
+    std::vector<std::string> cut;
+    for (ChecklistChip* chip : {chips.kindChip(), chips.assigneeChip(), chips.dueChip(), chips.approvalChip(), chips.approverChip()}) {
+      if (!chip) continue;
+      for (Gtk::Label* label : shell::test::mappedOfType<Gtk::Label>(*chip)) {
+        if (pango_layout_is_ellipsized(label->get_layout()->gobj())) cut.push_back(label->get_text());
+      }
+    }
+    return cut;
   }
   static std::string titlesOf(const ChecklistDraftList& lines) {
     std::string out;
@@ -144,6 +158,44 @@ TEST_F(ChecklistEditorTest, TheLineChipsFollowTheLine) {
   EXPECT_FALSE(line->due.has_value());
   EXPECT_FALSE(chips->dueChip()->active());
   EXPECT_NE(findByText(chips, "Hạn"), nullptr);
+}
+
+TEST_F(ChecklistEditorTest, TheChipsShowTheirWholeTextsWhereThereIsRoom) {
+  auto line = newDraftLine("Lắp cửa");
+  line->needsApproval = true;
+  auto* chips = Gtk::make_managed<ChecklistLineEditor>(line, std::nullopt, std::nullopt, [] {});
+  anchor().slot().pack_start(*chips, false, false);
+  chips->show_all();
+  settle();
+  EXPECT_NE(findByText(chips, "Giao cho…"), nullptr);
+  EXPECT_EQ(cutTexts(*chips), std::vector<std::string>{});
+  // The chips' own words can never be cut: they ask for their whole width.
+  for (const char* words : {"Giao cho…", "Hạn", "Cần duyệt", "Chọn người duyệt"}) {
+    auto* label = dynamic_cast<Gtk::Label*>(findByText(chips, words));
+    ASSERT_NE(label, nullptr) << words;
+    int minimum = 0;
+    int natural = 0;
+    label->get_preferred_width(minimum, natural);
+    EXPECT_EQ(minimum, natural) << words;
+  }
+  chips->hide();
+
+  // The same line in the item dialog.
+  ChecklistItemDialog* dialog = showChecklistItemDialog(anchor(), line, "", std::nullopt, [](bool) {});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  settle();
+  auto inDialog = shell::test::mappedOfType<ChecklistLineEditor>(*dialog);
+  ASSERT_EQ(inDialog.size(), 1u);
+  EXPECT_NE(findByText(inDialog[0], "Giao cho…"), nullptr);
+  EXPECT_EQ(cutTexts(*inDialog[0]), std::vector<std::string>{});
+  // Approval off and on again rebuilds the chips in the shown dialog.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(click(*inDialog[0]->approvalChip()));
+    settle();
+  }
+  EXPECT_EQ(cutTexts(*inDialog[0]), std::vector<std::string>{});
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("tasks-checklist-item-dialog-light"));
 }
 
 TEST_F(ChecklistEditorTest, TheKindAndPeopleChipsOpenTheirEditors) {

@@ -4,12 +4,17 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include "app/editor/view/editor_rich_editor.h"
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_create_project.h"
 #include "app/tasks/tasks_ui_create_task.h"
+#include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_project_menu.h"
+#include "app/tasks/tasks_ui_people_picker.h"
+#include "app/editor/tools/editor_toolbar.h"
 #include "app/tasks/tasks_ui_template_picker.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
@@ -145,6 +150,93 @@ TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
   EXPECT_EQ(openFrames(), 0) << "Esc closes the form";
 }
 
+TEST_F(CreateDialogsTest, TheProjectMenuListsProjectsWithAvatarsAndPicksByPointerOrKeys) {
+  CreateTaskForm& form = openTask(std::nullopt);
+  Gtk::Window& dialog = windowOf(form);
+  auto menuField = [&] {
+    auto fields = mappedOfType<ProjectMenuField>(dialog);
+    return fields.empty() ? nullptr : fields.front();
+  };
+  ASSERT_NE(menuField(), nullptr);
+  EXPECT_NE(findByText(menuField(), "Chọn dự án"), nullptr);
+  EXPECT_TRUE(mappedOfType<TaskPersonAvatar>(*menuField()).empty()) << "no avatar before a choice";
+
+  ASSERT_TRUE(click(menuField()->field()));
+  Gtk::Popover* menu = menuField()->menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return menu->get_mapped(); }));
+  qv::test::waitForIdle();
+  const std::vector<Gtk::Widget*> entries = menuField()->entries();
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_NE(findByText(entries[0], "Nhà máy Bình Dương"), nullptr);
+  auto avatars = mappedOfType<TaskPersonAvatar>(*entries[0]);
+  ASSERT_FALSE(avatars.empty());
+  EXPECT_EQ(avatars.front()->mark(), "🏭") << "the project's emoji icon";
+  EXPECT_LE(menu->get_child()->get_allocated_width(), 360);
+  EXPECT_LE(menu->get_child()->get_allocated_height(), 420);
+  EXPECT_TRUE(entries[0]->has_focus()) << "the keyboard starts on the first project";
+
+  // A pointer click picks the second project and closes the menu.
+  ASSERT_TRUE(click(*entries[1]));
+  settle();
+  EXPECT_EQ(form.draft().projectId, "2");
+  ASSERT_NE(menuField(), nullptr);
+  EXPECT_EQ(menuField()->menu(), nullptr) << "the menu went with the field the choice rebuilt";
+  EXPECT_NE(findByText(menuField(), "Xưởng lắp ráp"), nullptr);
+  auto shown = mappedOfType<TaskPersonAvatar>(*menuField());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front()->mark(), "X") << "the first letter without an icon";
+  EXPECT_EQ(shown.front()->get_allocated_width(), 18);
+
+  // Reopened, the keys start on the chosen one: Down then Enter picks the next.
+  ASSERT_TRUE(click(menuField()->field()));
+  Gtk::Popover* again = menuField()->menu();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return again->get_mapped(); }));
+  const std::vector<Gtk::Widget*> reopened = menuField()->entries();
+  ASSERT_GE(reopened.size(), 3u);
+  EXPECT_TRUE(reopened[1]->has_focus());
+  ASSERT_TRUE(qv::test::pressKey(*reopened[1], GDK_KEY_Down));
+  EXPECT_TRUE(reopened[2]->has_focus());
+  ASSERT_TRUE(qv::test::pressKey(*reopened[2], GDK_KEY_Return));
+  settle();
+  EXPECT_EQ(form.draft().projectId, "3");
+  EXPECT_NE(findByText(menuField(), "Kho thành phẩm"), nullptr);
+}
+
+TEST_F(CreateDialogsTest, AfterAProjectIsChosenTheAssigneeFieldOpensThePeoplePicker) {
+  CreateTaskForm& form = openTask(std::nullopt);
+  Gtk::Window& dialog = windowOf(form);
+  auto menuFields = mappedOfType<ProjectMenuField>(dialog);
+  ASSERT_FALSE(menuFields.empty());
+  ASSERT_TRUE(click(menuFields.front()->field()));
+  Gtk::Popover* menu = menuFields.front()->menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return menu->get_mapped(); }));
+  ASSERT_TRUE(click(*menuFields.front()->entries().front()));
+  finishLoads();
+  ASSERT_EQ(form.draft().projectId, "1");
+  FormPickerField* assignees = nullptr;
+  for (FormPickerField* field : mappedOfType<FormPickerField>(dialog)) {
+    if (qv::test::accessibleName(*field) == "Người xử lý") assignees = field;
+  }
+  ASSERT_NE(assignees, nullptr);
+  EXPECT_TRUE(assignees->enabled());
+  EXPECT_NE(findByText(assignees, "Mặc định: giao cho tôi"), nullptr);
+  ASSERT_TRUE(click(*assignees));
+  PeoplePickerDialog* picker = nullptr;
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* shown = dynamic_cast<PeoplePickerDialog*>(window); shown && shown->get_mapped()) picker = shown;
+    }
+    return picker != nullptr;
+  }));
+  finishLoads();
+  EXPECT_NE(findByText(picker, "Người xử lý"), nullptr);
+  EXPECT_NE(findByText(picker, "Chỉ thành viên của dự án."), nullptr);
+  ASSERT_TRUE(pressButton(*picker, "Huỷ"));
+}
+
 TEST_F(CreateDialogsTest, CreateAndAddAnotherKeepsTheSettings) {
   CreateTaskForm& form = openTask("1");
   Gtk::Window& dialog = windowOf(form);
@@ -247,6 +339,13 @@ TEST_F(CreateDialogsTest, ABlankProjectSendsItsBudgetAndTheShownTypeThenOpens) {
   ASSERT_TRUE(qv::test::pressKey(*quick, GDK_KEY_Return));
   settle();
   EXPECT_EQ(form.draft().quickTasks, std::vector<std::string>{"Khảo sát"});
+  // The description is the editor with its formatting toolbar; what is written there is sent.
+  auto editors = mappedOfType<editor::RichEditor>(dialog);
+  ASSERT_EQ(editors.size(), 1u);
+  ASSERT_NE(editors[0]->view().toolbar(), nullptr);
+  EXPECT_TRUE(editors[0]->view().toolbar()->get_mapped());
+  ASSERT_TRUE(qv::test::typeText(editors[0]->view().textArea(), "Mở rộng kho"));
+  settle();
   ASSERT_TRUE(pressButton(dialog, "Tạo dự án"));
   finishLoads();
   const Json body = lastBody("create_project");
@@ -254,6 +353,7 @@ TEST_F(CreateDialogsTest, ABlankProjectSendsItsBudgetAndTheShownTypeThenOpens) {
   EXPECT_EQ(body.value("project_type", ""), "normal") << "the type the drop-down shows";
   EXPECT_EQ(body.value("status", ""), "planning");
   EXPECT_EQ(body["quick_tasks"], Json::array({"Khảo sát"}));
+  EXPECT_NE(body.value("description", "").find("<p>Mở rộng kho</p>"), std::string::npos) << body.value("description", "");
   EXPECT_TRUE(snackShows("Đã tạo dự án \"Dự án X\" và 3 công việc"));
   EXPECT_EQ(scope().read(taskFilterProvider), TaskFilter::project("31"));
 }
