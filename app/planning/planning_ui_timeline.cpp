@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/core/core_text_trim.h"
+#include "app/planning/planning_project_page.h"
 #include "app/planning/planning_ui_timeline_name_row.h"
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_labels.h"
