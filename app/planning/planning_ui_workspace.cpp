@@ -6,6 +6,7 @@
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_dim_layer.h"
 #include "app/planning/planning_ui_main_column.h"
+#include "app/planning/planning_ui_report_keys.h"
 #include "app/planning/planning_ui_resize_handle.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_projects.h"
@@ -73,6 +74,7 @@ TasksWorkspace::TasksWorkspace() {
   // Its buttons, and those of the column sheet laid over it, are the compact ones of dialogs and panels.
   ui::compactButtonTheme(*this);
   setAccessible(*this, translateText("Công việc"), AccessibleRole::panel);
+  installReportTourKeys(*this);
 }
 
 Gtk::Widget* TasksWorkspace::build() {

@@ -15,6 +15,10 @@ void openTaskWebLink(Scope& scope, const std::optional<std::string>& taskId, con
   Json params = Json::object();
   if (taskId) params["task_id"] = *taskId;
   if (projectId) params["project_id"] = *projectId;
+  openTaskWebLinkFor(scope, std::move(params), std::move(done));
+}
+
+void openTaskWebLinkFor(Scope& scope, Json params, std::function<void(std::optional<std::string> message)> done) {
   try {
     callTaskApi(scope, "web_link", std::move(params), [done](server::Outcome outcome) {
       if (!outcome.ok()) {

@@ -34,6 +34,17 @@ std::int64_t wholeNumberOf(const Json& value, std::int64_t fallback) {
   return static_cast<std::int64_t>(std::trunc(*number));
 }
 
+std::string percentLabel(const Json& value) {
+  const double number = numberOf(value).value_or(0);
+  char text[64];
+  if (number == std::trunc(number) && std::fabs(number) < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f%%", number);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f%%", number);
+  }
+  return text;
+}
+
 DueLabel dueLabel(const Json& task, std::optional<core::CalendarDate> today) {
   const auto due = parseServerDate(memberOf(task, "due_date"));
   if (!due) return {};

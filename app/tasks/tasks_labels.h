@@ -46,4 +46,8 @@ std::int64_t wholeNumberOf(const Json& value, std::int64_t fallback = 0);
 // A server flag counts only when it is exactly true.
 bool flagOf(const Json& map, const char* key);
 
+// A percent text: "45%" for a whole number, else one decimal ("12.3%"); a text is read as a
+// number, and what reads as none gives "0%".
+std::string percentLabel(const Json& value);
+
 }  // namespace qv::tasks

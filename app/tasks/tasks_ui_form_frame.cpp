@@ -8,6 +8,7 @@
 #include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -39,12 +40,12 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   header->set_margin_end(12);
   header->set_margin_top(12);
   header->set_margin_bottom(12);
-  auto* icon = ui::makeIcon(parts.icon, 19, "qv-fg-accent");
+  auto* icon = icon_ = ui::makeIcon(parts.icon, 19, "qv-fg-accent");
   icon->set_margin_end(10);
   header->pack_start(*icon, false, false);
-  auto* title = ui::makeText(parts.title, 16.5, 500, "qv-fg-text", true);
-  title->set_xalign(0);
-  header->pack_start(*title, true, true);
+  title_ = ui::makeText(parts.title, 16.5, 500, "qv-fg-text", true);
+  title_->set_xalign(0);
+  header->pack_start(*title_, true, true);
   if (parts.headerActions) header->pack_start(*parts.headerActions, false, false);
   auto* closeButton = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng (Esc)"));
   closeButton->set_valign(Gtk::ALIGN_CENTER);
@@ -76,6 +77,30 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
 FormDialogFrame::~FormDialogFrame() = default;
 
 int FormDialogFrame::maxHeightFor(int windowHeight) { return std::clamp(windowHeight - 48, 420, 860); }
+
+void FormDialogFrame::setTitle(const std::string& title) {
+  title_->set_text(title);
+  setAccessibleName(*this, title);
+}
+
+void FormDialogFrame::fitHeight() {
+  const int width = get_allocated_width();
+  int minimum = 0, natural = 0;
+  root_.get_preferred_height_for_width(width, minimum, natural);
+  const int height = std::max(minimum, natural);
+  if (height == get_allocated_height()) return;
+  resize(width, height);
+  if (Gtk::Window* parent = get_transient_for(); parent && parent->get_window()) {
+    int x = 0, y = 0;
+    parent->get_window()->get_origin(x, y);
+    move(x + (parent->get_allocated_width() - width) / 2, y + (parent->get_allocated_height() - height) / 2);
+  }
+}
+
+void FormDialogFrame::setIconColour(const ui::AppColor& colour) {
+  ui::setColourClass(*icon_, "");
+  ui::setTextColour(*icon_, colour);
+}
 
 void FormDialogFrame::close() {
   finishWith([this] {

@@ -160,6 +160,10 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::dragHandle, 0xF01DB},     // drag
       {glyph::workVolume, 0xF0B4D},     // tape-measure
       {glyph::quickAdd, 0xF0415},       // plus
+      {glyph::subProjects, 0xF199C},         // sitemap-outline
+      {glyph::contractFinance, 0xF19C3},     // file-sign
+      {glyph::statementReport, 0xF1029},     // file-chart-outline
+      {glyph::excelReport, 0xF102D},         // file-excel-outline
       {glyph::openCircle, 0xF0766},     // circle-outline
       {glyph::comment, 0xF0182},        // comment-outline
       {glyph::subtasks, 0xF0645},       // file-tree

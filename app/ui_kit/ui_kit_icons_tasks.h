@@ -24,5 +24,10 @@ inline constexpr char32_t choiceOff = 0xE0DB;
 inline constexpr char32_t dragHandle = 0xE0CF;
 inline constexpr char32_t workVolume = 0xE0D4;
 inline constexpr char32_t quickAdd = 0xE06D;
+// The kinds of a project's server-built reports.
+inline constexpr char32_t subProjects = 0xE099;
+inline constexpr char32_t contractFinance = 0xE00B;
+inline constexpr char32_t statementReport = 0xE044;
+inline constexpr char32_t excelReport = 0xE074;
 
 }  // namespace qv::ui::glyph

@@ -424,6 +424,20 @@ bool createProject(Tour& tour) {
   return createProjectOnce(tour);
 }
 
+// A project's site report and its items dialog, opened by the tasks section's tour keys until the
+// project page's "Chức năng" menu and "Hạng mục" chip open them.
+bool projectReport(Tour& tour) {
+  if (!tasksSection(tour)) return false;
+  press(tour.screen(), "F9", true, true);
+  return waitNamed(tour.screen(), "Hạng mục và công việc", 5000);
+}
+
+bool projectItems(Tour& tour) {
+  if (!tasksSection(tour)) return false;
+  press(tour.screen(), "F10", true, true);
+  return waitNamed(tour.screen(), "Thông số dùng chung", 5000);
+}
+
 // The form dialogs close on "Huỷ", the topmost first.
 void closeCreateTask(Tour& tour) {
   Screen& s = tour.screen();
@@ -577,6 +591,8 @@ const std::vector<Step>& steps() {
       {"template-picker", templatePicker, closePopups, true},
       {"create-project", createProject, closePopups, true, false, 900},
       {"work-kind", workKind, closeCreateTask, true},
+      {"project-report", projectReport, closePopups, true},
+      {"project-items", projectItems, closePopups, true},
       {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
        closeEditor, true, false, 900},
