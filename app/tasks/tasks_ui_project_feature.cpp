@@ -238,7 +238,8 @@ ProjectFeatureDialog::ProjectFeatureDialog(Gtk::Window* parent, std::string proj
     set_default_size(width, height);
     set_size_request(width, height);
   }
-  add(page_);
+  host_.add(page_);
+  add(host_);
 }
 
 void ProjectFeatureDialog::close() {

@@ -68,6 +68,7 @@ class ProjectFeatureDialog : public ui::SelfClosingWindow {
   void dismiss() override { close(); }
 
  private:
+  ui::MessageBarHost host_;  // where the page's messages show
   ProjectFeaturePage page_;
 };
 

@@ -31,6 +31,9 @@ constexpr int kBarWidth = 90;
 
 std::string textAt(const Json& map, const char* key) { return jsonTextForm(memberOf(map, key)); }
 
+// One of the tones with a colour of its own; every other word takes the theme's muted text.
+bool isFixedTone(const std::string& tone) { return tone == "ok" || tone == "warn" || tone == "bad" || tone == "info"; }
+
 Gtk::Label* wrappedText(const std::string& text, double size, int weight, const std::string& colourClass, int lines) {
   auto* label = ui::makeText(text, size, weight, colourClass);
   label->set_xalign(0);
@@ -97,9 +100,11 @@ ProjectKpiTile::ProjectKpiTile(const Json& kpi)
   value->set_xalign(0);
   if (tone.empty() || tone == "muted") {
     ui::setColourClass(*value, "qv-fg-text");
-  } else {
-    // A fixed tone colour reads the same in both themes; the muted one follows the palette.
+  } else if (isFixedTone(tone)) {
     ui::setTextColour(*value, reportToneColor(tone, ui::AppPalette::light()));
+  } else {
+    // A word outside the table reads as muted, which follows the theme.
+    ui::setColourClass(*value, "qv-fg-muted");
   }
   content().pack_start(*value, false, false);
   // A blank sub still takes its line, so tiles in a row keep one height.
@@ -146,10 +151,8 @@ ProjectAlertRow::ProjectAlertRow(const Json& alert)
           ui::Padding{12, 10, 12, 10}) {
   std::string level = textAt(alert, "level");
   if (level.empty()) level = "info";
-  const ui::AppColor colour = reportToneColor(level, ui::AppPalette::light());
-  auto* mark = level == "muted" || colour == ui::AppPalette::light().muted
-                   ? ui::makeIcon(ui::glyph::warning, 16, "qv-fg-muted")
-                   : ui::makeColouredIcon(ui::glyph::warning, 16, colour);
+  auto* mark = isFixedTone(level) ? ui::makeColouredIcon(ui::glyph::warning, 16, reportToneColor(level, ui::AppPalette::light()))
+                                  : ui::makeIcon(ui::glyph::warning, 16, "qv-fg-muted");
   mark->set_valign(Gtk::ALIGN_START);
   content().pack_start(*mark, false, false);
   auto* text = wrappedText(textAt(alert, "text"), 13, 400, "qv-fg-text", 6);

@@ -41,9 +41,8 @@ namespace {
 constexpr ui::AppColor kIndigo = reportTone::info;
 constexpr ui::AppColor kGreen = reportTone::ok;
 constexpr ui::AppColor kRed = reportTone::bad;
-// The body's width; the frame adds its own margins.
-constexpr int kContentWidth = 680;
-constexpr int kFrameWidth = kContentWidth + 44;
+// The body's width and the frame's own margins around it.
+constexpr int kFrameWidth = 680 + 44;
 
 Gtk::Label* leftText(const std::string& text, double size, int weight, const std::string& colour, bool ellipsize) {
   auto* label = ui::makeText(text, size, weight, colour, ellipsize);
@@ -159,8 +158,8 @@ Gtk::Widget* SubProjectForm::build() {
   const MapLoad load = watch(projectProvider(projectId_));
   nameField_ = nullptr;
   valueField_ = nullptr;
+  // 680 px of content on a wide window; a narrower one keeps the frame inside it.
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  body->set_size_request(kContentWidth, -1);
   body->set_margin_start(22);
   body->set_margin_end(22);
   body->set_margin_top(16);

@@ -172,6 +172,15 @@ TEST_F(ProjectReportTest, AFailedReportOffersTryAgain) {
   ASSERT_FALSE(bodies.empty());
   EXPECT_EQ(bodies.back().value("project_id", ""), "1");
   EXPECT_EQ(bodies.back().value("key", ""), "site_overview");
+
+  // The web button asks the server for the report's link; none given says so in the dialog.
+  fixture_.server.script(Json::array({test::taskRule("web_link", Json{{"url", ""}})}), true);
+  ASSERT_TRUE(click(*findByName(&dialog, "Mở trang đầy đủ trên web")));
+  finishLoads();
+  const auto links = bodiesOf("web_link");
+  ASSERT_FALSE(links.empty());
+  EXPECT_EQ(links.back().value("path", ""), "/projects/1/site");
+  EXPECT_TRUE(qv::test::waitUntil([&] { return findByText(&dialog, "Không tạo được link") != nullptr; }));
 }
 
 TEST_F(ProjectReportTest, TheItemsDialogShowsFiguresItemsAndParameters) {
