@@ -54,7 +54,7 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   root_.pack_start(*header, false, false);
   root_.pack_start(*ui::buildDivider(), false, false);
 
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* scroller = scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(std::max(120, maxHeight - kHeaderAndFooterPx));
@@ -83,12 +83,14 @@ void FormDialogFrame::setTitle(const std::string& title) {
   setAccessibleName(*this, title);
 }
 
-void FormDialogFrame::fitHeight() {
+void FormDialogFrame::fitHeight(int bodyHeight) {
   const int width = get_allocated_width();
-  int minimum = 0, natural = 0;
-  root_.get_preferred_height_for_width(width, minimum, natural);
-  const int height = std::max(minimum, natural);
+  // The header and footer keep their height; the body's scroller takes what the body needs.
+  const int content = std::min(bodyHeight, scroller_->get_max_content_height());
+  const int height = get_allocated_height() - scroller_->get_allocated_height() + content;
   if (height == get_allocated_height()) return;
+  // A default height too, or the window would go back to what its content's natural height says.
+  set_default_size(width, height);
   resize(width, height);
   if (Gtk::Window* parent = get_transient_for(); parent && parent->get_window()) {
     int x = 0, y = 0;

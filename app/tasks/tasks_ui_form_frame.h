@@ -35,9 +35,9 @@ class FormDialogFrame : public ui::SelfClosingWindow {
   Gtk::Box& body() { return bodySlot_; }
   // For a title that names what has loaded since the frame opened.
   void setTitle(const std::string& title);
-  // Takes the height its content asks for now (within the most it may take), centred over its
-  // parent again: for a body that arrives after the frame opened.
-  void fitHeight();
+  // Takes the height a body of bodyHeight px needs (within the most it may take), centred over
+  // its parent again: for a body that arrives after the frame opened.
+  void fitHeight(int bodyHeight);
   // The header's glyph in colour instead of the accent.
   void setIconColour(const ui::AppColor& colour);
 
@@ -50,6 +50,8 @@ class FormDialogFrame : public ui::SelfClosingWindow {
   Gtk::Box bodySlot_;
   Gtk::Label* title_ = nullptr;
   Gtk::Label* icon_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+
 };
 
 // Opens a frame over context's window; it deletes itself once closed.

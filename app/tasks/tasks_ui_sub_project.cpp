@@ -72,6 +72,8 @@ SubProjectForm::SubProjectForm(std::string projectId, std::function<void(const s
   footer_ = Gtk::make_managed<FormPartView>([this] { return buildFooter(); });
 }
 
+SubProjectForm::~SubProjectForm() { fit_.disconnect(); }
+
 void SubProjectForm::changed() {
   markDirty();
   footer_->markDirty();
@@ -158,6 +160,7 @@ Gtk::Widget* SubProjectForm::build() {
   const MapLoad load = watch(projectProvider(projectId_));
   nameField_ = nullptr;
   valueField_ = nullptr;
+  body_ = nullptr;
   // 680 px of content on a wide window; a narrower one keeps the frame inside it.
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   body->set_margin_start(22);
@@ -235,9 +238,25 @@ Gtk::Widget* SubProjectForm::build() {
     body->pack_start(*chips, false, false);
   }
   if (adding_) body->pack_start(*buildCreateForm(), false, false);
-  // The frame opened around a spinner; it grows to what loaded once that is laid out.
-  if (frame_) Glib::signal_idle().connect_once(whileAlive(*this, [this] { if (frame_) frame_->fitHeight(); }));
+  body_ = body;
   return body;
+}
+
+void SubProjectForm::on_size_allocate(Gtk::Allocation& allocation) {
+  View::on_size_allocate(allocation);
+  // The frame opened around a spinner: once what loaded is laid out, it takes that height.
+  if (frame_ && body_ && !fit_.connected()) {
+    fit_ = Glib::signal_idle().connect([this] {
+      if (!frame_ || !body_) return false;
+      int bottom = 0;
+      for (Gtk::Widget* child : body_->get_children()) {
+        const Gtk::Allocation a = child->get_allocation();
+        bottom = std::max(bottom, a.get_y() + a.get_height() - body_->get_allocation().get_y());
+      }
+      frame_->fitHeight(bottom + body_->get_margin_top() + body_->get_margin_bottom());
+      return false;
+    });
+  }
 }
 
 Gtk::Widget* SubProjectForm::buildFigures(const Json& project) {

@@ -2,6 +2,7 @@
 // progress and days, the shared parameters, and the form that creates an item.
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@ class SubProjectForm : public View {
   // open gets the id of an item the user taps, after the dialog closed; without it the item's
   // tasks show.
   explicit SubProjectForm(std::string projectId, std::function<void(const std::string& itemId)> open = {});
+  ~SubProjectForm() override;
 
   void openForm();
   void closeForm();
@@ -44,6 +46,7 @@ class SubProjectForm : public View {
 
  protected:
   Gtk::Widget* build() override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   Gtk::Widget* buildFooter();
@@ -69,6 +72,8 @@ class SubProjectForm : public View {
   std::optional<std::string> error_;
   View* footer_ = nullptr;
   FormDialogFrame* frame_ = nullptr;
+  Gtk::Box* body_ = nullptr;
+  sigc::connection fit_;
 };
 
 // Opens the items dialog of the project over from's window; tapping an item shows its tasks.

@@ -185,6 +185,11 @@ TEST_F(ProjectReportTest, AFailedReportOffersTryAgain) {
 
 TEST_F(ProjectReportTest, TheItemsDialogShowsFiguresItemsAndParameters) {
   FormDialogFrame& frame = openItems();
+  // The frame opened around a spinner and took the height of what loaded.
+  int minimum = 0, natural = 0;
+  mappedOfType<SubProjectForm>(frame)[0]->get_preferred_height_for_width(frame.get_allocated_width() - 44, minimum, natural);
+  EXPECT_LT(frame.get_allocated_height(), natural + 200);
+  EXPECT_GT(frame.get_allocated_height(), natural);
   EXPECT_EQ(qv::test::accessibleName(frame), "Hạng mục dự án · Khu nhà ở Phước An");
   for (const char* text : {"56.5%", "14/40", "Trễ 3 ngày", "Xong hết việc", "Còn 40 ngày", "area: 1.234,5 m2",
                            "Số tầng: 5", "Đang làm · 2/20 việc · 3 việc trễ hạn · Lê Bình, Phạm Chi · 1,2 triệu",
