@@ -40,6 +40,7 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   header->set_margin_end(12);
   header->set_margin_top(12);
   header->set_margin_bottom(12);
+  glyph_ = parts.icon;
   auto* icon = icon_ = ui::makeIcon(parts.icon, 19, "qv-fg-accent");
   icon->set_margin_end(10);
   header->pack_start(*icon, false, false);
@@ -101,7 +102,7 @@ void FormDialogFrame::fitHeight(int bodyHeight) {
 
 void FormDialogFrame::setIconColour(const ui::AppColor& colour) {
   ui::setColourClass(*icon_, "");
-  ui::setTextColour(*icon_, colour);
+  icon_->set_markup(ui::iconMarkup(glyph_, 19, colour));
 }
 
 void FormDialogFrame::close() {

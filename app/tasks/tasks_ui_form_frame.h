@@ -50,6 +50,7 @@ class FormDialogFrame : public ui::SelfClosingWindow {
   Gtk::Box bodySlot_;
   Gtk::Label* title_ = nullptr;
   Gtk::Label* icon_ = nullptr;
+  char32_t glyph_ = 0;
   Gtk::ScrolledWindow* scroller_ = nullptr;
 
 };

@@ -22,10 +22,10 @@ namespace qv::tasks {
 
 // The fixed colours of the report tones, the same in both themes.
 namespace reportTone {
-inline constexpr ui::AppColor ok = ui::AppColor::fromHex("#16A34A");
-inline constexpr ui::AppColor warn = ui::AppColor::fromHex("#D97706");
-inline constexpr ui::AppColor bad = ui::AppColor::fromHex("#E5484D");
-inline constexpr ui::AppColor info = ui::AppColor::fromHex("#4F46E5");
+inline constexpr ui::AppColor ok = ui::status::success;
+inline constexpr ui::AppColor warn = ui::status::warning;
+inline constexpr ui::AppColor bad = ui::status::alert;
+inline constexpr ui::AppColor info = ui::status::info;
 }  // namespace reportTone
 // A colour as 0xAARRGGBB, for the progress bars that take one.
 std::uint32_t argbOf(const ui::AppColor& colour);
