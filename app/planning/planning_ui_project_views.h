@@ -1,6 +1,5 @@
 // Where the project page reaches what others build: the body of each project view, and the
 // dialogs it opens (the feature page, the project's items, asking AI, the recurring AI report).
-// Until those land they are stand-ins that say what is coming.
 #pragma once
 
 #include <gtkmm/widget.h>
@@ -17,7 +16,7 @@ namespace qv::planning {
 // task list. A new managed widget.
 Gtk::Widget* buildProjectView(const std::string& view, std::int64_t projectId);
 
-// The dialogs the project page opens; each default shows a short notice naming what it will be.
+// The dialogs the project page opens; by default those of the tasks area.
 struct ProjectPageHooks {
   // A feature item whose page is in the program (its "view" is true).
   std::function<void(Gtk::Widget& from, std::int64_t projectId, const Json& featureItem)> featureDialog;

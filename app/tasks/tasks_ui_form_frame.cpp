@@ -8,6 +8,7 @@
 #include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
@@ -39,12 +40,13 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   header->set_margin_end(12);
   header->set_margin_top(12);
   header->set_margin_bottom(12);
-  auto* icon = ui::makeIcon(parts.icon, 19, "qv-fg-accent");
+  glyph_ = parts.icon;
+  auto* icon = icon_ = ui::makeIcon(parts.icon, 19, "qv-fg-accent");
   icon->set_margin_end(10);
   header->pack_start(*icon, false, false);
-  auto* title = ui::makeText(parts.title, 16.5, 500, "qv-fg-text", true);
-  title->set_xalign(0);
-  header->pack_start(*title, true, true);
+  title_ = ui::makeText(parts.title, 16.5, 500, "qv-fg-text", true);
+  title_->set_xalign(0);
+  header->pack_start(*title_, true, true);
   if (parts.headerActions) header->pack_start(*parts.headerActions, false, false);
   auto* closeButton = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng (Esc)"));
   closeButton->set_valign(Gtk::ALIGN_CENTER);
@@ -53,7 +55,7 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   root_.pack_start(*header, false, false);
   root_.pack_start(*ui::buildDivider(), false, false);
 
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* scroller = scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(std::max(120, maxHeight - kHeaderAndFooterPx));
@@ -76,6 +78,32 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
 FormDialogFrame::~FormDialogFrame() = default;
 
 int FormDialogFrame::maxHeightFor(int windowHeight) { return std::clamp(windowHeight - 48, 420, 860); }
+
+void FormDialogFrame::setTitle(const std::string& title) {
+  title_->set_text(title);
+  setAccessibleName(*this, title);
+}
+
+void FormDialogFrame::fitHeight(int bodyHeight) {
+  const int width = get_allocated_width();
+  // The header and footer keep their height; the body's scroller takes what the body needs.
+  const int content = std::min(bodyHeight, scroller_->get_max_content_height());
+  const int height = get_allocated_height() - scroller_->get_allocated_height() + content;
+  if (height == get_allocated_height()) return;
+  // A default height too, or the window would go back to what its content's natural height says.
+  set_default_size(width, height);
+  resize(width, height);
+  if (Gtk::Window* parent = get_transient_for(); parent && parent->get_window()) {
+    int x = 0, y = 0;
+    parent->get_window()->get_origin(x, y);
+    move(x + (parent->get_allocated_width() - width) / 2, y + (parent->get_allocated_height() - height) / 2);
+  }
+}
+
+void FormDialogFrame::setIconColour(const ui::AppColor& colour) {
+  ui::setColourClass(*icon_, "");
+  icon_->set_markup(ui::iconMarkup(glyph_, 19, colour));
+}
 
 void FormDialogFrame::close() {
   finishWith([this] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
@@ -32,6 +33,13 @@ class FormDialogFrame : public ui::SelfClosingWindow {
   static int maxHeightFor(int windowHeight);
   void close();
   Gtk::Box& body() { return bodySlot_; }
+  // For a title that names what has loaded since the frame opened.
+  void setTitle(const std::string& title);
+  // Takes the height a body of bodyHeight px needs (within the most it may take), centred over
+  // its parent again: for a body that arrives after the frame opened.
+  void fitHeight(int bodyHeight);
+  // The header's glyph in colour instead of the accent.
+  void setIconColour(const ui::AppColor& colour);
 
  protected:
   void dismiss() override { close(); }
@@ -40,6 +48,11 @@ class FormDialogFrame : public ui::SelfClosingWindow {
   std::function<void()> onClose_;
   Gtk::Box root_;
   Gtk::Box bodySlot_;
+  Gtk::Label* title_ = nullptr;
+  Gtk::Label* icon_ = nullptr;
+  char32_t glyph_ = 0;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+
 };
 
 // Opens a frame over context's window; it deletes itself once closed.

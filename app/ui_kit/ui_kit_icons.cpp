@@ -171,6 +171,8 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::aiSummary, 0xF09ED},      // text-box-outline
       {glyph::aiReport, 0xF1029},       // file-chart-outline
       {glyph::aiQuestion, 0xF0186},     // comment-question-outline
+      {glyph::contractFinance, 0xF19C3},  // file-sign
+      {glyph::statementReport, 0xF1029},  // file-chart-outline
       {glyph::openCircle, 0xF0766},     // circle-outline
       {glyph::comment, 0xF0182},        // comment-outline
       {glyph::subtasks, 0xF0645},       // file-tree

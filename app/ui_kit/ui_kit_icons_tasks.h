@@ -36,5 +36,8 @@ inline constexpr char32_t dropDown = 0xF035D;         // menu-down
 inline constexpr char32_t aiSummary = 0xE101;
 inline constexpr char32_t aiReport = 0xE094;
 inline constexpr char32_t aiQuestion = 0xE1FE;
+// The kinds of a project's server-built reports (with projectCategory and excelFile).
+inline constexpr char32_t contractFinance = 0xE00B;
+inline constexpr char32_t statementReport = 0xE044;
 
 }  // namespace qv::ui::glyph

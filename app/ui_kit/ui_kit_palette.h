@@ -110,6 +110,8 @@ inline constexpr AppColor insecure = AppColor::fromHex("#B54708");
 inline constexpr AppColor videoBackdrop = AppColor::fromHex("#0F172A");
 // The light red of controls that delete, over a picture.
 inline constexpr AppColor deleteOverPicture = AppColor::fromHex("#FCA5A5");
+// Information and progress in the server-built reports.
+inline constexpr AppColor info = AppColor::fromHex("#4F46E5");
 inline constexpr AppColor white{1, 1, 1, 1};
 inline constexpr AppColor black{0, 0, 0, 1};
 inline constexpr AppColor clear{0, 0, 0, 0};

@@ -619,6 +619,18 @@ void closeCalendar(Tour& tour) {
   s.settle(500);
 }
 
+// A project's site report, from the project page's "Chức năng" menu.
+bool projectReport(Tour& tour) {
+  return tasksSection(tour) && projectPage(tour) && clickNamed(tour.screen(), "Chức năng") &&
+         clickNamed(tour.screen(), "Tổng quan công trường") && waitNamed(tour.screen(), "Hạng mục và công việc", 5000);
+}
+
+// The project's items dialog, from the category strip's "Hạng mục (n)".
+bool projectItems(Tour& tour) {
+  return tasksSection(tour) && projectPage(tour) && clickNamed(tour.screen(), "Hạng mục (2)") &&
+         waitNamed(tour.screen(), "Thông số dùng chung", 5000);
+}
+
 // The form dialogs close on "Huỷ", the topmost first.
 void closeCreateTask(Tour& tour) {
   Screen& s = tour.screen();
@@ -846,6 +858,8 @@ const std::vector<Step>& steps() {
       {"work-kind", workKind, closeCreateTask, true},
       {"planning-calendar-month", calendarMonth, nothing},
       {"planning-calendar-week", calendarWeek, closeCalendar},
+      {"project-report", projectReport, closePopups, true},
+      {"project-items", projectItems, closePopups, true},
       {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
        closeEditor, true, false, 900},
