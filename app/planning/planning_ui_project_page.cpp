@@ -20,6 +20,7 @@
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_ui_project_category_strip.h"
+#include "app/tasks/tasks_ui_project_report.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -198,7 +199,7 @@ Gtk::Widget* ProjectPage::build() {
         auto chosen = [this](const std::string& key) { openFeature(key); };
         for (const Json& item : projectFeatureItems(project)) {
           const std::string key = jsonTextForm(memberOf(item, "key"));
-          const char32_t glyph = key == "excel" ? ui::glyph::excelFile : ui::glyph::projectFeatures;
+          const char32_t glyph = tasks::reportKindIcon(key);
           menu->append(*ui::buildMenuEntry<std::string>(key, glyph, featureEntryLabel(item), false, chosen));
         }
         popUnder(*menu, anchor);
