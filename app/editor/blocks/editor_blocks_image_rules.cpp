@@ -29,11 +29,6 @@ std::string lowered(std::string text) {
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string withoutFileScheme(std::string address) {
-  for (std::size_t at; (at = address.find("file://")) != std::string::npos;) address.erase(at, 7);
-  return address;
-}
-
 bool insideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
   std::error_code error;
   const std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
@@ -81,9 +76,11 @@ PictureBox pictureBoxFor(const std::optional<std::string>& width, const std::opt
 PictureSource pictureSourceOf(const std::string& address, const PictureAccess& access) {
   const std::string lower = lowered(address);
   if (startsWith(lower, "http://") || startsWith(lower, "https://")) return {PictureSource::Kind::network, address};
+  // A file: address in stored text is never read, wherever it points.
+  if (startsWith(lower, "file:")) return {};
   const bool serverPath = startsWith(address, "/") && !startsWith(address, "//");
-  const std::filesystem::path path(withoutFileScheme(address));
-  if (path.is_absolute() && (serverPath || startsWith(lower, "file://"))) {
+  const std::filesystem::path path(address);
+  if (serverPath) {
     std::error_code error;
     const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
     for (const std::filesystem::path& folder : access.folders) {

@@ -26,9 +26,9 @@ struct PictureSource {
   Kind kind = Kind::none;
   std::string address;
 };
-// http(s) from the web; a local file (a path, or one written with "file://") only inside the
-// account's own folders; another path beginning with one "/" from the account's server; anything
-// else from nowhere, so stored text never makes the client read other files.
+// http(s) from the web; a local path only inside the account's own folders; another path
+// beginning with one "/" from the account's server; a "file:" address and anything else from
+// nowhere, so stored text never makes the client read other files.
 PictureSource pictureSourceOf(const std::string& address, const PictureAccess& access);
 // The address an image embed shows: the kept data-src when there is one, else src.
 std::string shownImageAddress(const RichEditorController& controller, const std::string& src);

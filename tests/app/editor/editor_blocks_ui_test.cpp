@@ -76,7 +76,7 @@ class BlocksUiTest : public test::UiTest {
     show(*view_);
     return *view_;
   }
-  std::string pictureAddress() const { return "file://" + picture_.string(); }
+  std::string pictureAddress() const { return picture_.string(); }
 
   test::TempFolder temp_;
   std::filesystem::path picture_;
@@ -133,6 +133,27 @@ TEST_F(BlocksUiTest, AStoredPictureOutsideTheAccountsFoldersIsNeverReadAndShowsI
   ASSERT_TRUE(test::movePointer(*image));
   test::waitForIdle();
   EXPECT_FALSE(shown(test::findByText(image, "Sửa ảnh")));
+}
+
+TEST_F(BlocksUiTest, AFileAddressInStoredHtmlIsNeverReadEvenInsideTheAccountsFolders) {
+  // The same picture by its plain path loads; written as a file: address it shows the broken box.
+  for (const std::string& scheme : {std::string("file://"), std::string("FILE://"), std::string("file:")}) {
+    const std::string address = scheme + picture_.string();
+    controller_.loadHtml("<p><img src=\"" + address + "\" alt=\"Bìa\"></p>");
+    const Delta stored = controller_.documentController().document();
+    open(stored, true);
+    auto* image = findView<RichImageEmbedView>(view_.get());
+    ASSERT_NE(image, nullptr) << address;
+    test::waitForIdle();
+    EXPECT_EQ(image->picture().state(), RichPicture::State::failed) << address;
+    EXPECT_TRUE(shown(test::findByText(image, address))) << address;
+  }
+  controller_.loadHtml("<p><img src=\"" + pictureAddress() + "\" alt=\"Bìa\"></p>");
+  const Delta stored = controller_.documentController().document();
+  open(stored, true);
+  auto* image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return image->picture().state() == RichPicture::State::loaded; }));
 }
 
 TEST_F(BlocksUiTest, TappingAnImageOpensItsPropertiesAndTheAnswerIsWrittenBack) {
