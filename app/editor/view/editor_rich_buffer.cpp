@@ -3,6 +3,9 @@
 #include <gtkmm/textchildanchor.h>
 
 #include <algorithm>
+#include <memory>
+
+#include <sigc++/adaptors/track_obj.h>
 
 namespace qv::editor {
 namespace {
@@ -96,6 +99,11 @@ RichBufferMirror::RichBufferMirror(TextArea& view, richtext::DocumentController&
   endSpaceTag_ = Gtk::TextTag::create("end-space");
   endSpaceTag_->property_pixels_below_lines() = styles_.paragraph.spaceBelow;
   buffer_->get_tag_table()->add(endSpaceTag_);
+  // Laid on an embed and taken off at once: a tag that may change sizes makes the view lay its
+  // line out again, which it does not do by itself when a widget at an anchor changes size.
+  relayoutTag_ = Gtk::TextTag::create("embed-relayout");
+  relayoutTag_->property_rise() = 0;
+  buffer_->get_tag_table()->add(relayoutTag_);
   // A key goes to the whole document, never to the head shown while the rest is read.
   keyPress_ = view_.signal_key_press_event().connect(
       [this](GdkEventKey*) {
@@ -231,14 +239,40 @@ void RichBufferMirror::render() {
   endSpaceLine_.reset();
   keepEndSpace();
   view_.set_buffer(buffer_);
-  for (auto& [widget, anchor] : children) {
-    view_.add_child_at_anchor(*widget, anchor);
-    widget->show();
-  }
+  for (auto& [widget, anchor] : children) showEmbed(*widget, anchor);
   connectBuffer();
   shownRevision_ = document_.revision();
   syncing_ = false;
   showSelection();
+}
+
+void RichBufferMirror::showEmbed(Gtk::Widget& widget, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor) {
+  view_.add_child_at_anchor(widget, anchor);
+  widget.show();
+  // A block that changes height after its line was laid out (a table wrapping its cells at a new
+  // width) would otherwise cover the lines below it, or leave them far down behind a blank.
+  auto shownHeight = std::make_shared<int>(-1);
+  widget.signal_size_allocate().connect(sigc::track_obj(
+      [this, &widget, anchor, shownHeight](Gtk::Allocation& allocation) {
+        if (anchor->get_deleted()) return;
+        const bool changed = *shownHeight >= 0 && *shownHeight != allocation.get_height();
+        *shownHeight = allocation.get_height();
+        int lineTop = 0, lineHeight = 0;
+        view_.get_line_yrange(view_.get_buffer()->get_iter_at_child_anchor(anchor), lineTop, lineHeight);
+        if (!changed && lineHeight >= allocation.get_height()) return;
+        // Not while the view hands out sizes: on the next turn, while the block is still shown.
+        Glib::signal_idle().connect_once(sigc::track_obj(
+            [this, anchor] {
+              if (anchor->get_deleted()) return;
+              const Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
+              Gtk::TextIter from = buffer->get_iter_at_child_anchor(anchor), to = from;
+              to.forward_char();
+              buffer->apply_tag(relayoutTag_, from, to);
+              buffer->remove_tag(relayoutTag_, from, to);
+            },
+            widget));
+      },
+      widget));
 }
 
 void RichBufferMirror::connectBuffer() {
@@ -273,10 +307,7 @@ bool RichBufferMirror::showChange(const Delta& change) {
     } else if (op.isEmbedInsert()) {
       auto anchor = buffer_->create_child_anchor(iterAt(offset));
       if (embeds_) {
-        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) {
-          view_.add_child_at_anchor(*widget, anchor);
-          widget->show();
-        }
+        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) showEmbed(*widget, anchor);
       }
       touch(offset, offset + 1);
       offset += 1;

@@ -60,6 +60,8 @@ class RichBufferMirror {
   // Fills the buffer (not yet shown) and lists the embeds' widgets for their anchors.
   void insertContent(std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>>& children);
   void connectBuffer();
+  // Puts an embed's widget at its anchor, its line laid out again whenever the widget's height changes.
+  void showEmbed(Gtk::Widget& widget, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor);
   // Shows one change of the shown document in the buffer range it touches; false when the
   // buffer did not come out as the document, which is then shown whole.
   bool showChange(const richtext::Delta& change);
@@ -83,6 +85,7 @@ class RichBufferMirror {
   RichEmbedFactory embeds_;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tags_;
   Glib::RefPtr<Gtk::TextTag> endSpaceTag_;
+  Glib::RefPtr<Gtk::TextTag> relayoutTag_;
   // Where the line carrying the end space starts.
   Glib::RefPtr<Gtk::TextMark> endSpaceLine_;
   // The revision of the document the buffer shows.

@@ -3,13 +3,21 @@
 // undone with the cells as typed.
 #include <gtest/gtest.h>
 
+#include <gdkmm/pixbuf.h>
+
+#include "app/editor/blocks/editor_blocks_image.h"
 #include "app/editor/blocks/editor_blocks_table.h"
 #include "app/editor/blocks/editor_blocks_table_insert.h"
 #include "app/editor/blocks/editor_blocks_table_ops.h"
 #include "app/editor/html/editor_html_blocks.h"
+#include "app/editor/view/editor_rich_editor.h"
 #include "app/editor/view/editor_rich_view.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/editor/editor_blocks_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -114,6 +122,95 @@ TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
 
 namespace qv::editor {
 namespace {
+
+// Where the line holding text sits in the text area's own coordinates, and its height.
+Gdk::Rectangle lineOf(Gtk::TextView& area, const std::string& text) {
+  Gtk::TextIter start, end;
+  Gdk::Rectangle place;
+  if (!area.get_buffer()->begin().forward_search(text, Gtk::TEXT_SEARCH_TEXT_ONLY, start, end)) return place;
+  int top = 0, height = 0, x = 0, y = 0;
+  area.get_line_yrange(start, top, height);
+  area.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, top, x, y);
+  return Gdk::Rectangle(x, y, area.get_allocated_width(), height);
+}
+
+TEST_F(RichTableViewTest, TheLinesAfterATableStartRightBelowItWhateverTheWidthAndHowOftenItOpens) {
+  ui::installAppTheme(ui::Brightness::light);
+  // Long cells wrap at narrow widths, so the table's height changes with the window's width.
+  std::string cells;
+  for (int i = 0; i < 3; ++i) cells += "<td>San lấp, đầm nén theo từng lớp ba mươi phân và cắm mốc tim trục</td>";
+  test::TempFolder temp;
+  const std::filesystem::path picture = temp.path() / "ban-ve.png";
+  auto pixels = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 960, 600);
+  pixels->fill(0x5B8DEFFF);
+  pixels->save(picture.string(), "png");
+  const std::string html = "<h3>Khối lượng</h3><table><tbody><tr><th>Hạng mục</th><th>Khối lượng</th><th>Đơn vị</th></tr><tr>" +
+                           cells + "</tr></tbody></table><h3>Bản vẽ mặt bằng</h3><p><img src=\"" + picture.string() +
+                           "\" alt=\"Bản vẽ\" style=\"width: 480px; height: auto;\"></p><p>Hết</p>";
+  for (const int width : {900, 480, 760}) {
+    window().resize(width, 700);
+    // Each opening is a new editor over the same stored text in a dialog opened again.
+    auto controller = std::make_shared<RichEditorController>(html);
+    controller->pictureAccess.folders = {temp.path()};
+    RichEditor* editor = nullptr;
+    ui::FormDialogOptions frame;
+    frame.width = 640;
+    ui::FormDialog* dialog = ui::showFormDialog(
+        window(),
+        [controller, &editor](std::function<void()>) -> Gtk::Widget* {
+          RichEditorOptions options;
+          options.controller = controller.get();
+          options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+          options.minLines = 5;
+          options.maxLines = 22;
+          options.autofocus = true;
+          editor = Gtk::make_managed<RichEditor>(std::move(options));
+          return editor;
+        },
+        ui::glyph::edit, [](std::function<void(std::optional<std::string>)> finished) { finished(std::nullopt); },
+        "Mô tả công việc", frame, [](bool) {});
+    ASSERT_NE(dialog, nullptr);
+    const auto table = [&]() -> RichTableEmbedView* {
+      return editor ? dynamic_cast<RichTableEmbedView*>(test::findEditorBlock(editor, [](Gtk::Widget& widget) {
+        return dynamic_cast<RichTableEmbedView*>(&widget) != nullptr;
+      }))
+                    : nullptr;
+    };
+    const auto heading = [&] {
+      return lineOf(*dynamic_cast<Gtk::TextView*>(table()->get_parent()), "Bản vẽ mặt bằng").get_y();
+    };
+    const auto placedBelow = [&] {
+      RichTableEmbedView* block = table();
+      auto* area = block ? dynamic_cast<Gtk::TextView*>(block->get_parent()) : nullptr;
+      if (area == nullptr || window().get_allocated_width() != width) return false;
+      const Gtk::Allocation box = block->get_allocation();
+      const Gdk::Rectangle heading = lineOf(*area, "Bản vẽ mặt bằng");
+      const int below = box.get_y() + box.get_height() + block->get_margin_bottom();
+      if (box.get_width() <= area->get_allocated_width() * 3 / 4 || heading.get_height() <= 0 ||
+          heading.get_y() < below - 1 || heading.get_y() > below + 24) {
+        return false;
+      }
+      // The picture's block stands on the line after the heading, and the last line below it.
+      Gtk::Widget* image = test::findEditorBlock(
+          editor, [](Gtk::Widget& widget) { return dynamic_cast<RichImageEmbedView*>(&widget) != nullptr; });
+      if (image == nullptr || !static_cast<RichImageEmbedView*>(image)->picture().get_mapped()) return false;
+      const Gtk::Allocation shown = image->get_allocation();
+      const Gdk::Rectangle last = lineOf(*area, "Hết");
+      return shown.get_height() > 100 && shown.get_y() >= heading.get_y() + heading.get_height() - 1 &&
+             last.get_y() >= shown.get_y() + shown.get_height() - 1;
+    };
+    const bool placed = test::waitUntil(placedBelow);
+    EXPECT_TRUE(placed) << "width " << width;
+    // A cell grown by lines typed into it pushes the heading down with the table's bottom.
+    auto* cell = dynamic_cast<Gtk::TextView*>(table()->cellEditor(1, 0));
+    ASSERT_NE(cell, nullptr);
+    const int before = heading();
+    cell->get_buffer()->insert(cell->get_buffer()->end(), "\nhai\nba\nbốn\nnăm");
+    EXPECT_TRUE(test::waitUntil([&] { return placedBelow() && heading() > before + 40; })) << "width " << width;
+    delete dialog;
+    test::waitForIdle();
+  }
+}
 
 class InsertTableTest : public test::UiTest {
  protected:
