@@ -153,9 +153,11 @@ FormDialog::FormDialog(Gtk::Window* parent, FormBuilder body, char32_t glyph, Fo
   const int parentHeight = parent ? parent->get_allocated_height() : 900;
   const int maxHeight = maxHeightFor(parentHeight);
   const int minHeight = std::clamp(options_.minHeight.value_or(0), 0, maxHeight);
-  set_default_size(options_.width, minHeight > 0 ? minHeight : -1);
-  set_size_request(std::min(options_.width, parent ? std::max(200, parent->get_allocated_width() - 48) : options_.width),
-                   minHeight);
+  // Never wider than its window allows, also when it asks for more.
+  const int width =
+      std::min(options_.width, parent ? std::max(200, parent->get_allocated_width() - 48) : options_.width);
+  set_default_size(width, minHeight > 0 ? minHeight : -1);
+  set_size_request(width, minHeight);
   add(root_);
   rebuild();
   show_all();
