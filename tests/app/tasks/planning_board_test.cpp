@@ -189,6 +189,18 @@ TEST_F(ProjectBoardTest, AHeldCardShowsWhichColumnTakesIt) {
   }
 }
 
+TEST_F(ProjectBoardTest, AShortWiggleOfACardIsStillATap) {
+  openBoard();
+  BoardTaskCard& survey = card("Khảo sát hiện trạng");
+  ASSERT_TRUE(qv::test::dragPointer(survey, 40, 20, 42, 21));
+  settle();
+  EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("9101"));
+  EXPECT_DOUBLE_EQ(card("Khảo sát hiện trạng").get_opacity(), 1.0);
+  for (BoardColumnView* view : board_->columns()) EXPECT_EQ(view->dropLook(), ColumnDropLook::none) << view->column().name;
+  advance(500);
+  EXPECT_TRUE(sent("set_status").empty());
+}
+
 TEST_F(ProjectBoardTest, ThePointerDragsTheBoardSidewaysFromItsFreeSpace) {
   sizeTo(760);
   ProjectBoard& board = openBoard();
