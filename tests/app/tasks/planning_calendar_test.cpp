@@ -276,11 +276,12 @@ TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIs
     }
     return lit;
   };
-  auto copyShown = [] {
+  // The copy that follows the pointer, none between drags.
+  auto heldCopy = []() -> Gtk::Window* {
     for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-      if (top->get_visible() && top->get_name() == "qv-task-drag-ghost") return true;
+      if (top->get_visible() && top->get_name() == "qv-task-drag-ghost") return top;
     }
-    return false;
+    return nullptr;
   };
 
   // A move of two pixels is no drag: the task opens and stays on its day.
@@ -311,14 +312,18 @@ TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIs
     dragTo("Đổ bê tông", c.day, [&] {
       settle();
       held = litDays();
-      copy = copyShown();
       faded = source->get_opacity();
+      if (Gtk::Window* shown = heldCopy()) {
+        copy = true;
+        qv::test::waitForFrame(*shown);
+        if (!held.empty()) qv::test::saveScreenshot(*shown, qv::test::screenshotPath("planning-calendar-held-chip-copy"));
+      }
     });
     EXPECT_EQ(held, c.lit) << formatIsoDay(c.day);
     EXPECT_TRUE(copy) << "a copy follows the pointer";
     EXPECT_NEAR(faded, 0.35, 0.01) << "the chip in place fades while it is held";
     EXPECT_TRUE(litDays().empty()) << "the light goes with the release";
-    EXPECT_FALSE(copyShown()) << "and so does the copy";
+    EXPECT_EQ(heldCopy(), nullptr) << "and so does the copy";
   }
   ASSERT_FALSE(updates().empty());
   EXPECT_EQ(updates().front()["fields"], Json::parse(R"({"due_date": "2026-05-20T09:30:00"})"));
