@@ -103,6 +103,13 @@ class PlanningCalendarTest : public tasks::test::TasksUiTest {
     settle();
   }
   std::vector<Json> updates() { return bodiesOf("update"); }
+  // The copy that follows the pointer, none between drags.
+  static Gtk::Window* heldCopy() {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (top->get_visible() && top->get_name() == "qv-task-drag-ghost") return top;
+    }
+    return nullptr;
+  }
   // The create-task form of the dialog open now, none without one.
   tasks::CreateTaskForm* openCreateForm() {
     for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
@@ -276,13 +283,6 @@ TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIs
     }
     return lit;
   };
-  // The copy that follows the pointer, none between drags.
-  auto heldCopy = []() -> Gtk::Window* {
-    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-      if (top->get_visible() && top->get_name() == "qv-task-drag-ghost") return top;
-    }
-    return nullptr;
-  };
 
   // A move of two pixels is no drag: the task opens and stays on its day.
   CalendarTaskChip* chip = chipOf(*host_, "Đổ bê tông");
@@ -329,6 +329,27 @@ TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIs
   EXPECT_EQ(updates().front()["fields"], Json::parse(R"({"due_date": "2026-05-20T09:30:00"})"));
   fixture_.server.control("POST", "/__control/release", Json{{"hold", "update"}});
   finishLoads();
+}
+
+TEST_F(PlanningCalendarTest, AChipRebuiltAwayWhileHeldTakesItsCopyAlongAndDropsNothing) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-05-18T09:30:00"}}}},
+                     {"unscheduled", Json::array()}}),
+       updateRule(Json::object())}));
+  openCalendar("month", {2026, 5, 1});
+  bool copyWhileHeld = false, copyAfterRebuild = true;
+  dragTo("Đổ bê tông", {2026, 5, 20}, [&] {
+    settle();
+    copyWhileHeld = heldCopy() != nullptr;
+    scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(CalendarDate{2026, 7, 1}));
+    finishLoads();
+    copyAfterRebuild = heldCopy() != nullptr;
+  });
+  EXPECT_TRUE(copyWhileHeld);
+  EXPECT_FALSE(copyAfterRebuild) << "the copy goes with its chip";
+  advance(200);
+  EXPECT_TRUE(updates().empty());
+  for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) EXPECT_FALSE(cell->heldOver()) << formatIsoDay(cell->day());
 }
 
 TEST_F(PlanningCalendarTest, TwoQuickDropsKeepTheSecondTaskOnItsNewDay) {
