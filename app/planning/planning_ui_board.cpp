@@ -6,7 +6,7 @@
 
 #include "app/planning/planning_ui_board_card.h"
 #include "app/planning/planning_ui_board_column.h"
-#include "app/planning/planning_ui_board_drag.h"
+#include "app/planning/planning_ui_task_drag.h"
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_create_task.h"
@@ -28,36 +28,14 @@ namespace {
 
 std::string idOf(const Json& task) { return jsonTextForm(memberOf(task, "id")); }
 
-bool containsRoot(Gtk::Widget& widget, double rootX, double rootY) {
-  Gtk::Widget* top = widget.get_toplevel();
-  if (!widget.get_mapped() || !top || !top->get_window()) return false;
-  int x = 0, y = 0, originX = 0, originY = 0;
-  if (!widget.translate_coordinates(*top, 0, 0, x, y)) return false;
-  top->get_window()->get_origin(originX, originY);
-  x += originX;
-  y += originY;
-  return rootX >= x && rootX < x + widget.get_allocated_width() && rootY >= y &&
-         rootY < y + widget.get_allocated_height();
-}
+// The card that follows the pointer while one is dragged.
+constexpr int kGhostWidth = 274;
 
 }  // namespace
 
 ProjectBoard::ProjectBoard(std::int64_t projectId) : projectId_(std::to_string(projectId)) {
   set_hexpand(true);
   set_vexpand(true);
-  BoardCardDrag::Hooks hooks;
-  hooks.canLift = [this](const Json& task) { return !moveOnItsWay(idOf(task)); };
-  hooks.onHover = [this](const Json& task, double x, double y) { hoverAt(task, x, y); };
-  hooks.onDrop = [this](const Json& task, double x, double y) {
-    BoardColumnView* target = columnAt(x, y);
-    clearHover();
-    if (target) moveTask(task, target->column());
-  };
-  hooks.onChanged = [this] {
-    if (!drag_->draggedId()) clearHover();
-    for (BoardColumnView* column : columns_) column->refreshCards();
-  };
-  drag_ = std::make_unique<BoardCardDrag>(std::move(hooks));
 }
 
 ProjectBoard::~ProjectBoard() { *alive_ = false; }
@@ -101,9 +79,12 @@ Gtk::Widget* ProjectBoard::build() {
     const std::string key = "column-" + std::to_string(i) + "-" + jsonTextForm(board_.columns[i].code);
     views.push_back(&keyed<BoardColumnView>(key, [this] {
       BoardColumnHooks hooks;
-      hooks.onCardMade = [this](BoardTaskCard& card) { drag_->attach(card); };
+      hooks.onCardMade = [this](BoardTaskCard& card) { letDrag(card); };
       hooks.isSelected = [this](const Json& task) { return !selectedId_.empty() && idOf(task) == selectedId_; };
-      hooks.isDragged = [this](const Json& task) { return drag_->draggedId() == idOf(task); };
+      hooks.isDragged = [](const Json& task) {
+        const std::optional<Json> dragged = draggedTask();
+        return dragged && idOf(*dragged) == idOf(task);
+      };
       hooks.onAdd = [this](const BoardColumn& column) {
         tasks::showCreateTaskDialog(*this, projectId_, std::nullopt, std::nullopt, jsonTextForm(column.code));
       };
@@ -118,6 +99,34 @@ Gtk::Widget* ProjectBoard::build() {
   }
   columns_ = std::move(views);
   return &scroller;
+}
+
+void ProjectBoard::letDrag(BoardTaskCard& card) {
+  // The board may be going while a held card goes with it: its hooks then touch nothing.
+  TaskDragHooks hooks;
+  hooks.task = [&card] { return card.task(); };
+  hooks.canLift = [this](const Json& task) { return !moveOnItsWay(idOf(task)); };
+  hooks.ghostWidth = kGhostWidth;
+  hooks.ghost = [](const Json& task) {
+    auto* copy = Gtk::make_managed<BoardTaskCard>();
+    copy->show(task, false);
+    return copy;
+  };
+  hooks.onHover = [this, alive = alive_](const Json& task, double x, double y) {
+    if (*alive) hoverAt(task, x, y);
+  };
+  hooks.onDrop = [this, alive = alive_](const Json& task, double x, double y) {
+    if (!*alive) return;
+    BoardColumnView* target = columnAt(x, y);
+    clearHover();
+    if (target) moveTask(task, target->column());
+  };
+  hooks.onHeld = [this, alive = alive_](bool held) {
+    if (!*alive) return;
+    if (!held) clearHover();
+    for (BoardColumnView* column : columns_) column->refreshCards();
+  };
+  makeTaskDragSource(card, std::move(hooks));
 }
 
 void ProjectBoard::panWithPointer(Gtk::ScrolledWindow& area) {
@@ -146,9 +155,9 @@ void ProjectBoard::panWithPointer(Gtk::ScrolledWindow& area) {
 
 BoardColumnView* ProjectBoard::columnAt(double rootX, double rootY) const {
   // A column scrolled out of sight takes no drop.
-  if (!area_ || !containsRoot(*area_, rootX, rootY)) return nullptr;
+  if (!area_ || !containsRootPoint(*area_, rootX, rootY)) return nullptr;
   for (BoardColumnView* column : columns_) {
-    if (containsRoot(*column, rootX, rootY)) return column;
+    if (containsRootPoint(*column, rootX, rootY)) return column;
   }
   return nullptr;
 }

@@ -21,8 +21,8 @@ class ScrolledWindow;
 
 namespace qv::planning {
 
-class BoardCardDrag;
 class BoardColumnView;
+class BoardTaskCard;
 
 class ProjectBoard : public View {
  public:
@@ -43,6 +43,8 @@ class ProjectBoard : public View {
   BoardColumnView* columnAt(double rootX, double rootY) const;
   void hoverAt(const Json& task, double rootX, double rootY);
   void clearHover();
+  // Lets the card be dragged onto another column; once per card.
+  void letDrag(BoardTaskCard& card);
   void panWithPointer(Gtk::ScrolledWindow& area);
 
   std::string projectId_;
@@ -51,7 +53,6 @@ class ProjectBoard : public View {
   // Task id -> the refresh counter whose answer frees its card (0 while the move is on its way).
   std::map<std::string, int> pending_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::unique_ptr<BoardCardDrag> drag_;
   struct Pan {
     double fromX;  // root x of the press
     double value;  // the scroll offset then

@@ -5,13 +5,14 @@
 
 #include <cstdio>
 
-#include "app/planning/planning_ui_calendar_drag.h"
+#include "app/planning/planning_ui_calendar_drop.h"
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_cursor.h"
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -188,14 +189,20 @@ Gtk::Widget* CalendarTaskChip::build() {
   setAccessibleRole(*source, AccessibleRole::pushButton);
   source->add(asCard_ ? *cardFace(task_, selected, personalView) : *compactFace(task_, showTime_, selected));
   ui::setDelayedTooltip(*source, tooltipOf(task_), kTooltipDelayMs);
+  // Presses on the chip's avatars and labels come to the source, so a drag starts anywhere on it.
+  source->set_above_child(true);
+  ui::useNamedCursor(*source, "pointer");
   const Json task = task_;
   const bool asCard = asCard_, showTime = showTime_;
-  TaskDragLook look;
-  look.ghostWidth = asCard ? kCardGhostWidth : kCompactGhostWidth;
-  look.ghost = [task, asCard, showTime, personalView] {
-    return asCard ? cardFace(task, false, personalView) : compactFace(task, showTime, false);
+  TaskDragHooks drag;
+  drag.task = [task] { return task; };
+  drag.ghostWidth = asCard ? kCardGhostWidth : kCompactGhostWidth;
+  drag.ghost = [asCard, showTime, personalView](const Json& held) {
+    return asCard ? cardFace(held, false, personalView) : compactFace(held, showTime, false);
   };
-  makeTaskDragSource(*source, task_, std::move(look), [this] { open(); });
+  drag.onTap = [this] { open(); };
+  dropOnTaskTargets(drag);
+  makeTaskDragSource(*source, std::move(drag));
   return source;
 }
 

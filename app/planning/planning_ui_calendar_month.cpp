@@ -5,7 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/planning/planning_ui_calendar_chip.h"
-#include "app/planning/planning_ui_calendar_drag.h"
+#include "app/planning/planning_ui_calendar_drop.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"

@@ -41,6 +41,8 @@ class CalendarDayCell : public Gtk::EventBox {
   core::CalendarDate day() const { return day_; }
   const DayCellFill& fill() const { return fill_; }
   const Place& place() const { return place_; }
+  // Whether a dragged task it would take is held over it.
+  bool heldOver() const { return heldOver_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

@@ -6,7 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/planning/planning_ui_calendar_chip.h"
-#include "app/planning/planning_ui_calendar_drag.h"
+#include "app/planning/planning_ui_calendar_drop.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"

@@ -3,6 +3,7 @@
 // by what the server received and what the board says.
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <fstream>
@@ -175,6 +176,13 @@ TEST_F(ProjectBoardTest, AHeldCardShowsWhichColumnTakesIt) {
       settle();
       for (BoardColumnView* view : board_->columns()) looks[view->column().name] = view->dropLook();
       faded = card("Khảo sát hiện trạng").get_opacity();
+      if (c.look != ColumnDropLook::blocked) return;
+      // The copy that follows the pointer.
+      for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+        if (!top->get_visible() || top->get_name() != "qv-task-drag-ghost") continue;
+        qv::test::waitForFrame(*top);
+        qv::test::saveScreenshot(*top, qv::test::screenshotPath("planning-board-held-card-copy"));
+      }
     }));
     EXPECT_EQ(looks[c.column], c.look) << c.column;
     for (const auto& [name, look] : looks) {
@@ -187,6 +195,18 @@ TEST_F(ProjectBoardTest, AHeldCardShowsWhichColumnTakesIt) {
     EXPECT_EQ(column(c.column).dropLook(), ColumnDropLook::none) << "the look goes with the drop";
     finishLoads();
   }
+}
+
+TEST_F(ProjectBoardTest, AShortWiggleOfACardIsStillATap) {
+  openBoard();
+  BoardTaskCard& survey = card("Khảo sát hiện trạng");
+  ASSERT_TRUE(qv::test::dragPointer(survey, 40, 20, 42, 21));
+  settle();
+  EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("9101"));
+  EXPECT_DOUBLE_EQ(card("Khảo sát hiện trạng").get_opacity(), 1.0);
+  for (BoardColumnView* view : board_->columns()) EXPECT_EQ(view->dropLook(), ColumnDropLook::none) << view->column().name;
+  advance(500);
+  EXPECT_TRUE(sent("set_status").empty());
 }
 
 TEST_F(ProjectBoardTest, ThePointerDragsTheBoardSidewaysFromItsFreeSpace) {

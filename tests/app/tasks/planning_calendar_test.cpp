@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "app/planning/planning_calendar.h"
 #include "app/planning/planning_state.h"
@@ -19,6 +20,7 @@
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "tests/app/tasks/tasks_test_support.h"
+#include "tests/support/ui/ui_test_drag.h"
 
 namespace qv::planning {
 namespace {
@@ -83,8 +85,9 @@ class PlanningCalendarTest : public tasks::test::TasksUiTest {
     }
     return nullptr;
   }
-  // Presses on the chip, moves the pointer to the day's centre and releases it there.
-  void dragTo(const std::string& title, CalendarDate day) {
+  // Presses on the chip, moves the pointer to the day's centre and releases it there; midway runs
+  // with the chip held there.
+  void dragTo(const std::string& title, CalendarDate day, const std::function<void()>& midway = {}) {
     CalendarTaskChip* chip = chipOf(*host_, title);
     ASSERT_NE(chip, nullptr) << title;
     Gtk::Widget* target = dayOf(day);
@@ -93,10 +96,20 @@ class PlanningCalendarTest : public tasks::test::TasksUiTest {
     int x = 0, y = 0;
     ASSERT_TRUE(target->translate_coordinates(*chip, target->get_allocated_width() / 2,
                                               target->get_allocated_height() / 2, x, y));
-    ASSERT_TRUE(qv::test::dragPointer(*chip, 10, chip->get_allocated_height() / 2, x, y)) << title;
+    const int middle = chip->get_allocated_height() / 2;
+    ASSERT_TRUE(midway ? qv::test::dragPointerHolding(*chip, 10, middle, x, y, midway)
+                       : qv::test::dragPointer(*chip, 10, middle, x, y))
+        << title;
     settle();
   }
   std::vector<Json> updates() { return bodiesOf("update"); }
+  // The copy that follows the pointer, none between drags.
+  static Gtk::Window* heldCopy() {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (top->get_visible() && top->get_name() == "qv-task-drag-ghost") return top;
+    }
+    return nullptr;
+  }
   // The create-task form of the dialog open now, none without one.
   tasks::CreateTaskForm* openCreateForm() {
     for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
@@ -255,6 +268,88 @@ TEST_F(PlanningCalendarTest, ADatedTaskKeepsItsTimesAndARefusalPutsItBack) {
   EXPECT_NE(chipOf(*dayOf({2026, 5, 18}), "Đổ bê tông"), nullptr);
   EXPECT_EQ(chipOf(*dayOf({2026, 5, 20}), "Đổ bê tông"), nullptr);
   EXPECT_NE(findByText(host_, "Việc đã khoá, không dời được"), nullptr);
+}
+
+TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIsStillAClick) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-05-18T09:30:00"}}}},
+                     {"unscheduled", Json::array()}}),
+       updateRule({{"hold", "update"}})}));
+  openCalendar("month", {2026, 5, 1});
+  auto litDays = [&] {
+    std::vector<std::string> lit;
+    for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) {
+      if (cell->heldOver()) lit.push_back(formatIsoDay(cell->day()));
+    }
+    return lit;
+  };
+
+  // A move of two pixels is no drag: the task opens and stays on its day.
+  CalendarTaskChip* chip = chipOf(*host_, "Đổ bê tông");
+  ASSERT_NE(chip, nullptr);
+  qv::test::waitForFrame(*chip);
+  const int middle = chip->get_allocated_height() / 2;
+  ASSERT_TRUE(qv::test::dragPointer(*chip, 10, middle, 12, middle));
+  settle();
+  EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("5"));
+  EXPECT_TRUE(updates().empty());
+
+  struct Case {
+    CalendarDate day;
+    std::vector<std::string> lit;
+  } cases[] = {
+      {{2026, 5, 18}, {}},  // its own day takes nothing
+      {{2026, 5, 20}, {"2026-05-20"}},
+  };
+  for (const Case& c : cases) {
+    chip = chipOf(*host_, "Đổ bê tông");
+    ASSERT_NE(chip, nullptr);
+    Gtk::Widget* source = chip->get_child();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::string> held;
+    bool copy = false;
+    double faded = 1;
+    dragTo("Đổ bê tông", c.day, [&] {
+      settle();
+      held = litDays();
+      faded = source->get_opacity();
+      if (Gtk::Window* shown = heldCopy()) {
+        copy = true;
+        qv::test::waitForFrame(*shown);
+        if (!held.empty()) qv::test::saveScreenshot(*shown, qv::test::screenshotPath("planning-calendar-held-chip-copy"));
+      }
+    });
+    EXPECT_EQ(held, c.lit) << formatIsoDay(c.day);
+    EXPECT_TRUE(copy) << "a copy follows the pointer";
+    EXPECT_NEAR(faded, 0.35, 0.01) << "the chip in place fades while it is held";
+    EXPECT_TRUE(litDays().empty()) << "the light goes with the release";
+    EXPECT_EQ(heldCopy(), nullptr) << "and so does the copy";
+  }
+  ASSERT_FALSE(updates().empty());
+  EXPECT_EQ(updates().front()["fields"], Json::parse(R"({"due_date": "2026-05-20T09:30:00"})"));
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "update"}});
+  finishLoads();
+}
+
+TEST_F(PlanningCalendarTest, AChipRebuiltAwayWhileHeldTakesItsCopyAlongAndDropsNothing) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-05-18T09:30:00"}}}},
+                     {"unscheduled", Json::array()}}),
+       updateRule(Json::object())}));
+  openCalendar("month", {2026, 5, 1});
+  bool copyWhileHeld = false, copyAfterRebuild = true;
+  dragTo("Đổ bê tông", {2026, 5, 20}, [&] {
+    settle();
+    copyWhileHeld = heldCopy() != nullptr;
+    scope().set(chosenCalendarFocusProvider, std::optional<CalendarDate>(CalendarDate{2026, 7, 1}));
+    finishLoads();
+    copyAfterRebuild = heldCopy() != nullptr;
+  });
+  EXPECT_TRUE(copyWhileHeld);
+  EXPECT_FALSE(copyAfterRebuild) << "the copy goes with its chip";
+  advance(200);
+  EXPECT_TRUE(updates().empty());
+  for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) EXPECT_FALSE(cell->heldOver()) << formatIsoDay(cell->day());
 }
 
 TEST_F(PlanningCalendarTest, TwoQuickDropsKeepTheSecondTaskOnItsNewDay) {
