@@ -113,19 +113,6 @@ Gtk::Box* CreateFormView::buildMainColumn(int spacing) {
 
 namespace {
 
-// A part of a form dialog outside its body (header actions, footer) that builds from the form's
-// state; the form marks it dirty with itself.
-class FormPartView : public View {
- public:
-  explicit FormPartView(std::function<Gtk::Widget*()> builder) : builder_(std::move(builder)) {}
-
- protected:
-  Gtk::Widget* build() override { return builder_(); }
-
- private:
-  std::function<Gtk::Widget*()> builder_;
-};
-
 // Whether a form this wide must stack its side panel under its main column over context's window.
 bool formStacked(Gtk::Widget& context, int formWidth) {
   // The side panel's 330 px and a main column of at least this much.

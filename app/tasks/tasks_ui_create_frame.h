@@ -109,6 +109,19 @@ struct CreateFormLook {
 FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
                     std::function<Gtk::Widget*()> headerActions, std::function<Gtk::Widget*()> footer);
 
+// A part of a form dialog outside its body (header actions, footer) that builds from the form's
+// state; the form marks it dirty with itself.
+class FormPartView : public View {
+ public:
+  explicit FormPartView(std::function<Gtk::Widget*()> builder) : builder_(std::move(builder)) {}
+
+ protected:
+  Gtk::Widget* build() override { return builder_(); }
+
+ private:
+  std::function<Gtk::Widget*()> builder_;
+};
+
 // The four levels of a priority or difficulty as drop-down options with their colours.
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]);
 
