@@ -11,6 +11,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::planning {
@@ -60,7 +61,7 @@ CalendarDayCell::CalendarDayCell(CalendarDate day, std::vector<Json> tasks, Plac
     }, ui::Padding{7, 0, 7, 0});
     pill->set_size_request(20, 20);
     pill->set_valign(Gtk::ALIGN_CENTER);
-    auto* text = ui::makeColouredText(dayLabelText(day), 11.5, 600, ui::AppColor::fromHex("#FFFFFF"), false);
+    auto* text = ui::makeColouredText(dayLabelText(day), 11.5, 600, ui::status::white, false);
     pill->content().pack_start(*text, true, true);
     label = pill;
   } else {

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_palette.h"
+
 namespace qv::planning {
 
 namespace {
@@ -66,7 +69,7 @@ std::unique_ptr<Gtk::Window> makeGhost(Gtk::Widget& source, const SourceState& s
         [](const Cairo::RefPtr<Cairo::Context>& cr) {
           cr->save();
           cr->set_operator(Cairo::OPERATOR_SOURCE);
-          cr->set_source_rgba(0, 0, 0, 0);
+          ui::setSource(cr, ui::status::clear);
           cr->paint();
           cr->restore();
           return false;
