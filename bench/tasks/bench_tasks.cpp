@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   qv::ui::installAppTheme(qv::ui::Brightness::light);
   qv::bench::BenchWindow shown(1320, 840);
   qv::bench::tasks::benchTimeline(shown);
-  return 0;
+  return qv::bench::runBoardBench();
 }

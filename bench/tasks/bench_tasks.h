@@ -32,3 +32,8 @@ double timeOpen(BenchWindow& shown, const std::function<Gtk::Widget*()>& make, c
 void benchTimeline(BenchWindow& shown);
 
 }  // namespace qv::bench::tasks
+
+namespace qv::bench {
+// The board's headline lines, in a window of its own.
+int runBoardBench();
+}  // namespace qv::bench

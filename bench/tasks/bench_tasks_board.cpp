@@ -5,7 +5,6 @@
 //   top to bottom in 300 frames, driven per frame by a tick callback, each from the tick to the
 //   end of paint, over 10,000 tasks against 100.
 // The answers are handed in through the board loader's override, so only the screen is timed.
-// bench_tasks's main runs runBoardBench() beside the timeline's figures.
 #include <glib.h>
 #include <gtkmm/window.h>
 
@@ -20,29 +19,20 @@
 #include "app/planning/planning_ui_board_column.h"
 #include "bench/support/bench_frames.h"
 #include "bench/support/bench_shell_session.h"
+#include "bench/support/bench_stats.h"
+#include "bench/tasks/bench_tasks.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 
 namespace qv::bench {
 
-int runBoardBench();
-
 namespace {
 
+using tasks::kFew;
+using tasks::kMany;
+using tasks::kOpenRuns;
+using tasks::kScrollFrames;
+
 constexpr int kColumns = 6;
-constexpr int kFew = 100;
-constexpr int kMany = 10'000;
-constexpr int kOpenRuns = 5;
-constexpr int kScrollFrames = 300;
-
-double medianOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double percentile95Of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, values.size() * 95 / 100)];
-}
 
 // A board answer of n tasks: half in the first column, the rest spread over the others, with the
 // badges, checklists and people a real project's cards carry.
@@ -147,10 +137,10 @@ int runBoardBench() {
     fewOpen.push_back(few.open());
     manyOpen.push_back(many.open());
   }
-  const double fewScroll = percentile95Of(few.scroll());
-  const double manyScroll = percentile95Of(many.scroll());
-  const double openMany = medianOf(manyOpen);
-  const double openFew = medianOf(fewOpen);
+  const double fewScroll = percentile95(few.scroll());
+  const double manyScroll = percentile95(many.scroll());
+  const double openMany = median(manyOpen);
+  const double openFew = median(fewOpen);
   std::printf("board open, 10,000 tasks: %.1f ms vs 100 tasks: %.1f ms = %.2fx\n", openMany, openFew,
               openMany / std::max(openFew, 0.001));
   std::printf("board scroll p95, 10,000 tasks: %.1f ms vs 100 tasks: %.1f ms = %.2fx\n", manyScroll, fewScroll,
