@@ -3,7 +3,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/viewport.h>
 
 #include <cstdlib>
 
@@ -55,25 +54,18 @@ Gtk::Widget* TaskListHeader::build() {
         titles->pack_start(*title, false, false);
         if (spec_.subtitle) titles->pack_start(*spec_.subtitle(), false, false);
         first->pack_start(*titles, true, true);
-        auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
         const std::vector<Gtk::Widget*> made = spec_.actions ? spec_.actions() : std::vector<Gtk::Widget*>{};
-        for (Gtk::Widget* action : made) actions->pack_start(*action, false, false);
         band->content().pack_start(*first, false, false);
-        if (made.empty()) {
-          delete actions;
-        } else {
+        if (!made.empty()) {
           if (mode >= 2) {
+            auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+            for (Gtk::Widget* action : made) actions->pack_start(*action, false, false);
             first->pack_end(*actions, false, false);
           } else {
-            auto* strip = Gtk::make_managed<Gtk::ScrolledWindow>();
-            strip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-            strip->set_propagate_natural_height(true);
-            strip->add(*actions);
-            // The actions keep their natural width and scroll, rather than squeeze their labels.
-            if (auto* port = dynamic_cast<Gtk::Viewport*>(strip->get_child())) {
-              port->set_hscroll_policy(Gtk::SCROLL_NATURAL);
-            }
-            band->content().pack_start(*strip, false, false);
+            // On their own lines the actions keep their natural width and wrap, so none is cut.
+            auto* actions = Gtk::make_managed<ui::WrapRow>(8, 6);
+            for (Gtk::Widget* action : made) actions->add(*action);
+            band->content().pack_start(*actions, false, false);
           }
         }
         // Below 600 px the search box takes the whole width and the filter goes under it.
