@@ -33,6 +33,8 @@ struct ManualFields {
 
 struct InspectionFields {
   std::string verdict;
+  // The verdict the last build showed, so the rebuilt cards ease on from it.
+  std::optional<std::string> shownVerdict;
   std::vector<std::string> files;
   std::string note;
   std::optional<Json> entry;
@@ -166,13 +168,17 @@ void showInspectionDialog(Gtk::Widget& context, const std::string& title,
         column->pack_start(
             *ui::buildFormOptionCards(
                 fields->verdict,
-                {{"pass", ui::glyph::cardApproved, translateText("Đạt"), translateText("Mục được hoàn thành")},
-                 {"fail", ui::glyph::cardRejected, translateText("Không đạt"), translateText("Mục vẫn mở để khắc phục")}},
+                {{"pass", ui::glyph::cardApproved, translateText("Đạt"), translateText("Mục được hoàn thành"),
+                  ui::status::success},
+                 {"fail", ui::glyph::cardRejected, translateText("Không đạt"), translateText("Mục vẫn mở để khắc phục"),
+                  ui::status::alert}},
                 [fields, rebuild](const std::string& verdict) {
                   fields->verdict = verdict;
                   rebuild();
-                }),
+                },
+                fields->shownVerdict),
             false, false);
+        fields->shownVerdict = fields->verdict;
         column->pack_start(*ui::buildFormGap(18), false, false);
         Gtk::Widget* count = nullptr;
         if (!fields->files.empty()) {

@@ -12,6 +12,7 @@
 #include "app/tasks/tasks_values.h"
 #include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_hover.h"
@@ -186,13 +187,12 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
       alive->draft_.working.kind = kind;
       if (alive->rebuild_) alive->rebuild_();
     });
-    auto* box = Gtk::make_managed<ui::PaintedBox>(
+    const bool shownOn = shownKind_ ? *shownKind_ == tile.kind : on;
+    auto* box = Gtk::make_managed<ui::ChoiceCard>(
         Gtk::ORIENTATION_HORIZONTAL, 8,
-        [on](const AppPalette& p) {
-          return on ? ui::BoxDecoration{p.accent.withOpacity(0.07), p.accent, 1.4, 10}
-                    : ui::BoxDecoration{ui::status::clear, p.border, 1, 10};
-        },
-        ui::Padding{9, 8, 8, 8});
+        [](const AppPalette& p) { return ui::BoxDecoration{ui::status::clear, p.border, 1, 10}; },
+        [](const AppPalette& p) { return ui::BoxDecoration{p.accent.withOpacity(0.07), p.accent, 1.4, 10}; }, on,
+        shownOn, ui::Padding{9, 8, 8, 8});
     box->set_size_request(-1, kTileHeight);
     auto* square = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_VERTICAL, 0,
@@ -221,6 +221,7 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
     region->add(*box);
     row->pack_start(*region, true, true);
   }
+  shownKind_ = draft_.working.kind;
   return grid;
 }
 

@@ -55,6 +55,8 @@ class WorkSpecEditor : public std::enable_shared_from_this<WorkSpecEditor> {
   MapListLoad catalogueLoad_;
   Subscription catalogueWatch_;
   std::function<void()> rebuild_;
+  // The kind whose tile the last build showed as chosen, so rebuilt tiles ease on from there.
+  std::optional<std::string> shownKind_;
   bool open_ = true;
   Gtk::Box* catalogueList_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -336,7 +337,8 @@ Gtk::Widget* buildFormCheckTile(const std::string& title, const std::string& sub
 }
 
 Gtk::Widget* buildFormOptionCards(const std::string& selected, const std::vector<FormOptionCard>& options,
-                                  std::function<void(const std::string&)> onChanged) {
+                                  std::function<void(const std::string&)> onChanged,
+                                  const std::optional<std::string>& shownBefore) {
   auto shared = std::make_shared<std::function<void(const std::string&)>>(std::move(onChanged));
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   row->set_homogeneous(true);
@@ -345,20 +347,36 @@ Gtk::Widget* buildFormOptionCards(const std::string& selected, const std::vector
     auto* region = Gtk::make_managed<HoverRegion>(option.title, AccessibleRole::radioButton, [shared, value = option.value] {
       if (*shared) (*shared)(value);
     });
-    auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    card->get_style_context()->add_class("qv-option-card");
-    setClass(*card, "qv-selected", on);
-    auto* glyph = makeIcon(option.glyph, 18, on ? "qv-fg-accent" : "qv-fg-muted");
+    const std::optional<AppColor> colour = option.colour;
+    auto* card = Gtk::make_managed<ChoiceCard>(
+        Gtk::ORIENTATION_HORIZONTAL, 10,
+        [](const AppPalette& p) { return BoxDecoration{status::clear, p.border, 1, 12}; },
+        [colour](const AppPalette& p) {
+          const AppColor tint = colour.value_or(p.accent);
+          return BoxDecoration{tint.withOpacity(0.08), tint, 1.5, 12};
+        },
+        on, shownBefore ? *shownBefore == option.value : on, Padding{12, 12, 12, 12});
+    auto paint = [&](Gtk::Label* label, const char* plainClass) {
+      if (!on) {
+        if (plainClass) label->get_style_context()->add_class(plainClass);
+      } else if (colour) {
+        setTextColour(*label, *colour);
+      } else {
+        label->get_style_context()->add_class("qv-fg-accent");
+      }
+      return label;
+    };
+    auto* glyph = paint(makeIcon(option.glyph, 18), "qv-fg-muted");
     glyph->set_valign(Gtk::ALIGN_START);
-    card->pack_start(*glyph, false, false);
+    card->content().pack_start(*glyph, false, false);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    texts->pack_start(*makeText(option.title, 13, 600), false, false);
+    texts->pack_start(*paint(makeText(option.title, 13, 600), nullptr), false, false);
     texts->pack_start(*makeText(option.subtitle, 11.5, 400, "qv-fg-muted"), false, false);
-    card->pack_start(*texts, true, true);
+    card->content().pack_start(*texts, true, true);
     if (on) {
-      auto* mark = makeIcon(glyph::check, 15, "qv-fg-accent");
+      auto* mark = paint(makeIcon(glyph::check, 15), nullptr);
       mark->set_valign(Gtk::ALIGN_START);
-      card->pack_start(*mark, false, false);
+      card->content().pack_start(*mark, false, false);
     }
     region->add(*card);
     row->pack_start(*region, true, true);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_palette.h"
+
 namespace qv::ui {
 
 // The caption above a field: text (cut at half the line), " *" when required, a trailing view.
@@ -61,9 +63,14 @@ struct FormOptionCard {
   char32_t glyph;
   std::string title;
   std::string subtitle;
+  // The chosen card's tint, border, glyph and title; the accent when unset.
+  std::optional<AppColor> colour = std::nullopt;
 };
+// shownBefore is the value the cards showed before the body was rebuilt: its card eases out and
+// the selected one eases in.
 Gtk::Widget* buildFormOptionCards(const std::string& selected, const std::vector<FormOptionCard>& options,
-                                  std::function<void(const std::string&)> onChanged);
+                                  std::function<void(const std::string&)> onChanged,
+                                  const std::optional<std::string>& shownBefore = std::nullopt);
 
 // An edit value: the text and the caret (a collapsed selection), in characters.
 struct EditValue {

@@ -12,9 +12,12 @@
 #include <glibmm/miscutils.h>
 
 #include "app/tasks/tasks_ui_detail_panel.h"
+#include "app/tasks/tasks_ui_result_dialogs.h"
 #include "app/tasks/tasks_ui_results_panel.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_network_thumbnail.h"
+#include "platform/clock/platform_clock.h"
+#include "tests/app/tasks/tasks_choice_card_test_support.h"
 #include "tests/app/tasks/tasks_detail_test_support.h"
 
 namespace qv::tasks {
@@ -134,6 +137,43 @@ TEST_F(TaskResultsTest, TheVolumeDialogChecksWhatIsTypedAndSendsOneResult) {
   EXPECT_EQ(sent["value"], 12.5);
   EXPECT_EQ(sent["link"], "");
   EXPECT_EQ(sent["note"].get<std::string>().size(), 2000u);
+}
+
+TEST_F(TaskResultsTest, TheTappedVerdictCardEasesIntoItsColourOver140Ms) {
+  TaskDetailPanel& panel = openPanel();
+  showInspectionDialog(panel, "Đo độ chặt nền", [](std::optional<Json>) {});
+  ASSERT_TRUE(qv::test::waitUntil([&] { return openDialog() && openDialog()->get_mapped(); }));
+  Gtk::Window& dialog = *openDialog();
+  const ui::AppPalette& palette = ui::AppPalette::of(dialog);
+  const ui::BoxDecoration off{ui::status::clear, palette.border, 1, 12};
+  struct Case {
+    const char* tapped;
+    ui::AppColor colour;
+    const char* left;  // the card chosen before, which eases out
+  } cases[] = {{"Đạt", ui::status::success, nullptr}, {"Không đạt", ui::status::alert, "Đạt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tapped);
+    const ui::BoxDecoration on{c.colour.withOpacity(0.08), c.colour, 1.5, 12};
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    ASSERT_TRUE(qv::test::click(*qv::test::findByName(&dialog, c.tapped)));
+    settle();
+    ui::ChoiceCard* chosen = test::choiceCardNamed(dialog, c.tapped);
+    ASSERT_NE(chosen, nullptr);
+    clock.advance(48);
+    test::expectBetween(chosen->shownDecoration(), off, on);
+    if (c.left) {
+      const ui::BoxDecoration leftOn{ui::status::success.withOpacity(0.08), ui::status::success, 1.5, 12};
+      test::expectBetween(test::choiceCardNamed(dialog, c.left)->shownDecoration(), off, leftOn);
+    }
+    clock.advance(ui::kChoiceCardEaseMs);
+    EXPECT_EQ(chosen->shownDecoration(), on);
+    if (c.left) {
+      EXPECT_EQ(test::choiceCardNamed(dialog, c.left)->shownDecoration(), off);
+    }
+  }
+  dialog.close();
+  settle();
 }
 
 TEST_F(TaskResultsTest, AnInspectionSendsItsPhotosOneByOneThenTheResult) {

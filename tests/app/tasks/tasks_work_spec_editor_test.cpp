@@ -2,12 +2,17 @@
 // typed, the catalogue with its groups and search, and the filters fetched once.
 #include "tests/app/tasks/tasks_form_test_support.h"
 
+#include "platform/clock/platform_clock.h"
+#include "tests/app/tasks/tasks_choice_card_test_support.h"
+
 namespace qv::tasks {
 namespace {
 
 using qv::test::click;
 using qv::test::findByName;
 using qv::test::findByText;
+using test::choiceCardNamed;
+using test::expectBetween;
 using test::FormEditorsTest;
 using test::openWindow;
 using test::waitForWindow;
@@ -106,6 +111,33 @@ TEST_F(FormEditorsTest, ACancelledEditorAnswersNothing) {
   ASSERT_TRUE(answer_.has_value());
   EXPECT_FALSE(answer_->has_value());
   EXPECT_EQ(spec.kind, "input");
+}
+
+TEST_F(FormEditorsTest, ATappedKindTileEasesIntoTheAccentLookOver140Ms) {
+  WorkSpec spec;
+  spec.kind = "input";
+  ui::FormDialog& dialog = openEditor(spec);
+  const ui::AppPalette& palette = ui::AppPalette::of(dialog);
+  const ui::BoxDecoration off{ui::status::clear, palette.border, 1, 10};
+  const ui::BoxDecoration on{palette.accent.withOpacity(0.07), palette.accent, 1.4, 10};
+  ASSERT_NE(choiceCardNamed(dialog, "Việc thường"), nullptr);
+  EXPECT_EQ(choiceCardNamed(dialog, "Việc thường")->shownDecoration(), off) << "an opened editor does not run";
+
+  ManualClock clock;
+  ScopedClock scoped(clock);
+  ASSERT_TRUE(click(*findByName(&dialog, "Việc thường")));
+  settle();
+  ui::ChoiceCard* chosen = choiceCardNamed(dialog, "Việc thường");
+  ASSERT_NE(chosen, nullptr);
+  clock.advance(48);
+  expectBetween(chosen->shownDecoration(), off, on);
+  // The tile left eases out.
+  expectBetween(choiceCardNamed(dialog, "Nhập kết quả")->shownDecoration(), off, on);
+
+  clock.advance(ui::kChoiceCardEaseMs);
+  EXPECT_FALSE(chosen->running());
+  EXPECT_EQ(chosen->shownDecoration(), on);
+  EXPECT_EQ(choiceCardNamed(dialog, "Nhập kết quả")->shownDecoration(), off);
 }
 
 }  // namespace
