@@ -291,7 +291,7 @@ Gtk::Widget* CreateProjectForm::blankSide() {
   column->pack_start(*mutedNote(translateText(
                          "Bạn là chủ dự án. Bộ trạng thái công việc mặc định theo loại dự án — chỉnh trên web nếu cần.")),
                      false, false);
-  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column});
+  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
 }
 
 Gtk::Widget* CreateProjectForm::templateMain() {
@@ -334,7 +334,7 @@ Gtk::Widget* CreateProjectForm::templateSide() {
   column->pack_start(*dateFields(), false, false);
   column->pack_start(*budgetField(), false, false);
   if (draft_.chosenTemplate) column->pack_start(*templateTasks(), false, false);
-  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column});
+  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
 }
 
 Gtk::Widget* CreateProjectForm::templateTasks() {

@@ -393,7 +393,7 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
   tagBlock->pack_start(*note(translateText("Phân cách bởi dấu phẩy")), false, false);
   column->pack_start(*tagBlock, false, false);
   column->pack_start(*reminderRow(), false, false);
-  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column});
+  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
 }
 
 Gtk::Widget* CreateTaskForm::projectField() {

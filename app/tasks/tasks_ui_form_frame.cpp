@@ -120,13 +120,15 @@ FormDialogFrame* showFormDialogFrame(Gtk::Widget& context, FormFrameParts parts,
   return frame;
 }
 
-FormSidePanel::FormSidePanel(const std::vector<Gtk::Widget*>& children)
+FormSidePanel::FormSidePanel(const std::vector<Gtk::Widget*>& children, bool stacked)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), list_(Gtk::ORIENTATION_VERTICAL, 0) {
   get_style_context()->add_class("qv-bg-panel");
-  set_size_request(330, -1);
-  set_hexpand(false);
-  pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  if (!stacked) {
+    set_size_request(330, -1);
+    pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
+  }
+  set_hexpand(stacked);
+  scroller_.set_policy(Gtk::POLICY_NEVER, stacked ? Gtk::POLICY_NEVER : Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
   list_.set_margin_start(18);
   list_.set_margin_end(18);

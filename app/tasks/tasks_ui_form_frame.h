@@ -62,7 +62,9 @@ FormDialogFrame* showFormDialogFrame(Gtk::Widget& context, FormFrameParts parts,
 // children at full width in a scrolling list.
 class FormSidePanel : public Gtk::Box {
  public:
-  explicit FormSidePanel(const std::vector<Gtk::Widget*>& children);
+  // Stacked under the main column it grows with its fields and scrolls with the form, rather than
+  // in a strip of its own.
+  explicit FormSidePanel(const std::vector<Gtk::Widget*>& children, bool stacked = false);
   Gtk::Box& list() { return list_; }
 
  private:

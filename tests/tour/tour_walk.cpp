@@ -858,8 +858,9 @@ const std::vector<Step>& steps() {
       {"work-kind", workKind, closeCreateTask, true},
       {"planning-calendar-month", calendarMonth, nothing},
       {"planning-calendar-week", calendarWeek, closeCalendar},
-      {"project-report", projectReport, closePopups, true},
-      {"project-items", projectItems, closePopups, true},
+      // The project page's buttons, from the project tree: narrower windows fold the tree into a strip.
+      {"project-report", projectReport, closePopups, true, false, 900},
+      {"project-items", projectItems, closePopups, true, false, 900},
       {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
        closeEditor, true, false, 900},
