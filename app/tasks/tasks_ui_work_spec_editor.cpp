@@ -205,8 +205,12 @@ Gtk::Widget* WorkSpecEditor::buildTiles() {
     box->content().pack_start(*square, false, false);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
+    // A narrow tile wraps its name onto a second line rather than cutting it.
     auto* name = ui::makeText(label, 13, 600, on ? "qv-fg-accent" : "qv-fg-text", true);
     name->set_xalign(0);
+    name->set_line_wrap(true);
+    name->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    name->set_lines(2);
     head->pack_start(*name, false, true);
     if (on) head->pack_start(*ui::makeIcon(ui::glyph::check, 14, "qv-fg-accent"), false, false);
     texts->pack_start(*head, false, false);
