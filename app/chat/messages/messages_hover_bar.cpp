@@ -2,7 +2,7 @@
 
 #include <gdkmm/seat.h>
 #include <gtkmm/button.h>
-#include <gtkmm/overlay.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/popover.h>
 
 #include <algorithm>
@@ -135,20 +135,106 @@ bool MessageHoverBar::pickerOpen() const { return pickerWidget_ && gtk_widget_ge
 namespace {
 
 constexpr int kBarGap = 6;
+// Over the content's edge the bar laps only into the bubble's padding, never its text.
+constexpr int kBarLap = 4;
+
+// The widget's rectangle in the coordinates of to.
+std::optional<Gdk::Rectangle> rectIn(Gtk::Widget& widget, Gtk::Widget& to) {
+  int x = 0, y = 0;
+  if (!widget.translate_coordinates(to, 0, 0, x, y)) return std::nullopt;
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+
+bool pointerOver(Gtk::Widget& widget) {
+  if (!widget.get_mapped()) return false;
+  Gtk::Widget* top = widget.get_toplevel();
+  Glib::RefPtr<Gdk::Window> window = top ? top->get_window() : Glib::RefPtr<Gdk::Window>();
+  Glib::RefPtr<Gdk::Seat> seat = widget.get_display()->get_default_seat();
+  if (!window || !seat || !seat->get_pointer()) return false;
+  const std::optional<Gdk::Rectangle> r = rectIn(widget, *top);
+  if (!r) return false;
+  int x = 0, y = 0;
+  Gdk::ModifierType mask;
+  window->get_device_position(seat->get_pointer(), x, y, mask);
+  return x >= r->get_x() && y >= r->get_y() && x < r->get_x() + r->get_width() && y < r->get_y() + r->get_height();
+}
+
+MessageBarLayer* layerAbove(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent()) {
+    if (auto* layer = dynamic_cast<MessageBarLayer*>(w)) return layer;
+  }
+  return nullptr;
+}
 
 }  // namespace
+
+// The bar's box in the layer, tied to its item: each clears the other's pointer as it goes.
+class MessageBarHolder : public Gtk::EventBox {
+ public:
+  explicit MessageBarHolder(MessageActionsRegion& region) : region_(&region) {
+    set_visible_window(false);
+    // The pointer leaving the bar for somewhere outside its item is seen only by the bar.
+    motion_ = gtk_event_controller_motion_new(GTK_WIDGET(gobj()));
+    gtk_event_controller_set_propagation_phase(motion_, GTK_PHASE_CAPTURE);
+    g_signal_connect(motion_, "leave", G_CALLBACK(+[](GtkEventControllerMotion*, gpointer self) {
+                       auto* holder = static_cast<MessageBarHolder*>(self);
+                       if (holder->region_) holder->region_->recheckHover();
+                     }),
+                     this);
+  }
+  ~MessageBarHolder() override {
+    if (motion_) g_object_unref(motion_);
+    if (region_) {
+      region_->barHolder_ = nullptr;
+      region_->bar_ = nullptr;
+    }
+  }
+  MessageActionsRegion* region() const { return region_; }
+  void forget() { region_ = nullptr; }
+
+ private:
+  MessageActionsRegion* region_;
+  GtkEventController* motion_ = nullptr;
+};
+
+void MessageBarLayer::follow(const Glib::RefPtr<Gtk::Adjustment>& scrolled) {
+  scrolled->signal_value_changed().connect([this] {
+    for (Gtk::Widget* child : get_children()) {
+      if (dynamic_cast<MessageBarHolder*>(child) && child->get_visible()) {
+        queue_allocate();
+        return;
+      }
+    }
+  });
+}
+
+void MessageBarLayer::addBar(MessageBarHolder& holder) { add_overlay(holder); }
+
+Gdk::Rectangle MessageBarLayer::rowsArea() {
+  const Gdk::Rectangle whole(0, 0, get_allocated_width(), get_allocated_height());
+  Gtk::Widget* rows = get_child();
+  const std::optional<Gdk::Rectangle> shown = rows ? rectIn(*rows, *this) : std::nullopt;
+  if (!shown) return whole;
+  bool overlaps = false;
+  const Gdk::Rectangle inside = Gdk::Rectangle(*shown).intersect(whole, overlaps);
+  return overlaps ? inside : whole;
+}
+
+bool MessageBarLayer::on_get_child_position(Gtk::Widget* child, Gdk::Rectangle& where) {
+  auto* holder = dynamic_cast<MessageBarHolder*>(child);
+  if (!holder) return Gtk::Overlay::on_get_child_position(child, where);
+  int minWidth = 0, width = 0, minHeight = 0, height = 0;
+  holder->get_preferred_width(minWidth, width);
+  holder->get_preferred_height_for_width(width, minHeight, height);
+  where = holder->region() ? holder->region()->placeBar(*this, width, height) : Gdk::Rectangle(0, 0, width, height);
+  return true;
+}
 
 MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& body, Gtk::Widget& anchor, bool own)
     : item_(std::move(item)), anchor_(&anchor), own_(own) {
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
   set_visible_window(false);
-  layers_ = Gtk::make_managed<Gtk::Overlay>();
-  layers_->add(body);
-  // Floating over the item, the bar never takes width from the bubble.
-  if (!item_.message.deleted) {
-    layers_->signal_get_child_position().connect(sigc::mem_fun(*this, &MessageActionsRegion::placeBar), false);
-  }
-  add(*layers_);
+  add(body);
   // Crossings of the item's own children (a selectable text, the bar's buttons) reach the item
   // only when caught on their way down to the child.
   motion_ = gtk_event_controller_motion_new(GTK_WIDGET(gobj()));
@@ -169,34 +255,37 @@ MessageActionsRegion::MessageActionsRegion(MessageMenuItem item, Gtk::Widget& bo
 
 MessageActionsRegion::~MessageActionsRegion() {
   if (motion_) g_object_unref(motion_);
+  dropBar();
 }
 
-bool MessageActionsRegion::placeBar(Gtk::Widget* child, Gdk::Rectangle& where) {
-  if (child != barHolder_) return false;
-  int minWidth = 0, width = 0, minHeight = 0, height = 0;
-  barHolder_->get_preferred_width(minWidth, width);
-  barHolder_->get_preferred_height_for_width(width, minHeight, height);
-  const Gtk::Allocation own = layers_->get_allocation();
-  const Gtk::Allocation content = anchor_->get_allocation();
-  int x = 0, y = 0;
-  if (!anchor_->translate_coordinates(*layers_, 0, 0, x, y)) {
-    x = content.get_x() - own.get_x();
-    y = content.get_y() - own.get_y();
+Gdk::Rectangle MessageActionsRegion::placeBar(MessageBarLayer& layer, int width, int height) {
+  const Gdk::Rectangle area = layer.rowsArea();
+  const std::optional<Gdk::Rectangle> item = rectIn(*this, layer);
+  const std::optional<Gdk::Rectangle> content = rectIn(*anchor_, layer);
+  if (!item || !content) return Gdk::Rectangle(area.get_x(), area.get_y(), width, height);
+  const int itemLeft = item->get_x(), itemRight = item->get_x() + item->get_width();
+  const int contentTop = content->get_y();
+  int left = own_ ? content->get_x() - kBarGap - width : content->get_x() + content->get_width() + kBarGap;
+  int top = 0;
+  if (left >= itemLeft && left + width <= itemRight) {
+    top = std::clamp(contentTop + (content->get_height() - height) / 2, item->get_y(),
+                     std::max(item->get_y(), item->get_y() + item->get_height() - height));
+  } else {
+    // Along the content's edge on its own side.
+    left = own_ ? content->get_x() + content->get_width() - width : content->get_x();
+    left = std::clamp(left, itemLeft, std::max(itemLeft, itemRight - width));
+    // Over the item's top edge, so a sender's name above the content stays readable too.
+    top = item->get_y() + kBarLap - height;
+    if (top < area.get_y()) top = item->get_y() + item->get_height() - kBarLap;
   }
-  // Beside the content on the side facing the middle of the pane; over it when there is no room.
-  int left = own_ ? x - kBarGap - width : x + content.get_width() + kBarGap;
-  left = std::clamp(left, 0, std::max(0, own.get_width() - width));
-  int top = y + (content.get_height() - height) / 2;
-  top = std::clamp(top, 0, std::max(0, own.get_height() - height));
-  where = Gdk::Rectangle(left, top, width, height);
-  return true;
+  left = std::clamp(left, area.get_x(), std::max(area.get_x(), area.get_x() + area.get_width() - width));
+  top = std::clamp(top, area.get_y(), std::max(area.get_y(), area.get_y() + area.get_height() - height));
+  return Gdk::Rectangle(left, top, width, height);
 }
 
 void MessageActionsRegion::setItem(MessageMenuItem item) {
   item_ = std::move(item);
-  if (barHolder_) gtk_widget_destroy(GTK_WIDGET(barHolder_->gobj()));
-  barHolder_ = nullptr;
-  bar_ = nullptr;
+  dropBar();
   showBar();
 }
 
@@ -204,18 +293,27 @@ bool MessageActionsRegion::barShown() const { return barHolder_ && barHolder_->g
 
 // Made when the pointer first comes over the item: most items a list binds are never hovered.
 void MessageActionsRegion::buildBar() {
+  MessageBarLayer* layer = layerAbove(*this);
+  if (!layer) return;
   const MessageRow message = item_.message;
   bar_ = Gtk::make_managed<MessageHoverBar>(
       message, [this] { return conversationMessageActions(*this); },
       [this, message](const std::string& emoji) { toggleReaction(*this, message, emoji); });
-  // The pointer moving from the bar to outside the item is seen only by the bar.
-  barHolder_ = Gtk::make_managed<Gtk::EventBox>();
-  barHolder_->set_visible_window(false);
+  barHolder_ = Gtk::make_managed<MessageBarHolder>(*this);
   barHolder_->add(*bar_);
   bar_->onPickerClosed([this] { recheckHover(); });
   bar_->show_all();
   barHolder_->set_no_show_all(true);
-  layers_->add_overlay(*barHolder_);
+  layer->addBar(*barHolder_);
+}
+
+void MessageActionsRegion::dropBar() {
+  if (!barHolder_) return;
+  MessageBarHolder* holder = barHolder_;
+  holder->forget();
+  barHolder_ = nullptr;
+  bar_ = nullptr;
+  gtk_widget_destroy(GTK_WIDGET(holder->gobj()));
 }
 
 void MessageActionsRegion::showBar() {
@@ -226,20 +324,15 @@ void MessageActionsRegion::showBar() {
 }
 
 void MessageActionsRegion::recheckHover() {
-  hovered_ = pointerInside();
+  hovered_ = pointerOver(*this) || (barShown() && pointerOver(*barHolder_));
   showBar();
 }
 
-bool MessageActionsRegion::pointerInside() {
-  Glib::RefPtr<Gdk::Window> window = get_window();
-  Glib::RefPtr<Gdk::Seat> seat = get_display()->get_default_seat();
-  if (!window || !seat || !seat->get_pointer()) return false;
-  int x = 0, y = 0;
-  Gdk::ModifierType mask;
-  window->get_device_position(seat->get_pointer(), x, y, mask);
-  // The region draws in its parent's window, so its allocation is in that window's space.
-  const Gtk::Allocation a = get_allocation();
-  return x >= a.get_x() && y >= a.get_y() && x < a.get_x() + a.get_width() && y < a.get_y() + a.get_height();
+// A row the list takes away (scrolled off, recycled) leaves no bar behind.
+void MessageActionsRegion::on_unmap() {
+  hovered_ = false;
+  if (barHolder_) barHolder_->hide();
+  Gtk::EventBox::on_unmap();
 }
 
 bool MessageActionsRegion::on_button_press_event(GdkEventButton* event) {

@@ -1,10 +1,12 @@
 // The quick actions of a message: the hover bar beside its bubble (react, reply, forward, copy),
 // the region of the whole item that shows the bar while the pointer is over it and opens the
-// context menu on a right click, and the catcher that tells it which attachment was clicked.
+// context menu on a right click, the layer over the list the bars float in, and the catcher that
+// tells the region which attachment was clicked.
 #pragma once
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/overlay.h>
 
 #include <functional>
 #include <optional>
@@ -15,8 +17,8 @@
 #include "app/store/store_records.h"
 
 namespace Gtk {
+class Adjustment;
 class Button;
-class Overlay;
 class Popover;
 }  // namespace Gtk
 
@@ -45,9 +47,29 @@ class MessageHoverBar : public Gtk::Box {
   GtkWidget* pickerWidget_ = nullptr;  // cleared when the popover goes
 };
 
+class MessageActionsRegion;
+class MessageBarHolder;
+
+// The layer over the whole message list that the items' hover bars float in: a row clips what
+// lies outside it, and a narrow pane leaves no room beside a wide bubble inside its row. Each bar
+// is placed by its item at every allocation of the layer.
+class MessageBarLayer : public Gtk::Overlay {
+ public:
+  // Bars follow their items as scrolled moves the list under them.
+  void follow(const Glib::RefPtr<Gtk::Adjustment>& scrolled);
+  void addBar(MessageBarHolder& holder);
+  // The part of the layer the list shows its rows in, in the layer's coordinates.
+  Gdk::Rectangle rowsArea();
+
+ protected:
+  bool on_get_child_position(Gtk::Widget* child, Gdk::Rectangle& where) override;
+};
+
 // The item's pointer state: hovered, menu open and the right-clicked attachment. It covers the
-// whole item (body); the bar floats beside anchor, the content, and shows only while hovered,
-// the menu is closed and the message is not recalled.
+// whole item (body); the bar floats in the list's MessageBarLayer beside anchor, the content (or
+// over its top edge where there is no room beside it), and shows only while the pointer is over
+// the item or the bar, the menu is closed and the message is not recalled. Outside a layer it
+// shows no bar.
 class MessageActionsRegion : public Gtk::EventBox {
  public:
   MessageActionsRegion(MessageMenuItem item, Gtk::Widget& body, Gtk::Widget& anchor, bool own);
@@ -61,21 +83,27 @@ class MessageActionsRegion : public Gtk::EventBox {
   // The content the bar floats beside.
   Gtk::Widget& anchor() const { return *anchor_; }
   bool barShown() const;
+  // Where the bar goes in layer: beside the content on the side facing the middle of the pane;
+  // without room there, along the content's own side over the item's top edge (its bottom edge
+  // near the list's top), lapping only the bubble's padding, so the pointer goes straight from
+  // the item onto the bar.
+  Gdk::Rectangle placeBar(MessageBarLayer& layer, int width, int height);
+  // Whether the pointer is over the item or its bar; the bar is hidden when neither.
+  void recheckHover();
 
  protected:
   bool on_button_press_event(GdkEventButton* event) override;
+  void on_unmap() override;
 
  private:
+  friend class MessageBarHolder;
   void buildBar();
+  void dropBar();
   void showBar();
-  bool pointerInside();
-  void recheckHover();
-  bool placeBar(Gtk::Widget* child, Gdk::Rectangle& where);
   MessageMenuItem item_;
   Gtk::Widget* anchor_;
   bool own_;
-  Gtk::Overlay* layers_ = nullptr;
-  Gtk::EventBox* barHolder_ = nullptr;
+  MessageBarHolder* barHolder_ = nullptr;  // in the layer, cleared when it goes
   GtkEventController* motion_ = nullptr;
   MessageHoverBar* bar_ = nullptr;
   bool hovered_ = false;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/chat/conversations/conversations_holders.h"
+#include "app/chat/messages/messages_hover_bar.h"
 #include "app/chat/messages/messages_item.h"
 #include "app/chat/sync/chat_state_paging.h"
 #include "app/chat/sync/chat_state_rows.h"
@@ -180,7 +181,7 @@ Gtk::Widget* MessageListView::build() {
 
   // Left in place by every build: taken out and put back, it would unmap every row, which closes
   // their popovers and drops their hover.
-  auto& layers = keyedRoot<Gtk::Overlay>("layers", [] { return Gtk::make_managed<Gtk::Overlay>(); });
+  auto& layers = keyedRoot<MessageBarLayer>("layers", [] { return Gtk::make_managed<MessageBarLayer>(); });
   if (!list_) {
     VirtualListRows factory;
     factory.kindOf = [this](std::size_t index) {
@@ -219,6 +220,7 @@ Gtk::Widget* MessageListView::build() {
         true);
     layers.add(*scroller);
     list_->verticalAdjustment()->signal_value_changed().connect([this] { onScroll(); });
+    layers.follow(list_->verticalAdjustment());
 
     auto* pillRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     pillRow->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 18, "qv-fg-accent"), false, false);

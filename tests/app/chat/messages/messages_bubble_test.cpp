@@ -19,6 +19,8 @@
 #include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_hover_bar.h"
 #include "app/chat/messages/messages_links.h"
+#include "app/chat/messages/messages_list_view.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "file_chooser/file_chooser_plugin.h"
 #include "tests/app/chat/media/media_test_support.h"
 #include "tests/app/chat/messages/messages_test_support.h"
@@ -135,7 +137,7 @@ class MessageBubbleTest : public shell::test::ShellWindowTest {
   // Taps the bar's button with that name as the pointer does; false when it is not there to tap.
   bool tapBar(Gtk::Widget& over, const std::string& name) {
     MessageActionsRegion* region = hover(over);
-    Gtk::Widget* button = region ? findByName(region, name) : nullptr;
+    Gtk::Widget* button = region && region->hoverBar() ? findByName(region->hoverBar(), name) : nullptr;
     if (!button || !button->get_is_drawable() || !button->is_sensitive()) return false;
     return qv::test::click(*button);
   }
@@ -189,8 +191,9 @@ TEST_F(MessageBubbleTest, TheHoverBarFloatsBesideTheBubbleWithoutNarrowingIt) {
   screenshot("message_hover_bar");
 }
 
-// Beside the bubble where the pane leaves room for it, on either side of the pane, and usable there.
-// At 600 px the bubble takes the row's width, so only the bar's use is checked there.
+// Beside the bubble where the pane leaves room for it, on either side of the pane; where it does
+// not (600 px, where the bubble takes the row's width) over the bubble's top edge, clear of its
+// text, inside the list and the window. Usable either way.
 TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
   const std::string longText =
       "Tin số 290: Mục 290: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng theo từng tỉnh";
@@ -202,6 +205,16 @@ TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
     int width;
     bool roomBeside;  // the pane leaves room for the bar beside the bubble
   } cases[] = {{900, true}, {600, false}};
+  const auto rectIn = [](Gtk::Widget& widget, Gtk::Widget& to) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(widget.translate_coordinates(to, 0, 0, x, y));
+    return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+  };
+  const auto overlap = [](Gdk::Rectangle a, const Gdk::Rectangle& b) {
+    bool overlaps = false;
+    a.intersect(b, overlaps);
+    return overlaps;
+  };
   for (const Case& c : cases) {
     window().remove();
     window().resize(c.width, 1000);
@@ -215,27 +228,36 @@ TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
       qv::test::waitForIdle();
       Gtk::Widget* bar = region->hoverBar();
       ASSERT_NE(bar, nullptr);
-      int barX = 0, barY = 0, contentX = 0, contentY = 0;
-      ASSERT_TRUE(bar->translate_coordinates(*region, 0, 0, barX, barY));
-      ASSERT_TRUE(region->anchor().translate_coordinates(*region, 0, 0, contentX, contentY));
-      const Gdk::Rectangle barRect(barX, barY, bar->get_allocated_width(), bar->get_allocated_height());
-      const Gdk::Rectangle content(contentX, contentY, region->anchor().get_allocated_width(),
-                                   region->anchor().get_allocated_height());
-      bool overlaps = false;
-      Gdk::Rectangle(barRect).intersect(content, overlaps);
+      const Gdk::Rectangle barRect = rectIn(*bar, *region);
+      const Gdk::Rectangle content = rectIn(region->anchor(), *region);
       const std::string where = std::to_string(c.width) + " px, " + text->get_text().substr(0, 12);
       if (c.roomBeside) {
-        EXPECT_FALSE(overlaps) << where;
+        EXPECT_FALSE(overlap(barRect, content)) << where;
+        EXPECT_GE(barRect.get_x(), 0) << where;
+        EXPECT_LE(barRect.get_x() + barRect.get_width(), region->get_allocated_width()) << where;
+        // At the bubble's middle height.
+        EXPECT_NEAR(barRect.get_y() + barRect.get_height() / 2, content.get_y() + content.get_height() / 2, 1)
+            << where;
+      } else {
+        EXPECT_FALSE(overlap(rectIn(*bar, window()), rectIn(*text, window()))) << where << ": over the text";
+        // Along the bubble's edge on its own side, lapping over the item's top edge.
+        EXPECT_LT(barRect.get_y(), content.get_y()) << where;
+        EXPECT_GT(barRect.get_y() + barRect.get_height(), 0) << where;
+        const bool ownSide = barRect.get_x() == content.get_x() ||
+                             barRect.get_x() + barRect.get_width() == content.get_x() + content.get_width();
+        EXPECT_TRUE(ownSide) << where;
       }
-      EXPECT_GE(barX, 0) << where;
-      EXPECT_LE(barX + barRect.get_width(), region->get_allocated_width()) << where;
-      // At the bubble's middle height.
-      EXPECT_NEAR(barY + barRect.get_height() / 2, contentY + content.get_height() / 2, 1) << where;
+      const Gdk::Rectangle inWindow = rectIn(*bar, window());
+      // The scrolled window of the history, which starts under the header.
+      const Gdk::Rectangle history = rectIn(*pane.messageList()->list()->get_parent(), window());
+      EXPECT_GE(inWindow.get_x(), 0) << where;
+      EXPECT_LE(inWindow.get_x() + inWindow.get_width(), window().get_allocated_width()) << where;
+      EXPECT_GE(inWindow.get_y(), history.get_y()) << where << ": under the header";
       EXPECT_EQ(text->get_allocation().get_width(), before.get_width()) << where;
       EXPECT_EQ(text->get_allocation().get_height(), before.get_height()) << where;
-      screenshot("message_hover_bar-" + std::to_string(c.width) + "-" + std::to_string(contentX));
+      screenshot("message_hover_bar-" + std::to_string(c.width) + "-" + std::to_string(content.get_x()));
       // The pointer goes from the text onto the bar, and the bar stays to be used.
-      Gtk::Widget* copy = findByName(region, "Sao chép");
+      Gtk::Widget* copy = findByName(bar, "Sao chép");
       ASSERT_NE(copy, nullptr);
       ASSERT_TRUE(qv::test::movePointer(*copy)) << where;
       qv::test::waitForIdle();
@@ -243,6 +265,9 @@ TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
       Gtk::Clipboard::get()->set_text("trước đó");
       ASSERT_TRUE(qv::test::click(*copy)) << where;
       EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text().rfind(longText, 0), 0u) << where;
+      // Off the bar and the item, into the empty middle of the list: the bar goes.
+      ASSERT_TRUE(qv::test::movePointer(window())) << where;
+      EXPECT_TRUE(waitFor([&] { return !region->barShown(); })) << where;
     }
   }
 }

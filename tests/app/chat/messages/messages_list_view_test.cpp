@@ -321,9 +321,13 @@ TEST_F(MessageListTest, TheWheelOverBubblesTheirHoverBarAndTextScrollsBackThroug
       qv::test::movePointer(*row);
       qv::test::movePointer(*text);
       ASSERT_TRUE(qv::test::scrollWheel(*text, 0));
+      MessageActionsRegion* region = nullptr;
+      for (Gtk::Widget* w = text; w && !region; w = w->get_parent()) region = dynamic_cast<MessageActionsRegion*>(w);
+      ASSERT_NE(region, nullptr);
       Gtk::Widget* bar = nullptr;
-      ASSERT_TRUE(waitFor([&] { return (bar = findByName(row, "Trả lời")) != nullptr && bar->get_mapped(); }))
-          << "the hover bar shows over the bubble";
+      ASSERT_TRUE(waitFor([&] {
+        return region->hoverBar() && (bar = findByName(region->hoverBar(), "Trả lời")) != nullptr && bar->get_mapped();
+      })) << "the hover bar shows over the bubble";
       settle();
       ASSERT_TRUE(bar->get_mapped()) << "turn " << turn << ": the bar stays while the pointer is over it";
       ASSERT_TRUE(qv::test::scrollWheel(*bar, -2)) << "turn " << turn;
@@ -607,7 +611,7 @@ TEST_F(MessageListTest, AnOpenReactionPickerStaysOpenWhileTheDraftIsSavedAndAnot
   qv::test::movePointer(*region);
   ASSERT_TRUE(qv::test::movePointer(*third));
   ASSERT_TRUE(waitFor([&] { return region->barShown(); }));
-  Gtk::Widget* react = findByName(region, "Thả cảm xúc");
+  Gtk::Widget* react = findByName(region->hoverBar(), "Thả cảm xúc");
   ASSERT_NE(react, nullptr);
   ASSERT_TRUE(qv::test::click(*react));
   ASSERT_TRUE(waitFor([&] { return region->hoverBar() && region->hoverBar()->pickerOpen(); }));
