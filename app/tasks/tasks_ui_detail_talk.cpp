@@ -135,9 +135,10 @@ Gtk::Widget* TaskDetailPanel::buildComposer() {
           return true;
         },
         false);
-    // One line high at rest, five at most.
+    // One line high at rest, five at most. Its width is the row's: a text view asks at least the
+    // width its draft was last wrapped at, which would hold the panel at an earlier, wider width.
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
     scroller->set_propagate_natural_height(true);
     scroller->set_max_content_height(5 * 19 + 16);
     scroller->add(*view);

@@ -613,6 +613,21 @@ RichHtmlBody::RichHtmlBody(Prepared, const std::string& html, const RichEditorTh
   render(theme.isDark() ? html::softenColorsForDark(html) : html, textLimit);
 }
 
+void RichHtmlBody::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::TextView::get_preferred_width_vfunc(minimum, natural);
+  // A wrapped text view asks at least the width its text was last wrapped at, so a view once laid
+  // out wide could never be narrowed again. Its text wraps at any width; only the blocks set in
+  // it (tables, pictures) keep a width of their own.
+  const int margins = get_left_margin() + get_right_margin();
+  int least = margins;
+  for (const Gtk::Widget* child : get_children()) {
+    int childMinimum = 0, childNatural = 0;
+    child->get_preferred_width(childMinimum, childNatural);
+    least = std::max(least, childMinimum + margins);
+  }
+  minimum = std::min(minimum, least);
+}
+
 void RichHtmlBody::setLineHeight(const RichEditorTheme& theme) {
   // Pango sets lines at the font's own height; what the theme's line height adds is shared out
   // above and below each line and between the lines of a wrapped paragraph.

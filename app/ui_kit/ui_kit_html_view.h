@@ -51,6 +51,7 @@ class RichHtmlBody : public Gtk::TextView {
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
   struct Prepared {};

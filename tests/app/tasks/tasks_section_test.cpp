@@ -1,6 +1,7 @@
 // The tasks section in a real window: the column's entries and project tree, the workspace's
 // layouts and remembered widths, the list's requests, groups and folding, and what other areas
 // and other accounts leave behind.
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -20,10 +21,12 @@
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
+#include "tests/app/tasks/tasks_detail_test_support.h"
 #include "tests/app/tasks/tasks_test_support.h"
 
 namespace qv::tasks {
@@ -149,6 +152,62 @@ TEST_F(TasksSectionTest, TheWorkspaceLaysItsPanesOutByWidth) {
   ASSERT_TRUE(qv::test::click(*workspace.layout()->at(WorkspaceLayout::dim)));
   settle();
   EXPECT_EQ(scope().read(selectedTaskIdProvider), std::nullopt);
+}
+
+// The floating task follows the window's width whatever width it was laid out at before, also
+// with the AI dialog open over it: its content never reaches past the window's right edge.
+TEST_F(TasksSectionTest, TheTaskFollowsTheWindowsWidthUnderTheAiDialog) {
+  // A description and a draft longer than a line of the narrowest pane.
+  const std::string longText =
+      "Đo độ chặt nền tại 6 điểm theo sơ đồ, lập biên bản với tư vấn giám sát, gửi ảnh từng điểm đo trước 17 giờ";
+  Json answer = test::fixtureTask();
+  answer["task"]["description"] = "<p>" + longText + "</p>";
+  fixture_.server.script(Json::array({taskRule("task", answer)}));
+  TasksWorkspace& workspace = openWorkspace();
+  scope().set(selectedTaskIdProvider, std::optional<std::string>("501"));
+  settle();
+  finishLoads();
+  ASSERT_EQ(mappedOfType<TaskDetailPanel>(workspace).size(), 1u);
+  TaskDetailPanel& panel = *mappedOfType<TaskDetailPanel>(workspace).at(0);
+  bool described = false;
+  for (ui::RichHtmlBody* body : mappedOfType<ui::RichHtmlBody>(panel)) described = described || body->shownText() == longText;
+  ASSERT_TRUE(described);
+  auto* draft = dynamic_cast<Gtk::TextView*>(findByName(&panel, "Viết bình luận… (Enter gửi, Shift+Enter xuống dòng)"));
+  ASSERT_NE(draft, nullptr);
+  draft->get_buffer()->set_text(longText);
+  Gtk::Window* dialog = nullptr;
+  for (const bool dialogOpen : {false, true}) {
+    if (dialogOpen) {
+      panel.openAskAi();
+      settle();
+      finishLoads();
+      for (Gtk::Window* other : Gtk::Window::list_toplevels()) {
+        if (other->get_transient_for() == &window() && other->get_visible()) dialog = other;
+      }
+      ASSERT_NE(dialog, nullptr) << "the AI dialog over the window";
+    }
+    for (const int width : {1320, 600, 1320, 900, 600, 1000}) {
+      const std::string where = std::to_string(width) + (dialogOpen ? " px, the AI dialog open" : " px");
+      sizeTo(width);
+      finishLoads();
+      settle();
+      Gtk::Widget& pane = *workspace.layout()->at(WorkspaceLayout::detail);
+      EXPECT_EQ(pane.get_allocated_width(), workspace.layout()->geometry().detail) << where;
+      int right = 0, y = 0;
+      ASSERT_TRUE(panel.translate_coordinates(window(), panel.get_allocated_width(), 0, right, y)) << where;
+      EXPECT_LE(right, window().get_allocated_width()) << where;
+      int minimum = 0, natural = 0;
+      panel.get_preferred_width(minimum, natural);
+      EXPECT_LE(minimum, pane.get_allocated_width()) << where;
+    }
+  }
+  ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
+  EXPECT_TRUE(qv::test::waitUntil([&] {
+    for (Gtk::Window* other : Gtk::Window::list_toplevels()) {
+      if (other->get_transient_for() == &window() && other->get_visible()) return false;
+    }
+    return true;
+  })) << "the AI dialog closed with Esc";
 }
 
 TEST_F(TasksSectionTest, TheFloatingTaskFadesInOver200MsAndCastsAShadowOnTheList) {
