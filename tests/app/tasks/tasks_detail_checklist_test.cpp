@@ -306,6 +306,11 @@ TEST_F(ChecklistDetailTest, AnEditedItemKeepsItsStateAndServerKeys) {
 TEST_F(ChecklistDetailTest, Screenshots) {
   TaskDetailPanel& panel = openPanel();
   button(panel, "Kiểm tra độ phẳng");
+  // The pointer rests on the section's title, whatever an earlier test left it over: over a
+  // control it would show that control's hover and, a moment later, its tooltip.
+  Gtk::Widget* title = findByText(&panel, "Checklist");
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(qv::test::movePointer(*title));
   for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
     ui::installAppTheme(brightness);
     settle();
