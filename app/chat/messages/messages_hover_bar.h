@@ -47,7 +47,6 @@ class MessageHoverBar : public Gtk::Box {
   GtkWidget* pickerWidget_ = nullptr;  // cleared when the popover goes
 };
 
-class MessageActionsRegion;
 class MessageBarHolder;
 
 // The layer over the whole message list that the items' hover bars float in: a row clips what
@@ -67,7 +66,7 @@ class MessageBarLayer : public Gtk::Overlay {
 
 // The item's pointer state: hovered, menu open and the right-clicked attachment. It covers the
 // whole item (body); the bar floats in the list's MessageBarLayer beside anchor, the content (or
-// over its top edge where there is no room beside it), and shows only while the pointer is over
+// over the item's top edge where there is no room beside it), and shows only while the pointer is over
 // the item or the bar, the menu is closed and the message is not recalled. Outside a layer it
 // shows no bar.
 class MessageActionsRegion : public Gtk::EventBox {
