@@ -74,11 +74,19 @@ bool InsertTableGrid::on_button_release_event(GdkEventButton* event) {
   return true;
 }
 
+InsertTableBody::InsertTableBody() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {}
+
+bool InsertTableBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  opening_.paint(cr, get_allocated_width(), get_allocated_height(), [&] { Gtk::Box::on_draw(cr); });
+  return true;
+}
+
 InsertTableDialog::InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, Done done)
     : AnswerDialog(std::move(done), std::nullopt) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Chèn bảng"), AccessibleRole::dialog);
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* body = Gtk::make_managed<InsertTableBody>();
+  body_ = body;
   body->set_margin_start(16);
   body->set_margin_end(16);
   body->set_margin_top(16);

@@ -1,6 +1,7 @@
 #include "app/editor/blocks/editor_blocks_video_dialog.h"
 
 #include <gtkmm/flowbox.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/core_translate.h"
 #include "app/editor/blocks/editor_blocks_dialog_parts.h"
@@ -47,6 +48,11 @@ void VideoDialogState::editSource(const std::string& text) {
   if (coverIsAutomatic(cover)) cover = youTubeThumbnail(found->src);
 }
 
+void VideoDialogState::chooseLibraryCover(const std::string& url) {
+  cover = url;
+  block.posterId.clear();
+}
+
 std::optional<VideoBlock> VideoDialogState::save() {
   const std::optional<VideoSource> found = detected();
   if (!found) {
@@ -63,9 +69,12 @@ std::optional<VideoBlock> VideoDialogState::save() {
   return block;
 }
 
-VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
-                         const std::string& suggestedTitle, Done done)
-    : AnswerDialog(std::move(done), std::nullopt), state_(existing, suggestedTitle), theme_(theme) {
+VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::RichEditorTheme& theme,
+                         std::optional<VideoBlock> existing, const std::string& suggestedTitle, Done done)
+    : AnswerDialog(std::move(done), std::nullopt),
+      state_(existing, suggestedTitle),
+      pickImages_(std::move(pickImages)),
+      theme_(theme) {
   ui::prepareModalWindow(*this, parent);
   const bool editing = existing.has_value();
   const std::string title = editing ? translateText("Sửa video") : translateText("Chèn video");
@@ -134,10 +143,18 @@ VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, 
         }
       },
       richIconGlyph(RichIcon::play), theme.accent);
-  takeCover->set_halign(Gtk::ALIGN_START);
-  takeCover->set_margin_top(8);
   youTubeCover_ = takeCover;
-  body->pack_start(*takeCover, Gtk::PACK_SHRINK);
+  auto* coverTools = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  coverTools->set_margin_top(8);
+  if (pickImages_) {
+    coverTools->pack_start(*Gtk::make_managed<ui::RichDialogButton>(translateText("Thư viện ảnh"), ui::RichBtnKind::outline,
+                                                                    [this] { pickLibraryCover(); },
+                                                                    richIconGlyph(RichIcon::imageLibrary), theme.accent),
+                           Gtk::PACK_SHRINK);
+  }
+  coverTools->pack_start(*takeCover, Gtk::PACK_SHRINK);
+  coverTools_ = coverTools;
+  body->pack_start(*coverTools, Gtk::PACK_SHRINK);
 
   body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Tiêu đề"), 14,
                                                             translateText("hiện khi rê chuột, alt ảnh bìa")),
@@ -203,7 +220,20 @@ Gtk::Widget* VideoDialog::field(Gtk::Entry& entry, const std::string& name, cons
 void VideoDialog::refreshSource() {
   const std::optional<VideoSource> found = state_.detected();
   badge_->set_text(found ? videoSourceLabel(found->kind, found->isShort) : "");
-  youTubeCover_->set_visible(found && found->kind == "youtube");
+  const bool youTube = found && found->kind == "youtube";
+  youTubeCover_->set_visible(youTube);
+  coverTools_->set_visible(youTube || pickImages_);
+}
+
+void VideoDialog::pickLibraryCover() {
+  pickImages_(*this, trimText(state_.title),
+              sigc::track_obj(
+                  [this](std::optional<std::vector<PickedLibraryImage>> images) {
+                    if (finished() || !images || images->empty()) return;
+                    state_.chooseLibraryCover(images->front().url);
+                    cover_.set_text(state_.cover);
+                  },
+                  *this));
 }
 
 void VideoDialog::refreshPreview() {
@@ -215,10 +245,12 @@ void VideoDialog::refreshPreview() {
   preview_->show_all();
 }
 
-void showVideoDialog(Gtk::Widget& context, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
-                     const std::string& suggestedTitle, std::function<void(std::optional<VideoDialogResult>)> done) {
+void showVideoDialog(Gtk::Widget& context, ImagePicker pickImages, const ui::RichEditorTheme& theme,
+                     std::optional<VideoBlock> existing, const std::string& suggestedTitle,
+                     std::function<void(std::optional<VideoDialogResult>)> done) {
   auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  auto* dialog = new VideoDialog(parent, theme, std::move(existing), suggestedTitle, std::move(done));
+  auto* dialog =
+      new VideoDialog(parent, std::move(pickImages), theme, std::move(existing), suggestedTitle, std::move(done));
   dialog->present();
 }
 

@@ -25,7 +25,10 @@ namespace {
 
 class RichTableViewTest : public test::UiTest {
  protected:
-  RichTableViewTest() : test::UiTest(900, 600) { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+  RichTableViewTest() : test::UiTest(900, 600) {
+    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
+    ui::installAppTheme(ui::Brightness::light);
+  }
 
   void open(int rows, int columns) {
     controller_.documentController().updateSelection(richtext::TextSelection::collapsed(0));
@@ -44,7 +47,13 @@ class RichTableViewTest : public test::UiTest {
     return dynamic_cast<RichTableEmbedView*>(test::findEditorBlock(
         view_.get(), [](Gtk::Widget& widget) { return dynamic_cast<RichTableEmbedView*>(&widget) != nullptr; }));
   }
-  Gtk::Widget* tool(const std::string& name) { return test::findByName(&table()->toolbarRevealer(), name); }
+  // A tool of the strip once it has come in, so the pointer finds it where it stays. A tool that
+  // rewrites the table builds its view again: the table is looked up afresh each time.
+  Gtk::Widget* tool(const std::string& name) {
+    test::waitForIdle();
+    EXPECT_TRUE(test::waitUntil([&] { return test::stripSettled(table()->toolbarFrame()); }));
+    return test::findByName(&table()->toolbarFrame(), name);
+  }
   std::string embedData() {
     for (const richtext::Op& op : controller_.documentController().document().ops()) {
       if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) return op.embed->data;
@@ -60,7 +69,7 @@ class RichTableViewTest : public test::UiTest {
 TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
   open(1, 2);
   ASSERT_NE(table(), nullptr);
-  EXPECT_FALSE(table()->toolbarRevealer().get_reveal_child()) << "no tools before a cell is edited";
+  EXPECT_EQ(table()->toolbarFrame().get_child(), nullptr) << "no tools before a cell is edited";
   const std::string stored = embedData();
   Gtk::Widget* cell = table()->cellEditor(0, 1);
   ASSERT_NE(cell, nullptr);
@@ -70,7 +79,7 @@ TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
   EXPECT_EQ(embedData(), stored);
   ASSERT_TRUE(controller_.activeTableCell.value().has_value());
   EXPECT_EQ(controller_.activeTableCell.value()->cell, 1);
-  EXPECT_TRUE(table()->toolbarRevealer().get_reveal_child());
+  EXPECT_NE(table()->toolbarFrame().get_child(), nullptr);
 }
 
 TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheEditing) {
@@ -92,7 +101,7 @@ TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheE
   const auto stored = richTableFromJsonText(embedData());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->columnCount(), 3) << "structural tools rewrite the embed";
-  EXPECT_FALSE(table()->toolbarRevealer().get_reveal_child());
+  EXPECT_EQ(table()->toolbarFrame().get_child(), nullptr);
 
   ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
   ASSERT_NE(tool("Bỏ viền bảng"), nullptr) << "a new table is bordered";

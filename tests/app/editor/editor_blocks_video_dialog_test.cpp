@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "tests/app/editor/editor_blocks_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -34,7 +35,7 @@ class VideoDialogTest : public test::UiTest {
 TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   bool answered = false;
   std::optional<VideoDialogResult> result;
-  auto* dialog = new VideoDialog(&window(), ui::RichEditorTheme::of(ui::AppPalette::light()), std::nullopt, "",
+  auto* dialog = new VideoDialog(&window(), {}, ui::RichEditorTheme::of(ui::AppPalette::light()), std::nullopt, "",
                                  [&](std::optional<VideoDialogResult> r) {
                                    answered = true;
                                    result = std::move(r);
@@ -43,6 +44,7 @@ TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   test::waitForFrame(*dialog);
   auto* source = dynamic_cast<Gtk::Entry*>(test::findByName(dialog, "Link video"));
   ASSERT_NE(source, nullptr);
+  EXPECT_EQ(test::findByName(dialog, "Thư viện ảnh"), nullptr) << "no image library without a picker";
   ASSERT_TRUE(test::typeText(*source, "clip.mp4"));
   ASSERT_TRUE(test::click(button(dialog, "Chèn video")));
   test::waitForIdle();
@@ -52,6 +54,7 @@ TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   test::waitForIdle();
   EXPECT_NE(test::findByText(dialog, "YouTube Shorts"), nullptr);
   EXPECT_EQ(dialog->state().block.ratio, "9:16");
+  EXPECT_TRUE(test::waitForDialogOpened(*dialog));
   EXPECT_TRUE(test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-video-dialog-light")));
   ASSERT_TRUE(test::click(button(dialog, "Chèn video")));
   test::waitForIdle();
