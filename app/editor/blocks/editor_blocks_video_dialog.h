@@ -13,9 +13,11 @@
 #include "app/editor/blocks/editor_blocks_video.h"
 #include "app/editor/tools/editor_image_library_dialog.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 #include "app/ui_kit/ui_kit_rich_field.h"
+#include "engine/toolkit/toolkit_width_switch.h"
 
 namespace qv::editor {
 
@@ -53,6 +55,11 @@ class VideoDialog : public ui::AnswerDialog<std::optional<VideoDialogResult>> {
   void refreshPreview();
   void refreshSource();
   void pickLibraryCover();
+  // Below 540 px of body every section under the other; from it the preview beside the source
+  // and cover, and the title beside the caption.
+  Gtk::Widget* stackedSections(WidthSwitch& layout);
+  Gtk::Widget* sideBySideSections(WidthSwitch& layout);
+  Gtk::Box& section(WidthSwitch& layout, const std::string& key);
   Gtk::Widget* field(Gtk::Entry& entry, const std::string& name, const std::string& hint, std::string& text,
                      std::function<void()> after, ui::EditorDialogField** made = nullptr);
 
@@ -60,8 +67,17 @@ class VideoDialog : public ui::AnswerDialog<std::optional<VideoDialogResult>> {
   ImagePicker pickImages_;
   ui::RichEditorTheme theme_;
   Gtk::Entry source_, cover_, title_, caption_;
+  // The soft box around the poster tile.
+  ui::PaintedBox previewFrame_;
+  // Moved between the layouts whole, with what was typed.
+  Gtk::Box previewSection_{Gtk::ORIENTATION_VERTICAL}, sourceSection_{Gtk::ORIENTATION_VERTICAL},
+      coverSection_{Gtk::ORIENTATION_VERTICAL}, titleSection_{Gtk::ORIENTATION_VERTICAL},
+      captionSection_{Gtk::ORIENTATION_VERTICAL};
+  // The preview's width in the layout shown, 0 when it takes the body's.
+  int previewWidth_ = 0;
   ui::EditorDialogField* sourceField_ = nullptr;
   Gtk::Label* badge_ = nullptr;
+  Gtk::Widget* sourceBadge_ = nullptr;
   Gtk::Box* preview_ = nullptr;
   Gtk::Widget* coverTools_ = nullptr;
   Gtk::Widget* youTubeCover_ = nullptr;
