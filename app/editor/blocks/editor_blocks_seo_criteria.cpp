@@ -9,6 +9,7 @@
 #include "app/editor/tools/editor_rich_icons.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "app/ui_kit/ui_kit_text.h"
 
@@ -151,7 +152,7 @@ Gtk::Widget* SeoCriteriaList::buildRow(const SeoCriterion& criterion) {
 
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
   texts->set_margin_start(10);
-  Gtk::Label* title = ui::makeText(criterion.title, 13, 600);
+  Gtk::Label* title = ui::makeColouredText(criterion.title, 13, 600, theme_.text);
   title->set_xalign(0);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   texts->pack_start(*title, Gtk::PACK_SHRINK);
@@ -218,7 +219,7 @@ Gtk::Widget* SeoCriteriaList::buildRow(const SeoCriterion& criterion) {
         return true;
       });
       row->pack_start(*dot, Gtk::PACK_SHRINK);
-      Gtk::Label* text = ui::makeText(tip, 12.5);
+      Gtk::Label* text = ui::makeColouredText(tip, 12.5, 400, theme_.text.withOpacity(0.88), false);
       text->set_xalign(0);
       text->set_line_wrap(true);
       text->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
