@@ -105,7 +105,10 @@ InsertTableDialog::InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTh
   body->pack_start(*hint, Gtk::PACK_SHRINK);
   add(*body);
   auto css = Gtk::CssProvider::create();
-  css->load_from_data("window { background-color: " + theme.background.css() + "; border-radius: 12px; }");
+  // Without a compositor the X server paints what a rounding leaves out black: square corners then.
+  const bool solid = get_style_context()->has_class("qv-dialog-solid");
+  css->load_from_data("window { background-color: " + theme.background.css() +
+                      "; border-radius: " + (solid ? "0" : "12px") + "; }");
   get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   show_all();
 }

@@ -51,8 +51,12 @@ class RichTableViewTest : public test::UiTest {
   // rewrites the table builds its view again: the table is looked up afresh each time.
   Gtk::Widget* tool(const std::string& name) {
     test::waitForIdle();
-    EXPECT_TRUE(test::waitUntil([&] { return test::stripSettled(table()->toolbarFrame()); }));
-    return test::findByName(&table()->toolbarFrame(), name);
+    EXPECT_TRUE(test::waitUntil([&] {
+      RichTableEmbedView* shown = table();
+      return shown != nullptr && test::stripSettled(shown->toolbarFrame());
+    }));
+    RichTableEmbedView* shown = table();
+    return shown != nullptr ? test::findByName(&shown->toolbarFrame(), name) : nullptr;
   }
   std::string embedData() {
     for (const richtext::Op& op : controller_.documentController().document().ops()) {
@@ -116,7 +120,9 @@ TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
   Gtk::Widget* cell = table()->cellEditor(1, 0);
   ASSERT_TRUE(test::click(*cell));
   ASSERT_TRUE(test::typeText(*cell, "Đã gõ"));
-  ASSERT_TRUE(test::click(*tool("Xoá bảng")));
+  Gtk::Widget* remove = tool("Xoá bảng");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_TRUE(test::click(*remove));
   test::waitForIdle();
   EXPECT_EQ(table(), nullptr);
   EXPECT_EQ(findTableOffset(controller_, tableId_), std::nullopt);
