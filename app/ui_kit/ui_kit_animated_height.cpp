@@ -5,8 +5,8 @@
 
 namespace qv::ui {
 
-AnimatedHeight::AnimatedHeight(std::int64_t durationMs, Curve curve)
-    : durationMs_(durationMs), curve_(curve), height_(*this, [this] {
+AnimatedHeight::AnimatedHeight(std::int64_t durationMs, Curve curve, bool runsFromNothing)
+    : durationMs_(durationMs), curve_(curve), runsFromNothing_(runsFromNothing), height_(*this, [this] {
         // A jump taken inside a layout needs no second one.
         if (!allocating_) queue_resize();
       }) {}
@@ -40,7 +40,7 @@ void AnimatedHeight::get_preferred_height_vfunc(int& minimum, int& natural) cons
 
 void AnimatedHeight::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   // Before the child has a height its own; after it, the height on show.
-  minimum = natural = target_ <= 0 ? childHeightFor(width) : shownHeight();
+  minimum = natural = settled() ? childHeightFor(width) : shownHeight();
 }
 
 void AnimatedHeight::on_size_allocate(Gtk::Allocation& allocation) {
@@ -48,7 +48,7 @@ void AnimatedHeight::on_size_allocate(Gtk::Allocation& allocation) {
   const int wanted = childHeightFor(allocation.get_width());
   allocating_ = true;
   // Until the child has a height (a view builds after it is shown) there is nothing to run from.
-  if (target_ <= 0) {
+  if (settled()) {
     height_.set(wanted);
   } else if (wanted != target_) {
     height_.animateTo(wanted, durationMs_, curve_);

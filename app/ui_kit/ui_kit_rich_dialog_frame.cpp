@@ -171,14 +171,17 @@ bool RichDialogFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const AppPalette& palette = AppPalette::of(*this);
   const double w = get_allocated_width();
   const double h = get_allocated_height();
-  setSource(cr, atOpacity(palette.border, 0.6));
-  roundedRect(cr, 0, 0, w, h, 12);
-  cr->fill();
-  setSource(cr, palette.surface);
-  roundedRect(cr, 1, 1, w - 2, h - 2, 11);
-  cr->fill_preserve();
-  cr->clip();
-  return Gtk::Box::on_draw(cr);
+  opening_.paint(cr, get_allocated_width(), get_allocated_height(), [&] {
+    setSource(cr, atOpacity(palette.border, 0.6));
+    roundedRect(cr, 0, 0, w, h, 12);
+    cr->fill();
+    setSource(cr, palette.surface);
+    roundedRect(cr, 1, 1, w - 2, h - 2, 11);
+    cr->fill_preserve();
+    cr->clip();
+    Gtk::Box::on_draw(cr);
+  });
+  return true;
 }
 
 }  // namespace qv::ui

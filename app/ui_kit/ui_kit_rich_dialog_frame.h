@@ -1,5 +1,6 @@
 // The frame of every editor dialog: a header (badge with the glyph, title, subtitle, close
 // button), a body, and a footer with a leading button, a note and the actions when any is given.
+// It fades in over its first 100 ms on screen.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_opening_fade.h"
 #include "app/ui_kit/ui_kit_rich_palette.h"
 
 namespace Gtk {
@@ -43,6 +45,7 @@ class RichDialogFrame : public Gtk::Box {
   Gtk::Label* subtitle() { return subtitle_; }
   Gtk::Button& closeButton() { return *close_; }
   bool hasFooter() const { return footer_ != nullptr; }
+  const OpeningFade& opening() const { return opening_; }
   // Space the window has for the body once header and footer are placed.
   void limitTo(int maxWidth, int maxHeight);
 
@@ -65,6 +68,7 @@ class RichDialogFrame : public Gtk::Box {
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* footer_ = nullptr;
   std::vector<Gtk::Widget*> dividers_;
+  OpeningFade opening_{*this, kDialogOpeningMs};
 };
 
 }  // namespace qv::ui

@@ -865,6 +865,7 @@ const std::vector<Step>& steps() {
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
        closeEditor, true, false, 900},
       {"editor-library", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true, false, 900},
+      {"editor-table", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true, false, 900},
       {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true, false, 900},
       {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true, false, 900},
       {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true, false, 900},

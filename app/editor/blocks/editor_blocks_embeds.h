@@ -13,6 +13,7 @@
 
 #include "app/editor/blocks/editor_blocks_table.h"
 #include "app/editor/html/editor_html_table.h"
+#include "app/editor/tools/editor_image_library_dialog.h"
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 
@@ -37,6 +38,7 @@ struct RichBlockHost {
   std::function<std::string()> baseUrl;
   std::function<std::string()> titleHint;
   std::function<void(std::function<void(std::map<std::string, std::string>)>)> loadContacts;
+  ImagePicker pickImages;
 };
 
 // image, "rich-gallery", "rich-hr", "rich-raw", "rich-table", in this order. Without a cell

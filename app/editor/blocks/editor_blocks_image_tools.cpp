@@ -2,6 +2,9 @@
 
 #include <gtkmm/label.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -12,6 +15,8 @@ namespace qv::editor {
 namespace {
 constexpr ui::AppColor kAmber = ui::status::warning;
 constexpr double kPillOpacity = 0.62;
+constexpr double kHoveredPillOpacity = 0.75;
+constexpr double kRippleOpacity = 0.24;
 constexpr double kBadgeOpacity = 0.9;
 constexpr int kEdge = 6;
 constexpr double kFrameWidth = 1.6;
@@ -45,7 +50,22 @@ class MissingAltBadge : public Gtk::Box {
 
 RichImagePill::RichImagePill(RichIcon icon, const std::string& label, std::function<void()> onTap,
                              std::optional<ui::AppColor> colour)
-    : HoverRegion(label, AccessibleRole::pushButton, std::move(onTap)) {
+    : HoverRegion(label, AccessibleRole::pushButton, std::move(onTap)),
+      hover_(*this, [this] { queue_draw(); }),
+      ripple_(*this, [this] { queue_draw(); }) {
+  add_events(Gdk::BUTTON_PRESS_MASK);
+  signal_button_press_event().connect(
+      [this](GdkEventButton* event) {
+        if (event->button == 1) {
+          pressX_ = event->x;
+          pressY_ = event->y;
+          ripple_.set(0);
+          ripple_.animateTo(1, kEaseMs, ui::Curve::easeOut());
+        }
+        return false;
+      },
+      false);
+  setOnHoverChanged([this](bool hovered) { hover_.animateTo(hovered ? 1 : 0, kEaseMs, ui::Curve::easeOut()); });
   const ui::AppColor content = colour.value_or(ui::status::white);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
   row->set_margin_start(8);
@@ -62,10 +82,27 @@ RichImagePill::RichImagePill(RichIcon icon, const std::string& label, std::funct
   set_app_paintable(true);
 }
 
+double RichImagePill::shownFillOpacity() const {
+  return kPillOpacity + (kHoveredPillOpacity - kPillOpacity) * hover_.value();
+}
+
 bool RichImagePill::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  ui::roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), 7);
-  ui::setSource(cr, {0, 0, 0, hovered() ? 0.75 : kPillOpacity});
+  const double w = get_allocated_width(), h = get_allocated_height();
+  ui::roundedRect(cr, 0, 0, w, h, 7);
+  ui::setSource(cr, {0, 0, 0, shownFillOpacity()});
   cr->fill();
+  if (ripple_.running()) {
+    const double t = ripple_.value();
+    // Far enough to reach the farthest corner from the press.
+    const double reach = std::hypot(std::max(pressX_, w - pressX_), std::max(pressY_, h - pressY_));
+    cr->save();
+    ui::roundedRect(cr, 0, 0, w, h, 7);
+    cr->clip();
+    cr->arc(pressX_, pressY_, reach * t, 0, 2 * M_PI);
+    ui::setSource(cr, {1, 1, 1, kRippleOpacity * (1 - t)});
+    cr->fill();
+    cr->restore();
+  }
   return HoverRegion::on_draw(cr);
 }
 

@@ -2,6 +2,7 @@
 // the amber badge of a missing alt text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,19 +10,34 @@
 #include <gtkmm/overlay.h>
 
 #include "app/editor/tools/editor_rich_icons.h"
+#include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_hover.h"
 
 namespace qv::editor {
 
 // Black at 62 %, 7 px corners, the glyph (13 px) and the label (11.5 px, 600), white unless a
-// colour is given.
+// colour is given. Hovering darkens it and a press spreads a ripple from the pointer, each over
+// 200 ms (timers on qv::clock()); at rest it is drawn without either.
 class RichImagePill : public ui::HoverRegion {
  public:
+  static constexpr std::int64_t kEaseMs = 200;
+
   RichImagePill(RichIcon icon, const std::string& label, std::function<void()> onTap,
                 std::optional<ui::AppColor> colour = std::nullopt);
+  // The opacity of the black fill drawn now.
+  double shownFillOpacity() const;
+  bool rippling() const { return ripple_.running(); }
+  bool easing() const { return hover_.running(); }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  // 0 at rest, 1 hovered.
+  ui::Animation hover_;
+  // 0 to 1 from the press; drawn only while it runs.
+  ui::Animation ripple_;
+  double pressX_ = 0, pressY_ = 0;
 };
 
 // The light red of the pills that delete.

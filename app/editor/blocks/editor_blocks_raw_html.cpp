@@ -305,7 +305,8 @@ void RawBlockView::editRawBlockWidget() {
   const std::string current = html_;
   if (kind_ == RichRawKind::wcVideo) {
     const std::function<std::string()> baseUrl = host_.baseUrl;
-    showVideoDialog(*this, theme_, videoBlockFromHtml(current), host_.titleHint ? host_.titleHint() : "",
+    showVideoDialog(*this, host_.pickImages, theme_, videoBlockFromHtml(current),
+                    host_.titleHint ? host_.titleHint() : "",
                     [&controller, offset, current, baseUrl](std::optional<VideoDialogResult> result) {
                       if (!result) return;
                       const std::string html =

@@ -9,6 +9,7 @@
 #include "app/editor/tools/editor_rich_icons.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "app/ui_kit/ui_kit_text.h"
 
@@ -18,32 +19,6 @@ namespace {
 double shareOf(const SeoCriterion& criterion) {
   return criterion.max > 0 ? static_cast<double>(criterion.score) / criterion.max : 0.0;
 }
-
-// The row's frame: the status colour and the code background while open.
-class CriterionBox : public Gtk::EventBox {
- public:
-  CriterionBox(ui::AppColor border, std::optional<ui::AppColor> fill) : border_(border), fill_(fill) {
-    set_visible_window(false);
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
-    if (fill_) {
-      ui::setSource(cr, *fill_);
-      cr->fill_preserve();
-    }
-    ui::setSource(cr, border_);
-    cr->set_line_width(1);
-    cr->stroke();
-    return Gtk::EventBox::on_draw(cr);
-  }
-
- private:
-  ui::AppColor border_;
-  std::optional<ui::AppColor> fill_;
-};
 
 Gtk::Widget* scoreBar(double share, ui::AppColor colour, ui::AppColor track) {
   auto* bar = Gtk::make_managed<Gtk::EventBox>();
@@ -77,6 +52,36 @@ std::optional<std::string> initialOpenCriterion(const std::vector<SeoCriterion>&
   return lowest->key;
 }
 
+SeoCriterionBox::SeoCriterionBox(ui::AppColor closedBorder, ui::AppColor openBorder, ui::AppColor openFill, bool open,
+                                 bool wasOpen)
+    : closedBorder_(closedBorder), openBorder_(openBorder), openFill_(openFill), ease_(*this, [this] { queue_draw(); }) {
+  set_visible_window(false);
+  ease_.set(wasOpen ? 1 : 0);
+  if (open != wasOpen) ease_.animateTo(open ? 1 : 0, kSeoRowEaseMs, ui::Curve::easeOut());
+}
+
+ui::AppColor SeoCriterionBox::shownBorder() const {
+  const double t = ease_.value();
+  if (t <= 0) return closedBorder_;
+  if (t >= 1) return openBorder_;
+  return closedBorder_.mix(openBorder_, t);
+}
+
+ui::AppColor SeoCriterionBox::shownFill() const { return openFill_.withOpacity(ease_.value()); }
+
+bool SeoCriterionBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double w = get_allocated_width(), h = get_allocated_height();
+  ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
+  if (ease_.value() > 0) {
+    ui::setSource(cr, shownFill());
+    cr->fill_preserve();
+  }
+  ui::setSource(cr, shownBorder());
+  cr->set_line_width(1);
+  cr->stroke();
+  return Gtk::EventBox::on_draw(cr);
+}
+
 ui::AppColor seoStatusColour(ui::SeoLevel status) {
   switch (status) {
     case ui::SeoLevel::good: return ui::status::success;
@@ -91,7 +96,8 @@ SeoCriteriaList::SeoCriteriaList(std::vector<SeoCriterion> criteria, ui::RichEdi
       criteria_(std::move(criteria)),
       theme_(theme),
       extra_(std::move(extra)),
-      openKey_(initialOpenCriterion(criteria_)) {
+      openKey_(initialOpenCriterion(criteria_)),
+      shownOpenKey_(openKey_) {
   set_name("seo-criteria");
   rebuild();
 }
@@ -106,17 +112,27 @@ void SeoCriteriaList::toggle(const std::string& key) {
   rebuild();
 }
 
+SeoCriterionBox* SeoCriteriaList::rowFrame(const std::string& key) {
+  for (const auto& [rowKey, frame] : frames_) {
+    if (rowKey == key) return frame;
+  }
+  return nullptr;
+}
+
 void SeoCriteriaList::rebuild() {
   for (Gtk::Widget* child : get_children()) remove(*child);
+  frames_.clear();
   for (const SeoCriterion& criterion : criteria_) pack_start(*buildRow(criterion), Gtk::PACK_SHRINK);
+  shownOpenKey_ = openKey_;
   show_all();
 }
 
 Gtk::Widget* SeoCriteriaList::buildRow(const SeoCriterion& criterion) {
   const bool open = openKey_ == criterion.key;
   const ui::AppColor status = seoStatusColour(criterion.status);
-  auto* box = Gtk::make_managed<CriterionBox>(open ? status.withOpacity(0.45) : theme_.border,
-                                              open ? std::optional<ui::AppColor>(theme_.codeBackground) : std::nullopt);
+  auto* box = Gtk::make_managed<SeoCriterionBox>(theme_.border, status.withOpacity(0.45), theme_.codeBackground, open,
+                                                 shownOpenKey_ == criterion.key);
+  frames_.emplace_back(criterion.key, box);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   box->add(*column);
 
@@ -136,7 +152,7 @@ Gtk::Widget* SeoCriteriaList::buildRow(const SeoCriterion& criterion) {
 
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
   texts->set_margin_start(10);
-  Gtk::Label* title = ui::makeText(criterion.title, 13, 600);
+  Gtk::Label* title = ui::makeColouredText(criterion.title, 13, 600, theme_.text);
   title->set_xalign(0);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   texts->pack_start(*title, Gtk::PACK_SHRINK);
@@ -172,9 +188,9 @@ Gtk::Widget* SeoCriteriaList::buildRow(const SeoCriterion& criterion) {
   chevron->set_margin_start(4);
   chevron->set_valign(Gtk::ALIGN_CENTER);
   const ui::AppColor muted = theme_.muted;
-  chevron->signal_draw().connect([chevron, open, muted](const Cairo::RefPtr<Cairo::Context>& cr) {
+  chevron->signal_draw().connect([chevron, box, muted](const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->translate(9, 9);
-    if (open) cr->rotate(M_PI / 2);
+    cr->rotate(M_PI / 2 * box->openness());
     ui::drawCentredIcon(*chevron, cr, richIconGlyph(RichIcon::chevronRight), 0, 0, 18, muted);
     return true;
   });
@@ -203,7 +219,7 @@ Gtk::Widget* SeoCriteriaList::buildRow(const SeoCriterion& criterion) {
         return true;
       });
       row->pack_start(*dot, Gtk::PACK_SHRINK);
-      Gtk::Label* text = ui::makeText(tip, 12.5);
+      Gtk::Label* text = ui::makeColouredText(tip, 12.5, 400, theme_.text.withOpacity(0.88), false);
       text->set_xalign(0);
       text->set_line_wrap(true);
       text->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);

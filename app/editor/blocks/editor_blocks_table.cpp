@@ -25,7 +25,6 @@ using core::translateText;
 constexpr int kToolSide = 28;
 constexpr double kToolGlyph = 16;
 constexpr int kTooltipMs = 350;
-constexpr int kRevealMs = 120;
 constexpr double kFrameWidth = 1.6;
 constexpr int kWeightScale = 1000;
 const ui::AppColor kDeleteRed = ui::status::loss;
@@ -202,8 +201,6 @@ RichTableEmbedView::RichTableEmbedView(RichTable table, RichEditorController& co
   set_name("rich-table");
   set_margin_top(6);
   set_margin_bottom(6);
-  toolbar_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
-  toolbar_.set_transition_duration(kRevealMs);
   pack_start(toolbar_, Gtk::PACK_SHRINK);
   pack_start(grid_, Gtk::PACK_SHRINK);
   controller_.addEmbedContext(this);
@@ -378,7 +375,6 @@ void RichTableEmbedView::buildGrid() {
 void RichTableEmbedView::buildToolbar() {
   if (toolbar_.get_child() != nullptr) toolbar_.remove();
   const std::optional<TableCellFocus> active = readOnly_ ? std::nullopt : activeCell();
-  toolbar_.set_reveal_child(active.has_value());
   if (!active) return;
   const RichTableCell& cell =
       table_.rows[static_cast<std::size_t>(active->row)].cells[static_cast<std::size_t>(active->cell)];

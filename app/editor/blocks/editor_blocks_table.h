@@ -1,10 +1,10 @@
 // A table block inside the editor: every cell a small rich editor of its own, the cell being
-// edited framed, and above the table, while one of its cells is edited, the strip of its tools.
+// edited framed, and above the table, while one of its cells is edited, the strip of its tools,
+// whose coming and going runs its height over 120 ms from the top.
 // Typing in a cell changes the live model at once; only the tools rewrite the block's JSON.
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/revealer.h>
 
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "app/editor/html/editor_html_table.h"
 #include "app/editor/view/editor_rich_controller.h"
+#include "app/ui_kit/ui_kit_animated_height.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 #include "engine/toolkit/toolkit_subscription.h"
 
@@ -44,9 +45,11 @@ class RichTableEmbedView : public Gtk::Box {
   void setActiveColour(const std::optional<std::string>& colour);
   void deleteThisTable();
 
-  // The cell's editor, the strip of tools while shown.
+  static constexpr std::int64_t kToolbarEaseMs = 120;
+
+  // The cell's editor, and the frame of the strip of tools (empty while none is shown).
   Gtk::Widget* cellEditor(int row, int index) const;
-  Gtk::Revealer& toolbarRevealer() { return toolbar_; }
+  ui::AnimatedHeight& toolbarFrame() { return toolbar_; }
 
  private:
   void buildGrid();
@@ -62,7 +65,7 @@ class RichTableEmbedView : public Gtk::Box {
   ui::RichEditorTheme theme_;
   bool readOnly_;
   RichCellEditorFactory cellEditor_;
-  Gtk::Revealer toolbar_;
+  ui::AnimatedHeight toolbar_{kToolbarEaseMs, ui::Curve::easeOut(), true};
   Gtk::Box grid_{Gtk::ORIENTATION_VERTICAL};
   std::vector<std::vector<Gtk::Widget*>> editors_;
   // The documents the cell editors shown now edit: they outlive the editors.

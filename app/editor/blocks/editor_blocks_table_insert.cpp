@@ -74,11 +74,19 @@ bool InsertTableGrid::on_button_release_event(GdkEventButton* event) {
   return true;
 }
 
+InsertTableBody::InsertTableBody() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {}
+
+bool InsertTableBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  opening_.paint(cr, get_allocated_width(), get_allocated_height(), [&] { Gtk::Box::on_draw(cr); });
+  return true;
+}
+
 InsertTableDialog::InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, Done done)
     : AnswerDialog(std::move(done), std::nullopt) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Chèn bảng"), AccessibleRole::dialog);
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* body = Gtk::make_managed<InsertTableBody>();
+  body_ = body;
   body->set_margin_start(16);
   body->set_margin_end(16);
   body->set_margin_top(16);
@@ -97,7 +105,10 @@ InsertTableDialog::InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTh
   body->pack_start(*hint, Gtk::PACK_SHRINK);
   add(*body);
   auto css = Gtk::CssProvider::create();
-  css->load_from_data("window { background-color: " + theme.background.css() + "; border-radius: 12px; }");
+  // Without a compositor the X server paints what a rounding leaves out black: square corners then.
+  const bool solid = get_style_context()->has_class("qv-dialog-solid");
+  css->load_from_data("window { background-color: " + theme.background.css() +
+                      "; border-radius: " + (solid ? "0" : "12px") + "; }");
   get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   show_all();
 }

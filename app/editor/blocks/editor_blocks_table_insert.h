@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_opening_fade.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 
 namespace qv::editor {
@@ -40,14 +41,29 @@ class InsertTableGrid : public Gtk::DrawingArea {
   std::function<void(TableSize)> onChosen_;
 };
 
+// The dialog's content, which comes in over the dialog's first 100 ms on screen.
+class InsertTableBody : public Gtk::Box {
+ public:
+  InsertTableBody();
+  const ui::OpeningFade& opening() const { return opening_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  ui::OpeningFade opening_{*this, ui::kDialogOpeningMs};
+};
+
 class InsertTableDialog : public ui::AnswerDialog<std::optional<TableSize>> {
  public:
   InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, Done done);
   ~InsertTableDialog() override;
   InsertTableGrid& grid() { return *grid_; }
   Gtk::Label& title() { return *title_; }
+  InsertTableBody& body() { return *body_; }
 
  private:
+  InsertTableBody* body_ = nullptr;
   InsertTableGrid* grid_ = nullptr;
   Gtk::Label* title_ = nullptr;
 };

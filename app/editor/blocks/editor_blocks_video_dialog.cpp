@@ -1,13 +1,18 @@
 #include "app/editor/blocks/editor_blocks_video_dialog.h"
 
 #include <gtkmm/flowbox.h>
+#include <sigc++/adaptors/track_obj.h>
+
+#include <algorithm>
 
 #include "app/core/core_translate.h"
 #include "app/editor/blocks/editor_blocks_dialog_parts.h"
 #include "app/editor/html/editor_html_style.h"
 #include "app/editor/tools/editor_rich_icons.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_rich_dialog_frame.h"
+#include "app/ui_kit/ui_kit_rich_palette.h"
 #include "app/ui_kit/ui_kit_rich_video_preview.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -17,6 +22,14 @@ namespace qv::editor {
 namespace {
 
 using core::translateText;
+
+constexpr int kPreviewHeight = 168;
+constexpr int kPreviewPadding = 8;
+constexpr int kSidePreviewWidth = 250;
+// From this body width the preview stands beside the fields.
+constexpr int kSideBySideWidth = 540;
+constexpr int kSectionGap = 16;
+constexpr int kWindowInset = 20;
 
 // A cover the user did not choose: empty, or a thumbnail of YouTube's two image hosts.
 bool coverIsAutomatic(const std::string& cover) {
@@ -47,6 +60,11 @@ void VideoDialogState::editSource(const std::string& text) {
   if (coverIsAutomatic(cover)) cover = youTubeThumbnail(found->src);
 }
 
+void VideoDialogState::chooseLibraryCover(const std::string& url) {
+  cover = url;
+  block.posterId.clear();
+}
+
 std::optional<VideoBlock> VideoDialogState::save() {
   const std::optional<VideoSource> found = detected();
   if (!found) {
@@ -63,9 +81,19 @@ std::optional<VideoBlock> VideoDialogState::save() {
   return block;
 }
 
-VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
-                         const std::string& suggestedTitle, Done done)
-    : AnswerDialog(std::move(done), std::nullopt), state_(existing, suggestedTitle), theme_(theme) {
+VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::RichEditorTheme& theme,
+                         std::optional<VideoBlock> existing, const std::string& suggestedTitle, Done done)
+    : AnswerDialog(std::move(done), std::nullopt),
+      state_(existing, suggestedTitle),
+      pickImages_(std::move(pickImages)),
+      theme_(theme),
+      previewFrame_(
+          Gtk::ORIENTATION_VERTICAL, 0,
+          [accent = theme.accent](const ui::AppPalette& palette) {
+            const ui::RichEditorPalette colours = ui::RichEditorPalette::of(palette, accent);
+            return ui::BoxDecoration{colours.softTint, colours.borderTint, 1, 10};
+          },
+          ui::Padding{kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding}) {
   ui::prepareModalWindow(*this, parent);
   const bool editing = existing.has_value();
   const std::string title = editing ? translateText("Sửa video") : translateText("Chèn video");
@@ -96,13 +124,11 @@ VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, 
         richIconGlyph(RichIcon::deleteItem));
   }
 
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  body->set_size_request(600, -1);
-  preview_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  preview_->set_size_request(-1, 168);
-  body->pack_start(*preview_, Gtk::PACK_SHRINK);
+  preview_ = &previewFrame_.content();
+  previewFrame_.set_size_request(-1, kPreviewHeight);
+  previewSection_.pack_start(previewFrame_, Gtk::PACK_SHRINK);
 
-  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Nguồn video"), 14), Gtk::PACK_SHRINK);
+  sourceSection_.pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Nguồn video"), 14), Gtk::PACK_SHRINK);
   auto* sourceLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   sourceLine->pack_start(*field(source_, translateText("Link video"),
                                 translateText("Dán link YouTube, file .mp4 / .webm hoặc playlist .m3u8"),
@@ -117,15 +143,23 @@ VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, 
                                   refreshSource();
                                 }, &sourceField_),
                          Gtk::PACK_EXPAND_WIDGET);
-  badge_ = ui::makeText("", 11.5, 600);
-  badge_->set_valign(Gtk::ALIGN_CENTER);
-  sourceLine->pack_start(*badge_, Gtk::PACK_SHRINK);
-  body->pack_start(*sourceLine, Gtk::PACK_SHRINK);
+  const ui::AppColor accent = theme.accent;
+  auto* badge = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [accent](const ui::AppPalette&) { return ui::BoxDecoration{accent.withOpacity(0.14), {0, 0, 0, 0}, 0, 6}; },
+      ui::Padding{8, 3, 8, 3});
+  badge_ = ui::makeColouredText("", 11.5, 600, accent);
+  badge->content().pack_start(*badge_, Gtk::PACK_SHRINK);
+  badge->set_valign(Gtk::ALIGN_CENTER);
+  sourceBadge_ = badge;
+  sourceLine->pack_start(*badge, Gtk::PACK_SHRINK);
+  sourceSection_.pack_start(*sourceLine, Gtk::PACK_SHRINK);
 
-  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Ảnh bìa"), 14), Gtk::PACK_SHRINK);
-  body->pack_start(*field(cover_, translateText("Link ảnh bìa"), translateText("Link ảnh bìa (để trống = nền tối)"),
-                          state_.cover, [this] { refreshPreview(); }),
-                   Gtk::PACK_SHRINK);
+  coverSection_.pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Ảnh bìa"), 14), Gtk::PACK_SHRINK);
+  coverSection_.pack_start(*field(cover_, translateText("Link ảnh bìa"),
+                                  translateText("Link ảnh bìa (để trống = nền tối)"), state_.cover,
+                                  [this] { refreshPreview(); }),
+                           Gtk::PACK_SHRINK);
   auto* takeCover = Gtk::make_managed<ui::RichDialogButton>(
       translateText("Lấy ảnh YouTube"), ui::RichBtnKind::outline,
       [this] {
@@ -134,21 +168,35 @@ VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, 
         }
       },
       richIconGlyph(RichIcon::play), theme.accent);
-  takeCover->set_halign(Gtk::ALIGN_START);
-  takeCover->set_margin_top(8);
   youTubeCover_ = takeCover;
-  body->pack_start(*takeCover, Gtk::PACK_SHRINK);
+  auto* coverTools = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  coverTools->set_margin_top(8);
+  if (pickImages_) {
+    coverTools->pack_start(*Gtk::make_managed<ui::RichDialogButton>(translateText("Thư viện ảnh"), ui::RichBtnKind::outline,
+                                                                    [this] { pickLibraryCover(); },
+                                                                    richIconGlyph(RichIcon::imageLibrary), theme.accent),
+                           Gtk::PACK_SHRINK);
+  }
+  coverTools->pack_start(*takeCover, Gtk::PACK_SHRINK);
+  coverTools_ = coverTools;
+  coverSection_.pack_start(*coverTools, Gtk::PACK_SHRINK);
 
-  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Tiêu đề"), 14,
-                                                            translateText("hiện khi rê chuột, alt ảnh bìa")),
-                   Gtk::PACK_SHRINK);
-  body->pack_start(*field(title_, translateText("Tiêu đề video"), translateText("Tiêu đề video"), state_.title, [] {}),
-                   Gtk::PACK_SHRINK);
-  body->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Chú thích trên video"), 14),
-                   Gtk::PACK_SHRINK);
-  body->pack_start(*field(caption_, translateText("Chú thích"), translateText("Không bắt buộc"),
-                          state_.caption, [this] { refreshPreview(); }),
-                   Gtk::PACK_SHRINK);
+  titleSection_.pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Tiêu đề"), 14,
+                                                                    translateText("hiện khi rê chuột, alt ảnh bìa")),
+                           Gtk::PACK_SHRINK);
+  titleSection_.pack_start(
+      *field(title_, translateText("Tiêu đề video"), translateText("Tiêu đề video"), state_.title, [] {}),
+      Gtk::PACK_SHRINK);
+  captionSection_.pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Chú thích trên video"), 14),
+                             Gtk::PACK_SHRINK);
+  captionSection_.pack_start(*field(caption_, translateText("Chú thích"), translateText("Không bắt buộc"),
+                                    state_.caption, [this] { refreshPreview(); }),
+                             Gtk::PACK_SHRINK);
+
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* layout = Gtk::make_managed<WidthSwitch>([this](WidthSwitch& s) { return stackedSections(s); });
+  layout->from(kSideBySideWidth, [this](WidthSwitch& s) { return sideBySideSections(s); });
+  body->pack_start(*layout, Gtk::PACK_SHRINK);
 
   Gtk::FlowBox* choices = choiceRow();
   const auto segmented = [&](const std::string& label, std::vector<ui::RichSegment> segments, std::string& value) {
@@ -175,7 +223,18 @@ VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, 
             block.mode);
   body->pack_start(*choices, Gtk::PACK_SHRINK);
 
-  add(*Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(std::nullopt); }));
+  auto* shown = Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(std::nullopt); });
+  // As wide as it may be within 20 px of the window's edges: the sections stand side by side
+  // when that leaves them room.
+  int width = frame.maxWidth, height = frame.maxHeight;
+  if (parent) {
+    parent->get_size(width, height);
+    width = std::clamp(width - 2 * kWindowInset, 1, frame.maxWidth);
+    height = std::clamp(height - 2 * kWindowInset, 1, frame.maxHeight);
+    shown->limitTo(width, height);
+  }
+  set_default_size(width, -1);
+  add(*shown);
   show_all();
   refreshSource();
   refreshPreview();
@@ -183,6 +242,50 @@ VideoDialog::VideoDialog(Gtk::Window* parent, const ui::RichEditorTheme& theme, 
 }
 
 VideoDialog::~VideoDialog() { answerIfUnfinished(); }
+
+Gtk::Widget* VideoDialog::stackedSections(WidthSwitch& layout) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  previewSection_.set_margin_top(0);
+  previewSection_.set_size_request(-1, -1);
+  for (const char* key : {"preview", "source", "cover", "title", "caption"}) {
+    column->pack_start(section(layout, key), Gtk::PACK_SHRINK);
+  }
+  previewWidth_ = 0;
+  refreshPreview();
+  return column;
+}
+
+Gtk::Widget* VideoDialog::sideBySideSections(WidthSwitch& layout) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kSectionGap);
+  // Level with the first section's label text.
+  previewSection_.set_margin_top(14);
+  previewSection_.set_size_request(kSidePreviewWidth, -1);
+  top->pack_start(section(layout, "preview"), Gtk::PACK_SHRINK);
+  auto* fields = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  fields->pack_start(section(layout, "source"), Gtk::PACK_SHRINK);
+  fields->pack_start(section(layout, "cover"), Gtk::PACK_SHRINK);
+  top->pack_start(*fields, Gtk::PACK_EXPAND_WIDGET);
+  column->pack_start(*top, Gtk::PACK_SHRINK);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kSectionGap);
+  texts->set_homogeneous(true);
+  texts->pack_start(section(layout, "title"), Gtk::PACK_EXPAND_WIDGET);
+  texts->pack_start(section(layout, "caption"), Gtk::PACK_EXPAND_WIDGET);
+  column->pack_start(*texts, Gtk::PACK_SHRINK);
+  previewWidth_ = kSidePreviewWidth;
+  refreshPreview();
+  return column;
+}
+
+
+Gtk::Box& VideoDialog::section(WidthSwitch& layout, const std::string& key) {
+  Gtk::Box* made = key == "preview" ? &previewSection_
+                   : key == "source" ? &sourceSection_
+                   : key == "cover"  ? &coverSection_
+                   : key == "title"  ? &titleSection_
+                                     : &captionSection_;
+  return layout.keep<Gtk::Box>(key, [made] { return made; });
+}
 
 Gtk::Widget* VideoDialog::field(Gtk::Entry& entry, const std::string& name, const std::string& hint, std::string& text,
                                 std::function<void()> after, ui::EditorDialogField** made) {
@@ -203,22 +306,44 @@ Gtk::Widget* VideoDialog::field(Gtk::Entry& entry, const std::string& name, cons
 void VideoDialog::refreshSource() {
   const std::optional<VideoSource> found = state_.detected();
   badge_->set_text(found ? videoSourceLabel(found->kind, found->isShort) : "");
-  youTubeCover_->set_visible(found && found->kind == "youtube");
+  sourceBadge_->set_visible(found.has_value());
+  const bool youTube = found && found->kind == "youtube";
+  youTubeCover_->set_visible(youTube);
+  coverTools_->set_visible(youTube || pickImages_);
+}
+
+void VideoDialog::pickLibraryCover() {
+  pickImages_(*this, trimText(state_.title),
+              sigc::track_obj(
+                  [this](std::optional<std::vector<PickedLibraryImage>> images) {
+                    if (finished() || !images || images->empty()) return;
+                    state_.chooseLibraryCover(images->front().url);
+                    cover_.set_text(state_.cover);
+                  },
+                  *this));
 }
 
 void VideoDialog::refreshPreview() {
-  for (Gtk::Widget* child : preview_->get_children()) preview_->remove(*child);
+  destroyChildren(*preview_);
   auto* tile = Gtk::make_managed<ui::RichVideoPreview>(trimText(state_.cover), trimText(state_.caption));
-  tile->set_size_request(static_cast<int>(168 * videoRatioValue(state_.block.ratio)), 168);
+  // The tile keeps the chosen ratio inside the box's padding.
+  const double ratio = videoRatioValue(state_.block.ratio);
+  const double innerHeight = kPreviewHeight - 2 * kPreviewPadding;
+  double tileWidth = innerHeight * ratio;
+  if (previewWidth_ > 0) tileWidth = std::min(tileWidth, static_cast<double>(previewWidth_ - 2 * kPreviewPadding));
+  tile->set_size_request(static_cast<int>(tileWidth), static_cast<int>(std::min(innerHeight, tileWidth / ratio)));
+  tile->set_valign(Gtk::ALIGN_CENTER);
   tile->set_halign(Gtk::ALIGN_CENTER);
-  preview_->pack_start(*tile, Gtk::PACK_SHRINK);
+  preview_->pack_start(*tile, Gtk::PACK_EXPAND_WIDGET);
   preview_->show_all();
 }
 
-void showVideoDialog(Gtk::Widget& context, const ui::RichEditorTheme& theme, std::optional<VideoBlock> existing,
-                     const std::string& suggestedTitle, std::function<void(std::optional<VideoDialogResult>)> done) {
+void showVideoDialog(Gtk::Widget& context, ImagePicker pickImages, const ui::RichEditorTheme& theme,
+                     std::optional<VideoBlock> existing, const std::string& suggestedTitle,
+                     std::function<void(std::optional<VideoDialogResult>)> done) {
   auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  auto* dialog = new VideoDialog(parent, theme, std::move(existing), suggestedTitle, std::move(done));
+  auto* dialog =
+      new VideoDialog(parent, std::move(pickImages), theme, std::move(existing), suggestedTitle, std::move(done));
   dialog->present();
 }
 

@@ -98,4 +98,9 @@ std::optional<std::vector<PickedLibraryImage>> pickedImagesOf(const LibraryAnswe
 void pickImagesFromLibrary(Gtk::Widget& context, ImageLibraryServer server, const std::string& title,
                            std::function<void(std::optional<std::vector<PickedLibraryImage>>)> done);
 
+// How a dialog of the editor asks for library images without knowing the account: the editor
+// hands over pickImagesFromLibrary bound to its server. done gets nothing when none was chosen.
+using PickedImagesDone = std::function<void(std::optional<std::vector<PickedLibraryImage>>)>;
+using ImagePicker = std::function<void(Gtk::Widget& context, const std::string& title, PickedImagesDone done)>;
+
 }  // namespace qv::editor

@@ -57,6 +57,13 @@ void RichEditor::setOptions(RichEditorOptions options) {
     options.controller = owned_.get();
   }
   controller_ = options.controller;
+  if (!options.pickImages) {
+    options.pickImages = whileAlive(*this, [this](Gtk::Widget& context, const std::string& title, PickedImagesDone done) {
+      if (std::optional<ImageLibraryServer> server = libraryServer()) {
+        pickImagesFromLibrary(context, std::move(*server), title, std::move(done));
+      }
+    });
+  }
   options_ = options;
   const bool expand = options.expand;
   if (view_) remove(*view_);
@@ -78,7 +85,7 @@ bool RichEditor::takeAccountAccess() {
   return true;
 }
 
-void RichEditor::openImageLibrary() {
+std::optional<ImageLibraryServer> RichEditor::libraryServer() {
   session::AccountSession* session = accountAround(*this);
   std::shared_ptr<const server::ApiClient> client;
   if (session) {
@@ -90,10 +97,15 @@ void RichEditor::openImageLibrary() {
   }
   if (!client) {
     debugPrint("[editor] image library asked for outside an account's screen");
-    return;
+    return std::nullopt;
   }
-  insertFromLibrary(*view_, *controller_, imageLibraryServer(client, session->latestAccount().baseUrl),
-                    options_.titleHint);
+  return imageLibraryServer(client, session->latestAccount().baseUrl);
+}
+
+void RichEditor::openImageLibrary() {
+  if (std::optional<ImageLibraryServer> server = libraryServer()) {
+    insertFromLibrary(*view_, *controller_, std::move(*server), options_.titleHint);
+  }
 }
 
 void RichEditor::loadHtml(const std::optional<std::string>& html) { controller_->loadHtml(html); }

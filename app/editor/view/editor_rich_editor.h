@@ -36,6 +36,8 @@ class RichEditor : public Gtk::Box {
   // Once shown: the account's picture access (the surface built again when that changes what shows).
   // False when no account's scope is known yet.
   bool takeAccountAccess();
+  // The image library of the account around the editor; none outside an account's screens.
+  std::optional<ImageLibraryServer> libraryServer();
   void openImageLibrary();
 
   RichEditorOptions options_;

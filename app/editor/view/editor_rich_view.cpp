@@ -77,7 +77,7 @@ RichEditorView::RichEditorView(RichEditorOptions options)
                       "; }");
   area_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   builders_ = richEmbedBuilders(theme, controller_, richCellEditorFactory(theme),
-                                {options_.baseUrl, options_.titleHint, options_.loadContacts});
+                                {options_.baseUrl, options_.titleHint, options_.loadContacts, options_.pickImages});
   dialogs.insertTable = [this] {
     showInsertTableDialog(*this, options_.theme, sigc::track_obj([this](std::optional<TableSize> size) {
       if (size) editor::insertTable(controller_, size->rows, size->columns);
@@ -85,7 +85,8 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   };
   dialogs.insertVideo = [this] {
     const richtext::TextSelection selection = controller_.documentController().selection();
-    showVideoDialog(*this, options_.theme, std::nullopt, options_.titleHint ? options_.titleHint() : "",
+    showVideoDialog(*this, options_.pickImages, options_.theme, std::nullopt,
+                    options_.titleHint ? options_.titleHint() : "",
                     sigc::track_obj([this, selection](std::optional<VideoDialogResult> result) {
                       if (!result || !result->block) return;
                       if (selection.valid()) controller_.documentController().updateSelection(selection);

@@ -51,6 +51,8 @@ struct RichEditorOptions {
   std::function<std::string()> baseUrl;
   // The company's contact defaults for call-to-action links; none leaves the links empty.
   std::function<void(std::function<void(std::map<std::string, std::string>)>)> loadContacts;
+  // The image library the video dialog offers for its cover; none offers no library there.
+  ImagePicker pickImages;
   // The host's extra controls, shown in the strip as chips.
   std::vector<ui::RichToolbarItem> extraItems;
   // None: shown exactly when there are extra items.

@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "tests/app/editor/editor_blocks_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -46,6 +47,7 @@ TEST_F(CtaDialogTest, ContactsPrefillTheLinksAndAKindBringsItsDefaults) {
   test::waitForIdle();
   EXPECT_EQ(dialog.state().block().buttons[0],
             (CtaButton{"zalo", "Chat Zalo", "https://zalo.me/0901", "#0068ff", true}));
+  EXPECT_TRUE(test::waitForDialogOpened(dialog));
   EXPECT_TRUE(test::saveScreenshot(dialog, test::screenshotPath("editor-blocks-cta-dialog-light")));
   dialog.close();
   test::waitForIdle();

@@ -57,6 +57,7 @@ TEST_F(EditorBlocksScreens, AnArticleWithItsBlocks) {
       ASSERT_NE(table, nullptr);
       ASSERT_TRUE(test::click(*table->cellEditor(1, 1)));
       test::waitForIdle();
+      ASSERT_TRUE(test::waitUntil([&] { return test::stripSettled(table->toolbarFrame()); }));
       const std::string suffix = width == 1320 ? "" : "-" + std::to_string(width);
       for (const auto& [block, name] : std::vector<std::pair<std::string, std::string>>{
                {"table", "rich-table"}, {"video", "video-block"}, {"cta", "cta-block"}}) {

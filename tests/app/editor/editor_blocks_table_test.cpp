@@ -25,7 +25,10 @@ namespace {
 
 class RichTableViewTest : public test::UiTest {
  protected:
-  RichTableViewTest() : test::UiTest(900, 600) { ui::loadAppFonts(QV_TEST_ASSETS_DIR); }
+  RichTableViewTest() : test::UiTest(900, 600) {
+    ui::loadAppFonts(QV_TEST_ASSETS_DIR);
+    ui::installAppTheme(ui::Brightness::light);
+  }
 
   void open(int rows, int columns) {
     controller_.documentController().updateSelection(richtext::TextSelection::collapsed(0));
@@ -44,7 +47,17 @@ class RichTableViewTest : public test::UiTest {
     return dynamic_cast<RichTableEmbedView*>(test::findEditorBlock(
         view_.get(), [](Gtk::Widget& widget) { return dynamic_cast<RichTableEmbedView*>(&widget) != nullptr; }));
   }
-  Gtk::Widget* tool(const std::string& name) { return test::findByName(&table()->toolbarRevealer(), name); }
+  // A tool of the strip once it has come in, so the pointer finds it where it stays. A tool that
+  // rewrites the table builds its view again: the table is looked up afresh each time.
+  Gtk::Widget* tool(const std::string& name) {
+    test::waitForIdle();
+    EXPECT_TRUE(test::waitUntil([&] {
+      RichTableEmbedView* shown = table();
+      return shown != nullptr && test::stripSettled(shown->toolbarFrame());
+    }));
+    RichTableEmbedView* shown = table();
+    return shown != nullptr ? test::findByName(&shown->toolbarFrame(), name) : nullptr;
+  }
   std::string embedData() {
     for (const richtext::Op& op : controller_.documentController().document().ops()) {
       if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) return op.embed->data;
@@ -60,7 +73,7 @@ class RichTableViewTest : public test::UiTest {
 TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
   open(1, 2);
   ASSERT_NE(table(), nullptr);
-  EXPECT_FALSE(table()->toolbarRevealer().get_reveal_child()) << "no tools before a cell is edited";
+  EXPECT_EQ(table()->toolbarFrame().get_child(), nullptr) << "no tools before a cell is edited";
   const std::string stored = embedData();
   Gtk::Widget* cell = table()->cellEditor(0, 1);
   ASSERT_NE(cell, nullptr);
@@ -70,7 +83,7 @@ TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
   EXPECT_EQ(embedData(), stored);
   ASSERT_TRUE(controller_.activeTableCell.value().has_value());
   EXPECT_EQ(controller_.activeTableCell.value()->cell, 1);
-  EXPECT_TRUE(table()->toolbarRevealer().get_reveal_child());
+  EXPECT_NE(table()->toolbarFrame().get_child(), nullptr);
 }
 
 TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheEditing) {
@@ -92,7 +105,7 @@ TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheE
   const auto stored = richTableFromJsonText(embedData());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->columnCount(), 3) << "structural tools rewrite the embed";
-  EXPECT_FALSE(table()->toolbarRevealer().get_reveal_child());
+  EXPECT_EQ(table()->toolbarFrame().get_child(), nullptr);
 
   ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
   ASSERT_NE(tool("Bỏ viền bảng"), nullptr) << "a new table is bordered";
@@ -107,7 +120,9 @@ TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
   Gtk::Widget* cell = table()->cellEditor(1, 0);
   ASSERT_TRUE(test::click(*cell));
   ASSERT_TRUE(test::typeText(*cell, "Đã gõ"));
-  ASSERT_TRUE(test::click(*tool("Xoá bảng")));
+  Gtk::Widget* remove = tool("Xoá bảng");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_TRUE(test::click(*remove));
   test::waitForIdle();
   EXPECT_EQ(table(), nullptr);
   EXPECT_EQ(findTableOffset(controller_, tableId_), std::nullopt);

@@ -1,11 +1,17 @@
-// Finds the views of blocks inside an editor, those standing in its text included.
+// Finds the views of blocks inside an editor, those standing in its text included, and waits for
+// their strips and dialogs to finish coming in.
 #pragma once
 
 #include <gtkmm/container.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
+
+#include "app/ui_kit/ui_kit_animated_height.h"
+#include "app/ui_kit/ui_kit_rich_dialog_frame.h"
+#include "tests/support/ui/ui_test_support.h"
 
 namespace qv::test {
 
@@ -28,6 +34,24 @@ inline Gtk::Widget* findEditorBlock(Gtk::Widget* root, const std::function<bool(
     }
   }
   return nullptr;
+}
+
+// Whether frame's height has run to its child's (0 without one), so what it holds stands still;
+// a frame not on screen runs nothing.
+inline bool stripSettled(ui::AnimatedHeight& frame) {
+  if (!frame.get_mapped()) return true;
+  int minimum = 0, natural = 0;
+  if (Gtk::Widget* child = frame.get_child()) {
+    child->get_preferred_height_for_width(frame.get_allocated_width(), minimum, natural);
+  }
+  return !frame.running() && frame.shownHeight() == std::max(minimum, natural);
+}
+
+// True once the editor dialog window has finished coming in.
+inline bool waitForDialogOpened(Gtk::Widget& dialog) {
+  auto* frame = dynamic_cast<ui::RichDialogFrame*>(
+      findEditorBlock(&dialog, [](Gtk::Widget& widget) { return dynamic_cast<ui::RichDialogFrame*>(&widget) != nullptr; }));
+  return frame != nullptr && waitUntil([frame] { return frame->opening().progress() >= 1; });
 }
 
 }  // namespace qv::test

@@ -170,6 +170,7 @@ TEST_F(BlocksUiTest, TappingAnImageOpensItsPropertiesAndTheAnswerIsWrittenBack) 
   ASSERT_TRUE(test::waitUntil([&] { return test::findByText(dialog, "Gốc 400 × 200 px") != nullptr; }));
   ASSERT_NE(dialog->widthField(), nullptr);
   test::waitForIdle();
+  EXPECT_TRUE(test::waitForDialogOpened(*dialog));
   test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-image-properties-light"));
   ASSERT_TRUE(test::click(*test::findByName(dialog, "Không giữ tỉ lệ")));
   ASSERT_TRUE(test::waitUntil([&] { return test::findByName(dialog, "Đang giữ tỉ lệ ảnh") != nullptr; }));
@@ -231,6 +232,7 @@ TEST_F(BlocksUiTest, AGalleryShowsTheMissingAltAndRemovingEveryImageDeletesIt) {
   dialog->get_child()->get_preferred_height(minimum, natural);
   EXPECT_TRUE(test::waitUntil([&] { return dialog->get_allocated_height() >= natural; }));
   test::waitForIdle();
+  EXPECT_TRUE(test::waitForDialogOpened(*dialog));
   test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-gallery-dialog-light"));
   for (int i = 0; i < 2; ++i) {
     Gtk::Widget* drop = test::findByName(dialog, "Bỏ khỏi bộ");

@@ -8,7 +8,9 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
+#include "app/ui_kit/ui_kit_rich_video_preview.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "tests/app/editor/editor_blocks_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::editor {
@@ -34,7 +36,7 @@ class VideoDialogTest : public test::UiTest {
 TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   bool answered = false;
   std::optional<VideoDialogResult> result;
-  auto* dialog = new VideoDialog(&window(), ui::RichEditorTheme::of(ui::AppPalette::light()), std::nullopt, "",
+  auto* dialog = new VideoDialog(&window(), {}, ui::RichEditorTheme::of(ui::AppPalette::light()), std::nullopt, "",
                                  [&](std::optional<VideoDialogResult> r) {
                                    answered = true;
                                    result = std::move(r);
@@ -43,6 +45,7 @@ TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   test::waitForFrame(*dialog);
   auto* source = dynamic_cast<Gtk::Entry*>(test::findByName(dialog, "Link video"));
   ASSERT_NE(source, nullptr);
+  EXPECT_EQ(test::findByName(dialog, "Thư viện ảnh"), nullptr) << "no image library without a picker";
   ASSERT_TRUE(test::typeText(*source, "clip.mp4"));
   ASSERT_TRUE(test::click(button(dialog, "Chèn video")));
   test::waitForIdle();
@@ -52,11 +55,61 @@ TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   test::waitForIdle();
   EXPECT_NE(test::findByText(dialog, "YouTube Shorts"), nullptr);
   EXPECT_EQ(dialog->state().block.ratio, "9:16");
+  EXPECT_TRUE(test::waitForDialogOpened(*dialog));
   EXPECT_TRUE(test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-video-dialog-light")));
   ASSERT_TRUE(test::click(button(dialog, "Chèn video")));
   test::waitForIdle();
   ASSERT_TRUE(answered && result && result->block);
   EXPECT_TRUE(result->block->isShort);
+}
+
+// The poster tile of the dialog's preview.
+ui::RichVideoPreview* previewTile(Gtk::Widget* root) {
+  return dynamic_cast<ui::RichVideoPreview*>(test::findEditorBlock(
+      root, [](Gtk::Widget& widget) { return dynamic_cast<ui::RichVideoPreview*>(&widget) != nullptr; }));
+}
+
+TEST_F(VideoDialogTest, ThePreviewStandsBesideTheFieldsWhenTheWindowLeavesRoomElseAbove) {
+  struct Case {
+    int windowWidth;
+    bool sideBySide;
+    std::string suffix;
+  };
+  for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(brightness);
+    const std::string theme = brightness == ui::Brightness::light ? "light" : "dark";
+    for (const Case& c : std::vector<Case>{{900, true, "-900"}, {600, false, "-600"}}) {
+      SCOPED_TRACE(c.windowWidth);
+      window().resize(c.windowWidth, 900);
+      test::waitUntil([&] { return window().get_width() == c.windowWidth; });
+      auto* dialog = new VideoDialog(&window(), [](Gtk::Widget&, const std::string&, PickedImagesDone) {},
+                                     ui::RichEditorTheme::of(ui::AppPalette::forBrightness(brightness)), std::nullopt,
+                                     "Trả lời khách trong 30 giây", [](std::optional<VideoDialogResult>) {});
+      dialog->present();
+      test::waitForFrame(*dialog);
+      auto* source = dynamic_cast<Gtk::Entry*>(test::findByName(dialog, "Link video"));
+      ASSERT_NE(source, nullptr);
+      ASSERT_TRUE(test::typeText(*source, "https://youtu.be/aqz-KE-bpKQ"));
+      test::waitForIdle();
+      ASSERT_TRUE(test::waitForDialogOpened(*dialog));
+      EXPECT_LE(dialog->get_width(), c.windowWidth - 40) << "the dialog keeps 20 px from the window's edges";
+      Gtk::Widget* tile = previewTile(dialog);
+      ASSERT_NE(tile, nullptr);
+      int tileX = 0, tileY = 0, sourceX = 0, sourceY = 0;
+      tile->translate_coordinates(*dialog, 0, 0, tileX, tileY);
+      source->translate_coordinates(*dialog, 0, 0, sourceX, sourceY);
+      if (c.sideBySide) {
+        EXPECT_LT(tileX + tile->get_allocated_width(), sourceX);
+      } else {
+        EXPECT_LT(tileY + tile->get_allocated_height(), sourceY);
+      }
+      EXPECT_NE(test::findByText(dialog, "YouTube"), nullptr) << "the detected source is named";
+      EXPECT_TRUE(test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-video-dialog-" + theme + c.suffix)));
+      delete dialog;
+      test::waitForIdle();
+    }
+  }
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The image library dialog in a real window with real pointer and key events, over the account's
 // real worker and API client against the scripted server on loopback: what a confirm gives, the
-// search pause on the clock, an older load's late answer, and the upload of picked files.
+// search pause on the clock, an older load's late answer, the upload of picked files, and the
+// video dialog taking its cover from the library.
 #include "app/editor/tools/editor_image_library_dialog.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <memory>
 
+#include "app/editor/blocks/editor_blocks_video_dialog.h"
 #include "app/server/server_api_client.h"
+#include "app/ui_kit/ui_kit_opening_fade.h"
 #include "app/server/server_worker_handle.h"
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -344,6 +347,53 @@ TEST_F(ImageLibraryPicturesTest, TheDemoLibraryAtThreeWidthsInBothThemes) {
       test::waitForIdle();
     }
   }
+}
+
+// The image library dialog open now over the window, or null.
+ImageLibraryDialog* openLibraryDialog() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (auto* library = dynamic_cast<ImageLibraryDialog*>(window); library && library->get_visible()) return library;
+  }
+  return nullptr;
+}
+
+TEST_F(ImageLibraryDialogTest, TheVideoDialogsLibraryTakesTheFirstPickedImageAsItsCover) {
+  VideoBlock existing;
+  existing.kind = "youtube";
+  existing.src = "abcdefghijk";
+  existing.poster = "https://cdn.example.vn/image/0123456789abcdef01234567/original.jpg";
+  existing.posterId = "0123456789abcdef01234567";
+  std::optional<VideoDialogResult> result;
+  ImagePicker picker = [this](Gtk::Widget& context, const std::string& title, PickedImagesDone done) {
+    pickImagesFromLibrary(context, library(), title, std::move(done));
+  };
+  auto* video = new VideoDialog(&window(), picker, ui::RichEditorTheme::of(ui::AppPalette::light()), existing, "",
+                                [&](std::optional<VideoDialogResult> r) { result = std::move(r); });
+  video->present();
+  test::waitForFrame(*video);
+  manual.advance(ui::kDialogOpeningMs);
+  auto* title = dynamic_cast<Gtk::Entry*>(test::findByName(video, "Tiêu đề video"));
+  auto* cover = dynamic_cast<Gtk::Entry*>(test::findByName(video, "Link ảnh bìa"));
+  ASSERT_TRUE(title && cover);
+  ASSERT_TRUE(test::typeText(*title, "  Biển miền Trung "));
+  Gtk::Widget* open = test::findByName(video, "Thư viện ảnh");
+  ASSERT_NE(open, nullptr) << "a dialog given a picker offers the library";
+  ASSERT_TRUE(test::click(*open));
+  ASSERT_TRUE(test::waitUntil([&] { return openLibraryDialog() != nullptr; }));
+  dialog = openLibraryDialog();
+  ASSERT_TRUE(gridShows(1));
+  EXPECT_EQ(requestsFor("image_suggest").at(0)["body"]["title"], "Biển miền Trung") << "the title trimmed";
+  clickOn("goi-y-bien.png");
+  clickOn("Chèn");
+  dialog = nullptr;  // it deletes itself once finished
+  ASSERT_TRUE(test::waitUntil([&] { return cover->get_text() == "/files/goi-y-bien.png"; }));
+  EXPECT_EQ(video->state().cover, "/files/goi-y-bien.png");
+  EXPECT_TRUE(video->state().block.posterId.empty()) << "the stored cover image is no longer the cover";
+  ASSERT_TRUE(test::click(*test::findByName(video, "Lưu")));
+  ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(result->block.has_value());
+  EXPECT_EQ(result->block->poster, "/files/goi-y-bien.png");
+  EXPECT_TRUE(result->block->posterId.empty());
 }
 
 }  // namespace
