@@ -313,30 +313,41 @@ void Screen::pointAt(const Node& node) {
   pointTo({node.extents.x + node.extents.width / 2, node.extents.y + node.extents.height / 2});
 }
 
-Point Screen::pointer() {
-  Window rootOut = 0, child = 0;
-  int x = 0, y = 0, windowX = 0, windowY = 0;
-  unsigned mask = 0;
-  XQueryPointer(display_, DefaultRootWindow(display_), &rootOut, &child, &x, &y, &windowX, &windowY, &mask);
-  return {x, y};
-}
-
 void Screen::pointTo(Point at) {
   XTestFakeMotionEvent(display_, -1, at.x, at.y, CurrentTime);
   sync();
 }
 
-bool Screen::pointAway(int timeoutMs) {
+Screen::Rest Screen::pointAway(int timeoutMs) {
+  Rest rest;
+  Window rootOut = 0, under = 0;
+  int windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &rootOut, &under, &rest.pointer.x, &rest.pointer.y, &windowX,
+                &windowY, &mask);
+  XGetInputFocus(display_, &rest.focus, &rest.revert);
+  // Without a window manager the focus may follow the pointer: off the windows it would leave
+  // the client, which then draws itself as an inactive window.
+  if (rest.focus == PointerRoot && under != 0) XSetInputFocus(display_, under, RevertToParent, CurrentTime);
   // The client's windows sit at the top left of a screen larger than any of them (the checks fail
   // a popup that leaves the main window), so the far corner is off all of them.
   const int screen = DefaultScreen(display_);
   pointTo({DisplayWidth(display_, screen) - 1, DisplayHeight(display_, screen) - 1});
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (tooltipShown()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
+    if (std::chrono::steady_clock::now() >= end) {
+      rest.tooltipGone = false;
+      break;
+    }
     std::this_thread::sleep_for(kPoll);
   }
-  return true;
+  return rest;
+}
+
+void Screen::pointBack(const Rest& rest) {
+  pointTo(rest.pointer);
+  if (rest.focus == PointerRoot) XSetInputFocus(display_, PointerRoot, rest.revert, CurrentTime);
+  sync();
 }
 
 void Screen::click(const Node& node, int button) {

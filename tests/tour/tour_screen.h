@@ -66,12 +66,17 @@ class Screen {
   void clickAt(int x, int y, int button = 1);
   // The pointer over node without a press, as a person hovers it.
   void pointAt(const Node& node);
-  // Where the pointer is, and the pointer put there again.
-  Point pointer();
-  void pointTo(Point at);
   // The pointer off every window of the client, as a hand leaves the mouse before a screen is
-  // looked at; waits (up to timeoutMs) for a tooltip it had raised to go. False when one stays.
-  bool pointAway(int timeoutMs);
+  // looked at, with the keyboard focus kept where it was; waits (up to timeoutMs) for a tooltip
+  // it had raised to go. pointBack puts both back as they were.
+  struct Rest {
+    Point pointer;
+    Window focus = 0;
+    int revert = 0;
+    bool tooltipGone = true;
+  };
+  Rest pointAway(int timeoutMs);
+  void pointBack(const Rest& rest);
   void key(const std::string& keysym, bool ctrl = false, bool shift = false, bool alt = false);
   void type(const std::string& ascii);
 
@@ -79,6 +84,7 @@ class Screen {
   bool capture(const std::string& path);
 
  private:
+  void pointTo(Point at);
   std::vector<Window> clientWindows();  // shown, other than the main one
   bool tooltipShown();
   void walk(AtspiAccessible* object, int depth);

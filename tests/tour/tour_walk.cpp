@@ -61,13 +61,13 @@ class Tour {
     const std::string path = (std::filesystem::path(options_.out) / file).string();
     // A tooltip the resting pointer raised would cover what the picture is of. The pointer comes
     // back after, so the way out finds the hover and focus the way in left.
-    const Point rest = screen_.pointer();
-    if (!screen_.pointAway(kTooltipMs)) fail(std::string(file) + ": a tooltip stayed with the pointer away");
+    const Screen::Rest rest = screen_.pointAway(kTooltipMs);
+    if (!rest.tooltipGone) fail(std::string(file) + ": a tooltip stayed with the pointer away");
     screen_.settle();
     check(file);
     if (options_.dump) dump();
     if (screen_.capture(path)) pictures_.push_back(path);
-    screen_.pointTo(rest);
+    screen_.pointBack(rest);
   }
 
   // A screen the client has but the tour could not reach fails it: a walk that reached nothing
