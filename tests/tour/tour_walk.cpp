@@ -625,6 +625,20 @@ bool createProject(Tour& tour) {
   return createProjectOnce(tour);
 }
 
+// The dialog closed, then the column's sheet it was opened from, with a tap on the dim above it.
+void closeCreateProject(Tour& tour) {
+  closePopups(tour);
+  Screen& s = tour.screen();
+  const Rect window = s.windowRect();
+  s.read();
+  for (const Node* panel : s.findAll(ATSPI_ROLE_PANEL)) {
+    if (panel->name != "Công việc" || panel->extents.y <= window.y) continue;  // the section's own starts at the top
+    s.clickAt(panel->extents.x + panel->extents.width / 2, (window.y + panel->extents.y) / 2);
+    s.settle();
+    break;
+  }
+}
+
 // The personal calendar: the assigned view with the calendar choice, as a month grid.
 bool calendarMonth(Tour& tour) {
   Screen& s = tour.screen();
@@ -887,7 +901,7 @@ const std::vector<Step>& steps() {
       {"inspection", inspection, closeDetailDialog, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
-      {"create-project", createProject, closePopups, true},
+      {"create-project", createProject, closeCreateProject, true},
       {"project-menu", projectMenu, closeCreateTask, true},
       {"people-picker", peoplePicker, closeCreateTask, true},
       {"work-kind", workKind, closeCreateTask, true},
