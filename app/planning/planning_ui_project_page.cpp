@@ -174,7 +174,8 @@ Gtk::Widget* ProjectPage::build() {
       row->pack_start(*Gtk::make_managed<ProjectProgressBar>(wholeProjectProgress(project) / 100.0,
                                                              projectColourOf(project)),
                       false, false);
-      auto* summary = ui::makeText(projectSummaryText(project), 12, 400, "qv-fg-muted", true);
+      // Wraps in a narrow window rather than cutting off the due date at its end.
+      auto* summary = ui::makeText(projectSummaryText(project), 12, 400, "qv-fg-muted", false);
       summary->set_xalign(0);
       summary->set_name("qv-project-summary");
       row->pack_start(*summary, true, true);

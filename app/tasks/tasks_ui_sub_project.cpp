@@ -298,7 +298,8 @@ Gtk::Widget* SubProjectForm::buildItemRow(const Json& item) {
 
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts->pack_start(*leftText(name, 13.5, 600, "qv-fg-text", true), false, false);
-  texts->pack_start(*leftText(itemMetaLine(item), 11.5, 400, "qv-fg-muted", true), false, false);
+  // The figures, the lead and the value stay readable in a narrow dialog: they wrap, not cut.
+  texts->pack_start(*leftText(itemMetaLine(item), 11.5, 400, "qv-fg-muted", false), false, false);
   line->pack_start(*texts, true, true);
 
   const ItemTone tone = itemTone(item);

@@ -238,8 +238,8 @@ Rect Screen::windowRect() {
   return {x, y, attributes.width, attributes.height};
 }
 
-std::vector<Rect> Screen::otherWindows() {
-  std::vector<Rect> out;
+std::vector<Window> Screen::clientWindows() {
+  std::vector<Window> out;
   Window rootOut = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display_, DefaultRootWindow(display_), &rootOut, &parent, &children, &count)) return out;
@@ -253,10 +253,43 @@ std::vector<Rect> Screen::otherWindows() {
     // The server hands each connection one range of ids; Xvfb's ranges span 21 bits.
     constexpr unsigned long kClientIdBits = 0x1FFFFF;
     if (((children[i] ^ window_) & ~kClientIdBits) != 0) continue;
-    out.push_back({a.x, a.y, a.width, a.height});
+    out.push_back(children[i]);
   }
   if (children != nullptr) XFree(children);
   return out;
+}
+
+std::vector<Rect> Screen::otherWindows() {
+  std::vector<Rect> out;
+  for (const Window w : clientWindows()) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
+  }
+  return out;
+}
+
+// GDK marks its tooltip windows with the window type a window manager reads.
+bool Screen::tooltipShown() {
+  const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", True);
+  const Atom tooltipAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", True);
+  if (typeAtom == None || tooltipAtom == None) return false;
+  for (const Window w : clientWindows()) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data) !=
+            Success ||
+        data == nullptr) {
+      continue;
+    }
+    const Atom* types = reinterpret_cast<const Atom*>(data);
+    bool tooltip = false;
+    for (unsigned long i = 0; i < items && format == 32; ++i) tooltip = tooltip || types[i] == tooltipAtom;
+    XFree(data);
+    if (tooltip) return true;
+  }
+  return false;
 }
 
 void Screen::resize(int width, int height) {
@@ -277,8 +310,43 @@ void Screen::clickAt(int x, int y, int button) {
 }
 
 void Screen::pointAt(const Node& node) {
-  XTestFakeMotionEvent(display_, -1, node.extents.x + node.extents.width / 2, node.extents.y + node.extents.height / 2,
-                       CurrentTime);
+  pointTo({node.extents.x + node.extents.width / 2, node.extents.y + node.extents.height / 2});
+}
+
+void Screen::pointTo(Point at) {
+  XTestFakeMotionEvent(display_, -1, at.x, at.y, CurrentTime);
+  sync();
+}
+
+Screen::Rest Screen::pointAway(int timeoutMs) {
+  Rest rest;
+  Window rootOut = 0, under = 0;
+  int windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &rootOut, &under, &rest.pointer.x, &rest.pointer.y, &windowX,
+                &windowY, &mask);
+  XGetInputFocus(display_, &rest.focus, &rest.revert);
+  // Without a window manager the focus may follow the pointer: off the windows it would leave
+  // the client, which then draws itself as an inactive window.
+  if (rest.focus == PointerRoot && under != 0) XSetInputFocus(display_, under, RevertToParent, CurrentTime);
+  // The client's windows sit at the top left of a screen larger than any of them (the checks fail
+  // a popup that leaves the main window), so the far corner is off all of them.
+  const int screen = DefaultScreen(display_);
+  pointTo({DisplayWidth(display_, screen) - 1, DisplayHeight(display_, screen) - 1});
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (tooltipShown()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      rest.tooltipGone = false;
+      break;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return rest;
+}
+
+void Screen::pointBack(const Rest& rest) {
+  pointTo(rest.pointer);
+  if (rest.focus == PointerRoot) XSetInputFocus(display_, PointerRoot, rest.revert, CurrentTime);
   sync();
 }
 

@@ -13,6 +13,11 @@
 
 namespace qv::tour {
 
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
 // One shown element of the tree, as read at one moment.
 struct Node {
   AtspiAccessible* object = nullptr;  // owned by the Screen's last reading
@@ -61,6 +66,17 @@ class Screen {
   void clickAt(int x, int y, int button = 1);
   // The pointer over node without a press, as a person hovers it.
   void pointAt(const Node& node);
+  // The pointer off every window of the client, as a hand leaves the mouse before a screen is
+  // looked at, with the keyboard focus kept where it was; waits (up to timeoutMs) for a tooltip
+  // it had raised to go. pointBack puts both back as they were.
+  struct Rest {
+    Point pointer;
+    Window focus = 0;
+    int revert = 0;
+    bool tooltipGone = true;
+  };
+  Rest pointAway(int timeoutMs);
+  void pointBack(const Rest& rest);
   void key(const std::string& keysym, bool ctrl = false, bool shift = false, bool alt = false);
   void type(const std::string& ascii);
 
@@ -68,6 +84,9 @@ class Screen {
   bool capture(const std::string& path);
 
  private:
+  void pointTo(Point at);
+  std::vector<Window> clientWindows();  // shown, other than the main one
+  bool tooltipShown();
   void walk(AtspiAccessible* object, int depth);
   void sync();
   void clear();

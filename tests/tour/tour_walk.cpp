@@ -21,6 +21,8 @@ constexpr int kHeight = 860;
 // Sign-in and the first sync against the local demo server take a few seconds on a loaded machine.
 constexpr int kSignInMs = 45000;
 constexpr int kScreenMs = 8000;
+// GTK hides a tooltip as the pointer leaves its widget; a loaded machine may take a while to draw that.
+constexpr int kTooltipMs = 2000;
 
 bool isPopupRole(AtspiRole role) {
   switch (role) {
@@ -57,14 +59,23 @@ class Tour {
     char file[160];
     std::snprintf(file, sizeof file, "tour-%02d-%s-%d-%s.png", number, name.c_str(), width, options_.theme.c_str());
     const std::string path = (std::filesystem::path(options_.out) / file).string();
+    // A tooltip the resting pointer raised would cover what the picture is of. The pointer comes
+    // back after, so the way out finds the hover and focus the way in left.
+    const Screen::Rest rest = screen_.pointAway(kTooltipMs);
+    if (!rest.tooltipGone) fail(std::string(file) + ": a tooltip stayed with the pointer away");
+    screen_.settle();
     check(file);
     if (options_.dump) dump();
     if (screen_.capture(path)) pictures_.push_back(path);
+    screen_.pointBack(rest);
   }
 
   // A screen the client has but the tour could not reach fails it: a walk that reached nothing
   // must not pass.
-  void missing(const std::string& name, const std::string& why) { fail(name + " not reached (" + why + ")"); }
+  void missing(const std::string& name, const std::string& why) {
+    fail(name + " not reached (" + why + ")");
+    if (options_.dump) dump();
+  }
 
   int finish() {
     std::printf("tour: %zu pictures in %s\n", pictures_.size(), options_.out.c_str());
@@ -362,15 +373,55 @@ bool notifications(Tour& tour) {
   return true;
 }
 
+// The section's own panel: what it shows inside (a list, a project's board, a calendar) is
+// whatever the step before left.
 bool tasksSection(Tour& tour) {
-  press(tour.screen(), "5", true, true);
-  return waitNamed(tour.screen(), "Danh sách công việc", 5000);
+  Screen& s = tour.screen();
+  press(s, "5", true, true);
+  return s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Công việc") != nullptr; }, 5000);
 }
 
-// A project of the tasks column: its page with the header, the items and the chosen view.
+// The compact header's title, which says the current filter (a view or a project): the button
+// just before the header's "Tạo công việc".
+const Node* compactHeaderTitle(Screen& s) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].role != ATSPI_ROLE_PUSH_BUTTON || nodes[i].name != "Tạo công việc" || nodes[i].extents.width <= 0) continue;
+    for (std::size_t j = i; j-- > 0;) {
+      if (nodes[j].depth < nodes[i].depth) break;
+      if (nodes[j].depth == nodes[i].depth && nodes[j].role == ATSPI_ROLE_PUSH_BUTTON) return &nodes[j];
+    }
+    break;
+  }
+  return nullptr;
+}
+
+// Below this width the tasks column folds away behind the compact header.
+constexpr int kTasksColumnFoldsBelow = 760;
+
+bool tasksColumnFolded(Screen& s) { return s.windowRect().width < kTasksColumnFoldsBelow; }
+
+// The tasks column: beside the list, or in a narrow window the sheet its compact header's title
+// opens. Its rows then show whatever was chosen last.
+bool tasksColumn(Tour& tour, const std::string& shown) {
+  Screen& s = tour.screen();
+  s.read();
+  if (s.findNamed(shown) != nullptr) return true;
+  return tasksColumnFolded(s) && clickNode(s, compactHeaderTitle(s)) && waitNamed(s, shown, 3000);
+}
+
+// A project of the tasks column: its page with the header, the items and the chosen view. A
+// narrow window's compact header names the project already shown; choosing it again in the
+// sheet would change nothing and leave the sheet open.
 bool projectPage(Tour& tour) {
-  return clickNamed(tour.screen(), "Nhà máy Bình Dương  ·\u00A0\u00A03 hạng mục") &&
-         waitNamed(tour.screen(), "Chức năng", 5000);
+  Screen& s = tour.screen();
+  const std::string row = "Nhà máy Bình Dương  ·\u00A0\u00A03 hạng mục";
+  if (tasksColumnFolded(s)) {
+    s.read();
+    const Node* title = compactHeaderTitle(s);
+    if (title != nullptr && title->name == "Nhà máy Bình Dương") return waitNamed(s, "Chức năng", 5000);
+  }
+  return tasksColumn(tour, row) && clickNamed(s, row) && waitNamed(s, "Chức năng", 5000);
 }
 
 // The project's tasks as a tree: its list view.
@@ -461,7 +512,7 @@ const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole
 // again, where it lies over the list.
 bool siteTaskDetail(Tour& tour) {
   const int width = tour.screen().windowRect().width;
-  const bool narrow = width < 760;
+  const bool narrow = width < kTasksColumnFoldsBelow;
   if (narrow) tour.widen(900);
   const bool opened = tasksSection(tour) && tasksProject(tour) && taskDetail(tour);
   if (narrow) tour.widen(width);
@@ -561,35 +612,31 @@ bool templatePicker(Tour& tour) {
   return createTask(tour) && clickNamed(tour.screen(), "Từ mẫu") && waitNamed(tour.screen(), "Báo cáo tuần", 5000);
 }
 
-// The compact header's title, which says the current filter (a view or a project): the button
-// just before the header's "Tạo công việc".
-const Node* compactHeaderTitle(Screen& s) {
-  const std::vector<Node>& nodes = s.read();
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].role != ATSPI_ROLE_PUSH_BUTTON || nodes[i].name != "Tạo công việc" || nodes[i].extents.width <= 0) continue;
-    for (std::size_t j = i; j-- > 0;) {
-      if (nodes[j].depth < nodes[i].depth) break;
-      if (nodes[j].depth == nodes[i].depth && nodes[j].role == ATSPI_ROLE_PUSH_BUTTON) return &nodes[j];
-    }
-    break;
-  }
-  return nullptr;
-}
-
 // The create-project dialog from the "Tạo dự án" button of the projects' header.
 bool createProjectOnce(Tour& tour) {
   Screen& s = tour.screen();
   if (!tasksSection(tour)) return false;
-  s.read();
-  // A narrow window folds the column away; the compact header's title opens it as a sheet.
-  if (s.windowRect().width < 760 && !(clickNode(s, compactHeaderTitle(s)) && waitNamed(s, "Tạo dự án", 3000))) return false;
-  return clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
+  return tasksColumn(tour, "Tạo dự án") && clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
 }
 
 bool createProject(Tour& tour) {
   if (createProjectOnce(tour)) return true;
   closePopups(tour);
   return createProjectOnce(tour);
+}
+
+// The dialog closed, then the column's sheet it was opened from, with a tap on the dim above it.
+void closeCreateProject(Tour& tour) {
+  closePopups(tour);
+  Screen& s = tour.screen();
+  const Rect window = s.windowRect();
+  s.read();
+  for (const Node* panel : s.findAll(ATSPI_ROLE_PANEL)) {
+    if (panel->name != "Công việc" || panel->extents.y <= window.y) continue;  // the section's own starts at the top
+    s.clickAt(panel->extents.x + panel->extents.width / 2, (window.y + panel->extents.y) / 2);
+    s.settle();
+    break;
+  }
 }
 
 // The personal calendar: the assigned view with the calendar choice, as a month grid.
@@ -678,10 +725,13 @@ bool createTaskInProject(Tour& tour) {
 // The people picker over the project's members, from the form's assignee field.
 bool peoplePicker(Tour& tour) {
   Screen& s = tour.screen();
-  if (!createTaskInProject(tour) || !clickNode(s, buttonInDialog(s, "Tạo công việc mới", "Người xử lý"))) {
-    closeCreateTask(tour);
-    return false;
+  if (!createTaskInProject(tour)) return false;
+  const Node* field = buttonInDialog(s, "Tạo công việc mới", "Người xử lý");
+  // A narrow dialog stacks its side panel under the main column, the people fields below the fold.
+  if (field != nullptr && !inside(field->extents, s.windowRect())) {
+    field = scrolledIntoView(s, "Việc thường", ATSPI_ROLE_PUSH_BUTTON, "Người xử lý");
   }
+  if (!clickNode(s, field)) return false;
   return waitNamed(s, "Chỉ thành viên của dự án.", 5000);
 }
 
@@ -691,14 +741,13 @@ bool workKind(Tour& tour) {
   if (!createTask(tour) || !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Có kết quả cần đạt")) ||
       !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Việc thường — hoàn thành bằng cách chuyển trạng thái")) ||
       !waitNamed(s, "Chọn cách tính hoàn thành cho mục này", 5000) || !clickNamed(s, "Theo hành động")) {
-    closeCreateTask(tour);
     return false;
   }
   return waitNamed(s, "Tạo Lead", 5000);
 }
 
 // Escape closes the editor's own dialogs and full screen, the topmost first; the description
-// dialog itself closes on "Huỷ" (or its header's close).
+// dialog itself closes on "Huỷ" (or its header's close), and then the task it describes.
 void closeEditor(Tour& tour) {
   Screen& s = tour.screen();
   for (int attempt = 0; attempt < 5 && popupShown(s); ++attempt) {
@@ -711,6 +760,8 @@ void closeEditor(Tour& tour) {
     else press(s, "Escape");
   }
   if (popupShown(s)) std::printf("tour: the description editor stayed open\n");
+  // The task closed too: in a narrow window it lies over the list the next way in starts from.
+  closeTaskDetail(tour);
 }
 
 // The description of the demo's rich task in its editor dialog, from the detail's "Sửa".
@@ -728,7 +779,6 @@ std::function<bool(Tour&)> editorControl(const std::string& control, const std::
   return [control, shown](Tour& tour) {
     Screen& s = tour.screen();
     if (!editorToolbar(tour) || !clickNode(s, namedInDialog(s, "Mô tả công việc", control)) || !waitNamed(s, shown, 5000)) {
-      closeEditor(tour);
       return false;
     }
     s.settle(1000);
@@ -810,7 +860,7 @@ void closeAskAi(Tour& tour) {
 struct Step {
   const char* name;
   std::function<bool(Tour&)> open;   // false: the screen could not be reached
-  std::function<void(Tour&)> close;  // back to where the next step starts
+  std::function<void(Tour&)> close;  // back to where the next step starts, also after a failed open
   bool popup = false;                // opened and closed at each width
   bool onTheWay = false;             // later screens start from it
   int fromWidth = 0;                 // narrower windows do not have it (the list folds into a strip)
@@ -851,24 +901,22 @@ const std::vector<Step>& steps() {
       {"inspection", inspection, closeDetailDialog, true},
       {"create-task", createTask, closePopups, true},
       {"template-picker", templatePicker, closePopups, true},
-      {"create-project", createProject, closePopups, true},
+      {"create-project", createProject, closeCreateProject, true},
       {"project-menu", projectMenu, closeCreateTask, true},
-      // Narrower windows stack the side panel under the main column, its people fields below the fold.
-      {"people-picker", peoplePicker, closeCreateTask, true, false, 900},
+      {"people-picker", peoplePicker, closeCreateTask, true},
       {"work-kind", workKind, closeCreateTask, true},
       {"planning-calendar-month", calendarMonth, nothing},
       {"planning-calendar-week", calendarWeek, closeCalendar},
-      // The project page's buttons, from the project tree: narrower windows fold the tree into a strip.
-      {"project-report", projectReport, closePopups, true, false, 900},
-      {"project-items", projectItems, closePopups, true, false, 900},
-      {"editor-toolbar", editorToolbar, closeEditor, true, false, 900},
+      {"project-report", projectReport, closePopups, true},
+      {"project-items", projectItems, closePopups, true},
+      {"editor-toolbar", editorToolbar, closeEditor, true},
       {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
-       closeEditor, true, false, 900},
-      {"editor-library", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true, false, 900},
-      {"editor-table", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true, false, 900},
-      {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true, false, 900},
-      {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true, false, 900},
-      {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true, false, 900},
+       closeEditor, true},
+      {"editor-library", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true},
+      {"editor-table", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true},
+      {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true},
+      {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true},
+      {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size.
       {"ask-ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
@@ -910,6 +958,8 @@ int runTour(Screen& screen, const Options& options) {
         tour.widen(width);
         if (!step.open(tour)) {
           tour.missing(step.name + std::string(" at ") + std::to_string(width), "its way in was not found");
+          // What the way in did open is closed, or every later step would start from it.
+          step.close(tour);
           continue;
         }
         if (wanted(options, step.name)) tour.look(number, step.name, width);
@@ -919,6 +969,7 @@ int runTour(Screen& screen, const Options& options) {
     } else {
       if (!step.open(tour)) {
         tour.missing(step.name, "its way in was not found");
+        step.close(tour);
         continue;
       }
       if (wanted(options, step.name)) {
