@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_text_area.h"
 
 namespace qv::editor {
 namespace {
@@ -235,6 +236,18 @@ void RichTableEmbedView::removeGrid() {
   for (Gtk::Widget* child : grid_.get_children()) grid_.remove(*child);
   editors_.clear();
   heldCells_.clear();
+}
+
+void RichTableEmbedView::on_size_allocate(Gtk::Allocation& allocation) {
+  // A text area lays out its lines once before it knows its own width, giving the block a sliver;
+  // it tells its width before it places the block again. Laid out at that sliver, every cell would
+  // wrap letter by letter only to be laid out again a moment later: until then only the table's
+  // own place is taken.
+  if (const auto* area = dynamic_cast<const TextArea*>(get_parent()); area != nullptr && !area->knownWidth()) {
+    set_allocation(allocation);
+    return;
+  }
+  Gtk::Box::on_size_allocate(allocation);
 }
 
 std::optional<TableCellFocus> RichTableEmbedView::activeCell() const {

@@ -48,6 +48,9 @@ class RichTableEmbedView : public Gtk::Box {
   Gtk::Widget* cellEditor(int row, int index) const;
   Gtk::Revealer& toolbarRevealer() { return toolbar_; }
 
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
  private:
   void buildGrid();
   void buildToolbar();
