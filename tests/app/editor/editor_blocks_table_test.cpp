@@ -173,6 +173,16 @@ TEST_F(RichTableViewTest, ACellIsLaidOutOnlyAtTheWidthItKeeps) {
   for (const auto& [cell, seen] : widths) {
     EXPECT_EQ(seen, std::set<int>{cell->get_allocated_width()}) << "widths given: " << seen.size();
   }
+  // A narrower window narrows the table with its text.
+  auto* area = dynamic_cast<Gtk::TextView*>(block->get_parent());
+  ASSERT_NE(area, nullptr);
+  const int wide = block->get_allocated_width();
+  window().resize(600, 600);
+  EXPECT_TRUE(test::waitUntil([&] {
+    const int text = area->get_allocated_width() - area->get_left_margin() - area->get_right_margin() - 2;
+    return window().get_allocated_width() == 600 && block->get_allocated_width() < wide &&
+           block->get_allocated_width() == text;
+  })) << block->get_allocated_width() << " in " << area->get_allocated_width();
   window().remove();
   view.reset();
   controller.dispose();
