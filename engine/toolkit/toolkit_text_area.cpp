@@ -43,6 +43,12 @@ bool TextArea::on_key_release_event(GdkEventKey* event) {
   return Gtk::TextView::on_key_release_event(event);
 }
 
+void TextArea::on_size_allocate(Gtk::Allocation& allocation) {
+  knownWidth_ = allocation.get_width();
+  widthComing_.emit(allocation.get_width());
+  Gtk::TextView::on_size_allocate(allocation);
+}
+
 bool TextArea::on_focus_out_event(GdkEventFocus* event) {
   // Releases that land in another window never reach us.
   held_.clear();

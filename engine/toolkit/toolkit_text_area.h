@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,7 +41,14 @@ class TextArea : public Gtk::TextView {
   const std::string& preedit() const { return preedit_; }
   bool composing() const { return !preedit_.empty(); }
 
+  // The width the view is about to take, told before it lays out its lines and sizes the widgets
+  // at its anchors, so a widget that follows the width is sized once, in the same pass.
+  sigc::signal<void(int)>& signalWidthComing() { return widthComing_; }
+  // The width of its latest allocation; none before the first.
+  std::optional<int> knownWidth() const { return knownWidth_; }
+
  protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_focus_out_event(GdkEventFocus* event) override;
@@ -49,6 +57,8 @@ class TextArea : public Gtk::TextView {
   void paintOver(const Cairo::RefPtr<Cairo::Context>& cr);
   std::set<std::uint16_t> held_;
   std::string preedit_;
+  sigc::signal<void(int)> widthComing_;
+  std::optional<int> knownWidth_;
 };
 
 }  // namespace qv

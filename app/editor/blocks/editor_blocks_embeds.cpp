@@ -16,6 +16,7 @@
 #include "app/editor/html/editor_html_blocks.h"
 #include "app/editor/html/editor_html_gallery.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_text_area.h"
 #include "platform/html/platform_html_text.h"
 
 namespace qv::editor {
@@ -77,18 +78,45 @@ RichTable blankTable() {
 }
 }  // namespace
 
-// A block stretches across the text area it stands in; the width follows the area on idle, as
-// a size may not change inside an allocation. A block whose line moved because a block above
-// it changed height is laid out again, as the text keeps a block's old place until then.
+// A block stretches across the text area it stands in. A text area tells its coming width before
+// it sizes its blocks, so a block takes its width in that same pass: sized first at a guess, a
+// table would lay out hundreds of cells at a sliver of width, then all again. Any other text view
+// gives its width only after the pass, so the block follows on idle, as a size may not change
+// inside an allocation. A block whose line moved because a block above it changed height is laid
+// out again, as the text keeps a block's old place until then.
 void followTextWidth(Gtk::Widget& widget) {
   widget.signal_parent_changed().connect(sigc::track_obj(
       [&widget](Gtk::Widget*) {
         auto* view = dynamic_cast<Gtk::TextView*>(widget.get_parent());
         if (view == nullptr) return;
+        // The block's width in a view of viewWidth, or nothing while it already has it.
+        const auto wanted = [&widget, view](int viewWidth) -> std::optional<int> {
+          const int width = std::max(1, viewWidth - view->get_left_margin() - view->get_right_margin() - 2);
+          int current = 0, height = 0;
+          widget.get_size_request(current, height);
+          if (current == width) return std::nullopt;
+          return width;
+        };
+        const auto fit = [&widget](int width) {
+          int current = 0, height = 0;
+          widget.get_size_request(current, height);
+          widget.set_size_request(width, height);
+        };
+        if (auto* area = dynamic_cast<TextArea*>(view)) {
+          // Put into a text already placed (a block inserted or built again): its width is known now.
+          if (const auto known = area->knownWidth()) {
+            if (const auto width = wanted(*known)) fit(*width);
+          }
+          area->signalWidthComing().connect(sigc::track_obj(
+              [wanted, fit](int viewWidth) {
+                if (const auto width = wanted(viewWidth)) fit(*width);
+              },
+              widget));
+        }
         auto retries = std::make_shared<int>(0);
         auto kept = std::make_shared<Glib::RefPtr<Gtk::TextChildAnchor>>(anchorOf(*view, widget));
         view->signal_size_allocate().connect(sigc::track_obj(
-            [&widget, view, retries, kept](Gtk::Allocation& allocation) {
+            [&widget, view, retries, kept, wanted, fit](Gtk::Allocation& allocation) {
               if (const auto& anchor = *kept; anchor && !anchor->get_deleted()) {
                 Gdk::Rectangle place;
                 view->get_iter_location(view->get_buffer()->get_iter_at_child_anchor(anchor), place);
@@ -100,12 +128,9 @@ void followTextWidth(Gtk::Widget& widget) {
                   Glib::signal_idle().connect_once(sigc::track_obj([&widget] { widget.queue_resize(); }, widget));
                 }
               }
-              const int width = std::max(1, allocation.get_width() - view->get_left_margin() - view->get_right_margin() - 2);
-              int current = 0, height = 0;
-              widget.get_size_request(current, height);
-              if (current == width) return;
-              Glib::signal_idle().connect_once(
-                  sigc::track_obj([&widget, width, height] { widget.set_size_request(width, height); }, widget));
+              const auto width = wanted(allocation.get_width());
+              if (!width) return;
+              Glib::signal_idle().connect_once(sigc::track_obj([fit, width] { fit(*width); }, widget));
             },
             widget));
       },

@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_text_area.h"
 
 namespace qv::editor {
 namespace {
@@ -232,6 +233,30 @@ void RichTableEmbedView::removeGrid() {
   for (Gtk::Widget* child : grid_.get_children()) grid_.remove(*child);
   editors_.clear();
   heldCells_.clear();
+}
+
+bool RichTableEmbedView::waitsForWidth() const {
+  const auto* area = dynamic_cast<const TextArea*>(get_parent());
+  return area != nullptr && !area->knownWidth();
+}
+
+// A text area lays out its lines once before it knows its own width, giving the block a sliver;
+// it tells its width before it places the block again. Laid out at that sliver, every cell would
+// wrap letter by letter only to be laid out again a moment later: until then only the table's own
+// place is taken. The cells are shown once placed, as a text view shown before it has a width
+// lays out its line at none.
+void RichTableEmbedView::on_parent_changed(Gtk::Widget* previous) {
+  Gtk::Box::on_parent_changed(previous);
+  grid_.set_child_visible(!waitsForWidth());
+}
+
+void RichTableEmbedView::on_size_allocate(Gtk::Allocation& allocation) {
+  if (waitsForWidth()) {
+    set_allocation(allocation);
+    return;
+  }
+  Gtk::Box::on_size_allocate(allocation);
+  if (!grid_.get_child_visible()) grid_.set_child_visible(true);
 }
 
 std::optional<TableCellFocus> RichTableEmbedView::activeCell() const {

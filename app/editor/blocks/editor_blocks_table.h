@@ -51,7 +51,13 @@ class RichTableEmbedView : public Gtk::Box {
   Gtk::Widget* cellEditor(int row, int index) const;
   ui::AnimatedHeight& toolbarFrame() { return toolbar_; }
 
+ protected:
+  void on_parent_changed(Gtk::Widget* previous) override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
  private:
+  // Inside a text area that does not know its width yet.
+  bool waitsForWidth() const;
   void buildGrid();
   void buildToolbar();
   void onActiveChanged();

@@ -238,12 +238,14 @@ void RichBufferMirror::render() {
   insertContent(children);
   endSpaceLine_.reset();
   keepEndSpace();
+  // Selected before the view shows the buffer: moving the cursor of a shown buffer lays out its
+  // line at once, at whatever width the view has then.
+  showSelection();
   view_.set_buffer(buffer_);
   for (auto& [widget, anchor] : children) showEmbed(*widget, anchor);
   connectBuffer();
   shownRevision_ = document_.revision();
   syncing_ = false;
-  showSelection();
 }
 
 void RichBufferMirror::showEmbed(Gtk::Widget& widget, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor) {
@@ -406,10 +408,11 @@ void RichBufferMirror::showSelection() {
   const richtext::TextSelection& selection = document_.selection();
   if (!selection.valid()) return;
   const int end = buffer_->get_char_count();
+  const bool wasSyncing = syncing_;
   syncing_ = true;
   buffer_->select_range(buffer_->get_iter_at_offset(std::min(static_cast<int>(selection.extent), end)),
                         buffer_->get_iter_at_offset(std::min(static_cast<int>(selection.base), end)));
-  syncing_ = false;
+  syncing_ = wasSyncing;
 }
 
 void RichBufferMirror::onInserted(const Gtk::TextIter& end, const Glib::ustring& text) {

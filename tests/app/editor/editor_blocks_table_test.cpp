@@ -5,6 +5,9 @@
 
 #include <gdkmm/pixbuf.h>
 
+#include <map>
+#include <set>
+
 #include "app/editor/blocks/editor_blocks_image.h"
 #include "app/editor/blocks/editor_blocks_table.h"
 #include "app/editor/blocks/editor_blocks_table_insert.h"
@@ -147,6 +150,57 @@ Gdk::Rectangle lineOf(Gtk::TextView& area, const std::string& text) {
   area.get_line_yrange(start, top, height);
   area.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, top, x, y);
   return Gdk::Rectangle(x, y, area.get_allocated_width(), height);
+}
+
+TEST_F(RichTableViewTest, ACellIsLaidOutOnlyAtTheWidthItKeeps) {
+  // Given a sliver before the text knows its width, each of a big table's cells would wrap letter
+  // by letter, then be laid out again at its own width.
+  ui::installAppTheme(ui::Brightness::light);
+  std::string html = "<p>Báo cáo</p><table style=\"width:100%\">";
+  for (int r = 0; r < 6; ++r) {
+    html += "<tr>";
+    for (int c = 0; c < 5; ++c) html += "<td>Ô " + std::to_string(r) + "." + std::to_string(c) + " doanh thu</td>";
+    html += "</tr>";
+  }
+  html += "</table><p>Hết</p>";
+  RichEditorController controller(html);
+  RichEditorOptions options;
+  options.controller = &controller;
+  options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+  options.features = richFullFeatures();
+  auto view = std::make_unique<RichEditorView>(std::move(options));
+  auto* block = dynamic_cast<RichTableEmbedView*>(test::findEditorBlock(
+      view.get(), [](Gtk::Widget& widget) { return dynamic_cast<RichTableEmbedView*>(&widget) != nullptr; }));
+  ASSERT_NE(block, nullptr);
+  std::map<Gtk::Widget*, std::set<int>> widths;
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 5; ++c) {
+      Gtk::Widget* cell = block->cellEditor(r, c);
+      ASSERT_NE(cell, nullptr);
+      cell->signal_size_allocate().connect(
+          [&widths, cell](Gtk::Allocation& allocation) { widths[cell].insert(allocation.get_width()); });
+    }
+  }
+  show(*view);
+  test::waitForIdle();
+  ASSERT_TRUE(test::waitUntil([&] { return block->get_allocated_width() > view->get_allocated_width() / 2; }));
+  test::waitForIdle();
+  for (const auto& [cell, seen] : widths) {
+    EXPECT_EQ(seen, std::set<int>{cell->get_allocated_width()}) << "widths given: " << seen.size();
+  }
+  // A narrower window narrows the table with its text.
+  auto* area = dynamic_cast<Gtk::TextView*>(block->get_parent());
+  ASSERT_NE(area, nullptr);
+  const int wide = block->get_allocated_width();
+  window().resize(600, 600);
+  EXPECT_TRUE(test::waitUntil([&] {
+    const int text = area->get_allocated_width() - area->get_left_margin() - area->get_right_margin() - 2;
+    return window().get_allocated_width() == 600 && block->get_allocated_width() < wide &&
+           block->get_allocated_width() == text;
+  })) << block->get_allocated_width() << " in " << area->get_allocated_width();
+  window().remove();
+  view.reset();
+  controller.dispose();
 }
 
 TEST_F(RichTableViewTest, TheLinesAfterATableStartRightBelowItWhateverTheWidthAndHowOftenItOpens) {
