@@ -92,78 +92,52 @@ BoardTaskCard::BoardTaskCard() : ui::HoverRegion("", AccessibleRole::listItem, [
   buildParts();
 }
 
+namespace {
+
+// The card's parts, top to bottom.
+enum CardSlot : std::size_t { kBadges, kPhase, kTitle, kSubtasks, kWork, kChecklist, kTags, kFooter, kCardSlots };
+
+}  // namespace
+
 void BoardTaskCard::buildParts() {
-  badges_ = Gtk::make_managed<ui::WrapRow>(5, 4);
-  priority_ = Gtk::make_managed<CardBadge>();
-  type_ = Gtk::make_managed<CardBadge>();
-  difficulty_ = Gtk::make_managed<CardBadge>(ui::glyph::workPending);
-  approval_ = Gtk::make_managed<CardBadge>(ui::glyph::clock);
-  for (CardBadge* badge : {priority_, type_, difficulty_, approval_}) {
-    keepOptional(*badge);
-    badges_->add(*badge);
-  }
-  approval_->show(translateText("CHỜ DUYỆT"), ui::status::waiting);
-  content_->pack_start(*badges_, false, false);
-
-  phase_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  phase_->pack_start(*ui::makeIcon(ui::glyph::phase, 12, "qv-fg-muted"), false, false);
-  phaseText_ = ui::makeText("", 11, 400, "qv-fg-muted", true);
-  phaseText_->set_xalign(0);
-  phase_->pack_start(*phaseText_, true, true);
-  keepOptional(*phase_);
-  content_->pack_start(*phase_, false, false);
-
-  title_ = ui::makeText("", 13, 500, "qv-fg-text");
-  title_->set_xalign(0);
-  title_->set_line_wrap(true);
-  title_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  title_->set_lines(3);
-  title_->set_ellipsize(Pango::ELLIPSIZE_END);
-  title_->set_max_width_chars(1);
-  ui::setLineHeight(*title_, 1.35);
-  content_->pack_start(*title_, false, false);
-
-  subtasks_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  subtasks_->pack_start(*ui::makeIcon(ui::glyph::subtasks, 12, "qv-fg-accent"), false, false);
-  subtaskCount_ = ui::makeText("", 11, 500, "qv-fg-accent");
-  subtasks_->pack_start(*subtaskCount_, false, false);
-  subtaskBar_ = Gtk::make_managed<tasks::DetailProgressBar>(0, 0);
-  subtasks_->pack_start(*subtaskBar_, true, true);
-  subtaskPercent_ = ui::makeText("", 10.5, 400, "qv-fg-muted");
-  subtasks_->pack_start(*subtaskPercent_, false, false);
-  keepOptional(*subtasks_);
-  content_->pack_start(*subtasks_, false, false);
-
-  work_ = Gtk::make_managed<tasks::WorkProgressChip>("", false);
-  work_->set_halign(Gtk::ALIGN_START);
-  keepOptional(*work_);
-  content_->pack_start(*work_, false, false);
-
-  checklist_ = Gtk::make_managed<BoardChecklistPanel>();
-  keepOptional(*checklist_);
-  content_->pack_start(*checklist_, false, false);
-
-  tagRow_ = Gtk::make_managed<ui::WrapRow>(5, 4);
-  for (CardBadge*& tag : tags_) {
-    tag = Gtk::make_managed<CardBadge>();
-    keepOptional(*tag);
-    tagRow_->add(*tag);
-  }
-  keepOptional(*tagRow_);
-  content_->pack_start(*tagRow_, false, false);
-
-  footer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  dueMark_ = ui::makeIcon(ui::glyph::cardClock, 12);
-  dueText_ = ui::makeColouredText("", 11, 500, ui::status::clear);
-  due_ = footerItem(dueMark_, dueText_);
-  keepOptional(*due_);
-  footer_->pack_start(*due_, false, false);
-  commentCount_ = ui::makeText("", 11, 400, "qv-fg-muted");
-  comments_ = footerItem(ui::makeIcon(ui::glyph::comment, 12, "qv-fg-muted"), commentCount_);
-  keepOptional(*comments_);
-  footer_->pack_start(*comments_, false, false);
-  keepOptional(*footer_);
-  content_->pack_start(*footer_, false, false);
+  parts_.emplace(*content_, kCardSlots);
+  parts_->show(kBadges, [this] {
+    badges_ = Gtk::make_managed<ui::WrapRow>(5, 4);
+    priority_ = Gtk::make_managed<CardBadge>();
+    type_ = Gtk::make_managed<CardBadge>();
+    difficulty_ = Gtk::make_managed<CardBadge>(ui::glyph::workPending);
+    approval_ = Gtk::make_managed<CardBadge>(ui::glyph::clock);
+    for (CardBadge* badge : {priority_, type_, difficulty_, approval_}) {
+      keepOptional(*badge);
+      badges_->add(*badge);
+    }
+    approval_->show(translateText("CHỜ DUYỆT"), ui::status::waiting);
+    return badges_;
+  });
+  parts_->show(kTitle, [this] {
+    title_ = ui::makeText("", 13, 500, "qv-fg-text");
+    title_->set_xalign(0);
+    title_->set_line_wrap(true);
+    title_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    title_->set_lines(3);
+    title_->set_ellipsize(Pango::ELLIPSIZE_END);
+    title_->set_max_width_chars(1);
+    ui::setLineHeight(*title_, 1.35);
+    return title_;
+  });
+  parts_->show(kFooter, [this] {
+    footer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    dueMark_ = ui::makeIcon(ui::glyph::cardClock, 12);
+    dueText_ = ui::makeColouredText("", 11, 500, ui::status::clear);
+    due_ = footerItem(dueMark_, dueText_);
+    keepOptional(*due_);
+    footer_->pack_start(*due_, false, false);
+    commentCount_ = ui::makeText("", 11, 400, "qv-fg-muted");
+    comments_ = footerItem(ui::makeIcon(ui::glyph::comment, 12, "qv-fg-muted"), commentCount_);
+    keepOptional(*comments_);
+    footer_->pack_start(*comments_, false, false);
+    return footer_;
+  });
 }
 
 void BoardTaskCard::open() {
@@ -181,20 +155,42 @@ void BoardTaskCard::show(const Json& task, bool selected) {
   showBadges();
 
   const std::string phase = jsonTextForm(memberOf(memberOf(task, "phase"), "title"));
-  phase_->set_visible(!phase.empty());
-  if (!phase.empty()) phaseText_->set_text(phase);
+  if (phase.empty()) {
+    parts_->hide(kPhase);
+  } else {
+    parts_->show(kPhase, [this] {
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+      line->pack_start(*ui::makeIcon(ui::glyph::phase, 12, "qv-fg-muted"), false, false);
+      phaseText_ = ui::makeText("", 11, 400, "qv-fg-muted", true);
+      phaseText_->set_xalign(0);
+      line->pack_start(*phaseText_, true, true);
+      return line;
+    });
+    phaseText_->set_text(phase);
+  }
 
   showTitle(title, flagOf(task, "is_done"));
   showSubtasks();
 
   const Json& work = memberOf(task, "work");
-  const auto workText = tasks::checklistProgressText(work);
-  work_->set_visible(workText.has_value());
-  if (workText) work_->show(*workText, flagOf(work, "done"));
+  if (const auto text = tasks::checklistProgressText(work)) {
+    parts_->show(kWork, [this] {
+      work_ = Gtk::make_managed<tasks::WorkProgressChip>("", false);
+      work_->set_halign(Gtk::ALIGN_START);
+      return work_;
+    });
+    work_->show(*text, flagOf(work, "done"));
+  } else {
+    parts_->hide(kWork);
+  }
 
   const std::int64_t total = wholeNumberOf(memberOf(task, "checklist_total"));
-  checklist_->set_visible(total > 0);
-  if (total > 0) checklist_->show(task, total);
+  if (total > 0) {
+    parts_->show(kChecklist, [this] { return checklist_ = Gtk::make_managed<BoardChecklistPanel>(); });
+    checklist_->show(task, total);
+  } else {
+    parts_->hide(kChecklist);
+  }
 
   showTags();
   showFooter();
@@ -239,8 +235,21 @@ void BoardTaskCard::showTitle(const std::string& title, bool done) {
 
 void BoardTaskCard::showSubtasks() {
   const std::int64_t subs = wholeNumberOf(memberOf(task_, "sub_count"));
-  subtasks_->set_visible(subs > 0);
-  if (subs <= 0) return;
+  if (subs <= 0) {
+    parts_->hide(kSubtasks);
+    return;
+  }
+  parts_->show(kSubtasks, [this] {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    line->pack_start(*ui::makeIcon(ui::glyph::subtasks, 12, "qv-fg-accent"), false, false);
+    subtaskCount_ = ui::makeText("", 11, 500, "qv-fg-accent");
+    line->pack_start(*subtaskCount_, false, false);
+    subtaskBar_ = Gtk::make_managed<tasks::DetailProgressBar>(0, 0);
+    line->pack_start(*subtaskBar_, true, true);
+    subtaskPercent_ = ui::makeText("", 10.5, 400, "qv-fg-muted");
+    line->pack_start(*subtaskPercent_, false, false);
+    return line;
+  });
   const double progress = memberOf(task_, "progress").is_number() ? memberOf(task_, "progress").get<double>() : 0.0;
   subtaskCount_->set_text(translateText(
       "{p}/{p2} việc con", {{"p", std::to_string(wholeNumberOf(memberOf(task_, "sub_done")))}, {"p2", std::to_string(subs)}}));
@@ -251,9 +260,20 @@ void BoardTaskCard::showSubtasks() {
 void BoardTaskCard::showTags() {
   const Json& tags = memberOf(task_, "tags");
   const std::size_t count = tags.is_array() ? tags.size() : 0;
-  tagRow_->set_visible(count > 0);
+  if (count == 0) {
+    parts_->hide(kTags);
+    return;
+  }
+  parts_->show(kTags, [this] { return tagRow_ = Gtk::make_managed<ui::WrapRow>(5, 4); });
   const ui::AppColor accent = ui::AppPalette::of(*this).accent;
+  // Tags fill the first places, so one made later goes after those made before.
   for (std::size_t i = 0; i < tags_.size(); ++i) {
+    if (i < count && !tags_[i]) {
+      tags_[i] = Gtk::make_managed<CardBadge>();
+      keepOptional(*tags_[i]);
+      tagRow_->add(*tags_[i]);
+    }
+    if (!tags_[i]) continue;
     tags_[i]->set_visible(i < count);
     if (i < count) tags_[i]->show(jsonTextForm(tags[i]), accent);
   }
@@ -287,7 +307,11 @@ void BoardTaskCard::showFooter() {
     }
   }
   // A card with nothing to say there ends with its last block.
-  footer_->set_visible(due_->get_visible() || comments_->get_visible() || people_);
+  if (due_->get_visible() || comments_->get_visible() || people_) {
+    parts_->show(kFooter, [this] { return footer_; });
+  } else {
+    parts_->hide(kFooter);
+  }
 }
 
 }  // namespace qv::planning

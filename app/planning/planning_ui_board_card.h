@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "app/planning/planning_ui_board_card_parts.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "platform/json/platform_json.h"
 
@@ -26,8 +28,6 @@ class WorkProgressChip;
 
 namespace qv::planning {
 
-class BoardChecklistPanel;
-class CardBadge;
 
 class BoardTaskCard : public ui::HoverRegion {
  public:
@@ -48,17 +48,16 @@ class BoardTaskCard : public ui::HoverRegion {
   Json task_;
   bool selected_ = false;
   Gtk::Box* content_ = nullptr;
+  std::optional<OrderedParts> parts_;
 
   ui::WrapRow* badges_ = nullptr;
   CardBadge* priority_ = nullptr;
   CardBadge* type_ = nullptr;
   CardBadge* difficulty_ = nullptr;
   CardBadge* approval_ = nullptr;
-  Gtk::Box* phase_ = nullptr;
   Gtk::Label* phaseText_ = nullptr;
   Gtk::Label* title_ = nullptr;
   bool titleDone_ = false;
-  Gtk::Box* subtasks_ = nullptr;
   Gtk::Label* subtaskCount_ = nullptr;
   tasks::DetailProgressBar* subtaskBar_ = nullptr;
   Gtk::Label* subtaskPercent_ = nullptr;

@@ -36,6 +36,26 @@ void keepOptional(Gtk::Widget& widget) {
   widget.set_no_show_all(true);
 }
 
+Gtk::Widget& OrderedParts::show(std::size_t slot, const std::function<Gtk::Widget*()>& make) {
+  if (!parts_[slot]) {
+    Gtk::Widget* part = make();
+    keepOptional(*part);
+    int place = 0;
+    for (std::size_t i = 0; i < slot; ++i) place += parts_[i] ? 1 : 0;
+    box_.pack_start(*part, false, false);
+    box_.reorder_child(*part, place);
+    parts_[slot] = part;
+  }
+  parts_[slot]->show();
+  return *parts_[slot];
+}
+
+void OrderedParts::hide(std::size_t slot) {
+  if (parts_[slot]) parts_[slot]->hide();
+}
+
+bool OrderedParts::shown(std::size_t slot) const { return parts_[slot] && parts_[slot]->get_visible(); }
+
 CardBadge::CardBadge(char32_t glyph) : tasks::TintedChip(nullptr, ui::status::clear, 5) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
   if (glyph) {
@@ -56,45 +76,52 @@ void CardBadge::show(const std::string& text, const ui::AppColor& colour) {
   ui::setTextColour(*label_, colour);
 }
 
+namespace {
+
+// The panel's parts, top to bottom.
+enum ChecklistSlot : std::size_t { kHead, kBar, kFirstItem, kMore = kFirstItem + 3, kChecklistSlots };
+
+}  // namespace
+
 BoardChecklistPanel::BoardChecklistPanel()
     : ui::PaintedBox(
           Gtk::ORIENTATION_VERTICAL, 5,
-          [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, p.border, 1, 8}; }, ui::Padding{8, 7, 8, 7}) {
-  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
-  head->pack_start(*ui::makeColouredIcon(ui::glyph::cardChecklist, 13, ui::status::success), false, false);
-  count_ = ui::makeText("", 11.5, 500, "qv-fg-text", true);
-  head->pack_start(*count_, true, true);
-  percent_ = ui::makeColouredText("", 11, 600, ui::status::success);
-  head->pack_end(*percent_, false, false);
-  content().pack_start(*head, false, false);
-  bar_ = Gtk::make_managed<tasks::DetailProgressBar>(0, kGreenArgb);
-  content().pack_start(*bar_, false, false);
-  for (Item& item : items_) {
-    item.line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
-    item.doneMark = ui::makeColouredIcon(ui::glyph::cardApproved, 12, ui::status::success);
-    item.openMark = ui::makeIcon(ui::glyph::choiceOff, 12, "qv-fg-muted");
-    item.line->pack_start(*item.doneMark, false, false);
-    item.line->pack_start(*item.openMark, false, false);
-    item.title = ui::makeText("", 11.5, 400, "qv-fg-text", true);
-    item.title->set_xalign(0);
-    item.line->pack_start(*item.title, true, true);
-    item.pending = ui::makeColouredIcon(ui::glyph::clock, 12, ui::status::waiting);
-    item.line->pack_start(*item.pending, false, false);
-    item.person = Gtk::make_managed<ui::UserAvatar>(std::string(), std::nullopt, std::nullopt, 14);
-    item.person->set_valign(Gtk::ALIGN_CENTER);
-    item.line->pack_start(*item.person, false, false);
-    for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(item.doneMark), static_cast<Gtk::Widget*>(item.openMark),
-                              static_cast<Gtk::Widget*>(item.pending), static_cast<Gtk::Widget*>(item.person)}) {
-      keepOptional(*part);
-    }
-    keepOptional(*item.line);
-    content().pack_start(*item.line, false, false);
+          [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, p.border, 1, 8}; }, ui::Padding{8, 7, 8, 7}),
+      parts_(content(), kChecklistSlots) {
+  parts_.show(kHead, [this] {
+    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
+    head->pack_start(*ui::makeColouredIcon(ui::glyph::cardChecklist, 13, ui::status::success), false, false);
+    count_ = ui::makeText("", 11.5, 500, "qv-fg-text", true);
+    head->pack_start(*count_, true, true);
+    percent_ = ui::makeColouredText("", 11, 600, ui::status::success);
+    head->pack_end(*percent_, false, false);
+    return head;
+  });
+  parts_.show(kBar, [this] {
+    bar_ = Gtk::make_managed<tasks::DetailProgressBar>(0, kGreenArgb);
+    return bar_;
+  });
+}
+
+Gtk::Widget* BoardChecklistPanel::makeItem(Item& item) {
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
+  item.doneMark = ui::makeColouredIcon(ui::glyph::cardApproved, 12, ui::status::success);
+  item.openMark = ui::makeIcon(ui::glyph::choiceOff, 12, "qv-fg-muted");
+  line->pack_start(*item.doneMark, false, false);
+  line->pack_start(*item.openMark, false, false);
+  item.title = ui::makeText("", 11.5, 400, "qv-fg-text", true);
+  item.title->set_xalign(0);
+  line->pack_start(*item.title, true, true);
+  item.pending = ui::makeColouredIcon(ui::glyph::clock, 12, ui::status::waiting);
+  line->pack_start(*item.pending, false, false);
+  item.person = Gtk::make_managed<ui::UserAvatar>(std::string(), std::nullopt, std::nullopt, 14);
+  item.person->set_valign(Gtk::ALIGN_CENTER);
+  line->pack_start(*item.person, false, false);
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(item.doneMark), static_cast<Gtk::Widget*>(item.openMark),
+                            static_cast<Gtk::Widget*>(item.pending), static_cast<Gtk::Widget*>(item.person)}) {
+    keepOptional(*part);
   }
-  more_ = ui::makeText("", 10.5, 400, "qv-fg-muted");
-  setCardTextStyle(*more_, 10.5, 400, false, true);
-  more_->set_xalign(0);
-  keepOptional(*more_);
-  content().pack_start(*more_, false, false);
+  return line;
 }
 
 void BoardChecklistPanel::show(const Json& task, std::int64_t total) {
@@ -105,11 +132,24 @@ void BoardChecklistPanel::show(const Json& task, std::int64_t total) {
   bar_->set(static_cast<double>(done) / total, kGreenArgb);
   const std::vector<Json> preview = tasks::mapListAt(task, "checklist_preview");
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    items_[i].line->set_visible(i < preview.size());
-    if (i < preview.size()) showItem(items_[i], preview[i]);
+    if (i >= preview.size()) {
+      parts_.hide(kFirstItem + i);
+      continue;
+    }
+    parts_.show(kFirstItem + i, [&] { return makeItem(items_[i]); });
+    showItem(items_[i], preview[i]);
   }
-  more_->set_visible(total > 3);
-  if (total > 3) more_->set_text(translateText("… {p} việc khác", {{"p", std::to_string(total - 3)}}));
+  if (total <= 3) {
+    parts_.hide(kMore);
+    return;
+  }
+  parts_.show(kMore, [this] {
+    more_ = ui::makeText("", 10.5, 400, "qv-fg-muted");
+    setCardTextStyle(*more_, 10.5, 400, false, true);
+    more_->set_xalign(0);
+    return more_;
+  });
+  more_->set_text(translateText("… {p} việc khác", {{"p", std::to_string(total - 3)}}));
 }
 
 void BoardChecklistPanel::showItem(Item& item, const Json& entry) {

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/tasks/tasks_ui_row.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -29,6 +31,21 @@ inline long roundedPercent(double value) { return std::lround(value); }
 // Sets label's font, with a line through it when struck and in italics when slanted.
 void setCardTextStyle(Gtk::Label& label, double sizePx, int weight, bool struck, bool slanted = false);
 
+// The parts of a box in a fixed order, each built the first time it is shown: a card pays only
+// for the parts its tasks have had.
+class OrderedParts {
+ public:
+  OrderedParts(Gtk::Box& box, std::size_t slots) : box_(box), parts_(slots, nullptr) {}
+  // Shows the part in slot, made by make and put at its place first if it is not there yet.
+  Gtk::Widget& show(std::size_t slot, const std::function<Gtk::Widget*()>& make);
+  void hide(std::size_t slot);
+  bool shown(std::size_t slot) const;
+
+ private:
+  Gtk::Box& box_;
+  std::vector<Gtk::Widget*> parts_;
+};
+
 // A short text on its colour at 12 %, after an optional glyph in that colour.
 class CardBadge : public tasks::TintedChip {
  public:
@@ -48,21 +65,23 @@ class BoardChecklistPanel : public ui::PaintedBox {
 
  private:
   struct Item {
-    Gtk::Box* line;
-    Gtk::Label* doneMark;
-    Gtk::Label* openMark;
-    Gtk::Label* title;
-    Gtk::Label* pending;
-    ui::UserAvatar* person;
+    Gtk::Label* doneMark = nullptr;
+    Gtk::Label* openMark = nullptr;
+    Gtk::Label* title = nullptr;
+    Gtk::Label* pending = nullptr;
+    ui::UserAvatar* person = nullptr;
     bool completed = false;
   };
+  Gtk::Widget* makeItem(Item& item);
   void showItem(Item& item, const Json& entry);
+
+  OrderedParts parts_;
 
   Gtk::Label* count_;
   Gtk::Label* percent_;
   tasks::DetailProgressBar* bar_;
   std::array<Item, 3> items_{};
-  Gtk::Label* more_;
+  Gtk::Label* more_ = nullptr;
 };
 
 // Shows widget or hides it; a shown parent's show_all leaves it as it is.
