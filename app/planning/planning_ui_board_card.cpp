@@ -97,21 +97,15 @@ namespace {
 // The card's parts, top to bottom.
 enum CardSlot : std::size_t { kBadges, kPhase, kTitle, kSubtasks, kWork, kChecklist, kTags, kFooter, kCardSlots };
 
+enum BadgeKind : std::size_t { kPriorityBadge, kTypeBadge, kDifficultyBadge, kApprovalBadge };
+constexpr char32_t kBadgeGlyphs[] = {0, 0, ui::glyph::workPending, ui::glyph::clock};
+
 }  // namespace
 
 void BoardTaskCard::buildParts() {
   parts_.emplace(*content_, kCardSlots);
   parts_->show(kBadges, [this] {
     badges_ = Gtk::make_managed<ui::WrapRow>(5, 4);
-    priority_ = Gtk::make_managed<CardBadge>();
-    type_ = Gtk::make_managed<CardBadge>();
-    difficulty_ = Gtk::make_managed<CardBadge>(ui::glyph::workPending);
-    approval_ = Gtk::make_managed<CardBadge>(ui::glyph::clock);
-    for (CardBadge* badge : {priority_, type_, difficulty_, approval_}) {
-      keepOptional(*badge);
-      badges_->add(*badge);
-    }
-    approval_->show(translateText("CHỜ DUYỆT"), ui::status::waiting);
     return badges_;
   });
   parts_->show(kTitle, [this] {
@@ -132,10 +126,6 @@ void BoardTaskCard::buildParts() {
     due_ = footerItem(dueMark_, dueText_);
     keepOptional(*due_);
     footer_->pack_start(*due_, false, false);
-    commentCount_ = ui::makeText("", 11, 400, "qv-fg-muted");
-    comments_ = footerItem(ui::makeIcon(ui::glyph::comment, 12, "qv-fg-muted"), commentCount_);
-    keepOptional(*comments_);
-    footer_->pack_start(*comments_, false, false);
     return footer_;
   });
 }
@@ -201,26 +191,46 @@ void BoardTaskCard::showBadges() {
   const tasks::TaskLevel& priority = tasks::priorityLevel(memberOf(task_, "priority"));
   // "Cao" is shown as it is in both languages.
   const std::string priorityLabel = priority.level == 3 ? priority.label : translateText(priority.label);
-  priority_->show(upperCased(priorityLabel), tasks::argbColour(priority.argb));
-  priority_->set_visible(true);
+  badge(kPriorityBadge).show(upperCased(priorityLabel), tasks::argbColour(priority.argb));
 
   const Json& type = memberOf(task_, "task_type");
   const bool typed = !type.is_null() && jsonTextForm(type) != "normal";
-  type_->set_visible(typed);
+  if (!typed) hideBadge(kTypeBadge);
   if (typed) {
     Scope* scope = scopeAround(*this);
     const tasks::TaskTypeStyle style =
         tasks::taskTypeStyle(scope ? scope->read(tasks::taskBootstrapProvider) : std::nullopt, type);
-    type_->show(style.badge, tasks::argbColour(style.argb));
+    badge(kTypeBadge).show(style.badge, tasks::argbColour(style.argb));
   }
 
   const bool hard = wholeNumberOf(memberOf(task_, "difficulty"), 1) > 1;
-  difficulty_->set_visible(hard);
+  if (!hard) hideBadge(kDifficultyBadge);
   if (hard) {
     const tasks::TaskLevel& difficulty = tasks::difficultyLevel(memberOf(task_, "difficulty"));
-    difficulty_->show(translateText(difficulty.label), tasks::argbColour(difficulty.argb));
+    badge(kDifficultyBadge).show(translateText(difficulty.label), tasks::argbColour(difficulty.argb));
   }
-  approval_->set_visible(flagOf(task_, "pending_approval"));
+  if (flagOf(task_, "pending_approval")) {
+    badge(kApprovalBadge).show(translateText("CHỜ DUYỆT"), ui::status::waiting);
+  } else {
+    hideBadge(kApprovalBadge);
+  }
+}
+
+CardBadge& BoardTaskCard::badge(std::size_t which) {
+  // The row keeps its children in the order they came: the ones before come first.
+  for (std::size_t i = 0; i <= which; ++i) {
+    if (badgeList_[i]) continue;
+    badgeList_[i] = Gtk::make_managed<CardBadge>(kBadgeGlyphs[i]);
+    keepOptional(*badgeList_[i]);
+    badgeList_[i]->hide();
+    badges_->add(*badgeList_[i]);
+  }
+  badgeList_[which]->set_visible(true);
+  return *badgeList_[which];
+}
+
+void BoardTaskCard::hideBadge(std::size_t which) {
+  if (badgeList_[which]) badgeList_[which]->hide();
 }
 
 void BoardTaskCard::showTitle(const std::string& title, bool done) {
@@ -289,7 +299,14 @@ void BoardTaskCard::showFooter() {
     ui::setTextColour(*dueText_, colour);
   }
   const std::int64_t comments = wholeNumberOf(memberOf(task_, "comments_count"));
-  comments_->set_visible(comments > 0);
+  if (comments > 0 && !comments_) {
+    // After the due label, which every card has.
+    commentCount_ = ui::makeText("", 11, 400, "qv-fg-muted");
+    comments_ = footerItem(ui::makeIcon(ui::glyph::comment, 12, "qv-fg-muted"), commentCount_);
+    keepOptional(*comments_);
+    footer_->pack_start(*comments_, false, false);
+  }
+  if (comments_) comments_->set_visible(comments > 0);
   if (comments > 0) commentCount_->set_text(std::to_string(comments));
 
   // The stack is made again only for other people: most cards of a board share their assignees.
@@ -307,7 +324,7 @@ void BoardTaskCard::showFooter() {
     }
   }
   // A card with nothing to say there ends with its last block.
-  if (due_->get_visible() || comments_->get_visible() || people_) {
+  if (due_->get_visible() || (comments_ && comments_->get_visible()) || people_) {
     parts_->show(kFooter, [this] { return footer_; });
   } else {
     parts_->hide(kFooter);

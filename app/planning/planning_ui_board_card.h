@@ -40,6 +40,8 @@ class BoardTaskCard : public ui::HoverRegion {
   void open();
   void buildParts();
   void showBadges();
+  CardBadge& badge(std::size_t which);
+  void hideBadge(std::size_t which);
   void showTitle(const std::string& title, bool done);
   void showSubtasks();
   void showTags();
@@ -51,10 +53,8 @@ class BoardTaskCard : public ui::HoverRegion {
   std::optional<OrderedParts> parts_;
 
   ui::WrapRow* badges_ = nullptr;
-  CardBadge* priority_ = nullptr;
-  CardBadge* type_ = nullptr;
-  CardBadge* difficulty_ = nullptr;
-  CardBadge* approval_ = nullptr;
+  // Priority, type, difficulty and approval, made in that order as far as a task needs them.
+  std::array<CardBadge*, 4> badgeList_{};
   Gtk::Label* phaseText_ = nullptr;
   Gtk::Label* title_ = nullptr;
   bool titleDone_ = false;
