@@ -1,5 +1,7 @@
 #include "app/planning/planning_ui_board_card.h"
 
+#include "app/planning/planning_ui_board_card_parts.h"
+
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
@@ -14,7 +16,6 @@
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_values.h"
 #include "app/tasks/tasks_work_spec.h"
-#include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -34,7 +35,6 @@ using ui::translateText;
 
 namespace {
 
-constexpr std::uint32_t kGreenArgb = 0xFF16A34A;
 // The card's stripe runs along its left edge inside the rounded border.
 constexpr double kStripeWidth = 3;
 
@@ -43,84 +43,14 @@ std::uint32_t argbOf(const ui::AppColor& colour) {
   return channel(colour.a) << 24 | channel(colour.r) << 16 | channel(colour.g) << 8 | channel(colour.b);
 }
 
-// Halves away from zero, as the percentages of the planning views round.
-long roundedPercent(double value) { return std::lround(value); }
-
-Gtk::Widget* badge(const std::string& text, const ui::AppColor& colour, char32_t glyph = 0) {
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
-  if (glyph) content->pack_start(*ui::makeColouredIcon(glyph, 10, colour), false, false);
-  // One line at its full width: a badge is short, and the wrap puts it on the next line when needed.
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  ui::setFont(*label, 10.5, 500, nullptr, 0.2);
-  ui::setTextColour(*label, colour);
-  content->pack_start(*label, false, false);
-  return tasks::buildTintedChip(content, colour, 5);
-}
-
-void strikeThrough(Gtk::Label& label, double sizePx, int weight) {
-  auto* attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-  pango_attr_list_splice(attributes, ui::newFontAttributes(sizePx, weight, nullptr), 0, 0);
-  gtk_label_set_attributes(label.gobj(), attributes);
-  pango_attr_list_unref(attributes);
-}
-
 std::string upperCased(const std::string& text) { return Glib::ustring(text).uppercase(); }
 
-Gtk::Widget* checklistPanel(const Json& task, std::int64_t total) {
-  const std::int64_t done = wholeNumberOf(memberOf(task, "checklist_done"));
-  auto* panel = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_VERTICAL, 5,
-      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, p.border, 1, 8}; }, ui::Padding{8, 7, 8, 7});
-  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
-  head->pack_start(*ui::makeColouredIcon(ui::glyph::cardChecklist, 13, ui::status::success), false, false);
-  head->pack_start(*ui::makeText(translateText("Việc cần làm ({clDone}/{cl})",
-                                               {{"clDone", std::to_string(done)}, {"cl", std::to_string(total)}}),
-                                 11.5, 500, "qv-fg-text", true),
-                   true, true);
-  head->pack_end(*ui::makeColouredText(std::to_string(roundedPercent(done * 100.0 / total)) + "%", 11, 600,
-                                       ui::status::success),
-                 false, false);
-  panel->content().pack_start(*head, false, false);
-  panel->content().pack_start(*tasks::buildDetailProgressBar(static_cast<double>(done) / total, kGreenArgb), false,
-                              false);
-  const std::vector<Json> preview = tasks::mapListAt(task, "checklist_preview");
-  for (std::size_t i = 0; i < preview.size() && i < 3; ++i) {
-    const Json& item = preview[i];
-    const bool completed = flagOf(item, "completed");
-    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
-    line->pack_start(*(completed ? ui::makeColouredIcon(ui::glyph::cardApproved, 12, ui::status::success)
-                                 : ui::makeIcon(ui::glyph::choiceOff, 12, "qv-fg-muted")),
-                     false, false);
-    auto* title = ui::makeText(jsonTextForm(memberOf(item, "title")), 11.5, 400,
-                               completed ? "qv-fg-muted" : "qv-fg-text", true);
-    title->set_xalign(0);
-    if (completed) strikeThrough(*title, 11.5, 400);
-    line->pack_start(*title, true, true);
-    if (jsonTextForm(memberOf(item, "approval_status")) == "pending") {
-      line->pack_start(*ui::makeColouredIcon(ui::glyph::clock, 12, ui::status::waiting), false, false);
-    }
-    const std::string person = jsonTextForm(memberOf(item, "assigned_to_name"));
-    if (!person.empty()) {
-      auto* avatar = Gtk::make_managed<ui::UserAvatar>(person, std::nullopt, std::nullopt, 14);
-      avatar->set_tooltip_text(person);
-      avatar->set_valign(Gtk::ALIGN_CENTER);
-      line->pack_start(*avatar, false, false);
-    }
-    panel->content().pack_start(*line, false, false);
-  }
-  if (total > 3) {
-    auto* more = ui::makeText(translateText("… {p} việc khác", {{"p", std::to_string(total - 3)}}), 10.5, 400,
-                              "qv-fg-muted");
-    auto* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_style_new(PANGO_STYLE_ITALIC));
-    pango_attr_list_splice(attributes, ui::newFontAttributes(10.5, 400, nullptr), 0, 0);
-    gtk_label_set_attributes(more->gobj(), attributes);
-    pango_attr_list_unref(attributes);
-    more->set_xalign(0);
-    panel->content().pack_start(*more, false, false);
-  }
-  return panel;
+// An icon and a text beside it, 3 px apart, as the footer's items show.
+Gtk::Box* footerItem(Gtk::Label* mark, Gtk::Label* text) {
+  auto* item = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
+  item->pack_start(*mark, false, false);
+  item->pack_start(*text, false, false);
+  return item;
 }
 
 }  // namespace
@@ -159,6 +89,45 @@ BoardTaskCard::BoardTaskCard() : ui::HoverRegion("", AccessibleRole::listItem, [
   content_ = &frame->content();
   content_->set_spacing(7);
   add(*frame);
+  buildParts();
+}
+
+namespace {
+
+// The card's parts, top to bottom.
+enum CardSlot : std::size_t { kBadges, kPhase, kTitle, kSubtasks, kWork, kChecklist, kTags, kFooter, kCardSlots };
+
+enum BadgeKind : std::size_t { kPriorityBadge, kTypeBadge, kDifficultyBadge, kApprovalBadge };
+constexpr char32_t kBadgeGlyphs[] = {0, 0, ui::glyph::workPending, ui::glyph::clock};
+
+}  // namespace
+
+void BoardTaskCard::buildParts() {
+  parts_.emplace(*content_, kCardSlots);
+  parts_->show(kBadges, [this] {
+    badges_ = Gtk::make_managed<ui::WrapRow>(5, 4);
+    return badges_;
+  });
+  parts_->show(kTitle, [this] {
+    title_ = ui::makeText("", 13, 500, "qv-fg-text");
+    title_->set_xalign(0);
+    title_->set_line_wrap(true);
+    title_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    title_->set_lines(3);
+    title_->set_ellipsize(Pango::ELLIPSIZE_END);
+    title_->set_max_width_chars(1);
+    ui::setLineHeight(*title_, 1.35);
+    return title_;
+  });
+  parts_->show(kFooter, [this] {
+    footer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    dueMark_ = ui::makeIcon(ui::glyph::cardClock, 12);
+    dueText_ = ui::makeColouredText("", 11, 500, ui::status::clear);
+    due_ = footerItem(dueMark_, dueText_);
+    keepOptional(*due_);
+    footer_->pack_start(*due_, false, false);
+    return footer_;
+  });
 }
 
 void BoardTaskCard::open() {
@@ -171,118 +140,195 @@ void BoardTaskCard::open() {
 void BoardTaskCard::show(const Json& task, bool selected) {
   task_ = task;
   selected_ = selected;
-  destroyChildren(*content_);
   const std::string title = jsonTextForm(memberOf(task, "title"));
   setAccessibleName(*this, title);
-  const bool done = flagOf(task, "is_done");
-
-  auto* badges = Gtk::make_managed<ui::WrapRow>(5, 4);
-  const tasks::TaskLevel& priority = tasks::priorityLevel(memberOf(task, "priority"));
-  // "Cao" is shown as it is in both languages.
-  const std::string priorityLabel = priority.level == 3 ? priority.label : translateText(priority.label);
-  badges->add(*badge(upperCased(priorityLabel), tasks::argbColour(priority.argb)));
-  const Json& type = memberOf(task, "task_type");
-  if (!type.is_null() && jsonTextForm(type) != "normal") {
-    Scope* scope = scopeAround(*this);
-    const tasks::TaskTypeStyle style =
-        tasks::taskTypeStyle(scope ? scope->read(tasks::taskBootstrapProvider) : std::nullopt, type);
-    badges->add(*badge(style.badge, tasks::argbColour(style.argb)));
-  }
-  if (wholeNumberOf(memberOf(task, "difficulty"), 1) > 1) {
-    const tasks::TaskLevel& difficulty = tasks::difficultyLevel(memberOf(task, "difficulty"));
-    badges->add(*badge(translateText(difficulty.label), tasks::argbColour(difficulty.argb), ui::glyph::workPending));
-  }
-  if (flagOf(task, "pending_approval")) {
-    badges->add(*badge(translateText("CHỜ DUYỆT"), ui::status::waiting, ui::glyph::clock));
-  }
-  content_->pack_start(*badges, false, false);
+  showBadges();
 
   const std::string phase = jsonTextForm(memberOf(memberOf(task, "phase"), "title"));
-  if (!phase.empty()) {
-    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    line->pack_start(*ui::makeIcon(ui::glyph::phase, 12, "qv-fg-muted"), false, false);
-    auto* label = ui::makeText(phase, 11, 400, "qv-fg-muted", true);
-    label->set_xalign(0);
-    line->pack_start(*label, true, true);
-    content_->pack_start(*line, false, false);
+  if (phase.empty()) {
+    parts_->hide(kPhase);
+  } else {
+    parts_->show(kPhase, [this] {
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+      line->pack_start(*ui::makeIcon(ui::glyph::phase, 12, "qv-fg-muted"), false, false);
+      phaseText_ = ui::makeText("", 11, 400, "qv-fg-muted", true);
+      phaseText_->set_xalign(0);
+      line->pack_start(*phaseText_, true, true);
+      return line;
+    });
+    phaseText_->set_text(phase);
   }
 
-  auto* titleLabel = ui::makeText(title, 13, 500, done ? "qv-fg-muted" : "qv-fg-text");
-  titleLabel->set_xalign(0);
-  titleLabel->set_line_wrap(true);
-  titleLabel->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  titleLabel->set_lines(3);
-  titleLabel->set_ellipsize(Pango::ELLIPSIZE_END);
-  titleLabel->set_max_width_chars(1);
-  if (done) strikeThrough(*titleLabel, 13, 500);
-  ui::setLineHeight(*titleLabel, 1.35);
-  content_->pack_start(*titleLabel, false, false);
-
-  const std::int64_t subs = wholeNumberOf(memberOf(task, "sub_count"));
-  if (subs > 0) {
-    const double progress = memberOf(task, "progress").is_number() ? memberOf(task, "progress").get<double>() : 0.0;
-    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    line->pack_start(*ui::makeIcon(ui::glyph::subtasks, 12, "qv-fg-accent"), false, false);
-    line->pack_start(*ui::makeText(translateText("{p}/{p2} việc con",
-                                                 {{"p", std::to_string(wholeNumberOf(memberOf(task, "sub_done")))},
-                                                  {"p2", std::to_string(subs)}}),
-                                   11, 500, "qv-fg-accent"),
-                     false, false);
-    line->pack_start(*tasks::buildDetailProgressBar(std::clamp(progress / 100.0, 0.0, 1.0),
-                                                     argbOf(ui::AppPalette::of(*this).accent)),
-                     true, true);
-    line->pack_start(*ui::makeText(std::to_string(roundedPercent(progress)) + "%", 10.5, 400, "qv-fg-muted"), false,
-                     false);
-    content_->pack_start(*line, false, false);
-  }
+  showTitle(title, flagOf(task, "is_done"));
+  showSubtasks();
 
   const Json& work = memberOf(task, "work");
   if (const auto text = tasks::checklistProgressText(work)) {
-    auto* chip = tasks::buildWorkProgressChip(*text, flagOf(work, "done"));
-    chip->set_halign(Gtk::ALIGN_START);
-    content_->pack_start(*chip, false, false);
+    parts_->show(kWork, [this] {
+      work_ = Gtk::make_managed<tasks::WorkProgressChip>("", false);
+      work_->set_halign(Gtk::ALIGN_START);
+      return work_;
+    });
+    work_->show(*text, flagOf(work, "done"));
+  } else {
+    parts_->hide(kWork);
   }
 
   const std::int64_t total = wholeNumberOf(memberOf(task, "checklist_total"));
-  if (total > 0) content_->pack_start(*checklistPanel(task, total), false, false);
-
-  const Json& tags = memberOf(task, "tags");
-  if (tags.is_array() && !tags.empty()) {
-    auto* row = Gtk::make_managed<ui::WrapRow>(5, 4);
-    int shown = 0;
-    for (const Json& tag : tags) {
-      if (shown++ == 4) break;
-      row->add(*badge(jsonTextForm(tag), ui::AppPalette::of(*this).accent));
-    }
-    content_->pack_start(*row, false, false);
+  if (total > 0) {
+    parts_->show(kChecklist, [this] { return checklist_ = Gtk::make_managed<BoardChecklistPanel>(); });
+    checklist_->show(task, total);
+  } else {
+    parts_->hide(kChecklist);
   }
 
-  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  const tasks::DueLabel due = tasks::dueLabel(task);
+  showTags();
+  showFooter();
+  queue_draw();
+}
+
+void BoardTaskCard::showBadges() {
+  const tasks::TaskLevel& priority = tasks::priorityLevel(memberOf(task_, "priority"));
+  // "Cao" is shown as it is in both languages.
+  const std::string priorityLabel = priority.level == 3 ? priority.label : translateText(priority.label);
+  badge(kPriorityBadge).show(upperCased(priorityLabel), tasks::argbColour(priority.argb));
+
+  const Json& type = memberOf(task_, "task_type");
+  const bool typed = !type.is_null() && jsonTextForm(type) != "normal";
+  if (!typed) hideBadge(kTypeBadge);
+  if (typed) {
+    Scope* scope = scopeAround(*this);
+    const tasks::TaskTypeStyle style =
+        tasks::taskTypeStyle(scope ? scope->read(tasks::taskBootstrapProvider) : std::nullopt, type);
+    badge(kTypeBadge).show(style.badge, tasks::argbColour(style.argb));
+  }
+
+  const bool hard = wholeNumberOf(memberOf(task_, "difficulty"), 1) > 1;
+  if (!hard) hideBadge(kDifficultyBadge);
+  if (hard) {
+    const tasks::TaskLevel& difficulty = tasks::difficultyLevel(memberOf(task_, "difficulty"));
+    badge(kDifficultyBadge).show(translateText(difficulty.label), tasks::argbColour(difficulty.argb));
+  }
+  if (flagOf(task_, "pending_approval")) {
+    badge(kApprovalBadge).show(translateText("CHỜ DUYỆT"), ui::status::waiting);
+  } else {
+    hideBadge(kApprovalBadge);
+  }
+}
+
+CardBadge& BoardTaskCard::badge(std::size_t which) {
+  // The row keeps its children in the order they came: the ones before come first.
+  for (std::size_t i = 0; i <= which; ++i) {
+    if (badgeList_[i]) continue;
+    badgeList_[i] = Gtk::make_managed<CardBadge>(kBadgeGlyphs[i]);
+    keepOptional(*badgeList_[i]);
+    badgeList_[i]->hide();
+    badges_->add(*badgeList_[i]);
+  }
+  badgeList_[which]->set_visible(true);
+  return *badgeList_[which];
+}
+
+void BoardTaskCard::hideBadge(std::size_t which) {
+  if (badgeList_[which]) badgeList_[which]->hide();
+}
+
+void BoardTaskCard::showTitle(const std::string& title, bool done) {
+  title_->set_text(title);
+  // A style class change restyles the label: only when it flips.
+  if (done == titleDone_) return;
+  titleDone_ = done;
+  ui::setColourClass(*title_, done ? "qv-fg-muted" : "qv-fg-text");
+  setCardTextStyle(*title_, 13, 500, done);
+  ui::setLineHeight(*title_, 1.35);
+}
+
+void BoardTaskCard::showSubtasks() {
+  const std::int64_t subs = wholeNumberOf(memberOf(task_, "sub_count"));
+  if (subs <= 0) {
+    parts_->hide(kSubtasks);
+    return;
+  }
+  parts_->show(kSubtasks, [this] {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    line->pack_start(*ui::makeIcon(ui::glyph::subtasks, 12, "qv-fg-accent"), false, false);
+    subtaskCount_ = ui::makeText("", 11, 500, "qv-fg-accent");
+    line->pack_start(*subtaskCount_, false, false);
+    subtaskBar_ = Gtk::make_managed<tasks::DetailProgressBar>(0, 0);
+    line->pack_start(*subtaskBar_, true, true);
+    subtaskPercent_ = ui::makeText("", 10.5, 400, "qv-fg-muted");
+    line->pack_start(*subtaskPercent_, false, false);
+    return line;
+  });
+  const double progress = memberOf(task_, "progress").is_number() ? memberOf(task_, "progress").get<double>() : 0.0;
+  subtaskCount_->set_text(translateText(
+      "{p}/{p2} việc con", {{"p", std::to_string(wholeNumberOf(memberOf(task_, "sub_done")))}, {"p2", std::to_string(subs)}}));
+  subtaskBar_->set(std::clamp(progress / 100.0, 0.0, 1.0), argbOf(ui::AppPalette::of(*this).accent));
+  subtaskPercent_->set_text(std::to_string(roundedPercent(progress)) + "%");
+}
+
+void BoardTaskCard::showTags() {
+  const Json& tags = memberOf(task_, "tags");
+  const std::size_t count = tags.is_array() ? tags.size() : 0;
+  if (count == 0) {
+    parts_->hide(kTags);
+    return;
+  }
+  parts_->show(kTags, [this] { return tagRow_ = Gtk::make_managed<ui::WrapRow>(5, 4); });
+  const ui::AppColor accent = ui::AppPalette::of(*this).accent;
+  // Tags fill the first places, so one made later goes after those made before.
+  for (std::size_t i = 0; i < tags_.size(); ++i) {
+    if (i < count && !tags_[i]) {
+      tags_[i] = Gtk::make_managed<CardBadge>();
+      keepOptional(*tags_[i]);
+      tagRow_->add(*tags_[i]);
+    }
+    if (!tags_[i]) continue;
+    tags_[i]->set_visible(i < count);
+    if (i < count) tags_[i]->show(jsonTextForm(tags[i]), accent);
+  }
+}
+
+void BoardTaskCard::showFooter() {
+  const tasks::DueLabel due = tasks::dueLabel(task_);
+  due_->set_visible(!due.text.empty());
   if (!due.text.empty()) {
     const ui::AppColor colour = tasks::dueToneColour(due.tone.value_or(tasks::DueTone::plain), ui::mutedTextColor(*this));
-    auto* item = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
-    item->pack_start(*ui::makeColouredIcon(ui::glyph::cardClock, 12, colour), false, false);
-    item->pack_start(*ui::makeColouredText(due.text, 11, 500, colour), false, false);
-    footer->pack_start(*item, false, false);
+    ui::setTextColour(*dueMark_, colour);
+    dueText_->set_text(due.text);
+    ui::setTextColour(*dueText_, colour);
   }
-  const std::int64_t comments = wholeNumberOf(memberOf(task, "comments_count"));
-  if (comments > 0) {
-    auto* item = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 3);
-    item->pack_start(*ui::makeIcon(ui::glyph::comment, 12, "qv-fg-muted"), false, false);
-    item->pack_start(*ui::makeText(std::to_string(comments), 11, 400, "qv-fg-muted"), false, false);
-    footer->pack_start(*item, false, false);
+  const std::int64_t comments = wholeNumberOf(memberOf(task_, "comments_count"));
+  if (comments > 0 && !comments_) {
+    // After the due label, which every card has.
+    commentCount_ = ui::makeText("", 11, 400, "qv-fg-muted");
+    comments_ = footerItem(ui::makeIcon(ui::glyph::comment, 12, "qv-fg-muted"), commentCount_);
+    keepOptional(*comments_);
+    footer_->pack_start(*comments_, false, false);
   }
-  const std::vector<Json> assignees = tasks::mapListAt(task, "assignees");
-  if (!assignees.empty()) {
-    auto* people = Gtk::make_managed<tasks::AvatarStack>(assignees, 22, 3);
-    people->set_valign(Gtk::ALIGN_CENTER);
-    footer->pack_end(*people, false, false);
+  if (comments_) comments_->set_visible(comments > 0);
+  if (comments > 0) commentCount_->set_text(std::to_string(comments));
+
+  // The stack is made again only for other people: most cards of a board share their assignees.
+  const Json& assignees = memberOf(task_, "assignees");
+  if (!people_ || assignees != peopleShown_) {
+    if (people_) gtk_widget_destroy(GTK_WIDGET(people_->gobj()));
+    people_ = nullptr;
+    peopleShown_ = assignees;
+    const std::vector<Json> people = tasks::mapListAt(task_, "assignees");
+    if (!people.empty()) {
+      people_ = Gtk::make_managed<tasks::AvatarStack>(people, 22, 3);
+      people_->set_valign(Gtk::ALIGN_CENTER);
+      footer_->pack_end(*people_, false, false);
+      people_->show_all();
+    }
   }
   // A card with nothing to say there ends with its last block.
-  if (!footer->get_children().empty()) content_->pack_start(*footer, false, false);
-  content_->show_all();
-  queue_draw();
+  if (due_->get_visible() || (comments_ && comments_->get_visible()) || people_) {
+    parts_->show(kFooter, [this] { return footer_; });
+  } else {
+    parts_->hide(kFooter);
+  }
 }
 
 }  // namespace qv::planning

@@ -74,6 +74,8 @@ TimelineNameRow::TimelineNameRow() : highlight_(*this, [this] { queue_draw(); })
   progress_->set_xalign(1);
   box_.pack_start(*progress_, false, false);
   add(box_);
+  // The toggle and the avatar come and go with each row; show() shows them itself.
+  show_all();
   signal_button_release_event().connect([this](GdkEventButton* event) {
     if (event->button != 1 || taskId_.empty()) return false;
     Scope* scope = scopeAround(*this);
@@ -95,17 +97,7 @@ void TimelineNameRow::show(const TimelineRow& row, bool collapsed, bool selected
   const bool done = tasks::flagOf(task, "is_done");
   box_.set_margin_start(8 + 16 * row.depth);
 
-  for (Gtk::Widget* child : toggleSlot_.get_children()) delete child;
-  toggle_ = nullptr;
-  if (phase) {
-    toggle_ = ui::makeIconButton(collapsed ? ui::glyph::chevronRight : ui::glyph::chevronDown, 14,
-                                 ui::translateText(collapsed ? "Mở giai đoạn" : "Thu gọn giai đoạn"));
-    toggle_->get_style_context()->add_class("qv-fg-muted");
-    toggle_->signal_clicked().connect([this] {
-      if (onToggle_) onToggle_();
-    });
-    toggleSlot_.pack_start(*toggle_, false, false);
-  }
+  showToggle(phase, collapsed);
 
   auto* dot = static_cast<StatusDot*>(box_.get_children().at(1));
   const Json& colour = memberOf(task, "status_color");
@@ -116,27 +108,59 @@ void TimelineNameRow::show(const TimelineRow& row, bool collapsed, bool selected
   std::string markup = Glib::Markup::escape_text(text);
   if (done && !phase) markup = "<s>" + markup + "</s>";
   title_->set_markup(markup);
-  ui::setFont(*title_, 12.5, phase ? 500 : 400);
-  auto style = title_->get_style_context();
-  if (done) style->add_class("qv-fg-muted");
-  else style->remove_class("qv-fg-muted");
+  // Font and colour class change only with the kind of row: restyling a label is not free.
+  if (!styled_ || phase != phaseStyled_) ui::setFont(*title_, 12.5, phase ? 500 : 400);
+  if (!styled_ || done != doneStyled_) ui::setColourClass(*title_, done ? "qv-fg-muted" : "");
+  styled_ = true;
+  phaseStyled_ = phase;
+  doneStyled_ = done;
   ui::setDelayedTooltip(*this, textOf(task, "uid") + " · " + textOf(task, "status_name"), kNameTooltipMs);
   setAccessibleName(*this, text);
 
-  for (Gtk::Widget* child : avatarSlot_.get_children()) delete child;
-  const std::vector<Json> people = tasks::mapListAt(task, "assigned_users");
-  if (!people.empty()) {
-    std::string names;
-    for (const Json& person : people) names += (names.empty() ? "" : ", ") + textOf(person, "name");
-    auto* avatar = Gtk::make_managed<ui::UserAvatar>(textOf(people.front(), "name"), std::nullopt, std::nullopt, 18);
-    avatar->set_valign(Gtk::ALIGN_CENTER);
-    avatar->set_tooltip_text(names);
-    avatarSlot_.pack_start(*avatar, false, false);
-  }
+  showAvatar(tasks::mapListAt(task, "assigned_users"));
   progress_->set_text(std::to_string(timelinePercent(task)) + "%");
   if (selected != selected_) highlight_.animateTo(selected ? 1 : 0, 200, ui::Curve::easeOut());
   selected_ = selected;
-  show_all();
+}
+
+void TimelineNameRow::showToggle(bool phase, bool collapsed) {
+  if (!phase) {
+    if (toggle_) toggle_->hide();
+    return;
+  }
+  const std::string name = ui::translateText(collapsed ? "Mở giai đoạn" : "Thu gọn giai đoạn");
+  const char32_t glyph = collapsed ? ui::glyph::chevronRight : ui::glyph::chevronDown;
+  if (!toggle_) {
+    toggle_ = ui::makeIconButton(glyph, 14, name);
+    toggle_->get_style_context()->add_class("qv-fg-muted");
+    toggle_->signal_clicked().connect([this] {
+      if (onToggle_) onToggle_();
+    });
+    toggleSlot_.pack_start(*toggle_, false, false);
+    toggle_->show_all();
+    return;
+  }
+  if (auto* icon = dynamic_cast<Gtk::Label*>(toggle_->get_child())) icon->set_text(ui::iconText(glyph));
+  toggle_->set_tooltip_text(name);
+  setAccessible(*toggle_, name, AccessibleRole::pushButton);
+  toggle_->show();
+}
+
+void TimelineNameRow::showAvatar(const std::vector<Json>& people) {
+  if (people.empty()) {
+    if (avatar_) avatar_->hide();
+    return;
+  }
+  std::string names;
+  for (const Json& person : people) names += (names.empty() ? "" : ", ") + textOf(person, "name");
+  if (!avatar_) {
+    avatar_ = Gtk::make_managed<ui::UserAvatar>(std::string(), std::nullopt, std::nullopt, 18);
+    avatar_->set_valign(Gtk::ALIGN_CENTER);
+    avatarSlot_.pack_start(*avatar_, false, false);
+  }
+  avatar_->show(textOf(people.front(), "name"), std::nullopt, std::nullopt);
+  avatar_->set_tooltip_text(names);
+  avatar_->Gtk::Widget::show();
 }
 
 bool TimelineNameRow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

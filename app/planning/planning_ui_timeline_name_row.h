@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/planning/planning_timeline.h"
 #include "app/ui_kit/ui_kit_animation.h"
@@ -33,17 +34,25 @@ class TimelineNameRow : public Gtk::EventBox {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  void showToggle(bool phase, bool collapsed);
+  void showAvatar(const std::vector<Json>& people);
+
   Gtk::Box box_{Gtk::ORIENTATION_HORIZONTAL, 6};
   Gtk::Box toggleSlot_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Button* toggle_ = nullptr;
   Gtk::EventBox dot_;
   Gtk::Label* title_;
   Gtk::Box avatarSlot_{Gtk::ORIENTATION_HORIZONTAL};
+  ui::UserAvatar* avatar_ = nullptr;
   Gtk::Label* progress_;
   std::uint32_t dotArgb_ = 0;
   std::function<void()> onToggle_;
   std::string taskId_;
   bool selected_ = false;
+  // The title's font and colour class as last set.
+  bool styled_ = false;
+  bool phaseStyled_ = false;
+  bool doneStyled_ = false;
   ui::Animation highlight_;
 };
 

@@ -20,34 +20,6 @@ using ui::translateText;
 
 namespace {
 
-class ProgressLine : public Gtk::DrawingArea {
- public:
-  ProgressLine(double fraction, std::uint32_t argb, int height)
-      : fraction_(std::clamp(fraction, 0.0, 1.0)), argb_(argb) {
-    set_size_request(-1, height);
-    set_valign(Gtk::ALIGN_CENTER);
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width();
-    const double h = get_allocated_height();
-    ui::roundedRect(cr, 0, 0, w, h, 2);
-    ui::setSource(cr, ui::AppPalette::of(*this).border);
-    cr->fill();
-    if (fraction_ > 0) {
-      ui::roundedRect(cr, 0, 0, w * fraction_, h, 2);
-      ui::setSource(cr, argbColour(argb_));
-      cr->fill();
-    }
-    return true;
-  }
-
- private:
-  double fraction_;
-  std::uint32_t argb_;
-};
-
 Gtk::Label* leftText(const std::string& text, double size, int weight, const char* colour, bool ellipsize = false) {
   auto* label = ui::makeText(text, size, weight, colour, ellipsize);
   label->set_xalign(0);
@@ -105,8 +77,36 @@ Gtk::Widget* buildTagChip(const std::string& text) {
   return chip;
 }
 
+DetailProgressBar::DetailProgressBar(double fraction, std::uint32_t argb, int height)
+    : fraction_(std::clamp(fraction, 0.0, 1.0)), argb_(argb) {
+  set_size_request(-1, height);
+  set_valign(Gtk::ALIGN_CENTER);
+}
+
+void DetailProgressBar::set(double fraction, std::uint32_t argb) {
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  if (fraction == fraction_ && argb == argb_) return;
+  fraction_ = fraction;
+  argb_ = argb;
+  queue_draw();
+}
+
+bool DetailProgressBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  ui::roundedRect(cr, 0, 0, w, h, 2);
+  ui::setSource(cr, ui::AppPalette::of(*this).border);
+  cr->fill();
+  if (fraction_ > 0) {
+    ui::roundedRect(cr, 0, 0, w * fraction_, h, 2);
+    ui::setSource(cr, argbColour(argb_));
+    cr->fill();
+  }
+  return true;
+}
+
 Gtk::Widget* buildDetailProgressBar(double fraction, std::uint32_t argb, int height) {
-  return Gtk::make_managed<ProgressLine>(fraction, argb, height);
+  return Gtk::make_managed<DetailProgressBar>(fraction, argb, height);
 }
 
 SiteInfoPanel::SiteInfoPanel(const Json& siteInfo) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {

@@ -5,6 +5,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
 
 #include <functional>
 #include <optional>
@@ -42,6 +43,20 @@ class SiteInfoPanel : public Gtk::Box {
 };
 
 // A thin rounded bar filled to fraction (clamped to 0 .. 1) in colour over the border colour.
+class DetailProgressBar : public Gtk::DrawingArea {
+ public:
+  DetailProgressBar(double fraction, std::uint32_t argb, int height = 3);
+  // Shows another value in place (a recycled card).
+  void set(double fraction, std::uint32_t argb);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  double fraction_;
+  std::uint32_t argb_;
+};
+
 Gtk::Widget* buildDetailProgressBar(double fraction, std::uint32_t argb, int height = 3);
 
 }  // namespace qv::tasks

@@ -40,16 +40,27 @@ Gtk::Label* cappedMutedText(const std::string& text, int maxWidth) {
 
 }  // namespace
 
+TintedChip::TintedChip(Gtk::Widget* inner, const ui::AppColor& colour, double radius)
+    : ui::PaintedBox(
+          Gtk::ORIENTATION_HORIZONTAL, 4,
+          [this](const ui::AppPalette&) {
+            return ui::BoxDecoration{colour_.withOpacity(0.12), ui::status::clear, 0, radius_};
+          },
+          ui::Padding{7, 2, 7, 2}),
+      colour_(colour),
+      radius_(radius) {
+  if (inner) content().pack_start(*inner, false, false);
+  set_valign(Gtk::ALIGN_CENTER);
+}
+
+void TintedChip::setColour(const ui::AppColor& colour) {
+  if (colour == colour_) return;
+  colour_ = colour;
+  queue_draw();
+}
+
 Gtk::Widget* buildTintedChip(Gtk::Widget* content, const ui::AppColor& colour, double radius) {
-  auto* chip = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 4,
-      [colour, radius](const ui::AppPalette&) {
-        return ui::BoxDecoration{colour.withOpacity(0.12), ui::status::clear, 0, radius};
-      },
-      ui::Padding{7, 2, 7, 2});
-  chip->content().pack_start(*content, false, false);
-  chip->set_valign(Gtk::ALIGN_CENTER);
-  return chip;
+  return Gtk::make_managed<TintedChip>(content, colour, radius);
 }
 
 Gtk::Widget* buildTaskStatusPill(const std::string& label, const ui::AppColor& colour, bool pending) {
@@ -78,15 +89,35 @@ Gtk::Widget* buildPriorityFlag(const Json& priority) {
   return flag;
 }
 
+namespace {
+
+ui::AppColor workProgressColour(bool done) { return done ? ui::status::success : ui::status::waiting; }
+
+}  // namespace
+
+WorkProgressChip::WorkProgressChip(const std::string& text, bool done)
+    : TintedChip(nullptr, workProgressColour(done), 5),
+      icon_(ui::makeIcon(ui::glyph::workPending, 12)),
+      label_(ui::makeColouredText("", 11, 500, ui::status::waiting, true)) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  row->pack_start(*icon_, false, false);
+  label_->set_max_width_chars(28);
+  row->pack_start(*label_, false, false);
+  content().pack_start(*row, false, false);
+  show(text, done);
+}
+
+void WorkProgressChip::show(const std::string& text, bool done) {
+  const ui::AppColor colour = workProgressColour(done);
+  setColour(colour);
+  icon_->set_text(ui::iconText(done ? ui::glyph::cardApproved : ui::glyph::workPending));
+  ui::setTextColour(*icon_, colour);
+  label_->set_text(text);
+  ui::setTextColour(*label_, colour);
+}
+
 Gtk::Widget* buildWorkProgressChip(const std::string& text, bool done) {
-  const ui::AppColor colour = done ? ui::status::success : ui::status::waiting;
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  content->pack_start(*ui::makeColouredIcon(done ? ui::glyph::cardApproved : ui::glyph::workPending, 12, colour), false,
-                      false);
-  auto* label = ui::makeColouredText(text, 11, 500, colour, true);
-  label->set_max_width_chars(28);
-  content->pack_start(*label, false, false);
-  return buildTintedChip(content, colour, 5);
+  return Gtk::make_managed<WorkProgressChip>(text, done);
 }
 
 TaskRow::TaskRow() : ui::HoverRegion("", AccessibleRole::listItem, [this] { open(); }) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::tasks {
@@ -27,12 +28,34 @@ struct TaskRowOptions {
 };
 
 // content on its colour at 12 %, rounded by radius: the badges and chips of task rows and cards.
+// Without content, the owner packs its own into content().
+class TintedChip : public ui::PaintedBox {
+ public:
+  TintedChip(Gtk::Widget* content, const ui::AppColor& colour, double radius);
+  void setColour(const ui::AppColor& colour);
+
+ private:
+  ui::AppColor colour_;
+  double radius_;
+};
+
 Gtk::Widget* buildTintedChip(Gtk::Widget* content, const ui::AppColor& colour, double radius);
 // A pill on the status colour: dot, label and, while a change waits for approval, a clock.
 Gtk::Widget* buildTaskStatusPill(const std::string& label, const ui::AppColor& colour, bool pending);
 // A flag for priorities 3 and 4; nothing (nullptr) for 2 or less.
 Gtk::Widget* buildPriorityFlag(const Json& priority);
 // The expected result's progress: green with a check when done, amber while pending.
+class WorkProgressChip : public TintedChip {
+ public:
+  WorkProgressChip(const std::string& text, bool done);
+  // Shows another progress in place (a recycled card).
+  void show(const std::string& text, bool done);
+
+ private:
+  Gtk::Label* icon_;
+  Gtk::Label* label_;
+};
+
 Gtk::Widget* buildWorkProgressChip(const std::string& text, bool done);
 
 class TaskRow : public ui::HoverRegion {

@@ -34,6 +34,18 @@ Json fixtureBoard() {
   return Json::parse(file).at("data");
 }
 
+// Whether the label's text has a line through it.
+bool struck(Gtk::Widget* label) {
+  if (label == nullptr || !GTK_IS_LABEL(label->gobj())) return false;
+  PangoAttrList* list = gtk_label_get_attributes(GTK_LABEL(label->gobj()));
+  if (list == nullptr) return false;
+  PangoAttrIterator* it = pango_attr_list_get_iterator(list);
+  auto* attr = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(it, PANGO_ATTR_STRIKETHROUGH));
+  const bool on = attr && attr->value;
+  pango_attr_iterator_destroy(it);
+  return on;
+}
+
 // A refusal of one task action, as the server words it.
 Json refusal(const char* action, const char* message) {
   return Json{{"path", "/api/v1/app/api-task"}, {"action", action}, {"status", 200},
@@ -122,6 +134,37 @@ TEST_F(ProjectBoardTest, ColumnsAndCardsShowTheAnswer) {
   ASSERT_TRUE(qv::test::click(survey));
   settle();
   EXPECT_EQ(scope().read(tasks::selectedTaskIdProvider), std::optional<std::string>("9101"));
+}
+
+TEST_F(ProjectBoardTest, ARecycledCardShowsOnlyWhatItsNewTaskHas) {
+  openBoard();
+  BoardTaskCard& recycled = card("Lập dự toán");
+  const Json survey = card("Khảo sát hiện trạng").task();
+  const Json pending = recycled.task();
+  const Json bare = Json::parse(R"({"id": 9199, "title": "Việc trống", "status": "a", "is_done": true})");
+  auto heightAt = [&](int width) {
+    int minimum = 0, natural = 0;
+    recycled.get_preferred_height_for_width(width, minimum, natural);
+    return natural;
+  };
+  const std::vector<const char*> surveyTexts = {"Việc cần làm (2/5)", "40%", "Đo đạc", "… 2 việc khác", "t1", "t4"};
+
+  recycled.show(survey, false);
+  for (const char* text : surveyTexts) EXPECT_NE(findByText(&recycled, text), nullptr) << text;
+  EXPECT_EQ(findByText(&recycled, "CHỜ DUYỆT"), nullptr);
+  EXPECT_EQ(findByText(&recycled, "3"), nullptr) << "the comment count went with its task";
+  const int surveyHeight = heightAt(260);
+
+  recycled.show(bare, false);
+  for (const char* text : surveyTexts) EXPECT_EQ(findByText(&recycled, text), nullptr) << text;
+  EXPECT_TRUE(struck(findByText(&recycled, "Việc trống"))) << "a done task's title";
+  EXPECT_NE(findByText(&recycled, "BÌNH THƯỜNG"), nullptr);
+  EXPECT_LT(heightAt(260), surveyHeight) << "the blocks it no longer has take no room";
+
+  recycled.show(pending, false);
+  for (const char* text : {"CHỜ DUYỆT", "3", "Lập dự toán"}) EXPECT_NE(findByText(&recycled, text), nullptr) << text;
+  EXPECT_FALSE(struck(findByText(&recycled, "Lập dự toán")));
+  EXPECT_EQ(accessibleName(recycled), "Lập dự toán");
 }
 
 TEST_F(ProjectBoardTest, AColumnsAddButtonOpensTheCreateDialogInItsStatus) {

@@ -123,6 +123,34 @@ TEST_F(TimelineTest, FoldingAllPhasesCountsTheHiddenAndASearchShowsTheChain) {
   EXPECT_EQ(timeline.rows().size(), 3u);
 }
 
+TEST_F(TimelineTest, ARecycledNameRowShowsOnlyWhatItsNewRowHas) {
+  auto* row = Gtk::make_managed<TimelineNameRow>();
+  show(*row);
+  TimelineRow phase;
+  phase.task = plan()[0];
+  phase.task["assigned_users"] = Json::array({{{"id", 3}, {"name", "Lan Anh"}}});
+  TimelineRow plain;
+  plain.task = plan()[3];
+  int toggled = 0;
+
+  row->show(phase, true, false, [&] { ++toggled; });
+  settle();
+  EXPECT_NE(findByName(row, "Mở giai đoạn"), nullptr);
+  EXPECT_NE(findByName(row, "Lan Anh"), nullptr);
+
+  row->show(plain, false, false, {});
+  settle();
+  for (const char* name : {"Mở giai đoạn", "Thu gọn giai đoạn", "Lan Anh"}) EXPECT_EQ(findByName(row, name), nullptr) << name;
+  EXPECT_NE(findByText(row, "Nghiệm thu"), nullptr);
+
+  row->show(phase, false, false, [&] { ++toggled; });
+  settle();
+  Gtk::Widget* fold = findByName(row, "Thu gọn giai đoạn");
+  ASSERT_NE(fold, nullptr);
+  ASSERT_TRUE(qv::test::click(*fold));
+  EXPECT_EQ(toggled, 1);
+}
+
 TEST_F(TimelineTest, DraggingABarSendsTheNewDaysAndShowsThemAtOnce) {
   ProjectTimeline& timeline = open(plan(), Json::array({taskRule("schedule", Json::object())}));
   scrollToStart();
