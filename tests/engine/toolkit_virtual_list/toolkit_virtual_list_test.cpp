@@ -92,6 +92,9 @@ TEST_F(VirtualListTest, ARecycledWidgetShowedARowOfTheSameLookWhileOneIsFree) {
   std::map<Gtk::Widget*, int> shownLook;
   int switched = 0;
   VirtualListRows rows = model_.rows();
+  // One kind of one height, so the looks alone tell the widgets apart.
+  rows.kindOf = [](std::size_t) { return 0; };
+  rows.create = [create = rows.create](int) { return create(0); };
   rows.lookOf = [&](std::size_t i) { return lookOfId(model_.ids[i]); };
   rows.bind = [&, bind = rows.bind](Gtk::Widget& widget, std::size_t i) {
     const int look = lookOfId(model_.ids[i]);
@@ -100,10 +103,18 @@ TEST_F(VirtualListTest, ARecycledWidgetShowedARowOfTheSameLookWhileOneIsFree) {
     shownLook[&widget] = look;
     bind(widget, i);
   };
+  // Estimates that are the rows' real heights: a jump binds its rows in one pass, none of them
+  // bound and let go again as heights are corrected.
+  makeList(0);
+  settle();  // row 0 is a box
+  ASSERT_TRUE(list_->isMeasured(0));
+  model_.estimate = list_->rowHeight(0);
+  scrolled_.remove();
   list_ = std::make_unique<VirtualList>(model_.size(), std::move(rows));
-  scrolled_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scrolled_.add(*list_);
-  show(scrolled_);
+  list_->show();
+  settle();
+  ASSERT_FALSE(list_->rowsWithWidgets().empty());
   // Jumps of a page or more: every row in view is new. Only a surplus of one look among the rows
   // that came over the rows that left may take a widget of the other look.
   std::mt19937 random(11);
@@ -124,7 +135,9 @@ TEST_F(VirtualListTest, ARecycledWidgetShowedARowOfTheSameLookWhileOneIsFree) {
     const int surplus = std::max(0, cameOfLook[0] - leftOfLook[0]) + std::max(0, cameOfLook[1] - leftOfLook[1]);
     EXPECT_LE(switched, surplus) << "jump " << jump;
   }
-  expectWidgetsShowTheirRows(*list_, model_);
+  for (std::size_t index : list_->rowsWithWidgets()) {
+    EXPECT_EQ(MessageModel::shownText(*list_->widgetFor(index)), model_.text(index)) << index;
+  }
 }
 
 TEST_F(VirtualListTest, MeasuresRowsOfVaryingHeightAndCorrectsTheTotal) {
