@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "app/ui_kit/ui_kit_text.h"
+
 namespace qv::ui {
 namespace {
 
@@ -201,27 +203,23 @@ struct LineMeasured {
   int smallestWidth = 0;
 };
 
-// At width 0 only the ellipsis is left, in the font of the text's first item. For a text that
-// begins with a Latin letter that is the font and language of the label's context and attributes,
-// whatever the text: the label keeps it for the last few of those (a list row's title turns bold
-// and back as it is read), until its context changes.
-struct KeptEllipsis {
+// What a label keeps for the font of its layout: the context, its serial, the attributes and the
+// cut. A list row's label turns bold and back as its row is read, so it keeps the last few fonts.
+struct FontOfLayout {
   PangoContext* context = nullptr;
   guint contextSerial = 0;
   PangoAttrList* attributes = nullptr;
   PangoEllipsizeMode mode = PANGO_ELLIPSIZE_NONE;
-  int width = 0;
 
-  KeptEllipsis(PangoLayout* layout, int measuredWidth)
+  explicit FontOfLayout(PangoLayout* layout)
       : context(pango_layout_get_context(layout)),
         contextSerial(pango_context_get_serial(context)),
         attributes(pango_layout_get_attributes(layout) ? pango_attr_list_copy(pango_layout_get_attributes(layout))
                                                        : nullptr),
-        mode(pango_layout_get_ellipsize(layout)),
-        width(measuredWidth) {}
-  KeptEllipsis(const KeptEllipsis&) = delete;
-  KeptEllipsis& operator=(const KeptEllipsis&) = delete;
-  ~KeptEllipsis() {
+        mode(pango_layout_get_ellipsize(layout)) {}
+  FontOfLayout(const FontOfLayout&) = delete;
+  FontOfLayout& operator=(const FontOfLayout&) = delete;
+  ~FontOfLayout() {
     if (attributes) pango_attr_list_unref(attributes);
   }
 
@@ -234,10 +232,40 @@ struct KeptEllipsis {
   }
 };
 
-// Newest first.
-using KeptEllipses = std::deque<KeptEllipsis>;
-constexpr std::size_t kKeptEllipses = 4;
+// A value measured for a font, kept on the label under key for the last few fonts, newest first.
+template <typename Value>
+struct KeptForFont {
+  KeptForFont(PangoLayout* layout, Value kept) : font(layout), value(kept) {}
+  FontOfLayout font;
+  Value value;
+};
 
+template <typename Value>
+const Value* keptFor(GtkLabel* label, GQuark key, PangoLayout* own) {
+  auto* kept = static_cast<std::deque<KeptForFont<Value>>*>(g_object_get_qdata(G_OBJECT(label), key));
+  if (kept == nullptr) return nullptr;
+  for (const KeptForFont<Value>& entry : *kept) {
+    if (entry.font.holdsFor(own)) return &entry.value;
+  }
+  return nullptr;
+}
+
+template <typename Value>
+void keep(GtkLabel* label, GQuark key, PangoLayout* own, Value value) {
+  constexpr std::size_t kKeptFonts = 4;
+  using Kept = std::deque<KeptForFont<Value>>;
+  auto* kept = static_cast<Kept*>(g_object_get_qdata(G_OBJECT(label), key));
+  if (kept == nullptr) {
+    kept = new Kept;
+    g_object_set_qdata_full(G_OBJECT(label), key, kept, [](gpointer data) { delete static_cast<Kept*>(data); });
+  }
+  kept->emplace_front(own, value);
+  if (kept->size() > kKeptFonts) kept->pop_back();
+}
+
+// At width 0 only the ellipsis is left, in the font of the text's first item. For a text that
+// begins with a Latin letter that is the font and language of the label's context and attributes,
+// whatever the text.
 bool beginsWithLatin(const char* text) {
   return text && *text && g_unichar_get_script(g_utf8_get_char(text)) == G_UNICODE_SCRIPT_LATIN;
 }
@@ -245,25 +273,15 @@ bool beginsWithLatin(const char* text) {
 int smallestWidth(GtkLabel* label, PangoLayout* own) {
   static const GQuark key = g_quark_from_static_string("qv-ellipsizing-label-ellipses");
   const bool keepable = beginsWithLatin(pango_layout_get_text(own));
-  auto* kept = static_cast<KeptEllipses*>(g_object_get_qdata(G_OBJECT(label), key));
-  if (keepable && kept != nullptr) {
-    for (const KeptEllipsis& ellipsis : *kept) {
-      if (ellipsis.holdsFor(own)) return ellipsis.width;
-    }
+  if (keepable) {
+    if (const int* width = keptFor<int>(label, key, own)) return *width;
   }
   PangoLayout* narrowest = pango_layout_copy(own);
   pango_layout_set_width(narrowest, 0);
   PangoRectangle rect;
   pango_layout_get_extents(narrowest, nullptr, &rect);
   g_object_unref(narrowest);
-  if (keepable) {
-    if (kept == nullptr) {
-      kept = new KeptEllipses;
-      g_object_set_qdata_full(G_OBJECT(label), key, kept, [](gpointer data) { delete static_cast<KeptEllipses*>(data); });
-    }
-    kept->emplace_front(own, rect.width);
-    if (kept->size() > kKeptEllipses) kept->pop_back();
-  }
+  if (keepable) keep(label, key, own, rect.width);
   return rect.width;
 }
 
@@ -303,14 +321,55 @@ LineMeasured measureLine(GtkLabel* label) {
   return measured;
 }
 
+// A label that takes what its box has left asks for no more than its ellipsis.
+const GQuark kFillsKey = g_quark_from_static_string("qv-ellipsizing-label-fills");
+
+bool fillsWhatIsLeft(GtkLabel* label) { return g_object_get_qdata(G_OBJECT(label), kFillsKey) != nullptr; }
+
+// Latin letters with their accents and the signs of a keyboard, which the label's own font draws:
+// one line of them is as high as any other, so its height is kept for the font.
+bool inPlainLetters(const char* text) {
+  for (const char* at = text; *at; at = g_utf8_next_char(at)) {
+    const gunichar c = g_utf8_get_char(at);
+    const bool plain = (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < 0x370) || (c >= 0x1e00 && c < 0x1f00);
+    if (!plain) return false;
+  }
+  return true;
+}
+
+struct LineHeight {
+  int height = 0;  // Pango units
+  int baseline = 0;  // pixels
+};
+
+LineHeight lineHeightOf(GtkLabel* label) {
+  static const GQuark key = g_quark_from_static_string("qv-ellipsizing-label-heights");
+  PangoLayout* own = gtk_label_get_layout(label);
+  const bool keepable = fillsWhatIsLeft(label) && inPlainLetters(pango_layout_get_text(own));
+  if (keepable) {
+    if (const LineHeight* kept = keptFor<LineHeight>(label, key, own)) return *kept;
+  }
+  const LineMeasured measured = measureLine(label);
+  const LineHeight height{measured.widest.height, measured.widestBaseline};
+  if (keepable) keep(label, key, own, height);
+  return height;
+}
+
 void lineWidth(GtkWidget* widget, int* minimum, int* natural) {
   GtkLabel* label = GTK_LABEL(widget);
   if (!measuresAsLine(label)) {
     labelClass()->get_preferred_width(widget, minimum, natural);
     return;
   }
-  const LineMeasured measured = measureLine(label);
   const GtkBorder around = paddingAndBorder(widget);
+  if (fillsWhatIsLeft(label)) {
+    PangoLayout* own = gtk_label_get_layout(label);
+    const char* text = pango_layout_get_text(own);
+    const int ellipsis = text && *text ? PANGO_PIXELS_CEIL(smallestWidth(label, own)) : 0;
+    *minimum = *natural = ellipsis + around.left + around.right;
+    return;
+  }
+  const LineMeasured measured = measureLine(label);
   *minimum = PANGO_PIXELS_CEIL(measured.smallestWidth) + around.left + around.right;
   *natural = PANGO_PIXELS_CEIL(measured.widest.width) + around.left + around.right;
 }
@@ -333,13 +392,13 @@ void lineHeightAndBaselineForWidth(GtkWidget* widget, int width, int* minimum, i
                                                               naturalBaseline);
     return;
   }
-  const LineMeasured measured = measureLine(label);
+  const LineHeight line = lineHeightOf(label);
   const GtkBorder around = paddingAndBorder(widget);
-  const int height = PANGO_PIXELS_CEIL(measured.widest.height) + around.top + around.bottom;
+  const int height = PANGO_PIXELS_CEIL(line.height) + around.top + around.bottom;
   if (minimum) *minimum = height;
   if (natural) *natural = height;
-  if (minimumBaseline) *minimumBaseline = measured.widestBaseline + around.top;
-  if (naturalBaseline) *naturalBaseline = measured.widestBaseline + around.top;
+  if (minimumBaseline) *minimumBaseline = line.baseline + around.top;
+  if (naturalBaseline) *naturalBaseline = line.baseline + around.top;
 }
 
 void lineHeight(GtkWidget* widget, int* minimum, int* natural) {
@@ -370,6 +429,20 @@ EllipsizingLabel::EllipsizingLabel(const Glib::ustring& text)
     : Glib::ObjectBase("QvEllipsizingLabel"), Glib::ExtraClassInit(&initEllipsizingClass), Gtk::Label(text) {
   set_ellipsize(Pango::ELLIPSIZE_END);
   set_single_line_mode(true);
+}
+
+void EllipsizingLabel::setFillsWhatIsLeft(bool fills) {
+  g_object_set_qdata(G_OBJECT(gobj()), kFillsKey, fills ? GINT_TO_POINTER(1) : nullptr);
+  queue_resize();
+}
+
+Gtk::Label* makeFillingLine(const std::string& text, double sizePx, int weight, const std::string& cssColourClass) {
+  auto* line = Gtk::make_managed<EllipsizingLabel>(text);
+  line->setFillsWhatIsLeft(true);
+  setFont(*line, sizePx, weight);
+  line->set_xalign(0);
+  setColourClass(*line, cssColourClass);
+  return line;
 }
 
 }  // namespace qv::ui

@@ -122,6 +122,7 @@ void VirtualList::notifyChanged(std::size_t at, std::size_t n) {
       release(it++);  // the next layout binds a widget of the new kind
     } else {
       rows_.bind(*it->second.widget, it->first);
+      it->second.look = lookOf(it->first);
       ++it;
     }
   }
@@ -374,13 +375,19 @@ Gtk::Widget* VirtualList::ensureWidget(std::size_t index) {
   if (const auto it = live_.find(index); it != live_.end()) return it->second.widget;
   const int kind = kindOf(index);
   std::string id = rows_.idOf ? rows_.idOf(index) : std::string();
+  const int look = lookOf(index);
   Gtk::Widget* widget = nullptr;
   bool fresh = false;
   if (auto& free = pool_[kind]; !free.empty()) {
-    auto own = std::find_if(free.rbegin(), free.rend(), [&](const auto& entry) { return entry.second == id; });
-    auto taken = own != free.rend() && !id.empty() ? std::prev(own.base()) : std::prev(free.end());
-    widget = taken->first;
-    free.erase(taken);
+    // Its own widget, else the newest of the same look, else the newest.
+    auto taken = id.empty() ? free.rend()
+                            : std::find_if(free.rbegin(), free.rend(), [&](const Free& entry) { return entry.id == id; });
+    if (taken == free.rend()) {
+      taken = std::find_if(free.rbegin(), free.rend(), [&](const Free& entry) { return entry.look == look; });
+    }
+    if (taken == free.rend()) taken = free.rbegin();
+    widget = taken->widget;
+    free.erase(std::prev(taken.base()));
   } else {
     widget = Gtk::manage(rows_.create(kind));
     widget->set_child_visible(false);  // shown below, once bound
@@ -395,7 +402,7 @@ Gtk::Widget* VirtualList::ensureWidget(std::size_t index) {
     if (isGenericRole(atk_object_get_role(accessible))) atk_object_set_role(accessible, ATK_ROLE_LIST_ITEM);
   }
   widget->set_child_visible(true);
-  live_.emplace(index, Slot{widget, kind, std::move(id)});
+  live_.emplace(index, Slot{widget, kind, std::move(id), look});
   return widget;
 }
 
@@ -416,14 +423,14 @@ void VirtualList::releaseOutside(std::int64_t from, std::int64_t to) {
 void VirtualList::release(std::map<std::size_t, Slot>::iterator it) {
   // Hidden only at the end of the layout: a widget that is bound again in the same layout (every
   // row of a jump) is then never unmapped and mapped again.
-  pool_[it->second.kind].emplace_back(it->second.widget, std::move(it->second.id));
+  pool_[it->second.kind].push_back(Free{it->second.widget, std::move(it->second.id), it->second.look});
   live_.erase(it);
 }
 
 void VirtualList::hidePooled() {
   for (auto& [kind, free] : pool_) {
-    for (const auto& [widget, id] : free) {
-      if (widget->get_child_visible()) widget->set_child_visible(false);
+    for (const Free& entry : free) {
+      if (entry.widget->get_child_visible()) entry.widget->set_child_visible(false);
     }
   }
 }
@@ -445,6 +452,8 @@ void VirtualList::setAnchorFromTop(std::int64_t top) {
 }
 
 int VirtualList::kindOf(std::size_t index) const { return rows_.kindOf ? rows_.kindOf(index) : 0; }
+
+int VirtualList::lookOf(std::size_t index) const { return rows_.lookOf ? rows_.lookOf(index) : 0; }
 
 int VirtualList::estimateOf(std::size_t index) const {
   return rows_.estimateHeight ? std::max(0, rows_.estimateHeight(index)) : kDefaultEstimate;
@@ -530,7 +539,7 @@ void VirtualList::on_remove(Gtk::Widget* child) {
     }
   }
   for (auto& [kind, free] : pool_) {
-    std::erase_if(free, [child](const auto& entry) { return entry.first == child; });
+    std::erase_if(free, [child](const Free& entry) { return entry.widget == child; });
   }
   child->unparent();
   relayout();

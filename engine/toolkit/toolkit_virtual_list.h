@@ -35,6 +35,10 @@ struct VirtualListRows {
   std::function<int(std::size_t index)> estimateHeight;
   // A stable key of row index, so reset() finds the row the user was looking at again.
   std::function<std::string(std::size_t index)> idOf;
+  // What row index shows besides its texts (a bold title, a badge, a kind of picture), as a
+  // number: a free widget that last showed a row of the same look is taken first, as it has less
+  // to change. Default: every row looks alike.
+  std::function<int(std::size_t index)> lookOf;
 };
 
 // Which edge the list holds on to. A bottom-anchored list (a chat) opens at the end, follows
@@ -110,6 +114,12 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
     Gtk::Widget* widget;
     int kind;
     std::string id;  // idOf of the row it was bound to
+    int look;  // lookOf of that row
+  };
+  struct Free {
+    Gtk::Widget* widget;
+    std::string id;  // of the row it showed last
+    int look;
   };
   struct PendingScroll {
     std::size_t index;
@@ -117,6 +127,7 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   };
 
   int kindOf(std::size_t index) const;
+  int lookOf(std::size_t index) const;
   int estimateOf(std::size_t index) const;
   std::vector<int> estimates(std::size_t from, std::size_t n) const;
 
@@ -147,9 +158,9 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   VirtualListHeights heights_;
 
   std::map<std::size_t, Slot> live_;                        // rows that have widgets
-  // Free widgets per kind, each with the id of the row it showed last: a row that comes back (a
-  // reset, a reordered list) takes its own widget again, which then has nothing to change.
-  std::unordered_map<int, std::vector<std::pair<Gtk::Widget*, std::string>>> pool_;
+  // Free widgets per kind, each with the id and look of the row it showed last: a row that comes
+  // back (a reset, a reordered list) takes its own widget again, which then has nothing to change.
+  std::unordered_map<int, std::vector<Free>> pool_;
   std::vector<Gtk::Widget*> children_;                      // every widget the list made
 
   // What the user looks at: the viewport top is rowTop(anchorIndex_) + anchorOffset_.

@@ -8,6 +8,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_long_text.h"
+#include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -62,7 +63,7 @@ Gtk::Widget* ConversationPreviewLine::build() {
     draftMark_ = ui::makeText(translateText("Bản nháp: "), 13, 500, "qv-fg-danger");
     draftMark_->set_no_show_all(true);
     made->pack_start(*draftMark_, false, false);
-    text_ = ui::makeText("", 13, 400, "qv-fg-muted", true);
+    text_ = ui::makeFillingLine("", 13, 400, "qv-fg-muted");
     text_->set_xalign(0);
     made->pack_start(*text_, true, true);
     return made;

@@ -6,6 +6,12 @@
 
 namespace qv::chat {
 
+int conversationRowLook(const store::ConversationRow& row) {
+  const bool mosaic = row.type == store::ConversationType::group && !row.avatarPath;
+  return (row.unreadCount > 0 ? 1 : 0) | (row.mutedUntil ? 2 : 0) | (mosaic ? 4 : 0) | (row.pinnedAt ? 8 : 0) |
+         (row.draft ? 16 : 0) | (row.labels ? 32 : 0);
+}
+
 VirtualList* makeConversationRowList(const std::vector<store::ConversationRow>& rows, int rowHeight,
                                      std::function<Gtk::Widget*()> create,
                                      std::function<void(Gtk::Widget&, const store::ConversationRow&)> bind) {
@@ -14,6 +20,7 @@ VirtualList* makeConversationRowList(const std::vector<store::ConversationRow>& 
   factory.bind = [&rows, bind = std::move(bind)](Gtk::Widget& widget, std::size_t index) { bind(widget, rows[index]); };
   factory.estimateHeight = [rowHeight](std::size_t) { return rowHeight; };
   factory.idOf = [&rows](std::size_t index) { return rows[index].id; };
+  factory.lookOf = [&rows](std::size_t index) { return conversationRowLook(rows[index]); };
   auto* list = Gtk::make_managed<VirtualList>(rows.size(), std::move(factory));
   list->setAccessibleName(core::translateText("Danh sách hội thoại"));
   list->set_margin_bottom(8);

@@ -17,6 +17,10 @@ class VirtualList;
 
 namespace qv::chat {
 
+// What a row shows besides its texts, for the list to hand a recycled row one that looked alike:
+// the weight and colours of an unread row, a member mosaic, the marks, a label or draft line.
+int conversationRowLook(const store::ConversationRow& row);
+
 // "Danh sách hội thoại" over rows, which the caller keeps alive and current: a row's widget comes
 // from create and is shown its conversation by bind.
 VirtualList* makeConversationRowList(const std::vector<store::ConversationRow>& rows, int rowHeight,

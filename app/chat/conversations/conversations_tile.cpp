@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -128,7 +129,7 @@ ui::HoverRegion* ConversationTile::makeRegion() {
   groupGlyph_->set_margin_end(4);
   groupGlyph_->set_no_show_all(true);
   first->pack_start(*groupGlyph_, false, false);
-  title_ = ui::makeText(tileTitle(row_), 13.5, 400, "qv-fg-text", true);
+  title_ = ui::makeFillingLine(tileTitle(row_), 13.5, 400, "qv-fg-text");
   title_->set_xalign(0);
   first->pack_start(*title_, true, true);
   // The time, and in its place while the pointer is over the row or its menu is open, the

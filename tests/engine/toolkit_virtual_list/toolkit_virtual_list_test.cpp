@@ -84,6 +84,62 @@ TEST_F(VirtualListTest, RecyclesWidgetsPerKindWhileScrolling) {
   expectWidgetsShowTheirRows(list, model_);
 }
 
+// A row that comes into view takes a free widget that last showed a row of its own look (a bold
+// title, a badge) while there is one, so binding it changes only its texts.
+TEST_F(VirtualListTest, ARecycledWidgetShowedARowOfTheSameLookWhileOneIsFree) {
+  model_.add(0, 3000);
+  const auto lookOfId = [](int id) { return id % 5 == 0 || id % 11 == 0 ? 1 : 0; };
+  std::map<Gtk::Widget*, int> shownLook;
+  int switched = 0;
+  VirtualListRows rows = model_.rows();
+  // One kind of one height, so the looks alone tell the widgets apart.
+  rows.kindOf = [](std::size_t) { return 0; };
+  rows.create = [create = rows.create](int) { return create(0); };
+  rows.lookOf = [&](std::size_t i) { return lookOfId(model_.ids[i]); };
+  rows.bind = [&, bind = rows.bind](Gtk::Widget& widget, std::size_t i) {
+    const int look = lookOfId(model_.ids[i]);
+    const auto before = shownLook.find(&widget);
+    if (before != shownLook.end() && before->second != look) ++switched;
+    shownLook[&widget] = look;
+    bind(widget, i);
+  };
+  // Estimates that are the rows' real heights: a jump binds its rows in one pass, none of them
+  // bound and let go again as heights are corrected.
+  makeList(0);
+  settle();  // row 0 is a box
+  ASSERT_TRUE(list_->isMeasured(0));
+  model_.estimate = list_->rowHeight(0);
+  scrolled_.remove();
+  list_ = std::make_unique<VirtualList>(model_.size(), std::move(rows));
+  scrolled_.add(*list_);
+  list_->show();
+  settle();
+  ASSERT_FALSE(list_->rowsWithWidgets().empty());
+  // Jumps of a page or more: every row in view is new. Only a surplus of one look among the rows
+  // that came over the rows that left may take a widget of the other look.
+  std::mt19937 random(11);
+  for (int jump = 0; jump < 30; ++jump) {
+    std::map<int, int> left;  // id -> look
+    for (std::size_t index : list_->rowsWithWidgets()) left[model_.ids[index]] = lookOfId(model_.ids[index]);
+    switched = 0;
+    scrollTo(static_cast<double>(random() % static_cast<unsigned>(list_->contentHeight())));
+    int cameOfLook[2] = {0, 0}, leftOfLook[2] = {0, 0};
+    std::set<int> now;
+    for (std::size_t index : list_->rowsWithWidgets()) {
+      now.insert(model_.ids[index]);
+      if (!left.count(model_.ids[index])) ++cameOfLook[lookOfId(model_.ids[index])];
+    }
+    for (const auto& [id, look] : left) {
+      if (!now.count(id)) ++leftOfLook[look];
+    }
+    const int surplus = std::max(0, cameOfLook[0] - leftOfLook[0]) + std::max(0, cameOfLook[1] - leftOfLook[1]);
+    EXPECT_LE(switched, surplus) << "jump " << jump;
+  }
+  for (std::size_t index : list_->rowsWithWidgets()) {
+    EXPECT_EQ(MessageModel::shownText(*list_->widgetFor(index)), model_.text(index)) << index;
+  }
+}
+
 TEST_F(VirtualListTest, MeasuresRowsOfVaryingHeightAndCorrectsTheTotal) {
   model_.estimate = 5;  // far too small: every row must be measured
   model_.add(0, 60);
