@@ -211,11 +211,7 @@ class TextBubble : public BubbleFrame {
     const AppPalette& p = AppPalette::of(*this);
     text_.label->setText(m.body.value_or(""), textColour(p, own_), linkColourOf(p, own_),
                          showMeta_ ? metaRoom(m, own_) : std::string());
-    if (text_.meta) {
-      destroyChildren(*text_.meta);
-      fillMessageMetaLine(*text_.meta, m, own_, metaColour(p, own_));
-      text_.meta->show_all();
-    }
+    if (text_.meta) refillMessageMetaLine(*text_.meta, m, own_, metaColour(p, own_));
   }
 
  private:
