@@ -4,6 +4,7 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 
 #include <algorithm>
 
@@ -40,6 +41,16 @@ std::string textHead(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
   return text.substr(0, core::utf8CutLength(text, maxBytes)) + "…";
 }
+
+namespace {
+
+// Whether text holds pictures or widgets: a view lets go of the widgets (a table) when it is
+// given another buffer, so such a buffer stays in its view.
+bool holdsObjects(const Glib::RefPtr<Gtk::TextBuffer>& text) {
+  return text->get_slice(text->begin(), text->end(), true).raw().find("\xEF\xBF\xBC") != std::string::npos;
+}
+
+}  // namespace
 
 FadingHeightCap::FadingHeightCap(int maxHeight) : maxHeight_(maxHeight) { set_has_window(false); }
 
@@ -96,14 +107,30 @@ void FadingHeightCap::on_map() {
   // wide, at a cost that grows with the square of its length: it is given a width first, the one
   // it is about to get where that is known, so it is not laid out again at another.
   Gtk::Widget* child = get_child();
-  if (!placed_ && child && child->get_visible()) {
-    int minimum = 0, natural = 0;
-    child->get_preferred_width(minimum, natural);
-    const int expected = expectedWidth();
-    const int width = expected > 0 ? std::max(expected, minimum) : std::max(natural, kFirstWidth);
-    child->size_allocate(Gtk::Allocation(0, 0, width, childHeightFor(width)));
+  if (placed_ || !child || !child->get_visible()) {
+    Gtk::Bin::on_map();
+    return;
   }
+  int minimum = 0, natural = 0;
+  child->get_preferred_width(minimum, natural);
+  const int expected = expectedWidth();
+  const int width = expected > 0 ? std::max(expected, minimum) : std::max(natural, kFirstWidth);
+  const auto place = [this, child, width] { child->size_allocate(Gtk::Allocation(0, 0, width, childHeightFor(width))); };
+  auto* view = dynamic_cast<Gtk::TextView*>(child);
+  if (!view || holdsObjects(view->get_buffer())) {
+    place();
+    Gtk::Bin::on_map();
+    return;
+  }
+  // Realizing lays the cursor's paragraph out in full, and allocating lays it out again to
+  // measure it unless that layout is there at the same width: the view gets its width while
+  // empty, its text back before it is realized, and is measured after.
+  const Glib::RefPtr<Gtk::TextBuffer> text = view->get_buffer();
+  view->set_buffer(Gtk::TextBuffer::create(text->get_tag_table()));
+  place();
+  view->set_buffer(text);
   Gtk::Bin::on_map();
+  place();
 }
 
 void FadingHeightCap::on_size_allocate(Gtk::Allocation& allocation) {

@@ -103,6 +103,12 @@ class BubbleFrame : public Gtk::Box {
   std::function<Look(const AppPalette&)> look_;
 };
 
+// The message's text without a copy: a body may be hundreds of kilobytes.
+const std::string& bodyOf(const MessageRow& m) {
+  static const std::string none;
+  return m.body ? *m.body : none;
+}
+
 AppColor otherFill(const AppPalette& p) { return p.otherBubble.withOpacity(p.isDark ? 0.94 : 0.96); }
 AppColor metaColour(const AppPalette& p, bool own) { return own ? p.onOwnBubble.withOpacity(0.75) : p.muted; }
 AppColor textColour(const AppPalette& p, bool own) { return own ? p.onOwnBubble : p.text; }
@@ -205,11 +211,7 @@ class TextBubble : public BubbleFrame {
     const AppPalette& p = AppPalette::of(*this);
     text_.label->setText(m.body.value_or(""), textColour(p, own_), linkColourOf(p, own_),
                          showMeta_ ? metaRoom(m, own_) : std::string());
-    if (text_.meta) {
-      destroyChildren(*text_.meta);
-      fillMessageMetaLine(*text_.meta, m, own_, metaColour(p, own_));
-      text_.meta->show_all();
-    }
+    if (text_.meta) refillMessageMetaLine(*text_.meta, m, own_, metaColour(p, own_));
   }
 
  private:
@@ -221,8 +223,8 @@ class TextBubble : public BubbleFrame {
 }  // namespace
 
 bool bubbleShowsText(const MessageRow& m, bool hasAttachments) {
-  const std::string body = m.body.value_or("");
-  if (body.empty()) return false;
+  if (!m.body || m.body->empty()) return false;
+  const std::string& body = *m.body;
   if (!hasAttachments) return true;
   if (isPictureCountCaption(trimText(body))) return false;
   return !(m.kind == MessageKind::sticker && isStickerPlaceholder(m.body));
@@ -243,7 +245,7 @@ Gtk::Widget* buildMediaMetaBadge(const MessageRow& message, bool own) {
 
 bool isPlainTextBubble(const MessageItemInput& input) {
   const MessageRow& m = input.message;
-  const std::string& body = m.body ? *m.body : std::string();
+  const std::string& body = bodyOf(m);
   return !m.deleted && m.kind != MessageKind::call && m.kind != MessageKind::sticker && input.attachments.empty() &&
          (!m.replyTo || m.replyTo->empty()) && !body.empty() && body.size() <= kLongBodyBytes && !firstLinkOf(body);
 }
@@ -310,7 +312,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     inner->pack_start(*tile, false, false);
   }
   const AppPalette& p = AppPalette::of(*frame);
-  const std::string body = m.body.value_or("");
+  const std::string& body = bodyOf(m);
   const std::optional<std::string> link = showText ? firstLinkOf(body) : std::nullopt;
   const AppColor linkColour = linkColourOf(p, own);
   // The meta line on a line of its own at the end of the bubble.

@@ -110,15 +110,45 @@ Gtk::Widget* SenderNameLabel::build() {
   return label;
 }
 
-void fillMessageMetaLine(Gtk::Box& row, const MessageRow& message, bool own, const AppColor& colour) {
+namespace {
+
+std::string metaLineText(const MessageRow& message) {
   std::string text = message.editedAt ? translateText("đã sửa · ") : std::string();
-  text += core::clockText(message.createdAt);
-  row.pack_start(*ui::makeColouredText(text, kMessageMetaPx, 400, colour), false, false);
+  return text + core::clockText(message.createdAt);
+}
+
+AppColor statusMarkColour(const MessageRow& message, const AppColor& colour) {
+  if (message.status == MessageStatus::failed) return ui::fixed::failedOnBubble;
+  if (message.status == MessageStatus::seen) return ui::fixed::seenOnBubble;
+  return colour;
+}
+
+}  // namespace
+
+void fillMessageMetaLine(Gtk::Box& row, const MessageRow& message, bool own, const AppColor& colour) {
+  row.pack_start(*ui::makeColouredText(metaLineText(message), kMessageMetaPx, 400, colour), false, false);
   if (own) {
-    AppColor mark = colour;
-    if (message.status == MessageStatus::failed) mark = ui::fixed::failedOnBubble;
-    if (message.status == MessageStatus::seen) mark = ui::fixed::seenOnBubble;
-    row.pack_start(*ui::makeColouredIcon(statusGlyph(message.status), 13, mark), false, false);
+    row.pack_start(*ui::makeColouredIcon(statusGlyph(message.status), 13, statusMarkColour(message, colour)), false,
+                   false);
+  }
+}
+
+void refillMessageMetaLine(Gtk::Box& row, const MessageRow& message, bool own, const AppColor& colour) {
+  const std::vector<Gtk::Widget*> shown = row.get_children();
+  auto* text = shown.size() == (own ? 2u : 1u) ? dynamic_cast<Gtk::Label*>(shown.front()) : nullptr;
+  auto* mark = own && text ? dynamic_cast<Gtk::Label*>(shown.back()) : nullptr;
+  if (!text || (own && !mark)) {
+    destroyChildren(row);
+    fillMessageMetaLine(row, message, own, colour);
+    row.show_all();
+    return;
+  }
+  // The same labels take the new texts: a scrolled list rebinds rows every frame.
+  text->set_text(metaLineText(message));
+  ui::setTextColour(*text, colour);
+  if (mark) {
+    mark->set_text(ui::iconText(statusGlyph(message.status)));
+    ui::setTextColour(*mark, statusMarkColour(message, colour));
   }
 }
 

@@ -40,6 +40,8 @@ class SenderNameLabel : public View {
 Gtk::Widget* buildMessageMetaLine(const store::MessageRow& message, bool own, const ui::AppColor& colour);
 // The same pieces packed into row (a horizontal box with 3 px spacing).
 void fillMessageMetaLine(Gtk::Box& row, const store::MessageRow& message, bool own, const ui::AppColor& colour);
+// Shows message in a row that fillMessageMetaLine filled, in place.
+void refillMessageMetaLine(Gtk::Box& row, const store::MessageRow& message, bool own, const ui::AppColor& colour);
 
 // The three emojis chosen most, and the total when more than one person reacted.
 Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& userId,

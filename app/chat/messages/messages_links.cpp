@@ -29,16 +29,18 @@ bool inLink(char c) {
 
 // Where "http://" or "https://" (any letter case) followed by a link character starts at or
 // after from, and the end of that run; npos when there is none. One pass, however long the text:
-// a pattern engine recursing per character would overflow on a long address.
+// a pattern engine recursing per character would overflow on a long address. It looks for the
+// rare "://" and then at the scheme before it, so a long text without links is scanned at the
+// speed of a memory search.
 std::pair<std::size_t, std::size_t> nextLinkRun(const std::string& text, std::size_t from) {
-  for (std::size_t at = text.find_first_of("hH", from); at != std::string::npos; at = text.find_first_of("hH", at + 1)) {
+  for (std::size_t colon = text.find("://", from); colon != std::string::npos; colon = text.find("://", colon + 1)) {
+    const bool secure = colon >= 5 && (text[colon - 1] == 's' || text[colon - 1] == 'S');
+    const std::size_t at = colon - (secure ? 5 : 4);
+    if (colon < 4 || (secure && colon - 5 < from) || (!secure && at < from)) continue;
     if (g_ascii_strncasecmp(text.c_str() + at, "http", 4) != 0) continue;
-    std::size_t scheme = at + 4;
-    if (scheme < text.size() && (text[scheme] == 's' || text[scheme] == 'S')) ++scheme;
-    if (text.compare(scheme, 3, "://") != 0) continue;
-    std::size_t end = scheme + 3;
+    std::size_t end = colon + 3;
     while (end < text.size() && inLink(text[end])) ++end;
-    if (end > scheme + 3) return {at, end};
+    if (end > colon + 3) return {at, end};
   }
   return {std::string::npos, std::string::npos};
 }
@@ -47,6 +49,24 @@ std::string trimLinkPunctuation(std::string link) {
   const auto end = link.find_last_not_of(".,;:!?)]}>'\"");
   link.erase(end == std::string::npos ? 0 : end + 1);
   return link;
+}
+
+// A link found in a text: where it starts, its address without trailing punctuation, and where
+// the run it was cut from ends (the next search goes on from there).
+struct FoundLink {
+  std::size_t start;
+  std::string text;
+  std::size_t runEnd;
+};
+
+// The first link at or after from; none when the text has no more.
+std::optional<FoundLink> nextLink(const std::string& text, std::size_t from) {
+  for (auto run = nextLinkRun(text, from); run.first != std::string::npos; run = nextLinkRun(text, run.second)) {
+    std::string link = trimLinkPunctuation(text.substr(run.first, run.second - run.first));
+    const std::size_t scheme = link.find("://");
+    if (scheme != std::string::npos && link.size() > scheme + 3) return FoundLink{run.first, std::move(link), run.second};
+  }
+  return std::nullopt;
 }
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -58,13 +78,10 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
 std::vector<TextSpan> linkSpans(const std::string& text) {
   std::vector<TextSpan> spans;
   std::size_t plainFrom = 0;
-  for (auto run = nextLinkRun(text, 0); run.first != std::string::npos; run = nextLinkRun(text, run.second)) {
-    const std::size_t start = run.first;
-    const std::string link = trimLinkPunctuation(text.substr(start, run.second - start));
-    if (link.find("://") == std::string::npos || link.size() <= link.find("://") + 3) continue;
-    if (start > plainFrom) spans.push_back({text.substr(plainFrom, start - plainFrom), false});
-    spans.push_back({link, true});
-    plainFrom = start + link.size();
+  for (auto link = nextLink(text, 0); link; link = nextLink(text, link->runEnd)) {
+    if (link->start > plainFrom) spans.push_back({text.substr(plainFrom, link->start - plainFrom), false});
+    plainFrom = link->start + link->text.size();
+    spans.push_back({std::move(link->text), true});
   }
   if (plainFrom < text.size()) spans.push_back({text.substr(plainFrom), false});
   return spans;
@@ -100,9 +117,8 @@ std::string linkedTextHtml(const std::string& text) {
 }
 
 std::optional<std::string> firstLinkOf(const std::string& text) {
-  for (const TextSpan& span : linkSpans(text)) {
-    if (span.link) return span.text;
-  }
+  // Stops at the first link: a long body is neither scanned to its end nor copied into spans.
+  if (auto link = nextLink(text, 0)) return std::move(link->text);
   return std::nullopt;
 }
 

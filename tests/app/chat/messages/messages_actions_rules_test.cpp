@@ -123,6 +123,8 @@ TEST(LinkSpansTest, LinksEndBeforeTrailingPunctuation) {
       {"ftp://d.vn and https://", {{"ftp://d.vn and https://", false}}},
       {"không có liên kết", {{"không có liên kết", false}}},
       {"xhttp://e.vn http:/f hTtP://g.vn", {{"x", false}, {"http://e.vn", true}, {" http:/f ", false}, {"hTtP://g.vn", true}}},
+      {"s://x httpss://j.vn ://k https://l.vn", {{"s://x httpss://j.vn ://k ", false}, {"https://l.vn", true}}},
+      {"https://m.vnhttp://n.vn", {{"https://m.vnhttp://n.vn", true}}},
       // An address as long as a whole long message is still one link.
       {"a https://h.vn/" + std::string(400000, 'x') + ".", {{"a ", false}, {"https://h.vn/" + std::string(400000, 'x'), true}, {".", false}}},
   };
@@ -134,6 +136,10 @@ TEST(LinkSpansTest, LinksEndBeforeTrailingPunctuation) {
   }
   EXPECT_EQ(firstLinkOf("xem https://a.vn/x)."), "https://a.vn/x");
   EXPECT_EQ(firstLinkOf("không có"), std::nullopt);
+  EXPECT_EQ(firstLinkOf("http:// rồi https://o.vn, https://p.vn"), "https://o.vn");
+  // The first link of a long message may come after hundreds of kilobytes of text.
+  EXPECT_EQ(firstLinkOf(std::string(400000, 'h') + " Https://q.vn/r!"), "Https://q.vn/r");
+  EXPECT_EQ(firstLinkOf(std::string(400000, 'a')), std::nullopt);
 }
 
 TEST(LinkPreviewParseTest, ReadsTheServersPreview) {

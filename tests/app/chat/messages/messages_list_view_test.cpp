@@ -592,6 +592,34 @@ TEST_F(MessageListTest, RowsWhoseMessageDidNotChangeKeepTheirWidgets) {
   EXPECT_EQ(labelStartingWith(&view, "Tin 3"), third);
 }
 
+// Scrolling hands rows on to other messages: each shows its own time, edit mark and status.
+TEST_F(MessageListTest, ARowHandedOnToAnotherMessageShowsThatMessagesTimeAndEditMark) {
+  MessageListView& view = openWithTexts(60, 60);
+  sql("UPDATE messages SET edited_at = created_at WHERE seq % 3 = 0");
+  sql("UPDATE messages SET status = 4 WHERE seq % 4 = 0");
+  ASSERT_TRUE(waitFor([&] { return view.messages().size() == 50 && view.list()->isAtEnd(); }));
+  const auto metaOf = [](std::int64_t seq) {
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(9 + seq / 60), static_cast<int>(seq % 60));
+    return std::string(seq % 3 == 0 ? "đã sửa · " : "") + clock;
+  };
+  const auto checkShownRows = [&] {
+    VirtualList& list = *view.list();
+    for (std::size_t index : list.rowsWithWidgets()) {
+      if (index == 0 || !list.widgetFor(index)->get_child_visible()) continue;
+      const store::MessageRow& m = view.messages()[view.messages().size() - index];
+      EXPECT_NE(labelStartingWith(list.widgetFor(index), metaOf(m.seq.value_or(0))), nullptr) << m.clientId;
+    }
+  };
+  for (int step = 0; step < 6; ++step) {
+    adjustment(view)->set_value(std::max(0.0, adjustment(view)->get_value() - adjustment(view)->get_page_size()));
+    settle();
+    checkShownRows();
+  }
+  scrollTo(view, 0);
+  checkShownRows();
+}
+
 TEST_F(MessageListTest, AnOpenReactionPickerStaysOpenWhileTheDraftIsSavedAndAnotherMessageArrives) {
   open();
   storeConversation("direct", 0, 0);
