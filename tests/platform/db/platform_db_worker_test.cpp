@@ -219,14 +219,19 @@ TEST(DbWorkerOpen, AWorkerOpenedOncePreparedHasItsFileBeforeAnyRequest) {
     SCOPED_TRACE(firstOpenFails ? "the first open fails" : "the first open succeeds");
     const std::string path = dir.file(firstOpenFails ? "late/x.db" : "x.db");
     std::atomic<int> attempts = 0;
+    std::atomic<int> finished = 0;  // opens that returned or threw: the file is checked only after one
     std::atomic<bool> prepared = false;
     auto worker = DbWorker::start(
-        [&attempts, path] {
+        [&attempts, &finished, path] {
           ++attempts;
+          struct CountOnExit {
+            std::atomic<int>& count;
+            ~CountOnExit() { ++count; }
+          } done{finished};
           return std::make_unique<DbConnection>(path);
         },
         "db-worker", [&prepared] { prepared = true; }, DbOpenTime::oncePrepared);
-    ASSERT_TRUE(qv::test::pollUntil([&] { return attempts.load() == 1; }));
+    ASSERT_TRUE(qv::test::pollUntil([&] { return finished.load() == 1; }));
     EXPECT_TRUE(prepared);
     EXPECT_EQ(std::filesystem::exists(path), !firstOpenFails);
     if (firstOpenFails) std::filesystem::create_directories(dir.path() / "late");
