@@ -177,13 +177,19 @@ class RichSegmented::Segment : public RichTile {
   Animation raise_;
 };
 
-// The soft box behind the segments.
+// The soft box behind the segments, which sit 3 px inside its outline. A border width or margin
+// would shrink the track's own allocation, and so its painting, to the segments' box.
 class RichSegmented::Track : public Gtk::Box {
  public:
-  explicit Track(std::optional<AppColor> accent) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2), accent_(accent) {
+  explicit Track(std::optional<AppColor> accent) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), accent_(accent) {
     set_app_paintable(true);
-    set_border_width(3);
+    row_.set_margin_start(3);
+    row_.set_margin_end(3);
+    row_.set_margin_top(3);
+    row_.set_margin_bottom(3);
+    pack_start(row_, true, true);
   }
+  void addSegment(Gtk::Widget& segment) { row_.pack_start(segment, false, false); }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -204,6 +210,7 @@ class RichSegmented::Track : public Gtk::Box {
 
  private:
   std::optional<AppColor> accent_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 2};
 };
 
 RichSegmented::RichSegmented(std::vector<RichSegment> segments, std::string value,
@@ -217,7 +224,7 @@ RichSegmented::RichSegmented(std::vector<RichSegment> segments, std::string valu
   for (const auto& segment : segments) {
     auto* view = Gtk::make_managed<Segment>(*this, segment, accent);
     segments_.push_back(view);
-    track->pack_start(*view, false, false);
+    track->addSegment(*view);
   }
   add(*track);
 }

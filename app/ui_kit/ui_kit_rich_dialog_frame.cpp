@@ -3,8 +3,12 @@
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
 
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_fitting_scroller.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -100,10 +104,8 @@ RichDialogFrame::RichDialogFrame(Gtk::Widget& body, RichDialogFrameOptions optio
   padded->set_margin_end(options_.padRight);
   padded->set_margin_bottom(options_.padBottom);
   padded->pack_start(body, true, true);
-  scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller_ = Gtk::make_managed<FittingScroller>();
   scroller_->set_policy(Gtk::POLICY_NEVER, options_.scrollable ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER);
-  scroller_->set_propagate_natural_height(true);
-  scroller_->set_shadow_type(Gtk::SHADOW_NONE);
   scroller_->add(*padded);
   pack_start(*scroller_, true, true);
 
@@ -165,6 +167,37 @@ void RichDialogFrame::get_preferred_height_vfunc(int& minimum, int& natural) con
   Gtk::Box::get_preferred_height_vfunc(minimum, natural);
   natural = std::min(natural, options_.maxHeight);
   minimum = std::min(minimum, natural);
+}
+
+void RichDialogFrame::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  Gtk::Box::get_preferred_height_for_width_vfunc(width, minimum, natural);
+  natural = std::min(natural, options_.maxHeight);
+  minimum = std::min(minimum, natural);
+}
+
+void RichDialogFrame::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  fitWindow(allocation.get_width(), allocation.get_height());
+}
+
+// GTK sizes a window once, from the height at its natural width and before its content settles
+// (a width switch, a rebuilt list of cards); later it only keeps the minimum. A window given a
+// height of its own keeps it. Each height is asked for once, so a window manager that holds the
+// window at another size causes no loop.
+void RichDialogFrame::fitWindow(int width, int height) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_parent());
+  if (window == nullptr || !window->get_realized()) return;
+  int defaultWidth = -1, defaultHeight = -1;
+  window->get_default_size(defaultWidth, defaultHeight);
+  if (defaultHeight > 0) return;
+  int minimum = 0, natural = 0;
+  get_preferred_height_for_width(width, minimum, natural);
+  if (natural == height || natural == askedHeight_) return;
+  askedHeight_ = natural;
+  const int around = window->get_height() - height;
+  fit_.schedule([window, natural, around] {
+    window->resize(std::max(1, window->get_width()), std::max(1, natural + around));
+  });
 }
 
 bool RichDialogFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -13,6 +13,7 @@
 
 #include "app/ui_kit/ui_kit_opening_fade.h"
 #include "app/ui_kit/ui_kit_rich_palette.h"
+#include "engine/toolkit/toolkit_idle.h"
 
 namespace Gtk {
 class Label;
@@ -52,12 +53,16 @@ class RichDialogFrame : public Gtk::Box {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_style_updated() override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
 
  private:
   Gtk::Widget* divider();
   void restyle();
+  // A window that holds only this frame follows its content's height at the width it has.
+  void fitWindow(int width, int height);
 
   RichDialogFrameOptions options_;
   Gtk::Label* badgeGlyph_ = nullptr;
@@ -69,6 +74,8 @@ class RichDialogFrame : public Gtk::Box {
   Gtk::Box* footer_ = nullptr;
   std::vector<Gtk::Widget*> dividers_;
   OpeningFade opening_{*this, kDialogOpeningMs};
+  int askedHeight_ = -1;
+  IdleCall fit_;
 };
 
 }  // namespace qv::ui

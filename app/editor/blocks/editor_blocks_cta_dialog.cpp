@@ -4,7 +4,6 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/menubutton.h>
 #include <gtkmm/popover.h>
@@ -182,7 +181,7 @@ void CtaDialog::rebuild() {
   add->set_margin_top(4);
   body_->pack_start(*add, Gtk::PACK_SHRINK);
 
-  Gtk::FlowBox* choices = choiceRow();
+  ui::WrapRow* choices = choiceRow();
   const auto segmented = [&](const std::string& label, std::vector<ui::RichSegment> segments, std::string& field) {
     addBoundChoice(*choices, label, std::move(segments), field, [this] { refreshPreview(); }, theme_.accent);
   };

@@ -7,15 +7,13 @@
 
 namespace qv::editor {
 
-Gtk::FlowBox* choiceRow() {
-  auto* row = Gtk::make_managed<Gtk::FlowBox>();
-  row->set_selection_mode(Gtk::SELECTION_NONE);
-  row->set_column_spacing(24);
+ui::WrapRow* choiceRow() {
+  auto* row = Gtk::make_managed<ui::WrapRow>(24, 10);
   row->set_margin_top(14);
   return row;
 }
 
-ui::RichSegmented* addBoundChoice(Gtk::FlowBox& row, const std::string& label, std::vector<ui::RichSegment> segments,
+ui::RichSegmented* addBoundChoice(ui::WrapRow& row, const std::string& label, std::vector<ui::RichSegment> segments,
                                   std::string& field, std::function<void()> changed, const ui::AppColor& accent) {
   auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   Gtk::Label* name = ui::makeText(label, 12, 600, "qv-fg-muted");

@@ -1,6 +1,5 @@
 #include "app/editor/blocks/editor_blocks_video_dialog.h"
 
-#include <gtkmm/flowbox.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
@@ -198,7 +197,7 @@ VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::
   layout->from(kSideBySideWidth, [this](WidthSwitch& s) { return sideBySideSections(s); });
   body->pack_start(*layout, Gtk::PACK_SHRINK);
 
-  Gtk::FlowBox* choices = choiceRow();
+  ui::WrapRow* choices = choiceRow();
   const auto segmented = [&](const std::string& label, std::vector<ui::RichSegment> segments, std::string& value) {
     return addBoundChoice(*choices, label, std::move(segments), value, [this] { refreshPreview(); }, theme_.accent);
   };

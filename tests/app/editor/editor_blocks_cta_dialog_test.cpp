@@ -48,7 +48,23 @@ TEST_F(CtaDialogTest, ContactsPrefillTheLinksAndAKindBringsItsDefaults) {
   EXPECT_EQ(dialog.state().block().buttons[0],
             (CtaButton{"zalo", "Chat Zalo", "https://zalo.me/0901", "#0068ff", true}));
   EXPECT_TRUE(test::waitForDialogOpened(dialog));
+  // As tall as its content: no band under the choices, and a card added makes it taller (here up
+  // to its most, 760 px, the rest scrolling).
+  const auto fits = [&] {
+    const test::DialogBodyHeights body = test::dialogBodyHeights(dialog);
+    return body.shown == body.needed;
+  };
+  EXPECT_TRUE(test::waitUntil(fits)) << test::dialogBodyHeights(dialog).shown << " for "
+                                     << test::dialogBodyHeights(dialog).needed;
   EXPECT_TRUE(test::saveScreenshot(dialog, test::screenshotPath("editor-blocks-cta-dialog-light")));
+  const int oneCard = dialog.get_height();
+  ASSERT_TRUE(test::click(*test::findByName(&dialog, "Thêm nút")));
+  Gtk::Widget* email = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (email = test::findByText(nullptr, "Email")) != nullptr; }));
+  ASSERT_TRUE(test::click(*email));
+  ASSERT_TRUE(test::waitUntil([&] { return dialog.state().block().buttons.size() == 2; }));
+  EXPECT_TRUE(test::waitUntil([&] { return dialog.get_height() == 760; }))
+      << dialog.get_height() << " after " << oneCard;
   dialog.close();
   test::waitForIdle();
 }

@@ -1,8 +1,9 @@
-// Finds the views of blocks inside an editor, those standing in its text included, and waits for
-// their strips and dialogs to finish coming in.
+// Finds the views of blocks inside an editor, those standing in its text included, waits for
+// their strips and dialogs to finish coming in, and reads how tall a dialog shows its body.
 #pragma once
 
 #include <gtkmm/container.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
 #include <algorithm>
@@ -52,6 +53,24 @@ inline bool waitForDialogOpened(Gtk::Widget& dialog) {
   auto* frame = dynamic_cast<ui::RichDialogFrame*>(
       findEditorBlock(&dialog, [](Gtk::Widget& widget) { return dynamic_cast<ui::RichDialogFrame*>(&widget) != nullptr; }));
   return frame != nullptr && waitUntil([frame] { return frame->opening().progress() >= 1; });
+}
+
+// The height an editor dialog shows its body at and the height the body needs at its width: equal
+// unless the dialog is as tall as it may be and the rest scrolls.
+struct DialogBodyHeights {
+  int shown = 0;
+  int needed = 0;
+};
+inline DialogBodyHeights dialogBodyHeights(Gtk::Widget& dialog) {
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(findEditorBlock(&dialog, [](Gtk::Widget& widget) {
+    return dynamic_cast<Gtk::ScrolledWindow*>(&widget) != nullptr &&
+           dynamic_cast<ui::RichDialogFrame*>(widget.get_parent()) != nullptr;
+  }));
+  if (scroller == nullptr || scroller->get_child() == nullptr) return {};
+  Gtk::Widget* content = scroller->get_child();
+  int minimum = 0, natural = 0;
+  content->get_preferred_height_for_width(content->get_allocated_width(), minimum, natural);
+  return {scroller->get_allocated_height(), natural};
 }
 
 }  // namespace qv::test

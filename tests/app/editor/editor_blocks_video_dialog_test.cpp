@@ -73,12 +73,13 @@ TEST_F(VideoDialogTest, ThePreviewStandsBesideTheFieldsWhenTheWindowLeavesRoomEl
   struct Case {
     int windowWidth;
     bool sideBySide;
+    bool bodyFits;  // else the dialog is as tall as it may be and the body scrolls
     std::string suffix;
   };
   for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
     ui::installAppTheme(brightness);
     const std::string theme = brightness == ui::Brightness::light ? "light" : "dark";
-    for (const Case& c : std::vector<Case>{{900, true, "-900"}, {600, false, "-600"}}) {
+    for (const Case& c : std::vector<Case>{{900, true, true, "-900"}, {600, false, false, "-600"}}) {
       SCOPED_TRACE(c.windowWidth);
       window().resize(c.windowWidth, 900);
       test::waitUntil([&] { return window().get_width() == c.windowWidth; });
@@ -104,6 +105,16 @@ TEST_F(VideoDialogTest, ThePreviewStandsBesideTheFieldsWhenTheWindowLeavesRoomEl
         EXPECT_LT(tileY + tile->get_allocated_height(), sourceY);
       }
       EXPECT_NE(test::findByText(dialog, "YouTube"), nullptr) << "the detected source is named";
+      if (c.bodyFits) {
+        EXPECT_TRUE(test::waitUntil([&] {
+          const test::DialogBodyHeights body = test::dialogBodyHeights(*dialog);
+          return body.shown == body.needed;
+        })) << "no band under the choices, nothing cut: "
+            << test::dialogBodyHeights(*dialog).shown << " for " << test::dialogBodyHeights(*dialog).needed;
+      } else {
+        EXPECT_LT(test::dialogBodyHeights(*dialog).shown, test::dialogBodyHeights(*dialog).needed);
+        EXPECT_EQ(dialog->get_height(), 760) << "as tall as it may be";
+      }
       EXPECT_TRUE(test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-video-dialog-" + theme + c.suffix)));
       delete dialog;
       test::waitForIdle();

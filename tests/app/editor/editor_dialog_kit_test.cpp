@@ -1,8 +1,11 @@
 // The editor dialogs' frame, buttons and choice controls in a real window, clicked.
 #include <gtest/gtest.h>
 
+#include <gtkmm/bin.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+
+#include <algorithm>
 
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -99,6 +102,36 @@ TEST_F(DialogKitTest, TheCurrentSegmentIgnoresTapsAndAnotherReportsItsValue) {
     EXPECT_EQ(changed, tap.changed) << tap.label;
   }
   EXPECT_EQ(segmented->value(), "left");
+}
+
+// The track paints its outline along its own allocation: the raised segment stays 3 px inside it.
+TEST_F(DialogKitTest, TheSegmentsSitThreePixelsInsideTheTracksOutline) {
+  auto* segmented = Gtk::make_managed<RichSegmented>(
+      std::vector<RichSegment>{{"a", "16:9", std::nullopt}, {"b", "9:16", std::nullopt}, {"c", "Vừa khổ", std::nullopt}},
+      "a", [](std::string) {});
+  segmented->set_halign(Gtk::ALIGN_START);
+  segmented->set_valign(Gtk::ALIGN_START);
+  show(*segmented);
+  auto* viewport = dynamic_cast<Gtk::Bin*>(segmented->get_child());
+  ASSERT_NE(viewport, nullptr);
+  Gtk::Widget* track = viewport->get_child();
+  ASSERT_NE(track, nullptr);
+  const int trackWidth = track->get_allocated_width(), trackHeight = track->get_allocated_height();
+  int left = trackWidth, right = 0;
+  for (const char* label : {"16:9", "9:16", "Vừa khổ"}) {
+    Gtk::Widget* segment = test::findByName(segmented, label);
+    ASSERT_NE(segment, nullptr) << label;
+    EXPECT_EQ(segment->get_allocated_height(), 30) << label;
+    int x = 0, y = 0;
+    ASSERT_TRUE(segment->translate_coordinates(*track, 0, 0, x, y));
+    EXPECT_EQ(y, 3) << label;
+    EXPECT_EQ(trackHeight - (y + segment->get_allocated_height()), 3) << label;
+    left = std::min(left, x);
+    right = std::max(right, x + segment->get_allocated_width());
+  }
+  EXPECT_EQ(left, 3);
+  EXPECT_EQ(trackWidth - right, 3);
+  EXPECT_EQ(segmented->get_allocated_height(), trackHeight) << "the control is as tall as its track";
 }
 
 TEST_F(DialogKitTest, AKeyCapIsExactly24PixelsHighAndAtLeast24Wide) {
