@@ -42,6 +42,8 @@ ui::NavDestinationButton* destinationButton(const NavItem& item, bool horizontal
   destination.selected = selected;
   destination.count = item.badge;
   destination.dotColor = item.dot;
+  // The rail's captions stay inside its width, 2 px from each edge.
+  if (!horizontal) destination.labelWidth = NavRail::kWidth - 4;
   // Only the section changes: an open conversation stays open.
   destination.onTap = [scope = &scope, section = item.section] {
     if (!scope->disposed()) scope->set(currentSectionProvider, section);

@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
 
 namespace qv::ui {
 namespace {
@@ -146,9 +147,14 @@ NavDestinationButton::NavDestinationButton(NavDestination d)
 
   auto* label = makeText(destination_.label, 10.5, selected ? 500 : 400, selected ? "qv-fg-accent" : "qv-fg-muted", true);
   label->set_xalign(0.5);
-  label->set_margin_top(bar ? 2 : 3);
-  label->set_max_width_chars(bar ? 9 : 7);
-  column->pack_start(*label, false, false);
+  label->set_halign(Gtk::ALIGN_CENTER);
+  // Limited in pixels of the caption's own font: a limit in characters follows the widget's font,
+  // which is not the caption's and is measured again as the window turns active or inactive.
+  auto* room = Gtk::make_managed<WidthLimit>();
+  room->setMaxWidth(destination_.labelWidth);
+  room->set_margin_top(bar ? 2 : 3);
+  room->add(*label);
+  column->pack_start(*room, false, false);
   add(*column);
   if (!destination_.hint.empty()) set_tooltip_text(destination_.hint);
   setOnHoverChanged([this](bool) { pill_->refresh(); });

@@ -33,6 +33,8 @@ struct NavDestination {
   std::function<void()> onTap;
   int count = 0;
   std::optional<AppColor> dotColor;
+  // The most the caption takes; a longer one ends in "…". None: the room its place gives it.
+  std::optional<int> labelWidth;
 };
 
 // One destination of the navigation rail (44 x 36 pill) or of the bottom bar (52 x 30), with the

@@ -3,8 +3,10 @@
 // and the sheet's rows.
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/settings.h>
 
 #include <functional>
+#include <map>
 #include <type_traits>
 
 #include "app/shell/shell_nav_rail.h"
@@ -166,6 +168,8 @@ TEST_F(NavRailTest, EveryItemInOrderWithCappedBadgesAndTheCallDot) {
   EXPECT_EQ(button(&rail, "Tổng đài"), nullptr);
 }
 
+// Whole in the active window and in the inactive one (backdrop), where GTK measures the labels
+// again, and whatever the desktop's font: the rail keeps its width and every caption its place.
 TEST_F(NavRailTest, EveryRailLabelReadsWholeAndTheButtonKeepsItsFullName) {
   open(everything());
   CallCenterState cc;
@@ -175,13 +179,12 @@ TEST_F(NavRailTest, EveryRailLabelReadsWholeAndTheButtonKeepsItsFullName) {
   qv::test::waitForFrame(rail);
   const std::vector<std::string> names = buttonLabels(&rail);
   ASSERT_EQ(names.size(), 10u);
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
+  // The caption under each button's icon: not the icon (one glyph) nor the count badge (digits).
+  const auto caption = [&](const std::string& name) -> Gtk::Label* {
     ui::NavDestinationButton* b = button(&rail, name);
-    ASSERT_NE(b, nullptr);
+    if (b == nullptr) return nullptr;
     std::vector<Gtk::Label*> texts;
     std::function<void(Gtk::Widget*)> collectLabels = [&](Gtk::Widget* w) {
-      // Not the icon (one glyph) nor the count badge (digits).
       if (auto* label = dynamic_cast<Gtk::Label*>(w);
           label && label->get_mapped() && label->get_text().length() > 1 && !g_unichar_isdigit(label->get_text()[0])) {
         texts.push_back(label);
@@ -191,9 +194,50 @@ TEST_F(NavRailTest, EveryRailLabelReadsWholeAndTheButtonKeepsItsFullName) {
       }
     };
     collectLabels(b);
-    ASSERT_EQ(texts.size(), 1u) << "one caption under the icon";
-    EXPECT_FALSE(pango_layout_is_ellipsized(texts.front()->get_layout()->gobj())) << texts.front()->get_text();
+    EXPECT_EQ(texts.size(), 1u) << "one caption under the icon of " << name;
+    return texts.empty() ? nullptr : texts.front();
+  };
+  struct State {
+    const char* name;
+    bool backdrop;
+    const char* desktopFont;
+  };
+  Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+  const Glib::ustring desktopFont = settings->property_gtk_font_name();
+  std::map<std::string, Gdk::Rectangle> placed;
+  for (const State& state : {State{"active", false, "Sans 10"}, State{"backdrop", true, "Sans 10"},
+                             State{"active again", false, "Sans 10"}, State{"small desktop font", false, "Sans 7"},
+                             State{"small font, backdrop", true, "Sans 7"}}) {
+    SCOPED_TRACE(state.name);
+    settings->property_gtk_font_name() = state.desktopFont;
+    if (state.backdrop) {
+      window().set_state_flags(Gtk::STATE_FLAG_BACKDROP, false);
+    } else {
+      window().unset_state_flags(Gtk::STATE_FLAG_BACKDROP);
+    }
+    qv::test::waitForFrame(rail);
+    qv::test::waitForIdle();
+    EXPECT_EQ(rail.get_allocated_width(), NavRail::kWidth);
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      Gtk::Label* text = caption(name);
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ((text->get_state_flags() & Gtk::STATE_FLAG_BACKDROP) != 0, state.backdrop);
+      EXPECT_FALSE(pango_layout_is_ellipsized(text->get_layout()->gobj())) << text->get_text();
+      int width = 0, height = 0;
+      text->get_layout()->get_pixel_size(width, height);
+      EXPECT_LE(width, text->get_allocated_width()) << text->get_text() << " drawn whole";
+      int x = 0, y = 0;
+      ASSERT_TRUE(text->translate_coordinates(rail, 0, 0, x, y));
+      const Gdk::Rectangle at(x, y, text->get_allocated_width(), text->get_allocated_height());
+      if (auto before = placed.find(name); before != placed.end()) {
+        EXPECT_TRUE(before->second == at) << text->get_text() << " moved";
+      }
+      placed[name] = at;
+    }
+    if (state.backdrop) qv::test::saveScreenshot(window(), qv::test::screenshotPath("shell_nav_rail_backdrop"));
   }
+  settings->property_gtk_font_name() = desktopFont;
   EXPECT_NE(qv::test::findByText(button(&rail, "Chăm sóc KH"), "CSKH"), nullptr) << "the rail's short form";
 }
 

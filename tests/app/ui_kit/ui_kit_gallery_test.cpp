@@ -149,14 +149,14 @@ class GalleryTest : public test::UiTest {
     // Navigation, folders, menus and indicators.
     auto* rail = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     rail->get_style_context()->add_class("qv-bg-sidebar");
-    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{false, glyph::chats, "Tin nhắn", "Ctrl+1", true, {}, 5, {}}),
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{false, glyph::chats, "Tin nhắn", "Ctrl+1", true, {}, 5, {}, 68}),
                      false, false);
-    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{false, glyph::tasks, "Công việc", "Ctrl+2", false, {}, 120, {}}),
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{false, glyph::tasks, "Công việc", "Ctrl+2", false, {}, 120, {}, 68}),
                      false, false);
     rail->pack_start(*Gtk::make_managed<NavDestinationButton>(
-                         NavDestination{false, glyph::callCentre, "Tổng đài", "", false, {}, 2, status::success}),
+                         NavDestination{false, glyph::callCentre, "Tổng đài", "", false, {}, 2, status::success, 68}),
                      false, false);
-    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{true, glyph::sales, "Bán hàng", "", false, {}, 0, {}}),
+    rail->pack_start(*Gtk::make_managed<NavDestinationButton>(NavDestination{true, glyph::sales, "Bán hàng", "", false, {}, 0, {}, {}}),
                      false, false);
     for (const InboxFolder& f : {InboxFolder{glyph::chats, {}, "Hộp thư", {}, false, 3, {}}}) {
       rail->pack_start(*Gtk::make_managed<InboxFolderButton>(f), false, false);

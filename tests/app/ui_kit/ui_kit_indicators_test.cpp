@@ -115,6 +115,47 @@ TEST_F(IndicatorTest, NavDestinationShowsCountAndDotAndFillsItsPillOver140Ms) {
   EXPECT_EQ(button->pill().shownFill(), light().softFill);
 }
 
+// The caption under the pill takes its whole text up to its most width, centred under the pill,
+// and ends in "…" beyond it; without a most it is as wide as its text.
+TEST_F(IndicatorTest, ANavCaptionIsWholeUpToItsWidthAndCentredUnderThePill) {
+  struct Case {
+    const char* label;
+    std::optional<int> labelWidth;
+    bool cut;
+  };
+  const Case cases[] = {{"Kênh", 68, false},
+                        {"Thông báo", 68, false},
+                        {"Chăm sóc khách hàng thân thiết", 68, true},
+                        {"Chăm sóc khách hàng thân thiết", std::nullopt, false}};
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  std::vector<NavDestinationButton*> buttons;
+  for (const Case& c : cases) {
+    NavDestination d;
+    d.icon = glyph::tasks;
+    d.label = c.label;
+    d.labelWidth = c.labelWidth;
+    buttons.push_back(Gtk::make_managed<NavDestinationButton>(d));
+    buttons.back()->set_valign(Gtk::ALIGN_START);
+    row->pack_start(*buttons.back(), false, false);
+  }
+  show(*row);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.label) + (c.labelWidth ? " in " + std::to_string(*c.labelWidth) : ""));
+    auto* caption = dynamic_cast<Gtk::Label*>(test::findByText(buttons[i], c.label));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(pango_layout_is_ellipsized(caption->get_layout()->gobj()), c.cut);
+    if (c.labelWidth) {
+      EXPECT_LE(buttons[i]->get_allocated_width(), *c.labelWidth);
+    }
+    int pillX = 0, captionX = 0, y = 0;
+    ASSERT_TRUE(buttons[i]->pill().translate_coordinates(*buttons[i], 0, 0, pillX, y));
+    ASSERT_TRUE(caption->translate_coordinates(*buttons[i], 0, 0, captionX, y));
+    EXPECT_NEAR(captionX + caption->get_allocated_width() / 2.0, pillX + buttons[i]->pill().get_allocated_width() / 2.0,
+                1);
+  }
+}
+
 TEST_F(IndicatorTest, SidePanelSlidesAndKeepsTheOldChildWhileClosing) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* panel = Gtk::make_managed<CollapsibleSidePanel>(false, nullptr);
