@@ -2,11 +2,14 @@
 
 #include <gdkmm/seat.h>
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/popover.h>
 
 #include <algorithm>
 
+#include "app/chat/messages/messages_bar_placement.h"
+#include "app/chat/messages/messages_links.h"
 #include "app/chat/messages/messages_reactions.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -134,10 +137,6 @@ bool MessageHoverBar::pickerOpen() const { return pickerWidget_ && gtk_widget_ge
 
 namespace {
 
-constexpr int kBarGap = 6;
-// Over the content's edge the bar laps only into the bubble's padding, never its text.
-constexpr int kBarLap = 4;
-
 // The widget's rectangle in the coordinates of to.
 std::optional<Gdk::Rectangle> rectIn(Gtk::Widget& widget, Gtk::Widget& to) {
   int x = 0, y = 0;
@@ -157,6 +156,25 @@ bool pointerOver(Gtk::Widget& widget) {
   Gdk::ModifierType mask;
   window->get_device_position(seat->get_pointer(), x, y, mask);
   return x >= r->get_x() && y >= r->get_y() && x < r->get_x() + r->get_width() && y < r->get_y() + r->get_height();
+}
+
+// The lines of the shown labels under widget that meet near, in layer's coordinates: a
+// message's text into messageText, any other into otherText.
+void collectTextLines(Gtk::Widget& widget, Gtk::Widget& layer, const Gdk::Rectangle& near, BarPlacement& into) {
+  if (!widget.get_mapped()) return;
+  const std::optional<Gdk::Rectangle> at = rectIn(widget, layer);
+  if (!at) return;
+  bool meets = false;
+  Gdk::Rectangle(*at).intersect(near, meets);
+  if (!meets) return;
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+    std::vector<Gdk::Rectangle>& lines = dynamic_cast<LinkifiedText*>(label) ? into.messageText : into.otherText;
+    for (const Gdk::Rectangle& run : shownTextRuns(*label, layer)) lines.push_back(run);
+    return;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectTextLines(*child, layer, near, into);
+  }
 }
 
 MessageBarLayer* layerAbove(Gtk::Widget& widget) {
@@ -263,24 +281,11 @@ Gdk::Rectangle MessageActionsRegion::placeBar(MessageBarLayer& layer, int width,
   const std::optional<Gdk::Rectangle> item = rectIn(*this, layer);
   const std::optional<Gdk::Rectangle> content = rectIn(*anchor_, layer);
   if (!item || !content) return Gdk::Rectangle(area.get_x(), area.get_y(), width, height);
-  const int itemLeft = item->get_x(), itemRight = item->get_x() + item->get_width();
-  const int contentTop = content->get_y();
-  int left = own_ ? content->get_x() - kBarGap - width : content->get_x() + content->get_width() + kBarGap;
-  int top = 0;
-  if (left >= itemLeft && left + width <= itemRight) {
-    top = std::clamp(contentTop + (content->get_height() - height) / 2, item->get_y(),
-                     std::max(item->get_y(), item->get_y() + item->get_height() - height));
-  } else {
-    // Along the content's edge on its own side.
-    left = own_ ? content->get_x() + content->get_width() - width : content->get_x();
-    left = std::clamp(left, itemLeft, std::max(itemLeft, itemRight - width));
-    // Over the item's top edge, so a sender's name above the content stays readable too.
-    top = item->get_y() + kBarLap - height;
-    if (top < area.get_y()) top = item->get_y() + item->get_height() - kBarLap;
-  }
-  left = std::clamp(left, area.get_x(), std::max(area.get_x(), area.get_x() + area.get_width() - width));
-  top = std::clamp(top, area.get_y(), std::max(area.get_y(), area.get_y() + area.get_height() - height));
-  return Gdk::Rectangle(left, top, width, height);
+  BarPlacement in{area, *item, *content, own_, width, height, {}, {}};
+  // Only the texts a bar touching the item can reach.
+  const Gdk::Rectangle near(area.get_x(), item->get_y() - height, area.get_width(), item->get_height() + 2 * height);
+  if (Gtk::Widget* rows = layer.get_child()) collectTextLines(*rows, layer, near, in);
+  return placeMessageBar(in);
 }
 
 void MessageActionsRegion::setItem(MessageMenuItem item) {

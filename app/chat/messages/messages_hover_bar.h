@@ -66,7 +66,7 @@ class MessageBarLayer : public Gtk::Overlay {
 
 // The item's pointer state: hovered, menu open and the right-clicked attachment. It covers the
 // whole item (body); the bar floats in the list's MessageBarLayer beside anchor, the content (or
-// over the item's top edge where there is no room beside it), and shows only while the pointer is over
+// along its edge, clear of text, where there is no room beside it), and shows only while the pointer is over
 // the item or the bar, the menu is closed and the message is not recalled. Outside a layer it
 // shows no bar.
 class MessageActionsRegion : public Gtk::EventBox {
@@ -83,9 +83,8 @@ class MessageActionsRegion : public Gtk::EventBox {
   Gtk::Widget& anchor() const { return *anchor_; }
   bool barShown() const;
   // Where the bar goes in layer: beside the content on the side facing the middle of the pane;
-  // without room there, along the content's own side over the item's top edge (its bottom edge
-  // near the list's top), lapping only the bubble's padding, so the pointer goes straight from
-  // the item onto the bar.
+  // without room there, touching the item along the content's edge where it covers no text of
+  // the messages near it (placeMessageBar), so the pointer goes straight from the item onto it.
   Gdk::Rectangle placeBar(MessageBarLayer& layer, int width, int height);
   // Whether the pointer is over the item or its bar; the bar is hidden when neither.
   void recheckHover();

@@ -14,6 +14,7 @@
 
 #include "app/chat/forward/forward_dialog.h"
 #include "app/chat/media/media_image_tile.h"
+#include "app/chat/messages/messages_bar_placement.h"
 #include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/chat/messages/messages_holders.h"
@@ -193,7 +194,7 @@ TEST_F(MessageBubbleTest, TheHoverBarFloatsBesideTheBubbleWithoutNarrowingIt) {
 
 // Beside the bubble where the pane leaves room for it, on either side of the pane; where it does
 // not (600 px, where the bubble takes the row's width) over the bubble's top edge, clear of its
-// text, inside the list and the window. Usable either way.
+// text and of the message above, inside the list and the window. Usable either way.
 TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
   const std::string longText =
       "Tin số 290: Mục 290: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng theo từng tỉnh";
@@ -240,6 +241,14 @@ TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
             << where;
       } else {
         EXPECT_FALSE(overlap(rectIn(*bar, window()), rectIn(*text, window()))) << where << ": over the text";
+        // Nor any line of the message above, its last one included.
+        for (LinkifiedText* other : texts(pane)) {
+          if (other == text || rectIn(*other, window()).get_y() > rectIn(*text, window()).get_y()) continue;
+          for (const Gdk::Rectangle& line : shownTextRuns(*other, window())) {
+            EXPECT_FALSE(overlap(rectIn(*bar, window()), line))
+                << where << ": over \"" << other->get_text().substr(0, 12) << "\" at y " << line.get_y();
+          }
+        }
         // Along the bubble's edge on its own side, lapping over the item's top edge.
         EXPECT_LT(barRect.get_y(), content.get_y()) << where;
         EXPECT_GT(barRect.get_y() + barRect.get_height(), 0) << where;
@@ -269,6 +278,67 @@ TEST_F(MessageBubbleTest, TheHoverBarSitsBesideTheBubbleWhereThereIsRoom) {
       ASSERT_TRUE(qv::test::movePointer(window())) << where;
       EXPECT_TRUE(waitFor([&] { return !region->barShown(); })) << where;
     }
+  }
+}
+
+// At 600 px the bar of the message below stays off every line of the message above, whether that
+// one ends in a short line beside its time or in a line as wide as its bubble.
+TEST_F(MessageBubbleTest, AtNarrowWidthTheHoverBarCoversNoLineOfTheMessageAbove) {
+  const std::string ownText =
+      "Tin số 290: Mục 290: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng theo từng tỉnh (của tôi)";
+  storeMessage("m1", store::MessageKind::text, std::string("Tin ngắn"));
+  sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+      "deleted) VALUES ('m2', 's-m2', 'c1', 50, ?, 0, ?, 3, ?, 0)",
+      {std::string("1"), ownText, nowMillis() - 30'000});
+  window().resize(600, 1000);
+  ASSERT_TRUE(waitFor([&] { return window().get_allocated_width() == 600; }));
+  const std::string aboveTexts[] = {
+      "Tin số 290: Mục 290: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng theo từng tỉnh",
+      "Tin số 291: giao hàng trong 7 ngày kể từ khi nhận cọc, phí vận chuyển tính riêng theo từng tỉnh, đổi trả "
+      "trong vòng ba mươi ngày",
+      "Tin số 292: đơn đã giao cho đơn vị vận chuyển, khách nhận hàng kiểm tra trước khi thanh toán cho nhân viên "
+      "giao hàng nhé anh chị ơi"};
+  int picture = 0;
+  for (const std::string& above : aboveTexts) {
+    SCOPED_TRACE(above.substr(0, 16));
+    sql("UPDATE messages SET body = ? WHERE client_id = 'm1'", {above});
+    window().remove();
+    auto& pane = showPane();
+    // The body's text ends in the room for its time.
+    LinkifiedText* upper = nullptr;
+    LinkifiedText* lower = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      const std::vector<LinkifiedText*> shown = texts(pane);
+      if (shown.size() != 2) return false;
+      int x = 0, firstY = 0, secondY = 0;
+      shown[0]->translate_coordinates(window(), 0, 0, x, firstY);
+      shown[1]->translate_coordinates(window(), 0, 0, x, secondY);
+      const bool inOrder = firstY < secondY;
+      upper = inOrder ? shown[0] : shown[1];
+      lower = inOrder ? shown[1] : shown[0];
+      return upper->get_text().rfind(above + " ", 0) == 0 && lower->get_text().rfind(ownText + " ", 0) == 0;
+    }));
+    qv::test::waitForIdle();
+    MessageActionsRegion* region = hover(*lower);
+    ASSERT_NE(region, nullptr);
+    qv::test::waitForIdle();
+    Gtk::Widget* bar = region->hoverBar();
+    ASSERT_NE(bar, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(bar->translate_coordinates(window(), 0, 0, x, y));
+    const Gdk::Rectangle shown(x, y, bar->get_allocated_width(), bar->get_allocated_height());
+    for (LinkifiedText* text : {upper, lower}) {
+      for (const Gdk::Rectangle& line : shownTextRuns(*text, window())) {
+        bool overlaps = false;
+        Gdk::Rectangle(shown).intersect(line, overlaps);
+        EXPECT_FALSE(overlaps) << "over \"" << text->get_text().substr(0, 12) << "\" at y " << line.get_y();
+      }
+    }
+    EXPECT_GE(shown.get_x(), 0);
+    EXPECT_LE(shown.get_x() + shown.get_width(), window().get_allocated_width());
+    screenshot("message_hover_bar-600-above-" + std::to_string(++picture));
+    ASSERT_TRUE(qv::test::movePointer(window()));
+    EXPECT_TRUE(waitFor([&] { return !region->barShown(); }));
   }
 }
 
