@@ -147,11 +147,11 @@ NavDestinationButton::NavDestinationButton(NavDestination d)
 
   auto* label = makeText(destination_.label, 10.5, selected ? 500 : 400, selected ? "qv-fg-accent" : "qv-fg-muted", true);
   label->set_xalign(0.5);
-  label->set_halign(Gtk::ALIGN_CENTER);
   // Limited in pixels of the caption's own font: a limit in characters follows the widget's font,
   // which is not the caption's and is measured again as the window turns active or inactive.
   auto* room = Gtk::make_managed<WidthLimit>();
   room->setMaxWidth(destination_.labelWidth);
+  room->set_halign(Gtk::ALIGN_CENTER);
   room->set_margin_top(bar ? 2 : 3);
   room->add(*label);
   column->pack_start(*room, false, false);

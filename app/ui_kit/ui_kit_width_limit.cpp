@@ -56,7 +56,6 @@ void WidthLimit::on_size_allocate(Gtk::Allocation& allocation) {
   const int width = childWidthFor(allocation.get_width());
   int x = allocation.get_x();
   if (child->get_halign() == Gtk::ALIGN_END) x += std::max(0, allocation.get_width() - width);
-  if (child->get_halign() == Gtk::ALIGN_CENTER) x += std::max(0, allocation.get_width() - width) / 2;
   Gtk::Allocation inner(x, allocation.get_y(), width, allocation.get_height());
   child->size_allocate(inner);
 }

@@ -1,6 +1,5 @@
 // A holder that asks for no more than a set width for its child and may be given less than the
 // child's minimum, the part that does not fit being cut off: a control shrunk to the room there is.
-// A child aligned to the end or the centre keeps that place in a holder wider than it.
 #pragma once
 
 #include <gtkmm/bin.h>
