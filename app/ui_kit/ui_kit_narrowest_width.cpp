@@ -188,11 +188,13 @@ std::vector<Word> wordsOf(std::string_view text) {
 }
 
 // Bounded: a long session's words are dropped all at once and measured again as they come back.
+// A longer word is rarely seen twice and would make the kept words large: it is measured each time.
 std::unordered_map<std::string, int>& keptWidths() {
   static std::unordered_map<std::string, int> widths;
   return widths;
 }
 constexpr std::size_t kKeptWords = 20000;
+constexpr std::size_t kKeptWordBytes = 64;
 
 class WordWidths {
  public:
@@ -215,6 +217,10 @@ class WordWidths {
     for (std::size_t i = 0; i < words.size(); ++i) {
       while (stretches_[stretch].end <= words[i].start) ++stretch;
       words[i].firstStretch = stretch;
+      if (words[i].end - words[i].start > kKeptWordBytes) {
+        unmeasured.push_back(i);
+        continue;
+      }
       keys[i] = keyOf(words[i]);
       if (auto found = keptWidths().find(keys[i]); found != keptWidths().end()) {
         widest = std::max(widest, found->second);
@@ -226,7 +232,7 @@ class WordWidths {
     const std::vector<int> widths = layOut(layout, words, unmeasured);
     if (keptWidths().size() + unmeasured.size() > kKeptWords) keptWidths().clear();
     for (std::size_t i = 0; i < unmeasured.size(); ++i) {
-      keptWidths()[std::move(keys[unmeasured[i]])] = widths[i];
+      if (!keys[unmeasured[i]].empty()) keptWidths()[std::move(keys[unmeasured[i]])] = widths[i];
       widest = std::max(widest, widths[i]);
     }
     return widest;
