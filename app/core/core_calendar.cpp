@@ -3,7 +3,10 @@
 #include <glib.h>
 
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/clock/platform_clock.h"
 
@@ -92,7 +95,21 @@ std::string dateText(CalendarDate date) {
 
 TimeZone::TimeZone(GTimeZone* zone) : zone_(zone, g_time_zone_unref) {}
 
-TimeZone TimeZone::local() { return TimeZone(g_time_zone_new_local()); }
+// Kept while TZ stays the same, as GLib means to keep it: with TZ unset GLib reads the zone's file
+// again on each call, which a list row's clock and day checks would pay on every bind.
+TimeZone TimeZone::local() {
+  static std::mutex lock;
+  static std::optional<TimeZone> kept;
+  static std::optional<std::string> keptFor;
+  const std::lock_guard<std::mutex> held(lock);
+  const char* tz = g_getenv("TZ");
+  std::optional<std::string> now = tz ? std::optional<std::string>(tz) : std::nullopt;
+  if (!kept || now != keptFor) {
+    kept = TimeZone(g_time_zone_new_local());
+    keptFor = std::move(now);
+  }
+  return *kept;
+}
 
 TimeZone TimeZone::named(const std::string& identifier) {
   GTimeZone* zone = g_time_zone_new_identifier(identifier.c_str());

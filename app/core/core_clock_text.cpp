@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/core/core_calendar.h"
 #include "app/core/core_date_symbols.h"
 #include "app/core/core_language.h"
 #include "app/core/core_translate.h"
@@ -11,8 +12,8 @@
 namespace qv::core {
 namespace {
 
-// The local date-time of a moment; the caller unrefs it.
-GDateTime* localTime(std::int64_t epochMillis) { return g_date_time_new_from_unix_local(epochMillis / 1000); }
+// The local date and time of a moment.
+CalendarDateTime localTime(std::int64_t epochMillis) { return TimeZone::local().localDateTimeOf(epochMillis); }
 
 }  // namespace
 
@@ -30,20 +31,13 @@ LoginTimeSlot timeSlotForHour(int hour) {
 }
 
 LocalMinute localMinute(std::int64_t epochMillis) {
-  GDateTime* t = localTime(epochMillis);
-  const LocalMinute m{g_date_time_get_hour(t), g_date_time_get_minute(t)};
-  g_date_time_unref(t);
-  return m;
+  const CalendarDateTime t = localTime(epochMillis);
+  return LocalMinute{t.time.hour, t.time.minute};
 }
 
 int localHour(std::int64_t epochMillis) { return localMinute(epochMillis).hour; }
 
-int localYear(std::int64_t epochMillis) {
-  GDateTime* t = localTime(epochMillis);
-  const int year = g_date_time_get_year(t);
-  g_date_time_unref(t);
-  return year;
-}
+int localYear(std::int64_t epochMillis) { return localTime(epochMillis).date.year; }
 
 std::string clockText(std::int64_t epochMillis) {
   const LocalMinute m = localMinute(epochMillis);
@@ -54,11 +48,10 @@ std::string clockText(std::int64_t epochMillis) {
 
 std::string longDateText(std::int64_t epochMillis) {
   const DateSymbols& symbols = dateSymbolsFor(currentLanguageCode());
-  GDateTime* t = localTime(epochMillis);
-  const int weekday = g_date_time_get_day_of_week(t);  // 1 = Monday
-  const int day = g_date_time_get_day_of_month(t);
-  const int month = g_date_time_get_month(t);
-  g_date_time_unref(t);
+  const CalendarDate date = localTime(epochMillis).date;
+  const int weekday = weekdayOf(date);  // 1 = Monday
+  const int day = date.day;
+  const int month = date.month;
   const std::string text = symbols.weekdays[static_cast<std::size_t>(weekday - 1)] + ", " + std::to_string(day) +
                            " " + symbols.months[static_cast<std::size_t>(month - 1)];
   // Upper-case the first character, whatever its byte length.

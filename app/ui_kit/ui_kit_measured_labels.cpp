@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "app/ui_kit/ui_kit_narrowest_width.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::ui {
@@ -40,23 +41,6 @@ int charWidth(PangoLayout* layout) {
                              pango_font_metrics_get_approximate_digit_width(metrics));
   pango_font_metrics_unref(metrics);
   return width;
-}
-
-// At width 0 every line holds the least a break allows, a letter or a few, with a hyphen where a
-// word breaks; a space is a line of its own, and lines are shaped one by one. So each word laid out
-// as a paragraph of its own gives the same lines, and Pango reshapes only the rest of a word at
-// each break, not the rest of the text. A space and a line break are one byte each, so the
-// attributes keep their places. Lays `layout`, a copy of the label's, out so.
-int narrowestWidth(PangoLayout* layout) {
-  if (!pango_layout_get_single_paragraph_mode(layout)) {
-    std::string text = pango_layout_get_text(layout);
-    std::replace(text.begin(), text.end(), ' ', '\n');
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  }
-  pango_layout_set_width(layout, 0);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  return logical.width;
 }
 
 Measured measureLayouts(PangoLayout* labelLayout, int maxWidthChars) {

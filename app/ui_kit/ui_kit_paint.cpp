@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
+#include <string_view>
 
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -12,25 +15,50 @@
 namespace qv::ui {
 namespace {
 
-Glib::RefPtr<Pango::Layout> layoutFor(Gtk::Widget& widget, const std::string& text, double sizePx, int weight) {
+// A painter's few texts are laid out once, not on every frame: the widget keeps the last ones it
+// drew. Each follows its widget's context, whose changes Pango notices by itself.
+Glib::RefPtr<Pango::Layout> keptLayout(Gtk::Widget& widget, const std::string& text, const char* family, double sizePx,
+                                       int weight) {
+  struct Kept {
+    std::string text;
+    const char* family;
+    double sizePx;
+    int weight;
+    Glib::RefPtr<Pango::Layout> layout;
+  };
+  using KeptLayouts = std::deque<Kept>;
+  constexpr std::size_t kKeptLayouts = 4;
+  static const GQuark key = g_quark_from_static_string("qv-painted-layouts");
+  auto* kept = static_cast<KeptLayouts*>(g_object_get_qdata(G_OBJECT(widget.gobj()), key));
+  if (kept == nullptr) {
+    kept = new KeptLayouts;
+    g_object_set_qdata_full(G_OBJECT(widget.gobj()), key, kept,
+                            [](gpointer data) { delete static_cast<KeptLayouts*>(data); });
+  }
+  for (const Kept& entry : *kept) {
+    if (entry.text == text && std::string_view(entry.family) == family && entry.sizePx == sizePx && entry.weight == weight)
+      return entry.layout;
+  }
   auto layout = widget.create_pango_layout(text);
   Pango::FontDescription font;
-  font.set_family(kTextFontFamily);
+  font.set_family(family);
   font.set_absolute_size(sizePx * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
+  if (weight > 0) font.set_weight(static_cast<Pango::Weight>(weight));
   layout->set_font_description(font);
+  kept->push_front(Kept{text, family, sizePx, weight, layout});
+  if (kept->size() > kKeptLayouts) kept->pop_back();
   return layout;
+}
+
+Glib::RefPtr<Pango::Layout> layoutFor(Gtk::Widget& widget, const std::string& text, double sizePx, int weight) {
+  return keptLayout(widget, text, kTextFontFamily, sizePx, weight);
 }
 
 }  // namespace
 
 void drawCentredIcon(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, char32_t glyph, double cx,
                      double cy, double sizePx, const AppColor& colour) {
-  auto layout = widget.create_pango_layout(iconText(glyph));
-  Pango::FontDescription font;
-  font.set_family(kIconFontFamily);
-  font.set_absolute_size(sizePx * PANGO_SCALE);
-  layout->set_font_description(font);
+  auto layout = keptLayout(widget, iconText(glyph), kIconFontFamily, sizePx, 0);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
   setSource(cr, colour);

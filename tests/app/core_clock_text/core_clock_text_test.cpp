@@ -2,6 +2,9 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/core/core_clock_text.h"
 #include "app/core/core_language.h"
 
@@ -50,6 +53,27 @@ TEST(ClockTextTest, AMomentReadsInLocalTime) {
     EXPECT_EQ(longDateText(ms), c.en);
     applyAppLanguage("vi");
   }
+}
+
+// The local zone is kept between readings: a new TZ must still be read in, and its end too.
+TEST(ClockTextTest, AMomentFollowsAChangeOfTheLocalZone) {
+  const char* old = g_getenv("TZ");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  const std::int64_t noonUtc = std::int64_t{1'781'870'400} * 1000;  // 2026-06-19 12:00 UTC
+  struct Case {
+    const char* zone;
+    const char* clock;
+  } cases[] = {{"UTC", "12:00"}, {"Asia/Ho_Chi_Minh", "19:00"}, {"America/New_York", "08:00"}, {"UTC", "12:00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    g_setenv("TZ", c.zone, true);
+    EXPECT_EQ(clockText(noonUtc), c.clock);
+  }
+  g_unsetenv("TZ");
+  GDateTime* t = g_date_time_new_from_unix_local(noonUtc / 1000);
+  EXPECT_EQ(localHour(noonUtc), g_date_time_get_hour(t));
+  g_date_time_unref(t);
+  if (saved) g_setenv("TZ", saved->c_str(), true);
 }
 
 }  // namespace

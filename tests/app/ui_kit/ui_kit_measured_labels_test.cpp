@@ -194,6 +194,58 @@ TEST_F(WrappingLabelTest, FollowsChangesOfTextFontAndStyle) {
   EXPECT_EQ(measure(*ours, 900).naturalHeight, measure(*gtkLabel, 900).naturalHeight);
 }
 
+// Words are kept with their narrowest widths: each case comes after others with the same words, so
+// a word shown again in another font, weight, wrap mode, with other attributes over it or over part
+// of it, or among paragraphs, must still give GTK's sizes.
+TEST_F(WrappingLabelTest, WordsShownBeforeKeepGtksSizesInEveryNewSetting) {
+  struct Case {
+    const char* name;
+    std::string text;
+    double sizePx;
+    int weight = 500;
+    Pango::WrapMode wrap = Pango::WRAP_WORD_CHAR;
+    const char* markup = nullptr;
+  };
+  const Case cases[] = {
+      {"first", "Tin nhắn số 12 có thêm vài chữ", 13},
+      {"same words again", "vài chữ có thêm Tin nhắn số 12", 13},
+      {"same words larger", "Tin nhắn số 12 có thêm vài chữ", 17},
+      {"same words bold", "Tin nhắn số 12 có thêm vài chữ", 13, 700},
+      {"same words by word", "Tin nhắn số 12 có thêm vài chữ", 13, 500, Pango::WRAP_WORD},
+      {"same words by letter", "Tin nhắn số 12 có thêm vài chữ", 13, 500, Pango::WRAP_CHAR},
+      {"one word bold", "", 13, 500, Pango::WRAP_WORD_CHAR, "Tin nhắn <b>số</b> 12 có thêm vài chữ"},
+      {"one word larger", "", 13, 500, Pango::WRAP_WORD_CHAR, "Tin <span size='xx-large'>nhắn</span> vài chữ"},
+      {"part of a word larger", "", 13, 500, Pango::WRAP_WORD_CHAR, "Tin nh<span size='xx-large'>ắn</span> vài"},
+      {"room at the end", "", 13, 500, Pango::WRAP_WORD_CHAR,
+       "Tin nhắn số 12 <span fgalpha='1' size='8000'>  23:42  vài</span>"},
+      {"room again in another size", "", 13, 500, Pango::WRAP_WORD_CHAR,
+       "Tin nhắn số 12 <span fgalpha='1' size='12000'>  23:42  vài</span>"},
+      {"paragraphs", "Tin\r\nnhắn\rsố\xE2\x80\xA9mười hai\n\nchữ  ", 13},
+      {"long word among kept ones", "Tin nhắn ten.ban.rat.dai@congty-co-ten-rat-dai.vn vài chữ", 13},
+      {"word too long to keep", "Tin https://congty-co-ten-rat-dai.vn/tai-lieu/bao-cao-thang-muoi-hai-nam-2026.pdf", 13},
+      {"word too long to keep, again larger",
+       "vài https://congty-co-ten-rat-dai.vn/tai-lieu/bao-cao-thang-muoi-hai-nam-2026.pdf", 16},
+      {"right to left among kept ones", "Tin nhắn שלום vài chữ", 13},
+      {"spaced letters", "", 13, 500, Pango::WRAP_WORD_CHAR, "Tin <span letter_spacing='4096'>nhắn</span> vài"},
+      {"font features", "", 13, 500, Pango::WRAP_WORD_CHAR, "Tin <span font_features='smcp'>nhắn</span> vài"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gtk::Label *gtkLabel = nullptr, *ours = nullptr;
+    showPair(gtkLabel, ours, c.text, c.sizePx);
+    for (Gtk::Label* label : {gtkLabel, ours}) {
+      setFont(*label, c.sizePx, c.weight);
+      label->set_line_wrap_mode(c.wrap);
+      if (c.markup) label->set_markup(c.markup);
+    }
+    const Sizes gtkFree = measure(*gtkLabel, -1);
+    for (int width : {-1, gtkFree.naturalWidth, gtkFree.naturalWidth / 2}) {
+      SCOPED_TRACE(width);
+      EXPECT_EQ(measure(*ours, width), measure(*gtkLabel, width));
+    }
+  }
+}
+
 // An ellipsized label, one with a width in characters and a turned one mean something else by their
 // minimum: GTK measures them, so they ask for just what GTK's label asks for.
 TEST_F(WrappingLabelTest, LeavesEllipsizingCharacterWidthAndTurnedLabelsToGtk) {
