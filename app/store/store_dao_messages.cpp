@@ -1,5 +1,7 @@
 // MessagesDao and AttachmentsDao.
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 
 #include "app/store/store_daos.h"
 #include "app/store/store_incoming.h"
@@ -12,15 +14,16 @@ constexpr char kMessageColumns[] =
     "local_id, sort_key, server_id, client_id, conversation_id, seq, sender_id, kind, body, body_norm, "
     "reply_to, reactions, status, created_at, edited_at, deleted, extra, reply_preview";
 
-std::optional<MessageRow> firstMessage(const db::DbRows& rows) {
+// Records of rows read once: their texts move into the records.
+std::optional<MessageRow> firstMessage(db::DbRows rows) {
   if (rows.empty()) return std::nullopt;
-  return MessageRow::readRow(rows[0]);
+  return MessageRow::readRow(std::move(rows[0]));
 }
 
-std::vector<MessageRow> messageRows(const db::DbRows& rows) {
+std::vector<MessageRow> messageRows(db::DbRows rows) {
   std::vector<MessageRow> out;
   out.reserve(rows.size());
-  for (const auto& row : rows) out.push_back(MessageRow::readRow(row));
+  for (auto& row : rows) out.push_back(MessageRow::readRow(std::move(row)));
   return out;
 }
 
@@ -154,9 +157,27 @@ void MessagesDao::pruneBefore(std::string conversationId, std::int64_t createdAt
                      {}, true);
 }
 
+// The page's rows are picked by their keys alone and then read by row id: sorted whole, every
+// row of the page (a body may be hundreds of kilobytes) would be copied into the sort and out.
 static std::vector<MessageRow> pageOn(db::DbConnection& db, const std::string& conversationId, int pageSize) {
-  return messageRows(db.query(select("conversation_id = ? ORDER BY sort_key DESC, server_id DESC, local_id DESC LIMIT ?"),
-                              {conversationId, std::int64_t{pageSize}}));
+  static const std::string query = [] {
+    std::string columns;
+    for (std::string_view rest = kMessageColumns; !rest.empty();) {
+      const std::size_t comma = rest.find(", ");
+      columns += (columns.empty() ? "m." : ", m.") + std::string(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+    }
+    return "SELECT " + columns +
+           " FROM (SELECT local_id AS page_id FROM messages WHERE conversation_id = ? "
+           "ORDER BY sort_key DESC, server_id DESC, local_id DESC LIMIT ?) AS page "
+           "CROSS JOIN messages AS m ON m.local_id = page.page_id";
+  }();
+  std::vector<MessageRow> rows = messageRows(db.query(query, {conversationId, std::int64_t{pageSize}}));
+  // Display order, newest first; a row without a server id comes after those with one.
+  std::sort(rows.begin(), rows.end(), [](const MessageRow& a, const MessageRow& b) {
+    return std::tie(b.sortKey, b.serverId, b.localId) < std::tie(a.sortKey, a.serverId, a.localId);
+  });
+  return rows;
 }
 
 void MessagesDao::readPage(std::string conversationId, int pageSize, Done<std::vector<MessageRow>> done) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace qv::store {
 namespace {
@@ -60,6 +61,18 @@ T readValue(const db::DbRow& row, std::string_view label) {
       }
     }
   }
+}
+
+// Reading one column of a row read once: a text is moved out of it, so a body of hundreds of
+// kilobytes is not copied on its way from the database to the record.
+template <class T>
+T takeValue(db::DbRow& row, std::string_view label) {
+  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
+    if (db::DbValue* value = row.find(label); value && std::holds_alternative<std::string>(*value)) {
+      return std::move(std::get<std::string>(*value));
+    }
+  }
+  return readValue<T>(std::as_const(row), label);
 }
 
 template <class T>
@@ -164,6 +177,8 @@ template std::string enumText(OutboxState);
 // Without a prefix the column name is looked up as it is: no string is made per field and row.
 #define QV_READ_FIELD(field, column, type) \
   record.field = readValue<type>(row, lookup.empty() ? std::string_view(column) : std::string_view(lookup + column));
+#define QV_TAKE_FIELD(field, column, type) \
+  record.field = takeValue<type>(row, lookup.empty() ? std::string_view(column) : std::string_view(lookup + column));
 #define QV_ROW_MAP_FIELD(field, column, type) \
   if (!isNullField(field)) map.emplace_back(column, toDb(field));
 #define QV_ROW_JSON_FIELD(field, column, type) json[#field] = toJsonValue(field);
@@ -178,6 +193,12 @@ template std::string enumText(OutboxState);
     const std::string lookup = prefix.empty() ? "" : std::string(prefix) + "."; \
     Row record;                                                              \
     ALL(QV_READ_FIELD)                                                       \
+    return record;                                                           \
+  }                                                                          \
+  Row Row::readRow(db::DbRow&& row, std::string_view prefix) {               \
+    const std::string lookup = prefix.empty() ? "" : std::string(prefix) + "."; \
+    Row record;                                                              \
+    ALL(QV_TAKE_FIELD)                                                       \
     return record;                                                           \
   }                                                                          \
   ColumnMap Row::toColumnMap() const {                                       \

@@ -126,6 +126,8 @@ using ColumnMap = std::vector<std::pair<std::string, db::DbValue>>;
 // non-null column is missing or NULL, or an enum index is out of range.
 #define QV_ROW_OPERATIONS(Row)                                                                  \
   static Row readRow(const db::DbRow& row, std::string_view prefix = {});                      \
+  /* The same from a row read once: its texts are moved, not copied. */                        \
+  static Row readRow(db::DbRow&& row, std::string_view prefix = {});                           \
   ColumnMap toColumnMap() const;                                                               \
   Json toJson() const;                                                                         \
   std::string toString() const;                                                                \

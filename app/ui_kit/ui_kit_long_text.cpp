@@ -165,7 +165,8 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<RichEditorTheme> theme)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
   cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
-  cap_->add(*makeHtmlView(*this, text_.previewHtml.empty() ? text_.html() : text_.previewHtml, kShownBytes, theme));
+  const std::string& shown = text_.previewHtml.empty() ? text_.html(text_.raw) : text_.previewHtml;
+  cap_->add(*makeHtmlView(*this, shown, kShownBytes, theme));
   pack_start(*cap_, false, false);
   auto* more = Gtk::make_managed<Gtk::Button>();
   more->set_relief(Gtk::RELIEF_NONE);
@@ -195,7 +196,7 @@ FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongTe
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_size_request(720, 520);
-  scroller->add(*makeHtmlView(context, text_.html()));
+  scroller->add(*makeHtmlView(context, text_.html(text_.raw)));
   scroller->set_margin_start(22);
   scroller->set_margin_end(22);
   scroller->set_margin_top(12);

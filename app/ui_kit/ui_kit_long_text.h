@@ -27,8 +27,9 @@ struct LongText {
   std::string title;
   AppColor colour;
   std::string raw;
-  // The whole text as HTML, made when it is shown whole: a long text is converted only if read.
-  std::function<std::string()> html;
+  // The raw text as HTML, made when it is shown whole: a long text is converted only if read. It
+  // is handed the raw text, so the text is held once however often it is converted.
+  std::function<std::string(const std::string& raw)> html;
   std::string previewHtml = {};
 };
 

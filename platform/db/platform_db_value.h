@@ -45,6 +45,8 @@ class DbRow {
   const DbValue& at(std::size_t i) const { return values_[i]; }
   // The value under a label, or nullptr when the row has no such label.
   const DbValue* find(std::string_view label) const;
+  // The same for moving a value out of a row that is read once.
+  DbValue* find(std::string_view label) { return const_cast<DbValue*>(std::as_const(*this).find(label)); }
   // Integer or text readers; a missing label, NULL or a mismatched type gives none. An integer
   // reader truncates a real and parses a decimal text.
   std::optional<std::int64_t> integer(std::string_view label) const;

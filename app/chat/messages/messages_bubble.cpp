@@ -333,7 +333,8 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     // The preview renders only the body's head; a link that crosses its end keeps its address.
     const std::string head = body.substr(0, core::utf8CutLength(body, ui::LongTextPreview::kShownBytes + kPreviewHeadRoom));
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
-        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body, [body] { return linkedTextHtml(body); },
+        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body,
+                     [](const std::string& raw) { return linkedTextHtml(raw); },
                      linkedTextHtml(head)},
         kLongBodyHeight, theme);
     preview->set_size_request(kLongBodyWidth, -1);

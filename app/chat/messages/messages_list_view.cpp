@@ -174,7 +174,7 @@ Gtk::Widget* MessageListView::build() {
   }
   std::shared_ptr<MessagePaging> paging = watch(messageListProvider(id_));
   const MessagePagingState pagingState = watch(paging->notifier());
-  const std::optional<std::vector<MessageRow>> rows = watch(messagesProvider(id_));
+  std::optional<std::vector<MessageRow>> rows = watch(messagesProvider(id_));
   attachments_ = watch(messageAttachmentsProvider(id_));
   const std::shared_ptr<JumpRequestNotifier> jump = watch(jumpRequestProvider(id_));
   const std::optional<JumpRequest> request = watch(*jump);
@@ -287,7 +287,7 @@ Gtk::Widget* MessageListView::build() {
     loading_ = pagingState.loading;
     list_->notifyChanged(0, 1);
   }
-  if (rows) applyRows(*rows);
+  if (rows) applyRows(std::move(*rows));
   refreshPill();
   refreshEmptyState();
   if (request && request != lastJump_) {
@@ -302,8 +302,8 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
   hadList_ = true;
   std::vector<MessageRow> previous = std::move(rows_);
   rows_ = std::move(next);
-  std::vector<MessageRow> oldestFirst(rows_.rbegin(), rows_.rend());
-  std::vector<GroupFlags> flags = computeGroupFlags(oldestFirst);
+  std::vector<GroupFlags> flags = computeGroupFlags(
+      rows_.size(), [this](std::size_t i) -> const MessageRow& { return rows_[rows_.size() - 1 - i]; });
   flags_.assign(flags.rbegin(), flags.rend());
 
   // Rows keep their widgets and place: the old list inside the new one is told as insertions

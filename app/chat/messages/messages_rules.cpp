@@ -21,14 +21,19 @@ bool isSystemNote(const MessageRow& message) {
 }
 
 std::vector<GroupFlags> computeGroupFlags(const std::vector<MessageRow>& oldestFirst) {
-  std::vector<GroupFlags> flags(oldestFirst.size());
+  return computeGroupFlags(oldestFirst.size(), [&](std::size_t i) -> const MessageRow& { return oldestFirst[i]; });
+}
+
+std::vector<GroupFlags> computeGroupFlags(std::size_t count,
+                                          const std::function<const MessageRow&(std::size_t)>& oldestAt) {
+  std::vector<GroupFlags> flags(count);
   std::size_t groupStart = 0;
-  for (std::size_t i = 0; i < oldestFirst.size(); ++i) {
-    const MessageRow& m = oldestFirst[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const MessageRow& m = oldestAt(i);
     bool starts = i == 0;
     if (!starts) {
-      const MessageRow& before = oldestFirst[i - 1];
-      const MessageRow& first = oldestFirst[groupStart];
+      const MessageRow& before = oldestAt(i - 1);
+      const MessageRow& first = oldestAt(groupStart);
       starts = isSystemNote(m) || isSystemNote(before) || m.senderId != before.senderId ||
                m.createdAt - first.createdAt > kGroupSpanMs || !isSameLocalDay(m.createdAt, first.createdAt);
     }

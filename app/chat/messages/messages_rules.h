@@ -2,7 +2,9 @@
 // the newest and oldest seq, reactions, reply previews, bubble corners and the failure text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +29,9 @@ bool isSameLocalDay(std::int64_t aMs, std::int64_t bMs);
 bool isSystemNote(const store::MessageRow& message);
 // Flags of messages given oldest first, in the same order.
 std::vector<GroupFlags> computeGroupFlags(const std::vector<store::MessageRow>& oldestFirst);
+// The same over count messages read in place, oldestAt(0) the oldest: no message is copied.
+std::vector<GroupFlags> computeGroupFlags(std::size_t count,
+                                          const std::function<const store::MessageRow&(std::size_t)>& oldestAt);
 
 // The first seq from the newest end of a newest-first list, and from the oldest end.
 std::optional<std::int64_t> newestSeqOf(const std::vector<store::MessageRow>& newestFirst);

@@ -69,6 +69,45 @@ TEST_F(StoreDaoTest, NewestFiftyFollowsWritesOfOtherClientsOnly) {
   EXPECT_EQ(pushes.size(), 2u);
 }
 
+TEST_F(StoreDaoTest, APageIsInDisplayOrderAndKeepsEveryColumnOfALongBody) {
+  // Ties of seq go by server id, then by local id, newest first; a row without a server id comes
+  // after those with one, and a row without seq after every sequenced one.
+  const std::string huge(400'000, 'a');
+  insertMessage(*sync_, "old", 1, std::string("một"), std::string("s1"));
+  insertMessage(*sync_, "tieB", 5, std::string("hai"), std::string("s5b"));
+  insertMessage(*sync_, "tieA", 5, std::string("ba"), std::string("s5a"));
+  insertMessage(*sync_, "tieNone", 5, std::string("bốn"));
+  insertMessage(*sync_, "tieNone2", 5, std::string("năm"));
+  insertMessage(*sync_, "huge", 7, huge, std::string("s7"));
+  insertMessage(*sync_, "unsent", std::nullopt, std::string("sáu"));
+  insertMessage(*sync_, "elsewhere", 9, std::string("bảy"), std::string("s9"), "c2");
+  const struct Case {
+    int limit;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {50, {"unsent", "huge", "tieB", "tieA", "tieNone2", "tieNone", "old"}},
+      {3, {"unsent", "huge", "tieB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const std::vector<MessageRow> page =
+        valueOf(await<std::vector<MessageRow>>([&](auto done) { ui_->messagesDao().readPage("c1", c.limit, done); }));
+    std::vector<std::string> ids;
+    for (const MessageRow& m : page) ids.push_back(m.clientId);
+    EXPECT_EQ(ids, c.expected);
+    ASSERT_GE(page.size(), 2u);
+    const MessageRow& read = page[1];
+    const std::optional<MessageRow> one =
+        valueOf(await<std::optional<MessageRow>>([&](auto done) { ui_->messagesDao().findByClientId("huge", done); }));
+    ASSERT_TRUE(one.has_value());
+    EXPECT_TRUE(read == *one) << "a page row differs from the same row read alone";
+    EXPECT_EQ(read.body, huge);
+    EXPECT_EQ(read.bodyNorm, foldSearchText(huge));
+    EXPECT_EQ(read.serverId, std::string("s7"));
+    EXPECT_EQ(read.seq, 7);
+  }
+}
+
 std::vector<MessageSearchHit> searchFor(ChatDatabase& db, const std::string& typed) {
   std::optional<std::string> match = buildFtsQuery(typed);
   if (!match) return {};

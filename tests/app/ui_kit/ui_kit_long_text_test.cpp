@@ -27,7 +27,8 @@ class LongTextTest : public test::UiTest {
   }
 
   LongText text(const std::string& markdown) {
-    return LongText{"Báo cáo tuần", fixed::cardPurple, markdown, [markdown] { return markdown::markdownToHtmlText(markdown); }};
+    return LongText{"Báo cáo tuần", fixed::cardPurple, markdown,
+                    [](const std::string& raw) { return markdown::markdownToHtmlText(raw); }};
   }
 };
 
