@@ -190,9 +190,14 @@ int main(int argc, char** argv) {
   const double manyFirst = firstRows(many);
   std::printf("first rows of %d: %.1f ms vs %d conversations: %.1f ms = %.2fx\n", kMany, manyFirst, kFew, fewFirst,
               fewFirst > 0 ? manyFirst / fewFirst : 0.0);
-  // QV_BENCH_EXTRA_SCROLLS repeats the long scroll first, so a profiler sees mostly scrolling.
-  const char* extra = g_getenv("QV_BENCH_EXTRA_SCROLLS");
-  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) many.scroll();
+  // QV_BENCH_EXTRA_SCROLLS repeats the long scroll first, so a profiler sees mostly scrolling;
+  // QV_BENCH_EXTRA_SHORT_SCROLLS does so for the short list, so the two can be profiled apart.
+  const auto repeat = [](const char* variable, Bench& bench) {
+    const char* extra = g_getenv(variable);
+    for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.scroll();
+  };
+  repeat("QV_BENCH_EXTRA_SCROLLS", many);
+  repeat("QV_BENCH_EXTRA_SHORT_SCROLLS", few);
   std::vector<double> fewP95, manyP95, frames;
   for (int round = 0; round < kScrollRounds; ++round) {
     fewP95.push_back(percentile95(few.scroll()));

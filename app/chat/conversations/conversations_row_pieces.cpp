@@ -85,8 +85,10 @@ void ConversationPreviewLine::fill() {
     if (prefix) text = *prefix + ": " + text;
   }
   draftMark_->set_visible(row_.draft.has_value());
-  // One line shows a few dozen letters; a body of any length is cut long before shaping.
-  text_->set_text(ui::textHead(text, 300));
+  // One line shows a few dozen letters; a body of any length is cut long before shaping. GTK lays
+  // a label out anew on every set_text, even of the text it has.
+  const std::string head = ui::textHead(text, 300);
+  if (text_->get_text().raw() != head) text_->set_text(head);
   if (textUnread_ != unread_) {
     textUnread_ = unread_;
     ui::setFont(*text_, 13, unread_ ? 500 : 400);
@@ -130,7 +132,9 @@ Gtk::Widget* ConversationTimeLabel::build() {
 }
 
 void ConversationTimeLabel::fill() {
-  label_->set_text(ui::relativeTimeText(at_, now_));
+  // Rows of one day share their text: GTK would lay the same text out again.
+  const std::string text = ui::relativeTimeText(at_, now_);
+  if (label_->get_text().raw() != text) label_->set_text(text);
   if (labelHighlighted_ != highlighted_) {
     labelHighlighted_ = highlighted_;
     ui::setFont(*label_, 11.5, highlighted_ ? 500 : 400);

@@ -196,7 +196,7 @@ void ConversationTile::apply(ui::HoverRegion& region) {
 
   const std::optional<std::string> label = firstLabel(row_.labels);
   labelChip_->set_visible(label.has_value());
-  if (label) labelChip_->set_text(*label);
+  if (label && labelChip_->get_text().raw() != *label) labelChip_->set_text(*label);
   preview_->set(row_, unread);
   mutedMark_->set_visible(muted);
   pinnedMark_->set_visible(row_.pinnedAt.has_value());
