@@ -180,6 +180,7 @@ Gtk::Widget* RootApp::makeHome(const std::string& key) {
   if (host_->home() != SessionHost::Home::opening && !fontsLoaded_) {
     fontsLoaded_ = true;
     ui::loadAppFonts(options_.assetsDir);
+    ui::moveTextToDefaultFontMap(*home);
     qv_startup_trace("app: fonts ready");
   }
   return home;
