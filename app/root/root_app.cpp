@@ -180,6 +180,9 @@ Gtk::Widget* RootApp::makeHome(const std::string& key) {
   if (host_->home() != SessionHost::Home::opening && !fontsLoaded_) {
     fontsLoaded_ = true;
     ui::loadAppFonts(options_.assetsDir);
+    // Not in the frame yet: the home and the frame are two trees.
+    ui::moveTextToDefaultFontMap(*home);
+    ui::moveTextToDefaultFontMap(*this);
     qv_startup_trace("app: fonts ready");
   }
   return home;

@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 
 #include <gio/gio.h>
+#include <gtkmm/widget.h>
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
@@ -176,7 +177,27 @@ TextSettings interfaceTextSettings_on_main() {
   return settings;
 }
 
+// GTK keeps a widget's context under this key once the widget has asked for one; looked up
+// rather than asked for, so that no widget makes a context it would not have made.
+PangoContext* existingContext_on_main(GtkWidget* widget) {
+  static const GQuark key = g_quark_from_static_string("gtk-pango-context");
+  return static_cast<PangoContext*>(g_object_get_qdata(G_OBJECT(widget), key));
+}
+
+void moveContexts_on_main(GtkWidget* widget, gpointer map) {
+  PangoContext* context = existingContext_on_main(widget);
+  // A new map bumps the context's serial: layouts made in it lay their text out again.
+  if (context != nullptr && pango_context_get_font_map(context) != map) {
+    pango_context_set_font_map(context, PANGO_FONT_MAP(map));
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), moveContexts_on_main, map);
+}
+
 }  // namespace
+
+void moveTextToDefaultFontMap(Gtk::Widget& tree) {
+  moveContexts_on_main(tree.gobj(), pango_cairo_font_map_get_default());
+}
 
 int loadAppFonts(const std::string& assetsDir) {
   auto& pending = preload();

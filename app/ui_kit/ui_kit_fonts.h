@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace Gtk {
+class Widget;
+}
+
 namespace qv::ui {
 
 // Text set in one font, as a label of the first frame sets it: family, weight, absolute size.
@@ -30,5 +34,10 @@ void preloadAppFonts(const std::string& assetsDir);
 // then finds the font sets, faces, shaping plans and glyph sizes made. On the interface thread,
 // after GTK has started and before loadAppFonts; samples given after that are not laid out.
 void warmAppFonts(std::vector<FontSample> samples);
+// Widgets of `tree` made before loadAppFonts took over a preload keep the Pango context they
+// made in the font map that was the default then (an entry lays out its invisible character as
+// it is made); their contexts move to the current default map, so their text finds the preloaded
+// fonts instead of loading them again. Widgets without a context yet are left as they are.
+void moveTextToDefaultFontMap(Gtk::Widget& tree);
 
 }  // namespace qv::ui
