@@ -151,12 +151,19 @@ TEST_F(WorkerLoopTest, SocketConnectsAtStartAndTheLogSaysSoFirst) {
   handle->listenEvents([&](const WorkerEvent& event) {
     if (event.kind == WorkerEventKind::socketState) connected = event.data["connected"].get<bool>();
   });
-  ASSERT_TRUE(pumpUntil([&] { return connected; }, nullptr, kWaitGuardSeconds));
-  std::optional<Outcome> state;
-  handle->call(makeRequest(request_kind::kSocketState), [&](Outcome outcome) { state = std::move(outcome); },
-               ReplyType::boolean);
-  ASSERT_TRUE(pumpUntil([&] { return state.has_value(); }, nullptr, kWaitGuardSeconds));
-  EXPECT_EQ(state->value, true);
+  const auto askSocketState = [&] {
+    std::optional<Outcome> state;
+    handle->call(makeRequest(request_kind::kSocketState), [&](Outcome outcome) { state = std::move(outcome); },
+                 ReplyType::boolean);
+    EXPECT_TRUE(pumpUntil([&] { return state.has_value(); }, nullptr, kWaitGuardSeconds));
+    return state && state->ok() && state->value == true;
+  };
+  // On a busy machine the socket can connect while SetUp still waits for the chat's first calls,
+  // before anyone listens; the worker answers and sends events in order, so a "not yet" is followed
+  // by the event.
+  const bool connectedBefore = askSocketState();
+  ASSERT_TRUE(pumpUntil([&] { return connectedBefore || connected; }, nullptr, kWaitGuardSeconds));
+  EXPECT_TRUE(askSocketState());
   handle->notify(workerLogRequest("warn", "sales", "Đơn chờ gửi"));
 
   test::stopAndWait(*handle);  // the stop sequence waits for the log
