@@ -180,6 +180,25 @@ void RichDialogFrame::on_size_allocate(Gtk::Allocation& allocation) {
   fitWindow(allocation.get_width(), allocation.get_height());
 }
 
+namespace {
+
+// GTK centres a dialog on its parent only when it maps it: one that grows afterwards would hang
+// below its parent, past the window's edge.
+void centreOnParent(Gtk::Window& window, int width, int height) {
+  Gtk::Window* parent = window.get_transient_for();
+  if (parent == nullptr || !parent->get_realized() || !window.get_mapped() ||
+      window.property_window_position().get_value() != Gtk::WIN_POS_CENTER_ON_PARENT) {
+    return;
+  }
+  int x = 0, y = 0, parentWidth = 0, parentHeight = 0;
+  parent->get_position(x, y);
+  parent->get_size(parentWidth, parentHeight);
+  // A dialog taller than its parent keeps its title in view.
+  window.move(x + (parentWidth - width) / 2, y + std::max(0, (parentHeight - height) / 2));
+}
+
+}  // namespace
+
 // GTK sizes a window once, from the height at its natural width and before its content settles
 // (a width switch, a rebuilt list of cards); later it only keeps the minimum. A window given a
 // height of its own keeps it. Each height is asked for once, so a window manager that holds the
@@ -196,7 +215,9 @@ void RichDialogFrame::fitWindow(int width, int height) {
   askedHeight_ = natural;
   const int around = window->get_height() - height;
   fit_.schedule([window, natural, around] {
-    window->resize(std::max(1, window->get_width()), std::max(1, natural + around));
+    const int width = std::max(1, window->get_width()), height = std::max(1, natural + around);
+    window->resize(width, height);
+    centreOnParent(*window, width, height);
   });
 }
 

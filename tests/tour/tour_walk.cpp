@@ -786,6 +786,18 @@ std::function<bool(Tour&)> editorControl(const std::string& control, const std::
   };
 }
 
+// The description ends with a video; the caret goes to the end, which brings its card into view, and
+// the card's own button opens the video's dialog.
+bool editorVideo(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!editorToolbar(tour)) return false;
+  press(s, "End", true);
+  if (!waitNamed(s, "Sửa video", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa video"))) return false;
+  if (!waitNamed(s, "Nguồn video", 5000)) return false;
+  s.settle(1000);
+  return true;
+}
+
 // The account button: the lowest button of the navigation rail, at the window's left edge.
 const Node* accountButton(Screen& s) {
   const Rect window = s.windowRect();
@@ -914,6 +926,7 @@ const std::vector<Step>& steps() {
        closeEditor, true},
       {"editor-library", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true},
       {"editor-table", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true},
+      {"editor-video", editorVideo, closeEditor, true},
       {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true},
       {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true},
       {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true},

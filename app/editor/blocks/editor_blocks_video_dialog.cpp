@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_rich_video_preview.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::editor {
@@ -168,15 +169,15 @@ VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::
       },
       richIconGlyph(RichIcon::play), theme.accent);
   youTubeCover_ = takeCover;
-  auto* coverTools = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // Beside the preview the column is narrow: the buttons go onto two lines rather than cut their labels.
+  auto* coverTools = Gtk::make_managed<ui::WrapRow>(8, 8);
   coverTools->set_margin_top(8);
   if (pickImages_) {
-    coverTools->pack_start(*Gtk::make_managed<ui::RichDialogButton>(translateText("Thư viện ảnh"), ui::RichBtnKind::outline,
-                                                                    [this] { pickLibraryCover(); },
-                                                                    richIconGlyph(RichIcon::imageLibrary), theme.accent),
-                           Gtk::PACK_SHRINK);
+    coverTools->add(*Gtk::make_managed<ui::RichDialogButton>(translateText("Thư viện ảnh"), ui::RichBtnKind::outline,
+                                                             [this] { pickLibraryCover(); },
+                                                             richIconGlyph(RichIcon::imageLibrary), theme.accent));
   }
-  coverTools->pack_start(*takeCover, Gtk::PACK_SHRINK);
+  coverTools->add(*takeCover);
   coverTools_ = coverTools;
   coverSection_.pack_start(*coverTools, Gtk::PACK_SHRINK);
 

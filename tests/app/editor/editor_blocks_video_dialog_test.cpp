@@ -1,8 +1,9 @@
 // The video dialog in a real window: a pasted Short is named and framed upright, an unknown link
 // keeps the dialog open with its reason, and a recognised one is saved.
 #include <gtest/gtest.h>
-
 #include <gtkmm/entry.h>
+
+#include <cstdlib>
 
 #include "app/editor/blocks/editor_blocks_video_dialog.h"
 #include "app/ui_kit/ui_kit_fonts.h"
@@ -115,6 +116,15 @@ TEST_F(VideoDialogTest, ThePreviewStandsBesideTheFieldsWhenTheWindowLeavesRoomEl
         EXPECT_LT(test::dialogBodyHeights(*dialog).shown, test::dialogBodyHeights(*dialog).needed);
         EXPECT_EQ(dialog->get_height(), 760) << "as tall as it may be";
       }
+      // It grew after it was shown, and still stands centred over the window, inside its edges.
+      int windowX = 0, windowY = 0, dialogX = 0, dialogY = 0;
+      window().get_position(windowX, windowY);
+      EXPECT_TRUE(test::waitUntil([&] {
+        dialog->get_position(dialogX, dialogY);
+        return std::abs(dialogY - (windowY + (window().get_height() - dialog->get_height()) / 2)) <= 1;
+      })) << dialogY << " for a dialog " << dialog->get_height() << " high over a window at " << windowY;
+      EXPECT_GE(dialogY, windowY);
+      EXPECT_LE(dialogY + dialog->get_height(), windowY + window().get_height());
       EXPECT_TRUE(test::saveScreenshot(*dialog, test::screenshotPath("editor-blocks-video-dialog-" + theme + c.suffix)));
       delete dialog;
       test::waitForIdle();
