@@ -58,15 +58,9 @@ TEST_F(LongTextTest, ALongTextIsCutToItsHeightAndAShortOneIsShownWhole) {
 // by its foot, with no seam where the fade begins and nothing of it under the cap.
 TEST_F(LongTextTest, ACutOffChildIsOpaqueAboveItsFadeAndFadesEvenlyToItsFoot) {
   constexpr int kCap = 200, kFadeTop = 170;
-  auto* surface = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  surface->set_app_paintable(true);
-  surface->signal_draw().connect(
-      [](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(1, 1, 1);
-        cr->paint();
-        return false;
-      },
-      false);
+  Gtk::Box* surface = test::makeBlackBackdrop();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  surface->pack_start(*column, false, false);
   auto* cap = Gtk::make_managed<FadingHeightCap>(kCap);
   auto* tall = Gtk::make_managed<Gtk::DrawingArea>();
   tall->set_size_request(100, 3 * kCap);
@@ -76,7 +70,7 @@ TEST_F(LongTextTest, ACutOffChildIsOpaqueAboveItsFadeAndFadesEvenlyToItsFoot) {
     return true;
   });
   cap->add(*tall);
-  surface->pack_start(*cap, false, false);
+  column->pack_start(*cap, false, false);
   show(*surface);
   ASSERT_TRUE(cap->cutOff());
   ASSERT_EQ(cap->get_allocated_height(), kCap);
@@ -84,19 +78,19 @@ TEST_F(LongTextTest, ACutOffChildIsOpaqueAboveItsFadeAndFadesEvenlyToItsFoot) {
     SCOPED_TRACE(y);
     EXPECT_EQ(test::pixelAt(*cap, 50, y), (std::array<int, 3>{255, 0, 0}));
   }
-  int lastGreen = 0;
+  int lastRed = 255;
   for (int y = kFadeTop; y < kCap; ++y) {
     SCOPED_TRACE(y);
     const std::array<int, 3> at = test::pixelAt(*cap, 50, y);
-    EXPECT_EQ(at[0], 255);
-    EXPECT_EQ(at[1], at[2]);
+    EXPECT_EQ(at[1], 0);
+    EXPECT_EQ(at[2], 0);
     // Each row lets through a thirtieth more of the surface, give or take rounding.
-    const double expected = 255.0 * (y + 0.5 - kFadeTop) / (kCap - kFadeTop);
-    EXPECT_NEAR(at[1], expected, 3.0);
-    EXPECT_GE(at[1], lastGreen);
-    lastGreen = at[1];
+    const double expected = 255.0 * (1.0 - (y + 0.5 - kFadeTop) / (kCap - kFadeTop));
+    EXPECT_NEAR(at[0], expected, 3.0);
+    EXPECT_LE(at[0], lastRed);
+    lastRed = at[0];
   }
-  EXPECT_EQ(test::pixelAt(*surface, 50, kCap + 5), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(test::pixelAt(*surface, 50, kCap + 5), (std::array<int, 3>{0, 0, 0}));
 }
 
 // A Markdown table is a grid: each column's cells start at one x whatever their widths.
