@@ -7,7 +7,6 @@
 #include <gtkmm/textview.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -150,16 +149,6 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->rectangle(0, 0, w, h);
   cr->clip();
   if (!cutOff()) return Gtk::Bin::on_draw(cr);
-  // Only the fading foot goes through a group: above it the mask is opaque, and drawing there
-  // directly gives the same pixels without an offscreen copy of the whole text.
-  const double fadeTop = std::floor(h * kFadeStart);
-  cr->save();
-  cr->rectangle(0, 0, w, fadeTop);
-  cr->clip();
-  Gtk::Bin::on_draw(cr);
-  cr->restore();
-  cr->rectangle(0, fadeTop, w, h - fadeTop);
-  cr->clip();
   cr->push_group();
   Gtk::Bin::on_draw(cr);
   auto drawn = cr->pop_group();
