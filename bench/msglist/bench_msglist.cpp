@@ -4,7 +4,8 @@
 // - first frame: from setting the open conversation (its pane in a fresh account scope, so its
 //   queries run anew) to the end of the first frame that drew message rows, for a conversation
 //   of 100,000 stored messages beside one of 100, one run each; and for a conversation of one
-//   stored message of 400,000 letters beside one of one short message, the median of three runs;
+//   stored message of 400,000 letters beside one of one short message, the median of three runs
+//   each, taken in turns (QV_BENCH_OPEN_RUNS sets how many, for a steadier figure);
 // - 40 page-ups through a conversation of 2,000 stored messages, one per frame, each timed from
 //   its tick to the end of paint (the list widens its page from the stored rows on the way),
 //   beside the same run through a conversation of 100, which goes back to its newest end (in a
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/chat/conversations/conversations_holders.h"
@@ -47,6 +49,11 @@ constexpr std::size_t kHugeLetters = 400'000;
 constexpr int kOpenRuns = 3;
 
 std::int64_t nowMicros() { return g_get_monotonic_time(); }
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 double residentMegabytes() {
   long pages = 0, resident = 0;
@@ -124,12 +131,15 @@ class Bench {
         bench::pumpRebuildingViews);
   }
 
-  // The median of runs openings.
-  double openMedian(const std::string& id, int runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(open(id));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+  // The medians of runs openings of each of two conversations, opened in turns so a change in the
+  // machine's load weighs on both alike.
+  std::pair<double, double> openMedians(const std::string& first, const std::string& second, int runs) {
+    std::vector<double> firstTimes, secondTimes;
+    for (int i = 0; i < runs; ++i) {
+      firstTimes.push_back(open(first));
+      secondTimes.push_back(open(second));
+    }
+    return {median(std::move(firstTimes)), median(std::move(secondTimes))};
   }
 
   // Each page-up's milliseconds, from its tick to the end of its paint. A list at its oldest end
@@ -207,8 +217,8 @@ int main(int argc, char** argv) {
   // QV_BENCH_EXTRA_OPENS opens the long message more times first, so a profiler sees mostly that.
   const char* extra = g_getenv("QV_BENCH_EXTRA_OPENS");
   for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.open("huge");
-  const double shortOne = bench.openMedian("short", kOpenRuns);
-  const double huge = bench.openMedian("huge", kOpenRuns);
+  const char* runs = g_getenv("QV_BENCH_OPEN_RUNS");
+  const auto [shortOne, huge] = bench.openMedians("short", "huge", std::max(1, runs ? std::atoi(runs) : kOpenRuns));
   std::printf("first frame with a %zu-letter message: %.1f ms vs a short one: %.1f ms = %.2fx\n", kHugeLetters, huge,
               shortOne, shortOne > 0 ? huge / shortOne : 0.0);
   bench.open("few");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/container.h>
+#include <gtkmm/drawingarea.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +52,45 @@ TEST_F(LongTextTest, ALongTextIsCutToItsHeightAndAShortOneIsShownWhole) {
   EXPECT_LT(shortOne->cap().get_allocated_height(), 280);
   EXPECT_FALSE(shortOne->cap().cutOff());
   screenshot("long-text-preview-light");
+}
+
+// A cut-off child is drawn whole down to 85 % of the cap, then fades evenly to the surface below
+// by its foot, with no seam where the fade begins and nothing of it under the cap.
+TEST_F(LongTextTest, ACutOffChildIsOpaqueAboveItsFadeAndFadesEvenlyToItsFoot) {
+  constexpr int kCap = 200, kFadeTop = 170;
+  Gtk::Box* surface = test::makeBlackBackdrop();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  surface->pack_start(*column, false, false);
+  auto* cap = Gtk::make_managed<FadingHeightCap>(kCap);
+  auto* tall = Gtk::make_managed<Gtk::DrawingArea>();
+  tall->set_size_request(100, 3 * kCap);
+  tall->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgb(1, 0, 0);
+    cr->paint();
+    return true;
+  });
+  cap->add(*tall);
+  column->pack_start(*cap, false, false);
+  show(*surface);
+  ASSERT_TRUE(cap->cutOff());
+  ASSERT_EQ(cap->get_allocated_height(), kCap);
+  for (int y : {0, kFadeTop / 2, kFadeTop - 1}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(test::pixelAt(*cap, 50, y), (std::array<int, 3>{255, 0, 0}));
+  }
+  int lastRed = 255;
+  for (int y = kFadeTop; y < kCap; ++y) {
+    SCOPED_TRACE(y);
+    const std::array<int, 3> at = test::pixelAt(*cap, 50, y);
+    EXPECT_EQ(at[1], 0);
+    EXPECT_EQ(at[2], 0);
+    // Each row lets through a thirtieth more of the surface, give or take rounding.
+    const double expected = 255.0 * (1.0 - (y + 0.5 - kFadeTop) / (kCap - kFadeTop));
+    EXPECT_NEAR(at[0], expected, 3.0);
+    EXPECT_LE(at[0], lastRed);
+    lastRed = at[0];
+  }
+  EXPECT_EQ(test::pixelAt(*surface, 50, kCap + 5), (std::array<int, 3>{0, 0, 0}));
 }
 
 // A Markdown table is a grid: each column's cells start at one x whatever their widths.
