@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_measured_labels.h"
+#include "app/ui_kit/ui_kit_shown_mode_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -59,7 +60,7 @@ std::optional<std::string> ConversationPreviewLine::senderToWatch() const {
 
 Gtk::Widget* ConversationPreviewLine::build() {
   auto& line = keyedRoot<Gtk::Box>("line", [this] {
-    auto* made = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    auto* made = Gtk::make_managed<ui::ShownModeBox>(Gtk::ORIENTATION_HORIZONTAL, 0);
     draftMark_ = ui::makeText(translateText("Bản nháp: "), 13, 500, "qv-fg-danger");
     draftMark_->set_no_show_all(true);
     made->pack_start(*draftMark_, false, false);

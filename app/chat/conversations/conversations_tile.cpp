@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_shown_mode_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -149,7 +150,7 @@ ui::HoverRegion* ConversationTile::makeRegion() {
   lines->pack_start(*first, false, false);
 
   // The line under the title: a label, the preview, the muted and pinned marks and the unread count.
-  second_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  second_ = Gtk::make_managed<ui::ShownModeBox>(Gtk::ORIENTATION_HORIZONTAL, 0);
   second_->set_no_show_all(true);
   labelChip_ = makeLabelChip();
   labelChip_->set_margin_end(5);
