@@ -16,6 +16,8 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,13 @@ std::int64_t nowMicros() { return g_get_monotonic_time(); }
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// The interface thread's own CPU time, for the opt-in frame log.
+std::int64_t threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_nsec / 1000;
 }
 
 double residentMegabytes() {
@@ -144,10 +153,33 @@ class Bench {
 
   // Each page-up's milliseconds, from its tick to the end of its paint. A list at its oldest end
   // goes back to its newest one in a frame that is not timed.
-  std::vector<double> pageUps() {
+  // QV_BENCH_FRAME_LOG prints, for each page-up to stderr, its time and the interface thread's CPU
+  // time in three parts: up to the frame's layout (the tick and the list binding its rows), the
+  // layout and drawing, and after the drawing (the window's end of frame, which waits for the X
+  // server), with the rows shown and the widgets made.
+  std::vector<double> pageUps(int count) {
     VirtualList* shown = list();
     std::vector<double> frames;
-    std::int64_t tickStart = 0;
+    std::int64_t tickStart = 0, cpuStart = 0;
+    std::size_t createdBefore = 0;
+    const bool log = g_getenv("QV_BENCH_FRAME_LOG") != nullptr;
+    // Connected after the list's own and GTK's handlers: the marks fall after the rows are bound
+    // and after the drawing.
+    std::int64_t layoutAt = 0, paintAt = 0;
+    std::int64_t layoutCpu = 0, paintCpu = 0;
+    struct Phase {
+      std::int64_t* at;
+      std::int64_t* cpu;
+    } layoutPhase{&layoutAt, &layoutCpu}, paintPhase{&paintAt, &paintCpu};
+    const auto mark = +[](GdkFrameClock*, Phase* phase) {
+      *phase->at = nowMicros();
+      *phase->cpu = threadCpuMicros();
+    };
+    gulong layoutHandler = 0, paintHandler = 0;
+    if (log) {
+      layoutHandler = g_signal_connect(shown_.frames.clock(), "layout", G_CALLBACK(mark), &layoutPhase);
+      paintHandler = g_signal_connect(shown_.frames.clock(), "paint", G_CALLBACK(mark), &paintPhase);
+    }
     bool done = false;
     const guint tick = shown->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
       View::rebuildDirtyViews();
@@ -158,20 +190,34 @@ class Bench {
         return true;
       }
       tickStart = nowMicros();
+      cpuStart = threadCpuMicros();
+      createdBefore = shown->createdWidgetCount();
       adjustment->set_value(std::max(0.0, adjustment->get_value() - adjustment->get_page_size()));
       return true;
     });
     shown_.frames.afterPaint = [&] {
       if (tickStart == 0) return;
       frames.push_back(static_cast<double>(nowMicros() - tickStart) / 1000.0);
+      if (log) {
+        const auto ms = [](std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1000.0; };
+        const std::int64_t end = nowMicros(), endCpu = threadCpuMicros();
+        std::fprintf(stderr,
+                     "page-up %zu: %.1f ms (cpu %.1f): binding %.1f (%.1f), layout and drawing %.1f (%.1f), after "
+                     "drawing %.1f (%.1f); %zu rows, %zu widgets made\n",
+                     frames.size(), frames.back(), ms(cpuStart, endCpu), ms(tickStart, layoutAt), ms(cpuStart, layoutCpu),
+                     ms(layoutAt, paintAt), ms(layoutCpu, paintCpu), ms(paintAt, end), ms(paintCpu, endCpu),
+                     shown->rowsWithWidgets().size(), shown->createdWidgetCount() - createdBefore);
+      }
       tickStart = 0;
-      if (static_cast<int>(frames.size()) == kPageUps) {
+      if (static_cast<int>(frames.size()) == count) {
         shown_.frames.afterPaint = nullptr;
         done = true;
       }
     };
     pumpUntil([&] { return done; });
     shown->remove_tick_callback(tick);
+    if (layoutHandler) g_signal_handler_disconnect(shown_.frames.clock(), layoutHandler);
+    if (paintHandler) g_signal_handler_disconnect(shown_.frames.clock(), paintHandler);
     return frames;
   }
 
@@ -222,10 +268,17 @@ int main(int argc, char** argv) {
   std::printf("first frame with a %zu-letter message: %.1f ms vs a short one: %.1f ms = %.2fx\n", kHugeLetters, huge,
               shortOne, shortOne > 0 ? huge / shortOne : 0.0);
   bench.open("few");
-  const double fewPageUp = percentile95(bench.pageUps());
+  const double fewPageUp = percentile95(bench.pageUps(kPageUps));
+  // QV_BENCH_EXTRA_PAGEUPS pages through the long conversation that many more times first, so a
+  // profiler sees mostly page-ups.
+  const char* extraPageUps = g_getenv("QV_BENCH_EXTRA_PAGEUPS");
+  for (int i = extraPageUps ? std::atoi(extraPageUps) : 0; i > 0; --i) {
+    bench.open("paged");
+    bench.pageUps(kPageUps);
+  }
   bench.open("paged");
   const double before = residentMegabytes();
-  const double pagedPageUp = percentile95(bench.pageUps());
+  const double pagedPageUp = percentile95(bench.pageUps(kPageUps));
   const double growth = residentMegabytes() - before;
   std::printf("page-up frame p95: %.1f ms vs %d messages: %.1f ms = %.2fx\n", pagedPageUp, kFew, fewPageUp,
               fewPageUp > 0 ? pagedPageUp / fewPageUp : 0.0);
