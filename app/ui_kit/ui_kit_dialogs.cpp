@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/ui_kit/ui_kit_fitting_scroller.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -197,9 +198,8 @@ void FormDialog::rebuild() {
   }
 
   // Body, with the side column when given.
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* scroller = Gtk::make_managed<FittingScroller>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(maxHeightFor(get_transient_for() ? get_transient_for()->get_allocated_height() : 900) - 140);
   auto* padded = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   padded->set_margin_start(22);

@@ -21,7 +21,9 @@ void FittingScroller::get_preferred_height_for_width_vfunc(int width, int& minim
   const int around = std::max(0, natural - plainNatural);
   int fitMinimum = 0, fitNatural = 0;
   child->get_preferred_height_for_width(width, fitMinimum, fitNatural);
-  natural = fitNatural + around;
+  // A set most content height still caps it, as it does GTK's own.
+  const int most = get_max_content_height();
+  natural = (most >= 0 ? std::min(fitNatural, most) : fitNatural) + around;
   Gtk::PolicyType horizontal = Gtk::POLICY_NEVER, vertical = Gtk::POLICY_NEVER;
   get_policy(horizontal, vertical);
   if (vertical == Gtk::POLICY_NEVER) minimum = fitMinimum + around;

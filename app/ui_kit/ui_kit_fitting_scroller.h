@@ -1,6 +1,7 @@
 // A vertical scroller as tall as its child is at the width it is given (never taller than the room
-// there is): GTK's own asks its child for the height of its narrowest form, so wrapping content
-// (a flow of choices, wrapped text) reports the height of one column and leaves a band below.
+// there is, nor than its most content height when one is set): GTK's own asks its child for the
+// height of its narrowest form, so wrapping content (a flow of choices, wrapped text) reports the
+// height of one column and leaves a band below.
 #pragma once
 
 #include <gtkmm/scrolledwindow.h>

@@ -295,6 +295,44 @@ TEST_F(UiKitWidgetTest, ASaveThatThrowsLeavesTheBusyStateAndShowsWhy) {
   EXPECT_EQ(closedWith, false);
 }
 
+// A body that wraps is measured at the dialog's own width: no empty band under it, and a body
+// taller than the room scrolls inside the most height the window allows.
+TEST_F(UiKitWidgetTest, AFormDialogIsAsTallAsItsWrappedBody) {
+  auto* anchor = Gtk::make_managed<Gtk::Box>();
+  show(*anchor);
+  for (int sentences : {12, 200}) {
+    std::string text;
+    for (int i = 0; i < sentences; i++) text += "Bàn giao mặt bằng sạch cho đội thi công móng. ";
+    Gtk::Label* body = nullptr;
+    FormDialog* dialog = showFormDialog(
+        *anchor,
+        [&](std::function<void()>) -> Gtk::Widget* {
+          body = Gtk::make_managed<Gtk::Label>(text);
+          body->set_line_wrap(true);
+          body->set_xalign(0);
+          return body;
+        },
+        glyph::edit, [](std::function<void(std::optional<std::string>)> done) { done(std::nullopt); }, "Mô tả", {},
+        [](bool) {});
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->get_mapped(); }));
+    test::waitForIdle();
+    ASSERT_NE(body, nullptr);
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(body->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(scroller, nullptr);
+    const int most = FormDialog::maxHeightFor(window().get_allocated_height()) - 140;
+    if (sentences == 12) {
+      // The body's margins are all the scroller holds beside it.
+      EXPECT_EQ(scroller->get_allocated_height(), body->get_allocated_height() + 18 + 20) << sentences;
+    } else {
+      EXPECT_EQ(scroller->get_allocated_height(), most) << sentences;
+    }
+    Gtk::Widget* cancel = test::findByText(dialog, "Huỷ");
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(test::click(*cancel));
+    test::waitForIdle();
+  }
+}
+
 TEST_F(UiKitWidgetTest, TheSecretFieldShowsItsLockGlyph) {
   Gtk::Entry entry;
   show(*buildSecretField(entry, "Mật khẩu", "••••••••"));
