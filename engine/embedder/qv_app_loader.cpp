@@ -1,5 +1,7 @@
 #include "qv_app_loader.h"
 
+#include <gio/gio.h>
+
 #include <mutex>
 
 #include "qv_bundle_fonts.h"
@@ -20,6 +22,11 @@ GThread* g_preloaded = nullptr;
 gpointer load_application_library(gpointer data) {
   auto* request = static_cast<LoadRequest*>(data);
   auto* result = g_new0(QvAppLoad, 1);
+  // GTK's start asks for the default VFS when it reads its theme, which loads GIO's modules. Made
+  // here first, it does not wait behind the library's load, which holds the linker's lock, and
+  // GTK's own work on the interface thread overlaps the load instead of following it.
+  g_vfs_get_default();
+  qv_startup_trace("engine: GIO modules loaded");
   qv_startup_trace("engine: loading the application library");
   // Functions bind on their first call: most of the library's are not called at start.
   result->module =
