@@ -19,6 +19,10 @@ extern "C" __attribute__((visibility("default"))) bool test_app_linked_after_gio
   return g_linked_after_gio_modules;
 }
 
+// Defined by a dependency of this library, and by the loader tests' process.
+extern "C" const char* qv_test_symbol_owner();
+extern "C" __attribute__((visibility("default"))) const char* test_app_symbol_owner() { return qv_test_symbol_owner(); }
+
 extern "C" __attribute__((visibility("default"))) void quorvel_app_preload(const gchar* assets_path) {
   g_preload_assets = assets_path ? assets_path : "(null)";
   g_preload_thread = std::this_thread::get_id();
