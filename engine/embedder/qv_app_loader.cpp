@@ -1,5 +1,8 @@
 #include "qv_app_loader.h"
 
+#include <dlfcn.h>
+#include <gio/gio.h>
+
 #include <mutex>
 
 #include "qv_bundle_fonts.h"
@@ -17,13 +20,38 @@ std::mutex g_mutex;
 LoadRequest g_preloaded_request{};  // guarded by g_mutex, with g_preloaded
 GThread* g_preloaded = nullptr;
 
+// A process started with symbols put before the libraries' own (a preloaded allocator, an audit
+// library) must find them in the application's libraries too.
+bool interposes() {
+  const gchar* preload = g_getenv("LD_PRELOAD");
+  const gchar* audit = g_getenv("LD_AUDIT");
+  return (preload != nullptr && *preload != '\0') || (audit != nullptr && *audit != '\0');
+}
+
+// Links the library with its dependencies searched before the rest of the process: they hold
+// nearly every symbol that it and they ask for, and the linker would otherwise search each of
+// the process's other libraries first, for each of tens of thousands of symbols. The libraries
+// the process shares with it are among its dependencies, so a symbol binds where it did, or to
+// another copy of the same code (an inline function of the C++ library that a library exports
+// too). The GModule then takes the linked library; a failed link leaves the reason to it.
+GModule* open_application_library(const gchar* path) {
+  void* linked = dlopen(path, RTLD_LAZY | RTLD_LOCAL | (interposes() ? 0 : RTLD_DEEPBIND));
+  GModule* module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
+  if (linked != nullptr) dlclose(linked);
+  return module;
+}
+
 gpointer load_application_library(gpointer data) {
   auto* request = static_cast<LoadRequest*>(data);
   auto* result = g_new0(QvAppLoad, 1);
+  // GTK's start asks for the default VFS when it reads its theme, which loads GIO's modules. Made
+  // here first, it does not wait behind the library's load, which holds the linker's lock, and
+  // GTK's own work on the interface thread overlaps the load instead of following it.
+  g_vfs_get_default();
+  qv_startup_trace("engine: GIO modules loaded");
   qv_startup_trace("engine: loading the application library");
   // Functions bind on their first call: most of the library's are not called at start.
-  result->module =
-      g_module_open(request->path, static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
+  result->module = open_application_library(request->path);
   if (result->module == nullptr) result->error = g_strdup(g_module_error());
   qv_startup_trace("engine: application library loaded");
   gpointer preload = nullptr;

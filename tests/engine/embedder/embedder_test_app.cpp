@@ -1,5 +1,5 @@
 // Loaded by the view in the embedder tests: records its arguments and its preload, and sets a
-// label as root.
+// label as root. It also notes whether GIO's modules were loaded before it was linked.
 #include <quorvel/engine.h>
 
 #include <string>
@@ -9,7 +9,19 @@ namespace {
 // Written by the preload on the loader thread, read by the entry point after the view joined it.
 std::string g_preload_assets;
 std::thread::id g_preload_thread;
+// GIO registers its local VFS when it loads its modules.
+bool g_linked_after_gio_modules = false;
+
+__attribute__((constructor)) void noteGioModules() { g_linked_after_gio_modules = g_type_from_name("GLocalVfs") != 0; }
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) bool test_app_linked_after_gio_modules() {
+  return g_linked_after_gio_modules;
+}
+
+// Defined by a dependency of this library, and by the loader tests' process.
+extern "C" const char* qv_test_symbol_owner();
+extern "C" __attribute__((visibility("default"))) const char* test_app_symbol_owner() { return qv_test_symbol_owner(); }
 
 extern "C" __attribute__((visibility("default"))) void quorvel_app_preload(const gchar* assets_path) {
   g_preload_assets = assets_path ? assets_path : "(null)";
