@@ -158,6 +158,9 @@ class Bench {
   // layout and drawing, and after the drawing (the window's end of frame, which waits for the X
   // server), with the rows shown and the widgets made.
   std::vector<double> pageUps() {
+    // GTK styles the rows an opening made in the frame after it; the page-ups start once that
+    // frame is over, so the first one times a page-up and not the end of the opening.
+    shown_.waitFrames(2);
     VirtualList* shown = list();
     std::vector<double> frames;
     std::int64_t tickStart = 0, cpuStart = 0;
