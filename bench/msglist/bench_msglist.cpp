@@ -151,13 +151,16 @@ class Bench {
     return {median(std::move(firstTimes)), median(std::move(secondTimes))};
   }
 
-  // Each page-up's milliseconds, from its tick to the end of its paint. A list at its oldest end
-  // goes back to its newest one in a frame that is not timed.
+  // The milliseconds of each of kPageUps page-ups, from its tick to the end of its paint. A list
+  // at its oldest end goes back to its newest one in a frame that is not timed.
   // QV_BENCH_FRAME_LOG prints, for each page-up to stderr, its time and the interface thread's CPU
   // time in three parts: up to the frame's layout (the tick and the list binding its rows), the
   // layout and drawing, and after the drawing (the window's end of frame, which waits for the X
   // server), with the rows shown and the widgets made.
-  std::vector<double> pageUps(int count) {
+  std::vector<double> pageUps() {
+    // GTK styles the rows an opening made in the frame after it; the page-ups start once that
+    // frame is over, so the first one times a page-up and not the end of the opening.
+    shown_.waitFrames(2);
     VirtualList* shown = list();
     std::vector<double> frames;
     std::int64_t tickStart = 0, cpuStart = 0;
@@ -209,7 +212,7 @@ class Bench {
                      shown->rowsWithWidgets().size(), shown->createdWidgetCount() - createdBefore);
       }
       tickStart = 0;
-      if (static_cast<int>(frames.size()) == count) {
+      if (static_cast<int>(frames.size()) == kPageUps) {
         shown_.frames.afterPaint = nullptr;
         done = true;
       }
@@ -268,17 +271,17 @@ int main(int argc, char** argv) {
   std::printf("first frame with a %zu-letter message: %.1f ms vs a short one: %.1f ms = %.2fx\n", kHugeLetters, huge,
               shortOne, shortOne > 0 ? huge / shortOne : 0.0);
   bench.open("few");
-  const double fewPageUp = percentile95(bench.pageUps(kPageUps));
+  const double fewPageUp = percentile95(bench.pageUps());
   // QV_BENCH_EXTRA_PAGEUPS pages through the long conversation that many more times first, so a
   // profiler sees mostly page-ups.
   const char* extraPageUps = g_getenv("QV_BENCH_EXTRA_PAGEUPS");
   for (int i = extraPageUps ? std::atoi(extraPageUps) : 0; i > 0; --i) {
     bench.open("paged");
-    bench.pageUps(kPageUps);
+    bench.pageUps();
   }
   bench.open("paged");
   const double before = residentMegabytes();
-  const double pagedPageUp = percentile95(bench.pageUps(kPageUps));
+  const double pagedPageUp = percentile95(bench.pageUps());
   const double growth = residentMegabytes() - before;
   std::printf("page-up frame p95: %.1f ms vs %d messages: %.1f ms = %.2fx\n", pagedPageUp, kFew, fewPageUp,
               fewPageUp > 0 ? pagedPageUp / fewPageUp : 0.0);

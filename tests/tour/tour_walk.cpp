@@ -328,7 +328,11 @@ const Node* newestBubble(Screen& s) {
     for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
       const std::string& name = nodes[j].name;
       const bool clock = name.size() == 5 && name[2] == ':' && std::isdigit(static_cast<unsigned char>(name[0]));
-      if (nodes[j].role == ATSPI_ROLE_LABEL && clock && nodes[j].extents.width > 0) time = &nodes[j];
+      // The lowest on screen: the list's rows are not in display order (their widgets are reused).
+      if (nodes[j].role == ATSPI_ROLE_LABEL && clock && nodes[j].extents.width > 0 &&
+          (!time || nodes[j].extents.y >= time->extents.y)) {
+        time = &nodes[j];
+      }
     }
     break;
   }

@@ -145,6 +145,14 @@ class OldestEndRow : public Gtk::Box {
   Gtk::Spinner spinner_;
 };
 
+// Builds the views within widget that wait for their build (rebuildNow builds those below it too).
+void buildWaitingViews(Gtk::Widget& widget) {
+  if (auto* view = dynamic_cast<View*>(&widget); view && view->dirty()) return view->rebuildNow();
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    container->foreach([](Gtk::Widget& child) { buildWaitingViews(child); });
+  }
+}
+
 std::vector<std::string> clientIdsOf(const std::vector<MessageRow>& rows) {
   std::vector<std::string> ids;
   ids.reserve(rows.size());
@@ -417,6 +425,9 @@ void MessageListView::bindRow(Gtk::Widget& widget, std::size_t index) {
   const std::optional<std::string> day =
       in.separator ? std::optional(core::daySeparatorLabel(m.createdAt, nowMillis())) : std::nullopt;
   static_cast<MessageListRow&>(widget).set(input, day, m.createdAt, in.divider, highlighted_ == m.clientId);
+  // The list measures the row right after this, inside the frame's layout: its views (status
+  // line, sender name, avatar) are built now, else the next frame would give it its full height.
+  buildWaitingViews(widget);
 }
 
 void MessageListView::onScroll() {

@@ -592,6 +592,46 @@ TEST_F(MessageListTest, RowsWhoseMessageDidNotChangeKeepTheirWidgets) {
   EXPECT_EQ(labelStartingWith(&view, "Tin 3"), third);
 }
 
+// Each row is drawn at its final height in the first frame that shows it: the content does not
+// grow a frame later, which would move the conversation under the reader as it opens.
+TEST_F(MessageListTest, RowsHaveTheirFinalHeightInTheFirstFrameThatShowsThem) {
+  open();
+  storeConversation("group", 40, 0);
+  // The newest message is the user's, so its row ends with its status line; others from two
+  // people in a group start with the sender's name and end with an avatar.
+  for (int seq = 1; seq <= 40; ++seq) storeMessage(seq, seq % 3 == 0 ? "u2" : (seq % 3 == 1 ? "u3" : "1"),
+                                                   "Tin " + std::to_string(seq), seq);
+  storeMessage(41, "1", "Tin cuối", 41);
+  window().show();
+  ASSERT_TRUE(qv::test::waitForFrame(window()));
+  // The content height in every painted frame that showed message rows.
+  struct Frames {
+    ConversationView* pane = nullptr;
+    std::vector<double> heights;
+  } frames;
+  frames.pane = Gtk::make_managed<ConversationView>("c1");
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window().gobj()));
+  ASSERT_NE(clock, nullptr);
+  const gulong painted = g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+    auto& seen = *static_cast<Frames*>(data);
+    MessageListView* view = seen.pane->messageList();
+    if (!view || !view->list() || view->list()->rowsWithWidgets().size() < 2) return;
+    seen.heights.push_back(view->list()->verticalAdjustment()->get_upper());
+  }), &frames);
+  showView(frames.pane);
+  const bool opened = waitFor([&] {
+    MessageListView* view = frames.pane->messageList();
+    return view && view->list() && view->messages().size() == 41 && view->list()->isAtEnd();
+  });
+  for (int frame = 0; frame < 3; ++frame) qv::test::waitForFrame(window());
+  g_signal_handler_disconnect(clock, painted);
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(frames.heights.empty());
+  for (std::size_t i = 1; i < frames.heights.size(); ++i) {
+    EXPECT_EQ(frames.heights[i], frames.heights.front()) << "painted frame " << i << " after the first with rows";
+  }
+}
+
 // Scrolling hands rows on to other messages: each shows its own time, edit mark and status.
 TEST_F(MessageListTest, ARowHandedOnToAnotherMessageShowsThatMessagesTimeAndEditMark) {
   MessageListView& view = openWithTexts(60, 60);
