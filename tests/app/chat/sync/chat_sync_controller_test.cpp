@@ -248,7 +248,10 @@ TEST_F(ChatSyncControllerTest, TwoEventsNamingOneUnknownConversationFetchItOnce)
   server.script(Json::array({{{"path", kChatPath}, {"action", "get_conversation_detail"}, {"silent", true}}}));
   start();
   ASSERT_TRUE(logHolds("Tải lần đầu xong: 0 hội thoại"));
-  ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1; }, nullptr, kWaitGuardSeconds));
+  // Both ends: a socket the server took but the worker had not yet seen come up may still be
+  // dropped for a fresh attempt once the start-up's loads are done.
+  ASSERT_TRUE(pollUntil([&] { return server.connectedSockets() == 1 && socketConnected(); }, nullptr,
+                        kWaitGuardSeconds));
   const auto deliverAlone = [&](const Json& payload, const std::string& conversationId) {
     ASSERT_EQ(server.emit("new_message", Json::array({payload})), 1);
     ASSERT_TRUE(pollUntil(
