@@ -336,6 +336,7 @@ void LoginScreen::applyGreeting(bool replay) {
   greetingLabel_->set_text(greeting_.text);
   destroyChildren(*backdropSlot_);
   Gtk::Widget* backdrop = options_.backdrop ? options_.backdrop(greeting_.wallpaper) : nullptr;
+  sceneBehind_ = backdrop != nullptr;
   if (!backdrop) backdrop = ui::buildPageFill();
   backdropSlot_->pack_start(*backdrop, true, true);
   backdrop->show_all();
@@ -349,7 +350,10 @@ void LoginScreen::applyTheme() {
   brightness_ = night ? ui::Brightness::dark
                       : (ui::detail::hasInstalledTheme() ? ui::installedBrightness() : ui::Brightness::light);
   ui::setThemeScope(*this, brightness_);
-  const ui::AppColor onPage = brightness_ == ui::Brightness::dark ? ui::status::white : kOnLightPage;
+  // The texts on the page stand on the scene when there is one: a day scene stays light in the
+  // dark theme too.
+  const bool darkBehind = sceneBehind_ ? night : brightness_ == ui::Brightness::dark;
+  const ui::AppColor onPage = darkBehind ? ui::status::white : kOnLightPage;
   for (Gtk::Label* label : onPageTexts_) label->override_color(onPage.rgba());
   if (accounts_) accounts_->refresh(brightness_);
   if (picker_) picker_->show(server_);

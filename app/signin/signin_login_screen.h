@@ -110,6 +110,7 @@ class LoginScreen : public Gtk::Overlay {
   Timer clock_;
 
   Gtk::Box* backdropSlot_ = nullptr;
+  bool sceneBehind_ = false;  // the page shows a scene, not the theme's page colour
   FadeSlideIn* greetingIn_ = nullptr;
   Gtk::Label* greetingLabel_ = nullptr;
   std::vector<Gtk::Label*> onPageTexts_;

@@ -2,6 +2,7 @@
 // successful sign-in, the refusal texts, the server picker and its dialog, the saved accounts,
 // the greeting that follows the clock, and screenshots in both themes.
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/drawingarea.h>
 
 #include "app/core/core_server_address.h"
 
@@ -349,6 +350,33 @@ TEST_F(LoginScreenTest, LateAtNightTheScreenTurnsDarkAndAtFiveLightAgain) {
     EXPECT_EQ(screen.greeting().text, c.after);
     EXPECT_EQ(screen.brightness(), c.brightness);
     EXPECT_EQ(ui::brightnessOf(screen.submitButton()), c.brightness) << "the whole screen follows";
+  }
+}
+
+// The greeting and slogan stand on the page: over a scene they take the scene's side (a day scene
+// is light in the dark theme too), over the plain page the theme's.
+TEST_F(LoginScreenTest, TheTextsOnThePageStayReadableOverTheScene) {
+  const Gdk::RGBA onLight = ui::AppPalette::light().text.rgba(), onDark = ui::status::white.rgba();
+  struct Case {
+    ui::Brightness theme;
+    bool scene;
+    int hour;
+    Gdk::RGBA expected;
+  } cases[] = {{ui::Brightness::dark, true, 9, onLight},  {ui::Brightness::dark, true, 23, onDark},
+               {ui::Brightness::light, true, 9, onLight}, {ui::Brightness::dark, false, 9, onDark},
+               {ui::Brightness::light, false, 9, onLight}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + (c.scene ? " over a scene" : " over the page") +
+                 (c.theme == ui::Brightness::dark ? ", dark theme" : ", light theme"));
+    ui::installAppTheme(c.theme);
+    startAt(c.hour, 0);
+    backdrop_ = c.scene ? std::function<Gtk::Widget*(core::ChatWallpaper)>(
+                              [](core::ChatWallpaper) { return Gtk::make_managed<Gtk::DrawingArea>(); })
+                        : nullptr;
+    LoginScreen& screen = makeScreen();
+    auto* slogan = dynamic_cast<Gtk::Label*>(test::findByText(&screen, "Cả đội cùng làm, doanh nghiệp cùng lớn"));
+    ASSERT_NE(slogan, nullptr);
+    EXPECT_EQ(slogan->get_style_context()->get_color(slogan->get_state_flags()), c.expected);
   }
 }
 

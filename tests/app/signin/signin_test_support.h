@@ -110,7 +110,7 @@ class SigninTest : public test::UiTest {
         },
         auth_);
     screen_ = Gtk::make_managed<LoginScreen>(state_, std::move(actions), std::move(message),
-                                             LoginScreenOptions{QV_TEST_ASSETS_DIR, {}});
+                                             LoginScreenOptions{QV_TEST_ASSETS_DIR, backdrop_});
     if (engine_) {
       qv_engine_set_root_widget(engine_, GTK_WIDGET(screen_->gobj()));
       screen_->show_all();
@@ -120,6 +120,9 @@ class SigninTest : public test::UiTest {
     }
     return *screen_;
   }
+
+  // The backdrop the next screen made by makeScreen shows its scene with; none: the page colour.
+  std::function<Gtk::Widget*(core::ChatWallpaper)> backdrop_;
 
   // Lets the entrance animations finish, then waits for a drawn frame.
   void settle() {
