@@ -139,9 +139,10 @@ TEST_F(BrokenOutboxTest, AFailedWriteAfterTheServerTookTheMessageRetriesOnTheBac
   EXPECT_EQ(sendsOf(clientId), 1);
 
   mendOutbox();
-  manual.advance(1000);
+  // The worker may start its back-off timer only after the row is written: the clock goes on
+  // until the retry has run, which it would never do without a timer.
   ASSERT_TRUE(until([&] {
-    manual.advance(0);
+    manual.advance(50);
     return rows("SELECT client_id FROM outbox").empty();
   }));
   EXPECT_EQ(sendsOf(clientId), 2);
