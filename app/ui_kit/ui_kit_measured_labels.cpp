@@ -305,38 +305,14 @@ LineMeasured measureLine(GtkLabel* label) {
   return measured;
 }
 
-// A label that takes what its box has left asks for no more than its ellipsis.
-const GQuark kFillsKey = g_quark_from_static_string("qv-ellipsizing-label-fills");
-
-bool fillsWhatIsLeft(GtkLabel* label) { return g_object_get_qdata(G_OBJECT(label), kFillsKey) != nullptr; }
-
-// Latin letters with their accents and the signs of a keyboard, which the label's own font draws:
-// one line of them is as high as any other, so its height is kept for the font.
-bool inPlainLetters(const char* text) {
-  for (const char* at = text; *at; at = g_utf8_next_char(at)) {
-    const gunichar c = g_utf8_get_char(at);
-    const bool plain = (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < 0x370) || (c >= 0x1e00 && c < 0x1f00);
-    if (!plain) return false;
-  }
-  return true;
-}
-
 struct LineHeight {
   int height = 0;  // Pango units
   int baseline = 0;  // pixels
 };
 
 LineHeight lineHeightOf(GtkLabel* label) {
-  static const GQuark key = g_quark_from_static_string("qv-ellipsizing-label-heights");
-  PangoLayout* own = gtk_label_get_layout(label);
-  const bool keepable = fillsWhatIsLeft(label) && inPlainLetters(pango_layout_get_text(own));
-  if (keepable) {
-    if (const LineHeight* kept = keptFor<LineHeight>(label, key, own)) return *kept;
-  }
   const LineMeasured measured = measureLine(label);
-  const LineHeight height{measured.widest.height, measured.widestBaseline};
-  if (keepable) keep(label, key, own, height);
-  return height;
+  return LineHeight{measured.widest.height, measured.widestBaseline};
 }
 
 void lineWidth(GtkWidget* widget, int* minimum, int* natural) {
@@ -346,13 +322,6 @@ void lineWidth(GtkWidget* widget, int* minimum, int* natural) {
     return;
   }
   const GtkBorder around = paddingAndBorder(widget);
-  if (fillsWhatIsLeft(label)) {
-    PangoLayout* own = gtk_label_get_layout(label);
-    const char* text = pango_layout_get_text(own);
-    const int ellipsis = text && *text ? PANGO_PIXELS_CEIL(smallestWidth(label, own)) : 0;
-    *minimum = *natural = ellipsis + around.left + around.right;
-    return;
-  }
   const LineMeasured measured = measureLine(label);
   *minimum = PANGO_PIXELS_CEIL(measured.smallestWidth) + around.left + around.right;
   *natural = PANGO_PIXELS_CEIL(measured.widest.width) + around.left + around.right;
@@ -413,20 +382,6 @@ EllipsizingLabel::EllipsizingLabel(const Glib::ustring& text)
     : Glib::ObjectBase("QvEllipsizingLabel"), Glib::ExtraClassInit(&initEllipsizingClass), Gtk::Label(text) {
   set_ellipsize(Pango::ELLIPSIZE_END);
   set_single_line_mode(true);
-}
-
-void EllipsizingLabel::setFillsWhatIsLeft(bool fills) {
-  g_object_set_qdata(G_OBJECT(gobj()), kFillsKey, fills ? GINT_TO_POINTER(1) : nullptr);
-  queue_resize();
-}
-
-Gtk::Label* makeFillingLine(const std::string& text, double sizePx, int weight, const std::string& cssColourClass) {
-  auto* line = Gtk::make_managed<EllipsizingLabel>(text);
-  line->setFillsWhatIsLeft(true);
-  setFont(*line, sizePx, weight);
-  line->set_xalign(0);
-  setColourClass(*line, cssColourClass);
-  return line;
 }
 
 }  // namespace qv::ui

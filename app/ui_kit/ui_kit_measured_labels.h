@@ -12,8 +12,7 @@
 // GTK lays an ellipsizing label's text out twice for each of its width and height requests: on
 // one line, and at width 0, where nothing but the ellipsis is left. The ellipsizing label takes
 // both from one layout of the text on one line and the ellipsis measured once for its font, so a
-// list row that shows a new text pays one shaping of it, not five; one that fills what its box
-// has left pays only the shaping it is drawn with.
+// list row that shows a new text pays one shaping of it, not five.
 #pragma once
 
 #include <glibmm/extraclassinit.h>
@@ -32,16 +31,6 @@ class WrappingLabel : public Glib::ExtraClassInit, public Gtk::Label {
 class EllipsizingLabel : public Glib::ExtraClassInit, public Gtk::Label {
  public:
   explicit EllipsizingLabel(const Glib::ustring& text);
-  // For a label packed to expand into what its box has left after its fixed neighbours (a list
-  // row's title): it asks for its ellipsis alone, and the height of a line of Latin letters is
-  // kept for its font, so a new text is laid out once, when it is drawn. The box gives it the same
-  // room as a label that asks for its whole text.
-  void setFillsWhatIsLeft(bool fills);
 };
-
-// An ellipsized line to pack expanding beside neighbours of fixed width, as a list row's title,
-// at sizePx and weight, coloured by cssColourClass (empty: inherit).
-Gtk::Label* makeFillingLine(const std::string& text, double sizePx, int weight = 400,
-                            const std::string& cssColourClass = {});
 
 }  // namespace qv::ui

@@ -6,9 +6,9 @@
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_filling_line.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_long_text.h"
-#include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_shown_mode_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -65,7 +65,6 @@ Gtk::Widget* ConversationPreviewLine::build() {
     draftMark_->set_no_show_all(true);
     made->pack_start(*draftMark_, false, false);
     text_ = ui::makeFillingLine("", 13, 400, "qv-fg-muted");
-    text_->set_xalign(0);
     made->pack_start(*text_, true, true);
     return made;
   });
@@ -86,13 +85,12 @@ void ConversationPreviewLine::fill() {
     if (prefix) text = *prefix + ": " + text;
   }
   draftMark_->set_visible(row_.draft.has_value());
-  // One line shows a few dozen letters; a body of any length is cut long before shaping. GTK lays
-  // a label out anew on every set_text, even of the text it has.
+  // One line shows a few dozen letters; a body of any length is cut long before shaping.
   const std::string head = ui::textHead(text, 300);
-  if (text_->get_text().raw() != head) text_->set_text(head);
+  text_->setText(head);
   if (textUnread_ != unread_) {
     textUnread_ = unread_;
-    ui::setFont(*text_, 13, unread_ ? 500 : 400);
+    text_->setFont(13, unread_ ? 500 : 400);
     ui::setColourClass(*text_, unread_ ? "qv-fg-text" : "qv-fg-muted");
   }
 }

@@ -18,6 +18,10 @@ namespace Gtk {
 class Label;
 }
 
+namespace qv::ui {
+class FillingLine;
+}
+
 namespace qv::chat {
 
 // The name a row shows: its title, or "Không rõ" when the server sent none (or only spaces).
@@ -55,7 +59,7 @@ class ConversationPreviewLine : public View {
   std::optional<std::string> watchedSender_;
   std::optional<store::UserRow> sender_;
   Gtk::Label* draftMark_ = nullptr;
-  Gtk::Label* text_ = nullptr;
+  ui::FillingLine* text_ = nullptr;
   std::optional<bool> textUnread_;  // the look the text has
 };
 

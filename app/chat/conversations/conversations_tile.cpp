@@ -10,9 +10,9 @@
 #include "app/chat/conversations/conversations_row_pieces.h"
 #include "app/chat/conversations/conversations_warm_cache.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_filling_line.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
-#include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_shown_mode_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -131,7 +131,6 @@ ui::HoverRegion* ConversationTile::makeRegion() {
   groupGlyph_->set_no_show_all(true);
   first->pack_start(*groupGlyph_, false, false);
   title_ = ui::makeFillingLine(tileTitle(row_), 13.5, 400, "qv-fg-text");
-  title_->set_xalign(0);
   first->pack_start(*title_, true, true);
   // The time, and in its place while the pointer is over the row or its menu is open, the
   // "more" button.
@@ -183,15 +182,15 @@ void ConversationTile::apply(ui::HoverRegion& region) {
   const bool unread = row_.unreadCount > 0;
   const bool muted = isMuted(row_);
   const std::string title = tileTitle(row_);
-  if (title_->get_text().raw() != title) {  // bytes, not a collation
+  if (title_->text() != title) {
     setAccessible(region, title, AccessibleRole::listItem);
-    title_->set_text(title);
+    title_->setText(title);
   }
   avatar_->setConversation(row_);
   groupGlyph_->set_visible(row_.type == ConversationType::group);
   if (titleUnread_ != unread) {
     titleUnread_ = unread;
-    ui::setFont(*title_, 13.5, unread ? 500 : 400);
+    title_->setFont(13.5, unread ? 500 : 400);
   }
   time_->set(row_.lastMsgAt, unread && !muted);
 

@@ -19,6 +19,7 @@ class Stack;
 
 namespace qv::ui {
 class FillBox;
+class FillingLine;
 class HoverRegion;
 class UnreadBadge;
 }
@@ -56,7 +57,7 @@ class ConversationTile : public View {
   ui::FillBox* fill_ = nullptr;
   ConversationAvatar* avatar_ = nullptr;
   Gtk::Widget* groupGlyph_ = nullptr;
-  Gtk::Label* title_ = nullptr;
+  ui::FillingLine* title_ = nullptr;
   std::optional<bool> titleUnread_;  // the weight the title has
   Gtk::Stack* slot_ = nullptr;
   ConversationTimeLabel* time_ = nullptr;

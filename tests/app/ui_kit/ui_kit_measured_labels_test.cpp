@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_measured_labels.h"
+#include "tests/app/ui_kit/ui_kit_roomy_style.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::ui {
@@ -71,19 +72,6 @@ void changeFreshPairs(const Change (&changes)[N], Show showPair, Check check) {
     check(*gtkLabel, *ours);
   }
 }
-
-// The style class "qv-test-roomy" while it lives: a larger font, padding and a border.
-class RoomyStyle {
- public:
-  RoomyStyle() : css_(Gtk::CssProvider::create()) {
-    css_->load_from_data(".qv-test-roomy { font-size: 19px; padding: 3px 7px; border: 2px solid black; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css_, GTK_STYLE_PROVIDER_PRIORITY_USER);
-  }
-  ~RoomyStyle() { Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), css_); }
-
- private:
-  Glib::RefPtr<Gtk::CssProvider> css_;
-};
 
 class LabelPairTest : public test::UiTest {
  protected:
@@ -355,96 +343,6 @@ TEST_F(EllipsizingLabelTest, LeavesWrappingCharacterWidthAndTurnedLabelsToGtk) {
   changeFreshPairs(
       settings, [&](Gtk::Label*& g, Gtk::Label*& o) { showPair(g, o, "Dùng tài khoản\nnhư trên app điện thoại", 200); },
       [](Gtk::Label& gtkLabel, Gtk::Label& ours) { expectSameAtEveryWidth(ours, gtkLabel); });
-}
-
-// A line that fills what its row has left asks for less than GTK's label, but its row gives it, and
-// its fixed neighbour, the same room, and it has GTK's height and baseline for every text.
-class FillingLineTest : public LabelPairTest {
- protected:
-  struct Row {
-    Gtk::Label* line = nullptr;
-    Gtk::Label* time = nullptr;
-  };
-
-  Row makeRow(Gtk::Label* line, const std::string& text, int rowWidth, Gtk::Box& rows) {
-    line->set_text(text);
-    line->set_ellipsize(Pango::ELLIPSIZE_END);
-    line->set_single_line_mode(true);
-    setFont(*line, 13.5, 500);
-    line->set_xalign(0);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    row->set_size_request(rowWidth, -1);
-    row->pack_start(*line, true, true);
-    auto* time = makeText("17:45", 12, 400);
-    row->pack_start(*time, false, false);
-    rows.pack_start(*row, false, false);
-    return Row{line, time};
-  }
-
-  void showRows(const std::string& text, int rowWidth) {
-    auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    rows->set_halign(Gtk::ALIGN_START);
-    gtk_ = makeRow(Gtk::make_managed<Gtk::Label>(), text, rowWidth, *rows);
-    auto* filling = Gtk::make_managed<EllipsizingLabel>("");
-    filling->setFillsWhatIsLeft(true);
-    ours_ = makeRow(filling, text, rowWidth, *rows);
-    showBox(*rows);
-  }
-
-  void expectSameRoomAndLine() {
-    for (auto part : {&Row::line, &Row::time}) {
-      const Gtk::Allocation a = (gtk_.*part)->get_allocation(), b = (ours_.*part)->get_allocation();
-      EXPECT_EQ(a.get_x(), b.get_x());
-      EXPECT_EQ(a.get_width(), b.get_width());
-      EXPECT_EQ(a.get_height(), b.get_height());
-    }
-    const Sizes gtkSizes = measure(*gtk_.line, gtk_.line->get_allocated_width());
-    const Sizes ourSizes = measure(*ours_.line, ours_.line->get_allocated_width());
-    EXPECT_EQ(ourSizes.minimumHeight, gtkSizes.minimumHeight);
-    EXPECT_EQ(ourSizes.naturalHeight, gtkSizes.naturalHeight);
-    EXPECT_EQ(ourSizes.naturalBaseline, gtkSizes.naturalBaseline);
-  }
-
-  Row gtk_, ours_;
-};
-
-TEST_F(FillingLineTest, GetsTheRoomAndLineOfGtksLabelForEveryText) {
-  const std::pair<const char*, std::string> texts[] = {
-      {"vietnamese", "Hội thoại số 42 với khách hàng Lụa"},
-      {"short", "A"},
-      {"empty", ""},
-      {"emoji", "Chúc mừng năm mới 🎉"},
-      {"chinese", "你好，Quorvel 的客户"},
-      {"both directions", "שלום עולם, Quorvel مرحبا"},
-      {"long", std::string(400, 'm') + " cuối"},
-  };
-  for (int rowWidth : {600, 160}) {
-    for (const auto& [name, text] : texts) {
-      SCOPED_TRACE(std::string(name) + " in " + std::to_string(rowWidth) + " px");
-      showRows(text, rowWidth);
-      test::waitForIdle();
-      expectSameRoomAndLine();
-    }
-  }
-}
-
-// A recycled row's line keeps a line height for its font: each new text, weight and style must
-// still get GTK's.
-TEST_F(FillingLineTest, FollowsEachNewTextFontAndStyleOfARecycledLine) {
-  RoomyStyle roomy;
-  showRows("Tin nhắn cuối của hội thoại", 300);
-  test::waitForIdle();
-  const Change changes[] = {
-      {"another latin text", [](Gtk::Label& l) { l.set_text("Bạn: gửi báo giá giúp mình nhé"); }},
-      {"emoji", [](Gtk::Label& l) { l.set_text("Ảnh 📷 mới"); }},
-      {"latin again", [](Gtk::Label& l) { l.set_text("Khách hàng mới"); }},
-      {"bolder", [](Gtk::Label& l) { setFont(l, 13.5, 700); }},
-      {"larger", [](Gtk::Label& l) { setFont(l, 17, 700); }},
-      {"the first font again", [](Gtk::Label& l) { setFont(l, 13.5, 500); }},
-      {"style", [](Gtk::Label& l) { l.get_style_context()->add_class("qv-test-roomy"); }},
-      {"empty", [](Gtk::Label& l) { l.set_text(""); }},
-  };
-  changeBoth(changes, *gtk_.line, *ours_.line, [&] { expectSameRoomAndLine(); });
 }
 
 }  // namespace

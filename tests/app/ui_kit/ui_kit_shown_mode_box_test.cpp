@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_filling_line.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_shown_mode_box.h"
@@ -29,7 +30,7 @@ struct Line {
     chip = makeText("Khách hàng thân thiết lâu năm", 10.5, 500);
     chip->set_no_show_all(true);
     box->pack_start(*chip, false, false);
-    Gtk::Label* text = makeFillingLine("Tin nhắn cuối của hội thoại", 13);
+    Gtk::Widget* text = makeFillingLine("Tin nhắn cuối của hội thoại", 13);
     box->pack_start(*text, true, true);
     Gtk::Label* mark = makeText("12", 11, 400);
     mark->set_line_wrap(false);

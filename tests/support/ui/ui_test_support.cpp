@@ -117,6 +117,13 @@ bool showsText(GtkWidget* widget, const std::string& text) {
     shown = gtk_button_get_label(GTK_BUTTON(widget));
   } else if (GTK_IS_ENTRY(widget)) {
     shown = gtk_entry_get_text(GTK_ENTRY(widget));
+  } else if (AtkObject* accessible = gtk_widget_get_accessible(widget);
+             ATK_IS_TEXT(accessible) && atk_object_get_role(accessible) == ATK_ROLE_LABEL) {
+    // A widget that draws its own text reads as a label to assistive technology.
+    gchar* read = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
+    const bool same = read != nullptr && text == read;
+    g_free(read);
+    return same;
   }
   return shown != nullptr && text == shown;
 }
