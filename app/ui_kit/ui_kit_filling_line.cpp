@@ -103,7 +103,15 @@ GtkBorder sum(const GtkBorder& a, const GtkBorder& b) {
                    static_cast<gint16>(a.top + b.top), static_cast<gint16>(a.bottom + b.bottom)};
 }
 
+bool sameBorder(const GtkBorder& a, const GtkBorder& b) {
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
 }  // namespace
+
+bool FillingLine::sameBoxes(const Around& a, const Around& b) {
+  return sameBorder(a.margin, b.margin) && sameBorder(a.inner, b.inner);
+}
 
 const FillingLine::Around& FillingLine::aroundOf() const {
   if (around_) return *around_;
@@ -296,6 +304,12 @@ bool FillingLine::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 void FillingLine::on_style_updated() {
   Gtk::Widget::on_style_updated();
+  const std::optional<Around> before = around_;
+  around_.reset();
+  const guint serial = pango_context_get_serial(gtk_widget_get_pango_context(Gtk::Widget::gobj()));
+  // A new colour alone, as a row turns read or unread, leaves the fonts as they were measured.
+  if (before && serial == contextSerial_ && sameBoxes(*before, aroundOf())) return;
+  contextSerial_ = serial;
   forgetFonts();
 }
 

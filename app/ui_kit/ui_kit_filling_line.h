@@ -75,6 +75,7 @@ class FillingLine : public Glib::ExtraClassInit, public Gtk::Widget {
   void changed();
   void forgetFonts();
   const Around& aroundOf() const;
+  static bool sameBoxes(const Around& a, const Around& b);
   Boxes boxes() const;
   void notifyAccessible();
 
@@ -86,6 +87,7 @@ class FillingLine : public Glib::ExtraClassInit, public Gtk::Widget {
   mutable std::optional<Size> requested_;
   mutable std::optional<Around> around_;
   int contentWidth_ = -1;  // Pango units, once allocated
+  guint contextSerial_ = 0;  // of the Pango context the kept fonts were measured in
   bool accessibleMade_ = false;
 };
 

@@ -157,6 +157,8 @@ TEST_F(FillingLineTest, FollowsEachNewTextFontStyleAndDirectionOfARecycledLine) 
        [](FillingLine& l) { l.setFont(13.5, 500); }},
       {"muted colour", [](Gtk::Label& l) { setColourClass(l, "qv-fg-muted"); },
        [](FillingLine& l) { setColourClass(l, "qv-fg-muted"); }},
+      {"slanted", [](Gtk::Label& l) { l.get_style_context()->add_class("qv-test-slanted"); },
+       [](FillingLine& l) { l.get_style_context()->add_class("qv-test-slanted"); }},
       {"style", [](Gtk::Label& l) { l.get_style_context()->add_class("qv-test-roomy"); },
        [](FillingLine& l) { l.get_style_context()->add_class("qv-test-roomy"); }},
       {"right to left", [](Gtk::Label& l) { l.set_direction(Gtk::TEXT_DIR_RTL); },
