@@ -37,6 +37,7 @@
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "tests/app/chat/sync/chat_sync_worker_test_support.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/store/store_test_support.h"
 #include "tests/server/test_server.h"
@@ -546,7 +547,11 @@ TEST_F(RootAppTest, ASessionEndedByTheServerShowsTheLoginScreenWithTheReason) {
   saveActive(account_);
   RootApp& root = makeRoot();
   ASSERT_TRUE(shellShown());
-  ASSERT_TRUE(test::waitUntil([&] { return server_.connectedSockets() > 0; }, kGuardMs));
+  // Both ends: a socket the worker had not yet seen come up may still be dropped for a fresh one.
+  ASSERT_TRUE(test::waitUntil([&] {
+    return server_.connectedSockets() > 0 && root.host().session() &&
+           qv::chat::test::socketConnected(root.host().session()->worker());
+  }, kGuardMs));
   ASSERT_GT(server_.emit("force_logout", Json::array()), 0);
 
   const std::string reason = auth::sessionEndReasonText("token_revoked");

@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_long_text.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "tests/app/chat/sync/chat_sync_worker_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
 namespace qv::chat {
@@ -96,7 +97,11 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
   auto& pane = showView(Gtk::make_managed<ConversationView>("c1"));
   ASSERT_TRUE(waitFor([&] { return pane.messageList() && pane.messageList()->messages().size() == 1; }));
   MessageListView& view = *pane.messageList();
-  ASSERT_TRUE(waitFor([&] { return fixture().server.connectedSockets() == 1; }));
+  // Both ends: a socket the server took but the worker had not yet seen come up may still be
+  // dropped for a fresh attempt, and the events emitted to it with it.
+  ASSERT_TRUE(waitFor([&] {
+    return fixture().server.connectedSockets() == 1 && qv::chat::test::socketConnected(fixture().session->worker());
+  }));
 
   const std::string huge(400000, 'a');
   Json card = serverMessage("s3", "Báo cáo tuần", 2);
