@@ -548,8 +548,19 @@ void VirtualList::on_remove(Gtk::Widget* child) {
 GType VirtualList::child_type_vfunc() const { return G_TYPE_NONE; }
 
 void VirtualList::forall_vfunc(gboolean, GtkCallback callback, gpointer callback_data) {
-  // A copy: the callback may remove (destroy) the child it is given.
-  const std::vector<Gtk::Widget*> children = children_;
+  // The rows with widgets first, top to bottom, so assistive technology reads them in the order
+  // they are shown whatever widgets they reuse; the pooled ones after. A copy: the callback may
+  // remove (destroy) the child it is given.
+  std::vector<Gtk::Widget*> children;
+  children.reserve(children_.size());
+  for (const auto& [index, slot] : live_) children.push_back(slot.widget);
+  const std::size_t shown = children.size();
+  for (Gtk::Widget* child : children_) {
+    if (std::find(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(shown), child) ==
+        children.begin() + static_cast<std::ptrdiff_t>(shown)) {
+      children.push_back(child);
+    }
+  }
   for (Gtk::Widget* child : children) callback(child->gobj(), callback_data);
 }
 

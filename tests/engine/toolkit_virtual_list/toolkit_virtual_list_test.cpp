@@ -306,6 +306,21 @@ TEST_F(VirtualListTest, IsAccessibleAsAListOfItems) {
   EXPECT_EQ(findByText(&list, "row 3"), list.widgetFor(3));
   scrollTo(3000);
   EXPECT_EQ(findByText(&list, "row 3"), nullptr);
+
+  // After scrolls that reuse widgets out of order, the list's items are read top to bottom.
+  scrollTo(1200);
+  scrollTo(2000);
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(list.Gtk::Widget::gobj()));
+  std::vector<std::size_t> read;
+  for (int i = 0; i < atk_object_get_n_accessible_children(accessible); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(accessible, i);
+    Gtk::Widget* widget = Glib::wrap(gtk_accessible_get_widget(GTK_ACCESSIBLE(child)));
+    g_object_unref(child);
+    for (std::size_t index : list.rowsWithWidgets()) {
+      if (list.widgetFor(index) == widget) read.push_back(index);
+    }
+  }
+  EXPECT_EQ(read, list.rowsWithWidgets());
 }
 
 }  // namespace
