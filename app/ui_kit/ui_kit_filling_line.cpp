@@ -103,6 +103,11 @@ GtkBorder sum(const GtkBorder& a, const GtkBorder& b) {
                    static_cast<gint16>(a.top + b.top), static_cast<gint16>(a.bottom + b.bottom)};
 }
 
+// Where a line of the widget's direction starts, as a label set to its start aligns its text.
+PangoAlignment startOf(const Gtk::Widget& widget) {
+  return widget.get_direction() == Gtk::TEXT_DIR_RTL ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+}
+
 bool sameBorder(const GtkBorder& a, const GtkBorder& b) {
   return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
 }
@@ -170,7 +175,7 @@ PangoLayout* FillingLine::layout() const {
   pango_attr_list_unref(attributes);
   pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
   pango_layout_set_single_paragraph_mode(layout_, TRUE);
-  pango_layout_set_alignment(layout_, get_direction() == Gtk::TEXT_DIR_RTL ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+  pango_layout_set_alignment(layout_, startOf(*this));
   if (contentWidth_ >= 0) pango_layout_set_width(layout_, contentWidth_);
   return layout_;
 }
@@ -235,7 +240,7 @@ void FillingLine::forgetFonts() {
   requested_.reset();
   if (layout_) {
     pango_layout_context_changed(layout_);
-    pango_layout_set_alignment(layout_, get_direction() == Gtk::TEXT_DIR_RTL ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+    pango_layout_set_alignment(layout_, startOf(*this));
   }
   queue_resize();
 }
