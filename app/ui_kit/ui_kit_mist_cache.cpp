@@ -39,6 +39,7 @@ struct State {
   std::vector<MistKey> making;                     // on a worker thread now
   unsigned startSource = 0;
   int generation = 0;  // what a clear forgets is dropped when it lands
+  std::uint64_t changes = 0;  // ovals kept and clears
   sigc::signal<void()> keptSignal;
 };
 
@@ -80,6 +81,7 @@ void landed_cb(const MistKey& key, int generation, Cairo::RefPtr<Cairo::ImageSur
   if (!mask) return;
   s.kept.emplace_front(key, KeptMist(std::move(mask)));
   while (s.kept.size() > kMistCacheLimit) s.kept.pop_back();
+  ++s.changes;
   s.keptSignal.emit();
 }
 
@@ -176,7 +178,10 @@ void clearKeptMist() {
   s.waiting.clear();
   s.making.clear();
   ++s.generation;
+  ++s.changes;
 }
+
+std::uint64_t keptMistChanges() { return state().changes; }
 
 std::size_t keptMistCount() { return state().kept.size(); }
 

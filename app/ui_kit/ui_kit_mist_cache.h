@@ -8,6 +8,7 @@
 #include <sigc++/signal.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qv::ui {
 
@@ -51,6 +52,9 @@ bool mistAskedFor();
 // Drops every kept oval and forgets what was asked for (tests and the benchmark start cold).
 void clearKeptMist();
 std::size_t keptMistCount();
+// Moves each time an oval is kept and at each clear: a picture painted with the kept ovals is
+// current while it stays.
+std::uint64_t keptMistChanges();
 // How many ovals were blurred since the start, on any thread (a mask read from disk is not).
 int mistBlurCount();
 

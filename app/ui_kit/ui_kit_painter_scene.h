@@ -122,6 +122,7 @@ class WallpaperScenePainter {
 
   const WallpaperScene& scene() const { return scene_; }
   std::optional<double> animation() const { return animation_; }
+  MistBlur blur() const { return blur_; }
   // Seconds within the loop: the animation's value x 120, or 0.
   double time() const { return animation_ ? *animation_ * kSceneLoopSeconds : 0; }
 

@@ -10,7 +10,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_mist_cache.h"
-#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_scene_frame.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "platform/clock/platform_clock.h"
@@ -40,8 +40,9 @@ WallpaperScene makeScene(const SceneColours& colours, bool night, double sunX, d
 
 // One preset's scene with its veil, painted over the whole area. It reads the animation, the dim
 // and the theme from its backdrop at each paint, so only a new preset makes a new one. Its still
-// layers are painted once per size; a step of the clock repaints only the moving parts that look
-// different from what is on screen, where they were and where they are now.
+// layers are painted once per size, and the whole frame is kept, so a draw for what lies over the
+// scene copies it; a step of the clock repaints only the moving parts that look different from
+// what is on screen, where they were and where they are now.
 class SceneArea : public Gtk::DrawingArea {
  public:
   SceneArea(const WallpaperBackdrop& owner, ChatWallpaper preset, WallpaperScene scene)
@@ -61,6 +62,7 @@ class SceneArea : public Gtk::DrawingArea {
       shownW_ = w;
       shownH_ = h;
       shownScale_ = scale;
+      frame_.changedAll();
       queue_draw();
       return;
     }
@@ -71,6 +73,7 @@ class SceneArea : public Gtk::DrawingArea {
       shown_[i] = parts[i];
     }
     if (damage_.empty()) return;
+    frame_.changed(damage_);
     // Made at once: a union rectangle by rectangle costs the square of their number.
     auto region = Cairo::Region::create(damage_);
     gtk_widget_queue_draw_region(GTK_WIDGET(gobj()), region->cobj());
@@ -79,13 +82,10 @@ class SceneArea : public Gtk::DrawingArea {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const int w = get_allocated_width(), h = get_allocated_height();
-    WallpaperScenePainter(scene_, owner_.animationValue(), mistBlurAt(w, h)).paint(cr, w, h, still_);
+    const WallpaperScenePainter painter(scene_, owner_.animationValue(), mistBlurAt(w, h));
     // Without a veil the theme is not looked up: it costs a style lookup on every frame.
     const auto veil = owner_.dim() > 0 ? sceneVeil(preset_, owner_.dim(), owner_.dark()) : std::nullopt;
-    if (veil && w > 0 && h > 0) {
-      setSource(cr, *veil);
-      cr->paint();
-    }
+    frame_.paint(cr, painter, w, h, veil, still_);
     return true;
   }
 
@@ -111,6 +111,7 @@ class SceneArea : public Gtk::DrawingArea {
   ChatWallpaper preset_;
   WallpaperScene scene_;
   WallpaperSceneStill still_;
+  WallpaperSceneFrame frame_;
   int paintedW_ = -1, paintedH_ = -1, settledW_ = -1, settledH_ = -1;
   Timer settling_;
   // The moving parts as the screen shows them, at the size they were worked out for.

@@ -1,6 +1,6 @@
 # The illustration painters (cairo surfaces) and the wallpaper views (real windows).
 qv_test(ui_kit_painters_tests
-  SOURCES ui_kit_painters_test.cpp ui_kit_wallpaper_test.cpp
+  SOURCES ui_kit_painters_test.cpp ui_kit_wallpaper_test.cpp ui_kit_scene_frame_test.cpp
   LIBS quorvel_app_ui_kit quorvel_ui_test_support PkgConfig::X11
   LABELS ui
   DISPLAY)
