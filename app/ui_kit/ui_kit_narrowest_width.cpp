@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qv::ui {
@@ -83,6 +85,65 @@ void appendFont(std::string& key, const PangoFontDescription* font) {
   g_free(name);
 }
 
+// What of a layout's context and font decides how a lone word is shaped, written out: kept on the
+// context for its serial, the font map's and the layout's font, as a recycled row's label is
+// measured again with each new text.
+struct WrittenContext {
+  guint serial = 0;
+  guint fontsSerial = 0;
+  PangoFontDescription* layoutFont = nullptr;  // owned
+  std::string key;
+
+  WrittenContext() = default;
+  WrittenContext(const WrittenContext&) = delete;
+  WrittenContext& operator=(const WrittenContext&) = delete;
+  ~WrittenContext() {
+    if (layoutFont) pango_font_description_free(layoutFont);
+  }
+  bool holdsFor(PangoContext* context, guint fonts, const PangoFontDescription* font) const {
+    return serial == pango_context_get_serial(context) && fontsSerial == fonts &&
+           (layoutFont == nullptr || font == nullptr ? layoutFont == font
+                                                     : pango_font_description_equal(layoutFont, font));
+  }
+};
+
+std::string writeContext(PangoContext* context, const PangoFontDescription* layoutFont) {
+  PangoFontMap* fonts = pango_context_get_font_map(context);
+  const cairo_font_options_t* options = pango_cairo_context_get_font_options(context);
+  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(fonts)) + '.' +
+                    std::to_string(fonts ? pango_font_map_get_serial(fonts) : 0) + '|';
+  appendFont(key, pango_context_get_font_description(context));
+  key += '|';
+  appendFont(key, layoutFont);
+  key += '|';
+  key += pango_language_to_string(pango_context_get_language(context));
+  key += '|' + std::to_string(pango_cairo_context_get_resolution(context)) + '|' +
+         std::to_string(options ? cairo_font_options_hash(options) : 0) + '|' +
+         std::to_string(pango_context_get_round_glyph_positions(context)) + '|' +
+         std::to_string(pango_context_get_base_gravity(context)) + '|' +
+         std::to_string(pango_context_get_gravity_hint(context)) + '|' +
+         std::to_string(pango_context_get_base_dir(context)) + '|';
+  return key;
+}
+
+const std::string& writtenContext(PangoContext* context, const PangoFontDescription* layoutFont) {
+  static const GQuark quark = g_quark_from_static_string("qv-narrowest-context");
+  PangoFontMap* fonts = pango_context_get_font_map(context);
+  const guint fontsSerial = fonts ? pango_font_map_get_serial(fonts) : 0;
+  auto* kept = static_cast<WrittenContext*>(g_object_get_qdata(G_OBJECT(context), quark));
+  if (kept != nullptr && kept->holdsFor(context, fontsSerial, layoutFont)) return kept->key;
+  if (kept == nullptr) {
+    kept = new WrittenContext;
+    g_object_set_qdata_full(G_OBJECT(context), quark, kept, [](gpointer data) { delete static_cast<WrittenContext*>(data); });
+  }
+  kept->key = writeContext(context, layoutFont);
+  kept->serial = pango_context_get_serial(context);
+  kept->fontsSerial = fontsSerial;
+  if (kept->layoutFont) pango_font_description_free(kept->layoutFont);
+  kept->layoutFont = layoutFont ? pango_font_description_copy(layoutFont) : nullptr;
+  return kept->key;
+}
+
 // Everything of the layout and its context that decides how a lone word is shaped and broken at
 // width 0, or "" when a word's lines could depend on the rest of the text.
 std::string contextKey(PangoLayout* layout, std::string_view text) {
@@ -94,23 +155,9 @@ std::string contextKey(PangoLayout* layout, std::string_view text) {
       pango_layout_get_ellipsize(layout) != PANGO_ELLIPSIZE_NONE || pango_context_get_matrix(context) != nullptr ||
       (direction != PANGO_DIRECTION_LTR && direction != PANGO_DIRECTION_WEAK_LTR) || turnsDirection(text))
     return {};
-  PangoFontMap* fonts = pango_context_get_font_map(context);
-  const cairo_font_options_t* options = pango_cairo_context_get_font_options(context);
-  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(fonts)) + '.' +
-                    std::to_string(fonts ? pango_font_map_get_serial(fonts) : 0) + '|';
-  appendFont(key, pango_context_get_font_description(context));
-  key += '|';
-  appendFont(key, pango_layout_get_font_description(layout));
-  key += '|';
-  key += pango_language_to_string(pango_context_get_language(context));
-  key += '|' + std::to_string(pango_cairo_context_get_resolution(context)) + '|' +
-         std::to_string(options ? cairo_font_options_hash(options) : 0) + '|' +
-         std::to_string(pango_context_get_round_glyph_positions(context)) + '|' +
-         std::to_string(pango_context_get_base_gravity(context)) + '|' +
-         std::to_string(pango_context_get_gravity_hint(context)) + '|' + std::to_string(direction) + '|' +
+  return writtenContext(context, pango_layout_get_font_description(layout)) +
          std::to_string(pango_layout_get_auto_dir(layout)) + '|' + std::to_string(pango_layout_get_wrap(layout)) +
          '\x1e';
-  return key;
 }
 
 // A stretch of the text with one set of attributes: what the attributes iterator steps through.
@@ -119,6 +166,64 @@ struct Stretch {
   std::string key;  // the attributes, written out
   std::vector<PangoAttribute*> attributes;  // owned
 };
+
+// Attributes written out as one list over the whole text, the same for the same attributes in
+// the same order wherever they stand. The last few sets are kept with what they were written as:
+// the rows of a list share a few.
+class WrittenAttributes {
+ public:
+  WrittenAttributes(const std::vector<PangoAttribute*>& attributes, std::string key) : key_(std::move(key)) {
+    for (const PangoAttribute* attribute : attributes) attributes_.push_back(pango_attribute_copy(attribute));
+  }
+  WrittenAttributes(WrittenAttributes&& other) noexcept
+      : attributes_(std::exchange(other.attributes_, {})), key_(std::move(other.key_)) {}
+  WrittenAttributes& operator=(WrittenAttributes&& other) noexcept {
+    std::swap(attributes_, other.attributes_);
+    std::swap(key_, other.key_);
+    return *this;
+  }
+  ~WrittenAttributes() {
+    for (PangoAttribute* attribute : attributes_) pango_attribute_destroy(attribute);
+  }
+  bool holdsFor(const std::vector<PangoAttribute*>& attributes) const {
+    return std::equal(attributes_.begin(), attributes_.end(), attributes.begin(), attributes.end(),
+                      [](const PangoAttribute* a, const PangoAttribute* b) { return pango_attribute_equal(a, b); });
+  }
+  const std::string& key() const { return key_; }
+
+ private:
+  std::vector<PangoAttribute*> attributes_;  // owned
+  std::string key_;
+};
+
+std::string writeAttributes(const std::vector<PangoAttribute*>& attributes) {
+  PangoAttrList* written = pango_attr_list_new();
+  for (const PangoAttribute* attribute : attributes) {
+    PangoAttribute* copy = pango_attribute_copy(attribute);
+    copy->start_index = 0;
+    copy->end_index = PANGO_ATTR_INDEX_TO_TEXT_END;
+    pango_attr_list_insert(written, copy);
+  }
+  char* text = pango_attr_list_to_string(written);
+  std::string key = text;
+  g_free(text);
+  pango_attr_list_unref(written);
+  return key;
+}
+
+std::string writtenAttributes(const std::vector<PangoAttribute*>& attributes) {
+  constexpr std::size_t kKeptSets = 8;
+  static std::deque<WrittenAttributes> kept;
+  const auto found =
+      std::find_if(kept.begin(), kept.end(), [&](const WrittenAttributes& set) { return set.holdsFor(attributes); });
+  if (found != kept.end()) {
+    if (found != kept.begin()) std::rotate(kept.begin(), found, std::next(found));
+    return kept.front().key();
+  }
+  kept.emplace_front(attributes, writeAttributes(attributes));
+  if (kept.size() > kKeptSets) kept.pop_back();
+  return kept.front().key();
+}
 
 // The text's stretches in order, covering it whole; false when an attribute does not act on each
 // character alone.
@@ -138,21 +243,13 @@ bool stretchesOf(PangoLayout* layout, std::size_t length, std::vector<Stretch>& 
     stretch.start = static_cast<std::size_t>(start);
     stretch.end = std::min(length, static_cast<std::size_t>(end));
     GSList* attributes = pango_attr_iterator_get_attrs(at);
-    PangoAttrList* written = pango_attr_list_new();
     for (GSList* each = attributes; each != nullptr; each = each->next) {
       auto* attribute = static_cast<PangoAttribute*>(each->data);
       perCharacter = perCharacter && actsPerCharacter(attribute);
       stretch.attributes.push_back(attribute);
-      PangoAttribute* copy = pango_attribute_copy(attribute);
-      copy->start_index = 0;
-      copy->end_index = PANGO_ATTR_INDEX_TO_TEXT_END;
-      pango_attr_list_insert(written, copy);
     }
     g_slist_free(attributes);
-    char* text = pango_attr_list_to_string(written);
-    stretch.key = text;
-    g_free(text);
-    pango_attr_list_unref(written);
+    stretch.key = writtenAttributes(stretch.attributes);
     stretches.push_back(std::move(stretch));
   } while (perCharacter && pango_attr_iterator_next(at));
   pango_attr_iterator_destroy(at);

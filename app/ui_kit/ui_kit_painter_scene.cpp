@@ -378,6 +378,12 @@ std::vector<std::vector<ScenePoint>> ridgeGroups(int layer, double w, double h) 
 WallpaperScenePainter::WallpaperScenePainter(WallpaperScene scene, std::optional<double> animation, MistBlur blur)
     : scene_(std::move(scene)), animation_(animation), blur_(blur) {}
 
+bool WallpaperScenePainter::opaque() const {
+  const auto isOpaque = [](const AppColor& c) { return c.a >= 1; };
+  return std::all_of(scene_.skyColors.begin(), scene_.skyColors.end(), isOpaque) &&
+         std::all_of(scene_.waterColors.begin(), scene_.waterColors.end(), isOpaque);
+}
+
 std::vector<SceneLayer> WallpaperScenePainter::layers(double w, double h) const {
   if (w <= 0 || h <= 0) return {};
   using L = SceneLayer;

@@ -126,6 +126,9 @@ class WallpaperScenePainter {
   // Seconds within the loop: the animation's value x 120, or 0.
   double time() const { return animation_ ? *animation_ * kSceneLoopSeconds : 0; }
 
+  // Whether what paint() draws is opaque everywhere: the sky and the water cover the canvas
+  // between them, so it is when their colours are.
+  bool opaque() const;
   // The layers paint() draws for a canvas of w x h; none when either side is 0 or less.
   std::vector<SceneLayer> layers(double w, double h) const;
   // Paints every layer; moving parts wholly outside the clip are left out.

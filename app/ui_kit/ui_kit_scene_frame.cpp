@@ -49,6 +49,8 @@ void WallpaperSceneFrame::paint(const Cairo::RefPtr<Cairo::Context>& cr, const W
   stale_ = false;
   changed_.clear();
   cr->save();
+  // An opaque frame replaces what is under it: a plain copy, cheaper than blending.
+  if (painter.opaque()) cr->set_operator(Cairo::OPERATOR_SOURCE);
   cr->set_source(kept_, 0, 0);
   cr->paint();
   cr->restore();

@@ -180,6 +180,24 @@ TEST_F(WrappingLabelTest, FollowsChangesOfTextFontAndStyle) {
   }
   EXPECT_EQ(measure(*ours, -1).naturalWidth, measure(*gtkLabel, -1).naturalWidth);
   EXPECT_EQ(measure(*ours, 900).naturalHeight, measure(*gtkLabel, 900).naturalHeight);
+
+  // Words measured in the font of the context alone, then in a larger one: the words kept for the
+  // first font are not the second's.
+  const auto contextFont = [](Gtk::Label& label, const char* name) {
+    PangoFontDescription* font = pango_font_description_from_string(name);
+    pango_context_set_font_description(gtk_widget_get_pango_context(GTK_WIDGET(label.gobj())), font);
+    pango_font_description_free(font);
+    pango_layout_context_changed(gtk_label_get_layout(label.gobj()));
+    label.queue_resize();
+  };
+  for (Gtk::Label* label : {gtkLabel, ours}) {
+    gtk_label_set_attributes(label->gobj(), nullptr);
+    label->set_text("Tin nhắn số mười hai");
+    contextFont(*label, "Montserrat 15px");
+  }
+  EXPECT_EQ(measure(*ours, -1), measure(*gtkLabel, -1));
+  for (Gtk::Label* label : {gtkLabel, ours}) contextFont(*label, "Montserrat Bold 31px");
+  EXPECT_EQ(measure(*ours, -1), measure(*gtkLabel, -1));
 }
 
 // Words are kept with their narrowest widths: each case comes after others with the same words, so
