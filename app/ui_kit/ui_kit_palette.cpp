@@ -13,7 +13,11 @@
 namespace qv::ui {
 namespace {
 
-constexpr const char* kScopeKey = "qv-ui-theme-scope";
+// Read on every draw of every themed widget, up the whole chain of its parents.
+GQuark scopeKey() {
+  static const GQuark key = g_quark_from_static_string("qv-ui-theme-scope");
+  return key;
+}
 
 int channel(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
@@ -31,9 +35,8 @@ Brightness g_installed = Brightness::light;
 
 // 0 when no scope is set, else 1 + the brightness.
 int scopeAt(const Gtk::Widget& widget) {
-  for (const Gtk::Widget* w = &widget; w; w = w->get_parent()) {
-    auto value = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w->gobj()), kScopeKey));
-    if (value) return value;
+  for (GtkWidget* w = const_cast<GtkWidget*>(widget.gobj()); w; w = gtk_widget_get_parent(w)) {
+    if (const int value = GPOINTER_TO_INT(g_object_get_qdata(G_OBJECT(w), scopeKey()))) return value;
   }
   return 0;
 }
@@ -136,7 +139,7 @@ AppColor hairlineColor(const Gtk::Widget& widget) {
 }
 
 void setThemeScope(Gtk::Widget& widget, Brightness brightness) {
-  g_object_set_data(G_OBJECT(widget.gobj()), kScopeKey, GINT_TO_POINTER(static_cast<int>(brightness) + 1));
+  g_object_set_qdata(G_OBJECT(widget.gobj()), scopeKey(), GINT_TO_POINTER(static_cast<int>(brightness) + 1));
   auto style = widget.get_style_context();
   style->remove_class("qv-theme-light");
   style->remove_class("qv-theme-dark");

@@ -62,6 +62,8 @@ VirtualList::~VirtualList() {
   valueChanged_.disconnect();
   if (frameClock_ != nullptr) g_signal_handler_disconnect(frameClock_, layoutHandler_);
   frameClock_ = nullptr;
+  if (aheadIdle_ != 0) g_source_remove(aheadIdle_);
+  aheadIdle_ = 0;
   // The rows are managed and the list holds their only reference: unparenting frees them.
   const std::vector<Gtk::Widget*> children = std::move(children_);
   live_.clear();
@@ -191,6 +193,11 @@ void VirtualList::setOverscan(int pixels) {
   relayout();
 }
 
+void VirtualList::setPreparesAhead(bool prepares) {
+  preparesAhead_ = prepares;
+  if (!prepares) stopAhead();
+}
+
 void VirtualList::setAccessibleName(const Glib::ustring& name) {
   atk_object_set_name(gtk_widget_get_accessible(Gtk::Widget::gobj()), name.c_str());
 }
@@ -240,6 +247,7 @@ void VirtualList::onValueChanged() {
   // The user (or the owner) scrolled: the row now at the top becomes the one to keep still.
   const std::int64_t top = clampTop(std::llround(vadj_->get_value()));
   pendingScroll_ = false;
+  noteScroll(top);
   setAnchorFromTop(top);
   if (anchor_ == VirtualListAnchor::Bottom) stickToEnd_ = top >= std::max<std::int64_t>(0, heights_.total() - page_);
   relayout();
@@ -292,8 +300,74 @@ void VirtualList::prepareRows() {
   // take a second layout pass.
   const std::int64_t top = targetTop();
   const int overscan = overscanFor(top);
-  releaseOutside(top - overscan, top + page_ + overscan);
+  releaseOutside(keptFrom(top, overscan), keptTo(top, overscan));
   measureRange(top - overscan, top + page_ + overscan);
+}
+
+std::int64_t VirtualList::keptFrom(std::int64_t top, int overscan) const {
+  return top - overscan - (ahead_ < 0 ? page_ : 0);
+}
+
+std::int64_t VirtualList::keptTo(std::int64_t top, int overscan) const {
+  return top + page_ + overscan + (ahead_ > 0 ? page_ : 0);
+}
+
+// A scroll of a page or more keeps the page beyond it, in its direction, for the next one; a
+// shorter one ends that. Heights corrected by a layout move nothing here.
+void VirtualList::noteScroll(std::int64_t top) {
+  if (lastTop_ < 0 || top == lastTop_) return;
+  if (!preparesAhead_ || std::llabs(top - lastTop_) < page_) {
+    stopAhead();
+    return;
+  }
+  ahead_ = top < lastTop_ ? -1 : 1;
+}
+
+// Once a layout placed the rows, the page ahead is bound while the window idles.
+void VirtualList::scheduleAhead() {
+  if (ahead_ == 0 || aheadIdle_ != 0) return;
+  // Below the frame clock's priority: a frame that is due always comes first.
+  aheadIdle_ = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer self) -> gboolean {
+        auto* list = static_cast<VirtualList*>(self);
+        if (list->prepareAheadStep()) return G_SOURCE_CONTINUE;
+        list->aheadIdle_ = 0;
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
+
+void VirtualList::stopAhead() {
+  ahead_ = 0;
+  aheadBound_ = false;
+  if (aheadIdle_ != 0) g_source_remove(aheadIdle_);
+  aheadIdle_ = 0;
+}
+
+// Binds and measures one row of the page ahead; false once that page has its rows. Each row is
+// placed outside the viewport at once, so no frame shows it where its widget was before; the
+// layout after the last one places them all and tells the adjustment their heights.
+bool VirtualList::prepareAheadStep() {
+  if (ahead_ == 0 || count_ == 0 || page_ <= 0 || lastTop_ < 0 || !get_mapped()) return false;
+  const std::int64_t from = ahead_ < 0 ? lastTop_ - page_ : lastTop_ + page_;
+  const std::int64_t to = from + page_;
+  std::size_t index = heights_.indexAt(std::max<std::int64_t>(0, from));
+  for (std::int64_t y = heights_.top(index); index < count_ && y < to; y += heights_.height(index), ++index) {
+    if (live_.count(index) != 0) continue;
+    measure(index);
+    Gtk::Widget* widget = live_.at(index).widget;
+    int minWidth = 0, naturalWidth = 0;
+    widget->get_preferred_width(minWidth, naturalWidth);
+    const int height = heights_.height(index);
+    widget->size_allocate(
+        Gtk::Allocation(0, ahead_ < 0 ? -page_ - height : 2 * page_, std::max(width_, minWidth), height));
+    aheadBound_ = true;
+    return true;
+  }
+  if (aheadBound_) relayout();
+  aheadBound_ = false;
+  return false;
 }
 
 void VirtualList::layout() {
@@ -314,7 +388,7 @@ void VirtualList::layout() {
   const int overscan = overscanFor(top);
   for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
     // Free the rows that left before binding the ones that came, so a jump reuses them.
-    releaseOutside(top - overscan, top + page_ + overscan);
+    releaseOutside(keptFrom(top, overscan), keptTo(top, overscan));
     const bool changed = measureRange(top - overscan, top + page_ + overscan);
     // Corrected heights above the viewed row move it in the content; follow it.
     const std::int64_t next = stickToEnd_ ? std::max<std::int64_t>(0, heights_.total() - page_)
@@ -322,9 +396,10 @@ void VirtualList::layout() {
     if (!changed && next == top) break;
     top = next;
   }
-  releaseOutside(top - overscan, top + page_ + overscan);
+  releaseOutside(keptFrom(top, overscan), keptTo(top, overscan));
   hidePooled();
   lastTop_ = top;
+  scheduleAhead();
   setAnchorFromTop(top);
   if (anchor_ == VirtualListAnchor::Bottom) stickToEnd_ = top >= std::max<std::int64_t>(0, heights_.total() - page_);
 
@@ -513,6 +588,7 @@ void VirtualList::on_realize() {
 }
 
 void VirtualList::on_unrealize() {
+  stopAhead();
   if (frameClock_ != nullptr) g_signal_handler_disconnect(frameClock_, layoutHandler_);
   frameClock_ = nullptr;
   layoutHandler_ = 0;

@@ -77,6 +77,10 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   // Pixels above and below the viewport that also get rows, so a small scroll step seldom has
   // to bind a row. Not applied in a layout that jumped a page or more. Default: 200.
   void setOverscan(int pixels);
+  // After a jump of a page or more, the list binds the page beyond it in the same direction while
+  // the window is idle, one row at a time, so the next jump only places and draws its rows.
+  // Default: off.
+  void setPreparesAhead(bool prepares);
   void setAccessibleName(const Glib::ustring& name);
 
   // What the list shows, for its owner and for tests.
@@ -139,6 +143,13 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
 
   void layout();
   void prepareRows();
+  // The rows a layout keeps: the viewport and its overscan, and the page ahead of a jump.
+  std::int64_t keptFrom(std::int64_t top, int overscan) const;
+  std::int64_t keptTo(std::int64_t top, int overscan) const;
+  void noteScroll(std::int64_t top);
+  void scheduleAhead();
+  void stopAhead();
+  bool prepareAheadStep();
   int overscanFor(std::int64_t top) const;
   std::int64_t clampTop(std::int64_t top) const;
   std::int64_t targetTop();
@@ -182,6 +193,10 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   bool prepareNeeded_ = false;  // rows to bind before the next layout
   GdkFrameClock* frameClock_ = nullptr;
   gulong layoutHandler_ = 0;
+  bool preparesAhead_ = false;
+  int ahead_ = 0;  // -1 up, 1 down: the direction of the last jump, while its next page is kept
+  guint aheadIdle_ = 0;
+  bool aheadBound_ = false;  // rows of the page ahead bound since the last layout
 
   Glib::RefPtr<Gtk::Adjustment> vadj_;
   Glib::RefPtr<Gtk::Adjustment> hadj_;

@@ -208,6 +208,8 @@ Gtk::Widget* MessageListView::build() {
     list_ = Gtk::make_managed<VirtualList>(1, std::move(factory), VirtualListAnchor::Bottom);
     listLife_ = WidgetGuard(*list_);
     list_->setAccessibleName(translateText("Danh sách tin nhắn"));
+    // Paging through the history with Page Up binds each next page while the window waits.
+    list_->setPreparesAhead(true);
     list_->set_margin_top(kListTop);
     list_->set_margin_bottom(kListBottom);
     list_->set_can_focus(true);

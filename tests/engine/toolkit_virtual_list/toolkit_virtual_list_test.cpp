@@ -280,6 +280,99 @@ TEST_F(VirtualListTest, ChangedRowsAreBoundAndMeasuredAgain) {
   expectWidgetsShowTheirRows(list, model_);
 }
 
+// Paging: after a jump of a page, the page beyond it in the same direction is bound while the
+// window idles and kept outside the viewport, so the next jump binds none of the rows it shows.
+TEST_F(VirtualListTest, AfterAJumpThePageBeyondIsBoundWhileIdleAndTheNextJumpShowsItAsItIs) {
+  model_.add(0, 10'000);
+  std::vector<std::size_t> bound;
+  VirtualListRows rows = model_.rows();
+  rows.bind = [inner = rows.bind, &bound](Gtk::Widget& widget, std::size_t index) {
+    bound.push_back(index);
+    inner(widget, index);
+  };
+  list_ = std::make_unique<VirtualList>(model_.size(), std::move(rows));
+  list_->setPreparesAhead(true);
+  scrolled_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scrolled_.add(*list_);
+  show(scrolled_);
+  VirtualList& list = *list_;
+  const int page = viewportHeight();
+  // The rows that overlap content offsets [from, to).
+  const auto rowsIn = [&](std::int64_t from, std::int64_t to) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < list.count() && list.rowTop(i) < to; ++i) {
+      if (list.rowTop(i) + list.rowHeight(i) > from) found.push_back(i);
+    }
+    return found;
+  };
+  const auto onScreen = [&](std::size_t index) {
+    return rowY(index) < page && rowY(index) + list.rowHeight(index) > 0;
+  };
+
+  // Down: the page below gets its widgets, placed below the viewport.
+  scrollTo(100'000);
+  waitForIdle();
+  settle();
+  std::int64_t top = list.viewportTop();
+  const std::vector<std::size_t> below = rowsIn(top + page, top + 2 * page);
+  ASSERT_FALSE(below.empty());
+  for (std::size_t index : below) {
+    ASSERT_NE(list.widgetFor(index), nullptr) << index;
+    if (list.rowTop(index) >= top + page) {
+      EXPECT_FALSE(onScreen(index)) << index;
+    }
+  }
+  expectWidgetsShowTheirRows(list, model_);
+
+  bound.clear();
+  scrollTo(static_cast<double>(top + page));
+  top = list.viewportTop();
+  for (std::size_t index : rowsIn(top, top + page)) {
+    EXPECT_EQ(std::count(bound.begin(), bound.end(), index), 0) << "row " << index << " was bound again";
+  }
+  expectWidgetsShowTheirRows(list, model_);
+
+  // A step of less than a page keeps only the rows near the viewport.
+  scrollTo(static_cast<double>(list.viewportTop() + 37));
+  waitForIdle();
+  settle();
+  expectOnlyNearRowsHaveWidgets();
+
+  // Up: the page above, measured while idle, moves nothing on screen.
+  scrollTo(static_cast<double>(list.viewportTop() - 3 * page));
+  const std::size_t first = list.firstVisibleIndex();
+  const int firstY = rowY(first);
+  waitForIdle();
+  settle();
+  EXPECT_EQ(list.firstVisibleIndex(), first);
+  EXPECT_EQ(rowY(first), firstY);
+  top = list.viewportTop();
+  const std::vector<std::size_t> above = rowsIn(std::max<std::int64_t>(0, top - page), top);
+  ASSERT_FALSE(above.empty());
+  for (std::size_t index : above) {
+    ASSERT_NE(list.widgetFor(index), nullptr) << index;
+    if (list.rowTop(index) + list.rowHeight(index) <= top) {
+      EXPECT_FALSE(onScreen(index)) << index;
+    }
+  }
+  EXPECT_EQ(list.verticalAdjustment()->get_value(), static_cast<double>(top));
+  EXPECT_EQ(list.verticalAdjustment()->get_upper(), static_cast<double>(list.contentHeight()));
+  expectWidgetsShowTheirRows(list, model_);
+
+  // Rows that come and go above keep each widget with its own row, the page ahead too.
+  model_.add(0, 5);
+  list.notifyInserted(0, 5);
+  model_.remove(2, 4);
+  list.notifyRemoved(2, 4);
+  waitForIdle();
+  settle();
+  top = list.viewportTop();
+  for (std::size_t index : rowsIn(std::max<std::int64_t>(0, top - page), top)) {
+    EXPECT_NE(list.widgetFor(index), nullptr) << index;
+  }
+  expectWidgetsShowTheirRows(list, model_);
+}
+
 TEST_F(VirtualListTest, DestroyingAShownListLeavesTheWindowWorking) {
   VirtualList& list = makeList(1000);
   list.scrollToIndex(500);
