@@ -340,14 +340,14 @@ void VirtualList::scheduleAhead() {
 
 void VirtualList::stopAhead() {
   ahead_ = 0;
-  aheadBound_ = false;
   if (aheadIdle_ != 0) g_source_remove(aheadIdle_);
   aheadIdle_ = 0;
 }
 
 // Binds and measures one row of the page ahead; false once that page has its rows. Each row is
-// placed outside the viewport at once, so no frame shows it where its widget was before; the
-// layout after the last one places them all and tells the adjustment their heights.
+// placed outside the viewport at once, so no frame shows it where its widget was before. Rows
+// measured above the viewport move it in the content; the adjustment follows, so the next jump
+// counts from what is on screen. The rows on screen keep their places in the viewport.
 bool VirtualList::prepareAheadStep() {
   if (ahead_ == 0 || count_ == 0 || page_ <= 0 || lastTop_ < 0 || !get_mapped()) return false;
   const std::int64_t from = ahead_ < 0 ? lastTop_ - page_ : lastTop_ + page_;
@@ -362,11 +362,10 @@ bool VirtualList::prepareAheadStep() {
     const int height = heights_.height(index);
     widget->size_allocate(
         Gtk::Allocation(0, ahead_ < 0 ? -page_ - height : 2 * page_, std::max(width_, minWidth), height));
-    aheadBound_ = true;
+    lastTop_ = clampTop(heights_.top(anchorIndex_) + anchorOffset_);
+    configureAdjustments(lastTop_);
     return true;
   }
-  if (aheadBound_) relayout();
-  aheadBound_ = false;
   return false;
 }
 

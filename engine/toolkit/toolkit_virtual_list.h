@@ -196,7 +196,6 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   bool preparesAhead_ = false;
   int ahead_ = 0;  // -1 up, 1 down: the direction of the last jump, while its next page is kept
   guint aheadIdle_ = 0;
-  bool aheadBound_ = false;  // rows of the page ahead bound since the last layout
 
   Glib::RefPtr<Gtk::Adjustment> vadj_;
   Glib::RefPtr<Gtk::Adjustment> hadj_;

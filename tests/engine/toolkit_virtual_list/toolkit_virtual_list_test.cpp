@@ -284,6 +284,7 @@ TEST_F(VirtualListTest, ChangedRowsAreBoundAndMeasuredAgain) {
 // window idles and kept outside the viewport, so the next jump binds none of the rows it shows.
 TEST_F(VirtualListTest, AfterAJumpThePageBeyondIsBoundWhileIdleAndTheNextJumpShowsItAsItIs) {
   model_.add(0, 10'000);
+  model_.estimate = 50;  // rows measured above the viewport then change the content above it
   std::vector<std::size_t> bound;
   VirtualListRows rows = model_.rows();
   rows.bind = [inner = rows.bind, &bound](Gtk::Widget& widget, std::size_t index) {
@@ -358,6 +359,9 @@ TEST_F(VirtualListTest, AfterAJumpThePageBeyondIsBoundWhileIdleAndTheNextJumpSho
   EXPECT_EQ(list.verticalAdjustment()->get_value(), static_cast<double>(top));
   EXPECT_EQ(list.verticalAdjustment()->get_upper(), static_cast<double>(list.contentHeight()));
   expectWidgetsShowTheirRows(list, model_);
+  // The next Page Up moves what is on screen down by exactly a page.
+  scrollTo(list.verticalAdjustment()->get_value() - page);
+  EXPECT_EQ(rowY(first), firstY + page);
 
   // Rows that come and go above keep each widget with its own row, the page ahead too.
   model_.add(0, 5);
