@@ -329,7 +329,7 @@ RichTable insertTable(RichEditorController& controller, int rows, int columns) {
   return table;
 }
 
-void deleteTable(RichEditorController& controller, const std::string& id) {
+void deleteTable(RichEditorController& controller, std::string id) {
   const auto& active = controller.activeTableCell.value();
   if (active && active->tableId == id) controller.activeTableCell.set(std::nullopt);
   const std::optional<std::size_t> offset = findTableOffset(controller, id);

@@ -61,7 +61,8 @@ std::optional<std::size_t> findTableOffset(const RichEditorController& controlle
 void storeTable(RichEditorController& controller, const RichTable& table);
 // A new blank table registered and inserted at the caret as a block.
 RichTable insertTable(RichEditorController& controller, int rows, int columns);
-// Deletes the embed (when found), the caret where it stood, and releases the model.
-void deleteTable(RichEditorController& controller, const std::string& id);
+// Deletes the embed (when found), the caret where it stood, and releases the model. The id is a
+// copy: deleting the embed destroys the view that asked, and with it the id it holds.
+void deleteTable(RichEditorController& controller, std::string id);
 
 }  // namespace qv::editor
