@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/grid.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,8 +10,10 @@
 #include <cstdint>
 #include <exception>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/core/core_desktop_open.h"
@@ -38,10 +41,13 @@ constexpr std::size_t kPieceBytes = 4096;
 constexpr std::size_t kPieceSpaceSearch = 512;
 // The tag of those breaks, which shownText() leaves out.
 constexpr const char* kPieceBreakTag = "piece-break";
-// Pango shapes the rest of a word anew at each line it wraps, so a long word without spaces costs
-// the square of its length. Every other stretch of about this many letters of such a word carries a
-// tag that changes nothing drawn (letter spacing 0), which makes Pango shape it apart.
-constexpr std::size_t kShapingPieceChars = 64;
+// Pango shapes the rest of a word anew at each line it wraps, and again at each letter it tries to
+// end the line on, so a long word without spaces costs the square of its length. A word longer
+// than kLongWordChars letters is cut, past those, into stretches of about kShapingPieceChars, every
+// other one carrying a tag that changes nothing drawn (letter spacing 0), which makes Pango shape
+// each apart. Short stretches make each retry cheap; shorter words are left whole.
+constexpr std::size_t kLongWordChars = 64;
+constexpr std::size_t kShapingPieceChars = 16;
 constexpr const char* kShapingPieceTag = "shaping-piece";
 // A quote's bar and the gap between it and the text.
 constexpr int kQuoteBarWidth = 3;
@@ -249,19 +255,12 @@ class Renderer {
   // them and a cut changes at most a kerning.
   void tagShapingPieces() {
     const std::string text = buffer_->get_text(false).raw();
-    Glib::RefPtr<Gtk::TextTag> tag;
+    std::vector<std::pair<int, int>> pieces;
     int offset = 0, pieceStart = 0;
     std::size_t pieceChars = 0;
-    bool tagged = false;
+    bool tagged = false, wordCut = false;
     const auto endPiece = [&](int at) {
-      if (tagged && at > pieceStart) {
-        if (!tag) {
-          tag = Gtk::TextTag::create(kShapingPieceTag);
-          tag->property_letter_spacing() = 0;
-          buffer_->get_tag_table()->add(tag);
-        }
-        buffer_->apply_tag(tag, buffer_->get_iter_at_offset(pieceStart), buffer_->get_iter_at_offset(at));
-      }
+      if (tagged && at > pieceStart) pieces.emplace_back(pieceStart, at);
       pieceStart = at;
       pieceChars = 0;
     };
@@ -270,15 +269,35 @@ class Renderer {
       if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
       if (std::isspace(static_cast<unsigned char>(c))) {
         endPiece(offset);
-        tagged = false;
-      } else if (pieceChars >= kShapingPieceChars && isAsciiAlphanumeric(c) && isAsciiAlphanumeric(text[i - 1])) {
+        tagged = wordCut = false;
+      } else if (pieceChars >= (wordCut ? kShapingPieceChars : kLongWordChars) && isAsciiAlphanumeric(c) &&
+                 isAsciiAlphanumeric(text[i - 1])) {
         endPiece(offset);
         tagged = !tagged;
+        wordCut = true;
       }
       pieceChars += 1;
       ++offset;
     }
     endPiece(offset);
+    if (pieces.empty()) return;
+    Glib::RefPtr<Gtk::TextTag> tag = buffer_->get_tag_table()->lookup(kShapingPieceTag);
+    if (!tag) {
+      tag = Gtk::TextTag::create(kShapingPieceTag);
+      tag->property_letter_spacing() = 0;
+      buffer_->get_tag_table()->add(tag);
+    }
+    // Each tagging splits the buffer's segment around it and counts the letters of both parts:
+    // the middle piece first, then each half's, so the parts halve instead of running to the end.
+    const auto tagHalves = [&](auto& self, std::size_t from, std::size_t to) -> void {
+      if (from >= to) return;
+      const std::size_t middle = from + (to - from) / 2;
+      buffer_->apply_tag(tag, buffer_->get_iter_at_offset(pieces[middle].first),
+                         buffer_->get_iter_at_offset(pieces[middle].second));
+      self(self, from, middle);
+      self(self, middle + 1, to);
+    };
+    tagHalves(tagHalves, 0, pieces.size());
   }
 
   Glib::RefPtr<Gtk::TextTag> pieceBreak() {
@@ -631,10 +650,23 @@ void RichHtmlBody::get_preferred_width_vfunc(int& minimum, int& natural) const {
 void RichHtmlBody::setLineHeight(const RichEditorTheme& theme) {
   // Pango sets lines at the font's own height; what the theme's line height adds is shared out
   // above and below each line and between the lines of a wrapped paragraph.
-  Pango::FontDescription font(kTextFontFamily);
-  font.set_size(static_cast<int>(theme.baseSize * 0.75 * PANGO_SCALE));
-  const Pango::FontMetrics metrics = get_pango_context()->get_metrics(font);
-  const double natural = static_cast<double>(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+  // Pango measures a font's metrics by shaping a sample text each time it is asked: they are kept
+  // per size, resolution and state of the fonts (which changes when fonts are added).
+  const int size = static_cast<int>(theme.baseSize * 0.75 * PANGO_SCALE);
+  PangoContext* context = get_pango_context()->gobj();
+  const std::tuple<int, double, guint> key{size, pango_cairo_context_get_resolution(context),
+                                           pango_font_map_get_serial(pango_context_get_font_map(context))};
+  static std::map<std::tuple<int, double, guint>, double> naturalHeights;
+  auto known = naturalHeights.find(key);
+  if (known == naturalHeights.end()) {
+    Pango::FontDescription font(kTextFontFamily);
+    font.set_size(size);
+    const Pango::FontMetrics metrics = get_pango_context()->get_metrics(font);
+    known =
+        naturalHeights.emplace(key, static_cast<double>(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE)
+            .first;
+  }
+  const double natural = known->second;
   const int gap = std::max(0, static_cast<int>(std::lround(theme.baseSize * theme.lineHeight - natural)));
   set_pixels_above_lines(gap / 2);
   set_pixels_below_lines(gap - gap / 2);

@@ -263,9 +263,11 @@ int main(int argc, char** argv) {
   const double many = bench.open("many");
   std::printf("first frame of %d: %.1f ms vs %d messages: %.1f ms = %.2fx\n", kMany, many, kFew, few,
               few > 0 ? many / few : 0.0);
-  // QV_BENCH_EXTRA_OPENS opens the long message more times first, so a profiler sees mostly that.
+  // QV_BENCH_EXTRA_OPENS opens the long message more times first, so a profiler sees mostly that;
+  // with QV_BENCH_EXTRA_OPENS_OF=short it opens the short one, the profile to set it against.
   const char* extra = g_getenv("QV_BENCH_EXTRA_OPENS");
-  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.open("huge");
+  const char* extraOf = g_getenv("QV_BENCH_EXTRA_OPENS_OF");
+  for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.open(extraOf ? extraOf : "huge");
   const char* runs = g_getenv("QV_BENCH_OPEN_RUNS");
   const auto [shortOne, huge] = bench.openMedians("short", "huge", std::max(1, runs ? std::atoi(runs) : kOpenRuns));
   std::printf("first frame with a %zu-letter message: %.1f ms vs a short one: %.1f ms = %.2fx\n", kHugeLetters, huge,

@@ -335,7 +335,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
         ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body,
                      [](const std::string& raw) { return linkedTextHtml(raw); },
-                     linkedTextHtml(head)},
+                     linkedTextHtml(head, ui::LongTextPreview::kShownBytes)},
         kLongBodyHeight, theme);
     preview->set_size_request(kLongBodyWidth, -1);
     inner->pack_start(indented(*preview), false, false);

@@ -87,9 +87,15 @@ std::vector<TextSpan> linkSpans(const std::string& text) {
   return spans;
 }
 
-std::string linkedTextHtml(const std::string& text) {
+namespace {
+
+bool isHtmlWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+std::string linkedTextHtml(const std::string& text, std::size_t shownAtLeast) {
   std::string html;
-  html.reserve(text.size() + text.size() / 8);
+  html.reserve(std::min(text.size(), shownAtLeast) + std::min(text.size(), shownAtLeast) / 8);
   const auto escaped = [&html](const std::string& piece, bool attribute) {
     for (char c : piece) {
       switch (c) {
@@ -102,11 +108,21 @@ std::string linkedTextHtml(const std::string& text) {
       }
     }
   };
+  std::size_t shown = 0;
   for (const TextSpan& span : linkSpans(text)) {
+    if (shown >= shownAtLeast) break;
     if (!span.link) {
-      escaped(span.text, false);
+      std::size_t end = 0;
+      while (end < span.text.size() && shown < shownAtLeast) {
+        if (!isHtmlWhiteSpace(span.text[end])) ++shown;
+        ++end;
+      }
+      // Not within a character.
+      while (end < span.text.size() && (static_cast<unsigned char>(span.text[end]) & 0xC0) == 0x80) ++end;
+      escaped(end < span.text.size() ? span.text.substr(0, end) : span.text, false);
       continue;
     }
+    shown += span.text.size();
     html += "<a href=\"";
     escaped(span.text, true);
     html += "\">";

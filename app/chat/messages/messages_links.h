@@ -21,8 +21,11 @@ struct TextSpan {
 };
 // The text cut into plain and link spans in order; joined they give the text back.
 std::vector<TextSpan> linkSpans(const std::string& text);
-// The text as HTML for the HTML view: escaped, line feeds as <br>, its links as <a href>.
-std::string linkedTextHtml(const std::string& text);
+// The text as HTML for the HTML view: escaped, line feeds as <br>, its links as <a href>. With
+// shownAtLeast, only the head of the text that holds that many bytes other than white space, a
+// link reaching past it kept whole: a view that collapses white space and shows at most that many
+// bytes shows from it what it would show from the whole text.
+std::string linkedTextHtml(const std::string& text, std::size_t shownAtLeast = std::string::npos);
 // The first link of the text, none when it has none.
 std::optional<std::string> firstLinkOf(const std::string& text);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/chat/messages/messages_conversation_view.h"
+#include "app/chat/messages/messages_links.h"
 #include "app/chat/messages/messages_list_view.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_long_text.h"
@@ -156,6 +157,45 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
   const std::string reportShown = previewOf("s3");
   EXPECT_NE(reportShown.find("đáy của báo cáo"), std::string::npos) << reportShown.substr(0, 200);
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("conversation-deep-report"));
+}
+
+// A preview is handed the HTML of only the head of a long body; it shows what the HTML of the
+// whole body would show it: the same text (white space collapsed as the view does, multi-byte
+// letters at the cut) and a link that reaches past the cut with its whole address.
+TEST_F(LongBodyTest, APreviewOfTheHeadsHtmlShowsWhatTheWholeTextsHtmlShows) {
+  const std::size_t shown = ui::LongTextPreview::kShownBytes;
+  const std::string link = "https://tai-lieu.vn/" + std::string(200, 'x');
+  const auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"letters only", std::string(5000, 'a')},
+      {"runs of white space", repeated("chữ   \n\n  \t", 400)},
+      {"multi-byte letters at the cut", std::string(shown - 1, 'a') + repeated("ữ", 50)},
+      {"a link across the cut", std::string(shown - 100, 'b') + " " + link + " sau"},
+      {"shorter than the cut", "ngắn https://a.vn/x thôi"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> opened;
+    const auto render = [&](const std::string& html) {
+      ui::RichHtmlBody body(html, ui::RichEditorTheme::of(window()),
+                            [&](const std::string& address) { opened.push_back(address); }, true, shown);
+      body.activateLink("https://");
+      return body.shownText();
+    };
+    const std::string whole = render(linkedTextHtml(c.text));
+    const std::string head = render(linkedTextHtml(c.text, shown));
+    EXPECT_EQ(head, whole) << c.name;
+    if (c.text.find(link) != std::string::npos) {
+      EXPECT_EQ(opened, std::vector<std::string>(2, link)) << c.name;
+    }
+  }
+  EXPECT_LT(linkedTextHtml(std::string(5000, 'a'), shown).size(), 2000u) << "the head's HTML is not bounded";
 }
 
 }  // namespace
