@@ -6,7 +6,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <hb.h>
+#include <pango/pango.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -36,6 +41,46 @@ RichHtmlBody* makeHtmlView(const Gtk::Widget& context, const std::string& html, 
 }
 
 }  // namespace
+
+std::size_t plainTextBytesFilling(const Gtk::Widget& context, const std::string& text, double fontPx, int width,
+                                  int lines, std::size_t maxBytes) {
+  Glib::RefPtr<Pango::Context> pango = const_cast<Gtk::Widget&>(context).get_pango_context();
+  Pango::FontDescription description(kTextFontFamily);
+  description.set_absolute_size(fontPx * PANGO_SCALE);
+  Glib::RefPtr<Pango::Font> font = pango->load_font(description);
+  hb_font_t* shaper = font ? pango_font_get_hb_font(font->gobj()) : nullptr;
+  if (!shaper) return text.size();
+  // In Pango units; each letter is looked up once.
+  const std::int64_t reach = static_cast<std::int64_t>(lines + 2) * width * PANGO_SCALE;
+  std::unordered_map<gunichar, int> advances;
+  const auto advanceOf = [&](gunichar letter) {
+    auto known = advances.find(letter);
+    if (known != advances.end()) return known->second;
+    hb_codepoint_t glyph = 0;
+    int advance = 0;  // a letter the font lacks is drawn by another: counted at none
+    if (hb_font_get_nominal_glyph(shaper, letter, &glyph)) {
+      PangoRectangle logical{};
+      pango_font_get_glyph_extents(font->gobj(), glyph, nullptr, &logical);
+      advance = std::max(0, logical.width);
+    }
+    return advances.emplace(letter, advance).first->second;
+  };
+  std::int64_t used = 0;
+  std::size_t letterBytes = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const char* start = text.data() + at;
+    const gunichar letter = g_utf8_get_char_validated(start, static_cast<gssize>(text.size() - at));
+    if (letter == static_cast<gunichar>(-1) || letter == static_cast<gunichar>(-2)) return text.size();
+    const std::size_t next = static_cast<std::size_t>(g_utf8_next_char(start) - text.data());
+    if (!g_unichar_isspace(letter)) {
+      used += advanceOf(letter);
+      letterBytes += next - at;
+      if (used > reach || letterBytes > maxBytes) return at;
+    }
+    at = next;
+  }
+  return text.size();
+}
 
 std::string textHead(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;

@@ -20,6 +20,15 @@ namespace qv::ui {
 // one-line or short preview of a text of any length lays out.
 std::string textHead(const std::string& text, std::size_t maxBytes);
 
+// The length of the head of a plain text (bytes, cut at a character's start) that reaches, set in
+// the text font at fontPx in lines of width pixels, past the first lines: every letter those lines
+// can show, however they wrap. Letters count at their own advance and white space at none, which
+// is never wider than the laid out text; two more lines cover kerning and ligatures. It holds at
+// most maxBytes other than white space: all that a view showing maxBytes, white space collapsed,
+// would show. A preview lays out no more than it can show.
+std::size_t plainTextBytesFilling(const Gtk::Widget& context, const std::string& text, double fontPx, int width,
+                                  int lines, std::size_t maxBytes);
+
 // What the preview and its dialog show: the raw text, and that text already rendered to HTML.
 // previewHtml, when given, is what the preview renders instead: the HTML of the text's head, so
 // that a preview of a huge text does not parse all of it.

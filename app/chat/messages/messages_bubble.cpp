@@ -330,12 +330,16 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     theme.text = textColour(p, own);
     theme.accent = linkColour;
     theme.baseSize = kBodyPx;
-    // The preview renders only the body's head; a link that crosses its end keeps its address.
+    // The preview renders only the body's head, as much as its lines can show; a link that crosses
+    // its end keeps its address.
     const std::string head = body.substr(0, core::utf8CutLength(body, ui::LongTextPreview::kShownBytes + kPreviewHeadRoom));
+    const int shownLines = static_cast<int>(std::ceil(kLongBodyHeight / (kBodyPx * theme.lineHeight)));
+    const std::size_t shownBytes =
+        ui::plainTextBytesFilling(*inner, head, kBodyPx, kLongBodyWidth, shownLines, ui::LongTextPreview::kShownBytes);
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
         ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body,
                      [](const std::string& raw) { return linkedTextHtml(raw); },
-                     linkedTextHtml(head, ui::LongTextPreview::kShownBytes)},
+                     linkedTextHtml(head, std::min(shownBytes, ui::LongTextPreview::kShownBytes))},
         kLongBodyHeight, theme);
     preview->set_size_request(kLongBodyWidth, -1);
     inner->pack_start(indented(*preview), false, false);

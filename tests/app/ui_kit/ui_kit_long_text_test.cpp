@@ -243,5 +243,59 @@ TEST_F(LongTextTest, ALongWordWrapsIntoTheSameLinesWhetherShapedInStretchesOrWho
   EXPECT_EQ(lineStarts(), inStretches);
 }
 
+// A preview lays out only the head of a text that its lines can show: cut there, the text wraps
+// into the same first lines as the head the preview laid out before, and still runs past them.
+TEST_F(LongTextTest, TheHeadThatFillsThePreviewsLinesWrapsAsTheLongerHeadDoes) {
+  constexpr int kWidth = 480, kLines = 15;
+  constexpr double kPx = 14.5;
+  const auto repeated = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"one letter", std::string(5000, 'a')},
+      {"narrow letters", repeated("il", 5000)},
+      {"wide letters", repeated("WM", 5000)},
+      {"Vietnamese words", repeated("Những người dùng đã gửi tin nhắn rất dài ", 5000)},
+      {"short lines", repeated("dòng ngắn\n", 5000)},
+      {"spaces between words", repeated("chữ      cách   xa ", 5000)},
+  };
+  RichEditorTheme theme = RichEditorTheme::of(window());
+  theme.baseSize = kPx;
+  const auto linesOf = [&](const std::string& text, std::size_t limit) {
+    std::string html = "<p>";
+    for (char c : text) html += c == '\n' ? std::string("<br>") : std::string(1, c);
+    auto* view = Gtk::make_managed<RichHtmlBody>(html + "</p>", theme, [](const std::string&) {}, true, limit);
+    view->set_size_request(kWidth, -1);
+    view->set_valign(Gtk::ALIGN_START);
+    if (window().get_child()) window().remove();
+    show(*view);
+    std::vector<int> starts;
+    Gtk::TextIter at = view->get_buffer()->begin();
+    do starts.push_back(at.get_offset());
+    while (view->forward_display_line(at));
+    return starts;
+  };
+  for (const auto& c : cases) {
+    const std::size_t filling =
+        plainTextBytesFilling(window(), c.text, kPx, kWidth, kLines, LongTextPreview::kShownBytes);
+    const std::vector<int> before = linesOf(c.text, LongTextPreview::kShownBytes);
+    const std::vector<int> after = linesOf(c.text.substr(0, filling), LongTextPreview::kShownBytes);
+    // Past the lines shown, where the longer head reaches past them.
+    const std::size_t compared = std::min(before.size(), static_cast<std::size_t>(kLines) + 1);
+    ASSERT_GE(after.size(), compared) << c.name << ": the head ends within the lines shown";
+    EXPECT_EQ(std::vector<int>(after.begin(), after.begin() + compared),
+              std::vector<int>(before.begin(), before.begin() + compared))
+        << c.name;
+  }
+  EXPECT_LT(plainTextBytesFilling(window(), std::string(5000, 'a'), kPx, kWidth, kLines, LongTextPreview::kShownBytes),
+            1200u)
+      << "the head of letters was not cut to what shows";
+}
+
 }  // namespace
 }  // namespace qv::ui
