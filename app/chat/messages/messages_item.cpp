@@ -363,9 +363,10 @@ bool MessageItem::refill(const MessageItemInput& input) {
   return true;
 }
 
-void MessageItem::set(const MessageItemInput& input) {
-  if (refill(input)) return;
-  input_ = input;
+void MessageItem::set(MessageItemInput given) {
+  if (refill(given)) return;
+  input_ = std::move(given);
+  const MessageItemInput& input = input_;
   textRow_.reset();
   destroyChildren(*this);
   const MessageRow& m = input.message;

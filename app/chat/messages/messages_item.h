@@ -79,7 +79,8 @@ class MessageActionsRegion;
 class MessageItem : public Gtk::Box {
  public:
   MessageItem();
-  void set(const MessageItemInput& input);
+  // Taken by value: the item keeps it, and a message's text may be long.
+  void set(MessageItemInput input);
   const MessageItemInput& input() const { return input_; }
 
  private:

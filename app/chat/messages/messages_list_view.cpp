@@ -75,7 +75,7 @@ class MessageListRow : public Gtk::Box {
     pack_end(item_, false, false);
   }
   // separatorDay: the day label above the message, none for no separator.
-  void set(const MessageItemInput& input, const std::optional<std::string>& separatorDay, std::int64_t messageAt,
+  void set(MessageItemInput input, const std::optional<std::string>& separatorDay, std::int64_t messageAt,
            bool divider, bool highlighted) {
     if (separatorDay && (!separator_ || *separatorDay != separatorDay_)) {
       if (separator_) gtk_widget_destroy(separator_->gobj());
@@ -97,7 +97,7 @@ class MessageListRow : public Gtk::Box {
     }
     if (divider_) divider_->set_visible(divider);
     if (!bound_ || !(item_.input() == input)) {
-      item_.set(input);
+      item_.set(std::move(input));
       bound_ = true;
     }
     if (highlighted_ != highlighted) {
@@ -426,7 +426,7 @@ void MessageListView::bindRow(Gtk::Widget& widget, std::size_t index) {
   input.userId = userId_;
   const std::optional<std::string> day =
       in.separator ? std::optional(core::daySeparatorLabel(m.createdAt, nowMillis())) : std::nullopt;
-  static_cast<MessageListRow&>(widget).set(input, day, m.createdAt, in.divider, highlighted_ == m.clientId);
+  static_cast<MessageListRow&>(widget).set(std::move(input), day, m.createdAt, in.divider, highlighted_ == m.clientId);
   // The list measures the row right after this, inside the frame's layout: its views (status
   // line, sender name, avatar) are built now, else the next frame would give it its full height.
   buildWaitingViews(widget);
