@@ -201,7 +201,12 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
     request.timeoutMs = 2'000;
     std::optional<CliOutcome> outcome;
     runCliPrompt(request, [&](CliOutcome done) { outcome = std::move(done); });
-    ASSERT_TRUE(qv::test::pollUntil([&] { return home.read("self.pid") && home.read("child.pid"); }, nullptr,
+    // The shell creates each file before it writes it: a number is read once its line is whole.
+    const auto written = [&](const char* name) {
+      const std::optional<std::string> text = home.read(name);
+      return text && !text->empty() && text->back() == '\n';
+    };
+    ASSERT_TRUE(qv::test::pollUntil([&] { return written("self.pid") && written("child.pid"); }, nullptr,
                                     kGuardSeconds));
     const int self = std::stoi(*home.read("self.pid"));
     const int child = std::stoi(*home.read("child.pid"));
