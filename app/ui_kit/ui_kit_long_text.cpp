@@ -210,7 +210,7 @@ bool FadingHeightCap::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 LongTextPreview::LongTextPreview(LongText text, int maxHeight, std::optional<RichEditorTheme> theme)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), text_(std::move(text)) {
   cap_ = Gtk::make_managed<FadingHeightCap>(maxHeight);
-  const std::string& shown = text_.previewHtml.empty() ? text_.html(text_.raw) : text_.previewHtml;
+  const std::string& shown = text_.previewHtml.empty() ? text_.html(*text_.raw) : text_.previewHtml;
   cap_->add(*makeHtmlView(*this, shown, kShownBytes, theme));
   pack_start(*cap_, false, false);
   auto* more = Gtk::make_managed<Gtk::Button>();
@@ -241,7 +241,7 @@ FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongTe
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_size_request(720, 520);
-  scroller->add(*makeHtmlView(context, text_.html(text_.raw)));
+  scroller->add(*makeHtmlView(context, text_.html(*text_.raw)));
   scroller->set_margin_start(22);
   scroller->set_margin_end(22);
   scroller->set_margin_top(12);
@@ -266,7 +266,7 @@ FullTextDialog::~FullTextDialog() {
 }
 
 void FullTextDialog::copyRaw() {
-  Gtk::Clipboard::get()->set_text(text_.raw);
+  Gtk::Clipboard::get()->set_text(*text_.raw);
   if (context_) showSnack(*Glib::wrap(context_), translateText("Đã chép"));
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,7 @@ std::size_t plainTextBytesFilling(const Gtk::Widget& context, const std::string&
 struct LongText {
   std::string title;
   AppColor colour;
-  std::string raw;
+  std::shared_ptr<const std::string> raw;  // shared, not copied: a long text may be the body of a row
   // The raw text as HTML, made when it is shown whole: a long text is converted only if read. It
   // is handed the raw text, so the text is held once however often it is converted.
   std::function<std::string(const std::string& raw)> html;

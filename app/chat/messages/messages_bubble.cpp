@@ -201,12 +201,12 @@ class TextBubble : public BubbleFrame {
     inner->set_margin_bottom(7);
     pack_start(*inner, false, false);
     const AppPalette& p = AppPalette::of(*this);
-    text_ = textWithMeta(input.message, own_, showMeta_, p, linkColourOf(p, own_));
+    text_ = textWithMeta(*input.message, own_, showMeta_, p, linkColourOf(p, own_));
     inner->pack_start(*text_.widget, false, false);
   }
   bool fits(const MessageItemInput& input, bool showMeta) const { return input.own == own_ && showMeta == showMeta_; }
   void rebind(const MessageItemInput& input) {
-    const MessageRow& m = input.message;
+    const MessageRow& m = *input.message;
     setCorners(bubbleCorners(own_, input.flags));
     const AppPalette& p = AppPalette::of(*this);
     text_.label->setText(m.body.value_or(""), textColour(p, own_), linkColourOf(p, own_),
@@ -244,7 +244,7 @@ Gtk::Widget* buildMediaMetaBadge(const MessageRow& message, bool own) {
 }
 
 bool isPlainTextBubble(const MessageItemInput& input) {
-  const MessageRow& m = input.message;
+  const MessageRow& m = *input.message;
   const std::string& body = bodyOf(m);
   return !m.deleted && m.kind != MessageKind::call && m.kind != MessageKind::sticker && input.attachments.empty() &&
          (!m.replyTo || m.replyTo->empty()) && !body.empty() && body.size() <= kLongBodyBytes && !firstLinkOf(body);
@@ -258,7 +258,7 @@ bool rebindTextBubble(Gtk::Widget& bubble, const MessageItemInput& input, bool s
 }
 
 Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
-  const MessageRow& m = input.message;
+  const MessageRow& m = *input.message;
   const bool own = input.own;
   if (isPlainTextBubble(input)) return Gtk::make_managed<TextBubble>(input, showMeta);
   if (m.deleted) return recalledBubble();
@@ -300,7 +300,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     }
     return w;
   };
-  if (!noReply) inner->pack_start(*Gtk::make_managed<ReplyQuote>(m, own), false, false);
+  if (!noReply) inner->pack_start(*Gtk::make_managed<ReplyQuote>(input.message, own), false, false);
   if (withMedia) {
     Gtk::Widget* grid = buildMediaGrid(media, {}, true, inRightClickTarget);
     if (!files.empty() || showText || showMeta) grid->set_margin_bottom(4);
@@ -337,7 +337,7 @@ Gtk::Widget* buildMessageBubble(const MessageItemInput& input, bool showMeta) {
     const std::size_t shownBytes =
         ui::plainTextBytesFilling(*inner, head, kBodyPx, kLongBodyWidth, shownLines, ui::LongTextPreview::kShownBytes);
     auto* preview = Gtk::make_managed<ui::LongTextPreview>(
-        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, body,
+        ui::LongText{translateText("Nội dung tin nhắn"), linkColour, input.message.body(),
                      [](const std::string& raw) { return linkedTextHtml(raw); },
                      linkedTextHtml(head, std::min(shownBytes, ui::LongTextPreview::kShownBytes))},
         kLongBodyHeight, theme);

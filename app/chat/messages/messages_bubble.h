@@ -17,7 +17,7 @@ class Widget;
 namespace qv::chat {
 
 struct MessageItemInput {
-  store::MessageRow message;
+  SharedMessageRow message;
   std::vector<store::AttachmentRow> attachments;
   GroupFlags flags;
   bool own = false;

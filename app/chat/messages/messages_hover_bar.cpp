@@ -46,14 +46,14 @@ bool onServer(const MessageRow& m) { return m.serverId && !m.serverId->empty(); 
 
 }  // namespace
 
-MessageHoverBar::MessageHoverBar(MessageRow message, std::function<MessageActionHandlers()> handlers,
+MessageHoverBar::MessageHoverBar(SharedMessageRow message, std::function<MessageActionHandlers()> handlers,
                                  std::function<void(const std::string&)> onToggleReaction)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0),
       message_(std::move(message)),
       handlers_(std::move(handlers)),
       onToggleReaction_(std::move(onToggleReaction)) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  if (onServer(message_)) {
+  if (onServer(*message_)) {
     Gtk::Button* react = barButton(ui::glyph::toolkitEmoji, translateText("Thả cảm xúc"), [this] { togglePicker(); });
     reactButton_ = react;
     row->pack_start(*react, false, false);
@@ -63,7 +63,7 @@ MessageHoverBar::MessageHoverBar(MessageRow message, std::function<MessageAction
   using Run = void (*)(const MessageActionHandlers&, const MessageRow&);
   const auto act = [this](Run run) -> std::function<void()> {
     return [this, run] {
-      if (handlers_) run(handlers_(), message_);
+      if (handlers_) run(handlers_(), *message_);
     };
   };
   const Run reply = [](const MessageActionHandlers& h, const MessageRow& m) {
@@ -76,11 +76,11 @@ MessageHoverBar::MessageHoverBar(MessageRow message, std::function<MessageAction
     if (h.copy) h.copy(m.body.value_or(""));
   };
   row->pack_start(*barButton(ui::glyph::reply, translateText("Trả lời"), act(reply)), false, false);
-  if (onServer(message_)) {
+  if (onServer(*message_)) {
     row->pack_start(*barButton(ui::glyph::forward, translateText("Chuyển tiếp"), act(forward)), false, false);
   }
   // Unlike the menu, the bar copies any body, placeholders included.
-  if (message_.body && !message_.body->empty() && message_.kind != store::MessageKind::call) {
+  if (message_->body && !message_->body->empty() && message_->kind != store::MessageKind::call) {
     row->pack_start(*barButton(ui::glyph::copy, translateText("Sao chép"), act(copy)), false, false);
   }
   row->set_margin_start(3);
@@ -300,10 +300,10 @@ bool MessageActionsRegion::barShown() const { return barHolder_ && barHolder_->g
 void MessageActionsRegion::buildBar() {
   MessageBarLayer* layer = layerAbove(*this);
   if (!layer) return;
-  const MessageRow message = item_.message;
+  const SharedMessageRow message = item_.message;
   bar_ = Gtk::make_managed<MessageHoverBar>(
       message, [this] { return conversationMessageActions(*this); },
-      [this, message](const std::string& emoji) { toggleReaction(*this, message, emoji); });
+      [this, message](const std::string& emoji) { toggleReaction(*this, *message, emoji); });
   barHolder_ = Gtk::make_managed<MessageBarHolder>(*this);
   barHolder_->add(*bar_);
   bar_->onPickerClosed([this] { recheckHover(); });
@@ -323,7 +323,7 @@ void MessageActionsRegion::dropBar() {
 
 void MessageActionsRegion::showBar() {
   const bool wanted = hovered_ && !menuOpen_;
-  if (!barHolder_ && wanted && !item_.message.deleted) buildBar();
+  if (!barHolder_ && wanted && !item_.message->deleted) buildBar();
   if (!barHolder_) return;
   barHolder_->set_visible(wanted || bar_->pickerOpen());
 }
@@ -344,7 +344,7 @@ bool MessageActionsRegion::on_button_press_event(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) {
     return Gtk::EventBox::on_button_press_event(event);
   }
-  const MessageRow& m = item_.message;
+  const MessageRow& m = *item_.message;
   if (m.deleted && m.status != store::MessageStatus::failed) return true;
   const std::vector<MessageMenuEntry> entries = buildMessageMenuEntries(item_, conversationMessageActions(*this));
   if (entries.empty()) return true;

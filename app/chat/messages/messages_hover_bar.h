@@ -27,7 +27,7 @@ namespace qv::chat {
 class MessageHoverBar : public Gtk::Box {
  public:
   // handlers gives the actions when a button is tapped.
-  MessageHoverBar(store::MessageRow message, std::function<MessageActionHandlers()> handlers,
+  MessageHoverBar(SharedMessageRow message, std::function<MessageActionHandlers()> handlers,
                   std::function<void(const std::string& emoji)> onToggleReaction);
   ~MessageHoverBar() override;
   // Whether the reaction picker is open.
@@ -38,7 +38,7 @@ class MessageHoverBar : public Gtk::Box {
  private:
   void buildPicker(Gtk::Widget& react);
   void togglePicker();
-  store::MessageRow message_;
+  SharedMessageRow message_;
   std::function<MessageActionHandlers()> handlers_;
   Gtk::Button* reactButton_ = nullptr;
   std::function<void()> pickerClosed_;

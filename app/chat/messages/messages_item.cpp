@@ -190,13 +190,13 @@ Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& u
   return pill;
 }
 
-ReplyQuote::ReplyQuote(MessageRow message, bool own) : message_(std::move(message)), own_(own) {}
+ReplyQuote::ReplyQuote(SharedMessageRow message, bool own) : message_(std::move(message)), own_(own) {}
 
 Gtk::Widget* ReplyQuote::build() {
-  const std::string replyTo = message_.replyTo.value_or("");
+  const std::string replyTo = message_->replyTo.value_or("");
   const std::optional<MessageRow> replied = watch(repliedMessageProvider(replyTo));
   const std::string userId = watch(currentUserIdProvider);
-  const Json preview = parseReplyPreview(message_.replyPreview);
+  const Json preview = parseReplyPreview(message_->replyPreview);
   std::optional<std::string> sender;
   if (replied) {
     if (replied->senderId == userId) {
@@ -209,8 +209,8 @@ Gtk::Widget* ReplyQuote::build() {
   const bool own = own_;
   auto* region = Gtk::make_managed<ui::HoverRegion>(translateText("Xem tin nhắn gốc"), AccessibleRole::pushButton, [this] {
     Scope* scope = findScope();
-    if (!scope || scope->disposed() || !message_.replyTo) return;
-    scope->read(jumpRequestProvider(message_.conversationId))->set(JumpRequest{nowMillis(), *message_.replyTo});
+    if (!scope || scope->disposed() || !message_->replyTo) return;
+    scope->read(jumpRequestProvider(message_->conversationId))->set(JumpRequest{nowMillis(), *message_->replyTo});
   });
   region->set_tooltip_text(translateText("Xem tin nhắn gốc"));
   auto* box = Gtk::make_managed<ui::PaintedBox>(
@@ -248,14 +248,14 @@ Gtk::Widget* ReplyQuote::build() {
   return region;
 }
 
-MessageStatusLine::MessageStatusLine(MessageRow message) : message_(std::move(message)) {}
+MessageStatusLine::MessageStatusLine(SharedMessageRow message) : message_(std::move(message)) {}
 
 Gtk::Widget* MessageStatusLine::build() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   row->set_halign(Gtk::ALIGN_END);
   row->set_margin_top(2);
-  if (message_.status == MessageStatus::failed) {
-    const store::OptText error = watch(outboxErrorProvider(message_.clientId));
+  if (message_->status == MessageStatus::failed) {
+    const store::OptText error = watch(outboxErrorProvider(message_->clientId));
     const AppColor danger = AppPalette::of(*this).danger;
     row->pack_start(*ui::makeColouredIcon(ui::glyph::warning, 13, danger), false, false);
     auto* failed = ui::makeColouredText(translateText("Gửi lỗi"), 11.5, 400, danger);
@@ -268,10 +268,10 @@ Gtk::Widget* MessageStatusLine::build() {
     again->signal_clicked().connect([this] {
       Scope* scope = findScope();
       if (!scope || scope->disposed()) return;
-      scope->read(session::chatActionsProvider)->resend(message_.clientId);
+      scope->read(session::chatActionsProvider)->resend(message_->clientId);
     });
     row->pack_start(*again, false, false);
-  } else if (message_.status == MessageStatus::seen) {
+  } else if (message_->status == MessageStatus::seen) {
     row->pack_start(*ui::makeText(translateText("Đã xem"), 11, 400, "qv-fg-muted"), false, false);
   }
   return row;
@@ -311,7 +311,7 @@ namespace {
 
 // Whether the row of input is a plain text bubble with no reactions, which refill() handles.
 bool isPlainTextRow(const MessageItemInput& input) {
-  const MessageRow& m = input.message;
+  const MessageRow& m = *input.message;
   const bool card = m.extra && !m.extra->empty() && !m.deleted;
   return !isSystemNote(m) && !card && parseReactions(m.reactions).empty() && isPlainTextBubble(input);
 }
@@ -328,7 +328,7 @@ void destroyWidget(Gtk::Widget*& widget) {
 bool MessageItem::refill(const MessageItemInput& input) {
   if (!textRow_ || input.own != input_.own || !isPlainTextRow(input)) return false;
   TextRow& row = *textRow_;
-  const MessageRow& m = input.message;
+  const MessageRow& m = *input.message;
   if (!rebindTextBubble(*row.bubble, input, input.flags.endsGroup)) return false;
   input_ = input;
   set_margin_top(input.flags.startsGroup ? 10 : 2);
@@ -344,7 +344,7 @@ bool MessageItem::refill(const MessageItemInput& input) {
   // The status line holds its message: made again whenever it shows.
   destroyWidget(row.status);
   if (input.own && (input.latestOwn || m.status == MessageStatus::failed)) {
-    row.status = Gtk::make_managed<MessageStatusLine>(m);
+    row.status = Gtk::make_managed<MessageStatusLine>(input.message);
     row.column->pack_start(*row.status, false, false);
     row.status->show_all();
   }
@@ -359,7 +359,7 @@ bool MessageItem::refill(const MessageItemInput& input) {
       row.avatar->show_all();
     }
   }
-  row.region->setItem(MessageMenuItem{m, input.attachments, {}});
+  row.region->setItem(MessageMenuItem{input.message, input.attachments, {}});
   return true;
 }
 
@@ -369,7 +369,7 @@ void MessageItem::set(MessageItemInput given) {
   const MessageItemInput& input = input_;
   textRow_.reset();
   destroyChildren(*this);
-  const MessageRow& m = input.message;
+  const MessageRow& m = *input.message;
   if (isSystemNote(m)) {
     pack_start(*buildSystemNote(m), true, true);
     show_all();
@@ -414,7 +414,7 @@ void MessageItem::set(MessageItemInput given) {
   Gtk::Widget* anchor = content;
   column->pack_start(*content, false, false);
   if (own && (input.latestOwn || m.status == MessageStatus::failed)) {
-    parts.status = Gtk::make_managed<MessageStatusLine>(m);
+    parts.status = Gtk::make_managed<MessageStatusLine>(input.message);
     column->pack_start(*parts.status, false, false);
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -439,7 +439,8 @@ void MessageItem::set(MessageItemInput given) {
     row->pack_end(*limit, false, false);
   }
   // The whole item reacts to the pointer; the hover bar floats beside the content.
-  parts.region = Gtk::make_managed<MessageActionsRegion>(MessageMenuItem{m, input.attachments, {}}, *row, *anchor, own);
+  const MessageMenuItem item{input.message, input.attachments, {}};
+  parts.region = Gtk::make_managed<MessageActionsRegion>(item, *row, *anchor, own);
   pack_start(*parts.region, true, true);
   if (isPlainTextRow(input)) textRow_ = parts;
   show_all();

@@ -50,26 +50,26 @@ Gtk::Widget* buildReactionChips(const Reactions& reactions, const std::string& u
 // The replied-to message above a bubble's content; a tap asks the list to jump to it.
 class ReplyQuote : public View {
  public:
-  ReplyQuote(store::MessageRow message, bool own);
+  ReplyQuote(SharedMessageRow message, bool own);
 
  protected:
   Gtk::Widget* build() override;
 
  private:
-  store::MessageRow message_;
+  SharedMessageRow message_;
   bool own_;
 };
 
 // Under an own message: "Gửi lỗi" with "Gửi lại" when it failed, "Đã xem" when seen.
 class MessageStatusLine : public View {
  public:
-  explicit MessageStatusLine(store::MessageRow message);
+  explicit MessageStatusLine(SharedMessageRow message);
 
  protected:
   Gtk::Widget* build() override;
 
  private:
-  store::MessageRow message_;
+  SharedMessageRow message_;
 };
 
 class MessageActionsRegion;

@@ -153,10 +153,10 @@ void buildWaitingViews(Gtk::Widget& widget) {
   }
 }
 
-std::vector<std::string> clientIdsOf(const std::vector<MessageRow>& rows) {
+std::vector<std::string> clientIdsOf(const std::vector<SharedMessageRow>& rows) {
   std::vector<std::string> ids;
   ids.reserve(rows.size());
-  for (const auto& row : rows) ids.push_back(row.clientId);
+  for (const SharedMessageRow& row : rows) ids.push_back(row->clientId);
   return ids;
 }
 
@@ -194,7 +194,7 @@ Gtk::Widget* MessageListView::build() {
     VirtualListRows factory;
     factory.kindOf = [this](std::size_t index) {
       if (index == 0) return oldestEnd;
-      return rows_[rows_.size() - index].senderId == userId_ ? ownMessageRow : otherMessageRow;
+      return rows_[rows_.size() - index]->senderId == userId_ ? ownMessageRow : otherMessageRow;
     };
     factory.create = [](int kind) -> Gtk::Widget* {
       if (kind == oldestEnd) return Gtk::make_managed<OldestEndRow>();
@@ -203,7 +203,7 @@ Gtk::Widget* MessageListView::build() {
     factory.bind = [this](Gtk::Widget& widget, std::size_t index) { bindRow(widget, index); };
     factory.estimateHeight = [](std::size_t index) { return index == 0 ? 12 : 56; };
     factory.idOf = [this](std::size_t index) {
-      return index == 0 ? std::string() : rows_[rows_.size() - index].clientId;
+      return index == 0 ? std::string() : rows_[rows_.size() - index]->clientId;
     };
     list_ = Gtk::make_managed<VirtualList>(1, std::move(factory), VirtualListAnchor::Bottom);
     listLife_ = WidgetGuard(*list_);
@@ -310,10 +310,12 @@ Gtk::Widget* MessageListView::build() {
 void MessageListView::applyRows(std::vector<MessageRow> next) {
   const bool first = !hadList_;
   hadList_ = true;
-  std::vector<MessageRow> previous = std::move(rows_);
-  rows_ = std::move(next);
+  std::vector<SharedMessageRow> previous = std::move(rows_);
+  rows_.clear();
+  rows_.reserve(next.size());
+  for (MessageRow& row : next) rows_.emplace_back(std::move(row));
   std::vector<GroupFlags> flags = computeGroupFlags(
-      rows_.size(), [this](std::size_t i) -> const MessageRow& { return rows_[rows_.size() - 1 - i]; });
+      rows_.size(), [this](std::size_t i) -> const MessageRow& { return *rows_[rows_.size() - 1 - i]; });
   flags_.assign(flags.rbegin(), flags.rend());
 
   // Rows keep their widgets and place: the old list inside the new one is told as insertions
@@ -358,17 +360,17 @@ void MessageListView::applyRows(std::vector<MessageRow> next) {
 void MessageListView::rebindChanged(std::size_t newer, std::size_t kept) {
   std::size_t latestOwn = rows_.size();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].senderId == userId_) {
+    if (rows_[i]->senderId == userId_) {
       latestOwn = i;
       break;
     }
   }
   std::vector<RowInputs> next(rows_.size());
   for (std::size_t position = 0; position < rows_.size(); ++position) {
-    const MessageRow& m = rows_[position];
-    const MessageRow* older = position + 1 < rows_.size() ? &rows_[position + 1] : nullptr;
+    const MessageRow& m = *rows_[position];
+    const MessageRow* older = position + 1 < rows_.size() ? &*rows_[position + 1] : nullptr;
     RowInputs& in = next[position];
-    in.message = m;
+    in.message = rows_[position];
     if (auto it = attachments_.find(m.clientId); it != attachments_.end()) in.attachments = it->second;
     in.flags = flags_[position];
     in.latestOwn = position == latestOwn;
@@ -389,7 +391,7 @@ void MessageListView::rebindChanged(std::size_t newer, std::size_t kept) {
   }
 }
 
-void MessageListView::onNewList(const std::vector<MessageRow>&) {
+void MessageListView::onNewList(const std::vector<SharedMessageRow>&) {
   const std::optional<std::int64_t> newest = newestSeqOf(rows_);
   if (!newest) return;
   const std::optional<std::int64_t> previous = newestSeqSeen_;
@@ -401,8 +403,8 @@ void MessageListView::onNewList(const std::vector<MessageRow>&) {
   if (*newest <= *previous) return;
   if (atBottom_) return markReadIfNeeded();
   int arrived = 0;
-  for (const MessageRow& m : rows_) {
-    if (m.seq.value_or(0) > *previous && m.senderId != userId_) ++arrived;
+  for (const SharedMessageRow& m : rows_) {
+    if (m->seq.value_or(0) > *previous && m->senderId != userId_) ++arrived;
   }
   newWhileAway_ += arrived;
 }
@@ -413,11 +415,11 @@ void MessageListView::bindRow(Gtk::Widget& widget, std::size_t index) {
     return;
   }
   const std::size_t position = rows_.size() - index;
-  const MessageRow& m = rows_[position];
+  const MessageRow& m = *rows_[position];
   // What the row is given was worked out when the list last changed.
   const RowInputs& in = inputs_[position];
   MessageItemInput input;
-  input.message = m;
+  input.message = rows_[position];
   input.attachments = in.attachments;
   input.flags = in.flags;
   input.own = m.senderId == userId_;
@@ -535,7 +537,8 @@ void MessageListView::giveUpJump() {
 
 void MessageListView::continueJump() {
   if (!jumpTarget_) return;
-  for (const MessageRow& m : rows_) {
+  for (const SharedMessageRow& row : rows_) {
+    const MessageRow& m = *row;
     if (m.serverId == jumpTarget_) {
       jumpTarget_.reset();
       jumpConfirm_ = JumpConfirm::none;
@@ -579,7 +582,7 @@ void MessageListView::continueJump() {
 
 void MessageListView::scrollToMessageIndex(const std::string& clientId) {
   for (std::size_t position = 0; position < rows_.size(); ++position) {
-    if (rows_[position].clientId != clientId) continue;
+    if (rows_[position]->clientId != clientId) continue;
     const std::size_t index = indexOfPosition(position);
     highlightTimer_.cancel();
     unhighlight();
@@ -598,7 +601,7 @@ void MessageListView::glideTo(const std::string& clientId) {
   glideWaits_ = 0;
   // A row far away has no widget yet: the list first jumps so that it is built and measured.
   for (std::size_t position = 0; position < rows_.size(); ++position) {
-    if (rows_[position].clientId != clientId) continue;
+    if (rows_[position]->clientId != clientId) continue;
     const std::size_t index = indexOfPosition(position);
     if (!list_->widgetFor(index)) list_->scrollToIndex(index, VirtualListAlign::Start);
   }
@@ -623,7 +626,7 @@ void MessageListView::unhighlight() {
   const std::optional<std::string> was = std::exchange(highlighted_, std::nullopt);
   if (!was || !list_) return;
   for (std::size_t position = 0; position < rows_.size(); ++position) {
-    if (rows_[position].clientId == *was) list_->notifyChanged(indexOfPosition(position), 1);
+    if (rows_[position]->clientId == *was) list_->notifyChanged(indexOfPosition(position), 1);
   }
 }
 
@@ -631,7 +634,7 @@ bool MessageListView::glideStep(gint64 frameTimeUs) {
   if (!glideTarget_ || !list_) return false;
   std::optional<std::size_t> index;
   for (std::size_t position = 0; position < rows_.size(); ++position) {
-    if (rows_[position].clientId == *glideTarget_) index = indexOfPosition(position);
+    if (rows_[position]->clientId == *glideTarget_) index = indexOfPosition(position);
   }
   if (!index) return false;
   // A row without a widget is jumped to first; its measured height then places it.

@@ -41,7 +41,7 @@ class MessageListView : public View {
   int newWhileAway() const { return newWhileAway_; }
   const std::optional<std::string>& highlighted() const { return highlighted_; }
   // The loaded messages, newest first.
-  const std::vector<store::MessageRow>& messages() const { return rows_; }
+  const std::vector<SharedMessageRow>& messages() const { return rows_; }
 
   // Brings a replied-to message into the list (loading older pages) and highlights it.
   void jumpToMessage(const std::string& serverId);
@@ -62,7 +62,7 @@ class MessageListView : public View {
   // Virtual index (0: the oldest end's item) of a newest-first position, and back.
   std::size_t indexOfPosition(std::size_t position) const { return rows_.size() - position; }
   void applyRows(std::vector<store::MessageRow> rows);
-  void onNewList(const std::vector<store::MessageRow>& previous);
+  void onNewList(const std::vector<SharedMessageRow>& previous);
   void onScroll();
   bool onWheel(const GdkEventScroll& event);
   void bindRow(Gtk::Widget& widget, std::size_t index);
@@ -79,12 +79,12 @@ class MessageListView : public View {
 
   std::string id_;
   int headerInset_;
-  std::vector<store::MessageRow> rows_;
+  std::vector<SharedMessageRow> rows_;
   std::vector<GroupFlags> flags_;  // newest first, like rows_
   // What each row was last given, newest first: a row whose inputs are the same is left alone,
   // so an open menu, a selection or a loading picture survives an unrelated change.
   struct RowInputs {
-    store::MessageRow message;
+    SharedMessageRow message;
     std::vector<store::AttachmentRow> attachments;
     GroupFlags flags;
     bool latestOwn = false;

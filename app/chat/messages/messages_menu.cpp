@@ -86,7 +86,7 @@ std::function<void()> bound(const F& fn, Args... args) {
 }  // namespace
 
 std::vector<MessageMenuEntry> buildMessageMenuEntries(const MessageMenuItem& item, const MessageActionHandlers& handlers) {
-  const MessageRow& m = item.message;
+  const MessageRow& m = *item.message;
   const bool recalled = m.deleted;
   const bool onServer = m.serverId && !m.serverId->empty();
   std::vector<MessageMenuEntry> entries;

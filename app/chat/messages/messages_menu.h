@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/messages/messages_shared_row.h"
 #include "app/store/store_records.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
@@ -46,7 +47,7 @@ struct MessageActionHandlers {
 
 // The item a menu is built for: its message, its attachments and the right-clicked one.
 struct MessageMenuItem {
-  store::MessageRow message;
+  SharedMessageRow message;
   std::vector<store::AttachmentRow> attachments;
   std::optional<store::AttachmentRow> rightClicked;
 };

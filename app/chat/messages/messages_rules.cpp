@@ -48,16 +48,16 @@ std::vector<GroupFlags> computeGroupFlags(std::size_t count,
   return flags;
 }
 
-std::optional<std::int64_t> newestSeqOf(const std::vector<MessageRow>& newestFirst) {
-  for (const MessageRow& m : newestFirst) {
-    if (m.seq) return m.seq;
+std::optional<std::int64_t> newestSeqOf(const std::vector<SharedMessageRow>& newestFirst) {
+  for (const SharedMessageRow& m : newestFirst) {
+    if (m->seq) return m->seq;
   }
   return std::nullopt;
 }
 
-std::optional<std::int64_t> oldestSeqOf(const std::vector<MessageRow>& newestFirst) {
+std::optional<std::int64_t> oldestSeqOf(const std::vector<SharedMessageRow>& newestFirst) {
   for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
-    if (it->seq) return it->seq;
+    if ((*it)->seq) return (*it)->seq;
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/chat/messages/messages_shared_row.h"
 #include "app/store/store_records.h"
 #include "platform/json/platform_json.h"
 
@@ -34,8 +35,8 @@ std::vector<GroupFlags> computeGroupFlags(std::size_t count,
                                           const std::function<const store::MessageRow&(std::size_t)>& oldestAt);
 
 // The first seq from the newest end of a newest-first list, and from the oldest end.
-std::optional<std::int64_t> newestSeqOf(const std::vector<store::MessageRow>& newestFirst);
-std::optional<std::int64_t> oldestSeqOf(const std::vector<store::MessageRow>& newestFirst);
+std::optional<std::int64_t> newestSeqOf(const std::vector<SharedMessageRow>& newestFirst);
+std::optional<std::int64_t> oldestSeqOf(const std::vector<SharedMessageRow>& newestFirst);
 
 // Whether "Tin chưa đọc" stands above message, given its loaded older neighbour (none at the
 // oldest end) and the conversation's last read seq when the list opened.

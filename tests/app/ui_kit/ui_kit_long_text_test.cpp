@@ -29,7 +29,7 @@ class LongTextTest : public test::UiTest {
   }
 
   LongText text(const std::string& markdown) {
-    return LongText{"Báo cáo tuần", fixed::cardPurple, markdown,
+    return LongText{"Báo cáo tuần", fixed::cardPurple, std::make_shared<const std::string>(markdown),
                     [](const std::string& raw) { return markdown::markdownToHtmlText(raw); }};
   }
 };

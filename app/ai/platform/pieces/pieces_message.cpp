@@ -97,8 +97,8 @@ CardFactLine::CardFactLine(CardFact fact) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL
 std::string CardFactLine::shownText() const { return text_->get_text(); }
 
 CardBodyPreview::CardBodyPreview(const std::string& body, const std::string& title, const ui::AppColor& colour)
-    : ui::LongTextPreview(
-          ui::LongText{title, colour, body, [](const std::string& raw) { return aiMarkdownToHtml(raw); }}) {
+    : ui::LongTextPreview(ui::LongText{title, colour, std::make_shared<const std::string>(body),
+                                       [](const std::string& raw) { return aiMarkdownToHtml(raw); }}) {
   set_margin_top(4);
 }
 

@@ -116,7 +116,7 @@ class MessageListTest : public shell::test::ShellWindowTest {
     const std::int64_t middle = list.viewportTop() + list.get_allocated_height() / 2;
     for (std::size_t index : list.rowsWithWidgets()) {
       if (index == 0 || list.rowTop(index) > middle || list.rowTop(index) + list.rowHeight(index) <= middle) continue;
-      const store::MessageRow& m = view.messages()[view.messages().size() - index];
+      const store::MessageRow& m = *view.messages()[view.messages().size() - index];
       return labelStartingWith(list.widgetFor(index), m.body.value_or(""));
     }
     return nullptr;
@@ -124,7 +124,7 @@ class MessageListTest : public shell::test::ShellWindowTest {
   std::size_t indexOfSeq(MessageListView& view, std::int64_t seq) {
     const auto& shown = view.messages();
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i].seq == seq) return shown.size() - i;
+      if (shown[i]->seq == seq) return shown.size() - i;
     }
     return 0;
   }
@@ -136,7 +136,7 @@ TEST_F(MessageListTest, ScrollingUpWidensFromStoredRowsBeforeAskingTheWorker) {
   for (int seq = 1; seq <= 120; ++seq) storeMessage(seq, seq % 2 ? "u2" : "1", "Tin " + std::to_string(seq), seq);
   MessageListView& view = showConversation();
   ASSERT_TRUE(waitFor([&] { return view.messages().size() == 50; }));
-  EXPECT_EQ(view.messages().front().seq, 120);
+  EXPECT_EQ(view.messages().front()->seq, 120);
   ASSERT_TRUE(waitFor([&] { return view.list()->isAtEnd(); }));
 
   // The row at the top of the viewport stays where it is while older rows come in above it.
@@ -557,7 +557,7 @@ TEST_F(MessageListTest, AFocusedListAnswersTheArrowsPageKeysHomeAndEnd) {
     settle();
     EXPECT_GE((adj->get_value() - before) * c.direction, c.atLeast) << gdk_keyval_name(c.key);
   }
-  const std::int64_t oldestShown = view.messages().back().seq.value_or(0);
+  const std::int64_t oldestShown = view.messages().back()->seq.value_or(0);
   ASSERT_TRUE(qv::test::pressKey(*window().get_focus(), GDK_KEY_Home));
   // Home goes to the oldest loaded row (older stored rows then come in above it).
   EXPECT_TRUE(waitFor([&] {
@@ -647,7 +647,7 @@ TEST_F(MessageListTest, ARowHandedOnToAnotherMessageShowsThatMessagesTimeAndEdit
     VirtualList& list = *view.list();
     for (std::size_t index : list.rowsWithWidgets()) {
       if (index == 0 || !list.widgetFor(index)->get_child_visible()) continue;
-      const store::MessageRow& m = view.messages()[view.messages().size() - index];
+      const store::MessageRow& m = *view.messages()[view.messages().size() - index];
       EXPECT_NE(labelStartingWith(list.widgetFor(index), metaOf(m.seq.value_or(0))), nullptr) << m.clientId;
     }
   };

@@ -135,7 +135,7 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
     const auto& shown = view.messages();
     std::size_t index = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i].serverId == serverId) index = shown.size() - i;
+      if (shown[i]->serverId == serverId) index = shown.size() - i;
     }
     if (index == 0) return "not listed";
     view.list()->scrollToIndex(index);

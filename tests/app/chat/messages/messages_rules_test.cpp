@@ -61,7 +61,8 @@ TEST(UnreadDividerTest, MarksTheOldestUnreadMessageFromOthersAsOfOpening) {
 }
 
 TEST(NewestSeqTest, UnsentMessagesAreSkippedFromEitherEnd) {
-  const std::vector<MessageRow> rows = {message("1", 5), message("u2", 4, 30), message("u2", 3, 20), message("1", 2)};
+  const std::vector<SharedMessageRow> rows = {message("1", 5), message("u2", 4, 30), message("u2", 3, 20),
+                                              message("1", 2)};
   EXPECT_EQ(newestSeqOf(rows), 30);
   EXPECT_EQ(oldestSeqOf(rows), 20);
   EXPECT_EQ(newestSeqOf({message("1", 1)}), std::nullopt);
