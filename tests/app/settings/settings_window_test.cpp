@@ -65,11 +65,11 @@ TEST_F(SettingsWindowTest, From720PxTheLayoutIsWideAndBelowCompact) {
     if (c.compact) {
       EXPECT_NE(findByText(&panel, "Máy này"), nullptr);
       EXPECT_EQ(panel.compactPage(), std::nullopt);  // opened on general: the menu
-      EXPECT_FALSE(panel.searchField()->entry().has_focus());
+      EXPECT_FALSE(panel.searchField()->entry().is_focus());
     } else {
       EXPECT_NE(findByText(&panel, "MARAVANE SOFTWARE · Quorvel"), nullptr);
       EXPECT_NE(findByText(&panel, "Máy tính này"), nullptr);
-      EXPECT_TRUE(panel.searchField()->entry().has_focus());
+      EXPECT_TRUE(panel.searchField()->entry().is_focus()) << "the window's keys go to the search field";
     }
     window().remove();
   }
