@@ -568,6 +568,15 @@ void VirtualList::on_size_allocate(Gtk::Allocation& allocation) {
                               allocation.get_height());
   }
   layout();
+  // The rows share the list's window, so GTK grows the list's clip over every row placed in it,
+  // in the window's coordinates, and draws the list within that clip rather than its window: rows
+  // kept outside the viewport would be painted over what lies around the list, as over a strip
+  // its parent keeps free below it. The list draws only its viewport and the room of its top
+  // margin, which rows scroll through up to the edge of their parent.
+  Gdk::Rectangle clip = drawnArea();
+  clip.set_x(clip.get_x() + allocation.get_x());
+  clip.set_y(clip.get_y() + allocation.get_y());
+  set_clip(clip);
 }
 
 void VirtualList::on_realize() {
@@ -594,7 +603,15 @@ void VirtualList::on_unrealize() {
   Gtk::Container::on_unrealize();
 }
 
+Gdk::Rectangle VirtualList::drawnArea() const {
+  const int room = get_margin_top();
+  return Gdk::Rectangle(0, -room, get_allocated_width(), get_allocated_height() + room);
+}
+
 bool VirtualList::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const Gdk::Rectangle area = drawnArea();
+  cr->rectangle(area.get_x(), area.get_y(), area.get_width(), area.get_height());
+  cr->clip();
   get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
   return Gtk::Container::on_draw(cr);
 }

@@ -114,6 +114,10 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   void forall_vfunc(gboolean include_internals, GtkCallback callback, gpointer callback_data) override;
 
  private:
+  // What the list paints, in its own coordinates; drawing is clipped to it, as rows placed later
+  // grow the clip GTK keeps for the list.
+  Gdk::Rectangle drawnArea() const;
+
   struct Slot {
     Gtk::Widget* widget;
     int kind;

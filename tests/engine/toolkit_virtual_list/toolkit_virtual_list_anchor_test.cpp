@@ -1,5 +1,9 @@
 // A bottom-anchored list, as the chat uses it: opening at the end, following appends, and
 // keeping what the user reads still when older rows arrive above or heights are corrected.
+#include <gtkmm/cssprovider.h>
+
+#include <array>
+
 #include "tests/engine/toolkit_virtual_list/toolkit_virtual_list_fixture.h"
 
 namespace qv::test {
@@ -79,6 +83,47 @@ TEST_F(BottomAnchoredListTest, CorrectedHeightsAboveDoNotMoveTheViewport) {
   }
   EXPECT_LT(list.verticalAdjustment()->get_upper(), upperBefore);  // the total was corrected
   expectOnlyNearRowsHaveWidgets();
+}
+
+// The list paints its rows in its viewport and in the room of its top margin, which they scroll
+// through, but never below it: a strip its parent keeps free there (as for a chat's jump pill)
+// shows none of them, whichever rows the list keeps placed out of sight.
+TEST_F(BottomAnchoredListTest, RowsArePaintedInTheViewportAndTheRoomAboveButNeverInTheStripBelow) {
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(".virtual-list > box, .virtual-list > button { background: rgb(255, 0, 0); }");
+  auto screen = Gdk::Screen::get_default();
+  Gtk::StyleContext::add_provider_for_screen(screen, css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  model_.add(0, 1000);
+  list_ = std::make_unique<VirtualList>(model_.size(), model_.rows(), VirtualListAnchor::Bottom);
+  list_->setPreparesAhead(true);
+  list_->set_margin_top(20);
+  scrolled_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scrolled_.add(*list_);
+  show(scrolled_);
+  waitForIdle();
+  settle();
+  // Red, or a row's edge darkened by its theme.
+  const auto red = [&](int y) {
+    const std::array<int, 3> rgb = pixelAt(scrolled_, 5, y);
+    return rgb[0] > 150 && rgb[1] < 60 && rgb[2] < 60;
+  };
+  const int height = scrolled_.get_allocated_height();
+  // Up a page; the list gives up a strip below; then a short scroll moves every row placed,
+  // those kept below the viewport too.
+  scrollTo(list_->verticalAdjustment()->get_value() - viewportHeight());
+  waitForIdle();
+  list_->set_margin_bottom(60);
+  settle();
+  scrollTo(list_->verticalAdjustment()->get_value() - 10);
+  waitForIdle();
+  settle();
+  ASSERT_EQ(viewportHeight(), height - 80);
+  EXPECT_TRUE(red(30)) << "the viewport";
+  EXPECT_TRUE(red(10)) << "the room above, which rows scroll through";
+  for (int y : {height - 58, height - 30, height - 2}) {
+    EXPECT_FALSE(red(y)) << "the strip below, " << height - y << " px from its bottom";
+  }
+  Gtk::StyleContext::remove_provider_for_screen(screen, css);
 }
 
 TEST_F(BottomAnchoredListTest, AShortListSitsAtTheBottom) {
