@@ -86,6 +86,7 @@ void VirtualList::notifyInserted(std::size_t at, std::size_t n) {
   // still on screen. An empty list simply starts at its first row.
   if (before > 0 && anchorIndex_ >= at) anchorIndex_ += n;
   if (pendingScroll_ && scrollTarget_.index >= at && before > 0) scrollTarget_.index += n;
+  followContent();
   relayout();
 }
 
@@ -113,6 +114,7 @@ void VirtualList::notifyRemoved(std::size_t at, std::size_t n) {
   if (pendingScroll_ && scrollTarget_.index >= at) {
     scrollTarget_.index = scrollTarget_.index >= at + n ? scrollTarget_.index - n : at;
   }
+  followContent();
   relayout();
 }
 
@@ -163,6 +165,7 @@ void VirtualList::reset(std::size_t count) {
   } else {
     anchorIndex_ = std::min(anchorIndex_, count_ - 1);
   }
+  followContent();
   relayout();
 }
 
@@ -264,6 +267,15 @@ void VirtualList::configureAdjustments(std::int64_t top) {
 
 // ---- layout
 
+// Rows added, taken or measured above the viewed one move it in the content. The adjustment
+// follows at once, not at the next layout: a scroll in between (a held Page Up as older rows
+// arrive) then counts from the rows on screen, not from where they were.
+void VirtualList::followContent() {
+  if (lastTop_ < 0 || page_ <= 0) return;
+  lastTop_ = viewportTop();
+  configureAdjustments(lastTop_);
+}
+
 void VirtualList::relayout() {
   if (!get_realized()) return;
   prepareNeeded_ = true;
@@ -362,8 +374,7 @@ bool VirtualList::prepareAheadStep() {
     const int height = heights_.height(index);
     widget->size_allocate(
         Gtk::Allocation(0, ahead_ < 0 ? -page_ - height : 2 * page_, std::max(width_, minWidth), height));
-    lastTop_ = clampTop(heights_.top(anchorIndex_) + anchorOffset_);
-    configureAdjustments(lastTop_);
+    followContent();
     return true;
   }
   return false;

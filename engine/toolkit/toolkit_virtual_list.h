@@ -153,6 +153,7 @@ class VirtualList : public Gtk::Scrollable, public Gtk::Container {
   void noteScroll(std::int64_t top);
   void scheduleAhead();
   void stopAhead();
+  void followContent();
   bool prepareAheadStep();
   int overscanFor(std::int64_t top) const;
   std::int64_t clampTop(std::int64_t top) const;

@@ -61,6 +61,35 @@ TEST_F(BottomAnchoredListTest, ScrolledUpItStaysPutOnAppendAndPrepend) {
   expectOnlyNearRowsHaveWidgets();
 }
 
+// Page Up held while older rows arrive, or rows above are taken away: the next page counts from
+// the rows on screen, even when it comes before the list lays out again.
+TEST_F(BottomAnchoredListTest, AScrollRightAfterRowsChangeAboveCountsFromTheRowsOnScreen) {
+  VirtualList& list = makeChat(1000);
+  scrollTo(list.viewportTop() - 2000);
+  for (const bool insert : {true, false}) {
+    SCOPED_TRACE(insert ? "older rows arrive" : "rows above are taken");
+    const std::size_t viewed = list.firstVisibleIndex();
+    ASSERT_GT(viewed, 100u);
+    const std::size_t shifted = insert ? viewed + 50 : viewed - 50;
+    if (insert) {
+      model_.add(0, 50);
+      list.notifyInserted(0, 50);
+    } else {
+      model_.remove(0, 50);
+      list.notifyRemoved(0, 50);
+    }
+    const auto adjustment = list.verticalAdjustment();
+    EXPECT_LE(list.rowTop(shifted), adjustment->get_value());
+    EXPECT_LT(adjustment->get_value(), list.rowTop(shifted) + list.rowHeight(shifted));
+    adjustment->set_value(adjustment->get_value() - adjustment->get_page_size());
+    settle();
+    // A page of one-line rows above the row that was first.
+    const std::size_t first = list.firstVisibleIndex();
+    EXPECT_LT(first, shifted);
+    EXPECT_GT(first + 25, shifted);
+  }
+}
+
 TEST_F(BottomAnchoredListTest, PrependAtTheEndKeepsTheEnd) {
   makeChat(5);  // shorter than the viewport
   prepend(40);
