@@ -19,16 +19,18 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_frame_sync.h"
 #include "engine/toolkit/toolkit_image_cache.h"
 #include "engine/toolkit/toolkit_keyboard.h"
 
 namespace qv::startup {
 namespace {
 
-// gtkmm and the keyboard, before anything else touches them.
+// gtkmm, the keyboard and the windows' frame timing, before anything else touches them.
 void bindToolkit(QvEngine* engine) {
   Gtk::Main::init_gtkmm_internals();
   installToolkitKeyboard(engine);
+  installFrameSyncPolicy();
 }
 
 void configureImageCache() {

@@ -23,6 +23,7 @@
 #include "app/session/session_holders.h"
 #include "app/shell/shell_holders.h"
 #include "bench/support/bench_frames.h"
+#include "engine/toolkit/toolkit_frame_sync.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/server/test_server.h"
 
@@ -38,9 +39,11 @@ inline void waitWindowFrames(Gtk::Window& window, AfterPaintHook& frames, int n)
   frames.waitFrames(n, [](const bool& done) { pumpUntil([&] { return done; }); });
 }
 
-// A shown window of width x height whose frames a benchmark waits for and times.
+// A shown window of width x height whose frames a benchmark waits for and times; its frames are
+// timed as the application's windows are.
 struct BenchWindow {
   BenchWindow(int width, int height) {
+    installFrameSyncPolicy();
     window.set_default_size(width, height);
     window.show_all();
     frames.attach(GTK_WIDGET(window.gobj()));

@@ -1,0 +1,63 @@
+#include "engine/toolkit/toolkit_frame_sync.h"
+
+#include <gtk/gtk.h>
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <cstring>
+
+namespace qv {
+namespace {
+
+#ifdef GDK_WINDOWING_X11
+
+bool hasWindowManager(GdkScreen* screen) {
+  const char* name = gdk_x11_screen_get_window_manager_name(screen);
+  return name != nullptr && std::strcmp(name, "unknown") != 0;
+}
+
+void applyTo(GtkWidget* window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(window);
+  if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return;
+  gdk_x11_window_set_frame_sync_enabled(gdkWindow, hasWindowManager(gdk_window_get_screen(gdkWindow)));
+}
+
+// A window manager that starts or quits changes the answer for the windows already shown.
+void followWindowManager(GdkScreen* screen) {
+  static GdkScreen* followed = nullptr;
+  if (followed == screen) return;
+  followed = screen;
+  g_signal_connect(screen, "window-manager-changed", G_CALLBACK(+[](GdkScreen*, gpointer) {
+                     GList* windows = gtk_window_list_toplevels();
+                     for (GList* it = windows; it != nullptr; it = it->next) applyTo(GTK_WIDGET(it->data));
+                     g_list_free(windows);
+                   }),
+                   nullptr);
+}
+
+// Run as each window maps, after GTK's own map: its GDK window exists, and no frame of it was
+// drawn yet.
+void onWindowMap(GtkWidget* window) {
+  g_signal_chain_from_overridden_handler(window);
+  GdkWindow* gdkWindow = gtk_widget_get_window(window);
+  if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return;
+  applyTo(window);
+  followWindowManager(gdk_window_get_screen(gdkWindow));
+}
+
+#endif
+
+}  // namespace
+
+void installFrameSyncPolicy() {
+#ifdef GDK_WINDOWING_X11
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  g_signal_override_class_handler("map", GTK_TYPE_WINDOW, G_CALLBACK(onWindowMap));
+#endif
+}
+
+}  // namespace qv
