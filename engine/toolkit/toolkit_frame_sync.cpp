@@ -18,9 +18,13 @@ bool hasWindowManager(GdkScreen* screen) {
   return name != nullptr && std::strcmp(name, "unknown") != 0;
 }
 
-void applyTo(GtkWidget* window) {
+// The widget's GDK window when it is shown on X, else null.
+GdkWindow* x11WindowOf(GtkWidget* window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return;
+  return gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow) ? gdkWindow : nullptr;
+}
+
+void applyTo(GdkWindow* gdkWindow) {
   gdk_x11_window_set_frame_sync_enabled(gdkWindow, hasWindowManager(gdk_window_get_screen(gdkWindow)));
 }
 
@@ -31,7 +35,9 @@ void followWindowManager(GdkScreen* screen) {
   followed = screen;
   g_signal_connect(screen, "window-manager-changed", G_CALLBACK(+[](GdkScreen*, gpointer) {
                      GList* windows = gtk_window_list_toplevels();
-                     for (GList* it = windows; it != nullptr; it = it->next) applyTo(GTK_WIDGET(it->data));
+                     for (GList* it = windows; it != nullptr; it = it->next) {
+                       if (GdkWindow* gdkWindow = x11WindowOf(GTK_WIDGET(it->data))) applyTo(gdkWindow);
+                     }
                      g_list_free(windows);
                    }),
                    nullptr);
@@ -41,9 +47,9 @@ void followWindowManager(GdkScreen* screen) {
 // drawn yet.
 void onWindowMap(GtkWidget* window) {
   g_signal_chain_from_overridden_handler(window);
-  GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return;
-  applyTo(window);
+  GdkWindow* gdkWindow = x11WindowOf(window);
+  if (gdkWindow == nullptr) return;
+  applyTo(gdkWindow);
   followWindowManager(gdk_window_get_screen(gdkWindow));
 }
 
