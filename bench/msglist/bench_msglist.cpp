@@ -4,8 +4,9 @@
 // - first frame: from setting the open conversation (its pane in a fresh account scope, so its
 //   queries run anew) to the end of the first frame that drew message rows, for a conversation
 //   of 100,000 stored messages beside one of 100, one run each; and for a conversation of one
-//   stored message of 400,000 letters beside one of one short message, the median of seven runs
-//   each, taken in turns (QV_BENCH_OPEN_RUNS sets how many, for a steadier figure);
+//   stored message of 400,000 letters beside one of one short message, the median of fifteen
+//   runs each, taken in turns (QV_BENCH_OPEN_RUNS sets how many): their difference is a tenth of
+//   an opening, and one opening varies by more than that;
 // - 40 page-ups through a conversation of 2,000 stored messages, one per frame, each timed from
 //   its tick to the end of paint (the list widens its page from the stored rows on the way),
 //   beside the same run through a conversation of 100, which goes back to its newest end (in a
@@ -48,7 +49,7 @@ constexpr int kMany = 100'000;
 constexpr int kPaged = 2'000;
 constexpr int kPageUps = 40;
 constexpr std::size_t kHugeLetters = 400'000;
-constexpr int kOpenRuns = 7;
+constexpr int kOpenRuns = 15;
 
 std::int64_t nowMicros() { return g_get_monotonic_time(); }
 
