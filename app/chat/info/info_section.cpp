@@ -7,12 +7,16 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_revealer_content.h"
 
 namespace qv::chat {
 
 ConversationInfoSection::ConversationInfoSection(const std::string& title, std::optional<SectionAction> trailing,
                                                  bool initiallyExpanded)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), title_(title), expanded_(initiallyExpanded) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      title_(title),
+      expanded_(initiallyExpanded),
+      revealer_(makeContentRevealer()) {
   auto* header = Gtk::make_managed<ui::HoverRegion>(title, AccessibleRole::toggleButton, [this] { toggle(); });
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_margin_start(16);
@@ -33,24 +37,30 @@ ConversationInfoSection::ConversationInfoSection(const std::string& title, std::
   row->pack_start(*chevron_, false, false);
   header->add(*row);
   pack_start(*header, false, false);
-  revealer_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
-  revealer_.set_transition_duration(180);
-  revealer_.set_reveal_child(expanded_);
-  pack_start(revealer_, false, false);
+  revealer_->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
+  revealer_->set_transition_duration(180);
+  revealer_->set_reveal_child(expanded_);
+  pack_start(*revealer_, false, false);
 }
 
 void ConversationInfoSection::setBody(Gtk::Widget* body) {
-  destroyChildren(revealer_);
+  Gtk::Box& content = revealerContent(*revealer_);
+  destroyChildren(content);
   body->set_margin_start(16);
   body->set_margin_end(16);
   body->set_margin_bottom(12);
-  revealer_.add(*body);
+  content.pack_start(*body, false, false);
   body->show_all();
+}
+
+Gtk::Widget* ConversationInfoSection::body() {
+  const std::vector<Gtk::Widget*> children = revealerContent(*revealer_).get_children();
+  return children.empty() ? nullptr : children.front();
 }
 
 void ConversationInfoSection::toggle() {
   expanded_ = !expanded_;
-  revealer_.set_reveal_child(expanded_);
+  revealer_->set_reveal_child(expanded_);
   chevron_->set_text(ui::iconText(expanded_ ? ui::glyph::chevronDown : ui::glyph::chevronRight));
 }
 

@@ -29,12 +29,14 @@ class ConversationInfoSection : public Gtk::Box {
   void toggle();
   // Replaces the body (a new managed widget); the old one goes.
   void setBody(Gtk::Widget* body);
-  Gtk::Widget* body() { return revealer_.get_child(); }
+  Gtk::Widget* body();
 
  private:
   std::string title_;
   bool expanded_;
-  Gtk::Revealer revealer_;
+  // Made with its content box (engine/toolkit/toolkit_revealer_content.h): a body set after the
+  // panel was shown and taken off the screen goes into the box, never into the revealer itself.
+  Gtk::Revealer* revealer_;
   Gtk::Label* chevron_ = nullptr;
 };
 

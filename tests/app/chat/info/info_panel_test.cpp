@@ -2,6 +2,7 @@
 // server: a group's members with their order, presence refreshes and removal; the pictures
 // preview, the links preview and the clean-up of downloaded files; and a new group from a direct
 // conversation whose picker keeps a person the user took out unchosen.
+#include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
 #include <cmath>
@@ -15,10 +16,12 @@
 #include "app/chat/info/info_members.h"
 #include "app/chat/info/info_panel.h"
 #include "app/chat/info/info_presence.h"
+#include "app/chat/info/info_section.h"
 #include "app/chat/info/info_slide_in.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/support/loop/test_loop.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 
 namespace qv::chat {
@@ -187,6 +190,39 @@ TEST_F(InfoPanelTest, AGroupListsItsMembersKeepsTheirPresenceFreshAndRemovesOne)
   ASSERT_TRUE(waitFor([&] { return requestsOf("remove_conversation_member").size() == 1; }));
   EXPECT_EQ(requestsOf("remove_conversation_member").front().value("user_id", ""), "u2");
   EXPECT_TRUE(waitFor([&] { return findByText(&window(), "Đã xoá Lan Anh khỏi nhóm") != nullptr; }));
+}
+
+// GTK 3's revealer keeps its inner window after it is taken off the screen and hands that freed
+// window to a child added later: a section that was shown once takes a new body without it.
+TEST_F(InfoPanelTest, ASectionTakenOffTheScreenTakesANewBodyWithoutItsFreedWindow) {
+  static int criticals = 0;
+  criticals = 0;
+  const guint handler = g_log_set_handler(
+      "GLib-GObject", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+  auto* section = Gtk::manage(new ConversationInfoSection("Thành viên nhóm", std::nullopt, true));
+  {
+    Gtk::Window window;
+    window.add(*section);
+    section->setBody(Gtk::make_managed<Gtk::Label>("Lan Anh"));
+    window.show_all();
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return section->get_mapped(); }));
+    section->reference();  // kept while off the screen, as a keyed widget is
+    window.remove();
+  }
+  qv::test::drainContext();
+  ASSERT_FALSE(section->get_realized());
+  section->setBody(Gtk::make_managed<Gtk::Label>("Minh Quân"));
+  Gtk::Window again;
+  again.add(*section);
+  again.show_all();
+  section->unreference();
+  EXPECT_TRUE(qv::test::pumpUntil([&] { return section->get_mapped(); }));
+  g_log_remove_handler("GLib-GObject", handler);
+  EXPECT_EQ(criticals, 0);
+  auto* body = dynamic_cast<Gtk::Label*>(section->body());
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->get_text(), "Minh Quân");
 }
 
 TEST_F(InfoPanelTest, ANewViewSlidesInFromTheRightAndTheFirstOneDoesNot) {
