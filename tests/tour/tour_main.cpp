@@ -1,8 +1,9 @@
 // Walks the running client's screens as a person would, at several window widths, saves a picture
 // of each and checks what it shows (tests/tour/tour_checks.h). Started by tests/tour/tour-session.
 //
-//   qv_tour --pid <client> --out <folder> --theme light|dark [--only <screen>,...]
+//   qv_tour --pid <client> --out <folder> --theme light|dark [--part <part>] [--only <screen>,...]
 //           [--expect <text>] [--dump]
+//   qv_tour --list-parts
 //
 // Ends with 0 when every check held (with --expect: when a failed check reported that text), 1
 // otherwise.
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   // Each line as it happens, so a run under ctest shows how far the tour came.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   qv::tour::Options options;
+  if (argc == 2 && std::strcmp(argv[1], "--list-parts") == 0) {
+    for (const std::string& part : qv::tour::partNames()) std::printf("%s\n", part.c_str());
+    return 0;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
     if (a == "--pid") options.pid = std::atoi(next().c_str());
     else if (a == "--out") options.out = next();
     else if (a == "--theme") options.theme = next();
+    else if (a == "--part") options.part = next();
     else if (a == "--only") options.only = next();
     else if (a == "--expect") options.expect = next();
     else if (a == "--dump") options.dump = true;

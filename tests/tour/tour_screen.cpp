@@ -16,16 +16,27 @@ namespace qv::tour {
 
 namespace {
 
-// How often a wait looks again; a reading of the whole tree takes longer than this anyway.
+// How often a wait looks again.
 constexpr auto kPoll = std::chrono::milliseconds(60);
-// Deeper than any screen the client builds; a guard against a cycle in a broken tree.
-constexpr int kMaxDepth = 80;
+// A screen is at rest when nothing was drawn for this long: longer than the gaps between the frames
+// of a transition and the client's answer to an input, its loopback requests included.
+constexpr int kQuietMs = 100;
+// What a client had queued when it answered a question is drawn within this long: a few frames.
+constexpr int kAfterAnswerMs = 50;
+// A screen still drawing after this long has something that never rests.
+constexpr int kRestlessMs = 1000;
+// A reading serves for this long while nothing is drawn: a name that changed without a drawing is
+// found on the next one.
+constexpr auto kReadingKept = std::chrono::milliseconds(1000);
 
-std::string takeString(gchar* text) {
-  std::string out = text != nullptr ? text : "";
-  g_free(text);
+std::string signature(const std::vector<Node>& nodes) {
+  std::string out;
+  for (const Node& n : nodes) out += n.name + '\x1f' + n.text + '\x1f' + describe(n.extents) + '\x1e';
   return out;
 }
+
+// Deeper than any screen the client builds; a guard against a cycle in a broken tree.
+constexpr int kMaxDepth = 80;
 
 void pump() {
   while (g_main_context_iteration(nullptr, FALSE)) {
@@ -79,10 +90,17 @@ Screen::Screen() {
     std::fprintf(stderr, "tour: AT-SPI could not be reached (no session bus?)\n");
     std::exit(2);
   }
+  std::string unreached;
+  bus_ = connectAccessibilityBus(unreached);
+  if (bus_ == nullptr) {
+    std::fprintf(stderr, "tour: %s\n", unreached.c_str());
+    std::exit(2);
+  }
 }
 
 Screen::~Screen() {
-  clear();
+  reader_.reset();
+  if (bus_ != nullptr) g_object_unref(bus_);
   if (frame_ != nullptr) g_object_unref(frame_);
   if (app_ != nullptr) g_object_unref(app_);
 }
@@ -109,68 +127,24 @@ bool Screen::attach(int pid, int timeoutMs) {
       frame_ = atspi_accessible_get_child_at_index(app_, 0, nullptr);
     }
     if (window_ == 0) window_ = windowOfPid(display_, DefaultRootWindow(display_), pid, 0);
-    if (app_ != nullptr && frame_ != nullptr && window_ != 0) return true;
+    if (app_ != nullptr && frame_ != nullptr && window_ != 0) {
+      reader_ = std::make_unique<TreeReader>(bus_, ATSPI_OBJECT(app_)->app->bus_name);
+      return true;
+    }
     std::this_thread::sleep_for(kPoll);
   }
   return false;
 }
 
-void Screen::clear() {
-  for (Node& node : nodes_) g_object_unref(node.object);
-  nodes_.clear();
-}
-
-void Screen::walk(AtspiAccessible* object, int depth) {
-  if (depth > kMaxDepth) return;
-  AtspiStateSet* states = atspi_accessible_get_state_set(object);
-  const bool showing = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
-  if (states != nullptr) g_object_unref(states);
-  if (!showing) return;
-  Node node;
-  node.object = static_cast<AtspiAccessible*>(g_object_ref(object));
-  node.role = atspi_accessible_get_role(object, nullptr);
-  node.roleName = takeString(atspi_accessible_get_role_name(object, nullptr));
-  node.name = takeString(atspi_accessible_get_name(object, nullptr));
-  node.depth = depth;
-  if (AtspiText* text = atspi_accessible_get_text_iface(object)) {
-    const int length = atspi_text_get_character_count(text, nullptr);
-    if (length > 0) {
-      std::string content = takeString(atspi_text_get_text(text, 0, std::min(length, 4000), nullptr));
-      if (content != node.name) node.text = std::move(content);
-    }
-    g_object_unref(text);
-  }
-  if (AtspiComponent* component = atspi_accessible_get_component_iface(object)) {
-    if (AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
-      node.extents = {r->x, r->y, r->width, r->height};
-      g_free(r);
-    }
-    g_object_unref(component);
-  }
-  nodes_.push_back(std::move(node));
-  const int count = atspi_accessible_get_child_count(object, nullptr);
-  for (int i = 0; i < count; ++i) {
-    AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr);
-    if (child == nullptr) continue;
-    walk(child, depth + 1);
-    g_object_unref(child);
-  }
-}
-
 const std::vector<Node>& Screen::read() {
   pump();
-  clear();
-  if (app_ == nullptr) return nodes_;
-  // Each reading asks the client afresh, so it never mixes in what an earlier screen showed. (With
-  // no cache at all the library's own event handler calls back into the bus and hangs.)
-  atspi_accessible_clear_cache(app_);
-  const int count = atspi_accessible_get_child_count(app_, nullptr);
-  for (int i = 0; i < count; ++i) {
-    AtspiAccessible* child = atspi_accessible_get_child_at_index(app_, i, nullptr);
-    if (child == nullptr) continue;
-    walk(child, 0);
-    g_object_unref(child);
-  }
+  // Nothing drawn and no input since the last reading: the screen is as it was read.
+  const auto changed = drawing_.lastChange();
+  if (reader_ != nullptr && readAt_ > changed && DrawingWatch::Clock::now() - readAt_ < kReadingKept) return nodes_;
+  readAt_ = DrawingWatch::Clock::now();
+  nodes_.clear();
+  if (reader_ == nullptr) return nodes_;
+  nodes_ = reader_->read(kMaxDepth);
   return nodes_;
 }
 
@@ -184,20 +158,30 @@ bool Screen::waitFor(const std::function<bool(const std::vector<Node>&)>& pred, 
 }
 
 void Screen::settle(int timeoutMs) {
-  auto signature = [](const std::vector<Node>& nodes) {
-    std::string out;
-    for (const Node& n : nodes) out += n.name + '\x1f' + n.text + '\x1f' + describe(n.extents) + '\x1e';
-    return out;
-  };
+  const auto end = DrawingWatch::Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // After a quiet moment the screen is what it shows, and its reading is taken. A client busy with
+  // a long piece of work draws nothing meanwhile, so it is asked a question too: it answers once
+  // that work is done, and what it had queued is drawn within a few frames of its answer.
+  if (drawing_.quiet(kQuietMs, std::min(timeoutMs, kRestlessMs))) {
+    if (reader_ != nullptr) reader_->ping();
+    if (drawing_.quiet(kAfterAnswerMs, std::min(timeoutMs, kRestlessMs))) {
+      read();
+      return;
+    }
+  }
+  // Something keeps drawing (a spinner, an animation): a tree that stayed the same over two
+  // readings has settled.
   std::string last = signature(read());
-  waitFor(
-      [&](const std::vector<Node>& nodes) {
-        std::string now = signature(nodes);
-        const bool same = now == last;
-        last = std::move(now);
-        return same;
-      },
-      timeoutMs);
+  while (DrawingWatch::Clock::now() < end) {
+    if (drawing_.quiet(kQuietMs, kQuietMs)) {
+      read();
+      return;
+    }
+    std::this_thread::sleep_for(kPoll);
+    std::string now = signature(read());
+    if (now == last) return;
+    last = std::move(now);
+  }
 }
 
 const Node* Screen::find(AtspiRole role, const std::string& name) {
@@ -297,7 +281,11 @@ void Screen::resize(int width, int height) {
   sync();
 }
 
-void Screen::sync() { XSync(display_, False); }
+// Whatever sends input ends here: the screen counts as changed from now on.
+void Screen::sync() {
+  XSync(display_, False);
+  drawing_.touched();
+}
 
 void Screen::clickAt(int x, int y, int button) {
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
@@ -306,6 +294,19 @@ void Screen::clickAt(int x, int y, int button) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  sync();
+}
+
+void Screen::wheelAt(int x, int y, bool up, int steps) {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const unsigned button = up ? 4 : 5;
+  for (int step = 0; step < steps; ++step) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  }
   sync();
 }
 

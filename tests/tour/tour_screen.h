@@ -3,11 +3,14 @@
 #pragma once
 
 #include "tests/tour/tour_checks.h"
+#include "tests/tour/tour_drawing.h"
+#include "tests/tour/tour_tree_reader.h"
 
 #include <X11/Xlib.h>
 #include <atspi/atspi.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,17 +19,6 @@ namespace qv::tour {
 struct Point {
   int x = 0;
   int y = 0;
-};
-
-// One shown element of the tree, as read at one moment.
-struct Node {
-  AtspiAccessible* object = nullptr;  // owned by the Screen's last reading
-  AtspiRole role = ATSPI_ROLE_INVALID;
-  std::string roleName;
-  std::string name;
-  std::string text;  // the Text interface's content when it differs from the name
-  Rect extents;
-  int depth = 0;
 };
 
 class Screen {
@@ -40,13 +32,14 @@ class Screen {
   // Waits (up to timeoutMs) for the program with this process id to show a window, and keeps it.
   bool attach(int pid, int timeoutMs);
 
-  // The shown elements of the client, depth first. Each reading replaces the one before.
+  // The shown elements of the client, depth first. Each reading replaces the one before; while
+  // nothing is drawn and no input is sent, the last one serves again.
   const std::vector<Node>& read();
   const std::vector<Node>& last() const { return nodes_; }  // the latest reading, not read again
   // Reads until pred holds for a reading; false after timeoutMs.
   bool waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs);
-  // Reads until two readings in a row show the same texts at the same places (the screen has
-  // settled), at most timeoutMs.
+  // Waits (at most timeoutMs) until the screen has settled: nothing was drawn for a moment, and the
+  // reading taken then is the latest.
   void settle(int timeoutMs = 4000);
 
   // The first shown node with this role whose name equals name (any name when empty).
@@ -64,6 +57,8 @@ class Screen {
 
   void click(const Node& node, int button = 1);
   void clickAt(int x, int y, int button = 1);
+  // The wheel turned steps notches (X buttons 4 up, 5 down) with the pointer at x, y.
+  void wheelAt(int x, int y, bool up, int steps);
   // The pointer over node without a press, as a person hovers it.
   void pointAt(const Node& node);
   // The pointer off every window of the client, as a hand leaves the mouse before a screen is
@@ -87,15 +82,17 @@ class Screen {
   void pointTo(Point at);
   std::vector<Window> clientWindows();  // shown, other than the main one
   bool tooltipShown();
-  void walk(AtspiAccessible* object, int depth);
   void sync();
-  void clear();
 
   Display* display_ = nullptr;
   Window window_ = 0;
   AtspiAccessible* app_ = nullptr;
   AtspiAccessible* frame_ = nullptr;
+  GDBusConnection* bus_ = nullptr;
+  std::unique_ptr<TreeReader> reader_;
+  DrawingWatch drawing_;
   std::vector<Node> nodes_;
+  DrawingWatch::Clock::time_point readAt_;
 };
 
 }  // namespace qv::tour

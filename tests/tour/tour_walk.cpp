@@ -64,6 +64,8 @@ class Tour {
     const Screen::Rest rest = screen_.pointAway(kTooltipMs);
     if (!rest.tooltipGone) fail(std::string(file) + ": a tooltip stayed with the pointer away");
     screen_.settle();
+    // The reading taken at rest is the one pictured next.
+    screen_.read();
     check(file);
     if (options_.dump) dump();
     if (screen_.capture(path)) pictures_.push_back(path);
@@ -79,6 +81,10 @@ class Tour {
 
   int finish() {
     std::printf("tour: %zu pictures in %s\n", pictures_.size(), options_.out.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
+    const std::string part = !options_.only.empty() ? options_.only : !options_.part.empty() ? options_.part : "all";
+    std::printf("tour %s %s: %zu pictures in %.0f s = %.2f s a picture\n", part.c_str(), options_.theme.c_str(),
+                pictures_.size(), seconds, pictures_.empty() ? 0.0 : seconds / static_cast<double>(pictures_.size()));
     if (!options_.expect.empty()) {
       const bool seen = std::any_of(failures_.begin(), failures_.end(),
                                     [&](const std::string& f) { return f.find(options_.expect) != std::string::npos; });
@@ -296,7 +302,7 @@ const Node* shownPicture(Screen& s) {
 bool turnWheel(Screen& s, bool up, int steps) {
   const std::optional<Rect> area = historyOnScreen(s);
   if (!area) return false;
-  for (int step = 0; step < steps; ++step) s.clickAt(area->x + area->width / 2, area->y + area->height / 2, up ? 4 : 5);
+  s.wheelAt(area->x + area->width / 2, area->y + area->height / 2, up, steps);
   s.settle();
   return true;
 }
@@ -505,7 +511,7 @@ const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole
       return found;
     }
     const bool up = found && found->extents.y < pane->y;
-    s.clickAt(pane->x + pane->width / 2, pane->y + pane->height / 2, up ? 4 : 5);
+    s.wheelAt(pane->x + pane->width / 2, pane->y + pane->height / 2, up, 1);
     s.settle(1000);
   }
   return nullptr;
@@ -875,10 +881,11 @@ void closeAskAi(Tour& tour) {
 
 struct Step {
   const char* name;
+  const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
   std::function<bool(Tour&)> open;   // false: the screen could not be reached
   std::function<void(Tour&)> close;  // back to where the next step starts, also after a failed open
   bool popup = false;                // opened and closed at each width
-  bool onTheWay = false;             // later screens start from it
+  bool everyPart = false;            // every part walks it first: the way in to all the others
   int fromWidth = 0;                 // narrower windows do not have it (the list folds into a strip)
 };
 
@@ -886,88 +893,129 @@ void nothing(Tour&) {}
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
-      {"login", login, nothing, false, true},
-      {"shell", shell, nothing, false, true},
-      {"filter-sheet", filterSheet, closePopups, true, false, 900},
-      {"list-menu", listMenu, closePopups, true, false, 900},
-      {"conversation", conversation, nothing, false, true},
-      {"message-menu", messageMenu, closePopups, true},
-      {"info-panel", infoPanel, escape},
-      {"search", search, closePopups, true},
-      {"media-viewer", mediaViewer, closeViewer, true},
-      {"forward", forward, closePopups, true},
-      {"reply-suggestions", replySuggestions, nothing},
-      {"settings-general", settingsPage("Chung"), closePopups, true},
-      {"settings-account", settingsPage("Tài khoản"), closePopups, true},
-      {"settings-notifications", settingsPage("Thông báo"), closePopups, true},
-      {"settings-privacy", settingsPage("Quyền riêng tư & bảo mật"), closePopups, true},
-      {"settings-storage", settingsPage("Dữ liệu trên máy"), closePopups, true},
-      {"settings-database", settingsPage("Cơ sở dữ liệu"), closePopups, true},
-      {"settings-logs", settingsPage("Nhật ký & kết nối"), closePopups, true},
-      {"notifications", notifications, nothing},
-      {"tasks-section", tasksSection, nothing},
-      {"project-page", projectPage, nothing},
-      {"tasks-project", tasksProject, nothing},
-      {"planning-board", planningBoard, closePlanningBoard},
-      {"planning-timeline", planningTimeline, closePlanningTimeline},
-      {"tasks-task", tasksTask, nothing},
-      {"task-detail", taskDetail, closeTaskDetail},
-      {"checklist-item", checklistItem, closeDetailDialog, true},
-      {"result-entry", resultEntry, closeDetailDialog, true},
-      {"inspection", inspection, closeDetailDialog, true},
-      {"create-task", createTask, closePopups, true},
-      {"template-picker", templatePicker, closePopups, true},
-      {"create-project", createProject, closeCreateProject, true},
-      {"project-menu", projectMenu, closeCreateTask, true},
-      {"people-picker", peoplePicker, closeCreateTask, true},
-      {"work-kind", workKind, closeCreateTask, true},
-      {"planning-calendar-month", calendarMonth, nothing},
-      {"planning-calendar-week", calendarWeek, closeCalendar},
-      {"project-report", projectReport, closePopups, true},
-      {"project-items", projectItems, closePopups, true},
-      {"editor-toolbar", editorToolbar, closeEditor, true},
-      {"editor-fullscreen", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
+      {"login", "shell", login, nothing, false, true},
+      {"shell", "shell", shell, nothing, false, true},
+      {"filter-sheet", "shell", filterSheet, closePopups, true, false, 900},
+      {"list-menu", "shell", listMenu, closePopups, true, false, 900},
+      {"conversation", "conversation", conversation, nothing},
+      {"message-menu", "conversation", messageMenu, closePopups, true},
+      {"info-panel", "conversation", infoPanel, escape},
+      {"search", "conversation", search, closePopups, true},
+      {"media-viewer", "conversation", mediaViewer, closeViewer, true},
+      {"forward", "conversation", forward, closePopups, true},
+      {"reply-suggestions", "conversation", replySuggestions, nothing},
+      {"settings-general", "settings", settingsPage("Chung"), closePopups, true},
+      {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, true},
+      {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, true},
+      {"settings-privacy", "settings", settingsPage("Quyền riêng tư & bảo mật"), closePopups, true},
+      {"settings-storage", "settings", settingsPage("Dữ liệu trên máy"), closePopups, true},
+      {"settings-database", "settings", settingsPage("Cơ sở dữ liệu"), closePopups, true},
+      {"settings-logs", "settings", settingsPage("Nhật ký & kết nối"), closePopups, true},
+      {"notifications", "settings", notifications, nothing},
+      {"tasks-section", "tasks", tasksSection, nothing},
+      {"project-page", "tasks", projectPage, nothing},
+      {"tasks-project", "tasks", tasksProject, nothing},
+      {"planning-board", "planning", planningBoard, closePlanningBoard},
+      {"planning-timeline", "planning", planningTimeline, closePlanningTimeline},
+      {"tasks-task", "tasks", tasksTask, nothing},
+      {"task-detail", "tasks", taskDetail, closeTaskDetail},
+      {"checklist-item", "tasks", checklistItem, closeDetailDialog, true},
+      {"result-entry", "tasks", resultEntry, closeDetailDialog, true},
+      {"inspection", "tasks", inspection, closeDetailDialog, true},
+      {"create-task", "tasks", createTask, closePopups, true},
+      {"template-picker", "tasks", templatePicker, closePopups, true},
+      {"create-project", "tasks", createProject, closeCreateProject, true},
+      {"project-menu", "tasks", projectMenu, closeCreateTask, true},
+      {"people-picker", "tasks", peoplePicker, closeCreateTask, true},
+      {"work-kind", "tasks", workKind, closeCreateTask, true},
+      {"planning-calendar-month", "planning", calendarMonth, nothing},
+      {"planning-calendar-week", "planning", calendarWeek, closeCalendar},
+      {"project-report", "planning", projectReport, closePopups, true},
+      {"project-items", "planning", projectItems, closePopups, true},
+      {"editor-toolbar", "editor", editorToolbar, closeEditor, true},
+      {"editor-fullscreen", "editor", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
        closeEditor, true},
-      {"editor-library", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true},
-      {"editor-table", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true},
-      {"editor-video", editorVideo, closeEditor, true},
-      {"editor-source", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true},
-      {"editor-findreplace", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true},
-      {"editor-shortcuts", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true},
+      {"editor-library", "editor", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true},
+      {"editor-table", "editor", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true},
+      {"editor-video", "editor", editorVideo, closeEditor, true},
+      {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true},
+      {"editor-findreplace", "editor", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true},
+      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size.
-      {"ask-ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
-      {"ask-ai-checklist", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
-      {"account-menu", accountMenu, closePopups, true},
-      {"lock", lock, nothing},
+      {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
+      {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
+      {"account-menu", "shell", accountMenu, closePopups, true},
+      {"lock", "shell", lock, nothing},
   };
   return all;
 }
 
-bool wanted(const Options& options, const std::string& name) {
-  if (options.only.empty()) return true;
-  return ("," + options.only + ",").find("," + name + ",") != std::string::npos;
+// Pictured in this run: the screens --only names, else the steps of --part, else every step.
+bool pictured(const Options& options, const Step& step) {
+  if (!options.only.empty()) return ("," + options.only + ",").find("," + std::string(step.name) + ",") != std::string::npos;
+  return options.part.empty() || options.part == step.part;
 }
 
-std::string lastWanted(const Options& options) {
-  std::string last;
-  for (const Step& step : steps()) {
-    if (wanted(options, step.name)) last = step.name;
+// Walked in this run: the way in every part shares, and the steps of each part with a pictured
+// screen, as later steps of a part start where its earlier ones left the client.
+bool walked(const Options& options, const Step& step) {
+  if (step.everyPart) return true;
+  return std::any_of(steps().begin(), steps().end(),
+                     [&](const Step& other) { return other.part == std::string(step.part) && pictured(options, other); });
+}
+
+// A run's pictures are taken afresh: one left by an earlier run of a screen it no longer has at
+// some width would pass for this run's.
+void removeOldPictures(const Options& options, int number, const Step& step) {
+  char prefix[160];
+  std::snprintf(prefix, sizeof prefix, "tour-%02d-%s-", number, step.name);
+  const std::string suffix = "-" + options.theme + ".png";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(options.out, error)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) == 0 && file.size() > suffix.size() &&
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      std::filesystem::remove(entry.path(), error);
+    }
   }
-  return last;
 }
 
 }  // namespace
 
+std::vector<std::string> partNames() {
+  std::vector<std::string> names;
+  for (const Step& step : steps()) {
+    if (std::find(names.begin(), names.end(), step.part) == names.end()) names.emplace_back(step.part);
+  }
+  return names;
+}
+
 int runTour(Screen& screen, const Options& options) {
   std::filesystem::create_directories(options.out);
+  const std::vector<std::string> parts = partNames();
+  if (!options.part.empty() && std::find(parts.begin(), parts.end(), options.part) == parts.end()) {
+    std::fprintf(stderr, "tour: no part named %s\n", options.part.c_str());
+    return 2;
+  }
+  int lastPictured = 0;
+  for (std::size_t i = 0; i < steps().size(); ++i) {
+    if (pictured(options, steps()[i])) {
+      lastPictured = static_cast<int>(i) + 1;
+      removeOldPictures(options, lastPictured, steps()[i]);
+    }
+  }
   Tour tour(screen, options);
   tour.widen(kWidths[0]);
   int number = 0;
   for (const Step& step : steps()) {
+    // Numbered in the whole tour's order, whichever part is walked.
     ++number;
-    // A part of the tour on its own still signs in and opens a conversation on the way.
-    if (!wanted(options, step.name) && !step.onTheWay) continue;
+    if (number > lastPictured) break;
+    if (!walked(options, step)) continue;
+    const bool picture = pictured(options, step);
+    // A popup closes back to where it was opened: no later step needs it.
+    if (step.popup && !picture) continue;
     if (step.popup) {
       // A popup is opened afresh at each width, where it places itself for that layout.
       for (const int width : kWidths) {
@@ -979,7 +1027,7 @@ int runTour(Screen& screen, const Options& options) {
           step.close(tour);
           continue;
         }
-        if (wanted(options, step.name)) tour.look(number, step.name, width);
+        if (picture) tour.look(number, step.name, width);
         step.close(tour);
       }
       tour.widen(kWidths[0]);
@@ -989,7 +1037,7 @@ int runTour(Screen& screen, const Options& options) {
         step.close(tour);
         continue;
       }
-      if (wanted(options, step.name)) {
+      if (picture) {
         for (const int width : kWidths) {
           tour.widen(width);
           tour.look(number, step.name, width);
@@ -998,7 +1046,6 @@ int runTour(Screen& screen, const Options& options) {
       }
       step.close(tour);
     }
-    if (!options.only.empty() && lastWanted(options) == step.name) break;
   }
   return tour.finish();
 }

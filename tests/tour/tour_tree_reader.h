@@ -1,0 +1,54 @@
+// Reads the shown part of a program's accessibility tree straight off the accessibility bus. Every
+// question about the elements found so far is in flight at once, so a reading takes as long as the
+// program needs to answer them, with no wait for a round trip between two questions; the whole
+// text of an element is one question. Each reading is the program's own answer of the moment:
+// the bridge's bulk cache is not used, as it may still hold elements the program has freed.
+#pragma once
+
+#include "tests/tour/tour_checks.h"
+
+#include <atspi/atspi.h>
+#include <gio/gio.h>
+
+#include <string>
+#include <vector>
+
+namespace qv::tour {
+
+// One shown element of the tree, as read at one moment.
+struct Node {
+  AtspiRole role = ATSPI_ROLE_INVALID;
+  std::string roleName;
+  std::string name;
+  std::string text;  // the Text interface's content when it differs from the name
+  Rect extents;      // on the screen
+  int depth = 0;     // 0: a window of the program
+};
+
+class TreeReader {
+ public:
+  // bus: a connection to the accessibility bus; program: the program's name on it.
+  TreeReader(GDBusConnection* bus, std::string program);
+  ~TreeReader();
+  TreeReader(const TreeReader&) = delete;
+  TreeReader& operator=(const TreeReader&) = delete;
+
+  // The shown elements below the program's root (its windows at depth 0), depth first, children
+  // in their order; nothing deeper than maxDepth. An element that vanishes while it is read is
+  // left out with what it holds.
+  std::vector<Node> read(int maxDepth);
+
+  // Returns once the program has answered a question: it has handled what it was sent before.
+  void ping();
+
+ private:
+  GDBusConnection* bus_;
+  std::string program_;
+  GMainContext* context_;
+};
+
+// The accessibility bus of this session, as every assistive program reaches it; nothing when the
+// session has none (the message says why).
+GDBusConnection* connectAccessibilityBus(std::string& error);
+
+}  // namespace qv::tour
