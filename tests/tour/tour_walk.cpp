@@ -757,7 +757,8 @@ bool workKind(Tour& tour) {
 }
 
 // Escape closes the editor's own dialogs and full screen, the topmost first; the description
-// dialog itself closes on "Huỷ" (or its header's close), and then the task it describes.
+// dialog itself closes on "Huỷ" (or its header's close). The task it describes stays open for the
+// next of the editor's screens.
 void closeEditor(Tour& tour) {
   Screen& s = tour.screen();
   for (int attempt = 0; attempt < 5 && popupShown(s); ++attempt) {
@@ -770,14 +771,23 @@ void closeEditor(Tour& tour) {
     else press(s, "Escape");
   }
   if (popupShown(s)) std::printf("tour: the description editor stayed open\n");
-  // The task closed too: in a narrow window it lies over the list the next way in starts from.
+}
+
+// The last of the editor's screens closes the task too: in a narrow window it lies over the list
+// the next way in starts from.
+void closeEditorAndTask(Tour& tour) {
+  closeEditor(tour);
   closeTaskDetail(tour);
 }
 
-// The description of the demo's rich task in its editor dialog, from the detail's "Sửa".
+// The description of the demo's rich task in its editor dialog, from the detail's "Sửa"; the
+// task is opened from the tasks section unless the screen before left it open.
 bool editorToolbar(Tour& tour) {
   Screen& s = tour.screen();
-  if (!tasksSection(tour) || !tasksProject(tour) || !tasksTask(tour)) return false;
+  s.read();
+  const bool taskOpen = s.findNamed("Chi tiết công việc") != nullptr && s.findNamed("Chuẩn bị mặt bằng") != nullptr &&
+                        s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa") != nullptr;
+  if (!taskOpen && (!tasksSection(tour) || !tasksProject(tour) || !tasksTask(tour))) return false;
   if (!waitNamed(s, "Sửa", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa"))) return false;
   if (!waitNamed(s, "Mô tả công việc", 5000)) return false;
   s.settle(1500);  // the pictures come from the demo server
@@ -940,7 +950,8 @@ const std::vector<Step>& steps() {
       {"editor-video", "editor", editorVideo, closeEditor, true},
       {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true},
       {"editor-findreplace", "editor", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true},
-      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditor, true},
+      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditorAndTask,
+       true},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size.
       {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
