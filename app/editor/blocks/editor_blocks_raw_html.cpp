@@ -31,7 +31,7 @@ using core::translateText;
 
 constexpr double kHoverBorder = 1.6;
 
-std::string lowered(std::string text) {
+std::string loweredHtml(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
@@ -89,7 +89,7 @@ RichRawKind rawBlockKind(const std::string& html) {
   if (isCtaBlockHtml(html)) return RichRawKind::wcCta;
   const std::string trimmed = core::trimmedText(html);
   if (slot.matches(trimmed)) return RichRawKind::imageSlot;
-  const std::string lower = lowered(trimmed);
+  const std::string lower = loweredHtml(trimmed);
   if (startsWith(lower, "<figure")) return RichRawKind::figure;
   if (startsWith(lower, "<pre")) return RichRawKind::code;
   if (startsWith(lower, "<script") || startsWith(lower, "<style") || startsWith(lower, "<noscript")) {
