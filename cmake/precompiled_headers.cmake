@@ -26,6 +26,11 @@ function(_qv_pch_holder name position)
     # Executables compile with -fPIE; the header must be built the same way.
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${name} PRIVATE -fPIE)
+    # Test programs are compiled without debug information (tests/CMakeLists.txt); GCC takes a
+    # header only with the debug information its users have.
+    if(NOT QV_TEST_DEBUG_INFO)
+      target_compile_options(${name} PRIVATE -g0)
+    endif()
   endif()
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
 endfunction()
