@@ -36,7 +36,7 @@ std::string loweredHtml(std::string text) {
   return text;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool htmlStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 RichIcon kindIcon(RichRawKind kind) {
   switch (kind) {
@@ -90,9 +90,9 @@ RichRawKind rawBlockKind(const std::string& html) {
   const std::string trimmed = core::trimmedText(html);
   if (slot.matches(trimmed)) return RichRawKind::imageSlot;
   const std::string lower = loweredHtml(trimmed);
-  if (startsWith(lower, "<figure")) return RichRawKind::figure;
-  if (startsWith(lower, "<pre")) return RichRawKind::code;
-  if (startsWith(lower, "<script") || startsWith(lower, "<style") || startsWith(lower, "<noscript")) {
+  if (htmlStartsWith(lower, "<figure")) return RichRawKind::figure;
+  if (htmlStartsWith(lower, "<pre")) return RichRawKind::code;
+  if (htmlStartsWith(lower, "<script") || htmlStartsWith(lower, "<style") || htmlStartsWith(lower, "<noscript")) {
     return RichRawKind::script;
   }
   if (player.matches(lower)) return RichRawKind::video;
