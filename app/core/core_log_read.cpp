@@ -13,10 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isLogLineSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 bool isBlank(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), isSpace);
+  return std::all_of(line.begin(), line.end(), isLogLineSpace);
 }
 
 bool isExistingFile(const fs::path& path) {
@@ -145,7 +145,7 @@ std::optional<LocalDateTime> parseLogTime(std::string_view text) {
 std::optional<LogEntry> parseLogLine(std::string_view line) {
   // The time: the leading run of non-blank characters, followed by one space.
   std::size_t end = 0;
-  while (end < line.size() && !isSpace(line[end])) ++end;
+  while (end < line.size() && !isLogLineSpace(line[end])) ++end;
   if (end == 0 || end >= line.size() || line[end] != ' ') return std::nullopt;
   const std::optional<LocalDateTime> time = parseLogTime(line.substr(0, end));
   if (!time) return std::nullopt;

@@ -18,7 +18,7 @@ const std::string_view kRedacted = "<redacted>";
 const std::string_view kJoinedLineFeed = " | ";
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'; }
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isRedactSpace(char c) { return c == ' ' || c == '\t'; }
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 std::string lowered(std::string_view text) {
@@ -55,7 +55,7 @@ bool namesSecret(std::string_view name) {
 }
 
 std::size_t skipSpaces(std::string_view text, std::size_t at) {
-  while (at < text.size() && isSpace(text[at])) ++at;
+  while (at < text.size() && isRedactSpace(text[at])) ++at;
   return at;
 }
 
@@ -108,7 +108,7 @@ std::size_t unquotedValueEnd(std::string_view text, std::size_t from, ValueEnds 
   while (i < text.size()) {
     if (text.substr(i, kJoinedLineFeed.size()) == kJoinedLineFeed) break;
     const char c = text[i];
-    if (isSpace(c)) {
+    if (isRedactSpace(c)) {
       const std::size_t next = skipSpaces(text, i);
       if (next >= text.size() || (ends.atNextPair && pairStartsAt(text, next))) break;
       i = next;
@@ -118,7 +118,7 @@ std::size_t unquotedValueEnd(std::string_view text, std::size_t from, ValueEnds 
     ++i;
   }
   // White space before the end stays outside the value.
-  while (i > from && isSpace(text[i - 1])) --i;
+  while (i > from && isRedactSpace(text[i - 1])) --i;
   return i;
 }
 

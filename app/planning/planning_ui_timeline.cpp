@@ -42,7 +42,7 @@ using ui::translateText;
 
 namespace {
 
-std::string idOf(const Json& task) { return jsonTextForm(memberOf(task, "id")); }
+std::string timelineIdOf(const Json& task) { return jsonTextForm(memberOf(task, "id")); }
 
 // The local midnight of a date, as the painters take their axis.
 Glib::DateTime midnightOf(core::CalendarDate d) {
@@ -87,7 +87,7 @@ TimelineBarRow* ProjectTimeline::barRowOf(const std::string& taskId) const {
   if (!bars_) return nullptr;
   for (std::size_t i : bars_->rowsWithWidgets()) {
     auto* row = static_cast<TimelineBarRow*>(bars_->widgetFor(i));
-    if (row && idOf(row->row().task) == taskId) return row;
+    if (row && timelineIdOf(row->row().task) == taskId) return row;
   }
   return nullptr;
 }
@@ -200,14 +200,14 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   nameRows.create = [](int) -> Gtk::Widget* { return Gtk::make_managed<TimelineNameRow>(); };
   nameRows.bind = [this](Gtk::Widget& widget, std::size_t i) {
     const TimelineRow& r = rows_[i];
-    const std::string id = idOf(r.task);
+    const std::string id = timelineIdOf(r.task);
     static_cast<TimelineNameRow&>(widget).show(r, collapsed_.count(id) > 0, id == context_.selectedId, [this, id] {
       if (!collapsed_.erase(id)) collapsed_.insert(id);
       markDirty();
     });
   };
   nameRows.estimateHeight = [](std::size_t) { return kTimelineRowHeight; };
-  nameRows.idOf = [this](std::size_t i) { return idOf(rows_[i].task); };
+  nameRows.idOf = [this](std::size_t i) { return timelineIdOf(rows_[i].task); };
   names_ = Gtk::make_managed<VirtualList>(0, nameRows);
   names_->setAccessibleName(translateText("Tên công việc"));
   namesScroll_ = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -279,7 +279,7 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   barRows.create = [this, actions](int) -> Gtk::Widget* { return Gtk::make_managed<TimelineBarRow>(context_, actions); };
   barRows.bind = [this](Gtk::Widget& widget, std::size_t i) { static_cast<TimelineBarRow&>(widget).show(rows_[i]); };
   barRows.estimateHeight = [](std::size_t) { return kTimelineRowHeight; };
-  barRows.idOf = [this](std::size_t i) { return idOf(rows_[i].task); };
+  barRows.idOf = [this](std::size_t i) { return timelineIdOf(rows_[i].task); };
   bars_ = Gtk::make_managed<VirtualList>(0, barRows);
   bars_->setAccessibleName(translateText("Thanh thời gian"));
   barsScroll_ = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -291,7 +291,7 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   barsScroll_->signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
     if (context_.dragTaskId.empty() || !bars_) return false;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (idOf(rows_[i].task) != context_.dragTaskId) continue;
+      if (timelineIdOf(rows_[i].task) != context_.dragTaskId) continue;
       const TimelineBarGeometry g = timelineBarGeometry(rows_[i], context_);
       auto layout = Pango::Layout::create(cr);
       layout->set_text(timelineBadgeText(g.shown));
@@ -425,7 +425,7 @@ void ProjectTimeline::setScale(const std::string& scale) {
 void ProjectTimeline::toggleAllPhases() {
   if (collapsed_.empty()) {
     for (const TimelineRow& r : rows_) {
-      if (tasks::flagOf(r.task, "is_phase")) collapsed_.insert(idOf(r.task));
+      if (tasks::flagOf(r.task, "is_phase")) collapsed_.insert(timelineIdOf(r.task));
     }
   } else {
     collapsed_.clear();
@@ -472,7 +472,7 @@ void ProjectTimeline::redrawBars() {
 void ProjectTimeline::startDrag(const TimelineRow& row, TimelineDragPart part) {
   dragRow_ = row;
   dragPart_ = part;
-  context_.dragTaskId = idOf(row.task);
+  context_.dragTaskId = timelineIdOf(row.task);
   context_.shift = {};
   redrawBars();
 }
@@ -495,7 +495,7 @@ void ProjectTimeline::endDrag() {
 
 void ProjectTimeline::commitDrag(const TimelineRow& row, TimelineShift shift) {
   if (shift == TimelineShift{}) return;
-  const std::string id = idOf(row.task);
+  const std::string id = timelineIdOf(row.task);
   const TimelineSpan span = shiftedSpan(row, shift);
   overrides_[id] = span;
   sending_.insert(id);

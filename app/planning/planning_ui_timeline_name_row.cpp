@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::int64_t kNameTooltipMs = 600;
 
-std::string textOf(const Json& task, const char* key) {
+std::string nameRowTextOf(const Json& task, const char* key) {
   const Json& value = memberOf(task, key);
   return value.is_null() ? std::string() : jsonTextForm(value);
 }
@@ -104,7 +104,7 @@ void TimelineNameRow::show(const TimelineRow& row, bool collapsed, bool selected
   const std::uint32_t argb = tasks::parseArgbColor(colour, 0);
   dot->setColour(argb ? std::optional<ui::AppColor>(tasks::argbColour(argb)) : std::nullopt);
 
-  const std::string text = textOf(task, "text");
+  const std::string text = nameRowTextOf(task, "text");
   std::string markup = Glib::Markup::escape_text(text);
   if (done && !phase) markup = "<s>" + markup + "</s>";
   title_->set_markup(markup);
@@ -114,7 +114,7 @@ void TimelineNameRow::show(const TimelineRow& row, bool collapsed, bool selected
   styled_ = true;
   phaseStyled_ = phase;
   doneStyled_ = done;
-  ui::setDelayedTooltip(*this, textOf(task, "uid") + " · " + textOf(task, "status_name"), kNameTooltipMs);
+  ui::setDelayedTooltip(*this, nameRowTextOf(task, "uid") + " · " + nameRowTextOf(task, "status_name"), kNameTooltipMs);
   setAccessibleName(*this, text);
 
   showAvatar(tasks::mapListAt(task, "assigned_users"));
@@ -152,13 +152,13 @@ void TimelineNameRow::showAvatar(const std::vector<Json>& people) {
     return;
   }
   std::string names;
-  for (const Json& person : people) names += (names.empty() ? "" : ", ") + textOf(person, "name");
+  for (const Json& person : people) names += (names.empty() ? "" : ", ") + nameRowTextOf(person, "name");
   if (!avatar_) {
     avatar_ = Gtk::make_managed<ui::UserAvatar>(std::string(), std::nullopt, std::nullopt, 18);
     avatar_->set_valign(Gtk::ALIGN_CENTER);
     avatarSlot_.pack_start(*avatar_, false, false);
   }
-  avatar_->show(textOf(people.front(), "name"), std::nullopt, std::nullopt);
+  avatar_->show(nameRowTextOf(people.front(), "name"), std::nullopt, std::nullopt);
   avatar_->set_tooltip_text(names);
   avatar_->Gtk::Widget::show();
 }

@@ -24,10 +24,10 @@ namespace {
 
 using ui::translateText;
 
-constexpr double kKeySize = 52;
+constexpr double kSetupKeySize = 52;
 constexpr std::int64_t kProgressMs = 200;
 // The shake shows before the dots turn back to the accent colour.
-constexpr std::int64_t kErrorMs = 400;
+constexpr std::int64_t kSetupErrorMs = 400;
 
 }  // namespace
 
@@ -193,7 +193,7 @@ void PinSetupDialog::rebuild() {
     content_->pack_start(*buildLengthCards(), false, false);
   } else {
     const int length = step_ == PinSetupStep::current ? appState_->pinLength(session_) : length_;
-    keypad_ = Gtk::make_managed<PinKeypad>(length, [this](const std::string& pin) { completed(pin); }, kKeySize);
+    keypad_ = Gtk::make_managed<PinKeypad>(length, [this](const std::string& pin) { completed(pin); }, kSetupKeySize);
     content_->pack_start(*keypad_, false, false);
   }
   content_->show_all();
@@ -329,7 +329,7 @@ void PinSetupDialog::showError(const std::string& text) {
     keypad_->clear();
     keypad_->setError(true);
   }
-  errorOff_.start(kErrorMs, [this] {
+  errorOff_.start(kSetupErrorMs, [this] {
     if (keypad_) keypad_->setError(false);
   });
 }

@@ -36,7 +36,7 @@ namespace {
 
 // Media cache housekeeping runs at start and then once an hour.
 constexpr std::int64_t kHousekeepingIntervalMs = 3'600'000;
-constexpr const char* kWorkerTag = "worker";
+constexpr const char* kSyncWorkerTag = "worker";
 
 enum class Mode {
   serial,  // finished before the next envelope is read
@@ -233,7 +233,7 @@ class SyncWorker {
       answer(id, outcome);
       return;
     }
-    log_.warn(kWorkerTag, kind + ": " + errorText(*outcome.failure));
+    log_.warn(kSyncWorkerTag, kind + ": " + errorText(*outcome.failure));
   }
 
   const std::map<std::string, Route>& routes() {

@@ -148,7 +148,7 @@ Summary loadSalesSummary(Ref& ref) {
 
 Summary loadTaskBootstrap(Ref& ref) {
   ref.watch(taskRefreshProvider);
-  return loadAccessSummary(ref, {"tasks", kTaskModulePath, "bootstrap", [](Summary answer) { return answer; },
+  return loadAccessSummary(ref, {"tasks", kSummaryTaskModulePath, "bootstrap", [](Summary answer) { return answer; },
                                  Json::object()});
 }
 

@@ -16,7 +16,7 @@ namespace qv::shell {
 // Care and approvals counts go stale on the server without any event: look again this often.
 inline constexpr std::int64_t kSummaryRecheckMs = 120'000;
 
-inline constexpr const char* kTaskModulePath = "api/v1/app/api-task";
+inline constexpr const char* kSummaryTaskModulePath = "api/v1/app/api-task";
 inline constexpr const char* kSalesModulePath = "api/v1/app/api-sales";
 inline constexpr const char* kCareModulePath = "api/v1/app/api-care";
 inline constexpr const char* kApprovalModulePath = "api/v1/app/api-approval";

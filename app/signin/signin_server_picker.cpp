@@ -20,7 +20,7 @@ namespace {
 
 using ui::translateText;
 
-const ui::AppColor kSecure = ui::status::secure;
+const ui::AppColor kPickerSecure = ui::status::secure;
 
 bool startsWithHttp(const std::string& url) {
   return url.size() >= 7 && g_ascii_strncasecmp(url.c_str(), "http://", 7) == 0;
@@ -66,7 +66,7 @@ void ServerPicker::show(const std::string& url) {
   const bool insecure = startsWithHttp(server_);
   lock_->set_text(ui::iconText(insecure ? ui::glyph::lockOpen : ui::glyph::lockFilled));
   const auto& palette = ui::AppPalette::of(*lock_);
-  lock_->override_color((insecure ? palette.danger : kSecure).rgba());
+  lock_->override_color((insecure ? palette.danger : kPickerSecure).rgba());
   lock_->set_tooltip_text(insecure ? translateText("Kết nối không mã hoá (HTTP)")
                                    : translateText("Kết nối mã hoá (HTTPS)"));
   setAccessible(*this, translateText("Máy chủ"), AccessibleRole::comboBox, core::serverAddressText(server_));

@@ -12,7 +12,6 @@
 namespace qv::tasks {
 
 using core::translateText;
-using core::trimmedText;
 
 namespace {
 
@@ -44,7 +43,7 @@ bool CreateProjectDraft::addQuickTasks(const std::string& typed) {
   std::size_t start = 0;
   while (start <= typed.size()) {
     const std::size_t lineEnd = std::min(typed.find('\n', start), typed.size());
-    std::string line = trimmedText(typed.substr(start, lineEnd - start));
+    std::string line = core::trimmedText(typed.substr(start, lineEnd - start));
     if (!line.empty()) {
       quickTasks.push_back(std::move(line));
       added = true;
@@ -56,7 +55,7 @@ bool CreateProjectDraft::addQuickTasks(const std::string& typed) {
 
 void CreateProjectDraft::chooseTemplate(const Json& entry) {
   const std::string previousName = chosenTemplate ? jsonTextForm(memberOf(*chosenTemplate, "name")) : "";
-  if (trimmedText(name).empty() || name == previousName) name = jsonTextForm(memberOf(entry, "name"));
+  if (core::trimmedText(name).empty() || name == previousName) name = jsonTextForm(memberOf(entry, "name"));
   chosenTemplate = entry;
   templateDetail.reset();
   templateLoading = true;
@@ -68,7 +67,7 @@ bool CreateProjectDraft::stillChosen(const std::string& id) const {
 
 std::optional<std::string> CreateProjectDraft::validationError() const {
   if (fromTemplate && !chosenTemplate) return translateText("Chọn một mẫu dự án");
-  if (trimmedText(name).empty()) return translateText("Nhập tên dự án");
+  if (core::trimmedText(name).empty()) return translateText("Nhập tên dự án");
   if (start && end && *end < *start) return translateText("Ngày kết thúc phải sau ngày bắt đầu");
   return std::nullopt;
 }
@@ -83,7 +82,7 @@ Json CreateProjectDraft::createParams(const std::string& descriptionHtml,
   const long long budgetNumber = budgetValue();
   if (fromTemplate) {
     params["template_id"] = chosenTemplate ? memberOf(*chosenTemplate, "id") : Json();
-    params["project_name"] = trimmedText(name);
+    params["project_name"] = core::trimmedText(name);
     if (!managers.empty()) params["manager_id"] = jsonTextForm(memberOf(managers.front(), "id"));
     if (!members.empty()) params["members"] = idsOf(members);
     if (start) params["start_date"] = dayText(*start);
@@ -91,7 +90,7 @@ Json CreateProjectDraft::createParams(const std::string& descriptionHtml,
     if (budgetNumber > 0) params["budget"] = budgetNumber;
     return params;
   }
-  params["name"] = trimmedText(name);
+  params["name"] = core::trimmedText(name);
   params["description"] = descriptionHtml;
   // What the drop-down shows is what is created, also when it was never opened.
   if (const auto type = projectType ? projectType : typeShown; type && !type->empty()) params["project_type"] = *type;
@@ -112,7 +111,7 @@ std::string CreateProjectDraft::createdProjectId(const Json& answer) const {
 }
 
 std::string CreateProjectDraft::createdMessage(const Json& answer) const {
-  const std::string trimmed = trimmedText(name);
+  const std::string trimmed = core::trimmedText(name);
   if (fromTemplate) {
     return translateText("Đã tạo dự án \"{name}\" với {p} công việc từ mẫu",
                          {{"name", trimmed}, {"p", std::to_string(wholeNumberOf(memberOf(answer, "tasks_count")))}});

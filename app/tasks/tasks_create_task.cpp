@@ -17,7 +17,6 @@
 namespace qv::tasks {
 
 using core::translateText;
-using core::trimmedText;
 
 namespace {
 
@@ -58,7 +57,7 @@ std::string dueFieldText(const core::CalendarDateTime& due) {
 }
 
 std::optional<double> parseTaskHours(const std::string& text) {
-  std::string written = trimmedText(text);
+  std::string written = core::trimmedText(text);
   std::replace(written.begin(), written.end(), ',', '.');
   if (written.empty()) return std::nullopt;
   char* end = nullptr;
@@ -72,7 +71,7 @@ std::vector<std::string> parseTaskTags(const std::string& text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
-    std::string part = trimmedText(text.substr(start, comma - start));
+    std::string part = core::trimmedText(text.substr(start, comma - start));
     if (!part.empty()) tags.push_back(std::move(part));
     start = comma + 1;
   }
@@ -121,7 +120,7 @@ void CreateTaskDraft::selectProject(const std::string& id, const std::optional<J
 std::optional<std::string> CreateTaskDraft::firstItemMissingApprover() const {
   for (std::size_t i = 0; i < checklist.size(); ++i) {
     const ChecklistDraftItem& line = *checklist[i];
-    const std::string trimmed = trimmedText(line.title);
+    const std::string trimmed = core::trimmedText(line.title);
     if (trimmed.empty() || !line.needsApproval || line.approver) continue;
     return translateText("Mục {p} \"{trim}\" cần chọn người duyệt", {{"p", std::to_string(i + 1)}, {"trim", trimmed}});
   }
@@ -129,14 +128,14 @@ std::optional<std::string> CreateTaskDraft::firstItemMissingApprover() const {
 }
 
 std::optional<std::string> CreateTaskDraft::validationError() const {
-  if (trimmedText(title).empty()) return translateText("Nhập tiêu đề công việc");
+  if (core::trimmedText(title).empty()) return translateText("Nhập tiêu đề công việc");
   if (!projectId || projectId->empty()) return translateText("Chọn dự án");
   return firstItemMissingApprover();
 }
 
 Json CreateTaskDraft::createParams(const std::string& descriptionHtml, bool constructionProject) const {
   Json params = Json::object();
-  params["title"] = trimmedText(title);
+  params["title"] = core::trimmedText(title);
   params["project_id"] = projectId.value_or("");
   if (status) params["status"] = *status;
   if (!phaseId.empty()) params["parent_task_id"] = phaseId;
@@ -159,7 +158,7 @@ Json CreateTaskDraft::createParams(const std::string& descriptionHtml, bool cons
   }
   Json lines = Json::array();
   for (const auto& line : checklist) {
-    if (trimmedText(line->title).empty()) continue;
+    if (core::trimmedText(line->title).empty()) continue;
     lines.push_back(line->toJson(static_cast<int>(lines.size())));
   }
   if (!lines.empty()) params["checklist"] = std::move(lines);
@@ -171,7 +170,7 @@ Json CreateTaskDraft::createParams(const std::string& descriptionHtml, bool cons
 
 void CreateTaskDraft::fillFromTemplate(const Json& detail, const std::optional<Json>& me) {
   appliedTemplate = detail;
-  if (trimmedText(title).empty()) {
+  if (core::trimmedText(title).empty()) {
     std::string fromTemplate = jsonTextForm(memberOf(detail, "title_template"));
     if (fromTemplate.empty()) fromTemplate = jsonTextForm(memberOf(detail, "name"));
     title = fromTemplate;
@@ -188,7 +187,7 @@ void CreateTaskDraft::fillFromTemplate(const Json& detail, const std::optional<J
   checklist.clear();
   const std::optional<Json> approver = reviewer ? reviewer : me;
   for (const Json& entry : mapListAt(detail, "checklist_template")) {
-    std::string lineTitle = trimmedText(jsonTextForm(memberOf(entry, "title")));
+    std::string lineTitle = core::trimmedText(jsonTextForm(memberOf(entry, "title")));
     if (lineTitle.empty()) continue;
     auto line = newDraftLine(lineTitle);
     line->needsApproval = flagOf(entry, "needs_approval");

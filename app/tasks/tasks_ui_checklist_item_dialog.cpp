@@ -15,7 +15,7 @@ namespace qv::tasks {
 using ui::translateText;
 
 namespace {
-constexpr int kDialogWidth = 460;
+constexpr int kItemDialogWidth = 460;
 }
 
 ChecklistItemDialog::ChecklistItemDialog(Gtk::Window* parent, std::shared_ptr<ChecklistDraftItem> item,
@@ -24,7 +24,7 @@ ChecklistItemDialog::ChecklistItemDialog(Gtk::Window* parent, std::shared_ptr<Ch
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Mục checklist"), AccessibleRole::dialog);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column->set_size_request(kDialogWidth, -1);
+  column->set_size_request(kItemDialogWidth, -1);
   column->set_margin_start(20);
   column->set_margin_end(20);
   column->set_margin_top(18);

@@ -33,7 +33,7 @@ using ui::translateText;
 
 namespace {
 
-constexpr AppColor kAmber = ui::status::warning;  // work kinds and approval
+constexpr AppColor kLineEditorAmber = ui::status::warning;  // work kinds and approval
 constexpr int kKindLabelChars = 28;                // about 220 px at 12 px
 
 std::string nameOf(const Json& person) {
@@ -136,11 +136,11 @@ void ChecklistLineEditor::refresh() {
     const bool plain = spec.isPlainCheck();
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
     const char32_t glyph = plain ? ui::glyph::cardChecklist : spec.kind == "action" ? ui::glyph::workPending : ui::glyph::edit;
-    content->pack_start(*(plain ? ui::makeIcon(glyph, 14, "qv-fg-muted") : ui::makeColouredIcon(glyph, 14, kAmber)), false, false);
-    Gtk::Label* text = plain ? chipText(label, "qv-fg-muted") : ui::makeColouredText(label, 12, 400, kAmber);
+    content->pack_start(*(plain ? ui::makeIcon(glyph, 14, "qv-fg-muted") : ui::makeColouredIcon(glyph, 14, kLineEditorAmber)), false, false);
+    Gtk::Label* text = plain ? chipText(label, "qv-fg-muted") : ui::makeColouredText(label, 12, 400, kLineEditorAmber);
     text->set_max_width_chars(kKindLabelChars);
     content->pack_start(*text, false, true);
-    kind_ = Gtk::make_managed<ChecklistChip>(content, label, !plain, kAmber, later([this] {
+    kind_ = Gtk::make_managed<ChecklistChip>(content, label, !plain, kLineEditorAmber, later([this] {
       const std::string title = [&] {
         std::string t = item_->title;
         const auto first = t.find_first_not_of(" \t\r\n");
@@ -217,13 +217,13 @@ void ChecklistLineEditor::refresh() {
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
     const std::string text = translateText("Cần duyệt");
     if (item.needsApproval) {
-      content->pack_start(*ui::makeColouredIcon(ui::glyph::cardChecklist, 14, kAmber), false, false);
-      content->pack_start(*chipWords(text, kAmber), false, true);
+      content->pack_start(*ui::makeColouredIcon(ui::glyph::cardChecklist, 14, kLineEditorAmber), false, false);
+      content->pack_start(*chipWords(text, kLineEditorAmber), false, true);
     } else {
       content->pack_start(*ui::makeIcon(ui::glyph::lock, 14, "qv-fg-muted"), false, false);
       content->pack_start(*chipWords(text, "qv-fg-muted"), false, true);
     }
-    approval_ = Gtk::make_managed<ChecklistChip>(content, text, item.needsApproval, kAmber, later([this] {
+    approval_ = Gtk::make_managed<ChecklistChip>(content, text, item.needsApproval, kLineEditorAmber, later([this] {
       ChecklistDraftItem& line = *item_;
       line.needsApproval = !line.needsApproval;
       if (!line.needsApproval) {
@@ -242,13 +242,13 @@ void ChecklistLineEditor::refresh() {
     if (item.approver) {
       text = "Duyệt: " + nameOf(*item.approver);
       content->pack_start(*personAvatar(*item.approver), false, false);
-      content->pack_start(*ui::makeColouredText(text, 12, 400, kAmber), false, true);
+      content->pack_start(*ui::makeColouredText(text, 12, 400, kLineEditorAmber), false, true);
     } else {
       text = translateText("Chọn người duyệt");
-      content->pack_start(*ui::makeColouredIcon(ui::glyph::approvals, 14, kAmber), false, false);
-      content->pack_start(*chipWords(text, kAmber), false, true);
+      content->pack_start(*ui::makeColouredIcon(ui::glyph::approvals, 14, kLineEditorAmber), false, false);
+      content->pack_start(*chipWords(text, kLineEditorAmber), false, true);
     }
-    approver_ = Gtk::make_managed<ChecklistChip>(content, text, item.approver.has_value(), kAmber,
+    approver_ = Gtk::make_managed<ChecklistChip>(content, text, item.approver.has_value(), kLineEditorAmber,
                                                  later([this] { pickPerson(true); }));
     row_->add(*approver_);
   }

@@ -38,7 +38,7 @@ using ui::translateText;
 namespace {
 
 constexpr int kFormWidth = 960;
-constexpr int kBodyHeight = 620;
+constexpr int kProjectBodyHeight = 620;
 
 // The caption of a half-width field: the whole text, where a field label keeps to half the line.
 Gtk::Label* halfCaption(const std::string& text) {
@@ -149,7 +149,7 @@ void CreateProjectForm::firstShown() {
 
 Gtk::Widget* CreateProjectForm::build() {
   auto* body = Gtk::make_managed<Gtk::Box>(stacked_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
-  body->set_size_request(-1, kBodyHeight);
+  body->set_size_request(-1, kProjectBodyHeight);
   if (draft_.fromTemplate) {
     body->pack_start(*templateMain(), true, true);
     body->pack_start(*templateSide(), false, false);

@@ -40,7 +40,7 @@ using ui::translateText;
 
 namespace {
 
-constexpr int kFormWidth = 940;
+constexpr int kTaskFormWidth = 940;
 
 Gtk::Label* note(const std::string& text) {
   auto* label = ui::makeText(text, 11.5, 400, "qv-fg-muted");
@@ -560,7 +560,7 @@ CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<s
   auto* form = Gtk::make_managed<CreateTaskForm>(
       CreateTaskPresets{projectId, initialDue, std::move(parentTaskId), std::move(initialStatus)},
       ui::MessageBarHost::of(context));
-  FormDialogFrame* frame = openCreateForm(context, *scope, *form, {ui::glyph::tasks, translateText("Tạo công việc mới"), kFormWidth},
+  FormDialogFrame* frame = openCreateForm(context, *scope, *form, {ui::glyph::tasks, translateText("Tạo công việc mới"), kTaskFormWidth},
                                           [form] { return form->headerActions(); }, [form] { return form->footer(); });
   // Meta+Enter creates; Ctrl+Enter too, as the desktop often keeps Super+Enter for itself.
   frame->signal_key_press_event().connect(

@@ -32,7 +32,7 @@ using ui::translateText;
 
 namespace {
 
-Gtk::Label* mutedNote(const std::string& text) {
+Gtk::Label* mutedSectionNote(const std::string& text) {
   auto* label = ui::makeText(text, 12.5, 400, "qv-fg-muted");
   label->set_xalign(0);
   label->set_line_wrap(true);
@@ -62,7 +62,7 @@ Gtk::Button* sectionAction(const std::string& label, std::function<void()> actio
 
 Gtk::Widget* TaskDetailPanel::taskResultsBlock(const TaskDetailValues& v) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  box->pack_start(*mutedNote(v.work.describe()), false, false);
+  box->pack_start(*mutedSectionNote(v.work.describe()), false, false);
   const Json& work = memberOf(v.task, "work");
   ResultsPanelInputs inputs{.taskId = taskId(),
                             .itemKey = kTaskResultsKey,
@@ -94,7 +94,7 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
   }
   column->pack_start(*Gtk::make_managed<DetailSection>(
                          translateText("Mô tả"),
-                         Gtk::make_managed<ui::RichHtmlView>(description, mutedNote(translateText("Chưa có mô tả"))),
+                         Gtk::make_managed<ui::RichHtmlView>(description, mutedSectionNote(translateText("Chưa có mô tả"))),
                          std::nullopt, editDescription),
                      false, false);
 
@@ -117,7 +117,7 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
     }
     Gtk::Widget* content =
         v.work.isPlainCheck()
-            ? static_cast<Gtk::Widget*>(mutedNote(translateText(
+            ? static_cast<Gtk::Widget*>(mutedSectionNote(translateText(
                   "Việc thường — hoàn thành bằng cách chuyển trạng thái. Đặt kết quả cần đạt để task tự ghi nhận việc đã làm.")))
             : taskResultsBlock(v);
     column->pack_start(*Gtk::make_managed<DetailSection>(translateText("Việc & kết quả của task"), content, std::nullopt,
@@ -148,7 +148,7 @@ Gtk::Widget* TaskDetailPanel::buildSections(const TaskDetailValues& v) {
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     std::optional<std::string> hint;
     if (subtasks.empty()) {
-      content->pack_start(*mutedNote(translateText("Thêm việc con để biến công việc này thành một giai đoạn.")), false,
+      content->pack_start(*mutedSectionNote(translateText("Thêm việc con để biến công việc này thành một giai đoạn.")), false,
                           false);
     } else {
       const Json& progress = memberOf(v.answer, "progress");

@@ -25,7 +25,7 @@ constexpr int kFieldAvatarPx = 18;
 constexpr int kMenuAvatarPx = 22;
 
 std::string idOf(const Json& project) { return jsonTextForm(memberOf(project, "id")); }
-std::string nameOf(const Json& project) { return jsonTextForm(memberOf(project, "name")); }
+std::string menuNameOf(const Json& project) { return jsonTextForm(memberOf(project, "name")); }
 
 // A project's name on one line, cut with "…" past width.
 Gtk::Widget* cappedName(const std::string& name, const char* colourClass, int width) {
@@ -52,7 +52,7 @@ ProjectMenuField::ProjectMenuField(std::vector<Json> projects, const std::option
     auto* avatar = Gtk::make_managed<TaskPersonAvatar>(*chosen, kFieldAvatarPx);
     avatar->set_valign(Gtk::ALIGN_CENTER);
     content->pack_start(*avatar, false, false);
-    auto* name = ui::makeText(nameOf(*chosen), 13, 400, "qv-fg-text", true);
+    auto* name = ui::makeText(menuNameOf(*chosen), 13, 400, "qv-fg-text", true);
     name->set_xalign(0);
     content->pack_start(*name, true, true);
   } else {
@@ -61,7 +61,7 @@ ProjectMenuField::ProjectMenuField(std::vector<Json> projects, const std::option
     content->pack_start(*hint, true, true);
   }
   FormPickerFieldOptions options;
-  options.accessibleName = chosen ? nameOf(*chosen) : translateText("Chọn dự án");
+  options.accessibleName = chosen ? menuNameOf(*chosen) : translateText("Chọn dự án");
   field_ = Gtk::make_managed<FormPickerField>(content, [this] { toggleMenu(); }, options);
   pack_start(*field_, false, false);
 }
@@ -77,7 +77,7 @@ Gtk::Widget* ProjectMenuField::buildList() {
   entries_.clear();
   for (const Json& project : projects_) {
     const std::string id = idOf(project);
-    auto* region = Gtk::make_managed<ui::HoverRegion>(nameOf(project), AccessibleRole::menuItem, [this, id] {
+    auto* region = Gtk::make_managed<ui::HoverRegion>(menuNameOf(project), AccessibleRole::menuItem, [this, id] {
       if (Gtk::Popover* shown = menu_.get()) shown->popdown();
       // Reported after the menu has closed: the owner usually rebuilds this field.
       Glib::signal_idle().connect_once([chosen = onChosen_, id] {
@@ -106,7 +106,7 @@ Gtk::Widget* ProjectMenuField::buildList() {
     auto* avatar = Gtk::make_managed<TaskPersonAvatar>(project, kMenuAvatarPx);
     avatar->set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(*avatar, false, false);
-    row->pack_start(*cappedName(nameOf(project), "qv-fg-text", kNameMaxWidth), true, true);
+    row->pack_start(*cappedName(menuNameOf(project), "qv-fg-text", kNameMaxWidth), true, true);
     if (chosenId_ && id == *chosenId_) {
       auto* check = ui::makeIcon(ui::glyph::check, 14, "qv-fg-accent");
       check->set_valign(Gtk::ALIGN_CENTER);

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kBarWidth = 90;
 
-std::string textAt(const Json& map, const char* key) { return jsonTextForm(memberOf(map, key)); }
+std::string reportTextAt(const Json& map, const char* key) { return jsonTextForm(memberOf(map, key)); }
 
 // One of the tones with a colour of its own; every other word takes the theme's muted text.
 bool isFixedTone(const std::string& tone) { return tone == "ok" || tone == "warn" || tone == "bad" || tone == "info"; }
@@ -90,13 +90,13 @@ char32_t reportKindIcon(const std::string& key) {
 
 ProjectKpiTile::ProjectKpiTile(const Json& kpi)
     : ui::PaintedBox(Gtk::ORIENTATION_VERTICAL, 4, ui::surfaceCardLook(10), ui::Padding{14, 12, 14, 12}) {
-  const std::string tone = textAt(kpi, "tone");
-  const std::string label = textAt(kpi, "label");
+  const std::string tone = reportTextAt(kpi, "tone");
+  const std::string label = reportTextAt(kpi, "label");
   setAccessibleName(*this, label);
   auto* caption = ui::makeText(label, 12, 500, "qv-fg-muted", true);
   caption->set_xalign(0);
   content().pack_start(*caption, false, false);
-  auto* value = Gtk::make_managed<ui::ShrinkToFitText>(textAt(kpi, "value"), 22, 700, 0);
+  auto* value = Gtk::make_managed<ui::ShrinkToFitText>(reportTextAt(kpi, "value"), 22, 700, 0);
   value->set_xalign(0);
   if (tone.empty() || tone == "muted") {
     ui::setColourClass(*value, "qv-fg-text");
@@ -108,7 +108,7 @@ ProjectKpiTile::ProjectKpiTile(const Json& kpi)
   }
   content().pack_start(*value, false, false);
   // A blank sub still takes its line, so tiles in a row keep one height.
-  const std::string sub = textAt(kpi, "sub");
+  const std::string sub = reportTextAt(kpi, "sub");
   auto* subLine = ui::makeText(sub.empty() ? " " : sub, 11.5, 400, "qv-fg-muted", true);
   subLine->set_xalign(0);
   content().pack_start(*subLine, false, false);
@@ -144,18 +144,18 @@ Gtk::Widget* ProjectKpiGrid::buildGrid(int columns) {
 ProjectAlertRow::ProjectAlertRow(const Json& alert)
     : ui::PaintedBox(
           Gtk::ORIENTATION_HORIZONTAL, 10,
-          [level = textAt(alert, "level")](const ui::AppPalette& palette) {
+          [level = reportTextAt(alert, "level")](const ui::AppPalette& palette) {
             const ui::AppColor colour = reportToneColor(level.empty() ? "info" : level, palette);
             return ui::BoxDecoration{colour.withOpacity(0.09), colour.withOpacity(0.30), 1, 10};
           },
           ui::Padding{12, 10, 12, 10}) {
-  std::string level = textAt(alert, "level");
+  std::string level = reportTextAt(alert, "level");
   if (level.empty()) level = "info";
   auto* mark = isFixedTone(level) ? ui::makeColouredIcon(ui::glyph::warning, 16, reportToneColor(level, ui::AppPalette::light()))
                                   : ui::makeIcon(ui::glyph::warning, 16, "qv-fg-muted");
   mark->set_valign(Gtk::ALIGN_START);
   content().pack_start(*mark, false, false);
-  auto* text = wrappedText(textAt(alert, "text"), 13, 400, "qv-fg-text", 6);
+  auto* text = wrappedText(reportTextAt(alert, "text"), 13, 400, "qv-fg-text", 6);
   content().pack_start(*text, true, true);
 }
 
@@ -197,7 +197,7 @@ void ProjectReportRow::rebuild() {
   destroyChildren(*fill_);
   const ui::AppPalette& palette = ui::AppPalette::of(*this);
   const bool group = flagOf(row_, "group");
-  const std::string tone = textAt(row_, "tone");
+  const std::string tone = reportTextAt(row_, "tone");
   line_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   line_->set_margin_start(reportRowIndent(row_));
   line_->set_margin_end(8);
@@ -212,14 +212,14 @@ void ProjectReportRow::rebuild() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   const bool muted = tone == "muted";
-  auto* title = wrappedText(textAt(row_, "title"), 13, group ? 700 : 500, muted ? "qv-fg-muted" : "qv-fg-text", 2);
+  auto* title = wrappedText(reportTextAt(row_, "title"), 13, group ? 700 : 500, muted ? "qv-fg-muted" : "qv-fg-text", 2);
   if (muted && !group) strikeThrough(*title);
   first->pack_start(*title, false, true);
-  if (const std::string badge = textAt(row_, "badge"); !badge.empty()) {
-    first->pack_start(*badgePill(badge, textAt(row_, "badge_tone"), palette), false, false);
+  if (const std::string badge = reportTextAt(row_, "badge"); !badge.empty()) {
+    first->pack_start(*badgePill(badge, reportTextAt(row_, "badge_tone"), palette), false, false);
   }
   column->pack_start(*first, false, false);
-  if (const std::string sub = textAt(row_, "sub"); !sub.empty()) {
+  if (const std::string sub = reportTextAt(row_, "sub"); !sub.empty()) {
     column->pack_start(*wrappedText(sub, 11.5, 400, "qv-fg-muted", 2), false, false);
   }
   line_->pack_start(*column, true, true);
@@ -232,8 +232,8 @@ void ProjectReportRow::rebuild() {
     line_->pack_start(*bar, false, false);
   }
 
-  const std::string value = textAt(row_, "value");
-  const std::string valueSub = textAt(row_, "value_sub");
+  const std::string value = reportTextAt(row_, "value");
+  const std::string valueSub = reportTextAt(row_, "value_sub");
   if (!value.empty() || !valueSub.empty()) {
     auto* figures = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
     figures->set_size_request(70, -1);
@@ -272,11 +272,11 @@ void ProjectReportRow::rebuild() {
 ProjectReportSection::ProjectReportSection(const Json& section, ReportRowOpen open)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       rows_(mapListAt(section, "rows")),
-      empty_(textAt(section, "empty")),
+      empty_(reportTextAt(section, "empty")),
       open_(std::move(open)),
       shown_(kReportFirstRows) {
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* title = ui::makeText(textAt(section, "title"), 14, 700, "qv-fg-text", true);
+  auto* title = ui::makeText(reportTextAt(section, "title"), 14, 700, "qv-fg-text", true);
   title->set_xalign(0);
   heading->pack_start(*title, false, true);
   if (!rows_.empty()) heading->pack_start(*ui::makeText(std::to_string(rows_.size()), 12.5, 500, "qv-fg-muted"), false, false);
@@ -285,7 +285,7 @@ ProjectReportSection::ProjectReportSection(const Json& section, ReportRowOpen op
   card_ = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, ui::surfaceCardLook(12), ui::Padding{1, 1, 1, 1});
   pack_start(*card_, false, false);
   fillCard();
-  if (const std::string note = textAt(section, "note"); !note.empty()) {
+  if (const std::string note = reportTextAt(section, "note"); !note.empty()) {
     pack_start(*wrappedText(note, 11.5, 400, "qv-fg-muted", 4), false, false);
   }
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-std::mutex g_mutex;
-GThread* g_prepare = nullptr;  // guarded by g_mutex; joined by the first registration after it
+std::mutex g_fonts_mutex;
+GThread* g_prepare = nullptr;  // guarded by g_fonts_mutex; joined by the first registration after it
 
 std::set<std::string> applicationFontFiles() {
   std::set<std::string> files;
@@ -62,12 +62,12 @@ gpointer prepare_worker(gpointer data) {
 }  // namespace
 
 void qv_bundle_fonts_prepare(const gchar* assets_path) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_fonts_mutex);
   if (g_prepare == nullptr) g_prepare = g_thread_new("font-config", prepare_worker, g_strdup(assets_path));
 }
 
 gchar** qv_bundle_fonts_register(const gchar* assets_path) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_fonts_mutex);
   if (g_prepare != nullptr) g_thread_join(std::exchange(g_prepare, nullptr));
   return addFolder(assets_path);
 }

@@ -6,7 +6,7 @@
 namespace qv::plugins::test {
 namespace {
 
-constexpr char kChannel[] = "quorvel/clipboard";
+constexpr char kClipboardChannel[] = "quorvel/clipboard";
 
 // A 3x2 picture with a different colour and opacity in every pixel.
 GdkPixbuf* samplePicture() {
@@ -125,19 +125,19 @@ TEST_F(ClipboardPluginTest, TextAndImagesRoundTrip) {
 
 void ClipboardPluginTest::textRoundTripsAndIsNotAnImage() {
   for (std::string text : {"xin chào", "Tiếng Việt có dấu — ✓ 🚀", "line one\nline two\ttab", " "}) {
-    ASSERT_TRUE(call(kChannel, "setText", {{"text", text}}).ok());
-    EXPECT_EQ(call(kChannel, "getText").result, text);
-    EXPECT_EQ(call(kChannel, "hasImage").result, false);
+    ASSERT_TRUE(call(kClipboardChannel, "setText", {{"text", text}}).ok());
+    EXPECT_EQ(call(kClipboardChannel, "getText").result, text);
+    EXPECT_EQ(call(kClipboardChannel, "hasImage").result, false);
   }
-  EXPECT_EQ(call(kChannel, "setText", {{"text", nullptr}}).code, "bad_arguments");
+  EXPECT_EQ(call(kClipboardChannel, "setText", {{"text", nullptr}}).code, "bad_arguments");
 }
 
 void ClipboardPluginTest::imageRoundTripsPixelForPixel() {
   GdkPixbuf* picture = samplePicture();
-  ASSERT_TRUE(call(kChannel, "setImage", {{"png", pngBase64(picture)}}).ok());
-  EXPECT_EQ(call(kChannel, "hasImage").result, true);
+  ASSERT_TRUE(call(kClipboardChannel, "setImage", {{"png", pngBase64(picture)}}).ok());
+  EXPECT_EQ(call(kClipboardChannel, "hasImage").result, true);
 
-  Answer answer = call(kChannel, "getImage");
+  Answer answer = call(kClipboardChannel, "getImage");
   ASSERT_TRUE(answer.ok()) << answer;
   ASSERT_TRUE(answer.result.is_object()) << answer;
   GdkPixbuf* back = decodePng(answer.result["png"].get<std::string>());
@@ -149,19 +149,19 @@ void ClipboardPluginTest::imageRoundTripsPixelForPixel() {
   g_object_unref(picture);
 
   // Text replaces the image.
-  ASSERT_TRUE(call(kChannel, "setText", {{"text", "sau ảnh"}}).ok());
-  EXPECT_EQ(call(kChannel, "getImage").result, nullptr);
+  ASSERT_TRUE(call(kClipboardChannel, "setText", {{"text", "sau ảnh"}}).ok());
+  EXPECT_EQ(call(kClipboardChannel, "getImage").result, nullptr);
 }
 
 void ClipboardPluginTest::whatIsNotAnImageIsRefused() {
   gchar* notPng = g_base64_encode(reinterpret_cast<const guchar*>("plain words, no picture"), 23);
   for (std::string png : {std::string(""), std::string("!!!!"), std::string(notPng)}) {
-    Answer answer = call(kChannel, "setImage", {{"png", png}});
+    Answer answer = call(kClipboardChannel, "setImage", {{"png", png}});
     EXPECT_EQ(answer.code, "bad_image") << "\"" << png << "\" -> " << answer;
     EXPECT_FALSE(answer.message.empty());
   }
   g_free(notPng);
-  EXPECT_EQ(call(kChannel, "setImage", Json::object()).code, "bad_arguments");
+  EXPECT_EQ(call(kClipboardChannel, "setImage", Json::object()).code, "bad_arguments");
 }
 
 void ClipboardPluginTest::htmlOfAnotherProgramIsReadAsText() {
@@ -185,7 +185,7 @@ void ClipboardPluginTest::htmlOfAnotherProgramIsReadAsText() {
     ASSERT_TRUE(offerWithXclip("text/html", c.bytes));
     Answer answer;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      answer = call(kChannel, "getHtml");
+      answer = call(kClipboardChannel, "getHtml");
       if (!answer.ok() || answer.result == c.expected) break;
       g_usleep(50'000);
     }
@@ -194,20 +194,20 @@ void ClipboardPluginTest::htmlOfAnotherProgramIsReadAsText() {
   }
 
   // Plain text offers no HTML. (xclip answers every target with its data, so the text is ours.)
-  ASSERT_TRUE(call(kChannel, "setText", {{"text", "chữ của mình"}}).ok());
-  EXPECT_EQ(call(kChannel, "getHtml").result, nullptr);
+  ASSERT_TRUE(call(kClipboardChannel, "setText", {{"text", "chữ của mình"}}).ok());
+  EXPECT_EQ(call(kClipboardChannel, "getHtml").result, nullptr);
 }
 
 void ClipboardPluginTest::htmlIsOfferedWithItsPlainText() {
   const std::string html = "<p>Xin <strong>chào</strong> — ✓</p>";
-  ASSERT_TRUE(call(kChannel, "setHtml", {{"html", html}, {"text", "Xin chào — ✓"}}).ok());
-  EXPECT_EQ(call(kChannel, "getHtml").result, html);
-  EXPECT_EQ(call(kChannel, "getText").result, "Xin chào — ✓");
-  EXPECT_EQ(call(kChannel, "hasImage").result, false);
+  ASSERT_TRUE(call(kClipboardChannel, "setHtml", {{"html", html}, {"text", "Xin chào — ✓"}}).ok());
+  EXPECT_EQ(call(kClipboardChannel, "getHtml").result, html);
+  EXPECT_EQ(call(kClipboardChannel, "getText").result, "Xin chào — ✓");
+  EXPECT_EQ(call(kClipboardChannel, "hasImage").result, false);
   // Text set afterwards offers no HTML any more.
-  ASSERT_TRUE(call(kChannel, "setText", {{"text", "sau"}}).ok());
-  EXPECT_EQ(call(kChannel, "getHtml").result, nullptr);
-  EXPECT_EQ(call(kChannel, "setHtml", {{"text", "x"}}).code, "bad_arguments");
+  ASSERT_TRUE(call(kClipboardChannel, "setText", {{"text", "sau"}}).ok());
+  EXPECT_EQ(call(kClipboardChannel, "getHtml").result, nullptr);
+  EXPECT_EQ(call(kClipboardChannel, "setHtml", {{"text", "x"}}).code, "bad_arguments");
 }
 
 }  // namespace

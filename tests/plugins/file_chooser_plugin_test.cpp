@@ -6,7 +6,7 @@
 namespace qv::plugins::test {
 namespace {
 
-constexpr char kChannel[] = "quorvel/file_chooser";
+constexpr char kFileChooserChannel[] = "quorvel/file_chooser";
 
 class FileChooserPluginTest : public PluginTest {
  protected:
@@ -34,7 +34,7 @@ class FileChooserPluginTest : public PluginTest {
 
 TEST_F(FileChooserPluginTest, OpenFilesIsModalToTheMainWindowAndCancelGivesNull) {
   Answer answer;
-  callAsync(kChannel, "openFiles",
+  callAsync(kFileChooserChannel, "openFiles",
             {{"title", "Chọn tệp"},
              {"multiple", true},
              {"acceptedTypes", Json::array({Json{{"label", "Ảnh"}, {"extensions", {"png", ".JPG"}},
@@ -51,7 +51,7 @@ TEST_F(FileChooserPluginTest, OpenFilesIsModalToTheMainWindowAndCancelGivesNull)
   EXPECT_STREQ(gtk_file_filter_get_name(filter), "Ảnh");
 
   // A second dialog is refused while this one is open.
-  EXPECT_EQ(call(kChannel, "getDirectoryPath").code, "busy");
+  EXPECT_EQ(call(kFileChooserChannel, "getDirectoryPath").code, "busy");
 
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
   ASSERT_TRUE(pumpUntil([&] { return answer.arrived; }, nullptr, kWaitGuardSeconds));
@@ -63,7 +63,7 @@ TEST_F(FileChooserPluginTest, AcceptedFilesComeBackAsPaths) {
   TempFolder temp;
   std::string file = temp.write("ảnh 1.png", "x");
   Answer answer;
-  callAsync(kChannel, "openFiles", {{"initialDirectory", temp.path().string()}}, &answer);
+  callAsync(kFileChooserChannel, "openFiles", {{"initialDirectory", temp.path().string()}}, &answer);
   GtkWidget* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -84,7 +84,7 @@ TEST_F(FileChooserPluginTest, AcceptedFilesComeBackAsPaths) {
 TEST_F(FileChooserPluginTest, DirectoryPathIsTheChosenFolder) {
   TempFolder temp;
   Answer answer;
-  callAsync(kChannel, "getDirectoryPath", {{"title", "Thư mục"}, {"initialDirectory", temp.path().string()}},
+  callAsync(kFileChooserChannel, "getDirectoryPath", {{"title", "Thư mục"}, {"initialDirectory", temp.path().string()}},
             &answer);
   GtkWidget* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
@@ -104,7 +104,7 @@ TEST_F(FileChooserPluginTest, DirectoryPathIsTheChosenFolder) {
 TEST_F(FileChooserPluginTest, SaveDialogStartsWithTheSuggestedName) {
   TempFolder temp;
   Answer answer;
-  callAsync(kChannel, "getSavePath",
+  callAsync(kFileChooserChannel, "getSavePath",
             {{"suggestedName", "báo cáo.xlsx"}, {"initialDirectory", temp.path().string()}}, &answer);
   GtkWidget* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
@@ -128,7 +128,7 @@ TEST_F(FileChooserPluginTest, MalformedTypesAreRefusedWithoutADialog) {
       {{"multiple", "yes"}},
   };
   for (const Json& args : cases) {
-    EXPECT_EQ(call(kChannel, "openFiles", args).code, "bad_arguments") << args.dump();
+    EXPECT_EQ(call(kFileChooserChannel, "openFiles", args).code, "bad_arguments") << args.dump();
   }
 }
 

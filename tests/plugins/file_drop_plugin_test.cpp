@@ -6,7 +6,7 @@
 namespace qv::plugins::test {
 namespace {
 
-constexpr char kChannel[] = "quorvel/drop";
+constexpr char kFileDropChannel[] = "quorvel/drop";
 
 std::string fileUri(const std::string& path) {
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
@@ -54,7 +54,7 @@ class FileDropPluginTest : public PluginTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PluginTest::SetUp());
     registerPlugin("FileDropPlugin", qv_file_drop_plugin_register_with_registrar);
-    listen(kChannel);
+    listen(kFileDropChannel);
   }
 };
 
@@ -116,17 +116,17 @@ TEST_F(FileDropPluginTest, MotionLeaveAndDropFollowTheDrag) {
 TEST_F(FileDropPluginTest, ADisabledViewTakesNoDrops) {
   TempFolder temp;
   std::string file = temp.write("a.txt", "a");
-  ASSERT_TRUE(call(kChannel, "setEnabled", {{"enabled", false}}).ok());
+  ASSERT_TRUE(call(kFileDropChannel, "setEnabled", {{"enabled", false}}).ok());
   EXPECT_EQ(gtk_drag_dest_get_target_list(GTK_WIDGET(view_)), nullptr);
   drop::deliverUriList(messenger_, 1, 1, fileUri(file) + "\r\n");
 
-  ASSERT_TRUE(call(kChannel, "setEnabled", {{"enabled", true}}).ok());
+  ASSERT_TRUE(call(kFileDropChannel, "setEnabled", {{"enabled", true}}).ok());
   EXPECT_NE(gtk_drag_dest_get_target_list(GTK_WIDGET(view_)), nullptr);
   drop::deliverUriList(messenger_, 2, 2, fileUri(file) + "\r\n");
   EXPECT_EQ(waitForEvent("drop")["x"], 2);
   drainContext();
   EXPECT_EQ(eventsNamed("drop").size(), 1u);
-  EXPECT_EQ(call(kChannel, "setEnabled", Json::object()).code, "bad_arguments");
+  EXPECT_EQ(call(kFileDropChannel, "setEnabled", Json::object()).code, "bad_arguments");
 }
 
 }  // namespace

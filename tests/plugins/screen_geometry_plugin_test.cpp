@@ -5,7 +5,7 @@
 namespace qv::plugins::test {
 namespace {
 
-constexpr char kChannel[] = "quorvel/screen_geometry";
+constexpr char kScreenGeometryChannel[] = "quorvel/screen_geometry";
 
 class ScreenGeometryPluginTest : public PluginTest {
  protected:
@@ -16,7 +16,7 @@ class ScreenGeometryPluginTest : public PluginTest {
 };
 
 TEST_F(ScreenGeometryPluginTest, DisplaysDescribeTheScreenWithOnePrimary) {
-  Answer answer = call(kChannel, "getDisplays");
+  Answer answer = call(kScreenGeometryChannel, "getDisplays");
   ASSERT_TRUE(answer.ok()) << answer;
   const Json& displays = answer.result;
   ASSERT_TRUE(displays.is_array());
@@ -44,13 +44,13 @@ TEST_F(ScreenGeometryPluginTest, WindowBoundsArePositionAndSize) {
   gtk_window_move(window_, 30, 70);
   gtk_window_resize(window_, 500, 400);
   // Before showing: what the window will open with.
-  EXPECT_EQ(call(kChannel, "getWindowBounds").result,
+  EXPECT_EQ(call(kScreenGeometryChannel, "getWindowBounds").result,
             (Json{{"x", 30}, {"y", 70}, {"width", 500}, {"height", 400}}));
   showAndWaitMapped();
   ASSERT_TRUE(pumpUntil([&] {
-    return call(kChannel, "getWindowBounds").result ==
+    return call(kScreenGeometryChannel, "getWindowBounds").result ==
            Json{{"x", 30}, {"y", 70}, {"width", 500}, {"height", 400}};
-  }, nullptr, kWaitGuardSeconds)) << call(kChannel, "getWindowBounds");
+  }, nullptr, kWaitGuardSeconds)) << call(kScreenGeometryChannel, "getWindowBounds");
 }
 
 TEST_F(ScreenGeometryPluginTest, CursorPositionFollowsThePointer) {
@@ -59,7 +59,7 @@ TEST_F(ScreenGeometryPluginTest, CursorPositionFollowsThePointer) {
   for (auto [x, y] : {std::pair{123, 456}, std::pair{0, 0}, std::pair{1919, 1079}}) {
     gdk_device_warp(pointer, gdk_display_get_default_screen(display), x, y);
     gdk_display_sync(display);
-    EXPECT_EQ(call(kChannel, "getCursorPosition").result, (Json{{"x", x}, {"y", y}}));
+    EXPECT_EQ(call(kScreenGeometryChannel, "getCursorPosition").result, (Json{{"x", x}, {"y", y}}));
   }
 }
 

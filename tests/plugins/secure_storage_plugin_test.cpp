@@ -5,7 +5,7 @@
 namespace qv::plugins::test {
 namespace {
 
-constexpr char kChannel[] = "quorvel/secure_storage";
+constexpr char kSecureStorageChannel[] = "quorvel/secure_storage";
 
 class SecureStoragePluginTest : public PluginTest {
  protected:
@@ -25,37 +25,37 @@ class SecureStoragePluginTest : public PluginTest {
 TEST_F(SecureStoragePluginTest, WriteReadDeleteRoundTrip) {
   const std::string k = key("session");
   const std::string value = "mật khẩu {\"token\":\"abc\"} \n ✓";
-  ASSERT_TRUE(call(kChannel, "write", {{"key", k}, {"value", value}}).ok());
-  EXPECT_EQ(call(kChannel, "read", {{"key", k}}).result, value);
-  EXPECT_EQ(call(kChannel, "containsKey", {{"key", k}}).result, true);
+  ASSERT_TRUE(call(kSecureStorageChannel, "write", {{"key", k}, {"value", value}}).ok());
+  EXPECT_EQ(call(kSecureStorageChannel, "read", {{"key", k}}).result, value);
+  EXPECT_EQ(call(kSecureStorageChannel, "containsKey", {{"key", k}}).result, true);
 
   // A second write replaces the value of the key.
-  ASSERT_TRUE(call(kChannel, "write", {{"key", k}, {"value", "mới"}}).ok());
-  EXPECT_EQ(call(kChannel, "read", {{"key", k}}).result, "mới");
+  ASSERT_TRUE(call(kSecureStorageChannel, "write", {{"key", k}, {"value", "mới"}}).ok());
+  EXPECT_EQ(call(kSecureStorageChannel, "read", {{"key", k}}).result, "mới");
 
-  ASSERT_TRUE(call(kChannel, "delete", {{"key", k}}).ok());
-  Answer afterDelete = call(kChannel, "read", {{"key", k}});
+  ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", k}}).ok());
+  Answer afterDelete = call(kSecureStorageChannel, "read", {{"key", k}});
   ASSERT_TRUE(afterDelete.ok()) << afterDelete;
   EXPECT_TRUE(afterDelete.result.is_null());
-  EXPECT_EQ(call(kChannel, "containsKey", {{"key", k}}).result, false);
+  EXPECT_EQ(call(kSecureStorageChannel, "containsKey", {{"key", k}}).result, false);
 }
 
 TEST_F(SecureStoragePluginTest, KeysAreSeparate) {
-  ASSERT_TRUE(call(kChannel, "write", {{"key", key("a")}, {"value", "1"}}).ok());
-  ASSERT_TRUE(call(kChannel, "write", {{"key", key("b")}, {"value", "2"}}).ok());
-  EXPECT_EQ(call(kChannel, "read", {{"key", key("a")}}).result, "1");
-  EXPECT_EQ(call(kChannel, "read", {{"key", key("b")}}).result, "2");
-  ASSERT_TRUE(call(kChannel, "delete", {{"key", key("a")}}).ok());
-  EXPECT_EQ(call(kChannel, "read", {{"key", key("b")}}).result, "2");
-  ASSERT_TRUE(call(kChannel, "delete", {{"key", key("b")}}).ok());
+  ASSERT_TRUE(call(kSecureStorageChannel, "write", {{"key", key("a")}, {"value", "1"}}).ok());
+  ASSERT_TRUE(call(kSecureStorageChannel, "write", {{"key", key("b")}, {"value", "2"}}).ok());
+  EXPECT_EQ(call(kSecureStorageChannel, "read", {{"key", key("a")}}).result, "1");
+  EXPECT_EQ(call(kSecureStorageChannel, "read", {{"key", key("b")}}).result, "2");
+  ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", key("a")}}).ok());
+  EXPECT_EQ(call(kSecureStorageChannel, "read", {{"key", key("b")}}).result, "2");
+  ASSERT_TRUE(call(kSecureStorageChannel, "delete", {{"key", key("b")}}).ok());
 }
 
 TEST_F(SecureStoragePluginTest, AnAbsentKeyReadsAsNullAndDeletesQuietly) {
-  Answer answer = call(kChannel, "read", {{"key", key("never-written")}});
+  Answer answer = call(kSecureStorageChannel, "read", {{"key", key("never-written")}});
   ASSERT_TRUE(answer.ok()) << answer;
   EXPECT_TRUE(answer.result.is_null());
-  EXPECT_EQ(call(kChannel, "containsKey", {{"key", key("never-written")}}).result, false);
-  EXPECT_TRUE(call(kChannel, "delete", {{"key", key("never-written")}}).ok());
+  EXPECT_EQ(call(kSecureStorageChannel, "containsKey", {{"key", key("never-written")}}).result, false);
+  EXPECT_TRUE(call(kSecureStorageChannel, "delete", {{"key", key("never-written")}}).ok());
 }
 
 TEST_F(SecureStoragePluginTest, MalformedArgumentsAreRefused) {
@@ -68,7 +68,7 @@ TEST_F(SecureStoragePluginTest, MalformedArgumentsAreRefused) {
       {"delete", nullptr},
   };
   for (const auto& [method, args] : cases) {
-    EXPECT_EQ(call(kChannel, method, args).code, "bad_arguments") << method << " " << args.dump();
+    EXPECT_EQ(call(kSecureStorageChannel, method, args).code, "bad_arguments") << method << " " << args.dump();
   }
 }
 

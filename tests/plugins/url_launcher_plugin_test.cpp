@@ -7,7 +7,7 @@
 namespace qv::plugins::test {
 namespace {
 
-constexpr char kChannel[] = "quorvel/url_launcher";
+constexpr char kUrlLauncherChannel[] = "quorvel/url_launcher";
 
 class UrlLauncherPluginTest : public PluginTest {
  protected:
@@ -53,12 +53,12 @@ class UrlLauncherPluginTest : public PluginTest {
 TEST_F(UrlLauncherPluginTest, UrlsThatCouldBeOptionsOrAreEmptyAreRefused) {
   installOpener(0);
   for (const char* url : {"", "-x", "--help", "-"}) {
-    Answer answer = call(kChannel, "launch", {{"url", url}});
+    Answer answer = call(kUrlLauncherChannel, "launch", {{"url", url}});
     EXPECT_EQ(answer.code, "bad_url") << "\"" << url << "\" -> " << answer;
-    EXPECT_EQ(call(kChannel, "canLaunch", {{"url", url}}).result, false) << url;
+    EXPECT_EQ(call(kUrlLauncherChannel, "canLaunch", {{"url", url}}).result, false) << url;
   }
   EXPECT_EQ(record(), "(none)");
-  EXPECT_EQ(call(kChannel, "launch", Json::object()).code, "bad_arguments");
+  EXPECT_EQ(call(kUrlLauncherChannel, "launch", Json::object()).code, "bad_arguments");
 }
 
 TEST_F(UrlLauncherPluginTest, TheUrlIsOneArgumentOfTheOpener) {
@@ -67,7 +67,7 @@ TEST_F(UrlLauncherPluginTest, TheUrlIsOneArgumentOfTheOpener) {
   // Shell syntax in the URL stays text: nothing is run, nothing is split.
   std::string url = "https://example.com/a b?x=1&y=$(touch " + scratch.path().string() +
                     "/pwned);echo `id` \"q\" 'r'";
-  Answer answer = call(kChannel, "launch", {{"url", url}});
+  Answer answer = call(kUrlLauncherChannel, "launch", {{"url", url}});
   ASSERT_TRUE(answer.ok()) << answer;
   EXPECT_EQ(answer.result, true);
   EXPECT_EQ(record(), "1\n" + url + "\n");
@@ -76,17 +76,17 @@ TEST_F(UrlLauncherPluginTest, TheUrlIsOneArgumentOfTheOpener) {
 
 TEST_F(UrlLauncherPluginTest, AFailingOpenerIsAnErrorWithItsStatus) {
   installOpener(4);
-  Answer answer = call(kChannel, "launch", {{"url", "https://example.com/"}});
+  Answer answer = call(kUrlLauncherChannel, "launch", {{"url", "https://example.com/"}});
   EXPECT_EQ(answer.code, "launch_failed") << answer;
   EXPECT_NE(answer.message.find("4"), std::string::npos) << answer.message;
 }
 
 TEST_F(UrlLauncherPluginTest, AMissingOpenerIsAnErrorWithTheReason) {
   removeOpenerFromPath();
-  Answer answer = call(kChannel, "launch", {{"url", "https://example.com/"}});
+  Answer answer = call(kUrlLauncherChannel, "launch", {{"url", "https://example.com/"}});
   EXPECT_EQ(answer.code, "launch_failed") << answer;
   EXPECT_NE(answer.message.find("xdg-open"), std::string::npos) << answer.message;
-  EXPECT_EQ(call(kChannel, "canLaunch", {{"url", "https://example.com/"}}).result, false);
+  EXPECT_EQ(call(kUrlLauncherChannel, "canLaunch", {{"url", "https://example.com/"}}).result, false);
 }
 
 TEST_F(UrlLauncherPluginTest, CanLaunchNeedsASchemeAndTheOpener) {
@@ -98,7 +98,7 @@ TEST_F(UrlLauncherPluginTest, CanLaunchNeedsASchemeAndTheOpener) {
   for (Case c : {Case{"https://example.com/x", true}, Case{"mailto:ai@example.com", true},
                  Case{"file:///tmp/x.pdf", true}, Case{"example.com/no-scheme", false},
                  Case{"/tmp/x.pdf", false}, Case{"", false}}) {
-    EXPECT_EQ(call(kChannel, "canLaunch", {{"url", c.url}}).result, c.expected) << c.url;
+    EXPECT_EQ(call(kUrlLauncherChannel, "canLaunch", {{"url", c.url}}).result, c.expected) << c.url;
   }
 }
 

@@ -54,11 +54,11 @@ std::string trim(const std::string& text) {
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool modelContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 void removeStars(std::string& text) { std::erase(text, '*'); }
 
-std::string lowerCase(const std::string& text) {
+std::string modelLowerCase(const std::string& text) {
   gchar* folded = g_utf8_strdown(text.c_str(), static_cast<gssize>(text.size()));
   std::string out(folded);
   g_free(folded);
@@ -168,13 +168,13 @@ std::optional<double> readNumber(const std::string& text) {
 
 void triggerNotification(MessageCard& card, const Fields& f, const std::string& text) {
   const std::string key = f.text("trigger_key");
-  if (contains(key, "approval")) {
+  if (modelContains(key, "approval")) {
     card.colour = CardTone::orange, card.glyph = kApproval, card.title = "Yêu cầu duyệt";
-  } else if (contains(key, "checklist")) {
+  } else if (modelContains(key, "checklist")) {
     card.colour = CardTone::blue, card.glyph = kChecklist, card.title = "Mục việc được giao";
-  } else if (contains(key, "task")) {
+  } else if (modelContains(key, "task")) {
     card.colour = CardTone::green, card.glyph = kTask, card.title = "Công việc được giao";
-  } else if (contains(key, "lead")) {
+  } else if (modelContains(key, "lead")) {
     card.colour = CardTone::purple, card.glyph = kLead, card.title = translateText("Lead được giao");
   } else {
     card.colour = CardTone::slate, card.glyph = kBell;
@@ -325,9 +325,9 @@ void billConfirm(MessageCard& card, const Fields& f, const std::string& text) {
 
 void contentCampaign(MessageCard& card, const Fields& f, const std::string& text) {
   const std::string name = f.text("trigger_name");
-  if (contains(name, "lỗi")) {
+  if (modelContains(name, "lỗi")) {
     card.colour = CardTone::red, card.glyph = kRejected;
-  } else if (contains(name, "duyệt")) {
+  } else if (modelContains(name, "duyệt")) {
     card.colour = CardTone::orange, card.glyph = kApproval;
   } else {
     card.colour = CardTone::purple, card.glyph = kAi;
@@ -426,10 +426,10 @@ std::vector<CardRow> cardBodyRows(const std::string& text) {
 }
 
 char32_t cardLabelGlyph(const std::string& label) {
-  const std::string l = lowerCase(label);
+  const std::string l = modelLowerCase(label);
   if (startsWith(l, "mã")) return kCode;
   if (startsWith(l, "công việc")) return kTask;
-  if (startsWith(l, "mục việc") || contains(l, "task")) return kTask;
+  if (startsWith(l, "mục việc") || modelContains(l, "task")) return kTask;
   if (startsWith(l, "dự án")) return kProject;
   if (startsWith(l, "người") || startsWith(l, "khách")) return kPerson;
   if (startsWith(l, "cùng thực hiện")) return kPeople;

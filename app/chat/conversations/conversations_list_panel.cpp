@@ -37,7 +37,7 @@ using core::ConversationFilter;
 using ui::translateText;
 
 namespace {
-constexpr int kRowHeight = 64;
+constexpr int kListRowHeight = 64;
 // The logo above the empty pane's title.
 constexpr int kEmptyPaneLogoSide = 64;
 
@@ -157,7 +157,7 @@ Gtk::Widget* ConversationListBody::build() {
   rows_ = *rows;
   if (!list_) {
     list_ = makeConversationRowList(
-        rows_, kRowHeight, [] { return Gtk::make_managed<ConversationTile>(store::ConversationRow{}); },
+        rows_, kListRowHeight, [] { return Gtk::make_managed<ConversationTile>(store::ConversationRow{}); },
         [](Gtk::Widget& widget, const store::ConversationRow& row) { static_cast<ConversationTile&>(widget).setRow(row); });
     scroller.add(*list_);
     list_->show();

@@ -11,13 +11,13 @@ namespace qv::chat {
 
 namespace {
 
-std::string textForm(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string candidateTextForm(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 // The first of keys whose value is not null, in its text form.
 std::optional<std::string> firstText(const Json& object, std::initializer_list<const char*> keys) {
   for (const char* key : keys) {
     auto found = object.find(key);
-    if (found != object.end() && !found->is_null()) return textForm(*found);
+    if (found != object.end() && !found->is_null()) return candidateTextForm(*found);
   }
   return std::nullopt;
 }
@@ -54,7 +54,7 @@ void loadMemberCandidates(const server::ApiClient& api, PickerMode mode, std::op
 }
 
 std::optional<std::string> resolveCandidateAvatar(const Json& value, const std::string& baseUrl) {
-  const std::string text = value.is_null() ? std::string() : core::trimmedText(textForm(value));
+  const std::string text = value.is_null() ? std::string() : core::trimmedText(candidateTextForm(value));
   if (text.empty() || text.find("no-avatar") != std::string::npos) return std::nullopt;
   if (text.starts_with("http://") || text.starts_with("https://")) return text;
   return core::ServerAddress(baseUrl).join(text);
@@ -79,7 +79,7 @@ std::optional<std::vector<MemberCandidate>> parseMemberCandidates(const Json& an
   for (const Json& person : employees ? *employees : Json::array()) {
     if (!hasId(person)) continue;
     MemberCandidate candidate;
-    candidate.id = textForm(person["id"]);
+    candidate.id = candidateTextForm(person["id"]);
     candidate.name = core::trimmedText(firstText(person, {"display_name", "name", "username"}).value_or("?"));
     candidate.subtitle = firstText(person, {"email", "phone"});
     candidate.avatarUrl = resolveCandidateAvatar(person.value("avatar", Json()), baseUrl);
@@ -92,7 +92,7 @@ std::optional<std::vector<MemberCandidate>> parseMemberCandidates(const Json& an
     for (const Json& person : group["contacts"]) {
       if (!hasId(person)) continue;
       MemberCandidate candidate;
-      candidate.id = textForm(person["id"]);
+      candidate.id = candidateTextForm(person["id"]);
       candidate.name = core::trimmedText(firstText(person, {"name", "phone"}).value_or("?"));
       const Json email = person.value("email", Json());
       candidate.subtitle = email.is_string() && !email.get<std::string>().empty() ? email.get<std::string>()

@@ -25,7 +25,7 @@ constexpr int kGap = 4;
 // The panel's content width (340 px less its 16 px margins).
 constexpr int kContentWidth = 308;
 constexpr int kPreviewAsked = 9;
-constexpr std::size_t kPreviewShown = 8;
+constexpr std::size_t kMediaPreviewShown = 8;
 
 int tileSide(int columns) { return (kContentWidth - kGap * (columns - 1)) / columns; }
 
@@ -80,8 +80,8 @@ Gtk::Widget* ConversationMediaTab::build() {
   const auto items = watch(conversationGalleryProvider(galleryKey(conversationId_, GalleryKind::media, kPreviewAsked)));
   if (!items || items->empty()) return buildEmptyText(translateText("Chưa có ảnh, video"), false);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->pack_start(*buildConversationMediaGrid(attachmentsOf(*items, kPreviewShown), 4), false, false);
-  if (items->size() > kPreviewShown) column->pack_start(*buildSeeAllButton(openAll_), false, false);
+  column->pack_start(*buildConversationMediaGrid(attachmentsOf(*items, kMediaPreviewShown), 4), false, false);
+  if (items->size() > kMediaPreviewShown) column->pack_start(*buildSeeAllButton(openAll_), false, false);
   return column;
 }
 

@@ -20,7 +20,7 @@ using ui::AppColor;
 
 namespace {
 
-constexpr AppColor kWhite = ui::status::white;
+constexpr AppColor kControlsWhite = ui::status::white;
 constexpr std::int64_t kButtonFadeMs = 200;
 constexpr std::int64_t kThumbFadeMs = 150;
 constexpr double kThumbInset = 4;
@@ -34,7 +34,7 @@ Gtk::Widget* buildViewerSpinner() {
   spinner->set_size_request(28, 28);
   spinner->set_halign(Gtk::ALIGN_CENTER);
   spinner->set_valign(Gtk::ALIGN_CENTER);
-  ui::applyCss(*spinner, "spinner { color: " + kWhite.css() + "; }");
+  ui::applyCss(*spinner, "spinner { color: " + kControlsWhite.css() + "; }");
   spinner->start();
   return spinner;
 }
@@ -61,10 +61,10 @@ bool ViewerIconButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double t = shade_.value();
   const double cx = get_allocated_width() / 2.0;
   const double cy = get_allocated_height() / 2.0;
-  ui::setSource(cr, kWhite.withOpacity(0.05 + (0.14 - 0.05) * t));
+  ui::setSource(cr, kControlsWhite.withOpacity(0.05 + (0.14 - 0.05) * t));
   cr->arc(cx, cy, size_ / 2.0, 0, 2 * M_PI);
   cr->fill();
-  ui::drawCentredIcon(*this, cr, glyph_, cx, cy, size_ * 0.45, kWhite.withOpacity(0.30 + (0.95 - 0.30) * t));
+  ui::drawCentredIcon(*this, cr, glyph_, cx, cy, size_ * 0.45, kControlsWhite.withOpacity(0.30 + (0.95 - 0.30) * t));
   return true;
 }
 
@@ -119,15 +119,15 @@ bool GalleryStripThumb::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cairo_pattern_set_filter(cr->get_source()->cobj(), CAIRO_FILTER_GOOD);
     cr->paint_with_alpha(0.55 + 0.45 * t);
   } else {
-    ui::setSource(cr, kWhite.withOpacity(0.10));
+    ui::setSource(cr, kControlsWhite.withOpacity(0.10));
     cr->paint();
   }
   cr->restore();
   if (attachment_.kind == store::AttachmentKind::video) {
-    ui::drawCentredIcon(*this, cr, ui::glyph::play, w / 2, h / 2, 18, kWhite);
+    ui::drawCentredIcon(*this, cr, ui::glyph::play, w / 2, h / 2, 18, kControlsWhite);
   }
   ui::roundedRect(cr, kThumbBorder / 2, kThumbBorder / 2, w - kThumbBorder, h - kThumbBorder, 8 - kThumbBorder / 2);
-  ui::setSource(cr, kWhite.withOpacity(t));
+  ui::setSource(cr, kControlsWhite.withOpacity(t));
   cr->set_line_width(kThumbBorder);
   cr->stroke();
   return true;

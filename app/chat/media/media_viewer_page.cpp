@@ -31,7 +31,7 @@ using store::MediaVariant;
 
 namespace {
 
-constexpr ui::AppColor kWhite = ui::status::white;
+constexpr ui::AppColor kPageWhite = ui::status::white;
 constexpr int kPictureInset = 72;
 
 struct ScreenSize {
@@ -176,18 +176,18 @@ Gtk::Widget* MediaViewerPage::buildPicture(const AttachmentRow& live) {
       thumb->set_margin_bottom(14);
       column->pack_start(*thumb, false, false);
     }
-    auto* why = ui::makeColouredText(translateText("Không tải được ảnh gốc"), 14, 400, kWhite.withOpacity(0.7));
+    auto* why = ui::makeColouredText(translateText("Không tải được ảnh gốc"), 14, 400, kPageWhite.withOpacity(0.7));
     why->set_halign(Gtk::ALIGN_CENTER);
     column->pack_start(*why, false, false);
     auto* again = Gtk::make_managed<Gtk::Button>();
     again->set_halign(Gtk::ALIGN_CENTER);
     again->set_margin_top(10);
     again->set_size_request(-1, 38);
-    ui::applyCss(*again, "button { background: none; border: 1px solid " + kWhite.withOpacity(0.5).css() +
+    ui::applyCss(*again, "button { background: none; border: 1px solid " + kPageWhite.withOpacity(0.5).css() +
                            "; border-radius: 8px; padding: 0 14px; }");
     auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    inside->pack_start(*ui::makeColouredIcon(ui::glyph::resend, 16, kWhite), false, false);
-    inside->pack_start(*ui::makeColouredText(translateText("Thử lại"), 14, 500, kWhite), false, false);
+    inside->pack_start(*ui::makeColouredIcon(ui::glyph::resend, 16, kPageWhite), false, false);
+    inside->pack_start(*ui::makeColouredText(translateText("Thử lại"), 14, 500, kPageWhite), false, false);
     again->add(*inside);
     setAccessible(*again, translateText("Thử lại"), AccessibleRole::pushButton);
     again->signal_clicked().connect([this] { retry(); });

@@ -36,7 +36,7 @@ bool fileExists(const store::OptText& path) {
 struct Placed {
   std::string path;
   std::int64_t bytes = 0;
-  std::optional<ImageSize> imageSize;
+  std::optional<SniffedImageSize> imageSize;
 };
 
 // Sniffs, checks and moves a finished download into place; runs on a short-lived thread.

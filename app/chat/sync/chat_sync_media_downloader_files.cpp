@@ -64,9 +64,9 @@ std::uint32_t le24(std::string_view b, std::size_t i) { return le16(b, i) | byte
 std::uint32_t be32(std::string_view b, std::size_t i) { return be16(b, i) << 16 | be16(b, i + 2); }
 std::uint32_t le32(std::string_view b, std::size_t i) { return le16(b, i) | le16(b, i + 2) << 16; }
 
-std::optional<ImageSize> sizeOf(std::uint32_t width, std::uint32_t height) { return ImageSize{width, height}; }
+std::optional<SniffedImageSize> sizeOf(std::uint32_t width, std::uint32_t height) { return SniffedImageSize{width, height}; }
 
-std::optional<ImageSize> webpSize(std::string_view b) {
+std::optional<SniffedImageSize> webpSize(std::string_view b) {
   if (b.size() < 30) return std::nullopt;
   const std::string_view chunk = b.substr(12, 4);
   if (chunk == "VP8 ") return sizeOf(le16(b, 26) & 0x3FFF, le16(b, 28) & 0x3FFF);
@@ -78,7 +78,7 @@ std::optional<ImageSize> webpSize(std::string_view b) {
   return std::nullopt;
 }
 
-std::optional<ImageSize> jpegSize(std::string_view b) {
+std::optional<SniffedImageSize> jpegSize(std::string_view b) {
   std::size_t at = 2;
   while (at + 9 < b.size()) {
     if (byteAt(b, at) != 0xFF) {
@@ -192,7 +192,7 @@ std::optional<std::string> sniffFileExtension(const fs::path& path) {
   return std::nullopt;
 }
 
-std::optional<ImageSize> imageSizeSniffer(std::string_view b) {
+std::optional<SniffedImageSize> imageSizeSniffer(std::string_view b) {
   if (b.size() < 24) return std::nullopt;
   if (b.starts_with("\x89PNG")) return sizeOf(be32(b, 16), be32(b, 20));
   if (b.starts_with("GIF")) return sizeOf(le16(b, 6), le16(b, 8));
@@ -201,7 +201,7 @@ std::optional<ImageSize> imageSizeSniffer(std::string_view b) {
   return std::nullopt;
 }
 
-std::optional<ImageSize> imageSizeOfFile(const fs::path& path) {
+std::optional<SniffedImageSize> imageSizeOfFile(const fs::path& path) {
   try {
     return imageSizeSniffer(readPrefix(path, kImageHeaderBytes));
   } catch (const std::exception&) {

@@ -39,11 +39,11 @@ std::string fileExtensionFor(const std::optional<std::string>& mime, const std::
 // The extension that the first 16 bytes show; none for an unknown format or an unreadable file.
 std::optional<std::string> sniffFileExtension(const std::filesystem::path& path);
 
-using ImageSize = std::pair<std::int64_t, std::int64_t>;
+using SniffedImageSize = std::pair<std::int64_t, std::int64_t>;
 // The width and height that a PNG, GIF, WebP or JPEG header gives; none for fewer than 24 bytes.
-std::optional<ImageSize> imageSizeSniffer(std::string_view bytes);
+std::optional<SniffedImageSize> imageSizeSniffer(std::string_view bytes);
 // imageSizeSniffer over at most the first 64 KiB of the file; none on any error.
-std::optional<ImageSize> imageSizeOfFile(const std::filesystem::path& path);
+std::optional<SniffedImageSize> imageSizeOfFile(const std::filesystem::path& path);
 
 // The full picture's address of a sized one (".../image/<24 hex>/<size>.jpg" -> ".../original.jpg");
 // none when url is not such an address or already the original.

@@ -27,7 +27,7 @@ std::string lowered(std::string text) {
   return text;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool imageStartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool insideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
   std::error_code error;
@@ -75,10 +75,10 @@ PictureBox pictureBoxFor(const std::optional<std::string>& width, const std::opt
 
 PictureSource pictureSourceOf(const std::string& address, const PictureAccess& access) {
   const std::string lower = lowered(address);
-  if (startsWith(lower, "http://") || startsWith(lower, "https://")) return {PictureSource::Kind::network, address};
+  if (imageStartsWith(lower, "http://") || imageStartsWith(lower, "https://")) return {PictureSource::Kind::network, address};
   // A file: address in stored text is never read, wherever it points.
-  if (startsWith(lower, "file:")) return {};
-  const bool serverPath = startsWith(address, "/") && !startsWith(address, "//");
+  if (imageStartsWith(lower, "file:")) return {};
+  const bool serverPath = imageStartsWith(address, "/") && !imageStartsWith(address, "//");
   const std::filesystem::path path(address);
   if (serverPath) {
     std::error_code error;

@@ -31,12 +31,12 @@ using core::translateText;
 
 constexpr double kHoverBorder = 1.6;
 
-std::string lowered(std::string text) {
+std::string loweredHtml(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool htmlStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 RichIcon kindIcon(RichRawKind kind) {
   switch (kind) {
@@ -89,10 +89,10 @@ RichRawKind rawBlockKind(const std::string& html) {
   if (isCtaBlockHtml(html)) return RichRawKind::wcCta;
   const std::string trimmed = core::trimmedText(html);
   if (slot.matches(trimmed)) return RichRawKind::imageSlot;
-  const std::string lower = lowered(trimmed);
-  if (startsWith(lower, "<figure")) return RichRawKind::figure;
-  if (startsWith(lower, "<pre")) return RichRawKind::code;
-  if (startsWith(lower, "<script") || startsWith(lower, "<style") || startsWith(lower, "<noscript")) {
+  const std::string lower = loweredHtml(trimmed);
+  if (htmlStartsWith(lower, "<figure")) return RichRawKind::figure;
+  if (htmlStartsWith(lower, "<pre")) return RichRawKind::code;
+  if (htmlStartsWith(lower, "<script") || htmlStartsWith(lower, "<style") || htmlStartsWith(lower, "<noscript")) {
     return RichRawKind::script;
   }
   if (player.matches(lower)) return RichRawKind::video;

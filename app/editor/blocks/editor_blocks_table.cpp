@@ -26,7 +26,7 @@ using core::translateText;
 constexpr int kToolSide = 28;
 constexpr double kToolGlyph = 16;
 constexpr int kTooltipMs = 350;
-constexpr double kFrameWidth = 1.6;
+constexpr double kTableFrameWidth = 1.6;
 constexpr int kWeightScale = 1000;
 const ui::AppColor kDeleteRed = ui::status::loss;
 
@@ -70,8 +70,8 @@ class TableCellBox : public Gtk::Box {
     cr->fill();
     if (active_ && active_()) {
       ui::setSource(cr, accent_);
-      cr->set_line_width(kFrameWidth);
-      cr->rectangle(kFrameWidth / 2, kFrameWidth / 2, w - kFrameWidth, h - kFrameWidth);
+      cr->set_line_width(kTableFrameWidth);
+      cr->rectangle(kTableFrameWidth / 2, kTableFrameWidth / 2, w - kTableFrameWidth, h - kTableFrameWidth);
       cr->stroke();
     }
     return true;

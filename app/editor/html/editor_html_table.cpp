@@ -26,14 +26,14 @@ ordered_json mapToJson(const StyleMap& map) {
   return out;
 }
 
-std::string textOf(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string tableTextOf(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 StyleMap mapFromJson(const json& json, const char* key) {
   StyleMap out;
   if (!json.contains(key)) return out;
   const auto& value = json.at(key);
   if (!value.is_object()) throw std::invalid_argument(std::string("not a map: ") + key);
-  for (const auto& [name, item] : value.items()) out.set(name, textOf(item));
+  for (const auto& [name, item] : value.items()) out.set(name, tableTextOf(item));
   return out;
 }
 
@@ -144,7 +144,7 @@ ordered_json RichTableCell::toJson() const {
 RichTableCell RichTableCell::fromJson(const json& value) {
   const json& j = objectOf(value);
   RichTableCell cell;
-  cell.html = j.contains("h") ? textOf(j.at("h")) : "";
+  cell.html = j.contains("h") ? tableTextOf(j.at("h")) : "";
   cell.header = j.contains("th") && j.at("th") == true;
   cell.colspan = wholeNumber(j, "cs");
   cell.rowspan = wholeNumber(j, "rs");

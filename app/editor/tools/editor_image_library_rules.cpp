@@ -20,7 +20,7 @@ std::string altFromFileName(const std::string& name) {
 }
 
 namespace {
-std::string textOf(const json& map, const char* key) {
+std::string libraryTextOf(const json& map, const char* key) {
   const auto it = map.find(key);
   return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -41,9 +41,9 @@ std::vector<json> libraryResult(const LibraryConfirm& confirm) {
   const std::string alt = core::trimmedText(confirm.altText);
   const bool gallery = list.size() > 1 && confirm.gallery && fromChosen;
   for (json& map : list) {
-    std::string own = list.size() == 1 ? alt : core::trimmedText(textOf(map, "alt"));
+    std::string own = list.size() == 1 ? alt : core::trimmedText(libraryTextOf(map, "alt"));
     if (own.empty()) own = alt;
-    if (own.empty()) own = altFromFileName(textOf(map, "name"));
+    if (own.empty()) own = altFromFileName(libraryTextOf(map, "name"));
     map["alt"] = own;
     map["gallery"] = gallery;
   }

@@ -51,7 +51,7 @@ bool drawsSomething(const std::vector<unsigned char>& pixels) {
 }
 
 // What a change does to GTK's label and to the filling line alike.
-struct Change {
+struct LineChange {
   const char* name;
   void (*toLabel)(Gtk::Label&);
   void (*toLine)(FillingLine&);
@@ -144,7 +144,7 @@ TEST_F(FillingLineTest, FollowsEachNewTextFontStyleAndDirectionOfARecycledLine) 
   RoomyStyle roomy;
   showRows("Tin nhắn cuối của hội thoại", 300);
   test::waitForIdle();
-  const Change changes[] = {
+  const LineChange changes[] = {
       {"another latin text", [](Gtk::Label& l) { l.set_text("Bạn: gửi báo giá giúp mình nhé"); },
        [](FillingLine& l) { l.setText("Bạn: gửi báo giá giúp mình nhé"); }},
       {"emoji", [](Gtk::Label& l) { l.set_text("Ảnh 📷 mới"); }, [](FillingLine& l) { l.setText("Ảnh 📷 mới"); }},
@@ -165,7 +165,7 @@ TEST_F(FillingLineTest, FollowsEachNewTextFontStyleAndDirectionOfARecycledLine) 
        [](FillingLine& l) { l.set_direction(Gtk::TEXT_DIR_RTL); }},
       {"empty", [](Gtk::Label& l) { l.set_text(""); }, [](FillingLine& l) { l.setText(""); }},
   };
-  for (const Change& change : changes) {
+  for (const LineChange& change : changes) {
     SCOPED_TRACE(change.name);
     change.toLabel(*label_);
     change.toLine(*line_);

@@ -10,13 +10,13 @@
 namespace qv::html {
 namespace {
 
-struct Case {
+struct TextCase {
   const char* input;
   const char* expected;
 };
 
 TEST(HtmlText, PlainTextFollowsBreaksCellsAndEntities) {
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"<p>a</p><p>b</p>", "a\nb"},
       {"<table><tr><td>a</td><td>b</td></tr></table>", "a b"},
       {"<TR><TH>x</TH><TH>y</TH></TR><tr><td>1</td><td>2</td></tr>", "x y\n1 2"},
@@ -32,7 +32,7 @@ TEST(HtmlText, PlainTextFollowsBreaksCellsAndEntities) {
       {"<img src=x><hr>", ""},
       {"a\xC3<b>b</b>", "a\xC3" "b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(htmlToPlainText(c.input), c.expected) << c.input;
+  for (const TextCase& c : cases) EXPECT_EQ(htmlToPlainText(c.input), c.expected) << c.input;
 }
 
 // Texts of a megabyte whose every piece could start a match: each comes back in one pass.
@@ -73,7 +73,7 @@ TEST(HtmlText, BlankWhenNeitherMediaNorText) {
 }
 
 TEST(HtmlText, EmptyParagraphsKeepTheirLine) {
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"", ""},
       {"  \n ", ""},
       {"<p></p>", "<p><br></p>"},
@@ -82,11 +82,11 @@ TEST(HtmlText, EmptyParagraphsKeepTheirLine) {
       {"<p>a</p>\r\n<p>\r\n</p>", "<p>a</p>\n<p><br></p>"},
       {"  <p>a</p>  ", "<p>a</p>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(normaliseEmptyParagraphs(c.input), c.expected) << c.input;
+  for (const TextCase& c : cases) EXPECT_EQ(normaliseEmptyParagraphs(c.input), c.expected) << c.input;
 }
 
 TEST(HtmlText, DarkSofteningDropsUnreadableColoursOnly) {
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"<span style=\"color:#333\">a</span>", "<span style=\"\">a</span>"},
       {"<span style=\"color:#f5f5f5\">a</span>", "<span style=\"color:#f5f5f5\">a</span>"},
       {"<span style=\"background:#ffffe0\">a</span>", "<span style=\"\">a</span>"},
@@ -100,7 +100,7 @@ TEST(HtmlText, DarkSofteningDropsUnreadableColoursOnly) {
       {"<td style=\"background-color:#fff;color:#fff;odd\">a</td>", "<td style=\"color:#fff;odd\">a</td>"},
       {"<p>no styles, color:#000</p>", "<p>no styles, color:#000</p>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(softenColorsForDark(c.input), c.expected) << c.input;
+  for (const TextCase& c : cases) EXPECT_EQ(softenColorsForDark(c.input), c.expected) << c.input;
 }
 
 TEST(HtmlText, LuminanceOfTheColourFormsItKnows) {

@@ -28,7 +28,7 @@ using core::translateText;
 
 namespace {
 
-constexpr ui::AppColor kViolet = ui::quickReply::aiViolet;
+constexpr ui::AppColor kPanelViolet = ui::quickReply::aiViolet;
 constexpr std::int64_t kGrabTooltipDelayMs = 700;
 // The stored height takes over this long after a drag ends, so the panel does not jump back.
 constexpr std::int64_t kHandOverMs = 300;
@@ -85,9 +85,9 @@ class SuggestionPanelFrame : public Gtk::Box {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const ui::AppPalette& p = ui::AppPalette::of(*this);
     ui::roundedRect(cr, 0.5, 0.5, get_allocated_width() - 1, get_allocated_height() - 1, 12);
-    ui::setSource(cr, p.surface.mix(kViolet, p.isDark ? 0.08 : 0.04));
+    ui::setSource(cr, p.surface.mix(kPanelViolet, p.isDark ? 0.08 : 0.04));
     cr->fill_preserve();
-    ui::setSource(cr, kViolet.withOpacity(0.28));
+    ui::setSource(cr, kPanelViolet.withOpacity(0.28));
     cr->set_line_width(1);
     cr->stroke();
     return Gtk::Box::on_draw(cr);
@@ -307,7 +307,7 @@ Gtk::Widget* ReplySuggestionPanel::buildHeader(const ReplySuggestionState& state
     spinner->set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(*spinner, false, false);
   } else {
-    auto* mark = ui::makeColouredIcon(ui::glyph::star, 16, kViolet);
+    auto* mark = ui::makeColouredIcon(ui::glyph::star, 16, kPanelViolet);
     mark->set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(*mark, false, false);
   }

@@ -59,7 +59,7 @@ std::string group(const Groups& groups, std::size_t index) {
 }
 bool has(const Groups& groups, std::size_t index) { return index < groups.size() && groups[index].has_value(); }
 
-std::string lowerAscii(std::string text) {
+std::string usageLowerAscii(std::string text) {
   for (char& c : text) c = g_ascii_tolower(c);
   return text;
 }
@@ -122,13 +122,13 @@ std::optional<std::int64_t> parseUsageResetTime(const std::string& text, std::in
   const auto groups = pattern.search(text);
   if (!groups) return std::nullopt;
   int hour = std::atoi(group(*groups, 4).c_str()) % 12;
-  if (lowerAscii(group(*groups, 6)) == "pm") hour += 12;
+  if (usageLowerAscii(group(*groups, 6)) == "pm") hour += 12;
   const int minute = has(*groups, 5) ? std::atoi(group(*groups, 5).c_str()) : 0;
   const LocalParts now = localParts(nowMillis);
   int month = now.month;
   const bool monthGiven = has(*groups, 1);
   if (monthGiven) {
-    const std::string name = lowerAscii(group(*groups, 1));
+    const std::string name = usageLowerAscii(group(*groups, 1));
     month = 0;
     for (std::size_t i = 0; i < kMonths.size(); ++i) {
       if (name == kMonths[i]) month = static_cast<int>(i) + 1;
@@ -191,7 +191,7 @@ std::string usageItemText(const std::string& text) {
     return core::translateText("Tắt các phiên không còn dùng{p}", {{"p", detail}});
   }
   if (const auto groups = top.search(trimmed)) {
-    const std::string kind = lowerAscii(group(*groups, 1));
+    const std::string kind = usageLowerAscii(group(*groups, 1));
     std::string name;
     if (kind == "subagents") {
       name = core::translateText("Subagent dùng nhiều");
@@ -230,9 +230,9 @@ std::optional<CliUsageSnapshot> parseClaudeUsage(const std::string& text, std::i
     if (line.empty()) continue;
     if (const auto groups = window.search(line)) {
       CliUsageWindow found;
-      found.kind = lowerAscii(group(*groups, 1));
+      found.kind = usageLowerAscii(group(*groups, 1));
       found.label = core::trimmedText(group(*groups, 2));
-      if (lowerAscii(found.label) == "all models") found.label.clear();
+      if (usageLowerAscii(found.label) == "all models") found.label.clear();
       found.percent = std::atoi(group(*groups, 3).c_str());
       if (has(*groups, 4)) {
         found.resetText = core::trimmedText(group(*groups, 4));
@@ -248,7 +248,7 @@ std::optional<CliUsageSnapshot> parseClaudeUsage(const std::string& text, std::i
       } else {
         open->items.push_back({std::nullopt, usageItemText(endTrimmed)});
       }
-    } else if (snapshot.plan.empty() && lowerAscii(line).find("subscription") != std::string::npos) {
+    } else if (snapshot.plan.empty() && usageLowerAscii(line).find("subscription") != std::string::npos) {
       snapshot.plan = core::translateText("Đang dùng gói thuê bao Claude");
     }
   }

@@ -10,7 +10,7 @@
 namespace qv::cards {
 namespace {
 
-std::int64_t localMoment(int year, int month, int day, int hour, int minute) {
+std::int64_t callLocalMoment(int year, int month, int day, int hour, int minute) {
   GDateTime* t = g_date_time_new_local(year, month, day, hour, minute, 0);
   const std::int64_t millis = g_date_time_to_unix(t) * 1000;
   g_date_time_unref(t);
@@ -31,10 +31,10 @@ std::string serverText(std::int64_t millis) {
   return out;
 }
 
-const std::int64_t kNow = localMoment(2026, 3, 15, 10, 45);
+const std::int64_t kCallNow = callLocalMoment(2026, 3, 15, 10, 45);
 
-CallSummary summaryOf(const std::string& json, const std::string& text = "", std::int64_t at = kNow) {
-  return readCallSummary(decodeCardJson(json).value_or(CardMap{}), text, at, kNow);
+CallSummary summaryOf(const std::string& json, const std::string& text = "", std::int64_t at = kCallNow) {
+  return readCallSummary(decodeCardJson(json).value_or(CardMap{}), text, at, kCallNow);
 }
 
 TEST(CallTime, TodayYesterdayThisYearAndEarlier) {
@@ -42,22 +42,22 @@ TEST(CallTime, TodayYesterdayThisYearAndEarlier) {
     std::int64_t at;
     const char* shown;
   } cases[] = {
-      {localMoment(2026, 3, 15, 0, 5), "00:05 hôm nay"},
-      {localMoment(2026, 3, 14, 14, 5), "14:05 hôm qua"},
-      {localMoment(2026, 3, 13, 23, 59), "23:59 · 13/03"},
-      {localMoment(2025, 3, 3, 14, 5), "14:05 · 03/03/25"},
+      {callLocalMoment(2026, 3, 15, 0, 5), "00:05 hôm nay"},
+      {callLocalMoment(2026, 3, 14, 14, 5), "14:05 hôm qua"},
+      {callLocalMoment(2026, 3, 13, 23, 59), "23:59 · 13/03"},
+      {callLocalMoment(2025, 3, 3, 14, 5), "14:05 · 03/03/25"},
   };
   for (const Case& c : cases) {
     const Json raw(serverText(c.at));
-    EXPECT_EQ(callTimeText(&raw, std::nullopt, kNow), c.shown) << raw.dump();
+    EXPECT_EQ(callTimeText(&raw, std::nullopt, kCallNow), c.shown) << raw.dump();
     // The same moment with its zone spelled out, and as the fallback.
     const Json zoned(serverText(c.at) + "+07:00");
-    EXPECT_EQ(callTimeText(&zoned, std::nullopt, kNow), c.shown) << zoned.dump();
-    EXPECT_EQ(callTimeText(nullptr, c.at, kNow), c.shown);
+    EXPECT_EQ(callTimeText(&zoned, std::nullopt, kCallNow), c.shown) << zoned.dump();
+    EXPECT_EQ(callTimeText(nullptr, c.at, kCallNow), c.shown);
   }
   const Json unreadable("sáng nay");
-  EXPECT_EQ(callTimeText(&unreadable, std::nullopt, kNow), "");
-  EXPECT_EQ(callTimeText(&unreadable, localMoment(2026, 3, 15, 9, 0), kNow), "09:00 hôm nay");
+  EXPECT_EQ(callTimeText(&unreadable, std::nullopt, kCallNow), "");
+  EXPECT_EQ(callTimeText(&unreadable, callLocalMoment(2026, 3, 15, 9, 0), kCallNow), "09:00 hôm nay");
 }
 
 TEST(CallMinutes, RoundedMinutesNeverZeroAndHoursFromSixty) {
@@ -85,7 +85,7 @@ TEST(CallSummaryRead, MetaPreviewAndStartFromTheMessage) {
   // No start: the message time less the call's length.
   const CallSummary s = summaryOf(R"({"card": "call_summary", "duration": 600, "speakers": 3})",
                                   "Biên bản cuộc gọi\n\n  Chốt giá giao tháng 4  \nDòng sau",
-                                  localMoment(2026, 3, 15, 10, 20));
+                                  callLocalMoment(2026, 3, 15, 10, 20));
   EXPECT_EQ(s.start, "10:10 hôm nay");
   EXPECT_EQ(s.meta, "10 phút · 3 người nói");
   EXPECT_EQ(s.preview, "Chốt giá giao tháng 4");

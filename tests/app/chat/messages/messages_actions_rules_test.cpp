@@ -16,7 +16,7 @@ using store::MessageKind;
 using store::MessageRow;
 using store::MessageStatus;
 
-MessageRow message(std::optional<std::string> serverId, std::string body, MessageKind kind = MessageKind::text) {
+MessageRow messageWithId(std::optional<std::string> serverId, std::string body, MessageKind kind = MessageKind::text) {
   MessageRow m;
   m.clientId = "m1";
   m.conversationId = "c1";
@@ -58,10 +58,10 @@ std::vector<std::string> labels(const std::vector<MessageMenuEntry>& entries) {
 }
 
 TEST(MessageMenuTest, EntriesFollowTheMessage) {
-  MessageRow failedRecalled = message(std::nullopt, "");
+  MessageRow failedRecalled = messageWithId(std::nullopt, "");
   failedRecalled.deleted = true;
   failedRecalled.status = MessageStatus::failed;
-  MessageRow failedText = message(std::nullopt, "Chào");
+  MessageRow failedText = messageWithId(std::nullopt, "Chào");
   failedText.status = MessageStatus::failed;
   const std::vector<AttachmentRow> pictures{picture("a1"), picture("a2"), picture("a3")};
   struct Case {
@@ -70,16 +70,16 @@ TEST(MessageMenuTest, EntriesFollowTheMessage) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases{
-      {"not on the server yet", {message(std::nullopt, "Chào"), {}, {}}, {"Trả lời", "Sao chép"}},
-      {"on the server", {message("s1", "Chào"), {}, {}}, {"Trả lời", "Chuyển tiếp", "Sao chép"}},
+      {"not on the server yet", {messageWithId(std::nullopt, "Chào"), {}, {}}, {"Trả lời", "Sao chép"}},
+      {"on the server", {messageWithId("s1", "Chào"), {}, {}}, {"Trả lời", "Chuyển tiếp", "Sao chép"}},
       {"a picture placeholder",
-       {message("s1", "[Hình ảnh]", MessageKind::image), {picture("a1")}, {}},
+       {messageWithId("s1", "[Hình ảnh]", MessageKind::image), {picture("a1")}, {}},
        {"Trả lời", "Chuyển tiếp", "| Xem ảnh", "Sao chép ảnh", "Hiện trong thư mục", "Lưu thành…"}},
       {"a picture with a caption",
-       {message("s1", "Mẫu mới", MessageKind::image), {picture("a1")}, {}},
+       {messageWithId("s1", "Mẫu mới", MessageKind::image), {picture("a1")}, {}},
        {"Trả lời", "Chuyển tiếp", "| Xem ảnh", "Sao chép ảnh", "Hiện trong thư mục", "Lưu thành…", "| Sao chép chữ"}},
-      {"a call", {message("s1", "1|1|1|", MessageKind::call), {}, {}}, {"Trả lời", "Chuyển tiếp"}},
-      {"a blank text", {message("s1", "   "), {}, {}}, {"Trả lời", "Chuyển tiếp"}},
+      {"a call", {messageWithId("s1", "1|1|1|", MessageKind::call), {}, {}}, {"Trả lời", "Chuyển tiếp"}},
+      {"a blank text", {messageWithId("s1", "   "), {}, {}}, {"Trả lời", "Chuyển tiếp"}},
       {"a failed text", {failedText, {}, {}}, {"Trả lời", "Sao chép", "| Gửi lại"}},
       {"a failed recalled message", {failedRecalled, pictures, {}}, {"Gửi lại"}},
   };
@@ -94,7 +94,7 @@ TEST(MessageMenuTest, AttachmentActionsActOnTheRightClickedAttachmentElseTheFirs
   for (const auto& [clicked, expected] : std::vector<std::pair<std::optional<AttachmentRow>, std::string>>{
            {picture("a3"), "a3"}, {std::nullopt, "a1"}, {picture("elsewhere"), "a1"}}) {
     Recorder recorder;
-    const auto entries = buildMessageMenuEntries({message("s1", "[3 ảnh]", MessageKind::image), pictures, clicked},
+    const auto entries = buildMessageMenuEntries({messageWithId("s1", "[3 ảnh]", MessageKind::image), pictures, clicked},
                                                  recorder.handlers());
     for (const auto& e : entries) {
       if (e.label == "Lưu thành…") e.run();
@@ -106,7 +106,7 @@ TEST(MessageMenuTest, AttachmentActionsActOnTheRightClickedAttachmentElseTheFirs
 TEST(MessageMenuTest, AnActionNotGivenLeavesItsEntryDisabled) {
   MessageActionHandlers handlers;
   handlers.reply = [](const MessageRow&) {};
-  const auto entries = buildMessageMenuEntries({message("s1", "Chào"), {}, {}}, handlers);
+  const auto entries = buildMessageMenuEntries({messageWithId("s1", "Chào"), {}, {}}, handlers);
   ASSERT_EQ(labels(entries), (std::vector<std::string>{"Trả lời", "Chuyển tiếp", "Sao chép"}));
   EXPECT_TRUE(entries[0].run);
   EXPECT_FALSE(entries[1].run);

@@ -25,19 +25,19 @@ using qv::test::findAllByName;
 using shell::test::localMillis;
 
 // A shown label whose text starts with prefix (bubbles end their text with the time).
-Gtk::Label* labelStartingWith(Gtk::Widget* root, const std::string& prefix) {
+Gtk::Label* longLabelStartingWith(Gtk::Widget* root, const std::string& prefix) {
   if (!root || !root->get_visible()) return nullptr;
   if (auto* label = dynamic_cast<Gtk::Label*>(root); label && label->get_text().raw().rfind(prefix, 0) == 0) return label;
   auto* container = dynamic_cast<Gtk::Container*>(root);
   if (!container) return nullptr;
   for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Label* found = labelStartingWith(child, prefix)) return found;
+    if (Gtk::Label* found = longLabelStartingWith(child, prefix)) return found;
   }
   return nullptr;
 }
 
 template <class W>
-std::vector<W*> allOf(Gtk::Widget* root) {
+std::vector<W*> allWidgetsOf(Gtk::Widget* root) {
   std::vector<W*> out;
   std::vector<Gtk::Widget*> pending{root};
   while (!pending.empty()) {
@@ -121,7 +121,7 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
   EXPECT_TRUE(qv::test::waitUntil(
       [&] {
         View::rebuildDirtyViews();
-        return labelStartingWith(&view, "Tin bình thường") != nullptr;
+        return longLabelStartingWith(&view, "Tin bình thường") != nullptr;
       },
       1000))
       << "the normal message did not show within a second";
@@ -141,12 +141,12 @@ TEST_F(LongBodyTest, AHugeMessageAndADeepCardLeaveTheConversationAnswering) {
     view.list()->scrollToIndex(index);
     std::vector<ui::LongTextPreview*> previews;
     if (!waitFor([&] {
-          previews = allOf<ui::LongTextPreview>(view.list()->widgetFor(index));
+          previews = allWidgetsOf<ui::LongTextPreview>(view.list()->widgetFor(index));
           return previews.size() == 1 && !findAllByName(previews[0], "Xem đầy đủ").empty();
         })) {
       return "no preview";
     }
-    std::vector<ui::RichHtmlBody*> html = allOf<ui::RichHtmlBody>(previews[0]);
+    std::vector<ui::RichHtmlBody*> html = allWidgetsOf<ui::RichHtmlBody>(previews[0]);
     return html.size() == 1 ? html[0]->shownText() : "no text";
   };
   const std::string hugeShown = previewOf("s2");

@@ -104,7 +104,7 @@ std::string withSize(std::string header, std::size_t size) {
 }
 
 TEST(MediaFilesTest, PictureSizesFromTheirHeaders) {
-  using Size = std::optional<ImageSize>;
+  using Size = std::optional<SniffedImageSize>;
   std::string png = withSize(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xe0", 24), 24);
   std::string gif = withSize(std::string("GIF89a\x40\x01\xf0\0", 10), 23);
   std::string gifFull = withSize(std::string("GIF89a\x40\x01\xf0\0", 10), 24);
@@ -117,18 +117,18 @@ TEST(MediaFilesTest, PictureSizesFromTheirHeaders) {
   vp8x[24] = '\x3f';
   vp8x[27] = '\x1f';  // 64 x 32
   std::string jpeg = withSize(std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x11\x08\x01\x2c\x01\x90", 17), 40);
-  EXPECT_EQ(imageSizeSniffer(png), Size(ImageSize{640, 480}));
+  EXPECT_EQ(imageSizeSniffer(png), Size(SniffedImageSize{640, 480}));
   EXPECT_EQ(imageSizeSniffer(gif), Size());
-  EXPECT_EQ(imageSizeSniffer(gifFull), Size(ImageSize{320, 240}));
-  EXPECT_EQ(imageSizeSniffer(vp8), Size(ImageSize{800, 600}));
-  EXPECT_EQ(imageSizeSniffer(vp8x), Size(ImageSize{64, 32}));
-  EXPECT_EQ(imageSizeSniffer(jpeg), Size(ImageSize{400, 300}));
+  EXPECT_EQ(imageSizeSniffer(gifFull), Size(SniffedImageSize{320, 240}));
+  EXPECT_EQ(imageSizeSniffer(vp8), Size(SniffedImageSize{800, 600}));
+  EXPECT_EQ(imageSizeSniffer(vp8x), Size(SniffedImageSize{64, 32}));
+  EXPECT_EQ(imageSizeSniffer(jpeg), Size(SniffedImageSize{400, 300}));
   EXPECT_EQ(imageSizeSniffer(std::string(40, 'z')), Size());
 
   // A damaged file after a sound PNG header still gives its size.
   const qv::test::TempFolder dir;
   std::ofstream(dir.file("p.png"), std::ios::binary) << png + std::string(1000, '\xee');
-  EXPECT_EQ(imageSizeOfFile(dir.file("p.png")), Size(ImageSize{640, 480}));
+  EXPECT_EQ(imageSizeOfFile(dir.file("p.png")), Size(SniffedImageSize{640, 480}));
   EXPECT_EQ(imageSizeOfFile(dir.file("missing.png")), Size());
 }
 

@@ -8,14 +8,14 @@ namespace {
 
 using store::ConversationType;
 
-constexpr const char* kBase = "https://chat.example.vn/";
-constexpr const char* kSelf = "u1";
+constexpr const char* kConversationBase = "https://chat.example.vn/";
+constexpr const char* kConversationSelf = "u1";
 
 // The conversation of a payload, with the id c1 when it names none.
-store::IncomingConversation normalized(const std::string& payload, bool withSettings = false) {
+store::IncomingConversation normalizedConversation(const std::string& payload, bool withSettings = false) {
   Json json = Json::parse(payload);
   if (!json.contains("id") && !json.contains("_id")) json["id"] = "c1";
-  return normalizeConversation(json, kBase, kSelf, withSettings);
+  return normalizeConversation(json, kConversationBase, kConversationSelf, withSettings);
 }
 
 constexpr const char* kTwoPeople =
@@ -36,7 +36,7 @@ TEST(NormalizeConversation, TypesFromTheRawType) {
                         Case{R"({"type": "direct"})", ConversationType::direct},
                         Case{R"({"conversation_type": " ", "type": "group"})", ConversationType::group},
                         Case{R"({})", ConversationType::direct}}) {
-    EXPECT_EQ(normalized(c.payload).type, c.type) << c.payload;
+    EXPECT_EQ(normalizedConversation(c.payload).type, c.type) << c.payload;
   }
 }
 
@@ -61,7 +61,7 @@ TEST(NormalizeConversation, Titles) {
       {R"({"type": "group", "participants": [{"id": "u1", "name": "Tôi"}]})", std::nullopt},
       {R"({"type": "group", "participants": ["u2"]})", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(normalized(c.payload).title, c.title) << c.payload;
+  for (const Case& c : cases) EXPECT_EQ(normalizedConversation(c.payload).title, c.title) << c.payload;
 }
 
 TEST(NormalizeConversation, AvatarsByKind) {
@@ -84,11 +84,11 @@ TEST(NormalizeConversation, AvatarsByKind) {
       {R"({"type": "external_channel", "metadata": {"channel_user_avatar": "NO-AVATAR", "avatar": "/m.png"}})",
        "https://chat.example.vn/m.png"},
   };
-  for (const Case& c : cases) EXPECT_EQ(normalized(c.payload).avatarUrl, c.avatar) << c.payload;
+  for (const Case& c : cases) EXPECT_EQ(normalizedConversation(c.payload).avatarUrl, c.avatar) << c.payload;
 }
 
 TEST(NormalizeConversation, PeopleLastMessageAndCounts) {
-  const auto c = normalized(with(R"("_id": {"$oid": "c9"}, "last_message": "missedcall", "last_message_at": "2024-05-01 08:00:00",
+  const auto c = normalizedConversation(with(R"("_id": {"$oid": "c9"}, "last_message": "missedcall", "last_message_at": "2024-05-01 08:00:00",
       "last_message_by": {"id": "u7", "name": "Khách"}, "unread_count": "3", "is_muted": true, "tags": ["vip", 2],
       "updated_at": "2024-05-01T08:00:00Z", "created_by": {"$oid": "u2"})",
                                  R"("participants": [{"id": "u1"}, {"id": "u2", "is_external": true}, "x",
@@ -108,10 +108,10 @@ TEST(NormalizeConversation, PeopleLastMessageAndCounts) {
   EXPECT_EQ(c.updatedAt, 1714550400000);
   EXPECT_EQ(c.creatorId, "u2");
 
-  const auto known = normalized(with(R"("last_message_preview": "chào", "last_message": "x", "last_message_by": {"id": "u2"})"));
+  const auto known = normalizedConversation(with(R"("last_message_preview": "chào", "last_message": "x", "last_message_by": {"id": "u2"})"));
   EXPECT_EQ(known.lastMsgPreview, "chào");
   EXPECT_EQ(known.participants.size(), 2u);
-  const auto bare = normalized("{}");
+  const auto bare = normalizedConversation("{}");
   EXPECT_TRUE(bare.tags.empty());
   EXPECT_EQ(bare.unreadCount, std::nullopt);
   EXPECT_EQ(bare.lastMsgPreview, std::nullopt);
@@ -121,7 +121,7 @@ TEST(NormalizeConversation, PeopleLastMessageAndCounts) {
 TEST(NormalizeConversation, TheUsersSettingsOnlyWhenAsked) {
   const char* payload = R"({"unread_count": 0, "settings": {"marked_unread": true, "is_pinned": true,
       "notifications_enabled": false, "hidden_at": "2024-05-01 08:00:00", "cleared_at": "x"}})";
-  const auto read = normalized(payload, true);
+  const auto read = normalizedConversation(payload, true);
   EXPECT_TRUE(read.hasSettings);
   EXPECT_EQ(read.unreadCount, 1);
   EXPECT_EQ(read.pinned, true);
@@ -129,18 +129,18 @@ TEST(NormalizeConversation, TheUsersSettingsOnlyWhenAsked) {
   EXPECT_EQ(read.hiddenAt, 1714525200000);
   EXPECT_EQ(read.clearedAt, std::nullopt);
 
-  const auto unread = normalized(R"({"unread_count": 5, "settings": {"marked_unread": true}})", true);
+  const auto unread = normalizedConversation(R"({"unread_count": 5, "settings": {"marked_unread": true}})", true);
   EXPECT_EQ(unread.unreadCount, 5);
   EXPECT_EQ(unread.pinned, false);
   EXPECT_TRUE(unread.notificationsEnabled);
-  EXPECT_EQ(normalized(R"({"settings": {"marked_unread": true}})", true).unreadCount, 1);
+  EXPECT_EQ(normalizedConversation(R"({"settings": {"marked_unread": true}})", true).unreadCount, 1);
 
-  const auto ignored = normalized(payload, false);
+  const auto ignored = normalizedConversation(payload, false);
   EXPECT_FALSE(ignored.hasSettings);
   EXPECT_EQ(ignored.unreadCount, 0);
   EXPECT_EQ(ignored.pinned, std::nullopt);
   EXPECT_EQ(ignored.hiddenAt, std::nullopt);
-  EXPECT_FALSE(normalized(R"({"settings": "on"})", true).hasSettings);
+  EXPECT_FALSE(normalizedConversation(R"({"settings": "on"})", true).hasSettings);
 }
 
 TEST(NormalizeConversation, ChannelsAndInboxKinds) {
@@ -162,7 +162,7 @@ TEST(NormalizeConversation, ChannelsAndInboxKinds) {
       {R"({"type": "direct", "channel_id": "p1"})", std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
-    const auto conversation = normalized(c.payload);
+    const auto conversation = normalizedConversation(c.payload);
     EXPECT_EQ(conversation.inboxKind, c.inboxKind) << c.payload;
     EXPECT_EQ(conversation.channelId, c.channelId) << c.payload;
     EXPECT_EQ(conversation.channelType, c.channelType) << c.payload;
@@ -172,9 +172,9 @@ TEST(NormalizeConversation, ChannelsAndInboxKinds) {
 TEST(NormalizeConversation, UnreadablePayloadsThrow) {
   for (const char* payload : {R"({"name": "không id"})", R"({"id": "c1", "participants": {"id": "u2"}})",
                               R"({"id": "c1", "tags": "vip"})", R"("c1")"}) {
-    EXPECT_THROW(normalizeConversation(Json::parse(payload), kBase, kSelf), PayloadError) << payload;
+    EXPECT_THROW(normalizeConversation(Json::parse(payload), kConversationBase, kConversationSelf), PayloadError) << payload;
   }
-  EXPECT_NO_THROW(normalized(R"({"participants": null, "tags": null})"));
+  EXPECT_NO_THROW(normalizedConversation(R"({"participants": null, "tags": null})"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ using store::AttachmentKind;
 using store::MessageKind;
 using store::MessageStatus;
 
-constexpr const char* kBase = "https://chat.example.vn";
-constexpr const char* kSelf = "42";
+constexpr const char* kMessageBase = "https://chat.example.vn";
+constexpr const char* kMessageSelf = "42";
 
 // A message of conversation c1 with id m1 and the given fields over them.
 Json messageWith(const char* fields) {
@@ -21,11 +21,11 @@ Json messageWith(const char* fields) {
   return payload;
 }
 
-store::IncomingMessage normalized(const char* fields) { return normalizeMessage(messageWith(fields), kBase, kSelf); }
+store::IncomingMessage normalized(const char* fields) { return normalizeMessage(messageWith(fields), kMessageBase, kMessageSelf); }
 
 TEST(NormalizeMessage, IdsInTheirFormsAndTheClientIdFromTheMetadata) {
   const auto m = normalizeMessage(Json::parse(R"({"_id": {"$oid": "65ab"}, "conversation": 9, "content": "chào"})"),
-                                  kBase, kSelf);
+                                  kMessageBase, kMessageSelf);
   EXPECT_EQ(m.serverId, "65ab");
   EXPECT_EQ(m.conversationId, "9");
   EXPECT_EQ(m.clientId, "srv:65ab");
@@ -40,7 +40,7 @@ TEST(NormalizeMessage, UnreadablePayloadsThrow) {
                               R"({"id": "m1", "conversation_id": "c1", "deleted_for": "42"})",
                               R"({"id": "m1", "conversation_id": "c1", "metadata": {"images_data": {"url": "a"}}})",
                               R"([1, 2])"}) {
-    EXPECT_THROW(normalizeMessage(Json::parse(payload), kBase, kSelf), PayloadError) << payload;
+    EXPECT_THROW(normalizeMessage(Json::parse(payload), kMessageBase, kMessageSelf), PayloadError) << payload;
   }
   // "images_data" is only read when the message names no file.
   EXPECT_NO_THROW(normalized(R"({"file_url": "/a.png", "metadata": {"images_data": "x"}})"));
@@ -63,15 +63,15 @@ TEST(NormalizeMessage, SenderRules) {
            "metadata": {"is_outgoing": true, "is_auto_reply": true, "app_sender_id": "u9"}})",
        "u9", std::nullopt, std::nullopt, std::nullopt},
       {"an automated reply without one is the user's",
-       R"({"sender_id": "bot", "metadata": {"is_outgoing": true, "is_ai_response": true}})", kSelf, std::nullopt,
+       R"({"sender_id": "bot", "metadata": {"is_outgoing": true, "is_ai_response": true}})", kMessageSelf, std::nullopt,
        std::nullopt, std::nullopt},
-      {"the channel account itself", R"({"sender_id": "zalo_owner_self"})", kSelf, std::nullopt, std::nullopt,
+      {"the channel account itself", R"({"sender_id": "zalo_owner_self"})", kMessageSelf, std::nullopt, std::nullopt,
        std::nullopt},
-      {"the channel account by its sender info", R"({"sender_info": {"id": "p1", "is_owner_self": true}})", kSelf,
+      {"the channel account by its sender info", R"({"sender_info": {"id": "p1", "is_owner_self": true}})", kMessageSelf,
        std::nullopt, std::nullopt, std::nullopt},
-      {"the channel account by the metadata", R"({"metadata": {"sender_info": {"is_owner_self": true}}})", kSelf,
+      {"the channel account by the metadata", R"({"metadata": {"sender_info": {"is_owner_self": true}}})", kMessageSelf,
        std::nullopt, std::nullopt, std::nullopt},
-      {"outgoing without a sender is the user's", R"({"is_from_oa_tool": true})", kSelf, std::nullopt, std::nullopt,
+      {"outgoing without a sender is the user's", R"({"is_from_oa_tool": true})", kMessageSelf, std::nullopt, std::nullopt,
        std::nullopt},
       {"a member of an external group",
        R"({"metadata": {"is_group": true, "from_user_id": "777", "from_display_name": " Lan ",
@@ -111,7 +111,7 @@ TEST(NormalizeMessage, TimesDeletionStatusAndReactions) {
   ManualClock manual(1'700'000'000'123);
   ScopedClock scoped(manual);
   const auto untimed = normalizeMessage(Json::parse(R"({"id": "m2", "conversation_id": "c1", "created_at": "x"})"),
-                                        kBase, kSelf);
+                                        kMessageBase, kMessageSelf);
   EXPECT_EQ(untimed.createdAt, 1'700'000'000'123);
   EXPECT_EQ(untimed.seq, untimed.createdAt);
   EXPECT_FALSE(untimed.timeKnown);
@@ -285,7 +285,7 @@ TEST(NormalizeMessage, TheSingleFileFormAndItsFallbacks) {
   }
   Json stickerPayload = messageWith(R"({"message_type": "sticker", "content": "[Sticker]"})");
   stickerPayload["file_metadata"]["zalo_sticker_static_png"] = std::string("https://") + kStickerCdnHost + "/p/46991.png";
-  const auto stickerMessage = normalizeMessage(stickerPayload, kBase, kSelf);
+  const auto stickerMessage = normalizeMessage(stickerPayload, kMessageBase, kMessageSelf);
   ASSERT_EQ(stickerMessage.attachments.size(), 1u);
   EXPECT_EQ(stickerMessage.attachments[0].kind, AttachmentKind::image);
   EXPECT_EQ(stickerMessage.attachments[0].url, sticker);
