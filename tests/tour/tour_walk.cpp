@@ -81,22 +81,25 @@ class Tour {
 
   int finish() {
     std::printf("tour: %zu pictures in %s\n", pictures_.size(), options_.out.c_str());
+    if (!options_.expect.empty()) return expected();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
     const std::string part = !options_.only.empty() ? options_.only : !options_.part.empty() ? options_.part : "all";
     std::printf("tour %s %s: %zu pictures in %.0f s = %.2f s a picture\n", part.c_str(), options_.theme.c_str(),
                 pictures_.size(), seconds, pictures_.empty() ? 0.0 : seconds / static_cast<double>(pictures_.size()));
-    if (!options_.expect.empty()) {
-      const bool seen = std::any_of(failures_.begin(), failures_.end(),
-                                    [&](const std::string& f) { return f.find(options_.expect) != std::string::npos; });
-      if (seen) {
-        std::printf("tour: the checks caught the expected %s\n", options_.expect.c_str());
-        return 0;
-      }
-      std::printf("tour: FAILED: the checks did not catch the expected %s\n", options_.expect.c_str());
-      return 1;
-    }
     for (const std::string& f : failures_) std::printf("tour: FAILED: %s\n", f.c_str());
     return failures_.empty() ? 0 : 1;
+  }
+
+  // The checks' own test: a run over a broken screen passes when a check reported the text it expects.
+  int expected() const {
+    const bool seen = std::any_of(failures_.begin(), failures_.end(),
+                                  [&](const std::string& f) { return f.find(options_.expect) != std::string::npos; });
+    if (seen) {
+      std::printf("tour: the checks caught the expected %s\n", options_.expect.c_str());
+      return 0;
+    }
+    std::printf("tour: FAILED: the checks did not catch the expected %s\n", options_.expect.c_str());
+    return 1;
   }
 
   bool dumping() const { return options_.dump; }
