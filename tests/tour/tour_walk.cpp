@@ -63,9 +63,8 @@ class Tour {
     // back after, so the way out finds the hover and focus the way in left.
     const Screen::Rest rest = screen_.pointAway(kTooltipMs);
     if (!rest.tooltipGone) fail(std::string(file) + ": a tooltip stayed with the pointer away");
-    screen_.settle();
     // The reading taken at rest is the one pictured next.
-    screen_.read();
+    screen_.settle();
     check(file);
     if (options_.dump) dump();
     if (screen_.capture(path)) pictures_.push_back(path);
