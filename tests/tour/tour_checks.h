@@ -20,6 +20,13 @@ std::optional<std::string> textDefect(const std::string& text);
 // True when inner lies wholly inside outer. An empty inner (a popup not laid out yet) is inside.
 bool inside(const Rect& inner, const Rect& outer);
 
+// True when the two share a pixel; an empty one meets nothing.
+bool meet(const Rect& a, const Rect& b);
+// The part two rectangles share; empty when they share none.
+Rect overlap(const Rect& a, const Rect& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect unite(const Rect& a, const Rect& b);
+
 std::string describe(const Rect& rect);  // "WxH+X+Y"
 
 }  // namespace qv::tour

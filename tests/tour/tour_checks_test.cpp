@@ -61,5 +61,28 @@ TEST(TourExtentRules, APopupMustLieWithinTheWindow) {
   for (const Case& c : cases) EXPECT_EQ(inside(c.popup, window), c.inside) << describe(c.popup);
 }
 
+// A reading takes over an element only when nothing drawn meets it: two areas that merely touch
+// share no pixel, an empty one meets nothing.
+TEST(TourExtentRules, DrawnAreasMeetWhatTheyShareAPixelWith) {
+  const Rect element{100, 100, 50, 20};
+  struct Case {
+    Rect drawn;
+    bool meets;
+  };
+  const Case cases[] = {
+      {{100, 100, 50, 20}, true},
+      {{149, 119, 10, 10}, true},   // its last pixel
+      {{150, 100, 10, 20}, false},  // right beside it
+      {{100, 120, 50, 5}, false},   // right below it
+      {{0, 0, 2000, 2000}, true},   // over all of it
+      {{120, 105, 0, 0}, false},    // empty, though inside
+  };
+  for (const Case& c : cases) EXPECT_EQ(meet(element, c.drawn), c.meets) << describe(c.drawn);
+  EXPECT_EQ(describe(unite({10, 10, 5, 5}, {0, 20, 5, 5})), describe({0, 10, 15, 15}));
+  EXPECT_EQ(describe(unite({}, {3, 4, 5, 6})), describe({3, 4, 5, 6}));
+  EXPECT_EQ(describe(overlap(element, {140, 90, 100, 20})), describe({140, 100, 10, 10}));
+  EXPECT_EQ(describe(overlap(element, {150, 100, 10, 20})), describe({}));
+}
+
 }  // namespace
 }  // namespace qv::tour

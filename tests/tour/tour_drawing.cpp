@@ -11,6 +11,9 @@ namespace qv::tour {
 namespace {
 
 constexpr int kStripPx = 8;
+// Beyond this many areas drawn, their bounds stand for them all: a reading compares each element
+// with every area.
+constexpr std::size_t kMaxAreas = 256;
 
 }  // namespace
 
@@ -40,12 +43,25 @@ void DrawingWatch::take() {
     XNextEvent(display_, &event);
     if (event.type != eventBase_ + XDamageNotify) continue;
     const XRectangle& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+    drawn_.push_back({area.x, area.y, area.width, area.height});
     // A caret's blink and an overlay scroll bar's fade draw strips a few pixels wide for as long
     // as they last; nothing a picture is taken for waits on them.
     if (area.width <= kStripPx || area.height <= kStripPx) continue;
     drawn = true;
   }
   if (drawn) lastChange_ = Clock::now();
+}
+
+std::vector<Rect> DrawingWatch::takeDrawn() {
+  take();
+  if (drawn_.size() > kMaxAreas) {
+    Rect bounds = drawn_.front();
+    for (const Rect& r : drawn_) bounds = unite(bounds, r);
+    drawn_.assign(1, bounds);
+  }
+  std::vector<Rect> out;
+  out.swap(drawn_);
+  return out;
 }
 
 DrawingWatch::Clock::time_point DrawingWatch::lastChange() {

@@ -3,10 +3,13 @@
 // accessibility tree again and again until two readings agree.
 #pragma once
 
+#include "tests/tour/tour_checks.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
+#include <vector>
 
 namespace qv::tour {
 
@@ -27,6 +30,8 @@ class DrawingWatch {
   bool quiet(int quietMs, int timeoutMs);
   // When the screen was last drawn (or touched), as far as the server has told so far.
   Clock::time_point lastChange();
+  // Where the screen was drawn since the last call, on the screen; its first call: everywhere.
+  std::vector<Rect> takeDrawn();
 
  private:
   void take();  // the server's reports so far
@@ -35,6 +40,7 @@ class DrawingWatch {
   Damage damage_ = 0;
   int eventBase_ = 0;
   Clock::time_point lastChange_ = Clock::now();
+  std::vector<Rect> drawn_{Rect{0, 0, 1 << 15, 1 << 15}};
 };
 
 }  // namespace qv::tour

@@ -38,6 +38,10 @@ std::string signature(const std::vector<Node>& nodes) {
 // Deeper than any screen the client builds; a guard against a cycle in a broken tree.
 constexpr int kMaxDepth = 80;
 
+double secondsSince(DrawingWatch::Clock::time_point start) {
+  return std::chrono::duration<double>(DrawingWatch::Clock::now() - start).count();
+}
+
 void pump() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
@@ -136,45 +140,84 @@ bool Screen::attach(int pid, int timeoutMs) {
   return false;
 }
 
-const std::vector<Node>& Screen::read() {
+const std::vector<Node>& Screen::last() {
+  if (settledUnread_) read();
+  return nodes_;
+}
+
+const std::vector<Node>& Screen::read(bool whole) {
+  settledUnread_ = false;
   pump();
   // Nothing drawn and no input since the last reading: the screen is as it was read.
   const auto changed = drawing_.lastChange();
-  if (reader_ != nullptr && readAt_ > changed && DrawingWatch::Clock::now() - readAt_ < kReadingKept) return nodes_;
+  if (!whole && reader_ != nullptr && readAt_ > changed && DrawingWatch::Clock::now() - readAt_ < kReadingKept) {
+    return nodes_;
+  }
   readAt_ = DrawingWatch::Clock::now();
   nodes_.clear();
   if (reader_ == nullptr) return nodes_;
-  nodes_ = reader_->read(kMaxDepth);
+  // What is drawn from now on is the next reading's to ask again.
+  const std::vector<Rect> drawn = drawing_.takeDrawn();
+  if (whole) wholeAt_ = readAt_;
+  nodes_ = reader_->read(kMaxDepth, drawn, whole);
+  spent_.reading += secondsSince(readAt_);
+  ++spent_.readings;
   return nodes_;
 }
 
 bool Screen::waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool first = true;
   while (true) {
-    if (pred(read())) return true;
+    // What is waited for may come without a drawing (a name given to an icon): a wait reads the
+    // whole tree again every so often.
+    const bool whole = !first && DrawingWatch::Clock::now() - wholeAt_ >= kReadingKept;
+    first = false;
+    if (pred(read(whole))) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(kPoll);
   }
 }
 
+Screen::Spent Screen::spent() const {
+  Spent out = spent_;
+  if (reader_ != nullptr) {
+    out.questions = reader_->questions();
+    out.kept = reader_->keptElements();
+  }
+  return out;
+}
+
 void Screen::settle(int timeoutMs) {
-  const auto end = DrawingWatch::Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto start = DrawingWatch::Clock::now();
+  const double readingBefore = spent_.reading;
+  // Reading time is counted apart.
+  struct Resting {
+    Spent& spent;
+    DrawingWatch::Clock::time_point start;
+    double readingBefore;
+    ~Resting() { spent.resting += secondsSince(start) - (spent.reading - readingBefore); }
+  } resting{spent_, start, readingBefore};
+  ++spent_.settles;
+  const auto end = start + std::chrono::milliseconds(timeoutMs);
   // After a quiet moment the screen is what it shows, and its reading is taken. A client busy with
   // a long piece of work draws nothing meanwhile, so it is asked a question too: it answers once
   // that work is done, and what it had queued is drawn within a few frames of its answer.
   if (drawing_.quiet(kQuietMs, std::min(timeoutMs, kRestlessMs))) {
     if (reader_ != nullptr) reader_->ping();
+    // Read only when something is looked for: an input sent first makes the reading unneeded.
     if (drawing_.quiet(kAfterAnswerMs, std::min(timeoutMs, kRestlessMs))) {
-      read();
+      settledUnread_ = true;
       return;
     }
   }
   // Something keeps drawing (a spinner, an animation): a tree that stayed the same over two
   // readings has settled.
+  ++spent_.restless;
   std::string last = signature(read());
   while (DrawingWatch::Clock::now() < end) {
     if (drawing_.quiet(kQuietMs, kQuietMs)) {
-      read();
+      settledUnread_ = true;
       return;
     }
     std::this_thread::sleep_for(kPoll);
@@ -185,21 +228,21 @@ void Screen::settle(int timeoutMs) {
 }
 
 const Node* Screen::find(AtspiRole role, const std::string& name) {
-  for (const Node& n : nodes_) {
+  for (const Node& n : last()) {
     if (n.role == role && (name.empty() || n.name == name)) return &n;
   }
   return nullptr;
 }
 
 const Node* Screen::findNamed(const std::string& name) {
-  for (const Node& n : nodes_) {
+  for (const Node& n : last()) {
     if (n.name == name) return &n;
   }
   return nullptr;
 }
 
 const Node* Screen::findNameStartingWith(const std::string& prefix) {
-  for (const Node& n : nodes_) {
+  for (const Node& n : last()) {
     if (n.name.rfind(prefix, 0) == 0) return &n;
   }
   return nullptr;
@@ -207,7 +250,7 @@ const Node* Screen::findNameStartingWith(const std::string& prefix) {
 
 std::vector<const Node*> Screen::findAll(AtspiRole role) {
   std::vector<const Node*> out;
-  for (const Node& n : nodes_) {
+  for (const Node& n : last()) {
     if (n.role == role) out.push_back(&n);
   }
   return out;
@@ -401,6 +444,12 @@ void Screen::type(const std::string& ascii) {
 }
 
 bool Screen::capture(const std::string& path) {
+  const auto start = DrawingWatch::Clock::now();
+  struct Capturing {
+    Spent& spent;
+    DrawingWatch::Clock::time_point start;
+    ~Capturing() { spent.capturing += secondsSince(start); }
+  } capturing{spent_, start};
   const Rect r = windowRect();
   GdkWindow* root = gdk_get_default_root_window();
   const int screenWidth = gdk_window_get_width(root), screenHeight = gdk_window_get_height(root);

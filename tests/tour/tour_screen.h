@@ -33,13 +33,16 @@ class Screen {
   bool attach(int pid, int timeoutMs);
 
   // The shown elements of the client, depth first. Each reading replaces the one before; while
-  // nothing is drawn and no input is sent, the last one serves again.
-  const std::vector<Node>& read();
-  const std::vector<Node>& last() const { return nodes_; }  // the latest reading, not read again
+  // nothing is drawn and no input is sent, the last one serves again, and what was not drawn over
+  // since is taken from it. A whole reading asks everything again.
+  const std::vector<Node>& read(bool whole = false);
+  // The latest reading, not read again unless the screen has settled since: then it is the
+  // reading of the screen at rest. The finds below look in it.
+  const std::vector<Node>& last();
   // Reads until pred holds for a reading; false after timeoutMs.
   bool waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs);
-  // Waits (at most timeoutMs) until the screen has settled: nothing was drawn for a moment, and the
-  // reading taken then is the latest.
+  // Waits (at most timeoutMs) until the screen has settled: nothing was drawn for a moment. The
+  // reading of the screen at rest is taken when something is looked for.
   void settle(int timeoutMs = 4000);
 
   // The first shown node with this role whose name equals name (any name when empty).
@@ -78,6 +81,19 @@ class Screen {
   // Writes the window's picture as a PNG; false with a log line when it cannot.
   bool capture(const std::string& path);
 
+  // Where the tour's time went so far, for its own clock.
+  struct Spent {
+    double reading = 0;  // seconds waiting for the client's answers
+    int readings = 0;
+    long questions = 0;
+    long kept = 0;       // elements taken over from the reading before
+    double resting = 0;  // seconds waiting for the screen to come to rest
+    int settles = 0;
+    int restless = 0;    // settles that found the screen still drawing
+    double capturing = 0;
+  };
+  Spent spent() const;
+
  private:
   void pointTo(Point at);
   std::vector<Window> clientWindows();  // shown, other than the main one
@@ -93,6 +109,9 @@ class Screen {
   DrawingWatch drawing_;
   std::vector<Node> nodes_;
   DrawingWatch::Clock::time_point readAt_;
+  DrawingWatch::Clock::time_point wholeAt_;
+  bool settledUnread_ = false;
+  Spent spent_;
 };
 
 }  // namespace qv::tour

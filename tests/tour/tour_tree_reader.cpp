@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace qv::tour {
@@ -20,33 +21,105 @@ constexpr int kCallTimeoutMs = 10000;
 // A text is kept up to this many characters: enough for every check.
 constexpr glong kMaxTextChars = 4000;
 
+// The view of a window: the whole screen, whatever its size.
+constexpr Rect kEverywhere{-(1 << 15), -(1 << 15), 1 << 16, 1 << 16};
+
+// The roles of elements made to hold others, which may hold some later even when they hold none.
+bool mayHold(AtspiRole role) {
+  switch (role) {
+    case ATSPI_ROLE_PANEL:
+    case ATSPI_ROLE_FILLER:
+    case ATSPI_ROLE_SCROLL_PANE:
+    case ATSPI_ROLE_VIEWPORT:
+    case ATSPI_ROLE_LIST:
+    case ATSPI_ROLE_LIST_BOX:
+    case ATSPI_ROLE_TABLE:
+    case ATSPI_ROLE_TREE_TABLE:
+    case ATSPI_ROLE_SECTION:
+    case ATSPI_ROLE_FRAME:
+    case ATSPI_ROLE_DIALOG:
+    case ATSPI_ROLE_WINDOW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The roles whose elements may show a text of their own beside their name; the others' text is
+// not asked for.
+bool mayHoldText(AtspiRole role) {
+  switch (role) {
+    case ATSPI_ROLE_LABEL:
+    case ATSPI_ROLE_HEADING:
+    case ATSPI_ROLE_ENTRY:
+    case ATSPI_ROLE_PASSWORD_TEXT:
+    case ATSPI_ROLE_TEXT:
+    case ATSPI_ROLE_SPIN_BUTTON:
+    case ATSPI_ROLE_PARAGRAPH:
+    case ATSPI_ROLE_TABLE_CELL:
+    case ATSPI_ROLE_ACCELERATOR_LABEL:
+    case ATSPI_ROLE_CAPTION:
+    case ATSPI_ROLE_STATIC:
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+    case ATSPI_ROLE_IMAGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 // One element while it is read.
-struct Item {
+struct TreeReader::Item {
   std::string path;
   int depth = 0;
-  bool stateKnown = false;
   bool showing = false;
-  bool childrenKnown = false;
-  std::vector<std::string> childPaths;
   std::vector<int> children;
   Node node;
+  Rect bounds;  // of its own extents and all its shown elements'
 };
+
+// The elements of a reading, kept to serve the next one.
+struct TreeReader::Kept {
+  std::vector<std::unique_ptr<Item>> items;
+  std::unordered_map<std::string, int> at;  // path: index in items
+};
+
+namespace {
+
+using Item = TreeReader::Item;
 
 // One reading: the elements found so far and the questions still open.
 class Reading {
  public:
-  Reading(GDBusConnection* bus, const std::string& program, GMainContext* context, int maxDepth)
-      : bus_(bus), program_(program), context_(context), maxDepth_(maxDepth) {}
+  Reading(GDBusConnection* bus, const std::string& program, GMainContext* context, int maxDepth,
+          const TreeReader::Kept* earlier, const std::vector<Rect>& drawn)
+      : bus_(bus), program_(program), context_(context), maxDepth_(maxDepth), earlier_(earlier), drawn_(drawn) {}
+
+  long asked() const { return asked_; }
+  long kept() const { return kept_; }
 
   std::vector<Node> run() {
     // The root itself is not shown: its children, the program's windows, are the depth-0 elements.
     ask(kRootPath, kAccessible, "GetChildren", nullptr, "(a(so))", [this](GVariant* reply) {
       if (reply == nullptr) return;
-      for (const std::string& path : childPaths(reply)) roots_.push_back(add(path, 0));
+      for (const std::string& path : childPaths(reply)) roots_.push_back(add(path, 0, kEverywhere));
     });
     while (open_ > 0) g_main_context_iteration(context_, TRUE);
     std::vector<Node> out;
     for (const int root : roots_) flatten(root, out);
+    return out;
+  }
+
+  // Its elements, to serve the next reading.
+  std::unique_ptr<TreeReader::Kept> keep() {
+    auto out = std::make_unique<TreeReader::Kept>();
+    for (const int root : roots_) {
+      bound(root);
+      index(root, out->at);
+    }
+    out->items = std::move(items_);
     return out;
   }
 
@@ -69,54 +142,111 @@ class Reading {
   void ask(const std::string& path, const char* interface, const char* method, GVariant* parameters,
            const char* replyType, std::function<void(GVariant*)> answer) {
     ++open_;
+    ++asked_;
     g_dbus_connection_call(bus_, program_.c_str(), path.c_str(), interface, method, parameters,
                            G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
                            &Reading::finished, new Call{this, std::move(answer)});
   }
 
-  // Its state and its children are asked together: a level of the tree is one round trip.
-  int add(const std::string& path, int depth) {
+  // An element shown in the reading before, with nothing drawn over it or what it holds since, is
+  // what it was then: it and all it holds are taken over without a question. All it holds must
+  // have been in view, inside what holds it: what lies outside (past the window's edge, scrolled
+  // out of a pane) moves without a drawing.
+  const Item* unchanged(const std::string& path, int depth, const Rect& view) const {
+    if (earlier_ == nullptr) return nullptr;
+    const auto found = earlier_->at.find(path);
+    if (found == earlier_->at.end()) return nullptr;
+    const Item& old = *earlier_->items[found->second];
+    if (old.depth != depth || !old.showing || old.node.extents.width <= 1 || old.node.extents.height <= 1 ||
+        !inside(old.bounds, view)) {
+      return nullptr;
+    }
+    for (const Rect& area : drawn_) {
+      if (meet(old.bounds, area)) return nullptr;
+    }
+    return &old;
+  }
+
+  // A taken-over element that holds others is asked for its children still: what it holds may
+  // have been built anew before the program drew it. When they differ it is read afresh.
+  int copy(const Item& old, const Rect& view) {
+    const int index = static_cast<int>(items_.size());
+    items_.push_back(std::make_unique<Item>());
+    Item& item = *items_.back();
+    item.path = old.path;
+    item.depth = old.depth;
+    item.showing = old.showing;
+    item.node = old.node;
+    ++kept_;
+    const Rect inner = overlap(view, old.node.extents);
+    std::vector<std::string> held;
+    for (const int child : old.children) {
+      const Item& was = *earlier_->items[child];
+      held.push_back(was.path);
+      const int copied = copy(was, inner);
+      items_[index]->children.push_back(copied);
+    }
+    if (old.showing && (!held.empty() || mayHold(old.node.role))) {
+      ask(old.path, kAccessible, "GetChildren", nullptr, "(a(so))", [this, index, view, held](GVariant* reply) {
+        if (reply != nullptr && childPaths(reply) == held) return;
+        Item& it = *items_[index];
+        it.children.clear();
+        it.showing = false;
+        it.node = Node{};
+        it.node.depth = it.depth;
+        --kept_;
+        readAfresh(index, view);
+      });
+    }
+    return index;
+  }
+
+  // Its state comes first: a hidden element is asked nothing more, and its children are not read.
+  // view: the part of the screen its holders leave in view.
+  int add(const std::string& path, int depth, const Rect& view) {
+    if (const Item* old = unchanged(path, depth, view)) return copy(*old, view);
     const int index = static_cast<int>(items_.size());
     items_.push_back(std::make_unique<Item>());
     Item& item = *items_.back();
     item.path = path;
     item.depth = depth;
     item.node.depth = depth;
-    ask(path, kAccessible, "GetState", nullptr, "(au)", [this, index](GVariant* reply) {
-      Item& it = *items_[index];
-      it.stateKnown = true;
-      if (reply != nullptr) {
-        GVariant* words = g_variant_get_child_value(reply, 0);
-        gsize count = 0;
-        const auto* bits = static_cast<const std::uint32_t*>(g_variant_get_fixed_array(words, &count, sizeof(std::uint32_t)));
-        const unsigned bit = ATSPI_STATE_SHOWING;
-        it.showing = count > bit / 32 && (bits[bit / 32] & (1u << (bit % 32))) != 0;
-        g_variant_unref(words);
-      }
-      if (it.showing) describe(index);
-      grow(index);
-    });
-    ask(path, kAccessible, "GetChildren", nullptr, "(a(so))", [this, index](GVariant* reply) {
-      Item& it = *items_[index];
-      it.childrenKnown = true;
-      if (reply != nullptr) it.childPaths = childPaths(reply);
-      grow(index);
-    });
+    readAfresh(index, view);
     return index;
   }
 
-  // A shown element's children are read once both answers are in; a hidden one's never.
-  void grow(int index) {
-    Item& it = *items_[index];
-    if (!it.stateKnown || !it.childrenKnown || !it.showing || it.depth >= maxDepth_) return;
-    const std::vector<std::string> paths = std::move(it.childPaths);
-    const int depth = it.depth + 1;
-    for (const std::string& path : paths) {
-      const int child = add(path, depth);
-      items_[index]->children.push_back(child);
-    }
+  void readAfresh(int index, const Rect& view) {
+    ask(items_[index]->path, kAccessible, "GetState", nullptr, "(au)", [this, index, view](GVariant* reply) {
+      if (reply == nullptr) return;
+      GVariant* words = g_variant_get_child_value(reply, 0);
+      gsize count = 0;
+      const auto* bits = static_cast<const std::uint32_t*>(g_variant_get_fixed_array(words, &count, sizeof(std::uint32_t)));
+      const unsigned bit = ATSPI_STATE_SHOWING;
+      const bool showing = count > bit / 32 && (bits[bit / 32] & (1u << (bit % 32))) != 0;
+      g_variant_unref(words);
+      if (!showing) return;
+      items_[index]->showing = true;
+      describe(index);
+      if (items_[index]->depth < maxDepth_) grow(index, view);
+    });
   }
 
+  // Its extents were asked before its children, so they are in when the children come: the
+  // program answers in turn.
+  void grow(int index, Rect view) {
+    ask(items_[index]->path, kAccessible, "GetChildren", nullptr, "(a(so))", [this, index, view](GVariant* reply) {
+      if (reply == nullptr) return;
+      const int depth = items_[index]->depth + 1;
+      const Rect inner = overlap(view, items_[index]->node.extents);
+      for (const std::string& path : childPaths(reply)) {
+        const int child = add(path, depth, inner);
+        items_[index]->children.push_back(child);
+      }
+    });
+  }
+
+  // Every element of a toolkit's windows has extents; one that has none answers with an error and
+  // keeps empty ones.
   void describe(int index) {
     const std::string path = items_[index]->path;
     ask(path, kAccessible, "GetRole", nullptr, "(u)", [this, index](GVariant* reply) {
@@ -128,6 +258,7 @@ class Reading {
       gchar* name = atspi_role_get_name(node.role);
       node.roleName = name != nullptr ? name : "";
       g_free(name);
+      if (mayHoldText(node.role)) text(index);
     });
     ask(path, kProperties, "Get", g_variant_new("(ss)", kAccessible, "Name"), "(v)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
@@ -136,23 +267,7 @@ class Reading {
       if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) items_[index]->node.name = g_variant_get_string(value, nullptr);
       g_variant_unref(value);
     });
-    ask(path, kAccessible, "GetInterfaces", nullptr, "(as)", [this, index](GVariant* reply) {
-      if (reply == nullptr) return;
-      GVariant* names = g_variant_get_child_value(reply, 0);
-      gsize count = 0;
-      const gchar** interfaces = g_variant_get_strv(names, &count);
-      const auto has = [&](const char* wanted) {
-        return std::any_of(interfaces, interfaces + count, [&](const gchar* i) { return g_strcmp0(i, wanted) == 0; });
-      };
-      if (has(kComponent)) extents(index);
-      if (has(kText)) text(index);
-      g_free(interfaces);
-      g_variant_unref(names);
-    });
-  }
-
-  void extents(int index) {
-    ask(items_[index]->path, kComponent, "GetExtents", g_variant_new("(u)", ATSPI_COORD_TYPE_SCREEN), "((iiii))",
+    ask(path, kComponent, "GetExtents", g_variant_new("(u)", ATSPI_COORD_TYPE_SCREEN), "((iiii))",
         [this, index](GVariant* reply) {
           if (reply == nullptr) return;
           Rect& r = items_[index]->node.extents;
@@ -161,6 +276,7 @@ class Reading {
   }
 
   // One question for the whole text, cut here: asking its length first would cost a question more.
+  // An element without a text answers with an error.
   void text(int index) {
     ask(items_[index]->path, kText, "GetText", g_variant_new("(ii)", 0, -1), "(s)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
@@ -195,17 +311,35 @@ class Reading {
     Item& it = *items_[index];
     if (!it.showing) return;
     if (!it.node.text.empty() && it.node.text == it.node.name) it.node.text.clear();
-    out.push_back(std::move(it.node));
+    out.push_back(it.node);
     for (const int child : it.children) flatten(child, out);
+  }
+
+  // Only what the reading holds: an element read afresh leaves what it held before behind.
+  void index(int at, std::unordered_map<std::string, int>& paths) const {
+    paths.emplace(items_[at]->path, at);
+    for (const int child : items_[at]->children) index(child, paths);
+  }
+
+  Rect bound(int index) {
+    Item& it = *items_[index];
+    it.bounds = it.showing ? it.node.extents : Rect{};
+    if (!it.showing) return it.bounds;
+    for (const int child : it.children) it.bounds = unite(it.bounds, bound(child));
+    return it.bounds;
   }
 
   GDBusConnection* bus_;
   const std::string& program_;
   GMainContext* context_;
   const int maxDepth_;
+  const TreeReader::Kept* earlier_;
+  const std::vector<Rect>& drawn_;
   std::vector<std::unique_ptr<Item>> items_;
   std::vector<int> roots_;
   int open_ = 0;
+  long asked_ = 0;
+  long kept_ = 0;
 };
 
 }  // namespace
@@ -215,15 +349,19 @@ TreeReader::TreeReader(GDBusConnection* bus, std::string program)
       context_(g_main_context_new()) {}
 
 TreeReader::~TreeReader() {
+  kept_.reset();
   g_main_context_unref(context_);
   g_object_unref(bus_);
 }
 
-std::vector<Node> TreeReader::read(int maxDepth) {
+std::vector<Node> TreeReader::read(int maxDepth, const std::vector<Rect>& drawn, bool whole) {
   // The answers come back on a context of the reading's own: nothing else runs while it waits.
   g_main_context_push_thread_default(context_);
-  Reading reading(bus_, program_, context_, maxDepth);
+  Reading reading(bus_, program_, context_, maxDepth, whole ? nullptr : kept_.get(), drawn);
   std::vector<Node> nodes = reading.run();
+  questions_ += reading.asked();
+  keptElements_ += reading.kept();
+  kept_ = reading.keep();
   g_main_context_pop_thread_default(context_);
   return nodes;
 }

@@ -1,8 +1,8 @@
 // Reads the shown part of a program's accessibility tree straight off the accessibility bus. Every
 // question about the elements found so far is in flight at once, so a reading takes as long as the
 // program needs to answer them, with no wait for a round trip between two questions; the whole
-// text of an element is one question. Each reading is the program's own answer of the moment:
-// the bridge's bulk cache is not used, as it may still hold elements the program has freed.
+// text of an element is one question. What a reading asks is the program's own answer of the
+// moment: the bridge's bulk cache is not used, as it may still hold elements the program has freed.
 #pragma once
 
 #include "tests/tour/tour_checks.h"
@@ -10,6 +10,7 @@
 #include <atspi/atspi.h>
 #include <gio/gio.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,28 @@ class TreeReader {
 
   // The shown elements below the program's root (its windows at depth 0), depth first, children
   // in their order; nothing deeper than maxDepth. An element that vanishes while it is read is
-  // left out with what it holds.
-  std::vector<Node> read(int maxDepth);
+  // left out with what it holds. drawn: where the screen was drawn since the reading before; an
+  // element of that reading with nothing drawn over it is taken over from it unasked, unless the
+  // reading is whole.
+  std::vector<Node> read(int maxDepth, const std::vector<Rect>& drawn, bool whole);
 
   // Returns once the program has answered a question: it has handled what it was sent before.
   void ping();
+
+  // Questions asked, and elements taken over from the reading before, over all readings so far.
+  long questions() const { return questions_; }
+  long keptElements() const { return keptElements_; }
+
+  struct Item;
+  struct Kept;
 
  private:
   GDBusConnection* bus_;
   std::string program_;
   GMainContext* context_;
+  long questions_ = 0;
+  long keptElements_ = 0;
+  std::unique_ptr<Kept> kept_;
 };
 
 // The accessibility bus of this session, as every assistive program reaches it; nothing when the

@@ -21,6 +21,8 @@ constexpr int kHeight = 860;
 // Sign-in and the first sync against the local demo server take a few seconds on a loaded machine.
 constexpr int kSignInMs = 45000;
 constexpr int kScreenMs = 8000;
+// What an input opens (a menu, a page) shows within this long on a loaded machine.
+constexpr int kAppearMs = 3000;
 // GTK hides a tooltip as the pointer leaves its widget; a loaded machine may take a while to draw that.
 constexpr int kTooltipMs = 2000;
 
@@ -45,13 +47,14 @@ class Tour {
 
   Screen& screen() { return screen_; }
 
-  // Sets the window's width and waits for the layout to follow.
-  void widen(int width) {
+  // Sets the window's width and waits for the layout to follow; a look that comes next waits for it
+  // to come to rest itself.
+  void widen(int width, bool settle = true) {
     screen_.resize(width, kHeight);
     for (int tries = 0; tries < kScreenMs / 50 && screen_.windowRect().width != width; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    screen_.settle();
+    if (settle) screen_.settle();
   }
 
   // Checks and pictures the screen as it is now.
@@ -65,6 +68,7 @@ class Tour {
     if (!rest.tooltipGone) fail(std::string(file) + ": a tooltip stayed with the pointer away");
     // The reading taken at rest is the one pictured next.
     screen_.settle();
+    screen_.read();
     check(file);
     if (options_.dump) dump();
     if (screen_.capture(path)) pictures_.push_back(path);
@@ -85,6 +89,11 @@ class Tour {
     const std::string part = !options_.only.empty() ? options_.only : !options_.part.empty() ? options_.part : "all";
     std::printf("tour %s %s: %zu pictures in %.0f s = %.2f s a picture\n", part.c_str(), options_.theme.c_str(),
                 pictures_.size(), seconds, pictures_.empty() ? 0.0 : seconds / static_cast<double>(pictures_.size()));
+    const Screen::Spent spent = screen_.spent();
+    std::printf("tour %s %s: signing in %.0f s, reading %.0f s (%d readings, %ld questions, %ld elements kept), waiting for rest %.0f s "
+                "(%d times, %d still drawing), pictures %.0f s\n",
+                part.c_str(), options_.theme.c_str(), signedInAfter_, spent.reading, spent.readings, spent.questions, spent.kept,
+                spent.resting, spent.settles, spent.restless, spent.capturing);
     for (const std::string& f : failures_) std::printf("tour: FAILED: %s\n", f.c_str());
     return failures_.empty() ? 0 : 1;
   }
@@ -102,6 +111,10 @@ class Tour {
   }
 
   bool dumping() const { return options_.dump; }
+
+  void signedIn() {
+    signedInAfter_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
+  }
 
   void dump() {
     for (const Node& n : screen_.last()) {
@@ -142,6 +155,7 @@ class Tour {
   const Options& options_;
   std::vector<std::string> pictures_;
   std::vector<std::string> failures_;
+  double signedInAfter_ = 0;
 };
 
 // ---- Ways in, found by what the screen says
@@ -186,11 +200,6 @@ bool clickNode(Screen& s, const Node* node, int button = 1) {
   return true;
 }
 
-// Clicks the first shown node named name (a button, tab or item a person sees).
-bool clickNamed(Screen& s, const std::string& name, int button = 1) {
-  s.read();
-  return clickNode(s, s.findNamed(name), button);
-}
 
 void press(Screen& s, const std::string& key, bool ctrl = false, bool shift = false) {
   s.key(key, ctrl, shift);
@@ -199,6 +208,13 @@ void press(Screen& s, const std::string& key, bool ctrl = false, bool shift = fa
 
 bool waitNamed(Screen& s, const std::string& name, int timeoutMs = kScreenMs) {
   return s.waitFor([&](const std::vector<Node>&) { return s.findNamed(name) != nullptr; }, timeoutMs);
+}
+
+// Clicks the first shown node named name (a button, tab or item a person sees), once it shows: a
+// screen at rest may still have a menu or an answer on its way.
+bool clickNamed(Screen& s, const std::string& name, int button = 1) {
+  if (!waitNamed(s, name, kAppearMs)) return false;
+  return clickNode(s, s.findNamed(name), button);
 }
 
 void escape(Tour& tour) { press(tour.screen(), "Escape"); }
@@ -255,6 +271,7 @@ bool signIn(Screen& s) {
 bool shell(Tour& tour) {
   if (!signIn(tour.screen())) return false;
   tour.screen().settle(8000);
+  tour.signedIn();
   return true;
 }
 
@@ -271,20 +288,16 @@ bool infoPanel(Tour& tour) { return clickNamed(tour.screen(), "Thông tin hội 
 
 bool search(Tour& tour) {
   press(tour.screen(), "k", true);
-  return waitNamed(tour.screen(), "Tìm nhanh", 3000);
+  return waitNamed(tour.screen(), "Tìm nhanh", kScreenMs);
 }
 
 // The part of the message history inside the window, where the wheel turns it.
 std::optional<Rect> historyOnScreen(Screen& s) {
   const Node* list = s.findNamed("Danh sách tin nhắn");
   if (list == nullptr) return std::nullopt;
-  const Rect window = s.windowRect();
-  const int left = std::max(list->extents.x, window.x);
-  const int top = std::max(list->extents.y, window.y);
-  const int right = std::min(list->extents.x + list->extents.width, window.x + window.width);
-  const int bottom = std::min(list->extents.y + list->extents.height, window.y + window.height);
-  if (right <= left || bottom <= top) return std::nullopt;
-  return Rect{left, top, right - left, bottom - top};
+  const Rect shown = overlap(list->extents, s.windowRect());
+  if (shown.width <= 0) return std::nullopt;
+  return shown;
 }
 
 // A picture of the history whose middle is on screen.
@@ -488,13 +501,9 @@ std::optional<Rect> paneAround(Screen& s, const std::string& anchorName) {
       if (nodes[i].depth >= depth) continue;
       depth = nodes[i].depth;
       if (nodes[i].role != ATSPI_ROLE_SCROLL_PANE) continue;
-      const Rect window = s.windowRect();
-      const Rect& pane = nodes[i].extents;
-      const int left = std::max(pane.x, window.x), top = std::max(pane.y, window.y);
-      const int right = std::min(pane.x + pane.width, window.x + window.width);
-      const int bottom = std::min(pane.y + pane.height, window.y + window.height);
-      if (right <= left || bottom <= top) return std::nullopt;
-      return Rect{left, top, right - left, bottom - top};
+      const Rect shown = overlap(nodes[i].extents, s.windowRect());
+      if (shown.width <= 0) return std::nullopt;
+      return shown;
     }
     return std::nullopt;
   }
@@ -513,7 +522,9 @@ const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole
       return found;
     }
     const bool up = found && found->extents.y < pane->y;
-    s.wheelAt(pane->x + pane->width / 2, pane->y + pane->height / 2, up, 1);
+    // Until it comes into the tree the pane is turned a few notches at a time, far less than the
+    // pane shows, so it cannot pass by unseen; then a notch at a time.
+    s.wheelAt(pane->x + pane->width / 2, pane->y + pane->height / 2, up, found ? 1 : 3);
     s.settle(1000);
   }
   return nullptr;
@@ -1052,7 +1063,7 @@ int runTour(Screen& screen, const Options& options) {
       }
       if (picture) {
         for (const int width : kWidths) {
-          tour.widen(width);
+          tour.widen(width, false);
           tour.look(number, step.name, width);
         }
         tour.widen(kWidths[0]);
