@@ -166,13 +166,13 @@ const std::vector<Node>& Screen::read(bool whole) {
 }
 
 bool Screen::waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool first = true;
+  const auto start = DrawingWatch::Clock::now();
+  const auto end = start + std::chrono::milliseconds(timeoutMs);
   while (true) {
-    // What is waited for may come without a drawing (a name given to an icon): a wait reads the
-    // whole tree again every so often.
-    const bool whole = !first && DrawingWatch::Clock::now() - wholeAt_ >= kReadingKept;
-    first = false;
+    // What is waited for may come without a drawing (a name given to an icon): a long wait reads
+    // the whole tree again every so often.
+    const auto now = DrawingWatch::Clock::now();
+    const bool whole = now - start >= kReadingKept && now - wholeAt_ >= kReadingKept;
     if (pred(read(whole))) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(kPoll);
