@@ -6,7 +6,8 @@
 #   quorvel_pch_tests_widgets test programs that link gtkmm (position-independent executables)
 #   quorvel_pch_tests         the other test programs
 # A target that links no gtkmm never sees its headers. GCC refuses a header built with other
-# options and says so (-Winvalid-pch, an error here), so a mismatch cannot pass silently.
+# options and says so (-Winvalid-pch, an error here), but not one built with another -O level
+# that defines the same macros: the test holders take their users' level from one variable.
 # ccache caches these builds with the sloppiness scripts/build sets.
 
 set(_qv_pch_std <string> <vector> <optional> <functional> <memory> <map> <algorithm> <filesystem>)
@@ -32,6 +33,9 @@ function(_qv_pch_holder name position)
     if(NOT QV_TEST_DEBUG_INFO)
       target_compile_options(${name} PRIVATE -g0)
     endif()
+    # Test programs are optimised less than the bundle (top-level CMakeLists.txt). GCC wants a
+    # header built with its users' -O but checks only what macros show, not -O1 against -O2.
+    target_compile_options(${name} PRIVATE ${QV_TEST_OPTIMIZATION_FLAGS})
   endif()
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
 endfunction()

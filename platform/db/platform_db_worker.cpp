@@ -437,6 +437,7 @@ DbWatch& DbWatch::operator=(DbWatch&& other) noexcept {
     core_ = std::move(other.core_);
     client_ = other.client_;
     id_ = other.id_;
+    stop_ = std::move(other.stop_);
     other.core_.reset();
   }
   return *this;
@@ -444,6 +445,8 @@ DbWatch& DbWatch::operator=(DbWatch&& other) noexcept {
 
 void DbWatch::cancel() {
   if (!core_) return;
+  if (stop_) stop_->store(true);
+  stop_.reset();
   detail::submitUnwatch(core_, client_, id_);
   core_.reset();
 }

@@ -78,12 +78,14 @@ struct DbStatement {
   DbArgs args;
 };
 
-// A watched query; dropping it stops the watch.
+// A watched query; dropping it stops the watch. On the client's thread no result reaches the
+// callback after that, not even one already on its way, so the callback may use what the
+// watch's owner holds.
 class DbWatch {
  public:
   DbWatch() = default;
-  DbWatch(std::shared_ptr<detail::DbCore> core, std::uint64_t client, std::uint64_t id)
-      : core_(std::move(core)), client_(client), id_(id) {}
+  DbWatch(std::shared_ptr<detail::DbCore> core, std::uint64_t client, std::uint64_t id, detail::StopMark stop)
+      : core_(std::move(core)), client_(client), id_(id), stop_(std::move(stop)) {}
   DbWatch(DbWatch&& other) noexcept { *this = std::move(other); }
   DbWatch& operator=(DbWatch&& other) noexcept;
   ~DbWatch() { cancel(); }
@@ -94,6 +96,7 @@ class DbWatch {
   std::shared_ptr<detail::DbCore> core_;
   std::uint64_t client_ = 0;
   std::uint64_t id_ = 0;
+  detail::StopMark stop_;
 };
 
 // A client of the worker, used on the thread that made it; results arrive on that thread's
@@ -147,19 +150,25 @@ class DbClient {
   DbWatch watch(std::function<T(DbConnection&)> query, std::function<void(DbOutcome<T>)> onResult,
                 std::set<std::string> tables, std::string sqlForTables = {}) {
     detail::ReplyLink link = link_.reply;
+    // Results still queued to this thread when the watch is dropped are not delivered.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t id = detail::submitWatch(
         link_,
-        [query = std::move(query), onResult, link](DbConnection& connection) -> std::function<void()> {
+        [query = std::move(query), onResult, link, stop](DbConnection& connection) -> std::function<void()> {
           auto value = std::make_shared<T>(query(connection));
-          return [value, onResult, link] {
-            detail::deliverOn(link, [value, onResult] { onResult(DbOutcome<T>(std::move(*value))); });
+          return [value, onResult, link, stop] {
+            detail::deliverOn(link, [value, onResult, stop] {
+              if (!stop->load()) onResult(DbOutcome<T>(std::move(*value)));
+            });
           };
         },
-        [onResult, link](const std::string& error) {
-          detail::deliverOn(link, [onResult, error] { onResult(DbOutcome<T>::failure(error)); });
+        [onResult, link, stop](const std::string& error) {
+          detail::deliverOn(link, [onResult, error, stop] {
+            if (!stop->load()) onResult(DbOutcome<T>::failure(error));
+          });
         },
         std::move(tables), std::move(sqlForTables));
-    return DbWatch(link_.core, link_.id, id);
+    return DbWatch(link_.core, link_.id, id, std::move(stop));
   }
   DbWatch watchQuery(std::string sql, DbArgs args, std::function<void(DbOutcome<DbRows>)> onRows);
   // The worker's DbConnector::watchRuns().

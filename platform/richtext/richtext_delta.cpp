@@ -399,8 +399,9 @@ Delta Delta::fromJson(const nlohmann::json& json) {
       if (insert.is_string()) {
         delta.push(Op::insertText(insert.get<std::string>(), std::move(attributes)));
       } else if (insert.is_object() && insert.size() == 1) {
-        const auto& [type, data] = *insert.items().begin();
-        delta.push(Op::insertEmbed({type, data.is_string() ? data.get<std::string>() : data.dump()},
+        // An iterator into insert itself: the entry of items() lives only as long as its iterator.
+        const auto embed = insert.begin();
+        delta.push(Op::insertEmbed({embed.key(), embed->is_string() ? embed->get<std::string>() : embed->dump()},
                                    std::move(attributes)));
       } else {
         throw std::invalid_argument("an insert is a text or an embed");

@@ -138,7 +138,9 @@ TEST(TestServerChatModel, TheDemoModelFollowsASendAndComesBackAfterAFreshStart) 
       }
     }
     const Json message = chat(server, sent)["message"];
-    for (const Json& c : server.chatModel()["conversations"]) {
+    // Kept: a loop over a part of a temporary would outlive the temporary.
+    const Json after = server.chatModel();
+    for (const Json& c : after["conversations"]) {
       if (c["id"] != "2") continue;
       EXPECT_EQ(c["last_message"], "Chào chị");
       EXPECT_EQ(c["last_message_at"], message["created_at"]);

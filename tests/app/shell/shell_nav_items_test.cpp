@@ -219,14 +219,17 @@ TEST(NavItems, SalesDotFollowsTheOfflineQueue) {
 
   NavInputs queued = bare();
   queued.unsyncedOrders = unsyncedOrderCount({"pending"});
-  const NavItem* sales = find(buildNavItems(queued), NavSection::sales);
+  // The items outlive the pointer into them.
+  const std::vector<NavItem> queuedItems = buildNavItems(queued);
+  const NavItem* sales = find(queuedItems, NavSection::sales);
   ASSERT_NE(sales, nullptr);
   EXPECT_EQ(sales->dot, kAmber);
 
   NavInputs plain = bare();
   plain.sales = Json::object();
   plain.unsyncedOrders = unsyncedOrderCount({"synced"});
-  sales = find(buildNavItems(plain), NavSection::sales);
+  const std::vector<NavItem> plainItems = buildNavItems(plain);
+  sales = find(plainItems, NavSection::sales);
   ASSERT_NE(sales, nullptr);
   EXPECT_FALSE(sales->dot.has_value());
 

@@ -2,8 +2,10 @@
 #include "platform/db/platform_db_worker.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "platform/worker/platform_worker.h"
@@ -71,6 +73,34 @@ TEST_F(DbWorkerTest, AWatchedQueryFollowsCommitsOfItsTablesOnly) {
   EXPECT_EQ(exec(*sync, "INSERT INTO notes (conv, body) VALUES ('c1', 'again')"), "");
   EXPECT_EQ(count(*ui, "notes"), 2);
   EXPECT_EQ(results.size(), 2u);
+}
+
+TEST_F(DbWorkerTest, AResultOnItsWayWhenTheWatchIsDroppedNeverReachesTheCallback) {
+  auto ui = worker_->connect();
+  auto sync = worker_->connect();
+  // Both touched only on the worker.
+  auto runs = std::make_shared<int>(0);
+  auto rerun = std::make_shared<std::promise<void>>();
+  std::future<void> reran = rerun->get_future();
+  int delivered = 0;
+  std::optional<bool> later;
+  {
+    DbWatch watch = ui->watch<std::int64_t>(
+        [runs, rerun](DbConnection& db) {
+          const std::int64_t n = db.queryFirstInt("SELECT count(*) FROM notes");
+          if (++*runs == 2) rerun->set_value();
+          return n;
+        },
+        [&](DbOutcome<std::int64_t>) { ++delivered; }, {"notes"});
+    ASSERT_TRUE(pumpUntil([&] { return delivered == 1; }));
+    // The write runs the watch again while this thread takes no results; a request sent after
+    // that run answers after the result the run queued here.
+    sync->execute("INSERT INTO notes (conv, body) VALUES ('c1', 'x')", {}, [](DbOutcome<DbChange>) {});
+    ASSERT_EQ(reran.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ui->run<bool>([](DbConnection&) { return true; }, [&](DbOutcome<bool>) { later = true; });
+  }
+  ASSERT_TRUE(pumpUntil([&] { return later.has_value(); }));
+  EXPECT_EQ(delivered, 1);
 }
 
 TEST_F(DbWorkerTest, WritesThatArriveTogetherRunAWatchOnceAfterThem) {
