@@ -166,13 +166,14 @@ const std::vector<Node>& Screen::read(bool whole) {
 }
 
 bool Screen::waitFor(const std::function<bool(const std::vector<Node>&)>& pred, int timeoutMs) {
-  const auto start = DrawingWatch::Clock::now();
-  const auto end = start + std::chrono::milliseconds(timeoutMs);
+  const auto end = DrawingWatch::Clock::now() + std::chrono::milliseconds(timeoutMs);
+  int looks = 0;
   while (true) {
-    // What is waited for may come without a drawing (a name given to an icon): a long wait reads
-    // the whole tree again every so often.
-    const auto now = DrawingWatch::Clock::now();
-    const bool whole = now - start >= kReadingKept && now - wholeAt_ >= kReadingKept;
+    // What is waited for may come without a drawing (a name given to an icon), or may have been
+    // built before it was drawn: when the first look misses it, the whole tree is read afresh,
+    // then again once a second.
+    const bool whole = looks == 1 || (looks > 1 && DrawingWatch::Clock::now() - wholeAt_ >= kReadingKept);
+    ++looks;
     if (pred(read(whole))) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(kPoll);

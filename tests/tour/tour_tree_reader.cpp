@@ -153,10 +153,9 @@ class Reading {
   // have been in view, inside what holds it: what lies outside (past the window's edge, scrolled
   // out of a pane) moves without a drawing.
   const Item* unchanged(const std::string& path, int depth, const Rect& view) const {
-    if (earlier_ == nullptr) return nullptr;
-    const auto found = earlier_->at.find(path);
-    if (found == earlier_->at.end()) return nullptr;
-    const Item& old = *earlier_->items[found->second];
+    const Item* found = earlier(path);
+    if (found == nullptr) return nullptr;
+    const Item& old = *found;
     if (old.depth != depth || !old.showing || old.node.extents.width <= 1 || old.node.extents.height <= 1 ||
         !inside(old.bounds, view)) {
       return nullptr;
@@ -165,6 +164,13 @@ class Reading {
       if (meet(old.bounds, area)) return nullptr;
     }
     return &old;
+  }
+
+  // The element at path in the reading before, if it was there.
+  const Item* earlier(const std::string& path) const {
+    if (earlier_ == nullptr) return nullptr;
+    const auto found = earlier_->at.find(path);
+    return found == earlier_->at.end() ? nullptr : earlier_->items[found->second].get();
   }
 
   // A taken-over element that holds others is asked for its children still: what it holds may
@@ -247,9 +253,8 @@ class Reading {
 
   // Every element of a toolkit's windows has extents; one that has none answers with an error and
   // keeps empty ones.
-  void describe(int index) {
-    const std::string path = items_[index]->path;
-    ask(path, kAccessible, "GetRole", nullptr, "(u)", [this, index](GVariant* reply) {
+  void askRole(int index) {
+    ask(items_[index]->path, kAccessible, "GetRole", nullptr, "(u)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
       guint32 role = 0;
       g_variant_get(reply, "(u)", &role);
@@ -260,6 +265,20 @@ class Reading {
       g_free(name);
       if (mayHoldText(node.role)) text(index);
     });
+  }
+
+  // An element keeps the role it was made with: one known from the reading before is not asked
+  // again (a whole reading asks it).
+  void describe(int index) {
+    const std::string path = items_[index]->path;
+    if (const Item* old = earlier(path); old != nullptr && old->node.role != ATSPI_ROLE_INVALID) {
+      Node& node = items_[index]->node;
+      node.role = old->node.role;
+      node.roleName = old->node.roleName;
+      if (mayHoldText(node.role)) text(index);
+    } else {
+      askRole(index);
+    }
     ask(path, kProperties, "Get", g_variant_new("(ss)", kAccessible, "Name"), "(v)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
       GVariant* value = nullptr;
