@@ -87,16 +87,19 @@ class AccountSessionTest : public ::testing::Test {
     std::unique_ptr<AccountSession> session;
     std::string error;
   };
-  Opened open(const core::StoredSession& who) {
+  // events, when given, are listened to inside the open's callback, as the app does: a renewal the
+  // worker makes at its start can arrive in the same delivery as its ready message.
+  Opened open(const core::StoredSession& who, std::optional<SessionEvents> events = std::nullopt) {
     std::optional<Opened> result;
     AccountSession::open(who, options, [&](std::unique_ptr<AccountSession> session, std::string error) {
+      if (session && events) session->listen(std::move(*events));
       result = Opened{std::move(session), std::move(error)};
     });
     EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
     return result ? std::move(*result) : Opened{};
   }
-  std::unique_ptr<AccountSession> openOk() {
-    Opened opened = open(account);
+  std::unique_ptr<AccountSession> openOk(std::optional<SessionEvents> events = std::nullopt) {
+    Opened opened = open(account, std::move(events));
     EXPECT_TRUE(opened.session) << opened.error;
     EXPECT_EQ(opened.error, "");
     return std::move(opened.session);
@@ -399,15 +402,14 @@ TEST_F(AccountSessionTest, RenewedTokensReachTheCallbackAndAreSavedThroughAppSta
   auto state = loadAppState();
   ASSERT_TRUE(state);
   account.accessExpiresAt = 0;  // expired: the worker renews before its first call
-  auto session = openOk();
-  ASSERT_TRUE(session);
   std::optional<core::StoredSession> updated;
   auto save = saveUpdatedAccount(state);
-  session->listen(SessionEvents{[&](const core::StoredSession& renewed) {
-                                  updated = renewed;
-                                  save(renewed);
-                                },
-                                {}});
+  auto session = openOk(SessionEvents{[&](const core::StoredSession& renewed) {
+                                        updated = renewed;
+                                        save(renewed);
+                                      },
+                                      {}});
+  ASSERT_TRUE(session);
   std::optional<server::Outcome> answer;
   session->worker().call(server::apiRequest("ping", Json::object(), std::string("api/v1/app/api-worker")),
                          [&](server::Outcome outcome) { answer = std::move(outcome); });

@@ -178,9 +178,11 @@ TEST_F(PlanningCalendarTest, AFullCellShowsWhatFitsAndTheRestInItsDayDialog) {
     int width;
     const char* overflow;
   } cases[] = {{150, "+5 việc nữa"}, {100, "+5"}};
+  // Outside the loop: the last cell stays shown, and its day list is opened after the loop.
+  CalendarDayCell* cell = nullptr;
   for (const Case& c : cases) {
-    CalendarDayCell* cell = nullptr;
-    auto* view = Gtk::make_managed<BuiltBy>([&] {
+    cell = nullptr;
+    auto* view = Gtk::make_managed<BuiltBy>([&, c] {
       CalendarDayActions actions;
       actions.onShowDay = [&cell](CalendarDate day, const std::vector<Json>& list) {
         showCalendarDayDialog(*cell, day, list);
