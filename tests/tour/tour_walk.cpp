@@ -883,19 +883,25 @@ bool lock(Tour& tour) {
   return s.waitFor([&](const std::vector<Node>&) { return s.findNamed("Danh sách hội thoại") == nullptr; }, 5000);
 }
 
-// Asking the AI about the demo's site task, from the detail's header button, with one answer in.
+// Asking the AI about the demo's site task, from the detail's header button, with one answer in;
+// the task is opened from the tasks section unless the screen before left it open.
 std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& shown) {
   return [mode, shown](Tour& tour) {
     Screen& s = tour.screen();
     const std::string dialog = "Hỏi AI về: Đo độ chặt nền";
-    if (!tasksSection(tour) || !tasksProject(tour) || !taskDetail(tour) ||
-        !clickNamed(s, "Hỏi AI: tóm tắt, đề xuất checklist, soạn bình luận, báo cáo") || !waitNamed(s, dialog, 5000)) {
-      return false;
-    }
+    const std::string ask = "Hỏi AI: tóm tắt, đề xuất checklist, soạn bình luận, báo cáo";
+    s.read();
+    const bool taskOpen = s.findNamed("Đo độ chặt nền") != nullptr && s.findNamed("Trạng thái") != nullptr &&
+                          s.findNamed(ask) != nullptr;
+    if (!taskOpen && (!tasksSection(tour) || !tasksProject(tour) || !taskDetail(tour))) return false;
+    if (!clickNamed(s, ask) || !waitNamed(s, dialog, 5000)) return false;
     if (!clickNode(s, namedInDialog(s, dialog, mode)) || !clickNode(s, namedInDialog(s, dialog, "Hỏi AI"))) return false;
     return waitNamed(s, shown, 5000);
   };
 }
+
+// The dialog closed; the task stays open for the next question to the AI.
+void closeAskAiDialog(Tour& tour) { closePopups(tour); }
 
 void closeAskAi(Tour& tour) {
   closePopups(tour);
@@ -967,7 +973,7 @@ const std::vector<Step>& steps() {
        true},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size.
-      {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAi},
+      {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAiDialog},
       {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
       {"account-menu", "shell", accountMenu, closePopups, true},
       {"lock", "shell", lock, nothing},
