@@ -201,9 +201,9 @@ void Screen::settle(int timeoutMs) {
   } resting{spent_, start, readingBefore};
   ++spent_.settles;
   const auto end = start + std::chrono::milliseconds(timeoutMs);
-  // After a quiet moment the screen is what it shows, and its reading is taken. A client busy with
-  // a long piece of work draws nothing meanwhile, so it is asked a question too: it answers once
-  // that work is done, and what it had queued is drawn within a few frames of its answer.
+  // After a quiet moment the screen is what it shows. A client busy with a long piece of work
+  // draws nothing meanwhile, so it is asked a question too: it answers once that work is done, and
+  // what it had queued is drawn within a few frames of its answer.
   if (drawing_.quiet(kQuietMs, std::min(timeoutMs, kRestlessMs))) {
     if (reader_ != nullptr) reader_->ping();
     // Read only when something is looked for: an input sent first makes the reading unneeded.
@@ -446,11 +446,12 @@ void Screen::type(const std::string& ascii) {
 
 bool Screen::capture(const std::string& path) {
   const auto start = DrawingWatch::Clock::now();
-  struct Capturing {
-    Spent& spent;
-    DrawingWatch::Clock::time_point start;
-    ~Capturing() { spent.capturing += secondsSince(start); }
-  } capturing{spent_, start};
+  const bool saved = savePicture(path);
+  spent_.capturing += secondsSince(start);
+  return saved;
+}
+
+bool Screen::savePicture(const std::string& path) {
   const Rect r = windowRect();
   GdkWindow* root = gdk_get_default_root_window();
   const int screenWidth = gdk_window_get_width(root), screenHeight = gdk_window_get_height(root);

@@ -99,6 +99,7 @@ class Screen {
   std::vector<Window> clientWindows();  // shown, other than the main one
   bool tooltipShown();
   void sync();
+  bool savePicture(const std::string& path);
 
   Display* display_ = nullptr;
   Window window_ = 0;
