@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -77,6 +78,7 @@ struct TreeReader::Item {
   bool showing = false;
   std::vector<int> children;
   Node node;
+  bool hasText = false;  // it answers text questions: a role alone does not say so
   Rect bounds;  // of its own extents and all its shown elements'
 };
 
@@ -183,6 +185,7 @@ class Reading {
     item.depth = old.depth;
     item.showing = old.showing;
     item.node = old.node;
+    item.hasText = old.hasText;
     ++kept_;
     const Rect inner = overlap(view, old.node.extents);
     std::vector<std::string> held;
@@ -263,19 +266,37 @@ class Reading {
       gchar* name = atspi_role_get_name(node.role);
       node.roleName = name != nullptr ? name : "";
       g_free(name);
-      if (mayHoldText(node.role)) text(index);
+      if (mayHoldText(node.role)) askInterfaces(index);
     });
   }
 
-  // An element keeps the role it was made with: one known from the reading before is not asked
-  // again (a whole reading asks it).
+  // A widget may take a role that holds text without the text to go with it, and asking such
+  // an element for its text makes the program complain.
+  void askInterfaces(int index) {
+    ask(items_[index]->path, kAccessible, "GetInterfaces", nullptr, "(as)", [this, index](GVariant* reply) {
+      if (reply == nullptr) return;
+      GVariant* names = g_variant_get_child_value(reply, 0);
+      GVariantIter iter;
+      g_variant_iter_init(&iter, names);
+      const gchar* name = nullptr;
+      while (g_variant_iter_next(&iter, "&s", &name)) {
+        if (std::strcmp(name, kText) == 0) items_[index]->hasText = true;
+      }
+      g_variant_unref(names);
+      if (items_[index]->hasText) text(index);
+    });
+  }
+
+  // An element keeps the role it was made with, and the interfaces: one known from the reading
+  // before is not asked again (a whole reading asks it).
   void describe(int index) {
     const std::string path = items_[index]->path;
     if (const Item* old = earlier(path); old != nullptr && old->node.role != ATSPI_ROLE_INVALID) {
       Node& node = items_[index]->node;
       node.role = old->node.role;
       node.roleName = old->node.roleName;
-      if (mayHoldText(node.role)) text(index);
+      items_[index]->hasText = old->hasText;
+      if (old->hasText) text(index);
     } else {
       askRole(index);
     }
@@ -295,7 +316,6 @@ class Reading {
   }
 
   // One question for the whole text, cut here: asking its length first would cost a question more.
-  // An element without a text answers with an error.
   void text(int index) {
     ask(items_[index]->path, kText, "GetText", g_variant_new("(ii)", 0, -1), "(s)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;

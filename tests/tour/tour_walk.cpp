@@ -769,40 +769,68 @@ bool workKind(Tour& tour) {
   return waitNamed(s, "Tạo Lead", 5000);
 }
 
-// Escape closes the editor's own dialogs and full screen, the topmost first; the description
-// dialog itself closes on "Huỷ" (or its header's close). The task it describes stays open for the
-// next of the editor's screens.
-void closeEditor(Tour& tour) {
-  Screen& s = tour.screen();
+const char kDescription[] = "Mô tả công việc";
+// What each of the editor's controls shows while it is open.
+const char kFullScreen[] = "Soạn toàn màn hình · Esc để thoát";
+const char kLibrary[] = "Tìm theo tên, thẻ, alt…";
+const char kTable[] = "Bấm để chèn · bảng có viền, rộng 100%";
+const char kVideo[] = "Nguồn video";
+const char kSource[] = "Áp dụng";
+const char kFindReplace[] = "Thay tất cả";
+const char kShortcuts[] = "Phím tắt trình soạn";
+
+bool dialogShown(Screen& s, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  return std::any_of(nodes.begin(), nodes.end(),
+                     [&](const Node& n) { return n.role == ATSPI_ROLE_DIALOG && n.name == name && n.extents.width > 0; });
+}
+
+// The description dialog closes on "Huỷ" (or its header's close); what is open over it closes on
+// Escape, the topmost first.
+void closeDescription(Screen& s) {
   for (int attempt = 0; attempt < 5 && popupShown(s); ++attempt) {
     int toplevels = 0;
     for (const Node& n : s.read()) toplevels += n.depth == 0 ? 1 : 0;
     const Node* cancel = nullptr;
-    if (toplevels == 2) cancel = namedInDialog(s, "Mô tả công việc", "Huỷ");
-    if (toplevels == 2 && !cancel) cancel = namedInDialog(s, "Mô tả công việc", "Đóng (Esc)");
+    if (toplevels == 2) cancel = namedInDialog(s, kDescription, "Huỷ");
+    if (toplevels == 2 && !cancel) cancel = namedInDialog(s, kDescription, "Đóng (Esc)");
     if (cancel) clickNode(s, cancel);
     else press(s, "Escape");
   }
   if (popupShown(s)) std::printf("tour: the description editor stayed open\n");
 }
 
-// The last of the editor's screens closes the task too: in a narrow window it lies over the list
-// the next way in starts from.
-void closeEditorAndTask(Tour& tour) {
-  closeEditor(tour);
-  closeTaskDetail(tour);
+// Escape closes what one of the editor's controls opened (its dialog, the full screen); the
+// description dialog stays open for the next control.
+std::function<void(Tour&)> closeEditorControl(const std::string& shown) {
+  return [shown](Tour& tour) {
+    Screen& s = tour.screen();
+    for (int attempt = 0; attempt < 3 && s.findNamed(shown) != nullptr; ++attempt) press(s, "Escape");
+    if (s.findNamed(shown) != nullptr) std::printf("tour: \"%s\" stayed open after Escape\n", shown.c_str());
+  };
 }
 
-// The description of the demo's rich task in its editor dialog, from the detail's "Sửa"; the
-// task is opened from the tasks section unless the screen before left it open.
+// The last of the editor's screens closes the description too, and at the last width the task:
+// in a narrow window it lies over the list the next way in starts from.
+std::function<void(Tour&)> closeEditor(const std::string& shown) {
+  return [shown](Tour& tour) {
+    Screen& s = tour.screen();
+    closeEditorControl(shown)(tour);
+    closeDescription(s);
+    if (s.windowRect().width == std::end(kWidths)[-1]) closeTaskDetail(tour);
+  };
+}
+
+// The description of the demo's rich task in its editor dialog, from the detail's "Sửa", unless
+// it is open already; the task is opened from the tasks section unless it is open.
 bool editorToolbar(Tour& tour) {
   Screen& s = tour.screen();
-  s.read();
+  if (dialogShown(s, kDescription)) return true;
   const bool taskOpen = s.findNamed("Chi tiết công việc") != nullptr && s.findNamed("Chuẩn bị mặt bằng") != nullptr &&
                         s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa") != nullptr;
   if (!taskOpen && (!tasksSection(tour) || !tasksProject(tour) || !tasksTask(tour))) return false;
   if (!waitNamed(s, "Sửa", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa"))) return false;
-  if (!waitNamed(s, "Mô tả công việc", 5000)) return false;
+  if (!waitNamed(s, kDescription, 5000)) return false;
   s.settle(1500);  // the pictures come from the demo server
   return true;
 }
@@ -811,7 +839,7 @@ bool editorToolbar(Tour& tour) {
 std::function<bool(Tour&)> editorControl(const std::string& control, const std::string& shown) {
   return [control, shown](Tour& tour) {
     Screen& s = tour.screen();
-    if (!editorToolbar(tour) || !clickNode(s, namedInDialog(s, "Mô tả công việc", control)) || !waitNamed(s, shown, 5000)) {
+    if (!editorToolbar(tour) || !clickNode(s, namedInDialog(s, kDescription, control)) || !waitNamed(s, shown, 5000)) {
       return false;
     }
     s.settle(1000);
@@ -824,9 +852,13 @@ std::function<bool(Tour&)> editorControl(const std::string& control, const std::
 bool editorVideo(Tour& tour) {
   Screen& s = tour.screen();
   if (!editorToolbar(tour)) return false;
+  // The control used before kept the focus: a click at the text's first line gives it back.
+  const Node* text = namedInDialog(s, kDescription, "Mục tiêu, yêu cầu, ghi chú…");
+  if (text == nullptr) return false;
+  s.clickAt(text->extents.x + 16, text->extents.y + 12);
   press(s, "End", true);
   if (!waitNamed(s, "Sửa video", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa video"))) return false;
-  if (!waitNamed(s, "Nguồn video", 5000)) return false;
+  if (!waitNamed(s, kVideo, 5000)) return false;
   s.settle(1000);
   return true;
 }
@@ -916,6 +948,9 @@ struct Step {
   bool popup = false;                // opened and closed at each width
   bool everyPart = false;            // every part walks it first: the way in to all the others
   int fromWidth = 0;                 // narrower windows do not have it (the list folds into a strip)
+  // With the popup steps next to it that are also widthFirst: they open over one screen, which the
+  // first opens and the last closes, and are walked width by width, that screen opened once a width.
+  bool widthFirst = false;
 };
 
 void nothing(Tour&) {}
@@ -961,16 +996,19 @@ const std::vector<Step>& steps() {
       {"planning-calendar-week", "planning", calendarWeek, closeCalendar},
       {"project-report", "planning", projectReport, closePopups, true},
       {"project-items", "planning", projectItems, closePopups, true},
-      {"editor-toolbar", "editor", editorToolbar, closeEditor, true},
-      {"editor-fullscreen", "editor", editorControl("Toàn màn hình (Ctrl+Shift+F)", "Soạn toàn màn hình · Esc để thoát"),
-       closeEditor, true},
-      {"editor-library", "editor", editorControl("Chèn ảnh từ thư viện hệ thống", "Tìm theo tên, thẻ, alt…"), closeEditor, true},
-      {"editor-table", "editor", editorControl("Chèn bảng", "Bấm để chèn · bảng có viền, rộng 100%"), closeEditor, true},
-      {"editor-video", "editor", editorVideo, closeEditor, true},
-      {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", "Áp dụng"), closeEditor, true},
-      {"editor-findreplace", "editor", editorControl("Tìm & thay thế (Ctrl+Alt+F)", "Thay tất cả"), closeEditor, true},
-      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", "Phím tắt trình soạn"), closeEditorAndTask,
-       true},
+      {"editor-toolbar", "editor", editorToolbar, nothing, true, false, 0, true},
+      {"editor-fullscreen", "editor", editorControl("Toàn màn hình (Ctrl+Shift+F)", kFullScreen),
+       closeEditorControl(kFullScreen), true, false, 0, true},
+      {"editor-library", "editor", editorControl("Chèn ảnh từ thư viện hệ thống", kLibrary), closeEditorControl(kLibrary),
+       true, false, 0, true},
+      {"editor-table", "editor", editorControl("Chèn bảng", kTable), closeEditorControl(kTable), true, false, 0, true},
+      {"editor-video", "editor", editorVideo, closeEditorControl(kVideo), true, false, 0, true},
+      {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", kSource), closeEditorControl(kSource), true,
+       false, 0, true},
+      {"editor-findreplace", "editor", editorControl("Tìm & thay thế (Ctrl+Alt+F)", kFindReplace),
+       closeEditorControl(kFindReplace), true, false, 0, true},
+      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", kShortcuts), closeEditor(kShortcuts), true, false,
+       0, true},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size.
       {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAiDialog},
@@ -1037,28 +1075,48 @@ int runTour(Screen& screen, const Options& options) {
   }
   Tour tour(screen, options);
   tour.widen(kWidths[0]);
-  int number = 0;
-  for (const Step& step : steps()) {
+  // A popup is opened afresh at each width, where it places itself for that layout.
+  auto popupAt = [&](const Step& step, int number, int width) {
+    if (!step.open(tour)) {
+      tour.missing(step.name + std::string(" at ") + std::to_string(width), "its way in was not found");
+      // What the way in did open is closed, or every later step would start from it.
+      step.close(tour);
+      return;
+    }
+    tour.look(number, step.name, width);
+    step.close(tour);
+  };
+  const std::vector<Step>& all = steps();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Step& step = all[i];
     // Numbered in the whole tour's order, whichever part is walked.
-    ++number;
+    const int number = static_cast<int>(i) + 1;
     if (number > lastPictured) break;
     if (!walked(options, step)) continue;
     const bool picture = pictured(options, step);
     // A popup closes back to where it was opened: no later step needs it.
-    if (step.popup && !picture) continue;
-    if (step.popup) {
-      // A popup is opened afresh at each width, where it places itself for that layout.
+    if (step.popup && !picture && !step.widthFirst) continue;
+    if (step.popup && step.widthFirst) {
+      // The run of popups over one screen, each width in turn: that screen is opened once a width.
+      std::size_t end = i;
+      while (end < all.size() && all[end].popup && all[end].widthFirst) ++end;
+      for (const int width : kWidths) {
+        tour.widen(width);
+        bool closed = false;
+        for (std::size_t k = i; k < end; ++k) {
+          closed = width >= all[k].fromWidth && pictured(options, all[k]);
+          if (closed) popupAt(all[k], static_cast<int>(k) + 1, width);
+        }
+        // The last closes the screen they share, also when it is not pictured.
+        if (!closed) all[end - 1].close(tour);
+      }
+      tour.widen(kWidths[0]);
+      i = end - 1;
+    } else if (step.popup) {
       for (const int width : kWidths) {
         if (width < step.fromWidth) continue;
         tour.widen(width);
-        if (!step.open(tour)) {
-          tour.missing(step.name + std::string(" at ") + std::to_string(width), "its way in was not found");
-          // What the way in did open is closed, or every later step would start from it.
-          step.close(tour);
-          continue;
-        }
-        if (picture) tour.look(number, step.name, width);
-        step.close(tour);
+        popupAt(step, number, width);
       }
       tour.widen(kWidths[0]);
     } else {
