@@ -25,6 +25,8 @@ constexpr int kQuietMs = 100;
 constexpr int kAfterAnswerMs = 50;
 // A screen still drawing after this long has something that never rests.
 constexpr int kRestlessMs = 1000;
+// Once it was found so, a screen still drawing after this long is taken to be that screen still.
+constexpr int kStillRestlessMs = 300;
 // A reading serves for this long while nothing is drawn: a name that changed without a drawing is
 // found on the next one.
 constexpr auto kReadingKept = std::chrono::milliseconds(1000);
@@ -204,20 +206,27 @@ void Screen::settle(int timeoutMs) {
   // After a quiet moment the screen is what it shows. A client busy with a long piece of work
   // draws nothing meanwhile, so it is asked a question too: it answers once that work is done, and
   // what it had queued is drawn within a few frames of its answer.
-  if (drawing_.quiet(kQuietMs, std::min(timeoutMs, kRestlessMs))) {
+  // An animated screen (a moving backdrop) never rests: the one found last time is waited for
+  // less long before its readings are compared.
+  const int restlessMs = std::min(timeoutMs, restless_ ? kStillRestlessMs : kRestlessMs);
+  if (drawing_.quiet(kQuietMs, restlessMs)) {
     if (reader_ != nullptr) reader_->ping();
     // Read only when something is looked for: an input sent first makes the reading unneeded.
-    if (drawing_.quiet(kAfterAnswerMs, std::min(timeoutMs, kRestlessMs))) {
+    if (drawing_.quiet(kAfterAnswerMs, restlessMs)) {
+      restless_ = false;
       settledUnread_ = true;
       return;
     }
   }
   // Something keeps drawing (a spinner, an animation): a tree that stayed the same over two
-  // readings has settled.
+  // readings has settled, once the client has answered what came before.
   ++spent_.restless;
+  restless_ = true;
+  if (reader_ != nullptr) reader_->ping();
   std::string last = signature(read());
   while (DrawingWatch::Clock::now() < end) {
     if (drawing_.quiet(kQuietMs, kQuietMs)) {
+      restless_ = false;
       settledUnread_ = true;
       return;
     }

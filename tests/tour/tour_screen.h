@@ -112,6 +112,7 @@ class Screen {
   DrawingWatch::Clock::time_point readAt_;
   DrawingWatch::Clock::time_point wholeAt_;
   bool settledUnread_ = false;
+  bool restless_ = false;  // the last settle found the screen still drawing
   Spent spent_;
 };
 

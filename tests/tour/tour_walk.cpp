@@ -228,6 +228,12 @@ bool popupShown(Screen& s) {
   return toplevels > 1;
 }
 
+bool dialogShown(Screen& s, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  return std::any_of(nodes.begin(), nodes.end(),
+                     [&](const Node& n) { return n.role == ATSPI_ROLE_DIALOG && n.name == name && n.extents.width > 0; });
+}
+
 // Escape, as a person closes a menu or a dialog; once more for a submenu or a sheet over a sheet.
 void closePopups(Tour& tour) {
   Screen& s = tour.screen();
@@ -402,8 +408,10 @@ bool notifications(Tour& tour) {
 // whatever the step before left.
 bool tasksSection(Tour& tour) {
   Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Công việc") != nullptr; };
+  if (shown(s.read())) return true;
   press(s, "5", true, true);
-  return s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Công việc") != nullptr; }, 5000);
+  return s.waitFor(shown, 5000);
 }
 
 // The compact header's title, which says the current filter (a view or a project): the button
@@ -534,19 +542,28 @@ const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole
 // A narrow window folds the projects away: the detail is opened wider, then the window narrowed
 // again, where it lies over the list.
 bool siteTaskDetail(Tour& tour) {
-  const int width = tour.screen().windowRect().width;
+  Screen& s = tour.screen();
+  s.read();
+  if (s.findNamed("  ·  TSK-403") != nullptr) return true;
+  const int width = s.windowRect().width;
   const bool narrow = width < kTasksColumnFoldsBelow;
   if (narrow) tour.widen(900);
   const bool opened = tasksSection(tour) && tasksProject(tour) && taskDetail(tour);
   if (narrow) tour.widen(width);
-  if (!opened) std::printf("tour: the site task's detail did not open\n");
+  if (!opened) {
+    std::printf("tour: the site task's detail did not open\n");
+    if (tour.dumping()) tour.dump();
+  }
   return opened && waitNamed(tour.screen(), "Trạng thái", 5000);
 }
 
 // The node of the role named name below the site task's fold, turned into view.
 const Node* belowTheFold(Tour& tour, AtspiRole role, const std::string& name) {
   if (!siteTaskDetail(tour)) return nullptr;
-  const Node* found = scrolledIntoView(tour.screen(), "Trạng thái", role, name);
+  // The detail may be turned already: what it shows first has left the tree then.
+  Screen& s = tour.screen();
+  const std::string anchor = paneAround(s, name) ? name : "Trạng thái";
+  const Node* found = scrolledIntoView(s, anchor, role, name);
   if (found == nullptr) {
     std::printf("tour: \"%s\" was not turned into view\n", name.c_str());
     if (tour.dumping()) tour.dump();
@@ -606,19 +623,27 @@ void closeTaskDetail(Tour& tour) {
   s.settle(500);
 }
 
-// A dialog over the task detail closed, then the detail, so the next width starts from the tree.
+// A dialog over the task detail closed; the detail stays for the next.
 void closeDetailDialog(Tour& tour) {
   Screen& s = tour.screen();
   for (const char* dialog : {"Ghi nghiệm thu", "Nhập kết quả", "Mục checklist"}) {
     s.read();
     if (const Node* cancel = namedInDialog(s, dialog, "Huỷ")) clickNode(s, cancel);
   }
-  closePopups(tour);
+  if (popupShown(s)) closePopups(tour);
+}
+
+// The last dialog over the task detail closed, then the detail, so the next width starts from the tree.
+void closeDetailDialogAndTask(Tour& tour) {
+  closeDetailDialog(tour);
   closeTaskDetail(tour);
 }
 
-// The create-task dialog from the tasks column's "Tạo công việc".
+const char kCreateTask[] = "Tạo công việc mới";
+
+// The create-task dialog from the tasks column's "Tạo công việc", unless it is open.
 bool createTask(Tour& tour) {
+  if (dialogShown(tour.screen(), kCreateTask)) return true;
   // Once more after a width change: the column may still be settling into its new place.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
@@ -701,6 +726,12 @@ bool projectItems(Tour& tour) {
          waitNamed(tour.screen(), "Thông số dùng chung", 5000);
 }
 
+// The project menu closed; the dialog it belongs to stays.
+void closeProjectMenu(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.find(ATSPI_ROLE_MENU_ITEM, "Nhà máy Bình Dương") != nullptr) press(s, "Escape");
+}
+
 // The form dialogs close on "Huỷ", the topmost first.
 void closeCreateTask(Tour& tour) {
   Screen& s = tour.screen();
@@ -778,12 +809,6 @@ const char kVideo[] = "Nguồn video";
 const char kSource[] = "Áp dụng";
 const char kFindReplace[] = "Thay tất cả";
 const char kShortcuts[] = "Phím tắt trình soạn";
-
-bool dialogShown(Screen& s, const std::string& name) {
-  const std::vector<Node>& nodes = s.read();
-  return std::any_of(nodes.begin(), nodes.end(),
-                     [&](const Node& n) { return n.role == ATSPI_ROLE_DIALOG && n.name == name && n.extents.width > 0; });
-}
 
 // The description dialog closes on "Huỷ" (or its header's close); what is open over it closes on
 // Escape, the topmost first.
@@ -948,9 +973,9 @@ struct Step {
   bool popup = false;                // opened and closed at each width
   bool everyPart = false;            // every part walks it first: the way in to all the others
   int fromWidth = 0;                 // narrower windows do not have it (the list folds into a strip)
-  // With the popup steps next to it that are also widthFirst: they open over one screen, which the
-  // first opens and the last closes, and are walked width by width, that screen opened once a width.
-  bool widthFirst = false;
+  // The screen a run of popup steps next to each other open over: the first opens it and the
+  // last closes it, and the run is walked width by width, that screen opened once a width.
+  const char* over = nullptr;
 };
 
 void nothing(Tour&) {}
@@ -983,32 +1008,32 @@ const std::vector<Step>& steps() {
       {"planning-timeline", "planning", planningTimeline, closePlanningTimeline},
       {"tasks-task", "tasks", tasksTask, nothing},
       {"task-detail", "tasks", taskDetail, closeTaskDetail},
-      {"checklist-item", "tasks", checklistItem, closeDetailDialog, true},
-      {"result-entry", "tasks", resultEntry, closeDetailDialog, true},
-      {"inspection", "tasks", inspection, closeDetailDialog, true},
-      {"create-task", "tasks", createTask, closePopups, true},
-      {"template-picker", "tasks", templatePicker, closePopups, true},
+      {"checklist-item", "tasks", checklistItem, closeDetailDialog, true, false, 0, "site task"},
+      {"result-entry", "tasks", resultEntry, closeDetailDialog, true, false, 0, "site task"},
+      {"inspection", "tasks", inspection, closeDetailDialogAndTask, true, false, 0, "site task"},
+      {"create-task", "tasks", createTask, nothing, true, false, 0, kCreateTask},
+      {"template-picker", "tasks", templatePicker, closePopups, true, false, 0, kCreateTask},
       {"create-project", "tasks", createProject, closeCreateProject, true},
-      {"project-menu", "tasks", projectMenu, closeCreateTask, true},
-      {"people-picker", "tasks", peoplePicker, closeCreateTask, true},
+      {"project-menu", "tasks", projectMenu, closeProjectMenu, true, false, 0, kCreateTask},
+      {"people-picker", "tasks", peoplePicker, closeCreateTask, true, false, 0, kCreateTask},
       {"work-kind", "tasks", workKind, closeCreateTask, true},
       {"planning-calendar-month", "planning", calendarMonth, nothing},
       {"planning-calendar-week", "planning", calendarWeek, closeCalendar},
       {"project-report", "planning", projectReport, closePopups, true},
       {"project-items", "planning", projectItems, closePopups, true},
-      {"editor-toolbar", "editor", editorToolbar, nothing, true, false, 0, true},
+      {"editor-toolbar", "editor", editorToolbar, nothing, true, false, 0, kDescription},
       {"editor-fullscreen", "editor", editorControl("Toàn màn hình (Ctrl+Shift+F)", kFullScreen),
-       closeEditorControl(kFullScreen), true, false, 0, true},
+       closeEditorControl(kFullScreen), true, false, 0, kDescription},
       {"editor-library", "editor", editorControl("Chèn ảnh từ thư viện hệ thống", kLibrary), closeEditorControl(kLibrary),
-       true, false, 0, true},
-      {"editor-table", "editor", editorControl("Chèn bảng", kTable), closeEditorControl(kTable), true, false, 0, true},
-      {"editor-video", "editor", editorVideo, closeEditorControl(kVideo), true, false, 0, true},
+       true, false, 0, kDescription},
+      {"editor-table", "editor", editorControl("Chèn bảng", kTable), closeEditorControl(kTable), true, false, 0, kDescription},
+      {"editor-video", "editor", editorVideo, closeEditorControl(kVideo), true, false, 0, kDescription},
       {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", kSource), closeEditorControl(kSource), true,
-       false, 0, true},
+       false, 0, kDescription},
       {"editor-findreplace", "editor", editorControl("Tìm & thay thế (Ctrl+Alt+F)", kFindReplace),
-       closeEditorControl(kFindReplace), true, false, 0, true},
+       closeEditorControl(kFindReplace), true, false, 0, kDescription},
       {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", kShortcuts), closeEditor(kShortcuts), true, false,
-       0, true},
+       0, kDescription},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size.
       {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAiDialog},
@@ -1095,11 +1120,13 @@ int runTour(Screen& screen, const Options& options) {
     if (!walked(options, step)) continue;
     const bool picture = pictured(options, step);
     // A popup closes back to where it was opened: no later step needs it.
-    if (step.popup && !picture && !step.widthFirst) continue;
-    if (step.popup && step.widthFirst) {
+    if (step.popup && !picture && step.over == nullptr) continue;
+    if (step.popup && step.over != nullptr) {
       // The run of popups over one screen, each width in turn: that screen is opened once a width.
       std::size_t end = i;
-      while (end < all.size() && all[end].popup && all[end].widthFirst) ++end;
+      while (end < all.size() && all[end].popup && all[end].over != nullptr && std::string(all[end].over) == step.over) {
+        ++end;
+      }
       for (const int width : kWidths) {
         tour.widen(width);
         bool closed = false;
