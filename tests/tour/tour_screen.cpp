@@ -20,9 +20,9 @@ namespace {
 constexpr auto kPoll = std::chrono::milliseconds(60);
 // A screen is at rest when nothing was drawn for this long: longer than the gaps between the frames
 // of a transition and the client's answer to an input, its loopback requests included.
-constexpr int kQuietMs = 100;
+constexpr int kQuietMs = 60;
 // What a client had queued when it answered a question is drawn within this long: a few frames.
-constexpr int kAfterAnswerMs = 50;
+constexpr int kAfterAnswerMs = 30;
 // A screen still drawing after this long has something that never rests.
 constexpr int kRestlessMs = 1000;
 // Once it was found so, a screen still drawing after this long is taken to be that screen still.

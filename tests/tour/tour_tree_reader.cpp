@@ -78,7 +78,10 @@ struct TreeReader::Item {
   bool showing = false;
   std::vector<int> children;
   Node node;
-  bool hasText = false;  // it answers text questions: a role alone does not say so
+  // What it answers: a role alone does not say (a link inside a label has no extents, a widget
+  // may take a label's role without a text), and asking for what it lacks makes the program complain.
+  bool hasText = false;
+  bool hasExtents = false;
   Rect bounds;  // of its own extents and all its shown elements'
 };
 
@@ -186,6 +189,7 @@ class Reading {
     item.showing = old.showing;
     item.node = old.node;
     item.hasText = old.hasText;
+    item.hasExtents = old.hasExtents;
     ++kept_;
     const Rect inner = overlap(view, old.node.extents);
     std::vector<std::string> held;
@@ -254,8 +258,6 @@ class Reading {
     });
   }
 
-  // Every element of a toolkit's windows has extents; one that has none answers with an error and
-  // keeps empty ones.
   void askRole(int index) {
     ask(items_[index]->path, kAccessible, "GetRole", nullptr, "(u)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
@@ -266,12 +268,10 @@ class Reading {
       gchar* name = atspi_role_get_name(node.role);
       node.roleName = name != nullptr ? name : "";
       g_free(name);
-      if (mayHoldText(node.role)) askInterfaces(index);
     });
   }
 
-  // A widget may take a role that holds text without the text to go with it, and asking such
-  // an element for its text makes the program complain.
+  // Answered after its role: the program answers in turn.
   void askInterfaces(int index) {
     ask(items_[index]->path, kAccessible, "GetInterfaces", nullptr, "(as)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
@@ -281,24 +281,30 @@ class Reading {
       const gchar* name = nullptr;
       while (g_variant_iter_next(&iter, "&s", &name)) {
         if (std::strcmp(name, kText) == 0) items_[index]->hasText = true;
+        if (std::strcmp(name, kComponent) == 0) items_[index]->hasExtents = true;
       }
       g_variant_unref(names);
-      if (items_[index]->hasText) text(index);
+      if (items_[index]->hasExtents) extents(index);
+      if (items_[index]->hasText && mayHoldText(items_[index]->node.role)) text(index);
     });
   }
 
-  // An element keeps the role it was made with, and the interfaces: one known from the reading
-  // before is not asked again (a whole reading asks it).
+  // An element keeps the role it was made with, and its interfaces: one known from the reading
+  // before is not asked them again (a whole reading asks them). A new one's extents come after its
+  // children, so what it holds is not taken over from the reading before.
   void describe(int index) {
     const std::string path = items_[index]->path;
-    if (const Item* old = earlier(path); old != nullptr && old->node.role != ATSPI_ROLE_INVALID) {
+    const Item* old = earlier(path);
+    const bool known = old != nullptr && old->node.role != ATSPI_ROLE_INVALID;
+    if (known) {
       Node& node = items_[index]->node;
       node.role = old->node.role;
       node.roleName = old->node.roleName;
       items_[index]->hasText = old->hasText;
-      if (old->hasText) text(index);
+      items_[index]->hasExtents = old->hasExtents;
     } else {
       askRole(index);
+      askInterfaces(index);
     }
     ask(path, kProperties, "Get", g_variant_new("(ss)", kAccessible, "Name"), "(v)", [this, index](GVariant* reply) {
       if (reply == nullptr) return;
@@ -307,7 +313,13 @@ class Reading {
       if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) items_[index]->node.name = g_variant_get_string(value, nullptr);
       g_variant_unref(value);
     });
-    ask(path, kComponent, "GetExtents", g_variant_new("(u)", ATSPI_COORD_TYPE_SCREEN), "((iiii))",
+    if (!known) return;
+    if (old->hasExtents) extents(index);
+    if (old->hasText && mayHoldText(old->node.role)) text(index);
+  }
+
+  void extents(int index) {
+    ask(items_[index]->path, kComponent, "GetExtents", g_variant_new("(u)", ATSPI_COORD_TYPE_SCREEN), "((iiii))",
         [this, index](GVariant* reply) {
           if (reply == nullptr) return;
           Rect& r = items_[index]->node.extents;

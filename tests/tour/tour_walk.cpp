@@ -293,8 +293,13 @@ bool conversation(Tour& tour) { return firstConversation(tour, 1); }
 bool infoPanel(Tour& tour) { return clickNamed(tour.screen(), "Thông tin hội thoại"); }
 
 bool search(Tour& tour) {
-  press(tour.screen(), "k", true);
-  return waitNamed(tour.screen(), "Tìm nhanh", kScreenMs);
+  // A key sent while the palette closed before still had the focus is lost with it: a person
+  // presses again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    press(tour.screen(), "k", true);
+    if (waitNamed(tour.screen(), "Tìm nhanh", attempt == 0 ? kAppearMs : kScreenMs)) return true;
+  }
+  return false;
 }
 
 // The part of the message history inside the window, where the wheel turns it.
