@@ -946,7 +946,8 @@ bool lock(Tour& tour) {
 }
 
 // Asking the AI about the demo's site task, from the detail's header button, with one answer in;
-// the task is opened from the tasks section unless the screen before left it open.
+// the task is opened from its card on the project's board (the page a project opens on) unless the screen
+// before left it open.
 std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& shown) {
   return [mode, shown](Tour& tour) {
     Screen& s = tour.screen();
@@ -955,7 +956,7 @@ std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& sho
     s.read();
     const bool taskOpen = s.findNamed("Đo độ chặt nền") != nullptr && s.findNamed("Trạng thái") != nullptr &&
                           s.findNamed(ask) != nullptr;
-    if (!taskOpen && (!tasksSection(tour) || !tasksProject(tour) || !taskDetail(tour))) return false;
+    if (!taskOpen && (!tasksSection(tour) || !projectPage(tour) || !taskDetail(tour))) return false;
     if (!clickNamed(s, ask) || !waitNamed(s, dialog, 5000)) return false;
     if (!clickNode(s, namedInDialog(s, dialog, mode)) || !clickNode(s, namedInDialog(s, dialog, "Hỏi AI"))) return false;
     return waitNamed(s, shown, 5000);
