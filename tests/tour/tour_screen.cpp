@@ -97,8 +97,8 @@ Screen::Screen() {
     std::exit(2);
   }
   std::string unreached;
-  bus_ = connectAccessibilityBus(unreached);
-  if (bus_ == nullptr) {
+  busAddress_ = accessibilityBusAddress(unreached);
+  if (busAddress_.empty()) {
     std::fprintf(stderr, "tour: %s\n", unreached.c_str());
     std::exit(2);
   }
@@ -106,7 +106,6 @@ Screen::Screen() {
 
 Screen::~Screen() {
   reader_.reset();
-  if (bus_ != nullptr) g_object_unref(bus_);
   if (frame_ != nullptr) g_object_unref(frame_);
   if (app_ != nullptr) g_object_unref(app_);
 }
@@ -134,7 +133,12 @@ bool Screen::attach(int pid, int timeoutMs) {
     }
     if (window_ == 0) window_ = windowOfPid(display_, DefaultRootWindow(display_), pid, 0);
     if (app_ != nullptr && frame_ != nullptr && window_ != 0) {
-      reader_ = std::make_unique<TreeReader>(bus_, ATSPI_OBJECT(app_)->app->bus_name);
+      std::string unreached;
+      reader_ = std::make_unique<TreeReader>(busAddress_, ATSPI_OBJECT(app_)->app->bus_name, unreached);
+      if (!unreached.empty()) {
+        std::fprintf(stderr, "tour: %s\n", unreached.c_str());
+        return false;
+      }
       return true;
     }
     std::this_thread::sleep_for(kPoll);

@@ -105,7 +105,7 @@ class Screen {
   Window window_ = 0;
   AtspiAccessible* app_ = nullptr;
   AtspiAccessible* frame_ = nullptr;
-  GDBusConnection* bus_ = nullptr;
+  std::string busAddress_;
   std::unique_ptr<TreeReader> reader_;
   DrawingWatch drawing_;
   std::vector<Node> nodes_;

@@ -1,6 +1,9 @@
 #include "tests/tour/tour_tree_reader.h"
 
+#include <gio/gio.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -19,6 +22,8 @@ constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 // A program that answers nothing for this long is stuck; its reading ends without what it held back.
 constexpr int kCallTimeoutMs = 10000;
+// How long one wait for the bus lasts before the timeout above is looked at again.
+constexpr int kWaitMs = 200;
 // A text is kept up to this many characters: enough for every check.
 constexpr glong kMaxTextChars = 4000;
 
@@ -95,23 +100,27 @@ namespace {
 
 using Item = TreeReader::Item;
 
+// What an answer holds, at its first value; nothing when the question failed or the answer is
+// not of the form asked for.
+using Answer = std::function<void(DBusMessageIter*)>;
+
 // One reading: the elements found so far and the questions still open.
 class Reading {
  public:
-  Reading(GDBusConnection* bus, const std::string& program, GMainContext* context, int maxDepth,
-          const TreeReader::Kept* earlier, const std::vector<Rect>& drawn)
-      : bus_(bus), program_(program), context_(context), maxDepth_(maxDepth), earlier_(earlier), drawn_(drawn) {}
+  Reading(DBusConnection* bus, const std::string& program, int maxDepth, const TreeReader::Kept* earlier,
+          const std::vector<Rect>& drawn)
+      : bus_(bus), program_(program), maxDepth_(maxDepth), earlier_(earlier), drawn_(drawn) {}
 
   long asked() const { return asked_; }
   long kept() const { return kept_; }
 
   std::vector<Node> run() {
     // The root itself is not shown: its children, the program's windows, are the depth-0 elements.
-    ask(kRootPath, kAccessible, "GetChildren", nullptr, "(a(so))", [this](GVariant* reply) {
+    ask(kRootPath, kAccessible, "GetChildren", "a(so)", [this](DBusMessageIter* reply) {
       if (reply == nullptr) return;
       for (const std::string& path : childPaths(reply)) roots_.push_back(add(path, 0, kEverywhere));
     });
-    while (open_ > 0) g_main_context_iteration(context_, TRUE);
+    awaitAnswers();
     std::vector<Node> out;
     for (const int root : roots_) flatten(root, out);
     return out;
@@ -130,27 +139,67 @@ class Reading {
 
  private:
   struct Call {
-    Reading* reading;
-    std::function<void(GVariant*)> answer;  // given nothing when the question failed
+    const char* signature;  // of the answer asked for
+    Answer answer;
   };
 
-  static void finished(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Call> call(static_cast<Call*>(data));
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (error != nullptr) g_error_free(error);
-    call->answer(reply);
-    if (reply != nullptr) g_variant_unref(reply);
-    --call->reading->open_;
+  DBusMessage* question(const std::string& path, const char* interface, const char* method) const {
+    DBusMessage* message = dbus_message_new_method_call(program_.c_str(), path.c_str(), interface, method);
+    dbus_message_set_auto_start(message, FALSE);
+    return message;
   }
 
-  void ask(const std::string& path, const char* interface, const char* method, GVariant* parameters,
-           const char* replyType, std::function<void(GVariant*)> answer) {
-    ++open_;
+  // Sent at once; the answer is handled when it comes, with every other question still in flight.
+  void ask(DBusMessage* message, const char* signature, Answer answer) {
     ++asked_;
-    g_dbus_connection_call(bus_, program_.c_str(), path.c_str(), interface, method, parameters,
-                           G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
-                           &Reading::finished, new Call{this, std::move(answer)});
+    dbus_uint32_t serial = 0;
+    const bool sent = dbus_connection_send(bus_, message, &serial);
+    dbus_message_unref(message);
+    if (!sent) {
+      answer(nullptr);
+      return;
+    }
+    calls_.emplace(serial, Call{signature, std::move(answer)});
+  }
+
+  void ask(const std::string& path, const char* interface, const char* method, const char* signature, Answer answer) {
+    ask(question(path, interface, method), signature, std::move(answer));
+  }
+
+  // Until every question has its answer (answers ask more): the program answers in turn, so
+  // every answer here is to a question of this reading or of one abandoned before it.
+  void awaitAnswers() {
+    auto lastAnswer = std::chrono::steady_clock::now();
+    while (!calls_.empty()) {
+      while (DBusMessage* message = dbus_connection_pop_message(bus_)) {
+        take(message);
+        dbus_message_unref(message);
+        lastAnswer = std::chrono::steady_clock::now();
+      }
+      if (calls_.empty()) break;
+      const bool stuck = std::chrono::steady_clock::now() - lastAnswer > std::chrono::milliseconds(kCallTimeoutMs);
+      if (stuck || !dbus_connection_read_write(bus_, kWaitMs)) {
+        // Stuck or gone: what is still unanswered is left out.
+        calls_.clear();
+        break;
+      }
+    }
+  }
+
+  void take(DBusMessage* message) {
+    const int type = dbus_message_get_type(message);
+    if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR) return;
+    const auto found = calls_.find(dbus_message_get_reply_serial(message));
+    if (found == calls_.end()) return;
+    Call call = std::move(found->second);
+    calls_.erase(found);
+    if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN || std::strcmp(dbus_message_get_signature(message), call.signature) != 0) {
+      call.answer(nullptr);
+      return;
+    }
+    DBusMessageIter body;
+    dbus_message_iter_init(message, &body);
+    call.answer(&body);
   }
 
   // An element shown in the reading before, with nothing drawn over it or what it holds since, is
@@ -200,7 +249,7 @@ class Reading {
       items_[index]->children.push_back(copied);
     }
     if (old.showing && (!held.empty() || mayHold(old.node.role))) {
-      ask(old.path, kAccessible, "GetChildren", nullptr, "(a(so))", [this, index, view, held](GVariant* reply) {
+      ask(old.path, kAccessible, "GetChildren", "a(so)", [this, index, view, held](DBusMessageIter* reply) {
         if (reply != nullptr && childPaths(reply) == held) return;
         Item& it = *items_[index];
         it.children.clear();
@@ -229,14 +278,15 @@ class Reading {
   }
 
   void readAfresh(int index, const Rect& view) {
-    ask(items_[index]->path, kAccessible, "GetState", nullptr, "(au)", [this, index, view](GVariant* reply) {
+    ask(items_[index]->path, kAccessible, "GetState", "au", [this, index, view](DBusMessageIter* reply) {
       if (reply == nullptr) return;
-      GVariant* words = g_variant_get_child_value(reply, 0);
-      gsize count = 0;
-      const auto* bits = static_cast<const std::uint32_t*>(g_variant_get_fixed_array(words, &count, sizeof(std::uint32_t)));
+      DBusMessageIter words;
+      dbus_message_iter_recurse(reply, &words);
+      const dbus_uint32_t* bits = nullptr;
+      int count = 0;
+      dbus_message_iter_get_fixed_array(&words, &bits, &count);
       const unsigned bit = ATSPI_STATE_SHOWING;
-      const bool showing = count > bit / 32 && (bits[bit / 32] & (1u << (bit % 32))) != 0;
-      g_variant_unref(words);
+      const bool showing = count > static_cast<int>(bit / 32) && (bits[bit / 32] & (1u << (bit % 32))) != 0;
       if (!showing) return;
       items_[index]->showing = true;
       describe(index);
@@ -247,7 +297,7 @@ class Reading {
   // Its extents were asked before its children, so they are in when the children come: the
   // program answers in turn.
   void grow(int index, Rect view) {
-    ask(items_[index]->path, kAccessible, "GetChildren", nullptr, "(a(so))", [this, index, view](GVariant* reply) {
+    ask(items_[index]->path, kAccessible, "GetChildren", "a(so)", [this, index, view](DBusMessageIter* reply) {
       if (reply == nullptr) return;
       const int depth = items_[index]->depth + 1;
       const Rect inner = overlap(view, items_[index]->node.extents);
@@ -259,10 +309,10 @@ class Reading {
   }
 
   void askRole(int index) {
-    ask(items_[index]->path, kAccessible, "GetRole", nullptr, "(u)", [this, index](GVariant* reply) {
+    ask(items_[index]->path, kAccessible, "GetRole", "u", [this, index](DBusMessageIter* reply) {
       if (reply == nullptr) return;
-      guint32 role = 0;
-      g_variant_get(reply, "(u)", &role);
+      dbus_uint32_t role = 0;
+      dbus_message_iter_get_basic(reply, &role);
       Node& node = items_[index]->node;
       node.role = static_cast<AtspiRole>(role);
       gchar* name = atspi_role_get_name(node.role);
@@ -273,17 +323,16 @@ class Reading {
 
   // Answered after its role: the program answers in turn.
   void askInterfaces(int index) {
-    ask(items_[index]->path, kAccessible, "GetInterfaces", nullptr, "(as)", [this, index](GVariant* reply) {
+    ask(items_[index]->path, kAccessible, "GetInterfaces", "as", [this, index](DBusMessageIter* reply) {
       if (reply == nullptr) return;
-      GVariant* names = g_variant_get_child_value(reply, 0);
-      GVariantIter iter;
-      g_variant_iter_init(&iter, names);
-      const gchar* name = nullptr;
-      while (g_variant_iter_next(&iter, "&s", &name)) {
+      DBusMessageIter names;
+      dbus_message_iter_recurse(reply, &names);
+      for (; dbus_message_iter_get_arg_type(&names) == DBUS_TYPE_STRING; dbus_message_iter_next(&names)) {
+        const char* name = nullptr;
+        dbus_message_iter_get_basic(&names, &name);
         if (std::strcmp(name, kText) == 0) items_[index]->hasText = true;
         if (std::strcmp(name, kComponent) == 0) items_[index]->hasExtents = true;
       }
-      g_variant_unref(names);
       if (items_[index]->hasExtents) extents(index);
       if (items_[index]->hasText && mayHoldText(items_[index]->node.role)) text(index);
     });
@@ -306,12 +355,18 @@ class Reading {
       askRole(index);
       askInterfaces(index);
     }
-    ask(path, kProperties, "Get", g_variant_new("(ss)", kAccessible, "Name"), "(v)", [this, index](GVariant* reply) {
+    DBusMessage* name = question(path, kProperties, "Get");
+    const char* interface = kAccessible;
+    const char* property = "Name";
+    dbus_message_append_args(name, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
+    ask(name, "v", [this, index](DBusMessageIter* reply) {
       if (reply == nullptr) return;
-      GVariant* value = nullptr;
-      g_variant_get(reply, "(v)", &value);
-      if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) items_[index]->node.name = g_variant_get_string(value, nullptr);
-      g_variant_unref(value);
+      DBusMessageIter value;
+      dbus_message_iter_recurse(reply, &value);
+      if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_STRING) return;
+      const char* text = nullptr;
+      dbus_message_iter_get_basic(&value, &text);
+      items_[index]->node.name = text;
     });
     if (!known) return;
     if (old->hasExtents) extents(index);
@@ -319,20 +374,32 @@ class Reading {
   }
 
   void extents(int index) {
-    ask(items_[index]->path, kComponent, "GetExtents", g_variant_new("(u)", ATSPI_COORD_TYPE_SCREEN), "((iiii))",
-        [this, index](GVariant* reply) {
-          if (reply == nullptr) return;
-          Rect& r = items_[index]->node.extents;
-          g_variant_get(reply, "((iiii))", &r.x, &r.y, &r.width, &r.height);
-        });
+    DBusMessage* message = question(items_[index]->path, kComponent, "GetExtents");
+    const dbus_uint32_t onScreen = ATSPI_COORD_TYPE_SCREEN;
+    dbus_message_append_args(message, DBUS_TYPE_UINT32, &onScreen, DBUS_TYPE_INVALID);
+    ask(message, "(iiii)", [this, index](DBusMessageIter* reply) {
+      if (reply == nullptr) return;
+      DBusMessageIter box;
+      dbus_message_iter_recurse(reply, &box);
+      Rect& r = items_[index]->node.extents;
+      for (int* side : {&r.x, &r.y, &r.width, &r.height}) {
+        dbus_int32_t value = 0;
+        dbus_message_iter_get_basic(&box, &value);
+        *side = value;
+        dbus_message_iter_next(&box);
+      }
+    });
   }
 
   // One question for the whole text, cut here: asking its length first would cost a question more.
   void text(int index) {
-    ask(items_[index]->path, kText, "GetText", g_variant_new("(ii)", 0, -1), "(s)", [this, index](GVariant* reply) {
+    DBusMessage* message = question(items_[index]->path, kText, "GetText");
+    const dbus_int32_t from = 0, to = -1;
+    dbus_message_append_args(message, DBUS_TYPE_INT32, &from, DBUS_TYPE_INT32, &to, DBUS_TYPE_INVALID);
+    ask(message, "s", [this, index](DBusMessageIter* reply) {
       if (reply == nullptr) return;
-      const gchar* content = nullptr;
-      g_variant_get(reply, "(&s)", &content);
+      const char* content = nullptr;
+      dbus_message_iter_get_basic(reply, &content);
       if (content == nullptr || *content == '\0') return;
       Node& node = items_[index]->node;
       if (g_utf8_strlen(content, -1) <= kMaxTextChars) {
@@ -345,15 +412,18 @@ class Reading {
     });
   }
 
-  static std::vector<std::string> childPaths(GVariant* reply) {
+  static std::vector<std::string> childPaths(DBusMessageIter* reply) {
     std::vector<std::string> paths;
-    GVariant* list = g_variant_get_child_value(reply, 0);
-    GVariantIter iter;
-    g_variant_iter_init(&iter, list);
-    const gchar* name = nullptr;
-    const gchar* path = nullptr;
-    while (g_variant_iter_next(&iter, "(&s&o)", &name, &path)) paths.emplace_back(path);
-    g_variant_unref(list);
+    DBusMessageIter list;
+    dbus_message_iter_recurse(reply, &list);
+    for (; dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRUCT; dbus_message_iter_next(&list)) {
+      DBusMessageIter child;
+      dbus_message_iter_recurse(&list, &child);
+      dbus_message_iter_next(&child);  // past the program's name
+      const char* path = nullptr;
+      dbus_message_iter_get_basic(&child, &path);
+      paths.emplace_back(path);
+    }
     return paths;
   }
 
@@ -380,85 +450,93 @@ class Reading {
     return it.bounds;
   }
 
-  GDBusConnection* bus_;
+  DBusConnection* bus_;
   const std::string& program_;
-  GMainContext* context_;
   const int maxDepth_;
   const TreeReader::Kept* earlier_;
   const std::vector<Rect>& drawn_;
   std::vector<std::unique_ptr<Item>> items_;
   std::vector<int> roots_;
-  int open_ = 0;
+  std::unordered_map<dbus_uint32_t, Call> calls_;  // by the serial of the question
   long asked_ = 0;
   long kept_ = 0;
 };
 
 }  // namespace
 
-TreeReader::TreeReader(GDBusConnection* bus, std::string program)
-    : bus_(static_cast<GDBusConnection*>(g_object_ref(bus))), program_(std::move(program)),
-      context_(g_main_context_new()) {}
+TreeReader::TreeReader(const std::string& busAddress, std::string program, std::string& error)
+    : program_(std::move(program)) {
+  // A connection of its own, driven only while it reads: nothing else takes its answers.
+  DBusError failure;
+  dbus_error_init(&failure);
+  bus_ = dbus_connection_open_private(busAddress.c_str(), &failure);
+  if (bus_ != nullptr && !dbus_bus_register(bus_, &failure)) {
+    dbus_connection_close(bus_);
+    dbus_connection_unref(bus_);
+    bus_ = nullptr;
+  }
+  if (bus_ == nullptr) {
+    error = "the accessibility bus " + busAddress + " could not be reached: " +
+            (failure.message != nullptr ? failure.message : "no reason given");
+    dbus_error_free(&failure);
+    return;
+  }
+  dbus_connection_set_exit_on_disconnect(bus_, FALSE);
+}
 
 TreeReader::~TreeReader() {
   kept_.reset();
-  g_main_context_unref(context_);
-  g_object_unref(bus_);
+  if (bus_ != nullptr) {
+    dbus_connection_close(bus_);
+    dbus_connection_unref(bus_);
+  }
 }
 
 std::vector<Node> TreeReader::read(int maxDepth, const std::vector<Rect>& drawn, bool whole) {
-  // The answers come back on a context of the reading's own: nothing else runs while it waits.
-  g_main_context_push_thread_default(context_);
-  Reading reading(bus_, program_, context_, maxDepth, whole ? nullptr : kept_.get(), drawn);
+  if (bus_ == nullptr) return {};
+  Reading reading(bus_, program_, maxDepth, whole ? nullptr : kept_.get(), drawn);
   std::vector<Node> nodes = reading.run();
   questions_ += reading.asked();
   keptElements_ += reading.kept();
   kept_ = reading.keep();
-  g_main_context_pop_thread_default(context_);
   return nodes;
 }
 
 void TreeReader::ping() {
-  GVariant* reply = g_dbus_connection_call_sync(bus_, program_.c_str(), kRootPath, kAccessible, "GetRole", nullptr,
-                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
-                                                nullptr, nullptr);
-  if (reply != nullptr) g_variant_unref(reply);
+  if (bus_ == nullptr) return;
+  DBusMessage* question = dbus_message_new_method_call(program_.c_str(), kRootPath, kAccessible, "GetRole");
+  dbus_message_set_auto_start(question, FALSE);
+  DBusError failure;
+  dbus_error_init(&failure);
+  DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, question, kCallTimeoutMs, &failure);
+  dbus_message_unref(question);
+  if (reply != nullptr) dbus_message_unref(reply);
+  dbus_error_free(&failure);
 }
 
-GDBusConnection* connectAccessibilityBus(std::string& error) {
+std::string accessibilityBusAddress(std::string& error) {
+  if (const char* given = g_getenv("AT_SPI_BUS_ADDRESS")) return given;
   GError* failure = nullptr;
-  std::string address;
-  if (const char* given = g_getenv("AT_SPI_BUS_ADDRESS")) address = given;
-  if (address.empty()) {
-    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
-    if (session == nullptr) {
-      error = std::string("no session bus: ") + failure->message;
-      g_error_free(failure);
-      return nullptr;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                                  nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                                                  nullptr, &failure);
-    g_object_unref(session);
-    if (reply == nullptr) {
-      error = std::string("the session has no accessibility bus: ") + failure->message;
-      g_error_free(failure);
-      return nullptr;
-    }
-    const gchar* found = nullptr;
-    g_variant_get(reply, "(&s)", &found);
-    address = found;
-    g_variant_unref(reply);
-  }
-  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &failure);
-  if (bus == nullptr) {
-    error = "the accessibility bus " + address + " could not be reached: " + failure->message;
+  GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+  if (session == nullptr) {
+    error = std::string("no session bus: ") + failure->message;
     g_error_free(failure);
+    return {};
   }
-  return bus;
+  GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                                nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                                                nullptr, &failure);
+  g_object_unref(session);
+  if (reply == nullptr) {
+    error = std::string("the session has no accessibility bus: ") + failure->message;
+    g_error_free(failure);
+    return {};
+  }
+  const gchar* found = nullptr;
+  g_variant_get(reply, "(&s)", &found);
+  std::string address = found;
+  g_variant_unref(reply);
+  return address;
 }
 
 }  // namespace qv::tour

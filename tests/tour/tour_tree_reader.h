@@ -8,7 +8,7 @@
 #include "tests/tour/tour_checks.h"
 
 #include <atspi/atspi.h>
-#include <gio/gio.h>
+#include <dbus/dbus.h>
 
 #include <memory>
 #include <string>
@@ -28,8 +28,9 @@ struct Node {
 
 class TreeReader {
  public:
-  // bus: a connection to the accessibility bus; program: the program's name on it.
-  TreeReader(GDBusConnection* bus, std::string program);
+  // busAddress: the accessibility bus; program: the program's name on it. error says why when
+  // the bus could not be reached: then every reading is empty.
+  TreeReader(const std::string& busAddress, std::string program, std::string& error);
   ~TreeReader();
   TreeReader(const TreeReader&) = delete;
   TreeReader& operator=(const TreeReader&) = delete;
@@ -52,16 +53,15 @@ class TreeReader {
   struct Kept;
 
  private:
-  GDBusConnection* bus_;
+  DBusConnection* bus_ = nullptr;
   std::string program_;
-  GMainContext* context_;
   long questions_ = 0;
   long keptElements_ = 0;
   std::unique_ptr<Kept> kept_;
 };
 
-// The accessibility bus of this session, as every assistive program reaches it; nothing when the
-// session has none (the message says why).
-GDBusConnection* connectAccessibilityBus(std::string& error);
+// The address of this session's accessibility bus, as every assistive program finds it; empty
+// when the session has none (error says why).
+std::string accessibilityBusAddress(std::string& error);
 
 }  // namespace qv::tour
