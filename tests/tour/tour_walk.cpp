@@ -945,26 +945,24 @@ bool lock(Tour& tour) {
   return s.waitFor([&](const std::vector<Node>&) { return s.findNamed("Danh sách hội thoại") == nullptr; }, 5000);
 }
 
-// Asking the AI about the demo's site task, from the detail's header button, with one answer in;
-// the task is opened from its card on the project's board (the page a project opens on) unless the screen
-// before left it open.
+// Asking the AI about the demo's site task, from the detail's header button, with one answer in.
+// The dialog may be open from the question before, which the next one replaces; else the task is
+// opened from its card on the project's board (the page a project opens on) unless it is open.
 std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& shown) {
   return [mode, shown](Tour& tour) {
     Screen& s = tour.screen();
     const std::string dialog = "Hỏi AI về: Đo độ chặt nền";
     const std::string ask = "Hỏi AI: tóm tắt, đề xuất checklist, soạn bình luận, báo cáo";
-    s.read();
-    const bool taskOpen = s.findNamed("Đo độ chặt nền") != nullptr && s.findNamed("Trạng thái") != nullptr &&
-                          s.findNamed(ask) != nullptr;
-    if (!taskOpen && (!tasksSection(tour) || !projectPage(tour) || !taskDetail(tour))) return false;
-    if (!clickNamed(s, ask) || !waitNamed(s, dialog, 5000)) return false;
+    if (!dialogShown(s, dialog)) {
+      const bool taskOpen = s.findNamed("Đo độ chặt nền") != nullptr && s.findNamed("Trạng thái") != nullptr &&
+                            s.findNamed(ask) != nullptr;
+      if (!taskOpen && (!tasksSection(tour) || !projectPage(tour) || !taskDetail(tour))) return false;
+      if (!clickNamed(s, ask) || !waitNamed(s, dialog, 5000)) return false;
+    }
     if (!clickNode(s, namedInDialog(s, dialog, mode)) || !clickNode(s, namedInDialog(s, dialog, "Hỏi AI"))) return false;
     return waitNamed(s, shown, 5000);
   };
 }
-
-// The dialog closed; the task stays open for the next question to the AI.
-void closeAskAiDialog(Tour& tour) { closePopups(tour); }
 
 void closeAskAi(Tour& tour) {
   closePopups(tour);
@@ -1041,8 +1039,9 @@ const std::vector<Step>& steps() {
       {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", kShortcuts), closeEditor(kShortcuts), true, false,
        0, kDescription},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
-      // tasks column is a strip, and the dialog follows the window's size.
-      {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), closeAskAiDialog},
+      // tasks column is a strip, and the dialog follows the window's size. The second question is
+      // asked in the same dialog.
+      {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), nothing},
       {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
       {"account-menu", "shell", accountMenu, closePopups, true},
       {"lock", "shell", lock, nothing},
@@ -1105,7 +1104,8 @@ int runTour(Screen& screen, const Options& options) {
     }
   }
   Tour tour(screen, options);
-  tour.widen(kWidths[0]);
+  // The first step waits for what it needs itself.
+  tour.widen(kWidths[0], false);
   // A popup is opened afresh at each width, where it places itself for that layout.
   auto popupAt = [&](const Step& step, int number, int width) {
     if (!step.open(tour)) {
