@@ -327,6 +327,9 @@ void MessageComposer::send(const std::optional<std::string>& given) {
                    }
                    if (target && !targets->value()) targets->set(target);
                  });
+  // The send clears the stored draft; what stays typed beside a sent suggestion is stored again
+  // after it (one database queue, so in this order), also when the conversation is left at once.
+  if (given) saveDraftNow();
   field_->grab_focus();
 }
 

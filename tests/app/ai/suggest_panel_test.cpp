@@ -9,8 +9,11 @@
 #include "app/ai/platform/pieces/pieces_suggestion.h"
 #include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_conversation_view.h"
+#include "app/shell/shell_chat_area.h"
+#include "app/shell/shell_holders.h"
 #include "app/ui_kit/ui_kit_animated_height.h"
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
@@ -195,6 +198,49 @@ TEST_F(SuggestPanelTest, SendingAnOptionWritesOneMessageAndKeepsWhatWasTyped) {
   EXPECT_EQ(count("SELECT COUNT(*) AS n FROM outbox"), 1);
   EXPECT_EQ(composer().text(), "đang gõ dở");
   EXPECT_EQ(panelHeight(), 0);
+}
+
+// In the chats section beside the list: the text kept on screen after "Gửi ngay" is still the
+// conversation's draft once the conversation is left.
+TEST_F(SuggestPanelTest, TheTextKeptBesideASentOptionStaysTheDraftAfterLeaving) {
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('c5', 2, 'Trần Văn Minh', 2, 2)");
+  gtk_widget_destroy(GTK_WIDGET(pane_->gobj()));
+  window().resize(880, 1000);
+  fixture().scope->set(shell::openConversationIdProvider, std::string("c4"));
+  showView(Gtk::make_managed<shell::ChatAreaLayout>());
+  auto shownPane = [&]() -> chat::ConversationView* {
+    auto panes = allOf<chat::ConversationView>(window());
+    return panes.size() == 1 && panes.front()->composer() ? panes.front() : nullptr;
+  };
+  ASSERT_TRUE(waitFor([&] { return (pane_ = shownPane()) && pane_->conversationId() == "c4" && panel(); }));
+  auto tileOf = [&](const std::string& title) -> Gtk::Widget* {
+    for (Gtk::Widget* named : qv::test::findAllByName(&window(), title)) {
+      if (dynamic_cast<ui::HoverRegion*>(named) && named->get_mapped()) return named;
+    }
+    return nullptr;
+  };
+  auto open = [&](const std::string& title, const std::string& id) {
+    Gtk::Widget* tile = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tile = tileOf(title)) != nullptr; })) << title;
+    ASSERT_TRUE(qv::test::click(*tile));
+    ASSERT_TRUE(waitFor([&] { return (pane_ = shownPane()) && pane_->conversationId() == id; })) << id;
+  };
+
+  suggest();
+  type("đang gõ dở");
+  ASSERT_TRUE(animated([&] { return rows("SELECT draft FROM conversations WHERE id = 'c4'")[0].text("draft") == "đang gõ dở"; }));
+  ASSERT_TRUE(qv::test::click(*findByName(allOf<ReplyOptionCard>(*panel())[0], "Gửi ngay")));
+  ASSERT_TRUE(waitFor([&] { return count("SELECT COUNT(*) AS n FROM outbox") == 1; }));
+  EXPECT_EQ(composer().text(), "đang gõ dở");
+
+  open("Trần Văn Minh", "c5");
+  EXPECT_TRUE(waitFor([&] {
+    Gtk::Widget* row = tileOf("Nguyễn Thị Hoa");
+    return row && findByText(row, "Bản nháp: ") && findByText(row, "Bản nháp: ")->get_mapped() &&
+           findByText(row, "đang gõ dở");
+  })) << "the list row shows the kept text as the draft";
+  open("Nguyễn Thị Hoa", "c4");
+  EXPECT_TRUE(waitFor([&] { return composer().text() == "đang gõ dở"; })) << composer().text();
 }
 
 TEST_F(SuggestPanelTest, AFactGoesAfterWhatWasTypedWithOneSpace) {
