@@ -326,7 +326,7 @@ TEST_F(SuggestPanelTest, AskingAgainTwiceShowsOnlyTheSecondAnswerAndCloseClears)
   EXPECT_EQ(notifier()->value(), ReplySuggestionState{});
 }
 
-TEST_F(SuggestPanelTest, EnterInTheExtraFieldAsksAgainWithTheInstructions) {
+TEST_F(SuggestPanelTest, EnterInTheExtraFieldAsksAgainWithTheInstructionsAndKeepsThemForNextTime) {
   suggest();
   ASSERT_TRUE(qv::test::click(*findByName(panel(), "Thêm yêu cầu cho AI")));
   ASSERT_TRUE(waitFor([&] { return panel()->extraField() && panel()->extraField()->has_focus(); }));
@@ -344,6 +344,13 @@ TEST_F(SuggestPanelTest, EnterInTheExtraFieldAsksAgainWithTheInstructions) {
     return false;
   }));
   EXPECT_TRUE(waitFor([&] { return !notifier()->value().loading && panel()->extraField() == nullptr; }));
+
+  // Opened again, the field holds the instructions with the cursor after them, ready to change.
+  ASSERT_TRUE(qv::test::click(*findByName(panel(), "Thêm yêu cầu cho AI")));
+  ASSERT_TRUE(waitFor([&] { return panel()->extraField() && panel()->extraField()->has_focus(); }));
+  EXPECT_EQ(panel()->extraField()->get_text(), "giọng thân mật hơn");
+  ASSERT_TRUE(qv::test::typeText(*panel()->extraField(), " nữa"));
+  EXPECT_EQ(panel()->extraField()->get_text(), "giọng thân mật hơn nữa");
 }
 
 }  // namespace

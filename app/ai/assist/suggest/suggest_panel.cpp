@@ -350,6 +350,8 @@ Gtk::Widget* ReplySuggestionPanel::buildBody(const ReplySuggestionState& state) 
       made->set_placeholder_text(
           translateText("VD: báo giá 250k, hẹn giao thứ 5, giọng thân mật hơn… (Enter để gợi ý lại)"));
       setAccessible(*made, translateText("Thêm yêu cầu cho AI"), AccessibleRole::textEntry);
+      made->set_text(extraText_);
+      made->signal_changed().connect([this, made] { extraText_ = made->get_text(); });
       made->signal_activate().connect([this, made] {
         extraShown_ = false;
         markDirty();
@@ -362,7 +364,10 @@ Gtk::Widget* ReplySuggestionPanel::buildBody(const ReplySuggestionState& state) 
     if (focusExtra_) {
       focusExtra_ = false;
       Glib::signal_idle().connect_once(whileAlive(*this, [this] {
-        if (extra_) extra_->grab_focus();
+        if (!extra_) return;
+        // The kept text is there to be changed a little, not typed over.
+        extra_->grab_focus_without_selecting();
+        extra_->set_position(-1);
       }));
     }
   }

@@ -61,6 +61,8 @@ class ReplySuggestionPanel : public View {
   TextAction onUse_, onSendNow_, onAppend_;
   bool extraShown_ = false;
   bool focusExtra_ = false;
+  // What the extra-instructions field held when it closed: it comes back when the field opens again.
+  std::string extraText_;
   bool sourcesExpanded_ = false;
   bool content_ = false;
   std::optional<int> stored_;
