@@ -95,6 +95,7 @@ BoxDecoration panelDecoration(const Gtk::Widget& context, double radius) {
 
 void paintDecoration(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
                      const BoxDecoration& d) {
+  if (d.shadow.colour.a > 0) drawShadow(cr, x, y, w, h, d.radius, d.shadow.offsetY, d.shadow.blur, 0, d.shadow.colour);
   const double inset = d.borderWidth / 2;
   roundedRect(cr, x + inset, y + inset, w - d.borderWidth, h - d.borderWidth, d.radius);
   setSource(cr, d.fill);

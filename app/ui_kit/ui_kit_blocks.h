@@ -51,12 +51,25 @@ Gtk::Widget* buildSectionLabel(const std::string& text);
 // A key-cap chip with the keys as given, then the translated description in muted text.
 Gtk::Widget* buildShortcutHint(const std::string& keys, const std::string& label);
 
-// A rounded box look: fill, border and radius, painted by paintDecoration.
+// A soft shadow under a box, offsetY px down and blurred over blur px; a transparent colour draws
+// none.
+struct BoxShadow {
+  AppColor colour;
+  double offsetY = 0;
+  double blur = 0;
+  bool operator==(const BoxShadow&) const = default;
+  // How far beyond the box the shadow can reach, below it and on the other sides.
+  double reachBelow() const { return offsetY + blur; }
+  double reachAround() const { return blur; }
+};
+
+// A rounded box look: fill, border, radius and a shadow, painted by paintDecoration.
 struct BoxDecoration {
   AppColor fill;
   AppColor border;
   double borderWidth = 1;
   double radius = 10;
+  BoxShadow shadow{};
   bool operator==(const BoxDecoration&) const = default;
 };
 // The panel look: panelSurfaceColor, a 1 px hairline border, radius on all corners.

@@ -11,16 +11,20 @@ BoxDecoration mixDecoration(const BoxDecoration& from, const BoxDecoration& to, 
     const AppColor end = b.a == 0 ? a.withOpacity(0) : b;
     return start.mix(end, t);
   };
-  return {mixColour(from.fill, to.fill), mixColour(from.border, to.border),
-          from.borderWidth + (to.borderWidth - from.borderWidth) * t, from.radius + (to.radius - from.radius) * t};
+  auto mixNumber = [t](double a, double b) { return a + (b - a) * t; };
+  const BoxShadow shadow{mixColour(from.shadow.colour, to.shadow.colour),
+                         mixNumber(from.shadow.offsetY, to.shadow.offsetY), mixNumber(from.shadow.blur, to.shadow.blur)};
+  return {mixColour(from.fill, to.fill), mixColour(from.border, to.border), mixNumber(from.borderWidth, to.borderWidth),
+          mixNumber(from.radius, to.radius), shadow};
 }
 
 ChoiceCard::ChoiceCard(Gtk::Orientation orientation, int spacing, Look off, Look on, bool chosen, bool shownBefore,
-                       Padding padding)
+                       Padding padding, std::int64_t easeMs)
     : PaintedBox(orientation, spacing, [this](const AppPalette&) { return shownDecoration(); }, padding),
       off_(std::move(off)),
       on_(std::move(on)),
       chosen_(shownBefore),
+      easeMs_(easeMs),
       ease_(*this, [this] { queue_draw(); }) {
   ease_.set(shownBefore ? 1 : 0);
   setChosen(chosen);
@@ -29,7 +33,7 @@ ChoiceCard::ChoiceCard(Gtk::Orientation orientation, int spacing, Look off, Look
 void ChoiceCard::setChosen(bool chosen) {
   if (chosen == chosen_) return;
   chosen_ = chosen;
-  ease_.animateTo(chosen ? 1 : 0, kChoiceCardEaseMs, Curve::easeOut());
+  ease_.animateTo(chosen ? 1 : 0, easeMs_, Curve::easeOut());
 }
 
 BoxDecoration ChoiceCard::shownDecoration() const {

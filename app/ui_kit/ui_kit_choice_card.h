@@ -1,5 +1,5 @@
 // A card of a one-of-several choice (kind tiles, verdict cards) that paints its own fill and border
-// and eases them between its "off" and "on" look over 140 ms (timers on qv::clock()). Screens that
+// and eases them between its "off" and "on" look over 140 ms unless told otherwise (timers on qv::clock()). Screens that
 // rebuild their body on a tap build the new card with the look it had before, so it runs from there.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace qv::ui {
 
 inline constexpr std::int64_t kChoiceCardEaseMs = 140;
 
-// The decoration t of the way from one look to another (fill, border colour, width and radius).
+// The decoration t of the way from one look to another (fill, border colour, width, radius and shadow).
 BoxDecoration mixDecoration(const BoxDecoration& from, const BoxDecoration& to, double t);
 
 // Children go into content(), which sits inside the padding.
@@ -24,7 +24,7 @@ class ChoiceCard : public PaintedBox {
   // shownBefore is the state the card showed before its screen was rebuilt: when it differs from
   // chosen, the card starts from that look and eases to the current one.
   ChoiceCard(Gtk::Orientation orientation, int spacing, Look off, Look on, bool chosen, bool shownBefore,
-             Padding padding = {});
+             Padding padding = {}, std::int64_t easeMs = kChoiceCardEaseMs);
   bool chosen() const { return chosen_; }
   // Eases to the look of the new state.
   void setChosen(bool chosen);
@@ -35,6 +35,7 @@ class ChoiceCard : public PaintedBox {
  private:
   Look off_, on_;
   bool chosen_;
+  std::int64_t easeMs_;
   // 0 shows the off look, 1 the on look.
   Animation ease_;
 };

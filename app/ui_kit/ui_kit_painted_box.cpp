@@ -25,6 +25,19 @@ bool PaintedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return Gtk::Box::on_draw(cr);
 }
 
+void PaintedBox::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  // The shadow's reach counts also while it is transparent: an eased look may cast it later.
+  const BoxShadow shadow = look_(AppPalette::of(*this)).shadow;
+  const int around = static_cast<int>(std::ceil(shadow.reachAround()));
+  const int below = static_cast<int>(std::ceil(shadow.reachBelow()));
+  if (around == 0 && below == 0) return;
+  Gtk::Allocation clip(allocation.get_x() - around, allocation.get_y() - around, allocation.get_width() + 2 * around,
+                       allocation.get_height() + around + below);
+  clip.join(get_clip());
+  set_clip(clip);
+}
+
 PaintedBox::Look surfaceCardLook(double radius) {
   return [radius](const AppPalette& p) { return BoxDecoration{p.surface, p.border, 1, radius}; };
 }

@@ -30,6 +30,8 @@ class PaintedBox : public Gtk::Box {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  // A look with a shadow widens the clip so the shadow is drawn outside the box.
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   Look look_;

@@ -10,6 +10,7 @@
 #include "app/ai/platform/pieces/pieces_message.h"
 #include "app/chat/cards/cards_view.h"
 #include "app/chat/media/media_image_tile.h"
+#include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_long_text.h"
@@ -196,6 +197,80 @@ TEST_F(PiecesTest, TheViewSwitchReportsTheChosenSegmentAlsoWhenItIsSelected) {
   ASSERT_TRUE(qv::test::click(view->segment(false)));
   EXPECT_EQ(reported, (std::vector<bool>{true, false}));
   EXPECT_EQ(view->segment(true).get_tooltip_text(), "Dạng lưới");
+}
+
+// A selection change eases each piece over its own time instead of jumping, and the chosen
+// segment of the switch casts its shadow just below its edge.
+TEST_F(PiecesTest, TheChannelPiecesEaseToANewSelectionAndTheChosenSegmentCastsAShadow) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  ViewModeSwitch* view = nullptr;
+  view = Gtk::make_managed<ViewModeSwitch>(true, [&](bool grid) { view->setGrid(grid); });
+  auto* tile = Gtk::make_managed<ChannelStatTile>(ui::glyph::channels, ui::status::success, std::string("3"),
+                                                  "Đang hoạt động", false, [] {});
+  auto* chip = Gtk::make_managed<PlatformFilterChip>(std::nullopt, "Mọi nền tảng", 7, false, [] {});
+  column->pack_start(*view, false, false);
+  column->pack_start(*tile, false, false);
+  column->pack_start(*chip, false, false);
+  show(*column);
+  settle();
+
+  // A segment drawn on white with room around it: the shade of the row just below its edge, and
+  // of a row out of the shadow's reach (0 for white, 255 for black).
+  auto shadeBelow = [&](bool grid, int rowsBelow) {
+    ui::ChoiceCard& card = view->segmentCard(grid);
+    const int w = card.get_allocated_width(), h = card.get_allocated_height();
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, w + 20, h + 20);
+    auto cr = Cairo::Context::create(surface);
+    cr->set_source_rgb(1, 1, 1);
+    cr->paint();
+    cr->translate(10, 10);
+    gtk_widget_draw(GTK_WIDGET(card.gobj()), cr->cobj());
+    surface->flush();
+    const unsigned char* pixel = surface->get_data() + (10 + h + rowsBelow - 1) * surface->get_stride() + (10 + w / 2) * 4;
+    return 255 - pixel[1];
+  };
+  auto shadowUnder = [&](bool grid) {
+    return shadeBelow(grid, 1) >= 8 && shadeBelow(!grid, 1) == 0 && shadeBelow(grid, 8) == 0;
+  };
+  EXPECT_TRUE(shadowUnder(true)) << shadeBelow(true, 1) << " against " << shadeBelow(false, 1);
+
+  // Half-way through its time, each piece shows a look between its two.
+  struct Case {
+    std::string name;
+    ui::ChoiceCard& card;
+    std::int64_t easeMs;
+    std::function<void()> change;
+  };
+  const ui::AppPalette& palette = ui::AppPalette::of(*column);
+  for (Case c : {Case{"switch", view->segmentCard(false), 150, [&] { ASSERT_TRUE(qv::test::click(view->segment(false))); }},
+                 Case{"tile", tile->card(), 150, [&] { tile->setSelected(true); }},
+                 Case{"chip", chip->card(), 120, [&] { chip->setSelected(true); }}}) {
+    SCOPED_TRACE(c.name);
+    const ui::BoxDecoration before = c.card.shownDecoration();
+    c.change();
+    clock_->advance(c.easeMs / 2);
+    settle();
+    const ui::BoxDecoration midway = c.card.shownDecoration();
+    EXPECT_TRUE(c.card.running());
+    EXPECT_NE(midway, before);
+    clock_->advance(c.easeMs / 2);
+    settle();
+    EXPECT_FALSE(c.card.running());
+    EXPECT_NE(c.card.shownDecoration(), midway);
+    if (c.name == "tile") {
+      EXPECT_GT(midway.borderWidth, 1.0);
+      EXPECT_LT(midway.borderWidth, 1.4);
+      EXPECT_DOUBLE_EQ(c.card.shownDecoration().borderWidth, 1.4);
+    } else if (c.name == "chip") {
+      EXPECT_GT(midway.fill.a, 0);
+      EXPECT_EQ(c.card.shownDecoration().fill, palette.accent.withOpacity(0.10));
+    } else {
+      EXPECT_GT(midway.shadow.colour.a, 0);
+      EXPECT_LT(midway.shadow.colour.a, 0.08);
+    }
+  }
+  EXPECT_TRUE(waitFor([&] { return shadowUnder(false); })) << "the shadow moved under the list segment";
+  screenshot("channel-pieces-selected-light");
 }
 
 TEST_F(PiecesTest, StepsAreNumberedAndAStatTileWithoutAValueShowsADash) {

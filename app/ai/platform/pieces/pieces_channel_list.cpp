@@ -6,6 +6,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_brand_logo.h"
+#include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_ai.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -37,18 +38,21 @@ Gtk::Widget* glyphSquare(char32_t glyph, int side, double glyphPx, double radius
   return square;
 }
 
+void swapClass(Gtk::Widget& widget, const char* from, const char* to) {
+  auto style = widget.get_style_context();
+  style->remove_class(from);
+  style->add_class(to);
+}
+
 }  // namespace
 
 ChannelStatTile::ChannelStatTile(char32_t glyph, const ui::AppColor& colour, const std::optional<std::string>& value,
                                  const std::string& label, bool selected, std::function<void()> onTap)
     : ui::HoverRegion(label, AccessibleRole::toggleButton, std::move(onTap)) {
-  auto* box = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 12,
-      [selected, colour](const ui::AppPalette& p) {
-        return selected ? ui::BoxDecoration{p.surface, colour.withOpacity(0.6), 1.4, 14}
-                        : ui::BoxDecoration{p.surface, p.border, 1, 14};
-      },
-      ui::Padding{14, 14, 14, 14});
+  auto* box = card_ = Gtk::make_managed<ui::ChoiceCard>(
+      Gtk::ORIENTATION_HORIZONTAL, 12, [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 14}; },
+      [colour](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, colour.withOpacity(0.6), 1.4, 14}; },
+      selected, selected, ui::Padding{14, 14, 14, 14}, kStatTileEaseMs);
   box->content().pack_start(*glyphSquare(glyph, 38, 19, 10, colour.withOpacity(0.12), colour), false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   texts->set_valign(Gtk::ALIGN_CENTER);
@@ -63,16 +67,17 @@ ChannelStatTile::ChannelStatTile(char32_t glyph, const ui::AppColor& colour, con
   add(*box);
 }
 
+void ChannelStatTile::setSelected(bool selected) { card_->setChosen(selected); }
+
 PlatformFilterChip::PlatformFilterChip(const std::optional<std::string>& platform, const std::string& label, int count,
                                        bool selected, std::function<void()> onTap, const PlatformLogo& logo)
     : ui::HoverRegion(label, AccessibleRole::toggleButton, std::move(onTap)) {
-  auto* box = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 0,
-      [selected](const ui::AppPalette& p) {
-        return selected ? ui::BoxDecoration{p.accent.withOpacity(0.10), p.accent.withOpacity(0.5), 1, 18}
-                        : ui::BoxDecoration{p.surface, p.border, 1, 18};
+  auto* box = card_ = Gtk::make_managed<ui::ChoiceCard>(
+      Gtk::ORIENTATION_HORIZONTAL, 0, [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 18}; },
+      [](const ui::AppPalette& p) {
+        return ui::BoxDecoration{p.accent.withOpacity(0.10), p.accent.withOpacity(0.5), 1, 18};
       },
-      ui::Padding{10, 5, 10, 5});
+      selected, selected, ui::Padding{10, 5, 10, 5}, kFilterChipEaseMs);
   if (platform && logo) {
     if (Gtk::Widget* mark = logo(*platform, 15)) {
       mark->set_margin_end(6);
@@ -80,13 +85,20 @@ PlatformFilterChip::PlatformFilterChip(const std::optional<std::string>& platfor
       box->content().pack_start(*mark, false, false);
     }
   }
-  box->content().pack_start(*ui::makeText(label, 12.5, 500, selected ? "qv-fg-accent" : "qv-fg-text"), false, false);
+  label_ = ui::makeText(label, 12.5, 500, selected ? "qv-fg-accent" : "qv-fg-text");
+  box->content().pack_start(*label_, false, false);
   auto* number = ui::makeText(std::to_string(count), 11.5, 400, "qv-fg-muted");
   number->set_margin_start(6);
   box->content().pack_start(*number, false, false);
   add(*box);
   set_margin_end(6);
   set_halign(Gtk::ALIGN_START);
+}
+
+void PlatformFilterChip::setSelected(bool selected) {
+  if (selected == card_->chosen()) return;
+  card_->setChosen(selected);
+  swapClass(*label_, selected ? "qv-fg-text" : "qv-fg-accent", selected ? "qv-fg-accent" : "qv-fg-text");
 }
 
 ViewModeSwitch::ViewModeSwitch(bool grid, std::function<void(bool)> onChanged)
@@ -96,19 +108,25 @@ ViewModeSwitch::ViewModeSwitch(bool grid, std::function<void(bool)> onChanged)
       [](const ui::AppPalette& p) { return ui::BoxDecoration{accentTint(p), ui::status::clear, 0, 9}; },
       ui::Padding{3, 3, 3, 3});
   auto shared = std::make_shared<std::function<void(bool)>>(std::move(onChanged));
+  // The chosen segment is raised by a soft shadow; the other keeps the same shadow, transparent,
+  // so an eased change only fades it.
+  const ui::BoxShadow raised{ui::status::black.withOpacity(0.08), 1, 3};
   for (const bool value : {true, false}) {
     const bool selected = value == grid;
     const std::string tip = translateText(value ? "Dạng lưới" : "Dạng danh sách");
-    auto* segment = Gtk::make_managed<ui::PaintedBox>(
+    auto* segment = Gtk::make_managed<ui::ChoiceCard>(
         Gtk::ORIENTATION_HORIZONTAL, 0,
-        [selected](const ui::AppPalette& p) {
-          return selected ? ui::BoxDecoration{p.isDark ? p.surface : ui::status::white, ui::status::clear, 0, 7}
-                          : ui::BoxDecoration{ui::status::clear, ui::status::clear, 0, 7};
+        [raised](const ui::AppPalette&) {
+          return ui::BoxDecoration{ui::status::clear, ui::status::clear, 0, 7, {raised.colour.withOpacity(0), 1, 3}};
         },
-        ui::Padding{10, 6, 10, 6});
-    segment->content().pack_start(*ui::makeIcon(value ? ui::glyph::gridView : ui::glyph::listView, 15,
-                                                selected ? "qv-fg-accent" : "qv-fg-muted"),
-                                  false, false);
+        [raised](const ui::AppPalette& p) {
+          return ui::BoxDecoration{p.isDark ? p.surface : ui::status::white, ui::status::clear, 0, 7, raised};
+        },
+        selected, selected, ui::Padding{10, 6, 10, 6}, kViewSwitchEaseMs);
+    auto* glyph = ui::makeIcon(value ? ui::glyph::gridView : ui::glyph::listView, 15,
+                               selected ? "qv-fg-accent" : "qv-fg-muted");
+    segment->content().pack_start(*glyph, false, false);
+    (value ? gridLook_ : listLook_) = {segment, glyph};
     auto* region = Gtk::make_managed<ui::HoverRegion>(tip, AccessibleRole::toggleButton, [shared, value] {
       if (*shared) (*shared)(value);
     });
@@ -119,6 +137,16 @@ ViewModeSwitch::ViewModeSwitch(bool grid, std::function<void(bool)> onChanged)
   }
   pack_start(*track, false, false);
   set_halign(Gtk::ALIGN_START);
+}
+
+void ViewModeSwitch::setGrid(bool grid) {
+  for (const bool value : {true, false}) {
+    const SegmentLook& look = value ? gridLook_ : listLook_;
+    const bool selected = value == grid;
+    if (selected == look.card->chosen()) continue;
+    look.card->setChosen(selected);
+    swapClass(*look.glyph, selected ? "qv-fg-muted" : "qv-fg-accent", selected ? "qv-fg-accent" : "qv-fg-muted");
+  }
 }
 
 ChannelConnectHeader::ChannelConnectHeader(const Json& entry, const std::string& title, const PlatformLogo& logo)
