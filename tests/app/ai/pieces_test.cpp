@@ -1,6 +1,8 @@
 // The AI platform's building blocks in real windows: the saved badge and the sticker stand-in on
 // the message list's pictures, an AI report's body and its "Chép", and the channel pieces' rules
 // (a disabled toggle row, the view switch, numbered steps, the stat tile's empty value).
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/clipboard.h>
 
@@ -10,6 +12,7 @@
 #include "app/ai/platform/pieces/pieces_message.h"
 #include "app/chat/cards/cards_view.h"
 #include "app/chat/media/media_image_tile.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -271,6 +274,19 @@ TEST_F(PiecesTest, TheChannelPiecesEaseToANewSelectionAndTheChosenSegmentCastsAS
   }
   EXPECT_TRUE(waitFor([&] { return shadowUnder(false); })) << "the shadow moved under the list segment";
   screenshot("channel-pieces-selected-light");
+}
+
+// A look without a shadow paints only its own fill: a see-through fill on white stays light.
+TEST(BoxDecorationTest, ALookWithoutAShadowPaintsNothingUnderItsFill) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 40, 40);
+  auto cr = Cairo::Context::create(surface);
+  cr->set_source_rgb(1, 1, 1);
+  cr->paint();
+  const ui::BoxDecoration look{ui::AppColor{0.2, 0.4, 0.9, 0.1}, ui::AppColor{0, 0, 0, 0}, 1, 6};
+  ui::paintDecoration(cr, 5, 5, 30, 30, look);
+  surface->flush();
+  const unsigned char* middle = surface->get_data() + 20 * surface->get_stride() + 20 * 4;
+  EXPECT_GT(middle[1], 230) << "the green channel in the middle of the box";
 }
 
 TEST_F(PiecesTest, StepsAreNumberedAndAStatTileWithoutAValueShowsADash) {
