@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,47 @@ bool processAlive(int pid) {
   const std::size_t close = line.rfind(')');
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
+
+// The process's peak resident memory in bytes, from /proc.
+std::int64_t peakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// Whether any process's command line holds this text.
+bool anyCommandLineHolds(const std::string& part) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::stringstream raw;
+    raw << in.rdbuf();
+    if (raw.str().find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The longest wait between the ticks of a 10 ms timeout while it runs.
+class TickGaps {
+ public:
+  TickGaps() : last_(g_get_monotonic_time()) {
+    source_ = g_timeout_add(10, [](gpointer data) -> gboolean {
+      auto* self = static_cast<TickGaps*>(data);
+      const gint64 now = g_get_monotonic_time();
+      self->longest_ = std::max(self->longest_, now - self->last_);
+      self->last_ = now;
+      return G_SOURCE_CONTINUE;
+    }, this);
+  }
+  ~TickGaps() { g_source_remove(source_); }
+  gint64 longestMs() const { return longest_ / 1000; }
+
+ private:
+  guint source_ = 0;
+  gint64 last_;
+  gint64 longest_ = 0;
+};
 
 class CliRunnerTest : public ::testing::Test {
  protected:
@@ -146,7 +189,7 @@ echo "  Chào bạn  ")");
   EXPECT_EQ(home.runsOf("claude"), 2);
   EXPECT_EQ(home.argumentsOf("claude"),
             (Args{"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence", "--model", "opus",
-                  "--output-format", "text", "--system-prompt", defaultCliSystemPrompt(), "hi"}));
+                  "--output-format", "text", "--system-prompt", defaultCliSystemPrompt()}));
   ASSERT_EQ(CliUsageTracker::instance().runs().size(), 1u) << "one run is recorded";
   EXPECT_EQ(CliUsageTracker::instance().runs()[0]->status, "done");
 }
@@ -225,6 +268,106 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
                                     kGuardSeconds))
         << c.name << ": nothing of its group is left";
   }
+}
+
+TEST_F(CliRunnerTest, ALongPromptReachesTheProgramWholeOnItsInputAndNeverItsCommandLine) {
+  std::string request;
+  for (int i = 0; request.size() < 300 * 1024; ++i) request += "dòng " + std::to_string(i) + " của yêu cầu\n";
+  const std::string marker = "dòng 4242 của yêu cầu";
+  home.writeFile("result.jsonl", test::streamResultLine("xong") + "\n");
+  home.writeProgram("claude", R"(cat > "$HOME/claude.stdin"; touch "$HOME/read"; sleep 1; cat "$HOME/result.jsonl")");
+  CliPrompt asked = promptFor("claude", (home.path() / ".local/bin/claude").string());
+  asked.prompt = request;
+  std::optional<CliOutcome> outcome;
+  runCliPrompt(asked, [&](CliOutcome done) { outcome = std::move(done); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return std::filesystem::exists(home.path() / "read"); }, nullptr,
+                                  kGuardSeconds));
+  EXPECT_FALSE(anyCommandLineHolds(marker)) << "while it runs";
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds));
+  EXPECT_TRUE(outcome->ok()) << outcome->error.value_or("");
+  EXPECT_EQ(home.read("claude.stdin"), request);
+}
+
+TEST_F(CliRunnerTest, AFloodOfOutputIsStoppedAsTooLongWithoutHoldingItOrTheLoop) {
+  struct Case {
+    const char* name;
+    std::string engine;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"endless lines", "codex", "echo $$ > \"$HOME/self.pid\"; yes"},
+      {"one endless line", "codex", "echo $$ > \"$HOME/self.pid\"; head -c 200000000 /dev/zero | tr '\\0' x"},
+      {"endless stream lines", "claude", "echo $$ > \"$HOME/self.pid\"; while :; do echo '{\"type\":\"ping\"}'; done"},
+      {"an endless streamed answer", "claude",
+       "echo $$ > \"$HOME/self.pid\"; yes '" + test::streamDeltaLine("từng chữ từng chữ") + "'"},
+      {"endless errors", "codex", "echo $$ > \"$HOME/self.pid\"; yes >&2"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home.path() / "self.pid");
+    const std::int64_t before = peakMemory();
+    const std::string program = home.writeProgram(c.engine, c.body);
+    TickGaps gaps;
+    const CliOutcome outcome = prompt(promptFor(c.engine, program));
+    EXPECT_EQ(outcome.error, "Kết quả quá dài") << c.name;
+    EXPECT_LT(gaps.longestMs(), 100) << c.name << ": the loop kept turning";
+    EXPECT_LT(peakMemory() - before, 64 * 1024 * 1024) << c.name;
+    const int self = std::stoi(home.read("self.pid").value_or("0"));
+    manual.advance(kShellStopGraceMs);
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self); }, nullptr, kGuardSeconds)) << c.name;
+    const std::string folder = home.folderOf(c.engine);
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+        << c.name;
+  }
+}
+
+TEST_F(CliRunnerTest, ACancelledRunEndsItsGroupThenLosesItsFolder) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::int64_t untilGone;
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM ends it", "echo $$ > \"$HOME/self.pid\"; sleep 60", 0},
+      {"SIGKILL 3 s later", "trap '' TERM; echo $$ > \"$HOME/self.pid\"; while :; do sleep 1; done", kShellStopGraceMs},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home.path() / "self.pid");
+    const std::string claude = home.writeProgram("claude", c.body);
+    std::optional<CliOutcome> outcome;
+    const CliRunHandle handle = runCliPrompt(promptFor("claude", claude), [&](CliOutcome done) { outcome = std::move(done); });
+    const auto written = [&] {
+      const std::optional<std::string> text = home.read("self.pid");
+      return text && !text->empty() && text->back() == '\n';
+    };
+    ASSERT_TRUE(qv::test::pollUntil(written, nullptr, kGuardSeconds)) << c.name;
+    const int self = std::stoi(*home.read("self.pid"));
+    const std::string folder = home.folderOf("claude");
+    handle->cancel();
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds)) << c.name;
+    EXPECT_EQ(outcome->error, "Đã dừng") << c.name;
+    if (c.untilGone > 0) {
+      g_usleep(200'000);
+      qv::test::drainContext();
+      EXPECT_TRUE(processAlive(self)) << c.name << ": it ignores SIGTERM";
+      EXPECT_TRUE(std::filesystem::exists(folder)) << c.name << ": kept while its process may still write";
+      manual.advance(c.untilGone);
+    }
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self); }, nullptr, kGuardSeconds)) << c.name;
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+        << c.name;
+    EXPECT_EQ(home.runsOf("claude"), 1) << c.name << ": no second attempt after a stop";
+    std::filesystem::remove(home.path() / "claude.runs");
+  }
+}
+
+TEST_F(CliRunnerTest, OnlyAProgramFileTheShellFindsIsRun) {
+  // A function of the profile answers command -v with its own name: never run, the usual places
+  // are looked at instead.
+  std::ofstream(home.path() / ".bash_profile") << "claude() { touch \"$HOME/ran\"; }\ncodex() { :; }\n";
+  const std::string claude = home.writeProgram("claude", "exit 0");
+  EXPECT_EQ(find("claude"), claude);
+  EXPECT_EQ(find("codex"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
 }
 
 TEST_F(CliRunnerTest, UsageIsAskedOfClaudeOnceForEveryoneWaiting) {

@@ -81,6 +81,7 @@ TEST_F(CliCheckTest, APassedTestStoresTheCheckAndRegistersTheMachine) {
   home.writeFile("answer.jsonl", test::streamResultLine("Chắc chắn rồi!") + "\n");
   const std::string claude = home.writeProgram(
       "claude", R"sh(if [ "$1" = "--version" ]; then echo "2.0.1 (Claude Code)"; exit 0; fi
+cat > "$HOME/claude.stdin"
 cat "$HOME/answer.jsonl")sh");
   const int restarts = fixture->scope->read(aiWorkerRestartProvider);
   const int refreshes = fixture->scope->read(aiRefreshProvider);
@@ -91,7 +92,7 @@ cat "$HOME/answer.jsonl")sh");
   EXPECT_EQ(check.version, "2.0.1 (Claude Code)");
   EXPECT_EQ(check.checkedAt, nowMillis());
   EXPECT_EQ(storedCheck("claude"), check);
-  EXPECT_EQ(home.argumentsOf("claude")->back(), "Trả lời đúng một từ: OK");
+  EXPECT_EQ(home.read("claude.stdin"), "Trả lời đúng một từ: OK") << "asked on standard input";
   EXPECT_EQ(CliUsageTracker::instance().runs().at(0)->source, "Kiểm tra kết nối");
 
   const std::vector<Json> registrations = callsOf("cli_register");

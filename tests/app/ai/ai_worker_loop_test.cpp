@@ -28,6 +28,7 @@ class AiWorkerLoopTest : public AiWorkerTestBase {
     home.writeFile("stream.jsonl", test::streamInitLine("claude-opus-4") + "\n" + test::streamDeltaLine("Xin ") + "\n" +
                                        test::streamDeltaLine("chào") + "\n" + test::streamResultLine("Xin chào") + "\n");
     home.writeProgram("claude", R"(if [ "$2" = "/usage" ]; then cat "$HOME/usage.txt"; exit 0; fi
+cat > "$HOME/claude.stdin"
 cat "$HOME/stream.jsonl")");
   }
 
@@ -82,8 +83,8 @@ TEST_F(AiWorkerLoopTest, AJobIsAnsweredByTheStandInClaude) {
   EXPECT_EQ(home.argumentsOf("claude"),
             (std::vector<std::string>{"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence",
                                       "--setting-sources", "project", "--output-format", "stream-json", "--verbose",
-                                      "--include-partial-messages", "--system-prompt", defaultCliSystemPrompt(),
-                                      "hi"}));
+                                      "--include-partial-messages", "--system-prompt", defaultCliSystemPrompt()}));
+  EXPECT_EQ(home.read("claude.stdin"), "hi") << "the prompt comes on standard input";
   const std::string folder = home.folderOf("claude");
   EXPECT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
   EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr,
@@ -136,6 +137,34 @@ TEST_F(AiWorkerLoopTest, WhatAPollAnswersDecidesTheNextTickAndAJobThatCannotRunI
   waitForCalls("agent_poll", 3);
   EXPECT_FALSE(status().paused);
   EXPECT_EQ(status().message, "Không tìm thấy Codex CLI trên máy") << "kept until a job succeeds";
+}
+
+TEST_F(AiWorkerLoopTest, AJobNamingAnotherEngineIsRefusedAndRunsNothing) {
+  writeSetting(*fixture, kAgentOnKey, "1");
+  const std::vector<std::string> engines = {"eval", "python3", "sh", "/bin/sh", "../claude", "claude;id", ""};
+  // Each would leave a file behind if it ran: the prompt as shell code, and a stand-in of that name.
+  const std::string prompt = "touch \"$HOME/ran\"";
+  for (const char* name : {"python3", "sh", "eval"}) home.writeProgram(name, "touch \"$HOME/ran\"");
+  std::vector<Json> answers;
+  for (const std::string& engine : engines) {
+    answers.push_back({{"agents", 1}, {"job", {{"id", engine}, {"engine", engine}, {"prompt", prompt}}}});
+  }
+  scriptPolls(answers);
+  watchWorker();
+  advance(2'000);
+  for (std::size_t i = 0; i < engines.size(); ++i) {
+    waitForCalls("agent_result", i + 1);
+    advance(0);
+  }
+  const std::vector<Json> results = callsOf("agent_result");
+  ASSERT_EQ(results.size(), engines.size());
+  for (std::size_t i = 0; i < engines.size(); ++i) {
+    EXPECT_EQ(results[i].value("job_id", "?"), engines[i]);
+    EXPECT_EQ(results[i].value("error", ""), "Máy này chỉ chạy Claude Code hoặc Codex CLI") << engines[i];
+    EXPECT_FALSE(results[i].contains("content")) << engines[i];
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
+  EXPECT_EQ(status().failed, static_cast<int>(engines.size()));
 }
 
 TEST_F(AiWorkerLoopTest, FailedPollsBackOffAndAServerWithoutTheFeatureIsAskedEveryTenMinutes) {

@@ -12,5 +12,8 @@ namespace qv::ai {
 std::optional<std::string> makeRunFolder(const std::string& prefix, std::string& error);
 // Deletes the folder with its contents on a background job; its failure is ignored.
 void removeRunFolderLater(const std::string& folder);
+// Deletes, on a background job, the run folders left by a client that ended without its
+// clean-up: those older than a day that no live process works in.
+void removeStaleRunFoldersLater();
 
 }  // namespace qv::ai
