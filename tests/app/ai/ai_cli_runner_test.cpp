@@ -25,14 +25,7 @@ namespace {
 using Args = std::vector<std::string>;
 constexpr int kGuardSeconds = 30;
 
-// A process that has not ended; a zombie has ended.
-bool processAlive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const std::size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
+using test::processAlive;
 
 // The process's peak resident memory in bytes, from /proc.
 std::int64_t peakMemory() {

@@ -1,9 +1,12 @@
 // The worker's job loop against the scripted server, on the manual clock: announcing a machine
-// that is switched off, a job answered by a stand-in claude, the back-off of failed polls, a
-// server without the feature and the pause guard.
+// that is switched off, a job answered by a stand-in claude, a job's program ended by the
+// worker's stop and by a sign-out, the back-off of failed polls, a server without the feature
+// and the pause guard.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "app/ai/platform/worker/ai_worker_cli_args.h"
 #include "app/ai/platform/worker/ai_worker_settings.h"
@@ -14,6 +17,7 @@ namespace {
 
 using shell::test::writeSetting;
 using test::AiWorkerTestBase;
+using test::processAlive;
 
 class AiWorkerLoopTest : public AiWorkerTestBase {
  protected:
@@ -165,6 +169,46 @@ TEST_F(AiWorkerLoopTest, AJobNamingAnotherEngineIsRefusedAndRunsNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
   EXPECT_EQ(status().failed, static_cast<int>(engines.size()));
+}
+
+TEST_F(AiWorkerLoopTest, AJobsProgramAndItsFolderGoWhenTheWorkerStopsOrTheUserSignsOut) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const std::vector<Case> cases = {
+      // Made again while the shell listens: the old worker is stopped as the new one is made.
+      {"the worker's stop", [&] { restartAiWorker(*fixture->scope); }},
+      {"a sign-out", [&] { workerWatch = {}; fixture->closeSession(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home.path() / "self.pid");
+    if (!fixture->scope) {
+      ASSERT_TRUE(fixture->openSession());
+    }
+    fixture->server.reset();
+    writeSetting(*fixture, kAgentOnKey, "1");
+    home.writeProgram("claude", "echo $$ > \"$HOME/self.pid\"; sleep 60");
+    scriptPolls({{{"agents", 1}, {"job", {{"id", 1}, {"prompt", "hi"}}}}});
+    restartAiWorker(*fixture->scope);
+    watchWorker();
+    advance(2'000);
+    const auto written = [&] {
+      const std::optional<std::string> text = home.read("self.pid");
+      return text && !text->empty() && text->back() == '\n';
+    };
+    ASSERT_TRUE(qv::test::pollUntil(written, nullptr, shell::test::kWaitGuardSeconds));
+    const int self = std::stoi(*home.read("self.pid"));
+    const std::string folder = home.folderOf("claude");
+    ASSERT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    c.end();
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self) && !std::filesystem::exists(folder); }, nullptr,
+                                    5))
+        << "still there after 5 s: alive " << processAlive(self) << ", folder " << std::filesystem::exists(folder);
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(5));
+  }
 }
 
 TEST_F(AiWorkerLoopTest, FailedPollsBackOffAndAServerWithoutTheFeatureIsAskedEveryTenMinutes) {
