@@ -73,8 +73,11 @@ std::optional<std::string> makeRunFolder(const std::string& prefix, std::string&
   return path;
 }
 
-void removeStaleRunFoldersLater() {
-  core::runInBackground([] { removeStaleRunFolders(); }, [] {}, [](const std::string&) {});
+void removeStaleRunFoldersLater(std::function<void()> done) {
+  auto finished = [done] {
+    if (done) done();
+  };
+  core::runInBackground([] { removeStaleRunFolders(); }, finished, [finished](const std::string&) { finished(); });
 }
 
 void removeRunFolderLater(const std::string& folder) {
