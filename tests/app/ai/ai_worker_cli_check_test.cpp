@@ -150,6 +150,18 @@ TEST_F(CliCheckTest, TheShownCheckFollowsTheProgramAndKeepsWhatWasStored) {
       << "an unreadable record counts as never tested";
 }
 
+TEST_F(CliCheckTest, RegisteringWithoutASignedInClientSaysSoAndSendsNothing) {
+  Scope signedOut(*fixture->scope, {override(session::apiClientProvider, std::shared_ptr<const server::ApiClient>())});
+  std::optional<std::optional<std::string>> error;
+  registerCli(signedOut, "claude", "2.0.1", [&](std::optional<std::string> failure) { error = std::move(failure); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return error.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  EXPECT_EQ(*error, "Chưa đăng nhập");
+  settle();
+  EXPECT_TRUE(callsOf("cli_register").empty());
+  EXPECT_EQ(readSetting(*fixture, kAgentOnKey), std::nullopt) << "the worker is not switched on";
+  signedOut.dispose();
+}
+
 TEST_F(CliCheckTest, SwitchingTheWorkerOffRestartsItAndItAnnouncesTheMachineOnce) {
   writeSetting(*fixture, kAgentOnKey, "1");
   Subscription enabled = fixture->scope->listen(aiWorkerEnabledProvider, [](const auto&) {});
