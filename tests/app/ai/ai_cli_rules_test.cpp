@@ -17,9 +17,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(CliArgsTest, EachEngineGetsItsArgumentsWithThePromptLast) {
+TEST(CliArgsTest, EachEngineGetsItsFixedOptionsAndReadsTheRequestOnItsInput) {
   const CliRunOptions none;
   const CliRunOptions all{"opus", "high", "sonnet"};
+  const std::string textOnly = "Không chạy lệnh, không đọc file. Chỉ trả lời bằng văn bản.\n\n";
   struct Case {
     const char* name;
     std::string engine;
@@ -28,34 +29,32 @@ TEST(CliArgsTest, EachEngineGetsItsArgumentsWithThePromptLast) {
     CliRunOptions options;
     bool stream;
     Args expected;
+    std::string input;
   };
   const std::vector<Case> cases = {
       {"claude, newer and streamed, default system prompt", "claude", "  ", false, none, true,
        {"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence", "--setting-sources", "project",
         "--output-format", "stream-json", "--verbose", "--include-partial-messages", "--system-prompt",
-        defaultCliSystemPrompt(), "hi"}},
+        defaultCliSystemPrompt()},
+       "--hi"},
       {"claude, newer with every option", "claude", " Be short. ", false, all, true,
        {"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence", "--setting-sources", "project",
         "--model", "opus", "--fallback-model", "sonnet", "--effort", "high", "--output-format", "stream-json",
-        "--verbose", "--include-partial-messages", "--system-prompt", "Be short.", "hi"}},
+        "--verbose", "--include-partial-messages", "--system-prompt", "Be short."},
+       "--hi"},
       {"claude, older: only the model is kept, plain text", "claude", "", true, all, false,
        {"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence", "--model", "opus", "--output-format",
-        "text", "--system-prompt", defaultCliSystemPrompt(), "hi"}},
-      {"codex without a system prompt", "codex", " ", false, all, false,
-       {"exec", "--skip-git-repo-check", "--sandbox", "read-only", "--model", "opus", "hi"}},
+        "text", "--system-prompt", defaultCliSystemPrompt()},
+       "--hi"},
+      {"codex without a system prompt still runs nothing and reads nothing", "codex", " ", false, all, false,
+       {"exec", "--skip-git-repo-check", "--sandbox", "read-only", "--model", "opus"}, textOnly + "--hi"},
       {"codex with a system prompt", "codex", " Be short. ", false, none, false,
-       {"exec", "--skip-git-repo-check", "--sandbox", "read-only",
-        "Be short.\n\nKhông chạy lệnh, không đọc file. Chỉ trả lời bằng văn bản.\n\nhi"}},
-      {"another engine", "gemini", "sys", false, all, true, {"hi"}},
+       {"exec", "--skip-git-repo-check", "--sandbox", "read-only"}, "Be short.\n\n" + textOnly + "--hi"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(buildCliArgs(c.engine, "hi", c.system, c.older, c.options, c.stream), c.expected) << c.name;
+    EXPECT_EQ(buildCliArgs(c.engine, c.system, c.older, c.options, c.stream), c.expected) << c.name;
+    EXPECT_EQ(cliPromptInput(c.engine, "--hi", c.system), c.input) << c.name;
   }
-  // A request that looks like an option stays the request.
-  const Args claude = buildCliArgs("claude", "--dangerously-skip-permissions", "", false, none, true);
-  EXPECT_EQ(Args(claude.end() - 2, claude.end()), (Args{"--", "--dangerously-skip-permissions"}));
-  const Args codex = buildCliArgs("codex", "-c x", "", false, none, false);
-  EXPECT_EQ(Args(codex.end() - 2, codex.end()), (Args{"--", "-c x"}));
 }
 
 TEST(CliArgsTest, KnownFailureWordingsBecomeTextsForTheUser) {
@@ -86,6 +85,8 @@ TEST(CliArgsTest, DisplayNamesAndPlainProgramNames) {
   EXPECT_EQ(cliEngineDisplayName("gemini"), "gemini");
   for (const char* name : {"claude", "codex", "my-cli_2.1"}) EXPECT_TRUE(isPlainProgramName(name)) << name;
   for (const char* name : {"", "bin/claude", "claude code", "$(rm)", "a;b"}) EXPECT_FALSE(isPlainProgramName(name)) << name;
+  for (const char* name : {"claude", "codex"}) EXPECT_TRUE(isKnownCliEngine(name)) << name;
+  for (const char* name : {"gemini", "Claude", "claude ", "./claude", "eval"}) EXPECT_FALSE(isKnownCliEngine(name)) << name;
 }
 
 // HOME and USERPROFILE for one case, given back after it.
@@ -152,7 +153,7 @@ class StreamLineTest : public ::testing::Test {
 
 TEST_F(StreamLineTest, DeltasGrowOneLiveTextAndTheResultCarriesTheTokens) {
   CliUsageTracker& tracker = CliUsageTracker::instance();
-  CliStreamState state{"claude", tracker.beginRun("claude", "hỏi", "thử"), nullptr, {}, {}};
+  CliStreamState state{"claude", tracker.beginRun("claude", "hỏi", "thử"), nullptr, {}, {}, {}};
   std::vector<std::string> chunks;
   state.onChunk = [&](const std::string& live) { chunks.push_back(live); };
   for (const std::string& line : {test::streamInitLine("claude-opus-4"), std::string("not json"), std::string("[1]"),
@@ -184,12 +185,12 @@ TEST_F(StreamLineTest, AnErrorResultAndARateLimitEvent) {
   };
   CliUsageTracker& tracker = CliUsageTracker::instance();
   for (const Case& c : cases) {
-    CliStreamState state{"claude", tracker.beginRun("claude", "x", "y"), nullptr, {}, {}};
+    CliStreamState state{"claude", tracker.beginRun("claude", "x", "y"), nullptr, {}, {}, {}};
     parseCliStreamLine(c.line, state);
     EXPECT_EQ(state.streamError, c.expected) << c.line;
     EXPECT_FALSE(state.finalResult);
   }
-  CliStreamState state{"claude", tracker.beginRun("claude", "x", "y"), nullptr, {}, {}};
+  CliStreamState state{"claude", tracker.beginRun("claude", "x", "y"), nullptr, {}, {}, {}};
   parseCliStreamLine(R"({"type":"rate_limit_event","rate_limit_info":{"status":"allowed_warning","utilization":0.9}})",
                      state);
   const Json stored = tracker.rateLimits().at("claude");

@@ -1,16 +1,22 @@
 // The runner against stand-in programs in a temporary HOME: the login shell keeps every
 // argument whole, lines arrive as they are printed, runs happen in a fresh folder that goes
-// afterwards, failures become the texts users see, and a time-out ends the whole process group.
+// afterwards, failures become the texts users see, and a time-out ends the whole process group;
+// the client's exit and death end its runs (ai_run_exit_helper), and stale folders are swept.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/ai/platform/worker/ai_worker_cli_lookup.h"
 #include "app/ai/platform/worker/ai_worker_cli_runner.h"
+#include "app/ai/platform/worker/ai_worker_run_folder.h"
 #include "app/ai/platform/worker/ai_worker_shell_command.h"
 #include "app/ai/platform/worker/ai_worker_usage_tracker.h"
 #include "platform/clock/platform_clock.h"
@@ -23,14 +29,48 @@ namespace {
 using Args = std::vector<std::string>;
 constexpr int kGuardSeconds = 30;
 
-// A process that has not ended; a zombie has ended.
-bool processAlive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const std::size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+using test::processAlive;
+
+// The process's peak resident memory in bytes, from /proc.
+std::int64_t peakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
 }
+
+// Whether any process's command line holds this text.
+bool anyCommandLineHolds(const std::string& part) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::stringstream raw;
+    raw << in.rdbuf();
+    if (raw.str().find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The longest wait between the ticks of a 10 ms timeout while it runs.
+class TickGaps {
+ public:
+  TickGaps() : last_(g_get_monotonic_time()) {
+    source_ = g_timeout_add(10, [](gpointer data) -> gboolean {
+      auto* self = static_cast<TickGaps*>(data);
+      const gint64 now = g_get_monotonic_time();
+      self->longest_ = std::max(self->longest_, now - self->last_);
+      self->last_ = now;
+      return G_SOURCE_CONTINUE;
+    }, this);
+  }
+  ~TickGaps() { g_source_remove(source_); }
+  gint64 longestMs() const { return longest_ / 1000; }
+
+ private:
+  guint source_ = 0;
+  gint64 last_;
+  gint64 longest_ = 0;
+};
 
 class CliRunnerTest : public ::testing::Test {
  protected:
@@ -58,6 +98,21 @@ class CliRunnerTest : public ::testing::Test {
     runCliPrompt(std::move(request), [&](CliOutcome done) { outcome = std::move(done); });
     EXPECT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds));
     return outcome.value_or(CliOutcome{"", "not answered"});
+  }
+
+  // The sweep of stale run folders that a worker's start makes, to its end.
+  void sweep() {
+    bool done = false;
+    removeStaleRunFoldersLater([&] { done = true; });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, kGuardSeconds));
+  }
+
+  // The pid a stand-in wrote to this file of its home (written whole, then renamed), once there.
+  std::optional<int> writtenPid(const std::string& name) {
+    if (!qv::test::pollUntil([&] { return std::filesystem::exists(home.path() / name); }, nullptr, kGuardSeconds)) {
+      return std::nullopt;
+    }
+    return std::stoi(home.read(name).value_or("0"));
   }
 
   CliPrompt promptFor(const std::string& engine, const std::string& path) {
@@ -146,7 +201,7 @@ echo "  Chào bạn  ")");
   EXPECT_EQ(home.runsOf("claude"), 2);
   EXPECT_EQ(home.argumentsOf("claude"),
             (Args{"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence", "--model", "opus",
-                  "--output-format", "text", "--system-prompt", defaultCliSystemPrompt(), "hi"}));
+                  "--output-format", "text", "--system-prompt", defaultCliSystemPrompt()}));
   ASSERT_EQ(CliUsageTracker::instance().runs().size(), 1u) << "one run is recorded";
   EXPECT_EQ(CliUsageTracker::instance().runs()[0]->status, "done");
 }
@@ -225,6 +280,228 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
                                     kGuardSeconds))
         << c.name << ": nothing of its group is left";
   }
+}
+
+TEST_F(CliRunnerTest, ALongPromptReachesTheProgramWholeOnItsInputAndNeverItsCommandLine) {
+  std::string request;
+  for (int i = 0; request.size() < 300 * 1024; ++i) request += "dòng " + std::to_string(i) + " của yêu cầu\n";
+  const std::string marker = "dòng 4242 của yêu cầu";
+  home.writeFile("result.jsonl", test::streamResultLine("xong") + "\n");
+  home.writeProgram("claude", R"(cat > "$HOME/claude.stdin"; touch "$HOME/read"; sleep 1; cat "$HOME/result.jsonl")");
+  CliPrompt asked = promptFor("claude", (home.path() / ".local/bin/claude").string());
+  asked.prompt = request;
+  std::optional<CliOutcome> outcome;
+  runCliPrompt(asked, [&](CliOutcome done) { outcome = std::move(done); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return std::filesystem::exists(home.path() / "read"); }, nullptr,
+                                  kGuardSeconds));
+  EXPECT_FALSE(anyCommandLineHolds(marker)) << "while it runs";
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds));
+  EXPECT_TRUE(outcome->ok()) << outcome->error.value_or("");
+  EXPECT_EQ(home.read("claude.stdin"), request);
+}
+
+TEST_F(CliRunnerTest, AFloodOfOutputIsStoppedAsTooLongWithoutHoldingItOrTheLoop) {
+  struct Case {
+    const char* name;
+    std::string engine;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"endless lines", "codex", "echo $$ > \"$HOME/self.pid\"; yes"},
+      {"one endless line", "codex", "echo $$ > \"$HOME/self.pid\"; head -c 200000000 /dev/zero | tr '\\0' x"},
+      {"endless stream lines", "claude", "echo $$ > \"$HOME/self.pid\"; while :; do echo '{\"type\":\"ping\"}'; done"},
+      {"an endless streamed answer", "claude",
+       "echo $$ > \"$HOME/self.pid\"; yes '" + test::streamDeltaLine("từng chữ từng chữ") + "'"},
+      {"endless errors", "codex", "echo $$ > \"$HOME/self.pid\"; yes >&2"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home.path() / "self.pid");
+    const std::int64_t before = peakMemory();
+    const std::string program = home.writeProgram(c.engine, c.body);
+    TickGaps gaps;
+    const CliOutcome outcome = prompt(promptFor(c.engine, program));
+    EXPECT_EQ(outcome.error, "Kết quả quá dài") << c.name;
+    EXPECT_LT(gaps.longestMs(), 100) << c.name << ": the loop kept turning";
+    EXPECT_LT(peakMemory() - before, 64 * 1024 * 1024) << c.name;
+    const int self = std::stoi(home.read("self.pid").value_or("0"));
+    manual.advance(kShellStopGraceMs);
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self); }, nullptr, kGuardSeconds)) << c.name;
+    const std::string folder = home.folderOf(c.engine);
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+        << c.name;
+  }
+}
+
+TEST_F(CliRunnerTest, ACancelledRunEndsItsGroupThenLosesItsFolder) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::int64_t untilGone;
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM ends it", "echo $$ > \"$HOME/self.pid\"; sleep 60", 0},
+      {"SIGKILL 3 s later", "trap '' TERM; echo $$ > \"$HOME/self.pid\"; while :; do sleep 1; done", kShellStopGraceMs},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home.path() / "self.pid");
+    const std::string claude = home.writeProgram("claude", c.body);
+    std::optional<CliOutcome> outcome;
+    const CliRunHandle handle = runCliPrompt(promptFor("claude", claude), [&](CliOutcome done) { outcome = std::move(done); });
+    const auto written = [&] {
+      const std::optional<std::string> text = home.read("self.pid");
+      return text && !text->empty() && text->back() == '\n';
+    };
+    ASSERT_TRUE(qv::test::pollUntil(written, nullptr, kGuardSeconds)) << c.name;
+    const int self = std::stoi(*home.read("self.pid"));
+    const std::string folder = home.folderOf("claude");
+    handle->cancel();
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kGuardSeconds)) << c.name;
+    EXPECT_EQ(outcome->error, "Đã dừng") << c.name;
+    if (c.untilGone > 0) {
+      g_usleep(200'000);
+      qv::test::drainContext();
+      EXPECT_TRUE(processAlive(self)) << c.name << ": it ignores SIGTERM";
+      EXPECT_TRUE(std::filesystem::exists(folder)) << c.name << ": kept while its process may still write";
+      manual.advance(c.untilGone);
+    }
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self); }, nullptr, kGuardSeconds)) << c.name;
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+        << c.name;
+    EXPECT_EQ(home.runsOf("claude"), 1) << c.name << ": no second attempt after a stop";
+    std::filesystem::remove(home.path() / "claude.runs");
+  }
+}
+
+TEST_F(CliRunnerTest, OnlyAProgramFileTheShellFindsIsRun) {
+  // A function of the profile answers command -v with its own name: never run, the usual places
+  // are looked at instead.
+  std::ofstream(home.path() / ".bash_profile") << "claude() { touch \"$HOME/ran\"; }\ncodex() { :; }\n";
+  const std::string claude = home.writeProgram("claude", "exit 0");
+  EXPECT_EQ(find("claude"), claude);
+  EXPECT_EQ(find("codex"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
+}
+
+// Sets a folder's time back two days, as a folder left by a client long gone.
+void ageByTwoDays(const std::filesystem::path& folder) {
+  std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+}
+
+// A sleeping process that works in folder, ended and reaped when the value goes.
+class WorkerIn {
+ public:
+  explicit WorkerIn(const std::filesystem::path& folder) {
+    const gchar* argv[] = {"sleep", "60", nullptr};
+    g_spawn_async(folder.c_str(), const_cast<gchar**>(argv), nullptr,
+                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid_, nullptr);
+  }
+  ~WorkerIn() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  WorkerIn(const WorkerIn&) = delete;
+  WorkerIn& operator=(const WorkerIn&) = delete;
+  bool started() const { return pid_ > 0; }
+
+ private:
+  GPid pid_ = 0;
+};
+
+TEST_F(CliRunnerTest, TheClientsEndEndsItsRunsAndTheirFoldersGoThenOrAtTheNextStart) {
+  // A stand-in with a child of its own in its process group, and one that is a single process.
+  const std::string withChild = R"(sleep 60 & echo $! > "$HOME/child.part"
+mv "$HOME/child.part" "$HOME/child.pid"
+echo $$ > "$HOME/self.part"; mv "$HOME/self.part" "$HOME/self.pid"
+wait)";
+  const std::string alone = R"(echo $$ > "$HOME/self.part"; mv "$HOME/self.part" "$HOME/self.pid"; exec sleep 60)";
+  struct Case {
+    const char* name;
+    const char* mode;
+    bool killed;
+    std::string body;
+  };
+  // Killed, the client can end only the program it started (the kernel's parent-death signal),
+  // not what that program started in turn.
+  const std::vector<Case> cases = {
+      {"the client returns from main", "exit", false, withChild},
+      {"the client is killed", "wait", true, alone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"self.pid", "child.pid"}) std::filesystem::remove(home.path() / name);
+    const std::string claude = home.writeProgram("claude", c.body);
+    const gchar* argv[] = {QV_AI_RUN_EXIT_HELPER, c.mode, claude.c_str(), nullptr};
+    GPid client = 0;
+    ASSERT_TRUE(g_spawn_async(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                              &client, nullptr));
+    std::vector<int> started;
+    if (c.body == withChild) started.push_back(writtenPid("child.pid").value_or(0));
+    started.push_back(writtenPid("self.pid").value_or(0));
+    ASSERT_EQ(std::count(started.begin(), started.end(), 0), 0);
+    const std::string folder = home.folderOf("claude");
+    ASSERT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
+    if (c.killed) kill(client, SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(qv::test::pollUntil([&] { return waitpid(client, &status, WNOHANG) == client; }, nullptr,
+                                    kGuardSeconds));
+    const auto endedAt = std::chrono::steady_clock::now();
+    if (!c.killed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_FALSE(std::filesystem::exists(folder)) << "removed before the client ends";
+    }
+    const auto allGone = [&] { return std::none_of(started.begin(), started.end(), processAlive); };
+    EXPECT_TRUE(qv::test::pollUntil(allGone, nullptr, 5));
+    EXPECT_LT(std::chrono::steady_clock::now() - endedAt, std::chrono::seconds(5));
+    if (c.killed) {
+      ASSERT_TRUE(std::filesystem::exists(folder)) << "nobody was left to remove it";
+      sweep();
+      EXPECT_TRUE(std::filesystem::exists(folder)) << "a day must pass first";
+      ageByTwoDays(folder);
+      sweep();
+      EXPECT_FALSE(std::filesystem::exists(folder)) << "the next start sweeps it";
+    }
+  }
+}
+
+TEST_F(CliRunnerTest, TheSweepTakesOnlyOldRunFoldersNoLiveProcessWorksIn) {
+  struct Case {
+    const char* name;
+    std::string prefix;
+    bool old;
+    const char* workedIn;  // where a live process works, relative to the folder; none when null
+    bool gone;
+  };
+  const std::vector<Case> cases = {
+      {"an old run folder nobody uses", "quorvel-ai-", true, nullptr, true},
+      {"an old usage folder nobody uses", "quorvel-usage-", true, nullptr, true},
+      {"an old run folder a live process works in", "quorvel-ai-", true, ".", false},
+      {"an old run folder a live process works below", "quorvel-ai-", true, "deeper", false},
+      {"a fresh run folder", "quorvel-ai-", false, nullptr, false},
+      {"an old folder of another name", "quorvel-other-", true, nullptr, false},
+  };
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::unique_ptr<WorkerIn>> workers;
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<std::string> made = makeRunFolder(c.prefix, error);
+    ASSERT_TRUE(made) << error;
+    const std::filesystem::path folder(*made);
+    std::ofstream(folder / "left.txt") << "x";
+    if (c.workedIn) {
+      std::filesystem::create_directories(folder / c.workedIn);
+      workers.push_back(std::make_unique<WorkerIn>(folder / c.workedIn));
+      ASSERT_TRUE(workers.back()->started()) << c.name;
+    }
+    if (c.old) ageByTwoDays(folder);
+    folders.push_back(folder);
+  }
+  sweep();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(!std::filesystem::exists(folders[i]), cases[i].gone) << cases[i].name;
+  }
+  workers.clear();
+  for (const auto& folder : folders) std::filesystem::remove_all(folder);
 }
 
 TEST_F(CliRunnerTest, UsageIsAskedOfClaudeOnceForEveryoneWaiting) {

@@ -96,6 +96,15 @@ class StandInHome {
   std::optional<std::string> savedHome_;
 };
 
+// A process that has not ended; a zombie has ended.
+inline bool processAlive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
 // Lines of claude's streamed output: the init line, text deltas and the closing result.
 inline std::string streamInitLine(const std::string& model) {
   return R"({"type":"system","subtype":"init","model":")" + model + R"("})";

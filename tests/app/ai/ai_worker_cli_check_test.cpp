@@ -81,6 +81,7 @@ TEST_F(CliCheckTest, APassedTestStoresTheCheckAndRegistersTheMachine) {
   home.writeFile("answer.jsonl", test::streamResultLine("Chắc chắn rồi!") + "\n");
   const std::string claude = home.writeProgram(
       "claude", R"sh(if [ "$1" = "--version" ]; then echo "2.0.1 (Claude Code)"; exit 0; fi
+cat > "$HOME/claude.stdin"
 cat "$HOME/answer.jsonl")sh");
   const int restarts = fixture->scope->read(aiWorkerRestartProvider);
   const int refreshes = fixture->scope->read(aiRefreshProvider);
@@ -91,7 +92,7 @@ cat "$HOME/answer.jsonl")sh");
   EXPECT_EQ(check.version, "2.0.1 (Claude Code)");
   EXPECT_EQ(check.checkedAt, nowMillis());
   EXPECT_EQ(storedCheck("claude"), check);
-  EXPECT_EQ(home.argumentsOf("claude")->back(), "Trả lời đúng một từ: OK");
+  EXPECT_EQ(home.read("claude.stdin"), "Trả lời đúng một từ: OK") << "asked on standard input";
   EXPECT_EQ(CliUsageTracker::instance().runs().at(0)->source, "Kiểm tra kết nối");
 
   const std::vector<Json> registrations = callsOf("cli_register");
@@ -147,6 +148,18 @@ TEST_F(CliCheckTest, TheShownCheckFollowsTheProgramAndKeepsWhatWasStored) {
   EXPECT_TRUE(qv::test::pumpUntil([&] { return !shownCheck("claude").version.has_value(); }, nullptr,
                                   shell::test::kWaitGuardSeconds))
       << "an unreadable record counts as never tested";
+}
+
+TEST_F(CliCheckTest, RegisteringWithoutASignedInClientSaysSoAndSendsNothing) {
+  Scope signedOut(*fixture->scope, {override(session::apiClientProvider, std::shared_ptr<const server::ApiClient>())});
+  std::optional<std::optional<std::string>> error;
+  registerCli(signedOut, "claude", "2.0.1", [&](std::optional<std::string> failure) { error = std::move(failure); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return error.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  EXPECT_EQ(*error, "Chưa đăng nhập");
+  settle();
+  EXPECT_TRUE(callsOf("cli_register").empty());
+  EXPECT_EQ(readSetting(*fixture, kAgentOnKey), std::nullopt) << "the worker is not switched on";
+  signedOut.dispose();
 }
 
 TEST_F(CliCheckTest, SwitchingTheWorkerOffRestartsItAndItAnnouncesTheMachineOnce) {

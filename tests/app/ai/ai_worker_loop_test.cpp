@@ -1,9 +1,12 @@
 // The worker's job loop against the scripted server, on the manual clock: announcing a machine
-// that is switched off, a job answered by a stand-in claude, the back-off of failed polls, a
-// server without the feature and the pause guard.
+// that is switched off, a job answered by a stand-in claude, a job's program ended by the
+// worker's stop and by a sign-out, the back-off of failed polls, a server without the feature
+// and the pause guard.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "app/ai/platform/worker/ai_worker_cli_args.h"
 #include "app/ai/platform/worker/ai_worker_settings.h"
@@ -14,6 +17,7 @@ namespace {
 
 using shell::test::writeSetting;
 using test::AiWorkerTestBase;
+using test::processAlive;
 
 class AiWorkerLoopTest : public AiWorkerTestBase {
  protected:
@@ -28,6 +32,7 @@ class AiWorkerLoopTest : public AiWorkerTestBase {
     home.writeFile("stream.jsonl", test::streamInitLine("claude-opus-4") + "\n" + test::streamDeltaLine("Xin ") + "\n" +
                                        test::streamDeltaLine("chào") + "\n" + test::streamResultLine("Xin chào") + "\n");
     home.writeProgram("claude", R"(if [ "$2" = "/usage" ]; then cat "$HOME/usage.txt"; exit 0; fi
+cat > "$HOME/claude.stdin"
 cat "$HOME/stream.jsonl")");
   }
 
@@ -82,8 +87,8 @@ TEST_F(AiWorkerLoopTest, AJobIsAnsweredByTheStandInClaude) {
   EXPECT_EQ(home.argumentsOf("claude"),
             (std::vector<std::string>{"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence",
                                       "--setting-sources", "project", "--output-format", "stream-json", "--verbose",
-                                      "--include-partial-messages", "--system-prompt", defaultCliSystemPrompt(),
-                                      "hi"}));
+                                      "--include-partial-messages", "--system-prompt", defaultCliSystemPrompt()}));
+  EXPECT_EQ(home.read("claude.stdin"), "hi") << "the prompt comes on standard input";
   const std::string folder = home.folderOf("claude");
   EXPECT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
   EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr,
@@ -136,6 +141,74 @@ TEST_F(AiWorkerLoopTest, WhatAPollAnswersDecidesTheNextTickAndAJobThatCannotRunI
   waitForCalls("agent_poll", 3);
   EXPECT_FALSE(status().paused);
   EXPECT_EQ(status().message, "Không tìm thấy Codex CLI trên máy") << "kept until a job succeeds";
+}
+
+TEST_F(AiWorkerLoopTest, AJobNamingAnotherEngineIsRefusedAndRunsNothing) {
+  writeSetting(*fixture, kAgentOnKey, "1");
+  const std::vector<std::string> engines = {"eval", "python3", "sh", "/bin/sh", "../claude", "claude;id", ""};
+  // Each would leave a file behind if it ran: the prompt as shell code, and a stand-in of that name.
+  const std::string prompt = "touch \"$HOME/ran\"";
+  for (const char* name : {"python3", "sh", "eval"}) home.writeProgram(name, "touch \"$HOME/ran\"");
+  std::vector<Json> answers;
+  for (const std::string& engine : engines) {
+    answers.push_back({{"agents", 1}, {"job", {{"id", engine}, {"engine", engine}, {"prompt", prompt}}}});
+  }
+  scriptPolls(answers);
+  watchWorker();
+  advance(2'000);
+  for (std::size_t i = 0; i < engines.size(); ++i) {
+    waitForCalls("agent_result", i + 1);
+    advance(0);
+  }
+  const std::vector<Json> results = callsOf("agent_result");
+  ASSERT_EQ(results.size(), engines.size());
+  for (std::size_t i = 0; i < engines.size(); ++i) {
+    EXPECT_EQ(results[i].value("job_id", "?"), engines[i]);
+    EXPECT_EQ(results[i].value("error", ""), "Máy này chỉ chạy Claude Code hoặc Codex CLI") << engines[i];
+    EXPECT_FALSE(results[i].contains("content")) << engines[i];
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
+  EXPECT_EQ(status().failed, static_cast<int>(engines.size()));
+}
+
+TEST_F(AiWorkerLoopTest, AJobsProgramAndItsFolderGoWhenTheWorkerStopsOrTheUserSignsOut) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const std::vector<Case> cases = {
+      // Made again while the shell listens: the old worker is stopped as the new one is made.
+      {"the worker's stop", [&] { restartAiWorker(*fixture->scope); }},
+      {"a sign-out", [&] { workerWatch = {}; fixture->closeSession(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home.path() / "self.pid");
+    if (!fixture->scope) {
+      ASSERT_TRUE(fixture->openSession());
+    }
+    fixture->server.reset();
+    writeSetting(*fixture, kAgentOnKey, "1");
+    home.writeProgram("claude", "echo $$ > \"$HOME/self.pid\"; sleep 60");
+    scriptPolls({{{"agents", 1}, {"job", {{"id", 1}, {"prompt", "hi"}}}}});
+    restartAiWorker(*fixture->scope);
+    watchWorker();
+    advance(2'000);
+    const auto written = [&] {
+      const std::optional<std::string> text = home.read("self.pid");
+      return text && !text->empty() && text->back() == '\n';
+    };
+    ASSERT_TRUE(qv::test::pollUntil(written, nullptr, shell::test::kWaitGuardSeconds));
+    const int self = std::stoi(*home.read("self.pid"));
+    const std::string folder = home.folderOf("claude");
+    ASSERT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    c.end();
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self) && !std::filesystem::exists(folder); }, nullptr,
+                                    5))
+        << "still there after 5 s: alive " << processAlive(self) << ", folder " << std::filesystem::exists(folder);
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(5));
+  }
 }
 
 TEST_F(AiWorkerLoopTest, FailedPollsBackOffAndAServerWithoutTheFeatureIsAskedEveryTenMinutes) {

@@ -14,7 +14,7 @@ namespace qv::ai {
 
 namespace {
 
-constexpr const char* kCodexTextOnly = "\n\nKhông chạy lệnh, không đọc file. Chỉ trả lời bằng văn bản.\n\n";
+constexpr const char* kCodexTextOnly = "Không chạy lệnh, không đọc file. Chỉ trả lời bằng văn bản.\n\n";
 
 std::string lowerAscii(const std::string& text) {
   std::string lower = text;
@@ -27,13 +27,6 @@ bool containsAny(const std::string& text, std::initializer_list<std::string_view
     if (text.find(part) != std::string::npos) return true;
   }
   return false;
-}
-
-// The last argument, the request from outside: one that begins with "-" would be read as an
-// option, so the options are ended before it.
-void pushRequest(std::vector<std::string>& args, std::string request) {
-  if (!request.empty() && request[0] == '-') args.emplace_back("--");
-  args.push_back(std::move(request));
 }
 
 }  // namespace
@@ -59,8 +52,12 @@ bool isPlainProgramName(const std::string& name) {
   return true;
 }
 
-std::vector<std::string> buildCliArgs(const std::string& engine, const std::string& prompt, const std::string& system,
-                                      bool older, const CliRunOptions& options, bool stream) {
+bool isKnownCliEngine(const std::string& engine) { return engine == "claude" || engine == "codex"; }
+
+std::string unknownEngineText() { return core::translateText("Máy này chỉ chạy Claude Code hoặc Codex CLI"); }
+
+std::vector<std::string> buildCliArgs(const std::string& engine, const std::string& system, bool older,
+                                      const CliRunOptions& options, bool stream) {
   const std::string trimmedSystem = core::trimmedText(system);
   if (engine == "claude") {
     std::vector<std::string> args{"-p", "--tools", "", "--strict-mcp-config", "--no-session-persistence"};
@@ -74,16 +71,20 @@ std::vector<std::string> buildCliArgs(const std::string& engine, const std::stri
       args.insert(args.end(), {"--output-format", "text"});
     }
     args.insert(args.end(), {"--system-prompt", trimmedSystem.empty() ? defaultCliSystemPrompt() : trimmedSystem});
-    pushRequest(args, prompt);
     return args;
   }
   if (engine == "codex") {
     std::vector<std::string> args{"exec", "--skip-git-repo-check", "--sandbox", "read-only"};
     if (!options.model.empty()) args.insert(args.end(), {"--model", options.model});
-    pushRequest(args, trimmedSystem.empty() ? prompt : trimmedSystem + kCodexTextOnly + prompt);
     return args;
   }
-  return {prompt};
+  return {};
+}
+
+std::string cliPromptInput(const std::string& engine, const std::string& prompt, const std::string& system) {
+  if (engine != "codex") return prompt;
+  const std::string trimmedSystem = core::trimmedText(system);
+  return (trimmedSystem.empty() ? std::string() : trimmedSystem + "\n\n") + kCodexTextOnly + prompt;
 }
 
 std::optional<std::string> classifyCliError(const std::string& engine, const std::string& text) {

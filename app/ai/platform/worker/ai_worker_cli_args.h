@@ -31,11 +31,21 @@ std::vector<std::string> cliCandidatePaths(const std::string& name);
 // Letters, digits, ".", "-" and "_" only: anything else is never looked up.
 bool isPlainProgramName(const std::string& name);
 
-// The arguments of one attempt, the request last (after "--" when it begins with "-"). older: the
-// form an older claude understands (no "--setting-sources", "--fallback-model" or "--effort");
-// stream: claude's streamed JSON output.
-std::vector<std::string> buildCliArgs(const std::string& engine, const std::string& prompt, const std::string& system,
-                                      bool older, const CliRunOptions& options, bool stream);
+// Only "claude" and "codex" are ever run: an engine named by the server is otherwise refused,
+// since whoever controls its answers could have this machine run anything.
+bool isKnownCliEngine(const std::string& engine);
+// "Máy này chỉ chạy Claude Code hoặc Codex CLI".
+std::string unknownEngineText();
+
+// The fixed options of one attempt; the request goes on standard input (cliPromptInput), so it
+// is neither bound by the size of an argument nor shown in the process list. older: the form an
+// older claude understands (no "--setting-sources", "--fallback-model" or "--effort"); stream:
+// claude's streamed JSON output.
+std::vector<std::string> buildCliArgs(const std::string& engine, const std::string& system, bool older,
+                                      const CliRunOptions& options, bool stream);
+// What the program reads on standard input: the request, for codex after the system prompt and
+// the instruction to run nothing and read no file.
+std::string cliPromptInput(const std::string& engine, const std::string& prompt, const std::string& system);
 
 // A text for the user for a known kind of failure, or none.
 std::optional<std::string> classifyCliError(const std::string& engine, const std::string& text);

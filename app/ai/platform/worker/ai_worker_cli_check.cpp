@@ -155,6 +155,7 @@ void registerCli(Scope& scope, const std::string& engine, const std::optional<st
                  std::function<void(std::optional<std::string> error)> done) {
   AccountScope account(scope);
   std::shared_ptr<const server::ApiClient> client = scope.read(session::apiClientProvider);
+  if (!client) return done(core::translateText("Chưa đăng nhập"));
   std::shared_ptr<core::AppState> appState = scope.read(core::authStoreProvider);
   Json params = {{"device_id", appState ? Json(appState->deviceId()) : Json()},
                  {"device_name", machineName()},

@@ -12,9 +12,15 @@ namespace qv::ai {
 
 namespace {
 
+// Only a program file is ever run: never a builtin, function or alias the shell answers with.
+bool isProgramFile(const std::string& path) {
+  return g_path_is_absolute(path.c_str()) && g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) &&
+         g_file_test(path.c_str(), G_FILE_TEST_IS_EXECUTABLE);
+}
+
 std::optional<std::string> firstCandidate(const std::string& name) {
   for (const std::string& path : cliCandidatePaths(name)) {
-    if (g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return path;
+    if (isProgramFile(path)) return path;
   }
   return std::nullopt;
 }
@@ -39,7 +45,7 @@ void findCliBinary(const std::string& name, CliPathDone done) {
                   if (outcome.ok() && outcome.result.exitCode == 0) {
                     const std::string output = core::trimmedText(outcome.result.out);
                     const std::string line = core::trimmedText(output.substr(0, output.find('\n')));
-                    if (!line.empty()) return done(line);
+                    if (isProgramFile(line)) return done(line);
                   }
                   done(firstCandidate(name));
                 });

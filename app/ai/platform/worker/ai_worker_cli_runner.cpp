@@ -33,6 +33,9 @@ std::string_view trimmedView(std::string_view text) {
 }
 
 void appendDelta(CliStreamState& state, const std::string& text) {
+  if (state.run->text.size() + text.size() > kShellOutLimit) {
+    return state.shell.stopWith(core::translateText("Kết quả quá dài"));
+  }
   state.run->text += text;
   if (state.onChunk) state.onChunk(state.run->text);
   CliUsageTracker::instance().notifySoon();
@@ -65,20 +68,23 @@ struct Attempt {
 };
 
 // One attempt in a fresh folder; done gets the trimmed answer or the failure's text.
-void runCliProcess(const CliPrompt& prompt, const CliRunPtr& run, Attempt attempt, CliDone done) {
+void runCliProcess(const CliPrompt& prompt, const CliRunPtr& run, Attempt attempt, const CliRunHandle& handle,
+                   CliDone done) {
+  if (handle->cancelled) return done(CliOutcome{"", core::translateText("Đã dừng")});
   std::string folderError;
   const std::optional<std::string> folder = makeRunFolder("quorvel-ai-", folderError);
   if (!folder) return done(CliOutcome{"", folderError});
-  auto state = std::make_shared<CliStreamState>(CliStreamState{prompt.engine, run, prompt.onChunk, {}, {}});
+  auto state = std::make_shared<CliStreamState>(CliStreamState{prompt.engine, run, prompt.onChunk, {}, {}, {}});
   run->text.clear();
   ShellLineHandler onLine;
   if (attempt.stream) onLine = [state](const std::string& line) { parseCliStreamLine(line, *state); };
-  runShellCommand(
-      prompt.path, buildCliArgs(prompt.engine, prompt.prompt, prompt.system, attempt.older, prompt.options, attempt.stream),
+  ShellExtras extras{cliPromptInput(prompt.engine, prompt.prompt, prompt.system), *folder, attempt.stream};
+  state->shell = runShellCommand(
+      prompt.path, buildCliArgs(prompt.engine, prompt.system, attempt.older, prompt.options, attempt.stream),
       prompt.timeoutMs, *folder, std::move(onLine),
-      [state, attempt, folder = *folder, engine = prompt.engine, done = std::move(done)](ShellOutcome outcome) {
-        removeRunFolderLater(folder);
+      [state, attempt, engine = prompt.engine, done = std::move(done)](ShellOutcome outcome) {
         state->onChunk = nullptr;
+        state->shell = ShellRun();
         if (!outcome.ok()) return done(CliOutcome{"", outcome.failure});
         if (state->streamError) {
           return done(CliOutcome{"", classifyCliError(engine, *state->streamError).value_or(*state->streamError)});
@@ -93,7 +99,9 @@ void runCliProcess(const CliPrompt& prompt, const CliRunPtr& run, Attempt attemp
         if (!detail.empty()) return done(CliOutcome{"", firstLines(detail, 4)});
         done(CliOutcome{"", cliEngineDisplayName(engine) + " không trả kết quả (mã " +
                                 std::to_string(result.exitCode) + ")"});
-      });
+      },
+      std::move(extras));
+  handle->shell = state->shell;
 }
 
 bool isUnknownOption(const std::string& text) {
@@ -148,7 +156,13 @@ void parseCliStreamLine(const std::string& line, CliStreamState& state) {
   }
 }
 
-void runCliPrompt(CliPrompt prompt, CliDone done) {
+void CliRunControl::cancel() {
+  cancelled = true;
+  shell.stop();
+}
+
+CliRunHandle runCliPrompt(CliPrompt prompt, CliDone done) {
+  auto handle = std::make_shared<CliRunControl>();
   CliUsageTracker& tracker = CliUsageTracker::instance();
   const CliRunPtr run = tracker.beginRun(prompt.engine, prompt.preview.empty() ? prompt.prompt : prompt.preview,
                                          prompt.label);
@@ -163,12 +177,17 @@ void runCliPrompt(CliPrompt prompt, CliDone done) {
     }
     done(std::move(outcome));
   };
+  if (!isKnownCliEngine(shared->engine)) {
+    finish(CliOutcome{"", unknownEngineText()});
+    return handle;
+  }
   const bool isClaude = shared->engine == "claude";
-  runCliProcess(*shared, run, Attempt{isClaude, false},
-                [shared, run, isClaude, finish = std::move(finish)](CliOutcome first) mutable {
+  runCliProcess(*shared, run, Attempt{isClaude, false}, handle,
+                [shared, run, isClaude, handle, finish = std::move(finish)](CliOutcome first) mutable {
                   if (first.ok() || !isClaude || !isUnknownOption(*first.error)) return finish(std::move(first));
-                  runCliProcess(*shared, run, Attempt{false, true}, std::move(finish));
+                  runCliProcess(*shared, run, Attempt{false, true}, handle, std::move(finish));
                 });
+  return handle;
 }
 
 }  // namespace qv::ai

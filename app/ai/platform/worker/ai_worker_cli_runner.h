@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/ai/platform/worker/ai_worker_cli_args.h"
+#include "app/ai/platform/worker/ai_worker_shell_command.h"
 #include "app/ai/platform/worker/ai_worker_usage_tracker.h"
 
 namespace qv::ai {
@@ -45,13 +47,24 @@ struct CliStreamState {
   CliChunkHandler onChunk;
   std::optional<std::string> finalResult;
   std::optional<std::string> streamError;
+  ShellRun shell;        // the attempt's process, stopped when the live text grows too long
 };
 
 // Reads one line of claude's "stream-json" output into the attempt and its run.
 void parseCliStreamLine(const std::string& line, CliStreamState& state);
 
+// A run as its owner holds it. cancel() stops its program (SIGTERM to its process group, SIGKILL
+// 3 s later) and fails the run with "Đã dừng"; no further attempt starts.
+struct CliRunControl {
+  ShellRun shell;
+  bool cancelled = false;
+  void cancel();
+};
+using CliRunHandle = std::shared_ptr<CliRunControl>;
+
 // The answer, or a failure for the user. claude too old for the newer options gets exactly one
-// more attempt in the older form; the run is recorded once.
-void runCliPrompt(CliPrompt prompt, CliDone done);
+// more attempt in the older form; the run is recorded once. An engine other than claude or
+// codex runs nothing and fails with unknownEngineText.
+CliRunHandle runCliPrompt(CliPrompt prompt, CliDone done);
 
 }  // namespace qv::ai

@@ -5,6 +5,7 @@
 
 #include "app/ai/platform/shared/ai_shared_refresh.h"
 #include "app/ai/platform/worker/ai_worker_cli_check.h"
+#include "app/ai/platform/worker/ai_worker_run_folder.h"
 #include "app/ai/platform/worker/ai_worker_settings.h"
 #include "app/core/core_root_scope.h"
 #include "app/server/server_api_client.h"
@@ -48,6 +49,7 @@ const Holder<AiWorkerStatus> aiWorkerProvider{"aiWorkerProvider", [](Ref& ref) {
                                            settingFlag(database, alive, kAgentGuardKey, guardIsOn),
                                            ref.emitter<AiWorkerStatus>());
   ref.onDispose([worker] { worker->stop(); });
+  removeStaleRunFoldersLater();
   worker->schedule(kFirstTickMs);
   return worker->status();
 }};

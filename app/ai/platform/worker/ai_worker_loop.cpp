@@ -1,5 +1,7 @@
 #include "app/ai/platform/worker/ai_worker_loop.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <utility>
 #include <variant>
@@ -65,6 +67,9 @@ void AiWorker::stop() {
   stopped_ = true;
   if (timer_) clock().cancelTimer(timer_);
   timer_ = 0;
+  // A job under way is stopped too; its answer still goes out if the account is still open.
+  if (job_) job_->cancel();
+  job_.reset();
 }
 
 void AiWorker::schedule(std::int64_t delayMs) {
@@ -154,6 +159,7 @@ void AiWorker::runJob(const Json& job, std::function<void()> done) {
   auto self = shared_from_this();
   const Json jobId = job.value("id", Json());
   auto finish = [self, engine, startedAt, jobId, done = std::move(done)](CliOutcome outcome) {
+    self->job_.reset();
     if (!outcome.ok()) self->binaryPaths_.erase(engine);
     Json params = self->withDevice({{"job_id", jobId}});
     if (outcome.ok()) {
@@ -180,6 +186,11 @@ void AiWorker::runJob(const Json& job, std::function<void()> done) {
   prompt.options = CliRunOptions{jobText(job, "model"), jobText(job, "effort"), jobText(job, "fallback_model")};
   prompt.system = jobText(job, "system");
   prompt.timeoutMs = kJobTimeoutMs;
+  if (!isKnownCliEngine(engine)) {
+    // Logged without its prompt: the prompt may carry customers' words.
+    g_warning("[ai] job %s names an engine this machine does not run", jobId.dump().c_str());
+    return finish(CliOutcome{"", unknownEngineText()});
+  }
   auto run = [self, prompt, engine, finish](std::optional<std::string> path) mutable {
     if (!path) {
       return finish(CliOutcome{"", core::translateText("Không tìm thấy {p} trên máy",
@@ -187,7 +198,8 @@ void AiWorker::runJob(const Json& job, std::function<void()> done) {
     }
     self->binaryPaths_[engine] = *path;
     prompt.path = *path;
-    runCliPrompt(std::move(prompt), std::move(finish));
+    if (self->stopped_) return finish(CliOutcome{"", core::translateText("Đã dừng")});
+    self->job_ = runCliPrompt(std::move(prompt), std::move(finish));
   };
   if (const auto known = binaryPaths_.find(engine); known != binaryPaths_.end()) return run(known->second);
   findCliBinary(engine, std::move(run));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ai/platform/worker/ai_worker_cli_runner.h"
 #include "app/server/server_outcome.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/json/platform_json.h"
@@ -67,7 +68,7 @@ class AiWorker : public std::enable_shared_from_this<AiWorker> {
   AiWorker(AiApi api, std::optional<std::string> deviceId, AiFlagRead isEnabled, AiFlagRead isGuardOn,
            Publish publish);
 
-  // No further tick is armed; work under way completes, and publishes nothing.
+  // No further tick is armed and a job's run is stopped; nothing more is published.
   void stop();
   void schedule(std::int64_t delayMs);
   void tick();
@@ -99,6 +100,7 @@ class AiWorker : public std::enable_shared_from_this<AiWorker> {
   std::optional<std::int64_t> lastReportAt_;
   std::string lastReportKey_;
   std::map<std::string, std::string> binaryPaths_;
+  CliRunHandle job_;  // the job's run while one goes
 };
 
 }  // namespace qv::ai

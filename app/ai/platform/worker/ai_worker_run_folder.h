@@ -2,6 +2,7 @@
 // program never reads or writes the user's own files.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,5 +13,9 @@ namespace qv::ai {
 std::optional<std::string> makeRunFolder(const std::string& prefix, std::string& error);
 // Deletes the folder with its contents on a background job; its failure is ignored.
 void removeRunFolderLater(const std::string& folder);
+// Deletes, on a background job, the run folders left by a client that ended without its
+// clean-up: those older than a day that no live process works in. done, if any, follows on the
+// main loop.
+void removeStaleRunFoldersLater(std::function<void()> done = {});
 
 }  // namespace qv::ai

@@ -37,10 +37,8 @@ void readClaudeUsage(std::function<void(UsageRead)> done) {
     const std::optional<std::string> folder = makeRunFolder("quorvel-usage-", error);
     if (!folder) return done(UsageRead{true, "", error});
     runShellCommand(*path, {"-p", "/usage", "--output-format", "json", "--no-session-persistence"},
-                    kUsageQueryTimeoutMs, *folder, nullptr, [folder = *folder, done](ShellOutcome outcome) {
-                      removeRunFolderLater(folder);
-                      done(readOutput(outcome));
-                    });
+                    kUsageQueryTimeoutMs, *folder, nullptr, [done](ShellOutcome outcome) { done(readOutput(outcome)); },
+                    ShellExtras{"", *folder, false});
   });
 }
 
