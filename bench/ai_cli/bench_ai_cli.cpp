@@ -54,9 +54,14 @@ int main() {
     out << R"({"type":"result","subtype":"success","is_error":false,"result":"xong","usage":{"output_tokens":20000}})"
         << "\n";
   }
+  // Both sides start the same programs (the login shell, a script, cat), so the figure is the
+  // stream's handling alone.
   const std::string claude = (home / ".local/bin/claude").string();
-  std::ofstream(claude) << "#!/bin/bash\nexec cat '" << recorded << "'\n";
-  g_chmod(claude.c_str(), 0755);
+  const std::string plainCat = (home / ".local/bin/plain-cat").string();
+  for (const std::string& script : {claude, plainCat}) {
+    std::ofstream(script) << "#!/bin/bash\nexec cat '" << recorded << "'\n";
+    g_chmod(script.c_str(), 0755);
+  }
 
   std::vector<double> streamed;
   std::vector<double> plain;
@@ -75,7 +80,7 @@ int main() {
       });
     }));
     plain.push_back(timedMs([&](auto finished) {
-      qv::ai::runShellCommand("cat", {recorded}, 60'000, std::nullopt, [](const std::string&) {},
+      qv::ai::runShellCommand(plainCat, {}, 60'000, std::nullopt, [](const std::string&) {},
                               [finished](qv::ai::ShellOutcome) { finished(); });
     }));
   }
