@@ -421,11 +421,12 @@ wait)";
     bool killed;
     std::string body;
   };
-  // Killed, the client can end only the program it started (the kernel's parent-death signal),
-  // not what that program started in turn.
+  // Killed, the client can end only the program it started (the kernel's parent-death signal);
+  // what that program started in turn is ended by the next start, with the folder.
   const std::vector<Case> cases = {
       {"the client returns from main", "exit", false, withChild},
-      {"the client is killed", "wait", true, alone},
+      {"the client is killed", "wait", true, withChild},
+      {"the client of a single process is killed", "wait", true, alone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,16 +452,15 @@ wait)";
       EXPECT_FALSE(std::filesystem::exists(folder)) << "removed before the client ends";
     }
     const auto allGone = [&] { return std::none_of(started.begin(), started.end(), processAlive); };
-    EXPECT_TRUE(qv::test::pollUntil(allGone, nullptr, 5));
-    EXPECT_LT(std::chrono::steady_clock::now() - endedAt, std::chrono::seconds(5));
+    const int program = started.back();
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(program); }, nullptr, 5)) << "the program itself";
     if (c.killed) {
       ASSERT_TRUE(std::filesystem::exists(folder)) << "nobody was left to remove it";
       sweep();
-      EXPECT_TRUE(std::filesystem::exists(folder)) << "a day must pass first";
-      ageByTwoDays(folder);
-      sweep();
       EXPECT_FALSE(std::filesystem::exists(folder)) << "the next start sweeps it";
     }
+    EXPECT_TRUE(qv::test::pollUntil(allGone, nullptr, 5));
+    EXPECT_LT(std::chrono::steady_clock::now() - endedAt, std::chrono::seconds(5));
   }
 }
 
