@@ -54,7 +54,7 @@ Gtk::Widget* buildShortcutHint(const std::string& keys, const std::string& label
 // A soft shadow under a box, offsetY px down and blurred over blur px; a transparent colour draws
 // none.
 struct BoxShadow {
-  AppColor colour{0, 0, 0, 0};
+  AppColor colour = status::clear;
   double offsetY = 0;
   double blur = 0;
   bool operator==(const BoxShadow&) const = default;

@@ -282,7 +282,7 @@ TEST(BoxDecorationTest, ALookWithoutAShadowPaintsNothingUnderItsFill) {
   auto cr = Cairo::Context::create(surface);
   cr->set_source_rgb(1, 1, 1);
   cr->paint();
-  const ui::BoxDecoration look{ui::AppColor{0.2, 0.4, 0.9, 0.1}, ui::AppColor{0, 0, 0, 0}, 1, 6};
+  const ui::BoxDecoration look{ui::AppColor{0.2, 0.4, 0.9, 0.1}, ui::status::clear, 1, 6};
   ui::paintDecoration(cr, 5, 5, 30, 30, look);
   surface->flush();
   const unsigned char* middle = surface->get_data() + 20 * surface->get_stride() + 20 * 4;
