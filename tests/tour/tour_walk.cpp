@@ -374,8 +374,13 @@ const Node* newestBubble(Screen& s) {
 bool messageMenu(Tour& tour) { return clickNode(tour.screen(), newestBubble(tour.screen()), 3); }
 
 bool forward(Tour& tour) {
-  if (!messageMenu(tour)) return false;
-  return clickNamed(tour.screen(), "Chuyển tiếp");
+  // The history may still be gliding back from the viewer's step when the bubble is found: a
+  // click that met no bubble is made again, as a person would.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (messageMenu(tour) && clickNamed(tour.screen(), "Chuyển tiếp")) return true;
+    if (popupShown(tour.screen())) closePopups(tour);
+  }
+  return false;
 }
 
 // The customer conversation of the demo, and its reply suggestions asked for with "Gợi ý ngay"
