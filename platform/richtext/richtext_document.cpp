@@ -2,14 +2,34 @@
 
 #include <algorithm>
 
+#include "platform/clock/platform_clock.h"
+
 namespace qv::richtext {
 namespace {
 
-// Undo steps kept per document.
-constexpr std::size_t kHistoryLimit = 100;
-
 // A line may be one of these at a time.
 const char* const kExclusiveLineFormats[] = {"header", "list", "blockquote", "code-block"};
+
+// A change that types or deletes one character: whether it inserts, and where.
+struct TypedCharacter {
+  bool insert;
+  std::size_t position;
+};
+std::optional<TypedCharacter> typedCharacter(const Delta& change) {
+  const auto& ops = change.ops();
+  std::size_t position = 0;
+  std::size_t at = 0;
+  if (!ops.empty() && ops[0].kind == Op::Kind::retain && ops[0].attributes.empty()) {
+    position = ops[0].length();
+    at = 1;
+  }
+  if (ops.size() != at + 1 || ops[at].length() != 1) return std::nullopt;
+  const Op& op = ops[at];
+  // A new line starts a step of its own.
+  if (op.isTextInsert() && op.text != "\n") return TypedCharacter{true, position};
+  if (op.kind == Op::Kind::remove) return TypedCharacter{false, position};
+  return std::nullopt;
+}
 
 CopyRecord& copyRecordStore() {
   static CopyRecord record;
@@ -53,6 +73,8 @@ void DocumentController::replaceDocument(Delta document) {
   lastChange_.reset();
   undo_.clear();
   redo_.clear();
+  burst_.reset();
+  groupStarted_ = false;
 }
 
 void DocumentController::setDocument(Delta document) {
@@ -78,11 +100,7 @@ void DocumentController::takeWhole() {
 
 void DocumentController::apply(const Delta& change, TextSelection selection, bool record) {
   if (!change.empty()) {
-    if (record) {
-      undo_.push_back({change, change.invert(document_), selection_, selection});
-      if (undo_.size() > kHistoryLimit) undo_.erase(undo_.begin());
-      redo_.clear();
-    }
+    if (record) remember(change, selection);
     document_.composeInPlace(change);
     length_ = document_.length();
     ++revision_;
@@ -91,8 +109,45 @@ void DocumentController::apply(const Delta& change, TextSelection selection, boo
   const long last = static_cast<long>(length_ == 0 ? 0 : length_ - 1);
   if (selection.valid()) selection = {std::min(selection.base, last), std::min(selection.extent, last)};
   if (!(selection == selection_)) pendingStyle_.clear();
+  // A caret moved away from where typing left it ends the burst.
+  if (change.empty() && !(selection == selection_)) burst_.reset();
   selection_ = selection;
   notify();
+}
+
+void DocumentController::remember(const Delta& change, TextSelection selection) {
+  HistoryStep step{change, change.invert(document_)};
+  const std::optional<TypedCharacter> typed = typedCharacter(change);
+  const std::int64_t now = clock().monotonicMicros() / 1000;
+  const bool continuesBurst = [&] {
+    if (groupDepth_ > 0 || !typed || !burst_ || undo_.empty() || typed->insert != burst_->insert) return false;
+    if (now - burst_->at > kTypingBurstMillis) return false;
+    // Typing goes on after the last character; deleting goes back (Backspace) or stays (Delete).
+    return typed->insert ? typed->position == burst_->position + 1
+                         : typed->position + 1 == burst_->position || typed->position == burst_->position;
+  }();
+  if ((groupDepth_ > 0 && groupStarted_) || continuesBurst) {
+    undo_.back().steps.push_back(std::move(step));
+    undo_.back().after = selection;
+  } else {
+    undo_.push_back({{std::move(step)}, selection_, selection});
+    if (undo_.size() > kHistoryLimit) undo_.erase(undo_.begin());
+    if (groupDepth_ > 0) groupStarted_ = true;
+  }
+  burst_.reset();
+  if (groupDepth_ == 0 && typed) burst_ = TypingBurst{typed->insert, typed->position, now};
+  redo_.clear();
+}
+
+DocumentController::HistoryGroup::HistoryGroup(DocumentController& document)
+    : document_(document), alive_(document.lifetime()) {
+  if (document_.groupDepth_++ == 0) document_.groupStarted_ = false;
+  document_.burst_.reset();
+}
+
+DocumentController::HistoryGroup::~HistoryGroup() {
+  if (alive_.expired()) return;
+  if (--document_.groupDepth_ == 0) document_.groupStarted_ = false;
 }
 
 void DocumentController::compose(const Delta& change, std::optional<TextSelection> selection) {
@@ -200,6 +255,7 @@ void DocumentController::formatSelection(const std::string& name, const nlohmann
   if (!selection_.valid()) return;
   if (selection_.isCollapsed() && scopeOf(name) == AttributeScope::inline_) {
     pendingStyle_[name] = value;
+    burst_.reset();
     notify();
     return;
   }
@@ -293,7 +349,9 @@ void DocumentController::undo() {
   if (undo_.empty()) return;
   HistoryEntry entry = std::move(undo_.back());
   undo_.pop_back();
-  apply(entry.inverse, entry.before, false);
+  burst_.reset();
+  groupStarted_ = false;
+  for (auto step = entry.steps.rbegin(); step != entry.steps.rend(); ++step) apply(step->inverse, entry.before, false);
   redo_.push_back(std::move(entry));
 }
 
@@ -301,7 +359,9 @@ void DocumentController::redo() {
   if (redo_.empty()) return;
   HistoryEntry entry = std::move(redo_.back());
   redo_.pop_back();
-  apply(entry.change, entry.after, false);
+  burst_.reset();
+  groupStarted_ = false;
+  for (const HistoryStep& step : entry.steps) apply(step.change, entry.after, false);
   undo_.push_back(std::move(entry));
 }
 

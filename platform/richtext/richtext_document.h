@@ -106,6 +106,25 @@ class DocumentController {
   // The selection into the copy record; a cut also deletes it.
   void copySelection(bool cut);
 
+  // Changes made while a group lives are one undo step; groups nest, the outermost one ends the
+  // step. A group outliving its document does nothing.
+  class HistoryGroup {
+   public:
+    explicit HistoryGroup(DocumentController& document);
+    ~HistoryGroup();
+    HistoryGroup(const HistoryGroup&) = delete;
+    HistoryGroup& operator=(const HistoryGroup&) = delete;
+
+   private:
+    DocumentController& document_;
+    std::weak_ptr<const bool> alive_;
+  };
+
+  // Undo takes back one step: a group, a burst of typing (single characters typed or deleted next
+  // to each other, each within kTypingBurstMillis of the one before, with no caret move or format
+  // between them), or any other change.
+  static constexpr std::int64_t kTypingBurstMillis = 1000;
+  static constexpr std::size_t kHistoryLimit = 1000;
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
   void undo();
@@ -119,13 +138,23 @@ class DocumentController {
   std::weak_ptr<const bool> lifetime() const { return life_.token; }
 
  private:
-  struct HistoryEntry {
+  struct HistoryStep {
     Delta change;
     Delta inverse;
+  };
+  struct HistoryEntry {
+    std::vector<HistoryStep> steps;
     TextSelection before;
     TextSelection after;
   };
+  // Where a typing burst stands: what its last step did and at which position.
+  struct TypingBurst {
+    bool insert = true;
+    std::size_t position = 0;
+    std::int64_t at = 0;
+  };
   void apply(const Delta& change, TextSelection selection, bool record);
+  void remember(const Delta& change, TextSelection selection);
   // The document in place of the one shown, with a fresh history.
   void replaceDocument(Delta document);
   void takeWholeFirst() {
@@ -149,6 +178,10 @@ class DocumentController {
   Attributes pendingStyle_;
   std::vector<HistoryEntry> undo_;
   std::vector<HistoryEntry> redo_;
+  std::optional<TypingBurst> burst_;
+  int groupDepth_ = 0;
+  // Whether the open group has its entry on the undo list yet.
+  bool groupStarted_ = false;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
   LifetimeToken life_;

@@ -229,6 +229,7 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
   for (Gtk::Widget* extra : options.insertExtras) groups[5].push_back(extra);
   if (has("clearFormat")) {
     groups[6].push_back(toggle(RichIcon::clearFormat, translateText("Xoá định dạng"), [this] {
+      const richtext::DocumentController::HistoryGroup step(document_);
       for (const char* key : kInlineKeys) document_.formatSelection(key, json());
     }));
   }

@@ -235,6 +235,53 @@ TEST_F(RichEditorViewTest, BindingsFollowTheKeyPositionUnderAGermanMap) {
   EXPECT_EQ(videos_, 1);
 }
 
+TEST_F(RichEditorViewTest, OneCtrlZTakesBackATypingBurstOrAToolbarCommand) {
+  controller_.loadHtml("");
+  RichEditorView& view = openFull();
+  window().present();
+  test::waitUntil([&] { return window().is_active(); });
+  view.textArea().grab_focus();
+  ASSERT_TRUE(test::typeText(view.textArea(), "hello world"));
+  EXPECT_EQ(controller_.toHtml(), "<p>hello world</p>");
+  pressPhysical({kControl}, kKeyZ);
+  EXPECT_TRUE(controller_.isEmpty()) << controller_.toHtml();
+
+  const std::string formatted = "<p><strong>đậm</strong> <em>nghiêng</em> <u>gạch</u></p>";
+  controller_.loadHtml(formatted);
+  select(0, 16);
+  Gtk::Widget* clear = test::findByName(&view, "Xoá định dạng");
+  ASSERT_NE(clear, nullptr);
+  ASSERT_TRUE(test::click(*clear));
+  test::waitForIdle();
+  EXPECT_EQ(controller_.toHtml(), "<p>đậm nghiêng gạch</p>");
+  pressPhysical({kControl}, kKeyZ);
+  EXPECT_EQ(controller_.toHtml(), formatted);
+}
+
+TEST_F(RichEditorViewTest, SixHundredSeparateStepsAllUndoByCtrlZ) {
+  controller_.loadHtml("<p>đầu</p>");
+  openFull();
+  auto& document = controller_.documentController();
+  // Each insert stands before the last one, so none continues a typing burst.
+  for (int i = 0; i < 600; ++i) document.replaceText(0, 0, std::string("x"), richtext::TextSelection::collapsed(0));
+  EXPECT_EQ(document.plainText(), std::string(600, 'x') + "đầu\n");
+  window().present();
+  test::waitUntil([&] { return window().is_active(); });
+  view_->textArea().grab_focus();
+  test::waitForIdle();
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XTestFakeKeyEvent(display, kControl, True, CurrentTime);
+  for (int i = 0; i < 600; ++i) {
+    XTestFakeKeyEvent(display, kKeyZ, True, CurrentTime);
+    XTestFakeKeyEvent(display, kKeyZ, False, CurrentTime);
+  }
+  XTestFakeKeyEvent(display, kControl, False, CurrentTime);
+  XSync(display, False);
+  EXPECT_TRUE(test::waitUntil([&] { return !document.canUndo(); }, 20000));
+  test::waitForIdle();
+  EXPECT_EQ(controller_.toHtml(), "<p>đầu</p>");
+}
+
 TEST_F(RichEditorViewTest, FullScreenMovesTheOneTextAreaIntoAPageThatEscCloses) {
   controller_.loadHtml(
       "<h1>Kế hoạch quý</h1><p>Mục tiêu <strong>chính</strong> và <em>phụ</em>.</p>"

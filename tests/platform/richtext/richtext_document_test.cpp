@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/clock/platform_clock.h"
+
 namespace qv::richtext {
 namespace {
 
@@ -65,6 +69,71 @@ TEST(RichtextDocument, UndoAfterManySmallEditsOfALongDocumentRestoresIt) {
   controller.formatText(100, 400, "italic", true);
   while (controller.canUndo()) controller.undo();
   EXPECT_EQ(controller.document(), long_);
+}
+
+// Which texts one undo after another leaves, for edits made with the clock driven by hand.
+TEST(RichtextDocument, UndoTakesBackATypingBurstOrAGroupAsOneStep) {
+  struct Case {
+    const char* name;
+    std::function<void(DocumentController&, ManualClock&)> edit;
+    std::vector<std::string> afterEachUndo;
+  };
+  const auto type = [](DocumentController& document, const std::string& text) {
+    for (char c : text) document.replaceText(document.selection().start(), 0, std::string(1, c));
+  };
+  const auto backspace = [](DocumentController& document, int times) {
+    for (int i = 0; i < times; ++i) document.replaceText(document.selection().start() - 1, 1, Delta());
+  };
+  const std::vector<Case> cases = {
+      {"typing", [&](auto& d, auto&) { type(d, "hello world"); }, {"\n"}},
+      {"typing then backspaces", [&](auto& d, auto&) { type(d, "abcd"); backspace(d, 2); }, {"abcd\n", "\n"}},
+      {"a pause", [&](auto& d, auto& clock) { type(d, "ab"); clock.advance(1001); type(d, "cd"); }, {"ab\n", "\n"}},
+      {"short pauses", [&](auto& d, auto& clock) { type(d, "ab"); clock.advance(900); type(d, "cd"); clock.advance(900); type(d, "e"); }, {"\n"}},
+      {"a caret move",
+       [&](auto& d, auto&) { type(d, "ab"); d.updateSelection(TextSelection::collapsed(1)); type(d, "X"); },
+       {"ab\n", "\n"}},
+      {"a waiting format",
+       [&](auto& d, auto&) { type(d, "ab"); d.formatSelection("bold", true); type(d, "c"); },
+       {"ab\n", "\n"}},
+      {"a new line", [&](auto& d, auto&) { type(d, "ab\ncd"); }, {"ab\n\n", "ab\n", "\n"}},
+      {"a group",
+       [&](auto& d, auto&) {
+         type(d, "ab");
+         d.updateSelection(TextSelection::collapsed(0));
+         {
+           const DocumentController::HistoryGroup outer(d);
+           d.replaceText(0, 0, std::string("X"), TextSelection::collapsed(1));
+           const DocumentController::HistoryGroup inner(d);
+           d.formatText(0, 3, "bold", true);
+           d.replaceText(3, 0, std::string("Y"), TextSelection::collapsed(4));
+         }
+         d.formatText(0, 1, "italic", true);
+       },
+       {"XabY\n", "ab\n", "\n"}},
+  };
+  for (const Case& c : cases) {
+    ManualClock clock;
+    const ScopedClock installed(clock);
+    DocumentController document;
+    c.edit(document, clock);
+    std::vector<std::string> seen;
+    while (document.canUndo()) {
+      document.undo();
+      seen.push_back(document.plainText());
+    }
+    EXPECT_EQ(seen, c.afterEachUndo) << c.name;
+    while (document.canRedo()) document.redo();
+    EXPECT_EQ(document.canUndo(), !c.afterEachUndo.empty()) << c.name;
+  }
+}
+
+TEST(RichtextDocument, SixHundredSeparateStepsAllUndo) {
+  DocumentController document;
+  for (int i = 0; i < 600; ++i) document.formatText(0, 0, "align", i % 2 ? json(nullptr) : json("center"));
+  int undone = 0;
+  for (; document.canUndo(); ++undone) document.undo();
+  EXPECT_EQ(undone, 600);
+  EXPECT_EQ(document.document().toJson(), json::parse(R"([{"insert":"\n"}])"));
 }
 
 TEST(RichtextDocument, CarriesTheSelectionThroughAChange) {
