@@ -186,11 +186,10 @@ RichImageEmbed imageEmbedOf(const RichEmbedNode& node, const richtext::TextSelec
 }
 
 RichTable liveTableFor(const std::string& data) {
-  if (const std::optional<std::string> id = tableIdOf(data)) {
-    if (const RichTable* live = richTableRegistry().find(*id)) return *live;
-  }
+  if (const RichTable* live = richTableRegistry().findFor(data)) return *live;
+  // New data, or data an undo put back: the model is made again from it.
   RichTable table = richTableFromJsonText(data).value_or(blankTable());
-  richTableRegistry().put(table);
+  richTableRegistry().put(table, data);
   return table;
 }
 

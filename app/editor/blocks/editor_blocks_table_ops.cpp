@@ -303,23 +303,55 @@ std::optional<std::size_t> findTableOffset(const RichEditorController& controlle
   return std::nullopt;
 }
 
-void storeTable(RichEditorController& controller, const RichTable& table) {
-  richTableRegistry().put(table);
-  const std::optional<std::size_t> offset = findTableOffset(controller, table.id);
-  if (!offset) return;
-  richtext::DocumentController& document = controller.documentController();
+namespace {
+// The embed of a table at its offset: its data and attributes.
+struct TableEmbedAt {
+  std::string data;
   richtext::Attributes attributes;
+};
+std::optional<TableEmbedAt> tableEmbedAt(const RichEditorController& controller, std::size_t offset) {
   std::size_t at = 0;
-  for (const richtext::Op& op : document.document().ops()) {
-    if (at == *offset) {
-      attributes = op.attributes;
-      break;
+  for (const richtext::Op& op : controller.documentController().document().ops()) {
+    if (at == offset) {
+      if (!op.isEmbedInsert()) return std::nullopt;
+      return TableEmbedAt{op.embed->data, op.attributes};
     }
     at += std::max<std::size_t>(op.length(), 1);
   }
+  return std::nullopt;
+}
+
+// Writes a model into its embed as one change, registered with the data written.
+void writeTableEmbed(RichEditorController& controller, std::size_t offset, const RichTable& table) {
+  const std::optional<TableEmbedAt> embed = tableEmbedAt(controller, offset);
+  if (!embed) return;
+  std::string text = table.toJsonText();
+  richTableRegistry().put(table, text);
+  if (text == embed->data) return;
+  richtext::DocumentController& document = controller.documentController();
   richtext::Delta replacement;
-  replacement.insert(richtext::Embed{kRichTableEmbed, table.toJsonText()}, attributes);
-  document.replaceText(*offset, 1, replacement, document.selection());
+  replacement.insert(richtext::Embed{kRichTableEmbed, std::move(text)}, embed->attributes);
+  document.replaceText(offset, 1, replacement, document.selection());
+}
+}  // namespace
+
+void storeTable(RichEditorController& controller, const RichTable& changed) {
+  // A copy: the first write may replace the view that owns the model given.
+  const RichTable table = changed;
+  const std::optional<std::size_t> offset = findTableOffset(controller, table.id);
+  if (!offset) {
+    richTableRegistry().put(table);
+    return;
+  }
+  // Cells typed since the embed was written go in first, as a step of their own, so undoing this
+  // change brings back the table as it was typed.
+  if (const std::optional<TableEmbedAt> embed = tableEmbedAt(controller, *offset)) {
+    if (const RichTable* live = richTableRegistry().findFor(embed->data)) {
+      const RichTable typed = *live;
+      writeTableEmbed(controller, *offset, typed);
+    }
+  }
+  writeTableEmbed(controller, *offset, table);
 }
 
 RichTable insertTable(RichEditorController& controller, int rows, int columns) {

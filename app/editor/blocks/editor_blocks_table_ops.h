@@ -57,7 +57,8 @@ void storeCellHtml(RichTableCell& cell, const std::string& html);
 // The document offset of the table embed of that id, or none.
 std::optional<std::size_t> findTableOffset(const RichEditorController& controller, const std::string& id);
 // Registers the table and rewrites its embed (when it is still in the document), the selection
-// kept.
+// kept. Cells typed since the embed was last written are written first, as an undo step of their
+// own, so undoing the change gives back the table as typed.
 void storeTable(RichEditorController& controller, const RichTable& table);
 // A new blank table registered and inserted at the caret as a block.
 RichTable insertTable(RichEditorController& controller, int rows, int columns);

@@ -13,9 +13,7 @@ bool isRichCustomEmbed(const std::string& type) {
 
 std::optional<std::string> liveTableHtml(const std::string& type, const std::string& data) {
   if (type != kRichTableEmbed) return std::nullopt;
-  const auto id = tableIdOf(data);
-  if (!id) return std::nullopt;
-  const RichTable* live = richTableRegistry().find(*id);
+  const RichTable* live = richTableRegistry().findFor(data);
   if (!live) return std::nullopt;
   return tableToHtml(*live);
 }

@@ -335,9 +335,7 @@ richtext::Delta renewTableIds(const richtext::Delta& delta) {
       continue;
     }
     std::optional<RichTable> model;
-    if (auto id = tableIdOf(op.embed->data)) {
-      if (const RichTable* live = richTableRegistry().find(*id)) model = *live;
-    }
+    if (const RichTable* live = richTableRegistry().findFor(op.embed->data)) model = *live;
     if (!model) model = richTableFromJsonText(op.embed->data);
     if (!model) {
       out.push(op);
@@ -347,7 +345,7 @@ richtext::Delta renewTableIds(const richtext::Delta& delta) {
     withoutId.erase("id");
     RichTable copy = RichTable::fromJson(json::parse(withoutId.dump()));
     const std::string text = copy.toJsonText();
-    richTableRegistry().put(std::move(copy));
+    richTableRegistry().put(std::move(copy), text);
     out.insert(richtext::Embed{"rich-table", text}, op.attributes);
   }
   return out;
@@ -355,12 +353,29 @@ richtext::Delta renewTableIds(const richtext::Delta& delta) {
 
 const RichTable* RichTableRegistry::find(const std::string& id) const {
   auto it = tables_.find(id);
-  return it == tables_.end() ? nullptr : &it->second;
+  return it == tables_.end() ? nullptr : &it->second.table;
+}
+
+const RichTable* RichTableRegistry::findFor(const std::string& data) const {
+  const std::optional<std::string> id = tableIdOf(data);
+  if (!id) return nullptr;
+  auto it = tables_.find(*id);
+  return it == tables_.end() || it->second.source != data ? nullptr : &it->second.table;
 }
 
 void RichTableRegistry::put(RichTable table) {
+  auto it = tables_.find(table.id);
+  if (it != tables_.end()) {
+    it->second.table = std::move(table);
+    return;
+  }
+  std::string source = table.toJsonText();
+  put(std::move(table), std::move(source));
+}
+
+void RichTableRegistry::put(RichTable table, std::string source) {
   const std::string id = table.id;
-  tables_.insert_or_assign(id, std::move(table));
+  tables_.insert_or_assign(id, Entry{std::move(table), std::move(source)});
 }
 
 void RichTableRegistry::remove(const std::string& id) { tables_.erase(id); }

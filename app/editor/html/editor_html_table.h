@@ -78,18 +78,28 @@ std::optional<std::string> tableIdOf(const std::string& data);
 // Copies of pasted tables get new ids and are registered.
 richtext::Delta renewTableIds(const richtext::Delta& delta);
 
-// The live models of the process by table id. Owners release what they registered; an account's
-// close empties it.
+// The live models of the process by table id, each with the embed data it was made from. The
+// document is the source of truth: a model stands for an embed only while that embed still holds
+// the data the model came from, so an undone change rebuilds it. Owners release what they
+// registered; an account's close empties it.
 class RichTableRegistry {
  public:
   const RichTable* find(const std::string& id) const;
+  // The model of an embed holding data; nothing when the embed's data moved on from the model's.
+  const RichTable* findFor(const std::string& data) const;
+  // A model edited in place (its cells typed in) keeps the data it was made from.
   void put(RichTable table);
+  void put(RichTable table, std::string source);
   void remove(const std::string& id);
   void clear() { tables_.clear(); }
   std::size_t size() const { return tables_.size(); }
 
  private:
-  std::map<std::string, RichTable> tables_;
+  struct Entry {
+    RichTable table;
+    std::string source;
+  };
+  std::map<std::string, Entry> tables_;
 };
 RichTableRegistry& richTableRegistry();
 

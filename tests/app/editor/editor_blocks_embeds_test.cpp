@@ -55,8 +55,15 @@ TEST(RichEmbedBuilders, AnUnreadableTableShowsABlankOneUnderAFreshId) {
   RichTable stored = blank;
   stored.id = "t-live";
   richTableRegistry().put(stored);
-  stored.rows[0].cells[0].html = "changed";
-  EXPECT_EQ(liveTableFor(stored.toJsonText()).rows[0].cells[0].html, "") << "the registered model wins";
+  RichTable typed = stored;
+  typed.rows[0].cells[0].html = "typed";
+  richTableRegistry().put(typed);
+  EXPECT_EQ(liveTableFor(stored.toJsonText()).rows[0].cells[0].html, "typed")
+      << "a model typed in stands for the data it was made from";
+  RichTable undone = stored;
+  undone.rows[0].cells[0].html = "undone";
+  EXPECT_EQ(liveTableFor(undone.toJsonText()).rows[0].cells[0].html, "undone") << "other data wins";
+  EXPECT_EQ(richTableRegistry().find("t-live")->rows[0].cells[0].html, "undone") << "and makes the model again";
   richTableRegistry().remove("t-live");
 }
 

@@ -61,6 +61,18 @@ class RichTableViewTest : public test::UiTest {
     RichTableEmbedView* shown = table();
     return shown != nullptr ? test::findByName(&shown->toolbarFrame(), name) : nullptr;
   }
+  // Ctrl+Z in the document's own text, where the table stands.
+  void undoByKey() {
+    view_->textArea().grab_focus();
+    test::waitForIdle();
+    ASSERT_TRUE(test::pressKey(view_->textArea(), GDK_KEY_z, GDK_CONTROL_MASK));
+    test::waitForIdle();
+  }
+  static std::size_t rowsIn(const std::string& html) {
+    std::size_t rows = 0;
+    for (std::size_t at = html.find("<tr"); at != std::string::npos; at = html.find("<tr", at + 1)) ++rows;
+    return rows;
+  }
   std::string embedData() {
     for (const richtext::Op& op : controller_.documentController().document().ops()) {
       if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) return op.embed->data;
@@ -133,6 +145,42 @@ TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
   test::waitForIdle();
   ASSERT_NE(table(), nullptr);
   EXPECT_NE(controller_.toHtml().find("Đã gõ"), std::string::npos) << controller_.toHtml();
+}
+
+TEST_F(RichTableViewTest, CtrlZTakesBackARowAddedOnScreenAndInTheExport) {
+  open(1, 2);
+  ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
+  ASSERT_TRUE(test::click(*tool("Thêm hàng phía dưới")));
+  test::waitForIdle();
+  ASSERT_NE(table(), nullptr);
+  EXPECT_NE(table()->cellEditor(1, 0), nullptr);
+  EXPECT_EQ(rowsIn(controller_.toHtml()), 2u) << controller_.toHtml();
+  undoByKey();
+  ASSERT_TRUE(test::waitUntil([&] { return table() != nullptr && table()->cellEditor(1, 0) == nullptr; }));
+  EXPECT_NE(table()->cellEditor(0, 1), nullptr);
+  EXPECT_EQ(rowsIn(controller_.toHtml()), 1u) << controller_.toHtml();
+}
+
+TEST_F(RichTableViewTest, CtrlZBringsBackADeletedColumnWithItsTypedText) {
+  open(1, 2);
+  for (const auto& [index, text] : std::vector<std::pair<int, std::string>>{{0, "Một"}, {1, "Hai"}}) {
+    Gtk::Widget* cell = table()->cellEditor(0, index);
+    ASSERT_TRUE(test::click(*cell));
+    ASSERT_TRUE(test::typeText(*cell, text));
+  }
+  ASSERT_TRUE(test::click(*tool("Xoá cột")));
+  test::waitForIdle();
+  ASSERT_NE(table(), nullptr);
+  EXPECT_EQ(table()->cellEditor(0, 1), nullptr);
+  EXPECT_EQ(controller_.toHtml().find("Hai"), std::string::npos) << controller_.toHtml();
+  undoByKey();
+  ASSERT_TRUE(test::waitUntil([&] { return table() != nullptr && table()->cellEditor(0, 1) != nullptr; }));
+  EXPECT_EQ(table()->table().columnCount(), 2);
+  const std::string html = controller_.toHtml();
+  EXPECT_NE(html.find("Một"), std::string::npos) << html;
+  EXPECT_NE(html.find("Hai"), std::string::npos) << html;
+  // What the export shows is what is saved: the embed holds it too.
+  EXPECT_NE(embedData().find("Hai"), std::string::npos) << embedData();
 }
 
 }  // namespace

@@ -78,12 +78,16 @@ TEST(EditorHtmlTable, PastedTablesGetNewRegisteredIds) {
 }
 
 TEST(EditorHtmlTable, ExportFindsTheLiveModel) {
+  const std::string stored = R"({"v":1,"id":"tlive","r":[]})";
   RichTable live;
   live.id = "tlive";
+  richTableRegistry().put(live, stored);
+  // Typed in since: the model still stands for the embed it was made from.
   live.rows.push_back({{cellWith("edited")}, {}, {}, std::nullopt});
   richTableRegistry().put(live);
-  EXPECT_EQ(liveTableHtml("rich-table", R"({"v":1,"id":"tlive","r":[]})"),
-            "<table><tbody><tr><td>edited</td></tr></tbody></table>");
+  EXPECT_EQ(liveTableHtml("rich-table", stored), "<table><tbody><tr><td>edited</td></tr></tbody></table>");
+  EXPECT_FALSE(liveTableHtml("rich-table", R"({"v":1,"id":"tlive","r":[],"b":false})"))
+      << "an embed holding other data (an undo put it back) is exported from its own data";
   EXPECT_FALSE(liveTableHtml("rich-table", R"({"v":1,"id":"tgone","r":[]})"));
   EXPECT_FALSE(liveTableHtml("rich-raw", R"({"id":"tlive"})"));
   richTableRegistry().remove("tlive");

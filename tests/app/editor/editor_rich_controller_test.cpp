@@ -163,7 +163,10 @@ TEST(RichEditorController, ReleasesItsTablesWhenDisposed) {
   {
     RichEditorController controller(std::string("<table><tr><td>stored</td></tr></table>"));
     id = *tableIdOf(controller.documentController().document().ops()[0].embed->data);
-    RichTable edited = *richTableFromJsonText(controller.documentController().document().ops()[0].embed->data);
+    const std::string data = controller.documentController().document().ops()[0].embed->data;
+    // As a table view does: the model made from the embed, then a cell typed in.
+    RichTable edited = *richTableFromJsonText(data);
+    richTableRegistry().put(edited, data);
     edited.rows[0].cells[0].html = "discarded edit";
     richTableRegistry().put(edited);
     EXPECT_NE(controller.toHtml().find("discarded edit"), std::string::npos);
