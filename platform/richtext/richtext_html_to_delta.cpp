@@ -42,6 +42,20 @@ void applyInlineStyle(const std::string& name, const std::string& value, Attribu
   }
 }
 
+// A checklist's data-checked value: "checked", "unchecked" or empty for none.
+std::string checkedStateOf(const std::string& value) {
+  if (value == "true" || value == "checked") return "checked";
+  if (value == "false" || value == "unchecked") return "unchecked";
+  return "";
+}
+
+// An li's list-style-type: a ballot box with or without its check, escaped or not.
+std::string checkedStateOfMark(const std::string& value) {
+  if (value.find("2611") != std::string::npos || value.find("\xE2\x98\x91") != std::string::npos) return "checked";
+  if (value.find("2610") != std::string::npos || value.find("\xE2\x98\x90") != std::string::npos) return "unchecked";
+  return "";
+}
+
 class Reader {
  public:
   explicit Reader(const HtmlToDeltaOptions& options) : options_(options) {}
@@ -140,8 +154,8 @@ class Reader {
     }
     if (tag == "ul" || tag == "ol") {
       Attributes list = outerLine;
-      const bool checklist = element.attributeOr("data-checked").size() > 0;
-      list["list"] = tag == "ol" ? "ordered" : (checklist ? element.attributeOr("data-checked") : "bullet");
+      const std::string checked = checkedStateOf(element.attributeOr("data-checked"));
+      list["list"] = tag == "ol" ? "ordered" : (checked.empty() ? "bullet" : checked);
       if (listDepth > 0) list["indent"] = listDepth;
       walkList(element, inlineAttributes, list, listDepth + 1);
       if (pendingLine_) endLine(list);
@@ -151,6 +165,9 @@ class Reader {
     for (const auto& [name, value] : style.entries()) {
       if (block && name == "text-align") {
         line["align"] = value;
+      } else if (tag == "li" && name == "list-style-type" && line.count("list")) {
+        // The export writes a to-do item's state as its own mark.
+        if (const std::string checked = checkedStateOfMark(value); !checked.empty()) line["list"] = checked;
       } else if (block && name == "direction") {
         line["direction"] = value;
       } else if (block && name == "padding-left") {

@@ -23,6 +23,7 @@
 #include "app/editor/view/editor_rich_cell_editor.h"
 #include "app/editor/view/editor_rich_clipboard.h"
 #include "app/editor/view/editor_rich_keys.h"
+#include "app/editor/view/editor_rich_line_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
 #include "app/editor/view/editor_rich_shortcuts.h"
 #include "app/editor/view/editor_rich_word_count.h"
@@ -40,6 +41,8 @@ constexpr int kButtonSide = 30;
 constexpr int kGlyphPx = 18;
 constexpr int kPlaceholderHeight = 120;
 constexpr int kPageMaxWidth = 1080;
+// How far left of a to-do line's text a press still hits its painted mark.
+constexpr int kMarkHitWidth = 28;
 
 struct Spacing {
   int left, top, right, bottom;
@@ -125,12 +128,12 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   });
   // A press on the text (embeds take their own presses) ends the editing of a table cell.
   area_.signal_button_press_event().connect(
-      [this](GdkEventButton*) {
+      [this](GdkEventButton* event) {
         if (controller_.activeTableCell.value()) {
           controller_.activeTableCell.set(std::nullopt);
           area_.grab_focus();
         }
-        return false;
+        return onMarkPress(*event);
       },
       false);
   connectClipboard();
@@ -483,6 +486,7 @@ bool RichEditorView::onKey(const KeyStroke& press) {
     insertSoftLineBreak();
     return true;
   }
+  if (onLineKey(press)) return true;
   const std::string command = richCommandFor(press);
   if (!command.empty()) {
     runFormatCommand(command);
@@ -516,6 +520,44 @@ bool RichEditorView::onKey(const KeyStroke& press) {
     return true;
   }
   return false;
+}
+
+bool RichEditorView::onLineKey(const KeyStroke& press) {
+  if (press.control || press.alt || press.meta || press.key.kind == KeyKind::up) return false;
+  richtext::DocumentController& document = controller_.documentController();
+  if (press.keyval == GDK_KEY_Tab || press.keyval == GDK_KEY_ISO_Left_Tab || press.keyval == GDK_KEY_KP_Tab) {
+    return indentListItem(document, press.shift || press.keyval == GDK_KEY_ISO_Left_Tab ? -1 : 1);
+  }
+  const bool enter = press.keyval == GDK_KEY_Return || press.keyval == GDK_KEY_KP_Enter;
+  if (!(enter && !press.shift) && press.keyval != GDK_KEY_space) return false;
+  Glib::RefPtr<Gtk::TextBuffer> buffer = area_.get_buffer();
+  if (buffer->get_has_selection()) return false;
+  Gtk::TextIter caret = buffer->get_insert()->get_iter();
+  Gtk::TextIter start = caret;
+  start.set_line_offset(0);
+  Gtk::TextIter end = caret;
+  if (!end.ends_line()) end.forward_to_line_end();
+  const RichCaretLine line{static_cast<std::size_t>(start.get_offset()), static_cast<std::size_t>(caret.get_offset()),
+                           static_cast<std::size_t>(end.get_offset())};
+  return enter ? endEmptyListItem(document, line) : applyLineStartMarker(document, line);
+}
+
+bool RichEditorView::onMarkPress(const GdkEventButton& event) {
+  if (options_.readOnly || event.type != GDK_BUTTON_PRESS || event.button != 1) return false;
+  int x = 0, y = 0;
+  area_.window_to_buffer_coords(Gtk::TEXT_WINDOW_WIDGET, static_cast<int>(event.x), static_cast<int>(event.y), x, y);
+  Gtk::TextIter line;
+  int lineTop = 0;
+  area_.get_line_at_y(line, y, lineTop);
+  const RichLineMarks marks = mirror_->marksOf(line);
+  if (marks.list != "checked" && marks.list != "unchecked") return false;
+  // The mark is painted left of the line's text: a press there, not on the text, ticks it.
+  Gdk::Rectangle first;
+  area_.get_iter_location(line, first);
+  if (x >= first.get_x() || x < first.get_x() - kMarkHitWidth) return false;
+  Gtk::TextIter lineEnd = line;
+  if (!lineEnd.ends_line()) lineEnd.forward_to_line_end();
+  return toggleChecked(controller_.documentController(), static_cast<std::size_t>(lineEnd.get_offset()));
 }
 
 void RichEditorView::onControllerChanged() {

@@ -116,6 +116,10 @@ class RichEditorView : public Gtk::Box {
   Gtk::Button* toolbarButton(char32_t glyph, const std::string& tooltip, std::function<void()> action);
   void placeTextArea(Gtk::Box& column, bool expand, bool large);
   bool onKey(const KeyStroke& press);
+  // Tab, Enter and space where a list item or a line start gives them their own meaning.
+  bool onLineKey(const KeyStroke& press);
+  // A press on a to-do line's mark ticks or unticks it.
+  bool onMarkPress(const GdkEventButton& event);
   void onControllerChanged();
   void reportChange();
   void countAndReport();

@@ -65,6 +65,30 @@ TEST(EditorHtmlImport, ExtrasMergeWithOrWithoutTheWrapper) {
   EXPECT_TRUE(mine.links.empty() && mine.fonts.empty());
 }
 
+TEST(EditorHtmlImport, ReadsTheCheckedStateOfToDoItemsInBothForms) {
+  using richtext::Delta;
+  const auto line = [](const char* list) { return richtext::Attributes{{"list", list}}; };
+  struct Case {
+    const char* html;
+    Delta expected;
+  };
+  const Case cases[] = {
+      // As the export writes it: the state is each item's own mark.
+      {"<ul><li style=\"list-style-type:&#39;\\2610&#39;;padding-left: 0.5em;\">todo</li>"
+       "<li style=\"list-style-type:&#39;\\2611&#39;;padding-left: 0.5em;\">done</li><li>plain</li></ul>",
+       Delta().insert("todo").insert("\n", line("unchecked")).insert("done").insert("\n", line("checked"))
+           .insert("plain").insert("\n", line("bullet"))},
+      // The mark written as the character itself.
+      {"<ul><li style=\"list-style-type: '\xE2\x98\x91'\">done</li></ul>",
+       Delta().insert("done").insert("\n", line("checked"))},
+      // Stored HTML of the older form: the state on the whole list.
+      {"<ul data-checked=\"true\"><li>done</li></ul><ul data-checked=\"false\"><li>todo</li></ul>",
+       Delta().insert("done").insert("\n", line("checked")).insert("todo").insert("\n", line("unchecked"))},
+      {"<ul data-checked=\"unchecked\"><li>todo</li></ul>", Delta().insert("todo").insert("\n", line("unchecked"))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(htmlToOps(std::string(c.html)).toJson().dump(), c.expected.toJson().dump()) << c.html;
+}
+
 TEST(EditorHtmlImport, DeepNestingIsReadAsItsText) {
   std::string deep;
   for (int i = 0; i < 20000; ++i) deep += "<div><b>";
