@@ -138,7 +138,8 @@ void makeActivatable(Gtk::Widget& widget, const std::string& name, AccessibleRol
         event->y >= widget.get_allocated_height()) {
       return false;
     }
-    widget.grab_focus();
+    // A control that leaves the keyboard where it was (a text's toolbar) does not take it.
+    if (widget.get_focus_on_click()) widget.grab_focus();
     runGuarded(*shared);
     return true;
   });

@@ -117,6 +117,8 @@ class Reader {
                    int listDepth) {
     const std::string& tag = element.tag();
     if (tag == "img") {
+      // A picture without an address would be a broken box, saved as such.
+      if (trim(element.attributeOr("src")).empty() && !element.attribute("data-src")) return;
       Attributes attributes = inlineAttributes;
       if (auto style = element.attribute("style")) attributes["style"] = *style;
       if (auto width = element.attribute("width")) attributes["width"] = *width;

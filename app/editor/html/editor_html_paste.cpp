@@ -1,5 +1,7 @@
 #include "app/editor/html/editor_html_paste.h"
 
+#include <glib.h>
+
 #include "app/editor/html/editor_html_style.h"
 #include "platform/richtext/richtext_regex.h"
 
@@ -67,6 +69,32 @@ std::string cleanOfficeHtml(const std::string& html) {
 std::string dropLocalImages(const std::string& html) {
   static const Pattern localImage("<img\\b[^>]*\\bsrc\\s*=\\s*[\"'](?:file:|blob:|data:)[^>]*>", Pattern::kCaseless);
   return localImage.replaceLiteral(html, "");
+}
+
+std::string pastedPageAddress(const std::string& html) {
+  static const Pattern sourceUrl("(?m)^SourceURL:[ \\t]*(\\S+)", Pattern::kCaseless);
+  static const Pattern base("<base\\b[^>]*\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')", Pattern::kCaseless);
+  RegexMatch match;
+  // The header lines stand before the markup.
+  const std::string head = html.substr(0, html.find('<'));
+  if (sourceUrl.find(head, match)) return match.group(1);
+  if (base.find(html, match)) return trimText(match.group(1).empty() ? match.group(2) : match.group(1));
+  return "";
+}
+
+std::string absolutePastedImages(const std::string& html, const std::string& page) {
+  static const Pattern source("(<img\\b[^>]*?\\bsrc\\s*=\\s*)(?:\"([^\"]*)\"|'([^']*)')", Pattern::kCaseless);
+  static const Pattern withScheme("^[a-z][a-z0-9+.-]*:", Pattern::kCaseless);
+  if (page.empty()) return html;
+  return source.replace(html, [&page](const RegexMatch& img) {
+    const std::string src = trimText(img.group(2).empty() ? img.group(3) : img.group(2));
+    if (src.empty() || withScheme.matches(src)) return img.group(0);
+    gchar* resolved = g_uri_resolve_relative(page.c_str(), src.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (resolved == nullptr) return img.group(0);
+    const std::string absolute = replaceAllText(resolved, "\"", "%22");
+    g_free(resolved);
+    return img.group(1) + "\"" + absolute + "\"";
+  });
 }
 
 richtext::Delta trimPastedLineEnd(const richtext::Delta& ops) {

@@ -12,6 +12,12 @@ namespace qv::editor {
 std::string cleanOfficeHtml(const std::string& html);
 // img tags whose src is file:, blob: or data: removed: local and inline pictures are never pasted.
 std::string dropLocalImages(const std::string& html);
+// The address of the page pasted HTML was copied from: its SourceURL header line or its base
+// element's href; empty when it has neither.
+std::string pastedPageAddress(const std::string& html);
+// img src values that are relative or start with "//" made absolute against page; without a page
+// they stay as they are, and the sanitiser leaves them out.
+std::string absolutePastedImages(const std::string& html, const std::string& page);
 // A pasted single plain line joins the line at the caret instead of adding a paragraph.
 richtext::Delta trimPastedLineEnd(const richtext::Delta& ops);
 

@@ -59,6 +59,7 @@ Gtk::Widget* dropDown(const std::string& caption, const std::string& tooltip,
                       Gtk::Label** shown) {
   auto* button = Gtk::make_managed<Gtk::MenuButton>();
   button->set_relief(Gtk::RELIEF_NONE);
+  button->set_focus_on_click(false);
   button->set_size_request(-1, kButtonSide);
   button->set_valign(Gtk::ALIGN_CENTER);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -90,6 +91,8 @@ class RichEditorToolbar::Toggle : public ui::RichTile {
     set_size_request(kButtonSide, kButtonSide);
     set_valign(Gtk::ALIGN_CENTER);
     set_tooltip_text(tooltip);
+    // The caret stays in the text the control acts on.
+    set_focus_on_click(false);
   }
   void follow() {
     const bool on = active_ && active_();

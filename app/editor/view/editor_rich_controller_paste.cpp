@@ -58,7 +58,10 @@ void RichEditorController::handlePaste(std::function<void(bool handled)> done) {
         if (html && !trimText(*html).empty()) {
           // Foreign HTML passes the sanitiser: no script, event attribute or "javascript:" link
           // enters a document from the clipboard.
-          const std::string cleaned = qv::html::sanitizeHtml(dropLocalImages(cleanOfficeHtml(*html)));
+          // Pictures of the page keep their address only when it can be made absolute.
+          const std::string page = pastedPageAddress(*html);
+          const std::string cleaned =
+              qv::html::sanitizeHtml(dropLocalImages(absolutePastedImages(cleanOfficeHtml(*html), page)));
           if (!qv::html::isBlankHtml(cleaned)) {
             pasteHtml(cleaned);
             return (*finish)(true);

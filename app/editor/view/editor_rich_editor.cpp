@@ -4,7 +4,10 @@
 
 #include <stdexcept>
 
+#include "app/ai/platform/cta/ai_cta_defaults.h"
 #include "app/editor/tools/editor_library_insert.h"
+#include "app/editor/view/editor_image_upload.h"
+#include "app/server/server_worker_handle.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "engine/toolkit/toolkit_debug_print.h"
@@ -63,6 +66,40 @@ void RichEditor::setOptions(RichEditorOptions options) {
         pickImagesFromLibrary(context, std::move(*server), title, std::move(done));
       }
     });
+  }
+  // Pictures dropped or pasted go to the library of the account the editor is shown in, read
+  // when they come: a dialog learns its account only once shown.
+  if (!options.uploadImage) {
+    options.uploadImage = [this, guard = WidgetGuard(*this)](PastedImage image,
+                                                        std::function<void(std::optional<std::string>)> done) {
+      session::AccountSession* session = guard.alive() ? accountAround(*this) : nullptr;
+      if (!session) return done(std::nullopt);
+      server::WorkerHandle* worker = &session->worker();
+      imageLibraryUploader(session->folders().tmpDir(), [worker](const server::WorkerRequest& request,
+                                                                  server::OutcomeCallback answer) {
+        worker->call(request, std::move(answer));
+      })(std::move(image), std::move(done));
+    };
+  }
+  if (!options.baseUrl) {
+    options.baseUrl = [this, guard = WidgetGuard(*this)]() -> std::string {
+      session::AccountSession* session = guard.alive() ? accountAround(*this) : nullptr;
+      return session ? session->latestAccount().baseUrl : std::string();
+    };
+  }
+  if (!options.loadContacts) {
+    options.loadContacts = [this, guard = WidgetGuard(*this)](std::function<void(ai::CtaDefaults)> done) {
+      session::AccountSession* session = guard.alive() ? accountAround(*this) : nullptr;
+      std::shared_ptr<const server::ApiClient> client;
+      if (session) {
+        try {
+          client = scopeAroundOrOpener(*this)->read(session::apiClientProvider);
+        } catch (const std::exception&) {
+        }
+      }
+      if (!client) return done({});
+      ai::loadCtaDefaults(*client, session->latestAccount().baseUrl, std::move(done));
+    };
   }
   options_ = options;
   const bool expand = options.expand;

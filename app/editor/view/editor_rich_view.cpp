@@ -325,6 +325,8 @@ Gtk::Button* RichEditorView::toolbarButton(char32_t glyph, const std::string& to
   Gtk::Button* button = ui::makeIconButton(glyph, kGlyphPx, tooltip);
   button->set_size_request(kButtonSide, kButtonSide);
   button->set_valign(Gtk::ALIGN_CENTER);
+  // The caret stays in the text; a dialog gives the keys back to it when it closes.
+  button->set_focus_on_click(false);
   button->signal_clicked().connect(std::move(action));
   return button;
 }

@@ -114,6 +114,33 @@ TEST_F(EditorPasteTest, NoScriptEventOrDangerousStyleSurvivesAPaste) {
   EXPECT_NE(html.find("safe"), std::string::npos) << html;
 }
 
+TEST_F(EditorPasteTest, AWebPicturesRelativeAddressIsMadeAbsoluteAgainstThePageOrLeftOut) {
+  // Each clipboard with the src its picture gets; none: no picture at all.
+  const std::string img = "<p>x<img src=\"/uploads/a.png\" alt=\"a\"></p>";
+  const std::string head = "<html><head><base href=\"https://news.example/story/today.html\"></head><body>";
+  const std::string cases[][2] = {
+      {"Version:0.9\r\nSourceURL:https://shop.example/p/1\r\n<html><body>" + img + "</body></html>",
+       "https://shop.example/uploads/a.png"},
+      {head + img + "</body></html>", "https://news.example/uploads/a.png"},
+      {head + "<p>x<img src=\"b.png\"></p></body></html>", "https://news.example/story/b.png"},
+      {head + "<p>x<img src=\"//cdn.example/c.png\"></p></body></html>", "https://cdn.example/c.png"},
+      {img, ""},
+      {"<p>x<img src=\"//cdn.example/c.png\"></p>", ""},
+  };
+  for (const auto& [clipboard, src] : cases) {
+    fillClipboard("text/html", clipboard);
+    RichEditorController controller;
+    paste(controller);
+    const std::string html = controller.toHtml();
+    if (src.empty()) {
+      EXPECT_EQ(html.find("<img"), std::string::npos) << clipboard << " gave " << html;
+    } else {
+      EXPECT_NE(html.find("src=\"" + src + "\""), std::string::npos) << clipboard << " gave " << html;
+    }
+    EXPECT_EQ(html.rfind("<p>x", 0), 0u) << html;
+  }
+}
+
 TEST_F(EditorPasteTest, OnePastedLineJoinsTheCurrentLineAndAHeadingKeepsItsLineEnd) {
   RichEditorController controller(std::string("<p>ab</p>"));
   controller.documentController().updateSelection(TextSelection::collapsed(1));

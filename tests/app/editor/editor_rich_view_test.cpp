@@ -163,6 +163,26 @@ TEST_F(RichEditorViewTest, ACaretMoveReportsNothingAndTypingReportsOnceAnIdle) {
   EXPECT_EQ(reported.size(), 3u);
 }
 
+TEST_F(RichEditorViewTest, AToolbarClickLeavesTheKeysAtTheCaretInTheText) {
+  struct Case {
+    const char* tool;
+    const char* html;
+  };
+  for (const Case& c : {Case{"Danh sách chấm", "<ul><li>axyb</li></ul>"}, Case{"Căn giữa", "<p style=\"text-align:center\">axyb</p>"}}) {
+    controller_.loadHtml("<p>ab</p>");
+    RichEditorView& view = openFull();
+    ASSERT_TRUE(test::click(view.textArea())) << c.tool;
+    select(1, 1);
+    Gtk::Widget* control = test::findByName(view.toolbarSlot(), c.tool);
+    ASSERT_NE(control, nullptr) << c.tool;
+    ASSERT_TRUE(test::click(*control)) << c.tool;
+    ASSERT_EQ(window().get_focus(), &view.textArea()) << c.tool;
+    ASSERT_TRUE(test::typeText(*window().get_focus(), "xy")) << c.tool;
+    EXPECT_EQ(controller_.toHtml(), c.html) << c.tool;
+    view_.reset();
+  }
+}
+
 TEST_F(RichEditorViewTest, ARuleAtALinesEndStandsOnALineOfItsOwn) {
   controller_.loadHtml("<p>chữ</p>");
   openFull();

@@ -4,6 +4,9 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <fstream>
+
+#include "app/editor/view/editor_image_upload.h"
 #include "app/editor/view/editor_rich_editor.h"
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
@@ -19,6 +22,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "tests/app/tasks/tasks_test_support.h"
+#include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::tasks {
 namespace {
@@ -388,6 +392,34 @@ TEST_F(CreateDialogsTest, TemplateModeDropsALateDetailAndListsThirtyTasks) {
   EXPECT_EQ(body.value("project_name", ""), "Ra mắt sản phẩm");
   EXPECT_TRUE(snackShows("Đã tạo dự án \"Ra mắt sản phẩm\" với 12 công việc từ mẫu"));
   EXPECT_EQ(scope().read(taskFilterProvider), TaskFilter::project("32"));
+}
+
+}  // namespace
+}  // namespace qv::tasks
+
+namespace qv::tasks {
+namespace {
+
+TEST_F(CreateDialogsTest, ADroppedPictureOfTheDescriptionGoesOnceToTheAccountsLibraryAndIsShown) {
+  CreateTaskForm& form = openTask("1");
+  const auto editors = mappedOfType<editor::RichEditor>(form);
+  ASSERT_EQ(editors.size(), 1u);
+  const qv::test::TempFolder folder{"qv-drop"};
+  const std::filesystem::path file = folder.path() / "so-do.png";
+  std::ofstream(file, std::ios::binary) << "PNG";
+  std::vector<bool> uploading;
+  // What the editor's drop target runs with the dropped paths.
+  editor::uploadDroppedImages(
+      editors[0]->controller(), {file.string()}, [&](bool on) { uploading.push_back(on); }, [] { return true; });
+  ASSERT_TRUE(qv::test::waitUntil([&] { return uploading.size() == 2; }, shell::test::kWaitGuardSeconds * 1000));
+  int uploads = 0;
+  for (const Json& request : fixture_.server.requests()) {
+    if (request.value("path", "") == "/api/v1/app/api-ai" && request.value("action", "") == "image_upload") ++uploads;
+  }
+  EXPECT_EQ(uploads, 1);
+  const std::string html = editors[0]->toHtml();
+  // The library's answer, on the account's server.
+  EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
 }
 
 }  // namespace
