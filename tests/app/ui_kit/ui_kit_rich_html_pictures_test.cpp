@@ -43,6 +43,7 @@ class RichHtmlPicturesTest : public test::UiTest {
     fs::create_directories(fixtures_.path() / "files");
     savePicture(fixtures_.path() / "files" / "chart.png", 160, 80, kRed);
     savePicture(fixtures_.path() / "files" / "wide.png", 1600, 200, kRed);
+    savePicture(fixtures_.path() / "files" / "slow.png", 60, 40, kRed);
     test::TestServer::Options options;
     options.fixtures = fixtures_.path().string();
     server_.emplace(options);
@@ -60,11 +61,23 @@ TEST_F(RichHtmlPicturesTest, APictureIsDrawnNamedByItsAltWhichStandsInWhenItFail
   const std::string html = "<p>Trước ảnh</p><p><img src=\"" + server_->url("files/chart.png") +
                            "\" alt=\"Biểu đồ doanh thu\"></p><p><img src=\"" + server_->url("files/wide.png") +
                            "\" alt=\"Ảnh rộng\"></p><p><img src=\"" + server_->url("files/none.png") +
-                           "\" alt=\"Ảnh không tải được\"></p>";
+                           "\" alt=\"Ảnh không tải được\"></p><p><img src=\"" + server_->url("files/slow.png") +
+                           "\" alt=\"Ảnh đến chậm\"></p>";
+  // The slow picture is answered well after the view is shown.
+  server_->script(Json::array({{{"path", "/files/slow.png"}, {"delayMs", 1500}}}));
   auto* view = Gtk::make_managed<RichHtmlView>(html);
   show(*view);
   RichHtmlBody* body = view->body();
   ASSERT_NE(body, nullptr);
+  HtmlPicture* slow = pictureNamed(*body, "Ảnh đến chậm");
+  ASSERT_NE(slow, nullptr);
+  // While it comes, its alt stands in; once there, the picture takes the alt's place.
+  ASSERT_EQ(slow->state(), HtmlPicture::State::loading);
+  EXPECT_TRUE(test::findByText(slow, "Ảnh đến chậm") && test::findByText(slow, "Ảnh đến chậm")->get_mapped());
+  ASSERT_TRUE(test::waitUntil([&] { return slow->state() == HtmlPicture::State::loaded; }, 20'000));
+  test::waitForIdle();
+  EXPECT_EQ(test::findByText(slow, "Ảnh đến chậm"), nullptr);
+  EXPECT_EQ(test::pixelAt(*slow, 20, 20), (std::array<int, 3>{0xD5, 0x57, 0x3A}));
   HtmlPicture* chart = pictureNamed(*body, "Biểu đồ doanh thu");
   HtmlPicture* wide = pictureNamed(*body, "Ảnh rộng");
   HtmlPicture* broken = pictureNamed(*body, "Ảnh không tải được");
