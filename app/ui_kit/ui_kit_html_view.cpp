@@ -1,16 +1,20 @@
 #include "app/ui_kit/ui_kit_html_view.h"
 
 #include <gtkmm/box.h>
+#include <glibmm/main.h>
 #include <gtkmm/grid.h>
+#include <gtkmm/textchildanchor.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -19,7 +23,10 @@
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_utf8_cut.h"
 #include "app/ui_kit/ui_kit_html_inline_style.h"
+#include "app/ui_kit/ui_kit_html_picture.h"
+#include "app/ui_kit/ui_kit_html_table.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_measured_labels.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -49,6 +56,7 @@ constexpr const char* kPieceBreakTag = "piece-break";
 constexpr std::size_t kLongWordChars = 64;
 constexpr std::size_t kShapingPieceChars = 16;
 constexpr const char* kShapingPieceTag = "shaping-piece";
+constexpr const char* kRelayoutTag = "picture-relayout";
 // A quote's bar and the gap between it and the text.
 constexpr int kQuoteBarWidth = 3;
 constexpr int kQuoteIndent = kQuoteBarWidth + 12;
@@ -102,8 +110,15 @@ class CellGrid : public Gtk::Grid {
 class Renderer {
  public:
   Renderer(Gtk::TextView& view, const RichEditorTheme& style,
-           std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, std::size_t textLimit)
-      : view_(view), buffer_(view.get_buffer()), style_(style), links_(links), left_(textLimit ? textLimit : SIZE_MAX) {
+           std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links, const LinkHandler& onLink,
+           std::vector<HtmlPicture*>& pictures, std::size_t textLimit)
+      : view_(view),
+        buffer_(view.get_buffer()),
+        style_(style),
+        links_(links),
+        onLink_(onLink),
+        pictures_(pictures),
+        left_(textLimit ? textLimit : SIZE_MAX) {
     const auto tagStyles = htmlViewTagStyles(style);
     // The font size (in points) the tag styles give a tag, or fallback pixels when they give none.
     const auto pointsOf = [&](const char* tag, double fallback) {
@@ -401,39 +416,45 @@ class Renderer {
   }
 
   // A real grid of cells in the text, so the columns line up whatever the font; header cells
-  // bold, every cell framed and padded as the tag styles say. Cells show their text (inline
-  // styles and links inside are dropped).
+  // bold, every cell framed and padded as the tag styles say, spanning the rows and columns it
+  // asks. A cell keeps its inline formats and links.
   void table(const HtmlNode& node) {
-    std::vector<std::vector<std::pair<std::string, bool>>> cells;
-    collectRows(node, cells);
+    const std::vector<PlacedCell> cells = placeTableCells(node);
     if (cells.empty()) return;
     newline();
     auto* grid = Gtk::make_managed<CellGrid>(style_.border);
     grid->set_margin_top(cellMargins_.tableY);
     grid->set_margin_bottom(cellMargins_.tableY);
-    int row = 0;
-    for (const auto& line : cells) {
-      int column = 0;
-      for (const auto& [text, isHeader] : line) {
-        if (left_ == 0) break;
-        const std::size_t length = core::utf8CutLength(text, left_);
-        left_ = length < text.size() ? 0 : left_ - length;
-        auto* label = makeColouredText(text.substr(0, length), style_.baseSize, isHeader ? 700 : 400, style_.text, false);
-        label->set_xalign(0);
-        label->set_line_wrap(true);
-        label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-        // A child of the text is given its minimum width: a cell asks for its text's width, up
-        // to kCellChars, and wraps past that.
-        const int chars = static_cast<int>(g_utf8_strlen(label->get_text().c_str(), -1));
-        label->set_width_chars(std::min(chars, kCellChars) + 1);  // one more for a bold header
-        label->set_max_width_chars(kCellChars);
-        label->set_margin_start(cellMargins_.cellX);
-        label->set_margin_end(cellMargins_.cellX);
-        label->set_margin_top(cellMargins_.cellY);
-        label->set_margin_bottom(cellMargins_.cellY);
-        grid->attach(*label, column++, row);
-      }
-      ++row;
+    for (const PlacedCell& cell : cells) {
+      if (left_ == 0) break;
+      auto* label = Gtk::make_managed<WrappingLabel>("");
+      label->set_markup(cellMarkup(*cell.node, left_));
+      label->set_xalign(0);
+      label->set_line_wrap(true);
+      label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+      // The font and colour by style, not by label attributes, which would cover the cell's own
+      // formats and its links' colour.
+      applyCss(*label, std::string("label { font-family: ") + kTextFontFamily + "; font-size: " +
+                           std::to_string(style_.baseSize) + "px; font-weight: " + (cell.header ? "700" : "400") +
+                           "; color: " + style_.text.css() + "; } label link { color: " + style_.accent.css() + "; }");
+      // Label links run the body's handler, never the toolkit's own opener.
+      label->signal_activate_link().connect(
+          [onLink = onLink_](const Glib::ustring& url) {
+            if (onLink && html::isOpenableLink(url)) onLink(url);
+            return true;
+          },
+          false);
+      // A child of the text is given its minimum width: a cell asks for its text's width, up
+      // to kCellChars, and wraps past that.
+      const int chars = static_cast<int>(g_utf8_strlen(label->get_text().c_str(), -1));
+      label->set_width_chars(std::min(chars, kCellChars) + 1);  // one more for a bold header
+      label->set_max_width_chars(kCellChars);
+      label->set_margin_start(cellMargins_.cellX);
+      label->set_margin_end(cellMargins_.cellX);
+      label->set_margin_top(cellMargins_.cellY);
+      label->set_margin_bottom(cellMargins_.cellY);
+      label->set_valign(Gtk::ALIGN_START);
+      grid->attach(*label, cell.column, cell.row, cell.columns, cell.rows);
     }
     auto anchor = buffer_->create_child_anchor(buffer_->end());
     view_.add_child_at_anchor(*grid, anchor);
@@ -442,50 +463,54 @@ class Renderer {
     insert("\n");
   }
 
-  // The rows of a table (inside its head and body), each a list of (text, header cell).
-  static void collectRows(const HtmlNode& node, std::vector<std::vector<std::pair<std::string, bool>>>& rows) {
-    for (const HtmlNode& child : node.children) {
-      if (child.isText()) continue;
-      if (child.tag != "tr") {
-        collectRows(child, rows);
-        continue;
-      }
-      std::vector<std::pair<std::string, bool>> line;
-      for (const HtmlNode& cell : child.children) {
-        if (cell.isText()) continue;
-        std::string text;
-        flatText(cell, text);
-        line.emplace_back(collapsedSpaces(text), cell.tag == "th");
-      }
-      if (!line.empty()) rows.push_back(std::move(line));
-    }
+  // A picture where the element stands in the text, sized by its own width and height.
+  void picture(const HtmlNode& node) {
+    const auto pixels = [&](const char* name) -> std::optional<int> {
+      const std::string& value = node.attribute(name);
+      char* end = nullptr;
+      const double length = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || (*end != '\0' && std::string_view(end) != "px") || length <= 0) return std::nullopt;
+      return static_cast<int>(std::lround(length));
+    };
+    auto* shown = Gtk::make_managed<HtmlPicture>(node.attribute("src"), node.attribute("alt"), pixels("width"),
+                                                 pixels("height"), style_);
+    const Glib::RefPtr<Gtk::TextChildAnchor> anchor = buffer_->create_child_anchor(buffer_->end());
+    view_.add_child_at_anchor(*shown, anchor);
+    shown->show_all();
+    pictures_.push_back(shown);
+    atLineStart_ = false;
+    relayoutOnResize(*shown, anchor);
   }
 
-  static void flatText(const HtmlNode& node, std::string& out) {
-    for (const HtmlNode& child : node.children) {
-      if (child.isText()) {
-        out += child.text;
-      } else if (child.tag == "br") {
-        out += ' ';
-      } else {
-        flatText(child, out);
-      }
+  // The view does not lay a line out again when a widget at its anchor changes size (a picture
+  // that arrived, or was narrowed to the text): a tag that may change sizes, laid on the anchor
+  // and taken off at once, makes it.
+  void relayoutOnResize(Gtk::Widget& widget, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor) {
+    Glib::RefPtr<Gtk::TextTag> relayout = buffer_->get_tag_table()->lookup(kRelayoutTag);
+    if (!relayout) {
+      relayout = Gtk::TextTag::create(kRelayoutTag);
+      relayout->property_rise() = 0;
+      buffer_->get_tag_table()->add(relayout);
     }
-  }
-
-  static std::string collapsedSpaces(const std::string& raw) {
-    std::string out;
-    bool space = false;
-    for (char c : raw) {
-      if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f') {
-        space = !out.empty();
-        continue;
-      }
-      if (space) out.push_back(' ');
-      space = false;
-      out.push_back(c);
-    }
-    return out;
+    auto shownHeight = std::make_shared<int>(-1);
+    Gtk::TextView& view = view_;
+    widget.signal_size_allocate().connect(sigc::track_obj(
+        [&view, &widget, anchor, relayout, shownHeight](Gtk::Allocation& allocation) {
+          if (anchor->get_deleted() || *shownHeight == allocation.get_height()) return;
+          *shownHeight = allocation.get_height();
+          // Not while the view hands out sizes: on the next turn.
+          Glib::signal_idle().connect_once(sigc::track_obj(
+              [&view, anchor, relayout] {
+                if (anchor->get_deleted()) return;
+                const Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
+                Gtk::TextIter from = buffer->get_iter_at_child_anchor(anchor), to = from;
+                to.forward_char();
+                buffer->apply_tag(relayout, from, to);
+                buffer->remove_tag(relayout, from, to);
+              },
+              widget));
+        },
+        widget));
   }
 
   void block(const char* tagName, const HtmlNode& node) {
@@ -528,23 +553,12 @@ class Renderer {
     const std::string& tag = node.tag;
     if (tag == "br") {
       insert("\n");
-    } else if (tag == "b" || tag == "strong") {
-      with("b", node);
-    } else if (tag == "i" || tag == "em") {
-      with("i", node);
-    } else if (tag == "u" || tag == "mark") {
-      with("u", node);
-    } else if (tag == "s" || tag == "del" || tag == "strike") {
-      with("s", node);
-    } else if (tag == "code" || tag == "kbd") {
-      with(pre_ > 0 ? "pre" : "code", node);
-    } else if (tag == "sup" || tag == "sub") {
-      with(tag.c_str(), node);
+    } else if (const char* format = inlineFormatOf(tag)) {
+      with(pre_ > 0 && std::string_view(format) == "code" ? "pre" : format, node);
     } else if (tag == "a") {
       link(node);
     } else if (tag == "img") {
-      const std::string& alt = node.attribute("alt");
-      if (!alt.empty()) insert("[" + alt + "]");
+      picture(node);
     } else if (tag == "input") {
       insert(hasAttribute(node, "checked") ? "☑ " : "☐ ");
     } else if (tag[0] == 'h' && tag.size() == 2 && tag[1] >= '1' && tag[1] <= '6') {
@@ -593,6 +607,8 @@ class Renderer {
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
   const RichEditorTheme& style_;
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string>& links_;
+  const LinkHandler& onLink_;
+  std::vector<HtmlPicture*>& pictures_;
   std::vector<Glib::RefPtr<Gtk::TextTag>> active_;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> styleTags_;
   struct CellMargins {
@@ -640,6 +656,8 @@ void RichHtmlBody::get_preferred_width_vfunc(int& minimum, int& natural) const {
   const int margins = get_left_margin() + get_right_margin();
   int least = margins;
   for (const Gtk::Widget* child : get_children()) {
+    // Pictures follow the width they are given.
+    if (dynamic_cast<const HtmlPicture*>(child)) continue;
     int childMinimum = 0, childNatural = 0;
     child->get_preferred_width(childMinimum, childNatural);
     least = std::max(least, childMinimum + margins);
@@ -675,7 +693,7 @@ void RichHtmlBody::setLineHeight(const RichEditorTheme& theme) {
 
 void RichHtmlBody::render(const std::string& html, std::size_t textLimit) {
   try {
-    Renderer(*this, theme_, links_, textLimit).render(html::parseSafeHtml(html));
+    Renderer(*this, theme_, links_, onLink_, pictures_, textLimit).render(html::parseSafeHtml(html));
     return;
   } catch (const std::exception& error) {
     g_warning("[html] the HTML could not be drawn, its text is shown: %s", error.what());
@@ -688,6 +706,7 @@ void RichHtmlBody::render(const std::string& html, std::size_t textLimit) {
 void RichHtmlBody::showPlainText(const std::string& html, std::size_t textLimit) {
   plainFallback_ = true;
   links_.clear();
+  pictures_.clear();
   auto buffer = Gtk::TextBuffer::create();
   set_buffer(buffer);
   auto base = buffer->create_tag("base");
@@ -764,6 +783,12 @@ bool RichHtmlBody::on_button_release_event(GdkEventButton* event) {
   Gtk::TextIter at;
   get_iter_at_location(at, x, y);
   return activateAt(at) || handled;
+}
+
+void RichHtmlBody::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::TextView::on_size_allocate(allocation);
+  const int room = allocation.get_width() - get_left_margin() - get_right_margin() - 2 * static_cast<int>(get_border_width());
+  for (HtmlPicture* picture : pictures_) picture->setAvailableWidth(room);
 }
 
 bool RichHtmlBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -1,9 +1,9 @@
 // The read-only HTML view: sanitised HTML (platform/html) drawn into a text view with tags of our
 // own for headings, paragraphs, emphasis, code, lists, links, tables (a grid of cells), quotes and
-// footnotes, and the colours, weights, sizes and alignment that the sanitiser keeps of inline
-// styles. On a dark background the colours that would be unreadable are dropped first. Nothing in
-// the HTML runs; a tapped link reaches the handler only when it is an http, https, mailto or tel
-// address.
+// footnotes, pictures fetched from the web, and the colours, weights, sizes and alignment that the
+// sanitiser keeps of inline styles. On a dark background the colours that would be unreadable are
+// dropped first. Nothing in the HTML runs; a tapped link reaches the handler only when it is an
+// http, https, mailto or tel address.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -14,10 +14,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 
 namespace qv::ui {
+
+class HtmlPicture;
 
 using LinkHandler = std::function<void(const std::string& url)>;
 
@@ -51,6 +54,7 @@ class RichHtmlBody : public Gtk::TextView {
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
@@ -66,6 +70,7 @@ class RichHtmlBody : public Gtk::TextView {
   RichEditorTheme theme_;
   LinkHandler onLink_;
   std::map<Glib::RefPtr<Gtk::TextTag>, std::string> links_;
+  std::vector<HtmlPicture*> pictures_;  // owned by the view, as children of the text
   bool plainFallback_ = false;
   bool selectable_ = false;
 };
