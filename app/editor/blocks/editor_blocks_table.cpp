@@ -412,9 +412,8 @@ void RichTableEmbedView::buildToolbar() {
       if (!alive.expired()) action();
     };
   };
-  // Each gives the row and grid column the edited cell has once the change is made.
-  const auto structural = [this, act](std::function<void(RichTable&)> change, int row, int column) {
-    return act([this, change, row, column] { runStructural(change, row, column); });
+  const auto structural = [this, act](std::function<void(RichTable&)> change) {
+    return act([this, change] { runOperation([change](RichTable& t, const TableCellFocus&) { change(t); }, false); });
   };
 
   auto* strip = Gtk::make_managed<ui::WrapRow>(0, 2);
@@ -428,21 +427,21 @@ void RichTableEmbedView::buildToolbar() {
                         std::optional<ui::AppColor> colour = std::nullopt) {
     strip->add(*Gtk::make_managed<TableTool>(icon, text, theme_, std::move(action), on, colour));
   };
-  tool(RichIcon::rowAbove, translateText("Thêm hàng phía trên"), structural([r](RichTable& t) { insertTableRow(t, r, r); }, r + 1, c));
-  tool(RichIcon::rowBelow, translateText("Thêm hàng phía dưới"), structural([r](RichTable& t) { insertTableRow(t, r + 1, r); }, r, c));
-  tool(RichIcon::colLeft, translateText("Thêm cột bên trái"), structural([c](RichTable& t) { insertTableColumn(t, c); }, r, c + 1));
-  tool(RichIcon::colRight, translateText("Thêm cột bên phải"), structural([c, s](RichTable& t) { insertTableColumn(t, c + s); }, r, c));
+  tool(RichIcon::rowAbove, translateText("Thêm hàng phía trên"), structural([r](RichTable& t) { insertTableRow(t, r, r); }));
+  tool(RichIcon::rowBelow, translateText("Thêm hàng phía dưới"), structural([r](RichTable& t) { insertTableRow(t, r + 1, r); }));
+  tool(RichIcon::colLeft, translateText("Thêm cột bên trái"), structural([c](RichTable& t) { insertTableColumn(t, c); }));
+  tool(RichIcon::colRight, translateText("Thêm cột bên phải"), structural([c, s](RichTable& t) { insertTableColumn(t, c + s); }));
   strip->add(*divider(theme_));
   tool(RichIcon::deleteRow, translateText("Xoá hàng"),
-       table_.rows.size() >= 2 ? structural([r](RichTable& t) { deleteTableRow(t, r); }, r, c) : std::function<void()>());
+       table_.rows.size() >= 2 ? structural([r](RichTable& t) { deleteTableRow(t, r); }) : std::function<void()>());
   tool(RichIcon::deleteCol, translateText("Xoá cột"),
-       table_.columnCount() > 1 ? structural([c](RichTable& t) { deleteTableColumn(t, c); }, r, c) : std::function<void()>());
+       table_.columnCount() > 1 ? structural([c](RichTable& t) { deleteTableColumn(t, c); }) : std::function<void()>());
   strip->add(*divider(theme_));
   const bool last = i + 1 >= static_cast<int>(table_.rows[static_cast<std::size_t>(r)].cells.size());
   tool(RichIcon::mergeCells, translateText("Gộp với ô bên phải"),
-       last ? std::function<void()>() : structural([r, i](RichTable& t) { mergeTableCellRight(t, r, i); }, r, c));
+       last ? std::function<void()>() : structural([r, i](RichTable& t) { mergeTableCellRight(t, r, i); }));
   tool(RichIcon::splitCell, translateText("Tách ô đã gộp"),
-       s > 1 ? structural([r, i](RichTable& t) { splitTableCell(t, r, i); }, r, c) : std::function<void()>());
+       s > 1 ? structural([r, i](RichTable& t) { splitTableCell(t, r, i); }) : std::function<void()>());
   strip->add(*divider(theme_));
   const std::string align = cell.style.get("text-align").value_or("left");
   tool(RichIcon::alignLeft, translateText("Căn trái ô"), act([this] { setActiveAlignment("left"); }), align == "left");
@@ -559,44 +558,6 @@ void RichTableEmbedView::runOperation(const std::function<void(RichTable&, const
   buildGrid();
   shownActive_ = activeCell();
   buildToolbar();
-  // Last: the document's change may replace this view by a new one.
-  storeTable(controller_, table_);
-}
-
-void RichTableEmbedView::runStructural(const std::function<void(RichTable&)>& change, int row, int column) {
-  const std::optional<TableCellFocus> active = activeCell();
-  if (!active) return;
-  const std::size_t caret =
-      active->document && active->document->selection().valid()
-          ? static_cast<std::size_t>(active->document->selection().extent)
-          : 0;
-  change(table_);
-  forgetTableCellControllers(table_.id);
-  std::optional<TableCellFocus> next;
-  const auto grid = table_.grid();
-  if (!grid.empty()) {
-    const std::size_t r = static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(grid.size()) - 1));
-    const RichTableSlot* found = nullptr;
-    for (const RichTableSlot& slot : grid[r]) {
-      if (slot.covered) continue;
-      // The cell covering the column, else the last one before it.
-      if (slot.column <= column || found == nullptr) found = &slot;
-    }
-    if (found != nullptr) {
-      const int index = found->cell;
-      richtext::DocumentController& document = cellController(static_cast<int>(r), index)->documentController();
-      document.updateSelection(richtext::TextSelection::collapsed(std::min(caret, document.length() - 1)));
-      next = TableCellFocus{table_.id, static_cast<int>(r), index, &document};
-    }
-  }
-  controller_.activeTableCell.set(next);
-  buildGrid();
-  shownActive_ = activeCell();
-  buildToolbar();
-  // The keys stay in the table: the edited cell takes them again (a view built anew does so itself).
-  if (next) {
-    if (Gtk::Widget* editor = cellEditor(next->row, next->cell)) editor->grab_focus();
-  }
   // Last: the document's change may replace this view by a new one.
   storeTable(controller_, table_);
 }

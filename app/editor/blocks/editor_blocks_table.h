@@ -41,9 +41,6 @@ class RichTableEmbedView : public Gtk::Box {
   // A tool's operation on the model at the active cell, then the table stored and drawn again;
   // the cell stays active only with keepActive. Nothing without an active cell.
   void runOperation(const std::function<void(RichTable&, const TableCellFocus&)>& operation, bool keepActive);
-  // A structural tool's change at the active cell; the keys and caret then go to the cell found at
-  // the row and grid column given for the changed table (the nearest one that exists).
-  void runStructural(const std::function<void(RichTable&)>& change, int row, int column);
   void setActiveAlignment(const std::string& align);
   void setActiveColour(const std::optional<std::string>& colour);
   void deleteThisTable();

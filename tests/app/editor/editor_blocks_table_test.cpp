@@ -101,7 +101,7 @@ TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
   EXPECT_NE(table()->toolbarFrame().get_child(), nullptr);
 }
 
-TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesKeepItEdited) {
+TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheEditing) {
   open(1, 2);
   ASSERT_TRUE(test::click(*table()->cellEditor(0, 1)));
   struct Case {
@@ -116,12 +116,11 @@ TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesKeepItE
   }
   ASSERT_TRUE(test::click(*tool("Thêm cột bên phải")));
   test::waitForIdle();
-  ASSERT_TRUE(controller_.activeTableCell.value().has_value());
-  EXPECT_EQ(controller_.activeTableCell.value()->cell, 1);
+  EXPECT_FALSE(controller_.activeTableCell.value().has_value());
   const auto stored = richTableFromJsonText(embedData());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->columnCount(), 3) << "structural tools rewrite the embed";
-  EXPECT_NE(table()->toolbarFrame().get_child(), nullptr);
+  EXPECT_EQ(table()->toolbarFrame().get_child(), nullptr);
 
   ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
   ASSERT_NE(tool("Bỏ viền bảng"), nullptr) << "a new table is bordered";
@@ -129,37 +128,6 @@ TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesKeepItE
   test::waitForIdle();
   EXPECT_TRUE(controller_.activeTableCell.value().has_value()) << "the border toggle keeps the cell";
   EXPECT_FALSE(tableIsBordered(*richTableFromJsonText(embedData())));
-}
-
-TEST_F(RichTableViewTest, AfterARowOrColumnToolTheTypedKeysGoOnInTheEditedCell) {
-  open(1, 2);
-  ASSERT_TRUE(test::click(*table()->cellEditor(0, 1)));
-  ASSERT_TRUE(test::typeText(*table()->cellEditor(0, 1), "ab"));
-  struct Case {
-    const char* tool;
-    const char* typed;
-    int row, cell;
-  };
-  // The new column on the left moves the edited cell one to the right.
-  for (const Case& c : {Case{"Thêm hàng phía dưới", "x", 0, 1}, Case{"Thêm hàng phía trên", "y", 1, 1},
-                        Case{"Thêm cột bên trái", "z", 1, 2}}) {
-    Gtk::Widget* found = tool(c.tool);
-    ASSERT_NE(found, nullptr) << c.tool;
-    ASSERT_TRUE(test::click(*found)) << c.tool;
-    test::waitForIdle();
-    Gtk::Widget* focused = window().get_focus();
-    ASSERT_NE(focused, nullptr) << c.tool;
-    EXPECT_EQ(focused, table()->cellEditor(c.row, c.cell)) << c.tool;
-    ASSERT_TRUE(test::typeText(*focused, c.typed)) << c.tool;
-    ASSERT_TRUE(controller_.activeTableCell.value().has_value()) << c.tool;
-    EXPECT_EQ(controller_.activeTableCell.value()->row, c.row) << c.tool;
-    EXPECT_EQ(controller_.activeTableCell.value()->cell, c.cell) << c.tool;
-  }
-  EXPECT_NE(controller_.toHtml().find("abxyz"), std::string::npos) << controller_.toHtml();
-  const auto stored = richTableFromJsonText(embedData());
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(stored->rows.size(), 3u);
-  EXPECT_EQ(stored->columnCount(), 3);
 }
 
 TEST_F(RichTableViewTest, DeletingTheTableThenUndoingShowsTheTypedText) {
