@@ -207,7 +207,7 @@ std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme
                       [theme, &controller](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
                         return Gtk::make_managed<GalleryBlockView>(
                             RichGallery::parse(node.embed.data).value_or(RichGallery{}), theme, controller, readOnly,
-                            node.offset);
+                            node.locate);
                       },
                       [](const richtext::Embed&) { return translateText("[bộ ảnh]"); }});
   builders.push_back({kRichHrEmbed, [theme](const RichEmbedNode&, bool) { return ruleView(theme); },
@@ -215,7 +215,7 @@ std::vector<RichEmbedBuilder> richEmbedBuilders(const ui::RichEditorTheme& theme
   builders.push_back({kRichRawEmbed,
                       [theme, &controller, host](const RichEmbedNode& node, bool readOnly) -> Gtk::Widget* {
                         return Gtk::make_managed<RawBlockView>(node.embed.data, theme, controller, host, readOnly,
-                                                               node.offset);
+                                                               node.locate);
                       },
                       [](const richtext::Embed& embed) { return rawPlainText(embed.data); }});
   builders.push_back({kRichTableEmbed,

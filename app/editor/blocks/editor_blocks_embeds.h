@@ -20,11 +20,18 @@
 namespace qv::editor {
 
 // An embed where it stands: its attributes, those of its line, and its document offset.
+// Where an embed sits now, or nothing once it is gone: text before it moves it.
+using RichEmbedLocator = std::function<std::optional<std::size_t>()>;
+inline std::optional<std::size_t> locateEmbed(const RichEmbedLocator& locate) {
+  return locate ? locate() : std::nullopt;
+}
+
 struct RichEmbedNode {
   richtext::Embed embed;
   richtext::Attributes attributes;
   richtext::Attributes line;
   std::size_t offset = 0;
+  RichEmbedLocator locate;
 };
 
 struct RichEmbedBuilder {

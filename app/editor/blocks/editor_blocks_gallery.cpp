@@ -207,13 +207,13 @@ void updateGalleryEmbed(RichEditorController& controller, std::size_t offset, co
 }
 
 GalleryBlockView::GalleryBlockView(RichGallery gallery, const ui::RichEditorTheme& theme,
-                                   RichEditorController& controller, bool readOnly, std::size_t offset)
+                                   RichEditorController& controller, bool readOnly, RichEmbedLocator locate)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
       gallery_(std::move(gallery)),
       theme_(theme),
       controller_(controller),
       readOnly_(readOnly),
-      offset_(offset) {
+      locate_(std::move(locate)) {
   set_name("rich-gallery");
   controller_.addEmbedContext(this);
   region_ = Gtk::make_managed<ui::HoverRegion>(translateText("Sửa bộ ảnh"), AccessibleRole::pushButton, [this] {
@@ -235,7 +235,9 @@ GalleryBlockView::GalleryBlockView(RichGallery gallery, const ui::RichEditorThem
   stage->add(*row);
   const PictureTools tools = addPictureTools(
       *stage, translateText("Sửa bộ ảnh"), [this] { editGalleryBlock(); },
-      [&controller = controller_, offset = offset_] { updateGalleryEmbed(controller, offset, RichGallery{}); });
+      [&controller = controller_, locate = locate_] {
+        if (const auto offset = locateEmbed(locate)) updateGalleryEmbed(controller, *offset, RichGallery{});
+      });
   badge_ = tools.badge;
   badge_->set_visible(!readOnly_ && showsMissingAlt());
   pills_ = tools.pills;
@@ -266,10 +268,11 @@ void GalleryBlockView::refresh() { pills_->set_visible(!readOnly_ && region_->ho
 void GalleryBlockView::editGalleryBlock() {
   if (readOnly_) return;
   RichEditorController& controller = controller_;
-  const std::size_t offset = offset_;
+  const RichEmbedLocator locate = locate_;
   new GalleryDialog(dynamic_cast<Gtk::Window*>(get_toplevel()), gallery_, theme_, controller_.pictureAccess,
-                    [&controller, offset](std::optional<RichGallery> answer) {
-                      if (answer) updateGalleryEmbed(controller, offset, *answer);
+                    [&controller, locate](std::optional<RichGallery> answer) {
+                      const auto offset = locateEmbed(locate);
+                      if (answer && offset) updateGalleryEmbed(controller, *offset, *answer);
                     });
 }
 

@@ -29,7 +29,7 @@ RichGallery galleryWithAlts(const RichGallery& gallery, const std::vector<std::s
 class GalleryBlockView : public Gtk::Box {
  public:
   GalleryBlockView(RichGallery gallery, const ui::RichEditorTheme& theme, RichEditorController& controller,
-                   bool readOnly, std::size_t offset);
+                   bool readOnly, RichEmbedLocator locate);
   ~GalleryBlockView() override;
   void editGalleryBlock();
   bool showsMissingAlt() const;
@@ -40,7 +40,7 @@ class GalleryBlockView : public Gtk::Box {
   ui::RichEditorTheme theme_;
   RichEditorController& controller_;
   bool readOnly_;
-  std::size_t offset_;
+  RichEmbedLocator locate_;
   ui::HoverRegion* region_ = nullptr;
   Gtk::Widget* badge_ = nullptr;
   Gtk::Widget* pills_ = nullptr;

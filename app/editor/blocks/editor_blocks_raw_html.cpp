@@ -138,14 +138,14 @@ void updateRawEmbed(RichEditorController& controller, std::size_t offset, const 
 }
 
 RawBlockView::RawBlockView(std::string html, const ui::RichEditorTheme& theme, RichEditorController& controller,
-                           RichBlockHost host, bool readOnly, std::size_t offset)
+                           RichBlockHost host, bool readOnly, RichEmbedLocator locate)
     : HoverRegion(translateText("Sửa HTML"), AccessibleRole::pushButton, [this] { tap(); }),
       html_(std::move(html)),
       theme_(theme),
       controller_(controller),
       host_(std::move(host)),
       readOnly_(readOnly),
-      offset_(offset),
+      locate_(std::move(locate)),
       kind_(rawBlockKind(html_)) {
   set_name("rich-raw");
   controller_.addEmbedContext(this);
@@ -261,16 +261,16 @@ Gtk::Widget* RawBlockView::preview() {
 void RawBlockView::editRawBlockHtml() {
   if (readOnly_) return;
   RichEditorController& controller = controller_;
-  const std::size_t offset = offset_;
+  const RichEmbedLocator locate = locate_;
   const std::string current = html_;
   HtmlSourceDialogOptions options;
   options.title = translateText("Sửa khối HTML");
   options.subtitle = translateText("Để trống rồi «Áp dụng» để xoá khối.");
   options.accent = theme_.accent;
   showHtmlSourceDialog(dynamic_cast<Gtk::Window*>(get_toplevel()), current, options,
-                       [&controller, offset, current](std::optional<std::string> answer) {
+                       [&controller, locate, current](std::optional<std::string> answer) {
                          if (!answer || core::trimmedText(*answer) == core::trimmedText(current)) return;
-                         updateRawEmbed(controller, offset, *answer);
+                         if (const auto offset = locateEmbed(locate)) updateRawEmbed(controller, *offset, *answer);
                        });
 }
 
@@ -297,29 +297,31 @@ Gtk::Widget* RawBlockView::ctaCard(const CtaBlock& block) {
 }
 
 // The dialogs answer after the card may be gone (the document changed under them): they act on
-// the controller at the offset taken when the edit began, which updateRawEmbed checks.
+// the controller at the block's offset when they answer, nothing once the block is gone.
 void RawBlockView::editRawBlockWidget() {
   if (readOnly_) return;
   RichEditorController& controller = controller_;
-  const std::size_t offset = offset_;
+  const RichEmbedLocator locate = locate_;
   const std::string current = html_;
   if (kind_ == RichRawKind::wcVideo) {
     const std::function<std::string()> baseUrl = host_.baseUrl;
     showVideoDialog(*this, host_.pickImages, theme_, videoBlockFromHtml(current),
                     host_.titleHint ? host_.titleHint() : "",
-                    [&controller, offset, current, baseUrl](std::optional<VideoDialogResult> result) {
+                    [&controller, locate, current, baseUrl](std::optional<VideoDialogResult> result) {
                       if (!result) return;
                       const std::string html =
                           result->block ? replaceVideoAnchor(current, videoBlockHtml(*result->block, baseUrl ? baseUrl() : ""))
                                         : std::string();
-                      if (result->block || result->removed) updateRawEmbed(controller, offset, html);
+                      const auto offset = locateEmbed(locate);
+                      if (offset && (result->block || result->removed)) updateRawEmbed(controller, *offset, html);
                     });
   } else if (kind_ == RichRawKind::wcCta) {
     showCtaDialog(*this, host_.loadContacts, theme_, ctaBlockFromHtml(current),
-                  [&controller, offset](std::optional<CtaDialogResult> result) {
+                  [&controller, locate](std::optional<CtaDialogResult> result) {
                     if (!result) return;
-                    if (result->block || result->removed) {
-                      updateRawEmbed(controller, offset, result->block ? ctaBlockHtml(*result->block) : "");
+                    const auto offset = locateEmbed(locate);
+                    if (offset && (result->block || result->removed)) {
+                      updateRawEmbed(controller, *offset, result->block ? ctaBlockHtml(*result->block) : "");
                     }
                   });
   } else {

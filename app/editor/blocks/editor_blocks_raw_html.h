@@ -32,7 +32,7 @@ void updateRawEmbed(RichEditorController& controller, std::size_t offset, const 
 class RawBlockView : public ui::HoverRegion {
  public:
   RawBlockView(std::string html, const ui::RichEditorTheme& theme, RichEditorController& controller,
-               RichBlockHost host, bool readOnly, std::size_t offset);
+               RichBlockHost host, bool readOnly, RichEmbedLocator locate);
   ~RawBlockView() override;
   RichRawKind kind() const { return kind_; }
   void editRawBlockHtml();
@@ -53,7 +53,7 @@ class RawBlockView : public ui::HoverRegion {
   RichEditorController& controller_;
   RichBlockHost host_;
   bool readOnly_;
-  std::size_t offset_;
+  RichEmbedLocator locate_;
   RichRawKind kind_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include <sigc++/adaptors/track_obj.h>
 
@@ -234,6 +235,7 @@ void RichBufferMirror::render() {
   for (sigc::connection& connection : connections_) connection.disconnect();
   connections_.clear();
   buffer_ = Gtk::TextBuffer::create(buffer_->get_tag_table());
+  ++*bufferGeneration_;
   std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>> children;
   insertContent(children);
   endSpaceLine_.reset();
@@ -246,6 +248,48 @@ void RichBufferMirror::render() {
   connectBuffer();
   shownRevision_ = document_.revision();
   syncing_ = false;
+}
+
+Gtk::Widget* RichBufferMirror::buildEmbed(const Op& op, std::size_t offset,
+                                          const Glib::RefPtr<Gtk::TextChildAnchor>& anchor) {
+  if (!embeds_ || !op.isEmbedInsert()) return nullptr;
+  std::weak_ptr<std::uint64_t> generation = bufferGeneration_;
+  GtkTextBuffer* buffer = buffer_->gobj();
+  auto locate = [generation, made = *bufferGeneration_, buffer, anchor]() -> std::optional<std::size_t> {
+    const std::shared_ptr<std::uint64_t> shown = generation.lock();
+    if (!shown || *shown != made || anchor->get_deleted()) return std::nullopt;
+    GtkTextIter iter;
+    gtk_text_buffer_get_iter_at_child_anchor(buffer, &iter, anchor->gobj());
+    return static_cast<std::size_t>(gtk_text_iter_get_offset(&iter));
+  };
+  return embeds_(*op.embed, op.attributes, offset, std::move(locate));
+}
+
+void RichBufferMirror::rebuildEmbeds(std::size_t from, std::size_t to) {
+  // The embeds inside the range, and those on a line whose line end it formats.
+  const int count = buffer_->get_char_count();
+  std::set<int> offsets;
+  const auto addLineBefore = [&](int lineEnd) {
+    Gtk::TextIter start = buffer_->get_iter_at_offset(lineEnd);
+    start.set_line_offset(0);
+    for (int at = start.get_offset(); at < lineEnd; ++at) offsets.insert(at);
+  };
+  for (int at = static_cast<int>(from); at < static_cast<int>(to) && at <= count; ++at) {
+    if (at == count || buffer_->get_iter_at_offset(at).ends_line()) addLineBefore(at);
+    else offsets.insert(at);
+  }
+  for (const int at : offsets) {
+    Gtk::TextIter iter = buffer_->get_iter_at_offset(at);
+    if (!iter.get_child_anchor()) continue;
+    const std::size_t offset = static_cast<std::size_t>(at);
+    const Delta slice = document_.document().slice(offset, offset + 1);
+    if (slice.ops().empty() || !slice.ops().front().isEmbedInsert()) continue;
+    Gtk::TextIter next = iter;
+    next.forward_char();
+    buffer_->erase(iter, next);
+    auto anchor = buffer_->create_child_anchor(buffer_->get_iter_at_offset(at));
+    if (Gtk::Widget* widget = buildEmbed(slice.ops().front(), offset, anchor)) showEmbed(*widget, anchor);
+  }
 }
 
 void RichBufferMirror::showEmbed(Gtk::Widget& widget, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor) {
@@ -299,18 +343,21 @@ bool RichBufferMirror::showChange(const Delta& change) {
     dirtyFrom = std::min(dirtyFrom, from);
     dirtyTo = std::max(dirtyTo, to);
   };
+  // Embeds whose own or line attributes changed: their widgets show what they were built with.
+  std::vector<std::pair<std::size_t, std::size_t>> reformatted;
   for (const Op& op : change.ops()) {
     if (op.kind == Op::Kind::retain) {
-      if (!op.attributes.empty()) touch(offset, offset + op.length());
+      if (!op.attributes.empty()) {
+        touch(offset, offset + op.length());
+        reformatted.emplace_back(offset, offset + op.length());
+      }
       offset += op.length();
     } else if (op.kind == Op::Kind::remove) {
       buffer_->erase(iterAt(offset), iterAt(offset + op.length()));
       touch(offset, offset);
     } else if (op.isEmbedInsert()) {
       auto anchor = buffer_->create_child_anchor(iterAt(offset));
-      if (embeds_) {
-        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) showEmbed(*widget, anchor);
-      }
+      if (Gtk::Widget* widget = buildEmbed(op, offset, anchor)) showEmbed(*widget, anchor);
       touch(offset, offset + 1);
       offset += 1;
     } else {
@@ -326,6 +373,7 @@ bool RichBufferMirror::showChange(const Delta& change) {
     buffer_->erase(iterAt(static_cast<std::size_t>(shownLength)), buffer_->end());
   }
   if (buffer_->get_char_count() != shownLength) return false;
+  for (const auto& [from, to] : reformatted) rebuildEmbeds(from, to);
   if (dirtyFrom != std::string::npos) {
     styleLines(std::min(dirtyFrom, static_cast<std::size_t>(shownLength)),
                std::min(dirtyTo, static_cast<std::size_t>(shownLength)));
@@ -348,9 +396,7 @@ void RichBufferMirror::insertContent(
     if (op.isEmbedInsert()) {
       flush();
       auto anchor = buffer_->create_child_anchor(buffer_->end());
-      if (embeds_) {
-        if (Gtk::Widget* widget = embeds_(*op.embed, op.attributes, offset)) children.emplace_back(widget, anchor);
-      }
+      if (Gtk::Widget* widget = buildEmbed(op, offset, anchor)) children.emplace_back(widget, anchor);
     } else if (op.isTextInsert()) {
       pending += offset + op.length() > shownLength ? richtext::utf8Slice(op.text, 0, shownLength - offset) : op.text;
     }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +22,11 @@
 
 namespace qv::editor {
 
-// The widget that shows an embed at its offset, or null for none.
+// The widget that shows an embed at its offset, or null for none; locate answers the embed's
+// offset at the time it is asked, nothing once the embed is gone.
 using RichEmbedFactory =
-    std::function<Gtk::Widget*(const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset)>;
+    std::function<Gtk::Widget*(const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset,
+                               std::function<std::optional<std::size_t>()> locate)>;
 
 // What a line's tags say about it, for the marks painted beside it.
 struct RichLineMarks {
@@ -60,6 +64,11 @@ class RichBufferMirror {
   // Fills the buffer (not yet shown) and lists the embeds' widgets for their anchors.
   void insertContent(std::vector<std::pair<Gtk::Widget*, Glib::RefPtr<Gtk::TextChildAnchor>>>& children);
   void connectBuffer();
+  // The embed's widget for the anchor at offset, or null.
+  Gtk::Widget* buildEmbed(const richtext::Op& op, std::size_t offset, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor);
+  // Builds again the widgets of the embeds in [from, to) and on the lines whose line end lies
+  // there, since a widget keeps the attributes it was built with.
+  void rebuildEmbeds(std::size_t from, std::size_t to);
   // Puts an embed's widget at its anchor, its line laid out again whenever the widget's height changes.
   void showEmbed(Gtk::Widget& widget, const Glib::RefPtr<Gtk::TextChildAnchor>& anchor);
   // Shows one change of the shown document in the buffer range it touches; false when the
@@ -80,6 +89,8 @@ class RichBufferMirror {
 
   TextArea& view_;
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
+  // Counts the buffers shown; an embed's locator answers only for the buffer it was made in.
+  std::shared_ptr<std::uint64_t> bufferGeneration_ = std::make_shared<std::uint64_t>(0);
   richtext::DocumentController& document_;
   RichDocumentStyles styles_;
   RichEmbedFactory embeds_;

@@ -33,10 +33,11 @@ RichCellEditor::RichCellEditor(RichEditorController& cell, const ui::RichEditorT
   mirror_ = std::make_unique<RichBufferMirror>(
       *this, cell_.documentController(), RichDocumentStyles::of(theme),
       [this, readOnly](const richtext::Embed& embed, const richtext::Attributes& attributes,
-                       std::size_t offset) -> Gtk::Widget* {
+                       std::size_t offset, RichEmbedLocator locate) -> Gtk::Widget* {
         const RichEmbedBuilder* builder = builderFor(builders_, embed.type);
         if (builder == nullptr) return nullptr;
-        return builder->build({embed, attributes, lineFormatAt(cell_.documentController(), offset), offset}, readOnly);
+        return builder->build(
+            {embed, attributes, lineFormatAt(cell_.documentController(), offset), offset, std::move(locate)}, readOnly);
       });
 }
 

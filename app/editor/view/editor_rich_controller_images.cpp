@@ -47,9 +47,24 @@ void RichEditorController::applyImageProperties(const std::string& src, const st
   std::string style;
   if (width) style = "width:" + *width;
   if (height) style += (style.empty() ? "" : ";") + std::string("height:") + *height;
-  document_->formatText(*offset, 1, "style", style.empty() ? nlohmann::json() : nlohmann::json(style));
   if (auto it = imageAttributes.find(src); it != imageAttributes.end()) alignKeptImageStyle(it->second, align);
-  document_->formatText(*offset, 1, "align", align == "left" ? nlohmann::json() : nlohmann::json(align));
+  // The size on the image and the alignment on its line end, in one change: one undo step.
+  const std::string text = document_->document().plainText();
+  std::size_t lineEnd = 0;
+  for (std::size_t byte = 0, at = 0; byte < text.size(); ++at) {
+    if (at > *offset && text[byte] == '\n') {
+      lineEnd = at;
+      break;
+    }
+    do ++byte; while (byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80);
+  }
+  Delta change;
+  change.retain(*offset).retain(1, {{"style", style.empty() ? nlohmann::json() : nlohmann::json(style)}});
+  if (lineEnd > *offset) {
+    change.retain(lineEnd - *offset - 1)
+        .retain(1, {{"align", align == "left" ? nlohmann::json() : nlohmann::json(align)}});
+  }
+  document_->compose(change);
   // The alt and the kept style live beside the document, so a change of them alone is told too.
   notifyListeners();
 }

@@ -107,10 +107,12 @@ RichEditorView::RichEditorView(RichEditorOptions options)
   };
   mirror_ = std::make_unique<RichBufferMirror>(
       area_, controller_.documentController(), RichDocumentStyles::of(theme),
-      [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset) -> Gtk::Widget* {
+      [this](const richtext::Embed& embed, const richtext::Attributes& attributes, std::size_t offset,
+             RichEmbedLocator locate) -> Gtk::Widget* {
         const RichEmbedBuilder* builder = builderFor(builders_, embed.type);
         if (builder == nullptr) return nullptr;
-        const RichEmbedNode node{embed, attributes, lineFormatAt(controller_.documentController(), offset), offset};
+        const RichEmbedNode node{embed, attributes, lineFormatAt(controller_.documentController(), offset), offset,
+                                 std::move(locate)};
         return builder->build(node, options_.readOnly);
       });
   area_.onKeyPress = [this](const KeyStroke& press) { return onKey(press); };

@@ -22,7 +22,7 @@ TEST(RichEmbedBuilders, ImageSizesComeFromTheStyleElseTheWidthAttribute) {
   };
   for (const Case& c : cases) {
     const RichImageEmbed image =
-        imageEmbedOf({{"image", "https://x.test/a.png"}, c.attributes, {{"align", "center"}}, 4}, {}, false);
+        imageEmbedOf({{"image", "https://x.test/a.png"}, c.attributes, {{"align", "center"}}, 4, {}}, {}, false);
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
     EXPECT_EQ(image.align, "center");
@@ -41,7 +41,7 @@ TEST(RichEmbedBuilders, AnImageIsSelectedInsideTheSelectionOnlyAndNeverReadOnly)
       {{4, 5}, false, true},  {{2, 5}, true, false},  {{-1, -1}, false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(imageEmbedOf({{"image", "a"}, {}, {}, 4}, c.selection, c.readOnly).selected, c.selected)
+    EXPECT_EQ(imageEmbedOf({{"image", "a"}, {}, {}, 4, {}}, c.selection, c.readOnly).selected, c.selected)
         << c.selection.base << "," << c.selection.extent;
   }
 }

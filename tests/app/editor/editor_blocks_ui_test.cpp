@@ -51,6 +51,21 @@ T* findView(Gtk::Widget* root) {
   return nullptr;
 }
 
+// The views of one kind standing in the editor's text, in the document's order.
+template <class T>
+std::vector<T*> blocksInOrder(RichEditorView& view) {
+  std::vector<T*> found;
+  Glib::RefPtr<Gtk::TextBuffer> buffer = view.textArea().get_buffer();
+  for (Gtk::TextIter it = buffer->begin(); it != buffer->end(); ++it) {
+    if (auto anchor = it.get_child_anchor()) {
+      for (Gtk::Widget* child : anchor->get_widgets()) {
+        if (auto* block = dynamic_cast<T*>(child)) found.push_back(block);
+      }
+    }
+  }
+  return found;
+}
+
 bool shown(Gtk::Widget* widget) { return widget != nullptr && widget->is_visible() && widget->get_mapped(); }
 
 class BlocksUiTest : public test::UiTest {
@@ -188,6 +203,53 @@ TEST_F(BlocksUiTest, TappingAnImageOpensItsPropertiesAndTheAnswerIsWrittenBack) 
   EXPECT_EQ(ops.back().attributes.at("align"), "right");
 }
 
+TEST_F(BlocksUiTest, AppliedImagePropertiesShowAtOnceAndReopenFromTheDocument) {
+  Delta document;
+  document.insert(richtext::Embed{"image", pictureAddress()}, {{"style", "width:50%"}}).insert("\n");
+  open(document);
+  const auto loadedImage = [&] {
+    RichImageEmbedView* found = nullptr;
+    test::waitUntil([&] {
+      found = findView<RichImageEmbedView>(view_.get());
+      return found != nullptr && found->picture().state() == RichPicture::State::loaded;
+    });
+    test::waitForIdle();
+    return found;
+  };
+  RichImageEmbedView* image = loadedImage();
+  ASSERT_NE(image, nullptr);
+  const int half = image->picture().get_allocated_width();
+  ASSERT_GT(half, 100);
+  ASSERT_TRUE(test::click(image->picture()));
+  auto* dialog = openDialog<ImagePropertiesDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->state().mode, "50%");
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "25%")));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Giữa")));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Áp dụng")));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.toHtml().find("width: 25%") != std::string::npos; }))
+      << controller_.toHtml();
+  image = loadedImage();
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return std::abs(image->picture().get_allocated_width() - half / 2) <= 1; }));
+  int left = 0, top = 0;
+  ASSERT_TRUE(image->picture().translate_coordinates(*image, 0, 0, left, top));
+  EXPECT_NEAR(left, (image->get_allocated_width() - image->picture().get_allocated_width()) / 2, 2);
+  // One step undoes size and alignment together.
+  controller_.documentController().undo();
+  EXPECT_EQ(controller_.toHtml().find("width: 25%"), std::string::npos);
+  EXPECT_EQ(controller_.toHtml().find("text-align:center"), std::string::npos);
+  controller_.documentController().redo();
+  image = loadedImage();
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(test::click(image->picture()));
+  dialog = openDialog<ImagePropertiesDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->state().mode, "25%");
+  EXPECT_EQ(dialog->state().align, "center");
+  dialog->finish(std::nullopt);
+}
+
 TEST_F(BlocksUiTest, TheAltFieldRefusesA126thCharacterAndRemoveAnswersRemoval) {
   std::optional<ImagePropertiesResult> answer;
   showImagePropertiesDialog(&window(), "", "", std::nullopt, {}, ui::RichEditorTheme::of(ui::AppPalette::light()),
@@ -243,6 +305,60 @@ TEST_F(BlocksUiTest, AGalleryShowsTheMissingAltAndRemovingEveryImageDeletesIt) {
   EXPECT_TRUE(test::findByText(dialog, "Bộ ảnh (0 ảnh)"));
   ASSERT_TRUE(test::click(*test::findByText(dialog, "Áp dụng")));
   ASSERT_TRUE(test::waitUntil([&] { return controller_.documentController().plainText() == "a\n\n"; }));
+}
+
+// Text above the blocks deleted or typed with the keyboard: each block's button still acts on
+// its own block.
+TEST_F(BlocksUiTest, ABlocksButtonsActOnItselfAfterTheTextAboveChanged) {
+  RichGallery first, second;
+  first.images = {"<img src=\"" + pictureAddress() + "\" alt=\"Một\">"};
+  second.images = {"<img src=\"" + pictureAddress() + "\" alt=\"Hai\">"};
+  const richtext::Embed galleries[] = {{kRichGalleryEmbed, first.toJsonText()}, {kRichGalleryEmbed, second.toJsonText()}};
+  const richtext::Embed raws[] = {{kRichRawEmbed, "<div>một</div>"}, {kRichRawEmbed, "<div>hai</div>"}};
+  struct Case {
+    bool gallery;
+    bool typeAbove;
+  };
+  for (const Case& row : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(row.gallery ? "gallery" : "raw") + (row.typeAbove ? ", typed above" : ", deleted above"));
+    const richtext::Embed* blocks = row.gallery ? galleries : raws;
+    Delta document;
+    document.insert("ab\n").insert(blocks[0]).insert("\n").insert(blocks[1]).insert("\n");
+    RichEditorView& view = open(document);
+    test::waitForIdle();
+    ASSERT_TRUE(test::pressKey(view.textArea(), GDK_KEY_Home, GDK_CONTROL_MASK));
+    if (row.typeAbove) {
+      ASSERT_TRUE(test::typeText(view.textArea(), "xyz"));
+    } else {
+      ASSERT_TRUE(test::pressKey(view.textArea(), GDK_KEY_Delete));
+      ASSERT_TRUE(test::pressKey(view.textArea(), GDK_KEY_Delete));
+    }
+    const std::string above = row.typeAbove ? "xyzab\n" : "\n";
+    ASSERT_TRUE(test::waitUntil([&] { return controller_.documentController().plainText().rfind(above, 0) == 0; }));
+    test::waitForIdle();
+    if (row.gallery) {
+      const std::vector<GalleryBlockView*> shownBlocks = blocksInOrder<GalleryBlockView>(view);
+      ASSERT_EQ(shownBlocks.size(), 2u);
+      ASSERT_TRUE(test::movePointer(*shownBlocks[0]));
+      ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByName(shownBlocks[0], "Xoá")); }));
+      ASSERT_TRUE(test::click(*test::findByName(shownBlocks[0], "Xoá")));
+      ASSERT_TRUE(test::waitUntil([&] { return controller_.toHtml().find("Một") == std::string::npos; }));
+      EXPECT_NE(controller_.toHtml().find("Hai"), std::string::npos);
+    } else {
+      const std::vector<RawBlockView*> shownBlocks = blocksInOrder<RawBlockView>(view);
+      ASSERT_EQ(shownBlocks.size(), 2u);
+      ASSERT_TRUE(test::click(*test::findByText(shownBlocks[0], "Sửa HTML")));
+      auto* source = openDialog<HtmlSourceDialog>();
+      ASSERT_NE(source, nullptr);
+      source->field().get_buffer()->set_text("<div>mới</div>");
+      ASSERT_TRUE(test::click(*test::findByText(source, "Áp dụng")));
+      ASSERT_TRUE(test::waitUntil([&] { return controller_.toHtml().find("một") == std::string::npos; }));
+      const std::string html = controller_.toHtml();
+      EXPECT_LT(html.find("mới"), html.find("hai")) << html;
+      EXPECT_NE(html.find("hai"), std::string::npos) << html;
+    }
+    EXPECT_EQ(controller_.documentController().plainText().rfind(above, 0), 0u);
+  }
 }
 
 TEST_F(BlocksUiTest, ABrokenGalleryShowsAnEmptyBlock) {

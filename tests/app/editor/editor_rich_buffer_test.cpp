@@ -22,7 +22,8 @@ class RichBufferTest : public test::UiTest {
     controller_.loadHtml(html);
     mirror_ = std::make_unique<RichBufferMirror>(
         view_, controller_.documentController(), RichDocumentStyles::of(ui::RichEditorTheme::of(ui::AppPalette::light())),
-        [](const richtext::Embed&, const richtext::Attributes&, std::size_t) -> Gtk::Widget* {
+        [](const richtext::Embed&, const richtext::Attributes&, std::size_t,
+           std::function<std::optional<std::size_t>()>) -> Gtk::Widget* {
           auto* box = Gtk::make_managed<Gtk::Box>();
           box->set_size_request(40, 20);
           return box;
