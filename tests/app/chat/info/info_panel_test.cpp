@@ -3,6 +3,7 @@
 // preview, the links preview and the clean-up of downloaded files; and a new group from a direct
 // conversation whose picker keeps a person the user took out unchosen.
 #include <gtkmm/label.h>
+#include <gtkmm/revealer.h>
 #include <gtkmm/window.h>
 
 #include <cmath>
@@ -288,6 +289,10 @@ TEST_F(InfoPanelTest, PicturesShowEightOfNineAndTheCleanUpKeepsThumbnails) {
     local = tabs.empty() ? nullptr : tabs.front();
     return local && local->cleanUpButton() && local->cleanUpButton()->get_sensitive();
   }));
+  // The section slides open: a click before it stops could land where the button was.
+  auto* revealer = dynamic_cast<Gtk::Revealer*>(local->cleanUpButton()->get_ancestor(GTK_TYPE_REVEALER));
+  ASSERT_NE(revealer, nullptr);
+  ASSERT_TRUE(waitFor([&] { return revealer->get_child_revealed(); }));
   ASSERT_TRUE(qv::test::click(*local->cleanUpButton()));
   Gtk::Widget* confirm = nullptr;
   ASSERT_TRUE(waitFor([&] {
