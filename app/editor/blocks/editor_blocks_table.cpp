@@ -3,6 +3,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/popover.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -35,6 +36,13 @@ using CellControllers = std::vector<std::vector<std::shared_ptr<RichEditorContro
 std::map<std::string, CellControllers>& cellControllers() {
   static std::map<std::string, CellControllers> kept;
   return kept;
+}
+
+// The cell a structural tool leaves the keys in, by table id, taken by the view shown next: the
+// tool rebuilds the table, and often the view with it.
+std::map<std::string, std::pair<int, int>>& cellsToRefocus() {
+  static std::map<std::string, std::pair<int, int>> pending;
+  return pending;
 }
 
 // One drawn position of the table: its background, its lines and the frame of the edited cell.
@@ -218,8 +226,21 @@ RichTableEmbedView::RichTableEmbedView(RichTable table, RichEditorController& co
           editor->grab_focus();
         }
       }
+      refocusPendingCell();
     });
   });
+}
+
+void RichTableEmbedView::refocusPendingCell() {
+  auto& pending = cellsToRefocus();
+  const auto found = pending.find(table_.id);
+  if (found == pending.end() || readOnly_ || table_.rows.empty()) return;
+  const int row = std::clamp(found->second.first, 0, static_cast<int>(table_.rows.size()) - 1);
+  const int cells = static_cast<int>(table_.rows[static_cast<std::size_t>(row)].cells.size());
+  const int index = std::clamp(found->second.second, 0, std::max(cells - 1, 0));
+  pending.erase(found);
+  // Focus makes the cell the edited one again, with its new document.
+  if (Gtk::Widget* editor = cellEditor(row, index)) editor->grab_focus();
 }
 
 RichTableEmbedView::~RichTableEmbedView() {
@@ -412,8 +433,17 @@ void RichTableEmbedView::buildToolbar() {
       if (!alive.expired()) action();
     };
   };
-  const auto structural = [this, act](std::function<void(RichTable&)> change) {
-    return act([this, change] { runOperation([change](RichTable& t, const TableCellFocus&) { change(t); }, false); });
+  // A structural tool ends the cell's editing, then gives the keys back to the cell that stands
+  // where the edited one was (its row and index in the changed table).
+  const auto structural = [this, act](std::function<std::pair<int, int>(RichTable&)> change) {
+    return act([this, change] {
+      const std::weak_ptr<bool> alive = alive_;
+      const std::string id = table_.id;
+      runOperation([change, id](RichTable& t, const TableCellFocus&) { cellsToRefocus()[id] = change(t); }, false);
+      Glib::signal_idle().connect_once([this, alive] {
+        if (!alive.expired()) refocusPendingCell();
+      });
+    });
   };
 
   auto* strip = Gtk::make_managed<ui::WrapRow>(0, 2);
@@ -427,21 +457,45 @@ void RichTableEmbedView::buildToolbar() {
                         std::optional<ui::AppColor> colour = std::nullopt) {
     strip->add(*Gtk::make_managed<TableTool>(icon, text, theme_, std::move(action), on, colour));
   };
-  tool(RichIcon::rowAbove, translateText("Thêm hàng phía trên"), structural([r](RichTable& t) { insertTableRow(t, r, r); }));
-  tool(RichIcon::rowBelow, translateText("Thêm hàng phía dưới"), structural([r](RichTable& t) { insertTableRow(t, r + 1, r); }));
-  tool(RichIcon::colLeft, translateText("Thêm cột bên trái"), structural([c](RichTable& t) { insertTableColumn(t, c); }));
-  tool(RichIcon::colRight, translateText("Thêm cột bên phải"), structural([c, s](RichTable& t) { insertTableColumn(t, c + s); }));
+  tool(RichIcon::rowAbove, translateText("Thêm hàng phía trên"), structural([r, i](RichTable& t) {
+         insertTableRow(t, r, r);
+         return std::pair(r + 1, i);
+       }));
+  tool(RichIcon::rowBelow, translateText("Thêm hàng phía dưới"), structural([r, i](RichTable& t) {
+         insertTableRow(t, r + 1, r);
+         return std::pair(r, i);
+       }));
+  tool(RichIcon::colLeft, translateText("Thêm cột bên trái"), structural([r, i, c](RichTable& t) {
+         insertTableColumn(t, c);
+         return std::pair(r, i + 1);
+       }));
+  tool(RichIcon::colRight, translateText("Thêm cột bên phải"), structural([r, i, c, s](RichTable& t) {
+         insertTableColumn(t, c + s);
+         return std::pair(r, i);
+       }));
   strip->add(*divider(theme_));
   tool(RichIcon::deleteRow, translateText("Xoá hàng"),
-       table_.rows.size() >= 2 ? structural([r](RichTable& t) { deleteTableRow(t, r); }) : std::function<void()>());
+       table_.rows.size() >= 2 ? structural([r, i](RichTable& t) {
+         deleteTableRow(t, r);
+         return std::pair(r, i);
+       }) : std::function<void()>());
   tool(RichIcon::deleteCol, translateText("Xoá cột"),
-       table_.columnCount() > 1 ? structural([c](RichTable& t) { deleteTableColumn(t, c); }) : std::function<void()>());
+       table_.columnCount() > 1 ? structural([r, i, c](RichTable& t) {
+         deleteTableColumn(t, c);
+         return std::pair(r, i);
+       }) : std::function<void()>());
   strip->add(*divider(theme_));
   const bool last = i + 1 >= static_cast<int>(table_.rows[static_cast<std::size_t>(r)].cells.size());
   tool(RichIcon::mergeCells, translateText("Gộp với ô bên phải"),
-       last ? std::function<void()>() : structural([r, i](RichTable& t) { mergeTableCellRight(t, r, i); }));
+       last ? std::function<void()>() : structural([r, i](RichTable& t) {
+         mergeTableCellRight(t, r, i);
+         return std::pair(r, i);
+       }));
   tool(RichIcon::splitCell, translateText("Tách ô đã gộp"),
-       s > 1 ? structural([r, i](RichTable& t) { splitTableCell(t, r, i); }) : std::function<void()>());
+       s > 1 ? structural([r, i](RichTable& t) {
+         splitTableCell(t, r, i);
+         return std::pair(r, i);
+       }) : std::function<void()>());
   strip->add(*divider(theme_));
   const std::string align = cell.style.get("text-align").value_or("left");
   tool(RichIcon::alignLeft, translateText("Căn trái ô"), act([this] { setActiveAlignment("left"); }), align == "left");

@@ -44,6 +44,8 @@ class RichTableEmbedView : public Gtk::Box {
   void setActiveAlignment(const std::string& align);
   void setActiveColour(const std::optional<std::string>& colour);
   void deleteThisTable();
+  // Gives the keys to the cell a structural tool left for this table, if any.
+  void refocusPendingCell();
 
   static constexpr std::int64_t kToolbarEaseMs = 120;
 

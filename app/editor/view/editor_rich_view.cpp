@@ -519,8 +519,17 @@ bool RichEditorView::onKey(const KeyStroke& press) {
     return true;
   }
   if (key == kHidZ || (key == kHidY && !press.shift)) {
-    if (key == kHidZ && !press.shift) target.undo();
-    else target.redo();
+    const bool undo = key == kHidZ && !press.shift;
+    // A cell with nothing left to take back hands the step to the document around it, which
+    // holds the table's own changes (a row added, a column deleted). The cell stops being edited
+    // first: the step may build the table, and the cell's document, again.
+    if (&target != &controller_.documentController() && !(undo ? target.canUndo() : target.canRedo())) {
+      area_.grab_focus();
+      controller_.activeTableCell.set(std::nullopt);
+    }
+    richtext::DocumentController& document = controller_.targetDocument();
+    if (undo) document.undo();
+    else document.redo();
     return true;
   }
   return false;

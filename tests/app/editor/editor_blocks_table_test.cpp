@@ -101,7 +101,7 @@ TEST_F(RichTableViewTest, TypingInACellChangesTheExportAtOnceButNotTheEmbed) {
   EXPECT_NE(table()->toolbarFrame().get_child(), nullptr);
 }
 
-TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheEditing) {
+TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesRewriteTheEmbed) {
   open(1, 2);
   ASSERT_TRUE(test::click(*table()->cellEditor(0, 1)));
   struct Case {
@@ -116,11 +116,12 @@ TEST_F(RichTableViewTest, ToolsAreEnabledByTheEditedCellAndStructuralOnesEndTheE
   }
   ASSERT_TRUE(test::click(*tool("Thêm cột bên phải")));
   test::waitForIdle();
-  EXPECT_FALSE(controller_.activeTableCell.value().has_value());
   const auto stored = richTableFromJsonText(embedData());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->columnCount(), 3) << "structural tools rewrite the embed";
-  EXPECT_EQ(table()->toolbarFrame().get_child(), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] {
+    return table() != nullptr && table()->cellEditor(0, 1) != nullptr && table()->cellEditor(0, 1)->has_focus();
+  })) << "the keys stay in the cell";
 
   ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
   ASSERT_NE(tool("Bỏ viền bảng"), nullptr) << "a new table is bordered";
@@ -159,6 +160,30 @@ TEST_F(RichTableViewTest, CtrlZTakesBackARowAddedOnScreenAndInTheExport) {
   ASSERT_TRUE(test::waitUntil([&] { return table() != nullptr && table()->cellEditor(1, 0) == nullptr; }));
   EXPECT_NE(table()->cellEditor(0, 1), nullptr);
   EXPECT_EQ(rowsIn(controller_.toHtml()), 1u) << controller_.toHtml();
+}
+
+TEST_F(RichTableViewTest, KeysAfterARowToolGoOnInTheCellAndCtrlZTakesBackTheTypingThenTheRow) {
+  open(1, 2);
+  ASSERT_TRUE(test::click(*table()->cellEditor(0, 0)));
+  ASSERT_TRUE(test::click(*tool("Thêm hàng phía dưới")));
+  ASSERT_TRUE(test::waitUntil([&] {
+    return table() != nullptr && table()->cellEditor(0, 0) != nullptr && table()->cellEditor(0, 0)->has_focus();
+  }));
+  Gtk::Widget* cell = table()->cellEditor(0, 0);
+  ASSERT_TRUE(test::typeText(*cell, "Sau"));
+  EXPECT_EQ(rowsIn(controller_.toHtml()), 2u) << controller_.toHtml();
+  EXPECT_NE(table()->table().rows[0].cells[0].html.find("Sau"), std::string::npos) << "in the first row's cell";
+
+  ASSERT_TRUE(test::pressKey(*cell, GDK_KEY_z, GDK_CONTROL_MASK));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.toHtml().find("Sau") == std::string::npos; }))
+      << controller_.toHtml();
+  EXPECT_EQ(rowsIn(controller_.toHtml()), 2u) << "the typing goes first";
+  Gtk::Widget* focused = window().get_focus();
+  ASSERT_NE(focused, nullptr);
+  ASSERT_TRUE(test::pressKey(*focused, GDK_KEY_z, GDK_CONTROL_MASK));
+  ASSERT_TRUE(test::waitUntil([&] { return table() != nullptr && table()->cellEditor(1, 0) == nullptr; }));
+  EXPECT_EQ(rowsIn(controller_.toHtml()), 1u) << controller_.toHtml();
+  EXPECT_EQ(controller_.activeTableCell.value(), std::nullopt);
 }
 
 TEST_F(RichTableViewTest, CtrlZBringsBackADeletedColumnWithItsTypedText) {
