@@ -2,6 +2,7 @@
 
 #include <libsecret/secret.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -28,10 +29,28 @@ GHashTable* attributesFor(const std::string& key) {
   return attributes;
 }
 
+// QUORVEL_KEYRING_SPACE names a set of entries kept apart from the desktop's own (the demo's):
+// its keys are stored as "<space>:<key>", which the desktop's never are. Read when the plug-in
+// starts; a name that is not 1 to 40 letters, digits, "-" or "_" is ignored.
+std::string keyringSpace() {
+  const char* value = g_getenv("QUORVEL_KEYRING_SPACE");
+  if (value == nullptr || *value == '\0') return "";
+  const std::string space(value);
+  const bool fits = space.size() <= 40 && std::all_of(space.begin(), space.end(), [](char c) {
+    return g_ascii_isalnum(c) || c == '-' || c == '_';
+  });
+  if (!fits) {
+    g_warning("QUORVEL_KEYRING_SPACE is not a usable name; the desktop's own entries are used");
+    return "";
+  }
+  return space;
+}
+
 std::string keyArg(const Json& args) {
   std::string key = qv::plugins::stringArg(args, "key");
   if (key.empty()) throw qv::plugins::BadArguments("\"key\" must not be empty");
-  return key;
+  static const std::string space = keyringSpace();
+  return space.empty() ? key : space + ":" + key;
 }
 
 // A call in flight: its answer, and whether only presence is asked.

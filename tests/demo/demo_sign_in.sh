@@ -22,6 +22,26 @@ dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_DATA_HOME XDG_CONFIG
   qv_fail "the session bus did not take the test's folders"
 # An unlocked keyring of the test's own, where the signed-in account is saved.
 eval "$(printf 'qv-demo\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+# A real account saved on this desktop, active: the demo keeps to entries of its own, so it
+# neither opens this one nor changes it.
+desktop_accounts='{"active":"real.quorvel.test|u-real","accounts":[{"base_url":"https://real.quorvel.test/","user_id":"u-real","name":"Người thật","email":"real@quorvel.test","avatar":null,"legacy_token":"","access_token":"a","refresh_token":"r","access_expires_at":0,"session_id":"s"}]}'
+desktop_entry() {
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+import gi
+gi.require_version('Secret', '1')
+from gi.repository import Secret
+schema = Secret.Schema.new('com.maravanesoft.quorvel.SecureStorage', Secret.SchemaFlags.NONE,
+                           {'key': Secret.SchemaAttributeType.STRING})
+if sys.argv[1] == 'store':
+    Secret.password_store_sync(schema, {'key': 'quorvel_app.accounts'}, Secret.COLLECTION_DEFAULT,
+                               'Quorvel: quorvel_app.accounts', sys.argv[2], None)
+else:
+    print(Secret.password_lookup_sync(schema, {'key': sys.argv[2]}, None) or '')
+PY
+}
+desktop_entry store "$desktop_accounts" || qv_fail "the desktop's account could not be saved in the keyring"
+export QUORVEL_KEYRING_SPACE=demo
 
 node "$root/tests/server/server.js" --port 0 --demo --stay >"$QV_TMP/server.out" 2>"$QV_TMP/server.err" &
 QV_PIDS+=("$!")
@@ -47,4 +67,8 @@ qv_start_shown client
 }
 cat "$QV_TMP/screen.err" >&2
 [ -n "${QV_SCREENSHOT_DIR:-}" ] && qv_screenshot "$QV_WINDOW" "$QV_SCREENSHOT_DIR/demo-sign-in.png"
+[ "$(desktop_entry lookup quorvel_app.accounts)" = "$desktop_accounts" ] ||
+  qv_fail "the demo changed the desktop's saved accounts"
+demo_account_saved() { [ -n "$(desktop_entry lookup demo:quorvel_app.accounts)" ]; }
+qv_wait_until 30 demo_account_saved || qv_fail "the demo's signed-in account was not saved in its own entry"
 qv_finish
