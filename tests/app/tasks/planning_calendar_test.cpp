@@ -149,6 +149,22 @@ class PlanningCalendarTest : public tasks::test::TasksUiTest {
     return lit;
   }
   std::vector<Json> updates() { return bodiesOf("update"); }
+  // "Đổ bê tông" alone, due at due, and updates answered at once.
+  void serveOneTask(const char* due) {
+    fixture_.server.script(Json::array(
+        {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", due}}}}, {"unscheduled", Json::array()}}),
+         updateRule(Json::object())}));
+  }
+  // Lets the chip go at (x, y) of over: no day lights while it is held there, and nothing is sent.
+  void expectNothingTakes(CalendarTaskChip& chip, Gtk::Widget& over, int x, int y, const std::string& where) {
+    std::vector<std::string> held{"none seen"};
+    dropOver(chip, over, x, y, [&] {
+      settle();
+      held = litDays();
+    });
+    EXPECT_TRUE(held.empty()) << where << ": " << held.front();
+    EXPECT_TRUE(updates().empty()) << where;
+  }
   // The copy that follows the pointer, none between drags.
   static Gtk::Window* heldCopy() {
     for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
@@ -381,8 +397,12 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
   sizeTo(720);
   ASSERT_TRUE(qv::test::click(*findByText(host_, "Chưa xếp lịch 1")));
   settle();
-  ASSERT_FALSE(mappedOfType<UnscheduledPanel>(*host_).empty());
-  UnscheduledPanel& panel = *mappedOfType<UnscheduledPanel>(*host_).front();
+  // Found anew each time: a rebuild replaces it.
+  auto undated = [&]() -> CalendarTaskChip* {
+    auto panels = mappedOfType<UnscheduledPanel>(*host_);
+    return panels.empty() ? nullptr : chipOf(*panels.front(), "Viết hướng dẫn");
+  };
+  ASSERT_NE(undated(), nullptr);
 
   // The strip scrolls sideways beside the panel: Thursday lies under the panel, Sunday past the
   // window's edge.
@@ -392,7 +412,7 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
     std::function<Gtk::Widget*()> over;
     bool centre;  // at over's centre, else 60 px below where the chip was taken
   } cases[] = {
-      {"inside the undated panel", "Viết hướng dẫn", [&] { return chipOf(panel, "Viết hướng dẫn"); }, false},
+      {"inside the undated panel", "Viết hướng dẫn", undated, false},
       {"Thursday under the panel", "Đổ bê tông", [&] { return dayOf({2026, 10, 22}); }, true},
       {"Sunday past the window's edge", "Đổ bê tông", [&] { return dayOf({2026, 10, 25}); }, true},
   };
@@ -407,15 +427,9 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
     const std::optional<CalendarDate> hidden = dayUnder(rootPointOf(*over, x, y));
     ASSERT_TRUE(hidden.has_value()) << c.where;
     EXPECT_NE(*hidden, (CalendarDate{2026, 10, 19})) << c.where;
-    std::vector<std::string> held{"none seen"};
-    dropOver(*chip, *over, x, y, [&] {
-      settle();
-      held = litDays();
-    });
-    EXPECT_TRUE(held.empty()) << c.where << ": " << held.front();
-    EXPECT_TRUE(updates().empty()) << c.where;
+    expectNothingTakes(*chip, *over, x, y, c.where);
     EXPECT_NE(chipOf(*dayOf({2026, 10, 19}), "Đổ bê tông"), nullptr) << c.where;
-    EXPECT_NE(chipOf(panel, "Viết hướng dẫn"), nullptr) << c.where;
+    EXPECT_NE(undated(), nullptr) << c.where;
   }
 
   // A day in sight still takes it.
@@ -423,6 +437,26 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
   ASSERT_EQ(updates().size(), 1u);
   EXPECT_EQ(updates().back()["fields"], Json::parse(R"({"due_date": "2026-10-20T09:30:00"})"));
   finishLoads();
+}
+
+TEST_F(PlanningCalendarTest, AMonthCellScrolledOutOfViewTakesNoDrop) {
+  serveOneTask("2026-04-28T09:30:00");
+  openCalendar("month", {2026, 5, 1});
+  sizeTo(900, 360);
+  Gtk::Widget* last = dayOf({2026, 6, 7});
+  ASSERT_NE(last, nullptr);
+  auto* month = dynamic_cast<Gtk::ScrolledWindow*>(last->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(month, nullptr);
+  auto adjustment = month->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size()) << "the grid scrolls";
+  CalendarTaskChip* chip = chipOf(*host_, "Đổ bê tông");
+  ASSERT_NE(chip, nullptr);
+  const int x = last->get_allocated_width() / 2, y = last->get_allocated_height() / 2;
+  int inMonthX = 0, inMonthY = 0;
+  ASSERT_TRUE(last->translate_coordinates(*month, x, y, inMonthX, inMonthY));
+  ASSERT_GE(inMonthY, month->get_allocated_height()) << "the last row's middle lies below the scroller's view";
+  expectNothingTakes(*chip, *last, x, y, "the last row, scrolled out of view");
+  EXPECT_NE(chipOf(*dayOf({2026, 4, 28}), "Đổ bê tông"), nullptr);
 }
 
 TEST_F(PlanningCalendarTest, AChipLetGoInsideTheDayDialogMovesNothing) {
@@ -454,23 +488,14 @@ TEST_F(PlanningCalendarTest, AChipLetGoInsideTheDayDialogMovesNothing) {
   const std::optional<CalendarDate> below = dayUnder(rootPointOf(*first, x, y));
   ASSERT_TRUE(below.has_value());
   EXPECT_NE(*below, (CalendarDate{2026, 5, 20}));
-  std::vector<std::string> held{"none seen"};
-  dropOver(*first, *first, x, y, [&] {
-    settle();
-    held = litDays();
-  });
-  EXPECT_TRUE(held.empty()) << held.front();
-  EXPECT_TRUE(updates().empty());
+  expectNothingTakes(*first, *first, x, y, "inside the day dialog");
   EXPECT_NE(chipOf(*dialog, "Việc số 1"), nullptr) << "the dialog stays as it was";
   qv::test::pressKey(*dialog, GDK_KEY_Escape);
   settle();
 }
 
 TEST_F(PlanningCalendarTest, AChipRebuiltAwayWhileHeldTakesItsCopyAlongAndDropsNothing) {
-  fixture_.server.script(Json::array(
-      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-05-18T09:30:00"}}}},
-                     {"unscheduled", Json::array()}}),
-       updateRule(Json::object())}));
+  serveOneTask("2026-05-18T09:30:00");
   openCalendar("month", {2026, 5, 1});
   bool copyWhileHeld = false, copyAfterRebuild = true;
   dragTo("Đổ bê tông", {2026, 5, 20}, [&] {
