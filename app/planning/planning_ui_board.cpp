@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_visible_point.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::planning {
@@ -45,7 +46,6 @@ Gtk::Widget* ProjectBoard::build() {
   selectedId_ = watch(tasks::selectedTaskIdProvider).value_or("");
   if (!state.load.value) {
     row_ = nullptr;
-    area_ = nullptr;
     columns_.clear();
     if (state.load.error) {
       return Gtk::make_managed<tasks::EmptyStateView>(ui::glyph::warning, translateText("Không tải được bảng"),
@@ -70,7 +70,6 @@ Gtk::Widget* ProjectBoard::build() {
     area->set_propagate_natural_height(false);
     area->set_vexpand(true);
     area->set_hexpand(true);
-    area_ = area;
     panWithPointer(*area);
     return area;
   });
@@ -154,10 +153,9 @@ void ProjectBoard::panWithPointer(Gtk::ScrolledWindow& area) {
 }
 
 BoardColumnView* ProjectBoard::columnAt(double rootX, double rootY) const {
-  // A column scrolled out of sight takes no drop.
-  if (!area_ || !containsRootPoint(*area_, rootX, rootY)) return nullptr;
+  // A column scrolled out of sight, or under a window over the board, takes no drop.
   for (BoardColumnView* column : columns_) {
-    if (containsRootPoint(*column, rootX, rootY)) return column;
+    if (rootPointShownOn(*column, rootX, rootY)) return column;
   }
   return nullptr;
 }

@@ -58,7 +58,6 @@ class ProjectBoard : public View {
     double value;  // the scroll offset then
   };
   std::optional<Pan> pan_;
-  Gtk::Widget* area_ = nullptr;  // the sideways scroll area
   Gtk::Box* row_ = nullptr;
   std::vector<BoardColumnView*> columns_;
 };

@@ -2,6 +2,8 @@
 
 #include <list>
 
+#include "engine/toolkit/toolkit_visible_point.h"
+
 namespace qv::planning {
 
 namespace {
@@ -33,9 +35,11 @@ void holdOver(DropTarget* target) {
   light(target, true);
 }
 
+// Only a day the user sees takes the task: not one scrolled out of view, nor one under the
+// undated panel or a dialog where the task was let go.
 DropTarget* acceptingTargetAt(const Json& task, double rootX, double rootY) {
   for (DropTarget& target : dropTargets()) {
-    if (containsRootPoint(*target.widget, rootX, rootY)) {
+    if (rootPointShownOn(*target.widget, rootX, rootY)) {
       return !target.handlers.accepts || target.handlers.accepts(task) ? &target : nullptr;
     }
   }

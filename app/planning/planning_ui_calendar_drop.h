@@ -1,5 +1,6 @@
 // The days a task is dragged onto. The day under a held task that accepts it is lit; a release
-// there hands it the task; a release anywhere else changes nothing.
+// there hands it the task; a release anywhere else, or over a part of a day the user does not
+// see, changes nothing.
 #pragma once
 
 #include <gtkmm/widget.h>

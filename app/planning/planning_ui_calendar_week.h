@@ -23,6 +23,8 @@ class CalendarWeekColumn : public Gtk::EventBox {
   CalendarWeekColumn(core::CalendarDate day, const std::vector<Json>& tasks, bool today, bool last,
                      CalendarDayActions actions);
   core::CalendarDate day() const { return day_; }
+  // An accepted task is held over the column.
+  bool heldOver() const { return heldOver_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

@@ -194,16 +194,4 @@ std::optional<Json> draggedTask() {
   return session()->state->task;
 }
 
-bool containsRootPoint(Gtk::Widget& widget, double rootX, double rootY) {
-  if (!widget.get_mapped() || !widget.get_is_drawable()) return false;
-  Gtk::Widget* top = widget.get_toplevel();
-  if (!top || !top->get_window()) return false;
-  int x = 0, y = 0, originX = 0, originY = 0;
-  if (!widget.translate_coordinates(*top, 0, 0, x, y)) return false;
-  top->get_window()->get_origin(originX, originY);
-  const double left = originX + x, topEdge = originY + y;
-  return rootX >= left && rootY >= topEdge && rootX < left + widget.get_allocated_width() &&
-         rootY < topEdge + widget.get_allocated_height();
-}
-
 }  // namespace qv::planning

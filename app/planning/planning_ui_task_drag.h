@@ -38,7 +38,4 @@ void makeTaskDragSource(Gtk::Widget& source, TaskDragHooks hooks);
 // The task being dragged now, none between drags.
 std::optional<Json> draggedTask();
 
-// Whether the point in root coordinates lies on widget as it is shown now.
-bool containsRootPoint(Gtk::Widget& widget, double rootX, double rootY);
-
 }  // namespace qv::planning

@@ -33,6 +33,7 @@
 #include "app/ui_kit/ui_kit_timeline_painters.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "engine/toolkit/toolkit_visible_point.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::planning {
@@ -274,8 +275,8 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   VirtualListRows barRows;
   TimelineBarActions actions;
   actions.dragStarted = [this](const TimelineRow& r, TimelineDragPart part) { startDrag(r, part); };
-  actions.dragMoved = [this](double distance) { moveDrag(distance); };
-  actions.dragEnded = [this] { endDrag(); };
+  actions.dragMoved = [this](double distance, double rootX, double rootY) { moveDrag(distance, rootX, rootY); };
+  actions.dragEnded = [this](double rootX, double rootY) { endDrag(rootX, rootY); };
   barRows.create = [this, actions](int) -> Gtk::Widget* { return Gtk::make_managed<TimelineBarRow>(context_, actions); };
   barRows.bind = [this](Gtk::Widget& widget, std::size_t i) { static_cast<TimelineBarRow&>(widget).show(rows_[i]); };
   barRows.estimateHeight = [](std::size_t) { return kTimelineRowHeight; };
@@ -477,16 +478,22 @@ void ProjectTimeline::startDrag(const TimelineRow& row, TimelineDragPart part) {
   redrawBars();
 }
 
-void ProjectTimeline::moveDrag(double distance) {
-  const TimelineShift shift = timelineShiftFor(dragPart_, distance, context_.days.dayWidth);
+bool ProjectTimeline::onShownBars(double rootX, double rootY) {
+  return barsScroll_ && rootPointShownOn(*barsScroll_, rootX, rootY);
+}
+
+void ProjectTimeline::moveDrag(double distance, double rootX, double rootY) {
+  // Held off the bars the user sees, the bar shows where it stays when let go there: in place.
+  const TimelineShift shift =
+      onShownBars(rootX, rootY) ? timelineShiftFor(dragPart_, distance, context_.days.dayWidth) : TimelineShift{};
   // The bar and its badge jump day by day.
   if (shift == context_.shift) return;
   context_.shift = shift;
   redrawBars();
 }
 
-void ProjectTimeline::endDrag() {
-  const TimelineShift shift = context_.shift;
+void ProjectTimeline::endDrag(double rootX, double rootY) {
+  const TimelineShift shift = onShownBars(rootX, rootY) ? context_.shift : TimelineShift{};
   context_.dragTaskId.clear();
   context_.shift = {};
   redrawBars();

@@ -69,8 +69,10 @@ class ProjectTimeline : public View {
   void onBodyAllocated();
   bool onBarsScroll(GdkEventScroll* event);
   void startDrag(const TimelineRow& row, TimelineDragPart part);
-  void moveDrag(double distance);
-  void endDrag();
+  // A bar held or let go off the bars the user sees moves nothing.
+  bool onShownBars(double rootX, double rootY);
+  void moveDrag(double distance, double rootX, double rootY);
+  void endDrag(double rootX, double rootY);
 
   std::string projectId_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -148,7 +148,7 @@ bool TimelineBarRow::on_motion_notify_event(GdkEventMotion* event) {
       if (actions_.dragStarted) actions_.dragStarted(row_, *pressed_);
       setCursor(*pressed_ == TimelineDragPart::body ? "grabbing" : "ew-resize");
     }
-    if (dragging_ && actions_.dragMoved) actions_.dragMoved(distance);
+    if (dragging_ && actions_.dragMoved) actions_.dragMoved(distance, event->x_root, event->y_root);
     return true;
   }
   const auto part = partAt(event->x);
@@ -168,7 +168,7 @@ bool TimelineBarRow::on_button_release_event(GdkEventButton* event) {
   dragging_ = false;
   if (wasDragging) {
     setCursor("grab");
-    if (actions_.dragEnded) actions_.dragEnded();
+    if (actions_.dragEnded) actions_.dragEnded(event->x_root, event->y_root);
     return true;
   }
   if (!onBar) return false;

@@ -27,8 +27,9 @@ struct TimelineBarContext {
 // What a bar row tells its timeline.
 struct TimelineBarActions {
   std::function<void(const TimelineRow&, TimelineDragPart)> dragStarted;
-  std::function<void(double distance)> dragMoved;  // px since the press, signed
-  std::function<void()> dragEnded;
+  // px since the press, signed, with where the pointer is in root coordinates.
+  std::function<void(double distance, double rootX, double rootY)> dragMoved;
+  std::function<void(double rootX, double rootY)> dragEnded;  // where the bar was let go
 };
 
 // Where a bar sits in its row, in axis coordinates.

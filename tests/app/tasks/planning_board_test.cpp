@@ -315,6 +315,36 @@ TEST_F(ProjectBoardTest, AnAllowedDropSendsTheColumnsStatusAndReloads) {
   EXPECT_EQ(sent("set_status").back(), Json::parse(R"({"task_id": 9101, "status": "c"})"));
 }
 
+TEST_F(ProjectBoardTest, ACardLetGoUnderADialogOverTheBoardSendsNothing) {
+  openBoard();
+  BoardColumnView& b = column("B");
+  int x = 0, y = 0, originX = 0, originY = 0;
+  b.translate_coordinates(window(), b.get_allocated_width() / 2, b.get_allocated_height() - 40, x, y);
+  window().get_window()->get_origin(originX, originY);
+  // A dialog opened over the window lies where the card is let go.
+  Gtk::Window dialog;
+  dialog.set_transient_for(window());
+  dialog.set_default_size(160, 120);
+  dialog.move(originX + x - 80, originY + y - 60);
+  dialog.show_all();
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog.get_mapped(); }));
+  settle();
+  std::vector<bool> lit;
+  ASSERT_TRUE(drop("Khảo sát hiện trạng", "B", [&] {
+    settle();
+    lit.push_back(b.dropLook() != ColumnDropLook::none);
+  }));
+  finishLoads();
+  EXPECT_EQ(lit, std::vector<bool>{false}) << "the column under the dialog is not lit";
+  EXPECT_TRUE(sent("set_status").empty());
+
+  dialog.hide();
+  settle();
+  ASSERT_TRUE(drop("Khảo sát hiện trạng", "B"));
+  finishLoads();
+  EXPECT_EQ(sent("set_status"), std::vector<Json>{Json::parse(R"({"task_id": 9101, "status": "b"})")});
+}
+
 TEST_F(ProjectBoardTest, TheServersAnswerIsToldAndEveryAnswerReloads) {
   openBoard();
   // A move into an approval column may end as a request.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "app/planning/planning_calendar.h"
 #include "app/planning/planning_state.h"
@@ -102,7 +104,67 @@ class PlanningCalendarTest : public tasks::test::TasksUiTest {
         << title;
     settle();
   }
+  // Presses on the chip and lets it go at (x, y) of over, wherever that is on the screen; midway
+  // runs with the chip held there.
+  void dropOver(CalendarTaskChip& chip, Gtk::Widget& over, int x, int y, const std::function<void()>& midway) {
+    qv::test::waitForFrame(chip);
+    int toX = 0, toY = 0;
+    ASSERT_TRUE(over.translate_coordinates(chip, x, y, toX, toY));
+    const int middle = chip.get_allocated_height() / 2;
+    ASSERT_TRUE(qv::test::dragPointerHolding(chip, 10, middle, toX, toY, midway));
+    settle();
+  }
+  // The root point of (x, y) of widget.
+  static std::pair<int, int> rootPointOf(Gtk::Widget& widget, int x, int y) {
+    Gtk::Widget* top = widget.get_toplevel();
+    int inTopX = 0, inTopY = 0, originX = 0, originY = 0;
+    widget.translate_coordinates(*top, x, y, inTopX, inTopY);
+    top->get_window()->get_origin(originX, originY);
+    return {originX + inTopX, originY + inTopY};
+  }
+  // The day whose cell or column spans the root point, shown or not: where a drop hit-tested by
+  // rectangles alone would go.
+  std::optional<CalendarDate> dayUnder(std::pair<int, int> root) {
+    auto spans = [&](Gtk::Widget& day) {
+      const auto [left, top] = rootPointOf(day, 0, 0);
+      return root.first >= left && root.second >= top && root.first < left + day.get_allocated_width() &&
+             root.second < top + day.get_allocated_height();
+    };
+    for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) {
+      if (spans(*cell)) return cell->day();
+    }
+    for (auto* column : mappedOfType<CalendarWeekColumn>(*host_)) {
+      if (spans(*column)) return column->day();
+    }
+    return std::nullopt;
+  }
+  std::vector<std::string> litDays() {
+    std::vector<std::string> lit;
+    for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) {
+      if (cell->heldOver()) lit.push_back(formatIsoDay(cell->day()));
+    }
+    for (auto* column : mappedOfType<CalendarWeekColumn>(*host_)) {
+      if (column->heldOver()) lit.push_back(formatIsoDay(column->day()));
+    }
+    return lit;
+  }
   std::vector<Json> updates() { return bodiesOf("update"); }
+  // "Đổ bê tông" alone, due at due, and updates answered at once.
+  void serveOneTask(const char* due) {
+    fixture_.server.script(Json::array(
+        {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", due}}}}, {"unscheduled", Json::array()}}),
+         updateRule(Json::object())}));
+  }
+  // Lets the chip go at (x, y) of over: no day lights while it is held there, and nothing is sent.
+  void expectNothingTakes(CalendarTaskChip& chip, Gtk::Widget& over, int x, int y, const std::string& where) {
+    std::vector<std::string> held{"none seen"};
+    dropOver(chip, over, x, y, [&] {
+      settle();
+      held = litDays();
+    });
+    EXPECT_TRUE(held.empty()) << where << ": " << held.front();
+    EXPECT_TRUE(updates().empty()) << where;
+  }
   // The copy that follows the pointer, none between drags.
   static Gtk::Window* heldCopy() {
     for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
@@ -278,13 +340,6 @@ TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIs
                      {"unscheduled", Json::array()}}),
        updateRule({{"hold", "update"}})}));
   openCalendar("month", {2026, 5, 1});
-  auto litDays = [&] {
-    std::vector<std::string> lit;
-    for (auto* cell : mappedOfType<CalendarDayCell>(*host_)) {
-      if (cell->heldOver()) lit.push_back(formatIsoDay(cell->day()));
-    }
-    return lit;
-  };
 
   // A move of two pixels is no drag: the task opens and stays on its day.
   CalendarTaskChip* chip = chipOf(*host_, "Đổ bê tông");
@@ -333,11 +388,114 @@ TEST_F(PlanningCalendarTest, AHeldChipLightsOnlyADayThatTakesItAndAShortWiggleIs
   finishLoads();
 }
 
-TEST_F(PlanningCalendarTest, AChipRebuiltAwayWhileHeldTakesItsCopyAlongAndDropsNothing) {
+TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
   fixture_.server.script(Json::array(
-      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-05-18T09:30:00"}}}},
-                     {"unscheduled", Json::array()}}),
+      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Đổ bê tông"}, {"due_date", "2026-10-19T09:30:00"}}}},
+                     {"unscheduled", {{{"id", 77}, {"title", "Viết hướng dẫn"}, {"status_name", "Cần làm"}}}}}),
        updateRule(Json::object())}));
+  openCalendar("week", {2026, 10, 19});
+  sizeTo(720);
+  ASSERT_TRUE(qv::test::click(*findByText(host_, "Chưa xếp lịch 1")));
+  settle();
+  // Found anew each time: a rebuild replaces it.
+  auto undated = [&]() -> CalendarTaskChip* {
+    auto panels = mappedOfType<UnscheduledPanel>(*host_);
+    return panels.empty() ? nullptr : chipOf(*panels.front(), "Viết hướng dẫn");
+  };
+  ASSERT_NE(undated(), nullptr);
+
+  // The strip scrolls sideways beside the panel: Thursday lies under the panel, Sunday past the
+  // window's edge.
+  struct Case {
+    const char* where;
+    const char* title;
+    std::function<Gtk::Widget*()> over;
+    bool centre;  // at over's centre, else 60 px below where the chip was taken
+  } cases[] = {
+      {"inside the undated panel", "Viết hướng dẫn", undated, false},
+      {"Thursday under the panel", "Đổ bê tông", [&] { return dayOf({2026, 10, 22}); }, true},
+      {"Sunday past the window's edge", "Đổ bê tông", [&] { return dayOf({2026, 10, 25}); }, true},
+  };
+  for (const Case& c : cases) {
+    CalendarTaskChip* chip = chipOf(*host_, c.title);
+    ASSERT_NE(chip, nullptr) << c.where;
+    Gtk::Widget* over = c.over();
+    ASSERT_NE(over, nullptr) << c.where;
+    const int x = c.centre ? over->get_allocated_width() / 2 : 10;
+    const int y = over->get_allocated_height() / 2 + (c.centre ? 0 : 60);
+    // Where the chip is let go a day's rectangle lies, out of sight.
+    const std::optional<CalendarDate> hidden = dayUnder(rootPointOf(*over, x, y));
+    ASSERT_TRUE(hidden.has_value()) << c.where;
+    EXPECT_NE(*hidden, (CalendarDate{2026, 10, 19})) << c.where;
+    expectNothingTakes(*chip, *over, x, y, c.where);
+    EXPECT_NE(chipOf(*dayOf({2026, 10, 19}), "Đổ bê tông"), nullptr) << c.where;
+    EXPECT_NE(undated(), nullptr) << c.where;
+  }
+
+  // A day in sight still takes it.
+  dragTo("Đổ bê tông", {2026, 10, 20});
+  ASSERT_EQ(updates().size(), 1u);
+  EXPECT_EQ(updates().back()["fields"], Json::parse(R"({"due_date": "2026-10-20T09:30:00"})"));
+  finishLoads();
+}
+
+TEST_F(PlanningCalendarTest, AMonthCellScrolledOutOfViewTakesNoDrop) {
+  serveOneTask("2026-04-28T09:30:00");
+  openCalendar("month", {2026, 5, 1});
+  sizeTo(900, 360);
+  Gtk::Widget* last = dayOf({2026, 6, 7});
+  ASSERT_NE(last, nullptr);
+  auto* month = dynamic_cast<Gtk::ScrolledWindow*>(last->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(month, nullptr);
+  auto adjustment = month->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size()) << "the grid scrolls";
+  CalendarTaskChip* chip = chipOf(*host_, "Đổ bê tông");
+  ASSERT_NE(chip, nullptr);
+  const int x = last->get_allocated_width() / 2, y = last->get_allocated_height() / 2;
+  int inMonthX = 0, inMonthY = 0;
+  ASSERT_TRUE(last->translate_coordinates(*month, x, y, inMonthX, inMonthY));
+  ASSERT_GE(inMonthY, month->get_allocated_height()) << "the last row's middle lies below the scroller's view";
+  expectNothingTakes(*chip, *last, x, y, "the last row, scrolled out of view");
+  EXPECT_NE(chipOf(*dayOf({2026, 4, 28}), "Đổ bê tông"), nullptr);
+}
+
+TEST_F(PlanningCalendarTest, AChipLetGoInsideTheDayDialogMovesNothing) {
+  Json tasks = Json::array();
+  for (int i = 1; i <= 10; ++i) {
+    tasks.push_back({{"id", 900 + i}, {"title", "Việc số " + std::to_string(i)}, {"due_date", "2026-05-20T08:00:00"}});
+  }
+  fixture_.server.script(Json::array({calendarRule({{"tasks", tasks}, {"unscheduled", Json::array()}}),
+                                      updateRule(Json::object())}));
+  openCalendar("month", {2026, 5, 1});
+  Gtk::Widget* twentieth = dayOf({2026, 5, 20});
+  ASSERT_NE(twentieth, nullptr);
+  Gtk::Label* more = nullptr;
+  for (auto* label : mappedOfType<Gtk::Label>(*twentieth)) {
+    if (label->get_text().substr(0, 1) == "+") more = label;
+  }
+  ASSERT_NE(more, nullptr) << "the cell shows what fits and the rest in its day dialog";
+  ASSERT_TRUE(qv::test::click(*more));
+  settle();
+  Gtk::Window* dialog = nullptr;
+  for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+    if (top->get_visible() && findByText(top, "Thứ Tư, 20/05/2026")) dialog = top;
+  }
+  ASSERT_NE(dialog, nullptr);
+  CalendarTaskChip* first = chipOf(*dialog, "Việc số 1");
+  ASSERT_NE(first, nullptr);
+  const int x = 10, y = first->get_allocated_height() / 2 + 50;
+  // Under that point of the dialog lies a day of the month.
+  const std::optional<CalendarDate> below = dayUnder(rootPointOf(*first, x, y));
+  ASSERT_TRUE(below.has_value());
+  EXPECT_NE(*below, (CalendarDate{2026, 5, 20}));
+  expectNothingTakes(*first, *first, x, y, "inside the day dialog");
+  EXPECT_NE(chipOf(*dialog, "Việc số 1"), nullptr) << "the dialog stays as it was";
+  qv::test::pressKey(*dialog, GDK_KEY_Escape);
+  settle();
+}
+
+TEST_F(PlanningCalendarTest, AChipRebuiltAwayWhileHeldTakesItsCopyAlongAndDropsNothing) {
+  serveOneTask("2026-05-18T09:30:00");
   openCalendar("month", {2026, 5, 1});
   bool copyWhileHeld = false, copyAfterRebuild = true;
   dragTo("Đổ bê tông", {2026, 5, 20}, [&] {

@@ -154,6 +154,13 @@ TEST_F(TimelineTest, ARecycledNameRowShowsOnlyWhatItsNewRowHas) {
 TEST_F(TimelineTest, DraggingABarSendsTheNewDaysAndShowsThemAtOnce) {
   ProjectTimeline& timeline = open(plan(), Json::array({taskRule("schedule", Json::object())}));
   scrollToStart();
+  // Let go off the bars the user sees, over the names left of them: nothing is sent.
+  {
+    auto [x, y] = barStart("2");
+    ASSERT_TRUE(qv::test::dragPointer(*timeline.barRowOf("2"), x + 40, y, -30, y));
+    settle();
+    EXPECT_TRUE(bodiesOf("schedule").empty()) << "let go over the names";
+  }
   struct Case {
     const char* what;
     int fromOffset;  // px right of the bar's left edge
