@@ -46,11 +46,20 @@ struct PictureAccess {
   std::vector<std::filesystem::path> folders;
 };
 
+// What an upload answers: the picture's public address, or the reason the user is shown when it
+// has none.
+struct ImageUploadAnswer {
+  std::string url;
+  std::string failure;
+  static ImageUploadAnswer of(std::string url) { return {std::move(url), {}}; }
+  static ImageUploadAnswer failed(std::string reason) { return {{}, std::move(reason)}; }
+  bool ok() const { return !url.empty(); }
+};
+
 class RichEditorController {
  public:
-  // Stores an image and answers, later, its public address or nothing.
-  using ImageUploader =
-      std::function<void(PastedImage image, std::function<void(std::optional<std::string> url)> done)>;
+  // Stores an image and answers, later, its public address or why there is none.
+  using ImageUploader = std::function<void(PastedImage image, std::function<void(ImageUploadAnswer)> done)>;
 
   explicit RichEditorController(const std::optional<std::string>& html = std::nullopt,
                                 PasteClipboard clipboard = PasteClipboard::desktop());
@@ -66,6 +75,8 @@ class RichEditorController {
   RichHtmlExtras extras;
   ValueNotifier<std::optional<TableCellFocus>> activeTableCell{std::nullopt};
   ImageUploader uploadImage;
+  // Why the last picture dropped or pasted was not uploaded; nothing again once the next starts.
+  ValueNotifier<std::optional<std::string>> uploadFailure{std::nullopt};
   PictureAccess pictureAccess;
 
   // An image at the caret (else before the final line end), 800 px wide on a centred line.
@@ -105,7 +116,8 @@ class RichEditorController {
 
   // The paste hook: the editors' own copy, then HTML, then an image, then plain text.
   void handlePaste(std::function<void(bool handled)> done);
-  // The image-paste hook: the bytes uploaded as "paste-<ms>.png".
+  // The image-paste hook: the bytes uploaded as "paste-<ms>.png"; a failure's reason goes to
+  // uploadFailure and the answer is nothing.
   void uploadPastedImage(std::string bytes, std::function<void(std::optional<std::string> url)> done);
 
   // Told of every change of the document or its selection.
