@@ -94,7 +94,8 @@ class RichEditorController {
   std::optional<std::size_t> findImageOffset(const std::string& src, std::size_t hint) const;
   // Both do nothing when the image is no longer in the document.
   void removeImage(const std::string& src, std::size_t hint);
-  // Empty width and height remove the size; "left" removes the line's alignment.
+  // Empty width and height remove the size; "left" removes the line's alignment. One undo step
+  // takes back the alt and the kept style with the size and the alignment.
   void applyImageProperties(const std::string& src, const std::string& align, const std::string& alt,
                             const std::optional<std::string>& height, std::size_t hint,
                             const std::optional<std::string>& width);
@@ -135,6 +136,13 @@ class RichEditorController {
  private:
   // The document shows the head of html until the whole of it is imported off this thread.
   void awaitWholeDocument(const std::string& html);
+  // What the controller keeps of one image beside the document.
+  struct KeptImage {
+    std::optional<std::string> alt;
+    std::optional<ImageAttributes> attributes;
+  };
+  KeptImage keptImage(const std::string& src) const;
+  void keepImage(const std::string& src, const KeptImage& kept);
   void pasteHtml(const std::string& html);
   void pasteImageOrText(const std::optional<std::string>& text);
 
