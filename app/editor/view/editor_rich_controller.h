@@ -75,7 +75,8 @@ class RichEditorController {
   RichHtmlExtras extras;
   ValueNotifier<std::optional<TableCellFocus>> activeTableCell{std::nullopt};
   ImageUploader uploadImage;
-  // Why the last picture dropped or pasted was not uploaded; nothing again once the next starts.
+  // Why the last picture dropped or pasted was not uploaded; nothing again once the next starts
+  // or the content is loaded anew.
   ValueNotifier<std::optional<std::string>> uploadFailure{std::nullopt};
   PictureAccess pictureAccess;
 

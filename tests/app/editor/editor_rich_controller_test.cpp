@@ -201,6 +201,11 @@ TEST(RichEditorController, PastedImagesAreUploadedUnderATimedName) {
   controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
   EXPECT_EQ(answer, "https://x.example/up2.png");
   EXPECT_FALSE(controller.uploadFailure.value());
+  reply = ImageUploadAnswer::failed("Ảnh quá lớn");
+  controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
+  EXPECT_TRUE(controller.uploadFailure.value());
+  controller.loadHtml("<p>mới</p>");
+  EXPECT_FALSE(controller.uploadFailure.value()) << "new content starts without the old failure";
 }
 
 }  // namespace
