@@ -116,7 +116,7 @@ void DocumentController::apply(const Delta& change, TextSelection selection, boo
 }
 
 void DocumentController::remember(const Delta& change, TextSelection selection) {
-  HistoryStep step{change, change.invert(document_)};
+  HistoryStep step{change, change.invert(document_), nullptr, nullptr};
   const std::optional<TypedCharacter> typed = typedCharacter(change);
   const std::int64_t now = clock().monotonicMicros() / 1000;
   const bool continuesBurst = [&] {
@@ -126,17 +126,26 @@ void DocumentController::remember(const Delta& change, TextSelection selection) 
     return typed->insert ? typed->position == burst_->position + 1
                          : typed->position + 1 == burst_->position || typed->position == burst_->position;
   }();
-  if ((groupDepth_ > 0 && groupStarted_) || continuesBurst) {
+  pushStep(std::move(step), selection, continuesBurst);
+  burst_.reset();
+  if (groupDepth_ == 0 && typed) burst_ = TypingBurst{typed->insert, typed->position, now};
+}
+
+void DocumentController::pushStep(HistoryStep step, TextSelection after, bool continuesEntry) {
+  if ((groupDepth_ > 0 && groupStarted_) || continuesEntry) {
     undo_.back().steps.push_back(std::move(step));
-    undo_.back().after = selection;
+    undo_.back().after = after;
   } else {
-    undo_.push_back({{std::move(step)}, selection_, selection});
+    undo_.push_back({{std::move(step)}, selection_, after});
     if (undo_.size() > kHistoryLimit) undo_.erase(undo_.begin());
     if (groupDepth_ > 0) groupStarted_ = true;
   }
-  burst_.reset();
-  if (groupDepth_ == 0 && typed) burst_ = TypingBurst{typed->insert, typed->position, now};
   redo_.clear();
+}
+
+void DocumentController::recordBesideChange(std::function<void()> undo, std::function<void()> redo) {
+  pushStep(HistoryStep{Delta(), Delta(), std::move(undo), std::move(redo)}, selection_, false);
+  burst_.reset();
 }
 
 DocumentController::HistoryGroup::HistoryGroup(DocumentController& document)
@@ -351,7 +360,10 @@ void DocumentController::undo() {
   undo_.pop_back();
   burst_.reset();
   groupStarted_ = false;
-  for (auto step = entry.steps.rbegin(); step != entry.steps.rend(); ++step) apply(step->inverse, entry.before, false);
+  for (auto step = entry.steps.rbegin(); step != entry.steps.rend(); ++step) {
+    if (step->undoBeside) step->undoBeside();
+    apply(step->inverse, entry.before, false);
+  }
   redo_.push_back(std::move(entry));
 }
 
@@ -361,7 +373,10 @@ void DocumentController::redo() {
   redo_.pop_back();
   burst_.reset();
   groupStarted_ = false;
-  for (const HistoryStep& step : entry.steps) apply(step.change, entry.after, false);
+  for (const HistoryStep& step : entry.steps) {
+    if (step.redoBeside) step.redoBeside();
+    apply(step.change, entry.after, false);
+  }
   undo_.push_back(std::move(entry));
 }
 

@@ -120,6 +120,11 @@ class DocumentController {
     std::weak_ptr<const bool> alive_;
   };
 
+  // A change of what an editor keeps beside the document (an image's alt text), taken into the
+  // open group's step, else a step of its own: undo runs undo and redo runs redo, each before the
+  // listeners are told. The caller has made the change already.
+  void recordBesideChange(std::function<void()> undo, std::function<void()> redo);
+
   // Undo takes back one step: a group, a burst of typing (single characters typed or deleted next
   // to each other, each within kTypingBurstMillis of the one before, with no caret move or format
   // between them), or any other change.
@@ -141,6 +146,9 @@ class DocumentController {
   struct HistoryStep {
     Delta change;
     Delta inverse;
+    // Set for a change beside the document.
+    std::function<void()> undoBeside;
+    std::function<void()> redoBeside;
   };
   struct HistoryEntry {
     std::vector<HistoryStep> steps;
@@ -155,6 +163,8 @@ class DocumentController {
   };
   void apply(const Delta& change, TextSelection selection, bool record);
   void remember(const Delta& change, TextSelection selection);
+  // The step into the open group's entry or the burst's, else as an entry of its own.
+  void pushStep(HistoryStep step, TextSelection after, bool continuesEntry);
   // The document in place of the one shown, with a fresh history.
   void replaceDocument(Delta document);
   void takeWholeFirst() {

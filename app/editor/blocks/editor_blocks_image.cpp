@@ -102,9 +102,16 @@ void RichImageEmbedView::followSelection() {
     const std::optional<std::size_t> at = controller_.findImageOffset(image_.src, image_.offset);
     selected = at && embedInSelection(selection, *at);
   }
-  if (selected == image_.selected) return;
+  // An alt given or taken back (an undo among them) shows or hides the badge.
+  const bool badgeFollows = badge_->get_visible() == (!readOnly_ && missingAlt());
+  if (selected == image_.selected && badgeFollows) return;
   image_.selected = selected;
   refresh();
+}
+
+bool RichImageEmbedView::missingAlt() const {
+  const auto alt = controller_.altBySrc.find(shown_);
+  return alt == controller_.altBySrc.end() || core::trimmedText(alt->second).empty();
 }
 
 RichImageEmbedView::~RichImageEmbedView() { controller_.removeEmbedContext(this); }
@@ -113,9 +120,7 @@ void RichImageEmbedView::refresh() {
   const bool failed = picture_->state() == RichPicture::State::failed;
   picture_->set_visible(!failed);
   errorBox_->set_visible(failed);
-  const auto alt = controller_.altBySrc.find(shown_);
-  const bool missingAlt = alt == controller_.altBySrc.end() || core::trimmedText(alt->second).empty();
-  badge_->set_visible(!readOnly_ && missingAlt);
+  badge_->set_visible(!readOnly_ && missingAlt());
   pills_->set_visible(!readOnly_ && (region_->hovered() || image_.selected));
   relayout();
   stage_->queue_draw();

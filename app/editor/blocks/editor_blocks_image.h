@@ -30,7 +30,9 @@ class RichImageEmbedView : public Gtk::Box {
  private:
   void refresh();
   void relayout();
+  // The frame follows the selection and the badge the image's alt.
   void followSelection();
+  bool missingAlt() const;
 
   RichImageEmbed image_;
   ui::RichEditorTheme theme_;

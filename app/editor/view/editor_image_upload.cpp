@@ -5,6 +5,7 @@
 
 #include "app/core/core_background_task.h"
 #include "app/core/core_private_files.h"
+#include "app/core/core_translate.h"
 
 namespace qv::editor {
 namespace {
@@ -26,33 +27,38 @@ std::optional<std::string> firstItemAddress(const Json& reply) {
   return std::nullopt;
 }
 
-void send(const std::string& path, const WorkerCall& call, std::function<void(std::optional<std::string>)> done) {
+using UploadDone = std::function<void(ImageUploadAnswer)>;
+
+void send(const std::string& path, const WorkerCall& call, UploadDone done) {
   const server::FormFields fields = {{"action", "image_upload"}};
   call(server::uploadFilesRequest("api/v1/app/api-ai", fields, {path}, "files"),
        [done = std::move(done)](server::Outcome outcome) {
-         done(outcome.ok() ? firstItemAddress(outcome.value) : std::nullopt);
+         if (!outcome.ok()) return done(ImageUploadAnswer::failed(server::errorText(*outcome.failure)));
+         if (std::optional<std::string> url = firstItemAddress(outcome.value)) return done(ImageUploadAnswer::of(*url));
+         done(ImageUploadAnswer::failed(core::translateText("máy chủ không trả về địa chỉ của ảnh")));
        });
 }
 
 }  // namespace
 
 RichEditorController::ImageUploader imageLibraryUploader(std::filesystem::path tmpFolder, WorkerCall call) {
-  return [tmpFolder = std::move(tmpFolder), call = std::move(call)](
-             PastedImage image, std::function<void(std::optional<std::string>)> done) {
+  return [tmpFolder = std::move(tmpFolder), call = std::move(call)](PastedImage image, UploadDone done) {
     if (image.path) {
       send(*image.path, call, std::move(done));
       return;
     }
     // The file is written off the interface thread; its name never leaves the tmp folder.
     const std::filesystem::path path = tmpFolder / std::filesystem::path(image.name).filename();
-    auto answer = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(done));
+    auto answer = std::make_shared<UploadDone>(std::move(done));
     core::runInBackground(
         [path, bytes = image.bytes.value_or("")] {
           core::makePrivateFolder(path.parent_path());
           core::writePrivateFile(path, bytes);
         },
         [path, call, answer] { send(path.string(), call, *answer); },
-        [answer](const std::string&) { (*answer)(std::nullopt); });
+        [answer](const std::string&) {
+          (*answer)(ImageUploadAnswer::failed(core::translateText("không ghi được tệp ảnh vào thư mục tạm")));
+        });
   };
 }
 
@@ -89,9 +95,11 @@ void uploadNext(std::shared_ptr<UploadRun> run) {
     return;
   }
   PastedImage image = run->images[run->next++];
-  run->controller->uploadImage(std::move(image), [run](std::optional<std::string> url) {
+  run->controller->uploadImage(std::move(image), [run](ImageUploadAnswer answer) {
     if (!run->shown()) return;
-    if (url && !url->empty()) run->controller->insertImage(*url);
+    // A picture that failed is left out; the ones after it still go.
+    if (answer.ok()) run->controller->insertImage(answer.url);
+    else run->controller->uploadFailure.set(answer.failure);
     uploadNext(run);
   });
 }
@@ -100,6 +108,7 @@ void uploadNext(std::shared_ptr<UploadRun> run) {
 void uploadAndInsertImages(RichEditorController& controller, std::vector<PastedImage> images,
                            std::function<void(bool uploading)> uploading, std::function<bool()> shown) {
   if (images.empty()) return;
+  controller.uploadFailure.set(std::nullopt);
   uploading(true);
   uploadNext(std::make_shared<UploadRun>(UploadRun{&controller, std::move(images), 0, std::move(uploading),
                                                    std::move(shown)}));

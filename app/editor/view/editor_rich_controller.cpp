@@ -171,6 +171,8 @@ void RichEditorController::loadHtml(const std::optional<std::string>& html) {
   LoadedHtml loaded = loadImportedHtml(html);
   extras.mergeFrom(loaded.extras, true);
   activeTableCell.set(std::nullopt);
+  // A failed picture belonged to the content replaced.
+  uploadFailure.set(std::nullopt);
   document_->setDocument(std::move(loaded.ops));
 }
 

@@ -46,11 +46,20 @@ struct PictureAccess {
   std::vector<std::filesystem::path> folders;
 };
 
+// What an upload answers: the picture's public address, or the reason the user is shown when it
+// has none.
+struct ImageUploadAnswer {
+  std::string url;
+  std::string failure;
+  static ImageUploadAnswer of(std::string url) { return {std::move(url), {}}; }
+  static ImageUploadAnswer failed(std::string reason) { return {{}, std::move(reason)}; }
+  bool ok() const { return !url.empty(); }
+};
+
 class RichEditorController {
  public:
-  // Stores an image and answers, later, its public address or nothing.
-  using ImageUploader =
-      std::function<void(PastedImage image, std::function<void(std::optional<std::string> url)> done)>;
+  // Stores an image and answers, later, its public address or why there is none.
+  using ImageUploader = std::function<void(PastedImage image, std::function<void(ImageUploadAnswer)> done)>;
 
   explicit RichEditorController(const std::optional<std::string>& html = std::nullopt,
                                 PasteClipboard clipboard = PasteClipboard::desktop());
@@ -66,6 +75,9 @@ class RichEditorController {
   RichHtmlExtras extras;
   ValueNotifier<std::optional<TableCellFocus>> activeTableCell{std::nullopt};
   ImageUploader uploadImage;
+  // Why the last picture dropped or pasted was not uploaded; nothing again once the next starts
+  // or the content is loaded anew.
+  ValueNotifier<std::optional<std::string>> uploadFailure{std::nullopt};
   PictureAccess pictureAccess;
 
   // An image at the caret (else before the final line end), 800 px wide on a centred line.
@@ -83,7 +95,8 @@ class RichEditorController {
   std::optional<std::size_t> findImageOffset(const std::string& src, std::size_t hint) const;
   // Both do nothing when the image is no longer in the document.
   void removeImage(const std::string& src, std::size_t hint);
-  // Empty width and height remove the size; "left" removes the line's alignment.
+  // Empty width and height remove the size; "left" removes the line's alignment. One undo step
+  // takes back the alt and the kept style with the size and the alignment.
   void applyImageProperties(const std::string& src, const std::string& align, const std::string& alt,
                             const std::optional<std::string>& height, std::size_t hint,
                             const std::optional<std::string>& width);
@@ -105,7 +118,8 @@ class RichEditorController {
 
   // The paste hook: the editors' own copy, then HTML, then an image, then plain text.
   void handlePaste(std::function<void(bool handled)> done);
-  // The image-paste hook: the bytes uploaded as "paste-<ms>.png".
+  // The image-paste hook: the bytes uploaded as "paste-<ms>.png"; a failure's reason goes to
+  // uploadFailure and the answer is nothing.
   void uploadPastedImage(std::string bytes, std::function<void(std::optional<std::string> url)> done);
 
   // Told of every change of the document or its selection.
@@ -123,6 +137,13 @@ class RichEditorController {
  private:
   // The document shows the head of html until the whole of it is imported off this thread.
   void awaitWholeDocument(const std::string& html);
+  // What the controller keeps of one image beside the document.
+  struct KeptImage {
+    std::optional<std::string> alt;
+    std::optional<ImageAttributes> attributes;
+  };
+  KeptImage keptImage(const std::string& src) const;
+  void keepImage(const std::string& src, const KeptImage& kept);
   void pasteHtml(const std::string& html);
   void pasteImageOrText(const std::optional<std::string>& text);
 

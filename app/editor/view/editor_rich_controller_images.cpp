@@ -37,18 +37,38 @@ void RichEditorController::removeImage(const std::string& src, std::size_t hint)
   document_->replaceText(*offset, 1, Delta(), TextSelection::collapsed(*offset));
 }
 
+RichEditorController::KeptImage RichEditorController::keptImage(const std::string& src) const {
+  KeptImage kept;
+  if (auto it = altBySrc.find(src); it != altBySrc.end()) kept.alt = it->second;
+  if (auto it = imageAttributes.find(src); it != imageAttributes.end()) kept.attributes = it->second;
+  return kept;
+}
+
+void RichEditorController::keepImage(const std::string& src, const KeptImage& kept) {
+  if (kept.alt) altBySrc[src] = *kept.alt;
+  else altBySrc.erase(src);
+  if (kept.attributes) imageAttributes[src] = *kept.attributes;
+  else imageAttributes.erase(src);
+}
+
 void RichEditorController::applyImageProperties(const std::string& src, const std::string& align,
                                                 const std::string& alt, const std::optional<std::string>& height,
                                                 std::size_t hint, const std::optional<std::string>& width) {
   const std::optional<std::size_t> offset = findImageOffset(src, hint);
   if (!offset) return;
+  // The alt, the kept style, the size and the alignment are one undo step.
+  const richtext::DocumentController::HistoryGroup step(*document_);
+  const KeptImage before = keptImage(src);
   altBySrc.erase(src);
   if (const std::string kept = trimText(alt); !kept.empty()) altBySrc[src] = kept;
   std::string style;
   if (width) style = "width:" + *width;
   if (height) style += (style.empty() ? "" : ";") + std::string("height:") + *height;
   if (auto it = imageAttributes.find(src); it != imageAttributes.end()) alignKeptImageStyle(it->second, align);
-  // The size on the image and the alignment on its line end, in one change: one undo step.
+  const KeptImage after = keptImage(src);
+  document_->recordBesideChange([this, src, before] { keepImage(src, before); },
+                                [this, src, after] { keepImage(src, after); });
+  // The size on the image and the alignment on its line end, in one change.
   const std::string text = document_->document().plainText();
   std::size_t lineEnd = 0;
   for (std::size_t byte = 0, at = 0; byte < text.size(); ++at) {

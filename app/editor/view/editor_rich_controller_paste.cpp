@@ -104,7 +104,13 @@ void RichEditorController::uploadPastedImage(std::string bytes,
     done(std::nullopt);
     return;
   }
-  uploadImage(PastedImage::fromBytes(std::move(bytes), core::pastedPictureName(nowMillis())), std::move(done));
+  uploadFailure.set(std::nullopt);
+  std::weak_ptr<bool> alive = alive_;
+  uploadImage(PastedImage::fromBytes(std::move(bytes), core::pastedPictureName(nowMillis())),
+              [this, alive, done = std::move(done)](ImageUploadAnswer answer) {
+                if (auto live = alive.lock(); live && *live && !answer.ok()) uploadFailure.set(answer.failure);
+                done(answer.ok() ? std::optional<std::string>(answer.url) : std::nullopt);
+              });
 }
 
 }  // namespace qv::editor

@@ -6,6 +6,7 @@
 
 #include "app/ai/platform/cta/ai_cta_defaults.h"
 #include "app/editor/tools/editor_library_insert.h"
+#include "app/core/core_translate.h"
 #include "app/editor/view/editor_image_upload.h"
 #include "app/server/server_worker_handle.h"
 #include "app/session/session_account.h"
@@ -71,9 +72,9 @@ void RichEditor::setOptions(RichEditorOptions options) {
   // when they come: a dialog learns its account only once shown.
   if (!options.uploadImage) {
     options.uploadImage = [this, guard = WidgetGuard(*this)](PastedImage image,
-                                                        std::function<void(std::optional<std::string>)> done) {
+                                                        std::function<void(ImageUploadAnswer)> done) {
       session::AccountSession* session = guard.alive() ? accountAround(*this) : nullptr;
-      if (!session) return done(std::nullopt);
+      if (!session) return done(ImageUploadAnswer::failed(core::translateText("chưa có tài khoản nào đang mở")));
       server::WorkerHandle* worker = &session->worker();
       imageLibraryUploader(session->folders().tmpDir(), [worker](const server::WorkerRequest& request,
                                                                   server::OutcomeCallback answer) {

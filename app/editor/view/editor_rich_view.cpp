@@ -26,6 +26,7 @@
 #include "app/editor/view/editor_rich_line_keys.h"
 #include "app/editor/view/editor_rich_marks.h"
 #include "app/editor/view/editor_rich_shortcuts.h"
+#include "app/editor/view/editor_rich_upload_status.h"
 #include "app/editor/view/editor_rich_word_count.h"
 #include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -153,16 +154,8 @@ RichEditorView::RichEditorView(RichEditorOptions options)
     if (options_.toolPanel) frame_->pack_start(*options_.toolPanel, Gtk::PACK_SHRINK);
   }
   placeTextArea(*frame_, options_.expand, options_.expand);
-  auto* upload = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* ring = Gtk::make_managed<Gtk::Spinner>();
-  ring->start();
-  upload->pack_start(*ring, Gtk::PACK_SHRINK);
-  upload->pack_start(*ui::makeText(translateText("Đang tải ảnh lên…"), 12, 400, "qv-fg-muted"), Gtk::PACK_SHRINK);
-  upload->set_margin_start(12);
-  upload->set_margin_bottom(6);
-  upload->set_no_show_all(true);
-  uploadRow_ = upload;
-  frame_->pack_end(*upload, Gtk::PACK_SHRINK);
+  uploadStatus_ = Gtk::make_managed<RichUploadStatus>(controller_);
+  frame_->pack_end(*uploadStatus_, Gtk::PACK_SHRINK);
   pack_start(*frame_, options_.expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
 
   controllerListener_ = controller_.listen([this] { onControllerChanged(); });
@@ -596,7 +589,7 @@ void RichEditorView::reportChange() {
 
 void RichEditorView::setUploading(bool uploading) {
   uploading_ = uploading;
-  uploadRow_->set_visible(uploading);
+  uploadStatus_->setUploading(uploading);
   if (uploadSpinner_) {
     imageControl_->set_visible(!uploading);
     uploadSpinner_->set_visible(uploading);

@@ -36,6 +36,7 @@ class FileDropTarget;
 namespace qv::editor {
 
 class RichEditorToolbar;
+class RichUploadStatus;
 
 struct RichEditorOptions {
   RichEditorController* controller = nullptr;  // kept and disposed by the host
@@ -97,6 +98,8 @@ class RichEditorView : public Gtk::Box {
   Gtk::Box* toolbarSlot() { return toolbarSlot_; }
   RichEditorToolbar* toolbar() { return toolbar_; }
   Gtk::Label* wordCount() { return wordCount_; }
+  // The uploads' ring and the notice of the last failed one, under the text.
+  RichUploadStatus& uploadStatus() { return *uploadStatus_; }
   RichEditorFrame& frame() { return *frame_; }
   Gtk::ScrolledWindow& scroller() { return scroller_; }
   // The minimum height of the text area, in px: minLines lines and the inner spacing.
@@ -138,7 +141,7 @@ class RichEditorView : public Gtk::Box {
   Gtk::Box* column_ = nullptr;
   Gtk::Box* toolbarSlot_ = nullptr;
   Gtk::Label* wordCount_ = nullptr;
-  Gtk::Widget* uploadRow_ = nullptr;
+  RichUploadStatus* uploadStatus_ = nullptr;
   Gtk::Widget* fullscreenPlaceholder_ = nullptr;
   std::unique_ptr<Gtk::Window> fullscreen_;
   Gtk::Button* fullscreenButton_ = nullptr;

@@ -203,6 +203,56 @@ TEST_F(BlocksUiTest, TappingAnImageOpensItsPropertiesAndTheAnswerIsWrittenBack) 
   EXPECT_EQ(ops.back().attributes.at("align"), "right");
 }
 
+TEST_F(BlocksUiTest, OneUndoAfterApplyBringsBackTheAltSizeAndAlignmentTogether) {
+  const std::string src = pictureAddress();
+  controller_.loadHtml("<p><img src=\"" + src + "\" alt=\"Bìa cũ\" style=\"width:50%\"></p>");
+  open(controller_.documentController().document());
+  const std::string before = controller_.toHtml();
+  auto* image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(test::click(image->picture()));
+  auto* dialog = openDialog<ImagePropertiesDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->altField().get_text(), "Bìa cũ");
+  dialog->altField().set_text("");
+  ASSERT_TRUE(test::typeText(dialog->altField(), "Bìa mới"));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "25%")));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Giữa")));
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Áp dụng")));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.toHtml().find("width: 25%") != std::string::npos; }))
+      << controller_.toHtml();
+  const std::string applied = controller_.toHtml();
+  EXPECT_NE(applied.find("alt=\"Bìa mới\""), std::string::npos) << applied;
+
+  ASSERT_TRUE(test::pressKey(view_->textArea(), GDK_KEY_z, GDK_CONTROL_MASK));
+  test::waitForIdle();
+  EXPECT_EQ(controller_.toHtml(), before);
+  EXPECT_EQ(controller_.altBySrc.at(src), "Bìa cũ");
+  EXPECT_FALSE(controller_.documentController().canUndo()) << "one step held all of it";
+  ASSERT_TRUE(test::pressKey(view_->textArea(), GDK_KEY_z, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)));
+  test::waitForIdle();
+  EXPECT_EQ(controller_.toHtml(), applied);
+
+  // An alt taken away alone comes back with its badge gone again.
+  image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(test::click(image->picture()));
+  dialog = openDialog<ImagePropertiesDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->altField().set_text("");
+  ASSERT_TRUE(test::click(*test::findByText(dialog, "Áp dụng")));
+  ASSERT_TRUE(test::waitUntil([&] { return controller_.altBySrc.count(src) == 0; }));
+  image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return shown(test::findByText(image, "Thiếu ALT")); }));
+  ASSERT_TRUE(test::pressKey(view_->textArea(), GDK_KEY_z, GDK_CONTROL_MASK));
+  test::waitForIdle();
+  EXPECT_EQ(controller_.toHtml(), applied);
+  image = findView<RichImageEmbedView>(view_.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return !shown(test::findByText(image, "Thiếu ALT")); }));
+}
+
 TEST_F(BlocksUiTest, AppliedImagePropertiesShowAtOnceAndReopenFromTheDocument) {
   Delta document;
   document.insert(richtext::Embed{"image", pictureAddress()}, {{"style", "width:50%"}}).insert("\n");

@@ -14,7 +14,7 @@ namespace qv::editor {
 namespace {
 
 struct Upload {
-  std::optional<std::string> url;
+  ImageUploadAnswer answer;
   bool done = false;
 };
 
@@ -27,8 +27,8 @@ class EditorImageUploadTest : public ::testing::Test {
       sent_ = request;
       done(reply);
     });
-    uploader(std::move(image), [&](std::optional<std::string> url) {
-      result.url = url;
+    uploader(std::move(image), [&](ImageUploadAnswer answer) {
+      result.answer = std::move(answer);
       result.done = true;
     });
     EXPECT_TRUE(test::pumpUntil([&] { return result.done; }));
@@ -42,7 +42,8 @@ class EditorImageUploadTest : public ::testing::Test {
 TEST_F(EditorImageUploadTest, PastedBytesAreWrittenToTmpAndSentToTheImageLibrary) {
   const Upload result = upload(PastedImage::fromBytes("PNGDATA", "paste-1700000000000.png"),
                                server::Outcome::of(Json{{"items", {{{"url", "https://cdn.example/p.png"}}}}}));
-  EXPECT_EQ(result.url, "https://cdn.example/p.png");
+  EXPECT_EQ(result.answer.url, "https://cdn.example/p.png");
+  EXPECT_TRUE(result.answer.ok());
   ASSERT_TRUE(sent_);
   EXPECT_EQ(sent_->kind, "upload_files");
   EXPECT_EQ(sent_->fields["modulePath"], "api/v1/app/api-ai");
@@ -55,21 +56,37 @@ TEST_F(EditorImageUploadTest, PastedBytesAreWrittenToTmpAndSentToTheImageLibrary
   EXPECT_EQ(content.str(), "PNGDATA");
 }
 
-TEST_F(EditorImageUploadTest, ANameCannotLeaveTmpAndAFailedOrEmptyReplyGivesNothing) {
+TEST_F(EditorImageUploadTest, ANameCannotLeaveTmpAndAFailedOrEmptyReplyGivesItsReason) {
   const Upload escaped = upload(PastedImage::fromBytes("x", "../../evil.png"), server::Outcome::of(Json::object()));
-  EXPECT_FALSE(escaped.url);
+  EXPECT_FALSE(escaped.answer.ok());
+  EXPECT_EQ(escaped.answer.failure, "máy chủ không trả về địa chỉ của ảnh");
   EXPECT_EQ(sent_->fields["files"][0].get<std::string>(), (folder_.path() / "tmp" / "evil.png").string());
   const Upload failed = upload(PastedImage::fromFile("/nonexistent/a.png", "a.png"),
                                server::Outcome::failed(server::NetworkFailure{"no server"}));
-  EXPECT_FALSE(failed.url);
+  EXPECT_FALSE(failed.answer.ok());
+  EXPECT_EQ(failed.answer.failure, "no server");
   EXPECT_EQ(sent_->fields["files"][0], "/nonexistent/a.png");
+  const Upload refused = upload(PastedImage::fromFile("/home/u/a.png", "a.png"),
+                                server::Outcome::failed(server::ApiFailure{"Ảnh quá lớn", 422}));
+  EXPECT_EQ(refused.answer.failure, "Ảnh quá lớn");
+}
+
+TEST_F(EditorImageUploadTest, BytesThatCannotBeWrittenAreNotSent) {
+  // The tmp folder's place is taken by a file, so the picture cannot be written there.
+  std::ofstream(folder_.path() / "tmp") << "not a folder";
+  sent_.reset();
+  const Upload result = upload(PastedImage::fromBytes("PNGDATA", "paste-1.png"),
+                               server::Outcome::of(Json{{"items", {{{"url", "https://cdn.example/p.png"}}}}}));
+  EXPECT_FALSE(result.answer.ok());
+  EXPECT_EQ(result.answer.failure, "không ghi được tệp ảnh vào thư mục tạm");
+  EXPECT_FALSE(sent_);
 }
 
 TEST(DroppedImages, OnlyPicturesOfAnyCaseAreUploadedInOrderAndEachAddressInserted) {
   RichEditorController controller;
   std::vector<std::string> sent;
-  std::vector<std::function<void(std::optional<std::string>)>> waiting;
-  controller.uploadImage = [&](PastedImage image, std::function<void(std::optional<std::string>)> done) {
+  std::vector<std::function<void(ImageUploadAnswer)>> waiting;
+  controller.uploadImage = [&](PastedImage image, std::function<void(ImageUploadAnswer)> done) {
     sent.push_back(image.name + "@" + image.path.value_or(""));
     waiting.push_back(std::move(done));
   };
@@ -79,12 +96,14 @@ TEST(DroppedImages, OnlyPicturesOfAnyCaseAreUploadedInOrderAndEachAddressInserte
                       [&](bool on) { told.push_back(on); }, [&] { return shown; });
   EXPECT_EQ(told, std::vector<bool>{true});
   ASSERT_EQ(sent, std::vector<std::string>{"A.PNG@/home/u/A.PNG"});
-  waiting[0]("https://img.example.vn/a.png");
+  waiting[0](ImageUploadAnswer::of("https://img.example.vn/a.png"));
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1], "b.JpEg@/home/u/b.JpEg");
-  waiting[1](std::nullopt);
+  waiting[1](ImageUploadAnswer::failed("Ảnh quá lớn"));
+  EXPECT_EQ(controller.uploadFailure.value(), "Ảnh quá lớn");
   ASSERT_EQ(sent.size(), 3u);
-  waiting[2]("");
+  waiting[2](ImageUploadAnswer::failed("mất kết nối"));
+  EXPECT_EQ(controller.uploadFailure.value(), "mất kết nối");
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
   const auto& ops = controller.documentController().document().ops();
   ASSERT_TRUE(ops.front().isEmbedInsert());
@@ -95,8 +114,9 @@ TEST(DroppedImages, OnlyPicturesOfAnyCaseAreUploadedInOrderAndEachAddressInserte
   uploadDroppedImages(controller, {"/home/u/notes.txt"}, [&](bool on) { told.push_back(on); }, [&] { return shown; });
   EXPECT_TRUE(told.empty());
   uploadDroppedImages(controller, {"/home/u/d.gif"}, [&](bool on) { told.push_back(on); }, [&] { return shown; });
+  EXPECT_FALSE(controller.uploadFailure.value()) << "a new run starts without the last failure";
   shown = false;
-  waiting.back()("https://img.example.vn/d.gif");
+  waiting.back()(ImageUploadAnswer::of("https://img.example.vn/d.gif"));
   EXPECT_EQ(told, std::vector<bool>{true});
   EXPECT_EQ(controller.documentController().length(), 2u);
 }

@@ -205,10 +205,10 @@ TEST_F(EditorPasteTest, AnImageIsUploadedThenInserted) {
   EXPECT_TRUE(without.isEmpty());
   RichEditorController controller;
   std::string name;
-  controller.uploadImage = [&](PastedImage image, std::function<void(std::optional<std::string>)> done) {
+  controller.uploadImage = [&](PastedImage image, std::function<void(ImageUploadAnswer)> done) {
     name = image.name;
     EXPECT_EQ(image.bytes->substr(1, 3), "PNG");
-    done("https://x.example/up.png");
+    done(ImageUploadAnswer::of("https://x.example/up.png"));
   };
   paste(controller);
   EXPECT_EQ(name.rfind("paste-", 0), 0u);

@@ -180,15 +180,32 @@ TEST(RichEditorController, PastedImagesAreUploadedUnderATimedName) {
   controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
   EXPECT_FALSE(answer);
   PastedImage received;
-  controller.uploadImage = [&](PastedImage image, std::function<void(std::optional<std::string>)> done) {
+  ImageUploadAnswer reply = ImageUploadAnswer::of("https://x.example/up.png");
+  controller.uploadImage = [&](PastedImage image, std::function<void(ImageUploadAnswer)> done) {
     received = image;
-    done("https://x.example/up.png");
+    done(reply);
   };
   controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
   EXPECT_EQ(answer, "https://x.example/up.png");
   EXPECT_EQ(received.bytes, "png");
   EXPECT_EQ(received.name.rfind("paste-", 0), 0u);
   EXPECT_EQ(received.name.substr(received.name.size() - 4), ".png");
+  EXPECT_FALSE(controller.uploadFailure.value());
+
+  // A failed upload answers nothing and keeps its reason until the next upload starts.
+  reply = ImageUploadAnswer::failed("Ảnh quá lớn");
+  controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(controller.uploadFailure.value(), "Ảnh quá lớn");
+  reply = ImageUploadAnswer::of("https://x.example/up2.png");
+  controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
+  EXPECT_EQ(answer, "https://x.example/up2.png");
+  EXPECT_FALSE(controller.uploadFailure.value());
+  reply = ImageUploadAnswer::failed("Ảnh quá lớn");
+  controller.uploadPastedImage("png", [&](std::optional<std::string> url) { answer = url; });
+  EXPECT_TRUE(controller.uploadFailure.value());
+  controller.loadHtml("<p>mới</p>");
+  EXPECT_FALSE(controller.uploadFailure.value()) << "new content starts without the old failure";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/editor/tools/editor_rich_icons.h"
 #include "app/editor/tools/editor_toolbar.h"
 #include "app/editor/view/editor_rich_editor.h"
+#include "app/editor/view/editor_rich_upload_status.h"
 #include "app/editor/view/editor_rich_view.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -251,10 +252,10 @@ TEST_F(RichSurfaceTest, WhileImagesUploadARingStandsInPlaceOfTheImageControl) {
 
 TEST_F(RichSurfaceTest, DroppedImagesMarkTheBorderAndUploadOneAfterAnother) {
   std::vector<std::string> names;
-  std::vector<std::function<void(std::optional<std::string>)>> answers;
+  std::vector<std::function<void(ImageUploadAnswer)>> answers;
   RichEditorOptions options;
   options.features = richFullFeatures();
-  options.uploadImage = [&](PastedImage image, std::function<void(std::optional<std::string>)> done) {
+  options.uploadImage = [&](PastedImage image, std::function<void(ImageUploadAnswer)> done) {
     names.push_back(image.name);
     answers.push_back(std::move(done));
   };
@@ -269,31 +270,50 @@ TEST_F(RichSurfaceTest, DroppedImagesMarkTheBorderAndUploadOneAfterAnother) {
   EXPECT_EQ(names[0], "a.png");
   EXPECT_TRUE(test::waitUntil([&] { return view.frame().borderWidth() < 1.05; }));
   EXPECT_TRUE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
-  answers[0]("https://img.test/a.png");
+  answers[0](ImageUploadAnswer::of("https://img.test/a.png"));
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[1], "b.JPG");
-  answers[1]("https://img.test/b.jpg");
+  answers[1](ImageUploadAnswer::of("https://img.test/b.jpg"));
   test::waitForIdle();
   const std::string html = controller_.toHtml();
   EXPECT_LT(html.find("https://img.test/a.png"), html.find("https://img.test/b.jpg")) << html;
   EXPECT_FALSE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
 
-  // Outside the view nothing is taken; a picture without an address is skipped, the next still
-  // goes, and the flag ends after the last, keeping what came before.
+  EXPECT_EQ(view.uploadStatus().failureNotice(), nullptr);
+
+  // Outside the view nothing is taken; a picture that fails is skipped with its reason shown, the
+  // next still goes, and the flag ends after the last, keeping what came before.
   drop(300, 5000, {"/tmp/c.png"});
   test::waitForIdle();
   EXPECT_EQ(names.size(), 2u);
+  const std::string before = controller_.toHtml();
+  const auto shown = [&](const std::string& text) {
+    Gtk::Widget* label = test::findByText(&view, text);
+    return label != nullptr && label->get_mapped();
+  };
   drop(300, 200, {"/tmp/d.png", "/tmp/e.png"});
   ASSERT_TRUE(test::waitUntil([&] { return names.size() == 3; }));
-  answers[2](std::nullopt);
+  answers[2](ImageUploadAnswer::failed("mất kết nối"));
   ASSERT_TRUE(test::waitUntil([&] { return names.size() == 4; }));
   EXPECT_EQ(names[3], "e.png");
   EXPECT_TRUE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
-  answers[3]("");
+  ASSERT_TRUE(test::waitForFrame(view));
+  EXPECT_TRUE(shown("Không tải ảnh lên được: mất kết nối"));
+  EXPECT_EQ(controller_.toHtml(), before);
+  answers[3](ImageUploadAnswer::failed("tệp hỏng"));
   test::waitForIdle();
   EXPECT_FALSE(findByWidgetName(view.toolbarSlot(), "rich-editor-upload-spinner")->get_visible());
-  EXPECT_EQ(controller_.toHtml().find("e.png"), std::string::npos);
-  EXPECT_NE(controller_.toHtml().find("https://img.test/b.jpg"), std::string::npos);
+  EXPECT_EQ(controller_.toHtml(), before);
+  EXPECT_EQ(test::findByText(&view, "Không tải ảnh lên được: mất kết nối"), nullptr);
+  EXPECT_TRUE(shown("Không tải ảnh lên được: tệp hỏng"));
+  // The next drop starts without the old notice.
+  drop(300, 200, {"/tmp/f.png"});
+  ASSERT_TRUE(test::waitUntil([&] { return names.size() == 5; }));
+  test::waitForIdle();
+  EXPECT_EQ(view.uploadStatus().failureNotice(), nullptr);
+  answers[4](ImageUploadAnswer::of("https://img.test/f.png"));
+  test::waitForIdle();
+  EXPECT_NE(controller_.toHtml().find("https://img.test/f.png"), std::string::npos);
 }
 
 TEST_F(RichSurfaceTest, FilesOverAViewWithoutImagesLeaveTheBorder) {

@@ -2,11 +2,15 @@
 // they send, what they show after it, templates poured in, and the keys.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
 #include <fstream>
 
-#include "app/editor/view/editor_image_upload.h"
+#include "app/editor/view/editor_rich_view.h"
+#include "clipboard/clipboard_plugin.h"
+#include "engine/toolkit/toolkit_channel.h"
+#include "file_drop/file_drop_plugin.h"
 #include "app/editor/view/editor_rich_editor.h"
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
@@ -23,6 +27,7 @@
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "tests/app/tasks/tasks_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
+#include "tests/support/ui/ui_file_drop.h"
 
 namespace qv::tasks {
 namespace {
@@ -400,26 +405,139 @@ TEST_F(CreateDialogsTest, TemplateModeDropsALateDetailAndListsThirtyTasks) {
 namespace qv::tasks {
 namespace {
 
-TEST_F(CreateDialogsTest, ADroppedPictureOfTheDescriptionGoesOnceToTheAccountsLibraryAndIsShown) {
-  CreateTaskForm& form = openTask("1");
-  const auto editors = mappedOfType<editor::RichEditor>(form);
-  ASSERT_EQ(editors.size(), 1u);
-  const qv::test::TempFolder folder{"qv-drop"};
-  const std::filesystem::path file = folder.path() / "so-do.png";
-  std::ofstream(file, std::ios::binary) << "PNG";
-  std::vector<bool> uploading;
-  // What the editor's drop target runs with the dropped paths.
-  editor::uploadDroppedImages(
-      editors[0]->controller(), {file.string()}, [&](bool on) { uploading.push_back(on); }, [] { return true; });
-  ASSERT_TRUE(qv::test::waitUntil([&] { return uploading.size() == 2; }, shell::test::kWaitGuardSeconds * 1000));
-  int uploads = 0;
-  for (const Json& request : fixture_.server.requests()) {
-    if (request.value("path", "") == "/api/v1/app/api-ai" && request.value("action", "") == "image_upload") ++uploads;
+// The program's window holds the drop and clipboard plug-ins in its engine view; here a hidden
+// engine view holds them, and files are dropped as the drop plug-in reports a drop on the view.
+class DescriptionPicturesTest : public CreateDialogsTest {
+ protected:
+  void SetUp() override {
+    CreateDialogsTest::SetUp();
+    plugins_.emplace();
+    plugins_->add("FileDropPlugin", qv_file_drop_plugin_register_with_registrar);
+    plugins_->add("ClipboardPlugin", qv_clipboard_plugin_register_with_registrar);
   }
-  EXPECT_EQ(uploads, 1);
-  const std::string html = editors[0]->toHtml();
+  void TearDown() override {
+    CreateDialogsTest::TearDown();
+    plugins_.reset();
+  }
+  editor::RichEditor& description(CreateTaskForm& form) {
+    const auto editors = mappedOfType<editor::RichEditor>(form);
+    EXPECT_EQ(editors.size(), 1u);
+    return *editors.at(0);
+  }
+  // The files dragged over the middle of target and dropped there, at the point of its window's
+  // content the plug-in reports.
+  void dropOn(Gtk::Widget& target, const std::vector<std::string>& paths) {
+    auto* window = dynamic_cast<Gtk::Window*>(target.get_toplevel());
+    ASSERT_NE(window, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(target.translate_coordinates(*window->get_child(), target.get_allocated_width() / 2,
+                                             target.get_allocated_height() / 2, x, y));
+    qv::test::dragFilesOver(*plugins_, x, y);
+    qv::test::dropFiles(*plugins_, x, y, paths);
+  }
+  std::string picture(const std::string& name) {
+    const std::filesystem::path file = folder_.path() / name;
+    std::ofstream(file, std::ios::binary) << "PNG";
+    return file.string();
+  }
+  int libraryUploads() {
+    int uploads = 0;
+    for (const Json& request : fixture_.server.requests()) {
+      if (request.value("path", "") == "/api/v1/app/api-ai" && request.value("action", "") == "image_upload") ++uploads;
+    }
+    return uploads;
+  }
+  // The library refuses the next upload with reason.
+  void refuseNextUpload(const std::string& reason) {
+    fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-ai"},
+                                         {"action", "image_upload"},
+                                         {"times", 1},
+                                         {"status", 422},
+                                         {"body", {{"status", "error"}, {"message", reason}}}}}),
+                           true);
+  }
+  static bool shows(Gtk::Widget& root, const std::string& text) {
+    Gtk::Widget* label = findByText(&root, text);
+    return label != nullptr && label->get_mapped();
+  }
+  static bool spinnerShown(editor::RichEditor& editor) {
+    for (Gtk::Spinner* spinner : mappedOfType<Gtk::Spinner>(editor)) {
+      if (spinner->get_name() == "rich-editor-upload-spinner") return true;
+    }
+    return false;
+  }
+  // Waits until the uploads of a drop or paste have ended.
+  void waitForUploads(editor::RichEditor& editor, int uploads) {
+    ASSERT_TRUE(qv::test::waitUntil([&] { return libraryUploads() == uploads && !spinnerShown(editor); },
+                                    shell::test::kWaitGuardSeconds * 1000));
+    settle();
+  }
+
+  qv::test::TempFolder folder_{"qv-drop"};
+  std::optional<qv::test::PluginHostView> plugins_;
+};
+
+TEST_F(DescriptionPicturesTest, ADroppedPictureGoesOnceToTheAccountsLibraryAndIsShown) {
+  CreateTaskForm& form = openTask("1");
+  editor::RichEditor& editor = description(form);
+  dropOn(editor.view(), {picture("so-do.png"), picture("ghi-chu.txt")});
+  ASSERT_TRUE(qv::test::waitUntil([&] { return editor.toHtml().find("<img") != std::string::npos; },
+                                  shell::test::kWaitGuardSeconds * 1000));
+  waitForUploads(editor, 1);
+  const std::string html = editor.toHtml();
   // The library's answer, on the account's server.
   EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
+  EXPECT_EQ(html.find("<img", html.find("<img") + 1), std::string::npos) << html;
+  // The picture block of that address stands in the editor.
+  ASSERT_TRUE(qv::test::waitForFrame(editor));
+  EXPECT_EQ(editor.controller().embedContexts().size(), 1u);
+  EXPECT_EQ(libraryUploads(), 1);
+}
+
+TEST_F(DescriptionPicturesTest, APictureTheLibraryRefusesSaysWhyAndTheOthersStillGoIn) {
+  CreateTaskForm& form = openTask("1");
+  editor::RichEditor& editor = description(form);
+  Gtk::Window& dialog = windowOf(form);
+  ASSERT_TRUE(qv::test::typeText(editor.view().textArea(), "Sơ đồ"));
+  settle();
+  const std::string typed = editor.toHtml();
+
+  // A drop of one picture the library refuses: its reason is shown, the document stays.
+  refuseNextUpload("Ảnh vượt quá 5 MB");
+  dropOn(editor.view(), {picture("lon.png")});
+  waitForUploads(editor, 1);
+  EXPECT_TRUE(shows(dialog, "Không tải ảnh lên được: Ảnh vượt quá 5 MB"));
+  EXPECT_EQ(editor.toHtml(), typed);
+
+  // Of two, the refused one is left out and the other goes in.
+  refuseNextUpload("Định dạng ảnh không hỗ trợ");
+  dropOn(editor.view(), {picture("hong.png"), picture("tot.png")});
+  waitForUploads(editor, 3);
+  EXPECT_FALSE(shows(dialog, "Không tải ảnh lên được: Ảnh vượt quá 5 MB"));
+  EXPECT_TRUE(shows(dialog, "Không tải ảnh lên được: Định dạng ảnh không hỗ trợ"));
+  const std::string html = editor.toHtml();
+  EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
+  EXPECT_EQ(html.find("<img", html.find("<img") + 1), std::string::npos) << html;
+
+  // A pasted picture the library refuses: the same notice with its reason, nothing inserted.
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4, 4);
+  gdk_pixbuf_fill(pixbuf, 0x336699ff);
+  gchar* png = nullptr;
+  gsize size = 0;
+  ASSERT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &png, &size, "png", nullptr, nullptr));
+  g_object_unref(pixbuf);
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(png), size);
+  g_free(png);
+  bool set = false;
+  invokeMethod("quorvel/clipboard", "setImage", Json{{"png", std::string(encoded)}},
+               [&](const ChannelResult& result) { set = result.ok(); });
+  g_free(encoded);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return set; }));
+  refuseNextUpload("Kho ảnh đã đầy");
+  ASSERT_TRUE(qv::test::pressKey(editor.view().textArea(), GDK_KEY_v, GDK_CONTROL_MASK));
+  waitForUploads(editor, 4);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return shows(dialog, "Không tải ảnh lên được: Kho ảnh đã đầy"); }));
+  EXPECT_EQ(editor.toHtml(), html);
 }
 
 }  // namespace

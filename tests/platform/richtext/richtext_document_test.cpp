@@ -127,6 +127,39 @@ TEST(RichtextDocument, UndoTakesBackATypingBurstOrAGroupAsOneStep) {
   }
 }
 
+TEST(RichtextDocument, AChangeBesideTheDocumentUndoesAndRedoesWithItsStep) {
+  DocumentController document;
+  document.replaceText(0, 0, std::string("ab"), TextSelection::collapsed(2));
+  std::string beside = "old";
+  std::vector<std::string> toldWith;
+  document.addListener([&] { toldWith.push_back(beside); });
+  {
+    const DocumentController::HistoryGroup step(document);
+    beside = "new";
+    document.recordBesideChange([&] { beside = "old"; }, [&] { beside = "new"; });
+    document.formatText(0, 2, "bold", true);
+  }
+  document.undo();
+  EXPECT_EQ(beside, "old");
+  EXPECT_EQ(document.document().ops().front().attributes.count("bold"), 0u);
+  EXPECT_EQ(toldWith.back(), "old") << "the listeners hear of it with the document";
+  document.undo();
+  EXPECT_EQ(document.plainText(), "\n");
+  EXPECT_EQ(beside, "old");
+  document.redo();
+  document.redo();
+  EXPECT_EQ(beside, "new");
+  EXPECT_EQ(document.document().ops().front().attributes.at("bold"), true);
+  // Alone it is a step of its own, and a new change drops what could be redone.
+  beside = "alone";
+  document.recordBesideChange([&] { beside = "new"; }, [&] { beside = "alone"; });
+  document.undo();
+  EXPECT_EQ(beside, "new");
+  EXPECT_EQ(document.document().ops().front().attributes.at("bold"), true);
+  document.replaceText(0, 0, std::string("c"), TextSelection::collapsed(1));
+  EXPECT_FALSE(document.canRedo());
+}
+
 TEST(RichtextDocument, SixHundredSeparateStepsAllUndo) {
   DocumentController document;
   for (int i = 0; i < 600; ++i) document.formatText(0, 0, "align", i % 2 ? json(nullptr) : json("center"));
