@@ -2,7 +2,6 @@
 
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
-
 #include <glibmm/main.h>
 
 #include <algorithm>
