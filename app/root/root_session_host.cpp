@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/auth/auth_service.h"
+#include "app/core/core_account_server.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_diagnostic_log.h"
 #include "app/core/core_enums.h"
@@ -126,6 +127,7 @@ Scope& SessionHost::buildAccountScope() {
   overrides.push_back(override(session::sessionProvider, session_.get()));
   overrides.push_back(override(session::logoutProvider, session::LogoutAction(std::move(logout))));
   overrides.push_back(override(session::accountActionsProvider, accountActions()));
+  overrides.push_back(override(core::accountServerBaseProvider, account.baseUrl));
   addProcessOverrides(overrides);
   accountScope_ = std::make_unique<Scope>(core::rootScope(), std::move(overrides));
   accountScopeFor_ = session_.get();

@@ -2,14 +2,20 @@
 
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
+#include <glibmm/main.h>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "app/core/core_account_server.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_picture_address.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_window_scope.h"
+#include "platform/html/platform_html.h"
 
 namespace qv::ui {
 namespace {
@@ -38,17 +44,57 @@ HtmlPicture::HtmlPicture(const std::string& src, const std::string& alt, std::op
   canvas_->set_no_show_all(true);
   canvas_->signal_draw().connect(sigc::mem_fun(*this, &HtmlPicture::paint), false);
   pack_start(*canvas_, false, false);
-  if (ImageCache::Image kept = ImageCache::instance().get(src)) {
+  if (html::isWebPictureAddress(src)) {
+    load(src);
+  } else if (html::isPicturePath(src)) {
+    serverPath_ = src;
+    signal_map().connect([this] { resolveOnServer(false); });
+  } else {
+    state_ = State::failed;
+  }
+}
+
+void HtmlPicture::load(const std::string& address) {
+  if (ImageCache::Image kept = ImageCache::instance().get(address)) {
     arrived(kept);
     return;
   }
   // Decoded off the interface thread; the alt stands in meanwhile.
-  loadNetworkPicture(src, whileAlive(*this, [this](const ImageCache::Image& image) { arrived(image); }));
+  loadNetworkPicture(address, whileAlive(*this, [this](const ImageCache::Image& image) { arrived(image); }));
+}
+
+void HtmlPicture::resolveOnServer(bool again) {
+  if (serverPath_.empty()) return;
+  Scope* scope = scopeAroundOrOpener(*this);
+  if (!scope && !again) {
+    // A dialog learns its screen's scope only once it is shown.
+    Glib::signal_idle().connect_once(whileAlive(*this, [this] { resolveOnServer(true); }));
+    return;
+  }
+  std::string base;
+  try {
+    if (scope) base = scope->read(core::accountServerBaseProvider);
+  } catch (const std::logic_error&) {
+    // Outside an account's screens: no server to ask.
+  }
+  const std::optional<std::string> address = pictureWebAddress(serverPath_, base);
+  serverPath_.clear();
+  if (address) {
+    load(*address);
+  } else {
+    state_ = State::failed;
+  }
 }
 
 void HtmlPicture::setAvailableWidth(int width) {
   if (width == available_ || width <= 0) return;
   available_ = width;
+  fit();
+}
+
+void HtmlPicture::setMaximumWidth(int width) {
+  if (width == maximum_ || width <= 0) return;
+  maximum_ = width;
   fit();
 }
 
@@ -76,9 +122,10 @@ void HtmlPicture::fit() {
   } else if (height <= 0) {
     height = width * naturalHeight / naturalWidth;
   }
-  if (available_ > 0 && width > available_) {
-    height = height * available_ / width;
-    width = available_;
+  const int room = available_ > 0 && maximum_ > 0 ? std::min(available_, maximum_) : std::max(available_, maximum_);
+  if (room > 0 && width > room) {
+    height = height * room / width;
+    width = room;
   }
   canvas_->set_size_request(std::max(1, static_cast<int>(std::lround(width))),
                             std::max(1, static_cast<int>(std::lround(height))));

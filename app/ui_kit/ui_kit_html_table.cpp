@@ -70,21 +70,28 @@ class CellWriter {
   void children(const HtmlNode& node) {
     for (const HtmlNode& child : node.children) this->node(child);
   }
-  std::string result() {
-    while (!out_.empty() && out_.back() == ' ') out_.pop_back();
-    return out_;
+  std::vector<CellPiece> result() {
+    endStretch();
+    return std::move(pieces_);
   }
 
  private:
   void node(const HtmlNode& node) {
     if (left_ == 0) return;
     const std::string& tag = node.tag;
-    if (node.isText() || tag == "img") {
+    if (tag == "img" && !node.attribute("src").empty()) {
+      endStretch(true);
+      pieces_.push_back({"", &node});
+      for (const auto& [open, close] : open_) out_ += open;
+    } else if (node.isText() || tag == "img") {
       text(node.isText() ? node.text : node.attribute("alt"));
     } else if (tag == "br") {
+      // Right after a picture the next line has begun already.
+      if (!started_ && !pieces_.empty() && pieces_.back().picture) return;
       while (!out_.empty() && out_.back() == ' ') out_.pop_back();
       out_ += '\n';
       space_ = false;
+      written_ = true;
     } else if (const char* format = inlineFormatOf(tag)) {
       const std::string name = std::string_view(format) == "code" ? "tt" : format;
       wrapped("<" + name + ">", "</" + name + ">", node);
@@ -117,8 +124,20 @@ class CellWriter {
 
   void wrapped(const std::string& open, const std::string& close, const HtmlNode& node) {
     out_ += open;
+    open_.emplace_back(open, close);
     children(node);
+    open_.pop_back();
     out_ += close;
+  }
+
+  // The markup so far as a piece, its open formats closed, when it holds text; spaces at its end
+  // are not shown, nor line breaks before a picture, which stands on a line of its own anyway.
+  void endStretch(bool beforePicture = false) {
+    while (!out_.empty() && (out_.back() == ' ' || (beforePicture && out_.back() == '\n'))) out_.pop_back();
+    for (auto at = open_.rbegin(); at != open_.rend(); ++at) out_ += at->second;
+    if (written_) pieces_.push_back({std::move(out_), nullptr});
+    out_.clear();
+    written_ = started_ = space_ = false;
   }
 
   void text(const std::string& raw) {
@@ -133,7 +152,7 @@ class CellWriter {
       collapsed.push_back(c);
     }
     if (collapsed.empty()) return;
-    started_ = true;
+    started_ = written_ = true;
     const std::size_t length = core::utf8CutLength(collapsed, left_);
     left_ = length < collapsed.size() ? 0 : left_ - length;
     out_ += Glib::Markup::escape_text(collapsed.substr(0, length));
@@ -141,8 +160,11 @@ class CellWriter {
 
   std::size_t& left_;
   std::string out_;
+  std::vector<std::pair<std::string, std::string>> open_;  // the formats around the text now written
+  std::vector<CellPiece> pieces_;
   bool space_ = false;
   bool started_ = false;
+  bool written_ = false;  // text or a line break since the last piece
 };
 
 }  // namespace
@@ -163,7 +185,7 @@ std::vector<PlacedCell> placeTableCells(const HtmlNode& table) {
   return cells;
 }
 
-std::string cellMarkup(const HtmlNode& cell, std::size_t& textLeft) {
+std::vector<CellPiece> cellPieces(const HtmlNode& cell, std::size_t& textLeft) {
   CellWriter writer(textLeft);
   writer.children(cell);
   return writer.result();

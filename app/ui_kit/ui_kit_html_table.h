@@ -23,9 +23,18 @@ struct PlacedCell {
 // the first column its row leaves free of the spans above.
 std::vector<PlacedCell> placeTableCells(const html::HtmlNode& table);
 
+// One stretch of a cell, in order: text as markup, or a picture the sanitiser kept an address of.
+struct CellPiece {
+  std::string markup;
+  const html::HtmlNode* picture = nullptr;
+};
+
 // The cell's content: text with spaces collapsed, bold, italics, underline, strike-through, code,
 // raised and lowered text, kept colours and weights, links as label links, line breaks; a picture
-// by its alt text. textLeft bytes of text at most are written, and lowered by what was.
-std::string cellMarkup(const html::HtmlNode& cell, std::size_t& textLeft);
+// with an address as a piece of its own between the text before and after it (each stretch of
+// markup closes and opens again the formats around the picture), one without by its alt text.
+// Stretches without text are left out. textLeft bytes of text at most are written, and lowered by
+// what was.
+std::vector<CellPiece> cellPieces(const html::HtmlNode& cell, std::size_t& textLeft);
 
 }  // namespace qv::ui

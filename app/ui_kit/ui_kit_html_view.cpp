@@ -417,7 +417,7 @@ class Renderer {
 
   // A real grid of cells in the text, so the columns line up whatever the font; header cells
   // bold, every cell framed and padded as the tag styles say, spanning the rows and columns it
-  // asks. A cell keeps its inline formats and links.
+  // asks. A cell keeps its inline formats and links, and draws its pictures between its lines.
   void table(const HtmlNode& node) {
     const std::vector<PlacedCell> cells = placeTableCells(node);
     if (cells.empty()) return;
@@ -425,46 +425,89 @@ class Renderer {
     auto* grid = Gtk::make_managed<CellGrid>(style_.border);
     grid->set_margin_top(cellMargins_.tableY);
     grid->set_margin_bottom(cellMargins_.tableY);
+    bool pictured = false;
     for (const PlacedCell& cell : cells) {
       if (left_ == 0) break;
-      auto* label = Gtk::make_managed<WrappingLabel>("");
-      label->set_markup(cellMarkup(*cell.node, left_));
-      label->set_xalign(0);
-      label->set_line_wrap(true);
-      label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-      // The font and colour by style, not by label attributes, which would cover the cell's own
-      // formats and its links' colour.
-      applyCss(*label, std::string("label { font-family: ") + kTextFontFamily + "; font-size: " +
-                           std::to_string(style_.baseSize) + "px; font-weight: " + (cell.header ? "700" : "400") +
-                           "; color: " + style_.text.css() + "; } label link { color: " + style_.accent.css() + "; }");
-      // Label links run the body's handler, never the toolkit's own opener.
-      label->signal_activate_link().connect(
-          [onLink = onLink_](const Glib::ustring& url) {
-            if (onLink && html::isOpenableLink(url)) onLink(url);
-            return true;
-          },
-          false);
-      // A child of the text is given its minimum width: a cell asks for its text's width, up
-      // to kCellChars, and wraps past that.
-      const int chars = static_cast<int>(g_utf8_strlen(label->get_text().c_str(), -1));
-      label->set_width_chars(std::min(chars, kCellChars) + 1);  // one more for a bold header
-      label->set_max_width_chars(kCellChars);
-      label->set_margin_start(cellMargins_.cellX);
-      label->set_margin_end(cellMargins_.cellX);
-      label->set_margin_top(cellMargins_.cellY);
-      label->set_margin_bottom(cellMargins_.cellY);
-      label->set_valign(Gtk::ALIGN_START);
-      grid->attach(*label, cell.column, cell.row, cell.columns, cell.rows);
+      std::vector<CellPiece> pieces = cellPieces(*cell.node, left_);
+      if (pieces.empty()) pieces.push_back({});
+      Gtk::Widget* shown = nullptr;
+      if (pieces.size() == 1 && !pieces.front().picture) {
+        shown = cellLabel(pieces.front().markup, cell.header);
+      } else {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+        for (const CellPiece& piece : pieces) {
+          if (!piece.picture) {
+            column->pack_start(*cellLabel(piece.markup, cell.header), false, false);
+            continue;
+          }
+          HtmlPicture* picture = makePicture(*piece.picture);
+          // As wide as a cell's text may make a cell at most, so the table's width stays what its
+          // text asks whatever the pictures' own.
+          picture->setMaximumWidth(cellTextWidth());
+          column->pack_start(*picture, false, false);
+          pictured = true;
+        }
+        shown = column;
+      }
+      shown->set_margin_start(cellMargins_.cellX);
+      shown->set_margin_end(cellMargins_.cellX);
+      shown->set_margin_top(cellMargins_.cellY);
+      shown->set_margin_bottom(cellMargins_.cellY);
+      // The whole of its rows, so its frame closes around them however tall its neighbours are;
+      // its content stays at the top.
+      shown->set_valign(Gtk::ALIGN_FILL);
+      grid->attach(*shown, cell.column, cell.row, cell.columns, cell.rows);
     }
     auto anchor = buffer_->create_child_anchor(buffer_->end());
     view_.add_child_at_anchor(*grid, anchor);
     grid->show_all();
+    // Its pictures change its height when they arrive.
+    if (pictured) relayoutOnResize(*grid, anchor);
     atLineStart_ = false;
     insert("\n");
   }
 
-  // A picture where the element stands in the text, sized by its own width and height.
-  void picture(const HtmlNode& node) {
+  Gtk::Label* cellLabel(const std::string& markup, bool header) {
+    auto* label = Gtk::make_managed<WrappingLabel>("");
+    label->set_markup(markup);
+    label->set_xalign(0);
+    label->set_yalign(0);
+    label->set_line_wrap(true);
+    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    // The font and colour by style, not by label attributes, which would cover the cell's own
+    // formats and its links' colour.
+    applyCss(*label, std::string("label { font-family: ") + kTextFontFamily + "; font-size: " +
+                         std::to_string(style_.baseSize) + "px; font-weight: " + (header ? "700" : "400") +
+                         "; color: " + style_.text.css() + "; } label link { color: " + style_.accent.css() + "; }");
+    // Label links run the body's handler, never the toolkit's own opener.
+    label->signal_activate_link().connect(
+        [onLink = onLink_](const Glib::ustring& url) {
+          if (onLink && html::isOpenableLink(url)) onLink(url);
+          return true;
+        },
+        false);
+    // A child of the text is given its minimum width: a cell asks for its text's width, up
+    // to kCellChars, and wraps past that.
+    const int chars = static_cast<int>(g_utf8_strlen(label->get_text().c_str(), -1));
+    label->set_width_chars(std::min(chars, kCellChars) + 1);  // one more for a bold header
+    label->set_max_width_chars(kCellChars);
+    return label;
+  }
+
+  // The width a cell's text wraps at: kCellChars characters of its font, counted as a label
+  // counts them.
+  int cellTextWidth() {
+    if (cellTextWidth_ == 0) {
+      Pango::FontDescription font(kTextFontFamily);
+      font.set_absolute_size(style_.baseSize * PANGO_SCALE);
+      const Pango::FontMetrics metrics = view_.get_pango_context()->get_metrics(font);
+      const int character = std::max(metrics.get_approximate_char_width(), metrics.get_approximate_digit_width());
+      cellTextWidth_ = std::max(1, (kCellChars * character + PANGO_SCALE - 1) / PANGO_SCALE);
+    }
+    return cellTextWidth_;
+  }
+
+  HtmlPicture* makePicture(const HtmlNode& node) {
     const auto pixels = [&](const char* name) -> std::optional<int> {
       const std::string& value = node.attribute(name);
       char* end = nullptr;
@@ -474,10 +517,16 @@ class Renderer {
     };
     auto* shown = Gtk::make_managed<HtmlPicture>(node.attribute("src"), node.attribute("alt"), pixels("width"),
                                                  pixels("height"), style_);
+    pictures_.push_back(shown);
+    return shown;
+  }
+
+  // A picture where the element stands in the text, sized by its own width and height.
+  void picture(const HtmlNode& node) {
+    HtmlPicture* shown = makePicture(node);
     const Glib::RefPtr<Gtk::TextChildAnchor> anchor = buffer_->create_child_anchor(buffer_->end());
     view_.add_child_at_anchor(*shown, anchor);
     shown->show_all();
-    pictures_.push_back(shown);
     atLineStart_ = false;
     relayoutOnResize(*shown, anchor);
   }
@@ -615,6 +664,7 @@ class Renderer {
     int cellX = 0, cellY = 0, tableY = 0;
   } cellMargins_;
   int paragraphSpace_ = 6;
+  int cellTextWidth_ = 0;
   std::map<std::string, int> spaceUnder_;
   std::vector<Glib::RefPtr<Gtk::TextTag>> spaceTags_;
   bool atLineStart_ = true;
@@ -693,7 +743,9 @@ void RichHtmlBody::setLineHeight(const RichEditorTheme& theme) {
 
 void RichHtmlBody::render(const std::string& html, std::size_t textLimit) {
   try {
-    Renderer(*this, theme_, links_, onLink_, pictures_, textLimit).render(html::parseSafeHtml(html));
+    // Pictures at paths of the account's server are kept: each finds that server once shown.
+    Renderer(*this, theme_, links_, onLink_, pictures_, textLimit)
+        .render(html::parseSafeHtml(html, {.picturePaths = true}));
     return;
   } catch (const std::exception& error) {
     g_warning("[html] the HTML could not be drawn, its text is shown: %s", error.what());

@@ -1,8 +1,8 @@
 // The read-only HTML view: sanitised HTML (platform/html) drawn into a text view with tags of our
 // own for headings, paragraphs, emphasis, code, lists, links, tables (a grid of cells), quotes and
-// footnotes, pictures fetched from the web, and the colours, weights, sizes and alignment that the
-// sanitiser keeps of inline styles. On a dark background the colours that would be unreadable are
-// dropped first. Nothing in the HTML runs; a tapped link reaches the handler only when it is an
+// footnotes, pictures fetched from the web or from the account's server (also inside cells), and
+// the colours, weights, sizes and alignment that the sanitiser keeps of inline styles. On a dark
+// background the colours that would be unreadable are dropped first. Nothing in the HTML runs; a tapped link reaches the handler only when it is an
 // http, https, mailto or tel address.
 #pragma once
 

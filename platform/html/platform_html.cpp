@@ -54,11 +54,6 @@ std::string schemeOf(const std::string& url) {
   return lower(compact.substr(0, colon));
 }
 
-bool isPictureAddress(const std::string& url) {
-  const std::string scheme = schemeOf(url);
-  return scheme == "http" || scheme == "https";
-}
-
 // The properties of a style that only change how text and pictures look: none of them can load
 // anything, cover the page or move content out of its place.
 bool styleKept(const std::string& tag, const std::string& property) {
@@ -88,10 +83,13 @@ std::string safeStyle(const std::string& tag, const std::string& style) {
   return out;
 }
 
-bool keepsAttribute(const std::string& tag, const std::string& name, const std::string& value) {
+bool keepsAttribute(const std::string& tag, const std::string& name, const std::string& value,
+                    const SafeHtmlOptions& options) {
   if (!attributeAllowed(tag, name)) return false;
   if (tag == "a" && name == "href") return isOpenableLink(value) || (!value.empty() && value[0] == '#');
-  if (tag == "img" && name == "src") return isPictureAddress(value);
+  if (tag == "img" && name == "src") {
+    return isWebPictureAddress(value) || (options.picturePaths && isPicturePath(value));
+  }
   if (tag == "input" && name == "type") return lower(value) == "checkbox";
   return true;
 }
@@ -103,7 +101,7 @@ std::string tagNameOf(const GumboElement& element) {
   return lower(std::string(original.data, original.length));
 }
 
-void appendChildren(const GumboVector& children, HtmlNode& into, std::size_t depth);
+void appendChildren(const GumboVector& children, HtmlNode& into, std::size_t depth, const SafeHtmlOptions& options);
 
 // The text under node in document order, without recursion; what is dropped stays dropped.
 std::string textUnder(const GumboNode& node) {
@@ -127,7 +125,7 @@ std::string textUnder(const GumboNode& node) {
   return out;
 }
 
-void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
+void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth, const SafeHtmlOptions& options) {
   switch (node.type) {
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE:
@@ -150,7 +148,7 @@ void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
         return;
       }
       if (!kAllowedElements.count(tag)) {
-        appendChildren(element.children, into, depth + 1);
+        appendChildren(element.children, into, depth + 1, options);
         return;
       }
       HtmlNode kept;
@@ -158,7 +156,7 @@ void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
       for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
         const std::string name = lower(attribute->name);
-        if (!keepsAttribute(tag, name, attribute->value)) continue;
+        if (!keepsAttribute(tag, name, attribute->value, options)) continue;
         if (name != "style") {
           kept.attributes.emplace_back(name, attribute->value);
         } else if (std::string style = safeStyle(tag, attribute->value); !style.empty()) {
@@ -166,7 +164,7 @@ void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
         }
       }
       if (tag == "input" && kept.attribute("type").empty()) return;
-      appendChildren(element.children, kept, depth + 1);
+      appendChildren(element.children, kept, depth + 1, options);
       into.children.push_back(std::move(kept));
       return;
     }
@@ -175,9 +173,9 @@ void appendNode(const GumboNode& node, HtmlNode& into, std::size_t depth) {
   }
 }
 
-void appendChildren(const GumboVector& children, HtmlNode& into, std::size_t depth) {
+void appendChildren(const GumboVector& children, HtmlNode& into, std::size_t depth, const SafeHtmlOptions& options) {
   for (unsigned i = 0; i < children.length; ++i) {
-    appendNode(*static_cast<const GumboNode*>(children.data[i]), into, depth);
+    appendNode(*static_cast<const GumboNode*>(children.data[i]), into, depth, options);
   }
 }
 
@@ -243,13 +241,36 @@ bool isOpenableLink(const std::string& url) {
   return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
 }
 
-HtmlNode parseSafeHtml(const std::string& html) {
+bool isWebPictureAddress(const std::string& url) {
+  const std::string scheme = schemeOf(url);
+  return scheme == "http" || scheme == "https";
+}
+
+bool isPicturePath(const std::string& address) {
+  if (address.empty() || !schemeOf(address).empty()) return false;
+  if (address.rfind("//", 0) == 0 || address[0] == '?' || address[0] == '#') return false;
+  if (address.front() == ' ' || address.back() == ' ') return false;
+  for (unsigned char c : address) {
+    if (c < 0x20 || c == 0x7F || c == '\\') return false;
+  }
+  // The path's segments, before its query or fragment; "%2e" is a dot to the server.
+  const std::string path = lower(address.substr(0, address.find_first_of("?#")));
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string segment = path.substr(at, end - at);
+    if (segment == ".." || segment == ".%2e" || segment == "%2e." || segment == "%2e%2e") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+HtmlNode parseSafeHtml(const std::string& html, const SafeHtmlOptions& options) {
   HtmlNode root;
   root.tag = "body";
   const std::string bounded = boundHtmlNesting(html);
   GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, bounded.data(), bounded.size());
   if (!output) return root;
-  if (const GumboNode* body = findBody(*output->root)) appendChildren(body->v.element.children, root, 1);
+  if (const GumboNode* body = findBody(*output->root)) appendChildren(body->v.element.children, root, 1, options);
   gumbo_destroy_output(&kGumboDefaultOptions, output);
   return root;
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "app/core/core_server_address.h"
+#include "app/ui_kit/ui_kit_picture_address.h"
 
 namespace qv::editor {
 namespace {
@@ -74,21 +74,17 @@ PictureBox pictureBoxFor(const std::optional<std::string>& width, const std::opt
 }
 
 PictureSource pictureSourceOf(const std::string& address, const PictureAccess& access) {
-  const std::string lower = lowered(address);
-  if (imageStartsWith(lower, "http://") || imageStartsWith(lower, "https://")) return {PictureSource::Kind::network, address};
   // A file: address in stored text is never read, wherever it points.
-  if (imageStartsWith(lower, "file:")) return {};
-  const bool serverPath = imageStartsWith(address, "/") && !imageStartsWith(address, "//");
-  const std::filesystem::path path(address);
-  if (serverPath) {
+  if (imageStartsWith(lowered(address), "file:")) return {};
+  if (imageStartsWith(address, "/") && !imageStartsWith(address, "//")) {
     std::error_code error;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::path(address), error);
     for (const std::filesystem::path& folder : access.folders) {
       if (!error && insideFolder(real, folder)) return {PictureSource::Kind::file, real.string()};
     }
   }
-  if (serverPath && !access.serverBase.empty()) {
-    return {PictureSource::Kind::network, core::ServerAddress(access.serverBase).join(address)};
+  if (std::optional<std::string> web = ui::pictureWebAddress(address, access.serverBase)) {
+    return {PictureSource::Kind::network, *web};
   }
   return {};
 }

@@ -26,8 +26,8 @@ struct PictureSource {
   Kind kind = Kind::none;
   std::string address;
 };
-// http(s) from the web; a local path only inside the account's own folders; another path
-// beginning with one "/" from the account's server; a "file:" address and anything else from
+// http(s) from the web; a local path only inside the account's own folders; another path of the
+// account's server (ui::pictureWebAddress) from there; a "file:" address and anything else from
 // nowhere, so stored text never makes the client read other files.
 PictureSource pictureSourceOf(const std::string& address, const PictureAccess& access);
 // The address an image embed shows: the kept data-src when there is one, else src.

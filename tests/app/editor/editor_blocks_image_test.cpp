@@ -82,7 +82,9 @@ TEST(ImageBlockRules, PicturesComeFromTheWebTheServerOrTheAccountsOwnFoldersOnly
       {"file://" + (folder / "tmp" / ".." / ".." / "secret.png").string(), PictureSource::Kind::none, ""},
       {"file:///etc/passwd", PictureSource::Kind::none, ""},
       {"//evil.example/a.png", PictureSource::Kind::none, ""},
-      {"images/a.png", PictureSource::Kind::none, ""},
+      {"images/a.png", PictureSource::Kind::network, "https://chat.example.vn/images/a.png"},
+      {"/api/../../a.png", PictureSource::Kind::none, ""},
+      {"data:image/png;base64,AAAA", PictureSource::Kind::none, ""},
   };
   for (const Case& c : cases) {
     const PictureSource source = pictureSourceOf(c.address, access);

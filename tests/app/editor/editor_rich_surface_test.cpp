@@ -77,6 +77,19 @@ Gtk::Window* dialogTitled(const std::string& title) {
   return found;
 }
 
+// The popover shown over window (a window holds its popovers among its internal children);
+// nullptr when none is mapped.
+Gtk::Popover* shownPopover(Gtk::Window& window) {
+  GtkPopover* found = nullptr;
+  gtk_container_forall(
+      GTK_CONTAINER(window.gobj()),
+      +[](GtkWidget* child, gpointer data) {
+        if (GTK_IS_POPOVER(child) && gtk_widget_get_mapped(child)) *static_cast<GtkPopover**>(data) = GTK_POPOVER(child);
+      },
+      &found);
+  return found ? Glib::wrap(found) : nullptr;
+}
+
 class RichSurfaceTest : public test::UiTest {
  protected:
   RichSurfaceTest() : test::UiTest(1100, 600) {
@@ -537,12 +550,19 @@ TEST_F(RichSurfaceTest, Screenshots) {
         Gtk::Widget* button = test::findByName(view_->toolbarSlot(), control);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(test::click(*button));
-        // The popover fades in.
-        g_usleep(300'000);
+        // The popover fades in, to its full opacity, then is drawn so.
+        Gtk::Popover* popover = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+          popover = shownPopover(window());
+          return popover && popover->get_opacity() == 1.0;
+        }));
+        ASSERT_TRUE(test::waitForFrame(*popover));
         test::waitForIdle();
+        // The pointer rests on the control, whose tooltip may have come meanwhile.
+        ASSERT_TRUE(test::waitForTooltipsDrawn());
         screenshot(picture + suffix);
         ASSERT_TRUE(test::pressKey(*button, GDK_KEY_Escape));
-        g_usleep(300'000);
+        ASSERT_TRUE(test::waitUntil([&] { return shownPopover(window()) == nullptr; }));
         test::waitForIdle();
       }
 

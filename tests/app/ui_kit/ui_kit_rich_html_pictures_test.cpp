@@ -1,7 +1,8 @@
 // Pictures and tables of the read-only HTML view in real windows: pictures fetched over real HTTP
 // from the scripted server and drawn, named by their alt, which stands in when the address fails;
-// table cells that span rows and columns and keep their links and formats, tapped with the real
-// pointer.
+// pictures at the account's server's own paths, found through the scope of the window they are
+// shown in, and inside table cells; table cells that span rows and columns and keep their links and
+// formats, tapped with the real pointer.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
@@ -13,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_account_server.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_html_picture.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_window_scope.h"
 #include "tests/server/test_server.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -27,6 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr guint32 kRed = 0xD5573AFF;
+constexpr guint32 kGreen = 0x2E9E5BFF;
+constexpr guint32 kBlue = 0x3A6FD5FF;
+constexpr std::array<int, 3> kRedPixel{0xD5, 0x57, 0x3A};
+constexpr std::array<int, 3> kGreenPixel{0x2E, 0x9E, 0x5B};
+constexpr std::array<int, 3> kBluePixel{0x3A, 0x6F, 0xD5};
 
 void savePicture(const fs::path& path, int width, int height, guint32 colour) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
@@ -44,6 +52,10 @@ class RichHtmlPicturesTest : public test::UiTest {
     savePicture(fixtures_.path() / "files" / "chart.png", 160, 80, kRed);
     savePicture(fixtures_.path() / "files" / "wide.png", 1600, 200, kRed);
     savePicture(fixtures_.path() / "files" / "slow.png", 60, 40, kRed);
+    savePicture(fixtures_.path() / "files" / "own.png", 90, 60, kGreen);
+    savePicture(fixtures_.path() / "files" / "relative.png", 90, 60, kBlue);
+    savePicture(fixtures_.path() / "files" / "cell.png", 1200, 300, kGreen);
+    savePicture(fixtures_.path() / "files" / "local.png", 90, 60, kRed);
     test::TestServer::Options options;
     options.fixtures = fixtures_.path().string();
     server_.emplace(options);
@@ -53,8 +65,18 @@ class RichHtmlPicturesTest : public test::UiTest {
     return dynamic_cast<HtmlPicture*>(test::findByName(&root, alt));
   }
 
+  // Shows html in the fixture's window as the screen of an account of the scripted server.
+  RichHtmlView& showInAccount(const std::string& html) {
+    account_.emplace(std::vector<HolderOverride>{override(core::accountServerBaseProvider, server_->baseUrl())});
+    rememberWindowScope(window(), *account_);
+    auto* view = Gtk::make_managed<RichHtmlView>(html);
+    show(*view);
+    return *view;
+  }
+
   test::TempFolder fixtures_{"qv-html-pictures"};
   std::optional<test::TestServer> server_;
+  std::optional<Scope> account_;  // outlives the window, which points at it
 };
 
 TEST_F(RichHtmlPicturesTest, APictureIsDrawnNamedByItsAltWhichStandsInWhenItFails) {
@@ -114,6 +136,111 @@ TEST_F(RichHtmlPicturesTest, APictureIsDrawnNamedByItsAltWhichStandsInWhenItFail
   EXPECT_TRUE(alt->get_mapped());
   EXPECT_EQ(body->shownText().find("[Ảnh"), std::string::npos);
   screenshot("richhtml-pictures-light");
+}
+
+TEST_F(RichHtmlPicturesTest, PicturesAtTheServersOwnPathsAreDrawnAndNoOtherSchemeIsRead) {
+  const std::string local = (fixtures_.path() / "files" / "local.png").string();
+  struct Case {
+    std::string src;
+    std::string alt;
+    std::optional<std::array<int, 3>> drawn;  // none: its alt stays
+  };
+  const std::vector<Case> cases = {
+      {"/files/own.png", "Ảnh ở máy chủ", kGreenPixel},
+      {"files/relative.png", "Ảnh đường dẫn tương đối", kBluePixel},
+      {"file://" + local, "Ảnh tệp", std::nullopt},
+      // A local file's path is a path on the server, which has no such file; never read from disk.
+      {local, "Ảnh tệp trần", std::nullopt},
+      {"javascript:alert(1)", "Ảnh kịch bản", std::nullopt},
+      {"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC",
+       "Ảnh dữ liệu", std::nullopt},
+      {"/files/../files/own.png", "Ảnh ra ngoài", std::nullopt},
+      {"//127.0.0.1:" + std::to_string(server_->port()) + "/files/own.png", "Ảnh không giao thức", std::nullopt},
+  };
+  std::string html;
+  for (const Case& c : cases) html += "<p><img src=\"" + c.src + "\" alt=\"" + c.alt + "\"></p>";
+  RichHtmlBody* body = showInAccount(html).body();
+  ASSERT_NE(body, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    HtmlPicture* picture = pictureNamed(*body, c.alt);
+    ASSERT_NE(picture, nullptr);
+    const HtmlPicture::State expected = c.drawn ? HtmlPicture::State::loaded : HtmlPicture::State::failed;
+    ASSERT_TRUE(test::waitUntil([&] { return picture->state() == expected; }, 20'000));
+    test::waitForIdle();
+    if (c.drawn) {
+      EXPECT_EQ(picture->get_allocated_width(), 90);
+      EXPECT_EQ(test::pixelAt(*picture, 45, 30), *c.drawn);
+      EXPECT_EQ(test::findByText(picture, c.alt), nullptr);
+    } else {
+      Gtk::Widget* alt = test::findByText(picture, c.alt);
+      ASSERT_NE(alt, nullptr);
+      EXPECT_TRUE(alt->get_mapped());
+    }
+  }
+  // Only the two server paths reached the server.
+  std::vector<std::string> asked;
+  for (const Json& request : server_->requests()) {
+    const std::string path = request.value("path", "");
+    if (path.rfind("/files/", 0) == 0) asked.push_back(path);
+  }
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"/files/own.png", "/files/relative.png"}));
+  screenshot("richhtml-server-pictures-light");
+
+  // Outside an account's screens the same path has no server to come from.
+  Gtk::Window elsewhere;
+  elsewhere.set_default_size(300, 200);
+  auto* outside = Gtk::make_managed<RichHtmlView>("<p><img src=\"/files/own.png\" alt=\"Ảnh ngoài tài khoản\"></p>");
+  elsewhere.add(*outside);
+  elsewhere.show_all();
+  HtmlPicture* lone = pictureNamed(*outside, "Ảnh ngoài tài khoản");
+  ASSERT_NE(lone, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return lone->state() == HtmlPicture::State::failed; }));
+  EXPECT_NE(test::findByText(lone, "Ảnh ngoài tài khoản"), nullptr);
+}
+
+TEST_F(RichHtmlPicturesTest, APictureInACellIsDrawnAtMostAsWideAsTheCellBetweenItsLines) {
+  RichHtmlBody* body = showInAccount(
+                           "<table><tr><th>Hạng mục</th><th>Bản vẽ</th></tr>"
+                           "<tr><td>Móng</td><td><b>Trước <img src=\"/files/cell.png\" alt=\"Bản vẽ móng\"> sau</b>"
+                           "</td></tr>"
+                           "<tr><td>Ảnh tệp</td><td><img src=\"file:///etc/a.png\" alt=\"Ảnh tệp trong ô\"></td></tr>"
+                           "</table>")
+                           .body();
+  ASSERT_NE(body, nullptr);
+  HtmlPicture* picture = pictureNamed(*body, "Bản vẽ móng");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return picture->state() == HtmlPicture::State::loaded; }, 20'000));
+  test::waitForIdle();
+  const auto bounds = [&](Gtk::Widget& widget) {
+    int x = 0, y = 0;
+    widget.translate_coordinates(*body, 0, 0, x, y);
+    return std::array<int, 4>{x, y, x + widget.get_allocated_width(), y + widget.get_allocated_height()};
+  };
+  // The text before and after it stays bold on lines of their own, above and below.
+  auto* before = dynamic_cast<Gtk::Label*>(test::findByText(body, "Trước"));
+  auto* after = dynamic_cast<Gtk::Label*>(test::findByText(body, "sau"));
+  ASSERT_TRUE(before && after);
+  EXPECT_NE(before->get_label().raw().find("<b>"), std::string::npos);
+  EXPECT_NE(after->get_label().raw().find("<b>"), std::string::npos);
+  EXPECT_LE(bounds(*before)[3], bounds(*picture)[1]);
+  EXPECT_GE(bounds(*after)[1], bounds(*picture)[3]);
+  // The 1200 px picture is narrowed to a cell's width, its shape kept, and sits in its column.
+  Gtk::Widget* header = test::findByText(body, "Bản vẽ");
+  ASSERT_NE(header, nullptr);
+  const int width = picture->get_allocated_width();
+  EXPECT_LT(width, 1200);
+  EXPECT_LT(width, body->get_allocated_width() / 2);
+  EXPECT_NEAR(picture->get_allocated_height(), width / 4.0, 1);
+  EXPECT_EQ(bounds(*picture)[0], bounds(*header)[0]);
+  EXPECT_EQ(test::pixelAt(*picture, width / 2, picture->get_allocated_height() / 2), kGreenPixel);
+  // A cell's picture of another scheme is its alt text there.
+  EXPECT_EQ(pictureNamed(*body, "Ảnh tệp trong ô"), nullptr);
+  Gtk::Widget* fileAlt = test::findByText(body, "Ảnh tệp trong ô");
+  ASSERT_NE(fileAlt, nullptr);
+  EXPECT_TRUE(fileAlt->get_mapped());
+  screenshot("richhtml-cell-picture-light");
 }
 
 // The labels of the body's cells by their text.

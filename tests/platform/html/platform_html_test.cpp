@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "platform/html/platform_html_text.h"
 
@@ -78,6 +79,44 @@ TEST(OpenableLink, OnlyWebMailAndPhoneAddresses) {
   for (const char* url : {"javascript:x()", "file:///tmp/x", "data:text/html,x", "ftp://a.example", "/admin/x",
                           "relative", "", "vbscript:x"}) {
     EXPECT_FALSE(isOpenableLink(url)) << url;
+  }
+}
+
+TEST(SanitizeHtml, PicturePathsAreKeptOnlyWhenAskedAndNoOtherSchemeEver) {
+  // address, kept by default, kept when the view fetches paths from its server
+  const std::tuple<const char*, bool, bool> cases[] = {
+      {"https://a.example/p.png", true, true},
+      {"HTTP://a.example/p.png", true, true},
+      {"/uploads/a.png", false, true},
+      {"uploads/a.png", false, true},
+      {"uploads/a.png?w=200#top", false, true},
+      {"/uploads/..png", false, true},
+      {"file:///etc/passwd", false, false},
+      {"FILE:/home/u/a.png", false, false},
+      {"javascript:alert(1)", false, false},
+      {" java\tscript:alert(1)", false, false},
+      {"data:image/png;base64,AAAA", false, false},
+      {"blob:https://a.example/1", false, false},
+      {"c:/Users/a.png", false, false},
+      {"//evil.example/a.png", false, false},
+      {"/\\evil.example/a.png", false, false},
+      {" /uploads/a.png", false, false},
+      {"/uploads/../../etc/a.png", false, false},
+      {"/uploads/%2E%2e/a.png", false, false},
+      {"..", false, false},
+      {"?x=1", false, false},
+      {"#a", false, false},
+      {"", false, false},
+  };
+  for (const auto& [address, byDefault, asPath] : cases) {
+    const HtmlNode plain = parseSafeHtml(std::string("<img src=\"") + address + "\">");
+    const HtmlNode paths = parseSafeHtml(std::string("<img src=\"") + address + "\">", {.picturePaths = true});
+    ASSERT_EQ(plain.children.size(), 1u) << address;
+    EXPECT_EQ(!plain.children[0].attribute("src").empty(), byDefault) << address;
+    EXPECT_EQ(!paths.children[0].attribute("src").empty(), asPath) << address;
+    if (asPath) {
+      EXPECT_EQ(paths.children[0].attribute("src"), address);
+    }
   }
 }
 

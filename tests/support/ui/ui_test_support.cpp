@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "tests/support/display/test_display.h"
 
@@ -196,6 +198,50 @@ int nextSourceDueMs() {
 bool waitForFrame(Gtk::Widget& widget, int timeoutMs) {
   FrameSeen seen;
   return waitForFrameNoting(widget, timeoutMs, seen);
+}
+
+bool waitForTooltipsDrawn(int timeoutMs) {
+  struct Watched {
+    GtkWidget* window;
+    gulong handler;
+    bool drawn = false;
+  };
+  std::vector<std::unique_ptr<Watched>> watched;
+  // Every mapped tooltip not watched yet gets drawn once more, and is watched for that draw.
+  const auto watchNew = [&] {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+      GtkWidget* window = GTK_WIDGET(item->data);
+      if (!gtk_widget_get_mapped(window) ||
+          gtk_window_get_type_hint(GTK_WINDOW(window)) != GDK_WINDOW_TYPE_HINT_TOOLTIP ||
+          std::any_of(watched.begin(), watched.end(), [&](const auto& seen) { return seen->window == window; })) {
+        continue;
+      }
+      auto entry = std::make_unique<Watched>(Watched{window, 0});
+      g_object_ref(window);
+      entry->handler = g_signal_connect_after(
+          window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) {
+            static_cast<Watched*>(data)->drawn = true;
+            return FALSE;
+          }),
+          entry.get());
+      gtk_widget_queue_draw(window);
+      watched.push_back(std::move(entry));
+    }
+    g_list_free(toplevels);
+  };
+  watchNew();
+  const bool done = waitUntil([&] {
+    watchNew();
+    // A tooltip hidden meanwhile shows nothing to wait for.
+    return std::all_of(watched.begin(), watched.end(),
+                       [](const auto& entry) { return entry->drawn || !gtk_widget_get_mapped(entry->window); });
+  }, timeoutMs);
+  for (const auto& entry : watched) {
+    g_signal_handler_disconnect(entry->window, entry->handler);
+    g_object_unref(entry->window);
+  }
+  return done;
 }
 
 GtkWidget* waitForFileChooserDialog(int timeoutMs) {

@@ -31,6 +31,10 @@ void waitForIdle(int maxMs = 5000);
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 // Waits until the widget's frame clock has run one frame after this call (layout + paint).
 bool waitForFrame(Gtk::Widget& widget, int timeoutMs = 5000);
+// Waits until every tooltip window on screen has been drawn since this call, also one that shows
+// meanwhile: a window the X server has mapped is black until its first paint, so a screenshot
+// taken before it holds a black box where the tooltip stands.
+bool waitForTooltipsDrawn(int timeoutMs = 5000);
 // The desktop's file chooser dialog once it is on screen, or nullptr when none showed in time.
 GtkWidget* waitForFileChooserDialog(int timeoutMs = 20000);
 

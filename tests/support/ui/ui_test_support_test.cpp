@@ -9,6 +9,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -168,6 +169,29 @@ TEST_F(UiSupportTest, ScreenshotsHaveTheWindowsOrWidgetsSize) {
   }
   EXPECT_EQ(window().get_allocated_width(), 480);
   EXPECT_TRUE(std::filesystem::exists(screenshot("ui_test_support_window")));
+}
+
+// A tooltip window is mapped at once and painted only on a later turn: until then the screen holds
+// black where it stands.
+TEST_F(UiSupportTest, WaitingForTooltipsLetsOneJustMappedBeDrawnFirst) {
+  Gtk::Window tip(Gtk::WINDOW_POPUP);
+  tip.set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLTIP);
+  tip.set_default_size(80, 40);
+  tip.move(20, 20);
+  Gtk::DrawingArea fill;
+  fill.signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgb(0.8, 0.2, 0);
+    cr->paint();
+    return true;
+  });
+  tip.add(fill);
+  tip.show_all();
+  ASSERT_TRUE(tip.get_mapped());
+  ASSERT_TRUE(waitForTooltipsDrawn());
+  EXPECT_EQ(pixelAt(tip, 40, 20), (std::array<int, 3>{0xCC, 0x33, 0x00}));
+  // With none on screen there is nothing to wait for.
+  tip.hide();
+  EXPECT_TRUE(waitForTooltipsDrawn(100));
 }
 
 // A picture of an area past the screen's edge would be black there; it is refused instead.
