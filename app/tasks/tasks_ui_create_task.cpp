@@ -368,8 +368,9 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
   auto* phaseCaption = Gtk::make_managed<ui::FieldLabel>(
       translateText("Thuộc giai đoạn"), false,
       infoIcon(translateText("Giai đoạn là công việc cấp trên cùng trong dự án —\ncông việc con nằm dưới giai đoạn trên bảng & Gantt.")));
+  // Without a project nothing is chosen yet, though "no phase" is what would be sent.
   auto* phase = Gtk::make_managed<TextDropdown>(
-      draft_.phaseId, phases,
+      draft_.projectId ? std::optional<std::string>(draft_.phaseId) : std::nullopt, phases,
       [this](const std::string& id) {
         draft_.phaseId = id;
         changed();

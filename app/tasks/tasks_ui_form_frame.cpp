@@ -71,7 +71,9 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   footer->set_margin_bottom(14);
   if (parts.footer) footer->pack_start(*parts.footer, true, true);
   root_.pack_start(*footer, false, false);
-  add(root_);
+  // Without a host of its own a piece's message would go nowhere: the opener's host lies in another window.
+  bars_.add(root_);
+  add(bars_);
   show_all();
 }
 

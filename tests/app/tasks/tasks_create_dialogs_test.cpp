@@ -15,6 +15,8 @@
 #include "app/tasks/tasks_ui_create_project.h"
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_checklist_draft_editor.h"
+#include "app/tasks/tasks_ui_checklist_line_editor.h"
 #include "app/tasks/tasks_ui_project_menu.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/editor/tools/editor_toolbar.h"
@@ -101,6 +103,15 @@ class CreateDialogsTest : public test::TasksUiTest {
   }
   // The message bar's text shown over the opener, if any.
   bool snackShows(const std::string& text) { return findByText(&opener(), text) != nullptr; }
+  // Pumps until predicate holds, rebuilding views on the way.
+  bool waitFor(const std::function<bool()>& predicate) {
+    return qv::test::waitUntil(
+        [&] {
+          View::rebuildDirtyViews();
+          return predicate();
+        },
+        shell::test::kWaitGuardSeconds * 1000);
+  }
   Json lastBody(const std::string& action) {
     const auto bodies = bodiesOf(action);
     return bodies.empty() ? Json() : bodies.back();
@@ -420,6 +431,73 @@ TEST_F(CreateDialogsTest, ADroppedPictureOfTheDescriptionGoesOnceToTheAccountsLi
   const std::string html = editors[0]->toHtml();
   // The library's answer, on the account's server.
   EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
+}
+
+}  // namespace
+}  // namespace qv::tasks
+
+namespace qv::tasks {
+namespace {
+
+// A message bar inside the dialog (over the form, not over the opener) showing text.
+bool barInside(Gtk::Window& dialog, const std::string& text) {
+  for (Gtk::Widget* bar : qv::test::findAllByName(&dialog, text)) {
+    if (bar->get_style_context()->has_class("qv-snack") && bar->get_mapped() && bar->get_toplevel() == &dialog) return true;
+  }
+  return false;
+}
+
+TEST_F(CreateDialogsTest, WithoutAProjectTheLineChipsAndThePhaseSayToChooseOneInsideTheDialog) {
+  CreateTaskForm& form = openTask(std::nullopt);
+  Gtk::Window& dialog = windowOf(form);
+  auto dropdowns = mappedOfType<FormOptionDropdownBox>(dialog);
+  ASSERT_FALSE(dropdowns.empty());
+  EXPECT_EQ(qv::test::accessibleName(dropdowns.front()->field()), "Chọn dự án trước") << "the phase drop-down";
+  Gtk::Entry* quickAdd = entryNamed(dialog, "Nhập việc cần làm và bấm Enter…");
+  ASSERT_NE(quickAdd, nullptr);
+  type(*quickAdd, "Bước một");
+  ASSERT_TRUE(qv::test::pressKey(*quickAdd, GDK_KEY_Return));
+  settle();
+  auto line = [&]() -> ChecklistLineEditor* {
+    auto lines = mappedOfType<ChecklistLineEditor>(dialog);
+    return lines.empty() ? nullptr : lines.front();
+  };
+  ASSERT_NE(line(), nullptr);
+  ASSERT_TRUE(click(*line()->approvalChip()));
+  settle();
+  struct Case {
+    const char* chip;
+    std::function<ChecklistChip*()> find;
+  } cases[] = {
+      {"Giao cho…", [&] { return line()->assigneeChip(); }},
+      {"the approver", [&] { return line()->approverChip(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    // The bar of the case before goes first.
+    std::vector<Gtk::Widget*> bars;
+    for (Gtk::Widget* bar : qv::test::findAllByName(&dialog, "Chọn dự án trước")) {
+      if (bar->get_style_context()->has_class("qv-snack")) bars.push_back(bar);
+    }
+    for (Gtk::Widget* bar : bars) gtk_widget_destroy(bar->gobj());
+    ASSERT_FALSE(barInside(dialog, "Chọn dự án trước"));
+    ChecklistChip* chip = c.find();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(click(*chip));
+    ASSERT_TRUE(waitFor([&] { return barInside(dialog, "Chọn dự án trước"); }));
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      EXPECT_FALSE(dynamic_cast<PeoplePickerDialog*>(window) && window->get_mapped()) << "no picker opens";
+    }
+    EXPECT_FALSE(snackShows("Chọn dự án trước")) << "not under the dialog, over the opener";
+  }
+  ASSERT_EQ(form.draft().checklist.size(), 1u);
+  EXPECT_FALSE(form.draft().checklist[0]->assignee.has_value());
+
+  form.selectProject("1");
+  finishLoads();
+  dropdowns = mappedOfType<FormOptionDropdownBox>(dialog);
+  ASSERT_FALSE(dropdowns.empty());
+  EXPECT_EQ(qv::test::accessibleName(dropdowns.front()->field()), "Không thuộc giai đoạn nào");
 }
 
 }  // namespace
