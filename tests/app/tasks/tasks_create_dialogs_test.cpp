@@ -1,6 +1,8 @@
 // The create-task and create-project dialogs in real windows against the scripted server: what
 // they send, what they show after it, templates poured in, and the keys.
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -439,12 +441,85 @@ TEST_F(CreateDialogsTest, ADroppedPictureOfTheDescriptionGoesOnceToTheAccountsLi
 namespace qv::tasks {
 namespace {
 
+// The visible template picker, once it is on screen.
+TaskTemplatePickerDialog* shownTemplatePicker() {
+  TaskTemplatePickerDialog* found = nullptr;
+  qv::test::waitUntil([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* picker = dynamic_cast<TaskTemplatePickerDialog*>(window); picker && picker->get_mapped()) found = picker;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+// Whether the button named name shows a spinning ring in place of its icon.
+bool spinsInPlaceOfIcon(Gtk::Widget& root, const std::string& name) {
+  auto* button = dynamic_cast<Gtk::Button*>(findByName(&root, name));
+  auto* ring = button ? dynamic_cast<Gtk::Spinner*>(button->get_image()) : nullptr;
+  return ring && ring->get_mapped() && ring->property_active();
+}
+
 // A message bar inside the dialog (over the form, not over the opener) showing text.
 bool barInside(Gtk::Window& dialog, const std::string& text) {
   for (Gtk::Widget* bar : qv::test::findAllByName(&dialog, text)) {
     if (bar->get_style_context()->has_class("qv-snack") && bar->get_mapped() && bar->get_toplevel() == &dialog) return true;
   }
   return false;
+}
+
+TEST_F(CreateDialogsTest, ALateTemplateAnswerLosesToTheTemplateChosenLast) {
+  auto detail = [](const char* name, const char* line, int priority) {
+    return Json{{"name", name}, {"priority", priority}, {"checklist_template", Json::array({Json{{"title", line}}})}};
+  };
+  Json held = taskRule("task_template", detail("Mẫu A", "Bước của A", 1), Json{{"template_id", 1}});
+  held["hold"] = "a";
+  fixture_.server.script(Json::array(
+      {taskRule("task_templates",
+                Json{{"templates", Json::array({Json{{"id", 1}, {"name", "Mẫu A"}}, Json{{"id", 2}, {"name", "Mẫu B"}}})}}),
+       held, taskRule("task_template", detail("Mẫu B", "Bước của B", 3), Json{{"template_id", 2}})}));
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
+  // While a ring spins frames keep coming: a click waits for what it shows, not for quiet.
+  auto tap = [](Gtk::Widget& root, const std::string& name) {
+    Gtk::Widget* target = findByName(&root, name);
+    return target && click(*target);
+  };
+  ASSERT_TRUE(pressButton(dialog, "Từ mẫu"));
+  finishLoads();
+  ASSERT_NE(shownTemplatePicker(), nullptr);
+  ASSERT_TRUE(tap(*shownTemplatePicker(), "Mẫu A"));
+  // A's answer is held: "Từ mẫu" shows that a template loads and can still be used.
+  ASSERT_TRUE(waitFor([&] { return form.templateLoading() && spinsInPlaceOfIcon(dialog, "Từ mẫu"); }));
+  ASSERT_TRUE(tap(dialog, "Từ mẫu"));
+  ASSERT_NE(shownTemplatePicker(), nullptr);
+  ASSERT_TRUE(tap(*shownTemplatePicker(), "Mẫu B"));
+  const std::string bannerB = "Từ mẫu \"Mẫu B\" — chỉnh lại trước khi tạo";
+  ASSERT_TRUE(waitFor([&] { return findByText(&dialog, bannerB) != nullptr; }));
+  EXPECT_FALSE(form.templateLoading());
+  EXPECT_FALSE(spinsInPlaceOfIcon(dialog, "Từ mẫu"));
+
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "a"}});
+  finishLoads();
+  settle();
+  EXPECT_EQ(bodiesOf("task_template").size(), 2u);
+  EXPECT_NE(findByText(&dialog, bannerB), nullptr) << "A's late answer is dropped";
+  EXPECT_EQ(findByText(&dialog, "Từ mẫu \"Mẫu A\" — chỉnh lại trước khi tạo"), nullptr);
+  ASSERT_EQ(form.draft().checklist.size(), 1u);
+  EXPECT_EQ(form.draft().checklist[0]->title, "Bước của B");
+  EXPECT_EQ(form.draft().priority, 3);
+
+  // "Đổi mẫu" shows the same while the next template loads.
+  ASSERT_TRUE(pressButton(dialog, "Đổi mẫu"));
+  ASSERT_NE(shownTemplatePicker(), nullptr);
+  ASSERT_TRUE(tap(*shownTemplatePicker(), "Mẫu A"));
+  ASSERT_TRUE(waitFor([&] { return spinsInPlaceOfIcon(dialog, "Đổi mẫu"); }));
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "a"}});
+  finishLoads();
+  settle();
+  EXPECT_NE(findByText(&dialog, "Từ mẫu \"Mẫu A\" — chỉnh lại trước khi tạo"), nullptr);
+  EXPECT_EQ(form.draft().checklist[0]->title, "Bước của A");
+  EXPECT_FALSE(spinsInPlaceOfIcon(dialog, "Đổi mẫu"));
 }
 
 TEST_F(CreateDialogsTest, WithoutAProjectTheLineChipsAndThePhaseSayToChooseOneInsideTheDialog) {
