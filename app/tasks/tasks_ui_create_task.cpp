@@ -415,8 +415,13 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
 
 Gtk::Widget* CreateTaskForm::projectField() {
   const MapListLoad projects = watch(openProjectsProvider);
-  auto* menu = Gtk::make_managed<ProjectMenuField>(projects.value.value_or(std::vector<Json>{}), draft_.projectId,
-                                                   [this](const std::string& id) { selectProject(id); });
+  // The field is built anew with the form; a menu open over the old one stays open over this one.
+  const bool wasOpen = projectMenu_ && projectMenu_->menuWanted();
+  auto* menu = Gtk::make_managed<ProjectMenuField>(
+      projects, draft_.projectId, [this](const std::string& id) { selectProject(id); },
+      [this] { scope().invalidate(openProjectsProvider); });
+  projectMenu_ = menu;
+  if (wasOpen) menu->openWhenShown();
   return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Dự án"), true), menu);
 }
 

@@ -18,6 +18,8 @@
 
 namespace qv::tasks {
 
+class ProjectMenuField;
+
 class CreateTaskForm : public CreateFormView {
  public:
   // snackContext is where the created message shows (the opener's message bar host).
@@ -73,6 +75,7 @@ class CreateTaskForm : public CreateFormView {
   Gtk::Entry* hours_ = nullptr;
   Gtk::Entry* tags_ = nullptr;
   Gtk::Box* checklistHeader_ = nullptr;
+  ProjectMenuField* projectMenu_ = nullptr;
   bool busy_ = false;
   // Counts the template loads: only the last one's answer is applied.
   int templateRequest_ = 0;

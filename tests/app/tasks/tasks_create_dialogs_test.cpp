@@ -575,5 +575,48 @@ TEST_F(CreateDialogsTest, WithoutAProjectTheLineChipsAndThePhaseSayToChooseOneIn
   EXPECT_EQ(qv::test::accessibleName(dropdowns.front()->field()), "Không thuộc giai đoạn nào");
 }
 
+TEST_F(CreateDialogsTest, TheProjectMenuSaysWhenProjectsLoadOrFailedAndRetries) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "projects"}, {"hold", "p"},
+                                       {"status", 200}, {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}},
+                                       {"times", 1}}}));
+  CreateTaskForm* opened = showCreateTaskDialog(opener().anchor(), std::nullopt);
+  ASSERT_NE(opened, nullptr);
+  settle();
+  Gtk::Window& dialog = windowOf(*opened);
+  auto menuField = [&]() -> ProjectMenuField* {
+    auto fields = mappedOfType<ProjectMenuField>(dialog);
+    return fields.empty() ? nullptr : fields.front();
+  };
+  auto openMenu = [&]() -> Gtk::Popover* {
+    ProjectMenuField* field = menuField();
+    Gtk::Popover* menu = field ? field->menu() : nullptr;
+    return menu && menu->get_mapped() ? menu : nullptr;
+  };
+  ASSERT_NE(menuField(), nullptr);
+  ASSERT_TRUE(click(menuField()->field()));
+  ASSERT_TRUE(waitFor([&] { return openMenu() != nullptr; }));
+  EXPECT_NE(findByText(openMenu(), "Đang tải dự án…"), nullptr);
+  EXPECT_FALSE(mappedOfType<Gtk::Spinner>(*openMenu()).empty());
+  EXPECT_EQ(findByText(openMenu(), "Chưa có dự án nào"), nullptr);
+
+  // The failure shows in the menu, which stays open over the field built again.
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "p"}});
+  ASSERT_TRUE(waitFor([&] { return openMenu() && findByText(openMenu(), "Máy chủ bận"); }));
+  EXPECT_EQ(findByText(openMenu(), "Chưa có dự án nào"), nullptr);
+  EXPECT_EQ(findByText(openMenu(), "Đang tải dự án…"), nullptr);
+  Gtk::Widget* retry = findByName(openMenu(), "Thử lại");
+  ASSERT_NE(retry, nullptr);
+  ASSERT_TRUE(click(*retry));
+  ASSERT_TRUE(waitFor([&] { return openMenu() && menuField()->entries().size() >= 3; }));
+  finishLoads();
+  EXPECT_EQ(bodiesOf("projects").size(), 2u);
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_NE(findByText(menuField()->entries()[0], "Nhà máy Bình Dương"), nullptr);
+  EXPECT_EQ(findByText(openMenu(), "Máy chủ bận"), nullptr);
+  ASSERT_TRUE(click(*menuField()->entries()[0]));
+  settle();
+  EXPECT_EQ(opened->draft().projectId, "1");
+}
+
 }  // namespace
 }  // namespace qv::tasks
