@@ -25,7 +25,7 @@ struct FormFrameParts {
 
 // A modal form over parent: at most width wide and maxHeightFor(parent's height) high, 24 px
 // inside the window. Esc and the close button run onClose; so does close(). Message bars of the
-// pieces inside it (showSnack) show over the form itself.
+// pieces inside its body (showSnack) show over the body.
 class FormDialogFrame : public ui::SelfClosingWindow {
  public:
   FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std::function<void()> onClose);
