@@ -39,8 +39,11 @@ TaskLoad<T> cachedTaskRead(Ref& ref, const HolderBase& self, LoaderSpec spec, st
       std::move(parse),
       [emit](server::CachedValue<T> loaded) { emit(taskLoadOf(std::move(loaded))); },
       options);
-  // The previous value stays shown while the new one is on its way.
-  return ref.previous<TaskLoad<T>>().value_or(TaskLoad<T>{});
+  // The previous value stays shown while the new one is on its way; a failure does not, as this
+  // read is a new try (a retry shows that it loads).
+  std::optional<TaskLoad<T>> previous = ref.previous<TaskLoad<T>>();
+  if (!previous || !previous->value) return TaskLoad<T>{};
+  return std::move(*previous);
 }
 
 std::function<std::vector<Json>(const Json&)> listAt(const char* key) {

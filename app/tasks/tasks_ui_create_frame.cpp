@@ -8,6 +8,7 @@
 #include "app/tasks/tasks_ui_look.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
+#include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::tasks {
@@ -143,6 +144,12 @@ std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLeve
   std::vector<FormOptionDropdown<int>::Option> options;
   for (const TaskLevel& level : levels) options.push_back({level.level, core::translateText(level.label), argbColour(level.argb)});
   return options;
+}
+
+void showLoadingImage(Gtk::Button& button, const std::string& waitingFor) {
+  button.set_image(*ui::buildCentredSpinner(15));
+  button.set_always_show_image(true);
+  button.set_tooltip_text(waitingFor);
 }
 
 Gtk::Widget* buildCreatePickerField(const std::string& text, bool hint, std::function<void()> onTap,

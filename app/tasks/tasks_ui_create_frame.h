@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 
 #include <functional>
 #include <initializer_list>
@@ -124,6 +125,9 @@ class FormPartView : public View {
 
 // The four levels of a priority or difficulty as drop-down options with their colours.
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]);
+
+// A small spinning ring in place of button's icon, with what it waits for as its tooltip.
+void showLoadingImage(Gtk::Button& button, const std::string& waitingFor);
 
 // A picker field showing text, muted when it is a hint, named after it.
 Gtk::Widget* buildCreatePickerField(const std::string& text, bool hint, std::function<void()> onTap,

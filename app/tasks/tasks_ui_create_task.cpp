@@ -163,17 +163,30 @@ void CreateTaskForm::fillFromTemplate(const Json& detail) {
 void CreateTaskForm::applyTemplate() {
   showTaskTemplatePicker(*this, [this, alive = alive_](std::optional<Json> chosen) {
     if (!*alive || !chosen) return;
+    const int request = ++templateRequest_;
+    templateLoading_ = true;
+    changed();
     callTaskApi(scope(), "task_template", Json{{"template_id", memberOf(*chosen, "id")}},
-                [this, alive](server::Outcome outcome) {
-                  if (!*alive) return;
+                [this, alive, request](server::Outcome outcome) {
+                  // A template chosen later, or the reset for the next task, has taken its place.
+                  if (!*alive || request != templateRequest_) return;
+                  templateLoading_ = false;
                   if (!outcome.ok()) {
                     showError(server::errorText(*outcome.failure));
                     return;
                   }
-                  if (!outcome.value.is_object() || outcome.value.empty()) return;
+                  if (!outcome.value.is_object() || outcome.value.empty()) {
+                    changed();
+                    return;
+                  }
                   fillFromTemplate(outcome.value);
                 });
   });
+}
+
+void CreateTaskForm::forgetTemplateLoad() {
+  ++templateRequest_;
+  templateLoading_ = false;
 }
 
 void CreateTaskForm::submit(bool addAnother) {
@@ -199,6 +212,7 @@ void CreateTaskForm::submit(bool addAnother) {
                 }
                 if (addAnother) {
                   busy_ = false;
+                  forgetTemplateLoad();
                   draft_.resetForNext();
                   description_->clear();
                   writeFieldsFromDraft();
@@ -235,6 +249,7 @@ Gtk::Widget* CreateTaskForm::headerActions() {
                                                     ui::glyph::checklist);
   fromTemplate->set_sensitive(!busy_);
   fromTemplate->set_margin_end(8);
+  if (templateLoading_) showLoadingImage(*fromTemplate, translateText("Đang tải mẫu…"));
   return fromTemplate;
 }
 
@@ -279,6 +294,7 @@ Gtk::Widget* CreateTaskForm::templateBanner() {
   auto* change = Gtk::make_managed<Gtk::Button>(translateText("Đổi mẫu"));
   change->set_relief(Gtk::RELIEF_NONE);
   change->signal_clicked().connect([this] { applyTemplate(); });
+  if (templateLoading_) showLoadingImage(*change, translateText("Đang tải mẫu…"));
   banner->content().pack_end(*change, false, false);
   return banner;
 }
@@ -368,8 +384,9 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
   auto* phaseCaption = Gtk::make_managed<ui::FieldLabel>(
       translateText("Thuộc giai đoạn"), false,
       infoIcon(translateText("Giai đoạn là công việc cấp trên cùng trong dự án —\ncông việc con nằm dưới giai đoạn trên bảng & Gantt.")));
+  // Without a project nothing is chosen yet, though "no phase" is what would be sent.
   auto* phase = Gtk::make_managed<TextDropdown>(
-      draft_.phaseId, phases,
+      draft_.projectId ? std::optional<std::string>(draft_.phaseId) : std::nullopt, phases,
       [this](const std::string& id) {
         draft_.phaseId = id;
         changed();
@@ -398,8 +415,13 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
 
 Gtk::Widget* CreateTaskForm::projectField() {
   const MapListLoad projects = watch(openProjectsProvider);
-  auto* menu = Gtk::make_managed<ProjectMenuField>(projects.value.value_or(std::vector<Json>{}), draft_.projectId,
-                                                   [this](const std::string& id) { selectProject(id); });
+  // The field is built anew with the form; a menu open over the old one stays open over this one.
+  const bool wasOpen = projectMenu_ && projectMenu_->menuWanted();
+  auto* menu = Gtk::make_managed<ProjectMenuField>(
+      projects, draft_.projectId, [this](const std::string& id) { selectProject(id); },
+      [this] { scope().invalidate(openProjectsProvider); });
+  projectMenu_ = menu;
+  if (wasOpen) menu->openWhenShown();
   return buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Dự án"), true), menu);
 }
 

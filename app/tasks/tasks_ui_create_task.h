@@ -18,6 +18,8 @@
 
 namespace qv::tasks {
 
+class ProjectMenuField;
+
 class CreateTaskForm : public CreateFormView {
  public:
   // snackContext is where the created message shows (the opener's message bar host).
@@ -35,6 +37,8 @@ class CreateTaskForm : public CreateFormView {
   const CreateTaskDraft& draft() const { return draft_; }
   CreateTaskDraft& draft() { return draft_; }
   bool busy() const { return busy_; }
+  // Whether a chosen template is still on its way.
+  bool templateLoading() const { return templateLoading_; }
   // The title field, made in the first build.
   Gtk::Entry* titleField() const { return title_; }
   // Whether the chosen project is a construction project.
@@ -63,13 +67,19 @@ class CreateTaskForm : public CreateFormView {
   Gtk::Widget* difficultyAndHours();
   Gtk::Widget* reminderRow();
   void writeFieldsFromDraft();
+  // Drops the answer of a template still loading.
+  void forgetTemplateLoad();
 
   CreateTaskDraft draft_;
   Gtk::Entry* title_ = nullptr;
   Gtk::Entry* hours_ = nullptr;
   Gtk::Entry* tags_ = nullptr;
   Gtk::Box* checklistHeader_ = nullptr;
+  ProjectMenuField* projectMenu_ = nullptr;
   bool busy_ = false;
+  // Counts the template loads: only the last one's answer is applied.
+  int templateRequest_ = 0;
+  bool templateLoading_ = false;
 };
 
 // Opens the dialog over context's window with the scope around it; the form in it, or none.

@@ -61,7 +61,10 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   scroller->set_max_content_height(std::max(120, maxHeight - kHeaderAndFooterPx));
   if (parts.body) bodySlot_.pack_start(*parts.body, true, true);
   scroller->add(bodySlot_);
-  root_.pack_start(*scroller, true, true);
+  // Without a host of its own a piece's message would go nowhere, the opener's host being in another
+  // window; over the body, it leaves the footer's buttons free.
+  bars_.add(*scroller);
+  root_.pack_start(bars_, true, true);
 
   root_.pack_start(*ui::buildDivider(), false, false);
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

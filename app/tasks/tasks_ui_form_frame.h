@@ -24,7 +24,8 @@ struct FormFrameParts {
 };
 
 // A modal form over parent: at most width wide and maxHeightFor(parent's height) high, 24 px
-// inside the window. Esc and the close button run onClose; so does close().
+// inside the window. Esc and the close button run onClose; so does close(). Message bars of the
+// pieces inside its body (showSnack) show over the body.
 class FormDialogFrame : public ui::SelfClosingWindow {
  public:
   FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std::function<void()> onClose);
@@ -46,6 +47,7 @@ class FormDialogFrame : public ui::SelfClosingWindow {
 
  private:
   std::function<void()> onClose_;
+  ui::MessageBarHost bars_;
   Gtk::Box root_;
   Gtk::Box bodySlot_;
   Gtk::Label* title_ = nullptr;

@@ -147,7 +147,11 @@ class FormOptionDropdown : public FormOptionDropdownBox {
   };
   FormOptionDropdown(const T& value, std::vector<Option> options, std::function<void(T)> onChanged,
                      const std::string& hint)
-      : FormOptionDropdownBox(shownOf(options), indexOf(options, value), hint,
+      : FormOptionDropdown(std::optional<T>(value), std::move(options), std::move(onChanged), hint) {}
+  // Without a value the hint shows, whatever the options hold.
+  FormOptionDropdown(const std::optional<T>& value, std::vector<Option> options, std::function<void(T)> onChanged,
+                     const std::string& hint)
+      : FormOptionDropdownBox(shownOf(options), value ? indexOf(options, *value) : -1, hint,
                               [options, onChanged = std::move(onChanged)](int i) {
                                 if (onChanged) onChanged(options[static_cast<std::size_t>(i)].value);
                               }) {}

@@ -3,10 +3,14 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <memory>
+
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -39,9 +43,14 @@ Gtk::Widget* cappedName(const std::string& name, const char* colourClass, int wi
 
 }  // namespace
 
-ProjectMenuField::ProjectMenuField(std::vector<Json> projects, const std::optional<std::string>& chosenId,
-                                   std::function<void(const std::string&)> onChosen)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), projects_(std::move(projects)), onChosen_(std::move(onChosen)) {
+ProjectMenuField::ProjectMenuField(const MapListLoad& projects, const std::optional<std::string>& chosenId,
+                                   std::function<void(const std::string&)> onChosen, std::function<void()> onRetry)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      projects_(projects.value.value_or(std::vector<Json>{})),
+      loading_(projects.loading()),
+      error_(projects.value ? std::nullopt : projects.error),
+      onRetry_(std::move(onRetry)),
+      onChosen_(std::move(onChosen)) {
   const Json* chosen = nullptr;
   for (const Json& project : projects_) {
     if (chosenId && idOf(project) == *chosenId) chosen = &project;
@@ -117,14 +126,7 @@ Gtk::Widget* ProjectMenuField::buildList() {
     list->pack_start(*region, false, false);
     entries_.push_back(region);
   }
-  if (projects_.empty()) {
-    auto* none = ui::makeText(translateText("Chưa có dự án nào"), 12.5, 400, "qv-fg-muted", true);
-    none->set_margin_start(14);
-    none->set_margin_end(14);
-    none->set_margin_top(8);
-    none->set_margin_bottom(8);
-    list->pack_start(*none, false, false);
-  }
+  if (projects_.empty()) list->pack_start(*buildState(), false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_width(true);
@@ -137,6 +139,50 @@ Gtk::Widget* ProjectMenuField::buildList() {
   return scroller;
 }
 
+// What the menu says without projects: that they load, why they failed, or that there are none.
+Gtk::Widget* ProjectMenuField::buildState() {
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  line->set_margin_start(14);
+  line->set_margin_end(14);
+  line->set_margin_top(8);
+  line->set_margin_bottom(8);
+  if (loading_) line->pack_start(*ui::buildCentredSpinner(14), false, false);
+  const std::string text = loading_ ? translateText("Đang tải dự án…") : error_ ? *error_ : translateText("Chưa có dự án nào");
+  auto* label = ui::makeText(text, 12.5, 400, error_ ? "qv-fg-danger" : "qv-fg-muted", true);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  label->set_max_width_chars(36);
+  line->pack_start(*label, true, true);
+  if (error_ && onRetry_) {
+    auto* retry = ui::buildCompactActionButton(translateText("Thử lại"), onRetry_, false, ui::glyph::refresh);
+    retry->set_valign(Gtk::ALIGN_CENTER);
+    line->pack_start(*retry, false, false);
+  }
+  return line;
+}
+
+void ProjectMenuField::openWhenShown() {
+  if (field_->get_mapped()) {
+    toggleMenu();
+    return;
+  }
+  reopening_ = true;
+  // Once, when the field first shows, after GTK has placed it.
+  auto connection = std::make_shared<sigc::connection>();
+  *connection = field_->signal_map().connect([this, connection] {
+    connection->disconnect();
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ProjectMenuField::reopen));
+  });
+}
+
+void ProjectMenuField::reopen() {
+  reopening_ = false;
+  if (Gtk::Popover* shown = menu_.get(); shown && shown->get_visible()) return;
+  if (field_->get_mapped()) toggleMenu();
+}
+
+bool ProjectMenuField::menuWanted() const { return reopening_ || (shown_ && menu_.get()); }
+
 void ProjectMenuField::toggleMenu() {
   if (Gtk::Popover* shown = menu_.get(); shown && shown->get_visible()) {
     shown->popdown();
@@ -147,7 +193,10 @@ void ProjectMenuField::toggleMenu() {
   menu.set_position(Gtk::POS_BOTTOM);
   menu.add(*buildList());
   menu.show_all();
+  // Told at once when it starts closing, while its fade still shows it.
+  menu.signal_closed().connect([this] { shown_ = false; });
   menu.popup();
+  shown_ = true;
   // The keyboard starts on the chosen project, else on the first one.
   Gtk::Widget* first = entries_.empty() ? nullptr : entries_.front();
   for (std::size_t i = 0; i < projects_.size() && i < entries_.size(); ++i) {

@@ -35,9 +35,8 @@ const Json* filtersOf(const Json& entry) {
   return it != entry.end() && it->is_array() ? &*it : nullptr;
 }
 
-std::vector<Json> ownOptions(const Json& filter) {
-  return filter.is_object() ? toMapList(filter.value("options", Json())) : std::vector<Json>{};
-}
+// Options that are not a list are no options, as any other list of the catalogue is read.
+std::vector<Json> ownOptions(const Json& filter) { return mapListAt(filter, "options"); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The create-task and create-project dialogs in real windows against the scripted server: what
 // they send, what they show after it, templates poured in, and the keys.
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
@@ -19,6 +21,8 @@
 #include "app/tasks/tasks_ui_create_project.h"
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/tasks/tasks_ui_avatars.h"
+#include "app/tasks/tasks_ui_checklist_draft_editor.h"
+#include "app/tasks/tasks_ui_checklist_line_editor.h"
 #include "app/tasks/tasks_ui_project_menu.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/editor/tools/editor_toolbar.h"
@@ -106,6 +110,15 @@ class CreateDialogsTest : public test::TasksUiTest {
   }
   // The message bar's text shown over the opener, if any.
   bool snackShows(const std::string& text) { return findByText(&opener(), text) != nullptr; }
+  // Pumps until predicate holds, rebuilding views on the way.
+  bool waitFor(const std::function<bool()>& predicate) {
+    return qv::test::waitUntil(
+        [&] {
+          View::rebuildDirtyViews();
+          return predicate();
+        },
+        shell::test::kWaitGuardSeconds * 1000);
+  }
   Json lastBody(const std::string& action) {
     const auto bodies = bodiesOf(action);
     return bodies.empty() ? Json() : bodies.back();
@@ -538,6 +551,189 @@ TEST_F(DescriptionPicturesTest, APictureTheLibraryRefusesSaysWhyAndTheOthersStil
   waitForUploads(editor, 4);
   ASSERT_TRUE(qv::test::waitUntil([&] { return shows(dialog, "Không tải ảnh lên được: Kho ảnh đã đầy"); }));
   EXPECT_EQ(editor.toHtml(), html);
+}
+
+}  // namespace
+}  // namespace qv::tasks
+
+namespace qv::tasks {
+namespace {
+
+// The visible template picker, once it is on screen.
+TaskTemplatePickerDialog* shownTemplatePicker() {
+  TaskTemplatePickerDialog* found = nullptr;
+  qv::test::waitUntil([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* picker = dynamic_cast<TaskTemplatePickerDialog*>(window); picker && picker->get_mapped()) found = picker;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+// Whether the button named name shows a spinning ring in place of its icon.
+bool spinsInPlaceOfIcon(Gtk::Widget& root, const std::string& name) {
+  auto* button = dynamic_cast<Gtk::Button*>(findByName(&root, name));
+  auto* ring = button ? dynamic_cast<Gtk::Spinner*>(button->get_image()) : nullptr;
+  return ring && ring->get_mapped() && ring->property_active();
+}
+
+// A message bar inside the dialog (over the form, not over the opener) showing text.
+bool barInside(Gtk::Window& dialog, const std::string& text) {
+  for (Gtk::Widget* bar : qv::test::findAllByName(&dialog, text)) {
+    if (bar->get_style_context()->has_class("qv-snack") && bar->get_mapped() && bar->get_toplevel() == &dialog) return true;
+  }
+  return false;
+}
+
+TEST_F(CreateDialogsTest, ALateTemplateAnswerLosesToTheTemplateChosenLast) {
+  auto detail = [](const char* name, const char* line, int priority) {
+    return Json{{"name", name}, {"priority", priority}, {"checklist_template", Json::array({Json{{"title", line}}})}};
+  };
+  Json held = taskRule("task_template", detail("Mẫu A", "Bước của A", 1), Json{{"template_id", 1}});
+  held["hold"] = "a";
+  fixture_.server.script(Json::array(
+      {taskRule("task_templates",
+                Json{{"templates", Json::array({Json{{"id", 1}, {"name", "Mẫu A"}}, Json{{"id", 2}, {"name", "Mẫu B"}}})}}),
+       held, taskRule("task_template", detail("Mẫu B", "Bước của B", 3), Json{{"template_id", 2}})}));
+  CreateTaskForm& form = openTask("1");
+  Gtk::Window& dialog = windowOf(form);
+  // While a ring spins frames keep coming: a click waits for what it shows, not for quiet.
+  auto tap = [](Gtk::Widget& root, const std::string& name) {
+    Gtk::Widget* target = findByName(&root, name);
+    return target && click(*target);
+  };
+  ASSERT_TRUE(pressButton(dialog, "Từ mẫu"));
+  finishLoads();
+  ASSERT_NE(shownTemplatePicker(), nullptr);
+  ASSERT_TRUE(tap(*shownTemplatePicker(), "Mẫu A"));
+  // A's answer is held: "Từ mẫu" shows that a template loads and can still be used.
+  ASSERT_TRUE(waitFor([&] { return form.templateLoading() && spinsInPlaceOfIcon(dialog, "Từ mẫu"); }));
+  ASSERT_TRUE(tap(dialog, "Từ mẫu"));
+  ASSERT_NE(shownTemplatePicker(), nullptr);
+  ASSERT_TRUE(tap(*shownTemplatePicker(), "Mẫu B"));
+  const std::string bannerB = "Từ mẫu \"Mẫu B\" — chỉnh lại trước khi tạo";
+  ASSERT_TRUE(waitFor([&] { return findByText(&dialog, bannerB) != nullptr; }));
+  EXPECT_FALSE(form.templateLoading());
+  EXPECT_FALSE(spinsInPlaceOfIcon(dialog, "Từ mẫu"));
+
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "a"}});
+  finishLoads();
+  settle();
+  EXPECT_EQ(bodiesOf("task_template").size(), 2u);
+  EXPECT_NE(findByText(&dialog, bannerB), nullptr) << "A's late answer is dropped";
+  EXPECT_EQ(findByText(&dialog, "Từ mẫu \"Mẫu A\" — chỉnh lại trước khi tạo"), nullptr);
+  ASSERT_EQ(form.draft().checklist.size(), 1u);
+  EXPECT_EQ(form.draft().checklist[0]->title, "Bước của B");
+  EXPECT_EQ(form.draft().priority, 3);
+
+  // "Đổi mẫu" shows the same while the next template loads.
+  ASSERT_TRUE(pressButton(dialog, "Đổi mẫu"));
+  ASSERT_NE(shownTemplatePicker(), nullptr);
+  ASSERT_TRUE(tap(*shownTemplatePicker(), "Mẫu A"));
+  ASSERT_TRUE(waitFor([&] { return spinsInPlaceOfIcon(dialog, "Đổi mẫu"); }));
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "a"}});
+  finishLoads();
+  settle();
+  EXPECT_NE(findByText(&dialog, "Từ mẫu \"Mẫu A\" — chỉnh lại trước khi tạo"), nullptr);
+  EXPECT_EQ(form.draft().checklist[0]->title, "Bước của A");
+  EXPECT_FALSE(spinsInPlaceOfIcon(dialog, "Đổi mẫu"));
+}
+
+TEST_F(CreateDialogsTest, WithoutAProjectTheLineChipsAndThePhaseSayToChooseOneInsideTheDialog) {
+  CreateTaskForm& form = openTask(std::nullopt);
+  Gtk::Window& dialog = windowOf(form);
+  auto dropdowns = mappedOfType<FormOptionDropdownBox>(dialog);
+  ASSERT_FALSE(dropdowns.empty());
+  EXPECT_EQ(qv::test::accessibleName(dropdowns.front()->field()), "Chọn dự án trước") << "the phase drop-down";
+  Gtk::Entry* quickAdd = entryNamed(dialog, "Nhập việc cần làm và bấm Enter…");
+  ASSERT_NE(quickAdd, nullptr);
+  type(*quickAdd, "Bước một");
+  ASSERT_TRUE(qv::test::pressKey(*quickAdd, GDK_KEY_Return));
+  settle();
+  auto line = [&]() -> ChecklistLineEditor* {
+    auto lines = mappedOfType<ChecklistLineEditor>(dialog);
+    return lines.empty() ? nullptr : lines.front();
+  };
+  ASSERT_NE(line(), nullptr);
+  ASSERT_TRUE(click(*line()->approvalChip()));
+  settle();
+  struct Case {
+    const char* chip;
+    std::function<ChecklistChip*()> find;
+  } cases[] = {
+      {"Giao cho…", [&] { return line()->assigneeChip(); }},
+      {"the approver", [&] { return line()->approverChip(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    // The bar of the case before goes first.
+    std::vector<Gtk::Widget*> bars;
+    for (Gtk::Widget* bar : qv::test::findAllByName(&dialog, "Chọn dự án trước")) {
+      if (bar->get_style_context()->has_class("qv-snack")) bars.push_back(bar);
+    }
+    for (Gtk::Widget* bar : bars) gtk_widget_destroy(bar->gobj());
+    ASSERT_FALSE(barInside(dialog, "Chọn dự án trước"));
+    ChecklistChip* chip = c.find();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(click(*chip));
+    ASSERT_TRUE(waitFor([&] { return barInside(dialog, "Chọn dự án trước"); }));
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      EXPECT_FALSE(dynamic_cast<PeoplePickerDialog*>(window) && window->get_mapped()) << "no picker opens";
+    }
+    EXPECT_FALSE(snackShows("Chọn dự án trước")) << "not under the dialog, over the opener";
+  }
+  ASSERT_EQ(form.draft().checklist.size(), 1u);
+  EXPECT_FALSE(form.draft().checklist[0]->assignee.has_value());
+
+  form.selectProject("1");
+  finishLoads();
+  dropdowns = mappedOfType<FormOptionDropdownBox>(dialog);
+  ASSERT_FALSE(dropdowns.empty());
+  EXPECT_EQ(qv::test::accessibleName(dropdowns.front()->field()), "Không thuộc giai đoạn nào");
+}
+
+TEST_F(CreateDialogsTest, TheProjectMenuSaysWhenProjectsLoadOrFailedAndRetries) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "projects"}, {"hold", "p"},
+                                       {"status", 200}, {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}},
+                                       {"times", 1}}}));
+  CreateTaskForm* opened = showCreateTaskDialog(opener().anchor(), std::nullopt);
+  ASSERT_NE(opened, nullptr);
+  settle();
+  Gtk::Window& dialog = windowOf(*opened);
+  auto menuField = [&]() -> ProjectMenuField* {
+    auto fields = mappedOfType<ProjectMenuField>(dialog);
+    return fields.empty() ? nullptr : fields.front();
+  };
+  auto openMenu = [&]() -> Gtk::Popover* {
+    ProjectMenuField* field = menuField();
+    Gtk::Popover* menu = field ? field->menu() : nullptr;
+    return menu && menu->get_mapped() ? menu : nullptr;
+  };
+  ASSERT_NE(menuField(), nullptr);
+  ASSERT_TRUE(click(menuField()->field()));
+  ASSERT_TRUE(waitFor([&] { return openMenu() != nullptr; }));
+  EXPECT_NE(findByText(openMenu(), "Đang tải dự án…"), nullptr);
+  EXPECT_FALSE(mappedOfType<Gtk::Spinner>(*openMenu()).empty());
+  EXPECT_EQ(findByText(openMenu(), "Chưa có dự án nào"), nullptr);
+
+  // The failure shows in the menu, which stays open over the field built again.
+  fixture_.server.control("POST", "/__control/release", Json{{"hold", "p"}});
+  ASSERT_TRUE(waitFor([&] { return openMenu() && findByText(openMenu(), "Máy chủ bận"); }));
+  EXPECT_EQ(findByText(openMenu(), "Chưa có dự án nào"), nullptr);
+  EXPECT_EQ(findByText(openMenu(), "Đang tải dự án…"), nullptr);
+  Gtk::Widget* retry = findByName(openMenu(), "Thử lại");
+  ASSERT_NE(retry, nullptr);
+  ASSERT_TRUE(click(*retry));
+  ASSERT_TRUE(waitFor([&] { return openMenu() && menuField()->entries().size() >= 3; }));
+  finishLoads();
+  EXPECT_EQ(bodiesOf("projects").size(), 2u);
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_NE(findByText(menuField()->entries()[0], "Nhà máy Bình Dương"), nullptr);
+  EXPECT_EQ(findByText(openMenu(), "Máy chủ bận"), nullptr);
+  ASSERT_TRUE(click(*menuField()->entries()[0]));
+  settle();
+  EXPECT_EQ(opened->draft().projectId, "1");
 }
 
 }  // namespace

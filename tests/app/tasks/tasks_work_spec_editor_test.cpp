@@ -100,6 +100,45 @@ TEST_F(FormEditorsTest, AnActionKindNeedsAnActionAndFetchesItsFiltersOnce) {
   EXPECT_EQ((*answer_)->target, 5);
 }
 
+TEST_F(FormEditorsTest, AFilterWhoseOptionsAreNotAListHasNoneAndTheActionCanStillBeChosen) {
+  auto action = [](const char* key, const char* label, Json options) {
+    return Json{{"key", key}, {"label", label}, {"group", "Bán hàng"}, {"unit", "lượt"},
+                {"filters", Json::array({Json{{"key", "channel"}, {"label", "Kênh"}, {"options", std::move(options)}}})}};
+  };
+  fixture_.server.script(Json::array({test::taskRule(
+      "action_catalog", Json{{"actions", Json::array({action("visit_map", "Lượt ghé cửa hàng", Json::object()),
+                                                      action("visit_text", "Lượt xem trang", "web")})}})}));
+  struct Case {
+    const char* key;
+    const char* label;
+  } cases[] = {{"visit_map", "Lượt ghé cửa hàng"}, {"visit_text", "Lượt xem trang"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    // Chosen from the catalogue: the row is chosen and its filter offers the server's options.
+    ui::FormDialog& fresh = openEditor(WorkSpec{});
+    ASSERT_TRUE(click(*findByName(&fresh, "Theo hành động")));
+    settle();
+    ASSERT_NE(findByName(&fresh, c.label), nullptr);
+    ASSERT_TRUE(click(*findByName(&fresh, c.label)));
+    finishLoads();
+    EXPECT_NE(findByText(&fresh, "Kênh"), nullptr);
+    choose(fresh);
+    ASSERT_TRUE(answer_.has_value() && answer_->has_value()) << "the dialog closed with the action";
+    EXPECT_EQ((*answer_)->action, c.key);
+
+    // Opened on a spec that holds the action: the editor opens with it.
+    WorkSpec held;
+    held.kind = "action";
+    held.action = c.key;
+    ui::FormDialog& again = openEditor(held);
+    EXPECT_TRUE(again.get_mapped());
+    EXPECT_NE(findByText(&again, "Kênh"), nullptr);
+    choose(again);
+    ASSERT_TRUE(answer_.has_value() && answer_->has_value());
+    EXPECT_EQ((*answer_)->action, c.key);
+  }
+}
+
 TEST_F(FormEditorsTest, ACancelledEditorAnswersNothing) {
   WorkSpec spec;
   spec.kind = "input";
