@@ -586,8 +586,9 @@ bool checklistItem(Tour& tour) {
   Screen& s = tour.screen();
   const Node* tick = belowTheFold(tour, ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ");
   if (tick == nullptr) return false;
-  // Over the row first, then onto its button: the buttons show while the row is hovered.
-  if (const Node* row = s.find(ATSPI_ROLE_LIST_ITEM, "Đo 6 điểm theo sơ đồ")) s.pointAt(*row);
+  // Over the row's title first, then onto its button: the buttons show while the row is hovered.
+  // Its middle may hold the buttons of its results, which take the pointer for themselves.
+  if (const Node* title = s.find(ATSPI_ROLE_LABEL, "Đo 6 điểm theo sơ đồ")) s.pointAt(*title);
   s.settle(1000);
   // Every row has its edit button in the tree; this row's is the one level with its box.
   tick = s.find(ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ");
