@@ -148,6 +148,23 @@ TEST_F(ItemResultsTest, AVolumeRecordedUnderItsItemShowsItsFiguresAndARemovalKee
   ui::installAppTheme(ui::Brightness::light);
 }
 
+TEST_F(ItemResultsTest, ACountedActionIsRecordedByHandInTheCataloguesUnit) {
+  Json task = test::fixtureTask();
+  Json& item = task["task"]["checklist"][5];
+  item.update(Json{{"action", "call"}, {"unit", "lần"}, {"completed", false}, {"approval_status", ""},
+                   {"needs_approval", false}, {"result_count", 0}});
+  serve(task, fixtureResults());
+  TaskDetailPanel& panel = openPanel();
+  EXPECT_TRUE(rowShows(panel, 5, "Gọi khách · 0/2 cuộc")) << "the catalogue's label and unit";
+  press(row(panel, 5), "Ghi tay");
+  Gtk::Window* dialog = dialogWith("Ghi tay kết quả");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(findByText(dialog, "cuộc"), nullptr);
+  EXPECT_EQ(findByText(dialog, "lần"), nullptr) << "the item's own unit gives way to the catalogue's";
+  answerDialog(*dialog, "Ghi kết quả", std::string("1"));
+  EXPECT_EQ(sent("result_add"), (Json{{"task_id", "501"}, {"item_id", "6"}, {"value", 1}, {"link", ""}, {"note", ""}}));
+}
+
 TEST_F(ItemResultsTest, AnItemTheResultsAnswerBarsTakesNoResultEvenFromTheTasksManager) {
   Json results = fixtureResults();
   results["checklist"] = Json::array({{{"id", 4}, {"can_work", false}}, {{"id", "3"}, {"can_work", false}}});
