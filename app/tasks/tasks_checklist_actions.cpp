@@ -61,7 +61,11 @@ Json checklistWithEdited(const std::vector<Json>& checklist, std::size_t index, 
 
 ChecklistTick planChecklistTick(const Json& item, bool completed, bool mayWork) {
   const WorkSpec spec = WorkSpec::fromJson(item);
-  if (completed && !flagOf(item, "completed") && spec.isMeasured()) return ChecklistTick::measuredHint;
+  // The measured hint points at the record button under the row, which only those who may
+  // work the item have.
+  if (completed && !flagOf(item, "completed") && spec.isMeasured()) {
+    return mayWork ? ChecklistTick::measuredHint : ChecklistTick::notMine;
+  }
   if (completed && !spec.isPlainCheck() && resultCount(item) < spec.target) {
     return mayWork ? ChecklistTick::enterResult : ChecklistTick::notMine;
   }

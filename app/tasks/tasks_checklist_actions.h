@@ -28,7 +28,7 @@ Json checklistWithEdited(const std::vector<Json>& checklist, std::size_t index, 
 
 enum class ChecklistTick {
   measuredHint,  // volume and inspection items complete only through their results
-  notMine,       // results are needed and the user may not record them
+  notMine,       // results are needed and the user may not record them (nor sees a record button)
   enterResult,   // a result is recorded instead of the tick
   toggle,        // "checklist_toggle"
 };

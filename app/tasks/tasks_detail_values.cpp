@@ -110,6 +110,11 @@ bool TaskDetailValues::canWorkChecklistItem(const Json& item, int index, const J
   return canEdit || workableIndices.count(index) > 0 || canEditChecklist;
 }
 
+bool TaskDetailValues::canWorkTaskResults() const {
+  const Json& level = memberOf(results, "task_level");
+  return level.is_object() ? flagOf(level, "can_work") : canEdit;
+}
+
 std::string nextStepLabel(const Json& status) {
   return "Chuyển \"" + jsonTextForm(memberOf(status, "name")) + "\"";
 }

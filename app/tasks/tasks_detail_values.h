@@ -38,6 +38,8 @@ struct TaskDetailValues {
   std::string taskType = "normal";
   WorkSpec work;
   bool resultsNeeded = false;
+  // The "results" answer, read only when results are needed; an empty map until it arrives.
+  Json results = Json::object();
   std::string projectId;
   double hours = 0;
   std::vector<std::string> tags;
@@ -50,7 +52,11 @@ struct TaskDetailValues {
   std::optional<Json> nextStep() const;
   // May work (tick, record) the item at index: the results answer's "can_work" when it lists the
   // item (by "id", as text), else the task's rights.
-  bool canWorkChecklistItem(const Json& item, int index, const Json& resultsAnswer = Json()) const;
+  bool canWorkChecklistItem(const Json& item, int index, const Json& resultsAnswer) const;
+  bool canWorkChecklistItem(const Json& item, int index) const { return canWorkChecklistItem(item, index, results); }
+  // May record the task's own results: the results answer's "task_level" "can_work" when it has
+  // that map, else "can_edit".
+  bool canWorkTaskResults() const;
 };
 
 // Any id as text: 7 and "7" read the same.

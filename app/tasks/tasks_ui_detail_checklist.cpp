@@ -13,6 +13,7 @@
 #include "app/tasks/tasks_ui_detail_dialogs.h"
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_ui_result_dialogs.h"
+#include "app/tasks/tasks_ui_results_panel.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -20,7 +21,6 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "app/tasks/tasks_labels.h"
-#include "app/tasks/tasks_values.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::tasks {
@@ -39,6 +39,21 @@ bool mayTick(const TaskDetailValues& v, int index) {
 }
 
 }  // namespace
+
+Gtk::Widget* TaskDetailPanel::itemResults(const TaskDetailValues& v, const Json& item, int index) {
+  const std::string id = idText(memberOf(item, "id"));
+  // A plain tick has no results, and results are filed by the item's id.
+  if (WorkSpec::fromJson(item).isPlainCheck() || id.empty()) return nullptr;
+  return &keptResultsPanel(ResultsPanelInputs{.taskId = taskId(),
+                                              .itemKey = id,
+                                              .title = jsonTextForm(memberOf(item, "title")),
+                                              .item = item,
+                                              .completed = flagOf(item, "completed"),
+                                              .canWork = v.canWorkChecklistItem(item, index),
+                                              .canManage = v.canEdit,
+                                              .approved = checklistApproval(item) == ChecklistApproval::approved,
+                                              .myId = v.myId});
+}
 
 Gtk::Widget* TaskDetailPanel::buildChecklist(const TaskDetailValues& v) {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -60,9 +75,8 @@ Gtk::Widget* TaskDetailPanel::buildChecklist(const TaskDetailValues& v) {
     actions.onApprove = whileAlive(*this, [this, item, index] { approveChecklistItem(item, index); });
     actions.onReject = whileAlive(*this, [this, item, index] { rejectChecklistItem(item, index); });
     if (v.canEdit) actions.onEdit = whileAlive(*this, [this, item, index] { editChecklistItem(item, index); });
-    // The item's results view comes with the results panel.
-    content->pack_start(*Gtk::make_managed<ChecklistItemRow>(nullptr, item, mayTick(v, index), v.canEdit,
-                                                              mayApprove(v, item), std::move(actions)),
+    content->pack_start(*Gtk::make_managed<ChecklistItemRow>(itemResults(v, item, index), item, mayTick(v, index),
+                                                              v.canEdit, mayApprove(v, item), std::move(actions)),
                         false, false);
   }
   if (v.canEdit) {
@@ -216,6 +230,10 @@ void TaskDetailPanel::editChecklistItem(const Json& item, int index) {
   const std::optional<Json> answer = loadedAnswer();
   if (!answer) return;
   const Json& task = memberOf(*answer, "task");
+  // The kind editor offers the site kinds by this task's type, not by what a form chose last.
+  if (Scope* s = findScope(); s && !s->disposed()) {
+    s->set(siteTaskModeProvider, TaskDetailValues::derive(*answer, Json()).taskType == "site");
+  }
   auto draft = std::make_shared<ChecklistDraftItem>(ChecklistDraftItem::fromJson(item));
   const Json& reviewer = memberOf(task, "quality_inspector");
   showChecklistItemDialog(

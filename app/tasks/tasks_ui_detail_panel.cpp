@@ -18,6 +18,7 @@
 #include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_detail_web_link.h"
 #include "app/tasks/tasks_loaders.h"
+#include "app/tasks/tasks_results_provider.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_values.h"
 #include "app/tasks/tasks_ui_avatars.h"
@@ -76,7 +77,12 @@ Gtk::Widget* TaskDetailPanel::build() {
     surface->add(*buildLoading(load.error));
     return surface;
   }
-  const TaskDetailValues v = TaskDetailValues::derive(*load.value, boot ? memberOf(*boot, "me") : Json());
+  TaskDetailValues v = TaskDetailValues::derive(*load.value, boot ? memberOf(*boot, "me") : Json());
+  // Who may work which item is the results answer's to say, once it is here.
+  if (v.resultsNeeded) {
+    const MapLoad results = watch(taskResultsProvider(taskId_));
+    if (results.value) v.results = *results.value;
+  }
 
   // The user's text stays while the title has the focus; the server's shows once it leaves.
   Gtk::Entry& title = keyed<Gtk::Entry>("title", [this] {

@@ -25,6 +25,9 @@ class TextView;
 
 namespace qv::tasks {
 
+class ResultsPanel;
+struct ResultsPanelInputs;
+
 class TaskDetailPanel : public View {
  public:
   // onClose runs for "Đóng"; without one, the open task of the tasks view is cleared.
@@ -80,12 +83,17 @@ class TaskDetailPanel : public View {
   Gtk::Widget* buildFieldRows(const TaskDetailValues& v);
   Gtk::Widget* buildSections(const TaskDetailValues& v);
   Gtk::Widget* buildChecklist(const TaskDetailValues& v);
+  // The results panel under a checklist item; none for a plain tick.
+  Gtk::Widget* itemResults(const TaskDetailValues& v, const Json& item, int index);
   // Reads the task again (one action at a time holds meanwhile) and hands fresh its values.
   void withFreshTask(std::function<void(const TaskDetailValues& fresh)> fresh);
   // As withFreshTask, with where item (once at index) now stands; none sent when it is gone.
   void withFreshChecklistItem(const Json& item, int index,
                               std::function<void(const TaskDetailValues& fresh, int at)> found);
   Gtk::Widget* taskResultsBlock(const TaskDetailValues& v);
+  // The results panel of one item key (the task's own, or a checklist item's), the same one
+  // across rebuilds so that its open list and a request on its way stay.
+  ResultsPanel& keptResultsPanel(ResultsPanelInputs inputs);
   Gtk::Widget* buildTalk(const TaskDetailValues& v);
   Gtk::Widget* buildComposer();
   void openStatusMenu(Gtk::Widget& anchor, const TaskDetailValues& v);

@@ -60,20 +60,27 @@ Gtk::Button* sectionAction(const std::string& label, std::function<void()> actio
 
 }  // namespace
 
+ResultsPanel& TaskDetailPanel::keptResultsPanel(ResultsPanelInputs inputs) {
+  auto& panel = keyed<ResultsPanel>("results|" + inputs.itemKey,
+                                    [&inputs] { return Gtk::make_managed<ResultsPanel>(inputs); });
+  panel.setInputs(std::move(inputs));
+  return panel;
+}
+
 Gtk::Widget* TaskDetailPanel::taskResultsBlock(const TaskDetailValues& v) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   box->pack_start(*mutedSectionNote(v.work.describe()), false, false);
   const Json& work = memberOf(v.task, "work");
-  ResultsPanelInputs inputs{.taskId = taskId(),
-                            .itemKey = kTaskResultsKey,
-                            .title = jsonTextForm(memberOf(v.task, "title")),
-                            .item = work.is_object() ? work : Json::object(),
-                            .completed = flagOf(work, "done"),
-                            .canWork = v.canEdit,
-                            .canManage = v.canEdit,
-                            .approved = false,
-                            .myId = v.myId};
-  box->pack_start(*Gtk::make_managed<ResultsPanel>(std::move(inputs)), false, false);
+  box->pack_start(keptResultsPanel(ResultsPanelInputs{.taskId = taskId(),
+                                                      .itemKey = kTaskResultsKey,
+                                                      .title = jsonTextForm(memberOf(v.task, "title")),
+                                                      .item = work.is_object() ? work : Json::object(),
+                                                      .completed = flagOf(work, "done"),
+                                                      .canWork = v.canWorkTaskResults(),
+                                                      .canManage = v.canEdit,
+                                                      .approved = false,
+                                                      .myId = v.myId}),
+                  false, false);
   return box;
 }
 

@@ -129,6 +129,12 @@ ResultsPanel::ResultsPanel(ResultsPanelInputs inputs) : in_(std::move(inputs)) {
 
 ResultsPanel::~ResultsPanel() { *alive_ = false; }
 
+void ResultsPanel::setInputs(ResultsPanelInputs inputs) {
+  if (inputs == in_) return;
+  in_ = std::move(inputs);
+  markDirty();
+}
+
 Gtk::Widget* ResultsPanel::build() {
   const MapLoad load = watch(taskResultsProvider(in_.taskId));
   const std::vector<Json> results = load.value ? resultsOfItem(*load.value, in_.itemKey) : std::vector<Json>{};
@@ -139,11 +145,7 @@ Gtk::Widget* ResultsPanel::build() {
     if (catalogue.value) entry = findCatalogAction(Json(*catalogue.value), jsonTextForm(memberOf(in_.item, "action")));
   }
   const ResultSummary s = summarizeResults(in_.item, in_.completed, entry, results);
-  // The task's own results may be worked as the results answer says, when it says so.
-  if (in_.itemKey == kTaskResultsKey && load.value) {
-    const Json& level = memberOf(*load.value, "task_level");
-    if (level.is_object() && level.contains("can_work")) in_.canWork = flagOf(level, "can_work");
-  }
+  shownUnit_ = s.unit;
   std::string serverAddress;
   if (session::AccountSession* account = watch(session::sessionProvider)) serverAddress = account->latestAccount().baseUrl;
 
@@ -250,7 +252,7 @@ Gtk::Widget* ResultsPanel::resultRow(const Json& result, const std::string& serv
 void ResultsPanel::record() {
   const std::string kind = jsonTextForm(memberOf(in_.item, "kind"));
   if (kind == "inspect") return recordInspection();
-  ResultEntryRequest request{kind == "action", in_.title, jsonTextForm(memberOf(in_.item, "unit")), kind == "volume"};
+  ResultEntryRequest request{kind == "action", in_.title, shownUnit_, kind == "volume"};
   showResultEntryDialog(*this, std::move(request), [this, alive = alive_](std::optional<Json> result) {
     if (!result || !*alive) return;
     Json params{{"task_id", in_.taskId}, {"item_id", in_.itemKey}};
@@ -266,17 +268,28 @@ void ResultsPanel::finished(const std::string& text) {
   if (Scope* s = findScope(); s && !s->disposed()) bumpTaskRefresh(*s);
 }
 
+ResultsPanel::Landing ResultsPanel::landing(Scope& scope) {
+  Gtk::Widget* host = ui::MessageBarHost::of(*this);
+  return Landing{&scope, alive_, this, host, host ? WidgetGuard(*host) : WidgetGuard()};
+}
+
+void ResultsPanel::Landing::land(const std::string& text) const {
+  if (*alive) return panel->finished(text);
+  // The panel went with a rebuild or the item: the answer still shows and every view reloads.
+  if (host && hostAlive.alive()) ui::showSnack(*host, text);
+  if (!scope->disposed()) bumpTaskRefresh(*scope);
+}
+
 void ResultsPanel::runMutation(const std::string& action, Json params, const std::string& successText) {
   Scope* s = findScope();
   if (busy_ || !s || s->disposed()) return;
   busy_ = true;
   markDirty();
   try {
-    callTaskApi(*s, action, std::move(params), [this, alive = alive_, successText](server::Outcome outcome) {
-      if (!*alive) return;
-      if (!outcome.ok()) return finished(server::errorText(*outcome.failure));
+    callTaskApi(*s, action, std::move(params), [to = landing(*s), successText](server::Outcome outcome) {
+      if (!outcome.ok()) return to.land(server::errorText(*outcome.failure));
       const std::string message = jsonTextForm(memberOf(outcome.value, "message"));
-      finished(message.empty() ? successText : message);
+      to.land(message.empty() ? successText : message);
     });
   } catch (const std::exception& error) {
     finished(error.what());
@@ -297,16 +310,14 @@ void ResultsPanel::sendInspection(Json entry) {
   if (busy_ || !s || s->disposed()) return;
   busy_ = true;
   markDirty();
-  sendPhotosFrom(PhotoRun{s, in_.taskId, in_.itemKey, alive_, this}, std::make_shared<Json>(std::move(entry)), 0,
+  sendPhotosFrom(PhotoRun{landing(*s), in_.taskId, in_.itemKey}, std::make_shared<Json>(std::move(entry)), 0,
                  Json::array());
 }
 
 void ResultsPanel::sendPhotosFrom(PhotoRun run, std::shared_ptr<Json> entry, std::size_t next, Json urls) {
-  auto end = [run](const std::string& text) {
-    if (*run.alive) return run.panel->finished(text);
-    if (!run.scope->disposed()) bumpTaskRefresh(*run.scope);
-  };
-  if (run.scope->disposed()) return;
+  Scope* const scope = run.landing.scope;
+  auto end = [to = run.landing](const std::string& text) { to.land(text); };
+  if (scope->disposed()) return;
   const Json& files = (*entry)["files"];
   if (next >= files.size()) {
     Json params{{"task_id", run.taskId},
@@ -315,7 +326,7 @@ void ResultsPanel::sendPhotosFrom(PhotoRun run, std::shared_ptr<Json> entry, std
                 {"note", (*entry)["note"]},
                 {"photos", urls}};
     try {
-      callTaskApi(*run.scope, "result_add", std::move(params), [end](server::Outcome outcome) {
+      callTaskApi(*scope, "result_add", std::move(params), [end](server::Outcome outcome) {
         if (!outcome.ok()) return end(server::errorText(*outcome.failure));
         const std::string message = jsonTextForm(memberOf(outcome.value, "message"));
         end(message.empty() ? translateText("Đã ghi kết quả") : message);
@@ -328,11 +339,11 @@ void ResultsPanel::sendPhotosFrom(PhotoRun run, std::shared_ptr<Json> entry, std
   const std::string path = files[next].get<std::string>();
   core::runInBackground<std::string>(
       [path] { return Glib::Base64::encode(Glib::file_get_contents(path)); },
-      [run, end, entry, next, urls, path](std::string& encoded) mutable {
-        if (run.scope->disposed()) return;
+      [run, scope, end, entry, next, urls, path](std::string& encoded) mutable {
+        if (scope->disposed()) return;
         Json params{{"task_id", run.taskId}, {"data_b64", std::move(encoded)}, {"filename", fileNameOf(path)}};
         try {
-          callTaskApi(*run.scope, "result_photo", std::move(params),
+          callTaskApi(*scope, "result_photo", std::move(params),
                       [run, end, entry, next, urls](server::Outcome outcome) mutable {
                         if (!outcome.ok()) return end(server::errorText(*outcome.failure));
                         const std::string url = jsonTextForm(memberOf(outcome.value, "url"));

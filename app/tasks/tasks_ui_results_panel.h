@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -22,12 +23,18 @@ struct ResultsPanelInputs {
   bool canManage = false;
   bool approved = false;
   std::string myId;
+
+  bool operator==(const ResultsPanelInputs&) const = default;
 };
 
 class ResultsPanel : public View {
  public:
   explicit ResultsPanel(ResultsPanelInputs inputs);
   ~ResultsPanel() override;
+  // New inputs from the host's rebuild; what the panel holds (the open list, a request on its
+  // way) stays, and it draws again only when they changed.
+  void setInputs(ResultsPanelInputs inputs);
+  bool expanded() const { return expanded_; }
 
   void record();
   void recordInspection();
@@ -41,13 +48,21 @@ class ResultsPanel : public View {
   Gtk::Widget* build() override;
 
  private:
-  // A photo sequence outlives the panel; panel is used only while alive holds.
-  struct PhotoRun {
+  // Where a request's answer lands. A request outlives the panel: panel is used only while
+  // alive holds, else the answer shows on the message host it was started under.
+  struct Landing {
     Scope* scope;
-    std::string taskId, itemKey;
     std::shared_ptr<bool> alive;
     ResultsPanel* panel;
+    Gtk::Widget* host;
+    WidgetGuard hostAlive;
+    void land(const std::string& text) const;
   };
+  struct PhotoRun {
+    Landing landing;
+    std::string taskId, itemKey;
+  };
+  Landing landing(Scope& scope);
   static void sendPhotosFrom(PhotoRun run, std::shared_ptr<Json> entry, std::size_t next, Json urls);
   void finished(const std::string& text);
   Gtk::Widget* resultRow(const Json& result, const std::string& serverAddress);
@@ -55,6 +70,8 @@ class ResultsPanel : public View {
   ResultsPanelInputs in_;
   bool expanded_ = false;
   bool busy_ = false;
+  // The unit the summary shows, which the record dialog shows too.
+  std::string shownUnit_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

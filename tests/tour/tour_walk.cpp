@@ -581,13 +581,32 @@ const Node* belowTheFold(Tour& tour, AtspiRole role, const std::string& name) {
   return found;
 }
 
+// The results an item of the checklist recorded, open under its row.
+const char kItemResults[] = "2 kết quả";
+bool checklistResults(Tour& tour) {
+  Screen& s = tour.screen();
+  // Opened, then turned until its last result shows whole.
+  return clickNode(s, belowTheFold(tour, ATSPI_ROLE_TOGGLE_BUTTON, kItemResults)) &&
+         waitNamed(s, "Gỡ kết quả này (nhập nhầm)", 5000) &&
+         scrolledIntoView(s, kItemResults, ATSPI_ROLE_LABEL, "Điểm 2 · Số lượng: 1\nK = 0,95\nPhạm Tuấn · 09:40 18/12");
+}
+
+// The item's list closed again: the panel keeps it open across rebuilds, and the next steps
+// picture the rows as they first show.
+void closeChecklistResults(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* toggle = s.find(ATSPI_ROLE_TOGGLE_BUTTON, kItemResults)) clickNode(s, toggle);
+}
+
 // The item dialog over the task's checklist, from the edit button an item's row shows under the pointer.
 bool checklistItem(Tour& tour) {
   Screen& s = tour.screen();
   const Node* tick = belowTheFold(tour, ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ");
   if (tick == nullptr) return false;
-  // Over the row first, then onto its button: the buttons show while the row is hovered.
-  if (const Node* row = s.find(ATSPI_ROLE_LIST_ITEM, "Đo 6 điểm theo sơ đồ")) s.pointAt(*row);
+  // Over the row's title first, then onto its button: the buttons show while the row is hovered.
+  // Its middle may hold the buttons of its results, which take the pointer for themselves.
+  if (const Node* title = s.find(ATSPI_ROLE_LABEL, "Đo 6 điểm theo sơ đồ")) s.pointAt(*title);
   s.settle(1000);
   // Every row has its edit button in the tree; this row's is the one level with its box.
   tick = s.find(ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ");
@@ -1017,6 +1036,7 @@ const std::vector<Step>& steps() {
       {"planning-timeline", "planning", planningTimeline, closePlanningTimeline},
       {"tasks-task", "tasks", tasksTask, nothing},
       {"task-detail", "tasks", taskDetail, closeTaskDetail},
+      {"checklist-results", "tasks", checklistResults, closeChecklistResults, true, false, 0, "site task"},
       {"checklist-item", "tasks", checklistItem, closeDetailDialog, true, false, 0, "site task"},
       {"result-entry", "tasks", resultEntry, closeDetailDialog, true, false, 0, "site task"},
       {"inspection", "tasks", inspection, closeDetailDialogAndTask, true, false, 0, "site task"},

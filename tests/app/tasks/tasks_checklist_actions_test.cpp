@@ -19,6 +19,8 @@ TEST(ChecklistActionRules, ATickLeadsByTheItemsKindAndResults) {
       {"volume ticked", {{"kind", "volume"}, {"target", 120}}, true, true, ChecklistTick::measuredHint},
       {"volume unticked", {{"kind", "volume"}, {"completed", true}}, false, true, ChecklistTick::toggle},
       {"inspection ticked", {{"kind", "inspect"}}, true, true, ChecklistTick::measuredHint},
+      {"volume ticked, not mine: no record button to point at", {{"kind", "volume"}, {"target", 120}}, true, false,
+       ChecklistTick::notMine},
       {"input 1 of 3", {{"kind", "input"}, {"target", 3}, {"result_count", 1}}, true, true, ChecklistTick::enterResult},
       {"input 1 of 3, not mine", {{"kind", "input"}, {"target", 3}, {"result_count", 1}}, true, false,
        ChecklistTick::notMine},

@@ -6,6 +6,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
+#include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_checklist_item_dialog.h"
 #include "app/tasks/tasks_ui_checklist_item_row.h"
 #include "app/tasks/tasks_ui_checklist_line_editor.h"
@@ -44,6 +45,15 @@ class ChecklistDetailTest : public TaskDetailTest {
     ASSERT_TRUE(qv::test::click(*found));
     settle();
     finishLoads();
+  }
+  // The item dialog of the row at index, from its edit button, and the line editor inside it.
+  ChecklistItemDialog* itemDialog(TaskDetailPanel& panel, std::size_t index) {
+    rowButton(panel, index, "Giao người · hạn · duyệt");
+    return dynamic_cast<ChecklistItemDialog*>(dialogWith("Mục checklist"));
+  }
+  static ChecklistLineEditor* lineEditor(ChecklistItemDialog& dialog) {
+    auto editors = mappedOfType<ChecklistLineEditor>(dialog);
+    return editors.empty() ? nullptr : editors.front();
   }
   // The box toggled as a press does.
   void tickBox(TaskDetailPanel& panel, std::size_t index) {
@@ -266,12 +276,10 @@ TEST_F(ChecklistDetailTest, AnItemNeedingApprovalWithoutApproverIsNotSaved) {
   // Without the task's reviewer, switching approval on leaves the item without an approver.
   serveTask([](Json& answer) { answer["task"].erase("quality_inspector"); });
   TaskDetailPanel& panel = openPanel();
-  rowButton(panel, 0, "Giao người · hạn · duyệt");
-  auto* dialog = dynamic_cast<ChecklistItemDialog*>(dialogWith("Mục checklist"));
+  ChecklistItemDialog* dialog = itemDialog(panel, 0);
   ASSERT_NE(dialog, nullptr);
-  auto editors = mappedOfType<ChecklistLineEditor>(*dialog);
-  ASSERT_FALSE(editors.empty());
-  ASSERT_TRUE(qv::test::click(*editors.front()->approvalChip()));
+  ASSERT_NE(lineEditor(*dialog), nullptr);
+  ASSERT_TRUE(qv::test::click(*lineEditor(*dialog)->approvalChip()));
   settle();
   advance(50);
   settle();
@@ -301,6 +309,45 @@ TEST_F(ChecklistDetailTest, AnEditedItemKeepsItsStateAndServerKeys) {
   EXPECT_EQ(item.value("approval_status", ""), "approved");
   EXPECT_EQ(item.value("approver_id", ""), "2");
   EXPECT_TRUE(shows("Đã cập nhật mục checklist"));
+}
+
+TEST_F(ChecklistDetailTest, AnEditedItemsKindsFollowItsTasksTypeNotTheLastForm) {
+  struct Case {
+    const char* type;
+    bool formLeftSite;  // what the create form chose last
+    bool siteKinds;
+  } cases[] = {{"site", false, true}, {"normal", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    serveTask([&](Json& answer) {
+      answer["task_type"] = c.type;
+      answer["task"]["task_type"] = c.type;
+    });
+    scope().set(siteTaskModeProvider, c.formLeftSite);
+    // The task is read afresh, not kept from the case before.
+    bumpTaskRefresh(scope());
+    TaskDetailPanel& panel = openPanel();
+    ASSERT_EQ(shows("Thi công"), c.siteKinds) << "the construction block of a site task";
+    // An item with its results under it: the row's buttons show over them too.
+    ChecklistItemDialog* dialog = itemDialog(panel, 3);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(lineEditor(*dialog), nullptr);
+    ASSERT_TRUE(qv::test::click(*lineEditor(*dialog)->kindChip()));
+    settle();
+    Gtk::Window* kinds = dialogWith("Kiểu việc của mục");
+    ASSERT_NE(kinds, nullptr);
+    qv::test::waitForFrame(*kinds);
+    for (const char* kind : {"Khối lượng", "Nghiệm thu"}) {
+      EXPECT_EQ(findByName(kinds, kind) != nullptr, c.siteKinds) << kind;
+    }
+    EXPECT_NE(findByName(kinds, c.siteKinds ? "Khác" : "Theo hành động"), nullptr);
+    kinds->close();
+    settle();
+    dialog->finish(false);
+    settle();
+    destroyChildren(window());
+    settle();
+  }
 }
 
 TEST_F(ChecklistDetailTest, Screenshots) {

@@ -53,6 +53,23 @@ TEST(TaskDetailRules, TheAnswerGivesTheStatusFlowThePendingChangeAndTheRights) {
   v.canEdit = false;
   EXPECT_TRUE(v.canWorkChecklistItem(v.checklist[1], 1)) << "index 1 is mine";
   EXPECT_FALSE(v.canWorkChecklistItem(v.checklist[0], 0));
+  v.results = results;
+  EXPECT_FALSE(v.canWorkChecklistItem(v.checklist[1], 1)) << "the answer the panel read decides";
+
+  // The task's own results: the answer's "task_level" when it has one, else "can_edit".
+  struct Level {
+    Json results;
+    bool canEdit;
+    bool canWork;
+  } levels[] = {{Json::object(), true, true},
+                {{{"task_level", {{"can_work", false}}}}, true, false},
+                {{{"task_level", {{"can_work", true}}}}, false, true},
+                {{{"task_level", "web"}}, false, false}};
+  for (const Level& l : levels) {
+    v.results = l.results;
+    v.canEdit = l.canEdit;
+    EXPECT_EQ(v.canWorkTaskResults(), l.canWork) << l.results.dump();
+  }
 
   // A waiting change closes the moves; only a listed approver may decide it.
   answer["task"]["pending_approval_status_code"] = "done";

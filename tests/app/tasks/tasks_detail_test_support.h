@@ -21,10 +21,12 @@ using qv::test::findByText;
 using shell::test::mappedOfType;
 
 
-inline Json fixtureTask() {
-  std::ifstream file(qv::test::TestServer::fixturesDir() + "/api-task/task.json");
+// The "data" of the fixture's answer to one task action.
+inline Json fixtureData(const std::string& action) {
+  std::ifstream file(qv::test::TestServer::fixturesDir() + "/api-task/" + action + ".json");
   return Json::parse(file).at("data");
 }
+inline Json fixtureTask() { return fixtureData("task"); }
 
 class TaskDetailTest : public test::TasksUiTest {
  protected:
