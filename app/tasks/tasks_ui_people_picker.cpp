@@ -146,6 +146,21 @@ class PersonRow : public ui::HoverRegion {
   Gtk::Label* mark_ = nullptr;
 };
 
+// The rows are one stop of the Tab order: Tab enters at the first row in view and leaves from any
+// row, and the arrows walk between rows. So the keyboard never lands on a row the list keeps
+// hidden for reuse.
+class PeopleRows : public VirtualList {
+ public:
+  PeopleRows(std::size_t count, VirtualListRows rows, std::function<bool()> enter)
+      : VirtualList(count, std::move(rows)), enter_(std::move(enter)) {}
+
+ protected:
+  bool on_focus(Gtk::DirectionType) override { return get_focus_child() ? false : enter_(); }
+
+ private:
+  std::function<bool()> enter_;
+};
+
 }  // namespace
 
 PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, PeoplePick pick, Done done)
@@ -299,7 +314,11 @@ void PeoplePickerDialog::filter() {
   rows.estimateHeight = [](std::size_t) { return kRowEstimate; };
   rows.idOf = [this](std::size_t row) { return ids_[shown_[row]]; };
   rows.lookOf = [this](std::size_t row) { return textAt((*load_.value)[shown_[row]], "email").empty() ? 0 : 1; };
-  list_ = Gtk::make_managed<VirtualList>(shown_.size(), std::move(rows));
+  list_ = Gtk::make_managed<PeopleRows>(shown_.size(), std::move(rows), [this] {
+    Gtk::Widget* row = shown_.empty() ? nullptr : list_->widgetFor(list_->firstVisibleIndex());
+    if (row) row->grab_focus();
+    return row != nullptr;
+  });
   list_->signalRangeChanged().connect([this](std::size_t, std::size_t) {
     if (!focusWanted_) return;
     const std::size_t at = *focusWanted_;

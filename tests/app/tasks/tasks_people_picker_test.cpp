@@ -112,6 +112,8 @@ class PeoplePickerTest : public FormEditorsTest {
     rowsOf(dialog);
     const std::size_t made = list->createdWidgetCount();
     EXPECT_LT(made, 30u) << "rows only for the people in view";
+    EXPECT_TRUE(qv::test::saveScreenshot(dialog, qv::test::screenshotPath("tasks-people-picker-" +
+                                                                           std::to_string(everyone) + "-light")));
     for (const Filtering& c : cases) {
       ASSERT_TRUE(qv::test::typeText(dialog.searchField(), c.query));
       settle();
@@ -136,6 +138,9 @@ class PeoplePickerTest : public FormEditorsTest {
     std::vector<ShownRow> expected = before;
     expected[2].ticked = true;
     EXPECT_EQ(rowsOf(dialog), expected) << "only the ticked row changed, in place";
+    advance(200);
+    EXPECT_TRUE(qv::test::saveScreenshot(dialog, qv::test::screenshotPath("tasks-people-picker-ticked-" +
+                                                                           std::to_string(staff > 0 ? staff : 5) + "-light")));
     EXPECT_NE(findByText(&dialog, "Đã chọn 2"), nullptr);
     ASSERT_TRUE(click(*before[0].widget));
     expected[0].ticked = false;
@@ -252,6 +257,21 @@ TEST_F(PeoplePickerTest, ATickChangesThatPersonOnlyAndAnUntickedPersonStaysUntic
   checkTicking(kCompany, "Nhân viên số 1", "Nhân viên số 3");
 }
 
+TEST_F(PeoplePickerTest, AFailedStaffLoadShowsItsErrorInPlaceOfTheRows) {
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-task"}, {"action", "staff"}, {"status", 200},
+                                       {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}}}));
+  PeoplePickerDialog& dialog = open(peoplePick({"1"}, "Thành viên tham gia"));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return findByText(&dialog, "Máy chủ bận") != nullptr; }));
+  EXPECT_EQ(dialog.list(), nullptr);
+  ASSERT_TRUE(qv::test::typeText(dialog.searchField(), "anh"));
+  settle();
+  EXPECT_TRUE(dialog.shown().empty());
+  EXPECT_NE(findByText(&dialog, "Đã chọn 1"), nullptr);
+  ASSERT_TRUE(click(*dialog.doneButton()));
+  ASSERT_TRUE(picked_ && *picked_);
+  EXPECT_TRUE((*picked_)->empty()) << "nobody known, nobody returned";
+}
+
 TEST_F(PeoplePickerTest, ArrowKeysWalkTheRowsFromTheSearchAndScrollThemIntoView) {
   serveStaff(kCompany);
   PeoplePickerDialog& dialog = open(peoplePick({}, "Thành viên tham gia"));
@@ -261,6 +281,11 @@ TEST_F(PeoplePickerTest, ArrowKeysWalkTheRowsFromTheSearchAndScrollThemIntoView)
   ASSERT_TRUE(qv::test::pressKey(dialog.searchField(), GDK_KEY_Down));
   ASSERT_TRUE(qv::test::waitUntil([&] { return list->widgetFor(0) && list->widgetFor(0)->has_focus(); }));
   Gtk::Widget* first = list->widgetFor(0);
+  // The rows are one stop of Tab, between the search and the buttons.
+  ASSERT_TRUE(qv::test::pressKey(*first, GDK_KEY_Tab));
+  EXPECT_TRUE(qv::test::waitUntil([&] { return findByText(&dialog, "Huỷ")->has_focus(); }));
+  ASSERT_TRUE(qv::test::pressKey(*findByText(&dialog, "Huỷ"), GDK_KEY_Tab, GDK_SHIFT_MASK));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return first->has_focus(); }));
   ASSERT_TRUE(qv::test::pressKey(*first, GDK_KEY_space));
   EXPECT_NE(findByText(&dialog, "Đã chọn 1"), nullptr);
   // Twenty rows down is past the viewport: the list follows the keyboard.
