@@ -1,5 +1,9 @@
 #include "app/tasks/tasks_people_pick.h"
 
+#include <glib.h>
+
+#include <algorithm>
+
 #include "app/core/core_desktop_words.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -11,12 +15,51 @@ std::string fieldText(const Json& person, const char* key) {
   return person.is_object() ? jsonTextForm(person.value(key, Json())) : std::string();
 }
 
+std::string searchedText(const Json& person) { return fieldText(person, "name") + " " + fieldText(person, "email"); }
+
+// The words of a folded query, split at white space as matchesAllWords splits them.
+std::vector<std::string> wordsOf(const std::string& folded) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char* p = folded.c_str(); *p;) {
+    const gunichar c = g_utf8_get_char_validated(p, -1);
+    const bool valid = c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2);
+    const char* next = valid ? g_utf8_next_char(p) : p + 1;
+    if (valid && (g_unichar_isspace(c) || c == 0x0b || c == 0xfeff)) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.append(p, next);
+    }
+    p = next;
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
 }  // namespace
 
 std::string personIdText(const Json& person) { return fieldText(person, "id"); }
 
 bool personMatches(const Json& person, const std::string& query) {
-  return core::matchesAllWords(fieldText(person, "name") + " " + fieldText(person, "email"), query);
+  return core::matchesAllWords(searchedText(person), query);
+}
+
+PeopleSearch::PeopleSearch(const std::vector<Json>& people) {
+  folded_.reserve(people.size());
+  for (const Json& person : people) folded_.push_back(core::foldSearchText(searchedText(person)));
+}
+
+std::vector<std::size_t> PeopleSearch::matching(const std::string& query) const {
+  const std::vector<std::string> words = wordsOf(core::foldSearchText(query));
+  std::vector<std::size_t> places;
+  places.reserve(folded_.size());
+  for (std::size_t i = 0; i < folded_.size(); ++i) {
+    const std::string& text = folded_[i];
+    const auto in = [&](const std::string& word) { return text.find(word) != std::string::npos; };
+    if (std::all_of(words.begin(), words.end(), in)) places.push_back(i);
+  }
+  return places;
 }
 
 std::vector<Json> peopleMatching(const std::vector<Json>& people, const std::string& query) {

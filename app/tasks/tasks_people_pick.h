@@ -2,6 +2,7 @@
 // people a selection returns.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,18 @@ std::string personIdText(const Json& person);
 bool personMatches(const Json& person, const std::string& query);
 // The people of the list that match, in the list's order.
 std::vector<Json> peopleMatching(const std::vector<Json>& people, const std::string& query);
+// The people of a list with their names and emails folded once, so that each new query of the
+// picker only compares texts: a key costs little however many people the list holds. It matches
+// as personMatches does.
+class PeopleSearch {
+ public:
+  explicit PeopleSearch(const std::vector<Json>& people);
+  // The places in the list of the people that match, in the list's order.
+  std::vector<std::size_t> matching(const std::string& query) const;
+
+ private:
+  std::vector<std::string> folded_;
+};
 // The people of the list whose id is selected, in the list's order; unknown ids return nobody.
 std::vector<Json> chosenPeople(const std::vector<Json>& people, const std::set<std::string>& selection);
 // Adds an absent id, removes a present one.

@@ -4,7 +4,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
-#include "app/tasks/tasks_people_pick.h"
+#include <algorithm>
+
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_avatar.h"
@@ -19,6 +20,7 @@
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_view.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::tasks {
@@ -30,10 +32,134 @@ namespace {
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 540;
+// A row with an email: the 30 px avatar or the two lines of text, its padding and the gap below.
+constexpr int kRowEstimate = 46;
 
 std::string textAt(const Json& person, const char* key) {
   return person.is_object() ? jsonTextForm(person.value(key, Json())) : std::string();
 }
+
+void setTextIfChanged(Gtk::Label& label, const std::string& text) {
+  if (label.get_text() != text) label.set_text(text);
+}
+
+// One person of the list. The virtual list recycles it for another person, so bind changes each
+// piece in place and a tick repaints only its own row.
+class PersonRow : public ui::HoverRegion {
+ public:
+  struct Actions {
+    std::function<void(std::size_t person)> tap;
+    std::function<void(std::size_t row, int step)> move;  // an arrow key on the row
+    std::function<void(std::size_t row)> focused;
+  };
+
+  PersonRow(bool single, const Actions& actions)
+      : HoverRegion("", single ? AccessibleRole::pushButton : AccessibleRole::checkBox,
+                    [this] { actions_.tap(person_); }),
+        actions_(actions),
+        box_(Gtk::ORIENTATION_HORIZONTAL, 10,
+             [this](const AppPalette& p) {
+               return ui::BoxDecoration{chosen_ ? p.selectedFill : ui::status::clear, ui::status::clear, 0, 8};
+             },
+             ui::Padding{8, 6, 10, 6}),
+        avatar_(std::nullopt, std::nullopt, std::nullopt, 30),
+        texts_(Gtk::ORIENTATION_VERTICAL, 1) {
+    set_margin_bottom(2);
+    // A click leaves the keyboard in the search field, so the next name can be typed at once.
+    set_focus_on_click(false);
+    avatar_.set_valign(Gtk::ALIGN_CENTER);
+    box_.content().pack_start(avatar_, false, false);
+    texts_.set_valign(Gtk::ALIGN_CENTER);
+    name_ = ui::makeText("", 13.5, 500, "qv-fg-text", true);
+    name_->set_xalign(0);
+    texts_.pack_start(*name_, false, false);
+    email_ = ui::makeText("", 11.5, 400, "qv-fg-muted", true);
+    email_->set_xalign(0);
+    email_->set_no_show_all(true);
+    texts_.pack_start(*email_, false, false);
+    box_.content().pack_start(texts_, true, true);
+    if (single) {
+      mark_ = ui::makeIcon(ui::glyph::check, 18, "qv-fg-accent");
+      mark_->set_no_show_all(true);
+      box_.content().pack_end(*mark_, false, false);
+    } else {
+      check_ = Gtk::make_managed<ui::CheckSquare>(false);
+      check_->set_valign(Gtk::ALIGN_CENTER);
+      box_.content().pack_end(*check_, false, false);
+    }
+    add(box_);
+    signal_key_press_event().connect(
+        [this](GdkEventKey* event) {
+          if (event->keyval != GDK_KEY_Down && event->keyval != GDK_KEY_Up) return false;
+          actions_.move(row_, event->keyval == GDK_KEY_Down ? 1 : -1);
+          return true;
+        },
+        false);
+    signal_focus_in_event().connect([this](GdkEventFocus*) {
+      actions_.focused(row_);
+      return false;
+    });
+  }
+
+  void bind(std::size_t row, std::size_t person, const Json& data, const std::string& id, bool chosen) {
+    row_ = row;
+    person_ = person;
+    const std::string name = textAt(data, "name");
+    const std::string email = textAt(data, "email");
+    // Another person's square starts in that person's state instead of running to it.
+    if (check_ && id != id_ && check_->checked() != chosen) {
+      gtk_widget_destroy(GTK_WIDGET(check_->gobj()));
+      check_ = Gtk::make_managed<ui::CheckSquare>(chosen);
+      check_->set_valign(Gtk::ALIGN_CENTER);
+      box_.content().pack_end(*check_, false, false);
+      check_->show();
+    }
+    id_ = id;
+    if (accessibleName(*this) != name) setAccessibleName(*this, name);
+    avatar_.show(name, std::nullopt, httpAvatarUrl(data));
+    setTextIfChanged(*name_, name);
+    setTextIfChanged(*email_, email);
+    email_->set_visible(!email.empty());
+    setChosen(chosen);
+  }
+
+  void setChosen(bool chosen) {
+    if (check_) check_->setChecked(chosen);
+    if (mark_) mark_->set_visible(chosen);
+    if (chosen == chosen_) return;
+    chosen_ = chosen;
+    box_.queue_draw();
+  }
+
+ private:
+  Actions actions_;
+  std::size_t row_ = 0;
+  std::size_t person_ = 0;
+  std::string id_;
+  bool chosen_ = false;
+  ui::PaintedBox box_;
+  ui::UserAvatar avatar_;
+  Gtk::Box texts_;
+  Gtk::Label* name_ = nullptr;
+  Gtk::Label* email_ = nullptr;
+  ui::CheckSquare* check_ = nullptr;
+  Gtk::Label* mark_ = nullptr;
+};
+
+// The rows are one stop of the Tab order: Tab enters at the first row in view and leaves from any
+// row, and the arrows walk between rows. So the keyboard never lands on a row the list keeps
+// hidden for reuse.
+class PeopleRows : public VirtualList {
+ public:
+  PeopleRows(std::size_t count, VirtualListRows rows, std::function<bool()> enter)
+      : VirtualList(count, std::move(rows)), enter_(std::move(enter)) {}
+
+ protected:
+  bool on_focus(Gtk::DirectionType) override { return get_focus_child() ? false : enter_(); }
+
+ private:
+  std::function<bool()> enter_;
+};
 
 }  // namespace
 
@@ -42,7 +168,7 @@ PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, People
       pick_(std::move(pick)),
       selection_(pick_.selectedIds),
       root_(Gtk::ORIENTATION_VERTICAL, 0),
-      list_(Gtk::ORIENTATION_VERTICAL, 2) {
+      area_(Gtk::ORIENTATION_VERTICAL, 0) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, pick_.title, AccessibleRole::dialog);
   set_default_size(kWidth, kHeight);
@@ -69,14 +195,23 @@ PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, People
   search_.signal_changed().connect([this] {
     std::string text = search_.get_text();
     const auto first = text.find_first_not_of(" \t");
-    query_ = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    fillList();
+    std::string query =
+        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (query == query_) return;
+    query_ = std::move(query);
+    filter();
+    // A new query shows its first matches.
+    if (list_) list_->scrollToIndex(0);
   });
+  search_.signal_key_press_event().connect(
+      [this](GdkEventKey* event) {
+        if (event->keyval != GDK_KEY_Down || shown_.empty()) return false;
+        focusRow(0);
+        return true;
+      },
+      false);
   root_.pack_start(search_, false, false);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(list_);
-  root_.pack_start(*scroller, true, true);
+  root_.pack_start(area_, true, true);
 
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   footer->set_margin_top(10);
@@ -110,9 +245,9 @@ PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, People
   load_ = scope.read(loader);
   watch_ = scope.listen(loader, [this](const MapListLoad& load) {
     load_ = load;
-    fillList();
+    showLoad();
   });
-  fillList();
+  showLoad();
   updateFooter();
   show_all();
   search_.grab_focus();
@@ -127,68 +262,125 @@ void PeoplePickerDialog::updateFooter() {
   if (done_) done_->set_sensitive(pick_.allowEmpty || !selection_.empty());
 }
 
-void PeoplePickerDialog::fillList() {
-  destroyChildren(list_);
+void PeoplePickerDialog::showLoad() {
+  if (status_) gtk_widget_destroy(GTK_WIDGET(status_->gobj()));
+  status_ = nullptr;
   if (!load_.value) {
+    finder_.reset();
+    ids_.clear();
+    shown_.clear();
+    if (list_) list_->reset(0);
+    if (scroller_) scroller_->hide();
     if (load_.error) {
       auto* failure = ui::makeText(*load_.error, 12.5, 400, "qv-fg-muted");
       failure->set_line_wrap(true);
-      failure->set_margin_top(16);
-      list_.pack_start(*failure, false, false);
+      status_ = failure;
     } else {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_size_request(20, 20);
-      spinner->set_margin_top(16);
       spinner->start();
-      list_.pack_start(*spinner, false, false);
+      status_ = spinner;
     }
-    list_.show_all();
+    status_->set_margin_top(16);
+    area_.pack_start(*status_, false, false);
+    status_->show();
     return;
   }
-  for (const Json& person : peopleMatching(*load_.value, query_)) {
-    const std::string id = personIdText(person);
-    const std::string name = textAt(person, "name");
-    const std::string email = textAt(person, "email");
-    const bool on = selection_.count(id) > 0;
-    auto* region = Gtk::make_managed<ui::HoverRegion>(
-        name, pick_.single ? AccessibleRole::pushButton : AccessibleRole::checkBox, [this, id, person] {
-          if (pick_.single) {
-            finish(std::vector<Json>{person});
-            return;
-          }
-          toggleSelection(selection_, id);
-          updateFooter();
-          fillList();
-        });
-    auto* row = Gtk::make_managed<ui::PaintedBox>(
-        Gtk::ORIENTATION_HORIZONTAL, 10,
-        [on](const AppPalette& p) { return ui::BoxDecoration{on ? p.selectedFill : ui::status::clear, ui::status::clear, 0, 8}; },
-        ui::Padding{8, 6, 10, 6});
-    auto* avatar = Gtk::make_managed<ui::UserAvatar>(name, std::nullopt, httpAvatarUrl(person), 30);
-    avatar->set_valign(Gtk::ALIGN_CENTER);
-    row->content().pack_start(*avatar, false, false);
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
-    texts->set_valign(Gtk::ALIGN_CENTER);
-    auto* nameText = ui::makeText(name, 13.5, 500, "qv-fg-text", true);
-    nameText->set_xalign(0);
-    texts->pack_start(*nameText, false, false);
-    if (!email.empty()) {
-      auto* mail = ui::makeText(email, 11.5, 400, "qv-fg-muted", true);
-      mail->set_xalign(0);
-      texts->pack_start(*mail, false, false);
-    }
-    row->content().pack_start(*texts, true, true);
-    if (!pick_.single) {
-      auto* box = Gtk::make_managed<ui::CheckSquare>(on);
-      box->set_valign(Gtk::ALIGN_CENTER);
-      row->content().pack_end(*box, false, false);
-    } else if (on) {
-      row->content().pack_end(*ui::makeIcon(ui::glyph::check, 18, "qv-fg-accent"), false, false);
-    }
-    region->add(*row);
-    list_.pack_start(*region, false, false);
+  ids_.clear();
+  ids_.reserve(load_.value->size());
+  for (const Json& person : *load_.value) ids_.push_back(personIdText(person));
+  finder_.emplace(*load_.value);
+  filter();
+  if (scroller_) scroller_->show();
+}
+
+void PeoplePickerDialog::filter() {
+  if (!finder_) return;
+  shown_ = finder_->matching(query_);
+  if (list_) {
+    list_->reset(shown_.size());
+    return;
   }
-  list_.show_all();
+  VirtualListRows rows;
+  PersonRow::Actions actions{[this](std::size_t person) { tapped(person); },
+                             [this](std::size_t row, int step) { moveFocus(row, step); },
+                             [this](std::size_t row) { revealRow(row); }};
+  rows.create = [this, actions](int) { return Gtk::make_managed<PersonRow>(pick_.single, actions); };
+  rows.bind = [this](Gtk::Widget& widget, std::size_t row) {
+    const std::size_t person = shown_[row];
+    static_cast<PersonRow&>(widget).bind(row, person, (*load_.value)[person], ids_[person],
+                                         selection_.count(ids_[person]) > 0);
+  };
+  rows.estimateHeight = [](std::size_t) { return kRowEstimate; };
+  rows.idOf = [this](std::size_t row) { return ids_[shown_[row]]; };
+  rows.lookOf = [this](std::size_t row) { return textAt((*load_.value)[shown_[row]], "email").empty() ? 0 : 1; };
+  list_ = Gtk::make_managed<PeopleRows>(shown_.size(), std::move(rows), [this] {
+    Gtk::Widget* row = shown_.empty() ? nullptr : list_->widgetFor(list_->firstVisibleIndex());
+    if (row) row->grab_focus();
+    return row != nullptr;
+  });
+  list_->signalRangeChanged().connect([this](std::size_t, std::size_t) {
+    if (!focusWanted_) return;
+    const std::size_t at = *focusWanted_;
+    if (Gtk::Widget* row = at < shown_.size() ? list_->widgetFor(at) : nullptr) {
+      focusWanted_.reset();
+      row->grab_focus();
+    }
+  });
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*list_);
+  area_.pack_start(*scroller, true, true);
+  scroller->show_all();
+  scroller_ = scroller;
+}
+
+void PeoplePickerDialog::tapped(std::size_t person) {
+  if (!load_.value || person >= load_.value->size()) return;
+  if (pick_.single) {
+    finish(std::vector<Json>{(*load_.value)[person]});
+    return;
+  }
+  toggleSelection(selection_, ids_[person]);
+  updateFooter();
+  // shown_ keeps the list's order, so the person's row is found by halving.
+  const auto row = std::lower_bound(shown_.begin(), shown_.end(), person);
+  if (row == shown_.end() || *row != person) return;
+  const auto at = static_cast<std::size_t>(row - shown_.begin());
+  if (Gtk::Widget* widget = list_->widgetFor(at)) {
+    static_cast<PersonRow*>(widget)->setChosen(selection_.count(ids_[person]) > 0);
+  }
+}
+
+void PeoplePickerDialog::moveFocus(std::size_t from, int step) {
+  if (step < 0 && from == 0) {
+    search_.grab_focus();
+    return;
+  }
+  const std::size_t to = step < 0 ? from - 1 : from + 1;
+  if (to < shown_.size()) focusRow(to);
+}
+
+void PeoplePickerDialog::focusRow(std::size_t at) {
+  if (Gtk::Widget* row = list_ ? list_->widgetFor(at) : nullptr) {
+    row->grab_focus();
+    return;
+  }
+  // The row has no widget yet: it gets one once the list has scrolled to it.
+  focusWanted_ = at;
+  revealRow(at);
+}
+
+void PeoplePickerDialog::revealRow(std::size_t at) {
+  if (!list_ || at >= shown_.size()) return;
+  const std::int64_t top = list_->rowTop(at);
+  const std::int64_t viewTop = list_->viewportTop();
+  const auto page = static_cast<std::int64_t>(list_->verticalAdjustment()->get_page_size());
+  if (top < viewTop) {
+    list_->scrollToIndex(at, VirtualListAlign::Start);
+  } else if (top + list_->rowHeight(at) > viewTop + page) {
+    list_->scrollToIndex(at, VirtualListAlign::End);
+  }
 }
 
 PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done) {

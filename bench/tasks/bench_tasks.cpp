@@ -1,4 +1,5 @@
-// The planning screens of a 10,000-task project beside a 100-task one, in one run.
+// The planning screens of a 10,000-task project beside a 100-task one, and the people picker of a
+// 1,000-person staff beside a 50-person one, in one run.
 #include "bench/tasks/bench_tasks.h"
 
 #include <gtkmm/main.h>
@@ -42,5 +43,7 @@ int main(int argc, char** argv) {
   qv::ui::installAppTheme(qv::ui::Brightness::light);
   qv::bench::BenchWindow shown(1320, 840);
   qv::bench::tasks::benchTimeline(shown);
-  return qv::bench::runBoardBench();
+  const int board = qv::bench::runBoardBench();
+  qv::bench::runPeoplePickerBench();
+  return board;
 }

@@ -36,4 +36,6 @@ void benchTimeline(BenchWindow& shown);
 namespace qv::bench {
 // The board's headline lines, in a window of its own.
 int runBoardBench();
+// The people picker's headline lines, in its own dialog.
+void runPeoplePickerBench();
 }  // namespace qv::bench

@@ -1,4 +1,5 @@
-// Choosing people without the dialog: ids as text, the word match and what a selection returns.
+// Choosing people without the dialog: ids as text, the word match (also over texts folded once)
+// and what a selection returns.
 #include <gtest/gtest.h>
 
 #include "app/tasks/tasks_people_pick.h"
@@ -12,11 +13,17 @@ const std::vector<Json> kPeople{{{"id", 1}, {"name", "Lan Anh"}, {"email", "lan.
 
 TEST(PeoplePickTest, WordsMatchNameAndEmailAndSelectionsKeepTheListsOrder) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"", {"1", "2", "3"}}, {"anh LAN", {"1"}}, {"duc", {"2", "3"}}, {"đức anh", {"3"}}, {"example", {"1"}}, {"zz", {}}};
+      {"", {"1", "2", "3"}},      {"anh LAN", {"1"}}, {"duc", {"2", "3"}},          {"đức anh", {"3"}},
+      {"example", {"1"}},         {"zz", {}},         {"anh\u00a0lan", {"1"}},     {" \tlan\nANH ", {"1"}},
+      {"lan.anh@", {"1"}},        {"  ", {"1", "2", "3"}}};
+  const PeopleSearch search(kPeople);
   for (const auto& [query, ids] : cases) {
     std::vector<std::string> found;
     for (const Json& person : peopleMatching(kPeople, query)) found.push_back(personIdText(person));
     EXPECT_EQ(found, ids) << query;
+    std::vector<std::string> searched;
+    for (std::size_t place : search.matching(query)) searched.push_back(personIdText(kPeople[place]));
+    EXPECT_EQ(searched, ids) << "the picker's search matches as the rule does: " << query;
   }
   std::set<std::string> selection{"3", "99", "1"};
   std::vector<std::string> chosen;
