@@ -133,12 +133,19 @@ class Tour {
       }
     }
     // The reading that found the screen settled is the one pictured next.
+    bool outside = false;
     for (const Node& n : screen_.last()) {
       for (const std::string* shown : {&n.name, &n.text}) {
         if (const auto defect = textDefect(*shown)) {
           fail(picture + ": " + n.roleName + " \"" + *shown + "\" shows a " + *defect);
         }
       }
+      outside = outside || ((n.depth == 0 || isPopupRole(n.role)) && !inside(n.extents, window));
+    }
+    if (!outside) return;
+    // A popup's place can come from the reading before, when the part of the screen it left was
+    // not drawn over since (a dialog narrowed with the window): asked again whole, it is sure.
+    for (const Node& n : screen_.read(true)) {
       if ((n.depth == 0 || isPopupRole(n.role)) && !inside(n.extents, window)) {
         fail(picture + ": " + n.roleName + " \"" + n.name + "\" at " + describe(n.extents) +
                                   " reaches outside the window " + describe(window));
