@@ -299,6 +299,15 @@ bool listMenu(Tour& tour) { return firstConversation(tour, 3); }
 bool conversation(Tour& tour) { return firstConversation(tour, 1); }
 bool infoPanel(Tour& tour) { return clickNamed(tour.screen(), "Thông tin hội thoại"); }
 
+// Escape closes the panel while the keys are in it; else its close button does, as a person
+// would click it: the next screens need the history the panel covers.
+void closeInfoPanel(Tour& tour) {
+  Screen& s = tour.screen();
+  escape(tour);
+  const auto closed = [&](const std::vector<Node>&) { return s.findNamed("Đóng (Esc)") == nullptr; };
+  if (!s.waitFor(closed, 1500) && clickNamed(s, "Đóng (Esc)")) s.waitFor(closed, kScreenMs);
+}
+
 bool search(Tour& tour) {
   // A key sent while the palette closed before still had the focus is lost with it: a person
   // presses again.
@@ -360,7 +369,8 @@ void closeViewer(Tour& tour) {
 
 // The newest message's time label: it sits inside the bubble whatever the bubble holds.
 const Node* newestBubble(Screen& s) {
-  const std::vector<Node>& nodes = s.read();
+  // Asked whole: the history may have moved under a reading that kept its rows' places.
+  const std::vector<Node>& nodes = s.read(true);
   const Node* time = nullptr;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i].name != "Danh sách tin nhắn") continue;
@@ -1023,7 +1033,7 @@ const std::vector<Step>& steps() {
       {"list-menu", "shell", listMenu, closePopups, true, false, 900},
       {"conversation", "conversation", conversation, nothing},
       {"message-menu", "conversation", messageMenu, closePopups, true},
-      {"info-panel", "conversation", infoPanel, escape},
+      {"info-panel", "conversation", infoPanel, closeInfoPanel},
       {"search", "conversation", search, closePopups, true},
       {"media-viewer", "conversation", mediaViewer, closeViewer, true},
       {"forward", "conversation", forward, closePopups, true},
