@@ -406,7 +406,7 @@ bool replySuggestions(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
   if (!clickNode(s, s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa")) || !waitNamed(s, "AI gợi ý") ||
-      !clickNamed(s, "AI gợi ý") || !waitNamed(s, "Gợi ý ngay", 3000) || !clickNamed(s, "Gợi ý ngay")) {
+      !clickNamed(s, "AI gợi ý") || !waitNamed(s, "Gợi ý ngay") || !clickNamed(s, "Gợi ý ngay")) {
     closePopups(tour);
     return false;
   }
