@@ -7,6 +7,7 @@
 
 #include "app/auth/auth_answers.h"
 #include "app/core/core_app_version.h"
+#include "app/core/core_network_failure_text.h"
 #include "app/core/core_server_address.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
@@ -110,7 +111,7 @@ void AuthService::login(const std::string& serverUrl, const std::string& login, 
   const std::string base = endpoint(serverUrl, "");
   send(std::move(request), [base, name, done = std::move(done)](HttpResult result) {
     if (!result.ok()) {
-      done(Result::refused(networkFailureText(*result.error)));
+      done(Result::refused(core::networkFailureText(*result.error)));
       return;
     }
     const Json body = decodeJsonBody(receivedBody(result.response));
@@ -124,7 +125,7 @@ void AuthService::createQrTicket(const std::string& serverBase, TicketDone done)
   send(post(endpoint(base, kQrCreatePath), jsonBodyOf(buildLoginBody())),
        [base, done = std::move(done)](HttpResult result) {
          if (!result.ok()) {
-           done(Result::refused(networkFailureText(*result.error)));
+           done(Result::refused(core::networkFailureText(*result.error)));
            return;
          }
          const Json body = decodeJsonBody(receivedBody(result.response));

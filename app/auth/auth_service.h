@@ -121,8 +121,6 @@ std::string loginDeviceNameFor(const char* hostName);
 // A text body parsed as JSON (none, as null, when it is not JSON); any other value unchanged.
 Json decodeJsonBody(const Json& body);
 
-// Text for a call on the service's client that got no answer.
-std::string networkFailureText(const HttpError& failure);
 // Text for a refused login without a server message.
 std::string loginErrorText(int status);
 // The login screen's message for the reason a session ended.

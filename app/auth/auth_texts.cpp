@@ -15,19 +15,6 @@ std::string loginDeviceNameFor(const char* hostName) {
   return std::string("Quorvel Desktop (") + hostName + ")";
 }
 
-std::string networkFailureText(const HttpError& failure) {
-  switch (failure.kind) {
-    case HttpErrorKind::ConnectionTimeout:
-    case HttpErrorKind::SendTimeout:
-    case HttpErrorKind::ReceiveTimeout:
-      return translateText("Máy chủ không phản hồi. Kiểm tra lại địa chỉ hoặc mạng.");
-    case HttpErrorKind::BadCertificate:
-      return translateText("Chứng chỉ SSL của máy chủ không hợp lệ.");
-    default:
-      return translateText("Không kết nối được máy chủ. Kiểm tra lại địa chỉ hoặc mạng.");
-  }
-}
-
 std::string loginErrorText(int status) {
   if (status == 404) return translateText("Không tìm thấy API đăng nhập — địa chỉ máy chủ có đúng không?");
   if (status == 429) return translateText("Đăng nhập sai quá nhiều lần, vui lòng thử lại sau.");

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/core/core_network_failure_text.h"
+
 namespace qv::server {
 
 namespace {
@@ -185,8 +187,12 @@ WorkerReply encodeWorkerError(std::int64_t requestId, const Failure& failure) {
     reply.status = api->status;
     return reply;
   }
-  reply.error = failureDisplayText(failure);
   reply.isNetworkFailure = isReplyNetworkFailure(failure);
+  // A call that got no answer reads as our own sentence on the screens, never the HTTP client's
+  // English description.
+  const auto* http = std::get_if<HttpError>(&failure);
+  const bool unanswered = http && (reply.isNetworkFailure || http->kind == HttpErrorKind::BadCertificate);
+  reply.error = unanswered ? core::networkFailureText(*http) : failureDisplayText(failure);
   return reply;
 }
 

@@ -103,7 +103,7 @@ std::string staleBannerText(std::int64_t savedAtMs, std::optional<bool> connecte
   const bool online = connected.value_or(true);
   return core::translateText("{p} · bản lưu lúc {hm}{p2}",
                              {{"p", online ? core::translateText("Máy chủ chưa phản hồi")
-                                           : core::translateText("Mất kết nối")},
+                                           : core::translateText("Đang offline")},
                               {"hm", std::string(hm)},
                               {"p2", date}});
 }

@@ -3,6 +3,7 @@
 #include <glib/gstdio.h>
 
 #include "app/core/core_language.h"
+#include "app/core/core_network_failure_text.h"
 #include "tests/app/auth/auth_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 
@@ -286,7 +287,7 @@ TEST(LoginTexts, NoAnswerTextsFollowTheFailureKind) {
   for (const auto& [kind, text] : cases) {
     HttpError error;
     error.kind = kind;
-    EXPECT_EQ(networkFailureText(error), text) << static_cast<int>(kind);
+    EXPECT_EQ(core::networkFailureText(error), text) << static_cast<int>(kind);
   }
 }
 

@@ -65,6 +65,25 @@ TEST(WorkerProtocol, TextsKeepTheFormThatErrorTextShortens) {
   EXPECT_EQ(errorText(*state.toOutcome().failure), "đã đóng");
 }
 
+TEST(WorkerProtocol, ACallThatGotNoAnswerShowsOurSentenceAndNotTheClientsDescription) {
+  const std::string silent = "Máy chủ không phản hồi. Kiểm tra lại địa chỉ hoặc mạng.";
+  const std::string unreachable = "Không kết nối được máy chủ. Kiểm tra lại địa chỉ hoặc mạng.";
+  const std::vector<std::pair<HttpError, std::string>> cases = {
+      {httpError(HttpErrorKind::ReceiveTimeout, HttpErrorCause::None), silent},
+      {httpError(HttpErrorKind::Connection, HttpErrorCause::Socket), unreachable},
+      {httpError(HttpErrorKind::Unknown, HttpErrorCause::Protocol), unreachable},
+      {httpError(HttpErrorKind::BadCertificate, HttpErrorCause::Socket), "Chứng chỉ SSL của máy chủ không hợp lệ."},
+  };
+  for (const auto& [failure, text] : cases) {
+    const auto decoded = WorkerReply::fromJson(encodeWorkerError(1, failure).toJson());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(errorText(*decoded->toOutcome().failure), text) << describeHttpError(failure);
+  }
+  // An answer the server gave keeps its own description.
+  const HttpError answered = httpError(HttpErrorKind::BadResponse, HttpErrorCause::None, 500);
+  EXPECT_EQ(encodeWorkerError(1, answered).error, describeHttpError(answered));
+}
+
 TEST(WorkerProtocol, MessagesSurviveTheirJsonFormAndStrangersAreRefused) {
   const WorkerEnvelope envelope{3, apiRequest("list", {{"page", 2}}, "api/v1/app/api-task", false)};
   const auto back = WorkerEnvelope::fromJson(envelope.toJson());

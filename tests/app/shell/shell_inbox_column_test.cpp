@@ -268,11 +268,11 @@ TEST_F(StaleBannerTest, OfflineWithACopyFromYesterdayShowsTheDate) {
 
   server::staleReadRegistry().mark("tasks.list", localMillis(2026, 3, 14, 8, 7));
   settle();
-  EXPECT_EQ(tasks.shownText(), std::optional<std::string>("Mất kết nối · bản lưu lúc 08:07 14/3"));
-  EXPECT_NE(findByText(&tasks, "Mất kết nối · bản lưu lúc 08:07 14/3"), nullptr);
+  EXPECT_EQ(tasks.shownText(), std::optional<std::string>("Đang offline · bản lưu lúc 08:07 14/3"));
+  EXPECT_NE(findByText(&tasks, "Đang offline · bản lưu lúc 08:07 14/3"), nullptr);
   screenshot("shell_stale_banner_offline");
   // Off the corner it floats in: whole, with room for its shadow.
-  Gtk::Widget* pill = qv::test::findByName(&tasks, "Mất kết nối · bản lưu lúc 08:07 14/3");
+  Gtk::Widget* pill = qv::test::findByName(&tasks, "Đang offline · bản lưu lúc 08:07 14/3");
   ASSERT_NE(pill, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(pill->translate_coordinates(window(), 0, 0, x, y));

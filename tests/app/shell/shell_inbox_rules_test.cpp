@@ -134,17 +134,17 @@ TEST(InboxRulesTest, TheBannerSaysWhySinceWhenAndTheDateOnlyOnAnotherDay) {
     std::optional<bool> connected;
     const char* text;
   } cases[] = {
-      {localMillis(2026, 3, 15, 10, 0), false, "Mất kết nối · bản lưu lúc 08:07 14/3"},
-      {localMillis(2026, 3, 14, 23, 59), false, "Mất kết nối · bản lưu lúc 08:07"},
+      {localMillis(2026, 3, 15, 10, 0), false, "Đang offline · bản lưu lúc 08:07 14/3"},
+      {localMillis(2026, 3, 14, 23, 59), false, "Đang offline · bản lưu lúc 08:07"},
       {localMillis(2026, 3, 14, 9, 0), true, "Máy chủ chưa phản hồi · bản lưu lúc 08:07"},
       {localMillis(2026, 3, 14, 9, 0), std::nullopt, "Máy chủ chưa phản hồi · bản lưu lúc 08:07"},
       {localMillis(2027, 3, 14, 9, 0), true, "Máy chủ chưa phản hồi · bản lưu lúc 08:07 14/3"},
   };
   for (const Case& c : cases) EXPECT_EQ(staleBannerText(saved, c.connected, c.now), c.text);
   EXPECT_EQ(staleBannerText(localMillis(2026, 3, 5, 9, 5), false, localMillis(2026, 3, 6, 9, 0)),
-            "Mất kết nối · bản lưu lúc 09:05 5/3");
+            "Đang offline · bản lưu lúc 09:05 5/3");
   EXPECT_EQ(staleBannerText(localMillis(2026, 11, 25, 0, 0), false, localMillis(2026, 12, 1, 9, 0)),
-            "Mất kết nối · bản lưu lúc 00:00 25/11");
+            "Đang offline · bản lưu lúc 00:00 25/11");
 }
 
 }  // namespace
