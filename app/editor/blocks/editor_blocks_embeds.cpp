@@ -5,9 +5,10 @@
 #include <gtkmm/textview.h>
 #include <sigc++/adaptors/track_obj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <regex>
+#include <string_view>
 
 #include "app/core/core_translate.h"
 #include "app/editor/blocks/editor_blocks_gallery.h"
@@ -27,12 +28,6 @@ constexpr int kRuleSpace = 10;
 constexpr double kRuleOpacity = 0.35;
 constexpr int kBlankTableSide = 2;
 const char* const kObjectReplacement = "\xEF\xBF\xBC";
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The anchor a block stands at in the text, or null.
 Glib::RefPtr<Gtk::TextChildAnchor> anchorOf(Gtk::TextView& view, const Gtk::Widget& widget) {
@@ -150,14 +145,26 @@ std::optional<std::string> embedTypeAt(const richtext::DocumentController& docum
   return std::nullopt;
 }
 
+// The first declaration written exactly as name (the case counts), its value trimmed.
 std::optional<std::string> styleValueOf(const std::string& style, const std::string& name) {
-  const std::regex pattern("(?:^|;)\\s*" + std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\-])"), R"(\$&)") +
-                           "\\s*:\\s*([^;]+)");
-  std::smatch match;
-  if (!std::regex_search(style, match, pattern)) return std::nullopt;
-  std::string value = trimmed(match[1].str());
-  if (value.empty()) return std::nullopt;
-  return value;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
+  for (std::size_t start = 0; start <= style.size();) {
+    const std::size_t end = std::min(style.find(';', start), style.size());
+    std::string_view part = std::string_view(style).substr(start, end - start);
+    start = end + 1;
+    while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+    if (part.substr(0, name.size()) != name) continue;
+    part.remove_prefix(name.size());
+    while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+    if (part.empty() || part.front() != ':') continue;
+    part.remove_prefix(1);
+    if (part.empty()) continue;
+    while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+    while (!part.empty() && blank(part.back())) part.remove_suffix(1);
+    if (part.empty()) return std::nullopt;
+    return std::string(part);
+  }
+  return std::nullopt;
 }
 
 bool embedInSelection(const richtext::TextSelection& selection, std::size_t offset) {

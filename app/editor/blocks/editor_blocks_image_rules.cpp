@@ -1,10 +1,12 @@
 #include "app/editor/blocks/editor_blocks_image_rules.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <string_view>
 
 #include "app/ui_kit/ui_kit_picture_address.h"
 
@@ -36,26 +38,30 @@ bool insideFolder(const std::filesystem::path& path, const std::filesystem::path
   const auto [end, rest] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
   return end == base.end();
 }
+// The number of a size written as digits and dots, then after blanks its unit (which a plain
+// number may leave out when unitOptional).
+std::optional<double> measureIn(const std::string& text, std::string_view unit, bool unitOptional) {
+  const std::size_t digits = text.find_first_not_of("0123456789.");
+  if (digits == 0) return std::nullopt;
+  const std::string number = text.substr(0, digits);
+  std::string_view rest = digits == std::string::npos ? std::string_view() : std::string_view(text).substr(digits);
+  while (!rest.empty() && g_ascii_isspace(rest.front())) rest.remove_prefix(1);
+  if (rest != unit && !(unitOptional && rest.empty())) return std::nullopt;
+  return numberOf(number);
+}
 }  // namespace
 
 PictureBox pictureBoxFor(const std::optional<std::string>& width, const std::optional<std::string>& height,
                          int available, std::optional<std::pair<int, int>> natural) {
-  static const std::regex percent(R"(^([\d.]+)\s*%$)");
-  static const std::regex pixels(R"(^([\d.]+)\s*(px)?$)");
   const int room = std::max(1, available);
   PictureBox box;
-  std::smatch match;
-  if (width && std::regex_match(*width, match, percent)) {
-    if (auto share = numberOf(match[1].str())) {
-      box.width = static_cast<int>(std::lround(std::clamp(*share / 100, kMinimumShare, 1.0) * room));
-    }
-  } else if (width && std::regex_match(*width, match, pixels)) {
-    if (auto px = numberOf(match[1].str())) {
-      box.width = room < kMinimumSide ? room : static_cast<int>(std::lround(std::clamp(*px, 16.0, double(room))));
-    }
+  if (auto share = width ? measureIn(*width, "%", false) : std::nullopt) {
+    box.width = static_cast<int>(std::lround(std::clamp(*share / 100, kMinimumShare, 1.0) * room));
+  } else if (auto px = width ? measureIn(*width, "px", true) : std::nullopt) {
+    box.width = room < kMinimumSide ? room : static_cast<int>(std::lround(std::clamp(*px, 16.0, double(room))));
   }
-  if (height && std::regex_match(*height, match, pixels)) {
-    if (auto px = numberOf(match[1].str())) {
+  if (height) {
+    if (auto px = measureIn(*height, "px", true)) {
       box.height = static_cast<int>(std::lround(std::clamp(*px, double(kMinimumSide), double(kMaximumHeight))));
     }
   }

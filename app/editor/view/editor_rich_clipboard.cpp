@@ -18,7 +18,7 @@ void copyRichSelection(RichEditorController& controller, richtext::DocumentContr
   const std::string html =
       opsToHtml(closed, liveTableHtml, controller.altBySrc, controller.imageAttributes, controller.extras);
   document.copySelection(cut);
-  core::writeClipboardHtml(html, text);
+  core::writeClipboardHtml(html, richClipboardText(text));
 }
 
 }  // namespace qv::editor

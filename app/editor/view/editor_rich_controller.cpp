@@ -72,15 +72,20 @@ void RichEditorController::dispose() {
   *alive_ = false;
   activeTableCell.set(std::nullopt);
   document_->removeListener(documentListener_);
-  // Tables of this document and the copies it pasted leave the registry, so the same document
-  // opened again after its edits were discarded shows what was stored.
+  releaseTables();
+  listeners_.clear();
+}
+
+// Tables of the document and the copies it pasted leave the registry, so the same document
+// opened again after its edits were discarded shows what was stored.
+void RichEditorController::releaseTables() {
   for (const auto& op : document_->document().ops()) {
     if (op.isEmbedInsert() && op.embed->type == kRichTableEmbed) {
       if (auto id = tableIdOf(op.embed->data)) registeredTables_.insert(*id);
     }
   }
   for (const auto& id : registeredTables_) richTableRegistry().remove(id);
-  listeners_.clear();
+  registeredTables_.clear();
 }
 
 Subscription RichEditorController::listen(std::function<void()> listener) {
@@ -173,6 +178,7 @@ void RichEditorController::loadHtml(const std::optional<std::string>& html) {
   activeTableCell.set(std::nullopt);
   // A failed picture belonged to the content replaced.
   uploadFailure.set(std::nullopt);
+  releaseTables();
   document_->setDocument(std::move(loaded.ops));
 }
 

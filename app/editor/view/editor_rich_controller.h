@@ -152,6 +152,7 @@ class RichEditorController {
   int documentListener_ = 0;
   std::map<int, std::function<void()>> listeners_;
   int nextListener_ = 1;
+  void releaseTables();
   std::set<std::string> registeredTables_;
   std::set<const void*> embedContexts_;
   // The HTML whose head is shown while the whole of it is imported.
@@ -160,5 +161,10 @@ class RichEditorController {
   // Answers of asynchronous steps check it, so a disposed controller is never touched.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// The text a copy puts on the clipboard beside its HTML: the record's text with its soft breaks
+// as line ends and without the marks that stand for blocks, which other programs would show as
+// boxes; a copy of blocks alone keeps the marks, so its own paste still knows it.
+std::string richClipboardText(const std::string& recordText);
 
 }  // namespace qv::editor

@@ -1,6 +1,7 @@
 #include <glib.h>
 
 #include <chrono>
+#include <string_view>
 
 #include "app/core/core_desktop_clipboard.h"
 #include "app/editor/html/editor_html_import.h"
@@ -38,7 +39,7 @@ void RichEditorController::handlePaste(std::function<void(bool handled)> done) {
     if (auto live = alive.lock(); !live || !*live) return (*finish)(true);
     try {
       const richtext::CopyRecord& copy = richtext::lastCopy();
-      if (text && !text->empty() && *text == copy.plainText && !copy.delta.empty()) {
+      if (text && !text->empty() && *text == richClipboardText(copy.plainText) && !copy.delta.empty()) {
         const Delta renewed = renewTableIds(copy.delta);
         for (const auto& op : renewed.ops()) {
           if (op.isEmbedInsert() && op.embed->type == "rich-table") {
@@ -111,6 +112,26 @@ void RichEditorController::uploadPastedImage(std::string bytes,
                 if (auto live = alive.lock(); live && *live && !answer.ok()) uploadFailure.set(answer.failure);
                 done(answer.ok() ? std::optional<std::string>(answer.url) : std::nullopt);
               });
+}
+
+std::string richClipboardText(const std::string& recordText) {
+  constexpr std::string_view kBlockMark = "\xEF\xBF\xBC";  // U+FFFC
+  constexpr std::string_view kSoftBreak = "\xE2\x80\xA8";  // U+2028
+  std::string text;
+  text.reserve(recordText.size());
+  for (std::size_t at = 0; at < recordText.size();) {
+    const std::string_view rest = std::string_view(recordText).substr(at);
+    if (rest.substr(0, kBlockMark.size()) == kBlockMark) {
+      at += kBlockMark.size();
+    } else if (rest.substr(0, kSoftBreak.size()) == kSoftBreak) {
+      text += '\n';
+      at += kSoftBreak.size();
+    } else {
+      text += recordText[at++];
+    }
+  }
+  const bool onlyBlocks = text.find_first_not_of('\n') == std::string::npos;
+  return onlyBlocks && !recordText.empty() ? recordText : text;
 }
 
 }  // namespace qv::editor

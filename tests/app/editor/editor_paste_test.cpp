@@ -158,7 +158,8 @@ TEST_F(EditorPasteTest, ATablePastedTwiceGetsTwoNewIds) {
   const std::string original = *tableIdOf(source.documentController().document().ops()[1].embed->data);
   source.documentController().updateSelection({0, 4});
   source.documentController().copySelection(false);
-  fillClipboard("UTF8_STRING", richtext::lastCopy().plainText);
+  // What a copy puts on the clipboard beside its HTML.
+  fillClipboard("UTF8_STRING", richClipboardText(richtext::lastCopy().plainText));
   RichEditorController target;
   paste(target);
   paste(target);

@@ -174,6 +174,32 @@ TEST(RichEditorController, ReleasesItsTablesWhenDisposed) {
   EXPECT_FALSE(richTableRegistry().find(id));
 }
 
+TEST(RichEditorController, LoadingTheStoredTextAgainDropsTheTableEditsItDiscards) {
+  const std::string stored = "<table><tr><td>stored</td></tr></table>";
+  RichEditorController controller(stored);
+  const std::string data = controller.documentController().document().ops()[0].embed->data;
+  RichTable edited = *richTableFromJsonText(data);
+  richTableRegistry().put(edited, data);
+  edited.rows[0].cells[0].html = "discarded edit";
+  richTableRegistry().put(edited);
+  ASSERT_NE(controller.toHtml().find("discarded edit"), std::string::npos);
+  controller.loadHtml(stored);
+  const std::string html = controller.toHtml();
+  EXPECT_EQ(html.find("discarded edit"), std::string::npos) << html;
+  EXPECT_NE(html.find("stored"), std::string::npos) << html;
+}
+
+TEST(RichEditorController, TheClipboardsTextHasLineEndsForSoftBreaksAndNoBlockMarks) {
+  const std::string mark = "\xEF\xBF\xBC", soft = "\xE2\x80\xA8";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain\n", "plain\n"},
+      {"a" + soft + "b\n", "a\nb\n"},
+      {"trước\n" + mark + "\nsau\n", "trước\n\nsau\n"},
+      {mark + "\n", mark + "\n"},  // blocks alone keep their marks, so the own paste knows them
+  };
+  for (const auto& [record, text] : cases) EXPECT_EQ(richClipboardText(record), text) << record;
+}
+
 TEST(RichEditorController, PastedImagesAreUploadedUnderATimedName) {
   RichEditorController controller;
   std::optional<std::string> answer = "unset";
