@@ -79,6 +79,15 @@ Window windowOfPid(Display* display, Window root, long pid, int depth) {
   return found;
 }
 
+XErrorHandler gdkErrorHandler = nullptr;
+
+// The client's windows come and go while the tour asks about them: a tooltip or menu gone
+// between the listing and the question is no fault of the tour's.
+int ignoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return gdkErrorHandler != nullptr ? gdkErrorHandler(display, error) : 0;
+}
+
 }  // namespace
 
 Screen::Screen() {
@@ -87,6 +96,7 @@ Screen::Screen() {
     std::exit(2);
   }
   display_ = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  gdkErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
     std::fprintf(stderr, "tour: the display has no XTest extension\n");
