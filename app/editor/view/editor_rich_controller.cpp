@@ -183,6 +183,9 @@ void RichEditorController::loadHtml(const std::optional<std::string>& html) {
 }
 
 void RichEditorController::replaceHtml(const std::string& html) {
+  // The whole document first: a long one shown by its head would keep its tail, and its arrival
+  // would bring back its own pictures' attributes and wrapper.
+  document_->takeWhole();
   altBySrc = imageAltBySrc(html);
   imageAttributes = imageAttributesBySrc(html);
   extras.clear();

@@ -158,6 +158,16 @@ TEST(RichEditorController, ALongTextLoadedOverOrGoneBeforeItsWholeArrivesIsLeftA
   pumpUntil([] { return false; });
 }
 
+TEST(RichEditorController, ReplacingTheHtmlWhileALongTextShowsItsHeadLeavesNothingOfIt) {
+  RichEditorController controller(longStoredHtml());
+  ASSERT_TRUE(controller.documentController().wholePending());
+  controller.replaceHtml("<p>mới</p>");
+  pumpUntil([&] { return !controller.documentController().wholePending(); });
+  EXPECT_EQ(controller.toHtml(), "<p>mới</p>");
+  controller.documentController().undo();
+  EXPECT_NE(controller.toHtml().find("Phần 1"), std::string::npos) << "the replacement is one step";
+}
+
 TEST(RichEditorController, ReleasesItsTablesWhenDisposed) {
   std::string id;
   {
