@@ -3,6 +3,7 @@
 #include <gtkmm/window.h>
 
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_visible_point.h"
 
 namespace qv {
 
@@ -18,9 +19,15 @@ FileDropTarget::FileDropTarget(Gtk::Widget& area, std::function<void(std::vector
 FileDropTarget::~FileDropTarget() = default;
 
 bool FileDropTarget::over(const Json& event) const {
-  if (!area_.get_mapped() || !event.contains("x") || !event.contains("y")) return false;
-  if (!event["x"].is_number() || !event["y"].is_number()) return false;
-  // The plug-in's coordinates are the view's, and the view fills the main window.
+  if (!area_.get_mapped()) return false;
+  auto number = [&](const char* field) { return event.contains(field) && event[field].is_number(); };
+  // The screen's point finds the area in whichever window it is, and not where another window of
+  // the application covers it.
+  if (number("rootX") && number("rootY")) {
+    return rootPointShownOn(area_, event["rootX"].get<double>(), event["rootY"].get<double>());
+  }
+  if (!number("x") || !number("y")) return false;
+  // Without one, the point is the view's, and the view fills the main window.
   auto* window = dynamic_cast<Gtk::Window*>(area_.get_toplevel());
   Gtk::Widget* view = window ? window->get_child() : nullptr;
   if (!view) return false;
