@@ -529,6 +529,31 @@ TEST_F(DescriptionPicturesTest, ADroppedPictureGoesOnceToTheAccountsLibraryAndIs
   expectNothingUnderneath();
 }
 
+// A real drag from another window, released over the description: the dialog's window takes it.
+TEST_F(DescriptionPicturesTest, APictureDraggedOntoTheDialogLandsInItsDescriptionOnly) {
+  CreateTaskForm& form = openTask("1");
+  editor::RichEditor& editor = description(form);
+  qv::test::FileDragSource source({picture("keo-tha.png")});
+  Json last;
+  ChannelListener events("quorvel/drop", [&](const Json& event) { last = event; });
+  ASSERT_TRUE(source.dragOnto(editor.view(), [&] {
+    // The dialog has told where the pointer stands before the button goes up.
+    EXPECT_TRUE(qv::test::waitUntil([&] { return last.contains("rootX") && last.value("event", "") == "update"; }));
+  }));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return editor.toHtml().find("<img") != std::string::npos; },
+                                  shell::test::kWaitGuardSeconds * 1000));
+  waitForUploads(editor, 1);
+  const std::string html = editor.toHtml();
+  EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
+  EXPECT_EQ(last.value("event", ""), "drop");
+  // On its way the pointer crossed the main window, whose zone followed it there, but the drop
+  // was not its.
+  settle();
+  EXPECT_TRUE(draggedUnderneath_);
+  EXPECT_FALSE(underneath_->dragging().value());
+  EXPECT_EQ(droppedUnderneath_, 0);
+}
+
 TEST_F(DescriptionPicturesTest, APictureTheLibraryRefusesSaysWhyAndTheOthersStillGoIn) {
   CreateTaskForm& form = openTask("1");
   editor::RichEditor& editor = description(form);

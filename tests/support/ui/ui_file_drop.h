@@ -4,7 +4,9 @@
 #pragma once
 
 #include <glib.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
+#include <gtkmm/windowgroup.h>
 
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "file_drop/file_drop_items.h"
 #include "tests/support/ui/ui_engine_view.h"
+#include "tests/support/ui/ui_test_drag.h"
 
 namespace qv::test {
 
@@ -67,5 +70,43 @@ inline bool dropFilesOn(PluginHostView& host, Gtk::Widget& target, const std::ve
   plugins::drop::deliverUriListAtRoot(host.messenger(), point->rootX, point->rootY, uriListOf(paths));
   return true;
 }
+
+// A small window at the top left of the screen that files are dragged from, as from a file
+// manager: a press on it and a move of the pointer start a real drag (the X drag-and-drop
+// protocol) offering the files as a text/uri-list.
+class FileDragSource {
+ public:
+  explicit FileDragSource(const std::vector<std::string>& paths) : list_(uriListOf(paths)) {
+    window_.set_default_size(60, 60);
+    window_.move(0, 0);
+    window_.add(grip_);
+    // A group of its own, as another program's window: a modal dialog's grab does not hold it.
+    group_->add_window(window_);
+    grip_.drag_source_set({Gtk::TargetEntry("text/uri-list")}, Gdk::BUTTON1_MASK, Gdk::ACTION_COPY);
+    grip_.signal_drag_data_get().connect([this](const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& data,
+                                                guint, guint) {
+      gchar** uris = g_uri_list_extract_uris(list_.c_str());
+      gtk_selection_data_set_uris(data.gobj(), uris);
+      g_strfreev(uris);
+    });
+    window_.show_all();
+  }
+
+  // Drags the files from the source onto the middle of target, through XTest, and runs
+  // beforeRelease over it before the button goes up. False when either is not on screen.
+  bool dragOnto(Gtk::Widget& target, const std::function<void()>& beforeRelease) {
+    const auto point = middleOf(target);
+    if (!point || !waitUntil([&] { return window_.get_mapped(); })) return false;
+    int sourceX = 0, sourceY = 0;
+    window_.get_window()->get_origin(sourceX, sourceY);
+    return dragPointerHolding(grip_, 30, 30, point->rootX - sourceX, point->rootY - sourceY, beforeRelease);
+  }
+
+ private:
+  std::string list_;
+  Glib::RefPtr<Gtk::WindowGroup> group_ = Gtk::WindowGroup::create();
+  Gtk::Window window_;
+  Gtk::EventBox grip_;
+};
 
 }  // namespace qv::test
