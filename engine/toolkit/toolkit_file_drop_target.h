@@ -29,12 +29,14 @@ class FileDropTarget {
   FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string> paths)> onDrop);
   ~FileDropTarget();
   ValueNotifier<bool>& dragging() { return dragging_; }
+  // Follows drags over area from now on: for a box that moves into another window and back.
+  void setArea(Gtk::Widget& area);
 
  private:
   void onEvent(const Json& event);
   bool over(const Json& event) const;
 
-  Gtk::Widget& area_;
+  Gtk::Widget* area_;
   std::function<void(std::vector<std::string>)> onDrop_;
   ValueNotifier<bool> dragging_{false};
   std::unique_ptr<ChannelListener> listener_;
