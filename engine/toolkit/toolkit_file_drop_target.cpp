@@ -3,6 +3,7 @@
 #include <gtkmm/window.h>
 
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_visible_point.h"
 
 namespace qv {
 
@@ -11,25 +12,36 @@ constexpr char kDropChannel[] = "quorvel/drop";
 }  // namespace
 
 FileDropTarget::FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string>)> onDrop)
-    : area_(area), onDrop_(std::move(onDrop)) {
+    : area_(&area), onDrop_(std::move(onDrop)) {
   listener_ = std::make_unique<ChannelListener>(kDropChannel, [this](const Json& event) { onEvent(event); });
 }
 
 FileDropTarget::~FileDropTarget() = default;
 
+void FileDropTarget::setArea(Gtk::Widget& area) {
+  area_ = &area;
+  dragging_.set(false);
+}
+
 bool FileDropTarget::over(const Json& event) const {
-  if (!area_.get_mapped() || !event.contains("x") || !event.contains("y")) return false;
-  if (!event["x"].is_number() || !event["y"].is_number()) return false;
-  // The plug-in's coordinates are the view's, and the view fills the main window.
-  auto* window = dynamic_cast<Gtk::Window*>(area_.get_toplevel());
+  if (!area_->get_mapped()) return false;
+  auto number = [&](const char* field) { return event.contains(field) && event[field].is_number(); };
+  // The screen's point finds the area in whichever window it is, and not where another window of
+  // the application covers it.
+  if (number("rootX") && number("rootY")) {
+    return rootPointShownOn(*area_, event["rootX"].get<double>(), event["rootY"].get<double>());
+  }
+  if (!number("x") || !number("y")) return false;
+  // Without one, the point is the view's, and the view fills the main window.
+  auto* window = dynamic_cast<Gtk::Window*>(area_->get_toplevel());
   Gtk::Widget* view = window ? window->get_child() : nullptr;
   if (!view) return false;
   int x = 0, y = 0;
-  if (!view->translate_coordinates(const_cast<Gtk::Widget&>(area_), static_cast<int>(event["x"].get<double>()),
+  if (!view->translate_coordinates(*area_, static_cast<int>(event["x"].get<double>()),
                                    static_cast<int>(event["y"].get<double>()), x, y)) {
     return false;
   }
-  return x >= 0 && y >= 0 && x < area_.get_allocated_width() && y < area_.get_allocated_height();
+  return x >= 0 && y >= 0 && x < area_->get_allocated_width() && y < area_->get_allocated_height();
 }
 
 void FileDropTarget::onEvent(const Json& event) {

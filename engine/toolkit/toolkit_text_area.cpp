@@ -49,6 +49,22 @@ void TextArea::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::TextView::on_size_allocate(allocation);
 }
 
+namespace {
+// GTK's text view answers every drag over its text itself, refusing what it cannot insert, so a
+// drop of files would never reach a drop target around it.
+bool takesDrag(Gtk::Widget& widget, const Glib::RefPtr<Gdk::DragContext>& context) {
+  return gtk_drag_dest_find_target(widget.gobj(), context->gobj(), nullptr) != GDK_NONE;
+}
+}  // namespace
+
+bool TextArea::on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) {
+  return takesDrag(*this, context) && Gtk::TextView::on_drag_motion(context, x, y, time);
+}
+
+bool TextArea::on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) {
+  return takesDrag(*this, context) && Gtk::TextView::on_drag_drop(context, x, y, time);
+}
+
 bool TextArea::on_focus_out_event(GdkEventFocus* event) {
   // Releases that land in another window never reach us.
   held_.clear();

@@ -1,6 +1,7 @@
 // A multi-line text view for documents the app mirrors into its buffer: key presses reported with
 // their physical key and whether they repeat, an input method's pre-edit text kept apart, a layer
-// the owner paints over the text (marks, bars), and widgets at child anchors.
+// the owner paints over the text (marks, bars), widgets at child anchors, and drags of files
+// passed on to what lies around it.
 #pragma once
 
 #include <gtkmm/textview.h>
@@ -52,6 +53,10 @@ class TextArea : public Gtk::TextView {
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_focus_out_event(GdkEventFocus* event) override;
+  // A drag that offers nothing the text takes (files from the desktop) is left to the widgets
+  // and the window around, where the drop plug-in and a FileDropTarget take it.
+  bool on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
+  bool on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
 
  private:
   void paintOver(const Cairo::RefPtr<Cairo::Context>& cr);

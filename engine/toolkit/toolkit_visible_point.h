@@ -1,6 +1,6 @@
 // Whether a point of the screen lies on what the user sees of a widget: the hit test of drops
-// made with our own pointer handling, where no GTK drag protocol finds the widget under the
-// pointer for us.
+// made with our own pointer handling, and of files dropped through the drop plug-in, whose
+// windows take the drag as a whole, so no GTK drag protocol finds the widget under the pointer.
 #pragma once
 
 namespace Gtk {

@@ -25,12 +25,24 @@ std::vector<DropItem> localItems_worker(const std::vector<std::string>& uris) {
   return items;
 }
 
-Json dropEvent(double x, double y, const std::vector<DropItem>& items) {
+Json withPoint(Json event, const DropPoint& point) {
+  event["x"] = point.x;
+  event["y"] = point.y;
+  if (point.rootX && point.rootY) {
+    event["rootX"] = *point.rootX;
+    event["rootY"] = *point.rootY;
+  }
+  return event;
+}
+
+Json dropEvent(const DropPoint& point, const std::vector<DropItem>& items) {
   Json list = Json::array();
   for (const DropItem& item : items) {
     list.push_back(Json{{"path", item.path}, {"isDirectory", item.isDirectory}});
   }
-  return Json{{"event", "drop"}, {"x", x}, {"y", y}, {"items", std::move(list)}};
+  Json event = withPoint(Json{{"event", "drop"}}, point);
+  event["items"] = std::move(list);
+  return event;
 }
 
 }  // namespace qv::plugins::drop

@@ -681,6 +681,8 @@ void RichEditorView::toggleFullscreen() {
   pack_start(*placeholder, Gtk::PACK_SHRINK);
   placeholder->show_all();
   scheduleToolbarRebuild();
+  // The page's window takes the drops on the box; the placeholder left behind takes none.
+  if (drop_) drop_->setArea(*frame_);
   fullscreen_->show_all();
   area_.grab_focus();
 }
@@ -701,6 +703,7 @@ void RichEditorView::closeFullscreen() {
   pack_start(*frame_, options_.expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   frame_->unreference();
   fullscreen_.reset();
+  if (drop_) drop_->setArea(*this);
   scheduleToolbarRebuild();
   area_.grab_focus();
 }

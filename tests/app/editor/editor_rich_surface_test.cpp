@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "clipboard/clipboard_plugin.h"
+#include "engine/toolkit/toolkit_file_drop_target.h"
 #include "file_drop/file_drop_plugin.h"
 #include "tests/support/ui/ui_engine_view.h"
 #include "tests/support/ui/ui_file_drop.h"
@@ -350,6 +351,40 @@ TEST_F(RichSurfaceTest, FullScreenTurnsItsControlIntoTheShrinkControl) {
   ASSERT_TRUE(test::waitUntil([&] { return !view.fullscreenOpen(); }));
   EXPECT_TRUE(test::waitUntil(
       [&] { return test::findByName(view.toolbarSlot(), "Toàn màn hình (Ctrl+Shift+F)") != nullptr; }));
+}
+
+// The full-screen page is a window of its own over the main one: files dropped on its text reach
+// the editor, and the main window beneath takes nothing.
+TEST_F(RichSurfaceTest, FilesDroppedOnTheFullScreenPageReachTheEditor) {
+  std::vector<std::string> names;
+  RichEditorOptions options;
+  options.features = richFullFeatures();
+  options.uploadImage = [&](PastedImage image, std::function<void(ImageUploadAnswer)> done) {
+    names.push_back(image.name);
+    done(ImageUploadAnswer::of("https://img.test/" + image.name));
+  };
+  RichEditorView& view = open(std::move(options));
+  int underneath = 0;
+  FileDropTarget mainWindow(window(), [&](std::vector<std::string>) { ++underneath; });
+  view.toggleFullscreen();
+  Gtk::Window* page = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (page = openWindowNamed("rich-editor-fullscreen")) != nullptr; }));
+  ASSERT_TRUE(test::waitForFrame(*page));
+  ASSERT_EQ(view.textArea().get_toplevel(), page);
+  ASSERT_TRUE(test::dropFilesOn(*plugins_, view.textArea(), {"/tmp/trang.png"}));
+  ASSERT_TRUE(test::waitUntil([&] { return names.size() == 1; }));
+  EXPECT_EQ(names[0], "trang.png");
+  test::waitForIdle();
+  EXPECT_NE(controller_.toHtml().find("https://img.test/trang.png"), std::string::npos);
+  EXPECT_EQ(underneath, 0);
+
+  // Back in the main window, the view takes drops there again.
+  view.toggleFullscreen();
+  ASSERT_TRUE(test::waitUntil([&] { return !view.fullscreenOpen() && view.textArea().get_toplevel() == &window(); }));
+  ASSERT_TRUE(test::waitForFrame(view));
+  ASSERT_TRUE(test::dropFilesOn(*plugins_, view.textArea(), {"/tmp/lai.png"}));
+  ASSERT_TRUE(test::waitUntil([&] { return names.size() == 2; }));
+  EXPECT_EQ(names[1], "lai.png");
 }
 
 TEST_F(RichSurfaceTest, TheShortcutsSheetIsAnEditorDialogOfKeyCapsInOneColumnOverANarrowWindow) {

@@ -12,6 +12,7 @@
 #include "app/editor/view/editor_rich_view.h"
 #include "clipboard/clipboard_plugin.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_file_drop_target.h"
 #include "file_drop/file_drop_plugin.h"
 #include "app/editor/view/editor_rich_editor.h"
 #include "app/tasks/tasks_create_task.h"
@@ -61,6 +62,15 @@ class Opener : public View {
 
 class CreateDialogsTest : public test::TasksUiTest {
  protected:
+  // A dialog a test left open closes with it: a modal window that stayed on screen would lie over
+  // the next test's windows.
+  void TearDown() override {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (auto* frame = dynamic_cast<FormDialogFrame*>(window); frame && frame->get_visible()) frame->close();
+    }
+    settle();
+    test::TasksUiTest::TearDown();
+  }
   Opener& opener() {
     if (!opener_) {
       opener_ = &showView(Gtk::make_managed<Opener>());
@@ -419,7 +429,9 @@ namespace qv::tasks {
 namespace {
 
 // The program's window holds the drop and clipboard plug-ins in its engine view; here a hidden
-// engine view holds them, and files are dropped as the drop plug-in reports a drop on the view.
+// engine view holds them. The plug-in makes the dialog's window a drop target of its own, and
+// files are dropped at the point of the screen where the dialog shows its description, above a
+// drop zone of the main window.
 class DescriptionPicturesTest : public CreateDialogsTest {
  protected:
   void SetUp() override {
@@ -427,8 +439,13 @@ class DescriptionPicturesTest : public CreateDialogsTest {
     plugins_.emplace();
     plugins_->add("FileDropPlugin", qv_file_drop_plugin_register_with_registrar);
     plugins_->add("ClipboardPlugin", qv_clipboard_plugin_register_with_registrar);
+    // Under the dialog, the main window's content takes dropped files too, as the chat pane does.
+    underneath_ = std::make_unique<FileDropTarget>(opener(), [this](std::vector<std::string>) { ++droppedUnderneath_; });
+    underneathDrag_ = underneath_->dragging().listen([this](bool dragging) { draggedUnderneath_ |= dragging; });
   }
   void TearDown() override {
+    underneathDrag_ = {};
+    underneath_.reset();
     CreateDialogsTest::TearDown();
     plugins_.reset();
   }
@@ -437,16 +454,16 @@ class DescriptionPicturesTest : public CreateDialogsTest {
     EXPECT_EQ(editors.size(), 1u);
     return *editors.at(0);
   }
-  // The files dragged over the middle of target and dropped there, at the point of its window's
-  // content the plug-in reports.
+  // The files dragged over the middle of target and dropped there, as the plug-in reports a drop
+  // on target's window.
   void dropOn(Gtk::Widget& target, const std::vector<std::string>& paths) {
-    auto* window = dynamic_cast<Gtk::Window*>(target.get_toplevel());
-    ASSERT_NE(window, nullptr);
-    int x = 0, y = 0;
-    ASSERT_TRUE(target.translate_coordinates(*window->get_child(), target.get_allocated_width() / 2,
-                                             target.get_allocated_height() / 2, x, y));
-    qv::test::dragFilesOver(*plugins_, x, y);
-    qv::test::dropFiles(*plugins_, x, y, paths);
+    ASSERT_TRUE(qv::test::dropFilesOn(*plugins_, target, paths));
+  }
+  // The main window's drop zone under the dialog saw no drag and took no files.
+  void expectNothingUnderneath() {
+    settle();
+    EXPECT_FALSE(draggedUnderneath_);
+    EXPECT_EQ(droppedUnderneath_, 0);
   }
   std::string picture(const std::string& name) {
     const std::filesystem::path file = folder_.path() / name;
@@ -488,6 +505,10 @@ class DescriptionPicturesTest : public CreateDialogsTest {
 
   qv::test::TempFolder folder_{"qv-drop"};
   std::optional<qv::test::PluginHostView> plugins_;
+  std::unique_ptr<FileDropTarget> underneath_;
+  Subscription underneathDrag_;
+  bool draggedUnderneath_ = false;
+  int droppedUnderneath_ = 0;
 };
 
 TEST_F(DescriptionPicturesTest, ADroppedPictureGoesOnceToTheAccountsLibraryAndIsShown) {
@@ -505,6 +526,32 @@ TEST_F(DescriptionPicturesTest, ADroppedPictureGoesOnceToTheAccountsLibraryAndIs
   ASSERT_TRUE(qv::test::waitForFrame(editor));
   EXPECT_EQ(editor.controller().embedContexts().size(), 1u);
   EXPECT_EQ(libraryUploads(), 1);
+  expectNothingUnderneath();
+}
+
+// A real drag from another window, released over the description: the dialog's window takes it.
+TEST_F(DescriptionPicturesTest, APictureDraggedOntoTheDialogLandsInItsDescriptionOnly) {
+  CreateTaskForm& form = openTask("1");
+  editor::RichEditor& editor = description(form);
+  qv::test::FileDragSource source({picture("keo-tha.png")});
+  Json last;
+  ChannelListener events("quorvel/drop", [&](const Json& event) { last = event; });
+  ASSERT_TRUE(source.dragOnto(editor.view(), [&] {
+    // The dialog has told where the pointer stands before the button goes up.
+    EXPECT_TRUE(qv::test::waitUntil([&] { return last.contains("rootX") && last.value("event", "") == "update"; }));
+  }));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return editor.toHtml().find("<img") != std::string::npos; },
+                                  shell::test::kWaitGuardSeconds * 1000));
+  waitForUploads(editor, 1);
+  const std::string html = editor.toHtml();
+  EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
+  EXPECT_EQ(last.value("event", ""), "drop");
+  // On its way the pointer crossed the main window, whose zone followed it there, but the drop
+  // was not its.
+  settle();
+  EXPECT_TRUE(draggedUnderneath_);
+  EXPECT_FALSE(underneath_->dragging().value());
+  EXPECT_EQ(droppedUnderneath_, 0);
 }
 
 TEST_F(DescriptionPicturesTest, APictureTheLibraryRefusesSaysWhyAndTheOthersStillGoIn) {
@@ -531,6 +578,7 @@ TEST_F(DescriptionPicturesTest, APictureTheLibraryRefusesSaysWhyAndTheOthersStil
   const std::string html = editor.toHtml();
   EXPECT_NE(html.find("<img src=\"/files/moi-tai-1.png\""), std::string::npos) << html;
   EXPECT_EQ(html.find("<img", html.find("<img") + 1), std::string::npos) << html;
+  expectNothingUnderneath();
 
   // A pasted picture the library refuses: the same notice with its reason, nothing inserted.
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4, 4);

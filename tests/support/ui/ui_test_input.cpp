@@ -157,11 +157,19 @@ guint keyvalFor(gunichar c) {
 
 }  // namespace
 
-// Notes when a button release has gone through GTK, while it lives.
+// Notes when a button release has gone through GTK, while it lives. The release that ends a drag
+// of GTK's drag-and-drop is taken by GDK before any event handler, so the drag's end counts too.
 class ReleaseWatch {
  public:
-  ReleaseWatch() { gdk_event_handler_set(&ReleaseWatch::handle, this, nullptr); }
-  ~ReleaseWatch() { gdk_event_handler_set(+[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr); }
+  ReleaseWatch() {
+    gdk_event_handler_set(&ReleaseWatch::handle, this, nullptr);
+    dragEnd_ = g_signal_lookup("drag-end", GTK_TYPE_WIDGET);
+    dragEndHook_ = g_signal_add_emission_hook(dragEnd_, 0, &ReleaseWatch::dragEnded, this, nullptr);
+  }
+  ~ReleaseWatch() {
+    g_signal_remove_emission_hook(dragEnd_, dragEndHook_);
+    gdk_event_handler_set(+[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+  }
   ReleaseWatch(const ReleaseWatch&) = delete;
   ReleaseWatch& operator=(const ReleaseWatch&) = delete;
   bool released() const { return released_; }
@@ -171,7 +179,13 @@ class ReleaseWatch {
     gtk_main_do_event(event);
     if (event->type == GDK_BUTTON_RELEASE) static_cast<ReleaseWatch*>(data)->released_ = true;
   }
+  static gboolean dragEnded(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
+    static_cast<ReleaseWatch*>(data)->released_ = true;
+    return TRUE;
+  }
   bool released_ = false;
+  guint dragEnd_ = 0;
+  gulong dragEndHook_ = 0;
 };
 
 namespace {
