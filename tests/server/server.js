@@ -93,6 +93,7 @@ const crypto = require('crypto');
 const modules = path.join(__dirname, '..', '..', '.cache', 'npm', 'node_modules');
 const { Server } = require(path.join(modules, 'socket.io'));
 const demoChat = require('./demo/chat_model');
+const demoDates = require('./demo/demo_dates');
 
 // How long after a client's socket connects the demo's message of another person arrives.
 const kArrivalDelayMs = 4000;
@@ -366,6 +367,19 @@ function demoAnswer(req, pathname, record) {
   return chatSuccess({ preview: demoChat.linkPreview(String(params.url || ''), base) });
 }
 
+// A demo file as served: its dates moved to the day of the run; the tasks' counts taken from the
+// assigned list, so the sidebar and the list agree.
+function demoBody(file, rel) {
+  const body = demoDates.datedBody(fs.readFileSync(file));
+  if (rel !== path.join('api-task', 'bootstrap.json')) return body;
+  const listFile = fixtureFile(path.join('api-task', 'list.json'));
+  if (!listFile) return body;
+  const answer = JSON.parse(body.toString('utf8'));
+  const tasks = JSON.parse(demoDates.datedBody(fs.readFileSync(listFile)).toString('utf8')).data.tasks;
+  Object.assign(answer.data.counts, demoDates.assignedCounts(tasks));
+  return Buffer.from(JSON.stringify(answer), 'utf8');
+}
+
 // A fixture file: the demo's own, else the tests' one it falls back to; null when neither has it.
 function fixtureFile(rel) {
   for (const root of [args.fixtures, args.fallback]) {
@@ -428,7 +442,7 @@ function normalAnswer(req, url, record) {
       .map(fixtureFile).find((f) => f) : null;
     const file = keyed || fixtureFile(rel);
     if (file) {
-      const body = fs.readFileSync(file);
+      const body = args.demo ? demoBody(file, rel) : fs.readFileSync(file);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }
     const missing = { status: 'error', message: 'no fixture for ' + rel };

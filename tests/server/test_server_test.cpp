@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
+#include <ctime>
 #include <deque>
 #include <optional>
 
@@ -165,6 +166,34 @@ TEST(TestServer, TheDemoDataAnswers) {
   Json answer = server.control("POST", "/api/v1/app/api-chat", Json{{"action", "get_conversations"}});
   EXPECT_EQ(answer["status"], "success");
   EXPECT_FALSE(answer["data"]["conversations"].empty());
+}
+
+// The demo's people are at +07:00; the day there as YYYY-MM-DD.
+std::string demoToday() {
+  const std::time_t now = std::time(nullptr) + 7 * 3600;
+  std::tm day{};
+  gmtime_r(&now, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
+TEST(TestServer, TheDemoTasksFallOnTheDayOfTheRunAndTheSidebarCountsTheList) {
+  TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+  const Json list = server.control("POST", "/api/v1/app/api-task", Json{{"action", "list"}});
+  const Json boot = server.control("POST", "/api/v1/app/api-task", Json{{"action", "bootstrap"}});
+  const std::string today = demoToday();
+  int dueToday = 0, overdue = 0;
+  for (const Json& task : list["data"]["tasks"]) {
+    if (task.value("is_done", false)) continue;
+    if (task.value("is_overdue", false)) ++overdue;
+    const std::string due = task["due_date"].is_string() ? task["due_date"].get<std::string>() : "";
+    if (!task.value("is_overdue", false) && due.rfind(today, 0) == 0) ++dueToday;
+  }
+  EXPECT_GT(dueToday, 0) << "no demo task is due on " << today;
+  EXPECT_EQ(boot["data"]["counts"]["today"], dueToday);
+  EXPECT_EQ(boot["data"]["counts"]["overdue"], overdue);
+  EXPECT_EQ(boot["data"]["counts"]["assigned"], list["data"]["tasks"].size());
 }
 
 }  // namespace

@@ -14,7 +14,28 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// The system's own texts that borrow one of the English words below; taken out before the search.
+const std::regex& ownBorrowings() {
+  static const std::regex own(
+      "^(Tags|Checklist( [0-9]+/[0-9]+)?)$|"
+      "[Mm]ục checklist|(Đ|đ)ề xuất checklist|vào checklist|Không có checklist|được checklist|"
+      "mô tả, checklist|công việc, checklist|của task|để task|Task trở lại|"
+      "[Tt]ạo Lead|Lead được giao|Xem lead|bug, feature, urgent");
+  return own;
+}
+
 }  // namespace
+
+std::optional<std::string> englishWordDefect(const std::string& text) {
+  // Words an English screen would show, as words of their own (an ASCII letter on neither side).
+  static const std::regex english(
+      "(^|[^A-Za-z])(Tags?|tags?|Tasks?|tasks?|[Cc]hecklists?|Leads?|leads?|bug|feature|urgent|"
+      "[Cc]onnection|Loading|Cancel|Submit)($|[^A-Za-z])");
+  const std::string rest = std::regex_replace(trimmed(text), ownBorrowings(), " ");
+  std::smatch match;
+  if (std::regex_search(rest, match, english)) return "English word \"" + match[2].str() + "\"";
+  return std::nullopt;
+}
 
 std::optional<std::string> textDefect(const std::string& text) {
   const std::string t = trimmed(text);
@@ -30,7 +51,7 @@ std::optional<std::string> textDefect(const std::string& text) {
   // A missing time formatted as the Unix epoch.
   if (t.find("01/01/70") != std::string::npos || t.find("01/01/1970") != std::string::npos) return "epoch date";
   if (t == "\xE2\x80\xA6" || t == "...") return "lone ellipsis";
-  return std::nullopt;
+  return englishWordDefect(t);
 }
 
 bool inside(const Rect& inner, const Rect& outer) {

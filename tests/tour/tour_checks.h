@@ -16,6 +16,9 @@ struct Rect {
 
 // Why a shown text is a defect ("raw JSON object", "null", ...), or nothing when it is fine.
 std::optional<std::string> textDefect(const std::string& text);
+// An English word of a short list on a Vietnamese screen ("English word \"task\""), or nothing. The
+// system's own texts that borrow such a word, and product and format names, pass.
+std::optional<std::string> englishWordDefect(const std::string& text);
 
 // True when inner lies wholly inside outer. An empty inner (a popup not laid out yet) is inside.
 bool inside(const Rect& inner, const Rect& outer);

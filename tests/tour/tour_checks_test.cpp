@@ -2,45 +2,86 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace qv::tour {
 namespace {
 
-TEST(TourTextRules, RawDataIsCaughtAndOrdinaryTextPasses) {
-  struct Case {
-    const char* text;
-    const char* defect;  // nullptr: fine
-  };
-  const Case cases[] = {
-      {"Chiều nay 3 giờ họp nhé", nullptr},
-      {"{\"body\":\"Chiều nay 3 giờ họp…", "raw JSON object"},
-      {"Lan Anh: {\"sku\": \"A-12\", \"qty\": 3}", "raw JSON object"},
-      {"{ \"a\" : 1 }", "raw JSON object"},
-      {"{name} đã tham gia", nullptr},
-      {"Giá {30%}", nullptr},
-      {"null", "\"null\""},
-      {"Tên: null", "\"null\""},
-      {"undefined", "\"undefined\""},
-      {"NaN%", "\"NaN\""},
-      {"nullable", nullptr},
-      {"Annulled", nullptr},
-      {"01/01/70", "epoch date"},
-      {"Hôm qua · 01/01/1970", "epoch date"},
-      {"01/01/71", nullptr},
-      {"…", "lone ellipsis"},
-      {"  …\n", "lone ellipsis"},
-      {"...", "lone ellipsis"},
-      {"Tin nh…", nullptr},
-      {"", nullptr},
-      {"   ", nullptr},
-  };
-  for (const Case& c : cases) {
+struct TextCase {
+  const char* text;
+  std::string defect;  // empty: fine
+};
+
+void expectTextDefects(const std::vector<TextCase>& cases) {
+  for (const TextCase& c : cases) {
     const auto defect = textDefect(c.text);
-    if (c.defect == nullptr) {
+    if (c.defect.empty()) {
       EXPECT_FALSE(defect.has_value()) << c.text << " -> " << defect.value_or("");
     } else {
       EXPECT_EQ(defect.value_or("(none)"), c.defect) << c.text;
     }
   }
+}
+
+TEST(TourTextRules, RawDataIsCaughtAndOrdinaryTextPasses) {
+  expectTextDefects({
+      {"Chiều nay 3 giờ họp nhé", ""},
+      {"{\"body\":\"Chiều nay 3 giờ họp…", "raw JSON object"},
+      {"Lan Anh: {\"sku\": \"A-12\", \"qty\": 3}", "raw JSON object"},
+      {"{ \"a\" : 1 }", "raw JSON object"},
+      {"{name} đã tham gia", ""},
+      {"Giá {30%}", ""},
+      {"null", "\"null\""},
+      {"Tên: null", "\"null\""},
+      {"undefined", "\"undefined\""},
+      {"NaN%", "\"NaN\""},
+      {"nullable", ""},
+      {"Annulled", ""},
+      {"01/01/70", "epoch date"},
+      {"Hôm qua · 01/01/1970", "epoch date"},
+      {"01/01/71", ""},
+      {"…", "lone ellipsis"},
+      {"  …\n", "lone ellipsis"},
+      {"...", "lone ellipsis"},
+      {"Tin nh…", ""},
+      {"", ""},
+      {"   ", ""},
+  });
+}
+
+TEST(TourTextRules, AnEnglishWordOnAVietnameseScreenIsCaught) {
+  const auto word = [](const char* w) { return std::string("English word \"") + w + "\""; };
+  expectTextDefects({
+      {"Thêm task mới", word("task")},
+      {"Tags: nền móng", word("Tags")},
+      {"Mẫu checklist", word("checklist")},
+      {"Checklist còn 3", word("Checklist")},
+      {"Giao cho Lead", word("Lead")},
+      {"12 lead", word("lead")},
+      {"bug", word("bug")},
+      {"connection error: Connection terminated unexpectedly", word("connection")},
+      {"Loading…", word("Loading")},
+      // The system's own texts that borrow the word.
+      {"Tags", ""},
+      {"Checklist", ""},
+      {"Checklist 2/5", ""},
+      {"3 mục checklist", ""},
+      {"Mục checklist", ""},
+      {"Đề xuất checklist", ""},
+      {"Chọn mục muốn thêm vào checklist", ""},
+      {"Việc & kết quả của task", ""},
+      {"Task trở lại việc thường", ""},
+      {"Tạo Lead", ""},
+      {"Tìm hành động (tạo Lead, chốt đơn, đăng bài…)", ""},
+      {"bug, feature, urgent (phân cách dấu phẩy)", ""},
+      // Product and format names, and words that only hold a listed one.
+      {"Xuất Excel · PDF", ""},
+      {"Hỏi AI", ""},
+      {"Leadership", ""},
+      {"debug", ""},
+      {"Đang tải…", ""},
+  });
 }
 
 TEST(TourExtentRules, APopupMustLieWithinTheWindow) {
