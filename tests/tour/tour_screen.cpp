@@ -310,10 +310,11 @@ std::vector<Rect> Screen::otherWindows() {
 }
 
 // GDK marks its tooltip windows with the window type a window manager reads.
-bool Screen::tooltipShown() {
+std::vector<Rect> Screen::tooltips() {
+  std::vector<Rect> out;
   const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", True);
   const Atom tooltipAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", True);
-  if (typeAtom == None || tooltipAtom == None) return false;
+  if (typeAtom == None || tooltipAtom == None) return out;
   for (const Window w : clientWindows()) {
     Atom type = None;
     int format = 0;
@@ -328,9 +329,10 @@ bool Screen::tooltipShown() {
     bool tooltip = false;
     for (unsigned long i = 0; i < items && format == 32; ++i) tooltip = tooltip || types[i] == tooltipAtom;
     XFree(data);
-    if (tooltip) return true;
+    XWindowAttributes a;
+    if (tooltip && XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
   }
-  return false;
+  return out;
 }
 
 void Screen::resize(int width, int height) {
@@ -392,7 +394,7 @@ Screen::Rest Screen::pointAway(int timeoutMs) {
   const int screen = DefaultScreen(display_);
   pointTo({DisplayWidth(display_, screen) - 1, DisplayHeight(display_, screen) - 1});
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (tooltipShown()) {
+  while (!tooltips().empty()) {
     if (std::chrono::steady_clock::now() >= end) {
       rest.tooltipGone = false;
       break;
