@@ -79,6 +79,17 @@ Window windowOfPid(Display* display, Window root, long pid, int depth) {
   return found;
 }
 
+// Ignores the X errors of what it runs: a popup or tooltip window may be destroyed between the
+// listing of the windows and the questions about one of them, and GDK would end the program.
+template <typename F>
+auto ignoringVanishedWindows(F&& ask) {
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  auto answer = ask();
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return answer;
+}
+
 }  // namespace
 
 Screen::Screen() {
@@ -280,59 +291,67 @@ Rect Screen::windowRect() {
 }
 
 std::vector<Window> Screen::clientWindows() {
-  std::vector<Window> out;
-  Window rootOut = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &rootOut, &parent, &children, &count)) return out;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (children[i] == window_ || !XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) {
-      continue;
+  return ignoringVanishedWindows([&] {
+    std::vector<Window> out;
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &rootOut, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (children[i] == window_ || !XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) {
+        continue;
+      }
+      if (a.c_class == InputOnly) continue;
+      // Only the client's own windows: another program's (a notification bubble) may sit anywhere.
+      // The server hands each connection one range of ids; Xvfb's ranges span 21 bits.
+      constexpr unsigned long kClientIdBits = 0x1FFFFF;
+      if (((children[i] ^ window_) & ~kClientIdBits) != 0) continue;
+      out.push_back(children[i]);
     }
-    if (a.c_class == InputOnly) continue;
-    // Only the client's own windows: another program's (a notification bubble) may sit anywhere.
-    // The server hands each connection one range of ids; Xvfb's ranges span 21 bits.
-    constexpr unsigned long kClientIdBits = 0x1FFFFF;
-    if (((children[i] ^ window_) & ~kClientIdBits) != 0) continue;
-    out.push_back(children[i]);
-  }
-  if (children != nullptr) XFree(children);
-  return out;
+    if (children != nullptr) XFree(children);
+    return out;
+  });
 }
 
 std::vector<Rect> Screen::otherWindows() {
-  std::vector<Rect> out;
-  for (const Window w : clientWindows()) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
-  }
-  return out;
+  const std::vector<Window> windows = clientWindows();
+  return ignoringVanishedWindows([&] {
+    std::vector<Rect> out;
+    for (const Window w : windows) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
+    }
+    return out;
+  });
 }
 
 // GDK marks its tooltip windows with the window type a window manager reads.
 std::vector<Rect> Screen::tooltips() {
-  std::vector<Rect> out;
-  const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", True);
-  const Atom tooltipAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", True);
-  if (typeAtom == None || tooltipAtom == None) return out;
-  for (const Window w : clientWindows()) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, w, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data) !=
-            Success ||
-        data == nullptr) {
-      continue;
+  const std::vector<Window> windows = clientWindows();
+  return ignoringVanishedWindows([&] {
+    std::vector<Rect> out;
+    const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", True);
+    const Atom tooltipAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", True);
+    if (typeAtom == None || tooltipAtom == None) return out;
+    for (const Window w : windows) {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, w, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data) !=
+              Success ||
+          data == nullptr) {
+        continue;
+      }
+      const Atom* types = reinterpret_cast<const Atom*>(data);
+      bool tooltip = false;
+      for (unsigned long i = 0; i < items && format == 32; ++i) tooltip = tooltip || types[i] == tooltipAtom;
+      XFree(data);
+      XWindowAttributes a;
+      if (tooltip && XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
     }
-    const Atom* types = reinterpret_cast<const Atom*>(data);
-    bool tooltip = false;
-    for (unsigned long i = 0; i < items && format == 32; ++i) tooltip = tooltip || types[i] == tooltipAtom;
-    XFree(data);
-    XWindowAttributes a;
-    if (tooltip && XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
-  }
-  return out;
+    return out;
+  });
 }
 
 void Screen::resize(int width, int height) {
