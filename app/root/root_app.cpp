@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_mist_store.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "app/ui_kit/ui_kit_tooltip_inside.h"
 #include "app/ui_kit/ui_kit_wallpaper_backdrop.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_channel.h"
@@ -98,6 +99,7 @@ RootApp::RootApp(std::shared_ptr<core::AppState> appState, RootOptions options)
   }
   // The start-up installs it while the saved accounts are read.
   ui::ensureAppTheme(ui::brightnessForMode(host_->themeMode()->value(), ui::systemPrefersDark()));
+  ui::keepTooltipsInsideTheirWindows();
   windowEvents_ = std::make_unique<ChannelListener>(core::window::kChannel, [this, alive](const Json& event) {
     if (!alive.lock() || !event.is_object()) return;
     const std::string name = event.value("event", std::string());

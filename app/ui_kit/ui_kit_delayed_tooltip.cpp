@@ -4,9 +4,8 @@
 #include <gdkmm/seat.h>
 #include <gtkmm/label.h>
 
-#include <algorithm>
-
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_tooltip_inside.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::ui {
@@ -16,6 +15,7 @@ namespace {
 constexpr const char* kDataKey = "qv-delayed-tooltip";
 // Below the pointer's hot spot, clear of the cursor image.
 constexpr int kBelowPointer = 22;
+constexpr int kAbovePointer = 8;
 
 }  // namespace
 
@@ -65,15 +65,11 @@ void DelayedTooltip::show() {
   } else {
     owner_.get_window()->get_root_coords(0, 0, px, py);
   }
-  int tx = 0, ty = 0;
-  top->get_window()->get_origin(tx, ty);
-  const int right = tx + top->get_allocated_width();
-  const int bottom = ty + top->get_allocated_height();
-  int x = std::clamp(px - width / 2, tx, std::max(tx, right - width));
-  int y = py + kBelowPointer;
+  GdkRectangle bounds{0, 0, top->get_allocated_width(), top->get_allocated_height()};
+  top->get_window()->get_origin(bounds.x, bounds.y);
   // Where there is no room below the pointer, above it.
-  if (y + height > bottom) y = std::max(ty, py - height - 8);
-  popup_->move(x, y);
+  const GdkPoint at = placedInside({px - width / 2, py + kBelowPointer, width, height}, bounds, py - kAbovePointer);
+  popup_->move(at.x, at.y);
 }
 
 DelayedTooltip& setDelayedTooltip(Gtk::Widget& widget, const std::string& text, std::int64_t delayMs) {

@@ -1,4 +1,5 @@
 #include "tests/tour/tour_checks.h"
+#include "tests/tour/tour_proof.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,55 @@ TEST(TourExtentRules, DrawnAreasMeetWhatTheyShareAPixelWith) {
   EXPECT_EQ(describe(unite({}, {3, 4, 5, 6})), describe({3, 4, 5, 6}));
   EXPECT_EQ(describe(overlap(element, {140, 90, 100, 20})), describe({140, 100, 10, 10}));
   EXPECT_EQ(describe(overlap(element, {150, 100, 10, 20})), describe({}));
+}
+
+// A step's picture is taken only over its screen: the node that proves it must be in the reading,
+// shown, on the window and, when the proof says so, inside its dialog. A screen that did not open
+// (a click that raised no sheet) leaves no such node, and the step fails.
+TEST(TourProofRules, AScreenIsUpOnlyWhenItsNodeIsShownOnTheWindow) {
+  const Rect window{0, 0, 1320, 860};
+  auto node = [](AtspiRole role, const char* name, Rect extents, int depth) {
+    Node n;
+    n.role = role;
+    n.name = name;
+    n.extents = extents;
+    n.depth = depth;
+    return n;
+  };
+  const std::vector<Node> shell{
+      node(ATSPI_ROLE_FRAME, "Quorvel", window, 0),
+      node(ATSPI_ROLE_PUSH_BUTTON, "Lọc hội thoại", {400, 12, 28, 28}, 1),
+      node(ATSPI_ROLE_LABEL, "Chung", {80, 300, 60, 20}, 1),
+  };
+  std::vector<Node> settings = shell;
+  settings.push_back(node(ATSPI_ROLE_DIALOG, "Cài đặt", {200, 100, 900, 600}, 0));
+  settings.push_back(node(ATSPI_ROLE_PUSH_BUTTON, "Chung", {220, 160, 120, 32}, 1));
+  settings.push_back(node(ATSPI_ROLE_LABEL, "Tài khoản", {220, 900, 120, 32}, 1));  // scrolled below the window
+  settings.push_back(node(ATSPI_ROLE_LABEL, "Thông báo", {220, 200, 0, 0}, 1));     // not laid out
+  struct Case {
+    const char* what;
+    const std::vector<Node>* reading;
+    Proof proof;
+    bool up;
+  };
+  const Case cases[] = {
+      {"the sheet never opened", &shell, {ATSPI_ROLE_POPUP_MENU, "Bộ lọc", ""}, false},
+      {"the dialog is up", &settings, {ATSPI_ROLE_DIALOG, "Cài đặt", ""}, true},
+      {"the dialog did not open", &shell, {ATSPI_ROLE_DIALOG, "Cài đặt", ""}, false},
+      {"its page's button, in the dialog", &settings, {ATSPI_ROLE_PUSH_BUTTON, "Chung", "Cài đặt"}, true},
+      {"no dialog to hold it", &shell, {ATSPI_ROLE_INVALID, "Chung", "Cài đặt"}, false},
+      {"the same words behind the dialog", &settings, {ATSPI_ROLE_LABEL, "Chung", "Cài đặt"}, false},
+      {"any role", &settings, {ATSPI_ROLE_INVALID, "Chung", ""}, true},
+      {"another role", &settings, {ATSPI_ROLE_MENU_ITEM, "Chung", ""}, false},
+      {"below the window", &settings, {ATSPI_ROLE_LABEL, "Tài khoản", "Cài đặt"}, false},
+      {"not laid out", &settings, {ATSPI_ROLE_LABEL, "Thông báo", "Cài đặt"}, false},
+      {"a name is matched whole", &shell, {ATSPI_ROLE_PUSH_BUTTON, "Lọc", ""}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(proven(*c.reading, c.proof, window) != nullptr, c.up) << c.what << ": " << describeProof(c.proof);
+  }
+  EXPECT_EQ(describeProof({ATSPI_ROLE_DIALOG, "Cài đặt", ""}), "dialog \"Cài đặt\"");
+  EXPECT_EQ(describeProof({ATSPI_ROLE_INVALID, "Chung", "Cài đặt"}), "\"Chung\" in \"Cài đặt\"");
 }
 
 }  // namespace

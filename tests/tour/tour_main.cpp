@@ -2,7 +2,7 @@
 // of each and checks what it shows (tests/tour/tour_checks.h). Started by tests/tour/tour-session.
 //
 //   qv_tour --pid <client> --out <folder> --theme light|dark [--part <part>] [--only <screen>,...]
-//           [--expect <text>] [--dump]
+//           [--expect <text>] [--unopened <screen>] [--dump]
 //   qv_tour --list-parts
 //
 // Ends with 0 when every check held (with --expect: when a failed check reported that text), 1
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     else if (a == "--part") options.part = next();
     else if (a == "--only") options.only = next();
     else if (a == "--expect") options.expect = next();
+    else if (a == "--unopened") options.unopened = next();
     else if (a == "--dump") options.dump = true;
     else {
       std::fprintf(stderr, "tour: unknown argument %s\n", a.c_str());

@@ -79,13 +79,15 @@ Window windowOfPid(Display* display, Window root, long pid, int depth) {
   return found;
 }
 
-XErrorHandler gdkErrorHandler = nullptr;
-
-// The client's windows come and go while the tour asks about them: a tooltip or menu gone
-// between the listing and the question is no fault of the tour's.
-int ignoreVanishedWindows(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
-  return gdkErrorHandler != nullptr ? gdkErrorHandler(display, error) : 0;
+// Ignores the X errors of what it runs: a popup or tooltip window may be destroyed between the
+// listing of the windows and the questions about one of them, and GDK would end the program.
+template <typename F>
+auto ignoringVanishedWindows(F&& ask) {
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  auto answer = ask();
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return answer;
 }
 
 }  // namespace
@@ -96,7 +98,6 @@ Screen::Screen() {
     std::exit(2);
   }
   display_ = gdk_x11_display_get_xdisplay(gdk_display_get_default());
-  gdkErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
     std::fprintf(stderr, "tour: the display has no XTest extension\n");
@@ -141,7 +142,9 @@ bool Screen::attach(int pid, int timeoutMs) {
     if (app_ != nullptr && frame_ == nullptr && atspi_accessible_get_child_count(app_, nullptr) > 0) {
       frame_ = atspi_accessible_get_child_at_index(app_, 0, nullptr);
     }
-    if (window_ == 0) window_ = windowOfPid(display_, DefaultRootWindow(display_), pid, 0);
+    if (window_ == 0) {
+      window_ = ignoringVanishedWindows([&] { return windowOfPid(display_, DefaultRootWindow(display_), pid, 0); });
+    }
     if (app_ != nullptr && frame_ != nullptr && window_ != 0) {
       std::string unreached;
       reader_ = std::make_unique<TreeReader>(busAddress_, ATSPI_OBJECT(app_)->app->bus_name, unreached);
@@ -290,57 +293,67 @@ Rect Screen::windowRect() {
 }
 
 std::vector<Window> Screen::clientWindows() {
-  std::vector<Window> out;
-  Window rootOut = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &rootOut, &parent, &children, &count)) return out;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (children[i] == window_ || !XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) {
-      continue;
+  return ignoringVanishedWindows([&] {
+    std::vector<Window> out;
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &rootOut, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (children[i] == window_ || !XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) {
+        continue;
+      }
+      if (a.c_class == InputOnly) continue;
+      // Only the client's own windows: another program's (a notification bubble) may sit anywhere.
+      // The server hands each connection one range of ids; Xvfb's ranges span 21 bits.
+      constexpr unsigned long kClientIdBits = 0x1FFFFF;
+      if (((children[i] ^ window_) & ~kClientIdBits) != 0) continue;
+      out.push_back(children[i]);
     }
-    if (a.c_class == InputOnly) continue;
-    // Only the client's own windows: another program's (a notification bubble) may sit anywhere.
-    // The server hands each connection one range of ids; Xvfb's ranges span 21 bits.
-    constexpr unsigned long kClientIdBits = 0x1FFFFF;
-    if (((children[i] ^ window_) & ~kClientIdBits) != 0) continue;
-    out.push_back(children[i]);
-  }
-  if (children != nullptr) XFree(children);
-  return out;
+    if (children != nullptr) XFree(children);
+    return out;
+  });
 }
 
 std::vector<Rect> Screen::otherWindows() {
-  std::vector<Rect> out;
-  for (const Window w : clientWindows()) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
-  }
-  return out;
+  const std::vector<Window> windows = clientWindows();
+  return ignoringVanishedWindows([&] {
+    std::vector<Rect> out;
+    for (const Window w : windows) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
+    }
+    return out;
+  });
 }
 
 // GDK marks its tooltip windows with the window type a window manager reads.
-bool Screen::tooltipShown() {
-  const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", True);
-  const Atom tooltipAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", True);
-  if (typeAtom == None || tooltipAtom == None) return false;
-  for (const Window w : clientWindows()) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, w, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data) !=
-            Success ||
-        data == nullptr) {
-      continue;
+std::vector<Rect> Screen::tooltips() {
+  const std::vector<Window> windows = clientWindows();
+  return ignoringVanishedWindows([&] {
+    std::vector<Rect> out;
+    const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", True);
+    const Atom tooltipAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", True);
+    if (typeAtom == None || tooltipAtom == None) return out;
+    for (const Window w : windows) {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, w, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data) !=
+              Success ||
+          data == nullptr) {
+        continue;
+      }
+      const Atom* types = reinterpret_cast<const Atom*>(data);
+      bool tooltip = false;
+      for (unsigned long i = 0; i < items && format == 32; ++i) tooltip = tooltip || types[i] == tooltipAtom;
+      XFree(data);
+      XWindowAttributes a;
+      if (tooltip && XGetWindowAttributes(display_, w, &a)) out.push_back({a.x, a.y, a.width, a.height});
     }
-    const Atom* types = reinterpret_cast<const Atom*>(data);
-    bool tooltip = false;
-    for (unsigned long i = 0; i < items && format == 32; ++i) tooltip = tooltip || types[i] == tooltipAtom;
-    XFree(data);
-    if (tooltip) return true;
-  }
-  return false;
+    return out;
+  });
 }
 
 void Screen::resize(int width, int height) {
@@ -402,7 +415,7 @@ Screen::Rest Screen::pointAway(int timeoutMs) {
   const int screen = DefaultScreen(display_);
   pointTo({DisplayWidth(display_, screen) - 1, DisplayHeight(display_, screen) - 1});
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (tooltipShown()) {
+  while (!tooltips().empty()) {
     if (std::chrono::steady_clock::now() >= end) {
       rest.tooltipGone = false;
       break;

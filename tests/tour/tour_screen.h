@@ -56,6 +56,8 @@ class Screen {
   // also those the accessibility tree leaves out (a tooltip). Nothing else draws on the tour's
   // private display.
   std::vector<Rect> otherWindows();
+  // The shown tooltip windows among them.
+  std::vector<Rect> tooltips();
   void resize(int width, int height);
 
   void click(const Node& node, int button = 1);
@@ -97,7 +99,6 @@ class Screen {
  private:
   void pointTo(Point at);
   std::vector<Window> clientWindows();  // shown, other than the main one
-  bool tooltipShown();
   void sync();
   bool savePicture(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "tests/tour/tour_walk.h"
 
+#include "tests/tour/tour_proof.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -41,6 +43,13 @@ bool isPopupRole(AtspiRole role) {
   }
 }
 
+// The picture's file name: number and screen as in the whole tour, then width and theme.
+std::string pictureFile(const Options& options, int number, const std::string& name, int width) {
+  char file[160];
+  std::snprintf(file, sizeof file, "tour-%02d-%s-%d-%s.png", number, name.c_str(), width, options.theme.c_str());
+  return file;
+}
+
 class Tour {
  public:
   Tour(Screen& screen, const Options& options) : screen_(screen), options_(options) {}
@@ -57,18 +66,29 @@ class Tour {
     if (settle) screen_.settle();
   }
 
-  // Checks and pictures the screen as it is now.
-  void look(int number, const std::string& name, int width) {
-    char file[160];
-    std::snprintf(file, sizeof file, "tour-%02d-%s-%d-%s.png", number, name.c_str(), width, options_.theme.c_str());
+  // Checks and pictures the screen as it is now, once the node that proves it shows; without it
+  // the step fails and leaves no picture, which would pass for its screen.
+  void look(int number, const std::string& name, int width, const Proof& proof) {
+    const std::string file = pictureFile(options_, number, name, width);
     const std::string path = (std::filesystem::path(options_.out) / file).string();
+    // A tooltip the resting pointer raised lies inside the window like every popup.
+    checkTooltips(file);
     // A tooltip the resting pointer raised would cover what the picture is of. The pointer comes
     // back after, so the way out finds the hover and focus the way in left.
     const Screen::Rest rest = screen_.pointAway(kTooltipMs);
-    if (!rest.tooltipGone) fail(std::string(file) + ": a tooltip stayed with the pointer away");
+    if (!rest.tooltipGone) fail(file + ": a tooltip stayed with the pointer away");
     // The reading taken at rest is the one pictured next.
     screen_.settle();
-    screen_.read();
+    const Rect window = screen_.windowRect();
+    const bool up = proven(screen_.last(), proof, window) != nullptr ||
+                    screen_.waitFor([&](const std::vector<Node>& nodes) { return proven(nodes, proof, window); },
+                                    kAppearMs);
+    if (!up) {
+      fail(file + ": its screen is not shown (no " + describeProof(proof) + ")");
+      if (options_.dump) dump();
+      screen_.pointBack(rest);
+      return;
+    }
     check(file);
     if (options_.dump) dump();
     if (screen_.capture(path)) pictures_.push_back(path);
@@ -124,6 +144,15 @@ class Tour {
   }
 
  private:
+  void checkTooltips(const std::string& picture) {
+    const Rect window = screen_.windowRect();
+    for (const Rect& tooltip : screen_.tooltips()) {
+      if (!inside(tooltip, window)) {
+        fail(picture + ": a tooltip at " + describe(tooltip) + " reaches outside the window " + describe(window));
+      }
+    }
+  }
+
   void check(const std::string& picture) {
     const Rect window = screen_.windowRect();
     for (const Rect& other : screen_.otherWindows()) {
@@ -288,7 +317,17 @@ bool shell(Tour& tour) {
   return true;
 }
 
-bool filterSheet(Tour& tour) { return clickNamed(tour.screen(), "Lọc hội thoại"); }
+// The list's filter sheet. A click the list took while it was still settling after the sign-in
+// raises no sheet: a person clicks again.
+bool filterSheet(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Lọc hội thoại") != nullptr; };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!clickNamed(s, "Lọc hội thoại")) return false;
+    if (s.waitFor(shown, kAppearMs)) return true;
+  }
+  return false;
+}
 
 bool firstConversation(Tour& tour, int button) {
   Screen& s = tour.screen();
@@ -1005,6 +1044,10 @@ std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& sho
   };
 }
 
+// What the two questions' answers show.
+const char kAiSummary[] = "Trợ lý công trường · gpt-4o-mini · 212 token";
+const char kAiChecklist[] = "Chọn mục muốn thêm vào checklist";
+
 void closeAskAi(Tour& tour) {
   closePopups(tour);
   closeTaskDetail(tour);
@@ -1015,6 +1058,7 @@ struct Step {
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
   std::function<bool(Tour&)> open;   // false: the screen could not be reached
   std::function<void(Tour&)> close;  // back to where the next step starts, also after a failed open
+  Proof proof;                       // the node that shows its screen is up, at every width
   bool popup = false;                // opened and closed at each width
   bool everyPart = false;            // every part walks it first: the way in to all the others
   int fromWidth = 0;                 // narrower windows do not have it (the list folds into a strip)
@@ -1025,68 +1069,78 @@ struct Step {
 
 void nothing(Tour&) {}
 
+// A node of the role with that name; shown anywhere, or inside the dialog or panel named within.
+Proof shows(AtspiRole role, const std::string& name, const std::string& within = "") { return {role, name, within}; }
+Proof shows(const std::string& name) { return {ATSPI_ROLE_INVALID, name, ""}; }
+Proof dialog(const std::string& name) { return {ATSPI_ROLE_DIALOG, name, ""}; }
+
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
-      {"login", "shell", login, nothing, false, true},
-      {"shell", "shell", shell, nothing, false, true},
-      {"filter-sheet", "shell", filterSheet, closePopups, true, false, 900},
-      {"list-menu", "shell", listMenu, closePopups, true, false, 900},
-      {"conversation", "conversation", conversation, nothing},
-      {"message-menu", "conversation", messageMenu, closePopups, true},
-      {"info-panel", "conversation", infoPanel, closeInfoPanel},
-      {"search", "conversation", search, closePopups, true},
-      {"media-viewer", "conversation", mediaViewer, closeViewer, true},
-      {"forward", "conversation", forward, closePopups, true},
-      {"reply-suggestions", "conversation", replySuggestions, nothing},
-      {"settings-general", "settings", settingsPage("Chung"), closePopups, true},
-      {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, true},
-      {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, true},
-      {"settings-privacy", "settings", settingsPage("Quyền riêng tư & bảo mật"), closePopups, true},
-      {"settings-storage", "settings", settingsPage("Dữ liệu trên máy"), closePopups, true},
-      {"settings-database", "settings", settingsPage("Cơ sở dữ liệu"), closePopups, true},
-      {"settings-logs", "settings", settingsPage("Nhật ký & kết nối"), closePopups, true},
-      {"notifications", "settings", notifications, nothing},
-      {"tasks-section", "tasks", tasksSection, nothing},
-      {"project-page", "tasks", projectPage, nothing},
-      {"tasks-project", "tasks", tasksProject, nothing},
-      {"planning-board", "planning", planningBoard, closePlanningBoard},
-      {"planning-timeline", "planning", planningTimeline, closePlanningTimeline},
-      {"tasks-task", "tasks", tasksTask, nothing},
-      {"task-detail", "tasks", taskDetail, closeTaskDetail},
-      {"checklist-results", "tasks", checklistResults, closeChecklistResults, true, false, 0, "site task"},
-      {"checklist-item", "tasks", checklistItem, closeDetailDialog, true, false, 0, "site task"},
-      {"result-entry", "tasks", resultEntry, closeDetailDialog, true, false, 0, "site task"},
-      {"inspection", "tasks", inspection, closeDetailDialogAndTask, true, false, 0, "site task"},
-      {"create-task", "tasks", createTask, nothing, true, false, 0, kCreateTask},
-      {"template-picker", "tasks", templatePicker, closePopups, true, false, 0, kCreateTask},
-      {"create-project", "tasks", createProject, closeCreateProject, true},
-      {"project-menu", "tasks", projectMenu, closeProjectMenu, true, false, 0, kCreateTask},
-      {"people-picker", "tasks", peoplePicker, closeCreateTask, true, false, 0, kCreateTask},
-      {"work-kind", "tasks", workKind, closeCreateTask, true},
-      {"planning-calendar-month", "planning", calendarMonth, nothing},
-      {"planning-calendar-week", "planning", calendarWeek, closeCalendar},
-      {"project-report", "planning", projectReport, closePopups, true},
-      {"project-items", "planning", projectItems, closePopups, true},
-      {"editor-toolbar", "editor", editorToolbar, nothing, true, false, 0, kDescription},
+      {"login", "shell", login, nothing, shows(ATSPI_ROLE_PASSWORD_TEXT, ""), false, true},
+      {"shell", "shell", shell, nothing, shows("Danh sách hội thoại"), false, true},
+      {"filter-sheet", "shell", filterSheet, closePopups, shows(ATSPI_ROLE_PANEL, "Lọc hội thoại"), true, false, 900},
+      {"list-menu", "shell", listMenu, closePopups, shows(ATSPI_ROLE_MENU_ITEM, "Xoá hội thoại"), true, false, 900},
+      {"conversation", "conversation", conversation, nothing, shows("Danh sách tin nhắn")},
+      {"message-menu", "conversation", messageMenu, closePopups, shows(ATSPI_ROLE_MENU_ITEM, "Chuyển tiếp"), true},
+      {"info-panel", "conversation", infoPanel, closeInfoPanel, shows(ATSPI_ROLE_PANEL, "Thông tin hội thoại")},
+      {"search", "conversation", search, closePopups, shows("Tìm nhanh"), true},
+      {"media-viewer", "conversation", mediaViewer, closeViewer, dialog("Xem ảnh"), true},
+      {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
+      {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
+      {"settings-general", "settings", settingsPage("Chung"), closePopups, dialog("Cài đặt"), true},
+      {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, dialog("Cài đặt"), true},
+      {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, dialog("Cài đặt"), true},
+      {"settings-privacy", "settings", settingsPage("Quyền riêng tư & bảo mật"), closePopups, dialog("Cài đặt"), true},
+      {"settings-storage", "settings", settingsPage("Dữ liệu trên máy"), closePopups, dialog("Cài đặt"), true},
+      {"settings-database", "settings", settingsPage("Cơ sở dữ liệu"), closePopups, dialog("Cài đặt"), true},
+      {"settings-logs", "settings", settingsPage("Nhật ký & kết nối"), closePopups, dialog("Cài đặt"), true},
+      {"notifications", "settings", notifications, nothing, shows(ATSPI_ROLE_PANEL, "Thông báo")},
+      {"tasks-section", "tasks", tasksSection, nothing, shows(ATSPI_ROLE_PANEL, "Công việc")},
+      {"project-page", "tasks", projectPage, nothing, shows("Chức năng")},
+      {"tasks-project", "tasks", tasksProject, nothing, shows("Thu gọn việc con")},
+      {"planning-board", "planning", planningBoard, closePlanningBoard, shows("Thêm việc vào cột này")},
+      {"planning-timeline", "planning", planningTimeline, closePlanningTimeline, shows("Thanh thời gian")},
+      {"tasks-task", "tasks", tasksTask, nothing, shows("Chi tiết công việc")},
+      {"task-detail", "tasks", taskDetail, closeTaskDetail, shows("  ·  TSK-403")},
+      {"checklist-results", "tasks", checklistResults, closeChecklistResults, shows("Gỡ kết quả này (nhập nhầm)"), true,
+       false, 0, "site task"},
+      {"checklist-item", "tasks", checklistItem, closeDetailDialog, dialog("Mục checklist"), true, false, 0, "site task"},
+      {"result-entry", "tasks", resultEntry, closeDetailDialog, dialog("Nhập kết quả"), true, false, 0, "site task"},
+      {"inspection", "tasks", inspection, closeDetailDialogAndTask, dialog("Ghi nghiệm thu"), true, false, 0,
+       "site task"},
+      {"create-task", "tasks", createTask, nothing, dialog(kCreateTask), true, false, 0, kCreateTask},
+      {"template-picker", "tasks", templatePicker, closePopups, shows("Báo cáo tuần"), true, false, 0, kCreateTask},
+      {"create-project", "tasks", createProject, closeCreateProject, shows("Tạo dự án mới"), true},
+      {"project-menu", "tasks", projectMenu, closeProjectMenu, shows(ATSPI_ROLE_MENU_ITEM, "Nhà máy Bình Dương"), true,
+       false, 0, kCreateTask},
+      {"people-picker", "tasks", peoplePicker, closeCreateTask, shows("Chỉ thành viên của dự án."), true, false, 0,
+       kCreateTask},
+      {"work-kind", "tasks", workKind, closeCreateTask, dialog("Việc của task & kết quả cần đạt"), true},
+      {"planning-calendar-month", "planning", calendarMonth, nothing, shows("Tháng sau")},
+      {"planning-calendar-week", "planning", calendarWeek, closeCalendar, shows("Tuần sau")},
+      {"project-report", "planning", projectReport, closePopups, shows("Hạng mục và công việc"), true},
+      {"project-items", "planning", projectItems, closePopups, shows("Thông số dùng chung"), true},
+      {"editor-toolbar", "editor", editorToolbar, nothing, dialog(kDescription), true, false, 0, kDescription},
       {"editor-fullscreen", "editor", editorControl("Toàn màn hình (Ctrl+Shift+F)", kFullScreen),
-       closeEditorControl(kFullScreen), true, false, 0, kDescription},
+       closeEditorControl(kFullScreen), shows(kFullScreen), true, false, 0, kDescription},
       {"editor-library", "editor", editorControl("Chèn ảnh từ thư viện hệ thống", kLibrary), closeEditorControl(kLibrary),
-       true, false, 0, kDescription},
-      {"editor-table", "editor", editorControl("Chèn bảng", kTable), closeEditorControl(kTable), true, false, 0, kDescription},
-      {"editor-video", "editor", editorVideo, closeEditorControl(kVideo), true, false, 0, kDescription},
-      {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", kSource), closeEditorControl(kSource), true,
+       shows(kLibrary), true, false, 0, kDescription},
+      {"editor-table", "editor", editorControl("Chèn bảng", kTable), closeEditorControl(kTable), shows(kTable), true,
        false, 0, kDescription},
+      {"editor-video", "editor", editorVideo, closeEditorControl(kVideo), shows(kVideo), true, false, 0, kDescription},
+      {"editor-source", "editor", editorControl("HTML nguồn (xem / sửa mã)", kSource), closeEditorControl(kSource),
+       shows(kSource), true, false, 0, kDescription},
       {"editor-findreplace", "editor", editorControl("Tìm & thay thế (Ctrl+Alt+F)", kFindReplace),
-       closeEditorControl(kFindReplace), true, false, 0, kDescription},
-      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", kShortcuts), closeEditor(kShortcuts), true, false,
-       0, kDescription},
+       closeEditorControl(kFindReplace), shows(kFindReplace), true, false, 0, kDescription},
+      {"editor-shortcuts", "editor", editorControl("Phím tắt (Ctrl+/)", kShortcuts), closeEditor(kShortcuts),
+       shows(kShortcuts), true, false, 0, kDescription},
       // Opened once, in the wide window, and photographed as the window narrows: at 600 px the
       // tasks column is a strip, and the dialog follows the window's size. The second question is
       // asked in the same dialog.
-      {"ask-ai", "ai", askAi("Tóm tắt", "Trợ lý công trường · gpt-4o-mini · 212 token"), nothing},
-      {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", "Chọn mục muốn thêm vào checklist"), closeAskAi},
-      {"account-menu", "shell", accountMenu, closePopups, true},
-      {"lock", "shell", lock, nothing},
+      {"ask-ai", "ai", askAi("Tóm tắt", kAiSummary), nothing, shows(kAiSummary)},
+      {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", kAiChecklist), closeAskAi, shows(kAiChecklist)},
+      {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
+      {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
   return all;
 }
@@ -1149,14 +1203,16 @@ int runTour(Screen& screen, const Options& options) {
   // The first step waits for what it needs itself.
   tour.widen(kWidths[0], false);
   // A popup is opened afresh at each width, where it places itself for that layout.
+  // The checks' own test leaves one step's screen unopened, as a click that raised nothing.
+  auto open = [&](const Step& step) { return step.name == options.unopened || step.open(tour); };
   auto popupAt = [&](const Step& step, int number, int width) {
-    if (!step.open(tour)) {
+    if (!open(step)) {
       tour.missing(step.name + std::string(" at ") + std::to_string(width), "its way in was not found");
       // What the way in did open is closed, or every later step would start from it.
       step.close(tour);
       return;
     }
-    tour.look(number, step.name, width);
+    tour.look(number, step.name, width, step.proof);
     step.close(tour);
   };
   const std::vector<Step>& all = steps();
@@ -1195,7 +1251,7 @@ int runTour(Screen& screen, const Options& options) {
       }
       tour.widen(kWidths[0]);
     } else {
-      if (!step.open(tour)) {
+      if (!open(step)) {
         tour.missing(step.name, "its way in was not found");
         step.close(tour);
         continue;
@@ -1203,7 +1259,7 @@ int runTour(Screen& screen, const Options& options) {
       if (picture) {
         for (const int width : kWidths) {
           tour.widen(width, false);
-          tour.look(number, step.name, width);
+          tour.look(number, step.name, width, step.proof);
         }
         tour.widen(kWidths[0]);
       }

@@ -16,6 +16,7 @@ struct Options {
   std::string part;             // the part of the tour to walk; empty: every part in one run
   std::string only;             // comma-separated screen names, walked with what leads to them
   std::string expect;           // a text a failed check must report (the checks' own test)
+  std::string unopened;         // a step whose way in is left out, so its screen does not open (the same)
   bool dump = false;            // print every reading's tree, to learn a new screen's names
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();  // of the run, for its clock
 };
