@@ -249,6 +249,15 @@ Gtk::Widget* ConversationSplitView::build() {
   const std::optional<std::string> open = watch(openConversationIdProvider);
   const bool panelShown = watch(infoPanelOpenProvider) && open.has_value();
 
+  // Where the list cannot fit beside a conversation and nothing is open, a strip of faces would
+  // leave the pane to an empty card: the list takes it.
+  if (pane_ == ListPane::strip && !listAction_ && !open) {
+    auto& whole = keyed<ConversationListPanel>("whole-list",
+                                               [] { return Gtk::make_managed<ConversationListPanel>(nullptr); });
+    whole.set_hexpand(true);
+    return &whole;
+  }
+
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   Gtk::Widget* list = nullptr;
   if (pane_ == ListPane::panel) {

@@ -69,8 +69,8 @@ std::string trim(const std::string& text) {
 
 // The initials face: a diagonal gradient from the colour lightened toward white to the colour.
 void drawFace(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, const std::optional<std::string>& name,
-              double x, double y, double side) {
-  AppColor colour = avatarPaletteColor(name).colour;
+              const std::optional<std::string>& colourKey, double x, double y, double side) {
+  AppColor colour = avatarPaletteColor(colourKey ? colourKey : name).colour;
   AppColor light = colour.mix(status::white.withOpacity(colour.a), 0.18);
   auto gradient = Cairo::LinearGradient::create(x, y, x + side, y + side);
   gradient->add_color_stop_rgba(0, light.r, light.g, light.b, light.a);
@@ -84,7 +84,7 @@ void drawFace(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, cons
 // One avatar in a circle at (x, y), with an optional 1.5 px ring.
 void drawAvatar(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, const std::optional<std::string>& name,
                 const Glib::RefPtr<Gdk::Pixbuf>& picture, double x, double y, double side,
-                const std::optional<AppColor>& ring) {
+                const std::optional<AppColor>& ring, const std::optional<std::string>& colourKey = std::nullopt) {
   double inset = ring ? 1.5 : 0;
   if (ring) {
     setSource(cr, *ring);
@@ -102,7 +102,7 @@ void drawAvatar(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr, co
     Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
     cr->paint();
   } else {
-    drawFace(widget, cr, name, x + inset, y + inset, inner);
+    drawFace(widget, cr, name, colourKey, x + inset, y + inset, inner);
   }
   cr->restore();
 }
@@ -225,6 +225,12 @@ void UserAvatar::load() {
   });
 }
 
+void UserAvatar::setColourKey(std::optional<std::string> key) {
+  if (key == colourKey_) return;
+  colourKey_ = std::move(key);
+  queue_draw();
+}
+
 void UserAvatar::setPageRing(bool on) {
   pageRing_ = on;
   queue_draw();
@@ -238,7 +244,7 @@ void UserAvatar::on_style_updated() {
 bool UserAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   std::optional<AppColor> ring = ring_;
   if (pageRing_) ring = AppPalette::of(*this).page;
-  drawAvatar(*this, cr, name_, picture_, 0, 0, size_, ring);
+  drawAvatar(*this, cr, name_, picture_, 0, 0, size_, ring, colourKey_);
   return true;
 }
 

@@ -37,6 +37,9 @@ class UserAvatar : public Gtk::DrawingArea {
              double size, std::optional<AppColor> ring = std::nullopt);
   // Shows another person in place (a recycled row): nothing happens when it is the same one.
   void show(std::optional<std::string> name, std::optional<std::string> localImage, std::optional<std::string> imageUrl);
+  // The initials' colour from this key (the person's or conversation's id) in place of the name,
+  // so two people with the same initials differ.
+  void setColourKey(std::optional<std::string> key);
   // The ring in the page colour of the theme in force (group members).
   void setPageRing(bool on);
   bool showsPicture() const { return static_cast<bool>(picture_); }
@@ -51,6 +54,7 @@ class UserAvatar : public Gtk::DrawingArea {
   std::optional<std::string> name_;
   std::optional<std::string> localImage_;
   std::optional<std::string> imageUrl_;
+  std::optional<std::string> colourKey_;
   double size_;
   std::optional<AppColor> ring_;
   bool pageRing_ = false;

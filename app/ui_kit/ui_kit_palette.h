@@ -252,8 +252,6 @@ inline constexpr AppColor fileRaspberry = AppColor::fromHex("#C2255C");
 inline constexpr AppColor fileSlate = AppColor::fromHex("#5B6578");
 // What shows while a blurhash placeholder decodes.
 inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
-// A map tile that is loading or could not be loaded.
-inline constexpr AppColor mapTileMissing = AppColor::fromHex("#E2E8F0");
 // The card of a call's minutes: its glyph and link, a failed call, and its status chips' text;
 // their fills are these colours faint, so they sit on the light and the dark surface alike.
 inline constexpr AppColor callCardIndigo = AppColor::fromHex("#4F46E5");

@@ -54,21 +54,21 @@ bool MapTilePreview::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->save();
   cr->rectangle(0, 0, w, h);
   cr->clip();
+  // One fill under all four tiles: a missing tile shows the theme's soft fill with no seams.
+  ui::setSource(cr, ui::AppPalette::of(*this).softFill);
+  cr->paint();
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
       const double left = w / 2 - block_.offsetX + kMapTileSize * c;
       const double top = h / 2 - block_.offsetY + kMapTileSize * r;
       const ImageCache::Image& tile = tiles_[static_cast<std::size_t>(2 * r + c)];
+      if (!tile) continue;
       cr->save();
       cr->rectangle(left, top, kMapTileSize, kMapTileSize);
       cr->clip();
-      if (tile) {
-        cr->translate(left, top);
-        cr->scale(double(kMapTileSize) / tile->get_width(), double(kMapTileSize) / tile->get_height());
-        Gdk::Cairo::set_source_pixbuf(cr, tile, 0, 0);
-      } else {
-        ui::setSource(cr, ui::fixed::mapTileMissing);
-      }
+      cr->translate(left, top);
+      cr->scale(double(kMapTileSize) / tile->get_width(), double(kMapTileSize) / tile->get_height());
+      Gdk::Cairo::set_source_pixbuf(cr, tile, 0, 0);
       cr->paint();
       cr->restore();
     }
@@ -100,7 +100,8 @@ void MapTilePreview::drawAttribution(const Cairo::RefPtr<Cairo::Context>& cr, do
   layout->set_font_description(font);
   int textW = 0, textH = 0;
   layout->get_pixel_size(textW, textH);
-  ui::setSource(cr, ui::status::black.withOpacity(0.55));
+  // Over the tiles' light ground, dark; over the bare fill, the theme's muted ink.
+  ui::setSource(cr, loadedTiles() > 0 ? ui::status::black.withOpacity(0.55) : ui::AppPalette::of(*this).muted);
   cr->move_to(w - 6 - textW, h - 4 - textH);
   layout->show_in_cairo_context(cr);
 }

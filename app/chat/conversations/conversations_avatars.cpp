@@ -27,14 +27,15 @@ const HolderFamily<AvatarMembers> groupAvatarMembersProvider{
     },
     WhenUnheard::stop};
 
-namespace {
-
-ui::UserAvatar* userAvatar(std::optional<std::string> name, std::optional<std::string> file,
-                        std::optional<std::string> address, double size) {
+ui::UserAvatar* userAvatar(const std::string& id, std::optional<std::string> name, std::optional<std::string> file,
+                           std::optional<std::string> address, double size) {
   auto* avatar = Gtk::make_managed<ui::UserAvatar>(std::move(name), std::move(file), std::move(address), size);
+  avatar->setColourKey(id);
   avatar->set_size_request(static_cast<int>(size), static_cast<int>(size));
   return avatar;
 }
+
+namespace {
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -58,6 +59,7 @@ void ConversationAvatar::setConversation(const store::ConversationRow& conversat
   conversation_ = conversation;
   // A person after a person needs no new watch: the picture changes in place.
   if (user_ && !mosaic_ && !showsMembers(conversation_)) {
+    user_->setColourKey(conversation_.id);
     return user_->show(conversation_.title, conversation_.avatarPath, std::nullopt);
   }
   rebuildNow();
@@ -68,7 +70,7 @@ Gtk::Widget* ConversationAvatar::build() {
   // Both pictures stay, one shown: a recycled row goes from a person to a group and back.
   auto& frame = keyedRoot<Gtk::Box>("frame", [this] {
     auto* made = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    user_ = userAvatar(std::nullopt, std::nullopt, std::nullopt, size_);
+    user_ = userAvatar(conversation_.id, std::nullopt, std::nullopt, std::nullopt, size_);
     user_->set_no_show_all(true);
     made->pack_start(*user_, true, true);
     group_ = Gtk::make_managed<ui::GroupAvatar>(std::vector<ui::GroupMember>{}, 0, size_);
@@ -82,6 +84,7 @@ Gtk::Widget* ConversationAvatar::build() {
     for (const auto& [name, file] : watch(groupAvatarMembersProvider(conversation_.id))) members.push_back({name, file});
     group_->show(std::move(members), static_cast<int>(conversation_.memberCount));
   } else {
+    user_->setColourKey(conversation_.id);
     user_->show(conversation_.title, conversation_.avatarPath, std::nullopt);
   }
   user_->set_visible(!mosaic_);
@@ -101,20 +104,20 @@ Gtk::Widget* SenderAvatar::build() {
   if (senderId_.starts_with("ext:")) {
     // An outside contact without data of its own is shown with its conversation's picture.
     if (user && (hasText(user->name) || hasText(user->avatarUrl))) {
-      return userAvatar(user->name.value_or(""), user->avatarPath,
+      return userAvatar(senderId_, user->name.value_or(""), user->avatarPath,
                         user->avatarPath ? std::nullopt : user->avatarUrl, kSize);
     }
-    if (!conversation) return userAvatar(std::string(), std::nullopt, std::nullopt, kSize);
+    if (!conversation) return userAvatar(senderId_, std::string(), std::nullopt, std::nullopt, kSize);
     return Gtk::make_managed<ConversationAvatar>(*conversation, kSize);
   }
   const std::optional<std::string> userName = user ? user->name : std::nullopt;
   const bool userHasFile = user && user->avatarPath;
   // Outside a group the partner's picture is the conversation's.
   if (!userHasFile && conversation && conversation->type != ConversationType::group && conversation->avatarPath) {
-    return userAvatar(userName ? userName : conversation->title, conversation->avatarPath, std::nullopt, kSize);
+    return userAvatar(senderId_, userName ? userName : conversation->title, conversation->avatarPath, std::nullopt, kSize);
   }
   std::optional<std::string> name = userName ? userName : (conversation ? conversation->title : std::nullopt);
-  return userAvatar(name.value_or(""), user ? user->avatarPath : std::nullopt, std::nullopt, kSize);
+  return userAvatar(senderId_, name.value_or(""), user ? user->avatarPath : std::nullopt, std::nullopt, kSize);
 }
 
 StoredUserAvatar::StoredUserAvatar(std::string userId, double size, std::string fallbackName)
@@ -125,7 +128,7 @@ StoredUserAvatar::StoredUserAvatar(std::string userId, double size, std::string 
 Gtk::Widget* StoredUserAvatar::build() {
   const std::optional<store::UserRow> user = watch(userByIdProvider(userId_));
   const std::optional<std::string> name = user && user->name ? user->name : std::optional<std::string>(fallbackName_);
-  return userAvatar(name, user ? user->avatarPath : std::nullopt, std::nullopt, size_);
+  return userAvatar(userId_, name, user ? user->avatarPath : std::nullopt, std::nullopt, size_);
 }
 
 }  // namespace qv::chat

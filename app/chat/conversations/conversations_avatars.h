@@ -24,6 +24,11 @@ namespace qv::chat {
 using AvatarMembers = std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>>;
 extern const HolderFamily<AvatarMembers> groupAvatarMembersProvider;
 
+// A picture of size px whose initials take their colour from id (a person's or a conversation's),
+// so two people with the same initials differ.
+ui::UserAvatar* userAvatar(const std::string& id, std::optional<std::string> name, std::optional<std::string> file,
+                           std::optional<std::string> address, double size);
+
 class ConversationAvatar : public View {
  public:
   ConversationAvatar(store::ConversationRow conversation, double size);

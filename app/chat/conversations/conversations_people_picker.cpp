@@ -38,9 +38,7 @@ namespace {
 // The candidate's own picture when the server named one, else the stored user's.
 Gtk::Widget* candidateAvatar(const MemberCandidate& person, double size) {
   if (!person.avatarUrl) return Gtk::make_managed<StoredUserAvatar>(person.id, size, person.name);
-  auto* avatar = Gtk::make_managed<ui::UserAvatar>(person.name, std::nullopt, person.avatarUrl, size);
-  avatar->set_size_request(static_cast<int>(size), static_cast<int>(size));
-  return avatar;
+  return userAvatar(person.id, person.name, std::nullopt, person.avatarUrl, size);
 }
 
 // A row of chips that scrolls sideways, with its scroll bar only while the chips overflow.

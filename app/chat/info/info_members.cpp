@@ -5,6 +5,7 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/overlay.h>
 
+#include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/conversations/conversations_info_pieces.h"
 #include "app/chat/info/info_flows.h"
@@ -64,7 +65,7 @@ ConversationMemberRow::ConversationMemberRow(const store::UserRow& user, std::op
   auto* avatar = Gtk::make_managed<Gtk::Overlay>();
   avatar->set_size_request(40, 40);
   avatar->set_valign(Gtk::ALIGN_CENTER);
-  avatar->add(*Gtk::make_managed<ui::UserAvatar>(user.name, user.avatarPath, std::nullopt, 38));
+  avatar->add(*userAvatar(user.id, user.name, user.avatarPath, std::nullopt, 38));
   if (online) {
     auto* dot = Gtk::make_managed<PresenceDot>(10);
     dot->set_halign(Gtk::ALIGN_END);

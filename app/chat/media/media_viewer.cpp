@@ -308,6 +308,11 @@ Gtk::Widget* MediaViewer::build() {
   next.setAction(current_ < count - 1 ? std::function<void()>([this] { goTo(current_ + 1); }) : nullptr);
   next.set_halign(Gtk::ALIGN_END);
   next.set_margin_end(16);
+  // A single item has nowhere to go: no arrows at all rather than two dimmed ones.
+  for (ViewerIconButton* arrow : {&previous, &next}) {
+    arrow->set_no_show_all(count < 2);
+    arrow->set_visible(count >= 2);
+  }
   area.add_overlay(previous);
   area.add_overlay(next);
   root->pack_start(area, true, true);

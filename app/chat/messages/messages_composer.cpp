@@ -9,6 +9,7 @@
 #include "app/ai/assist/suggest/suggest_auto_trigger.h"
 #include "app/ai/assist/suggest/suggest_notifier.h"
 #include "app/ai/assist/suggest/suggest_panel.h"
+#include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer_controls.h"
@@ -177,7 +178,7 @@ class ComposerPopupList : public View {
                                      8};
           },
           ui::Padding{10, 5, 10, 5});
-      row->content().pack_start(*Gtk::make_managed<ui::UserAvatar>(user.name, user.avatarPath, user.avatarUrl, 26),
+      row->content().pack_start(*userAvatar(user.id, user.name, user.avatarPath, user.avatarUrl, 26),
                                 false, false);
       row->content().pack_start(*ui::makeText(user.name.value_or(""), 13.5, 500, "qv-fg-text", true), false, false);
       auto* region = Gtk::make_managed<ui::HoverRegion>(user.name.value_or(""), AccessibleRole::pushButton,

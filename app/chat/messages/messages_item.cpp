@@ -102,12 +102,27 @@ SenderNameLabel::SenderNameLabel(std::string senderId) : senderId_(std::move(sen
 Gtk::Widget* SenderNameLabel::build() {
   const std::optional<store::UserRow> user = watch(userByIdProvider(senderId_));
   const std::optional<std::string> name = user ? user->name : std::nullopt;
-  const AppColor colour = ui::avatarPaletteColor(name ? name : std::optional(senderId_)).colour;
-  auto* label = ui::makeColouredText(user ? name.value_or("") : "", 12, 500, colour);
+  if (!user || !name || name->empty()) return ui::makeColouredText("", 12, 500, ui::status::clear);
+  // The colour of the sender's initials, which follows the id; lifted toward its tint on the
+  // dark page, where the full colour is too dim to read.
+  const ui::ModuleColour pair = ui::avatarPaletteColor(senderId_);
+  builtDark_ = ui::isDarkAt(*this);
+  const AppColor colour = builtDark_ ? pair.colour.mix(pair.tint, 0.6) : pair.colour;
+  auto* pill = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [](const AppPalette& p) { return ui::BoxDecoration{p.page.withOpacity(0.82), ui::status::clear, 0, 8}; },
+      ui::Padding{6, 1, 6, 1});
+  pill->set_halign(Gtk::ALIGN_START);
+  pill->set_margin_bottom(3);
+  auto* label = ui::makeColouredText(*name, 12, 500, colour);
   label->set_xalign(0);
-  label->set_margin_start(4);
-  label->set_margin_bottom(3);
-  return label;
+  pill->content().pack_start(*label, false, false);
+  return pill;
+}
+
+void SenderNameLabel::on_style_updated() {
+  View::on_style_updated();
+  if (ui::isDarkAt(*this) != builtDark_) markDirty();
 }
 
 namespace {

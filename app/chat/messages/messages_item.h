@@ -24,16 +24,19 @@ Gtk::Widget* buildDaySeparator(std::int64_t messageAt, std::int64_t now);
 // A line, "Tin chưa đọc", a line.
 Gtk::Widget* buildUnreadDivider();
 
-// The sender's stored name in the first avatar colour of the name; empty while not stored.
+// The sender's stored name in the avatar colour of the sender's id, on a pill of the page colour
+// so it reads over any wallpaper; empty while not stored.
 class SenderNameLabel : public View {
  public:
   explicit SenderNameLabel(std::string senderId);
 
  protected:
   Gtk::Widget* build() override;
+  void on_style_updated() override;
 
  private:
   std::string senderId_;
+  bool builtDark_ = false;
 };
 
 // "đã sửa · " when edited, the time "HH:mm", and for own messages the status mark.

@@ -316,7 +316,7 @@ Gtk::Widget* QuickSearchPalette::messageRow(const store::MessageSearchHit& hit, 
                              [&](const store::ConversationRow& row) { return row.id == conversationId; });
   Gtk::Widget* avatar = stored != conversations_.end()
                             ? static_cast<Gtk::Widget*>(Gtk::make_managed<ConversationAvatar>(*stored, kAvatarSize))
-                            : Gtk::make_managed<ui::UserAvatar>(hit.conversationTitle, std::nullopt, std::nullopt, kAvatarSize);
+                            : userAvatar(conversationId, hit.conversationTitle, std::nullopt, std::nullopt, kAvatarSize);
   const std::string title = conversationDisplayTitle(hit.conversationTitle);
   auto* titleLabel = ui::makeText(title, 12, 400, "qv-fg-muted", true);
   auto* excerpt = Gtk::make_managed<HighlightedExcerpt>(hit.message.body.value_or(""), query(),

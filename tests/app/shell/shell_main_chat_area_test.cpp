@@ -142,7 +142,8 @@ TEST_F(ChatAreaTest, ACollapsedListKeepsItsStripAndExpandsOnlyWhereTheListFits) 
   settle();
   ASSERT_TRUE(scope().read(chatPaneLayoutProvider).listCollapsed);
 
-  // R = 639: the strip, and nothing to expand it with; the flag stays.
+  // R = 639: the strip beside an open conversation, and nothing to expand it with; the flag stays.
+  scope().set(openConversationIdProvider, std::string("c1"));
   sizeTo(700);
   auto* strip = only<CollapsedConversationStrip>();
   ASSERT_NE(strip, nullptr);
@@ -150,7 +151,9 @@ TEST_F(ChatAreaTest, ACollapsedListKeepsItsStripAndExpandsOnlyWhereTheListFits) 
   EXPECT_EQ(findByName(&window(), "Mở rộng danh sách hội thoại"), nullptr);
   EXPECT_TRUE(scope().read(chatPaneLayoutProvider).listCollapsed);
 
-  // R = 1091: the strip offers to expand; doing so shows the list and stores the flag.
+  // R = 1091: the strip offers to expand, with nothing open too; doing so shows the list and
+  // stores the flag.
+  scope().set(openConversationIdProvider, std::nullopt);
   sizeTo(1320);
   strip = only<CollapsedConversationStrip>();
   ASSERT_NE(strip, nullptr);
@@ -170,6 +173,40 @@ TEST_F(ChatAreaTest, ACollapsedListKeepsItsStripAndExpandsOnlyWhereTheListFits) 
   settle();
   EXPECT_NE(only<CollapsedConversationStrip>(), nullptr);
   EXPECT_EQ(storedSetting(kListCollapsedKey), "1");
+}
+
+TEST_F(ChatAreaTest, WhereOnlyAStripFitsTheListTakesThePaneUntilAConversationOpens) {
+  ChatAreaLayout& area = showArea();
+  sizeTo(528);
+  EXPECT_EQ(only<CollapsedConversationStrip>(), nullptr);
+  auto* list = only<ConversationListPanel>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(span(*list), span(area)) << "the list spans the pane, with no empty card beside it";
+  EXPECT_FALSE(list->hasCollapseAction());
+  EXPECT_EQ(only<EmptyConversationPane>(), nullptr);
+
+  // A row opens its conversation beside the strip.
+  std::vector<Gtk::Widget*> tiles;
+  for (Gtk::Widget* named : qv::test::findAllByName(&window(), "Không rõ")) {
+    if (dynamic_cast<ui::HoverRegion*>(named)) tiles.push_back(named);
+  }
+  ASSERT_EQ(tiles.size(), 3u);
+  ASSERT_TRUE(qv::test::click(*tiles[1]));
+  settle();
+  EXPECT_EQ(scope().read(openConversationIdProvider), "c2");
+  ASSERT_TRUE(qv::test::waitUntil([&] { return only<CollapsedConversationStrip>() != nullptr; }));
+  EXPECT_EQ(span(*only<CollapsedConversationStrip>()), std::make_pair(0, 64));
+  auto* conversation = only<ConversationView>();
+  ASSERT_NE(conversation, nullptr);
+  EXPECT_EQ(conversation->conversationId(), "c2");
+
+  // Closing it gives the pane back to the list.
+  scope().set(openConversationIdProvider, std::nullopt);
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    auto* whole = only<ConversationListPanel>();
+    return whole && span(*whole) == span(area);
+  }));
+  EXPECT_EQ(only<CollapsedConversationStrip>(), nullptr);
 }
 
 TEST_F(ChatAreaTest, TheStoredSidebarFlagNarrowsTheColumnOnlyWhereItCouldBeWide) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// Writes the demo's pictures (tests/server/demo/files/*.png): plain gradients with a few shapes,
-// drawn here so the demo carries no picture made elsewhere. Run it again after changing one.
+// Writes the demo's pictures (tests/server/demo/files/*.png): gradients with a few shapes (a face,
+// two team logos), drawn here so the demo carries no picture made elsewhere. Run it again after changing one.
 //
 //   node tests/server/demo/make_pictures.js
 'use strict';
@@ -75,9 +75,63 @@ function sketch(x, y, w, h) {
   return (x + y) % 24 === 0 ? [220, 224, 232] : [246, 247, 250];
 }
 
-// A round-feeling avatar: a diagonal gradient of one hue.
+// A diagonal gradient of one hue (a cover behind a link).
 function avatar(from, to) {
   return (x, y, w, h) => mix(from, to, (x + y) / (w + h));
+}
+
+// Averages 3 × 3 samples of a pixel, so the edges of the avatar shapes are smooth.
+function smooth(draw) {
+  return (x, y, w, h) => {
+    const sum = [0, 0, 0];
+    for (let i = 0; i < 3; i++) {
+      for (let j = 0; j < 3; j++) draw(x + (i + 0.5) / 3, y + (j + 0.5) / 3, w, h).forEach((v, k) => (sum[k] += v));
+    }
+    return sum.map((v) => Math.round(v / 9));
+  };
+}
+
+// A person's photo: head and shoulders against a soft backdrop, with dark hair.
+function face(backdrop, shirt) {
+  return smooth((x, y, w, h) => {
+    const cx = w / 2;
+    const head = Math.hypot((x - cx) / (w * 0.2), (y - h * 0.42) / (h * 0.24));
+    const hair = Math.hypot((x - cx) / (w * 0.25), (y - h * 0.38) / (h * 0.27));
+    const eye = Math.min(Math.hypot(x - cx + w * 0.075, y - h * 0.45), Math.hypot(x - cx - w * 0.075, y - h * 0.45));
+    if (head < 1 && y > h * 0.3 && eye < w * 0.022) return [60, 44, 40];
+    if (head < 1 && y > h * 0.3 && Math.abs(Math.hypot(x - cx, y - h * 0.47) - w * 0.09) < w * 0.012 && y > h * 0.53) return [190, 110, 100];
+    if (head < 1 && y > h * 0.3) return mix([246, 212, 186], [226, 180, 150], (x - cx + w * 0.2) / (w * 0.4));
+    if (hair < 1 && y < h * 0.62) return [52, 38, 34];
+    if (y > h * 0.7 && Math.hypot((x - cx) / (w * 0.42), (y - h * 1.05) / (h * 0.36)) < 1) return shirt;
+    if (y > h * 0.6 && y <= h * 0.76 && Math.abs(x - cx) < w * 0.07) return [236, 198, 172];
+    return mix(backdrop, [250, 250, 252], 0.35 * (1 - y / h));
+  });
+}
+
+// A team's logo: a white roof over three windows on the team's colour.
+function roofLogo(from, to) {
+  return smooth((x, y, w, h) => {
+    const u = x / w, v = y / h;
+    const roof = v > 0.22 && v < 0.46 && Math.abs(u - 0.5) < (v - 0.22) * 1.3 && Math.abs(u - 0.5) > (v - 0.3) * 1.3 - 0.02;
+    const walls = v >= 0.48 && v < 0.76 && Math.abs(u - 0.5) < 0.26;
+    const window = walls && v > 0.54 && v < 0.68 && [0.34, 0.5, 0.66].some((c) => Math.abs(u - c) < 0.045);
+    if ((roof || walls) && !window) return [255, 255, 255];
+    return mix(from, to, (x + y) / (w + h));
+  });
+}
+
+// A sales team's logo: three rising white bars and an arrow on the team's colour.
+function chartLogo(from, to) {
+  return smooth((x, y, w, h) => {
+    const u = x / w, v = y / h;
+    const bars = [[0.26, 0.6], [0.44, 0.48], [0.62, 0.36]];
+    for (const [left, top] of bars) if (u >= left && u < left + 0.13 && v >= top && v < 0.76) return [255, 255, 255];
+    const t = (u - 0.24) / 0.52;
+    const line = t >= 0 && t <= 1 && Math.abs(v - (0.5 - 0.26 * t)) < 0.025;
+    const head = u > 0.7 && u < 0.8 && v > 0.18 && v < 0.3 && 0.8 - u > v - 0.2 - 0.002 && u - 0.7 > 0.28 - v - 0.1;
+    if (line || head) return [255, 247, 214];
+    return mix(from, to, (x + y) / (w + h));
+  });
 }
 
 // Mountains under a pale sky, a snow line on the highest.
@@ -112,9 +166,9 @@ function portrait(x, y, w, h) {
 const pictures = {
   'hoi-an.png': [480, 320, seaside],
   'ban-thiet-ke.png': [400, 300, sketch],
-  'avatar-du-an.png': [96, 96, avatar([91, 108, 255], [160, 90, 230])],
-  'avatar-kinh-doanh.png': [96, 96, avatar([255, 159, 67], [235, 87, 87])],
-  'avatar-lan-anh.png': [96, 96, avatar([46, 204, 113], [26, 150, 160])],
+  'avatar-du-an.png': [96, 96, roofLogo([91, 108, 255], [160, 90, 230])],
+  'avatar-kinh-doanh.png': [96, 96, chartLogo([255, 159, 67], [235, 87, 87])],
+  'avatar-lan-anh.png': [96, 96, face([150, 205, 200], [26, 150, 120])],
   'link-cover.png': [382, 200, avatar([30, 60, 120], [90, 160, 230])],
   'kho-nui.png': [480, 320, mountains],
   'kho-ruong-bac-thang.png': [480, 300, terraces],

@@ -6,6 +6,8 @@
 #include <gtkmm/menuitem.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <map>
 
 #include "app/chat/conversations/conversations_avatars.h"
@@ -17,6 +19,7 @@
 #include "app/chat/conversations/conversations_sync_progress.h"
 #include "app/chat/conversations/conversations_tile.h"
 #include "app/ui_kit/ui_kit_assets.h"
+#include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_brand_logo.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -170,6 +173,34 @@ TEST_F(ConversationListPanelTest, AGroupMosaicShowsOtherMembersWithPicturesFirst
     EXPECT_EQ(shown[i].ends_with("*"), i < 2) << shown[i];
     EXPECT_NE(shown[i], "Người dùng thử*");
   }
+}
+
+TEST_F(ConversationListPanelTest, TwoPeopleWithTheSameInitialsHaveFacesOfDifferentColours) {
+  open();
+  const std::int64_t now = shell::test::localMillis(2026, 3, 15, 10, 45);
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES "
+      "('h1', 0, 'Thu Hà', ?, 2), ('h2', 0, 'Thanh Hải', ?, 2)",
+      {db::DbValue(now), db::DbValue(now - 60000)});
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"h1", "h2"}));
+  VirtualList* list = panel.body().list();
+  ASSERT_NE(list, nullptr);
+  std::vector<ui::UserAvatar*> faces;
+  for (std::size_t i : list->rowsWithWidgets()) faces.push_back(test::findWidget<ui::UserAvatar>(list->widgetFor(i)));
+  ASSERT_EQ(faces.size(), 2u);
+  ASSERT_TRUE(faces[0] && faces[1]);
+  EXPECT_EQ(ui::avatarInitials(std::string("Thu Hà")), ui::avatarInitials(std::string("Thanh Hải")));
+  qv::test::waitForFrame(*faces[1]);
+  settle();
+  // Left of the initials, inside the disc: the face's own colour.
+  const auto colourOf = [](ui::UserAvatar& face) {
+    return qv::test::pixelAt(face, face.get_allocated_width() / 6, face.get_allocated_height() / 2);
+  };
+  const std::array<int, 3> first = colourOf(*faces[0]), second = colourOf(*faces[1]);
+  ASSERT_NE(first[0], -1);
+  int apart = 0;
+  for (int k = 0; k < 3; ++k) apart = std::max(apart, std::abs(first[k] - second[k]));
+  EXPECT_GT(apart, 40) << "two \"TH\" faces read as two people";
 }
 
 TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidgets) {

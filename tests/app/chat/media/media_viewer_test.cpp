@@ -145,8 +145,11 @@ TEST_F(MediaViewerTest, APictureTileOpensTheViewerAloneWithOneOfOneAndEscapeClos
   ASSERT_NE(viewer, nullptr);
   EXPECT_NE(findByText(viewer, "1 / 1"), nullptr);
   EXPECT_TRUE(allOf<GalleryStripThumb>(viewer).empty()) << "no strip for a single item";
-  EXPECT_FALSE(enabled(viewer, "Ảnh trước (←)"));
-  EXPECT_FALSE(enabled(viewer, "Ảnh sau (→)"));
+  // Nowhere to go: no arrows on screen.
+  for (const char* arrow : {"Ảnh trước (←)", "Ảnh sau (→)"}) {
+    Gtk::Widget* button = findByName(viewer, arrow);
+    EXPECT_TRUE(!button || !button->get_mapped()) << arrow;
+  }
   // The original is here, so it can be opened elsewhere and shown in its folder.
   EXPECT_TRUE(enabled(viewer, "Mở bằng ứng dụng khác"));
   EXPECT_TRUE(enabled(viewer, "Hiện trong thư mục"));
