@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "app/ui_kit/ui_kit_date_picker.h"
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -249,6 +250,7 @@ PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, People
   });
   showLoad();
   updateFooter();
+  if (parent) ui::placeUnderOpeningControl(*this, *parent);
   show_all();
   search_.grab_focus();
 }

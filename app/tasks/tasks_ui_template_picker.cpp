@@ -8,6 +8,7 @@
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_ui_avatars.h"
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_search_box.h"
@@ -108,6 +109,7 @@ TaskTemplatePickerDialog::TaskTemplatePickerDialog(Gtk::Window* parent, Scope& s
   auto* body = Gtk::make_managed<TaskTemplatePickerBody>([this](std::optional<Json> chosen) { finish(std::move(chosen)); });
   body->setScope(&scope);
   add(*body);
+  if (parent) ui::placeUnderOpeningControl(*this, *parent);
   show_all();
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_fitting_scroller.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -62,6 +63,7 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
   window.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   if (parent) window.set_transient_for(*parent);
   window.get_style_context()->add_class("qv-dialog");
+  if (parent) standOnParent(window, *parent);
   // Rounded corners need a compositor and an alpha visual: without them the X server fills what
   // lies outside the rounding with black, so the dialog keeps square corners instead.
   auto screen = window.get_screen();

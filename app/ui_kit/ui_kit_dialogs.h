@@ -26,7 +26,8 @@ using FormSave = std::function<void(std::function<void(std::optional<std::string
 // Builds the form (or side panel); rebuild re-runs the builders after the caller changed values.
 using FormBuilder = std::function<Gtk::Widget*(std::function<void()> rebuild)>;
 
-// Makes window a borderless modal dialog in the dialog style, centred over parent when given.
+// Makes window a borderless modal dialog in the dialog style, centred over parent when given, on
+// the barrier parent paints under it (standOnParent).
 void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent);
 
 // A modal window that ends once: the first finish hides it, runs its report and deletes the

@@ -134,16 +134,19 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-compact button.qv-icon-button", "min-height: 0; padding: 4px;");
 
   // Menus and popup menus: below their anchor, surface fill, thin outline.
+  // In dark the shadow hardly shows: a lighter edge parts a menu from the surface under it.
+  const std::string floatingEdge = dark ? p.muted.withOpacity(0.5).css() : p.border.css();
   s.add("menu, .menu, .context-menu",
-        "background-color: " + p.surface.css() + "; border: 1px solid " + p.border.css() +
+        "background-color: " + p.surface.css() + "; border: 1px solid " + floatingEdge +
             "; border-radius: 10px; padding: 6px 0; box-shadow: 0 4px 12px " +
             black.withOpacity(dark ? 0.5 : 0.18).css() + ";");
+  s.add("menu.qv-square-menu", "border-radius: 0; box-shadow: none;");
   s.add("menu menuitem, .menu menuitem",
         "min-height: 34px; padding: 0 12px; color: " + p.text.withOpacity(0.88).css() + "; " + font(13.5, 300));
   s.add("menu menuitem:hover", "background-color: " + p.softFill.css() + ";");
   s.add("menu separator", "margin: 4px 6px; background-color: " + p.border.css() + ";");
   s.add("popover, popover.background",
-        "background-color: " + p.surface.css() + "; border: 1px solid " + p.border.css() +
+        "background-color: " + p.surface.css() + "; border: 1px solid " + floatingEdge +
             "; border-radius: 12px; box-shadow: 0 4px 12px " + black.withOpacity(dark ? 0.5 : 0.18).css() + ";");
   s.add("combobox button, combobox box.linked button", "min-height: 22px;");
 

@@ -15,6 +15,7 @@
 #include "app/chat/forward/forward_dialog.h"
 #include "app/chat/media/media_attachment_actions.h"
 #include "app/chat/messages/messages_holders.h"
+#include "app/chat/messages/messages_hover_bar.h"
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/chat/sync/chat_sync_normalize_read.h"
 #include "app/session/session_chat_actions.h"
@@ -181,7 +182,9 @@ void showMessageMenu(Gtk::Widget& context, const std::vector<MessageMenuEntry>& 
     rootX = x;
     rootY = y;
   }
-  ui::popupInsideWindow(*menu, context, static_cast<int>(rootX), static_cast<int>(rootY));
+  // Beside or above the message's content, leaving its text and time in view.
+  auto* region = dynamic_cast<MessageActionsRegion*>(&context);
+  ui::popupClearOf(*menu, region ? region->anchor() : context, static_cast<int>(rootX), static_cast<int>(rootY));
 }
 
 }  // namespace qv::chat

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -110,6 +111,8 @@ InsertTableDialog::InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTh
   css->load_from_data("window { background-color: " + theme.background.css() +
                       "; border-radius: " + (solid ? "0" : "12px") + "; }");
   get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // Under the toolbar's table button.
+  if (parent) ui::placeUnderOpeningControl(*this, *parent);
   show_all();
 }
 

@@ -340,13 +340,15 @@ TEST_F(UiKitWidgetTest, TheSecretFieldShowsItsLockGlyph) {
   EXPECT_FALSE(entry.get_visibility());
 }
 
-// Without a compositor (the test display has none) a dialog's four corners are its surface, never
-// the black the X server leaves outside rounded corners, in both themes and for each dialog shape.
+// Without a compositor (the test display has none) a dialog's four corners are its edge with its
+// surface just inside, never the black the X server leaves outside rounded corners, in both themes
+// and for each dialog shape.
 TEST_F(UiKitWidgetTest, WithoutACompositorADialogsCornersAreItsSurface) {
   ASSERT_FALSE(window().get_screen()->is_composited());
   for (Brightness b : {Brightness::light, Brightness::dark}) {
     installAppTheme(b);
-    const AppColor surface = b == Brightness::dark ? AppPalette::dark().surface : AppPalette::light().surface;
+    const AppPalette& palette = b == Brightness::dark ? AppPalette::dark() : AppPalette::light();
+    const AppColor surface = palette.surface, edge = palette.border;
     auto* anchor = Gtk::make_managed<Gtk::Box>();
     show(*anchor);
     FormDialog* form = showFormDialog(
@@ -356,11 +358,14 @@ TEST_F(UiKitWidgetTest, WithoutACompositorADialogsCornersAreItsSurface) {
     test::waitForIdle();
     for (Gtk::Window* dialog : {static_cast<Gtk::Window*>(form), confirm}) {
       const int w = dialog->get_allocated_width(), h = dialog->get_allocated_height();
-      for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
-        const std::array<int, 3> seen = test::pixelAt(*dialog, x, y);
-        EXPECT_NEAR(seen[0], surface.r * 255, 3) << dialog->get_title() << " at " << x << "," << y;
-        EXPECT_NEAR(seen[1], surface.g * 255, 3) << dialog->get_title() << " at " << x << "," << y;
-        EXPECT_NEAR(seen[2], surface.b * 255, 3) << dialog->get_title() << " at " << x << "," << y;
+      for (auto [x, y, inX, inY] : {std::array{0, 0, 1, 1}, {w - 1, 0, w - 2, 1}, {0, h - 1, 1, h - 2},
+                                    {w - 1, h - 1, w - 2, h - 2}}) {
+        for (const auto& [px, py, colour] : {std::tuple{x, y, edge}, {inX, inY, surface}}) {
+          const std::array<int, 3> seen = test::pixelAt(*dialog, px, py);
+          EXPECT_NEAR(seen[0], colour.r * 255, 3) << dialog->get_title() << " at " << px << "," << py;
+          EXPECT_NEAR(seen[1], colour.g * 255, 3) << dialog->get_title() << " at " << px << "," << py;
+          EXPECT_NEAR(seen[2], colour.b * 255, 3) << dialog->get_title() << " at " << px << "," << py;
+        }
       }
     }
     form->submit();

@@ -67,6 +67,32 @@ Gtk::Widget* menuEntry(const std::string& name) {
   return nullptr;
 }
 
+// The extent of widget on the screen.
+Gdk::Rectangle rootExtent(Gtk::Widget& widget) {
+  Gtk::Widget* top = widget.get_toplevel();
+  int x = 0, y = 0, originX = 0, originY = 0;
+  widget.translate_coordinates(*top, 0, 0, x, y);
+  top->get_window()->get_origin(originX, originY);
+  return {originX + x, originY + y, widget.get_allocated_width(), widget.get_allocated_height()};
+}
+
+// The mapped menu's window on the screen, if one is shown.
+std::optional<Gdk::Rectangle> shownMenuExtent() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    auto* menu = dynamic_cast<Gtk::Menu*>(window->get_child());
+    if (menu == nullptr || !window->get_mapped() || !window->get_window()) continue;
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window->get_window()->gobj(), &frame);
+    return Gdk::Rectangle(frame.x, frame.y, frame.width, frame.height);
+  }
+  return std::nullopt;
+}
+
+bool meet(const Gdk::Rectangle& a, const Gdk::Rectangle& b) {
+  return a.get_x() < b.get_x() + b.get_width() && b.get_x() < a.get_x() + a.get_width() &&
+         a.get_y() < b.get_y() + b.get_height() && b.get_y() < a.get_y() + a.get_height();
+}
+
 class MessageBubbleTest : public shell::test::ShellWindowTest {
  protected:
   MessageBubbleTest() : shell::test::ShellWindowTest(900, 1000) {}
@@ -415,6 +441,45 @@ TEST_F(MessageBubbleTest, ARightClickOnSelectableTextOpensTheMessagesMenu) {
   ASSERT_TRUE(waitFor([&] { return texts(pane).size() == 1; }));
   ASSERT_TRUE(qv::test::rightClick(*texts(pane).front()));
   EXPECT_TRUE(waitFor([&] { return menuEntry("Trả lời") != nullptr && menuEntry("Sao chép") != nullptr; }));
+}
+
+TEST_F(MessageBubbleTest, TheMenuOfTheNewestMessageLeavesItsTextAndTimeInView) {
+  const struct {
+    const char* what;
+    std::string body;
+  } cases[] = {
+      {"a short message", "Chiều nay 3 giờ họp nhé."},
+      {"a message as wide as the column", std::string("Chiều nay 3 giờ họp nhé, mọi người nhớ mang báo cáo. ") +
+                                              "Phòng họp tầng 2, ai đến muộn thì nhắn trước cho chị nhé."},
+  };
+  for (int i = 0; i < 6; ++i) storeMessage("old" + std::to_string(i), store::MessageKind::text, "Tin nhắn cũ");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "new" + std::to_string(seq_);
+    storeMessage(id, store::MessageKind::text, c.body);
+    // A pane opened afresh, with this message the newest.
+    if (window().get_child() != nullptr) window().remove();
+    auto& pane = showPane();
+    LinkifiedText* newest = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (LinkifiedText* text : texts(pane)) {
+        if (text->get_text().raw().rfind(c.body, 0) == 0) newest = text;
+      }
+      return newest != nullptr;
+    }));
+    Gtk::Widget* bubble = newest;
+    while (bubble && !bubble->get_style_context()->has_class("qv-message-bubble")) bubble = bubble->get_parent();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(qv::test::rightClick(*newest));
+    std::optional<Gdk::Rectangle> menu;
+    ASSERT_TRUE(waitFor([&] { return menuEntry("Trả lời") != nullptr && (menu = shownMenuExtent()); }));
+    const Gdk::Rectangle covered = rootExtent(*bubble);
+    EXPECT_FALSE(meet(*menu, covered)) << "menu " << menu->get_x() << "," << menu->get_y() << " " << menu->get_width()
+                                       << "x" << menu->get_height() << "; bubble " << covered.get_x() << ","
+                                       << covered.get_y() << " " << covered.get_width() << "x" << covered.get_height();
+    ASSERT_TRUE(qv::test::pressKey(*menuEntry("Trả lời"), GDK_KEY_Escape));
+    ASSERT_TRUE(waitFor([] { return !shownMenuExtent(); }));
+  }
 }
 
 TEST_F(MessageBubbleTest, TheWheelOverSelectableTextScrollsTheList) {
