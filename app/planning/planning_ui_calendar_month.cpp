@@ -105,7 +105,7 @@ bool CalendarDayCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     fill = p.accent.withOpacity(0.12);
   } else if (place_.outsideMonth) {
     // Neutral, so the next month's first days do not read as a weekend.
-    fill = p.softFill;
+    fill = p.border.withOpacity(0.45);
   } else if (weekday >= 6) {
     fill = p.selectedFill.withOpacity(0.35);
   }
