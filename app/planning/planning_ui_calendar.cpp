@@ -34,6 +34,10 @@ using ui::translateText;
 namespace {
 
 constexpr int kUnscheduledWidth = 250;
+constexpr int kUnscheduledGap = 12;
+constexpr int kPageMargin = 16;
+// Room for the seven narrowest week columns and the open panel; below it the panel folds.
+constexpr int kOpenPanelFrom = 7 * kWeekColumnWidth + kUnscheduledGap + kUnscheduledWidth;
 constexpr int kOneRowToolbarFrom = 720;
 constexpr int kDayDialogWidth = 380;
 constexpr int kDayDialogHeight = 520;
@@ -109,8 +113,8 @@ Gtk::Widget* TaskCalendar::build() {
     overrides_.answerArrived();
   }
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  page->set_margin_start(16);
-  page->set_margin_end(16);
+  page->set_margin_start(kPageMargin);
+  page->set_margin_end(kPageMargin);
   page->set_margin_top(12);
   page->set_margin_bottom(16);
   page->pack_start(*buildToolbar(mode, focus, load, loaded.reloading), false, false);
@@ -185,6 +189,7 @@ void TaskCalendar::addChoices(Gtk::Box& bar, const std::string& mode, const task
     auto* chip = Gtk::make_managed<ui::FilterToggleChip>(
         translateText("Chưa xếp lịch {length}", {{"length", std::to_string(undated)}}), showUnscheduled_, [this] {
           showUnscheduled_ = !showUnscheduled_;
+          unfolded_ = false;
           markDirty();
         });
     chip->set_valign(Gtk::ALIGN_CENTER);
@@ -222,25 +227,41 @@ Gtk::Widget* TaskCalendar::buildBody(const std::string& mode, CalendarDate focus
                                 core::CalendarDateTime{day, {17, 0}});
   };
   actions.onShowDay = [this](CalendarDate day, const std::vector<Json>& list) { showCalendarDayDialog(*this, day, list); };
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  if (mode == "week") {
-    body->pack_start(*Gtk::make_managed<CalendarWeekView>(range.first, days.byDay, today, actions), true, true);
-  } else {
+  auto view = [mode, range, focus, days, today, actions]() -> Gtk::Widget* {
+    if (mode == "week") return Gtk::make_managed<CalendarWeekView>(range.first, days.byDay, today, actions);
     auto* month = Gtk::make_managed<CalendarMonthView>(range.first, focus.month, days.byDay, today, actions);
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller->add(*month);
-    body->pack_start(*scroller, true, true);
-  }
-  if (showUnscheduled_) {
+    return scroller;
+  };
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kUnscheduledGap);
+  body->pack_start(*view(), true, true);
+  if (!showUnscheduled_) return body;
+  if (roomForPanel_ || unfolded_) {
     auto* panel = Gtk::make_managed<UnscheduledPanel>(days.undated, [this] {
       showUnscheduled_ = false;
+      unfolded_ = false;
       markDirty();
     });
     panel->set_size_request(kUnscheduledWidth, -1);
     body->pack_start(*panel, false, false);
+  } else {
+    body->pack_start(*Gtk::make_managed<UnscheduledStrip>(days.undated.size(), [this] {
+      unfolded_ = true;
+      markDirty();
+    }), false, false);
   }
   return body;
+}
+
+void TaskCalendar::on_size_allocate(Gtk::Allocation& allocation) {
+  View::on_size_allocate(allocation);
+  const bool room = allocation.get_width() - 2 * kPageMargin >= kOpenPanelFrom;
+  if (room == roomForPanel_) return;
+  roomForPanel_ = room;
+  // The rebuild runs after this layout pass.
+  if (showUnscheduled_) markDirty();
 }
 
 void TaskCalendar::setOverride(const Json& task, CalendarDate day) {

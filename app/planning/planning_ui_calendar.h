@@ -1,6 +1,7 @@
 // The task calendar of the task views: a toolbar (previous, next, "Hôm nay", the range's title,
 // the undated tasks' chip, month or week) over the month grid or the week strip, and beside it,
-// when asked for, the tasks without any date. It shows what the task filter names (a personal
+// when asked for, the tasks without any date (folded to a strip where the week would not keep
+// its seven columns beside it). It shows what the task filter names (a personal
 // view or one project) with the search bar's filters. A task dropped on another day moves there
 // at once and comes back, with the server's reason, when the server refuses.
 #pragma once
@@ -29,6 +30,7 @@ class TaskCalendar : public View {
 
  protected:
   Gtk::Widget* build() override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   Gtk::Widget* buildToolbar(const std::string& mode, core::CalendarDate focus, const tasks::MapLoad& load,
@@ -41,6 +43,10 @@ class TaskCalendar : public View {
   CalendarDayOverrides overrides_;
   std::uint64_t lastAnswer_ = 0;
   bool showUnscheduled_ = false;
+  // The folded panel was opened by its strip.
+  bool unfolded_ = false;
+  // The last allocation leaves the week its seven columns beside the open panel.
+  bool roomForPanel_ = true;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -103,7 +103,10 @@ bool CalendarDayCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   std::optional<ui::AppColor> fill;
   if (heldOver_) {
     fill = p.accent.withOpacity(0.12);
-  } else if (weekday >= 6 || place_.outsideMonth) {
+  } else if (place_.outsideMonth) {
+    // Neutral, so the next month's first days do not read as a weekend.
+    fill = p.border.withOpacity(0.45);
+  } else if (weekday >= 6) {
     fill = p.selectedFill.withOpacity(0.35);
   }
   if (fill) {

@@ -109,7 +109,7 @@ CalendarWeekView::CalendarWeekView(CalendarDate weekStart, const std::map<Calend
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   auto* card = panelCard(0);
   card->set_vexpand(true);
-  // At least 7 x 150 px: wider areas share their width, narrower ones scroll sideways.
+  // At least 7 x 120 px: wider areas share their width, narrower ones scroll sideways.
   auto* columns = Gtk::make_managed<Gtk::Grid>();
   columns->set_name("calendar-week-columns");
   columns->set_column_homogeneous(true);
@@ -122,7 +122,10 @@ CalendarWeekView::CalendarWeekView(CalendarDate weekStart, const std::map<Calend
                     i, 0);
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_name("calendar-week-scroller");
   scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  // An overlay bar shows only under the pointer: the days beyond the edge would look missing.
+  scroller->set_overlay_scrolling(false);
   scroller->add(*columns);
   scroller->set_vexpand(true);
   card->content().pack_start(*scroller, true, true);
@@ -173,6 +176,34 @@ UnscheduledPanel::UnscheduledPanel(const std::vector<Json>& tasks, std::function
     scroller->set_vexpand(true);
     card->content().pack_start(*scroller, true, true);
   }
+  pack_start(*card, true, true);
+}
+
+UnscheduledStrip::UnscheduledStrip(std::size_t count, std::function<void()> onOpen)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  set_name("calendar-unscheduled-strip");
+  auto* card = panelCard(0);
+  card->set_vexpand(true);
+  const std::string text = ui::translateText("Chưa xếp lịch {length}", {{"length", std::to_string(count)}});
+  auto* open = Gtk::make_managed<Gtk::Button>();
+  open->set_relief(Gtk::RELIEF_NONE);
+  open->set_valign(Gtk::ALIGN_FILL);
+  open->set_vexpand(true);
+  open->set_tooltip_text(text);
+  // Named like the open panel's title: it is the same panel, folded.
+  setAccessibleName(*open, ui::translateText("Chưa xếp lịch"));
+  auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  inside->set_valign(Gtk::ALIGN_START);
+  inside->set_margin_top(8);
+  inside->pack_start(*ui::makeIcon(ui::glyph::chevronLeft, 16, "qv-fg-muted"), false, false);
+  auto* label = ui::makeText(text, 12, 500, "qv-fg-text");
+  label->set_angle(270);
+  inside->pack_start(*label, false, false);
+  open->add(*inside);
+  open->signal_clicked().connect([onOpen] {
+    if (onOpen) onOpen();
+  });
+  card->content().pack_start(*open, true, true);
   pack_start(*card, true, true);
 }
 

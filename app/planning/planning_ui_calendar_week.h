@@ -1,6 +1,7 @@
 // The week strip of the task calendar: seven day columns of task cards that take a dropped task
-// onto their day, sharing the width from 1050 px and 150 px each (scrolling sideways) below it;
-// and the side panel of the tasks without any date, dragged from there onto a day.
+// onto their day, sharing the width from 840 px and 120 px each below it, in a sideways scroller
+// whose bar stays visible; the side panel of the tasks without any date, dragged from there onto
+// a day, and its folded form, a narrow strip that opens it.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -16,7 +17,7 @@
 
 namespace qv::planning {
 
-inline constexpr int kWeekColumnWidth = 150;
+inline constexpr int kWeekColumnWidth = 120;
 
 class CalendarWeekColumn : public Gtk::EventBox {
  public:
@@ -44,6 +45,12 @@ class CalendarWeekView : public Gtk::Box {
 class UnscheduledPanel : public Gtk::Box {
  public:
   UnscheduledPanel(const std::vector<Json>& tasks, std::function<void()> onClose);
+};
+
+// The undated panel folded: a narrow strip naming the count, which opens the panel.
+class UnscheduledStrip : public Gtk::Box {
+ public:
+  UnscheduledStrip(std::size_t count, std::function<void()> onOpen);
 };
 
 }  // namespace qv::planning

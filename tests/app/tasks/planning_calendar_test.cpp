@@ -2,6 +2,7 @@
 // and the week strip, the undated tasks' panel, and moving tasks with real pointer drags.
 #include <gtkmm/adjustment.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
@@ -397,6 +398,11 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
   sizeTo(720);
   ASSERT_TRUE(qv::test::click(*findByText(host_, "Chưa xếp lịch 1")));
   settle();
+  // Folded to its strip at this width; the strip opens it.
+  auto strips = mappedOfType<UnscheduledStrip>(*host_);
+  ASSERT_EQ(strips.size(), 1u);
+  ASSERT_TRUE(qv::test::click(*findByName(strips.front(), "Chưa xếp lịch")));
+  settle();
   // Found anew each time: a rebuild replaces it.
   auto undated = [&]() -> CalendarTaskChip* {
     auto panels = mappedOfType<UnscheduledPanel>(*host_);
@@ -404,7 +410,7 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
   };
   ASSERT_NE(undated(), nullptr);
 
-  // The strip scrolls sideways beside the panel: Thursday lies under the panel, Sunday past the
+  // The strip scrolls sideways beside the panel: Friday lies under the panel, Sunday past the
   // window's edge.
   struct Case {
     const char* where;
@@ -413,7 +419,7 @@ TEST_F(PlanningCalendarTest, AChipLetGoWhereNoDayIsShownMovesNothing) {
     bool centre;  // at over's centre, else 60 px below where the chip was taken
   } cases[] = {
       {"inside the undated panel", "Viết hướng dẫn", undated, false},
-      {"Thursday under the panel", "Đổ bê tông", [&] { return dayOf({2026, 10, 22}); }, true},
+      {"Friday under the panel", "Đổ bê tông", [&] { return dayOf({2026, 10, 23}); }, true},
       {"Sunday past the window's edge", "Đổ bê tông", [&] { return dayOf({2026, 10, 25}); }, true},
   };
   for (const Case& c : cases) {
@@ -531,7 +537,7 @@ TEST_F(PlanningCalendarTest, TwoQuickDropsKeepTheSecondTaskOnItsNewDay) {
   EXPECT_NE(chipOf(*dayOf({2026, 5, 12}), "Việc B"), nullptr) << "the server's answer counts again";
 }
 
-TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposesItsOwnEvening) {
+TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom840PxAndWednesdayProposesItsOwnEvening) {
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
   openCalendar("week", {2026, 10, 19});
@@ -544,7 +550,7 @@ TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposes
     int columnsWidth;
     int columnWidth;
     bool scrolls;
-  } cases[] = {{1400, 200, false}, {1050, 150, false}, {1049, 150, true}};
+  } cases[] = {{1400, 200, false}, {840, 120, false}, {839, 120, true}};
   for (const Case& c : cases) {
     // The card's 1 px border on each side, then the columns' area.
     host_->set_size_request(c.columnsWidth + 2 + 32, -1);
@@ -574,6 +580,62 @@ TEST_F(PlanningCalendarTest, TheWeekSharesItsWidthFrom1050PxAndWednesdayProposes
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->draft().due, (core::CalendarDateTime{{2026, 10, 28}, {17, 0}}));
   closeCreateForm(*form);
+}
+
+TEST_F(PlanningCalendarTest, EveryDayOfTheWeekIsReachableAtEachWidthAndTheUndatedPanelFoldsWhenNarrow) {
+  fixture_.server.script(Json::array(
+      {calendarRule({{"tasks", {{{"id", 5}, {"title", "Khảo sát mặt bằng chi nhánh Thủ Đức"},
+                                 {"due_date", "2026-12-29T17:00:00"}}}},
+                     {"unscheduled", {{{"id", 77}, {"title", "Viết hướng dẫn"}, {"status_name", "Cần làm"}}}}})}));
+  openCalendar("week", {2026, 12, 28});
+  ASSERT_TRUE(qv::test::click(*findByText(host_, "Chưa xếp lịch 1")));
+  settle();
+  struct Case {
+    int width;
+    bool panelOpen;  // else folded to its strip
+  } cases[] = {{1320, true}, {900, false}, {600, false}};
+  for (const Case& c : cases) {
+    sizeTo(c.width);
+    EXPECT_EQ(mappedOfType<UnscheduledPanel>(*host_).size(), c.panelOpen ? 1u : 0u) << c.width;
+    EXPECT_EQ(mappedOfType<UnscheduledStrip>(*host_).size(), c.panelOpen ? 0u : 1u) << c.width;
+    auto columns = mappedOfType<CalendarWeekColumn>(*host_);
+    ASSERT_EQ(columns.size(), 7u) << c.width;
+    Gtk::ScrolledWindow* scroller = nullptr;
+    for (Gtk::Widget* up = columns.front()->get_parent(); up && !scroller; up = up->get_parent()) {
+      scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+    }
+    ASSERT_NE(scroller, nullptr) << c.width;
+    auto adjustment = scroller->get_hadjustment();
+    const bool scrolls = adjustment->get_upper() > adjustment->get_page_size();
+    // A strip wider than its area shows a bar to scroll it by.
+    if (scrolls) {
+      Gtk::Widget* bar = scroller->get_hscrollbar();
+      ASSERT_NE(bar, nullptr) << c.width;
+      EXPECT_TRUE(bar->get_mapped()) << c.width;
+      EXPECT_GT(bar->get_allocated_height(), 0) << c.width;
+    }
+    for (auto* column : columns) {
+      const std::string day = formatIsoDay(column->day());
+      EXPECT_GE(column->get_allocated_width(), kWeekColumnWidth) << c.width << " " << day;
+      // Scrolled to the column, its header lies inside the visible area.
+      int left = 0, top = 0;
+      ASSERT_TRUE(column->translate_coordinates(*scroller, 0, 0, left, top));
+      adjustment->set_value(adjustment->get_value() + left);
+      settle();
+      ASSERT_TRUE(column->translate_coordinates(*scroller, 0, 0, left, top));
+      EXPECT_GE(left, 0) << c.width << " " << day;
+      EXPECT_LE(left + column->get_allocated_width(), adjustment->get_page_size()) << c.width << " " << day;
+      EXPECT_TRUE(scrolls || adjustment->get_value() == 0) << c.width << " " << day;
+    }
+    adjustment->set_value(0);
+  }
+  // The strip opens the panel beside the week, which then scrolls.
+  auto strips = mappedOfType<UnscheduledStrip>(*host_);
+  ASSERT_EQ(strips.size(), 1u);
+  ASSERT_TRUE(qv::test::click(*findByName(strips.front(), "Chưa xếp lịch")));
+  settle();
+  EXPECT_EQ(mappedOfType<UnscheduledPanel>(*host_).size(), 1u);
+  EXPECT_TRUE(mappedOfType<UnscheduledStrip>(*host_).empty());
 }
 
 TEST_F(PlanningCalendarTest, ASearchWaitsForTheLastKeyAndADoubleClickCreatesATaskDueThatEvening) {
