@@ -83,8 +83,10 @@ std::string foldSearchText(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> foldedQueryWords(const std::string& query) { return splitWords(foldSearchText(query)); }
+
 bool matchesAllWords(const std::string& text, const std::string& query) {
-  std::vector<std::string> words = splitWords(foldSearchText(query));
+  std::vector<std::string> words = foldedQueryWords(query);
   if (words.empty()) return true;
   std::string folded = foldSearchText(text);
   for (const std::string& word : words) {

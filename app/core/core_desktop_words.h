@@ -14,6 +14,9 @@ std::string foldSearchText(const std::string& text);
 // True when every white-space separated word of the folded query occurs in the folded text, in
 // any order; a query that folds to blanks matches every text.
 bool matchesAllWords(const std::string& text, const std::string& query);
+// The words of a query as matchesAllWords compares them: the folded query split at white space.
+// For matching many texts folded once.
+std::vector<std::string> foldedQueryWords(const std::string& query);
 
 // The runs of letters and digits of any script in text, in order; every other character (also a
 // byte that is not UTF-8) separates them. The terms of a search are those of its folded text.

@@ -1,7 +1,5 @@
 #include "app/tasks/tasks_people_pick.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
 #include "app/core/core_desktop_words.h"
@@ -17,26 +15,6 @@ std::string fieldText(const Json& person, const char* key) {
 
 std::string searchedText(const Json& person) { return fieldText(person, "name") + " " + fieldText(person, "email"); }
 
-// The words of a folded query, split at white space as matchesAllWords splits them.
-std::vector<std::string> wordsOf(const std::string& folded) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char* p = folded.c_str(); *p;) {
-    const gunichar c = g_utf8_get_char_validated(p, -1);
-    const bool valid = c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2);
-    const char* next = valid ? g_utf8_next_char(p) : p + 1;
-    if (valid && (g_unichar_isspace(c) || c == 0x0b || c == 0xfeff)) {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word.append(p, next);
-    }
-    p = next;
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
 }  // namespace
 
 std::string personIdText(const Json& person) { return fieldText(person, "id"); }
@@ -51,7 +29,7 @@ PeopleSearch::PeopleSearch(const std::vector<Json>& people) {
 }
 
 std::vector<std::size_t> PeopleSearch::matching(const std::string& query) const {
-  const std::vector<std::string> words = wordsOf(core::foldSearchText(query));
+  const std::vector<std::string> words = core::foldedQueryWords(query);
   std::vector<std::size_t> places;
   places.reserve(folded_.size());
   for (std::size_t i = 0; i < folded_.size(); ++i) {
