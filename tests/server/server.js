@@ -380,6 +380,27 @@ function demoBody(file, rel) {
   return Buffer.from(JSON.stringify(answer), 'utf8');
 }
 
+// A task list answered as the server would: with "state" "active" only the open tasks, with "done"
+// only the finished ones; the total drops by those left out and a tree's "kids" counts the kept ones.
+function taskListForState(body, state) {
+  if (state !== 'active' && state !== 'done') return body;
+  const answer = JSON.parse(body.toString('utf8'));
+  const data = answer && answer.data;
+  if (!data || !Array.isArray(data.tasks)) return body;
+  const kept = data.tasks.filter((t) => !t || typeof t !== 'object' || (t.is_done === true) === (state === 'done'));
+  if (typeof data.total === 'number') data.total -= data.tasks.length - kept.length;
+  const kids = new Map();
+  for (const t of kept) {
+    const parent = t && t.tree && t.tree.parent_id;
+    if (parent !== undefined && parent !== null) kids.set(String(parent), (kids.get(String(parent)) || 0) + 1);
+  }
+  for (const t of kept) {
+    if (t && t.tree && typeof t.tree === 'object' && 'kids' in t.tree) t.tree.kids = kids.get(String(t.id)) || 0;
+  }
+  data.tasks = kept;
+  return Buffer.from(JSON.stringify(answer), 'utf8');
+}
+
 // A fixture file: the demo's own, else the tests' one it falls back to; null when neither has it.
 function fixtureFile(rel) {
   for (const root of [args.fixtures, args.fallback]) {
@@ -442,7 +463,8 @@ function normalAnswer(req, url, record) {
       .map(fixtureFile).find((f) => f) : null;
     const file = keyed || fixtureFile(rel);
     if (file) {
-      const body = args.demo ? demoBody(file, rel) : fs.readFileSync(file);
+      let body = args.demo ? demoBody(file, rel) : fs.readFileSync(file);
+      if (moduleName === 'api-task' && action === 'list') body = taskListForState(body, record.body.state);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }
     const missing = { status: 'error', message: 'no fixture for ' + rel };
