@@ -172,9 +172,11 @@ std::optional<std::string> attachmentName(const Json& attachment) {
 std::string dueDateText(const core::CalendarDateTime& at) {
   auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
   const core::DateSymbols& symbols = core::dateSymbolsFor(core::currentLanguageCode());
-  return two(at.time.hour) + ":" + two(at.time.minute) + " · " +
-         symbols.weekdays[static_cast<std::size_t>(core::weekdayOf(at.date) - 1)] + " " + two(at.date.day) + "/" +
-         two(at.date.month) + "/" + std::to_string(at.date.year);
+  const std::string day = symbols.weekdays[static_cast<std::size_t>(core::weekdayOf(at.date) - 1)] + " " +
+                          two(at.date.day) + "/" + two(at.date.month) + "/" + std::to_string(at.date.year);
+  // A plain date from the server reads as midnight: a deadline of a day, shown without a time.
+  if (at.time == core::TimeOfDay{}) return day;
+  return two(at.time.hour) + ":" + two(at.time.minute) + " · " + day;
 }
 
 }  // namespace qv::tasks

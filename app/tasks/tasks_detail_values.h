@@ -77,7 +77,8 @@ std::string withCount(const std::string& label, std::size_t count);
 std::string subtaskCountText(const std::vector<Json>& subtasks, const Json& progress);
 // The title of an attachment chip: "original_name", else "filename", else none.
 std::optional<std::string> attachmentName(const Json& attachment);
-// A due date as "HH:mm · EEEE dd/MM/yyyy", the weekday in the app's language.
+// A due date as "HH:mm · EEEE dd/MM/yyyy", the weekday in the app's language; a due at 00:00 (a
+// plain date) as "EEEE dd/MM/yyyy" alone.
 std::string dueDateText(const core::CalendarDateTime& at);
 // text without blanks at its ends.
 std::string trimmedText(const std::string& text);

@@ -82,5 +82,13 @@ TEST(TaskDetailRules, TheAnswerGivesTheStatusFlowThePendingChangeAndTheRights) {
   EXPECT_FALSE(v.approver) << "an administrator outside the list";
 }
 
+TEST(TaskDetailRules, ADeadlineWithoutATimeShowsItsDayAlone) {
+  struct Case {
+    core::CalendarDateTime at;
+    const char* text;
+  } cases[] = {{{{2026, 12, 22}, {0, 0}}, "Thứ Ba 22/12/2026"}, {{{2026, 12, 22}, {9, 30}}, "09:30 · Thứ Ba 22/12/2026"}};
+  for (const Case& c : cases) EXPECT_EQ(dueDateText(c.at), c.text);
+}
+
 }  // namespace
 }  // namespace qv::tasks
