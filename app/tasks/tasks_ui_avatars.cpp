@@ -1,5 +1,7 @@
 #include "app/tasks/tasks_ui_avatars.h"
 
+#include <cmath>
+
 #include <glibmm/ustring.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -116,6 +118,10 @@ AvatarStack::AvatarStack(const std::vector<Json>& people, int size, int maxShown
   if (people.empty()) width_ = 0;
   set_size_request(width_, size);
   if (!names.empty()) set_tooltip_text(names);
+}
+
+int AvatarStack::widestFor(int size, int maxShown) {
+  return static_cast<int>(std::ceil((maxShown + 1) * 0.7 * size + 0.3 * size));
 }
 
 TemplateCard::TemplateCard(const Json& templateMap, const std::vector<std::string>& tags, std::function<void()> onTap,

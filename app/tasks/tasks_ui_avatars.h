@@ -42,6 +42,8 @@ std::optional<std::string> httpAvatarUrl(const Json& person);
 class AvatarStack : public Gtk::Fixed {
  public:
   AvatarStack(const std::vector<Json>& people, int size, int maxShown);
+  // The width of a full stack: maxShown circles and the "+n" one.
+  static int widestFor(int size, int maxShown);
   int shownCount() const { return shown_; }
   int hiddenCount() const { return hidden_; }
   int stackWidth() const { return width_; }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "app/tasks/tasks_labels.h"
+#include "app/tasks/tasks_projects.h"
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -27,6 +29,7 @@ constexpr int kMenuMaxHeight = 420;
 constexpr int kNameMaxWidth = 260;
 constexpr int kFieldAvatarPx = 18;
 constexpr int kMenuAvatarPx = 22;
+constexpr int kSubProjectIndentPx = 24;
 
 std::string idOf(const Json& project) { return jsonTextForm(memberOf(project, "id")); }
 std::string menuNameOf(const Json& project) { return jsonTextForm(memberOf(project, "name")); }
@@ -84,7 +87,7 @@ Gtk::Widget* ProjectMenuField::buildList() {
   list->set_margin_top(6);
   list->set_margin_bottom(6);
   entries_.clear();
-  for (const Json& project : projects_) {
+  for (const Json& project : orderProjectsAsTree(projects_)) {
     const std::string id = idOf(project);
     auto* region = Gtk::make_managed<ui::HoverRegion>(menuNameOf(project), AccessibleRole::menuItem, [this, id] {
       if (Gtk::Popover* shown = menu_.get()) shown->popdown();
@@ -108,7 +111,8 @@ Gtk::Widget* ProjectMenuField::buildList() {
       return false;
     });
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    row->set_margin_start(10);
+    // A sub-project (hạng mục) stands one step in, under its project.
+    row->set_margin_start(wholeNumberOf(memberOf(project, "_depth")) >= 1 ? 10 + kSubProjectIndentPx : 10);
     row->set_margin_end(10);
     row->set_margin_top(7);
     row->set_margin_bottom(7);

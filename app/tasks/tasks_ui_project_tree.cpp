@@ -223,6 +223,19 @@ Gtk::Widget* ProjectTree::build() {
   return root;
 }
 
+namespace {
+
+// "  ·  3 hạng mục" joined to the name's last word by no-break spaces: a wrapped name never starts
+// a line with the dot, and the count stays whole.
+std::string itemCountSuffix(std::int64_t items) {
+  std::string text = "  ·  " + std::to_string(items) + " " + translateText("hạng mục");
+  std::string glued;
+  for (const char c : text) glued += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+  return glued;
+}
+
+}  // namespace
+
 Gtk::Widget* ProjectTree::buildProjects(const std::vector<Json>& shown, const TaskFilter& filter) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   const bool searching = !query_.empty();
@@ -246,8 +259,7 @@ Gtk::Widget* ProjectTree::buildProjects(const std::vector<Json>& shown, const Ta
     }
     std::string label = jsonTextForm(project.value("name", Json()));
     const std::int64_t items = wholeNumberOf(project.value("children_count", Json()));
-    // No-break spaces after the dot, so a wrapped name starts its second line with it.
-    if (items >= 1) label += "  ·\u00A0\u00A0" + std::to_string(items) + " " + translateText("hạng mục");
+    if (items >= 1) label += itemCountSuffix(items);
     const Json progress = project.value("progress", Json());
     Gtk::Widget* trailing = nullptr;
     if (numberOf(progress)) trailing = ui::makeText(formatQuantity(progress) + "%", 11, 400, "qv-fg-muted");

@@ -1,5 +1,7 @@
 #include "app/tasks/tasks_ui_row.h"
 
+#include <algorithm>
+
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 
@@ -13,6 +15,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -173,11 +176,18 @@ void TaskRow::rebuild() {
 
   const Json& tree = memberOf(task, "tree");
   if (tree.is_object()) {
-    if (wholeNumberOf(memberOf(tree, "depth")) >= 1) {
+    // Every level moves one step right, with or without a fold button, so a task sits right of its
+    // parent and level with its siblings.
+    const std::int64_t depth = std::clamp<std::int64_t>(wholeNumberOf(memberOf(tree, "depth")), 0, kMaxTreeIndentLevels);
+    if (depth >= 1) {
       auto* indent = Gtk::make_managed<Gtk::Box>();
-      indent->set_size_request(22, -1);
+      indent->set_size_request(static_cast<int>(depth) * kTreeStepPx, -1);
       row->pack_start(*indent, false, false);
     }
+    // The fold button's slot is as wide on every row, whatever the button measures.
+    auto* slot = Gtk::make_managed<ui::WidthLimit>();
+    slot->setMaxWidth(kFoldSlotPx);
+    slot->set_size_request(kFoldSlotPx, -1);
     const std::int64_t kids = wholeNumberOf(memberOf(tree, "kids"));
     if (kids >= 1 && options_.onToggleCollapse) {
       auto* fold = ui::makeIconButton(options_.collapsed ? ui::glyph::chevronRight : ui::glyph::chevronDown, 14,
@@ -189,17 +199,18 @@ void TaskRow::rebuild() {
       fold->set_valign(Gtk::ALIGN_CENTER);
       auto toggle = options_.onToggleCollapse;
       fold->signal_clicked().connect([toggle] { toggle(); });
-      row->pack_start(*fold, false, false);
-    } else {
-      // The box stays without a button, so the outline numbers line up.
-      auto* space = Gtk::make_managed<Gtk::Box>();
-      space->set_size_request(22, -1);
-      row->pack_start(*space, false, false);
+      slot->add(*fold);
     }
-    auto* number = ui::makeText(jsonTextForm(memberOf(tree, "no")), 11.5, 400, "qv-fg-muted");
-    number->set_size_request(34, -1);
+    row->pack_start(*slot, false, false);
+    const std::string no = jsonTextForm(memberOf(tree, "no"));
+    auto* number = ui::makeText(no, 11.5, 400, "qv-fg-muted", true);
     number->set_xalign(0);
-    row->pack_start(*number, false, false);
+    number->set_tooltip_text(no);
+    auto* numberBox = Gtk::make_managed<ui::WidthLimit>();
+    numberBox->setMaxWidth(kOutlineNumberPx);
+    numberBox->set_size_request(kOutlineNumberPx, -1);
+    numberBox->add(*number);
+    row->pack_start(*numberBox, false, false);
   }
 
   const ui::AppColor statusColour = argbColour(parseArgbColor(memberOf(task, "status_color")));
@@ -210,8 +221,12 @@ void TaskRow::rebuild() {
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
   column->set_margin_start(12);
+  // Two lines before the title is cut, so a narrow row keeps its words whole.
   auto* titleLabel = ui::makeText(title, 13.5, 400, done ? "qv-fg-muted" : "qv-fg-text", true);
   titleLabel->set_xalign(0);
+  titleLabel->set_line_wrap(true);
+  titleLabel->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  titleLabel->set_lines(2);
   if (done) {
     auto* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
@@ -287,10 +302,12 @@ void TaskRow::rebuild() {
   dueText->set_margin_start(narrow_ ? 6 : 10);
   dueText->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*dueText, false, false);
+  // As wide as the fullest stack, so the due dates and flags of all rows line up.
+  const int mostShown = narrow_ ? 1 : 3;
   auto* people = Gtk::make_managed<Gtk::Box>();
-  people->set_size_request(narrow_ ? 40 : 62, -1);
+  people->set_size_request(AvatarStack::widestFor(kAssigneeAvatarPx, mostShown), -1);
   people->set_margin_start(narrow_ ? 6 : 12);
-  auto* stack = Gtk::make_managed<AvatarStack>(mapListAt(task, "assignees"), 22, narrow_ ? 1 : 3);
+  auto* stack = Gtk::make_managed<AvatarStack>(mapListAt(task, "assignees"), kAssigneeAvatarPx, mostShown);
   stack->set_halign(Gtk::ALIGN_END);
   stack->set_valign(Gtk::ALIGN_CENTER);
   people->pack_end(*stack, false, false);

@@ -1,7 +1,7 @@
 // One task in a list: done mark, title, a wrapping line of status, type, project, phase,
 // subtasks, expected result, checklist and comments, then priority, due label and assignees.
 // A tap opens the task beside the list. Below 460 px the row packs tighter and shows one
-// assignee.
+// assignee. In a tree each level is indented one step further.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -18,6 +18,13 @@
 namespace qv::tasks {
 
 inline constexpr int kNarrowTaskRowWidth = 460;
+// A tree row's lead: one step per level, the fold button's slot, the outline number's column.
+inline constexpr int kTreeStepPx = 22;
+inline constexpr int kMaxTreeIndentLevels = 8;  // deeper levels line up with the eighth
+inline constexpr int kFoldSlotPx = 24;
+inline constexpr int kOutlineNumberPx = 34;
+// Assignee avatars large enough for their initials to be read.
+inline constexpr int kAssigneeAvatarPx = 26;
 
 struct TaskRowOptions {
   bool showProject = false;

@@ -514,7 +514,7 @@ bool tasksColumn(Tour& tour, const std::string& shown) {
 // sheet would change nothing and leave the sheet open.
 bool projectPage(Tour& tour) {
   Screen& s = tour.screen();
-  const std::string row = "Nhà máy Bình Dương  ·\u00A0\u00A03 hạng mục";
+  const std::string row = "Nhà máy Bình Dương\u00A0\u00A0·\u00A0\u00A03\u00A0hạng\u00A0mục";
   if (tasksColumnFolded(s)) {
     s.read();
     const Node* title = compactHeaderTitle(s);

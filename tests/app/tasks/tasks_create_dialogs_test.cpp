@@ -204,6 +204,16 @@ TEST_F(CreateDialogsTest, TheProjectMenuListsProjectsWithAvatarsAndPicksByPointe
   auto avatars = mappedOfType<TaskPersonAvatar>(*entries[0]);
   ASSERT_FALSE(avatars.empty());
   EXPECT_EQ(avatars.front()->mark(), "🏭") << "the project's emoji icon";
+  // Its two sub-projects stand one step in, under it; the next project does not.
+  ASSERT_GE(entries.size(), 4u);
+  auto avatarX = [&](Gtk::Widget* entry) {
+    int x = 0, y = 0;
+    mappedOfType<TaskPersonAvatar>(*entry).front()->translate_coordinates(*entries[0], 0, 0, x, y);
+    return x;
+  };
+  EXPECT_GT(avatarX(entries[1]), avatarX(entries[0]));
+  EXPECT_EQ(avatarX(entries[1]), avatarX(entries[2]));
+  EXPECT_EQ(avatarX(entries[3]), avatarX(entries[0]));
   EXPECT_LE(menu->get_child()->get_allocated_width(), 360);
   EXPECT_LE(menu->get_child()->get_allocated_height(), 420);
   EXPECT_TRUE(entries[0]->has_focus()) << "the keyboard starts on the first project";

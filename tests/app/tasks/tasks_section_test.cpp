@@ -45,11 +45,6 @@ using test::taskRule;
 
 class TasksSectionTest : public test::TasksUiTest {
  protected:
-  TasksWorkspace& openWorkspace() {
-    TasksWorkspace& workspace = showView(Gtk::make_managed<TasksWorkspace>());
-    finishLoads();
-    return workspace;
-  }
   Json projects(int count) {
     Json list = Json::array();
     for (int i = 1; i <= count; ++i) list.push_back({{"id", i}, {"name", "Dự án " + std::to_string(i)}, {"progress", 10}});
@@ -71,7 +66,7 @@ TEST_F(TasksSectionTest, TheColumnCountsItsViewsAndListsProjectsAsATree) {
   ASSERT_GE(tiles.size(), 6u + 7u);
   EXPECT_NE(findByText(tiles[6], "1"), nullptr);
   EXPECT_NE(findByText(tiles[9], "4"), nullptr);
-  EXPECT_NE(findByName(&tree, "Nhà máy Bình Dương  ·\u00A0\u00A02 hạng mục"), nullptr);
+  EXPECT_NE(findByName(&tree, "Nhà máy Bình Dương\u00A0\u00A0·\u00A0\u00A02\u00A0hạng\u00A0mục"), nullptr);
 
   // Six projects: no search field.
   fixture_.server.script(Json::array({taskRule("projects", projects(6))}));
@@ -502,8 +497,10 @@ TEST_F(TasksSectionTest, Screenshots) {
     for (int width : {1320, 900, 600}) {
       sizeTo(width, 840);
       finishLoads();
-      // The pointer rests on the title, where no tooltip or hover shows in the picture.
-      ASSERT_TRUE(qv::test::movePointer(*findByText(mappedOfType<planning::TaskListHeader>(workspace).at(0), "Được giao cho tôi")));
+      // The pointer rests on a group's heading, where no tooltip or hover shows in the picture.
+      Gtk::Widget* rest = findByText(mappedOfType<planning::TaskList>(workspace).at(0), "Quá hạn");
+      ASSERT_NE(rest, nullptr);
+      ASSERT_TRUE(qv::test::movePointer(*rest));
       advance(400);
       screenshot("tasks-section-" + std::to_string(width) + (theme == ui::Brightness::light ? "-light" : "-dark"));
     }

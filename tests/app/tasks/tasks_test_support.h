@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_workspace.h"
 #include "app/tasks/tasks_state.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
@@ -36,6 +37,12 @@ class TasksUiTest : public shell::test::ShellUiTest {
   void finishLoads() {
     shell::test::finishLoads(fixture_);
     settle();
+  }
+  // The whole tasks section in the window, its first loads done.
+  planning::TasksWorkspace& openWorkspace() {
+    planning::TasksWorkspace& workspace = showView(Gtk::make_managed<planning::TasksWorkspace>());
+    finishLoads();
+    return workspace;
   }
   // Whether the response cache holds key.
   bool cached(const std::string& key) {
