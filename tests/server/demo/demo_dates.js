@@ -37,9 +37,10 @@ function datedBody(body, nowMs = Date.now()) {
 function assignedCounts(tasks, nowMs = Date.now()) {
   const today = dayNumber(todayIso(nowMs));
   const weekday = (new Date(today * 86400000).getUTCDay() + 6) % 7;  // Monday 0
-  const counts = { assigned: tasks.length, today: 0, overdue: 0, week: 0 };
+  const counts = { assigned: 0, today: 0, overdue: 0, week: 0 };
   for (const task of tasks) {
-    if (task.is_done) continue;
+    if (task.is_done) continue;  // counted as the list shows them under "Đang làm"
+    counts.assigned++;
     if (task.is_overdue) counts.overdue++;
     if (typeof task.due_date !== 'string' || !/^\d{4}-\d{2}-\d{2}/.test(task.due_date)) continue;
     const days = dayNumber(task.due_date.slice(0, 10)) - today;
