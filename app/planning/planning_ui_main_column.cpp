@@ -30,60 +30,47 @@ using ui::translateText;
 
 namespace {
 
-// A band of 420 px is a window of about 500 px, under which the search box takes the whole width.
-constexpr int kFixedSearchFrom = 420;
+constexpr int kFixedSearchFrom = 600;
 
 }  // namespace
 
 TaskListHeader::TaskListHeader(TaskListHeaderSpec spec) : spec_(std::move(spec)) {}
 
 Gtk::Widget* TaskListHeader::build() {
-  // In the narrow layout the compact bar over the page names it already: the band leaves the
-  // title out and keeps what stands beside it.
-  WorkspaceLayout* workspace = nullptr;
-  for (Gtk::Widget* up = get_parent(); up && !workspace; up = up->get_parent()) workspace = dynamic_cast<WorkspaceLayout*>(up);
-  const bool titled = !workspace || watch(workspace->mode()) != WorkspaceMode::narrow;
-  auto& layout = keyedRoot<WidthSwitch>(titled ? "layout" : "untitled", [this, titled] {
-    auto build = [this, titled](int mode) {
-      return [this, mode, titled](WidthSwitch& s) -> Gtk::Widget* {
+  auto& layout = keyedRoot<WidthSwitch>("layout", [this] {
+    auto build = [this](int mode) {
+      return [this, mode](WidthSwitch& s) -> Gtk::Widget* {
         auto* band = Gtk::make_managed<ui::PaintedBox>(
             Gtk::ORIENTATION_VERTICAL, 12,
             [](const ui::AppPalette&) { return ui::BoxDecoration{ui::status::clear, ui::status::clear, 0, 0}; },
             ui::Padding{16, 14, 16, 12});
+        auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+        if (spec_.leading) first->pack_start(*spec_.leading(), false, false);
+        auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+        auto* title = ui::makeText(spec_.title, 18, 500, "qv-fg-text", true);
+        ui::setFont(*title, 18, 500, nullptr, -0.2);  // a large title reads tighter
+        title->set_xalign(0);
+        setAccessibleRole(*title, AccessibleRole::heading);
+        titles->pack_start(*title, false, false);
+        if (spec_.subtitle) titles->pack_start(*spec_.subtitle(), false, false);
+        first->pack_start(*titles, true, true);
         const std::vector<Gtk::Widget*> made = spec_.actions ? spec_.actions() : std::vector<Gtk::Widget*>{};
-        const bool inlineActions = mode >= 2 && !made.empty();
-        // Untitled, a line with nothing but the column button (which takes no room there) is left out.
-        if (titled || spec_.subtitle || inlineActions) {
-          auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-          if (spec_.leading) first->pack_start(*spec_.leading(), false, false);
-          auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
-          if (titled) {
-            auto* title = ui::makeText(spec_.title, 18, 500, "qv-fg-text", true);
-            ui::setFont(*title, 18, 500, nullptr, -0.2);  // a large title reads tighter
-            title->set_xalign(0);
-            setAccessibleRole(*title, AccessibleRole::heading);
-            titles->pack_start(*title, false, false);
-          }
-          if (spec_.subtitle) titles->pack_start(*spec_.subtitle(), false, false);
-          titles->set_valign(Gtk::ALIGN_CENTER);
-          first->pack_start(*titles, true, true);
-          if (inlineActions) {
+        band->content().pack_start(*first, false, false);
+        if (!made.empty()) {
+          if (mode >= 2) {
             auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
             for (Gtk::Widget* action : made) actions->pack_start(*action, false, false);
             first->pack_end(*actions, false, false);
+          } else {
+            // On their own lines the actions keep their natural width and wrap, so none is cut.
+            auto* actions = Gtk::make_managed<ui::WrapRow>(8, 6);
+            for (Gtk::Widget* action : made) actions->add(*action);
+            band->content().pack_start(*actions, false, false);
           }
-          band->content().pack_start(*first, false, false);
         }
-        // Off the title's line the actions lead the row of the search box and the filter, which
-        // wraps only where they do not fit, so the band's free width is used.
-        // Below kFixedSearchFrom the search box takes the whole width on a line of its own.
+        // Below 600 px the search box takes the whole width and the filter goes under it.
         Gtk::Container* second = mode == 0 ? static_cast<Gtk::Container*>(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8))
                                            : Gtk::make_managed<ui::WrapRow>(12, 8);
-        if (!inlineActions && !made.empty()) {
-          Gtk::Container* actions = mode == 0 ? Gtk::make_managed<ui::WrapRow>(12, 8) : second;
-          for (Gtk::Widget* action : made) actions->add(*action);
-          if (actions != second) second->add(*actions);
-        }
         auto& search = s.keep<ui::SearchBox>("search", [this] {
           ui::SearchBoxLook look;
           look.height = 34;
@@ -95,8 +82,6 @@ Gtk::Widget* TaskListHeader::build() {
         search.set_size_request(mode >= 1 ? 260 : -1, 34);
         if (mode == 0) search.set_hexpand(true);
         second->add(search);
-        Gtk::Container* filterLine =
-            mode == 0 && spec_.showStateFilter ? Gtk::make_managed<ui::WrapRow>(12, 8) : second;
         if (spec_.showStateFilter) {
           auto* choice = Gtk::make_managed<ui::SegmentedChoice<std::string>>(
               scope().read(tasks::taskStateFilterProvider),
@@ -107,9 +92,8 @@ Gtk::Widget* TaskListHeader::build() {
                   {"all", ui::glyph::checklist, translateText("Tất cả")}});
           choice->set_halign(Gtk::ALIGN_START);
           choice->set_valign(Gtk::ALIGN_CENTER);
-          filterLine->add(*choice);
+          second->add(*choice);
         }
-        if (filterLine != second) second->add(*filterLine);
         band->content().pack_start(*second, false, false);
         return band;
       };

@@ -19,13 +19,14 @@ struct TaskListHeaderSpec {
   std::function<Gtk::Widget*()> leading;
   std::function<std::vector<Gtk::Widget*>()> actions;
   bool showStateFilter = true;
-  // From this width the actions share the title's line; below it they lead the search's row.
+  // From this width the actions share the title's line; below it they get a line of their own.
   int inlineActionsFrom = 720;
 };
 
-// The band over a task view: title line (below inlineActionsFrom the actions lead the next row),
-// then one wrapping row of the search box and, when asked, "Đang làm" / "Đã xong" / "Tất cả".
-// The search box starts with the held search text and writes every change at once.
+// The band over a task view: title line (actions move to a second, scrolling line below
+// inlineActionsFrom),
+// then the search box and, when asked, "Đang làm" / "Đã xong" / "Tất cả". The search box starts
+// with the held search text and writes every change at once.
 class TaskListHeader : public View {
  public:
   explicit TaskListHeader(TaskListHeaderSpec spec);

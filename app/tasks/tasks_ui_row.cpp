@@ -1,7 +1,5 @@
 #include "app/tasks/tasks_ui_row.h"
 
-#include <algorithm>
-
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 
@@ -176,12 +174,9 @@ void TaskRow::rebuild() {
 
   const Json& tree = memberOf(task, "tree");
   if (tree.is_object()) {
-    // Every level moves one step right, with or without a fold button, so a task sits right of its
-    // parent and level with its siblings.
-    const std::int64_t depth = std::clamp<std::int64_t>(wholeNumberOf(memberOf(tree, "depth")), 0, kMaxTreeIndentLevels);
-    if (depth >= 1) {
+    if (wholeNumberOf(memberOf(tree, "depth")) >= 1) {
       auto* indent = Gtk::make_managed<Gtk::Box>();
-      indent->set_size_request(static_cast<int>(depth) * kTreeStepPx, -1);
+      indent->set_size_request(kTreeIndentPx, -1);
       row->pack_start(*indent, false, false);
     }
     // The fold button's slot is as wide on every row, whatever the button measures.
@@ -221,12 +216,8 @@ void TaskRow::rebuild() {
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
   column->set_margin_start(12);
-  // Two lines before the title is cut, so a narrow row keeps its words whole.
   auto* titleLabel = ui::makeText(title, 13.5, 400, done ? "qv-fg-muted" : "qv-fg-text", true);
   titleLabel->set_xalign(0);
-  titleLabel->set_line_wrap(true);
-  titleLabel->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  titleLabel->set_lines(2);
   if (done) {
     auto* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
@@ -302,7 +293,8 @@ void TaskRow::rebuild() {
   dueText->set_margin_start(narrow_ ? 6 : 10);
   dueText->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*dueText, false, false);
-  // As wide as the fullest stack, so the due dates and flags of all rows line up.
+  // As wide as the fullest stack (the 62 / 40 px of a box would not hold three faces and the
+  // "+n" one), so the due dates and flags of all rows line up.
   const int mostShown = narrow_ ? 1 : 3;
   auto* people = Gtk::make_managed<Gtk::Box>();
   people->set_size_request(AvatarStack::widestFor(kAssigneeAvatarPx, mostShown), -1);

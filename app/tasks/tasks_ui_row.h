@@ -1,7 +1,7 @@
 // One task in a list: done mark, title, a wrapping line of status, type, project, phase,
 // subtasks, expected result, checklist and comments, then priority, due label and assignees.
 // A tap opens the task beside the list. Below 460 px the row packs tighter and shows one
-// assignee. In a tree each level is indented one step further.
+// assignee. In a tree every level below the top is indented by the same step.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -18,13 +18,12 @@
 namespace qv::tasks {
 
 inline constexpr int kNarrowTaskRowWidth = 460;
-// A tree row's lead: one step per level, the fold button's slot, the outline number's column.
-inline constexpr int kTreeStepPx = 22;
-inline constexpr int kMaxTreeIndentLevels = 8;  // deeper levels line up with the eighth
+// A tree row's lead: one indent for any level below the top, the fold button's slot (as wide on a
+// row without the button, so outline numbers line up), the outline number's column.
+inline constexpr int kTreeIndentPx = 22;
 inline constexpr int kFoldSlotPx = 24;
 inline constexpr int kOutlineNumberPx = 34;
-// Assignee avatars large enough for their initials to be read.
-inline constexpr int kAssigneeAvatarPx = 26;
+inline constexpr int kAssigneeAvatarPx = 22;
 
 struct TaskRowOptions {
   bool showProject = false;
