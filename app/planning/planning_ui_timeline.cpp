@@ -90,6 +90,8 @@ ProjectTimeline::~ProjectTimeline() { *alive_ = false; }
 
 double ProjectTimeline::bodyOffset() const { return hadj_->get_value(); }
 
+Gtk::Widget* ProjectTimeline::timeHeader() const { return header_; }
+
 TimelineBarRow* ProjectTimeline::barRowOf(const std::string& taskId) const {
   if (!bars_) return nullptr;
   for (std::size_t i : bars_->rowsWithWidgets()) {

@@ -53,6 +53,8 @@ class ProjectTimeline : public View {
   // The names column gives its avatars' and percentages' room to the titles.
   bool narrow() const { return narrow_; }
   VirtualList* nameList() const { return names_; }
+  // The time header, none while no chart is shown.
+  Gtk::Widget* timeHeader() const;
   TimelineBarRow* barRowOf(const std::string& taskId) const;
   // The bars' virtual list (the names follow it), none while no chart is shown.
   VirtualList* barList() const { return bars_; }

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "app/planning/planning_ui_timeline.h"
 #include "app/planning/planning_ui_timeline_name_row.h"
@@ -393,6 +394,36 @@ TEST_F(TimelineTest, ANarrowTimelineShowsWholeNamesAndOpensWithABarInView) {
     screenshot("planning-timeline-narrow-" + std::to_string(c.width));
   }
   window().resize(1320, 840);
+}
+
+// Scrolled past a month's first day, the header still names that month at its left edge.
+TEST_F(TimelineTest, TheMonthInViewIsNamedAtTheHeadersLeftEdge) {
+  ProjectTimeline& timeline = open(plan());
+  Gtk::Widget* header = timeline.timeHeader();
+  ASSERT_NE(header, nullptr);
+  auto inkLeft = [&] {
+    // Any pixel of the upper band's first 80 px far from the panel's colour is the caption's ink.
+    const auto panel = qv::test::pixelAt(*header, header->get_allocated_width() - 2, 3);
+    for (int y = 2; y < kTimelineHeaderHeight / 2 - 2; y += 2) {
+      for (int x = 4; x < 84; x += 2) {
+        const auto pixel = qv::test::pixelAt(*header, x, y);
+        if (std::abs(pixel[0] - panel[0]) + std::abs(pixel[1] - panel[1]) + std::abs(pixel[2] - panel[2]) > 90) return true;
+      }
+    }
+    return false;
+  };
+  timeline.bodyAdjustment()->set_value(0);
+  settle();
+  EXPECT_TRUE(inkLeft()) << "the axis's own first caption";
+  // 03-12, ten columns in: the caption of March began left of the view.
+  timeline.bodyAdjustment()->set_value(10 * 34);
+  settle();
+  qv::test::waitForFrame(*header);
+  EXPECT_TRUE(inkLeft()) << "March named at the left edge";
+  EXPECT_NEAR(std::fmod(timeline.bodyOffset(), 34), 0, 1e-6);
+  // A position between two columns moves to the nearest whole one.
+  timeline.bodyAdjustment()->set_value(10 * 34 + 20);
+  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), 11 * 34);
 }
 
 }  // namespace
