@@ -166,6 +166,33 @@ double timelineFirstOffset(const TimelineDays& days, CalendarDate today, double 
   return std::clamp(days.xOf(today) - 160, 0.0, std::max(0.0, maxOffset));
 }
 
+std::string timelineOpeningScale(double bodyWidth) {
+  return bodyWidth < 14 * timelineDayWidth("day") ? "week" : "day";
+}
+
+double timelineSnappedOffset(double offset, double dayWidth, double maxOffset) {
+  const double max = std::max(0.0, maxOffset);
+  if (dayWidth <= 0) return std::clamp(offset, 0.0, max);
+  double snapped = std::round(offset / dayWidth) * dayWidth;
+  if (snapped > max) snapped = std::floor(max / dayWidth) * dayWidth;
+  return std::clamp(snapped, 0.0, max);
+}
+
+double timelineOpeningOffset(const TimelineDays& days, const std::vector<TimelineRow>& rows, CalendarDate today,
+                             double viewWidth, double maxOffset) {
+  const double inset = std::min(160.0, viewWidth / 4);
+  const double atToday =
+      timelineSnappedOffset(std::clamp(days.xOf(today) - inset, 0.0, std::max(0.0, maxOffset)), days.dayWidth, maxOffset);
+  std::optional<CalendarDate> firstBar;
+  for (const TimelineRow& row : rows) {
+    const double left = days.xOf(row.first), right = std::max(days.xOf(row.end), left + 6);
+    if (right > atToday && left < atToday + viewWidth) return atToday;
+    if (!firstBar || row.first < *firstBar) firstBar = row.first;
+  }
+  if (!firstBar) return atToday;
+  return timelineSnappedOffset(days.xOf(*firstBar) - days.dayWidth, days.dayWidth, maxOffset);
+}
+
 int timelineSnapDays(double distance, double dayWidth) {
   if (dayWidth <= 0) return 0;
   return static_cast<int>(std::round(distance / dayWidth));

@@ -88,6 +88,20 @@ TimelineDays timelineDays(const std::vector<TimelineRow>& rows, const std::strin
 // Where the body first scrolls to: today 160 px from the left edge, within 0 .. maxOffset.
 double timelineFirstOffset(const TimelineDays& days, core::CalendarDate today, double maxOffset);
 
+// The scale a timeline opens at: weeks when a body width px wide would show fewer than two
+// weeks of days, so the bars have room; days otherwise.
+std::string timelineOpeningScale(double bodyWidth);
+
+// An offset moved to the nearest whole column, within 0 .. maxOffset, so the first column in view
+// is never cut.
+double timelineSnappedOffset(double offset, double dayWidth, double maxOffset);
+
+// Where the body scrolls when the chart opens: today a quarter of the view (at most 160 px) from
+// the left edge, on a whole column; when no bar reaches into that view, the first bar one column
+// from the left edge instead.
+double timelineOpeningOffset(const TimelineDays& days, const std::vector<TimelineRow>& rows, core::CalendarDate today,
+                             double viewWidth, double maxOffset);
+
 // Whole days of a drag of distance px, halves away from zero.
 int timelineSnapDays(double distance, double dayWidth);
 

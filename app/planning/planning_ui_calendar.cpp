@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/planning/planning_state.h"
+#include "app/planning/planning_ui_calendar_agenda.h"
 #include "app/planning/planning_ui_calendar_chip.h"
 #include "app/planning/planning_ui_calendar_month.h"
 #include "app/planning/planning_ui_calendar_week.h"
@@ -39,6 +40,8 @@ constexpr int kPageMargin = 16;
 // Room for the seven narrowest week columns and the open panel; below it the panel folds.
 constexpr int kOpenPanelFrom = 7 * kWeekColumnWidth + kUnscheduledGap + kUnscheduledWidth;
 constexpr int kOneRowToolbarFrom = 720;
+// From this width a month cell is wide enough for its chips' times.
+constexpr int kMonthCellsFrom = static_cast<int>(7 * kDayCellWideFrom) + 2;
 constexpr int kDayDialogWidth = 380;
 constexpr int kDayDialogHeight = 520;
 constexpr int kDayDialogHeader = 60;
@@ -227,13 +230,24 @@ Gtk::Widget* TaskCalendar::buildBody(const std::string& mode, CalendarDate focus
                                 core::CalendarDateTime{day, {17, 0}});
   };
   actions.onShowDay = [this](CalendarDate day, const std::vector<Json>& list) { showCalendarDayDialog(*this, day, list); };
-  auto view = [mode, range, focus, days, today, actions]() -> Gtk::Widget* {
+  const CalendarDate chosen = calendarAgendaDay(agendaDay_, focus, today);
+  auto view = [this, mode, range, focus, days, today, actions, chosen]() -> Gtk::Widget* {
     if (mode == "week") return Gtk::make_managed<CalendarWeekView>(range.first, days.byDay, today, actions);
-    auto* month = Gtk::make_managed<CalendarMonthView>(range.first, focus.month, days.byDay, today, actions);
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->add(*month);
-    return scroller;
+    // Where a cell cannot show a task's time, the grid shows dots and the chosen day's tasks
+    // are listed under it.
+    auto* month = Gtk::make_managed<WidthSwitch>([=, this](WidthSwitch&) -> Gtk::Widget* {
+      return Gtk::make_managed<CalendarMonthAgenda>(range.first, focus.month, days.byDay, today, chosen, actions,
+                                                    [this](CalendarDate day) { agendaDay_ = day; });
+    });
+    month->from(kMonthCellsFrom, [=](WidthSwitch&) -> Gtk::Widget* {
+      auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+      scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+      scroller->add(*Gtk::make_managed<CalendarMonthView>(range.first, focus.month, days.byDay, today, actions));
+      return scroller;
+    });
+    month->set_hexpand(true);
+    month->set_vexpand(true);
+    return month;
   };
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kUnscheduledGap);
   body->pack_start(*view(), true, true);

@@ -9,6 +9,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/core/core_calendar.h"
@@ -43,6 +44,8 @@ class TaskCalendar : public View {
   CalendarDayOverrides overrides_;
   std::uint64_t lastAnswer_ = 0;
   bool showUnscheduled_ = false;
+  // The narrow month's chosen day.
+  std::optional<core::CalendarDate> agendaDay_;
   // The folded panel was opened by its strip.
   bool unfolded_ = false;
   // The last allocation leaves the week its seven columns beside the open panel.

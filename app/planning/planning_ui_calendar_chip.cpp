@@ -14,10 +14,12 @@
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_cursor.h"
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_width_switch.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::planning {
@@ -30,14 +32,20 @@ namespace {
 constexpr int kCompactGhostWidth = 150;
 constexpr int kCardGhostWidth = 200;
 constexpr std::int64_t kTooltipDelayMs = 600;
+// The width a card's status pill with its pending mark and the time need side by side.
+constexpr int kPillFrom = 130;
 
-ui::AppColor statusColourOf(const Json& task, const ui::AppPalette& palette) {
+}  // namespace
+
+ui::AppColor calendarChipColour(const Json& task, const ui::AppPalette& palette) {
   if (flagOf(task, "is_done")) return ui::status::success;
   if (flagOf(task, "is_overdue")) return ui::status::alert;
   const std::uint32_t unreadable = 0;  // no colour text gives this, so the accent stands in
   const std::uint32_t argb = tasks::parseArgbColor(memberOf(task, "status_color"), unreadable);
   return argb == unreadable ? palette.accent : tasks::argbColour(argb);
 }
+
+namespace {
 
 std::string twoDigits(int value) {
   char text[8];
@@ -83,14 +91,14 @@ Gtk::Widget* compactFace(const Json& task, bool showTime, bool selected) {
   auto* face = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 4,
       [task, selected](const ui::AppPalette& p) {
-        return ui::BoxDecoration{statusColourOf(task, p).withOpacity(selected ? 0.30 : 0.14),
+        return ui::BoxDecoration{calendarChipColour(task, p).withOpacity(selected ? 0.30 : 0.14),
                                  selected ? p.accent : ui::status::clear, selected ? 1.0 : 0.0, 4};
       },
       ui::Padding{4, 0, 4, 0});
   face->set_size_request(-1, 19);
   face->set_margin_bottom(2);
   auto* bar = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [task](const ui::AppPalette& p) {
-    return ui::BoxDecoration{statusColourOf(task, p), ui::status::clear, 0, 1.5};
+    return ui::BoxDecoration{calendarChipColour(task, p), ui::status::clear, 0, 1.5};
   });
   bar->set_size_request(3, 11);
   bar->set_valign(Gtk::ALIGN_CENTER);
@@ -104,6 +112,49 @@ Gtk::Widget* compactFace(const Json& task, bool showTime, bool selected) {
   return face;
 }
 
+// The status and the due time of a card: the status as its pill beside the time, or, where the
+// pill does not fit, as a dot beside its wrapped name over the time.
+Gtk::Widget* cardFacts(const Json& task, bool pill) {
+  const std::string statusName = jsonTextForm(memberOf(task, "status_name"));
+  const ui::AppColor colour = tasks::argbColour(tasks::parseArgbColor(memberOf(task, "status_color")));
+  const bool pending = flagOf(task, "pending_approval");
+  const std::string time = calendarChipTime(task);
+  Gtk::Label* at = nullptr;
+  if (!time.empty()) {
+    at = flagOf(task, "is_overdue") ? ui::makeColouredText(time, 11, 400, ui::status::alert, false)
+                                    : ui::makeText(time, 11, 400, "qv-fg-muted");
+    at->set_valign(Gtk::ALIGN_CENTER);
+    at->set_xalign(0);
+  }
+  if (pill) {
+    auto* facts = Gtk::make_managed<ui::WrapRow>(6, 4);
+    if (!statusName.empty()) facts->add(*tasks::buildTaskStatusPill(statusName, colour, pending));
+    if (at) facts->add(*at);
+    return facts;
+  }
+  auto* facts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
+  if (!statusName.empty()) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
+    auto* dot = ui::makeColouredText("●", 8, 400, colour, false);
+    dot->set_valign(Gtk::ALIGN_START);
+    line->pack_start(*dot, false, false);
+    auto* name = ui::makeColouredText(statusName, 11, 500, colour, false);
+    name->set_line_wrap(true);
+    name->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    name->set_xalign(0);
+    line->pack_start(*name, true, true);
+    if (pending) {
+      auto* mark = ui::makeColouredIcon(ui::glyph::clock, 12, ui::status::waiting);
+      mark->set_tooltip_text(ui::translateText("Đang chờ duyệt đổi trạng thái"));
+      mark->set_valign(Gtk::ALIGN_START);
+      line->pack_start(*mark, false, false);
+    }
+    facts->pack_start(*line, false, false);
+  }
+  if (at) facts->pack_start(*at, false, false);
+  return facts;
+}
+
 Gtk::Widget* cardFace(const Json& task, bool selected, bool personalView) {
   auto* face = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
@@ -113,7 +164,7 @@ Gtk::Widget* cardFace(const Json& task, bool selected, bool personalView) {
       ui::Padding{1, 1, 1, 1});
   face->set_margin_bottom(6);
   auto* edge = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [task](const ui::AppPalette& p) {
-    return ui::BoxDecoration{statusColourOf(task, p), ui::status::clear, 0, 1.5};
+    return ui::BoxDecoration{calendarChipColour(task, p), ui::status::clear, 0, 1.5};
   });
   edge->set_size_request(3, -1);
   edge->set_margin_top(6);
@@ -138,19 +189,10 @@ Gtk::Widget* cardFace(const Json& task, bool selected, bool personalView) {
     top->pack_start(*flag, false, false);
   }
   body->pack_start(*top, false, false);
-  auto* facts = Gtk::make_managed<ui::WrapRow>(6, 4);
-  const std::string statusName = jsonTextForm(memberOf(task, "status_name"));
-  if (!statusName.empty()) {
-    facts->add(*tasks::buildTaskStatusPill(statusName, tasks::argbColour(tasks::parseArgbColor(memberOf(task, "status_color"))),
-                                           flagOf(task, "pending_approval")));
-  }
-  const std::string time = calendarChipTime(task);
-  if (!time.empty()) {
-    auto* at = flagOf(task, "is_overdue") ? ui::makeColouredText(time, 11, 400, ui::status::alert, false)
-                                          : ui::makeText(time, 11, 400, "qv-fg-muted");
-    at->set_valign(Gtk::ALIGN_CENTER);
-    facts->add(*at);
-  }
+  // A card narrower than its status pill shows the status as a dot and a wrapped name instead,
+  // so the name is never cut.
+  auto* facts = Gtk::make_managed<WidthSwitch>([task](WidthSwitch&) { return cardFacts(task, false); });
+  facts->from(kPillFrom, [task](WidthSwitch&) { return cardFacts(task, true); });
   body->pack_start(*facts, false, false);
   const Json& project = memberOf(task, "project");
   const bool showProject = personalView && project.is_object();

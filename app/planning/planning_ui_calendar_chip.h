@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -28,6 +29,10 @@ class CalendarTaskChip : public View {
   bool showTime_;
   std::function<void()> onTap_;
 };
+
+// The chip's colour: green when done, red when overdue, else the status colour (the accent
+// without one).
+ui::AppColor calendarChipColour(const Json& task, const ui::AppPalette& palette);
 
 // "HH:mm" of the due time, empty without one or at exactly 00:00.
 std::string calendarChipTime(const Json& task);

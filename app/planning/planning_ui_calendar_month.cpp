@@ -1,8 +1,12 @@
 #include "app/planning/planning_ui_calendar_month.h"
 
 #include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/planning/planning_ui_calendar_chip.h"
 #include "app/planning/planning_ui_calendar_drop.h"
@@ -25,6 +29,34 @@ constexpr int kCellPadY = 3;
 // The add button shows only where it leaves room for the day's label.
 constexpr int kAddButtonFrom = 60;
 constexpr int kCellMinHeight = 72;
+// The narrow form: the day's label over one line of dots, so six weeks fit above the agenda.
+constexpr int kDotsCellHeight = 40;
+constexpr double kDot = 6, kDotGap = 3;
+
+// One dot per task in its chip's colour, at most kMaxDots; the day's label says how many more.
+constexpr int kMaxDots = 4;
+class DayDots : public Gtk::DrawingArea {
+ public:
+  explicit DayDots(std::vector<Json> tasks) : tasks_(std::move(tasks)) {
+    const int shown = std::min(kMaxDots, static_cast<int>(tasks_.size()));
+    set_size_request(static_cast<int>(shown * (kDot + kDotGap)), static_cast<int>(kDot) + 4);
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const ui::AppPalette& p = ui::AppPalette::of(*this);
+    const int shown = std::min(kMaxDots, static_cast<int>(tasks_.size()));
+    for (int i = 0; i < shown; ++i) {
+      ui::setSource(cr, calendarChipColour(tasks_[static_cast<std::size_t>(i)], p));
+      cr->arc(i * (kDot + kDotGap) + kDot / 2, 2 + kDot / 2, kDot / 2, 0, 2 * M_PI);
+      cr->fill();
+    }
+    return true;
+  }
+
+ private:
+  std::vector<Json> tasks_;
+};
 constexpr int kHeaderHeight = 30;
 
 std::string dayLabelText(CalendarDate day) {
@@ -45,7 +77,7 @@ CalendarDayCell::CalendarDayCell(CalendarDate day, std::vector<Json> tasks, Plac
   set_visible_window(false);
   set_app_paintable(true);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
-  set_size_request(-1, kCellMinHeight);
+  set_size_request(-1, place_.dots ? kDotsCellHeight : kCellMinHeight);
   set_hexpand(true);
   set_vexpand(true);
   setAccessibleName(*this, core::dateText(day));
@@ -83,6 +115,7 @@ CalendarDayCell::CalendarDayCell(CalendarDate day, std::vector<Json> tasks, Plac
   content_.pack_start(header_, false, false);
   content_.pack_start(chips_, false, false);
   add(content_);
+  if (place_.dots) relayout();
   makeTaskDropTarget(*this, TaskDropHandlers{
       [day](const Json& task) { return calendarDayAccepts(task, day); },
       [this](const Json& task) {
@@ -114,6 +147,15 @@ bool CalendarDayCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->rectangle(0, 0, w, h);
     cr->fill();
   }
+  if (chosen_) {
+    ui::setSource(cr, p.accent.withOpacity(0.12));
+    cr->rectangle(0, 0, w, h);
+    cr->fill();
+    ui::setSource(cr, p.accent);
+    cr->set_line_width(1.5);
+    cr->rectangle(1, 1, w - 3, h - 3);
+    cr->stroke();
+  }
   ui::setSource(cr, p.border.withOpacity(0.6));
   if (!place_.lastColumn) {
     cr->rectangle(w - 1, 0, 1, h);
@@ -128,6 +170,8 @@ bool CalendarDayCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 void CalendarDayCell::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::EventBox::on_size_allocate(allocation);
+  // The dots fit any cell: they were laid out once.
+  if (place_.dots) return;
   const DayCellFill fill = dayCellFill(allocation.get_height() - 2 * kCellPadY, allocation.get_width(),
                                        static_cast<int>(tasks_.size()));
   const bool addFits = allocation.get_width() >= kAddButtonFrom;
@@ -144,6 +188,22 @@ void CalendarDayCell::relayout() {
   fill_ = dayCellFill(get_allocated_height() - 2 * kCellPadY, width, static_cast<int>(tasks_.size()));
   add_->set_visible(hovered_ && width >= kAddButtonFrom);
   for (Gtk::Widget* child : chips_.get_children()) delete child;
+  if (place_.dots) {
+    add_->set_visible(false);
+    if (!tasks_.empty()) {
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+      line->pack_start(*Gtk::make_managed<DayDots>(tasks_), false, false);
+      const int n = static_cast<int>(tasks_.size());
+      if (n > kMaxDots) {
+        auto* more = ui::makeText("+" + std::to_string(n - kMaxDots), 9.5, 500, "qv-fg-muted");
+        more->set_valign(Gtk::ALIGN_CENTER);
+        line->pack_start(*more, false, false);
+      }
+      chips_.pack_start(*line, false, false);
+    }
+    chips_.show_all();
+    return;
+  }
   for (int i = 0; i < fill_.shown; ++i) {
     chips_.pack_start(*Gtk::make_managed<CalendarTaskChip>(tasks_[static_cast<std::size_t>(i)], false, fill_.wide),
                       false, false);
@@ -179,9 +239,19 @@ bool CalendarDayCell::on_leave_notify_event(GdkEventCrossing* event) {
   return Gtk::EventBox::on_leave_notify_event(event);
 }
 
+void CalendarDayCell::setChosen(bool chosen) {
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  queue_draw();
+}
+
 bool CalendarDayCell::on_button_press_event(GdkEventButton* event) {
   if (event->button == 1 && event->type == GDK_2BUTTON_PRESS) {
     if (actions_.onCreate) actions_.onCreate(day_);
+    return true;
+  }
+  if (event->button == 1 && event->type == GDK_BUTTON_PRESS && place_.dots && actions_.onChoose) {
+    actions_.onChoose(day_);
     return true;
   }
   return Gtk::EventBox::on_button_press_event(event);
@@ -189,7 +259,7 @@ bool CalendarDayCell::on_button_press_event(GdkEventButton* event) {
 
 CalendarMonthView::CalendarMonthView(CalendarDate gridStart, int month,
                                      const std::map<CalendarDate, std::vector<Json>>& tasksByDay, CalendarDate today,
-                                     CalendarDayActions actions)
+                                     CalendarDayActions actions, bool dots)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   auto* card = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const ui::AppPalette& p) {
     return ui::BoxDecoration{p.panel, p.border, 1, 12};
@@ -219,14 +289,26 @@ CalendarMonthView::CalendarMonthView(CalendarDate gridStart, int month,
     for (int d = 0; d < 7; ++d) {
       const CalendarDate day = core::addDays(gridStart, 7 * w + d);
       const auto it = tasksByDay.find(day);
-      CalendarDayCell::Place place{day.month != month, day == today, d == 6, w == 5};
-      grid->attach(*Gtk::make_managed<CalendarDayCell>(day, it != tasksByDay.end() ? it->second : std::vector<Json>{},
-                                                       place, actions),
-                   d, w);
+      CalendarDayCell::Place place{day.month != month, day == today, d == 6, w == 5, dots};
+      auto* cell = Gtk::make_managed<CalendarDayCell>(day, it != tasksByDay.end() ? it->second : std::vector<Json>{},
+                                                      place, actions);
+      cells_.push_back(cell);
+      grid->attach(*cell, d, w);
     }
   }
   card->content().pack_start(*grid, true, true);
   pack_start(*card, true, true);
+}
+
+void CalendarMonthView::choose(CalendarDate day) {
+  for (CalendarDayCell* cell : cells_) cell->setChosen(cell->day() == day);
+}
+
+CalendarDayCell* CalendarMonthView::cellOf(CalendarDate day) const {
+  for (CalendarDayCell* cell : cells_) {
+    if (cell->day() == day) return cell;
+  }
+  return nullptr;
 }
 
 }  // namespace qv::planning

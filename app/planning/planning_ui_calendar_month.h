@@ -1,6 +1,8 @@
 // The month grid of the task calendar: a row of weekday names over six weeks of seven day cells.
 // Each cell lists as many of its day's chips as fit, then "+k việc nữa"; a task dropped on
-// another day moves there, and a double-click or the add button creates a task due that day.
+// another day moves there, and a double-click or the add button creates a task due that day. The
+// narrow form draws a dot per task instead of the chips, and a click chooses the day whose
+// tasks the agenda under the grid lists.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -21,6 +23,7 @@ struct CalendarDayActions {
   std::function<void(const Json& task, core::CalendarDate day)> onDrop;
   std::function<void(core::CalendarDate day)> onCreate;
   std::function<void(core::CalendarDate day, const std::vector<Json>& tasks)> onShowDay;
+  std::function<void(core::CalendarDate day)> onChoose;  // the narrow form's click
 };
 
 // The weekday captions, Monday first, shown as they are in every language.
@@ -35,6 +38,7 @@ class CalendarDayCell : public Gtk::EventBox {
     bool today = false;
     bool lastColumn = false;
     bool lastRow = false;
+    bool dots = false;  // the narrow form
   };
   CalendarDayCell(core::CalendarDate day, std::vector<Json> tasks, Place place, CalendarDayActions actions);
   ~CalendarDayCell() override;
@@ -43,6 +47,8 @@ class CalendarDayCell : public Gtk::EventBox {
   const Place& place() const { return place_; }
   // Whether a dragged task it would take is held over it.
   bool heldOver() const { return heldOver_; }
+  void setChosen(bool chosen);
+  bool chosen() const { return chosen_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -61,6 +67,7 @@ class CalendarDayCell : public Gtk::EventBox {
   DayCellFill fill_;
   bool hovered_ = false;
   bool heldOver_ = false;
+  bool chosen_ = false;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box chips_{Gtk::ORIENTATION_VERTICAL, 0};
@@ -72,7 +79,13 @@ class CalendarMonthView : public Gtk::Box {
  public:
   CalendarMonthView(core::CalendarDate gridStart, int month,
                     const std::map<core::CalendarDate, std::vector<Json>>& tasksByDay, core::CalendarDate today,
-                    CalendarDayActions actions);
+                    CalendarDayActions actions, bool dots = false);
+  // The narrow form's chosen day is drawn ringed.
+  void choose(core::CalendarDate day);
+  CalendarDayCell* cellOf(core::CalendarDate day) const;
+
+ private:
+  std::vector<CalendarDayCell*> cells_;
 };
 
 }  // namespace qv::planning

@@ -51,6 +51,8 @@ Glib::DateTime midnightOf(core::CalendarDate d) {
 }
 
 constexpr double kMinLeft = 120, kMaxLeft = 560, kDragMinLeft = 180;
+// Below this panel width the names column drops its avatars and percentages.
+constexpr double kNarrowPanel = 720;
 // Today sits this far from the left edge after the first scroll and "Hôm nay".
 constexpr std::int64_t kTodayScrollMs = 250;
 
@@ -72,6 +74,10 @@ ProjectTimeline::ProjectTimeline(std::int64_t projectId) : projectId_(std::to_st
   set_vexpand(true);
   hadj_ = Gtk::Adjustment::create(0, 0, 0, 34, 300, 300);
   hadj_->signal_value_changed().connect([this] {
+    // Every position starts on a whole column, so the first one in view is never cut.
+    const double snapped = timelineSnappedOffset(hadj_->get_value(), context_.days.dayWidth,
+                                                 hadj_->get_upper() - hadj_->get_page_size());
+    if (snapped != hadj_->get_value()) return hadj_->set_value(snapped);
     context_.offset = hadj_->get_value();
     if (header_) header_->queue_draw();
     if (grid_) grid_->queue_draw();
@@ -83,6 +89,8 @@ ProjectTimeline::ProjectTimeline(std::int64_t projectId) : projectId_(std::to_st
 ProjectTimeline::~ProjectTimeline() { *alive_ = false; }
 
 double ProjectTimeline::bodyOffset() const { return hadj_->get_value(); }
+
+Gtk::Widget* ProjectTimeline::timeHeader() const { return header_; }
 
 TimelineBarRow* ProjectTimeline::barRowOf(const std::string& taskId) const {
   if (!bars_) return nullptr;
@@ -169,8 +177,11 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   setAccessibleName(*today, translateText("Hôm nay"));
   today->signal_clicked().connect([this] { scrollToToday(true); });
   toolbar->pack_start(*today, false, false);
-  summary_ = ui::makeText("", 12, 400, "qv-fg-muted", true);
+  summary_ = ui::makeText("", 12, 400, "qv-fg-muted");
   summary_->set_xalign(0);
+  // A narrow toolbar wraps the hint rather than cutting it.
+  summary_->set_line_wrap(true);
+  summary_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   toolbar->pack_start(*summary_, true, true);
   collapseButton_ = Gtk::make_managed<Gtk::Button>();
   collapseButton_->set_relief(Gtk::RELIEF_NONE);
@@ -202,6 +213,7 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   nameRows.bind = [this](Gtk::Widget& widget, std::size_t i) {
     const TimelineRow& r = rows_[i];
     const std::string id = timelineIdOf(r.task);
+    static_cast<TimelineNameRow&>(widget).setNarrow(narrow_);
     static_cast<TimelineNameRow&>(widget).show(r, collapsed_.count(id) > 0, id == context_.selectedId, [this, id] {
       if (!collapsed_.erase(id)) collapsed_.insert(id);
       markDirty();
@@ -256,8 +268,10 @@ Gtk::Widget* ProjectTimeline::buildChart() {
   header_ = Gtk::make_managed<Gtk::DrawingArea>();
   header_->set_size_request(-1, kTimelineHeaderHeight);
   header_->signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    ui::TimelineHeaderPainter(paintedAxis(*header_)).paintVisible(cr, {context_.offset, double(header_->get_allocated_width())},
-                                                 header_->get_allocated_height());
+    const ui::TimelineAxis axis = paintedAxis(*header_);
+    const ui::TimelineViewport view{context_.offset, double(header_->get_allocated_width())};
+    ui::TimelineHeaderPainter(axis).paintVisible(cr, view, header_->get_allocated_height());
+    paintCaptionInView(cr, axis, view);
     return true;
   });
   right->pack_start(*header_, false, false);
@@ -395,13 +409,64 @@ void ProjectTimeline::onBodyAllocated() {
     hadj_->set_page_increment(page);
     hadj_->set_upper(std::max(context_.days.width(), page));
   }
-  if (!initialScrollDone_) {
+  if (!initialScrollDone_ || (!scaleChosen_ && timelineOpeningScale(page) != scale_)) {
+    // A window made narrower or wider opens the chart again on the scale its width allows,
+    // until the user picks one. After the frame, once the body knows its width.
     initialScrollDone_ = true;
-    // After the frame, once the body knows its width.
     Glib::signal_idle().connect_once([this, alive = alive_] {
-      if (*alive) scrollToToday(false);
+      if (*alive) openAtFirstBar();
     });
   }
+}
+
+void ProjectTimeline::openAtFirstBar() {
+  // A body too narrow for the days' bars opens on weeks.
+  const std::string scale = timelineOpeningScale(hadj_->get_page_size());
+  if (scale != scale_) {
+    scale_ = scale;
+    context_.days = timelineDays(rows_, scale_, context_.today);
+    update();
+  }
+  const double page = hadj_->get_page_size();
+  todayScroll_->stop();
+  hadj_->set_value(timelineOpeningOffset(context_.days, rows_, context_.today, page, context_.days.width() - page));
+}
+
+void ProjectTimeline::paintCaptionInView(const Cairo::RefPtr<Cairo::Context>& cr, const ui::TimelineAxis& axis,
+                                         ui::TimelineViewport view) const {
+  // The month (the year on the month scale) of the first column in view is named at the left
+  // edge when its own caption began left of the view.
+  if (axis.dayWidth <= 0 || axis.dayCount <= 0) return;
+  const int first = std::clamp(static_cast<int>(std::floor(view.left / axis.dayWidth + 1e-6)), 0, axis.dayCount - 1);
+  const core::CalendarDate day = axis.columnDay(first);
+  const bool byMonth = axis.scale == "month";
+  const core::CalendarDate start = byMonth ? core::CalendarDate{day.year, 1, 1} : core::firstOfMonth(day);
+  const double captionX = std::max(0, core::daysBetween(axis.columnDay(0), start)) * axis.dayWidth;
+  if (captionX >= view.left) return;
+  const core::CalendarDate next = byMonth ? core::CalendarDate{day.year + 1, 1, 1} : core::firstOfMonthShifted(start, 1);
+  const double room = core::daysBetween(axis.columnDay(0), next) * axis.dayWidth - view.left;
+  const ui::TimelineHeaderLayout layout =
+      ui::timelineHeaderLayout(axis, cr, axis.dayCount * axis.dayWidth, header_->get_allocated_height(), view);
+  const std::string text =
+      byMonth ? std::to_string(day.year)
+              : translateText("Tháng {month}/{year}",
+                              {{"month", std::to_string(day.month)}, {"year", std::to_string(day.year)}});
+  const ui::ClippedLabelOptions look{11, std::max(0.0, room - 10), true, axis.palette->muted};
+  auto probe = Pango::Layout::create(cr);
+  probe->set_text(text);
+  Pango::FontDescription font;
+  font.set_family(ui::kTextFontFamily);
+  font.set_absolute_size(11 * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(600));
+  probe->set_font_description(font);
+  int tw = 0, th = 0;
+  probe->get_pixel_size(tw, th);
+  if (tw > room - 10 || layout.split < th) return;
+  // The tail of the caption that began left of the view gives way to the whole name.
+  ui::setSource(cr, axis.palette->panel);
+  cr->rectangle(0, 0, std::min(room - 1, view.width), layout.split - 1);
+  cr->fill();
+  ui::drawClippedLabel(axis, cr, text, 6, (layout.split - th) / 2, look);
 }
 
 void ProjectTimeline::scrollToToday(bool animate) {
@@ -418,6 +483,7 @@ void ProjectTimeline::scrollToToday(bool animate) {
 
 void ProjectTimeline::setScale(const std::string& scale) {
   if (scale == scale_) return;
+  scaleChosen_ = true;
   centreDays_ = (hadj_->get_value() + hadj_->get_page_size() / 2) / context_.days.dayWidth;
   scale_ = scale;
   markDirty();
@@ -438,6 +504,13 @@ void ProjectTimeline::placeLeftColumn() {
   if (!leftColumn_ || !panel_) return;
   const double panelWidth = panel_->get_allocated_width();
   const double shown = std::clamp(leftWidth_, kMinLeft, std::clamp(0.42 * panelWidth, kMinLeft, kMaxLeft));
+  const bool narrow = panelWidth < kNarrowPanel;
+  if (narrow != narrow_ && names_) {
+    narrow_ = narrow;
+    for (std::size_t i : names_->rowsWithWidgets()) {
+      if (auto* name = static_cast<TimelineNameRow*>(names_->widgetFor(i))) name->setNarrow(narrow_);
+    }
+  }
   int requested = 0, unused = 0;
   leftColumn_->get_size_request(requested, unused);
   if (shown == shownLeftWidth_ && requested == static_cast<int>(shown)) return;

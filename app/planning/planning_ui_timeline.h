@@ -50,6 +50,11 @@ class ProjectTimeline : public View {
   // The body's sideways scroll position (the header follows it).
   Glib::RefPtr<Gtk::Adjustment> bodyAdjustment() const { return hadj_; }
   double shownLeftWidth() const { return shownLeftWidth_; }
+  // The names column gives its avatars' and percentages' room to the titles.
+  bool narrow() const { return narrow_; }
+  VirtualList* nameList() const { return names_; }
+  // The time header, none while no chart is shown.
+  Gtk::Widget* timeHeader() const;
   TimelineBarRow* barRowOf(const std::string& taskId) const;
   // The bars' virtual list (the names follow it), none while no chart is shown.
   VirtualList* barList() const { return bars_; }
@@ -64,6 +69,10 @@ class ProjectTimeline : public View {
   void setScale(const std::string& scale);
   void toggleAllPhases();
   void scrollToToday(bool animate);
+  // The first scroll: the scale the body's width allows and a bar in view.
+  void openAtFirstBar();
+  void paintCaptionInView(const Cairo::RefPtr<Cairo::Context>& cr, const ui::TimelineAxis& axis,
+                          ui::TimelineViewport view) const;
   void redrawBars();
   void placeLeftColumn();
   void onBodyAllocated();
@@ -85,6 +94,7 @@ class ProjectTimeline : public View {
   std::set<std::string> sending_;  // overrides whose "schedule" is on its way
   std::uint64_t lastAnswer_ = 0;  // the number of the answer last seen
   bool initialScrollDone_ = false;
+  bool scaleChosen_ = false;  // by the user; until then the width picks it
   bool opened_ = false;
   std::optional<double> centreDays_;  // kept across a scale change
 
@@ -111,6 +121,7 @@ class ProjectTimeline : public View {
   VirtualList* bars_ = nullptr;
   bool syncing_ = false;
   double shownLeftWidth_ = 300;
+  bool narrow_ = false;
   std::unique_ptr<ui::Animation> todayScroll_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_state.h"
@@ -13,6 +14,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json_fields.h"
@@ -224,10 +226,12 @@ bool TimelineBarRow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     auto layout = labelLayout(cr, text, 400, unscheduled);
     int lw = 0, lh = 0;
     layout->get_pixel_size(lw, lh);
+    // A bar that began left of the view keeps its title at the view's edge, inside the bar.
+    const double labelX = std::max(x + 7, 7.0);
     cr->rectangle(x + 7, g.top, std::max(0.0, g.width - 14), g.height);
     cr->clip();
     ui::setSource(cr, unscheduled ? p.muted : p.text);
-    cr->move_to(x + 7, g.top + (g.height - lh) / 2);
+    cr->move_to(labelX, g.top + (g.height - lh) / 2);
     layout->show_in_cairo_context(cr);
   }
   cr->restore();
@@ -240,13 +244,20 @@ bool TimelineBarRow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
                   radius);
   ui::setSource(cr, border);
   cr->set_line_width(borderWidth);
+  // An undated task's place is only today's stand-in: a dashed outline, not a box to type in.
+  if (unscheduled && !selected) cr->set_dash(std::vector<double>{3, 2}, 0);
   cr->stroke();
-  if (!g.insideLabel) {
-    auto layout = labelLayout(cr, textOf(task, "text"), phase ? 500 : 400, false);
+  cr->unset_dash();
+  const double labelX = x + g.width + 6;
+  // A label whose bar lies left of the view would float at its edge, cut: it is left out.
+  if (!g.insideLabel && labelX >= 0) {
+    std::string text = textOf(task, "text");
+    if (unscheduled) text += " · " + ui::translateText("chưa xếp lịch");
+    auto layout = labelLayout(cr, text, phase ? 500 : 400, unscheduled);
     int lw = 0, lh = 0;
     layout->get_pixel_size(lw, lh);
     ui::setSource(cr, p.muted);
-    cr->move_to(x + g.width + 6, (kTimelineRowHeight - lh) / 2.0);
+    cr->move_to(labelX, (kTimelineRowHeight - lh) / 2.0);
     layout->show_in_cairo_context(cr);
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <glibmm/markup.h>
 #include <gtkmm/drawingarea.h>
+#include <pangomm/layout.h>
 
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_state.h"
@@ -74,8 +75,11 @@ TimelineNameRow::TimelineNameRow() : highlight_(*this, [this] { queue_draw(); })
   progress_->set_xalign(1);
   box_.pack_start(*progress_, false, false);
   add(box_);
-  // The toggle and the avatar come and go with each row; show() shows them itself.
+  // The toggle and the avatar come and go with each row; show() shows them itself. The avatar's
+  // and the progress's slots follow setNarrow() alone, whatever shows the list again.
   show_all();
+  avatarSlot_.set_no_show_all(true);
+  progress_->set_no_show_all(true);
   signal_button_release_event().connect([this](GdkEventButton* event) {
     if (event->button != 1 || taskId_.empty()) return false;
     Scope* scope = scopeAround(*this);
@@ -122,6 +126,14 @@ void TimelineNameRow::show(const TimelineRow& row, bool collapsed, bool selected
   if (selected != selected_) highlight_.animateTo(selected ? 1 : 0, 200, ui::Curve::easeOut());
   selected_ = selected;
 }
+
+void TimelineNameRow::setNarrow(bool narrow) {
+  narrow_ = narrow;
+  avatarSlot_.set_visible(!narrow);
+  progress_->set_visible(!narrow);
+}
+
+bool TimelineNameRow::titleCut() const { return title_->get_layout()->is_ellipsized(); }
 
 void TimelineNameRow::showToggle(bool phase, bool collapsed) {
   if (!phase) {

@@ -1,5 +1,6 @@
 // One row of the project timeline's left column: the fold toggle of a phase, the status dot, the
-// title, the first assignee and the progress. Recycled by the timeline's virtual list: show()
+// title, the first assignee and the progress; a narrow row gives the avatar's and the progress's
+// room to the title (the bar shows the progress). Recycled by the timeline's virtual list: show()
 // fills it again. Clicking it opens the task.
 #pragma once
 
@@ -29,6 +30,10 @@ class TimelineNameRow : public Gtk::EventBox {
   void show(const TimelineRow& row, bool collapsed, bool selected, std::function<void()> onToggle);
   const std::string& taskId() const { return taskId_; }
   bool selected() const { return selected_; }
+  void setNarrow(bool narrow);
+  bool narrow() const { return narrow_; }
+  // The title ends in "…" for want of room.
+  bool titleCut() const;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -49,6 +54,7 @@ class TimelineNameRow : public Gtk::EventBox {
   std::function<void()> onToggle_;
   std::string taskId_;
   bool selected_ = false;
+  bool narrow_ = false;
   // The title's font and colour class as last set.
   bool styled_ = false;
   bool phaseStyled_ = false;

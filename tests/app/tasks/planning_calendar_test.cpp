@@ -1,6 +1,7 @@
 // The task calendar in a real window against the scripted server: its request, the month grid
 // and the week strip, the undated tasks' panel, and moving tasks with real pointer drags.
 #include <gtkmm/adjustment.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
@@ -16,6 +17,7 @@
 #include "app/planning/planning_calendar.h"
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_calendar.h"
+#include "app/planning/planning_ui_calendar_agenda.h"
 #include "app/planning/planning_ui_calendar_chip.h"
 #include "app/planning/planning_ui_calendar_month.h"
 #include "app/planning/planning_ui_calendar_week.h"
@@ -701,6 +703,84 @@ TEST_F(PlanningCalendarTest, AFailedFirstLoadShowsWhyAndTheToolbarStillWorks) {
   ASSERT_TRUE(qv::test::movePointer(*day));
   settle();
   EXPECT_NE(findByName(day, "Tạo việc hạn ngày này"), nullptr);
+}
+
+// Where a month cell cannot show a time, the grid shows dots over the chosen day's cards, whole
+// inside the window; a click on another day lists that day's tasks with their times.
+TEST_F(PlanningCalendarTest, ANarrowMonthDotsItsDaysAndListsTheChosenDayUnderAWholeGrid) {
+  fixture_.server.script(Json::array({calendarRule(
+      {{"tasks",
+        {{{"id", 71}, {"title", "Nộp báo cáo tuần"}, {"due_date", "2026-05-20T09:30:00"}, {"status_name", "Cần làm"}},
+         {{"id", 72}, {"title", "Gửi báo giá"}, {"due_date", "2026-05-20T16:00:00"}},
+         {{"id", 73}, {"title", "Duyệt hồ sơ thầu"}, {"due_date", "2026-05-27T08:00:00"}}}},
+       {"unscheduled", Json::array()}})}));
+  struct Case {
+    int width, height;
+  // The calendar's room in windows of 600 px (beside the rail) and 900 px (beside the rail and
+  // the sidebar).
+  } cases[] = {{527, 560}, {574, 600}};
+  for (const Case& c : cases) {
+    window().resize(c.width, c.height);
+    if (window().get_child()) window().remove();
+    // The view decides its form at its first width: the window takes its own first.
+    ASSERT_TRUE(qv::test::waitUntil([&] { return window().get_allocated_width() == c.width; })) << c.width;
+    openCalendar("month", {2026, 5, 1});
+    ASSERT_TRUE(qv::test::waitUntil([&] { return !mappedOfType<CalendarMonthAgenda>(*host_).empty(); }))
+        << c.width << " window " << window().get_allocated_width() << " calendar " << calendar_->get_allocated_width();
+    settle();
+    CalendarMonthAgenda* agenda = mappedOfType<CalendarMonthAgenda>(*host_).front();
+    const CalendarDate today = core::TimeZone::local().today();
+    const bool inMay = today.year == 2026 && today.month == 5;
+    EXPECT_EQ(agenda->chosen(), (inMay ? today : CalendarDate{2026, 5, 1})) << "today, or the month's 1st";
+    // The last week lies whole inside the window.
+    CalendarDayCell* last = agenda->grid().cellOf({2026, 6, 7});
+    ASSERT_NE(last, nullptr) << c.width;
+    int x = 0, y = 0;
+    ASSERT_TRUE(last->translate_coordinates(*window().get_child(), 0, 0, x, y));
+    EXPECT_LE(y + last->get_allocated_height(), window().get_child()->get_allocated_height()) << c.width;
+    EXPECT_GE(last->get_allocated_height(), 30) << c.width;
+    EXPECT_TRUE(mappedOfType<CalendarTaskChip>(agenda->grid()).empty()) << "dots, no chips, in the cells";
+
+    CalendarDayCell* twentieth = agenda->grid().cellOf({2026, 5, 20});
+    ASSERT_NE(twentieth, nullptr);
+    EXPECT_FALSE(mappedOfType<Gtk::DrawingArea>(*twentieth).empty()) << "its tasks' dots";
+    EXPECT_TRUE(mappedOfType<Gtk::DrawingArea>(*agenda->grid().cellOf({2026, 5, 19})).empty()) << "a day without tasks";
+    ASSERT_TRUE(qv::test::click(*twentieth)) << c.width;
+    settle();
+    EXPECT_TRUE(twentieth->chosen()) << c.width;
+    EXPECT_NE(findByText(&agenda->agenda(), "Nộp báo cáo tuần"), nullptr) << c.width;
+    EXPECT_NE(findByText(&agenda->agenda(), "09:30"), nullptr) << c.width;
+    EXPECT_NE(findByText(&agenda->agenda(), "16:00"), nullptr) << c.width;
+    EXPECT_EQ(findByText(&agenda->agenda(), "Duyệt hồ sơ thầu"), nullptr) << c.width;
+    screenshot("planning-calendar-narrow-month-" + std::to_string(c.width));
+  }
+  window().resize(1320, 840);
+}
+
+// A card in a column of 120 px keeps its short title and its status whole: the status gives up
+// its pill for a dot beside its name.
+TEST_F(PlanningCalendarTest, ACardInANarrowColumnCutsNeitherItsTitleNorItsStatus) {
+  const Json task{{"id", 81},           {"title", "Họp giao ban"},     {"due_date", "2026-05-20T08:00:00"},
+                  {"status_name", "Chờ duyệt"}, {"status_color", "#F59E0B"}, {"pending_approval", true}};
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->set_size_request(120, -1);
+  column->set_halign(Gtk::ALIGN_START);
+  column->set_valign(Gtk::ALIGN_START);
+  column->set_hexpand(false);
+  column->pack_start(*Gtk::make_managed<CalendarTaskChip>(task, true, true), false, false);
+  auto* view = Gtk::make_managed<BuiltBy>([column] { return column; });
+  view->setScope(&scope());
+  if (window().get_child()) window().remove();
+  show(*view);
+  settle();
+  settle();
+  ASSERT_NE(findByText(column, "Họp giao ban"), nullptr);
+  ASSERT_NE(findByText(column, "Chờ duyệt"), nullptr);
+  EXPECT_LE(column->get_allocated_width(), 120);
+  for (Gtk::Label* label : mappedOfType<Gtk::Label>(*column)) {
+    EXPECT_FALSE(label->get_layout()->is_ellipsized()) << label->get_text();
+    EXPECT_LE(label->get_allocated_width(), 120) << label->get_text();
+  }
 }
 
 }  // namespace

@@ -130,6 +130,40 @@ TEST(TimelineAxis, OriginCountAndWidthPerScale) {
   EXPECT_EQ(timelineFirstOffset(timelineDays({}, "day", kToday), kToday, 10000), 9 * 34 - 160);
 }
 
+// Every offset lands on a whole column; the chart opens on weeks below two weeks of days, with
+// today a quarter of the view from the left, or the first bar when no bar reaches into that view.
+TEST(TimelineAxis, TheOpeningScaleAndOffsetShowABarOnAWholeColumn) {
+  EXPECT_EQ(timelineSnappedOffset(384, 34, 10000), 374);
+  EXPECT_EQ(timelineSnappedOffset(400, 34, 10000), 408);
+  EXPECT_EQ(timelineSnappedOffset(990, 34, 1000), 986) << "the last whole column before the end";
+  EXPECT_EQ(timelineSnappedOffset(-20, 34, 1000), 0);
+  EXPECT_EQ(timelineOpeningScale(475), "week");
+  EXPECT_EQ(timelineOpeningScale(476), "day");
+
+  struct Case {
+    const char* what;
+    const char* scale;
+    CalendarDate first, end;
+    double view;
+    double offset;
+  } cases[] = {
+      // Origin 03-02; today's column at 16 x 34 = 544 px.
+      {"a wide view: today 160 px in, on a whole column", "day", {2026, 3, 10}, {2026, 3, 25}, 900, 374},
+      // 544 - 300 / 4 = 469, to 476.
+      {"a narrow view: today a quarter in", "day", {2026, 3, 10}, {2026, 3, 25}, 300, 476},
+      // Origin Monday 2025-12-29, 7 days before 01-05; today's column at 79 x 15 px lies far right.
+      {"every bar long before today: the first bar one column in", "week", {2026, 1, 5}, {2026, 1, 16}, 300, 90},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TimelineRow> rows{rowOf(c.first, c.end)};
+    const TimelineDays days = timelineDays(rows, c.scale, kToday);
+    const double offset = timelineOpeningOffset(days, rows, kToday, c.view, days.width() - c.view);
+    EXPECT_EQ(offset, c.offset) << c.what;
+    EXPECT_GT(days.xOf(c.end), offset) << c.what;
+    EXPECT_LT(days.xOf(c.first), offset + c.view) << c.what;
+  }
+}
+
 // Over a daylight-saving change (29 March in Berlin) a week is still seven columns.
 TEST(TimelineAxis, ColumnsAreCalendarDaysAcrossAClockChange) {
   const char* zone = std::getenv("TZ");

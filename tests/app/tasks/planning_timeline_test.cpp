@@ -1,6 +1,10 @@
 // The project timeline in a real window against the scripted server: the axis and the first
 // scroll, folding and searching, and bars moved and stretched by real pointer drags.
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include "app/planning/planning_ui_timeline.h"
 #include "app/planning/planning_ui_timeline_name_row.h"
@@ -85,7 +89,9 @@ TEST_F(TimelineTest, TheDayAxisSpansTheRowsAndOpensWithTodayNearTheLeft) {
   ProjectTimeline& timeline = open(plan());
   EXPECT_EQ(timeline.days().origin, (core::CalendarDate{2026, 3, 2}));
   EXPECT_DOUBLE_EQ(timeline.days().width(), 1496);
-  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), 384);
+  // Today's column 16 x 34 px into the axis starts 170 px from the left edge: the nearest whole
+  // column to 160 px.
+  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), 374);
   EXPECT_NE(findByText(&timeline, "4 công việc · kéo thanh để dời lịch, kéo mép để đổi ngày"), nullptr);
   EXPECT_EQ(bodiesOf("timeline").at(0).value("project_id", Json()), Json("7"));
 
@@ -309,12 +315,12 @@ TEST_F(TimelineTest, NamesAndBarsScrollTogetherAndAYearsLongAxisStaysAsWideAsThe
   settle();
   EXPECT_EQ(names->verticalAdjustment()->get_value(), bars->verticalAdjustment()->get_value());
 
-  // "Hôm nay" brings today back 160 px from the left edge.
+  // "Hôm nay" brings today back 160 px from the left edge, to the nearest whole column.
   timeline.bodyAdjustment()->set_value(0);
   ASSERT_TRUE(qv::test::click(*findByName(&timeline, "Hôm nay")));
   advance(400);
   const double today = core::daysBetween(timeline.days().origin, {2026, 3, 18}) * 34.0;
-  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), today - 160);
+  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), std::round((today - 160) / 34) * 34);
 }
 
 TEST_F(TimelineTest, TheHandleWidensTheNamesWithinTheirLimits) {
@@ -334,6 +340,90 @@ TEST_F(TimelineTest, TheHandleWidensTheNamesWithinTheirLimits) {
   // A narrow window narrows the column again, whatever was dragged.
   sizeTo(600, 700);
   EXPECT_NEAR(timeline.shownLeftWidth(), 0.42 * (600 - 32), 1e-6);
+}
+
+// In windows of 900 and 600 px the names give up their avatars and percentages and show whole, the chart
+// opens on weeks, on a whole column and with a bar in view, also when every bar lies far from
+// today; the hint wraps rather than ending in "…".
+TEST_F(TimelineTest, ANarrowTimelineShowsWholeNamesAndOpensWithABarInView) {
+  Json early = Json::array({bar(11, 0, "Chuẩn bị mặt bằng", "2026-01-05", "2026-01-16"),
+                            bar(12, 11, "San lấp và đầm nén", "2026-01-07", "2026-01-14"),
+                            bar(13, 12, "Đo độ chặt nền", "2026-01-09", "2026-01-12")});
+  struct Case {
+    int width;
+    Json tasks;
+    const char* what;
+  // The widths the chart has in windows of 600 px (beside the rail) and 900 px (beside the
+  // rail and the sidebar).
+  } cases[] = {{527, plan(), "bars around today"}, {574, plan(), "bars around today"},
+               {527, early, "every bar two months before today"}};
+  for (const Case& c : cases) {
+    window().resize(c.width, 700);
+    if (window().get_child()) window().remove();
+    // The view decides its form at its first width: the window takes its own first.
+    ASSERT_TRUE(qv::test::waitUntil([&] { return window().get_allocated_width() == c.width; })) << c.width;
+    ProjectTimeline& timeline = open(c.tasks);
+    ASSERT_TRUE(qv::test::waitUntil([&] { return timeline.scale() == "week"; }))
+        << c.width << " " << c.what << " window " << window().get_allocated_width() << " page "
+        << timeline.bodyAdjustment()->get_page_size();
+    settle();
+    EXPECT_TRUE(timeline.narrow()) << c.width;
+    const double offset = timeline.bodyOffset(), page = timeline.bodyAdjustment()->get_page_size();
+    EXPECT_NEAR(std::fmod(offset, timeline.days().dayWidth), 0, 1e-6) << c.width << " " << c.what;
+    int inView = 0;
+    for (const TimelineRow& row : timeline.rows()) {
+      const double left = timeline.days().xOf(row.first), right = timeline.days().xOf(row.end);
+      if (right > offset && left < offset + page) ++inView;
+    }
+    EXPECT_GE(inView, 1) << c.width << " " << c.what;
+    VirtualList* names = timeline.nameList();
+    ASSERT_NE(names, nullptr);
+    std::size_t seen = 0;
+    for (std::size_t i : names->rowsWithWidgets()) {
+      auto* name = static_cast<TimelineNameRow*>(names->widgetFor(i));
+      if (!name || !name->get_mapped()) continue;
+      ++seen;
+      EXPECT_TRUE(name->narrow()) << c.width;
+      EXPECT_FALSE(name->titleCut()) << c.width << " " << jsonTextForm(timeline.rows()[i].task["text"]);
+    }
+    EXPECT_EQ(seen, timeline.rows().size()) << c.width;
+    for (Gtk::Label* label : shell::test::mappedOfType<Gtk::Label>(timeline)) {
+      if (label->get_text().find("kéo thanh") == std::string::npos) continue;
+      EXPECT_FALSE(label->get_layout()->is_ellipsized()) << c.width;
+    }
+    screenshot("planning-timeline-narrow-" + std::to_string(c.width));
+  }
+  window().resize(1320, 840);
+}
+
+// Scrolled past a month's first day, the header still names that month at its left edge.
+TEST_F(TimelineTest, TheMonthInViewIsNamedAtTheHeadersLeftEdge) {
+  ProjectTimeline& timeline = open(plan());
+  Gtk::Widget* header = timeline.timeHeader();
+  ASSERT_NE(header, nullptr);
+  auto inkLeft = [&] {
+    // Any pixel of the upper band's first 80 px far from the panel's colour is the caption's ink.
+    const auto panel = qv::test::pixelAt(*header, header->get_allocated_width() - 2, 3);
+    for (int y = 2; y < kTimelineHeaderHeight / 2 - 2; y += 2) {
+      for (int x = 4; x < 84; x += 2) {
+        const auto pixel = qv::test::pixelAt(*header, x, y);
+        if (std::abs(pixel[0] - panel[0]) + std::abs(pixel[1] - panel[1]) + std::abs(pixel[2] - panel[2]) > 90) return true;
+      }
+    }
+    return false;
+  };
+  timeline.bodyAdjustment()->set_value(0);
+  settle();
+  EXPECT_TRUE(inkLeft()) << "the axis's own first caption";
+  // 03-12, ten columns in: the caption of March began left of the view.
+  timeline.bodyAdjustment()->set_value(10 * 34);
+  settle();
+  qv::test::waitForFrame(*header);
+  EXPECT_TRUE(inkLeft()) << "March named at the left edge";
+  EXPECT_NEAR(std::fmod(timeline.bodyOffset(), 34), 0, 1e-6);
+  // A position between two columns moves to the nearest whole one.
+  timeline.bodyAdjustment()->set_value(10 * 34 + 20);
+  EXPECT_DOUBLE_EQ(timeline.bodyOffset(), 11 * 34);
 }
 
 }  // namespace
