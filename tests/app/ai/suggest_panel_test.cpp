@@ -191,8 +191,9 @@ TEST_F(SuggestPanelTest, SendingAnOptionWritesOneMessageAndKeepsWhatWasTyped) {
   ReplyOptionCard& first = *allOf<ReplyOptionCard>(*panel())[0];
   Gtk::Widget* send = findByName(&first, "Gửi ngay");
   ASSERT_NE(send, nullptr);
-  // Two quick presses: the second finds the suggestion gone.
-  ASSERT_TRUE(qv::test::click(*send));
+  // A real double press, then one more send of the same text: each after the first finds the
+  // suggestion gone.
+  ASSERT_TRUE(qv::test::doubleClick(*send));
   composer().sendSuggestionNow("Dạ em cảm ơn chị Hoa ạ.");
   ASSERT_TRUE(waitFor([&] { return count("SELECT COUNT(*) AS n FROM outbox") == 1; }));
   settle();
