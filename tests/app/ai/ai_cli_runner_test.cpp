@@ -327,6 +327,7 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
                                     kGuardSeconds));
     const int self = std::stoi(*home.read("self.pid"));
     const int child = std::stoi(*home.read("child.pid"));
+    const std::string folder = home.folderOf("claude");
     manual.advance(1'999);
     qv::test::drainContext();
     EXPECT_FALSE(outcome) << c.name;
@@ -335,12 +336,16 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
     EXPECT_EQ(outcome->error, "Quá 2 giây chưa có kết quả") << c.name;
     if (c.untilGone > 0) {
       g_usleep(200'000);
+      qv::test::drainContext();
       EXPECT_TRUE(processAlive(child)) << c.name << ": it ignores SIGTERM";
+      EXPECT_TRUE(std::filesystem::exists(folder)) << c.name << ": kept while its group may still write";
       manual.advance(c.untilGone);
     }
     EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self) && !processAlive(child); }, nullptr,
                                     kGuardSeconds))
         << c.name << ": nothing of its group is left";
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+        << c.name << ": then its folder goes";
   }
 }
 
