@@ -367,6 +367,15 @@ TEST_F(CliRunnerTest, ALongPromptReachesTheProgramWholeOnItsInputAndNeverItsComm
   EXPECT_EQ(home.read("claude.stdin"), request);
 }
 
+TEST_F(CliRunnerTest, AProgramThatReadsNoneOfALongPromptIsStillAnswered) {
+  const std::string codex = home.writeProgram("codex", "echo Xong");
+  CliPrompt request = promptFor("codex", codex);
+  request.prompt = std::string(300 * 1024, 'x');
+  const CliOutcome outcome = prompt(request);
+  ASSERT_TRUE(outcome.ok()) << *outcome.error;
+  EXPECT_EQ(outcome.answer, "Xong");
+}
+
 TEST_F(CliRunnerTest, AFloodOfOutputIsStoppedAsTooLongWithoutHoldingItOrTheLoop) {
   struct Case {
     const char* name;
