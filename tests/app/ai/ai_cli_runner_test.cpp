@@ -1,7 +1,8 @@
 // The runner against stand-in programs in a temporary HOME: the login shell keeps every
 // argument whole, lines arrive as they are printed, runs happen in a fresh folder that goes
 // afterwards, failures become the texts users see, and a time-out ends the whole process group;
-// the client's exit and death end its runs (ai_run_exit_helper), and stale folders are swept.
+// a flood of output is stopped without holding back a shown window's frames; the client's exit
+// and death end its runs (ai_run_exit_helper), and stale folders are swept.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "platform/clock/platform_clock.h"
 #include "tests/app/ai/ai_test_standins.h"
 #include "tests/support/loop/test_loop.h"
+#include "tests/support/ui/ui_test_support.h"
 
 namespace qv::ai {
 namespace {
@@ -72,9 +74,47 @@ class TickGaps {
   gint64 longest_ = 0;
 };
 
+// The longest wait between two frames of a shown window while it lives: the window draws a frame
+// on every tick of its frame clock.
+class FrameGaps {
+ public:
+  FrameGaps() {
+    window_.set_default_size(200, 120);
+    window_.show_all();
+    shown_ = qv::test::waitForFrame(window_);
+    last_ = g_get_monotonic_time();
+    tick_ = gtk_widget_add_tick_callback(GTK_WIDGET(window_.gobj()), [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+      auto* self = static_cast<FrameGaps*>(data);
+      const gint64 now = g_get_monotonic_time();
+      self->longest_ = std::max(self->longest_, now - self->last_);
+      self->last_ = now;
+      ++self->frames_;
+      return G_SOURCE_CONTINUE;
+    }, this, nullptr);
+  }
+  ~FrameGaps() { gtk_widget_remove_tick_callback(GTK_WIDGET(window_.gobj()), tick_); }
+  FrameGaps(const FrameGaps&) = delete;
+  FrameGaps& operator=(const FrameGaps&) = delete;
+  bool shown() const { return shown_; }
+  int frames() const { return frames_; }
+  // Counts the wait for a frame still to come too.
+  gint64 longestMs() const { return std::max(longest_, g_get_monotonic_time() - last_) / 1000; }
+
+ private:
+  Gtk::Window window_;
+  bool shown_ = false;
+  guint tick_ = 0;
+  gint64 last_ = 0;
+  gint64 longest_ = 0;
+  int frames_ = 0;
+};
+
 class CliRunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override { CliUsageTracker::instance().resetForTest(); }
+  void SetUp() override {
+    ASSERT_TRUE(qv::test::initGtk());
+    CliUsageTracker::instance().resetForTest();
+  }
   void TearDown() override { CliUsageTracker::instance().resetForTest(); }
 
   ShellOutcome runCommand(const std::string& program, const Args& args, std::optional<std::string> folder = {},
@@ -187,6 +227,21 @@ TEST_F(CliRunnerTest, AStreamedClaudeRunInAFolderOfItsOwn) {
   EXPECT_EQ(runs[0]->preview, "hi");
 }
 
+TEST_F(CliRunnerTest, CodexWorksInAnEmptyFolderOfItsOwnAndIsToldToReadNothing) {
+  const std::string codex = home.writeProgram("codex", R"(ls -A > "$HOME/seen"; cat > "$HOME/codex.stdin"; echo Xong)");
+  CliPrompt request = promptFor("codex", codex);
+  request.system = "";
+  const CliOutcome outcome = prompt(request);
+  ASSERT_TRUE(outcome.ok()) << *outcome.error;
+  EXPECT_EQ(outcome.answer, "Xong");
+  const std::string folder = home.folderOf("codex");
+  EXPECT_EQ(std::filesystem::path(folder).filename().string().rfind("quorvel-ai-", 0), 0u) << folder;
+  EXPECT_EQ(home.read("seen"), "") << "nothing of the user's in its working folder";
+  EXPECT_EQ(home.read("codex.stdin").value_or("").rfind("Không chạy lệnh, không đọc file", 0), 0u)
+      << "also without a system prompt";
+  EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds));
+}
+
 TEST_F(CliRunnerTest, AnOlderClaudeIsAskedOnceMoreInTheOlderForm) {
   const std::string claude = home.writeProgram("claude", R"(
 for argument in "$@"; do
@@ -236,6 +291,13 @@ TEST_F(CliRunnerTest, FailuresBecomeTheTextsUsersSee) {
   }
 }
 
+TEST_F(CliRunnerTest, AProgramThatCannotStartSaysWhyInWords) {
+  const std::string program = home.writeProgram("echoer", "touch \"$HOME/ran\"");
+  const ShellOutcome outcome = runCommand(program, {}, (home.path() / "gone").string());
+  EXPECT_EQ(outcome.failure, "Không khởi động được chương trình: không vào được thư mục làm việc");
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
+}
+
 TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
   struct Case {
     const char* name;
@@ -265,6 +327,7 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
                                     kGuardSeconds));
     const int self = std::stoi(*home.read("self.pid"));
     const int child = std::stoi(*home.read("child.pid"));
+    const std::string folder = home.folderOf("claude");
     manual.advance(1'999);
     qv::test::drainContext();
     EXPECT_FALSE(outcome) << c.name;
@@ -273,12 +336,16 @@ TEST_F(CliRunnerTest, ATimeOutEndsTheWholeProcessGroup) {
     EXPECT_EQ(outcome->error, "Quá 2 giây chưa có kết quả") << c.name;
     if (c.untilGone > 0) {
       g_usleep(200'000);
+      qv::test::drainContext();
       EXPECT_TRUE(processAlive(child)) << c.name << ": it ignores SIGTERM";
+      EXPECT_TRUE(std::filesystem::exists(folder)) << c.name << ": kept while its group may still write";
       manual.advance(c.untilGone);
     }
     EXPECT_TRUE(qv::test::pollUntil([&] { return !processAlive(self) && !processAlive(child); }, nullptr,
                                     kGuardSeconds))
         << c.name << ": nothing of its group is left";
+    EXPECT_TRUE(qv::test::pollUntil([&] { return !std::filesystem::exists(folder); }, nullptr, kGuardSeconds))
+        << c.name << ": then its folder goes";
   }
 }
 
@@ -300,6 +367,15 @@ TEST_F(CliRunnerTest, ALongPromptReachesTheProgramWholeOnItsInputAndNeverItsComm
   EXPECT_EQ(home.read("claude.stdin"), request);
 }
 
+TEST_F(CliRunnerTest, AProgramThatReadsNoneOfALongPromptIsStillAnswered) {
+  const std::string codex = home.writeProgram("codex", "echo Xong");
+  CliPrompt request = promptFor("codex", codex);
+  request.prompt = std::string(300 * 1024, 'x');
+  const CliOutcome outcome = prompt(request);
+  ASSERT_TRUE(outcome.ok()) << *outcome.error;
+  EXPECT_EQ(outcome.answer, "Xong");
+}
+
 TEST_F(CliRunnerTest, AFloodOfOutputIsStoppedAsTooLongWithoutHoldingItOrTheLoop) {
   struct Case {
     const char* name;
@@ -318,10 +394,13 @@ TEST_F(CliRunnerTest, AFloodOfOutputIsStoppedAsTooLongWithoutHoldingItOrTheLoop)
     std::filesystem::remove(home.path() / "self.pid");
     const std::int64_t before = peakMemory();
     const std::string program = home.writeProgram(c.engine, c.body);
+    FrameGaps frames;
+    ASSERT_TRUE(frames.shown()) << c.name;
     TickGaps gaps;
     const CliOutcome outcome = prompt(promptFor(c.engine, program));
     EXPECT_EQ(outcome.error, "Kết quả quá dài") << c.name;
     EXPECT_LT(gaps.longestMs(), 100) << c.name << ": the loop kept turning";
+    EXPECT_LT(frames.longestMs(), 100) << c.name << ": a frame of the window came late, after " << frames.frames();
     EXPECT_LT(peakMemory() - before, 64 * 1024 * 1024) << c.name;
     const int self = std::stoi(home.read("self.pid").value_or("0"));
     manual.advance(kShellStopGraceMs);
@@ -380,6 +459,9 @@ TEST_F(CliRunnerTest, OnlyAProgramFileTheShellFindsIsRun) {
   EXPECT_EQ(find("claude"), claude);
   EXPECT_EQ(find("codex"), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(home.path() / "ran"));
+  // A profile that prints: what it prints first is no program file, and the usual places still are.
+  std::ofstream(home.path() / ".bash_profile") << "echo 'Chào buổi sáng'\n";
+  EXPECT_EQ(find("claude"), claude);
 }
 
 // Sets a folder's time back two days, as a folder left by a client long gone.

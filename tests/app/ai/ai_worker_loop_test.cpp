@@ -2,8 +2,10 @@
 // that is switched off, a job answered by a stand-in claude, a job's program ended by the
 // worker's stop and by a sign-out, the back-off of failed polls, a server without the feature
 // and the pause guard.
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -154,12 +156,24 @@ TEST_F(AiWorkerLoopTest, AJobNamingAnotherEngineIsRefusedAndRunsNothing) {
     answers.push_back({{"agents", 1}, {"job", {{"id", engine}, {"engine", engine}, {"prompt", prompt}}}});
   }
   scriptPolls(answers);
+  // What the worker logs meanwhile: each refusal, and never the prompt.
+  static std::vector<std::string> logged;
+  logged.clear();
+  const guint handler = g_log_set_handler(
+      nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK),
+      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) { logged.emplace_back(message); }, nullptr);
   watchWorker();
   advance(2'000);
   for (std::size_t i = 0; i < engines.size(); ++i) {
     waitForCalls("agent_result", i + 1);
     advance(0);
   }
+  g_log_remove_handler(nullptr, handler);
+  const auto refusals = std::count_if(logged.begin(), logged.end(), [](const std::string& message) {
+    return message.find("names an engine this machine does not run") != std::string::npos;
+  });
+  EXPECT_EQ(refusals, static_cast<std::ptrdiff_t>(engines.size()));
+  for (const std::string& message : logged) EXPECT_EQ(message.find("touch"), std::string::npos) << message;
   const std::vector<Json> results = callsOf("agent_result");
   ASSERT_EQ(results.size(), engines.size());
   for (std::size_t i = 0; i < engines.size(); ++i) {

@@ -7,7 +7,9 @@
 #include "app/ai/assist/suggest/suggest_notifier.h"
 #include "app/ai/assist/suggest/suggest_panel.h"
 #include "app/ai/platform/pieces/pieces_suggestion.h"
+#include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer.h"
+#include "app/chat/messages/messages_holders.h"
 #include "app/chat/messages/messages_conversation_view.h"
 #include "app/shell/shell_chat_area.h"
 #include "app/shell/shell_holders.h"
@@ -189,8 +191,9 @@ TEST_F(SuggestPanelTest, SendingAnOptionWritesOneMessageAndKeepsWhatWasTyped) {
   ReplyOptionCard& first = *allOf<ReplyOptionCard>(*panel())[0];
   Gtk::Widget* send = findByName(&first, "Gửi ngay");
   ASSERT_NE(send, nullptr);
-  // Two quick presses: the second finds the suggestion gone.
-  ASSERT_TRUE(qv::test::click(*send));
+  // A real double press, then one more send of the same text: each after the first finds the
+  // suggestion gone.
+  ASSERT_TRUE(qv::test::doubleClick(*send));
   composer().sendSuggestionNow("Dạ em cảm ơn chị Hoa ạ.");
   ASSERT_TRUE(waitFor([&] { return count("SELECT COUNT(*) AS n FROM outbox") == 1; }));
   settle();
@@ -324,6 +327,58 @@ TEST_F(SuggestPanelTest, AskingAgainTwiceShowsOnlyTheSecondAnswerAndCloseClears)
   ASSERT_TRUE(qv::test::click(*findByName(panel(), "Đóng")));
   EXPECT_TRUE(animated([&] { return panelHeight() == 0; }));
   EXPECT_EQ(notifier()->value(), ReplySuggestionState{});
+}
+
+// The composer's own trigger over the conversation's real messages, switch, members and user:
+// once switched on, it asks 1.2 s after a customer's message, once, and nothing after the user's.
+TEST_F(SuggestPanelTest, OnceSwitchedOnTheComposerAsksByItselfAfterACustomersMessage) {
+  auto asked = [&] {
+    std::vector<std::string> ids;
+    for (const Json& request : fixture().server.requests()) {
+      const Json body = request.value("body", Json::object());
+      if (body.value("action", "") != "suggest_reply") continue;
+      EXPECT_FALSE(body.contains("force"));
+      ids.push_back(body.value("message_id", ""));
+    }
+    return ids;
+  };
+  std::int64_t seq = 0;
+  auto arrives = [&](const std::string& sender, const std::string& id) {
+    ++seq;
+    sql("INSERT INTO messages (client_id, server_id, conversation_id, seq, sender_id, kind, body, status, created_at, "
+        "deleted) VALUES (?, ?, 'c4', ?, ?, 0, 'Cho em hỏi giá', 3, ?, 0)",
+        {"k" + id, id, seq, sender, seq});
+    ASSERT_TRUE(waitFor([&] {
+      const auto shown = fixture().scope->read(chat::messagesProvider("c4"));
+      return shown && !shown->empty() && shown->front().serverId == id;
+    })) << id;
+  };
+  auto after = [&](std::int64_t ms) {
+    clock_->advance(ms);
+    settle();
+    return asked();
+  };
+  using Ids = std::vector<std::string>;
+
+  arrives("u2", "m1");
+  EXPECT_EQ(after(2'000), Ids{}) << "switched off by default";
+  bool written = false;
+  chat::setAiSuggestForConversation(*fixture().scope, "c4", true, [&] { written = true; });
+  ASSERT_TRUE(waitFor([&] { return written; }));
+  settle();
+  EXPECT_EQ(after(1'000), Ids{});
+  clock_->advance(200);
+  ASSERT_TRUE(waitFor([&] { return asked() == Ids{"m1"}; })) << asked().size();
+  ASSERT_TRUE(waitFor([&] { return !notifier()->value().loading; }));
+
+  arrives("1", "m2");
+  EXPECT_EQ(after(2'000), Ids{"m1"}) << "nothing for the user's own message";
+  arrives("u2", "m3");
+  EXPECT_EQ(after(1'000), Ids{"m1"});
+  clock_->advance(200);
+  ASSERT_TRUE(waitFor([&] { return asked() == (Ids{"m1", "m3"}); })) << asked().size();
+  ASSERT_TRUE(waitFor([&] { return !notifier()->value().loading; }));
+  EXPECT_EQ(after(5'000), (Ids{"m1", "m3"})) << "once for each";
 }
 
 TEST_F(SuggestPanelTest, EnterInTheExtraFieldAsksAgainWithTheInstructionsAndKeepsThemForNextTime) {

@@ -23,6 +23,8 @@ namespace {
 constexpr std::string_view kContainersPart = "/Library/Containers/";
 constexpr gsize kReadChunk = 64 * 1024;
 constexpr guint kGroupWatchMs = 50;
+// Below the windows' redraw: a program that floods its pipes never holds a frame back.
+constexpr int kPipePriority = G_PRIORITY_DEFAULT_IDLE;
 
 // Runs in the child between fork and exec: only async-signal-safe calls. The child dies with the
 // thread that started it (the main thread, which lives as long as the client).
@@ -251,7 +253,7 @@ void chunkRead(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void readNext(ChildPtr child, GInputStream* stream, bool isOut) {
-  g_input_stream_read_bytes_async(stream, kReadChunk, G_PRIORITY_DEFAULT, nullptr, chunkRead,
+  g_input_stream_read_bytes_async(stream, kReadChunk, kPipePriority, nullptr, chunkRead,
                                   new std::pair<ChildPtr, bool>(std::move(child), isOut));
 }
 
@@ -278,7 +280,7 @@ void writeInput(ChildPtr child, GOutputStream* input) {
   }
   const std::string& text = child->extras.input;
   g_output_stream_write_all_async(
-      input, text.data(), text.size(), G_PRIORITY_DEFAULT, nullptr,
+      input, text.data(), text.size(), kPipePriority, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<ChildPtr> held(static_cast<ChildPtr*>(data));
         g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, nullptr);
