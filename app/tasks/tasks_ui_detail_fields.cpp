@@ -301,7 +301,7 @@ Gtk::Widget* TaskDetailPanel::buildFieldRows(const TaskDetailValues& v) {
   }
   std::string joinedTags;
   for (const std::string& tag : v.tags) joinedTags += (joinedTags.empty() ? "" : ", ") + tag;
-  rows->pack_start(*fieldRow(ui::glyph::cardCode, "Tags", tagsValue, editable([this, joinedTags](Gtk::Widget&) {
+  rows->pack_start(*fieldRow(ui::glyph::label, "Tags", tagsValue, editable([this, joinedTags](Gtk::Widget&) {
                                promptText(*this, "Tags", joinedTags,
                                           translateText("bug, feature, urgent (phân cách dấu phẩy)"),
                                           whileAlive(*this, [this](const std::string& text) {

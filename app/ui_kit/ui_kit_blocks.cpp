@@ -116,6 +116,13 @@ Gtk::MenuItem* buildMenuEntryItem(char32_t icon, const std::string& label, bool 
   auto* text = makeText(label, 13, 300, danger ? "qv-fg-alert" : "qv-fg-menu-text", true);
   text->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*text, true, true);
+  // A submenu is marked by the icon set's thin chevron; the theme's filled arrow is hidden.
+  auto* chevron = makeIcon(glyph::chevronRight, 15, "qv-fg-muted");
+  chevron->set_valign(Gtk::ALIGN_CENTER);
+  chevron->set_no_show_all(true);
+  row->pack_end(*chevron, false, false);
+  item->property_submenu().signal_changed().connect(
+      [item, chevron] { chevron->set_visible(item->get_submenu() != nullptr); });
   item->add(*row);
   setAccessible(*item, label, AccessibleRole::menuItem);
   return item;

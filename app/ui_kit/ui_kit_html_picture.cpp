@@ -2,19 +2,15 @@
 
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
-#include <glibmm/main.h>
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
-#include "app/core/core_account_server.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
-#include "app/ui_kit/ui_kit_picture_address.h"
+#include "app/ui_kit/ui_kit_server_picture.h"
 #include "engine/toolkit/toolkit_lifetime.h"
-#include "engine/toolkit/toolkit_window_scope.h"
 #include "platform/html/platform_html.h"
 
 namespace qv::ui {
@@ -48,7 +44,7 @@ HtmlPicture::HtmlPicture(const std::string& src, const std::string& alt, std::op
     load(src);
   } else if (html::isPicturePath(src)) {
     serverPath_ = src;
-    signal_map().connect([this] { resolveOnServer(false); });
+    signal_map().connect([this] { resolveOnServer(); });
   } else {
     state_ = State::failed;
   }
@@ -63,27 +59,17 @@ void HtmlPicture::load(const std::string& address) {
   loadNetworkPicture(address, whileAlive(*this, [this](const ImageCache::Image& image) { arrived(image); }));
 }
 
-void HtmlPicture::resolveOnServer(bool again) {
+void HtmlPicture::resolveOnServer() {
   if (serverPath_.empty()) return;
-  Scope* scope = scopeAroundOrOpener(*this);
-  if (!scope && !again) {
-    // A dialog learns its screen's scope only once it is shown.
-    Glib::signal_idle().connect_once(whileAlive(*this, [this] { resolveOnServer(true); }));
-    return;
-  }
-  std::string base;
-  try {
-    if (scope) base = scope->read(core::accountServerBaseProvider);
-  } catch (const std::logic_error&) {
-    // Outside an account's screens: no server to ask.
-  }
-  const std::optional<std::string> address = pictureWebAddress(serverPath_, base);
+  const std::string path = std::move(serverPath_);
   serverPath_.clear();
-  if (address) {
-    load(*address);
-  } else {
-    state_ = State::failed;
-  }
+  resolveServerPicture(*this, path, [this](std::optional<std::string> address) {
+    if (address) {
+      load(*address);
+    } else {
+      state_ = State::failed;
+    }
+  });
 }
 
 void HtmlPicture::setAvailableWidth(int width) {

@@ -33,7 +33,7 @@ class HtmlPicture : public Gtk::Box {
   void load(const std::string& address);
   // Looks the account's server up around the picture; once more on the next turn when the
   // picture's window does not know its scope yet.
-  void resolveOnServer(bool again);
+  void resolveOnServer();
   void arrived(const ImageCache::Image& image);
   void fit();
   bool paint(const Cairo::RefPtr<Cairo::Context>& cr);

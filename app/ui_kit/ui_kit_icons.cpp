@@ -98,13 +98,14 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::cardAddress, 0xF07D9},     // map-marker-outline
       {glyph::cardMoney, 0xF0114},       // cash
       {glyph::cardGift, 0xF02A1},        // gift-outline
-      {glyph::cardCode, 0xF0071},        // barcode
+      {glyph::label, 0xF04FC},           // tag-outline
       {glyph::cardBullet, 0xF0316},      // label-outline: a dot this small reads as a missing icon
       {glyph::toolkitStopped, 0xF0351},     // map-marker-off
       {glyph::toolkitPinFilled, 0xF0403},   // pin
       {glyph::toolkitPinOutlined, 0xF0931}, // pin-outline
       {glyph::toolkitEmoji, 0xF01F5},       // emoticon-happy-outline
       {glyph::server, glyph::server},          // server
+      {glyph::cardCode, glyph::cardCode},      // barcode
       {glyph::lockFilled, glyph::lockFilled},  // lock
       {glyph::lockOpen, glyph::lockOpen},      // lock-open-variant-outline
       {glyph::qrCode, glyph::qrCode},          // qrcode

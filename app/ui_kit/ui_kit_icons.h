@@ -103,7 +103,8 @@ inline constexpr char32_t cardClock = 0xE072;
 inline constexpr char32_t cardAddress = 0xE079;
 inline constexpr char32_t cardMoney = 0xE07B;
 inline constexpr char32_t cardGift = 0xE09D;
-inline constexpr char32_t cardCode = 0xE0D3;
+// A tag: a conversation's labels and a task's tags.
+inline constexpr char32_t label = 0xE0D3;
 inline constexpr char32_t cardBullet = 0xE0DD;
 // Code points of the toolkit's standard icon font.
 inline constexpr char32_t toolkitStopped = 0xF01DC;
@@ -112,6 +113,7 @@ inline constexpr char32_t toolkitPinOutlined = 0xF2D7;
 inline constexpr char32_t toolkitEmoji = 0xF35D;
 // Glyphs with no code point of their own, addressed by the icon font's code point.
 inline constexpr char32_t server = 0xF048B;
+inline constexpr char32_t cardCode = 0xF0071;
 inline constexpr char32_t lockFilled = 0xF033E;
 inline constexpr char32_t lockOpen = 0xF0FC7;
 inline constexpr char32_t qrCode = 0xF0432;

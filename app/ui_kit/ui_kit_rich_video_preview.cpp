@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_rich_palette.h"
+#include "app/ui_kit/ui_kit_server_picture.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 
@@ -83,14 +84,31 @@ RichVideoPreview::RichVideoPreview(const std::string& thumbnail, const std::stri
     add_overlay(*caption_);
     set_overlay_pass_through(*caption_, true);
   }
-  // Only web addresses are fetched; a picture that fails leaves the backdrop alone.
+  // A web address is fetched at once; a path of the account's server once the tile knows its
+  // screen's account. A picture that fails leaves the backdrop alone.
   if (thumbnail.rfind("http", 0) == 0) {
-    loadNetworkPicture(thumbnail, whileAlive(*this, [this](const ImageCache::Image& image) {
-                         if (!image) return;
-                         picture_ = image;
-                         backdrop_->queue_draw();
-                       }));
+    load(thumbnail);
+  } else if (!thumbnail.empty()) {
+    serverPath_ = thumbnail;
+    signal_map().connect([this] { resolveOnServer(); });
   }
+}
+
+void RichVideoPreview::load(const std::string& address) {
+  loadNetworkPicture(address, whileAlive(*this, [this](const ImageCache::Image& image) {
+                       if (!image) return;
+                       picture_ = image;
+                       backdrop_->queue_draw();
+                     }));
+}
+
+void RichVideoPreview::resolveOnServer() {
+  if (serverPath_.empty()) return;
+  const std::string path = std::move(serverPath_);
+  serverPath_.clear();
+  resolveServerPicture(*this, path, [this](std::optional<std::string> address) {
+    if (address) load(*address);
+  });
 }
 
 }  // namespace qv::ui

@@ -1,5 +1,6 @@
-// The preview tile of a video: a dark backdrop, the thumbnail at a web address scaled to cover,
-// a round play mark in the middle and the caption along the bottom over a shade.
+// The preview tile of a video: a dark backdrop, the thumbnail (at a web address, or a path of the
+// account's server) scaled to cover, a round play mark in the middle and the caption along the
+// bottom over a shade.
 #pragma once
 
 #include <gdkmm/pixbuf.h>
@@ -21,9 +22,12 @@ class RichVideoPreview : public Gtk::Overlay {
 
  private:
   class Backdrop;
+  void load(const std::string& address);
+  void resolveOnServer();
   Backdrop* backdrop_ = nullptr;
   Gtk::Label* caption_ = nullptr;
   Glib::RefPtr<Gdk::Pixbuf> picture_;
+  std::string serverPath_;
 };
 
 }  // namespace qv::ui

@@ -213,6 +213,7 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
                                            "; border: 1px solid " + p.accent.css() + "; box-shadow: inset 0 0 0 0.4px " +
                                            p.accent.css() + ";");
   s.add("menuitem.qv-menu-entry", "min-height: 34px; padding: 0 12px;");
+  s.add("menuitem.qv-menu-entry arrow", "-gtk-icon-source: none; min-width: 0; min-height: 0; margin: 0;");
   s.add("menu separator.qv-menu-divider, separator.qv-menu-divider",
         "min-height: 1px; margin: 4px 6px; background-color: " + p.border.css() + ";");
   s.add(".qv-divider", "background-color: " + p.border.css() + "; min-height: 1px; min-width: 1px;");

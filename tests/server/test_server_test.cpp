@@ -168,6 +168,25 @@ TEST(TestServer, TheDemoDataAnswers) {
   EXPECT_FALSE(answer["data"]["conversations"].empty());
 }
 
+TEST(TestServer, AnActionThatNamesAModeIsAnsweredFromThatModesFixtureFirst) {
+  TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+  struct Case {
+    Json body;
+    double tokens;  // which fixture answered
+  };
+  const std::vector<Case> cases = {
+      {Json{{"action", "task_assist"}, {"task_id", 403}, {"mode", "summary"}}, 186},
+      {Json{{"action", "task_assist"}, {"task_id", 403}, {"mode", "checklist"}}, 241},
+      {Json{{"action", "task_assist"}, {"task_id", 403}}, 186},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.dump());
+    Json answer = server.control("POST", "/api/v1/app/api-ai-assist", c.body);
+    EXPECT_EQ(answer["status"], "success");
+    EXPECT_EQ(answer["data"]["tokens"], c.tokens);
+  }
+}
+
 // The demo's people are at +07:00; the day there as YYYY-MM-DD.
 std::string demoToday() {
   const std::time_t now = std::time(nullptr) + 7 * 3600;

@@ -1045,7 +1045,7 @@ std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& sho
 }
 
 // What the two questions' answers show.
-const char kAiSummary[] = "Trợ lý công trường · gpt-4o-mini · 212 token";
+const char kAiSummary[] = "Trợ lý công trường · Mô hình tiết kiệm · 186 token";
 const char kAiChecklist[] = "Chọn mục muốn thêm vào checklist";
 
 void closeAskAi(Tour& tour) {

@@ -104,7 +104,7 @@ Gtk::Menu* buildConversationMenu(Gtk::Widget& context, const store::Conversation
                            [id, pinned](Scope&, const session::ConversationActions& actions) {
                              actions.setPinned(id, !pinned, ignoreOutcome);
                            }));
-  auto* labels = ui::buildMenuEntryItem(ui::glyph::cardCode, translateText("Phân loại"));
+  auto* labels = ui::buildMenuEntryItem(ui::glyph::label, translateText("Phân loại"));
   labels->set_submenu(*buildLabelsSubmenu(context, row));
   menu->append(*labels);
   if (row.unreadCount < 1) {

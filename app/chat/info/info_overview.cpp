@@ -113,7 +113,7 @@ Gtk::Widget* ConversationInfoOverview::actionRow(const store::ConversationRow& r
         [this, id, ids = memberIds(members)] { addMembersFlow(panel_, id, ids); }, false));
   } else if (row.type == ConversationType::business) {
     actions->pack_start(*Gtk::make_managed<InfoQuickAction>(
-        ui::glyph::cardCode, translateText("Gắn nhãn"), [this, row] { showConversationLabelsDialog(panel_, row); },
+        ui::glyph::label, translateText("Gắn nhãn"), [this, row] { showConversationLabelsDialog(panel_, row); },
         false));
   } else {
     std::set<std::string> others = memberIds(members);

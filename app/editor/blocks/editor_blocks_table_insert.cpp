@@ -111,9 +111,11 @@ InsertTableDialog::InsertTableDialog(Gtk::Window* parent, const ui::RichEditorTh
   css->load_from_data("window { background-color: " + theme.background.css() +
                       "; border-radius: " + (solid ? "0" : "12px") + "; }");
   get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  // Under the toolbar's table button.
+  // Under the toolbar's table button, measured with its contents shown so it is kept whole
+  // inside the window.
+  body->show_all();
   if (parent) ui::placeUnderOpeningControl(*this, *parent);
-  show_all();
+  show();
 }
 
 InsertTableDialog::~InsertTableDialog() { answerIfUnfinished(); }

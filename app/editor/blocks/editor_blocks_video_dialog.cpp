@@ -128,9 +128,12 @@ VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::
   previewFrame_.set_size_request(-1, kPreviewHeight);
   previewSection_.pack_start(previewFrame_, Gtk::PACK_SHRINK);
 
-  sourceSection_.pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Nguồn video"), 14), Gtk::PACK_SHRINK);
-  auto* sourceLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  sourceLine->pack_start(*field(source_, translateText("Link video"),
+  // The kind badge stands beside the heading, so a long path has the field's whole width.
+  auto* sourceHeading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  sourceHeading->pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Nguồn video"), 14),
+                            Gtk::PACK_SHRINK);
+  sourceSection_.pack_start(*sourceHeading, Gtk::PACK_SHRINK);
+  sourceSection_.pack_start(*field(source_, translateText("Link video"),
                                 translateText("Dán link YouTube, file .mp4 / .webm hoặc playlist .m3u8"),
                                 state_.source, [this] {
                                   state_.editSource(state_.source);
@@ -142,7 +145,7 @@ VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::
                                   }
                                   refreshSource();
                                 }, &sourceField_),
-                         Gtk::PACK_EXPAND_WIDGET);
+                            Gtk::PACK_SHRINK);
   const ui::AppColor accent = theme.accent;
   auto* badge = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
@@ -152,8 +155,7 @@ VideoDialog::VideoDialog(Gtk::Window* parent, ImagePicker pickImages, const ui::
   badge->content().pack_start(*badge_, Gtk::PACK_SHRINK);
   badge->set_valign(Gtk::ALIGN_CENTER);
   sourceBadge_ = badge;
-  sourceLine->pack_start(*badge, Gtk::PACK_SHRINK);
-  sourceSection_.pack_start(*sourceLine, Gtk::PACK_SHRINK);
+  sourceHeading->pack_start(*badge, Gtk::PACK_SHRINK);
 
   coverSection_.pack_start(*Gtk::make_managed<ui::RichSectionLabel>(translateText("Ảnh bìa"), 14), Gtk::PACK_SHRINK);
   coverSection_.pack_start(*field(cover_, translateText("Link ảnh bìa"),

@@ -14,6 +14,7 @@
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "app/editor/tools/editor_rich_icons.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
@@ -451,16 +452,14 @@ Gtk::Widget* ImageLibraryDialog::buildMiddle() {
     return middle;
   }
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  auto* row = Gtk::make_managed<Gtk::ScrolledWindow>();
-  row->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  row->set_shadow_type(Gtk::SHADOW_NONE);
-  row->set_size_request(-1, 48);
   tabs_->set_margin_start(kGridPad);
   tabs_->set_margin_end(kGridPad);
   tabs_->set_margin_top(10);
   tabs_->set_margin_bottom(4);
-  row->add(*tabs_);
-  column->pack_start(*row, false, false);
+  // The bar stays in view, so chips past the edge read as more to scroll to, not as cut off.
+  tabRow_ = ui::buildHorizontalScrollArea(tabs_, kGridPad, ui::HorizontalBar::always);
+  tabRow_->set_shadow_type(Gtk::SHADOW_NONE);
+  column->pack_start(*tabRow_, false, false);
   column->pack_start(*gridScroller_, true, true);
   return column;
 }

@@ -38,6 +38,8 @@ class ImageLibraryDialog : public ui::AnswerDialog<LibraryAnswer> {
   Gtk::Entry& searchField() { return *search_; }
   Gtk::Entry& linkField() { return link_; }
   Gtk::Entry& altField() { return alt_; }
+  // The sideways-scrolling row of tab chips of the narrow layout; none beside the sidebar.
+  Gtk::ScrolledWindow* tabRow() { return tabRow_; }
   // The dialog's size for a window of windowWidth x windowHeight.
   static std::pair<int, int> sizeFor(int windowWidth, int windowHeight);
 
@@ -62,6 +64,7 @@ class ImageLibraryDialog : public ui::AnswerDialog<LibraryAnswer> {
   Gtk::Label* subtitle_ = nullptr;
   Gtk::Box* upload_ = nullptr;
   Gtk::Box* tabs_ = nullptr;
+  Gtk::ScrolledWindow* tabRow_ = nullptr;
   Gtk::Box* gridArea_ = nullptr;
   Gtk::ScrolledWindow* gridScroller_ = nullptr;
   Gtk::Widget* nextPageCell_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/editor/tools/editor_toolbar.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -40,14 +41,27 @@ class GroupSeparator : public Gtk::DrawingArea {
     setAccessible(*this, "|", AccessibleRole::separator);
   }
 
+  void setDrawn(bool drawn) {
+    if (drawn == drawn_) return;
+    drawn_ = drawn;
+    queue_draw();
+  }
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (!drawn_) return true;
     ui::setSource(cr, ui::RichEditorTheme::of(*this).border);
     cr->rectangle(5, 0, 1, get_allocated_height());
     cr->fill();
     return true;
   }
+
+ private:
+  bool drawn_ = true;
 };
+
+// A heading level as the paragraph-style menu names it.
+std::string headingName(int level) { return translateText("Tiêu đề {level}", {{"level", std::to_string(level)}}); }
 
 bool isSet(const richtext::Attributes& style, const std::string& key, const json& value) {
   const auto it = style.find(key);
@@ -142,14 +156,14 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
   }
   if (has("headings")) {
     std::vector<std::pair<std::string, json>> items{{translateText("Đoạn văn"), json()}};
-    for (int level = 1; level <= 5; ++level) items.emplace_back("H" + std::to_string(level), level);
+    for (int level = 1; level <= 5; ++level) items.emplace_back(headingName(level), level);
     Gtk::Label* shown = nullptr;
     groups[1].push_back(dropDown(translateText("Đoạn văn"), translateText("Kiểu đoạn: tiêu đề H1–H5"), items,
                                  [this](const json& value) { document_.formatSelection("header", value); }, &shown));
     refreshers_.push_back([this, shown] {
       const auto style = document_.selectionStyle();
       const auto it = style.find("header");
-      shown->set_text(it != style.end() && it->second.is_number() ? "H" + std::to_string(it->second.get<int>())
+      shown->set_text(it != style.end() && it->second.is_number() ? headingName(it->second.get<int>())
                                                                   : translateText("Đoạn văn"));
     });
   }
@@ -241,15 +255,23 @@ RichEditorToolbar::RichEditorToolbar(richtext::DocumentController& document, Ric
   }
   for (Gtk::Widget* extra : options.toolExtras) groups[6].push_back(extra);
 
-  bool first = true;
+  // Each group is one child of the wrapping row, so a narrow toolbar moves whole groups onto the
+  // next line instead of leaving a lone button there; the separator ends the group before it.
   for (const auto& group : groups) {
     if (group.empty()) continue;
-    if (!first) add(*Gtk::make_managed<GroupSeparator>());
-    first = false;
+    if (!groups_.empty()) {
+      auto* separator = Gtk::make_managed<GroupSeparator>();
+      groups_.back().box->pack_start(*separator, false, false);
+      groups_.back().separator = separator;
+    }
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    box->set_valign(Gtk::ALIGN_CENTER);
     for (Gtk::Widget* control : group) {
       control->set_valign(Gtk::ALIGN_CENTER);
-      add(*control);
+      box->pack_start(*control, false, false);
     }
+    add(*box);
+    groups_.push_back({box, nullptr});
   }
   listener_ = document_.addListener([this] { refresh(); });
   documentLife_ = document_.lifetime();
@@ -265,14 +287,42 @@ void RichEditorToolbar::refresh() {
   for (const auto& refresher : refreshers_) refresher();
 }
 
+void RichEditorToolbar::on_size_allocate(Gtk::Allocation& allocation) {
+  ui::WrapRow::on_size_allocate(allocation);
+  // A separator is drawn only between two groups on one line.
+  for (std::size_t i = 0; i + 1 < groups_.size(); ++i) {
+    const bool between = groups_[i + 1].box->get_allocation().get_x() > groups_[i].box->get_allocation().get_x();
+    static_cast<GroupSeparator*>(groups_[i].separator)->setDrawn(between);
+  }
+}
+
 std::vector<std::string> RichEditorToolbar::layoutNames() const {
   std::vector<std::string> names;
-  for (const Gtk::Widget* control : children()) {
-    AtkObject* atk = gtk_widget_get_accessible(const_cast<GtkWidget*>(control->gobj()));
-    const char* name = atk ? atk_object_get_name(atk) : nullptr;
-    names.emplace_back(name ? name : "");
+  for (const Group& group : groups_) {
+    for (Gtk::Widget* control : group.box->get_children()) {
+      AtkObject* atk = gtk_widget_get_accessible(control->gobj());
+      const char* name = atk ? atk_object_get_name(atk) : nullptr;
+      names.emplace_back(name ? name : "");
+    }
   }
   return names;
+}
+
+std::vector<std::vector<std::string>> RichEditorToolbar::lineNames() const {
+  std::vector<std::vector<std::string>> lines;
+  int lastX = -1;
+  for (const Group& group : groups_) {
+    const int x = group.box->get_allocation().get_x();
+    if (lines.empty() || x <= lastX) lines.emplace_back();
+    lastX = x;
+    for (Gtk::Widget* control : group.box->get_children()) {
+      if (control == group.separator) continue;
+      AtkObject* atk = gtk_widget_get_accessible(control->gobj());
+      const char* name = atk ? atk_object_get_name(atk) : nullptr;
+      lines.back().emplace_back(name ? name : "");
+    }
+  }
+  return lines;
 }
 
 }  // namespace qv::editor

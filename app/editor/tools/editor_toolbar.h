@@ -1,6 +1,7 @@
 // The formatting toolbar over one document: up to seven groups of controls, each control present
-// when its feature is enabled, separated only where two non-empty groups meet, wrapping onto
-// further rows when narrow. The buttons show whether their attribute is set on the selection.
+// when its feature is enabled, separated only where two non-empty groups meet on one line, whole
+// groups wrapping onto further rows when narrow. The buttons show whether their attribute is set
+// on the selection.
 #pragma once
 
 
@@ -12,6 +13,10 @@
 
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "platform/richtext/richtext_document.h"
+
+namespace Gtk {
+class Box;
+}
 
 namespace qv::editor {
 
@@ -33,11 +38,20 @@ class RichEditorToolbar : public ui::WrapRow {
   ~RichEditorToolbar() override;
   // The accessible names of the controls in order, a separator as "|".
   std::vector<std::string> layoutNames() const;
+  // The accessible names of the controls line by line as laid out, separators left out.
+  std::vector<std::vector<std::string>> lineNames() const;
   // The link control, which the link editor stands under; none without the feature.
   Gtk::Widget* linkControl() const { return link_; }
 
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
  private:
   class Toggle;
+  struct Group {
+    Gtk::Box* box;
+    Gtk::Widget* separator;  // none on the last group
+  };
   void refresh();
 
   richtext::DocumentController& document_;
@@ -46,6 +60,7 @@ class RichEditorToolbar : public ui::WrapRow {
   std::vector<Toggle*> toggles_;
   Gtk::Widget* link_ = nullptr;
   std::vector<std::function<void()>> refreshers_;
+  std::vector<Group> groups_;
 };
 
 }  // namespace qv::editor

@@ -64,6 +64,36 @@ TEST_F(VideoDialogTest, APastedShortIsNamedAndAnUnknownLinkIsRefused) {
   EXPECT_TRUE(result->block->isShort);
 }
 
+TEST_F(VideoDialogTest, AFilePathHasTheFieldsWholeWidthWithItsKindBesideTheHeading) {
+  VideoBlock existing;
+  existing.kind = "mp4";
+  existing.src = "/files/huong-dan-an-toan.mp4";
+  existing.poster = "/files/kho-nui.png";
+  for (const int width : {900, 600}) {
+    SCOPED_TRACE(width);
+    window().resize(width, 900);
+    test::waitUntil([&] { return window().get_width() == width; });
+    auto* dialog = new VideoDialog(&window(), {}, ui::RichEditorTheme::of(ui::AppPalette::light()), existing, "",
+                                   [](std::optional<VideoDialogResult>) {});
+    dialog->present();
+    ASSERT_TRUE(test::waitForDialogOpened(*dialog));
+    auto* source = dynamic_cast<Gtk::Entry*>(test::findByName(dialog, "Link video"));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->get_text(), "/files/huong-dan-an-toan.mp4");
+    int textWidth = 0, textHeight = 0;
+    source->get_layout()->get_pixel_size(textWidth, textHeight);
+    EXPECT_LT(textWidth, source->get_allocated_width()) << "the whole path is in view";
+    Gtk::Widget* badge = test::findByText(dialog, "File video");
+    ASSERT_NE(badge, nullptr);
+    int badgeX = 0, badgeY = 0, sourceX = 0, sourceY = 0;
+    badge->translate_coordinates(*dialog, 0, 0, badgeX, badgeY);
+    source->translate_coordinates(*dialog, 0, 0, sourceX, sourceY);
+    EXPECT_LT(badgeY + badge->get_allocated_height(), sourceY) << "the kind stands above the field, by its heading";
+    delete dialog;
+    test::waitForIdle();
+  }
+}
+
 // The poster tile of the dialog's preview.
 ui::RichVideoPreview* previewTile(Gtk::Widget* root) {
   return dynamic_cast<ui::RichVideoPreview*>(test::findEditorBlock(

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <filesystem>
 #include <fstream>
@@ -347,6 +349,45 @@ TEST_F(ImageLibraryPicturesTest, TheDemoLibraryAtThreeWidthsInBothThemes) {
       test::waitForIdle();
     }
   }
+}
+
+TEST_F(ImageLibraryPicturesTest, TheNarrowTagRowShowsTagNamesAndScrollsToItsLastChip) {
+  Gtk::Window parent;
+  parent.set_default_size(600, 820);
+  parent.show_all();
+  test::waitForIdle();
+  open("", &parent);
+  ASSERT_TRUE(gridShows(7));
+  ASSERT_TRUE(test::waitUntil([&] { return dialog->model().tags().size() == 5; }));
+  // The names as the server gives them, diacritics and all.
+  for (const char* name : {"#Du lịch", "#Sản phẩm", "#Nhân sự", "#Thiết kế", "#Chiến dịch Tết"}) {
+    ASSERT_TRUE(test::waitUntil([&] { return test::findByName(dialog, name) != nullptr; })) << name;
+  }
+  EXPECT_EQ(test::findByName(dialog, "#du-lich"), nullptr);
+  Gtk::ScrolledWindow* row = dialog->tabRow();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return row->get_hscrollbar()->get_mapped(); }));
+  auto adjustment = row->get_hadjustment();
+  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size());
+  Gtk::Widget& last = shown("#Chiến dịch Tết");
+  const auto wholeInRow = [&] {
+    int x = 0, y = 0;
+    last.translate_coordinates(*row, 0, 0, x, y);
+    return x >= 0 && x + last.get_allocated_width() <= row->get_allocated_width();
+  };
+  EXPECT_FALSE(wholeInRow());
+  // The wheel over the row moves it sideways until the last chip stands whole.
+  for (int turn = 0; turn < 20 && !wholeInRow(); ++turn) {
+    ASSERT_TRUE(test::scrollWheel(*row, 1));
+    test::waitForIdle();
+  }
+  ASSERT_TRUE(wholeInRow());
+  clickOn("#Chiến dịch Tết");
+  ASSERT_TRUE(test::waitUntil([&] { return dialog->model().tab() == "tag:Chiến dịch Tết"; }));
+  ASSERT_TRUE(test::waitUntil([&] {
+    const auto loads = requestsFor("images");
+    return !loads.empty() && loads.back()["body"].value("tag", "") == "Chiến dịch Tết";
+  }));
 }
 
 // The image library dialog open now over the window, or null.

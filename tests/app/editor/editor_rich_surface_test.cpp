@@ -186,6 +186,29 @@ TEST_F(RichSurfaceTest, TheToolbarHoldsTheViewsControlsAndEveryGlyphComesFromThe
   EXPECT_GT(glyphs, 20);
 }
 
+TEST_F(RichSurfaceTest, ANarrowToolbarMovesWholeGroupsSoNoLineHoldsOneButton) {
+  RichEditorView& view = openFull();
+  ASSERT_NE(view.toolbar(), nullptr);
+  std::size_t wider = 0;
+  for (const int width : {1100, 900, 760, 600, 480}) {
+    SCOPED_TRACE(width);
+    window().resize(width, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return window().get_allocated_width() == width; }));
+    test::waitForIdle();
+    const auto lines = view.toolbar()->lineNames();
+    // Narrower never takes fewer lines.
+    EXPECT_GE(lines.size(), std::max<std::size_t>(wider, 2));
+    wider = lines.size();
+    for (const auto& line : lines) EXPECT_GE(line.size(), 2u) << line.front();
+    // Every control stays inside the toolbar's width.
+    Gtk::Widget* last = test::findByName(view.toolbar(), "Phím tắt (Ctrl+/)");
+    ASSERT_NE(last, nullptr);
+    int x = 0, y = 0;
+    last->translate_coordinates(*view.toolbar(), 0, 0, x, y);
+    EXPECT_LE(x + last->get_allocated_width(), view.toolbar()->get_allocated_width());
+  }
+}
+
 TEST_F(RichSurfaceTest, TheColourChoiceSetsASwatchOrTheDefault) {
   Gtk::Button& anchor = smallAnchor();
   std::vector<nlohmann::json> chosen;

@@ -345,6 +345,9 @@ TEST_F(RichEditorViewTest, TheShortcutsSheetStandsInOneColumnBelow620Px) {
     EXPECT_EQ(layout->shownCase() + 1, c.columns) << c.width;
   }
   EXPECT_NE(test::findByText(box, "ĐỊNH DẠNG CHỮ"), nullptr);
+  // Shift is written out, as the composer's own hints write it.
+  EXPECT_GE(test::findAllByText(box, "Shift").size(), 10u);
+  EXPECT_EQ(test::findByText(box, "⇧"), nullptr);
   screenshot("editor-shortcuts-light");
 }
 

@@ -95,6 +95,30 @@ TEST_F(ToolbarTest, ClicksFormatTheSelectionAndTheDefaultSizeRemovesTheAttribute
   EXPECT_EQ(document.document(), Delta().insert("Xin chào\n"));
 }
 
+TEST_F(ToolbarTest, TheParagraphStyleMenuNamesTheHeadingsInWords) {
+  document.updateSelection({0, 0});
+  auto* bar = Gtk::make_managed<RichEditorToolbar>(document, RichToolbarOptions{{"headings"}, {}, {}, {}, {}});
+  show(*bar);
+  auto* style = dynamic_cast<Gtk::MenuButton*>(test::findByName(bar, "Kiểu đoạn: tiêu đề H1–H5"));
+  ASSERT_NE(style, nullptr);
+  std::vector<std::string> labels;
+  Gtk::MenuItem* second = nullptr;
+  for (Gtk::Widget* child : style->get_popup()->get_children()) {
+    auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+    labels.push_back(item->get_label());
+    if (item->get_label() == "Tiêu đề 2") second = item;
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Đoạn văn", "Tiêu đề 1", "Tiêu đề 2", "Tiêu đề 3", "Tiêu đề 4",
+                                              "Tiêu đề 5"}));
+  EXPECT_NE(test::findByText(bar, "Đoạn văn"), nullptr);
+  ASSERT_NE(second, nullptr);
+  second->activate();
+  test::waitForIdle();
+  EXPECT_EQ(document.document(), Delta().insert("chữ").insert("\n", {{"header", 2}}));
+  EXPECT_NE(test::findByText(bar, "Tiêu đề 2"), nullptr);
+  EXPECT_EQ(test::findByText(bar, "H2"), nullptr);
+}
+
 TEST_F(ToolbarTest, Screenshots) {
   for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
     ui::installAppTheme(brightness);

@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_html_picture.h"
 #include "app/ui_kit/ui_kit_html_view.h"
+#include "app/ui_kit/ui_kit_rich_video_preview.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_window_scope.h"
 #include "tests/server/test_server.h"
@@ -198,6 +199,21 @@ TEST_F(RichHtmlPicturesTest, PicturesAtTheServersOwnPathsAreDrawnAndNoOtherSchem
   ASSERT_NE(lone, nullptr);
   ASSERT_TRUE(test::waitUntil([&] { return lone->state() == HtmlPicture::State::failed; }));
   EXPECT_NE(test::findByText(lone, "Ảnh ngoài tài khoản"), nullptr);
+}
+
+TEST_F(RichHtmlPicturesTest, AVideoCoverAtTheServersOwnPathIsDrawnInItsPreview) {
+  account_.emplace(std::vector<HolderOverride>{override(core::accountServerBaseProvider, server_->baseUrl())});
+  rememberWindowScope(window(), *account_);
+  auto* preview = Gtk::make_managed<RichVideoPreview>("/files/own.png", "An toàn khi san lấp mặt bằng");
+  preview->set_size_request(240, 135);
+  preview->set_halign(Gtk::ALIGN_START);
+  preview->set_valign(Gtk::ALIGN_START);
+  show(*preview);
+  ASSERT_TRUE(test::waitUntil([&] { return preview->hasThumbnail(); }, 20'000));
+  test::waitForIdle();
+  // The cover fills the tile above the caption's shade; the play disc keeps the middle.
+  EXPECT_EQ(test::pixelAt(*preview, 30, 20), kGreenPixel);
+  screenshot("video-preview-server-cover-light");
 }
 
 TEST_F(RichHtmlPicturesTest, APictureInACellIsDrawnAtMostAsWideAsTheCellBetweenItsLines) {

@@ -1,6 +1,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -15,11 +16,13 @@
 #include <stdexcept>
 
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_fit_or_hide.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -440,6 +443,41 @@ TEST_F(UiKitWidgetTest, TheThemeShapesFieldsDialogsAndMenus) {
     EXPECT_EQ(font.get_weight(), Pango::WEIGHT_LIGHT);
   }
   installAppTheme(Brightness::light);
+}
+
+TEST_F(UiKitWidgetTest, AMenuEntryWithASubmenuShowsTheThinChevronAndTheLabelsEntryATag) {
+  // The labels' glyph is the icon font's tag outline, apart from the barcode of a code.
+  EXPECT_EQ(iconFontCodePoint(glyph::label), 0xF04FCu);
+  EXPECT_EQ(iconFontCodePoint(glyph::cardCode), 0xF0071u);
+  auto* button = Gtk::make_managed<Gtk::Button>("Mở menu");
+  show(*button);
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  Gtk::MenuItem* labels = buildMenuEntryItem(glyph::label, "Phân loại");
+  auto* submenu = Gtk::make_managed<Gtk::Menu>();
+  submenu->append(*buildMenuEntryItem(glyph::label, "Khách quen"));
+  labels->set_submenu(*submenu);
+  Gtk::MenuItem* pin = buildMenuEntryItem(glyph::toolkitPinOutlined, "Ghim hội thoại");
+  menu->append(*labels);
+  menu->append(*pin);
+  menu->show_all();
+  menu->attach_to_widget(*button);
+  menu->popup_at_widget(button, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return labels->get_mapped(); }));
+  test::waitForIdle();
+  Gtk::Widget* chevron = test::findByText(labels, iconText(glyph::chevronRight));
+  ASSERT_NE(chevron, nullptr);
+  EXPECT_TRUE(chevron->get_mapped());
+  EXPECT_NE(test::findByText(labels, iconText(glyph::label)), nullptr);
+  Gtk::Widget* none = test::findByText(pin, iconText(glyph::chevronRight));
+  EXPECT_TRUE(none == nullptr || !none->get_mapped());
+  // The chevron ends the row, inside the entry.
+  int x = 0, y = 0;
+  chevron->translate_coordinates(*labels, 0, 0, x, y);
+  EXPECT_GT(x, labels->get_allocated_width() / 2);
+  EXPECT_LE(x + chevron->get_allocated_width(), labels->get_allocated_width());
+  EXPECT_TRUE(test::saveScreenshot(*menu, test::screenshotPath("menu-entry-submenu-light")));
+  menu->popdown();
+  test::waitForIdle();
 }
 
 }  // namespace
