@@ -199,7 +199,8 @@ std::string demoToday() {
 
 TEST(TestServer, TheDemoTasksFallOnTheDayOfTheRunAndTheSidebarCountsTheList) {
   TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
-  const Json list = server.control("POST", "/api/v1/app/api-task", Json{{"action", "list"}});
+  // The list as the section first asks it: the open tasks.
+  const Json list = server.control("POST", "/api/v1/app/api-task", Json{{"action", "list"}, {"state", "active"}});
   const Json boot = server.control("POST", "/api/v1/app/api-task", Json{{"action", "bootstrap"}});
   const std::string today = demoToday();
   int dueToday = 0, overdue = 0;

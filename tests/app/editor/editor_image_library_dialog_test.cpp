@@ -366,9 +366,11 @@ TEST_F(ImageLibraryPicturesTest, TheNarrowTagRowShowsTagNamesAndScrollsToItsLast
   EXPECT_EQ(test::findByName(dialog, "#du-lich"), nullptr);
   Gtk::ScrolledWindow* row = dialog->tabRow();
   ASSERT_NE(row, nullptr);
-  ASSERT_TRUE(test::waitUntil([&] { return row->get_hscrollbar()->get_mapped(); }));
   auto adjustment = row->get_hadjustment();
-  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size());
+  // The chips are laid out a frame after their names arrive.
+  ASSERT_TRUE(test::waitUntil([&] {
+    return row->get_hscrollbar()->get_mapped() && adjustment->get_upper() > adjustment->get_page_size();
+  })) << adjustment->get_upper() << " of " << adjustment->get_page_size();
   Gtk::Widget& last = shown("#Chiến dịch Tết");
   const auto wholeInRow = [&] {
     int x = 0, y = 0;
