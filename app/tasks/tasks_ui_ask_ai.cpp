@@ -171,7 +171,7 @@ Gtk::Widget* AskAiBody::build() {
 
 Gtk::Widget* AskAiBody::buildTitleRow() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  row->pack_start(*ui::makeIcon(target_.isProject ? ui::glyph::cardProject : ui::glyph::richAi, 20, "qv-fg-accent"),
+  row->pack_start(*ui::makeIcon(target_.isProject ? ui::glyph::cardProject : ui::glyph::tasks, 20, "qv-fg-accent"),
                   false, false);
   auto* heading = ui::makeText(titleOf(target_), 16, 500, "qv-fg-text", true);
   heading->set_xalign(0);

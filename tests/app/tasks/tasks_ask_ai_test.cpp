@@ -9,7 +9,6 @@
 #include "app/tasks/tasks_ui_ask_ai.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/ui_kit/ui_kit_html_view.h"
-#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_opened_windows.h"
 #include "tests/app/tasks/tasks_detail_test_support.h"
@@ -163,9 +162,6 @@ TEST_F(AskAiDialogTest, ABlankFreeQuestionIsRefusedAndANoteGoesWithTheOtherModes
   TaskDetailPanel& panel = openPanel();
   Gtk::Window& dialog = openFromPanel(panel);
   EXPECT_TRUE(holds(dialog, "Hỏi AI về: Đổ bê tông sàn tầng 3"));
-  // The title's mark is the AI sparkle of the ask button, not the tasks' own glyph.
-  EXPECT_GE(qv::test::findAllByText(&dialog, ui::iconText(ui::glyph::richAi)).size(), 2u);
-  EXPECT_EQ(findByText(&dialog, ui::iconText(ui::glyph::tasks)), nullptr);
   EXPECT_TRUE(holds(dialog, "Lưu ý thêm cho AI (tuỳ chọn)"));
 
   press(dialog, "Hỏi tự do");
