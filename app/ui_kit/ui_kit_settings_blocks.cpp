@@ -20,13 +20,18 @@ constexpr const char* kPathFamily = "Menlo, DejaVu Sans Mono, monospace";
 
 }  // namespace
 
-SettingsSectionCard::SettingsSectionCard(const std::string& title, std::vector<Gtk::Widget*> rows)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+Gtk::Label* buildSettingsSectionHeading(const std::string& title) {
   auto* heading = makeText(title, 14.5, 500);
   heading->set_xalign(0);
+  heading->set_line_wrap(true);
   heading->set_margin_bottom(8);
   setAccessibleRole(*heading, AccessibleRole::heading);
-  pack_start(*heading, false, false);
+  return heading;
+}
+
+SettingsSectionCard::SettingsSectionCard(const std::string& title, std::vector<Gtk::Widget*> rows)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  pack_start(*buildSettingsSectionHeading(title), false, false);
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   card->get_style_context()->add_class("qv-card");
   bool first = true;

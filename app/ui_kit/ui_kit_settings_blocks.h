@@ -21,6 +21,10 @@ class Label;
 
 namespace qv::ui {
 
+// The heading over a settings card, the same on every settings page: 14.5 px, medium, in the
+// text colour, flush with the card's edge, 8 px above it.
+Gtk::Label* buildSettingsSectionHeading(const std::string& title);
+
 // A title over a rounded, bordered box of rows with a divider between consecutive rows; 22 px of
 // space below.
 class SettingsSectionCard : public Gtk::Box {
