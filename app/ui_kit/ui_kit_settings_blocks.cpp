@@ -67,8 +67,8 @@ SettingsButton::SettingsButton(const std::string& label, std::function<void()> o
   });
 }
 
-SettingsPathText::SettingsPathText(std::string path, bool copyable) : path_(std::move(path)) {
-  auto* label = makeText(path_, 12.5, 400, "qv-fg-muted", true);
+SettingsPathText::SettingsPathText(std::string path, bool copyable, bool wraps) : path_(std::move(path)) {
+  auto* label = makeText(path_, 12.5, 400, "qv-fg-muted", !wraps);
   setFont(*label, 12.5, 400, kPathFamily);
   label->set_xalign(0);
   if (!copyable) {
@@ -77,7 +77,9 @@ SettingsPathText::SettingsPathText(std::string path, bool copyable) : path_(std:
   }
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->get_style_context()->add_class("flat");
-  applyCss(*button, "* { border-radius: 6px; padding: 2px 6px; min-height: 0; }");
+  // No end padding, border or least width: the text ends where a plain value's would, so the
+  // values of a card line up whether they copy or not.
+  applyCss(*button, "* { border-radius: 6px; border-width: 0; padding: 2px 0 2px 6px; min-height: 0; min-width: 0; }");
   button->add(*label);
   setAccessible(*button, path_, AccessibleRole::pushButton);
   button->signal_clicked().connect([this] { copy(); });
