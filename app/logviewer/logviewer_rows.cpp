@@ -70,6 +70,7 @@ LogLevelFilterBar::LogLevelFilterBar(std::function<void(std::optional<LogLevel>)
     content->set_margin_start(10);
     content->set_margin_end(10);
     option.label = ui::makeText(option.text, 12.5, 500, "qv-fg-text");
+    option.label->set_line_wrap(false);  // a tab never breaks its word; the row stacks instead
     option.number = ui::makeText("0", 12, 600, "qv-fg-muted");
     tabularFigures(*option.number);
     content->pack_start(*option.label, false, false);

@@ -1,5 +1,7 @@
 #include "app/logviewer/logviewer_view.h"
 
+#include <algorithm>
+
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
 #include <gtkmm/clipboard.h>
@@ -167,7 +169,11 @@ Gtk::Widget* LogViewerContent::buildFilterRow(const LogLevelCounts& counts) {
     filterSlot_.show_all();
   }
   levelBar_->update(counts, levelFilter_);
-  return &keyed<WidthSwitch>("filter-row", [this] {
+  // The row's threshold follows the bar's own width (its counts, the font), so the key does too.
+  int barLeast = 0, barNatural = 0;
+  levelBar_->get_preferred_width(barLeast, barNatural);
+  const int together = std::max(kLogFilterRowMinWidth, barNatural + kLogFilterRowGap + kLogSearchLeastWidth);
+  return &keyed<WidthSwitch>("filter-row-" + std::to_string(together), [this, together] {
     auto* layout = Gtk::make_managed<WidthSwitch>([this](WidthSwitch&) -> Gtk::Widget* {
       auto* stacked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
       detach(filterSlot_);
@@ -178,8 +184,8 @@ Gtk::Widget* LogViewerContent::buildFilterRow(const LogLevelCounts& counts) {
       stacked->pack_start(search_, false, false);
       return stacked;
     });
-    layout->from(kLogFilterRowMinWidth, [this](WidthSwitch&) -> Gtk::Widget* {
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    layout->from(together, [this](WidthSwitch&) -> Gtk::Widget* {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kLogFilterRowGap);
       detach(filterSlot_);
       row->pack_start(filterSlot_, false, false);
       detach(search_);

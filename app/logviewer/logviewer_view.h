@@ -28,8 +28,12 @@ namespace qv::logviewer {
 
 class LogLevelFilterBar;
 
-// The filter bar sits beside the search field from this width, else above it.
+// The filter bar sits beside the search field from this width, and only when both fit whole
+// (the bar on one line, the search at least kLogSearchLeastWidth), else above it.
 inline constexpr int kLogFilterRowMinWidth = 560;
+// Room for the placeholder "Tìm trong nhật ký…" whole between the field's two icons.
+inline constexpr int kLogSearchLeastWidth = 240;
+inline constexpr int kLogFilterRowGap = 10;
 // How often the viewer checks the size of the log files.
 inline constexpr std::int64_t kLogSizeCheckMs = 2000;
 

@@ -116,7 +116,7 @@ void SecurityPage::rebuild() {
       row(translateText("Nơi lưu"),
           translateText("Tin nhắn, ảnh, tệp chỉ nằm trên máy này; mã đăng nhập lưu trong Keychain / "
                         "Credential Manager của hệ điều hành."),
-          {}, Gtk::make_managed<ui::SettingsPathText>(paths_.dataFolder.string(), true)),
+          {}, Gtk::make_managed<ui::SettingsPathText>(paths_.dataFolder.string(), true, true)),
       row(translateText("Khi đăng xuất"),
           translateText("Mặc định giữ dữ liệu để đăng nhập lại là có ngay lịch sử. Máy dùng chung: chọn ") + "\"" +
               translateText("Xoá dữ liệu trên máy") + "\"" + translateText(" trong hộp thoại đăng xuất."),

@@ -68,7 +68,8 @@ CategoryGroupCard::CategoryGroupCard(std::string groupName, std::vector<Json> ty
   opener->pack_start(*buildGlyphBox(style.glyph, style.colour), false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  auto* title = ui::makeText(groupName_, 14, 600, "qv-fg-text", true);
+  // Regular like every other row title on the page.
+  auto* title = ui::makeText(groupName_, 14, 400, "qv-fg-text", true);
   title->set_xalign(0);
   texts->pack_start(*title, false, false);
   subtitle_ = ui::makeText("", 12.5, 400, "qv-fg-muted", true);

@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -34,6 +35,30 @@ constexpr double kNextPageBeforeEndPx = 300;
 constexpr double kPullToRefreshNotches = 2;
 // A notch of a plain mouse wheel moves the tab strip this far.
 constexpr double kWheelNotchPx = 40;
+// Chips that run past an edge of the strip fade out over this width, so the strip reads as
+// scrolling and no chip looks cut or flush with the column's edge.
+constexpr double kStripFadePx = 28;
+
+// Fades the strip's content into the pane's colour at each edge with more chips beyond it.
+bool drawStripFades(Gtk::ScrolledWindow& strip, const Cairo::RefPtr<Cairo::Context>& cr) {
+  const auto adjustment = strip.get_hadjustment();
+  const double before = adjustment->get_value();
+  const double after = adjustment->get_upper() - adjustment->get_page_size() - before;
+  const double width = strip.get_allocated_width();
+  const double height = strip.get_allocated_height();
+  const ui::AppColor panel = ui::AppPalette::of(strip).panel;
+  const auto fade = [&](double from, double to) {
+    auto gradient = Cairo::LinearGradient::create(from, 0, to, 0);
+    gradient->add_color_stop_rgba(0, panel.r, panel.g, panel.b, 0);
+    gradient->add_color_stop_rgba(1, panel.r, panel.g, panel.b, 1);
+    cr->set_source(gradient);
+    cr->rectangle(std::min(from, to), 0, kStripFadePx, height);
+    cr->fill();
+  };
+  if (after > 0.5) fade(width - kStripFadePx, width);
+  if (before > 0.5) fade(kStripFadePx, 0);
+  return false;
+}
 
 Gtk::Widget* centred(Gtk::Widget* child) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
@@ -164,6 +189,10 @@ Gtk::Widget* NotificationListPane::buildTabStrip(int unread) {
     viewport->set_shadow_type(Gtk::SHADOW_NONE);
     scroll->add(*viewport);
     scroll->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    scroll->signal_draw().connect([scroll](const Cairo::RefPtr<Cairo::Context>& cr) { return drawStripFades(*scroll, cr); },
+                                  true);
+    scroll->get_hadjustment()->signal_value_changed().connect([scroll] { scroll->queue_draw(); });
+    scroll->get_hadjustment()->signal_changed().connect([scroll] { scroll->queue_draw(); });
     // A vertical wheel moves the strip sideways, clamped to its range.
     scroll->signal_scroll_event().connect(
         [scroll](GdkEventScroll* event) {

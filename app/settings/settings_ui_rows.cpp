@@ -7,6 +7,7 @@
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -39,11 +40,7 @@ Gtk::Widget* buildGlyphBox(char32_t glyph, RowTint tint, int size) {
 
 SettingsGroupCard::SettingsGroupCard(const std::string& title, std::vector<Gtk::Widget*> rows)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  auto* heading = ui::makeText(title, 12.5, 500, "qv-fg-muted");
-  heading->set_xalign(0);
-  heading->set_margin_start(4);
-  heading->set_margin_bottom(8);
-  pack_start(*heading, false, false);
+  pack_start(*ui::buildSettingsSectionHeading(title), false, false);
   auto* card = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const ui::AppPalette& p) {
     return ui::BoxDecoration{p.surface, p.border, 1, 12};
   }, ui::Padding{1, 1, 1, 1});
@@ -74,7 +71,7 @@ SettingsActionRow::SettingsActionRow(SettingsActionRowFields f)
     : ui::SettingsTile(ui::SettingsTileFields{
           .title = f.title,
           .subtitle = f.hint,
-          .trailing = ui::buildCompactActionButton(f.buttonLabel, f.action, false),
+          .trailing = Gtk::make_managed<ui::SettingsButton>(f.buttonLabel, f.action),
           .icon = std::nullopt,
           .searchKey = std::nullopt,
           .leading = buildGlyphBox(f.glyph, f.tint, kGlyphBoxSize),

@@ -6,6 +6,7 @@
 #include "app/core/core_desktop_numbers.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -142,18 +143,9 @@ void StorageChoiceButton::onClick() {
 }
 
 Gtk::Button* buildStorageActionButton(const std::string& label, std::function<void()> onPressed, bool destructive) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_relief(Gtk::RELIEF_NONE);
-  const ui::AppColor ink = destructive ? ui::notice::redText : ui::AppPalette::light().accent;
-  auto* text = ui::makeColouredText(label, 12.5, 500, ink, false);
-  button->add(*text);
-  ui::applyCss(*button, "* { background-image: none; background-color: " + ink.withOpacity(0.08).css() +
-                            "; border: none; border-radius: 6px; min-height: 30px; padding: 0 12px; }");
+  // The outlined button of every other settings page.
+  auto* button = Gtk::make_managed<ui::SettingsButton>(label, std::move(onPressed), destructive);
   button->set_valign(Gtk::ALIGN_CENTER);
-  setAccessible(*button, label, AccessibleRole::pushButton);
-  button->signal_clicked().connect([onPressed = std::move(onPressed)] {
-    if (onPressed) onPressed();
-  });
   return button;
 }
 

@@ -60,7 +60,7 @@ class StorageChoiceButton : public Gtk::Button {
   std::unique_ptr<Gtk::Menu> menu_;
 };
 
-// A 30 px text button in the accent (danger colour when destructive) on 8 % of it.
+// The outlined settings button (SettingsButton), its label in the danger colour when destructive.
 Gtk::Button* buildStorageActionButton(const std::string& label, std::function<void()> onPressed,
                                       bool destructive = false);
 

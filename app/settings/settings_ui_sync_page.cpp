@@ -5,10 +5,13 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/chat/conversations/conversations_sync_dialog.h"
+#include "app/logviewer/logviewer_holders.h"
+#include "app/logviewer/logviewer_model.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/session/session_holders.h"
@@ -74,11 +77,31 @@ const Holder<std::optional<std::int64_t>> lastCatchUpProvider{"lastCatchUpProvid
   return epochMillisOf(ref.watch(storageSettingProvider(kLastCatchUpKey)));
 }};
 
+namespace {
+
+// A refused conversation action is the one error the intent queue logs under its tag.
+const Holder<std::vector<std::int64_t>> givenUpActionTimesProvider{"givenUpActionTimesProvider", [](Ref& ref) {
+  std::vector<std::int64_t> times;
+  const logviewer::LogEntryList entries = ref.watch(logviewer::logEntriesProvider);
+  if (!entries) return times;
+  for (const core::LogEntry& entry : *entries) {
+    if (entry.level == core::LogLevel::error && entry.tag == "intent") times.push_back(logviewer::logEntryEpochMs(entry));
+  }
+  return times;
+}};
+
+}  // namespace
+
 const Holder<SyncFigures> syncFiguresProvider{"syncFiguresProvider", [](Ref& ref) {
   return SyncFigures{ref.watch(session::serverConnectedProvider), ref.watch(chat::outboxCountsProvider),
                      ref.watch(pendingIntentCountProvider), ref.watch(lastCatchUpProvider),
-                     ref.watch(chat::lastFullSyncProvider)};
+                     ref.watch(chat::lastFullSyncProvider), ref.watch(givenUpActionTimesProvider)};
 }};
+
+std::int64_t recentGivenUpActions(const SyncFigures& f, std::int64_t nowMs) {
+  return std::count_if(f.givenUpAtMs.begin(), f.givenUpAtMs.end(),
+                       [nowMs](std::int64_t at) { return at <= nowMs && nowMs - at < kGivenUpActionsShownMs; });
+}
 
 SyncCardState syncCardStateFor(const SyncFigures& f, std::int64_t nowMs) {
   if (f.connected == false) {
@@ -92,6 +115,14 @@ SyncCardState syncCardStateFor(const SyncFigures& f, std::int64_t nowMs) {
     const bool failed = f.outbox.failed > 0;
     return {SyncTone::muted, translateText("Đang kiểm tra kết nối…"), translateText("Đang hỏi trạng thái từ máy chủ."),
             failed ? SyncCardAction::resendAll : SyncCardAction::resync, failed};
+  }
+  const std::int64_t givenUp = recentGivenUpActions(f, nowMs);
+  if (f.outbox.failed == 0 && givenUp > 0) {
+    return {SyncTone::danger,
+            translateText("{n} thao tác bị máy chủ từ chối", {{"n", count(givenUp)}}),
+            translateText("Kết nối ổn định. Các thao tác này (đã đọc, ghim, nhãn…) không được máy chủ nhận trong 24 "
+                          "giờ qua; xem lý do ở mục Lỗi của nhật ký."),
+            SyncCardAction::resync, false};
   }
   if (f.outbox.failed == 0) {
     const std::string checked =
@@ -124,6 +155,10 @@ std::vector<SyncStatTile> syncStatTilesFor(const SyncFigures& f, std::int64_t no
   SyncStatTile actions{translateText("Thao tác chờ báo"), count(f.pendingActions),
                        synced ? SyncTone::ok : SyncTone::waiting,
                        synced ? translateText("Đã đồng bộ") : translateText("Đã đọc, ghim, nhãn…")};
+  if (const std::int64_t givenUp = recentGivenUpActions(f, nowMs); givenUp > 0) {
+    actions.tone = SyncTone::danger;
+    actions.sub = translateText("{n} bị từ chối · xem nhật ký", {{"n", count(givenUp)}});
+  }
 
   SyncStatTile sync{translateText("Đồng bộ"), f.lastCatchUpMs ? relativeAgoText(*f.lastCatchUpMs, nowMs) : "—",
                     std::nullopt,

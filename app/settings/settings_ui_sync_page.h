@@ -29,15 +29,23 @@ std::string relativeAgoText(std::int64_t thenMs, std::int64_t nowMs);
 // "sync.last_catch_up" as epoch milliseconds; none while missing or not a whole number.
 extern const Holder<std::optional<std::int64_t>> lastCatchUpProvider;
 
+// Conversation actions the server refused and the queue gave up count for this long.
+inline constexpr std::int64_t kGivenUpActionsShownMs = 24LL * 3600 * 1000;
+
 // Everything the card and the tiles show.
 struct SyncFigures {
   std::optional<bool> connected;  // none until the worker has told
   store::OutboxCounts outbox;     // queued: every state but failed
   store::Count pendingActions = 0;
   std::optional<std::int64_t> lastCatchUpMs, lastFullMs;
+  // When each given-up action was logged (the log's "intent" errors), epoch milliseconds.
+  std::vector<std::int64_t> givenUpAtMs = {};
   bool operator==(const SyncFigures&) const = default;
 };
 extern const Holder<SyncFigures> syncFiguresProvider;
+
+// The given-up actions of figures logged within kGivenUpActionsShownMs before nowMs.
+std::int64_t recentGivenUpActions(const SyncFigures& figures, std::int64_t nowMs);
 
 enum class SyncTone { ok, waiting, muted, danger };
 

@@ -85,7 +85,10 @@ LocalTableTile::LocalTableTile(std::string table, std::int64_t rows, double shar
   if (title_.get_text() != table_) titleLine_.pack_start(name_, Gtk::PACK_SHRINK);
   texts_.pack_start(titleLine_, Gtk::PACK_SHRINK);
   description_.set_text(localTableDescription(table_));
-  oneLine(description_);
+  // The description wraps under the title rather than being cut at the share bar's width.
+  description_.set_xalign(0);
+  description_.set_line_wrap(true);
+  description_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   description_.get_style_context()->add_class("dim-label");
   texts_.pack_start(description_, Gtk::PACK_SHRINK);
   texts_.pack_start(share_, Gtk::PACK_SHRINK);

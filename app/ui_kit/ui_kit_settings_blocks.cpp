@@ -20,13 +20,18 @@ constexpr const char* kPathFamily = "Menlo, DejaVu Sans Mono, monospace";
 
 }  // namespace
 
-SettingsSectionCard::SettingsSectionCard(const std::string& title, std::vector<Gtk::Widget*> rows)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+Gtk::Label* buildSettingsSectionHeading(const std::string& title) {
   auto* heading = makeText(title, 14.5, 500);
   heading->set_xalign(0);
+  heading->set_line_wrap(true);
   heading->set_margin_bottom(8);
   setAccessibleRole(*heading, AccessibleRole::heading);
-  pack_start(*heading, false, false);
+  return heading;
+}
+
+SettingsSectionCard::SettingsSectionCard(const std::string& title, std::vector<Gtk::Widget*> rows)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  pack_start(*buildSettingsSectionHeading(title), false, false);
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   card->get_style_context()->add_class("qv-card");
   bool first = true;
@@ -62,8 +67,8 @@ SettingsButton::SettingsButton(const std::string& label, std::function<void()> o
   });
 }
 
-SettingsPathText::SettingsPathText(std::string path, bool copyable) : path_(std::move(path)) {
-  auto* label = makeText(path_, 12.5, 400, "qv-fg-muted", true);
+SettingsPathText::SettingsPathText(std::string path, bool copyable, bool wraps) : path_(std::move(path)) {
+  auto* label = makeText(path_, 12.5, 400, "qv-fg-muted", !wraps);
   setFont(*label, 12.5, 400, kPathFamily);
   label->set_xalign(0);
   if (!copyable) {
@@ -72,7 +77,9 @@ SettingsPathText::SettingsPathText(std::string path, bool copyable) : path_(std:
   }
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->get_style_context()->add_class("flat");
-  applyCss(*button, "* { border-radius: 6px; padding: 2px 6px; min-height: 0; }");
+  // No end padding, border or least width: the text ends where a plain value's would, so the
+  // values of a card line up whether they copy or not.
+  applyCss(*button, "* { border-radius: 6px; border-width: 0; padding: 2px 0 2px 6px; min-height: 0; min-width: 0; }");
   button->add(*label);
   setAccessible(*button, path_, AccessibleRole::pushButton);
   button->signal_clicked().connect([this] { copy(); });

@@ -21,6 +21,10 @@ class Label;
 
 namespace qv::ui {
 
+// The heading over a settings card, the same on every settings page: 14.5 px, medium, in the
+// text colour, flush with the card's edge, 8 px above it.
+Gtk::Label* buildSettingsSectionHeading(const std::string& title);
+
 // A title over a rounded, bordered box of rows with a divider between consecutive rows; 22 px of
 // space below.
 class SettingsSectionCard : public Gtk::Box {
@@ -40,11 +44,12 @@ class SettingsButton : public Gtk::Button {
                  std::optional<char32_t> glyph = std::nullopt);
 };
 
-// A path, address or identifier in "Menlo", on one line cut with an ellipsis. When copyable, a
-// click puts the whole path on the clipboard and says so in the nearest message bar host.
+// A path, address or identifier in "Menlo", on one line cut with an ellipsis, or, when it wraps,
+// on as many lines as it needs (broken after a "/" where it can). When copyable, a click puts the
+// whole path on the clipboard and says so in the nearest message bar host.
 class SettingsPathText : public Gtk::Bin {
  public:
-  SettingsPathText(std::string path, bool copyable);
+  SettingsPathText(std::string path, bool copyable, bool wraps = false);
   const std::string& path() const { return path_; }
   // Copies the whole path, as a click does.
   void copy();

@@ -83,6 +83,8 @@
 //                      the first copy and adds nothing. A live model also moves the conversation's
 //                      last_message, last_message_at, last_message_by and updated_at to the new
 //                      message and emits it as "new_message" to the room "user:<sender id>".
+//   mark_as_read       conversation_id: sets the conversation's unread_count to 0 and answers
+//                      data: {conversation_id, unread_count: 0}; an unknown id is refused (404).
 'use strict';
 
 const fs = require('fs');
@@ -357,7 +359,18 @@ function modelSend(params) {
   return chatSuccess({ message });
 }
 
-const modelActions = { get_conversations: modelConversations, get_messages: modelMessages, send_message: modelSend };
+// A conversation read: its unread count drops to 0 in the model, so the next list says so too.
+function modelMarkRead(params) {
+  const conversationId = String(params.conversation_id);
+  const conversation = chatModel.conversations.find((c) => String(c.id) === conversationId);
+  if (!conversation) return { status: 404, headers: { 'Content-Type': 'application/json' },
+    body: Buffer.from(JSON.stringify({ status: 'error', message: 'Không tìm thấy cuộc trò chuyện' })) };
+  conversation.unread_count = 0;
+  return chatSuccess({ conversation_id: conversationId, unread_count: 0 });
+}
+
+const modelActions = { get_conversations: modelConversations, get_messages: modelMessages, send_message: modelSend,
+  mark_as_read: modelMarkRead };
 
 // The demo's answers that depend on the request: a link preview names the server's own address.
 function demoAnswer(req, pathname, record) {

@@ -2,6 +2,7 @@
 // around an anchor, and sends kept once per client id.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,29 @@ TEST(TestServerChatModel, TheDemoModelFollowsASendAndComesBackAfterAFreshStart) 
       EXPECT_EQ(c["last_message_at"], message["created_at"]);
       EXPECT_EQ(c["last_message_by"]["id"], "1");
     }
+  }
+}
+
+// A conversation marked read answers its id and a zero count, and the model's list shows it
+// read; an unknown conversation is refused with a message.
+TEST(TestServerChatModel, MarkingAConversationReadClearsItsCount) {
+  TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+  const Json answer = server.control("POST", kChat, {{"action", "mark_as_read"}, {"conversation_id", "1"}});
+  EXPECT_EQ(answer["status"], "success");
+  EXPECT_EQ(answer["data"]["conversation_id"], "1");
+  EXPECT_EQ(answer["data"]["unread_count"], 0);
+  const Json model = server.chatModel();
+  for (const Json& c : model["conversations"]) {
+    if (c["id"] == "1") {
+      EXPECT_EQ(c["unread_count"], 0);
+    }
+  }
+  try {
+    server.control("POST", kChat, {{"action", "mark_as_read"}, {"conversation_id", "nobody"}});
+    ADD_FAILURE() << "an unknown conversation was marked read";
+  } catch (const std::runtime_error& refused) {
+    EXPECT_NE(std::string(refused.what()).find("404: {\"status\":\"error\",\"message\":"), std::string::npos)
+        << refused.what();
   }
 }
 

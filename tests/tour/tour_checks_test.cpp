@@ -149,6 +149,7 @@ TEST(TourProofRules, AScreenIsUpOnlyWhenItsNodeIsShownOnTheWindow) {
   settings.push_back(node(ATSPI_ROLE_PUSH_BUTTON, "Chung", {220, 160, 120, 32}, 1));
   settings.push_back(node(ATSPI_ROLE_LABEL, "Tài khoản", {220, 900, 120, 32}, 1));  // scrolled below the window
   settings.push_back(node(ATSPI_ROLE_LABEL, "Thông báo", {220, 200, 0, 0}, 1));     // not laid out
+  settings.push_back(node(ATSPI_ROLE_HEADING, "Giao diện", {420, 190, 100, 20}, 1));  // the page shown
   struct Case {
     const char* what;
     const std::vector<Node>* reading;
@@ -166,6 +167,8 @@ TEST(TourProofRules, AScreenIsUpOnlyWhenItsNodeIsShownOnTheWindow) {
       {"another role", &settings, {ATSPI_ROLE_MENU_ITEM, "Chung", ""}, false},
       {"below the window", &settings, {ATSPI_ROLE_LABEL, "Tài khoản", "Cài đặt"}, false},
       {"not laid out", &settings, {ATSPI_ROLE_LABEL, "Thông báo", "Cài đặt"}, false},
+      {"the page asked for is shown", &settings, {ATSPI_ROLE_INVALID, "Giao diện", "Cài đặt"}, true},
+      {"the dialog shows another page", &settings, {ATSPI_ROLE_INVALID, "Phiên đăng nhập", "Cài đặt"}, false},
       {"a name is matched whole", &shell, {ATSPI_ROLE_PUSH_BUTTON, "Lọc", ""}, false},
   };
   for (const Case& c : cases) {

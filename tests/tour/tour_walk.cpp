@@ -1073,6 +1073,8 @@ void nothing(Tour&) {}
 Proof shows(AtspiRole role, const std::string& name, const std::string& within = "") { return {role, name, within}; }
 Proof shows(const std::string& name) { return {ATSPI_ROLE_INVALID, name, ""}; }
 Proof dialog(const std::string& name) { return {ATSPI_ROLE_DIALOG, name, ""}; }
+// A settings page proves itself by a text only it shows, inside the dialog "Cài đặt".
+Proof onPage(const std::string& text) { return {ATSPI_ROLE_INVALID, text, "Cài đặt"}; }
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
@@ -1087,13 +1089,13 @@ const std::vector<Step>& steps() {
       {"media-viewer", "conversation", mediaViewer, closeViewer, dialog("Xem ảnh"), true},
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
-      {"settings-general", "settings", settingsPage("Chung"), closePopups, dialog("Cài đặt"), true},
-      {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, dialog("Cài đặt"), true},
-      {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, dialog("Cài đặt"), true},
-      {"settings-privacy", "settings", settingsPage("Quyền riêng tư & bảo mật"), closePopups, dialog("Cài đặt"), true},
-      {"settings-storage", "settings", settingsPage("Dữ liệu trên máy"), closePopups, dialog("Cài đặt"), true},
-      {"settings-database", "settings", settingsPage("Cơ sở dữ liệu"), closePopups, dialog("Cài đặt"), true},
-      {"settings-logs", "settings", settingsPage("Nhật ký & kết nối"), closePopups, dialog("Cài đặt"), true},
+      {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
+      {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
+      {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},
+      {"settings-privacy", "settings", settingsPage("Quyền riêng tư & bảo mật"), closePopups, onPage("Mã PIN"), true},
+      {"settings-storage", "settings", settingsPage("Dữ liệu trên máy"), closePopups, onPage("Đang dùng"), true},
+      {"settings-database", "settings", settingsPage("Cơ sở dữ liệu"), closePopups, onPage("Số bảng"), true},
+      {"settings-logs", "settings", settingsPage("Nhật ký & kết nối"), closePopups, onPage("Nhật ký hoạt động"), true},
       {"notifications", "settings", notifications, nothing, shows(ATSPI_ROLE_PANEL, "Thông báo")},
       {"tasks-section", "tasks", tasksSection, nothing, shows(ATSPI_ROLE_PANEL, "Công việc")},
       {"project-page", "tasks", projectPage, nothing, shows("Chức năng")},

@@ -3,6 +3,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/scrollbar.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -268,22 +269,53 @@ int filterLayoutCase(Gtk::Widget* root) {
   return -1;
 }
 
-TEST_F(LogViewerUiTest, TheFilterBarStacksAboveTheSearchFieldBelow560Pixels) {
+// Each tab's label is laid out on one line: no word of it broken onto a second.
+void expectTabsOnOneLine(Gtk::Widget* viewer, int width) {
+  for (const char* tab : {"Tất cả", "Lỗi", "Cảnh báo", "Thông tin"}) {
+    auto* label = dynamic_cast<Gtk::Label*>(findByText(viewer, tab));
+    ASSERT_NE(label, nullptr) << tab;
+    EXPECT_EQ(label->get_layout()->get_line_count(), 1) << tab << " at " << width;
+    int least = 0, natural = 0;
+    label->get_preferred_width(least, natural);
+    EXPECT_GE(label->get_allocated_width(), natural) << tab << " at " << width;
+  }
+}
+
+// The bar sits beside the search only when the bar fits on one line and the search keeps room for
+// its placeholder; below that (also from 560 px up, e.g. the settings' content at 900 px) it
+// stacks above the search, and no tab ever breaks its word.
+TEST_F(LogViewerUiTest, TheFilterBarStacksAboveTheSearchFieldWhenOneRowDoesNotFit) {
   ui::installAppTheme(ui::Brightness::light);
   showViewer();
   Gtk::Widget* search = findByName(viewer, "Tìm trong nhật ký…");
   ASSERT_NE(search, nullptr);
-  for (const auto& [width, layoutCase] : {std::pair{559, 0}, std::pair{560, 1}}) {
-    Gtk::Allocation box = search->get_parent()->get_parent()->get_allocation();
-    // The row spans the window less nothing (embedded: no side margins).
-    window().resize(width + (window().get_allocated_width() - box.get_width()), 760);
-    EXPECT_TRUE(waitUntil([&, w = width] {
-      Gtk::Widget* layout = search;
+  Gtk::Widget* bar = findByName(viewer, "Tất cả 10");
+  while (bar && !dynamic_cast<LogLevelFilterBar*>(bar)) bar = bar->get_parent();
+  ASSERT_NE(bar, nullptr);
+  int barLeast = 0, barNatural = 0;
+  bar->get_preferred_width(barLeast, barNatural);
+  const int together = std::max(kLogFilterRowMinWidth, barNatural + kLogFilterRowGap + kLogSearchLeastWidth);
+  EXPECT_GT(together, kLogFilterRowMinWidth) << "the bar and the search need more than the old fixed threshold";
+  for (const auto& [width, layoutCase] : {std::pair{kLogFilterRowMinWidth, 0}, std::pair{together - 1, 0},
+                                          std::pair{together, 1}, std::pair{860, 1}}) {
+    auto layoutOf = [&] {
+      Gtk::Widget* layout = findByName(viewer, "Tìm trong nhật ký…");
       while (layout && !dynamic_cast<WidthSwitch*>(layout)) layout = layout->get_parent();
-      return layout && layout->get_allocated_width() == w;
+      return layout;
+    };
+    Gtk::Widget* layout = layoutOf();
+    ASSERT_NE(layout, nullptr);
+    // The row spans the window less nothing (embedded: no side margins).
+    window().resize(width + (window().get_allocated_width() - layout->get_allocated_width()), 760);
+    EXPECT_TRUE(waitUntil([&, w = width] {
+      Gtk::Widget* now = layoutOf();
+      return now && now->get_allocated_width() == w;
     })) << width;
     waitForIdle();
     EXPECT_EQ(filterLayoutCase(viewer), layoutCase) << width;
+    expectTabsOnOneLine(viewer, width);
+    search = findByName(viewer, "Tìm trong nhật ký…");
+    EXPECT_GE(search->get_allocated_width(), layoutCase == 1 ? kLogSearchLeastWidth : width - 1) << width;
     if (layoutCase == 0) {
       // The options fit in the stacked row: no scroll bar sits under them.
       Gtk::ScrolledWindow* strip = nullptr;

@@ -2,9 +2,14 @@
 // scripted server: the tabs' requests, marking by a tap, "Đọc tất cả" at 0, a delete the server
 // refuses, a task's card, the caption of a record without a label and the note of a record that is
 // gone, the wide and narrow looks, and the section's own colours over a black host in both themes.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/settings/settings_notification_list.h"
@@ -339,6 +344,47 @@ TEST_F(NotificationPanelTest, OverABlackHostTheListAndTheDetailShowTheirColoursA
     const auto across = strip->get_hadjustment();
     EXPECT_GT(across->get_upper(), across->get_page_size()) << "the chips run past the strip, which scrolls";
   }
+
+  // A chip cut by the strip's edge fades into the list's colour there, and scrolled to its end
+  // the strip keeps its end margin after the last chip.
+  auto* strip = dynamic_cast<Gtk::ScrolledWindow*>(findByName(&panel, "Tất cả")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(strip, nullptr);
+  const auto across = strip->get_hadjustment();
+  const ui::AppColor list = ui::AppPalette::forBrightness(ui::Brightness::light).panel;
+  Gtk::Widget* chip = findByName(&panel, "Tài chính  1");
+  ASSERT_NE(chip, nullptr);
+  auto* viewport = dynamic_cast<Gtk::Viewport*>(strip->get_child());
+  Gtk::Widget* chips = viewport ? viewport->get_child() : nullptr;
+  ASSERT_NE(chips, nullptr);
+  int chipX = 0, chipY = 0;
+  chip->translate_coordinates(*chips, 0, 0, chipX, chipY);
+  const int middle = chipX + chip->get_allocated_width() / 2;
+  const int stripWidth = strip->get_allocated_width();
+  // The chip whole in view: the first row at its middle that is not the list's colour is its edge.
+  across->set_value(std::clamp<double>(middle - stripWidth / 2.0, 0, across->get_upper() - across->get_page_size()));
+  settle();
+  qv::test::waitForFrame(window());
+  int edgeX = 0, edgeY = -1;
+  chip->translate_coordinates(*strip, chip->get_allocated_width() / 2, 0, edgeX, chipY);
+  const std::array<long, 3> listRgb{std::lround(list.r * 255), std::lround(list.g * 255), std::lround(list.b * 255)};
+  for (int y = chipY; y < chipY + chip->get_allocated_height() / 2 && edgeY < 0; ++y) {
+    const std::array<int, 3> rgb = qv::test::pixelAt(*strip, edgeX, y);
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(rgb[i] - listRgb[i]) > 12) edgeY = y;
+    }
+  }
+  ASSERT_GE(edgeY, 0) << "the chip draws an edge";
+  // The same point of the chip at the strip's last column.
+  across->set_value(middle - (stripWidth - 1));
+  settle();
+  qv::test::waitForFrame(window());
+  EXPECT_TRUE(showsColour(*strip, stripWidth - 1, edgeY, list)) << "faded at the edge";
+  across->set_value(across->get_upper() - across->get_page_size());
+  settle();
+  Gtk::Widget* last = findByName(&panel, "Nhân sự");
+  int lastX = 0, lastY = 0;
+  last->translate_coordinates(*strip, 0, 0, lastX, lastY);
+  EXPECT_LE(lastX + last->get_allocated_width(), stripWidth - 14) << "the end margin after the last chip";
 }
 
 class NarrowNotificationPanelTest : public NotificationPanelTest {

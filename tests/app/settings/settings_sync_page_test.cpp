@@ -4,10 +4,14 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <tuple>
 
+#include "app/core/core_log_file.h"
 #include "app/server/server_worker_protocol.h"
+#include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/settings/settings_ui_sync_page.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -24,6 +28,7 @@ namespace {
 using qv::test::findByName;
 using qv::test::findByText;
 using shell::test::mappedOfType;
+namespace fs = std::filesystem;
 
 constexpr std::int64_t kMinute = 60'000;
 constexpr std::int64_t kHour = 60 * kMinute;
@@ -64,6 +69,18 @@ TEST(SyncCardState, FollowsTheConnectionThenTheFailedMessages) {
       {{true, {1, 3}, 0, std::nullopt, std::nullopt}, SyncTone::danger, "3 tin gửi không thành công",
        "Kết nối ổn định. Bấm \"Gửi lại tất cả\" để thử lại các tin bị máy chủ từ chối.", SyncCardAction::resendAll,
        true},
+      // Actions the server refused in the last 24 hours are no "everything works"; older ones are.
+      {{true, {0, 0}, 0, std::nullopt, std::nullopt, {now - kHour, now - 23 * kHour, now - 25 * kHour}},
+       SyncTone::danger, "2 thao tác bị máy chủ từ chối",
+       "Kết nối ổn định. Các thao tác này (đã đọc, ghim, nhãn…) không được máy chủ nhận trong 24 giờ qua; xem lý "
+       "do ở mục Lỗi của nhật ký.",
+       SyncCardAction::resync, false},
+      {{true, {0, 0}, 0, std::nullopt, std::nullopt, {now - 25 * kHour}}, SyncTone::ok,
+       "Mọi thứ hoạt động bình thường", "Đã kết nối máy chủ, tin mới về tức thì.", SyncCardAction::resync, false},
+      // Failed messages still come first: they are the ones a click can send again.
+      {{true, {0, 1}, 0, std::nullopt, std::nullopt, {now - kHour}}, SyncTone::danger, "1 tin gửi không thành công",
+       "Kết nối ổn định. Bấm \"Gửi lại tất cả\" để thử lại các tin bị máy chủ từ chối.", SyncCardAction::resendAll,
+       true},
   };
   for (const Case& c : cases) {
     const SyncCardState state = syncCardStateFor(c.figures, now);
@@ -99,6 +116,8 @@ TEST(SyncStatTiles, ShowTheFiguresWithTheirTonesAndSubTexts) {
             (Tiles::value_type{"Đang kiểm tra", SyncTone::muted, none}));
   EXPECT_EQ(shown({true, {1, 3}, 0, std::nullopt, std::nullopt})[1],
             (Tiles::value_type{"1 · 3 lỗi", SyncTone::danger, none}));
+  EXPECT_EQ(shown({true, {0, 0}, 0, std::nullopt, std::nullopt, {now - kHour, now - 2 * kHour}})[2],
+            (Tiles::value_type{"0", SyncTone::danger, "2 bị từ chối · xem nhật ký"}));
 }
 
 const std::string kTextPayload = R"({"kind":"text","body":"chào","reply_to":null,"attachments":[]})";
@@ -211,6 +230,30 @@ TEST_F(SyncPageTest, OnlineWithFailedMessagesResendsThemAllAndSaysHowMany) {
   // The worker owns the rows from here (it sends them), so only the notice is certain.
   ui::installAppTheme(ui::Brightness::light);
   screenshot("settings-sync-failed-light");
+}
+
+// An action the intent queue gave up, as the account's log holds it: the card says so and where
+// to look, the tile counts it; a give-up of two days ago no longer counts.
+TEST_F(SyncPageTest, OnlineWithARefusedActionSaysHowManyAndWhereToSeeThem) {
+  openWith(true);
+  session::AccountSession* session = fixture().scope->read(session::sessionProvider);
+  ASSERT_NE(session, nullptr);
+  const fs::path logs = core::logsFolderOf(session->folders().cacheFolder());
+  fs::create_directories(logs);
+  const std::int64_t nowMicros = qv::clock().nowMillis() * 1000;
+  for (const std::int64_t ago : {48 * kHour, kHour}) {
+    std::ofstream(logs / "app.log", std::ios::app)
+        << core::formatLogTime(core::localDateTimeAt(nowMicros - ago * 1000))
+        << " E [intent] mark_read a: server từ chối, bỏ ý định: Không tìm thấy cuộc trò chuyện\n";
+  }
+  Gtk::Widget& views = showViews();
+  ASSERT_TRUE(waitFor([&] { return findByText(&views, "1 thao tác bị máy chủ từ chối") != nullptr; }))
+      << testing::PrintToString(tileValues(views));
+  EXPECT_EQ(findByText(&views, "Mọi thứ hoạt động bình thường"), nullptr);
+  EXPECT_NE(findByText(&views, "1 bị từ chối · xem nhật ký"), nullptr);
+  EXPECT_NE(findByName(&views, "Đồng bộ lại"), nullptr);
+  ui::installAppTheme(ui::Brightness::light);
+  screenshot("settings-sync-refused-light");
 }
 
 TEST_F(SyncPageTest, ResendWithNothingFailedSaysNoneAndTellsTheWorkerNothing) {

@@ -103,5 +103,20 @@ TEST_F(LocalDataTilesTest, SyncStatusTileParts) {
   EXPECT_EQ(full.value().get_text(), "Trực tuyến");
 }
 
+// In a narrow column a table's description wraps under its title, whole, instead of ending in
+// an ellipsis at the share bar's width.
+TEST_F(LocalDataTilesTest, ADescriptionWrapsInANarrowColumn) {
+  Gtk::Window window;
+  window.set_default_size(360, -1);
+  LocalTableTile intents("pending_intents", 3, 0.1, false);
+  window.add(intents);
+  window.show_all();
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+  Gtk::Label& description = intents.descriptionLabel();
+  EXPECT_FALSE(description.get_layout()->is_ellipsized());
+  EXPECT_GT(description.get_layout()->get_line_count(), 1);
+  EXPECT_LE(description.get_allocated_width(), intents.shareBar().get_allocated_width());
+}
+
 }  // namespace
 }  // namespace qv::ui::test

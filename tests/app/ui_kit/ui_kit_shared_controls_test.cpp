@@ -49,6 +49,25 @@ TEST_F(SharedControlsTest, AClickCopiesTheWholeValueAndSaysSo) {
   EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), value);
 }
 
+// A path that wraps shows whole on as many lines as it needs, and still copies whole.
+TEST_F(SharedControlsTest, AWrappingPathShowsWholeOnSeveralLines) {
+  const std::string value = "/home/someone/.local/share/quorvel/accounts/a-very-long-folder-name/chat.db";
+  auto* host = Gtk::make_managed<MessageBarHost>();
+  auto* code = Gtk::make_managed<SettingsPathText>(value, true, true);
+  code->set_valign(Gtk::ALIGN_START);
+  host->add(*code);
+  show(*host);
+  auto* shown = dynamic_cast<Gtk::Label*>(test::findByText(host, value));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->get_layout()->is_ellipsized());
+  EXPECT_GT(shown->get_layout()->get_line_count(), 1);
+  EXPECT_LE(code->get_allocated_width(), 260);
+
+  ASSERT_TRUE(test::click(*code));
+  ASSERT_TRUE(test::waitUntil([&] { return test::findByText(host, "Đã sao chép.") != nullptr; }));
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), value);
+}
+
 TEST_F(SharedControlsTest, AValueThatIsNotCopyableIsPlainText) {
   auto* host = Gtk::make_managed<MessageBarHost>();
   auto* code = Gtk::make_managed<SettingsPathText>("ABC-123", false);
