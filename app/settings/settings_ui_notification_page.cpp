@@ -13,7 +13,6 @@
 #include "app/settings/settings_ui_rows.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
-#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -199,8 +198,10 @@ Gtk::Widget* NotificationSettingsPage::categories() {
                         false, false);
     return section;
   }
-  auto* heading = ui::buildSettingsSectionHeading(translateText("Theo hạng mục hệ thống"));
-  heading->set_margin_bottom(0);  // the section's own spacing stands between it and the cards
+  // As the page's group cards title themselves.
+  auto* heading = ui::makeText(translateText("Theo hạng mục hệ thống"), 12.5, 500, "qv-fg-muted");
+  heading->set_xalign(0);
+  heading->set_margin_start(4);
   section->pack_start(*heading, false, false);
   for (NotificationTypeGroup& group : groupNotificationTypes(*load.types)) {
     auto& card = keyed<CategoryGroupCard>("group:" + group.name, [&] {

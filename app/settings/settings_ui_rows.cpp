@@ -40,7 +40,12 @@ Gtk::Widget* buildGlyphBox(char32_t glyph, RowTint tint, int size) {
 
 SettingsGroupCard::SettingsGroupCard(const std::string& title, std::vector<Gtk::Widget*> rows)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  pack_start(*ui::buildSettingsSectionHeading(title), false, false);
+  // Small, medium weight and muted, unlike the larger headings of the other pages' cards.
+  auto* heading = ui::makeText(title, 12.5, 500, "qv-fg-muted");
+  heading->set_xalign(0);
+  heading->set_margin_start(4);
+  heading->set_margin_bottom(8);
+  pack_start(*heading, false, false);
   auto* card = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const ui::AppPalette& p) {
     return ui::BoxDecoration{p.surface, p.border, 1, 12};
   }, ui::Padding{1, 1, 1, 1});

@@ -4,7 +4,6 @@
 
 #include "app/ui_kit/ui_kit_dashboard_tiles.h"
 #include "app/ui_kit/ui_kit_icons.h"
-#include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_text.h"
 
 namespace qv::ui {
@@ -90,7 +89,10 @@ FoldingSectionCard::FoldingSectionCard(const std::string& title, std::vector<Gtk
                                        std::optional<std::string> emptyText, std::optional<std::size_t> foldLimit,
                                        const std::string& moreNoun, int dividerIndent)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  pack_start(*buildSettingsSectionHeading(title), false, false);
+  auto* titleLabel = makeText(title, 13, 500, "qv-fg-muted", true);
+  titleLabel->set_margin_start(4);
+  titleLabel->set_margin_bottom(8);
+  pack_start(*titleLabel, false, false);
   auto* card = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, surfaceCardLook(14));
   pack_start(*card, false, false);
   if (emptyText) {

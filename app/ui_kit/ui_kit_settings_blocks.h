@@ -21,7 +21,7 @@ class Label;
 
 namespace qv::ui {
 
-// The heading over a settings card, the same on every settings page: 14.5 px, medium, in the
+// The heading over a settings section card: 14.5 px, medium, in the
 // text colour, flush with the card's edge, 8 px above it.
 Gtk::Label* buildSettingsSectionHeading(const std::string& title);
 
