@@ -13,6 +13,7 @@
 #include "app/tasks/tasks_ui_empty_state.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_edge_fade.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -71,6 +72,7 @@ Gtk::Widget* ProjectBoard::build() {
     area->set_vexpand(true);
     area->set_hexpand(true);
     panWithPointer(*area);
+    ui::addEdgeFades(*area);
     return area;
   });
   std::vector<BoardColumnView*> views;

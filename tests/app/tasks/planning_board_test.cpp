@@ -16,6 +16,7 @@
 #include "app/planning/planning_ui_board_column.h"
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_edge_fade.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/support/ui/ui_test_drag.h"
 #include "tests/app/tasks/tasks_test_support.h"
@@ -263,6 +264,43 @@ TEST_F(ProjectBoardTest, ThePointerDragsTheBoardSidewaysFromItsFreeSpace) {
   settle();
   EXPECT_NEAR(area->get_hadjustment()->get_value(), before + 200, 2);
   EXPECT_TRUE(sent("set_status").empty());
+}
+
+TEST_F(ProjectBoardTest, EveryHeaderEndsAlikeAndTheEdgesShowWhatLiesPastThem) {
+  sizeTo(760);
+  ProjectBoard& board = openBoard();
+  // The marks follow the names; each header ends in its count and the same add button.
+  std::optional<int> addAt;
+  for (BoardColumnView* c : board.columns()) {
+    Gtk::Widget* add = findByName(c, "Thêm việc vào cột này");
+    ASSERT_NE(add, nullptr) << c->column().name;
+    int x = 0, y = 0;
+    add->translate_coordinates(*c, 0, 0, x, y);
+    if (!addAt) addAt = x;
+    EXPECT_EQ(x, *addAt) << c->column().name;
+    // The name takes no more than its own width, so a mark after it sits beside it.
+    auto* name = dynamic_cast<Gtk::Label*>(findByText(c, c->column().name));
+    ASSERT_NE(name, nullptr) << c->column().name;
+    int minimum = 0, natural = 0;
+    name->get_preferred_width(minimum, natural);
+    EXPECT_LE(name->get_allocated_width(), natural) << c->column().name;
+  }
+  auto* area = dynamic_cast<Gtk::ScrolledWindow*>(board.get_child());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(ui::edgeFadesOf(*area), (ui::EdgeFades{false, true})) << "more columns past the right edge";
+  auto adjustment = area->get_hadjustment();
+  adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  settle();
+  EXPECT_EQ(ui::edgeFadesOf(*area), (ui::EdgeFades{true, false})) << "at its end the last column shows whole";
+
+  struct Case {
+    double value, lower, upper, page;
+    ui::EdgeFades fades;
+  } cases[] = {
+      {0, 0, 1000, 1000, {false, false}}, {0, 0, 1400, 1000, {false, true}}, {200, 0, 1400, 1000, {true, true}},
+      {400, 0, 1400, 1000, {true, false}}, {399.8, 0, 1400, 1000, {true, false}}, {0.3, 0, 1400, 1000, {false, true}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::edgeFadesFor(c.value, c.lower, c.upper, c.page), c.fades) << c.value;
 }
 
 TEST_F(ProjectBoardTest, ASequentialBoardExplainsARefusedDropAndSendsNothing) {
