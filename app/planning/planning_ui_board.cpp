@@ -1,5 +1,6 @@
 #include "app/planning/planning_ui_board.h"
 
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ Gtk::Widget* ProjectBoard::build() {
     it = it->second > 0 && state.refresh >= it->second ? pending_.erase(it) : std::next(it);
   }
 
-  auto& scroller = keyedRoot<Gtk::ScrolledWindow>("board", [this] {
+  auto& board = keyedRoot<Gtk::Overlay>("board", [this] {
     row_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     row_->set_margin_start(16);
     row_->set_margin_end(16);
@@ -72,8 +73,7 @@ Gtk::Widget* ProjectBoard::build() {
     area->set_vexpand(true);
     area->set_hexpand(true);
     panWithPointer(*area);
-    ui::addEdgeFades(*area);
-    return area;
+    return ui::withEdgeFades(*area);
   });
   std::vector<BoardColumnView*> views;
   for (std::size_t i = 0; i < board_.columns.size(); ++i) {
@@ -99,7 +99,7 @@ Gtk::Widget* ProjectBoard::build() {
     views[i]->show(board_.columns[i], board_.sequential, i == 0);
   }
   columns_ = std::move(views);
-  return &scroller;
+  return &board;
 }
 
 void ProjectBoard::letDrag(BoardTaskCard& card) {

@@ -2,6 +2,7 @@
 // at each edge that has more beyond it, so a cut column reads as "scroll on", not as the end.
 #pragma once
 
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
 namespace qv::ui {
@@ -21,7 +22,8 @@ EdgeFades edgeFadesFor(double value, double lower, double upper, double pageSize
 // The same for a scroller as it is now.
 EdgeFades edgeFadesOf(Gtk::ScrolledWindow& scroller);
 
-// Paints the fades over scroller's content from now on, in the page colour of its theme.
-void addEdgeFades(Gtk::ScrolledWindow& scroller);
+// scroller inside an overlay that paints the fades over its content, in the page colour of its
+// theme; every pointer event goes through the fades to the scroller.
+Gtk::Overlay* withEdgeFades(Gtk::ScrolledWindow& scroller);
 
 }  // namespace qv::ui

@@ -106,6 +106,11 @@ class ProjectBoardTest : public tasks::test::TasksUiTest {
     return bodies;
   }
   bool shows(const std::string& text) { return findByText(host_, text) != nullptr; }
+  // The board's sideways scroller, under its edge fades.
+  static Gtk::ScrolledWindow* boardScroller(ProjectBoard& board) {
+    auto* fades = dynamic_cast<Gtk::Bin*>(board.get_child());
+    return fades ? dynamic_cast<Gtk::ScrolledWindow*>(fades->get_child()) : nullptr;
+  }
 
   ui::MessageBarHost* host_ = nullptr;
   ProjectBoard* board_ = nullptr;
@@ -256,7 +261,7 @@ TEST_F(ProjectBoardTest, AShortWiggleOfACardIsStillATap) {
 TEST_F(ProjectBoardTest, ThePointerDragsTheBoardSidewaysFromItsFreeSpace) {
   sizeTo(760);
   ProjectBoard& board = openBoard();
-  auto* area = dynamic_cast<Gtk::ScrolledWindow*>(board.get_child());
+  auto* area = boardScroller(board);
   ASSERT_NE(area, nullptr);
   const double before = area->get_hadjustment()->get_value();
   BoardColumnView& b = column("B");
@@ -285,7 +290,7 @@ TEST_F(ProjectBoardTest, EveryHeaderEndsAlikeAndTheEdgesShowWhatLiesPastThem) {
     name->get_preferred_width(minimum, natural);
     EXPECT_LE(name->get_allocated_width(), natural) << c->column().name;
   }
-  auto* area = dynamic_cast<Gtk::ScrolledWindow*>(board.get_child());
+  auto* area = boardScroller(board);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(ui::edgeFadesOf(*area), (ui::EdgeFades{false, true})) << "more columns past the right edge";
   auto adjustment = area->get_hadjustment();
