@@ -529,10 +529,34 @@ bool tasksProject(Tour& tour) {
          waitNamed(tour.screen(), "Thu gọn việc con", 5000);
 }
 
-// The demo project's board, from the project's view switch.
+std::optional<Rect> paneAround(Screen& s, const std::string& anchorName);
+
+// The board turned sideways with the wheel over its column headers toward its fourth column,
+// "Hoàn thành": whole at the right edge of a wide board, its name in view by the edge's fade in a
+// narrow one. The notches are worked out from the board's width (columns 290 px wide, 12 px
+// apart, after 16 px; a notch turns 40 px), at most 480 px: the tour's reading loses a board
+// turned further than that, and a notch past the end would turn the page around it.
+bool boardAtItsEnd(Screen& s) {
+  s.read();
+  const Node* header = s.find(ATSPI_ROLE_LABEL, "Cần làm");
+  const std::optional<Rect> pane = paneAround(s, "Cần làm");
+  if (header == nullptr || !pane) return false;
+  const int x = pane->x + pane->width / 2;
+  const int y = header->extents.y + header->extents.height / 2;
+  const int columnLeft = 16 + 3 * (290 + 12);
+  const int turn = std::clamp(columnLeft + 290 + 20 - pane->width, 0, 480);
+  for (int notches = (turn + 39) / 40; notches > 0; notches -= 2) {
+    s.wheelAt(x, y, false, std::min(notches, 2));
+    s.settle();
+  }
+  return true;
+}
+
+// The demo project's board, from the project's view switch, turned to its last column: the
+// project page's own picture shows the board at its start.
 bool planningBoard(Tour& tour) {
   return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Bảng") &&
-         waitNamed(tour.screen(), "Thêm việc vào cột này", 5000);
+         waitNamed(tour.screen(), "Thêm việc vào cột này", 5000) && boardAtItsEnd(tour.screen());
 }
 
 // Back to the project's tree for the steps that follow.
@@ -1100,7 +1124,8 @@ const std::vector<Step>& steps() {
       {"tasks-section", "tasks", tasksSection, nothing, shows(ATSPI_ROLE_PANEL, "Công việc")},
       {"project-page", "tasks", projectPage, nothing, shows("Chức năng")},
       {"tasks-project", "tasks", tasksProject, nothing, shows("Thu gọn việc con")},
-      {"planning-board", "planning", planningBoard, closePlanningBoard, shows("Thêm việc vào cột này")},
+      // Opened at each width: the board is turned to its end in the window of that width.
+      {"planning-board", "planning", planningBoard, closePlanningBoard, shows("Thêm việc vào cột này"), true},
       {"planning-timeline", "planning", planningTimeline, closePlanningTimeline, shows("Thanh thời gian")},
       {"tasks-task", "tasks", tasksTask, nothing, shows("Chi tiết công việc")},
       {"task-detail", "tasks", taskDetail, closeTaskDetail, shows("  ·  TSK-403")},
