@@ -91,9 +91,7 @@ void BoardColumnView::buildHeader(bool sequential, bool first) {
   header_->pack_start(*dot, false, false);
   auto* name = ui::makeText(column_.name, 13, 500, "qv-fg-text", true);
   name->set_xalign(0);
-  // The marks say what the column is, so they follow its name; the free width comes after them,
-  // and every column's header ends in the same count and add button.
-  header_->pack_start(*name, false, true);
+  header_->pack_start(*name, true, true);
   if (sequential && first) {
     auto* mark = ui::makeIcon(ui::glyph::chevronRight, 13, "qv-fg-accent");
     mark->set_tooltip_text(
@@ -107,7 +105,6 @@ void BoardColumnView::buildHeader(bool sequential, bool first) {
     mark->set_margin_start(4);
     header_->pack_start(*mark, false, false);
   }
-  header_->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
   auto* count = ui::makeText(std::to_string(column_.tasks.size()), 12, 400, "qv-fg-muted");
   count->set_margin_start(6);
   header_->pack_start(*count, false, false);

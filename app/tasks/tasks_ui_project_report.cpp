@@ -198,14 +198,16 @@ void ProjectReportRow::rebuild() {
   const ui::AppPalette& palette = ui::AppPalette::of(*this);
   const bool group = flagOf(row_, "group");
   const std::string tone = reportTextAt(row_, "tone");
+  const std::string sub = reportTextAt(row_, "sub");
   line_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   line_->set_margin_start(reportRowIndent(row_));
   line_->set_margin_end(8);
   line_->set_margin_top(9);
   line_->set_margin_bottom(9);
+  // A title without a sub sits on the line of its bar and figures.
   if (group) {
     auto* mark = ui::makeColouredIcon(ui::glyph::projectCategory, 15, reportTone::info);
-    mark->set_valign(Gtk::ALIGN_START);
+    mark->set_valign(sub.empty() ? Gtk::ALIGN_CENTER : Gtk::ALIGN_START);
     line_->pack_start(*mark, false, false);
   }
 
@@ -219,9 +221,8 @@ void ProjectReportRow::rebuild() {
     first->pack_start(*badgePill(badge, reportTextAt(row_, "badge_tone"), palette), false, false);
   }
   column->pack_start(*first, false, false);
-  if (const std::string sub = reportTextAt(row_, "sub"); !sub.empty()) {
-    column->pack_start(*wrappedText(sub, 11.5, 400, "qv-fg-muted", 2), false, false);
-  }
+  if (!sub.empty()) column->pack_start(*wrappedText(sub, 11.5, 400, "qv-fg-muted", 2), false, false);
+  column->set_valign(sub.empty() ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
   line_->pack_start(*column, true, true);
 
   const ui::AppColor toneColour = reportToneColor(tone, palette);

@@ -271,10 +271,10 @@ TEST_F(ProjectBoardTest, ThePointerDragsTheBoardSidewaysFromItsFreeSpace) {
   EXPECT_TRUE(sent("set_status").empty());
 }
 
-TEST_F(ProjectBoardTest, EveryHeaderEndsAlikeAndTheEdgesShowWhatLiesPastThem) {
+TEST_F(ProjectBoardTest, EveryHeaderEndsInTheSameAddButtonAndTheEdgesShowWhatLiesPastThem) {
   sizeTo(760);
   ProjectBoard& board = openBoard();
-  // The marks follow the names; each header ends in its count and the same add button.
+  // Each header ends in its count and the same add button.
   std::optional<int> addAt;
   for (BoardColumnView* c : board.columns()) {
     Gtk::Widget* add = findByName(c, "Thêm việc vào cột này");
@@ -283,12 +283,6 @@ TEST_F(ProjectBoardTest, EveryHeaderEndsAlikeAndTheEdgesShowWhatLiesPastThem) {
     add->translate_coordinates(*c, 0, 0, x, y);
     if (!addAt) addAt = x;
     EXPECT_EQ(x, *addAt) << c->column().name;
-    // The name takes no more than its own width, so a mark after it sits beside it.
-    auto* name = dynamic_cast<Gtk::Label*>(findByText(c, c->column().name));
-    ASSERT_NE(name, nullptr) << c->column().name;
-    int minimum = 0, natural = 0;
-    name->get_preferred_width(minimum, natural);
-    EXPECT_LE(name->get_allocated_width(), natural) << c->column().name;
   }
   auto* area = boardScroller(board);
   ASSERT_NE(area, nullptr);
