@@ -181,7 +181,13 @@ Gtk::Widget* ConversationHeader::build() {
   });
   border->set_size_request(-1, 1);
   column->pack_start(*border, false, false);
-  return Gtk::make_managed<ui::GlassPanel>(column, 26, std::nullopt, 0, 0);
+  // The bar meets the pane's edges flush: the frosted fill without the frosted panel's light rim,
+  // which the dark theme shows as a line along the top and the left.
+  auto* panel = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const AppPalette& p) {
+    return ui::BoxDecoration{p.surface.withOpacity(p.isDark ? 0.72 : 0.78), ui::status::clear, 0, 0};
+  });
+  panel->content().pack_start(*column, true, true);
+  return panel;
 }
 
 }  // namespace qv::chat
