@@ -220,7 +220,8 @@ void approvalRequest(MessageCard& card, const Fields& f) {
   card.colour = CardTone::orange, card.glyph = kApproval, card.title = "Yêu cầu duyệt", card.badge = "Chờ duyệt";
   if (!f.text("requester_name").empty()) card.subtitle = f.rawText("requester_name") + " yêu cầu duyệt";
   card.highlight = optionalText(f.text("obj_title"));
-  addRow(card, kStatus, translateText("Nội dung"), f.text("status_name"));
+  // What the request asks for; a status that only says it waits repeats the badge.
+  if (f.text("status_name") != card.badge) addRow(card, kStatus, translateText("Nội dung"), f.text("status_name"));
   addRow(card, kProject, "Dự án", f.text("project_name"));
   const std::string id = f.text("obj_id");
   if (!id.empty()) card.action = taskAction("Xem để duyệt", id);

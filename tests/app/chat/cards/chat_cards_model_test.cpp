@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/chat/cards/cards_model.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -61,6 +62,22 @@ TEST(CardKinds, ApprovalDecisionNeedsTheJsonTrue) {
   EXPECT_EQ(text.title, "đã từ chối lead");
   EXPECT_EQ(text.colour, CardTone::red);
   EXPECT_EQ(*text.action->linkPath, "/admin/leads/9");
+}
+
+TEST(CardKinds, AnApprovalRequestShowsWhatItAsksForNotTheBadgeAgain) {
+  struct Case {
+    const char* status;
+    std::vector<std::string> labels;
+  };
+  for (const Case& c : {Case{"Hoàn thành", {"Nội dung", "Dự án"}}, Case{"Chờ duyệt", {"Dự án"}}, Case{"", {"Dự án"}}}) {
+    const std::string json = R"({"card": "task_approval_request", "obj_title": "Báo giá", "status_name": ")" +
+                             std::string(c.status) + R"(", "project_name": "Bán hàng"})";
+    const MessageCard card = parse(json.c_str());
+    std::vector<std::string> labels;
+    for (const CardRow& row : card.rows) labels.push_back(row.label);
+    EXPECT_EQ(labels, c.labels) << c.status;
+    EXPECT_EQ(card.badge, "Chờ duyệt");
+  }
 }
 
 TEST(CardKinds, OrderTotalInTheVietnameseFormat) {
