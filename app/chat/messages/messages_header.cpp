@@ -12,6 +12,7 @@
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -39,6 +40,9 @@ std::string conversationSubtitle(const store::ConversationRow& conversation) {
 }
 
 namespace {
+
+// GTK's own wait before a tooltip.
+constexpr std::int64_t kTooltipDelayMs = 500;
 
 char32_t subtitleGlyph(ConversationType type) {
   if (type == ConversationType::group) return ui::glyph::groups;
@@ -69,7 +73,9 @@ Gtk::Button* headerButton(char32_t glyph, const std::string& tooltip, std::funct
   button->get_style_context()->add_class(compact ? "qv-header-button-dense" : "qv-header-button");
   if (active) button->get_style_context()->add_class("qv-header-button-active");
   button->add(*ui::makeIcon(glyph, 21, active ? "qv-fg-accent" : "qv-fg-muted"));
-  button->set_tooltip_text(tooltip);
+  // GTK looks a tooltip up from an overlay's first child, the wallpaper under the history, so
+  // its own never shows for the header that floats over it: the header's are the client's own.
+  ui::setDelayedTooltip(*button, tooltip, kTooltipDelayMs);
   setAccessible(*button, tooltip, AccessibleRole::pushButton);
   button->set_margin_start(compact ? 0 : 2);
   button->set_valign(Gtk::ALIGN_CENTER);
