@@ -478,18 +478,16 @@ bool replySuggestions(Tour& tour) {
   return waitNamed(s, "Dữ liệu từ kho tri thức nên dùng");
 }
 
-// The first fact of the reply panel's knowledge, which tells where it comes from in its tooltip.
-const char kFirstFact[] = "Áo len màu be size M còn 14 cái, giá 350.000đ một áo.";
-
-// The pointer comes from outside the window to rest on the fact, as a hand does.
-bool factTooltip(Tour& tour) {
+// The pointer comes from outside the window to rest on the header's info button, at the window's
+// right edge, where its tooltip has the least room.
+bool headerTooltip(Tour& tour) {
   Screen& s = tour.screen();
-  if (!waitNamed(s, kFirstFact, kAppearMs)) return false;
-  const Node* fact = s.find(ATSPI_ROLE_PUSH_BUTTON, kFirstFact);
-  if (fact == nullptr) return false;
+  if (!waitNamed(s, "Thông tin hội thoại", kAppearMs)) return false;
+  const Node* button = s.find(ATSPI_ROLE_PUSH_BUTTON, "Thông tin hội thoại");
+  if (button == nullptr) return false;
   s.pointAway(0);
-  s.pointAt(*fact);
-  Node rest = *fact;
+  s.pointAt(*button);
+  Node rest = *button;
   rest.extents.x += 2;
   s.pointAt(rest);
   return true;
@@ -1134,7 +1132,7 @@ const std::vector<Step>& steps() {
       {"media-viewer", "conversation", mediaViewer, closeViewer, dialog("Xem ảnh"), true},
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
-      {"fact-tooltip", "conversation", factTooltip, leaveTooltip, tooltipOf(kFirstFact), true},
+      {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, dialog("Cài đặt"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, dialog("Cài đặt"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, dialog("Cài đặt"), true},
