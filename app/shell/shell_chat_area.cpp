@@ -14,6 +14,8 @@
 #include "app/shell/shell_support.h"
 #include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_indicators.h"
+#include "app/ui_kit/ui_kit_paint.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_crossfade.h"
@@ -124,11 +126,15 @@ class FixedWidth : public Gtk::Bin {
 // at 0 while open and at -348 (just past the shadow) while shut, moving over 180 ms ease-out. It
 // keeps its panel built while shut and is only hidden once at rest off screen.
 class InfoSheet : public Gtk::EventBox {
+  static constexpr int kShadowRoom = 14;  // the shadow's 12 px blur and a pixel of its fade
+
  public:
   explicit InfoSheet(bool open) : open_(open), shown_(*this, [this] { step(); }) {
     set_no_show_all(true);
-    ui::applyCss(*this, "* { box-shadow: 0 3px 14px " + ui::status::black.withOpacity(0.22).css() + ", 0 8px 10px " +
-                             ui::status::black.withOpacity(0.10).css() + "; }");
+    // No window of its own: the shadow is painted in the strip left of the panel, inside the
+    // overlay's window for the sheet, which a window of the sheet's own size would cut off.
+    set_visible_window(false);
+    set_margin_start(kShadowRoom);
     shown_.set(open ? 1 : 0);
     set_visible(open);
   }
@@ -153,11 +159,29 @@ class InfoSheet : public Gtk::EventBox {
 
   // The sheet's place in an overlay of width overlayWidth and height.
   Gdk::Rectangle placeIn(int overlayWidth, int height) const {
-    return Gdk::Rectangle(overlayWidth - kInfoPanelWidth - rightEdge(), 0, kInfoPanelWidth, height);
+    return Gdk::Rectangle(overlayWidth - kInfoPanelWidth - kShadowRoom - rightEdge(), 0, kInfoPanelWidth + kShadowRoom,
+                          height);
   }
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override { minimum = natural = kInfoPanelWidth; }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::EventBox::on_size_allocate(allocation);
+    set_clip(Gtk::Allocation(allocation.get_x() - kShadowRoom, allocation.get_y(),
+                             allocation.get_width() + kShadowRoom, allocation.get_height()));
+  }
+  // Where the sheet meets the chat: a shadow falling on the chat and a 1 px edge.
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const ui::AppPalette& palette = ui::AppPalette::of(*this);
+    const double w = get_allocated_width();
+    const double h = get_allocated_height();
+    ui::drawShadow(cr, 0, 0, w, h, 0, 0, 12, 0, ui::status::black.withOpacity(palette.isDark ? 0.40 : 0.14));
+    Gtk::EventBox::on_draw(cr);
+    ui::setSource(cr, palette.border);
+    cr->rectangle(0, 0, 1, h);
+    cr->fill();
+    return false;
+  }
 
  private:
   void step() {

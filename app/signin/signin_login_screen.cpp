@@ -1,5 +1,6 @@
 #include "app/signin/signin_login_screen.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 #include <pango/pango.h>
@@ -130,6 +131,12 @@ Gtk::Widget* LoginScreen::buildCentre() {
   column->set_valign(Gtk::ALIGN_CENTER);
   column->set_halign(Gtk::ALIGN_CENTER);
   spaced_.column = column;
+  // Told on the next turn: the scene repaints, which is not done inside a size allocation.
+  column->signal_size_allocate().connect([this](Gtk::Allocation&) {
+    Glib::signal_idle().connect_once([this, alive = alive_] {
+      if (*alive) keepSceneClear();
+    });
+  });
 
   greetingLabel_ = ui::makeText(greeting_.text, 30, 700);
   greetingLabel_->set_justify(Gtk::JUSTIFY_CENTER);
@@ -148,7 +155,8 @@ Gtk::Widget* LoginScreen::buildCentre() {
 
   Gtk::Widget* cardContent = buildCard();
   spaced_.cardContent = cardContent;
-  auto* card = Gtk::make_managed<ui::GlassPanel>(cardContent, 18, std::nullopt, 20, 24, true);
+  // Opaque: the fields and the button stand on the surface, not on the wallpaper showing through.
+  auto* card = Gtk::make_managed<ui::GlassPanel>(cardContent, 18, 1.0, 20, 24, true);
   card->set_size_request(kCardWidth, -1);
   card->set_halign(Gtk::ALIGN_CENTER);
   column->pack_start(*card, false, false);
@@ -340,9 +348,19 @@ void LoginScreen::applyGreeting(bool replay) {
   if (!backdrop) backdrop = ui::buildPageFill();
   backdropSlot_->pack_start(*backdrop, true, true);
   backdrop->show_all();
+  keepSceneClear();
   applyTheme();
   refreshClock();
   if (replay) greetingIn_->replay();
+}
+
+void LoginScreen::keepSceneClear() {
+  const std::vector<Gtk::Widget*> shown = backdropSlot_ ? backdropSlot_->get_children() : std::vector<Gtk::Widget*>{};
+  auto* scene = shown.empty() ? nullptr : dynamic_cast<ui::WallpaperBackdrop*>(shown.front());
+  Gtk::Widget* column = spaced_.column;
+  int x = 0, y = 0;
+  if (!scene || !column || !column->get_mapped() || !column->translate_coordinates(*scene, 0, 0, x, y)) return;
+  scene->keepClear({{x, y, column->get_allocated_width(), column->get_allocated_height()}});
 }
 
 void LoginScreen::applyTheme() {

@@ -111,6 +111,8 @@ class LoginScreen : public Gtk::Overlay {
 
   Gtk::Box* backdropSlot_ = nullptr;
   bool sceneBehind_ = false;  // the page shows a scene, not the theme's page colour
+  // Tells the scene where the greeting and the card stand, so its birds and sun keep clear.
+  void keepSceneClear();
   FadeSlideIn* greetingIn_ = nullptr;
   Gtk::Label* greetingLabel_ = nullptr;
   std::vector<Gtk::Label*> onPageTexts_;

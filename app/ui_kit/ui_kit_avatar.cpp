@@ -309,7 +309,7 @@ bool GroupAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     return true;
   }
   if (n == 1) {
-    drawAvatar(*this, cr, members_[0].name, pictures_[0], 0, 0, size_, std::nullopt);
+    drawAvatar(*this, cr, members_[0].name, pictures_[0], 0, 0, size_, std::nullopt, members_[0].colourKey);
     return true;
   }
   const auto& palette = AppPalette::of(*this);
@@ -333,7 +333,7 @@ bool GroupAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       drawCentredText(*this, cr, *bubble, x + t / 2, y + t / 2, 0.36 * t, 500, ink);
       continue;
     }
-    drawAvatar(*this, cr, members_[i].name, pictures_[i], x, y, t, palette.page);
+    drawAvatar(*this, cr, members_[i].name, pictures_[i], x, y, t, palette.page, members_[i].colourKey);
   }
   return true;
 }

@@ -66,6 +66,7 @@ class UserAvatar : public Gtk::DrawingArea {
 struct GroupMember {
   std::optional<std::string> name;
   std::optional<std::string> avatarPath;
+  std::optional<std::string> colourKey{};  // what the initials' colour comes from; the name when none
   bool operator==(const GroupMember&) const = default;
 };
 

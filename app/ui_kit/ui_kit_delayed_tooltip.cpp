@@ -52,13 +52,22 @@ void DelayedTooltip::show() {
     label->set_line_wrap(true);
     label->set_max_width_chars(48);
     label->set_xalign(0);
+    // A popup window leaves its style's padding out: the text keeps it as its margins.
+    label->set_margin_start(8);
+    label->set_margin_end(8);
+    label->set_margin_top(4);
+    label->set_margin_bottom(4);
     popup_->add(*label);
   }
   popup_->set_transient_for(*top);
-  popup_->show_all();
   int width = 0, height = 0, ignored = 0;
+  popup_->get_child()->show_all();
   popup_->get_preferred_width(ignored, width);
   popup_->get_preferred_height_for_width(width, ignored, height);
+  // A window sizes a wrapping text for its narrowest width, a word a line: held to the text's
+  // natural width it takes the few lines it was measured at.
+  popup_->set_size_request(width, height);
+  popup_->show_all();
   int px = 0, py = 0;
   if (auto seat = owner_.get_display()->get_default_seat(); seat && seat->get_pointer()) {
     seat->get_pointer()->get_position(px, py);

@@ -182,6 +182,18 @@ SceneRect birdBounds(const BirdPlace& bird) {
                   bird.x + bird.span + half, std::max(bird.tipY, bird.y) + half);
 }
 
+// Whether r comes within gap px of one of the areas.
+bool meetsAny(const SceneRect& r, const std::vector<SceneRect>& areas, int gap) {
+  return std::any_of(areas.begin(), areas.end(), [&](const SceneRect& a) {
+    return r.x < a.x + a.width + gap && a.x - gap < r.x + r.width && r.y < a.y + a.height + gap && a.y - gap < r.y + r.height;
+  });
+}
+
+// A bird this close to a text stands out against it.
+constexpr int kBirdGap = 8;
+// A bird kept clear is still a part, in its place in the list, with nothing to draw.
+constexpr ScenePart kHiddenBird{SceneLayer::birds, {0, 0, 0, 0}, {-1, -1, -1}};
+
 // A mist oval's mask as painted: its corner on whole device pixels at scale, and its size.
 struct MistPlace {
   double x, y, width, height;
@@ -463,12 +475,37 @@ void WallpaperScenePainter::paint(const Cr& cr, int w, int h, WallpaperSceneStil
   cr->restore();
 }
 
+std::optional<ScenePoint> WallpaperScenePainter::sunCentre(double w, double h) const {
+  const double k = std::min(w, h) * (scene_.isNight ? 0.035 : 0.05);
+  ScenePoint at{scene_.sunX * w, scene_.sunY * h};
+  const auto disc = [&k](const ScenePoint& c) { return boundsOf(c.x - k, c.y - k, c.x + k, c.y + k); };
+  const int gap = static_cast<int>(k);
+  if (!meetsAny(disc(at), scene_.keepClear, gap)) return at;
+  const auto whole = [&](const ScenePoint& c) {
+    return c.x - k >= 0 && c.x + k <= w && c.y - k >= 0 && !meetsAny(disc(c), scene_.keepClear, gap);
+  };
+  // Beside the area it meets, on the side its centre is on, else the other; else above it.
+  for (const SceneRect& a : scene_.keepClear) {
+    if (!meetsAny(disc(at), {a}, gap)) continue;
+    // The disc's radius and the gap of its radius again, and the pixel each bound adds.
+    const double off = 2 * k + 2;
+    const ScenePoint left{a.x - off, at.y}, right{a.x + a.width + off, at.y}, above{at.x, a.y - off};
+    const bool leftFirst = at.x < a.x + a.width / 2.0;
+    for (const ScenePoint& c : {leftFirst ? left : right, leftFirst ? right : left, above}) {
+      if (whole(c)) return c;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::vector<ScenePart> WallpaperScenePainter::movingParts(double w, double h, double scale) const {
   std::vector<ScenePart> parts;
   if (w <= 0 || h <= 0) return parts;
   const double t = time();
   const bool night = scene_.isNight;
-  const double cx = scene_.sunX * w;
+  const std::optional<ScenePoint> sun = sunCentre(w, h);
+  const double cx = sun ? sun->x : scene_.sunX * w;
   for (const Step& step : steps(w, h)) {
     const SceneLayer layer = step.layer;
     switch (layer) {
@@ -477,9 +514,13 @@ std::vector<ScenePart> WallpaperScenePainter::movingParts(double w, double h, do
         break;
       case SceneLayer::sunHalo: {
         // One level at the rim, where a change of radius shows most.
+        if (!sun) {
+          parts.push_back({layer, {0, 0, 0, 0}, {-1}});
+          break;
+        }
         const double radius = haloRadius(w, h, t, night);
         const std::int64_t rim = shade(haloPeak(night) * radius / haloBase(w, h, night));
-        parts.push_back({layer, haloBounds(cx, scene_.sunY * h, radius), {rim}});
+        parts.push_back({layer, haloBounds(cx, sun->y, radius), {rim}});
         break;
       }
       case SceneLayer::mist:
@@ -506,6 +547,10 @@ std::vector<ScenePart> WallpaperScenePainter::movingParts(double w, double h, do
       }
       case SceneLayer::birds:
         for (const BirdPlace& bird : birdPlaces(w, h, t)) {
+          if (meetsAny(birdBounds(bird), scene_.keepClear, kBirdGap)) {
+            parts.push_back(kHiddenBird);
+            continue;
+          }
           parts.push_back({layer, birdBounds(bird),
                            {fixedPoint(bird.x, scale), fixedPoint(bird.y, scale), fixedPoint(bird.tipY, scale)}});
         }
@@ -528,7 +573,8 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
   const double f = kHorizon * h;
   const double s = std::min(w, h);
   const bool night = scene_.isNight;
-  const double cx = scene_.sunX * w, cy = scene_.sunY * h;
+  const std::optional<ScenePoint> sun = sunCentre(w, h);
+  const double cx = sun ? sun->x : scene_.sunX * w, cy = sun ? sun->y : scene_.sunY * h;
   const double k = s * (night ? 0.035 : 0.05);
   switch (step.layer) {
     case SceneLayer::sky:
@@ -546,7 +592,7 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       break;
     case SceneLayer::sunHalo: {
       const double radius = haloRadius(w, h, t, scene_.isNight);
-      if (!clip.hits(haloBounds(cx, cy, radius))) break;
+      if (!sun || !clip.hits(haloBounds(cx, cy, radius))) break;
       const AppColor& glow = scene_.glowColor;
       auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
       gradient->add_color_stop_rgba(0, glow.r, glow.g, glow.b, haloPeak(night));
@@ -557,11 +603,13 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       break;
     }
     case SceneLayer::sunDisc:
+      if (!sun) break;
       setColour(cr, status::white, 0.85);
       cr->arc(cx, cy, k, 0, 2 * M_PI);
       cr->fill();
       break;
     case SceneLayer::crescent:
+      if (!sun) break;
       // The moon's disc minus a slightly smaller disc up and to the right.
       cr->save();
       cr->arc(cx, cy, k, 0, 2 * M_PI);
@@ -649,7 +697,7 @@ void WallpaperScenePainter::paintStep(const Cr& cr, double w, double h, Step ste
       cr->set_line_width(1.3);
       setColour(cr, kBird, 0.55);
       for (const BirdPlace& bird : birdPlaces(w, h, t)) {
-        if (!clip.hits(birdBounds(bird))) continue;
+        if (!clip.hits(birdBounds(bird)) || meetsAny(birdBounds(bird), scene_.keepClear, kBirdGap)) continue;
         const double b = bird.span;
         double px = bird.x - b, py = bird.tipY;
         cr->move_to(px, py);

@@ -30,6 +30,12 @@ class SeededRandom {
   std::uint64_t state_;
 };
 
+// A rectangle of whole canvas pixels.
+struct SceneRect {
+  int x, y, width, height;
+  bool operator==(const SceneRect&) const = default;
+};
+
 // One palette of the landscape.
 struct WallpaperScene {
   std::array<AppColor, 3> skyColors;    // top to horizon
@@ -39,6 +45,9 @@ struct WallpaperScene {
   bool isNight = false;                 // stars, moon, moon path, no birds
   double sunX = 0.5;                    // centre of the sun or moon, fractions of width and height
   double sunY = 0.3;
+  // Where texts and cards stand on the scene: no bird flies over them, and the sun or moon moves
+  // clear of them (or is left out when the sky has no room for it).
+  std::vector<SceneRect> keepClear;
   bool operator==(const WallpaperScene&) const = default;
 };
 
@@ -90,12 +99,6 @@ enum class SceneLayer { sky, stars, sunHalo, sunDisc, crescent, water, ridge, mi
 // Whether a layer changes with the time; the others look the same on every frame of a size.
 bool sceneLayerMoves(SceneLayer layer);
 
-// A rectangle of whole canvas pixels.
-struct SceneRect {
-  int x, y, width, height;
-  bool operator==(const SceneRect&) const = default;
-};
-
 // One moving part (a star, the halo, a mist oval, a glint, a stroke of the moon path, the boat,
 // a bird) as a frame draws it: where, and how it looks there to what a frame can show (a mist
 // oval's whole device pixels, cairo's 1/256 px of a coordinate, one level in 255 of an opacity).
@@ -142,6 +145,9 @@ class WallpaperScenePainter {
   std::vector<ScenePart> movingParts(double w, double h, double scale = 1) const;
   // Where the moving layers draw at this painter's time: the bounds of every moving part.
   std::vector<SceneRect> movingArea(double w, double h) const;
+  // The centre of the sun or moon on a canvas of w x h, clear of the scene's kept-clear areas:
+  // moved beside (or else above) an area its disc would meet; none when no such place keeps it whole.
+  std::optional<ScenePoint> sunCentre(double w, double h) const;
   // A different scene repaints; a new animation value repaints through the ticking area instead.
   bool shouldRepaint(const WallpaperScenePainter& old) const { return !(scene_ == old.scene_); }
 

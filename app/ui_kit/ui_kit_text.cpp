@@ -46,6 +46,14 @@ void setLineHeight(Gtk::Label& label, double factor) {
   pango_attr_list_unref(list);
 }
 
+int firstLineHeight(Gtk::Label& label) {
+  Glib::RefPtr<Pango::LayoutLine> first = label.get_layout()->get_line(0);
+  if (!first) return 0;
+  Pango::Rectangle ink, logical;
+  first->get_pixel_extents(ink, logical);
+  return logical.get_height();
+}
+
 void setColourClass(Gtk::Widget& widget, const std::string& cssColourClass) {
   auto style = widget.get_style_context();
   for (const auto& cls : style->list_classes()) {

@@ -34,6 +34,9 @@ Gtk::Label* makeText(const std::string& text, double sizePx, int weight = 400,
 
 // Spaces the label's lines at factor times the font size (keeps its other text attributes).
 void setLineHeight(Gtk::Label& label, double factor);
+// The height of the label's first line as laid out now (its line height included): a glyph
+// beside a text that wraps stands centred on this much.
+int firstLineHeight(Gtk::Label& label);
 
 // Replaces the widget's "qv-fg-*" colour class with cssColourClass (empty: none).
 void setColourClass(Gtk::Widget& widget, const std::string& cssColourClass);

@@ -50,6 +50,15 @@ class SceneArea : public Gtk::DrawingArea {
     mistKept().connect(sigc::mem_fun(*this, &SceneArea::queue_draw));
   }
 
+  // Areas texts stand on: the birds and the sun keep clear of them from the next frame on.
+  void keepClear(const std::vector<SceneRect>& areas) {
+    if (areas == scene_.keepClear) return;
+    scene_.keepClear = areas;
+    shown_.clear();
+    frame_.changedAll();
+    queue_draw();
+  }
+
   // The clock stepped.
   void advance() {
     const int w = get_allocated_width(), h = get_allocated_height();
@@ -317,8 +326,17 @@ void WallpaperBackdrop::showPreset() {
   fade_->show(key, [this, preset]() -> Gtk::Widget* {
     auto scene = wallpaperScene(preset);
     if (!scene) return Gtk::make_managed<Gtk::Box>();
+    scene->keepClear = keepClear_;
     return Gtk::make_managed<SceneArea>(*this, preset, *scene);
   });
+}
+
+void WallpaperBackdrop::keepClear(std::vector<SceneRect> areas) {
+  if (areas == keepClear_) return;
+  keepClear_ = std::move(areas);
+  for (Gtk::Widget* child : fade_->get_children()) {
+    if (auto* scene = dynamic_cast<SceneArea*>(child)) scene->keepClear(keepClear_);
+  }
 }
 
 void WallpaperBackdrop::repaintScenes() {

@@ -93,6 +93,8 @@ class WallpaperBackdrop : public Gtk::Bin {
   void update(core::ChatWallpaper preset, bool animate, double dim);
   // The theme the veil follows: none (the default) for the theme in force at this widget.
   void setDarkTheme(std::optional<bool> dark);
+  // Areas (in this widget's pixels) where texts stand on the scene: birds and the sun keep clear.
+  void keepClear(std::vector<SceneRect> areas);
 
   core::ChatWallpaper preset() const { return preset_; }
   bool animate() const { return animate_; }
@@ -116,6 +118,7 @@ class WallpaperBackdrop : public Gtk::Bin {
   bool animate_;
   double dim_;
   std::optional<bool> dark_;
+  std::vector<SceneRect> keepClear_;
   CrossFade* fade_ = nullptr;
   std::unique_ptr<WallpaperClock> clock_;
 };

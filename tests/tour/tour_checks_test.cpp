@@ -176,6 +176,8 @@ TEST(TourProofRules, AScreenIsUpOnlyWhenItsNodeIsShownOnTheWindow) {
   }
   EXPECT_EQ(describeProof({ATSPI_ROLE_DIALOG, "Cài đặt", ""}), "dialog \"Cài đặt\"");
   EXPECT_EQ(describeProof({ATSPI_ROLE_INVALID, "Chung", "Cài đặt"}), "\"Chung\" in \"Cài đặt\"");
+  EXPECT_EQ(describeProof({ATSPI_ROLE_PUSH_BUTTON, "Thông tin hội thoại", "", true}),
+            "push button \"Thông tin hội thoại\" with its tooltip");
 }
 
 }  // namespace

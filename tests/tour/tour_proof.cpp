@@ -36,6 +36,7 @@ std::string describeProof(const Proof& proof) {
   }
   out += proof.name.empty() ? std::string("(any name)") : "\"" + proof.name + "\"";
   if (!proof.within.empty()) out += " in \"" + proof.within + "\"";
+  if (proof.tooltip) out += " with its tooltip";
   return out;
 }
 

@@ -13,6 +13,7 @@ struct Proof {
   AtspiRole role = ATSPI_ROLE_INVALID;  // any role when invalid
   std::string name;                     // the node's whole accessible name; any when empty
   std::string within;                   // the name of the window, dialog or panel it lies in; anywhere when empty
+  bool tooltip = false;                 // the picture is of the tooltip the resting pointer raised
 };
 
 // The node that proves the screen in this reading: of the role and name, inside within, and shown

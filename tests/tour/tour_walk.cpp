@@ -71,6 +71,7 @@ class Tour {
   void look(int number, const std::string& name, int width, const Proof& proof) {
     const std::string file = pictureFile(options_, number, name, width);
     const std::string path = (std::filesystem::path(options_.out) / file).string();
+    if (proof.tooltip) return lookAtTooltip(file, path, proof);
     // A tooltip the resting pointer raised lies inside the window like every popup.
     checkTooltips(file);
     // A tooltip the resting pointer raised would cover what the picture is of. The pointer comes
@@ -144,6 +145,29 @@ class Tour {
   }
 
  private:
+  // The tooltip is what the picture is of: the pointer stays on the control that raised it, the
+  // tooltip shows within the wait a person gives it and lies inside the window.
+  void lookAtTooltip(const std::string& file, const std::string& path, const Proof& proof) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAppearMs);
+    while (screen_.tooltips().empty() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    screen_.settle();
+    const Rect window = screen_.windowRect();
+    const bool raised = !screen_.tooltips().empty();
+    if (!raised || !screen_.waitFor([&](const std::vector<Node>& nodes) {
+          return proven(nodes, proof, window) != nullptr;
+        }, kAppearMs)) {
+      fail(file + ": its screen is not shown (no " + describeProof(proof) + (raised ? "" : ": no tooltip showed") + ")");
+      if (options_.dump) dump();
+      return;
+    }
+    checkTooltips(file);
+    check(file);
+    if (options_.dump) dump();
+    if (screen_.capture(path)) pictures_.push_back(path);
+  }
+
   void checkTooltips(const std::string& picture) {
     const Rect window = screen_.windowRect();
     for (const Rect& tooltip : screen_.tooltips()) {
@@ -344,7 +368,9 @@ void closeInfoPanel(Tour& tour) {
   Screen& s = tour.screen();
   escape(tour);
   const auto closed = [&](const std::vector<Node>&) { return s.findNamed("Đóng (Esc)") == nullptr; };
-  if (!s.waitFor(closed, 1500) && clickNamed(s, "Đóng (Esc)")) s.waitFor(closed, kScreenMs);
+  if (s.waitFor(closed, 1500)) return;
+  std::printf("tour: the info panel stayed open after Escape\n");
+  if (clickNamed(s, "Đóng (Esc)")) s.waitFor(closed, kScreenMs);
 }
 
 bool search(Tour& tour) {
@@ -451,6 +477,24 @@ bool replySuggestions(Tour& tour) {
   }
   return waitNamed(s, "Dữ liệu từ kho tri thức nên dùng");
 }
+
+// The pointer comes from outside the window to rest on the header's info button, at the window's
+// right edge, where its tooltip has the least room.
+bool headerTooltip(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!waitNamed(s, "Thông tin hội thoại", kAppearMs)) return false;
+  const Node* button = s.find(ATSPI_ROLE_PUSH_BUTTON, "Thông tin hội thoại");
+  if (button == nullptr) return false;
+  s.pointAway(0);
+  s.pointAt(*button);
+  Node rest = *button;
+  rest.extents.x += 2;
+  s.pointAt(rest);
+  return true;
+}
+
+// The pointer leaves the client, and the tooltip goes with it.
+void leaveTooltip(Tour& tour) { tour.screen().pointAway(kTooltipMs); }
 
 bool settings(Tour& tour) {
   press(tour.screen(), "comma", true);
@@ -1099,6 +1143,7 @@ Proof shows(const std::string& name) { return {ATSPI_ROLE_INVALID, name, ""}; }
 Proof dialog(const std::string& name) { return {ATSPI_ROLE_DIALOG, name, ""}; }
 // A settings page proves itself by a text only it shows, inside the dialog "Cài đặt".
 Proof onPage(const std::string& text) { return {ATSPI_ROLE_INVALID, text, "Cài đặt"}; }
+Proof tooltipOf(const std::string& control) { return {ATSPI_ROLE_PUSH_BUTTON, control, "", true}; }
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
@@ -1113,6 +1158,7 @@ const std::vector<Step>& steps() {
       {"media-viewer", "conversation", mediaViewer, closeViewer, dialog("Xem ảnh"), true},
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
+      {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},

@@ -19,9 +19,9 @@ const HolderFamily<AvatarMembers> groupAvatarMembersProvider{
       const std::string self = ref.watch(currentUserIdProvider);
       AvatarMembers shown;
       for (const auto& [user, role] : members) {
-        if (user.id != self) shown.emplace_back(user.name, user.avatarPath);
+        if (user.id != self) shown.push_back({user.id, user.name, user.avatarPath});
       }
-      std::stable_partition(shown.begin(), shown.end(), [](const auto& member) { return member.second.has_value(); });
+      std::stable_partition(shown.begin(), shown.end(), [](const AvatarMember& member) { return member.avatarPath.has_value(); });
       if (shown.size() > 4) shown.resize(4);
       return shown;
     },
@@ -81,7 +81,9 @@ Gtk::Widget* ConversationAvatar::build() {
   });
   if (mosaic_) {
     std::vector<ui::GroupMember> members;
-    for (const auto& [name, file] : watch(groupAvatarMembersProvider(conversation_.id))) members.push_back({name, file});
+    for (const AvatarMember& member : watch(groupAvatarMembersProvider(conversation_.id))) {
+      members.push_back({member.name, member.avatarPath, member.id});
+    }
     group_->show(std::move(members), static_cast<int>(conversation_.memberCount));
   } else {
     user_->setColourKey(conversation_.id);

@@ -19,9 +19,15 @@ class UserAvatar;
 
 namespace qv::chat {
 
-// (name, avatar file) of a group's members for its mosaic: at most 4, never the signed-in user,
-// those with a downloaded avatar first.
-using AvatarMembers = std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>>;
+// A group's members for its mosaic: at most 4, never the signed-in user, those with a downloaded
+// avatar first; each face's initials take their colour from the member's id.
+struct AvatarMember {
+  std::string id;
+  std::optional<std::string> name;
+  std::optional<std::string> avatarPath;
+  bool operator==(const AvatarMember&) const = default;
+};
+using AvatarMembers = std::vector<AvatarMember>;
 extern const HolderFamily<AvatarMembers> groupAvatarMembersProvider;
 
 // A picture of size px whose initials take their colour from id (a person's or a conversation's),

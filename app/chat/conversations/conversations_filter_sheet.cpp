@@ -3,10 +3,10 @@
 #include <glibmm/main.h>
 #include <glibmm/ustring.h>
 #include <gtkmm/box.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <map>
@@ -23,6 +23,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -57,23 +58,11 @@ Gtk::Widget* sectionTitle(const std::string& text) {
   return title;
 }
 
-// Chips in rows that wrap, 6 px apart both ways.
-Gtk::FlowBox* chipRows() {
-  auto* rows = Gtk::make_managed<Gtk::FlowBox>();
-  rows->set_selection_mode(Gtk::SELECTION_NONE);
-  rows->set_row_spacing(6);
-  rows->set_column_spacing(6);
-  rows->set_homogeneous(false);
-  rows->set_max_children_per_line(20);
-  rows->set_halign(Gtk::ALIGN_FILL);
-  return rows;
-}
+// Chips in rows that wrap, 6 px apart both ways, each line as full as its chips' own widths allow
+// (a flow box puts as many on every line as the widest chip leaves room for).
+ui::WrapRow* chipRows() { return Gtk::make_managed<ui::WrapRow>(6, 6); }
 
-void addChip(Gtk::FlowBox& rows, Gtk::Widget* chip) {
-  chip->set_halign(Gtk::ALIGN_START);
-  rows.add(*chip);
-  if (auto* child = dynamic_cast<Gtk::FlowBoxChild*>(chip->get_parent())) child->set_can_focus(false);
-}
+void addChip(ui::WrapRow& rows, Gtk::Widget* chip) { rows.add(*chip); }
 
 // A borderless rounded box filled with the colour fill picks from the palette in force.
 ui::PaintedBox* filledBox(std::function<ui::AppColor(const ui::AppPalette&)> fill, double radius, ui::Padding padding,
@@ -223,7 +212,7 @@ Gtk::Widget* ConversationFilterMenu::body(const std::string& query) {
   if (query.empty()) {
     any = true;
     box->pack_start(*sectionTitle(translateText("Loại hội thoại")), false, false);
-    Gtk::FlowBox* kindRows = chipRows();
+    ui::WrapRow* kindRows = chipRows();
     for (const FilterOption& kind : kindCatalogue) {
       addChip(*kindRows, Gtk::make_managed<ui::FilterToggleChip>(kind.label, kinds.count(kind.id) > 0,
                                                                  toggle(kindFilterProvider, kind.id),
@@ -231,7 +220,7 @@ Gtk::Widget* ConversationFilterMenu::body(const std::string& query) {
     }
     box->pack_start(*kindRows, false, false);
     box->pack_start(*sectionTitle(translateText("Loại (Zalo cá nhân)")), false, false);
-    Gtk::FlowBox* typeRows = chipRows();
+    ui::WrapRow* typeRows = chipRows();
     for (const FilterOption& type : typeCatalogue) {
       addChip(*typeRows, Gtk::make_managed<ui::FilterToggleChip>(type.label, threadTypes.count(type.id) > 0,
                                                                  toggle(threadTypeFilterProvider, type.id)));
@@ -292,7 +281,7 @@ Gtk::Widget* ConversationFilterMenu::body(const std::string& query) {
   if (!shownLabels.empty()) {
     any = true;
     box->pack_start(*sectionTitle(translateText("Nhãn")), false, false);
-    Gtk::FlowBox* labelRows = chipRows();
+    ui::WrapRow* labelRows = chipRows();
     for (const std::string& label : shownLabels) {
       addChip(*labelRows, Gtk::make_managed<ui::FilterToggleChip>(label, labels.count(label) > 0,
                                                                   toggle(labelFilterProvider, label), std::nullopt,
@@ -402,6 +391,9 @@ void ConversationFilterButton::toggle() {
   // under nothing, while the popover already keeps its body inside the window over the list.
   popover.set_pointing_to(Gdk::Rectangle(0, 0, get_allocated_width(), get_allocated_height() + 6));
   popover.popup();
+  // GTK hands the first focus to the close button; a sheet opened by a click shows no ring on it
+  // until a key is pressed.
+  if (auto* top = dynamic_cast<Gtk::Window*>(popover.get_toplevel())) top->set_focus_visible(false);
   markDirty();
 }
 

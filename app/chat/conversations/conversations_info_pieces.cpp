@@ -53,23 +53,30 @@ SharedLinkRow::SharedLinkRow(std::string link, std::int64_t time)
     : ui::HoverRegion(link, AccessibleRole::link, [link] { core::openExternally(link, {}); }), link_(std::move(link)) {
   const SharedLinkLines lines = sharedLinkLines(link_);
   ui::FillBox* fill = hoverFill(*this, Gtk::ORIENTATION_HORIZONTAL, 8);
+  // The badge, texts and date stand where a shared file's tile, texts and date do.
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  row->set_margin_start(8);
-  row->set_margin_end(8);
+  row->set_margin_start(4);
+  row->set_margin_end(4);
   row->set_margin_top(6);
   row->set_margin_bottom(6);
   auto* badge = Gtk::make_managed<ui::FillBox>(Gtk::ORIENTATION_HORIZONTAL, 8, 0,
                                                [](const ui::AppPalette& p) { return p.softFill; });
-  badge->set_size_request(36, 36);
+  badge->set_size_request(38, 36);
   badge->set_valign(Gtk::ALIGN_CENTER);
   auto* glyph = ui::makeIcon(ui::glyph::link, 18, "qv-fg-accent");
   badge->set_center_widget(*glyph);
   row->pack_start(*badge, false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  texts->pack_start(*ui::makeText(lines.title, 13, 500, "qv-fg-text", true), false, false);
-  texts->pack_start(*ui::makeText(lines.host + " · " + formatDayMonthYear(time), 11.5, 400, "qv-fg-muted", true), false,
-                    false);
+  auto* title = ui::makeText(lines.title, 13, 500, "qv-fg-text", true);
+  title->set_xalign(0);
+  texts->pack_start(*title, false, false);
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* host = ui::makeText(lines.host, 11.5, 400, "qv-fg-muted", true);
+  host->set_xalign(0);
+  line->pack_start(*host, true, true);
+  line->pack_end(*ui::makeText(formatDayMonthYear(time), 11.5, 400, "qv-fg-muted"), false, false);
+  texts->pack_start(*line, false, false);
   row->pack_start(*texts, true, true);
   fill->pack_start(*row, true, true);
 }
@@ -89,13 +96,9 @@ InfoQuickAction::InfoQuickAction(char32_t glyph, const std::string& label, std::
       *ui::makeColouredIcon(glyph, 18, active ? palette.accent : palette.text.withOpacity(0.75)));
   column->pack_start(*circle_, false, false);
   auto* caption = ui::makeText(label, 11.5, 400, "qv-fg-muted");
+  // One line: the row gives each action the width its caption needs, the rest shared alike.
   caption->set_justify(Gtk::JUSTIFY_CENTER);
-  caption->set_line_wrap(true);
-  caption->set_lines(2);
   caption->set_ellipsize(Pango::ELLIPSIZE_END);
-  // The caption wraps at the action's width instead of growing past it and being cut.
-  caption->set_max_width_chars(1);
-  caption->set_size_request(kQuickActionWidth, -1);
   column->pack_start(*caption, false, false);
   add(*column);
 }
@@ -104,8 +107,9 @@ InfoActionRow::InfoActionRow(char32_t glyph, const std::string& label, std::func
     : ui::HoverRegion(label, AccessibleRole::pushButton, std::move(action)), danger_(danger) {
   ui::FillBox* fill = hoverFill(*this, Gtk::ORIENTATION_HORIZONTAL, 8);
   if (danger) {
-    fill->set_margin_start(16);
-    fill->set_margin_end(16);
+    // Standing on its own, the row's glyph lines up with the section titles 16 px in.
+    fill->set_margin_start(4);
+    fill->set_margin_end(4);
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->set_margin_start(12);

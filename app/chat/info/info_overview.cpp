@@ -87,7 +87,6 @@ Gtk::Widget* ConversationInfoOverview::headerBlock(const std::optional<store::Co
 Gtk::Widget* ConversationInfoOverview::actionRow(const store::ConversationRow& row, const MemberList& members,
                                                  const std::string& me) {
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  actions->set_homogeneous(true);
   actions->set_margin_start(8);
   actions->set_margin_end(8);
   actions->set_margin_bottom(12);

@@ -12,6 +12,7 @@
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -39,6 +40,9 @@ std::string conversationSubtitle(const store::ConversationRow& conversation) {
 }
 
 namespace {
+
+// GTK's own wait before a tooltip.
+constexpr std::int64_t kTooltipDelayMs = 500;
 
 char32_t subtitleGlyph(ConversationType type) {
   if (type == ConversationType::group) return ui::glyph::groups;
@@ -69,7 +73,9 @@ Gtk::Button* headerButton(char32_t glyph, const std::string& tooltip, std::funct
   button->get_style_context()->add_class(compact ? "qv-header-button-dense" : "qv-header-button");
   if (active) button->get_style_context()->add_class("qv-header-button-active");
   button->add(*ui::makeIcon(glyph, 21, active ? "qv-fg-accent" : "qv-fg-muted"));
-  button->set_tooltip_text(tooltip);
+  // GTK looks a tooltip up from an overlay's first child, the wallpaper under the history, so
+  // its own never shows for the header that floats over it: the header's are the client's own.
+  ui::setDelayedTooltip(*button, tooltip, kTooltipDelayMs);
   setAccessible(*button, tooltip, AccessibleRole::pushButton);
   button->set_margin_start(compact ? 0 : 2);
   button->set_valign(Gtk::ALIGN_CENTER);
@@ -181,7 +187,13 @@ Gtk::Widget* ConversationHeader::build() {
   });
   border->set_size_request(-1, 1);
   column->pack_start(*border, false, false);
-  return Gtk::make_managed<ui::GlassPanel>(column, 26, std::nullopt, 0, 0);
+  // The bar meets the pane's edges flush: the frosted fill without the frosted panel's light rim,
+  // which the dark theme shows as a line along the top and the left.
+  auto* panel = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, [](const AppPalette& p) {
+    return ui::BoxDecoration{p.surface.withOpacity(p.isDark ? 0.72 : 0.78), ui::status::clear, 0, 0};
+  });
+  panel->content().pack_start(*column, true, true);
+  return panel;
 }
 
 }  // namespace qv::chat

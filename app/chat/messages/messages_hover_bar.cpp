@@ -340,6 +340,16 @@ void MessageActionsRegion::on_unmap() {
   Gtk::EventBox::on_unmap();
 }
 
+void MessageActionsRegion::on_grab_notify(bool wasGrabbed) {
+  Gtk::EventBox::on_grab_notify(wasGrabbed);
+  if (wasGrabbed) {
+    recheckHover();
+    return;
+  }
+  hovered_ = false;
+  showBar();
+}
+
 bool MessageActionsRegion::on_button_press_event(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) {
     return Gtk::EventBox::on_button_press_event(event);

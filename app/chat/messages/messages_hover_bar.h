@@ -92,6 +92,9 @@ class MessageActionsRegion : public Gtk::EventBox {
  protected:
   bool on_button_press_event(GdkEventButton* event) override;
   void on_unmap() override;
+  // A modal window (a dialog, a menu) takes the pointer's events from the item even while the
+  // pointer stays over it: the bar goes, and comes back only if the pointer is there after.
+  void on_grab_notify(bool wasGrabbed) override;
 
  private:
   friend class MessageBarHolder;

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
@@ -45,6 +46,8 @@ std::string trimmed(const std::string& text) {
   }
   return std::string(begin, end);
 }
+
+std::string fieldHint() { return translateText("Tìm hội thoại, tin nhắn…"); }
 
 Gtk::Widget* divider() {
   auto* line = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL);
@@ -175,9 +178,7 @@ void QuickSearchPalette::openConversationId(const std::string& id) {
 Gtk::Widget* QuickSearchPalette::build() {
   field_ = &keyed<Gtk::Entry>("field", [this] {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
-    const std::string hint = translateText("Tìm hội thoại, tin nhắn…");
-    entry->set_placeholder_text(hint);
-    setAccessible(*entry, hint, AccessibleRole::textEntry);
+    setAccessible(*entry, fieldHint(), AccessibleRole::textEntry);
     entry->set_has_frame(false);
     ui::applyCss(*entry, "* { font-size: 16px; padding: 0; background: transparent; border: none; box-shadow: none; }");
     entry->signal_changed().connect([this] { onQueryChanged(); });
@@ -210,7 +211,19 @@ Gtk::Widget* QuickSearchPalette::searchBar() {
   glyph->set_margin_end(12);
   bar->pack_start(*glyph, false, false);
   if (field_->get_parent()) field_->get_parent()->remove(*field_);
-  bar->pack_start(*field_, true, true);
+  // GTK hides an entry's own hint while it has the focus, and this field always has it: the
+  // hint is a label over the empty field instead.
+  auto* over = Gtk::make_managed<Gtk::Overlay>();
+  over->add(*field_);
+  if (field_->get_text().empty()) {
+    auto* hint = ui::makeText(fieldHint(), 16, 400, "qv-fg-muted", true);
+    hint->set_xalign(0);
+    hint->set_halign(Gtk::ALIGN_FILL);
+    hint->set_valign(Gtk::ALIGN_CENTER);
+    over->add_overlay(*hint);
+    over->set_overlay_pass_through(*hint, true);
+  }
+  bar->pack_start(*over, true, true);
   if (!query().empty()) {
     auto* clear = ui::makeIconButton(ui::glyph::close, 16, translateText("Xoá"));
     clear->set_relief(Gtk::RELIEF_NONE);

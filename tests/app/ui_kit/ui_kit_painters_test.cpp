@@ -419,6 +419,38 @@ TEST(WallpaperSceneTest, DaySkyShowsItsBirdsOnlyWhenAnimated) {
   EXPECT_GT(seen, 2);
 }
 
+// The sign-in screen's greeting and card stand on the scene: no bird over them, and the sun moves
+// up out of their way or, without room above them, is not there.
+TEST(WallpaperSceneTest, BirdsAndTheSunKeepClearOfTheTextsOnTheScene) {
+  for (const auto& [w, h] : {std::pair{1320, 860}, std::pair{900, 860}, std::pair{600, 860}}) {
+    WallpaperScene scene = *wallpaperScene(ChatWallpaper::lua);
+    const SceneRect column{(w - 420) / 2, 110, 420, 600};
+    scene.keepClear = {column};
+    const auto meets = [&](const SceneRect& r) {
+      return r.width > 0 && r.x < column.x + column.width && column.x < r.x + r.width && r.y < column.y + column.height &&
+             column.y < r.y + r.height;
+    };
+    int hidden = 0;
+    for (int step = 0; step < 40; ++step) {
+      const double value = step / 40.0;
+      const std::vector<ScenePart> parts = WallpaperScenePainter(scene, value).movingParts(w, h);
+      EXPECT_EQ(parts.size(), WallpaperScenePainter(*wallpaperScene(ChatWallpaper::lua), value).movingParts(w, h).size())
+          << "a bird kept clear keeps its place in the list";
+      for (const ScenePart& part : parts) {
+        if (part.layer != SceneLayer::birds) continue;
+        EXPECT_FALSE(meets(part.bounds)) << w << " px, step " << step;
+        if (part.bounds.width == 0) ++hidden;
+      }
+    }
+    EXPECT_GT(hidden, 0) << w << " px: the birds' band crosses the column";
+    const double k = 0.05 * std::min(w, h);
+    if (const std::optional<ScenePoint> sun = WallpaperScenePainter(scene, 0.5).sunCentre(w, h)) {
+      EXPECT_FALSE(meets({int(sun->x - k), int(sun->y - k), int(2 * k), int(2 * k)})) << w << " px";
+      EXPECT_GE(sun->y - k, 0) << w << " px";
+    }
+  }
+}
+
 TEST(WallpaperSceneTest, ZeroSizedCanvasPaintsNothing) {
   for (const auto& [w, h] : std::vector<std::pair<double, double>>{{0, 300}, {300, 0}, {-4, 20}, {0, 0}}) {
     auto surface = canvas(32, 32);

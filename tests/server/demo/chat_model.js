@@ -70,7 +70,7 @@ function projectGroup(now) {
         type: 'task_approval_request',
         requester_name: 'Đức Huy',
         obj_title: 'Thiết kế màn hình đăng nhập',
-        status_name: 'Chờ duyệt',
+        status_name: 'Hoàn thành',
         project_name: 'Ứng dụng di động',
         obj_id: 'T-118',
       },

@@ -18,6 +18,7 @@ namespace {
 constexpr ui::AppColor kViolet = ui::quickReply::aiViolet;
 constexpr int kChipMaxWidth = 130;
 constexpr std::int64_t kRaiseMs = 100;
+// The option's buttons lift to full strength under the pointer.
 constexpr double kRestingOpacity = 0.55;
 
 std::string joined(const std::vector<int>& numbers) {
@@ -137,9 +138,10 @@ KnowledgeSnippetRow::KnowledgeSnippetRow(const KnowledgeSnippet& snippet,
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_margin_top(5);
   row->set_margin_bottom(5);
-  row->pack_start(*Gtk::make_managed<SourceNumberBadge>(snippet.no), false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*suggestionText(snippet.title, 12.5, 500, "qv-fg-text", 2), false, false);
+  Gtk::Label* title = suggestionText(snippet.title, 12.5, 500, "qv-fg-text", 2);
+  row->pack_start(*besideFirstLine(*Gtk::make_managed<SourceNumberBadge>(snippet.no), *title), false, false);
+  texts->pack_start(*title, false, false);
   if (!snippet.snippet.empty()) {
     passage_ = suggestionText(snippet.snippet, 11.5, 400, "qv-fg-muted", 4);
     texts->pack_start(*passage_, false, false);

@@ -285,6 +285,8 @@ Gtk::Widget* ReplySuggestionPanel::build() {
   auto& scroller = keyed<Gtk::ScrolledWindow>("body", [] {
     auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
     made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // A bar that stays while the options overflow: a card cut at the bottom shows there is more.
+    made->set_overlay_scrolling(false);
     made->set_propagate_natural_height(true);
     return made;
   });

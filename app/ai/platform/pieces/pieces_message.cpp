@@ -74,10 +74,12 @@ StickerFallback::StickerFallback() : Gtk::Label("😊 Sticker") {
 CardFactLine::CardFactLine(CardFact fact) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), fact_(std::move(fact)) {
   const ui::AppPalette& p = ui::AppPalette::of(*this);
   set_margin_bottom(5);
+  // The glyph stands centred on the text's first line, however many lines follow.
   auto* glyph = ui::makeColouredIcon(fact_.glyph, 12, p.muted.withOpacity(0.7));
-  glyph->set_valign(Gtk::ALIGN_START);
-  glyph->set_margin_top(2);
-  pack_start(*glyph, false, false);
+  auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  slot->set_valign(Gtk::ALIGN_START);
+  slot->set_center_widget(*glyph);
+  pack_start(*slot, false, false);
   text_ = ui::makeColouredText("", kFactPx, 400, p.text, false);
   text_->set_line_wrap(true);
   text_->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -91,6 +93,7 @@ CardFactLine::CardFactLine(CardFact fact) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL
             "\">" + Glib::Markup::escape_text(fact_.value) + "</span>";
   text_->set_markup(markup);
   ui::setLineHeight(*text_, 1.4);
+  slot->set_size_request(-1, ui::firstLineHeight(*text_));
   pack_start(*text_, true, true);
 }
 

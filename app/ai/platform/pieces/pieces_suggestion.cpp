@@ -20,10 +20,21 @@ SourceNumberBadge::SourceNumberBadge(int number)
           Gtk::ORIENTATION_HORIZONTAL, 0,
           [](const ui::AppPalette&) { return ui::BoxDecoration{kViolet.withOpacity(0.14), ui::status::clear, 0, 4}; },
           ui::Padding{5, 1, 5, 1}) {
-  set_margin_top(1);
-  set_valign(Gtk::ALIGN_START);
+  // One width for every number below 100, so the texts beside them start at one x.
+  set_size_request(18, -1);
+  set_valign(Gtk::ALIGN_CENTER);
   set_halign(Gtk::ALIGN_START);
-  content().pack_start(*ui::makeColouredText(std::to_string(number), 10.5, 500, kViolet, false), false, false);
+  auto* digits = ui::makeColouredText(std::to_string(number), 10.5, 500, kViolet, false);
+  digits->set_halign(Gtk::ALIGN_CENTER);
+  content().pack_start(*digits, true, true);
+}
+
+Gtk::Widget* besideFirstLine(Gtk::Widget& mark, Gtk::Label& text) {
+  auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  slot->set_valign(Gtk::ALIGN_START);
+  slot->set_size_request(-1, ui::firstLineHeight(text));
+  slot->set_center_widget(mark);
+  return slot;
 }
 
 std::string knowledgeFactTooltip(int source, const std::string& title) {
@@ -38,7 +49,6 @@ KnowledgeFactChip::KnowledgeFactChip(std::string text, int source, const std::st
       Gtk::ORIENTATION_HORIZONTAL, 0,
       [](const ui::AppPalette&) { return ui::BoxDecoration{kViolet.withOpacity(0.06), kViolet.withOpacity(0.18), 1, 8}; },
       ui::Padding{8, 5, 8, 5});
-  box->content().pack_start(*Gtk::make_managed<SourceNumberBadge>(source), false, false);
   auto* label = ui::makeText(text_, 12.5, 400, "qv-fg-text");
   label->set_line_wrap(true);
   label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -46,6 +56,7 @@ KnowledgeFactChip::KnowledgeFactChip(std::string text, int source, const std::st
   label->set_valign(Gtk::ALIGN_START);
   label->set_margin_start(7);
   ui::setLineHeight(*label, 1.35);
+  box->content().pack_start(*besideFirstLine(*Gtk::make_managed<SourceNumberBadge>(source), *label), false, false);
   box->content().pack_start(*label, true, true);
   auto* plus = ui::makeIcon(ui::glyph::add, 13, "qv-fg-muted");
   plus->set_valign(Gtk::ALIGN_START);

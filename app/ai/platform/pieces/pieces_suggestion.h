@@ -20,6 +20,10 @@ class SourceNumberBadge : public ui::PaintedBox {
   explicit SourceNumberBadge(int number);
 };
 
+// mark in a column as high as text's first line, centred on it, so it stays by that line however
+// many lines the text wraps to.
+Gtk::Widget* besideFirstLine(Gtk::Widget& mark, Gtk::Label& text);
+
 // "Nguồn: <n>. <title>" (or "Tài liệu <n>" without a title) and "Bấm để chèn vào ô soạn": the
 // tooltip of a fact, never translated.
 std::string knowledgeFactTooltip(int source, const std::string& title);

@@ -3,6 +3,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/popover.h>
 
+#include <map>
+
 #include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_filter_sheet.h"
 #include "app/chat/sync/chat_sync_catalogs.h"
@@ -174,6 +176,41 @@ Gdk::Rectangle placeInWindow(Gtk::Widget& widget, Gtk::Widget& window) {
   int x = 0, y = 0;
   widget.translate_coordinates(window, 0, 0, x, y);
   return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+
+TEST_F(FilterSheetTest, WithAPersonalZaloChannelAThreadTypeChipChoosesItsType) {
+  open();
+  storeRows();
+  ASSERT_TRUE(waitFor([&] { return settingValue(kChannelsCatalogKey).has_value(); }));
+  sql("INSERT OR REPLACE INTO settings (setting_key, setting_value) VALUES (?, ?)",
+      {std::string(kChannelsCatalogKey), std::string(R"([{"id": "z1", "name": "Zalo của Hoa", "type": "person_zalo"}])")});
+  ConversationListPanel& panel = showPanel();
+  ConversationFilterMenu& sheet = openSheet(panel);
+  EXPECT_TRUE(waitFor([&] { return findByText(&sheet, "LOẠI (ZALO CÁ NHÂN)") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return findByName(&sheet, "Nhóm") != nullptr; }));
+  ASSERT_TRUE(tap(&sheet, "Nhóm"));
+  EXPECT_TRUE(waitFor([&] { return fixture().scope->read(threadTypeFilterProvider) == FilterSet{"group"}; }));
+}
+
+// The chips of a section flow: as many on a line as their own widths let in, not one a line
+// because one of them is wide.
+TEST_F(FilterSheetTest, TheKindChipsShareLinesInTheSheetsWidth) {
+  open();
+  storeRows();
+  ConversationListPanel& panel = showPanel();
+  ConversationFilterMenu& sheet = openSheet(panel);
+  ASSERT_TRUE(waitFor([&] { return findByName(&sheet, "Ghim") != nullptr && findByName(&sheet, "Ghim")->get_mapped(); }));
+  settle();
+  std::map<int, std::vector<std::string>> lines;
+  for (const char* kind : {"Cá nhân", "Nhóm cộng đồng", "Nhóm công việc nội bộ", "Nhân viên", "Ghim"}) {
+    Gtk::Widget* chip = regionOf(findByName(&sheet, kind));
+    ASSERT_NE(chip, nullptr) << kind;
+    const Gdk::Rectangle at = placeInWindow(*chip, window());
+    lines[at.get_y()].push_back(kind);
+    EXPECT_LE(at.get_x() + at.get_width(), placeInWindow(sheet, window()).get_x() + sheet.get_allocated_width()) << kind;
+  }
+  EXPECT_LE(lines.size(), 3u) << "five chips on " << lines.size() << " lines";
+  EXPECT_GE(lines.begin()->second.size(), 2u) << ::testing::PrintToString(lines.begin()->second);
 }
 
 TEST_F(FilterSheetTest, InAWindowThreeHundredSixtyWideTheWholeSheetLiesInsideIt) {

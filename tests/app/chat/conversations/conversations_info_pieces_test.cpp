@@ -90,20 +90,29 @@ TEST_F(InfoPiecesTest, QuickActionsAndActionRowsRunTheirActionOnAClick) {
   test::waitForIdle();
   EXPECT_EQ(muted, 1);
   EXPECT_EQ(left, 1);
-  // The caption wraps inside the action's 84 px instead of running past its edges.
+  // The caption stands whole on one line: the action is as wide as it needs.
   auto* caption = dynamic_cast<Gtk::Label*>(test::findByText(quick, "Bật thông báo"));
   ASSERT_NE(caption, nullptr);
   int inkWidth = 0, inkHeight = 0;
   caption->get_layout()->get_pixel_size(inkWidth, inkHeight);
-  EXPECT_LE(caption->get_allocated_width(), 84);
+  EXPECT_EQ(caption->get_layout()->get_line_count(), 1);
+  EXPECT_FALSE(caption->get_layout()->is_ellipsized());
   EXPECT_LE(inkWidth, caption->get_allocated_width());
   // Active: the accent at 12 % behind the glyph.
   EXPECT_EQ(quick->circle().shownFill(), ui::AppPalette::light().accent.withOpacity(0.12));
-  // The danger row is indented 16 px on each side.
-  EXPECT_EQ(leave->get_child()->get_margin_start(), 16);
-  EXPECT_EQ(leave->get_child()->get_allocated_width(), leave->get_allocated_width() - 32);
+  // The danger row's glyph stands 16 px in, where the section titles start.
+  EXPECT_EQ(leave->get_child()->get_margin_start(), 4);
+  EXPECT_EQ(leave->get_child()->get_allocated_width(), leave->get_allocated_width() - 8);
+  // A link's host under its address and its date at the row's end, as a shared file's.
   EXPECT_NE(test::findByText(column, "example.vn/a/b"), nullptr);
-  EXPECT_NE(test::findByText(column, "example.vn · 02/01/2026"), nullptr);
+  Gtk::Widget* host = test::findByText(column, "example.vn");
+  Gtk::Widget* date = test::findByText(column, "02/01/2026");
+  ASSERT_TRUE(host && date);
+  int hostX = 0, dateX = 0, y = 0;
+  host->translate_coordinates(*column, 0, 0, hostX, y);
+  date->translate_coordinates(*column, 0, 0, dateX, y);
+  EXPECT_GT(dateX, hostX + host->get_allocated_width() - 1);
+  EXPECT_GE(dateX + date->get_allocated_width(), column->get_allocated_width() - 4 - 8 - 1) << "the date ends the row";
   EXPECT_EQ(dot->get_allocated_width(), 7);
   screenshot("conversation-info-pieces-light");
 }

@@ -161,8 +161,8 @@ TEST_F(ConversationListPanelTest, AGroupMosaicShowsOtherMembersWithPicturesFirst
   Scope& scope = *fixture().scope;
   const auto members = [&] {
     std::vector<std::string> names;
-    for (const auto& [name, file] : scope.read(groupAvatarMembersProvider("g1"))) {
-      names.push_back(name.value_or("") + (file ? "*" : ""));
+    for (const AvatarMember& member : scope.read(groupAvatarMembersProvider("g1"))) {
+      names.push_back(member.name.value_or("") + (member.avatarPath ? "*" : ""));
     }
     return names;
   };
@@ -201,6 +201,37 @@ TEST_F(ConversationListPanelTest, TwoPeopleWithTheSameInitialsHaveFacesOfDiffere
   int apart = 0;
   for (int k = 0; k < 3; ++k) apart = std::max(apart, std::abs(first[k] - second[k]));
   EXPECT_GT(apart, 40) << "two \"TH\" faces read as two people";
+}
+
+TEST_F(ConversationListPanelTest, AGroupMosaicColoursTwoNamesakesByTheirIds) {
+  open();
+  // Two members called alike: by the name their faces would share a colour, by the id they differ.
+  const std::string first = "u-ha-1", second = "u-ha-2";
+  ASSERT_NE(ui::avatarPaletteColor(first).colour, ui::avatarPaletteColor(second).colour);
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count) VALUES ('g9', 1, 'Nhóm Hà', 1, 3)");
+  sql("INSERT INTO users (id, name) VALUES ('1', 'Người dùng thử'), (?, 'Hà'), (?, 'Hà')", {first, second});
+  sql("INSERT INTO members (conversation_id, user_id, role) VALUES ('g9', '1', 0), ('g9', ?, 0), ('g9', ?, 0)",
+      {first, second});
+  ConversationListPanel& panel = showPanel();
+  ASSERT_TRUE(shows(panel, {"g9"}));
+  ui::GroupAvatar* mosaic = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    VirtualList* list = panel.body().list();
+    mosaic = list && !list->rowsWithWidgets().empty()
+                 ? test::findWidget<ui::GroupAvatar>(list->widgetFor(list->rowsWithWidgets().front()))
+                 : nullptr;
+    return mosaic && mosaic->get_visible() && fixture().scope->read(groupAvatarMembersProvider("g9")).size() == 2;
+  }));
+  qv::test::waitForFrame(*mosaic);
+  settle();
+  // Two faces, top left and bottom right, each 66 % of the side: a point left of each one's initials.
+  const double side = mosaic->get_allocated_width(), face = 0.66 * side, offset = side - face;
+  const std::array<int, 3> top = qv::test::pixelAt(*mosaic, int(face / 6), int(face / 2));
+  const std::array<int, 3> bottom = qv::test::pixelAt(*mosaic, int(offset + face / 6), int(offset + face / 2));
+  ASSERT_NE(top[0], -1);
+  int apart = 0;
+  for (int k = 0; k < 3; ++k) apart = std::max(apart, std::abs(top[k] - bottom[k]));
+  EXPECT_GT(apart, 40) << "the two \"H\" faces of the mosaic read as two people";
 }
 
 TEST_F(ConversationListPanelTest, AChangedRowUpdatesWhileTheOthersKeepTheirWidgets) {

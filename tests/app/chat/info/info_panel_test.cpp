@@ -20,6 +20,8 @@
 #include "app/chat/info/info_section.h"
 #include "app/chat/info/info_slide_in.h"
 #include "app/session/session_holders.h"
+#include "app/shell/shell_holders.h"
+#include "app/shell/shell_shortcuts.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/loop/test_loop.h"
@@ -195,6 +197,35 @@ TEST_F(InfoPanelTest, AGroupListsItsMembersKeepsTheirPresenceFreshAndRemovesOne)
 
 // GTK 3's revealer keeps its inner window after it is taken off the screen and hands that freed
 // window to a child added later: a section that was shown once takes a new body without it.
+// Escape closes the panel whichever of its controls holds the keyboard focus, as it does from the
+// page around it: the shell's keys sit above the panel.
+TEST_F(InfoPanelTest, EscapeFromAnyControlInsideThePanelClosesIt) {
+  open();
+  storeGroup();
+  fixture().scope->set(infoPanelOpenProvider, true);
+  auto* host = Gtk::make_managed<PanelHost>("g1");
+  auto& layer = showView(static_cast<shell::ShellShortcuts*>(shell::wrapInShellShortcuts(host)));
+  ASSERT_TRUE(waitFor([&] { return host->panel && findByName(host->panel, "Rời nhóm") != nullptr; }));
+  settle();
+  // Every control that can hold the focus, named or not (a flow box of pictures has no name).
+  std::vector<Gtk::Widget*> focusable;
+  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+    if (widget.get_can_focus() && widget.get_mapped() && widget.is_sensitive()) focusable.push_back(&widget);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) container->forall(collect);
+  };
+  collect(*host->panel);
+  ASSERT_GE(focusable.size(), 4u);
+  for (Gtk::Widget* control : focusable) {
+    const std::string what = std::string(G_OBJECT_TYPE_NAME(control->gobj())) + " \"" + qv::test::accessibleName(*control) + "\"";
+    fixture().scope->set(infoPanelOpenProvider, true);
+    settle();
+    ASSERT_TRUE(qv::test::pressKey(*control, GDK_KEY_Escape)) << what;
+    EXPECT_TRUE(control->has_focus()) << what << " did not hold the focus";
+    EXPECT_TRUE(waitFor([&] { return !fixture().scope->read(infoPanelOpenProvider); })) << "Escape on " << what;
+  }
+  (void)layer;
+}
+
 TEST_F(InfoPanelTest, ASectionTakenOffTheScreenTakesANewBodyWithoutItsFreedWindow) {
   static int criticals = 0;
   criticals = 0;

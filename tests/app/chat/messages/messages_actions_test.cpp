@@ -123,6 +123,38 @@ TEST_F(MessageActionsTest, TheHeaderSaysItIsReconnectingWhileTheServerIsAway) {
   EXPECT_TRUE(waitFor([&] { return findByText(&header, "  ·  Đang kết nối lại…") == nullptr; }));
 }
 
+// The header floats over the history: the pointer resting on its info button at the window's
+// right edge raises the button's tooltip, inside the window.
+TEST_F(MessageActionsTest, TheHeadersInfoButtonShowsItsTooltipInsideTheWindow) {
+  open();
+  storeMessage("s1", std::nullopt);
+  auto& pane = showView(Gtk::make_managed<ConversationView>("c1"));
+  Gtk::Widget* info = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (info = qv::test::findByName(&pane, "Thông tin hội thoại")) && info->get_mapped(); }));
+  const auto shownTooltip = []() -> Gtk::Window* {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP && w->get_mapped()) return w;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(qv::test::movePointer(window()));
+  ASSERT_TRUE(qv::test::movePointer(*info));
+  qv::test::waitForIdle();
+  EXPECT_EQ(shownTooltip(), nullptr) << "not before the wait a tooltip takes";
+  clock_->advance(600);
+  Gtk::Window* tip = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (tip = shownTooltip()) != nullptr; }));
+  EXPECT_NE(findByText(tip, "Thông tin hội thoại"), nullptr);
+  qv::test::waitForIdle();
+  int tipX = 0, tipY = 0, homeX = 0, homeY = 0;
+  tip->get_window()->get_origin(tipX, tipY);
+  window().get_window()->get_origin(homeX, homeY);
+  EXPECT_GE(tipX, homeX);
+  EXPECT_LE(tipX + tip->get_allocated_width(), homeX + window().get_allocated_width());
+  EXPECT_LE(tipY + tip->get_allocated_height(), homeY + window().get_allocated_height());
+  ASSERT_TRUE(qv::test::movePointer(window()));
+}
+
 // A group whose count the server did not give, and a conversation without a name.
 TEST_F(MessageActionsTest, TheHeaderLeavesOutAMissingCountAndNamesANamelessConversationUnknown) {
   open();

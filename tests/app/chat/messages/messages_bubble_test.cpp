@@ -197,7 +197,13 @@ TEST_F(MessageBubbleTest, TheHoverBarRepliesForwardsAndCopiesItsMessage) {
     }
     return dialog != nullptr;
   }));
+  // The dialog takes the pointer's events: the bar under it goes while the pointer stays still,
+  // and is back once the dialog is closed with the pointer still over the message.
+  auto* region = ancestorOf<MessageActionsRegion>(&text);
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(waitFor([&] { return !region->barShown(); })) << "the bar stayed under the modal dialog";
   if (dialog) dialog->finish(false);
+  EXPECT_TRUE(waitFor([&] { return region->barShown(); }));
 }
 
 TEST_F(MessageBubbleTest, TheHoverBarFloatsBesideTheBubbleWithoutNarrowingIt) {
