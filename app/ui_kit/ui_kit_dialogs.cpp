@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_fitting_scroller.h"
 #include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -63,7 +64,10 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
   window.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   if (parent) window.set_transient_for(*parent);
   window.get_style_context()->add_class("qv-dialog");
-  if (parent) standOnParent(window, *parent);
+  if (parent) {
+    standOnParent(window, *parent);
+    coverParentDialog(window, *parent);
+  }
   // Rounded corners need a compositor and an alpha visual: without them the X server fills what
   // lies outside the rounding with black, so the dialog keeps square corners instead.
   auto screen = window.get_screen();
@@ -110,16 +114,28 @@ bool SelfClosingWindow::on_delete_event(GdkEventAny*) {
 
 // ---------------------------------------------------------------------------------------------
 
+void keepDialogButtonHeight(Gtk::Button& button) {
+  button.get_style_context()->add_class("qv-dialog-button");
+  button.set_valign(Gtk::ALIGN_CENTER);
+  button.set_size_request(-1, kDialogButtonHeight);
+}
+
+Gtk::Button* buildDialogCancelButton(std::function<void()> onCancel) {
+  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
+  cancel->get_style_context()->add_class("flat");
+  keepDialogButtonHeight(*cancel);
+  cancel->signal_clicked().connect([onCancel = std::move(onCancel)] {
+    if (onCancel) onCancel();
+  });
+  return cancel;
+}
+
 DialogButtonRow buildDialogButtonRow(const std::string& confirmLabel, std::function<void()> onCancel,
                                      std::function<void()> onConfirm, ConfirmStyle style, Gtk::Widget* content) {
   DialogButtonRow made;
   made.row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   made.row->set_halign(Gtk::ALIGN_END);
-  made.cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  made.cancel->get_style_context()->add_class("flat");
-  made.cancel->signal_clicked().connect([onCancel = std::move(onCancel)] {
-    if (onCancel) onCancel();
-  });
+  made.cancel = buildDialogCancelButton(std::move(onCancel));
   if (content) {
     made.confirm = Gtk::make_managed<Gtk::Button>();
     made.confirm->add(*content);
@@ -132,6 +148,8 @@ DialogButtonRow buildDialogButtonRow(const std::string& confirmLabel, std::funct
   made.confirm->signal_clicked().connect([onConfirm = std::move(onConfirm)] {
     if (onConfirm) onConfirm();
   });
+  keepDialogButtonHeight(*made.confirm);
+  made.row->set_valign(Gtk::ALIGN_CENTER);
   made.row->pack_start(*made.cancel, false, false);
   made.row->pack_start(*made.confirm, false, false);
   return made;

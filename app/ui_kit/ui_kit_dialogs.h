@@ -80,6 +80,13 @@ class AnswerDialog : public SelfClosingWindow {
   Answer noAnswer_;
 };
 
+// Every button at the foot of a dialog is this high, filled, outlined or flat alike.
+inline constexpr int kDialogButtonHeight = 40;
+// Holds button at kDialogButtonHeight, centred in its row rather than stretched to it.
+void keepDialogButtonHeight(Gtk::Button& button);
+// "Huỷ" at the foot of a dialog: the one flat text button every dialog shows.
+Gtk::Button* buildDialogCancelButton(std::function<void()> onCancel);
+
 // The buttons at the foot of a dialog, right-aligned 8 px apart: a flat "Huỷ", then the confirm
 // button filled in the accent colour, or red when destructive. content, when given, is shown in
 // the confirm button in place of its bare label (a glyph or a spinner beside it); the label still
