@@ -1,8 +1,11 @@
 #include "app/tasks/tasks_ui_template_picker.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 
@@ -75,6 +78,12 @@ Gtk::Widget* TaskTemplatePickerBody::build() {
   search_ = &search.entry();
   column->pack_start(search, false, false);
   column->pack_start(*list(), true, true);
+  // The window takes the height of what it shows now: smaller once the list replaces the ring.
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [this] {
+        if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->resize(window->get_allocated_width(), 1);
+      },
+      *this));
   return column;
 }
 

@@ -13,6 +13,9 @@ namespace {
 // The most a dialog's header or footer band takes: a dialog centred closer than this to its
 // parent dialog's top or bottom edge lies over part of that band.
 constexpr int kDialogBandPx = 88;
+// A tall dialog closer than this to its parent's sides leaves strips of the parent's footer beside
+// its own.
+constexpr int kDialogSidePx = 48;
 
 constexpr const char* kOverKey = "qv-dialogs-over";
 
@@ -32,10 +35,11 @@ DialogsOver& dialogsOver(Gtk::Window& window) {
 
 }  // namespace
 
-bool leavesParentSlivers(int height, int parentHeight) {
+bool leavesParentSlivers(int width, int height, int parentWidth, int parentHeight) {
   // Above and below a dialog centred on its parent: a margin under a band's height leaves the
   // rest of that band (a half title, a footer's buttons beside the dialog's own) in view.
-  return (parentHeight - height) / 2 < kDialogBandPx;
+  if ((parentHeight - height) / 2 < kDialogBandPx) return true;
+  return (parentWidth - width) / 2 < kDialogSidePx && 2 * height >= parentHeight;
 }
 
 void coverParentDialog(Gtk::Window& dialog, Gtk::Window& parent) {
@@ -52,7 +56,7 @@ void coverParentDialog(Gtk::Window& dialog, Gtk::Window& parent) {
             width = std::max(width, requestWidth);
             height = std::max(height, requestHeight);
             const int parentWidth = parent.get_allocated_width(), parentHeight = parent.get_allocated_height();
-            if (!leavesParentSlivers(height, parentHeight)) return;
+            if (!leavesParentSlivers(width, height, parentWidth, parentHeight)) return;
             width = std::max(width, parentWidth);
             height = std::max(height, parentHeight);
             dialog.set_size_request(width, height);

@@ -9,9 +9,10 @@
 
 namespace qv::ui {
 
-// Whether a dialog height px high centred over a parent dialog parentHeight px high would lie over
-// part of the parent's title or footer band, leaving the rest of it showing around it.
-bool leavesParentSlivers(int height, int parentHeight);
+// Whether a dialog of width × height centred over a parent dialog of parentWidth × parentHeight
+// would leave slivers of the parent's title or footer showing around it: it reaches into one of
+// those bands, or it is tall and nearly as wide as the parent.
+bool leavesParentSlivers(int width, int height, int parentWidth, int parentHeight);
 
 // When parent is itself a modal dialog and dialog would leave slivers of it (leavesParentSlivers),
 // dialog takes at least parent's size and goes over its frame once shown.

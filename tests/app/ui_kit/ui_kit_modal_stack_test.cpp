@@ -76,17 +76,21 @@ class ModalStackTest : public test::UiTest {
 TEST(ModalStackRule, OnlyADialogReachingIntoItsParentsTitleOrFooterBandCoversIt) {
   struct Case {
     const char* what;
-    int height, parentHeight;
+    int width, height, parentWidth, parentHeight;
     bool covers;
   };
   const Case cases[] = {
-      {"a small confirmation in the middle", 220, 780, false},
-      {"a picker that leaves the bands free", 620, 828, false},
-      {"the source dialog over the editor at 1320 px", 676, 750, true},
-      {"as tall as its parent", 780, 780, true},
-      {"taller than its parent", 820, 780, true},
+      {"a small confirmation in the middle", 400, 220, 552, 780, false},
+      {"a wide but short confirmation", 504, 220, 552, 780, false},
+      {"a picker that leaves the bands free", 620, 640, 940, 828, false},
+      {"the source dialog over the editor at 1320 px", 592, 676, 640, 750, true},
+      {"the work kind over the new task at 600 px", 504, 640, 552, 828, true},
+      {"as tall as its parent", 400, 780, 552, 780, true},
+      {"taller than its parent", 400, 820, 552, 780, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(leavesParentSlivers(c.height, c.parentHeight), c.covers) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(leavesParentSlivers(c.width, c.height, c.parentWidth, c.parentHeight), c.covers) << c.what;
+  }
 }
 
 // At 600 px the nested dialog is as wide as the one under it: it takes that dialog's whole frame,
