@@ -243,9 +243,9 @@ TEST_F(TasksSectionTest, TheNarrowHeaderOpensTheColumnAsASheetFromTheBottom) {
   sizeTo(600, 800);
   WorkspaceLayout& layout = *workspace.layout();
   struct Case {
-    const char* closeBy;  // how the sheet goes: a choice in it, or a tap above it
+    const char* closeBy;  // how the sheet goes: a choice in it, a tap above it, a dialog opened from it
     const char* title;    // the header's button shows the current view
-  } cases[] = {{"choice", "Được giao cho tôi"}, {"tap", "Hôm nay"}};
+  } cases[] = {{"choice", "Được giao cho tôi"}, {"tap", "Hôm nay"}, {"dialog", "Hôm nay"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.closeBy);
     Gtk::Widget* open = findByText(layout.at(WorkspaceLayout::compactHeader), c.title);
@@ -268,8 +268,25 @@ TEST_F(TasksSectionTest, TheNarrowHeaderOpensTheColumnAsASheetFromTheBottom) {
       ASSERT_TRUE(qv::test::click(*findByName(sheet, "Hôm nay")));
       settle();
       EXPECT_EQ(scope().read(taskFilterProvider).period, "today");
-    } else {
+    } else if (std::string(c.closeBy) == "tap") {
       ASSERT_TRUE(qv::test::dragPointer(*layout.at(WorkspaceLayout::sheetDim), 300, 40, 300, 40));  // a tap above the sheet
+      settle();
+    } else {
+      // The dialog's scrim lies over the whole window, with nothing of the sheet beside it.
+      Gtk::Widget* create = findByName(sheet, "Tạo dự án");
+      ASSERT_NE(create, nullptr);
+      ASSERT_TRUE(qv::test::click(*create));
+      settle();
+      Gtk::Window* dialog = nullptr;
+      ASSERT_TRUE(qv::test::waitUntil([&] {
+        for (Gtk::Window* each : Gtk::Window::list_toplevels()) {
+          if (each != &window() && each->get_mapped() && findByText(each, "Tạo dự án mới")) dialog = each;
+        }
+        return dialog != nullptr;
+      }));
+      EXPECT_EQ(layout.at(WorkspaceLayout::sheet), nullptr);
+      EXPECT_EQ(layout.at(WorkspaceLayout::sheetDim), nullptr);
+      ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
       settle();
     }
     EXPECT_EQ(layout.at(WorkspaceLayout::sheet), nullptr);
