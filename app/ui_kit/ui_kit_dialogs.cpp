@@ -114,6 +114,33 @@ bool SelfClosingWindow::on_delete_event(GdkEventAny*) {
 
 // ---------------------------------------------------------------------------------------------
 
+DialogHeader buildDialogHeader(char32_t glyph, const std::string& title, const std::optional<std::string>& subtitle,
+                               std::function<void()> onClose) {
+  DialogHeader made;
+  made.band = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  made.band->get_style_context()->add_class("qv-dialog-header");
+  made.band->pack_start(*glyphTile(glyph, 36, 10, "qv-fg-accent", 18), false, false);
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  titles->set_valign(Gtk::ALIGN_CENTER);
+  auto* heading = makeText(title, 16, 600, {}, true);
+  heading->set_xalign(0);
+  titles->pack_start(*heading, false, false);
+  if (subtitle) {
+    auto* sub = makeText(*subtitle, 12, 400, "qv-fg-muted");
+    sub->set_xalign(0);
+    sub->set_lines(2);
+    sub->set_ellipsize(Pango::ELLIPSIZE_END);
+    titles->pack_start(*sub, false, false);
+  }
+  made.band->pack_start(*titles, true, true);
+  made.close = iconButton(glyph::close, 18, translateText("Đóng (Esc)"));
+  made.close->signal_clicked().connect([onClose = std::move(onClose)] {
+    if (onClose) onClose();
+  });
+  made.band->pack_end(*made.close, false, false);
+  return made;
+}
+
 void keepDialogButtonHeight(Gtk::Button& button) {
   button.get_style_context()->add_class("qv-dialog-button");
   button.set_valign(Gtk::ALIGN_CENTER);
@@ -189,28 +216,9 @@ int FormDialog::maxHeightFor(int windowHeight) { return std::clamp(windowHeight 
 void FormDialog::rebuild() {
   destroyChildren(root_);
 
-  // Header.
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->get_style_context()->add_class("qv-dialog-header");
-  header->pack_start(*glyphTile(glyph_, 36, 10, "qv-fg-accent", 18), false, false);
-  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  titles->set_valign(Gtk::ALIGN_CENTER);
-  auto* heading = makeText(title_, 16, 600, {}, true);
-  heading->set_xalign(0);
-  titles->pack_start(*heading, false, false);
-  if (options_.subtitle) {
-    auto* sub = makeText(*options_.subtitle, 12, 400, "qv-fg-muted");
-    sub->set_xalign(0);
-    sub->set_lines(2);
-    sub->set_ellipsize(Pango::ELLIPSIZE_END);
-    titles->pack_start(*sub, false, false);
-  }
-  header->pack_start(*titles, true, true);
-  auto* closeButton = iconButton(glyph::close, 18, translateText("Đóng (Esc)"));
-  closeButton->set_sensitive(!busy_);
-  closeButton->signal_clicked().connect([this] { close(false); });
-  header->pack_end(*closeButton, false, false);
-  root_.pack_start(*header, false, false);
+  DialogHeader header = buildDialogHeader(glyph_, title_, options_.subtitle, [this] { close(false); });
+  header.close->set_sensitive(!busy_);
+  root_.pack_start(*header.band, false, false);
 
   auto again = [this] { rebuild(); };
   if (options_.extraHeader) {

@@ -80,6 +80,15 @@ class AnswerDialog : public SelfClosingWindow {
   Answer noAnswer_;
 };
 
+// The header band of a dialog: the glyph on its tile, the title with its subtitle when given, and
+// the close button that runs onClose.
+struct DialogHeader {
+  Gtk::Box* band = nullptr;
+  Gtk::Button* close = nullptr;
+};
+DialogHeader buildDialogHeader(char32_t glyph, const std::string& title, const std::optional<std::string>& subtitle,
+                               std::function<void()> onClose);
+
 // Every button at the foot of a dialog is this high, filled, outlined or flat alike.
 inline constexpr int kDialogButtonHeight = 40;
 // Holds button at kDialogButtonHeight, centred in its row rather than stretched to it.
