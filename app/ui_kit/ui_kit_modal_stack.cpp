@@ -53,8 +53,10 @@ void coverParentDialog(Gtk::Window& dialog, Gtk::Window& parent) {
             dialog.get_preferred_width(minimum, width);
             dialog.get_preferred_height(minimum, height);
             dialog.get_size_request(requestWidth, requestHeight);
-            width = std::max(width, requestWidth);
-            height = std::max(height, requestHeight);
+            int defaultWidth = -1, defaultHeight = -1;
+            dialog.get_default_size(defaultWidth, defaultHeight);
+            width = std::max({width, requestWidth, defaultWidth});
+            height = std::max({height, requestHeight, defaultHeight});
             const int parentWidth = parent.get_allocated_width(), parentHeight = parent.get_allocated_height();
             if (!leavesParentSlivers(width, height, parentWidth, parentHeight)) return;
             width = std::max(width, parentWidth);
