@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <array>
 #include <cmath>
 
 #include "app/chat/cards/cards_actions.h"
@@ -21,6 +22,7 @@
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
@@ -233,6 +235,24 @@ TEST_F(TasksSectionTest, TheFloatingTaskFadesInOver200MsAndCastsAShadowOnTheList
   const auto far = qv::test::pixelAt(*dim, paneLeft - 80, 700);
   EXPECT_LT(near[0] + near[1] + near[2], far[0] + far[1] + far[2] - 15);
   screenshot("tasks-floating-1000-light");
+  // A dialog opened over the window brings its own scrim: the task's dim steps aside, so the list
+  // is dimmed once, as deep as the pane beside it.
+  const auto dimmedOnce = qv::test::pixelAt(*dim, paneLeft - 80, 700);
+  auto* dialog = new Gtk::Window();
+  ui::prepareModalWindow(*dialog, &window());
+  dialog->set_default_size(200, 120);
+  dialog->show_all();
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  const auto paneAt = [&] { return qv::test::pixelAt(window(), paneLeft + 40, 60); };
+  const auto listAt = [&] { return qv::test::pixelAt(*dim, paneLeft - 80, 700); };
+  const std::array<int, 3> paneBefore = paneAt();
+  EXPECT_TRUE(qv::test::waitUntil([&] { return listAt()[0] != dimmedOnce[0]; }));
+  qv::test::waitForIdle();
+  EXPECT_NEAR(listAt()[0], paneAt()[0], 8) << "list " << listAt()[0] << ", pane " << paneAt()[0] << " (was "
+                                           << paneBefore[0] << ")";
+  delete dialog;
+  qv::test::waitForIdle();
+  EXPECT_TRUE(qv::test::waitUntil([&] { return listAt()[0] == dimmedOnce[0]; }));
   // The one-column layout has no dimming and no shadow.
   sizeTo(759);
   EXPECT_FALSE(dim->get_child_visible());
