@@ -314,6 +314,17 @@ TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
   }
   ASSERT_EQ(pickers.size(), 1u);
   EXPECT_NE(findByText(pickers[0], "Vận hành  ·  3 mục checklist  ·  8.0h  ·  Đã dùng 0 lần"), nullptr);
+  // One template: the picker is as tall as its card and the line on how to save more, with no
+  // empty band under them.
+  Gtk::Widget* hint = findByText(pickers[0], "Thêm mẫu: mở một công việc → ⋯ → \"Lưu thành mẫu\".");
+  ASSERT_NE(hint, nullptr);
+  const auto bandUnderHint = [&] {
+    int x = 0, y = 0;
+    hint->translate_coordinates(*pickers[0], 0, hint->get_allocated_height(), x, y);
+    return pickers[0]->get_allocated_height() - y;
+  };
+  EXPECT_TRUE(qv::test::waitUntil([&] { return bandUnderHint() <= 24; })) << bandUnderHint() << " px under the hint";
+  EXPECT_LT(pickers[0]->get_allocated_height(), 360);
   ASSERT_TRUE(pressButton(*pickers[0], "Báo cáo tuần"));
   finishLoads();
   EXPECT_EQ(lastBody("task_template").value("template_id", 0), 1);
