@@ -1,5 +1,9 @@
 #include "app/planning/planning_ui_dim_layer.h"
 
+#include <gtkmm/window.h>
+#include <sigc++/adaptors/track_obj.h>
+
+#include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -19,9 +23,21 @@ void DimLayer::on_map() {
   Gtk::EventBox::on_map();
   fade_.set(0);
   fade_.animateTo(1, kFadeMs, ui::Curve::easeOut());
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    dialogsWatch_.disconnect();
+    dialogsWatch_ = ui::onDialogsOverChanged(*window, sigc::track_obj([this] { queue_draw(); }, *this));
+  }
+}
+
+void DimLayer::on_unmap() {
+  dialogsWatch_.disconnect();
+  Gtk::EventBox::on_unmap();
 }
 
 bool DimLayer::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  // A dialog opened from the task brings its own scrim over the whole window: one is enough.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window != nullptr && ui::dialogIsOver(*window)) return true;
   const double shown = fade_.value();
   ui::setSource(cr, ui::status::black.withOpacity(0.18 * shown));
   cr->paint();

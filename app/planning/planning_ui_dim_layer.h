@@ -1,8 +1,9 @@
 // Under the floating task: black at 18 % over the workspace and the pane's shadow on the list,
-// both faded in over 200 ms; a click closes the task.
+// both faded in over 200 ms, and none while a dialog stands on the window; a click closes the task.
 #pragma once
 
 #include <gtkmm/eventbox.h>
+#include <sigc++/connection.h>
 
 #include <functional>
 
@@ -20,6 +21,7 @@ class DimLayer : public Gtk::EventBox {
 
  protected:
   void on_map() override;
+  void on_unmap() override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   bool on_button_press_event(GdkEventButton* event) override;
 
@@ -27,6 +29,7 @@ class DimLayer : public Gtk::EventBox {
   std::function<void()> onTap_;
   std::function<int()> paneWidth_;
   ui::Animation fade_;
+  sigc::connection dialogsWatch_;
 };
 
 }  // namespace qv::planning

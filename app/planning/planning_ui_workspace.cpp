@@ -2,6 +2,8 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "app/planning/planning_state.h"
 #include "app/planning/planning_ui_dim_layer.h"
@@ -15,6 +17,7 @@
 #include "app/tasks/tasks_ui_create_task.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -183,8 +186,16 @@ Gtk::Widget* TasksWorkspace::build() {
 void TasksWorkspace::openColumnSheet() {
   if (columnSheetOpen_) return;
   columnSheetOpen_ = true;
-  // A choice in the sheet closes it.
+  // A choice in the sheet closes it, and so does a dialog opened from it: the dialog's scrim is
+  // over the whole window, with nothing of the sheet left beside it.
   sheetWatch_ = scope().listen(tasks::taskFilterProvider, [this](const TaskFilter&) { closeColumnSheet(); });
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    dialogsWatch_ = ui::onDialogsOverChanged(*window, sigc::track_obj(
+                                                          [this, window] {
+                                                            if (ui::dialogIsOver(*window)) closeColumnSheet();
+                                                          },
+                                                          *this));
+  }
   markDirty();
 }
 
@@ -192,6 +203,7 @@ void TasksWorkspace::closeColumnSheet() {
   if (!columnSheetOpen_) return;
   columnSheetOpen_ = false;
   sheetWatch_ = {};
+  dialogsWatch_.disconnect();
   markDirty();
 }
 

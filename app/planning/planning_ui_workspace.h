@@ -3,6 +3,8 @@
 // column's and the task's widths are kept per account.
 #pragma once
 
+#include <sigc++/connection.h>
+
 #include <functional>
 
 #include "app/planning/planning_ui_layout.h"
@@ -26,7 +28,8 @@ class TasksWorkspace : public View {
  public:
   TasksWorkspace();
   WorkspaceLayout* layout() const { return layout_; }
-  // The tasks column as a sheet from the bottom in the one-column layout; a choice or a tap above it closes it.
+  // The tasks column as a sheet from the bottom in the one-column layout; a choice, a tap above it
+  // or a dialog opened over the window closes it.
   void openColumnSheet();
   void closeColumnSheet();
 
@@ -38,6 +41,7 @@ class TasksWorkspace : public View {
   std::string shownTask_;
   bool columnSheetOpen_ = false;
   Subscription sheetWatch_;
+  sigc::connection dialogsWatch_;
   double lastNavAtDragStart_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_row.h"
@@ -413,6 +414,8 @@ void SettingsPanel::refresh() {
 SettingsWindow::SettingsWindow(Gtk::Window* parent, SettingsSection initialSection, Scope* scope,
                                std::optional<SettingsPageFactory> pages) {
   ui::prepareModalWindow(*this, parent);
+  // Under the scrim the composer (or any field) shows no focus ring; it has the focus back after.
+  if (parent) ui::setFocusAsideWhileOpen(*this, *parent);
   set_title(translateText("Cài đặt"));
   setAccessible(*this, translateText("Cài đặt"), AccessibleRole::dialog);
   auto close = [this] { dismiss(); };

@@ -6,6 +6,7 @@
 #include "app/tasks/tasks_ui_checklist_line_editor.h"
 #include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -23,15 +24,19 @@ ChecklistItemDialog::ChecklistItemDialog(Gtk::Window* parent, std::shared_ptr<Ch
     : AnswerDialog(std::move(done), false), item_(std::move(item)) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Mục checklist"), AccessibleRole::dialog);
+  // The header and footer bands every form dialog has, around the item's fields.
+  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  root->set_size_request(kItemDialogWidth, -1);
+  root->pack_start(*ui::buildDialogHeader(ui::glyph::checklist, translateText("Mục checklist"), std::nullopt,
+                                          [this] { finish(false); })
+                        .band,
+                   false, false);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column->set_size_request(kItemDialogWidth, -1);
-  column->set_margin_start(20);
-  column->set_margin_end(20);
+  column->set_margin_start(22);
+  column->set_margin_end(22);
   column->set_margin_top(18);
-  column->set_margin_bottom(16);
-  auto* heading = ui::makeText(translateText("Mục checklist"), 16, 500, "qv-fg-text");
-  heading->set_xalign(0);
-  column->pack_start(*heading, false, false);
+  column->set_margin_bottom(20);
+  root->pack_start(*column, false, false);
 
   title_.set_text(item_->title);
   column->pack_start(*ui::buildFormTextField(title_, translateText("Nội dung")), false, false);
@@ -46,8 +51,11 @@ ChecklistItemDialog::ChecklistItemDialog(Gtk::Window* parent, std::shared_ptr<Ch
         if (!trimmedText(title_.get_text()).empty()) finish(true);
       });
   save_ = buttons.confirm;
-  buttons.row->set_margin_top(4);
-  column->pack_start(*buttons.row, false, false);
+  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  footer->get_style_context()->add_class("qv-dialog-footer");
+  buttons.row->set_hexpand(true);
+  footer->pack_start(*buttons.row, true, true);
+  root->pack_start(*footer, false, false);
   auto follow = [this] {
     item_->title = title_.get_text();
     save_->set_sensitive(!trimmedText(item_->title).empty());
@@ -57,7 +65,7 @@ ChecklistItemDialog::ChecklistItemDialog(Gtk::Window* parent, std::shared_ptr<Ch
     if (save_->get_sensitive()) finish(true);
   });
   follow();
-  add(*column);
+  add(*root);
   show_all();
   title_.grab_focus();
 }

@@ -140,6 +140,18 @@ FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormVi
   return frame;
 }
 
+void submitOnCommandEnter(FormDialogFrame& frame, std::function<void()> submit) {
+  // Meta+Enter creates; Ctrl+Enter too, as the desktop often keeps Super+Enter for itself.
+  frame.signal_key_press_event().connect(
+      [submit = std::move(submit)](GdkEventKey* event) {
+        const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+        if (!enter || !(event->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK))) return false;
+        submit();
+        return true;
+      },
+      false);
+}
+
 std::vector<FormOptionDropdown<int>::Option> levelDropdownOptions(const TaskLevel (&levels)[4]) {
   std::vector<FormOptionDropdown<int>::Option> options;
   for (const TaskLevel& level : levels) options.push_back({level.level, core::translateText(level.label), argbColour(level.argb)});

@@ -109,6 +109,8 @@ struct CreateFormLook {
 // then opens it in a form frame over context's window; the frame.
 FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
                     std::function<Gtk::Widget*()> headerActions, std::function<Gtk::Widget*()> footer);
+// Ctrl+Enter (or Meta+Enter) in frame runs submit, as the footer's hint says.
+void submitOnCommandEnter(FormDialogFrame& frame, std::function<void()> submit);
 
 // A part of a form dialog outside its body (header actions, footer) that builds from the form's
 // state; the form marks it dirty with itself.

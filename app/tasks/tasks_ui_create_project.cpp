@@ -21,6 +21,7 @@
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_date_picker.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -445,10 +446,12 @@ Gtk::Widget* CreateProjectForm::footer() {
   const bool allowed = creationAllowed();
   const std::string message =
       !allowed ? translateText("Tài khoản chưa được cấp quyền tạo dự án — liên hệ quản trị.") : error_.value_or("");
-  auto* text = ui::makeText(message, 12.5, 500, "qv-fg-danger", true);
+  // The hint the task form shows, while there is nothing to warn about.
+  auto* text = message.empty() ? ui::makeText(translateText("Ctrl+Enter để tạo"), 12, 400, "qv-fg-muted", true)
+                               : ui::makeText(message, 12.5, 500, "qv-fg-danger", true);
   text->set_xalign(0);
   row->pack_start(*text, true, true);
-  row->pack_start(*ui::buildCompactActionButton(translateText("Huỷ"), [this] { close(); }, false), false, false);
+  row->pack_start(*ui::buildDialogCancelButton([this] { close(); }), false, false);
   if (saving_) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
@@ -458,6 +461,7 @@ Gtk::Widget* CreateProjectForm::footer() {
       draft_.fromTemplate ? translateText("Tạo từ mẫu") : translateText("Tạo dự án"), [this] { submit(); }, true,
       saving_ ? std::nullopt : std::optional<char32_t>(ui::glyph::check));
   create->set_sensitive(!saving_ && allowed);
+  ui::keepDialogButtonHeight(*create);
   row->pack_start(*create, false, false);
   return row;
 }
@@ -466,8 +470,10 @@ CreateProjectForm* showCreateProjectDialog(Gtk::Widget& context) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return nullptr;
   auto* form = Gtk::make_managed<CreateProjectForm>(ui::MessageBarHost::of(context));
-  openCreateForm(context, *scope, *form, {ui::glyph::cardProject, translateText("Tạo dự án mới"), kFormWidth},
-                 [form] { return form->sourceToggle(); }, [form] { return form->footer(); });
+  FormDialogFrame* frame =
+      openCreateForm(context, *scope, *form, {ui::glyph::cardProject, translateText("Tạo dự án mới"), kFormWidth},
+                     [form] { return form->sourceToggle(); }, [form] { return form->footer(); });
+  submitOnCommandEnter(*frame, [form] { form->submit(); });
   return form;
 }
 

@@ -24,6 +24,7 @@
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_date_picker.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -249,6 +250,7 @@ Gtk::Widget* CreateTaskForm::headerActions() {
                                                     ui::glyph::checklist);
   fromTemplate->set_sensitive(!busy_);
   fromTemplate->set_margin_end(8);
+  ui::keepDialogButtonHeight(*fromTemplate);
   if (templateLoading_) showLoadingImage(*fromTemplate, translateText("Đang tải mẫu…"));
   return fromTemplate;
 }
@@ -509,6 +511,7 @@ Gtk::Widget* CreateTaskForm::difficultyAndHours() {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     entry->set_placeholder_text("2");
     entry->set_width_chars(4);
+    entry->get_style_context()->add_class("qv-row-entry");
     entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
     setAccessibleName(*entry, translateText("Giờ ước tính"));
     entry->signal_insert_text().connect(
@@ -557,12 +560,14 @@ Gtk::Widget* CreateTaskForm::footer() {
                          : ui::makeText(translateText("Ctrl+Enter để tạo"), 12, 400, "qv-fg-muted", true);
   message->set_xalign(0);
   row->pack_start(*message, true, true);
-  auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { close(); }, false);
+  auto* cancel = ui::buildDialogCancelButton([this] { close(); });
   auto* another = ui::buildCompactActionButton(translateText("Tạo & thêm tiếp"), [this] { submit(true); }, false);
   another->set_sensitive(!busy_);
+  ui::keepDialogButtonHeight(*another);
   auto* create = ui::buildCompactActionButton(translateText("Tạo công việc"), [this] { submit(false); }, true,
                                               busy_ ? std::nullopt : std::optional<char32_t>(ui::glyph::check));
   create->set_sensitive(!busy_);
+  ui::keepDialogButtonHeight(*create);
   row->pack_start(*cancel, false, false);
   row->pack_start(*another, false, false);
   if (busy_) {
@@ -584,15 +589,7 @@ CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<s
       ui::MessageBarHost::of(context));
   FormDialogFrame* frame = openCreateForm(context, *scope, *form, {ui::glyph::tasks, translateText("Tạo công việc mới"), kTaskFormWidth},
                                           [form] { return form->headerActions(); }, [form] { return form->footer(); });
-  // Meta+Enter creates; Ctrl+Enter too, as the desktop often keeps Super+Enter for itself.
-  frame->signal_key_press_event().connect(
-      [form](GdkEventKey* event) {
-        const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
-        if (!enter || !(event->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK))) return false;
-        form->submit(false);
-        return true;
-      },
-      false);
+  submitOnCommandEnter(*frame, [form] { form->submit(false); });
   return form;
 }
 

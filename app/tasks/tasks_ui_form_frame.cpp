@@ -40,6 +40,9 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   header->set_margin_end(12);
   header->set_margin_top(12);
   header->set_margin_bottom(12);
+  // One band height whatever the actions beside the title (a button or a segmented choice), so
+  // every form's body starts as far from its top.
+  header->set_size_request(-1, ui::kDialogButtonHeight);
   glyph_ = parts.icon;
   auto* icon = icon_ = ui::makeIcon(parts.icon, 19, "qv-fg-accent");
   icon->set_margin_end(10);
@@ -47,7 +50,10 @@ FormDialogFrame::FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std:
   title_ = ui::makeText(parts.title, 16.5, 500, "qv-fg-text", true);
   title_->set_xalign(0);
   header->pack_start(*title_, true, true);
-  if (parts.headerActions) header->pack_start(*parts.headerActions, false, false);
+  if (parts.headerActions) {
+    parts.headerActions->set_valign(Gtk::ALIGN_CENTER);
+    header->pack_start(*parts.headerActions, false, false);
+  }
   auto* closeButton = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng (Esc)"));
   closeButton->set_valign(Gtk::ALIGN_CENTER);
   closeButton->signal_clicked().connect([this] { close(); });

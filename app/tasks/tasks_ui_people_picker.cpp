@@ -229,13 +229,11 @@ PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, People
       footer->pack_start(*none, false, false);
     }
   }
-  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  cancel->get_style_context()->add_class("flat");
-  cancel->signal_clicked().connect([this] { finish(std::nullopt); });
-  footer->pack_start(*cancel, false, false);
+  footer->pack_start(*ui::buildDialogCancelButton([this] { finish(std::nullopt); }), false, false);
   if (!pick_.single) {
     done_ = Gtk::make_managed<Gtk::Button>(translateText("Xong"));
     done_->get_style_context()->add_class("suggested-action");
+    ui::keepDialogButtonHeight(*done_);
     done_->signal_clicked().connect([this] { finish(chosenPeople(people(), selection_)); });
     footer->pack_start(*done_, false, false);
   }

@@ -20,6 +20,7 @@
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_date_picker.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -377,17 +378,21 @@ Gtk::Widget* SubProjectForm::buildCreateForm() {
 Gtk::Widget* SubProjectForm::buildFooter() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
-  row->pack_start(*ui::buildCompactActionButton(translateText("Đóng"), [this] { close(); }, false), false, false);
+  auto* done = ui::buildCompactActionButton(translateText("Đóng"), [this] { close(); }, false);
+  ui::keepDialogButtonHeight(*done);
+  row->pack_start(*done, false, false);
   if (adding_) {
-    auto* cancel = ui::buildCompactActionButton(translateText("Huỷ"), [this] { closeForm(); }, false);
+    auto* cancel = ui::buildDialogCancelButton([this] { closeForm(); });
     cancel->set_sensitive(!saving_);
     row->pack_start(*cancel, false, false);
     auto* create = ui::buildCompactActionButton(translateText("Tạo hạng mục"), [this] { submit(); }, true);
     create->set_sensitive(!saving_);
+    ui::keepDialogButtonHeight(*create);
     row->pack_start(*create, false, false);
   } else if (canAdd_) {
-    row->pack_start(*ui::buildCompactActionButton(translateText("Thêm hạng mục"), [this] { openForm(); }, true), false,
-                    false);
+    auto* add = ui::buildCompactActionButton(translateText("Thêm hạng mục"), [this] { openForm(); }, true);
+    ui::keepDialogButtonHeight(*add);
+    row->pack_start(*add, false, false);
   }
   return row;
 }

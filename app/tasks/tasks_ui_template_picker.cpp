@@ -1,8 +1,13 @@
 #include "app/tasks/tasks_ui_template_picker.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+#include <sigc++/adaptors/track_obj.h>
+
+#include <algorithm>
 
 #include "app/core/core_text_trim.h"
 #include "app/tasks/tasks_create_task.h"
@@ -22,7 +27,12 @@ using ui::translateText;
 namespace {
 
 constexpr int kPickerWidth = 520;
-constexpr int kPickerHeight = 560;
+// The most the list of templates takes before it scrolls; the dialog is as tall as its content.
+constexpr int kListMostHeight = 440;
+// Up to this many templates the list is short: a line under it says how to add more.
+constexpr int kShortList = 2;
+// The room the list keeps while it loads, so the dialog does not jump when it arrives.
+constexpr int kLoadingHeight = 160;
 
 Gtk::Label* centredNote(const std::string& text) {
   auto* note = ui::makeText(text, 13, 400, "qv-fg-muted");
@@ -68,6 +78,12 @@ Gtk::Widget* TaskTemplatePickerBody::build() {
   search_ = &search.entry();
   column->pack_start(search, false, false);
   column->pack_start(*list(), true, true);
+  // The window takes the height of what it shows now: smaller once the list replaces the ring.
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [this] {
+        if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->resize(window->get_allocated_width(), 1);
+      },
+      *this));
   return column;
 }
 
@@ -77,6 +93,7 @@ Gtk::Widget* TaskTemplatePickerBody::list() {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
     spinner->set_valign(Gtk::ALIGN_CENTER);
+    spinner->set_size_request(-1, kLoadingHeight);
     return spinner;
   }
   if (!load.value) return centredNote(*load.error);
@@ -96,15 +113,27 @@ Gtk::Widget* TaskTemplatePickerBody::list() {
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // The list's own height up to the most it takes: a minimum, as a window on screen grows to a
+  // larger minimum but keeps its size when only the natural one changes.
+  cards->show_all();
+  int minimum = 0, natural = 0;
+  cards->get_preferred_height(minimum, natural);
+  scroller->set_min_content_height(std::min(natural, kListMostHeight));
   scroller->add(*cards);
-  return scroller;
+  if (shown > kShortList || !query_.empty()) return scroller;
+  auto* withHint = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  withHint->pack_start(*scroller, false, false);
+  auto* hint = ui::makeText(translateText("Thêm mẫu: mở một công việc → ⋯ → \"Lưu thành mẫu\"."), 12, 400, "qv-fg-muted");
+  hint->set_xalign(0);
+  withHint->pack_start(*hint, false, false);
+  return withHint;
 }
 
 TaskTemplatePickerDialog::TaskTemplatePickerDialog(Gtk::Window* parent, Scope& scope, Done done)
     : AnswerDialog(std::move(done), std::nullopt) {
   ui::prepareModalWindow(*this, parent);
-  set_default_size(kPickerWidth, kPickerHeight);
-  set_size_request(kPickerWidth, kPickerHeight);
+  set_default_size(kPickerWidth, -1);
+  set_size_request(kPickerWidth, -1);
   setAccessible(*this, translateText("Tạo từ mẫu công việc"), AccessibleRole::dialog);
   auto* body = Gtk::make_managed<TaskTemplatePickerBody>([this](std::optional<Json> chosen) { finish(std::move(chosen)); });
   body->setScope(&scope);

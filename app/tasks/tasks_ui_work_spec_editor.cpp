@@ -123,8 +123,9 @@ ui::FormDialog* WorkSpecEditor::show(Gtk::Widget& context, const WorkSpec& spec,
   options.width = room > 0 ? std::min(kDialogWidth, room) : kDialogWidth;
   // Tall enough from the start for the catalogue: the window does not grow when a kind adds it.
   options.minHeight = kDialogHeight;
+  // Over the window it was opened from: on a form, it stands on the form's scrim.
   ui::FormDialog* dialog = ui::showFormDialog(
-      *over, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
+      context, [editor](std::function<void()> rebuild) { return editor->build(std::move(rebuild)); },
       ui::glyph::cardChecklist,
       [editor, result](std::function<void(std::optional<std::string>)> finished) {
         *result = editor->buildSpec();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
@@ -87,9 +88,19 @@ void standOnParent(Gtk::Window& dialog, Gtk::Window& parent) {
           },
           dialog),
       true);
-  const auto redrawParent = sigc::track_obj([&parent] { parent.queue_draw(); }, parent);
-  dialog.signal_map().connect(redrawParent);
-  dialog.signal_unmap().connect(redrawParent);
+  // The screens under the dialog hear of it (a drawer closes, a pane's own scrim steps aside).
+  dialog.signal_map().connect(sigc::track_obj(
+      [&parent] {
+        parent.queue_draw();
+        reportDialogOver(parent, true);
+      },
+      parent));
+  dialog.signal_unmap().connect(sigc::track_obj(
+      [&parent] {
+        parent.queue_draw();
+        reportDialogOver(parent, false);
+      },
+      parent));
   // A dialog that moves or grows (one that fits its content) takes its shadow along.
   dialog.signal_configure_event().connect(
       sigc::track_obj([&parent](GdkEventConfigure*) { parent.queue_draw(); return false; }, parent), false);

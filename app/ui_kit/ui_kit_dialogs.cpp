@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_dialog_veil.h"
 #include "app/ui_kit/ui_kit_fitting_scroller.h"
 #include "app/ui_kit/ui_kit_form.h"
+#include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -63,7 +64,10 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
   window.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   if (parent) window.set_transient_for(*parent);
   window.get_style_context()->add_class("qv-dialog");
-  if (parent) standOnParent(window, *parent);
+  if (parent) {
+    standOnParent(window, *parent);
+    coverParentDialog(window, *parent);
+  }
   // Rounded corners need a compositor and an alpha visual: without them the X server fills what
   // lies outside the rounding with black, so the dialog keeps square corners instead.
   auto screen = window.get_screen();
@@ -110,16 +114,55 @@ bool SelfClosingWindow::on_delete_event(GdkEventAny*) {
 
 // ---------------------------------------------------------------------------------------------
 
+DialogHeader buildDialogHeader(char32_t glyph, const std::string& title, const std::optional<std::string>& subtitle,
+                               std::function<void()> onClose) {
+  DialogHeader made;
+  made.band = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  made.band->get_style_context()->add_class("qv-dialog-header");
+  made.band->pack_start(*glyphTile(glyph, 36, 10, "qv-fg-accent", 18), false, false);
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  titles->set_valign(Gtk::ALIGN_CENTER);
+  auto* heading = makeText(title, 16, 600, {}, true);
+  heading->set_xalign(0);
+  titles->pack_start(*heading, false, false);
+  if (subtitle) {
+    auto* sub = makeText(*subtitle, 12, 400, "qv-fg-muted");
+    sub->set_xalign(0);
+    sub->set_lines(2);
+    sub->set_ellipsize(Pango::ELLIPSIZE_END);
+    titles->pack_start(*sub, false, false);
+  }
+  made.band->pack_start(*titles, true, true);
+  made.close = iconButton(glyph::close, 18, translateText("Đóng (Esc)"));
+  made.close->signal_clicked().connect([onClose = std::move(onClose)] {
+    if (onClose) onClose();
+  });
+  made.band->pack_end(*made.close, false, false);
+  return made;
+}
+
+void keepDialogButtonHeight(Gtk::Button& button) {
+  button.get_style_context()->add_class("qv-dialog-button");
+  button.set_valign(Gtk::ALIGN_CENTER);
+  button.set_size_request(-1, kDialogButtonHeight);
+}
+
+Gtk::Button* buildDialogCancelButton(std::function<void()> onCancel) {
+  auto* cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
+  cancel->get_style_context()->add_class("flat");
+  keepDialogButtonHeight(*cancel);
+  cancel->signal_clicked().connect([onCancel = std::move(onCancel)] {
+    if (onCancel) onCancel();
+  });
+  return cancel;
+}
+
 DialogButtonRow buildDialogButtonRow(const std::string& confirmLabel, std::function<void()> onCancel,
                                      std::function<void()> onConfirm, ConfirmStyle style, Gtk::Widget* content) {
   DialogButtonRow made;
   made.row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   made.row->set_halign(Gtk::ALIGN_END);
-  made.cancel = Gtk::make_managed<Gtk::Button>(translateText("Huỷ"));
-  made.cancel->get_style_context()->add_class("flat");
-  made.cancel->signal_clicked().connect([onCancel = std::move(onCancel)] {
-    if (onCancel) onCancel();
-  });
+  made.cancel = buildDialogCancelButton(std::move(onCancel));
   if (content) {
     made.confirm = Gtk::make_managed<Gtk::Button>();
     made.confirm->add(*content);
@@ -132,6 +175,8 @@ DialogButtonRow buildDialogButtonRow(const std::string& confirmLabel, std::funct
   made.confirm->signal_clicked().connect([onConfirm = std::move(onConfirm)] {
     if (onConfirm) onConfirm();
   });
+  keepDialogButtonHeight(*made.confirm);
+  made.row->set_valign(Gtk::ALIGN_CENTER);
   made.row->pack_start(*made.cancel, false, false);
   made.row->pack_start(*made.confirm, false, false);
   return made;
@@ -171,28 +216,9 @@ int FormDialog::maxHeightFor(int windowHeight) { return std::clamp(windowHeight 
 void FormDialog::rebuild() {
   destroyChildren(root_);
 
-  // Header.
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->get_style_context()->add_class("qv-dialog-header");
-  header->pack_start(*glyphTile(glyph_, 36, 10, "qv-fg-accent", 18), false, false);
-  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  titles->set_valign(Gtk::ALIGN_CENTER);
-  auto* heading = makeText(title_, 16, 600, {}, true);
-  heading->set_xalign(0);
-  titles->pack_start(*heading, false, false);
-  if (options_.subtitle) {
-    auto* sub = makeText(*options_.subtitle, 12, 400, "qv-fg-muted");
-    sub->set_xalign(0);
-    sub->set_lines(2);
-    sub->set_ellipsize(Pango::ELLIPSIZE_END);
-    titles->pack_start(*sub, false, false);
-  }
-  header->pack_start(*titles, true, true);
-  auto* closeButton = iconButton(glyph::close, 18, translateText("Đóng (Esc)"));
-  closeButton->set_sensitive(!busy_);
-  closeButton->signal_clicked().connect([this] { close(false); });
-  header->pack_end(*closeButton, false, false);
-  root_.pack_start(*header, false, false);
+  DialogHeader header = buildDialogHeader(glyph_, title_, options_.subtitle, [this] { close(false); });
+  header.close->set_sensitive(!busy_);
+  root_.pack_start(*header.band, false, false);
 
   auto again = [this] { rebuild(); };
   if (options_.extraHeader) {

@@ -80,6 +80,22 @@ class AnswerDialog : public SelfClosingWindow {
   Answer noAnswer_;
 };
 
+// The header band of a dialog: the glyph on its tile, the title with its subtitle when given, and
+// the close button that runs onClose.
+struct DialogHeader {
+  Gtk::Box* band = nullptr;
+  Gtk::Button* close = nullptr;
+};
+DialogHeader buildDialogHeader(char32_t glyph, const std::string& title, const std::optional<std::string>& subtitle,
+                               std::function<void()> onClose);
+
+// Every button at the foot of a dialog is this high, filled, outlined or flat alike.
+inline constexpr int kDialogButtonHeight = 40;
+// Holds button at kDialogButtonHeight, centred in its row rather than stretched to it.
+void keepDialogButtonHeight(Gtk::Button& button);
+// "Huỷ" at the foot of a dialog: the one flat text button every dialog shows.
+Gtk::Button* buildDialogCancelButton(std::function<void()> onCancel);
+
 // The buttons at the foot of a dialog, right-aligned 8 px apart: a flat "Huỷ", then the confirm
 // button filled in the accent colour, or red when destructive. content, when given, is shown in
 // the confirm button in place of its bare label (a glyph or a spinner beside it); the label still

@@ -2,6 +2,7 @@
 
 #include <gtkmm/label.h>
 
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -92,7 +93,9 @@ bool RichTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 RichDialogButton::RichDialogButton(const std::string& label, RichBtnKind kind, std::function<void()> onPressed,
                                    std::optional<char32_t> glyph, std::optional<AppColor> accent)
     : RichTile(label, AccessibleRole::pushButton, onPressed, accent), kind_(kind) {
-  build(glyph, 16, 7, 13, 16, 36);
+  build(glyph, 16, 7, 13, 16, kDialogButtonHeight);
+  // Its own height in a taller row, as every dialog's foot button.
+  set_valign(Gtk::ALIGN_CENTER);
   setFont(*label_, 13, 600);
   if (!onPressed) set_sensitive(false);
 }

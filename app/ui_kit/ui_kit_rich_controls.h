@@ -52,7 +52,8 @@ class RichTile : public HoverRegion {
 
 enum class RichBtnKind { primary, outline, text, danger };
 
-// Glyph (16 px), 7 px, label (13 px, 600); at least 36 px high. Without onPressed it is disabled.
+// Glyph (16 px), 7 px, label (13 px, 600); at least kDialogButtonHeight high, as every dialog's foot
+// button. Without onPressed it is disabled.
 class RichDialogButton : public RichTile {
  public:
   RichDialogButton(const std::string& label, RichBtnKind kind, std::function<void()> onPressed,

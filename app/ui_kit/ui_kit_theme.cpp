@@ -91,6 +91,8 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("entry placeholder, entry image", "color: " + p.muted.css() + ";");
   s.add("entry.qv-search-box", "padding: 0 30px 0 32px; min-height: 34px; font-size: 13px;");
   s.add("entry.qv-compact-entry", "padding: 0 6px; min-height: 30px;");
+  // Beside a form's 40 px dropdowns and picker fields, as tall as they are.
+  s.add("entry.qv-row-entry", "padding: 0 12px; min-height: 38px;");
   // A heading edited in place: no frame until it has the focus.
   s.add("entry.qv-heading-entry", "background-color: transparent; border-color: transparent; border-radius: 0; padding: 4px 0;");
   s.add("entry.qv-heading-entry:focus", "border-color: transparent; border-bottom-color: " + p.accent.css() + "; box-shadow: none;");
@@ -132,6 +134,8 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add(".qv-compact button.suggested-action, .qv-compact button.qv-filled, .qv-compact button.destructive-action",
         "min-height: 40px; min-width: 0; padding-left: 16px; padding-right: 16px; " + font(13.5, 500));
   s.add(".qv-compact button.qv-icon-button", "min-height: 0; padding: 4px;");
+  // A dialog's foot: the height is the widget's own (kDialogButtonHeight), the same with a border or without.
+  s.add("button.qv-dialog-button, .qv-compact button.qv-dialog-button", "min-height: 0; padding-top: 0; padding-bottom: 0;");
 
   // Menus and popup menus: below their anchor, surface fill, thin outline.
   // In dark the shadow hardly shows: a lighter edge parts a menu from the surface under it.

@@ -1,6 +1,6 @@
 // The settings window in real windows: the wide and compact layouts by the main window's width,
 // search with and without diacritics landing on the lit row of the real security page, Enter,
-// the menu's badges, Esc, and screenshots in both themes.
+// the menu's badges, Esc, the focus set aside underneath, and screenshots in both themes.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
@@ -169,6 +169,24 @@ TEST_F(SettingsWindowTest, EscapeClosesTheWindow) {
     ASSERT_TRUE(qv::test::pressKey(*settings, GDK_KEY_Escape));
     EXPECT_TRUE(qv::test::waitUntil([&] { return !open.alive(); }));
   }
+}
+
+// The field that had the focus (the composer) shows no focus ring under the settings window and
+// has the focus again once it closes.
+TEST_F(SettingsWindowTest, TheFocusedFieldUnderneathIsSetAsideWhileSettingsIsOpen) {
+  auto* composer = Gtk::make_managed<Gtk::Entry>();
+  show(*composer);
+  composer->grab_focus();
+  ASSERT_EQ(window().get_focus(), composer);
+  auto* settings = new SettingsWindow(&window(), SettingsSection::general, nullptr, pages());
+  settings->show_all();
+  View::rebuildDirtyViews();
+  ASSERT_TRUE(qv::test::waitUntil([&] { return settings->get_mapped(); }));
+  EXPECT_EQ(window().get_focus(), nullptr);
+  WidgetGuard open(*settings);
+  ASSERT_TRUE(qv::test::pressKey(*settings, GDK_KEY_Escape));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return !open.alive(); }));
+  EXPECT_EQ(window().get_focus(), composer);
 }
 
 TEST_F(SettingsWindowTest, Screenshots) {

@@ -158,6 +158,36 @@ TEST_F(CreateDialogsTest, ATaskGoesOutTrimmedWithItsDefaultsOnCtrlEnter) {
   EXPECT_EQ(openFrames(), 0) << "a create without another closes the form";
 }
 
+// The task and project forms have one header band height, the same foot (the hint, one flat
+// "Huỷ", foot buttons of one height), and the hours field is as tall as the dropdown beside it.
+TEST_F(CreateDialogsTest, TheTwoCreateFormsShareTheirBandsAndTheHoursFieldMatchesItsDropdown) {
+  std::vector<int> bands;
+  for (const char* title : {"Tạo công việc mới", "Tạo dự án mới"}) {
+    SCOPED_TRACE(title);
+    Gtk::Widget& form = std::string(title) == "Tạo công việc mới" ? static_cast<Gtk::Widget&>(openTask("1"))
+                                                                  : static_cast<Gtk::Widget&>(openProject());
+    Gtk::Window& dialog = windowOf(form);
+    settle();
+    Gtk::Widget* heading = findByText(&dialog, title);
+    ASSERT_NE(heading, nullptr);
+    bands.push_back(heading->get_parent()->get_allocated_height());
+    EXPECT_NE(findByText(&dialog, "Ctrl+Enter để tạo"), nullptr);
+    auto* cancel = dynamic_cast<Gtk::Button*>(findByName(&dialog, "Huỷ"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->get_style_context()->has_class("flat"));
+    EXPECT_EQ(cancel->get_allocated_height(), ui::kDialogButtonHeight);
+    if (Gtk::Entry* hours = entryNamed(dialog, "Giờ ước tính")) {
+      EXPECT_EQ(hours->get_allocated_height(), 40) << "the dropdown beside it is 40 px";
+    } else {
+      EXPECT_EQ(std::string(title), "Tạo dự án mới");
+    }
+    ASSERT_TRUE(qv::test::pressKey(dialog, GDK_KEY_Escape));
+    settle();
+  }
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_EQ(bands[0], bands[1]);
+}
+
 TEST_F(CreateDialogsTest, ValidationStopsTheCreateAndShowsWhy) {
   CreateTaskForm& form = openTask(std::nullopt);
   Gtk::Window& dialog = windowOf(form);
@@ -324,6 +354,17 @@ TEST_F(CreateDialogsTest, ATemplateFillsTheFormAndKeepsATypedTitle) {
   }
   ASSERT_EQ(pickers.size(), 1u);
   EXPECT_NE(findByText(pickers[0], "Vận hành  ·  3 mục checklist  ·  8.0h  ·  Đã dùng 0 lần"), nullptr);
+  // One template: the picker is as tall as its card and the line on how to save more, with no
+  // empty band under them.
+  Gtk::Widget* hint = findByText(pickers[0], "Thêm mẫu: mở một công việc → ⋯ → \"Lưu thành mẫu\".");
+  ASSERT_NE(hint, nullptr);
+  const auto bandUnderHint = [&] {
+    int x = 0, y = 0;
+    hint->translate_coordinates(*pickers[0], 0, hint->get_allocated_height(), x, y);
+    return pickers[0]->get_allocated_height() - y;
+  };
+  EXPECT_TRUE(qv::test::waitUntil([&] { return bandUnderHint() <= 24; })) << bandUnderHint() << " px under the hint";
+  EXPECT_LT(pickers[0]->get_allocated_height(), 360);
   ASSERT_TRUE(pressButton(*pickers[0], "Báo cáo tuần"));
   finishLoads();
   EXPECT_EQ(lastBody("task_template").value("template_id", 0), 1);

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <array>
 #include <cmath>
 
 #include "app/chat/cards/cards_actions.h"
@@ -21,6 +22,7 @@
 #include "app/tasks/tasks_ui_detail_panel.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_values.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
@@ -228,6 +230,24 @@ TEST_F(TasksSectionTest, TheFloatingTaskFadesInOver200MsAndCastsAShadowOnTheList
   const auto far = qv::test::pixelAt(*dim, paneLeft - 80, 700);
   EXPECT_LT(near[0] + near[1] + near[2], far[0] + far[1] + far[2] - 15);
   screenshot("tasks-floating-1000-light");
+  // A dialog opened over the window brings its own scrim: the task's dim steps aside, so the list
+  // is dimmed once, as deep as the pane beside it.
+  const auto dimmedOnce = qv::test::pixelAt(*dim, paneLeft - 80, 700);
+  auto* dialog = new Gtk::Window();
+  ui::prepareModalWindow(*dialog, &window());
+  dialog->set_default_size(200, 120);
+  dialog->show_all();
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->get_mapped(); }));
+  const auto paneAt = [&] { return qv::test::pixelAt(window(), paneLeft + 40, 60); };
+  const auto listAt = [&] { return qv::test::pixelAt(*dim, paneLeft - 80, 700); };
+  const std::array<int, 3> paneBefore = paneAt();
+  EXPECT_TRUE(qv::test::waitUntil([&] { return listAt()[0] != dimmedOnce[0]; }));
+  qv::test::waitForIdle();
+  EXPECT_NEAR(listAt()[0], paneAt()[0], 8) << "list " << listAt()[0] << ", pane " << paneAt()[0] << " (was "
+                                           << paneBefore[0] << ")";
+  delete dialog;
+  qv::test::waitForIdle();
+  EXPECT_TRUE(qv::test::waitUntil([&] { return listAt()[0] == dimmedOnce[0]; }));
   // The one-column layout has no dimming and no shadow.
   sizeTo(759);
   EXPECT_FALSE(dim->get_child_visible());
@@ -238,9 +258,9 @@ TEST_F(TasksSectionTest, TheNarrowHeaderOpensTheColumnAsASheetFromTheBottom) {
   sizeTo(600, 800);
   WorkspaceLayout& layout = *workspace.layout();
   struct Case {
-    const char* closeBy;  // how the sheet goes: a choice in it, or a tap above it
+    const char* closeBy;  // how the sheet goes: a choice in it, a tap above it, a dialog opened from it
     const char* title;    // the header's button shows the current view
-  } cases[] = {{"choice", "Được giao cho tôi"}, {"tap", "Hôm nay"}};
+  } cases[] = {{"choice", "Được giao cho tôi"}, {"tap", "Hôm nay"}, {"dialog", "Hôm nay"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.closeBy);
     Gtk::Widget* open = findByText(layout.at(WorkspaceLayout::compactHeader), c.title);
@@ -263,8 +283,25 @@ TEST_F(TasksSectionTest, TheNarrowHeaderOpensTheColumnAsASheetFromTheBottom) {
       ASSERT_TRUE(qv::test::click(*findByName(sheet, "Hôm nay")));
       settle();
       EXPECT_EQ(scope().read(taskFilterProvider).period, "today");
-    } else {
+    } else if (std::string(c.closeBy) == "tap") {
       ASSERT_TRUE(qv::test::dragPointer(*layout.at(WorkspaceLayout::sheetDim), 300, 40, 300, 40));  // a tap above the sheet
+      settle();
+    } else {
+      // The dialog's scrim lies over the whole window, with nothing of the sheet beside it.
+      Gtk::Widget* create = findByName(sheet, "Tạo dự án");
+      ASSERT_NE(create, nullptr);
+      ASSERT_TRUE(qv::test::click(*create));
+      settle();
+      Gtk::Window* dialog = nullptr;
+      ASSERT_TRUE(qv::test::waitUntil([&] {
+        for (Gtk::Window* each : Gtk::Window::list_toplevels()) {
+          if (each != &window() && each->get_mapped() && findByText(each, "Tạo dự án mới")) dialog = each;
+        }
+        return dialog != nullptr;
+      }));
+      EXPECT_EQ(layout.at(WorkspaceLayout::sheet), nullptr);
+      EXPECT_EQ(layout.at(WorkspaceLayout::sheetDim), nullptr);
+      ASSERT_TRUE(qv::test::pressKey(*dialog, GDK_KEY_Escape));
       settle();
     }
     EXPECT_EQ(layout.at(WorkspaceLayout::sheet), nullptr);
