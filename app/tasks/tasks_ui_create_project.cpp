@@ -446,9 +446,7 @@ Gtk::Widget* CreateProjectForm::footer() {
   const bool allowed = creationAllowed();
   const std::string message =
       !allowed ? translateText("Tài khoản chưa được cấp quyền tạo dự án — liên hệ quản trị.") : error_.value_or("");
-  // The hint the task form shows, while there is nothing to warn about.
-  auto* text = message.empty() ? ui::makeText(translateText("Ctrl+Enter để tạo"), 12, 400, "qv-fg-muted", true)
-                               : ui::makeText(message, 12.5, 500, "qv-fg-danger", true);
+  auto* text = ui::makeText(message, 12.5, 500, "qv-fg-danger", true);
   text->set_xalign(0);
   row->pack_start(*text, true, true);
   row->pack_start(*ui::buildDialogCancelButton([this] { close(); }), false, false);
@@ -470,10 +468,8 @@ CreateProjectForm* showCreateProjectDialog(Gtk::Widget& context) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return nullptr;
   auto* form = Gtk::make_managed<CreateProjectForm>(ui::MessageBarHost::of(context));
-  FormDialogFrame* frame =
-      openCreateForm(context, *scope, *form, {ui::glyph::cardProject, translateText("Tạo dự án mới"), kFormWidth},
-                     [form] { return form->sourceToggle(); }, [form] { return form->footer(); });
-  submitOnCommandEnter(*frame, [form] { form->submit(); });
+  openCreateForm(context, *scope, *form, {ui::glyph::cardProject, translateText("Tạo dự án mới"), kFormWidth},
+                 [form] { return form->sourceToggle(); }, [form] { return form->footer(); });
   return form;
 }
 

@@ -158,7 +158,7 @@ TEST_F(CreateDialogsTest, ATaskGoesOutTrimmedWithItsDefaultsOnCtrlEnter) {
   EXPECT_EQ(openFrames(), 0) << "a create without another closes the form";
 }
 
-// The task and project forms have one header band height, the same foot (the hint, one flat
+// The task and project forms have one header band height, the same foot buttons (one flat
 // "Huỷ", foot buttons of one height), and the hours field is as tall as the dropdown beside it.
 TEST_F(CreateDialogsTest, TheTwoCreateFormsShareTheirBandsAndTheHoursFieldMatchesItsDropdown) {
   std::vector<int> bands;
@@ -171,7 +171,8 @@ TEST_F(CreateDialogsTest, TheTwoCreateFormsShareTheirBandsAndTheHoursFieldMatche
     Gtk::Widget* heading = findByText(&dialog, title);
     ASSERT_NE(heading, nullptr);
     bands.push_back(heading->get_parent()->get_allocated_height());
-    EXPECT_NE(findByText(&dialog, "Ctrl+Enter để tạo"), nullptr);
+    // Only the task form's foot has the hint; the project form's keeps its line for a warning.
+    EXPECT_EQ(findByText(&dialog, "Ctrl+Enter để tạo") != nullptr, std::string(title) == "Tạo công việc mới");
     auto* cancel = dynamic_cast<Gtk::Button*>(findByName(&dialog, "Huỷ"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(cancel->get_style_context()->has_class("flat"));
