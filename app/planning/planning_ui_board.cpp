@@ -11,10 +11,10 @@
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_create_task.h"
-#include "app/tasks/tasks_ui_empty_state.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_edge_fade.h"
+#include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -50,8 +50,8 @@ Gtk::Widget* ProjectBoard::build() {
     row_ = nullptr;
     columns_.clear();
     if (state.load.error) {
-      return Gtk::make_managed<tasks::EmptyStateView>(ui::glyph::warning, translateText("Không tải được bảng"),
-                                                      *state.load.error);
+      return Gtk::make_managed<ui::EmptyStateView>(ui::glyph::warning, translateText("Không tải được bảng"),
+                                                   *state.load.error);
     }
     return ui::buildCentredSpinner();
   }

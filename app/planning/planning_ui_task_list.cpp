@@ -9,10 +9,10 @@
 #include "app/planning/planning_state.h"
 #include "app/tasks/tasks_labels.h"
 #include "app/tasks/tasks_state.h"
-#include "app/tasks/tasks_ui_empty_state.h"
 #include "app/tasks/tasks_ui_row.h"
 #include "app/tasks/tasks_values.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -105,7 +105,7 @@ Gtk::Widget* TaskList::build() {
   if (!load.value) {
     list_ = nullptr;
     if (load.error) {
-      return Gtk::make_managed<tasks::EmptyStateView>(
+      return Gtk::make_managed<ui::EmptyStateView>(
           ui::glyph::warning, translateText("Không tải được công việc"), *load.error,
           ui::buildCompactActionButton(translateText("Thử lại"), [this] { tasks::bumpTaskRefresh(scope()); }, true,
                                        ui::glyph::refresh));
@@ -114,7 +114,7 @@ Gtk::Widget* TaskList::build() {
   }
   if (tasks::mapListAt(*load.value, "tasks").empty()) {
     list_ = nullptr;
-    return Gtk::make_managed<tasks::EmptyStateView>(
+    return Gtk::make_managed<ui::EmptyStateView>(
         ui::glyph::tasks,
         translateText(filter.period == "overdue" ? "Không có việc quá hạn" : "Không có công việc"),
         translateText("Bấm \"Tạo công việc\" để giao việc mới cho mình hoặc đồng nghiệp."));

@@ -5,11 +5,11 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 
-#include "app/tasks/tasks_ui_empty_state.h"
 #include "app/tasks/tasks_ui_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "tests/app/shell/shell_main_ui_support.h"
@@ -182,9 +182,9 @@ TEST_F(FormPiecesTest, ThePeopleLineShowsFourFacesAndEveryName) {
 }
 
 TEST_F(FormPiecesTest, TheEmptyStateEndsWithItsMessageOrItsAction) {
-  auto* bare = Gtk::make_managed<EmptyStateView>(ui::glyph::tasks, "Trống", "Chưa có gì");
+  auto* bare = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::tasks, "Trống", "Chưa có gì");
   auto* action = ui::buildCompactActionButton("Thử lại", [] {}, true, ui::glyph::refresh);
-  auto* withAction = Gtk::make_managed<EmptyStateView>(
+  auto* withAction = Gtk::make_managed<ui::EmptyStateView>(
       ui::glyph::tasks, "Không có công việc", "Bấm \"Tạo công việc\" để giao việc mới cho mình hoặc đồng nghiệp.", action);
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   box->pack_start(*bare, false, false);
@@ -207,6 +207,15 @@ TEST_F(FormPiecesTest, TheEmptyStateEndsWithItsMessageOrItsAction) {
     }
   }
   screenshot("tasks-empty-state-light");
+}
+
+TEST_F(FormPiecesTest, TheEmptyStateKeepsWithinTheWidthItIsGiven) {
+  const std::string message = "Máy chủ không trả lời trong thời gian chờ, hãy kiểm tra kết nối mạng rồi thử lại sau ít phút.";
+  auto* narrow = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::warning, "Không tải được", message, nullptr, 240);
+  show(*narrow);
+  qv::test::waitForIdle();
+  EXPECT_LE(narrow->get_allocated_width(), 240);
+  EXPECT_GT(narrow->get_allocated_width(), 120);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/tasks/tasks_ui_empty_state.h"
+#include "app/ui_kit/ui_kit_empty_state.h"
 
 #include <gtkmm/label.h>
 
@@ -7,26 +7,21 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 
-namespace qv::tasks {
+namespace qv::ui {
 
-namespace {
-
-constexpr int kMaxWidthPx = 360;
-
-}  // namespace
-
-EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const std::string& message, Gtk::Widget* action)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const std::string& message, Gtk::Widget* action,
+                               int maxWidthPx)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), maxWidthPx_(maxWidthPx) {
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
   set_margin_top(24);
   set_margin_bottom(24);
   set_margin_start(16);
   set_margin_end(16);
-  auto* icon = ui::makeIcon(glyph, 34, "qv-fg-muted");
+  auto* icon = makeIcon(glyph, 34, "qv-fg-muted");
   icon->set_opacity(0.4);
   pack_start(*icon, false, false);
-  auto* heading = ui::makeText(title, 15, 500, "qv-fg-text");
+  auto* heading = makeText(title, 15, 500, "qv-fg-text");
   heading->set_line_wrap(true);
   heading->set_justify(Gtk::JUSTIFY_CENTER);
   heading->set_xalign(0.5);
@@ -34,8 +29,8 @@ EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const s
   heading->set_margin_top(12);
   pack_start(*heading, false, false);
   if (!message.empty()) {
-    auto* text = ui::makeText(message, 12.5, 400, "qv-fg-muted");
-    ui::setLineHeight(*text, 1.4);
+    auto* text = makeText(message, 12.5, 400, "qv-fg-muted");
+    setLineHeight(*text, 1.4);
     text->set_line_wrap(true);
     text->set_justify(Gtk::JUSTIFY_CENTER);
     text->set_xalign(0.5);
@@ -53,8 +48,8 @@ EmptyStateView::EmptyStateView(char32_t glyph, const std::string& title, const s
 void EmptyStateView::get_preferred_width_vfunc(int& minimum, int& natural) const {
   Gtk::Box::get_preferred_width_vfunc(minimum, natural);
   // The texts wrap within the limit.
-  minimum = std::min(minimum, kMaxWidthPx);
-  natural = std::min(natural, kMaxWidthPx);
+  minimum = std::min(minimum, maxWidthPx_);
+  natural = std::min(natural, maxWidthPx_);
 }
 
-}  // namespace qv::tasks
+}  // namespace qv::ui
