@@ -1,6 +1,7 @@
 #include "app/shell/shell_holders.h"
 
 #include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/channels/channels_state.h"
 #include "app/planning/planning_state.h"
 #include "app/shell/shell_summaries.h"
 
@@ -22,6 +23,7 @@ std::vector<HolderOverride> shellAccountLocals() {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : channels::channelsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));

@@ -1,0 +1,178 @@
+#include "app/channels/channels_list.h"
+
+#include <glib.h>
+
+#include <functional>
+#include <utility>
+
+#include "app/channels/channels_api.h"
+#include "app/channels/channels_state.h"
+#include "app/chat/sync/chat_sync_normalize.h"
+#include "app/core/core_translate.h"
+#include "app/server/server_api_client.h"
+#include "app/server/server_api_errors.h"
+#include "app/server/server_cached_read.h"
+#include "app/session/session_holders.h"
+
+namespace qv::channels {
+
+namespace {
+
+std::vector<Json> mapsIn(const Json& map, const char* key) {
+  std::vector<Json> maps;
+  if (!map.is_object()) return maps;
+  const auto it = map.find(key);
+  if (it == map.end() || !it->is_array()) return maps;
+  for (const Json& item : *it) {
+    if (item.is_object()) maps.push_back(item);
+  }
+  return maps;
+}
+
+// Every read asks the server: a cached answer shows at once and is fetched again each time. A
+// new list revision skips the cached answer, so its load is the server's.
+template <class T>
+ChannelLoad<T> cachedChannelRead(Ref& ref, const HolderBase& self, const char* cacheKey, const char* action,
+                                 std::function<T(const Json&)> parse) {
+  const int revision = ref.watch(channelListRevisionProvider);
+  auto api = ref.watch(session::apiClientProvider);
+  store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
+  auto emit = ref.emitter<ChannelLoad<T>>();
+  std::optional<ChannelLoad<T>> previous = ref.previous<ChannelLoad<T>>();
+  std::optional<T> last = previous ? previous->value : std::nullopt;
+  server::CachedReadOptions options;
+  options.scope = revision;
+  // Every load fetches again, also one within the same millisecond as the last fetch.
+  options.minRefreshMs = -1;
+  server::cachedApiFetch<T>(
+      *database, server::holderReader(ref, self), cacheKey,
+      [api, action](server::OutcomeCallback done) {
+        api->call(kChannelModulePath, action, Json::object(), std::move(done));
+      },
+      std::move(parse),
+      [emit, last, revision](server::CachedValue<T> loaded) {
+        ChannelLoad<T> load;
+        load.revision = revision;
+        if (loaded.ok()) {
+          load.value = std::move(loaded.value);
+        } else {
+          load.value = last;
+          load.error = server::errorText(*loaded.failure);
+        }
+        emit(std::move(load));
+      },
+      options);
+  // The last answer stays while the new one is on its way; its failure does not (this is a new try).
+  ChannelLoad<T> loading;
+  loading.value = std::move(last);
+  loading.revision = previous ? previous->revision : revision;
+  return loading;
+}
+
+std::string summaryValue(const Json& summary, const char* key) {
+  if (!summary.is_object()) return "–";
+  const auto it = summary.find(key);
+  if (it == summary.end() || it->is_null()) return "–";
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_float()) {
+    const double number = it->get<double>();
+    if (number == static_cast<double>(static_cast<std::int64_t>(number))) {
+      return std::to_string(static_cast<std::int64_t>(number));
+    }
+  }
+  return it->dump();
+}
+
+std::int64_t countOf(const Json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number()) return static_cast<std::int64_t>(value.get<double>());
+  return 0;
+}
+
+}  // namespace
+
+const Holder<ChannelListLoad> channelListProvider{
+    "channelListProvider",
+    [](Ref& ref) {
+      return cachedChannelRead<Json>(ref, channelListProvider, "channels.list", "list",
+                                     [](const Json& answer) { return answer; });
+    },
+    WhenUnheard::stop};
+
+const Holder<PendingChannelsLoad> pendingChannelsProvider{
+    "pendingChannelsProvider",
+    [](Ref& ref) {
+      return cachedChannelRead<std::vector<Json>>(ref, pendingChannelsProvider, "channels.pending", "pending",
+                                                  [](const Json& answer) { return mapsIn(answer, "items"); });
+    },
+    WhenUnheard::stop};
+
+void reloadChannelList(Scope& scope) { scope.invalidate(channelListProvider); }
+
+int reloadChannelListFromServer(Scope& scope) {
+  const int next = scope.read(channelListRevisionProvider) + 1;
+  scope.set(channelListRevisionProvider, next);
+  return next;
+}
+
+std::vector<Json> channelsOf(const Json& answer) { return mapsIn(answer, "channels"); }
+
+std::vector<Json> visibleChannels(const Json& answer, const ChannelFilters& filters) {
+  std::vector<Json> shown;
+  for (Json& channel : channelsOf(answer)) {
+    if (channelMatchesFilters(channel, filters)) shown.push_back(std::move(channel));
+  }
+  return shown;
+}
+
+std::vector<ChannelSummaryTile> channelSummaryTiles(const std::optional<Json>& answer) {
+  const Json summary = answer && answer->is_object() ? answer->value("summary", Json()) : Json();
+  return {
+      {core::translateText("Tổng kênh"), "all", summaryValue(summary, "total"), {ChannelColour::Role::accent, ""}},
+      {core::translateText("Đang hoạt động"), "active", summaryValue(summary, "active"),
+       ChannelColour::fixed("#16A34A")},
+      {core::translateText("AI đang trả lời"), "ai", summaryValue(summary, "ai"), ChannelColour::fixed("#7C5CFF")},
+      {core::translateText("Cần xử lý"), "attention", summaryValue(summary, "attention"),
+       ChannelColour::fixed("#E5484D")},
+  };
+}
+
+std::vector<ChannelPlatformChip> channelPlatformChips(const std::optional<Json>& answer) {
+  const Json none;
+  const Json& map = answer ? *answer : none;
+  std::vector<ChannelPlatformChip> chips{{std::nullopt, static_cast<std::int64_t>(channelsOf(map).size())}};
+  if (!map.is_object()) return chips;
+  const auto counts = map.find("platform_counts");
+  if (counts == map.end() || !counts->is_object()) return chips;
+  for (const auto& [platform, count] : counts->items()) chips.push_back({platform, countOf(count)});
+  return chips;
+}
+
+std::optional<std::string> platformAfterTap(const std::optional<std::string>& chosen,
+                                            const std::optional<std::string>& tapped) {
+  if (!tapped || tapped == chosen) return std::nullopt;
+  return tapped;
+}
+
+ChannelListBody channelListBody(const ChannelListLoad& load, const ChannelFilters& filters) {
+  if (load.error) return ChannelListBody::failed;
+  if (!load.value) return ChannelListBody::loading;
+  if (channelsOf(*load.value).empty()) return ChannelListBody::noChannels;
+  if (visibleChannels(*load.value, filters).empty()) return ChannelListBody::noMatch;
+  return ChannelListBody::channels;
+}
+
+std::optional<std::string> channelLastMessageText(const Json& channel) {
+  if (!channel.is_object() || !channel.contains("last_message_at")) return std::nullopt;
+  const std::optional<std::int64_t> at = chat::parseServerTime(channel["last_message_at"]);
+  if (!at) return std::nullopt;
+  GDateTime* local = g_date_time_new_from_unix_local(*at / 1000);
+  if (!local) return std::nullopt;
+  gchar* text = g_date_time_format(local, "%H:%M %d/%m");
+  std::string shown = text ? text : "";
+  g_free(text);
+  g_date_time_unref(local);
+  return shown;
+}
+
+}  // namespace qv::channels
