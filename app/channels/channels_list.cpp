@@ -30,11 +30,11 @@ std::vector<Json> mapsIn(const Json& map, const char* key) {
 }
 
 // Every read asks the server: a cached answer shows at once and is fetched again each time. A
-// new list revision skips the cached answer, so its load is the server's.
+// new list revision (followed by the list alone) skips the cached answer, so its load is the server's.
 template <class T>
 ChannelLoad<T> cachedChannelRead(Ref& ref, const HolderBase& self, const char* cacheKey, const char* action,
-                                 std::function<T(const Json&)> parse) {
-  const int revision = ref.watch(channelListRevisionProvider);
+                                 bool followsRevision, std::function<T(const Json&)> parse) {
+  const int revision = followsRevision ? ref.watch(channelListRevisionProvider) : 0;
   auto api = ref.watch(session::apiClientProvider);
   store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
   auto emit = ref.emitter<ChannelLoad<T>>();
@@ -94,7 +94,7 @@ std::int64_t countOf(const Json& value) {
 const Holder<ChannelListLoad> channelListProvider{
     "channelListProvider",
     [](Ref& ref) {
-      return cachedChannelRead<Json>(ref, channelListProvider, "channels.list", "list",
+      return cachedChannelRead<Json>(ref, channelListProvider, "channels.list", "list", true,
                                      [](const Json& answer) { return answer; });
     },
     WhenUnheard::stop};
@@ -102,7 +102,7 @@ const Holder<ChannelListLoad> channelListProvider{
 const Holder<PendingChannelsLoad> pendingChannelsProvider{
     "pendingChannelsProvider",
     [](Ref& ref) {
-      return cachedChannelRead<std::vector<Json>>(ref, pendingChannelsProvider, "channels.pending", "pending",
+      return cachedChannelRead<std::vector<Json>>(ref, pendingChannelsProvider, "channels.pending", "pending", false,
                                                   [](const Json& answer) { return mapsIn(answer, "items"); });
     },
     WhenUnheard::stop};
@@ -160,6 +160,26 @@ ChannelListBody channelListBody(const ChannelListLoad& load, const ChannelFilter
   if (channelsOf(*load.value).empty()) return ChannelListBody::noChannels;
   if (visibleChannels(*load.value, filters).empty()) return ChannelListBody::noMatch;
   return ChannelListBody::channels;
+}
+
+std::optional<ChannelListPanel> channelListPanel(ChannelListBody body, const ChannelListLoad& load) {
+  switch (body) {
+    case ChannelListBody::failed:
+      return ChannelListPanel{core::translateText("Không tải được danh sách kênh"), load.error.value_or(""),
+                              core::translateText("Thử lại")};
+    case ChannelListBody::noChannels:
+      return ChannelListPanel{
+          core::translateText("Chưa có kênh nào"),
+          core::translateText("Kết nối Zalo, Facebook, Telegram… để nhận tin nhắn khách hàng ngay trong Quorvel."),
+          core::translateText("Thêm kết nối đầu tiên")};
+    case ChannelListBody::noMatch:
+      return ChannelListPanel{core::translateText("Không có kênh phù hợp"), core::translateText("Thử bỏ bớt bộ lọc."),
+                              ""};
+    case ChannelListBody::loading:
+    case ChannelListBody::channels:
+      break;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> channelLastMessageText(const Json& channel) {

@@ -67,6 +67,16 @@ std::optional<std::string> platformAfterTap(const std::optional<std::string>& ch
 enum class ChannelListBody { loading, failed, noChannels, noMatch, channels };
 ChannelListBody channelListBody(const ChannelListLoad& load, const ChannelFilters& filters);
 
+// The empty-state panel of a body without cards: title, text and the button's label ("" for
+// none), translated. The failed body's text is the failure's; loading and channels have no panel.
+struct ChannelListPanel {
+  std::string title;
+  std::string text;
+  std::string button;
+  bool operator==(const ChannelListPanel&) const = default;
+};
+std::optional<ChannelListPanel> channelListPanel(ChannelListBody body, const ChannelListLoad& load);
+
 // The last message's local time as "HH:mm dd/MM"; none when "last_message_at" does not read.
 std::optional<std::string> channelLastMessageText(const Json& channel);
 

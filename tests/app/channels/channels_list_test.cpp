@@ -95,6 +95,8 @@ TEST_F(ChannelListTest, AFailedLoadWithoutAnAnswerIsTheErrorStateAndARetryLoadsA
   EXPECT_FALSE(list().value);
   EXPECT_FALSE(list().error->empty());
   EXPECT_EQ(channelListBody(list(), {}), ChannelListBody::failed);
+  EXPECT_EQ(channelListPanel(ChannelListBody::failed, list())->title, "Không tải được danh sách kênh");
+  EXPECT_EQ(channelListPanel(ChannelListBody::failed, list())->text, *list().error);
 
   fixture_.server.reset();
   reloadChannelList(scope());

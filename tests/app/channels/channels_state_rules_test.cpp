@@ -107,6 +107,14 @@ TEST(ChannelListBodyState, FollowsTheLoadAndAChipWhosePlatformLeftKeepsFiltering
             ChannelListBody::channels);
   load.error = "Mất kết nối mạng";
   EXPECT_EQ(channelListBody(load, {}), ChannelListBody::failed);
+  EXPECT_EQ(channelListPanel(ChannelListBody::failed, load),
+            (ChannelListPanel{"Không tải được danh sách kênh", "Mất kết nối mạng", "Thử lại"}));
+  EXPECT_EQ(channelListPanel(ChannelListBody::noMatch, load),
+            (ChannelListPanel{"Không có kênh phù hợp", "Thử bỏ bớt bộ lọc.", ""}));
+  EXPECT_EQ(channelListPanel(ChannelListBody::noChannels, load)->button, "Thêm kết nối đầu tiên");
+  EXPECT_EQ(channelListPanel(ChannelListBody::noChannels, load)->title, "Chưa có kênh nào");
+  EXPECT_EQ(channelListPanel(ChannelListBody::channels, load), std::nullopt);
+  EXPECT_EQ(channelListPanel(ChannelListBody::loading, load), std::nullopt);
   EXPECT_EQ(channelListBody({Json{{"channels", Json::array({"x"})}}, std::nullopt, 0}, {}),
             ChannelListBody::noChannels);
 }
