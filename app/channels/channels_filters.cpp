@@ -9,8 +9,8 @@ namespace qv::channels {
 
 namespace {
 
-const ChannelColour kMuted{ChannelColour::Role::mutedText, ""};
-const ChannelColour kAccent{ChannelColour::Role::accent, ""};
+const ChannelColour kMuted{ChannelColour::Role::mutedText};
+const ChannelColour kAccent{ChannelColour::Role::accent};
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -29,20 +29,20 @@ bool channelFlag(const Json& map, const char* key) {
 std::vector<ChannelPill> channelStatusPills(const Json& channel) {
   std::vector<ChannelPill> pills;
   if (channelFlag(channel, "is_active")) {
-    pills.push_back({core::translateText("Đang hoạt động"), ChannelColour::fixed("#16A34A")});
+    pills.push_back({core::translateText("Đang hoạt động"), ChannelColour{ChannelColour::Role::success}});
   } else {
     pills.push_back({core::translateText("Đã tắt"), kMuted});
   }
   // A lost link outranks the connected flag the server may still report beside it.
   if (channelFlag(channel, "needs_relink")) {
-    pills.push_back({core::translateText("Cần liên kết lại"), ChannelColour::fixed("#E5484D")});
+    pills.push_back({core::translateText("Cần liên kết lại"), ChannelColour{ChannelColour::Role::danger}});
   } else if (channelFlag(channel, "is_connected")) {
     pills.push_back({core::translateText("Đã kết nối"), kAccent});
   } else {
-    pills.push_back({core::translateText("Mất kết nối"), ChannelColour::fixed("#F59E0B")});
+    pills.push_back({core::translateText("Mất kết nối"), ChannelColour{ChannelColour::Role::warning}});
   }
   if (channelFlag(channel, "ai_enabled")) {
-    pills.push_back({core::translateText("AI bật"), ChannelColour::fixed("#7C5CFF")});
+    pills.push_back({core::translateText("AI bật"), ChannelColour{ChannelColour::Role::ai}});
   } else {
     pills.push_back({core::translateText("AI tắt"), kMuted});
   }

@@ -12,12 +12,12 @@
 namespace qv::channels {
 
 // A colour the screens paint with: a fixed one (hex "#RRGGBB") or one of the palette's.
+// A pill's or tile's colour by its meaning; the screens take it from the palette (success green,
+// danger red, warning amber, the AI violet).
 struct ChannelColour {
-  enum class Role { fixed, accent, mutedText };
-  Role role = Role::fixed;
-  std::string hex;  // for Role::fixed only
+  enum class Role { accent, mutedText, success, danger, warning, ai };
+  Role role = Role::accent;
   bool operator==(const ChannelColour&) const = default;
-  static ChannelColour fixed(std::string hex) { return {Role::fixed, std::move(hex)}; }
 };
 
 struct ChannelPill {

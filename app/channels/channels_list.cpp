@@ -128,12 +128,12 @@ std::vector<Json> visibleChannels(const Json& answer, const ChannelFilters& filt
 std::vector<ChannelSummaryTile> channelSummaryTiles(const std::optional<Json>& answer) {
   const Json summary = answer && answer->is_object() ? answer->value("summary", Json()) : Json();
   return {
-      {core::translateText("Tổng kênh"), "all", summaryValue(summary, "total"), {ChannelColour::Role::accent, ""}},
+      {core::translateText("Tổng kênh"), "all", summaryValue(summary, "total"), {ChannelColour::Role::accent}},
       {core::translateText("Đang hoạt động"), "active", summaryValue(summary, "active"),
-       ChannelColour::fixed("#16A34A")},
-      {core::translateText("AI đang trả lời"), "ai", summaryValue(summary, "ai"), ChannelColour::fixed("#7C5CFF")},
+       ChannelColour{ChannelColour::Role::success}},
+      {core::translateText("AI đang trả lời"), "ai", summaryValue(summary, "ai"), ChannelColour{ChannelColour::Role::ai}},
       {core::translateText("Cần xử lý"), "attention", summaryValue(summary, "attention"),
-       ChannelColour::fixed("#E5484D")},
+       ChannelColour{ChannelColour::Role::danger}},
   };
 }
 

@@ -111,7 +111,7 @@ TEST_F(ChannelListTest, TheFixtureListReadsAsTheScreenShowsIt) {
   waitForList();
   EXPECT_EQ(visibleChannels(*list().value, {"all", std::nullopt, "ban 0909"}).size(), 1u);
   const std::vector<ChannelPill> pills = channelStatusPills(channelById(102));
-  EXPECT_EQ(pills[1], (ChannelPill{"Cần liên kết lại", ChannelColour::fixed("#E5484D")}));
+  EXPECT_EQ(pills[1], (ChannelPill{"Cần liên kết lại", ChannelColour{ChannelColour::Role::danger}}));
   EXPECT_TRUE(channelFlag(channelById(101), "can_refresh"));
 }
 

@@ -31,18 +31,18 @@ std::vector<std::string> idsOf(const std::vector<Json>& channels) {
 }
 
 TEST(ChannelStatusPills, ReadTheFlagsInOrderAndARelinkHidesTheConnectedPill) {
-  const ChannelColour muted{ChannelColour::Role::mutedText, ""};
-  const ChannelColour accent{ChannelColour::Role::accent, ""};
+  const ChannelColour muted{ChannelColour::Role::mutedText};
+  const ChannelColour accent{ChannelColour::Role::accent};
   const std::pair<const char*, std::vector<ChannelPill>> cases[] = {
       {R"({"is_active": true, "needs_relink": true, "is_connected": true, "ai_enabled": true})",
-       {{"Đang hoạt động", ChannelColour::fixed("#16A34A")},
-        {"Cần liên kết lại", ChannelColour::fixed("#E5484D")},
-        {"AI bật", ChannelColour::fixed("#7C5CFF")}}},
+       {{"Đang hoạt động", ChannelColour{ChannelColour::Role::success}},
+        {"Cần liên kết lại", ChannelColour{ChannelColour::Role::danger}},
+        {"AI bật", ChannelColour{ChannelColour::Role::ai}}}},
       {R"({"is_connected": true})", {{"Đã tắt", muted}, {"Đã kết nối", accent}, {"AI tắt", muted}}},
       {R"({"is_active": 1, "is_connected": "true", "needs_relink": false, "ai_enabled": null})",
-       {{"Đã tắt", muted}, {"Mất kết nối", ChannelColour::fixed("#F59E0B")}, {"AI tắt", muted}}},
+       {{"Đã tắt", muted}, {"Mất kết nối", ChannelColour{ChannelColour::Role::warning}}, {"AI tắt", muted}}},
       {R"("không phải kênh")",
-       {{"Đã tắt", muted}, {"Mất kết nối", ChannelColour::fixed("#F59E0B")}, {"AI tắt", muted}}},
+       {{"Đã tắt", muted}, {"Mất kết nối", ChannelColour{ChannelColour::Role::warning}}, {"AI tắt", muted}}},
   };
   for (const auto& [channel, pills] : cases) EXPECT_EQ(channelStatusPills(Json::parse(channel)), pills) << channel;
 }
@@ -80,7 +80,7 @@ TEST(ChannelSummary, TilesShowTheSummaryOrADashAndChipsCountTheChannels) {
     EXPECT_EQ(tiles[i].label, expected[i].first);
     EXPECT_EQ(tiles[i].status, expected[i].second);
   }
-  EXPECT_EQ(tiles[3].colour, ChannelColour::fixed("#E5484D"));
+  EXPECT_EQ(tiles[3].colour, ChannelColour{ChannelColour::Role::danger});
   EXPECT_EQ(channelSummaryTiles(std::nullopt)[0].value, "–");
 
   EXPECT_EQ(channelPlatformChips(kAnswer),
