@@ -30,6 +30,7 @@ constexpr int kDialogWidth = 420 + 2 * 24;
 struct WalletDraft {
   std::string balance;
   std::string threshold;
+  bool built = false;  // the balance field takes the focus on the first build only
 };
 
 std::string trimmed(const std::string& text) {
@@ -99,7 +100,8 @@ void editZnsWallet(const Json& wallet, Gtk::Widget& context) {
     balance->signal_activate().connect(submit);
     ui::FormTextFieldOptions balanceField;
     balanceField.hint = translateText("VD: 2.000.000");
-    balanceField.autofocus = true;
+    balanceField.autofocus = !draft->built;
+    draft->built = true;
     column->pack_start(*ui::buildFormTextField(*balance, translateText("Số dư hiện tại (đ)"), balanceField), false,
                        false);
     Gtk::Entry* threshold = amountEntry(draft->threshold);

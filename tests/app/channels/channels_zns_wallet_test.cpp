@@ -265,6 +265,35 @@ TEST_F(ZnsWalletTest, NoWalletsTakeNoRoomAndWithoutTheRightNoButtonShows) {
   EXPECT_EQ(findByText(host_, "Cập nhật"), nullptr);
 }
 
+TEST_F(ZnsWalletTest, AFailedReadKeepsTheCachedCardsAndWithoutThemShowsNothing) {
+  openSection();
+  ASSERT_EQ(cards().size(), 3u);
+  const Json down{{"path", "/api/v1/app/api-channel"}, {"action", "zns_wallet"}, {"status", 500},
+                  {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}};
+  fixture_.server.script(Json::array({down}));
+  scope().update(znsWalletRefreshProvider, [](int n) { return n + 1; });
+  finishLoads();
+  EXPECT_EQ(bodies(false).size(), 2u);
+  EXPECT_EQ(cards().size(), 3u);
+  // A broken answer (its data not a map) shows no card and breaks nothing.
+  fixture_.server.script(Json::array({Json{{"path", "/api/v1/app/api-channel"}, {"action", "zns_wallet"},
+                                           {"status", 200}, {"body", {{"status", "success"}, {"data", Json::array({1, 2})}}}}}));
+  scope().update(znsWalletRefreshProvider, [](int n) { return n + 1; });
+  finishLoads();
+  EXPECT_TRUE(cards().empty());
+  EXPECT_EQ(section_->get_child(), nullptr);
+}
+
+TEST_F(ZnsWalletTest, AFailedFirstReadShowsNothing) {
+  fixture_.server.script(Json::array({Json{{"path", "/api/v1/app/api-channel"}, {"action", "zns_wallet"},
+                                           {"status", 500}, {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}}}));
+  openSection();
+  EXPECT_EQ(bodies(false).size(), 1u);
+  EXPECT_EQ(scope().read(znsWalletProvider).error.has_value(), true);
+  EXPECT_TRUE(cards().empty());
+  EXPECT_EQ(section_->get_child(), nullptr);
+}
+
 TEST_F(ZnsWalletTest, Screenshots) {
   openSection();
   for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
