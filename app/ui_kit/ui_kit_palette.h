@@ -204,6 +204,12 @@ inline constexpr AppColor instagram = AppColor::fromHex("#C13584");
 inline constexpr AppColor tiktok = AppColor::fromHex("#111111");
 inline constexpr AppColor website = AppColor::fromHex("#0E8A73");
 inline constexpr AppColor email = AppColor::fromHex("#E8710A");
+// The brand colours of the channel platforms that have none above.
+inline constexpr AppColor whatsapp = AppColor::fromHex("#25D366");
+inline constexpr AppColor telegram = AppColor::fromHex("#229ED9");
+inline constexpr AppColor youtube = AppColor::fromHex("#FF0000");
+inline constexpr AppColor locationMap = AppColor::fromHex("#EA4335");
+inline constexpr AppColor shopee = AppColor::fromHex("#EE4D2D");
 }  // namespace channelKind
 
 // Colours of one widget each, not taken from the palette; a Light or Dark name is that
