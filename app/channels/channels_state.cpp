@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "app/channels/channels_zns_wallet.h"
+
 namespace qv::channels {
 
 const StateHolder<std::string> channelsSectionProvider{"channelsSectionProvider", "channels"};
@@ -69,6 +71,7 @@ std::vector<HolderOverride> channelsAccountLocals() {
            &channelTogglesProvider, &filterWatchersAnchor}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (HolderOverride& wallet : znsWalletAccountLocals()) locals.push_back(std::move(wallet));
   return locals;
 }
 
