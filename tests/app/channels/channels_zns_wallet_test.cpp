@@ -185,7 +185,13 @@ TEST_F(ZnsWalletTest, SavingSendsTheTypedTextsShowsTheNoticeAndTheNextReadGoesTo
   EXPECT_TRUE(qv::test::waitUntil([&] { return balance.is_focus(); }));
   EXPECT_EQ(entry("zns-wallet-threshold-entry").get_text(), "300.000");
   ASSERT_TRUE(qv::test::typeText(balance, "2.000.000"));
-  ASSERT_TRUE(click(*findByText(dialog(), "Lưu")));
+  // Pressed straight: a pointer's click waits for the frames of the button the busy state rebuilds,
+  // which on a loaded machine outlasts the answer (the other tests save with the pointer).
+  Gtk::Widget* label = findByText(dialog(), "Lưu");
+  ASSERT_NE(label, nullptr);
+  auto* save = dynamic_cast<Gtk::Button*>(label->get_ancestor(GTK_TYPE_BUTTON));
+  ASSERT_NE(save, nullptr);
+  save->clicked();
   ASSERT_NE(dialog(), nullptr);
   EXPECT_TRUE(dialog()->busy());
   finishLoads();
