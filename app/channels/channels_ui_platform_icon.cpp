@@ -21,6 +21,7 @@ constexpr double kBadgeRadius = 0.24;
 constexpr std::size_t kShortBadgeCharacters = 6;
 constexpr double kShortBadgeText = 0.5;
 constexpr double kLongBadgeText = 0.3;
+constexpr double kBadgeTextRoom = 0.84;  // of the square, for the badge text
 constexpr int kBadgeWeight = 500;
 
 std::size_t characterCount(const std::string& text) {
@@ -75,9 +76,14 @@ void PlatformIcon::loadPicture() {
 
 double PlatformIcon::cornerRadius() const { return size_ * (style_.assetPath ? kPictureRadius : kBadgeRadius); }
 
-double PlatformIcon::badgeTextSize() const {
+double PlatformIcon::badgeTextSize() {
   if (!style_.badgeText) return 0;
-  return size_ * (characterCount(*style_.badgeText) < kShortBadgeCharacters ? kShortBadgeText : kLongBadgeText);
+  const double wanted =
+      size_ * (characterCount(*style_.badgeText) < kShortBadgeCharacters ? kShortBadgeText : kLongBadgeText);
+  // A short word at half the square ("Zalo") is wider than the square: it shrinks to keep a margin.
+  const double room = size_ * kBadgeTextRoom;
+  const double width = ui::textWidth(*this, *style_.badgeText, wanted, kBadgeWeight);
+  return width > room ? wanted * room / width : wanted;
 }
 
 bool PlatformIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

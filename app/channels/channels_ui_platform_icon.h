@@ -23,7 +23,7 @@ class PlatformIcon : public Gtk::DrawingArea {
   // The corner radius of the picture's clip or of the badge's square.
   double cornerRadius() const;
   // The badge text's size in px (0 for a picture).
-  double badgeTextSize() const;
+  double badgeTextSize();
   bool showsPicture() const { return static_cast<bool>(picture_); }
 
  protected:

@@ -12,6 +12,7 @@
 #include "app/channels/channels_ui_connect_button.h"
 #include "app/channels/channels_ui_platform_icon.h"
 #include "app/ui_kit/ui_kit_assets.h"
+#include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "tests/app/server/server_worker_test_support.h"
@@ -111,7 +112,6 @@ TEST_F(ChannelPlatformPiecesTest, LongBadgesAndUnknownKeysTakeTheirSizesAndColou
     double textSize;
     ui::AppColor colour;
   } cases[] = {
-      {"zalo", 20, ui::channelKind::personZalo},  // "Zalo": four characters, half the size
       {"line", 20, ui::status::neutral},
       {"", 20, ui::status::neutral},
   };
@@ -122,6 +122,12 @@ TEST_F(ChannelPlatformPiecesTest, LongBadgesAndUnknownKeysTakeTheirSizesAndColou
     Canvas canvas = Canvas::of(icon);
     EXPECT_TRUE(near(canvas.at(20, 2), c.colour)) << c.key << " " << canvas.at(20, 2).hex();
   }
+  // "Zalo" at half the square would be wider than the square: it shrinks to keep a margin.
+  PlatformIcon& zalo = place(Gtk::make_managed<PlatformIcon>("zalo", 40));
+  EXPECT_LT(zalo.badgeTextSize(), 20);
+  EXPECT_LE(ui::textWidth(zalo, "Zalo", zalo.badgeTextSize(), 500), 40 * 0.84 + 0.01);
+  EXPECT_TRUE(near(Canvas::of(zalo).at(20, 2), ui::channelKind::personZalo));
+  EXPECT_TRUE(near(Canvas::of(zalo).at(2, 20), ui::channelKind::personZalo)) << "no letter reaches the edge";
 }
 
 TEST_F(ChannelPlatformPiecesTest, APictureIconDrawsTheAssetClippedToItsCorners) {
