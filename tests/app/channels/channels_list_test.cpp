@@ -9,24 +9,17 @@
 #include "app/channels/channels_actions.h"
 #include "app/channels/channels_list.h"
 #include "app/channels/channels_state.h"
+#include "tests/app/channels/channels_test_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
 namespace qv::channels {
 namespace {
 
+using test::channelRule;
 using shell::test::callsOf;
 using shell::test::failWith;
 using shell::test::kWaitGuardSeconds;
 using shell::test::ShellFixture;
-
-Json channelRule(const char* action, Json data, Json extra = Json::object()) {
-  Json rule{{"path", "/api/v1/app/api-channel"},
-            {"action", action},
-            {"status", 200},
-            {"body", {{"status", "success"}, {"message", ""}, {"data", std::move(data)}}}};
-  rule.update(extra);
-  return rule;
-}
 
 class ChannelListTest : public ::testing::Test {
  protected:
@@ -42,18 +35,7 @@ class ChannelListTest : public ::testing::Test {
   bool waitFor(const std::function<bool()>& condition) {
     return qv::test::pumpUntil(condition, nullptr, kWaitGuardSeconds);
   }
-  std::vector<Json> bodiesOf(const std::string& action) {
-    std::vector<Json> bodies;
-    for (const Json& request : fixture_.server.requests()) {
-      if (request.value("path", "") == "/api/v1/app/api-channel" && request.value("action", "") == action) {
-        Json body = request.value("body", Json::object());
-        body.erase("action");
-        body.erase("tokenLoginApp");
-        bodies.push_back(std::move(body));
-      }
-    }
-    return bodies;
-  }
+  std::vector<Json> bodiesOf(const std::string& action) { return test::channelBodies(fixture_.server, action); }
   Json channelById(int id) {
     for (const Json& channel : channelsOf(*list().value)) {
       if (channel.value("id", 0) == id) return channel;

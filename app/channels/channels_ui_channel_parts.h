@@ -1,0 +1,49 @@
+// What a channel's card and its list row both show and do: the title lines, the status pills,
+// the on/off switch, the delete and token buttons, and opening the channel's settings.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+
+#include <utility>
+
+#include "app/channels/channels_filters.h"
+#include "app/ui_kit/ui_kit_palette.h"
+#include "engine/toolkit/toolkit_scope.h"
+#include "engine/toolkit/toolkit_view.h"
+#include "platform/json/platform_json.h"
+
+namespace qv::channels {
+
+// One channel as the list shows it (card or row), rebuilt while its switch waits.
+class ChannelItem : public View {
+ public:
+  explicit ChannelItem(Json channel) : channel_(std::move(channel)) {}
+  const Json& channel() const { return channel_; }
+
+ protected:
+  // Whether the switch waits for its toggle; the item rebuilds when that changes.
+  bool switchBusy();
+
+  Json channel_;
+};
+
+// A pill's colour in the palette in force.
+ui::AppColor channelColour(ChannelColour colour, const ui::AppPalette& palette);
+
+// The name (bold, one line) over the platform's name, " · " and the platform id (muted).
+Gtk::Box* buildChannelTitle(const Json& channel, double nameSize);
+// The three status pills, wrapping 6 px apart with 4 px between lines.
+Gtk::Widget* buildChannelPills(const Json& channel, const ui::AppPalette& palette);
+// The switch of is_active; a change sends the toggle, and it stays disabled while busy.
+Gtk::Widget* buildChannelSwitch(Scope& scope, const Json& channel, bool busy);
+// "Xoá kênh": asks first; only a confirmation deletes.
+Gtk::Button* buildDeleteChannelButton(Scope& scope, const Json& channel);
+// "Làm mới token".
+Gtk::Button* buildRefreshTokenButton(Scope& scope, const Json& channel);
+// Opens the channel's settings page (the selection holds its id).
+void openChannelSettings(Scope& scope, const Json& channel);
+// A number of the channel's map as text; an absent one reads 0.
+std::string channelCountText(const Json& channel, const char* key);
+
+}  // namespace qv::channels
