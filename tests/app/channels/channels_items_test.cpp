@@ -113,6 +113,7 @@ TEST_F(ChannelItemsTest, OneTapOnTheSwitchSendsOneToggleAndShowsTheReloadedState
   settle();
   EXPECT_FALSE(switchOf(item<ChannelCard>(101)).get_sensitive()) << "disabled while the toggle is on its way";
   EXPECT_FALSE(switchOf(item<ChannelRow>(101)).get_sensitive());
+  click(switchOf(item<ChannelCard>(101)));  // a second tap meanwhile sends nothing
   ASSERT_TRUE(qv::test::waitUntil([&] { return bodiesOf("toggle").size() == 1; }));
   fixture_.server.control("POST", "/__control/release", {{"hold", "toggle"}});
   ASSERT_TRUE(qv::test::waitUntil([&] { return shell::test::callsOf(fixture_, "api-channel", "list") == 2; }));
@@ -183,6 +184,14 @@ TEST_F(ChannelItemsTest, ARelinkWinsOverTheConnectionAndTheCardShowsItsCounts) {
   ASSERT_NE(counts, nullptr);
   ASSERT_TRUE(channelLastMessageText(item<ChannelRow>(101).channel()).has_value());
   EXPECT_EQ(counts->get_text(), "1520 tin · 310 khách\n" + *channelLastMessageText(item<ChannelRow>(101).channel()));
+}
+
+TEST_F(ChannelItemsTest, RenewingTheTokenSendsItAndShowsTheServersText) {
+  open();
+  EXPECT_EQ(mappedOfType<Gtk::Button>(item<ChannelRow>(101)).size(), 1u) << "the row has no token button";
+  ASSERT_TRUE(click(named(item<ChannelCard>(101), "channel-refresh-token")));
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return findByText(host_, "Đã làm mới token Zalo") != nullptr; }));
+  EXPECT_EQ(bodiesOf("refresh"), (std::vector<Json>{{{"id", 101}}}));
 }
 
 TEST_F(ChannelItemsTest, Screenshots) {
