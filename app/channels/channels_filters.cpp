@@ -2,6 +2,7 @@
 
 #include "app/channels/channels_state.h"
 #include "app/core/core_desktop_words.h"
+#include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -12,13 +13,18 @@ namespace {
 const ChannelColour kMuted{ChannelColour::Role::mutedText};
 const ChannelColour kAccent{ChannelColour::Role::accent};
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
+
+std::vector<Json> mapsIn(const Json& map, const char* key) {
+  std::vector<Json> maps;
+  if (!map.is_object()) return maps;
+  const auto it = map.find(key);
+  if (it == map.end() || !it->is_array()) return maps;
+  for (const Json& item : *it) {
+    if (item.is_object()) maps.push_back(item);
+  }
+  return maps;
+}
 
 bool channelFlag(const Json& map, const char* key) {
   if (!map.is_object()) return false;
@@ -59,7 +65,7 @@ bool channelMatchesFilters(const Json& channel, const ChannelFilters& filters) {
   if (filters.status == "ai" && !channelFlag(channel, "ai_enabled")) return false;
   if (filters.status == "attention" && !channelFlag(channel, "needs_attention")) return false;
   if (filters.platform && jsonText(channel, "type") != *filters.platform) return false;
-  const std::string query = trimmed(filters.search);
+  const std::string query = core::trimmedText(filters.search);
   if (query.empty()) return true;
   const Json none;
   const Json& id = channel.is_object() && channel.contains("platform_id") ? channel["platform_id"] : none;

@@ -44,5 +44,7 @@ bool channelMatchesFilters(const Json& channel, const ChannelFilters& filters);
 
 // A flag of a server map: only an exact true counts.
 bool channelFlag(const Json& map, const char* key);
+// The map elements of the array at key (none when it is missing or no array).
+std::vector<Json> mapsIn(const Json& map, const char* key);
 
 }  // namespace qv::channels

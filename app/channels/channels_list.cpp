@@ -18,16 +18,6 @@ namespace qv::channels {
 
 namespace {
 
-std::vector<Json> mapsIn(const Json& map, const char* key) {
-  std::vector<Json> maps;
-  if (!map.is_object()) return maps;
-  const auto it = map.find(key);
-  if (it == map.end() || !it->is_array()) return maps;
-  for (const Json& item : *it) {
-    if (item.is_object()) maps.push_back(item);
-  }
-  return maps;
-}
 
 // Every read asks the server: a cached answer shows at once and is fetched again each time. A
 // new list revision (followed by the list alone) skips the cached answer, so its load is the server's.

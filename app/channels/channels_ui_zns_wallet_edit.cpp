@@ -9,6 +9,7 @@
 #include "app/channels/channels_ui_zns_wallet.h"
 #include "app/channels/channels_ui_zns_wallet_text.h"
 #include "app/channels/channels_zns_wallet.h"
+#include "app/core/core_text_trim.h"
 #include "app/server/server_api_errors.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -32,12 +33,6 @@ struct WalletDraft {
   std::string threshold;
   bool built = false;  // the balance field takes the focus on the first build only
 };
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 bool amountCharacter(gunichar c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
 
@@ -73,10 +68,7 @@ Gtk::Entry* amountEntry(std::string& target) {
 
 void editZnsWallet(const Json& wallet, Gtk::Widget& context) {
   auto draft = std::make_shared<WalletDraft>(WalletDraft{"", znsThresholdPrefill(wallet)});
-  Scope* scope = nullptr;
-  for (Gtk::Widget* at = &context; at && !scope; at = at->get_parent()) {
-    if (auto* found = dynamic_cast<View*>(at)) scope = found->findScope();
-  }
+  Scope* scope = scopeAround(context);
   if (!scope) return;
   auto dialog = std::make_shared<ui::FormDialog*>(nullptr);
   ui::FormDialogOptions options;
@@ -111,8 +103,8 @@ void editZnsWallet(const Json& wallet, Gtk::Widget& context) {
     return column;
   };
   auto save = [draft, wallet, scope, anchor = &context](std::function<void(std::optional<std::string>)> finished) {
-    const std::string balance = trimmed(draft->balance);
-    const std::string threshold = trimmed(draft->threshold);
+    const std::string balance = core::trimmedText(draft->balance);
+    const std::string threshold = core::trimmedText(draft->threshold);
     if (scope->disposed()) {
       finished(std::nullopt);
       return;

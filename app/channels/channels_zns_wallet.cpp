@@ -1,5 +1,7 @@
 #include "app/channels/channels_zns_wallet.h"
 
+#include "app/channels/channels_filters.h"
+
 #include <utility>
 
 #include "app/channels/channels_api.h"
@@ -44,22 +46,9 @@ const Holder<ZnsWalletLoad> znsWalletProvider{
     },
     WhenUnheard::stop};
 
-std::vector<Json> znsWalletItems(const Json& answer) {
-  std::vector<Json> wallets;
-  if (!answer.is_object()) return wallets;
-  const auto items = answer.find("items");
-  if (items == answer.end() || !items->is_array()) return wallets;
-  for (const Json& item : *items) {
-    if (item.is_object()) wallets.push_back(item);
-  }
-  return wallets;
-}
+std::vector<Json> znsWalletItems(const Json& answer) { return mapsIn(answer, "items"); }
 
-bool znsWalletCanManage(const Json& answer) {
-  if (!answer.is_object()) return false;
-  const auto flag = answer.find("can_manage");
-  return flag != answer.end() && flag->is_boolean() && flag->get<bool>();
-}
+bool znsWalletCanManage(const Json& answer) { return channelFlag(answer, "can_manage"); }
 
 Json znsWalletUpdateParams(const Json& wallet, const std::string& balance, const std::string& threshold) {
   const auto appId = wallet.is_object() ? wallet.find("app_id") : wallet.end();

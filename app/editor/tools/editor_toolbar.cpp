@@ -300,9 +300,7 @@ std::vector<std::string> RichEditorToolbar::layoutNames() const {
   std::vector<std::string> names;
   for (const Group& group : groups_) {
     for (Gtk::Widget* control : group.box->get_children()) {
-      AtkObject* atk = gtk_widget_get_accessible(control->gobj());
-      const char* name = atk ? atk_object_get_name(atk) : nullptr;
-      names.emplace_back(name ? name : "");
+      names.emplace_back(accessibleName(*control));
     }
   }
   return names;
@@ -317,9 +315,7 @@ std::vector<std::vector<std::string>> RichEditorToolbar::lineNames() const {
     lastX = x;
     for (Gtk::Widget* control : group.box->get_children()) {
       if (control == group.separator) continue;
-      AtkObject* atk = gtk_widget_get_accessible(control->gobj());
-      const char* name = atk ? atk_object_get_name(atk) : nullptr;
-      lines.back().emplace_back(name ? name : "");
+      lines.back().emplace_back(accessibleName(*control));
     }
   }
   return lines;
