@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kDataKey = "qv-delayed-tooltip";
 // Below the pointer's hot spot, clear of the cursor image.
 constexpr int kBelowPointer = 22;
-constexpr int kAbovePointer = 8;
 
 }  // namespace
 
@@ -77,7 +76,7 @@ void DelayedTooltip::show() {
   GdkRectangle bounds{0, 0, top->get_allocated_width(), top->get_allocated_height()};
   top->get_window()->get_origin(bounds.x, bounds.y);
   // Where there is no room below the pointer, above it.
-  const GdkPoint at = placedInside({px - width / 2, py + kBelowPointer, width, height}, bounds, py - kAbovePointer);
+  const GdkPoint at = placedInside({px - width / 2, py + kBelowPointer, width, height}, bounds, py - kTooltipAbovePointer);
   popup_->move(at.x, at.y);
 }
 

@@ -9,8 +9,6 @@ namespace qv::ui {
 namespace {
 
 constexpr const char* kKeptKey = "qv-tooltip-kept-inside";
-// Above the pointer, a gap as wide as GTK leaves below the widget.
-constexpr int kAbovePointer = 8;
 
 // The tooltip moved inside the window it is transient for. Its size is the one GTK gave it last,
 // which the X server may not have applied yet.
@@ -29,7 +27,7 @@ void keepInside(GtkWidget* tooltip) {
     int pointerX = 0;
     if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) gdk_device_get_position(pointer, nullptr, &pointerX, &pointerY);
   }
-  const GdkPoint inside = placedInside(placed, bounds, pointerY - kAbovePointer);
+  const GdkPoint inside = placedInside(placed, bounds, pointerY - kTooltipAbovePointer);
   if (inside.x != placed.x || inside.y != placed.y) gdk_window_move(own, inside.x, inside.y);
 }
 

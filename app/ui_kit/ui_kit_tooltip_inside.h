@@ -7,6 +7,9 @@
 
 namespace qv::ui {
 
+// A tooltip moved above the pointer keeps this gap over it, as wide as GTK leaves below a widget.
+inline constexpr int kTooltipAbovePointer = 8;
+
 // From now on every tooltip window of the process (GTK's and DelayedTooltip's) is moved inside
 // the window it is transient for whenever it is placed or resized. Once per process; later calls
 // do nothing.

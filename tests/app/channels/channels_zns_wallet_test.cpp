@@ -10,6 +10,7 @@
 #include "app/channels/channels_zns_wallet.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "tests/app/channels/channels_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
@@ -20,11 +21,9 @@ using qv::test::click;
 using qv::test::findByText;
 using shell::test::mappedOfType;
 
-Json channelRule(Json data, Json match = nullptr) {
-  Json rule{{"path", "/api/v1/app/api-channel"}, {"action", "zns_wallet"}, {"status", 200},
-            {"body", {{"status", "success"}, {"message", ""}, {"data", std::move(data)}}}};
-  if (!match.is_null()) rule["match"] = std::move(match);
-  return rule;
+// A scripted wallet answer, optionally only for bodies holding match's members.
+Json walletRule(Json data, Json match = nullptr) {
+  return test::channelRule("zns_wallet", std::move(data), match.is_null() ? Json::object() : Json{{"match", std::move(match)}});
 }
 
 // The colour a label's own attributes give its text, none when its style class colours it.
@@ -73,12 +72,8 @@ class ZnsWalletTest : public shell::test::ShellUiTest {
   // The bodies of the wallet reads and of the balance updates, in order.
   std::vector<Json> bodies(bool updates) {
     std::vector<Json> found;
-    for (const Json& request : fixture_.server.requests()) {
-      if (request.value("path", "") != "/api/v1/app/api-channel" || request.value("action", "") != "zns_wallet") continue;
-      Json body = request.value("body", Json::object());
-      body.erase("action");
-      body.erase("tokenLoginApp");
-      if (body.contains("balance") == updates) found.push_back(body);
+    for (Json& body : test::channelBodies(fixture_.server, "zns_wallet")) {
+      if (body.contains("balance") == updates) found.push_back(std::move(body));
     }
     return found;
   }
@@ -176,7 +171,7 @@ TEST_F(ZnsWalletTest, TwoCardsARowFromNineHundredPixelsAndTheButtonBelowOnANarro
 TEST_F(ZnsWalletTest, SavingSendsTheTypedTextsShowsTheNoticeAndTheNextReadGoesToTheServer) {
   openSection();
   // A server that takes its time: the dialog waits, busy, for the answer.
-  Json slow = channelRule({{"saved", true}}, {{"balance", "2.000.000"}});
+  Json slow = walletRule({{"saved", true}}, {{"balance", "2.000.000"}});
   slow["delayMs"] = 400;
   fixture_.server.script(Json::array({slow}));
   openDialog("Hỗ trợ khách hàng");
@@ -252,7 +247,7 @@ TEST_F(ZnsWalletTest, ARefusedSaveKeepsTheDialogWithTheTypedTextAndItsError) {
 }
 
 TEST_F(ZnsWalletTest, NoWalletsTakeNoRoomAndWithoutTheRightNoButtonShows) {
-  fixture_.server.script(Json::array({channelRule({{"items", Json::array()}, {"can_manage", true}})}));
+  fixture_.server.script(Json::array({walletRule({{"items", Json::array()}, {"can_manage", true}})}));
   openSection();
   EXPECT_TRUE(cards().empty());
   EXPECT_EQ(section_->get_child(), nullptr);
@@ -260,7 +255,7 @@ TEST_F(ZnsWalletTest, NoWalletsTakeNoRoomAndWithoutTheRightNoButtonShows) {
   int natural = -1;
   section_->get_preferred_height(minimum, natural);
   EXPECT_EQ(natural, section_->get_margin_top() + section_->get_margin_bottom());
-  fixture_.server.script(Json::array({channelRule(
+  fixture_.server.script(Json::array({walletRule(
       {{"items", Json::array({Json{{"app_id", "1"}, {"oa_name", "Shop"}}})}, {"can_manage", "true"}})}));
   scope().update(znsWalletRefreshProvider, [](int n) { return n + 1; });
   finishLoads();
