@@ -13,6 +13,7 @@
 #include "app/settings/settings_notification_list.h"
 #include "app/settings/settings_ui_notification_row.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_edge_fade.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_page_fill.h"
@@ -41,9 +42,7 @@ constexpr double kStripFadePx = 28;
 
 // Fades the strip's content into the pane's colour at each edge with more chips beyond it.
 bool drawStripFades(Gtk::ScrolledWindow& strip, const Cairo::RefPtr<Cairo::Context>& cr) {
-  const auto adjustment = strip.get_hadjustment();
-  const double before = adjustment->get_value();
-  const double after = adjustment->get_upper() - adjustment->get_page_size() - before;
+  const ui::EdgeFades fades = ui::edgeFadesOf(strip);
   const double width = strip.get_allocated_width();
   const double height = strip.get_allocated_height();
   const ui::AppColor panel = ui::AppPalette::of(strip).panel;
@@ -55,8 +54,8 @@ bool drawStripFades(Gtk::ScrolledWindow& strip, const Cairo::RefPtr<Cairo::Conte
     cr->rectangle(std::min(from, to), 0, kStripFadePx, height);
     cr->fill();
   };
-  if (after > 0.5) fade(width - kStripFadePx, width);
-  if (before > 0.5) fade(kStripFadePx, 0);
+  if (fades.right) fade(width - kStripFadePx, width);
+  if (fades.left) fade(kStripFadePx, 0);
   return false;
 }
 
