@@ -12,6 +12,7 @@
 #include "app/channels/channels_ui_avatar.h"
 #include "app/channels/channels_ui_channel_parts.h"
 #include "app/ui_kit/ui_kit_avatar.h"
+#include "app/ui_kit/ui_kit_fitted_text.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -27,9 +28,9 @@ Gtk::Widget* buildTile(const std::string& number, const std::string& caption) {
   auto* tile = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_VERTICAL, 2,
       [](const ui::AppPalette& p) { return ui::BoxDecoration{p.accent.withOpacity(0.08), p.accent.withOpacity(0.08), 0, 10}; },
-      ui::Padding{8, 8, 8, 8});
+      ui::Padding{5, 6, 5, 6});
   auto* value = ui::makeText(number, 16, 700, "qv-fg-text", true);
-  auto* label = ui::makeText(translateText(caption), 10.5, 600, "qv-fg-muted", true);
+  auto* label = Gtk::make_managed<ui::FittedText>(translateText(caption), 10.5, 600, "qv-fg-muted");
   tile->content().pack_start(*value, false, false);
   tile->content().pack_start(*label, false, false);
   tile->set_hexpand(true);
@@ -39,7 +40,7 @@ Gtk::Widget* buildTile(const std::string& number, const std::string& caption) {
 Gtk::Widget* buildTiles(const Json& channel) {
   auto* tiles = Gtk::make_managed<Gtk::Grid>();
   tiles->set_column_homogeneous(true);
-  tiles->set_column_spacing(8);
+  tiles->set_column_spacing(6);
   tiles->attach(*buildTile(channelCountText(channel, "total_messages"), "TIN NHẮN"), 0, 0);
   tiles->attach(*buildTile(channelCountText(channel, "total_users"), "NGƯỜI DÙNG"), 1, 0);
   tiles->attach(*buildTile(channelCountText(channel, "staff_count"), "NHÂN VIÊN"), 2, 0);
@@ -94,8 +95,8 @@ Gtk::Widget* ChannelCard::build() {
   const bool busy = switchBusy();
   const ui::AppPalette& palette = ui::AppPalette::of(*this);
   auto* card = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_VERTICAL, 12,
-      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 16}; }, ui::Padding{14, 14, 14, 14});
+      Gtk::ORIENTATION_VERTICAL, 8,
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.border, 1, 16}; }, ui::Padding{14, 12, 14, 12});
   Gtk::Box& body = card->content();
 
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
@@ -111,7 +112,7 @@ Gtk::Widget* ChannelCard::build() {
   actions->pack_end(*buildSettingsButton(scope(), channel_), false, false);
   actions->pack_end(*buildDeleteChannelButton(scope(), channel_), false, false);
   if (channelFlag(channel_, "can_refresh")) actions->pack_end(*buildRefreshTokenButton(scope(), channel_), false, false);
-  body.pack_start(*actions, false, false);
+  body.pack_end(*actions, false, false);
   return card;
 }
 

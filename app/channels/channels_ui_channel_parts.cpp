@@ -3,6 +3,7 @@
 #include <gtkmm/label.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/channels/channels_actions.h"
 #include "app/channels/channels_platform_table.h"
@@ -37,6 +38,13 @@ ChannelActionDone snackWhileShown(Gtk::Widget& widget) {
 }
 
 }  // namespace
+
+void ChannelItem::showChannel(Json channel) {
+  if (channel == channel_) return;
+  channel_ = std::move(channel);
+  markDirty();
+  rebuildNow();
+}
 
 bool ChannelItem::switchBusy() {
   return channelSwitchBusy(watch(channelTogglesProvider), watch(channelListProvider), channel_);

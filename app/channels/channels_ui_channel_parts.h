@@ -20,6 +20,8 @@ class ChannelItem : public View {
  public:
   explicit ChannelItem(Json channel) : channel_(std::move(channel)) {}
   const Json& channel() const { return channel_; }
+  // Shows another channel in the same widget (a recycled row of a list), built at once.
+  void showChannel(Json channel);
 
  protected:
   // Whether the switch waits for its toggle; the item rebuilds when that changes.

@@ -60,11 +60,23 @@ Gtk::Widget* ChannelRow::build() {
   line.pack_start(*Gtk::make_managed<ChannelAvatar>(channel_, 36), false, false);
   Gtk::Box* title = buildChannelTitle(channel_, 14);
   title->set_size_request(160, -1);
-  line.pack_start(*title, true, true);
   Gtk::Widget* pills = buildChannelPills(channel_, palette);
   pills->set_valign(Gtk::ALIGN_CENTER);
-  line.pack_start(*pills, false, false);
-  line.pack_start(*buildCounts(channel_), false, false);
+  Gtk::Widget* counts = buildCounts(channel_);
+  if (widthAtLeast(kChannelRowOneLineWidth)) {
+    line.pack_start(*title, true, true);
+    line.pack_start(*pills, false, false);
+    line.pack_start(*counts, false, false);
+  } else {
+    // Narrow, the pills and counts go under the names, which keep their room.
+    title->set_size_request(-1, -1);
+    pills->set_margin_top(4);
+    title->pack_start(*pills, false, false);
+    counts->set_size_request(-1, -1);
+    counts->set_margin_top(2);
+    title->pack_start(*counts, false, false);
+    line.pack_start(*title, true, true);
+  }
   line.pack_start(*buildChannelSwitch(scope(), channel_, busy), false, false);
   line.pack_start(*buildDeleteChannelButton(scope(), channel_), false, false);
   auto* chevron = ui::makeIcon(ui::glyph::chevronRight, 18, "qv-fg-muted");

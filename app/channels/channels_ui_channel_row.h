@@ -6,6 +6,9 @@
 
 namespace qv::channels {
 
+// Narrower rows put the status pills and the counts under the names.
+inline constexpr int kChannelRowOneLineWidth = 720;
+
 class ChannelRow : public ChannelItem {
  public:
   explicit ChannelRow(Json channel);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/channels/channels_ui_page.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/planning/planning_ui_workspace.h"
 #include "app/settings/settings_ui_notification_panel.h"
@@ -55,6 +56,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::notifications) return Gtk::make_managed<settings::NotificationCentrePanel>();
   if (section == NavSection::notificationSettings) return Gtk::make_managed<settings::NotificationSettingsPage>(false);
   if (section == NavSection::tasks) return Gtk::make_managed<planning::TasksWorkspace>();
+  if (section == NavSection::channels) return Gtk::make_managed<channels::ChannelsPage>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

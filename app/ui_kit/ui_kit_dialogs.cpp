@@ -1,4 +1,5 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_window_width.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/exception.h>
@@ -562,7 +563,7 @@ std::string relativeTimeText(std::optional<std::int64_t> epochMs, std::int64_t n
 
 FormFactor formFactorForWidth(double width) {
   if (!std::isfinite(width)) return FormFactor::desktop;
-  if (width < 600) return FormFactor::phone;
+  if (width < kPhoneLayoutBelowWidth) return FormFactor::phone;
   if (width < 1024) return FormFactor::tablet;
   return FormFactor::desktop;
 }

@@ -74,6 +74,24 @@ void View::markDirty() {
   scheduleRebuilds();
 }
 
+bool View::widthAtLeast(int px) {
+  const int width = get_allocated_width();
+  const bool atLeast = width <= 1 || width >= px;
+  widthBreaks_.emplace_back(px, atLeast);
+  return atLeast;
+}
+
+// A crossing is rebuilt in the next pass, outside this allocation.
+void View::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Bin::on_size_allocate(allocation);
+  for (const auto& [px, atLeast] : widthBreaks_) {
+    if ((allocation.get_width() >= px) != atLeast) {
+      markDirty();
+      return;
+    }
+  }
+}
+
 void View::on_map() {
   Gtk::Bin::on_map();
   if (shownOnce_) return;
@@ -177,6 +195,7 @@ void View::rebuild(unsigned pass) {
   // Watches are collected anew by this build.
   watches_.clear();
   watched_.clear();
+  widthBreaks_.clear();
   Gtk::Widget* next = nullptr;
   keyed_.begin();
   buildScope_ = findScope();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/toolkit/toolkit_keyed.h"
@@ -74,6 +75,10 @@ class View : public Gtk::Bin {
     return notifier.value();
   }
 
+  // Whether the view is at least px wide (true before its first allocation); the view rebuilds
+  // when its width crosses px. Only inside build(): a layout chosen by the view's own width.
+  bool widthAtLeast(int px);
+
   // The widget kept under key: made by factory in the first build that asks for it, then the same
   // widget in every rebuild that asks again (so typed text, cursor, scroll position and focus
   // survive). A key not asked for in a rebuild is dropped with its widget. Only inside build().
@@ -95,6 +100,7 @@ class View : public Gtk::Bin {
 
   void on_map() override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   void watchHolder(const HolderBase& holder);
@@ -113,6 +119,8 @@ class View : public Gtk::Bin {
   std::uint64_t dirtyMark_ = 0;
   std::vector<Subscription> watches_;
   std::unordered_set<const HolderBase*> watched_;
+  // The widths the last build chose its layout by, each with the side the view was on.
+  std::vector<std::pair<int, bool>> widthBreaks_;
   KeyedChildren keyed_;
 };
 

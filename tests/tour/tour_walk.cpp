@@ -524,6 +524,41 @@ bool tasksSection(Tour& tour) {
   return s.waitFor(shown, 5000);
 }
 
+// The channels section's list, in the mode a step left it.
+bool channelsSection(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Kênh kết nối") != nullptr; };
+  if (shown(s.read())) return true;
+  press(s, "4", true, true);
+  return s.waitFor(shown, 5000);
+}
+
+bool channelsGrid(Tour& tour) {
+  return channelsSection(tour) && clickNamed(tour.screen(), "Dạng lưới") && waitNamed(tour.screen(), "Cấu hình", 5000);
+}
+
+bool channelsList(Tour& tour) {
+  return channelsSection(tour) && clickNamed(tour.screen(), "Dạng danh sách") &&
+         tour.screen().waitFor([&](const std::vector<Node>&) { return !tour.screen().findNamed("Cấu hình"); }, 5000);
+}
+
+void closeChannelsList(Tour& tour) { channelsGrid(tour); }
+
+void closeZnsWallet(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Cập nhật số dư ví ZNS", "Huỷ")) clickNode(s, cancel);
+  if (popupShown(s)) closePopups(tour);
+}
+
+// The first wallet's balance dialog.
+bool znsWallet(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!channelsGrid(tour)) return false;
+  const bool update = waitNamed(s, "Cập nhật", 3000);
+  return clickNamed(s, update ? "Cập nhật" : "Nhập số dư");
+}
+
 // The compact header's title, which says the current filter (a view or a project): the button
 // just before the header's "Tạo công việc".
 const Node* compactHeaderTitle(Screen& s) {
@@ -1212,6 +1247,9 @@ const std::vector<Step>& steps() {
       // asked in the same dialog.
       {"ask-ai", "ai", askAi("Tóm tắt", kAiSummary), nothing, shows(kAiSummary)},
       {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", kAiChecklist), closeAskAi, shows(kAiChecklist)},
+      {"channels", "channels", channelsGrid, nothing, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
+      {"channels-list", "channels", channelsList, closeChannelsList, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
+      {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

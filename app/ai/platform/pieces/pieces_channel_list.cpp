@@ -85,9 +85,14 @@ PlatformFilterChip::PlatformFilterChip(const std::optional<std::string>& platfor
       box->content().pack_start(*mark, false, false);
     }
   }
-  label_ = ui::makeText(label, 12.5, 500, selected ? "qv-fg-accent" : "qv-fg-text");
+  // One line at its whole width: a strip of chips scrolls rather than squeezing them.
+  label_ = Gtk::make_managed<Gtk::Label>(label);
+  ui::setFont(*label_, 12.5, 500);
+  ui::setColourClass(*label_, selected ? "qv-fg-accent" : "qv-fg-text");
   box->content().pack_start(*label_, false, false);
-  auto* number = ui::makeText(std::to_string(count), 11.5, 400, "qv-fg-muted");
+  auto* number = Gtk::make_managed<Gtk::Label>(std::to_string(count));
+  ui::setFont(*number, 11.5, 400);
+  ui::setColourClass(*number, "qv-fg-muted");
   number->set_margin_start(6);
   box->content().pack_start(*number, false, false);
   add(*box);
