@@ -4,6 +4,7 @@
 #include <gtkmm/entry.h>
 
 #include "app/chat/conversations/conversations_label_menu.h"
+#include "app/channels/channels_ui_page.h"
 #include "app/planning/planning_ui_workspace.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_ui_notification_panel.h"
@@ -53,6 +54,7 @@ class MainShellTest : public test::ShellUiTest {
       auto screens = mappedOfType<SectionPlaceholder>(window());
       if (title == "Thông báo") return screens.empty() && mappedOfType<settings::NotificationCentrePanel>(window()).size() == 1;
       if (title == "Công việc") return screens.empty() && mappedOfType<planning::TasksWorkspace>(window()).size() == 1;
+      if (title == "Kênh") return screens.empty() && mappedOfType<channels::ChannelsPage>(window()).size() == 1;
       return screens.size() == 1 && screens.front()->title() == title;
     });
   }
