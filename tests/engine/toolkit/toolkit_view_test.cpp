@@ -45,6 +45,7 @@ class TestView : public View {
     return keyed<W>(key, std::forward<F>(factory));
   }
   void trackDestruction(bool* flag) { destroyed_ = flag; }
+  bool wideAtLeast(int px) { return widthAtLeast(px); }
 
   int builds = 0;
   int shown = 0;
@@ -71,6 +72,39 @@ class ViewTest : public ::testing::Test {
   void SetUp() override { test::initGtk(); }
   Scope scope;
 };
+
+// A layout chosen by the view's own width is built again only when the width crosses the
+// chosen break, and not inside the allocation that crossed it.
+TEST_F(ViewTest, AWidthBreakRebuildsOnlyWhenCrossed) {
+  Gtk::Window window;
+  std::vector<bool> wideDuringAllocate;
+  auto* view = Gtk::make_managed<TestView>("row", [](TestView& v) {
+    return label(v.wideAtLeast(500) ? "rộng" : "hẹp");
+  });
+  view->setScope(&scope);
+  window.add(*view);
+  window.set_default_size(300, 50);
+  test::showAndSettle(window);
+  View::rebuildDirtyViews();
+  test::showAndSettle(window);
+  const auto shown = [&] { return dynamic_cast<Gtk::Label*>(view->get_child())->get_text(); };
+  ASSERT_EQ(shown(), "hẹp");
+  const int builds = view->builds;
+  view->signal_size_allocate().connect([&](Gtk::Allocation&) { wideDuringAllocate.push_back(shown() == "rộng"); },
+                                       false);
+  window.resize(400, 50);  // still narrow: no rebuild
+  test::showAndSettle(window);
+  View::rebuildDirtyViews();
+  EXPECT_EQ(view->builds, builds);
+  window.resize(700, 50);
+  ASSERT_TRUE(test::pollUntil([&] {
+    View::rebuildDirtyViews();
+    return shown() == "rộng";
+  }));
+  EXPECT_EQ(view->builds, builds + 1);
+  ASSERT_FALSE(wideDuringAllocate.empty());
+  EXPECT_FALSE(wideDuringAllocate.back() && wideDuringAllocate.front()) << "no rebuild inside size-allocate";
+}
 
 TEST_F(ViewTest, SeveralChangesMakeOneRebuild) {
   TestView view("root", [](TestView& v) {
