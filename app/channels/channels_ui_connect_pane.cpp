@@ -66,6 +66,7 @@ Gtk::Widget* buildConnectDone(const std::string& text, int size, double textSize
   done->pack_start(*ui::makeColouredIcon(ui::glyph::checkCircle, size, ui::status::success), false, false);
   auto* label = ui::makeText(text, textSize, 400, "qv-fg-text");
   label->set_justify(Gtk::JUSTIFY_CENTER);
+  label->set_xalign(0.5);
   label->set_line_wrap(true);
   label->set_max_width_chars(1);
   label->set_name("connect-done-text");

@@ -76,7 +76,7 @@ Gtk::Label* qrWrapped(const std::string& text, double size, int weight, const st
 
 // "Tải lại QR" with the refresh glyph, or a small ring while a session starts.
 Gtk::Button* qrReloadButton(bool starting, std::function<void()> run) {
-  return buildBusyActionButton(translateText("Tải lại QR"), std::move(run), false, ui::glyph::reconnecting, starting);
+  return buildBusyActionButton(translateText("Tải lại QR"), std::move(run), false, ui::glyph::richRetry, starting);
 }
 
 }  // namespace
@@ -155,6 +155,8 @@ void ZaloPersonalLinkView::restartZaloQrLink() {
     change([&] {
       state_.linkToken = token;
       state_.expiresAtMs = qv::nowMillis() + zaloQrStartTtlSeconds(outcome.value) * 1000;
+      // A server that already drew the picture saves the first poll's wait.
+      if (std::string image = zaloQrStartImage(outcome.value); !image.empty()) state_.qrImage = std::move(image);
       state_.starting = false;
     });
     poll_.startPeriodic(kZaloQrPollMs, [this] { pollZaloQrStatus(); });

@@ -121,6 +121,8 @@ std::int64_t zaloQrStartTtlSeconds(const Json& answer) {
   return static_cast<std::int64_t>(std::trunc(ttl->get<double>()));
 }
 
+std::string zaloQrStartImage(const Json& answer) { return qrTextAt(qrStartData(answer), "qr_image_base64"); }
+
 ZaloQrStatusLine qrStatusLine(const ZaloQrState& state, bool hasImage) {
   if (state.linked) return {translateText("Đã liên kết Zalo thành công"), ZaloQrTone::success};
   if (state.expired) return {translateText("Phiên QR đã hết hạn — bấm «Tải lại QR»"), ZaloQrTone::expired};

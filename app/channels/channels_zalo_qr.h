@@ -49,6 +49,8 @@ std::optional<std::string> zaloQrTokenToCancel(const ZaloQrState& state);
 // The start answer's token ("" when absent) and its lifetime in seconds (600 when absent).
 std::string zaloQrStartToken(const Json& answer);
 std::int64_t zaloQrStartTtlSeconds(const Json& answer);
+// A picture the start answer already brings ("qr_image_base64"), "" without one.
+std::string zaloQrStartImage(const Json& answer);
 
 enum class ZaloQrTone { success, expired, muted, accent };
 struct ZaloQrStatusLine {

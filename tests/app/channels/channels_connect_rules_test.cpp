@@ -222,6 +222,8 @@ TEST(ZaloQrLink, TheStartAnswerAndThePictureText) {
   EXPECT_EQ(zaloQrStartToken(Json::parse(R"({"link_token": "b2"})")), "b2");
   EXPECT_EQ(zaloQrStartTtlSeconds(Json::parse(R"({"link_token": "b2"})")), 600);
   EXPECT_EQ(zaloQrStartToken(Json::parse(R"({"ok": true})")), "");
+  EXPECT_EQ(zaloQrStartImage(Json::parse(R"({"data": {"link_token": "a1", "qr_image_base64": "iVBOR"}})")), "iVBOR");
+  EXPECT_EQ(zaloQrStartImage(Json::parse(R"({"link_token": "b2"})")), "");
   EXPECT_EQ(qrImagePayload("data:image/png;base64,iVBOR"), "iVBOR");
   EXPECT_EQ(qrImagePayload("iVBOR"), "iVBOR");
 }
