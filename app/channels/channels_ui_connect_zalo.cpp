@@ -211,7 +211,19 @@ void ZaloPersonalLinkView::tick() {
     change([&] { state_.expired = true; });
     return;
   }
-  markDirty();
+  // Only the countdown moves: the rest of the pane (and a click on its way) stays as it is.
+  if (note_) {
+    note_->set_text(noteText());
+  } else {
+    markDirty();
+  }
+}
+
+std::string ZaloPersonalLinkView::noteText() const {
+  const std::string left = state_.expiresAtMs && !state_.expired
+                               ? " (còn " + qrCountdownText(state_, qv::nowMillis()) + ")"
+                               : std::string();
+  return translateText("Phiên QR ~10 phút{p}. Hết hạn → Tải lại QR.", {{"p", left}});
 }
 
 Glib::RefPtr<Gdk::Pixbuf> ZaloPersonalLinkView::picture() {
@@ -226,6 +238,7 @@ Glib::RefPtr<Gdk::Pixbuf> ZaloPersonalLinkView::picture() {
 
 Gtk::Widget* ZaloPersonalLinkView::build() {
   const bool narrow = watchNarrow();
+  note_ = nullptr;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   if (state_.linked) {
     column->pack_start(*buildLinked(), false, false);
@@ -334,9 +347,6 @@ Gtk::Widget* ZaloPersonalLinkView::buildInstructions() {
                          translateText("Kênh tự tạo khi liên kết thành công — không cần nhập tên hay số điện thoại"),
                      }),
                      false, false);
-  const std::string left = state_.expiresAtMs && !state_.expired
-                               ? " (còn " + qrCountdownText(state_, qv::nowMillis()) + ")"
-                               : std::string();
   auto* note = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 8,
       [](const ui::AppPalette&) {
@@ -346,14 +356,12 @@ Gtk::Widget* ZaloPersonalLinkView::buildInstructions() {
   auto* glyph = ui::makeColouredIcon(ui::glyph::warning, 15, ui::status::expired);
   glyph->set_valign(Gtk::ALIGN_START);
   note->content().pack_start(*glyph, false, false);
-  auto* noteText = ui::makeColouredText(
-      translateText("Phiên QR ~10 phút{p}. Hết hạn → Tải lại QR.", {{"p", left}}), 12.5, 400, ui::status::warmNoteInk,
-      false);
-  noteText->set_name("connect-zalo-note");
-  noteText->set_xalign(0);
-  noteText->set_line_wrap(true);
-  noteText->set_max_width_chars(1);
-  note->content().pack_start(*noteText, true, true);
+  note_ = ui::makeColouredText(noteText(), 12.5, 400, ui::status::warmNoteInk, false);
+  note_->set_name("connect-zalo-note");
+  note_->set_xalign(0);
+  note_->set_line_wrap(true);
+  note_->set_max_width_chars(1);
+  note->content().pack_start(*note_, true, true);
   column->pack_start(*note, false, false);
   auto* advanced = Gtk::make_managed<Gtk::Button>();
   advanced->set_relief(Gtk::RELIEF_NONE);

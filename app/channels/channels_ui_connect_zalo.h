@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/label.h>
 
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ class ZaloPersonalLinkView : public ConnectPaneView {
   Gtk::Widget* buildQrColumn();
   Gtk::Widget* buildInstructions();
   void tick();
+  std::string noteText() const;
   void cancelToken(const std::string& token);
 
   Json platform_;
@@ -50,6 +52,7 @@ class ZaloPersonalLinkView : public ConnectPaneView {
   std::shared_ptr<bool> showing_ = std::make_shared<bool>(true);
   Timer poll_;
   Timer tick_;
+  Gtk::Label* note_ = nullptr;  // the session note of the last build, whose countdown each tick moves
   std::string decodedFrom_;
   Glib::RefPtr<Gdk::Pixbuf> picture_;
 };
