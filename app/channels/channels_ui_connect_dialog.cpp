@@ -167,7 +167,7 @@ class ConnectDialogBody : public View {
     if (trailing) card->content().pack_end(*trailing, false, false);
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_relief(Gtk::RELIEF_NONE);
-    button->get_style_context()->add_class("qv-plain-button");
+    button->get_style_context()->add_class("flat");
     button->set_name("connect-entry-" + id);
     button->add(*card);
     setAccessible(*button, label, AccessibleRole::pushButton);

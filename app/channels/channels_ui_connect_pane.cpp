@@ -43,7 +43,9 @@ ai::PlatformLogo connectLogo() {
 }
 
 Gtk::Widget* buildConnectHeader(const Json& platform, const std::string& title) {
-  return Gtk::make_managed<ai::ChannelConnectHeader>(platform, title, connectLogo());
+  auto* header = Gtk::make_managed<ai::ChannelConnectHeader>(platform, title, connectLogo());
+  header->set_halign(Gtk::ALIGN_CENTER);
+  return header;
 }
 
 Gtk::Button* buildBusyActionButton(const std::string& label, std::function<void()> run, bool filled, char32_t glyph,

@@ -13,6 +13,7 @@
 #include "app/channels/channels_ui_connect_form.h"
 #include "app/channels/channels_ui_connect_pending.h"
 #include "app/channels/channels_ui_connect_zalo.h"
+#include "app/ui_kit/ui_kit_assets.h"
 #include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "platform/clock/platform_clock.h"
@@ -56,6 +57,7 @@ class ConnectDialogTest : public shell::test::ShellUiTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ShellUiTest::SetUp());
+    ui::setAssetsFolder(QV_TEST_ASSETS_DIR);
     opener_ = Gtk::make_managed<Opener>();
     showView(opener_);
   }
@@ -173,6 +175,16 @@ TEST_F(ConnectDialogTest, OpenedOnPendingItShowsThePendingPaneAndNarrowsBelow760
   EXPECT_NE(maybeNamed("connect-entry-facebook"), nullptr);
   tap("connect-entry-pending");
   EXPECT_EQ(title(), "Chờ kích hoạt");
+}
+
+TEST_F(ConnectDialogTest, NarrowAndWideBrowserPaneScreenshots) {
+  for (int width : {600, 900}) {
+    open("pending", width);
+    tap("connect-entry-facebook");
+    pane<BrowserConnectView>();
+    saveDialog("connect-browser-" + std::to_string(width) + "-light");
+    closeDialog();
+  }
 }
 
 TEST_F(ConnectDialogTest, TheSummarysPlatformsReplaceTheCatalogue) {
