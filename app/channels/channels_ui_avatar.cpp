@@ -30,14 +30,14 @@ std::string field(const Json& channel, const char* name) {
 
 }  // namespace
 
-ChannelAvatar::ChannelAvatar(const Json& channel, double size) : size_(size) {
+ChannelAvatar::ChannelAvatar(const Json& channel, double size, std::optional<double> badgeSize) : size_(size) {
   const int side = static_cast<int>(std::ceil(size_ + kRoom));
   set_size_request(side, side);
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_START);
   avatar_ = Gtk::make_managed<ui::UserAvatar>(field(channel, "name"), std::nullopt, address(channel), size_);
   put(*avatar_, 0, 0);
-  badge_ = Gtk::make_managed<PlatformIcon>(field(channel, "type"), size_ * kBadgeShare);
+  badge_ = Gtk::make_managed<PlatformIcon>(field(channel, "type"), badgeSize.value_or(size_ * kBadgeShare));
   const double badgeAt = size_ + kRoom - kPlateMargin - badge_->size();
   put(*badge_, static_cast<int>(std::lround(badgeAt)), static_cast<int>(std::lround(badgeAt)));
   show_all_children();

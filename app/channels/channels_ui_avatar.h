@@ -4,6 +4,8 @@
 
 #include <gtkmm/fixed.h>
 
+#include <optional>
+
 #include "platform/json/platform_json.h"
 
 namespace qv::ui {
@@ -17,8 +19,9 @@ class PlatformIcon;
 class ChannelAvatar : public Gtk::Fixed {
  public:
   // channel: a map with "name", "avatar" (an address; empty counts as none) and "type" (the
-  // platform key); size: the avatar's diameter, the whole being size + 4 square.
-  ChannelAvatar(const Json& channel, double size);
+  // platform key); size: the avatar's diameter, the whole being size + 4 square; badgeSize: the
+  // platform icon's side (38 % of size when none).
+  ChannelAvatar(const Json& channel, double size, std::optional<double> badgeSize = std::nullopt);
 
   ui::UserAvatar& avatar() { return *avatar_; }
   PlatformIcon& badge() { return *badge_; }

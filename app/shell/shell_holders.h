@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ai/platform/shared/ai_shared_refresh.h"
+#include "app/channels/channels_connect.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
@@ -92,7 +93,7 @@ extern const Holder<Summary> salesSummaryProvider;
 extern const Holder<Summary> careSummaryProvider;
 extern const Holder<Summary> approvalsSummaryProvider;
 extern const Holder<Summary> documentsSummaryProvider;
-extern const Holder<Summary> channelsSummaryProvider;
+using channels::channelsSummaryProvider;  // computed by each account scope (loadChannelsSummary)
 extern const Holder<Summary> marketingAccessProvider;
 extern const Holder<Summary> mktoolsAccessProvider;
 

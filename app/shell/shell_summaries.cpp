@@ -146,6 +146,10 @@ Summary loadSalesSummary(Ref& ref) {
 
 }  // namespace
 
+Summary loadChannelsSummary(Ref& ref) {
+  return loadAccessSummary(ref, {"channels", kChannelModulePath, "bootstrap"});
+}
+
 Summary loadTaskBootstrap(Ref& ref) {
   ref.watch(taskRefreshProvider);
   return loadAccessSummary(ref, {"tasks", kSummaryTaskModulePath, "bootstrap", [](Summary answer) { return answer; },
@@ -175,9 +179,6 @@ const Holder<Summary> documentsSummaryProvider{"documentsSummaryProvider", [](Re
                                                      ref, {"documents", kDocumentModulePath, "doc_bootstrap"});
                                                }};
 
-const Holder<Summary> channelsSummaryProvider{
-    "channelsSummaryProvider",
-    [](Ref& ref) { return loadAccessSummary(ref, {"channels", kChannelModulePath, "bootstrap"}); }};
 
 const Holder<Summary> marketingAccessProvider{
     "marketingAccessProvider", [](Ref& ref) {

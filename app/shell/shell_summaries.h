@@ -30,6 +30,8 @@ Summary onlyWhenFlag(const Summary& answer, std::string_view flag);
 
 // The task module's summary for taskBootstrapProvider, which each account scope computes with it.
 Summary loadTaskBootstrap(Ref& ref);
+// The channel module's "bootstrap" for channelsSummaryProvider, computed the same way.
+Summary loadChannelsSummary(Ref& ref);
 
 // bumpRefresh of the documents and sales counters; each returns the previous value. The AI
 // counter's bumpAiRefresh is the AI platform's own.

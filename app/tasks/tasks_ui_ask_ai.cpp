@@ -448,14 +448,7 @@ class AskAiDialog : public ui::SelfClosingWindow {
     // Built before it is shown, so the window is centred at its real size.
     body_->rebuildNow();
     show_all();
-    if (parent) {
-      parentResized_ = parent->signal_size_allocate().connect([this, life = WidgetGuard(*this)](Gtk::Allocation&) {
-        // Not inside the parent's allocation: on a later turn.
-        Glib::signal_idle().connect_once([this, life] {
-          if (life.alive() && !finished()) fit();
-        });
-      });
-    }
+    if (parent) parentResized_ = ui::refitWithParent(*this, *parent, [this] { fit(); });
   }
   ~AskAiDialog() override { parentResized_.disconnect(); }
 

@@ -81,6 +81,15 @@ void prepareModalWindow(Gtk::Window& window, Gtk::Window* parent) {
   compactButtonTheme(window);
 }
 
+sigc::connection refitWithParent(SelfClosingWindow& dialog, Gtk::Window& parent, std::function<void()> fit) {
+  return parent.signal_size_allocate().connect(
+      [&dialog, fit = std::move(fit), life = WidgetGuard(dialog)](Gtk::Allocation&) {
+        Glib::signal_idle().connect_once([&dialog, fit, life] {
+          if (life.alive() && !dialog.finished()) fit();
+        });
+      });
+}
+
 // ---------------------------------------------------------------------------------------------
 
 SelfClosingWindow::SelfClosingWindow() {

@@ -8,6 +8,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
+#include <sigc++/connection.h>
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,11 @@ class SelfClosingWindow : public Gtk::Window {
  private:
   bool finished_ = false;
 };
+
+// Runs fit on a later turn (not inside the parent's allocation) each time parent is allocated
+// again, while dialog is alive and unfinished. Disconnect the connection when dialog goes.
+class SelfClosingWindow;
+sigc::connection refitWithParent(SelfClosingWindow& dialog, Gtk::Window& parent, std::function<void()> fit);
 
 // A self-closing window that hands done one answer; dismissing it answers noAnswer.
 template <class Answer>

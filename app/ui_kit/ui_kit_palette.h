@@ -112,6 +112,11 @@ inline constexpr AppColor videoBackdrop = AppColor::fromHex("#0F172A");
 inline constexpr AppColor deleteOverPicture = AppColor::fromHex("#FCA5A5");
 // Information and progress in the server-built reports.
 inline constexpr AppColor info = AppColor::fromHex("#4F46E5");
+// A session that ran out (an expired QR code), and the warm note that tells how long one lasts.
+inline constexpr AppColor expired = AppColor::fromHex("#B45309");
+inline constexpr AppColor warmNoteInk = AppColor::fromHex("#9A3412");
+inline constexpr AppColor warmNoteFill = AppColor::fromHex("#FFF7ED");
+inline constexpr AppColor warmNoteBorder = AppColor::fromHex("#FED7AA");
 inline constexpr AppColor white{1, 1, 1, 1};
 inline constexpr AppColor black{0, 0, 0, 1};
 inline constexpr AppColor clear{0, 0, 0, 0};

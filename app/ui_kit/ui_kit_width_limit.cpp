@@ -12,6 +12,12 @@ void WidthLimit::setMaxWidth(std::optional<int> maxWidth) {
   queue_resize();
 }
 
+void WidthLimit::setFillToMax(bool fill) {
+  if (fill_ == fill) return;
+  fill_ = fill;
+  queue_resize();
+}
+
 Gtk::SizeRequestMode WidthLimit::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 
 void WidthLimit::get_preferred_width_vfunc(int& minimum, int& natural) const {
@@ -20,6 +26,7 @@ void WidthLimit::get_preferred_width_vfunc(int& minimum, int& natural) const {
   if (!child || !child->get_visible()) return;
   int childMin = 0, childNat = 0;
   child->get_preferred_width(childMin, childNat);
+  if (fill_ && maxWidth_) childNat = std::max(childNat, *maxWidth_);
   natural = maxWidth_ ? std::min(childNat, *maxWidth_) : childNat;
 }
 
@@ -31,6 +38,7 @@ void WidthLimit::get_preferred_width_for_height_vfunc(int, int& minimum, int& na
 int WidthLimit::childWidthFor(int width) const {
   int childMin = 0, childNat = 0;
   get_child()->get_preferred_width(childMin, childNat);
+  if (fill_ && maxWidth_) childNat = std::max(childNat, *maxWidth_);
   int shown = std::min(width, childNat);
   if (maxWidth_) shown = std::min(shown, *maxWidth_);
   return std::max(shown, childMin);
@@ -56,6 +64,7 @@ void WidthLimit::on_size_allocate(Gtk::Allocation& allocation) {
   const int width = childWidthFor(allocation.get_width());
   int x = allocation.get_x();
   if (child->get_halign() == Gtk::ALIGN_END) x += std::max(0, allocation.get_width() - width);
+  if (fill_) x += std::max(0, allocation.get_width() - width) / 2;
   Gtk::Allocation inner(x, allocation.get_y(), width, allocation.get_height());
   child->size_allocate(inner);
 }

@@ -13,6 +13,9 @@ class WidthLimit : public Gtk::Bin {
   WidthLimit();
   // The widest the child is laid out (none: as wide as it likes, within the room given).
   void setMaxWidth(std::optional<int> maxWidth);
+  // On: the child is laid out as wide as the room allows up to the most, whatever its own
+  // natural width (wrapped texts, fields), and centred in the room.
+  void setFillToMax(bool fill);
 
  protected:
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
@@ -26,6 +29,7 @@ class WidthLimit : public Gtk::Bin {
  private:
   int childWidthFor(int width) const;
   std::optional<int> maxWidth_;
+  bool fill_ = false;
 };
 
 }  // namespace qv::ui
