@@ -56,8 +56,10 @@ TEST_F(ChannelListTest, TheCachedListShowsAtOnceAndTheServersFollows) {
   std::optional<bool> stored;
   fixture_.database().apiCacheDao().put("channels.list", cached.dump(), [&](auto outcome) { stored = outcome.ok(); });
   ASSERT_TRUE(waitFor([&] { return stored.has_value(); }));
-  fixture_.server.script(Json::array({channelRule("list", {{"channels", Json::array({{{"id", 1}}})}},
-                                                  {{"hold", "list"}})}));
+  // Only the first ask waits; the later ones find the same answer.
+  const Json fresh{{"channels", Json::array({{{"id", 1}}})}};
+  fixture_.server.script(Json::array({channelRule("list", fresh, {{"hold", "list"}, {"times", 1}}),
+                                      channelRule("list", fresh)}));
   watchList();
   ASSERT_TRUE(waitFor([&] { return list().value == cached; })) << "the cached answer shows before the server's";
   ASSERT_TRUE(waitFor([&] { return callsOf(fixture_, "api-channel", "list") == 1; }));
@@ -65,9 +67,12 @@ TEST_F(ChannelListTest, TheCachedListShowsAtOnceAndTheServersFollows) {
   ASSERT_TRUE(waitFor([&] { return list().value && channelsOf(*list().value).size() == 1 && channelById(1).is_object(); }));
   EXPECT_FALSE(list().error);
 
-  // Another load (the refresh button) asks the server again at once.
+  // Another load (the refresh button) asks the server again at once. (The holder computing again
+  // for the new answer may itself have asked once more meanwhile.)
+  shell::test::finishLoads(fixture_);
+  const int before = callsOf(fixture_, "api-channel", "list");
   reloadChannelList(scope());
-  EXPECT_TRUE(waitFor([&] { return callsOf(fixture_, "api-channel", "list") == 2; }));
+  EXPECT_TRUE(waitFor([&] { return callsOf(fixture_, "api-channel", "list") == before + 1; }));
 }
 
 TEST_F(ChannelListTest, AFailedLoadWithoutAnAnswerIsTheErrorStateAndARetryLoadsAgain) {
