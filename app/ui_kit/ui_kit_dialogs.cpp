@@ -354,7 +354,8 @@ FormDialog* showFormDialog(Gtk::Widget& parent, FormBuilder body, char32_t glyph
 }
 
 Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, const std::string& message,
-                               std::function<void(bool)> done, const std::string& confirmLabel, bool destructive) {
+                               std::function<void(bool)> done, const std::string& confirmLabel, bool destructive,
+                               const std::string& cancelLabel) {
   auto* dialog = new Gtk::Window();
   prepareModalWindow(*dialog, toplevelOf(parent));
   setAccessible(*dialog, title, AccessibleRole::dialog);
@@ -392,11 +393,14 @@ Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, co
   texts->pack_start(*makeText(message, 13, 400, "qv-fg-muted"), false, false);
   row->pack_start(*texts, true, true);
   content->pack_start(*row, false, false);
-  content->pack_start(*buildDialogButtonRow(
-                          confirmLabel, [finish] { finish(false); }, [finish] { finish(true); },
-                          destructive ? ConfirmStyle::destructive : ConfirmStyle::suggested)
-                           .row,
-                      false, false);
+  const DialogButtonRow buttons = buildDialogButtonRow(
+      confirmLabel, [finish] { finish(false); }, [finish] { finish(true); },
+      destructive ? ConfirmStyle::destructive : ConfirmStyle::suggested);
+  if (!cancelLabel.empty()) {
+    buttons.cancel->set_label(cancelLabel);
+    setAccessibleName(*buttons.cancel, cancelLabel);
+  }
+  content->pack_start(*buttons.row, false, false);
   dialog->add(*content);
   dialog->signal_delete_event().connect([finish](GdkEventAny*) {
     finish(false);
