@@ -20,6 +20,7 @@
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "bench/support/bench_frames.h"
+#include "bench/support/bench_input.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 #include "bench/tasks/bench_tasks.h"
@@ -35,10 +36,6 @@ constexpr int kStaff = 1000;
 constexpr int kFewStaff = 50;
 constexpr int kRounds = 3;
 constexpr int kTickedRows = 8;
-// A person types or clicks far slower than the frame rate: each input comes after this quiet time,
-// so the frame clock is free to draw at once, and the figure is the work, not the wait for the
-// next frame slot of a clock that has just drawn.
-constexpr int kQuietMs = 40;
 // Words that many, some and few names hold, so each key changes what the list shows.
 constexpr const char* kTyped = "tran minh";
 
@@ -74,38 +71,6 @@ std::vector<Json> staffOf(int n) {
     }
   }
   return people;
-}
-
-// Hands a press and its release to GTK as the display would; fill sets the rest of each event.
-void pressAndRelease(GdkWindow* window, GdkDevice* device, GdkEventType press, GdkEventType release,
-                     const std::function<void(GdkEvent&)>& fill) {
-  for (GdkEventType type : {press, release}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->any.window = GDK_WINDOW(g_object_ref(window));
-    event->any.send_event = TRUE;
-    gdk_event_set_device(event, device);
-    fill(*event);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-}
-
-GdkSeat* seatOf(GdkWindow* window) { return gdk_display_get_default_seat(gdk_window_get_display(window)); }
-
-void sendKey(GdkWindow* window, guint keyval) {
-  GdkKeymapKey* keys = nullptr;
-  gint count = 0;
-  guint16 keycode = 0;
-  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval, &keys,
-                                        &count) && count > 0) {
-    keycode = static_cast<guint16>(keys[0].keycode);
-  }
-  g_free(keys);
-  pressAndRelease(window, gdk_seat_get_keyboard(seatOf(window)), GDK_KEY_PRESS, GDK_KEY_RELEASE, [&](GdkEvent& event) {
-    event.key.time = GDK_CURRENT_TIME;
-    event.key.keyval = keyval;
-    event.key.hardware_keycode = keycode;
-  });
 }
 
 // The input window of a row (an event box without a window of its own draws in the list's).
@@ -212,26 +177,7 @@ class PickerRun {
   }
 
   double timeToFrame(const std::function<void()>& act, const std::function<bool()>& shown) {
-    wait(2);
-    bool quiet = false;
-    g_timeout_add(kQuietMs, [](gpointer flag) -> gboolean {
-      *static_cast<bool*>(flag) = true;
-      return G_SOURCE_REMOVE;
-    }, &quiet);
-    pumpUntil([&] { return quiet; });
-    bool done = false;
-    const std::int64_t start = g_get_monotonic_time();
-    act();
-    double result = 0;
-    frames_.afterPaint = [&] {
-      if (!shown()) return frames_.requestFrame();
-      result = static_cast<double>(g_get_monotonic_time() - start) / 1000.0;
-      frames_.afterPaint = nullptr;
-      done = true;
-    };
-    frames_.requestFrame();
-    pumpUntil([&] { return done; });
-    return result;
+    return timeInputToFrame(*dialog_, frames_, act, shown);
   }
 
   std::vector<Json> staff_;
