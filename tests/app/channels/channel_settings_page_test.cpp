@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 
 #include "app/ai/platform/pieces/pieces_channel_settings.h"
+#include "app/channels/channels_list.h"
 #include "app/channels/channels_state.h"
 #include "app/channels/settings/channel_settings_loads.h"
 #include "app/channels/settings/channel_settings_ui_page.h"
@@ -87,10 +88,17 @@ class ChannelSettingsPageTest : public shell::test::ShellUiTest {
   void pressSave() {
     settle();
     ASSERT_TRUE(click(named("channel-settings-save")));
-    settle();
+    quickSettle();
+  }
+  // Rebuilds and runs what is due without waiting for the loop to be idle: the save's ring keeps
+  // it busy while a save runs.
+  void quickSettle() {
+    View::rebuildDirtyViews();
+    qv::test::drainContext();
+    View::rebuildDirtyViews();
   }
   void waitSaved() {
-    ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return !model().saving(); }, 10000));
+    ASSERT_TRUE(qv::test::waitUntil([&] { quickSettle(); return !model().saving(); }, 10000));
     finishLoads();
   }
   // The bodies of action sent since the last markRequests().
@@ -252,7 +260,8 @@ TEST_F(ChannelSettingsPageTest, AnEditDuringTheSaveStaysUnsavedAndOutlivesTheRel
   type("channel_name", "Lần một");
   pressSave();
   ASSERT_TRUE(qv::test::waitUntil([&] { return bodiesOf("update").size() == 1; }));
-  type("channel_name", "Lần hai");
+  as<Gtk::Entry>("channel-input-channel_name").set_text("Lần hai");
+  quickSettle();
   fixture_.server.control("POST", "/__control/release", {{"hold", "update"}});
   waitSaved();
   ASSERT_TRUE(qv::test::waitUntil([&] { return shell::test::callsOf(fixture_, "api-channel", "detail") >= 2; }));
@@ -276,7 +285,7 @@ TEST_F(ChannelSettingsPageTest, SyncSavesFirstAndAFailedSaveSyncsNothing) {
     ASSERT_TRUE(model().dirty());
     ASSERT_TRUE(click(named("channel-settings-sync")));
     answerDialog("Đồng bộ sang tất cả kênh?", c.confirm ? "Đồng bộ" : "Huỷ");
-    ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return !model().saving(); }));
+    ASSERT_TRUE(qv::test::waitUntil([&] { quickSettle(); return !model().saving(); }));
     finishLoads();
     EXPECT_EQ(writes(), c.sent) << c.refuseUpdate << c.confirm;
   }
@@ -411,6 +420,48 @@ TEST_F(ChannelSettingsPageTest, TheManagerPickerChoosesOneAndAnUnknownRoleGivesW
   EXPECT_EQ(after.get_active_id(), "support");
   EXPECT_EQ(model().texts().at("agent_role"), "support");
   EXPECT_FALSE(after.set_active_id("vip_care")) << "the unknown role is no longer offered";
+}
+
+TEST_F(ChannelSettingsPageTest, TheFormOutlivesThePageWhileTheChannelStaysSelected) {
+  open();
+  type("channel_name", "Đang sửa");
+  tab("ai");
+  // The section switches away and back: the page's widgets go, the channel stays selected.
+  gtk_widget_destroy(GTK_WIDGET(page_->gobj()));
+  settle();
+  page_ = Gtk::make_managed<ChannelSettingsPage>(kChannel);
+  page_->setScope(&scope());
+  host_->add(*page_);
+  page_->show_all();
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return maybe("channel-ai-tab") != nullptr; }));
+  EXPECT_TRUE(model().dirty());
+  EXPECT_EQ(model().texts().at("channel_name"), "Đang sửa");
+  tab("general");
+  EXPECT_EQ(as<Gtk::Entry>("channel-input-channel_name").get_text(), "Đang sửa");
+  EXPECT_EQ(saveLabel(), "Lưu cài đặt");
+}
+
+TEST_F(ChannelSettingsPageTest, ASaveThatEndsAfterThePageClosedStillReloadsTheListAndTheDetail) {
+  open();
+  fixture_.server.script(Json::array({channelRule("update", {{"ok", true}}, {{"hold", "update"}})}));
+  type("channel_name", "Lưu rồi đi");
+  pressSave();
+  ASSERT_TRUE(qv::test::waitUntil([&] { return bodiesOf("update").size() == 1; }));
+  // The list shows again and follows its reads, as the section does once the page is gone.
+  Subscription list = scope().listen(channelListProvider, [](const ChannelListLoad&) {});
+  Subscription detail = scope().listen(channelDetailProvider(kChannel), [](const ChannelDetailLoad&) {});
+  quickSettle();
+  markRequests();
+  const int lists = shell::test::callsOf(fixture_, "api-channel", "list");
+  gtk_widget_destroy(GTK_WIDGET(page_->gobj()));
+  page_ = nullptr;
+  quickSettle();
+  fixture_.server.control("POST", "/__control/release", {{"hold", "update"}});
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    finishLoads();
+    return shell::test::callsOf(fixture_, "api-channel", "list") > lists && !bodiesOf("detail").empty();
+  }));
+  EXPECT_EQ(bodiesOf("fb_comment").size(), 1u) << "the save goes on to its end";
 }
 
 TEST_F(ChannelSettingsPageTest, LeavingWithUnsavedChangesAsksFirst) {
