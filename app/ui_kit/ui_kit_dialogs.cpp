@@ -258,7 +258,8 @@ void FormDialog::rebuild() {
   footer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   footer_->get_style_context()->add_class("qv-dialog-footer");
   auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (!error_) {
+  // An empty failure keeps the dialog open with nothing to show (a form that is not complete yet).
+  if (!error_ || error_->empty()) {
     status->pack_start(*makeText(translateText("Ctrl+Enter để lưu"), 11.5, 400, "qv-fg-muted", true), false, false);
   } else {
     auto* mark = makeIcon(glyph::warning, 15, "qv-fg-danger");

@@ -21,7 +21,8 @@
 
 namespace qv::ui {
 
-// The save of a form: runs, then calls done once with no text on success or the failure text.
+// The save of a form: runs, then calls done once with no text on success or the failure text (an
+// empty one keeps the form open without a message).
 using FormSave = std::function<void(std::function<void(std::optional<std::string> failure)> done)>;
 // Builds the form (or side panel); rebuild re-runs the builders after the caller changed values.
 using FormBuilder = std::function<Gtk::Widget*(std::function<void()> rebuild)>;

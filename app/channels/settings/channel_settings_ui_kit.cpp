@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::channels {
@@ -177,7 +178,10 @@ void showNameColorDialog(Gtk::Widget& context, const std::string& color, const s
       }));
     }
     column->pack_start(*Gtk::make_managed<ai::LabeledSettingField>(translateText("Màu"), *swatches), false, false);
-    Glib::signal_idle().connect_once([entry] { entry->grab_focus(); });
+    // Once shown; a rebuild of the form (a save under way) may have replaced the entry by then.
+    Glib::signal_idle().connect_once([entry, guard = WidgetGuard(*entry)] {
+      if (guard.alive()) entry->grab_focus();
+    });
     return column;
   };
   auto save = [form](std::function<void(std::optional<std::string>)> finished) {

@@ -494,6 +494,43 @@ TEST_F(ChannelSettingsPageTest, TheStatisticsTabReadsEachPeriod) {
   EXPECT_NE(findByText(host_, "120 khách"), nullptr);
 }
 
+TEST_F(ChannelSettingsPageTest, TheTabKitsControlsReportWhatTheRulesRead) {
+  std::vector<double> reported;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  Gtk::Widget* number = numberSettingField("Số lần", Json(3), [&](double value) { reported.push_back(value); }, 1, 20);
+  bool upRan = false;
+  Gtk::Widget* actions = rowActionButtons({}, [] {}, [&] { upRan = true; });
+  column->pack_start(*number, false, false);
+  column->pack_start(*actions, false, false);
+  show(*column);
+  settle();
+  auto* entry = mappedOfType<Gtk::Entry>(*number).at(0);
+  EXPECT_EQ(entry->get_text(), "3");
+  entry->set_text("25");
+  EXPECT_EQ(reported, (std::vector<double>{20}));
+  EXPECT_EQ(entry->get_text(), "25") << "clamping never rewrites the text";
+  entry->set_text("abc");
+  EXPECT_EQ(reported.size(), 1u);
+  std::vector<std::string> tips;
+  for (Gtk::Button* button : mappedOfType<Gtk::Button>(*actions)) tips.push_back(button->get_tooltip_text());
+  EXPECT_EQ(tips, (std::vector<std::string>{"Lên", "Xuống", "Sửa"}));
+  EXPECT_FALSE(mappedOfType<Gtk::Button>(*actions).at(1)->get_sensitive());
+  ASSERT_TRUE(click(*mappedOfType<Gtk::Button>(*actions).at(0)));
+  EXPECT_TRUE(upRan);
+
+  std::optional<std::optional<NameColor>> answer;
+  showNameColorDialog(*column, "#3B82F6", "Tên thẻ", "  ", "Thẻ mới", [&](std::optional<NameColor> got) { answer = got; });
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialogWith("Thẻ mới") != nullptr; }));
+  ASSERT_TRUE(click(*findByText(dialogWith("Thẻ mới"), "Xong")));
+  settle();
+  EXPECT_FALSE(answer.has_value()) << "a blank name keeps the dialog open";
+  auto* name = mappedOfType<Gtk::Entry>(*dialogWith("Thẻ mới")).at(0);
+  name->set_text(" VIP ");
+  ASSERT_TRUE(click(*findByText(dialogWith("Thẻ mới"), "Xong")));
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return answer.has_value(); }));
+  EXPECT_EQ(*answer, (NameColor{"VIP", "#3B82F6"})) << "a colour of none of the swatches comes back unchanged";
+}
+
 TEST_F(ChannelSettingsPageTest, Screenshots) {
   open();
   for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
