@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "bench/support/bench_frames.h"
 #include "bench/support/bench_input.h"
+#include "bench/support/bench_people.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -29,28 +30,16 @@ namespace {
 constexpr int kStaff = 10000;
 constexpr int kFewStaff = 100;
 constexpr int kRounds = 3;
-constexpr const char* kTyped = "tran minh";
-
-const char* const kFamilies[] = {"Nguyễn", "Trần", "Lê", "Phạm", "Hoàng", "Vũ", "Đặng", "Bùi"};
-const char* const kMiddles[] = {"Văn", "Thị", "Minh", "Đức", "Thu", "Quốc"};
-const char* const kGiven[] = {"An", "Bình", "Châu", "Dũng", "Hà", "Khánh", "Lan", "Nam", "Quân", "Tuấn", "Yến"};
-// Names, mails and user names without a "t", which the typed words never match.
-const char* const kOtherFamilies[] = {"Nguyễn", "Lê", "Phạm", "Hoàng", "Vũ", "Đặng", "Bùi", "Đỗ", "Hồ", "Ngô"};
-const char* const kOtherMiddles[] = {"Văn", "Đức", "Quốc", "Hữu", "Ngọc", "Xuân", "Gia"};
-const char* const kOtherGiven[] = {"An", "Bình", "Châu", "Dũng", "Hà", "Khánh", "Lan", "Nam", "Quân", "Yến", "Sơn"};
+constexpr const char* kTyped = kTypedName;
 
 std::vector<Json> staffOf(int n) {
   std::vector<Json> staff;
   staff.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const bool few = i < kFewStaff;
-    const std::string name =
-        few ? std::string(kFamilies[i % 8]) + " " + kMiddles[(i / 8) % 6] + " " + kGiven[(i / 3) % 11]
-            : std::string(kOtherFamilies[i % 10]) + " " + kOtherMiddles[(i / 10) % 7] + " " +
-                  kOtherGiven[(i / 70) % 11];
+    const std::string mail = "nv" + std::to_string(i) + "@" + benchMailDomain(i, kFewStaff);
     staff.push_back({{"id", 9000 + i},
-                     {"name", name + " " + std::to_string(i)},
-                     {"email", i % 4 == 0 ? Json() : Json("nv" + std::to_string(i) + (few ? "@congty.vn" : "@cong.vn"))},
+                     {"name", benchPersonName(i, kFewStaff)},
+                     {"email", i % 4 == 0 ? Json() : Json(mail)},
                      {"username", "nv" + std::to_string(i)},
                      {"avatar", ""}});
   }

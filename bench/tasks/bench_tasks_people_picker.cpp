@@ -21,6 +21,7 @@
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "bench/support/bench_frames.h"
 #include "bench/support/bench_input.h"
+#include "bench/support/bench_people.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 #include "bench/tasks/bench_tasks.h"
@@ -37,22 +38,7 @@ constexpr int kFewStaff = 50;
 constexpr int kRounds = 3;
 constexpr int kTickedRows = 8;
 // Words that many, some and few names hold, so each key changes what the list shows.
-constexpr const char* kTyped = "tran minh";
-
-const char* const kFamilies[] = {"Nguyễn", "Trần", "Lê", "Phạm", "Hoàng", "Vũ", "Đặng", "Bùi"};
-const char* const kMiddles[] = {"Văn", "Thị", "Minh", "Đức", "Thu", "Quốc"};
-const char* const kGiven[] = {"An", "Bình", "Châu", "Dũng", "Hà", "Khánh", "Lan", "Nam", "Quân", "Tuấn", "Yến"};
-// Names and a mail domain without a "t", which the typed words never match.
-const char* const kOtherFamilies[] = {"Nguyễn", "Lê", "Phạm", "Hoàng", "Vũ", "Đặng", "Bùi", "Đỗ", "Hồ", "Ngô"};
-const char* const kOtherMiddles[] = {"Văn", "Đức", "Quốc", "Hữu", "Ngọc", "Xuân", "Gia"};
-const char* const kOtherGiven[] = {"An", "Bình", "Châu", "Dũng", "Hà", "Khánh", "Lan", "Nam", "Quân", "Yến", "Sơn"};
-
-Json personOf(int i, const std::string& name, const std::string& domain) {
-  return {{"id", 5000 + i},
-          {"name", name + " " + std::to_string(i)},
-          {"email", "nv" + std::to_string(i) + "@" + domain},
-          {"avatar", i % 3 == 0 ? Json(nullptr) : Json("/uploads/a" + std::to_string(i) + ".png")}};
-}
+constexpr const char* kTyped = kTypedName;
 
 // A staff of n with the emails and avatars of a real company's list (avatars that are not web
 // addresses, so no picture is fetched). Both staffs begin with the same kFewStaff people, and the
@@ -61,14 +47,10 @@ Json personOf(int i, const std::string& name, const std::string& domain) {
 std::vector<Json> staffOf(int n) {
   std::vector<Json> people;
   for (int i = 0; i < n; ++i) {
-    if (i < kFewStaff) {
-      people.push_back(personOf(
-          i, std::string(kFamilies[i % 8]) + " " + kMiddles[(i / 8) % 6] + " " + kGiven[(i / 3) % 11], "congty.vn"));
-    } else {
-      people.push_back(personOf(
-          i, std::string(kOtherFamilies[i % 10]) + " " + kOtherMiddles[(i / 10) % 7] + " " + kOtherGiven[(i / 70) % 11],
-          "cong.vn"));
-    }
+    people.push_back({{"id", 5000 + i},
+                      {"name", benchPersonName(i, kFewStaff)},
+                      {"email", "nv" + std::to_string(i) + "@" + benchMailDomain(i, kFewStaff)},
+                      {"avatar", i % 3 == 0 ? Json(nullptr) : Json("/uploads/a" + std::to_string(i) + ".png")}});
   }
   return people;
 }
