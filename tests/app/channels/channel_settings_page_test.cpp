@@ -540,6 +540,11 @@ TEST_F(ChannelSettingsPageTest, Screenshots) {
     sizeTo(1320, 840);
     finishLoads();
     screenshot("channel-settings-general" + suffix);
+    for (int width : {900, 600}) {
+      sizeTo(width, 840);
+      screenshot("channel-settings-general-" + std::to_string(width) + suffix);
+    }
+    sizeTo(1320, 840);
     if (theme != ui::Brightness::light) continue;
     tab("stats");
     ASSERT_TRUE(qv::test::waitUntil([&] { settle(); finishLoads(); return maybe("channel-stats-chart") != nullptr; }));
