@@ -549,7 +549,10 @@ TEST_F(ChannelSettingsPageTest, Screenshots) {
     tab("stats");
     ASSERT_TRUE(qv::test::waitUntil([&] { settle(); finishLoads(); return maybe("channel-stats-chart") != nullptr; }));
     screenshot("channel-settings-stats" + suffix);
+    tab("ai");
+    screenshot("channel-settings-ai" + suffix);
     tab("handoff");
+    screenshot("channel-settings-handoff" + suffix);
     ASSERT_TRUE(click(named("channel-staff-edit")));
     ASSERT_TRUE(qv::test::waitUntil([&] { return picker() != nullptr; }));
     settle();
