@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/channels/channels_api.h"
+#include "app/channels/channels_cached_read.h"
 #include "app/channels/channels_state.h"
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/core/core_translate.h"
@@ -17,47 +18,6 @@
 namespace qv::channels {
 
 namespace {
-
-
-// Every read asks the server: a cached answer shows at once and is fetched again each time. A
-// new list revision (followed by the list alone) skips the cached answer, so its load is the server's.
-template <class T>
-ChannelLoad<T> cachedChannelRead(Ref& ref, const HolderBase& self, const char* cacheKey, const char* action,
-                                 bool followsRevision, std::function<T(const Json&)> parse) {
-  const int revision = followsRevision ? ref.watch(channelListRevisionProvider) : 0;
-  auto api = ref.watch(session::apiClientProvider);
-  store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
-  auto emit = ref.emitter<ChannelLoad<T>>();
-  std::optional<ChannelLoad<T>> previous = ref.previous<ChannelLoad<T>>();
-  std::optional<T> last = previous ? previous->value : std::nullopt;
-  server::CachedReadOptions options;
-  options.scope = revision;
-  // Every load fetches again, also one within the same millisecond as the last fetch.
-  options.minRefreshMs = -1;
-  server::cachedApiFetch<T>(
-      *database, server::holderReader(ref, self), cacheKey,
-      [api, action](server::OutcomeCallback done) {
-        api->call(kChannelModulePath, action, Json::object(), std::move(done));
-      },
-      std::move(parse),
-      [emit, last, revision](server::CachedValue<T> loaded) {
-        ChannelLoad<T> load;
-        load.revision = revision;
-        if (loaded.ok()) {
-          load.value = std::move(loaded.value);
-        } else {
-          load.value = last;
-          load.error = server::errorText(*loaded.failure);
-        }
-        emit(std::move(load));
-      },
-      options);
-  // The last answer stays while the new one is on its way; its failure does not (this is a new try).
-  ChannelLoad<T> loading;
-  loading.value = std::move(last);
-  loading.revision = previous ? previous->revision : revision;
-  return loading;
-}
 
 std::string summaryValue(const Json& summary, const char* key) {
   if (!summary.is_object()) return "–";
@@ -84,7 +44,7 @@ std::int64_t countOf(const Json& value) {
 const Holder<ChannelListLoad> channelListProvider{
     "channelListProvider",
     [](Ref& ref) {
-      return cachedChannelRead<Json>(ref, channelListProvider, "channels.list", "list", true,
+      return cachedChannelRead<Json>(ref, channelListProvider, "channels.list", "list", {.followsRevision = true},
                                      [](const Json& answer) { return answer; });
     },
     WhenUnheard::stop};
@@ -92,7 +52,7 @@ const Holder<ChannelListLoad> channelListProvider{
 const Holder<PendingChannelsLoad> pendingChannelsProvider{
     "pendingChannelsProvider",
     [](Ref& ref) {
-      return cachedChannelRead<std::vector<Json>>(ref, pendingChannelsProvider, "channels.pending", "pending", false,
+      return cachedChannelRead<std::vector<Json>>(ref, pendingChannelsProvider, "channels.pending", "pending", {},
                                                   [](const Json& answer) { return mapsIn(answer, "items"); });
     },
     WhenUnheard::stop};
@@ -172,9 +132,8 @@ std::optional<ChannelListPanel> channelListPanel(ChannelListBody body, const Cha
   return std::nullopt;
 }
 
-std::optional<std::string> channelLastMessageText(const Json& channel) {
-  if (!channel.is_object() || !channel.contains("last_message_at")) return std::nullopt;
-  const std::optional<std::int64_t> at = chat::parseServerTime(channel["last_message_at"]);
+std::optional<std::string> channelTimeText(const Json& value) {
+  const std::optional<std::int64_t> at = chat::parseServerTime(value);
   if (!at) return std::nullopt;
   GDateTime* local = g_date_time_new_from_unix_local(*at / 1000);
   if (!local) return std::nullopt;
@@ -183,6 +142,11 @@ std::optional<std::string> channelLastMessageText(const Json& channel) {
   g_free(text);
   g_date_time_unref(local);
   return shown;
+}
+
+std::optional<std::string> channelLastMessageText(const Json& channel) {
+  if (!channel.is_object() || !channel.contains("last_message_at")) return std::nullopt;
+  return channelTimeText(channel["last_message_at"]);
 }
 
 }  // namespace qv::channels

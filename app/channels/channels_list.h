@@ -77,6 +77,9 @@ struct ChannelListPanel {
 };
 std::optional<ChannelListPanel> channelListPanel(ChannelListBody body, const ChannelListLoad& load);
 
+// A server time as local "HH:mm dd/MM" (a time without a zone is at +07:00); none when it does
+// not read.
+std::optional<std::string> channelTimeText(const Json& value);
 // The last message's local time as "HH:mm dd/MM"; none when "last_message_at" does not read.
 std::optional<std::string> channelLastMessageText(const Json& channel);
 

@@ -9,7 +9,7 @@
 #include "app/channels/channels_state.h"
 #include "app/channels/channels_ui_list_view.h"
 #include "app/channels/channels_ui_section_switch.h"
-#include "app/channels/channels_ui_settings_page.h"
+#include "app/channels/settings/channel_settings_ui_page.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"

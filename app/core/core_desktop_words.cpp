@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -93,6 +94,23 @@ bool matchesAllWords(const std::string& text, const std::string& query) {
     if (folded.find(word) == std::string::npos) return false;
   }
   return true;
+}
+
+FoldedTexts::FoldedTexts(const std::vector<std::string>& texts) {
+  folded_.reserve(texts.size());
+  for (const std::string& text : texts) folded_.push_back(foldSearchText(text));
+}
+
+std::vector<std::size_t> FoldedTexts::matching(const std::string& query) const {
+  const std::vector<std::string> words = foldedQueryWords(query);
+  std::vector<std::size_t> places;
+  places.reserve(folded_.size());
+  for (std::size_t i = 0; i < folded_.size(); ++i) {
+    const std::string& text = folded_[i];
+    const auto in = [&](const std::string& word) { return text.find(word) != std::string::npos; };
+    if (std::all_of(words.begin(), words.end(), in)) places.push_back(i);
+  }
+  return places;
 }
 
 std::vector<std::string> searchTerms(const std::string& text) {

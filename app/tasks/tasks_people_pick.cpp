@@ -23,22 +23,20 @@ bool personMatches(const Json& person, const std::string& query) {
   return core::matchesAllWords(searchedText(person), query);
 }
 
-PeopleSearch::PeopleSearch(const std::vector<Json>& people) {
-  folded_.reserve(people.size());
-  for (const Json& person : people) folded_.push_back(core::foldSearchText(searchedText(person)));
+namespace {
+
+std::vector<std::string> searchedTexts(const std::vector<Json>& people) {
+  std::vector<std::string> texts;
+  texts.reserve(people.size());
+  for (const Json& person : people) texts.push_back(searchedText(person));
+  return texts;
 }
 
-std::vector<std::size_t> PeopleSearch::matching(const std::string& query) const {
-  const std::vector<std::string> words = core::foldedQueryWords(query);
-  std::vector<std::size_t> places;
-  places.reserve(folded_.size());
-  for (std::size_t i = 0; i < folded_.size(); ++i) {
-    const std::string& text = folded_[i];
-    const auto in = [&](const std::string& word) { return text.find(word) != std::string::npos; };
-    if (std::all_of(words.begin(), words.end(), in)) places.push_back(i);
-  }
-  return places;
-}
+}  // namespace
+
+PeopleSearch::PeopleSearch(const std::vector<Json>& people) : texts_(searchedTexts(people)) {}
+
+std::vector<std::size_t> PeopleSearch::matching(const std::string& query) const { return texts_.matching(query); }
 
 std::vector<Json> peopleMatching(const std::vector<Json>& people, const std::string& query) {
   std::vector<Json> out;

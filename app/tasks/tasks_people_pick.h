@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_desktop_words.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::tasks {
@@ -27,7 +28,7 @@ class PeopleSearch {
   std::vector<std::size_t> matching(const std::string& query) const;
 
  private:
-  std::vector<std::string> folded_;
+  core::FoldedTexts texts_;
 };
 // The people of the list whose id is selected, in the list's order; unknown ids return nobody.
 std::vector<Json> chosenPeople(const std::vector<Json>& people, const std::set<std::string>& selection);

@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_person_rows.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
@@ -39,128 +40,6 @@ constexpr int kRowEstimate = 46;
 std::string textAt(const Json& person, const char* key) {
   return person.is_object() ? jsonTextForm(person.value(key, Json())) : std::string();
 }
-
-void setTextIfChanged(Gtk::Label& label, const std::string& text) {
-  if (label.get_text() != text) label.set_text(text);
-}
-
-// One person of the list. The virtual list recycles it for another person, so bind changes each
-// piece in place and a tick repaints only its own row.
-class PersonRow : public ui::HoverRegion {
- public:
-  struct Actions {
-    std::function<void(std::size_t person)> tap;
-    std::function<void(std::size_t row, int step)> move;  // an arrow key on the row
-    std::function<void(std::size_t row)> focused;
-  };
-
-  PersonRow(bool single, const Actions& actions)
-      : HoverRegion("", single ? AccessibleRole::pushButton : AccessibleRole::checkBox,
-                    [this] { actions_.tap(person_); }),
-        actions_(actions),
-        box_(Gtk::ORIENTATION_HORIZONTAL, 10,
-             [this](const AppPalette& p) {
-               return ui::BoxDecoration{chosen_ ? p.selectedFill : ui::status::clear, ui::status::clear, 0, 8};
-             },
-             ui::Padding{8, 6, 10, 6}),
-        avatar_(std::nullopt, std::nullopt, std::nullopt, 30),
-        texts_(Gtk::ORIENTATION_VERTICAL, 1) {
-    set_margin_bottom(2);
-    // A click leaves the keyboard in the search field, so the next name can be typed at once.
-    set_focus_on_click(false);
-    avatar_.set_valign(Gtk::ALIGN_CENTER);
-    box_.content().pack_start(avatar_, false, false);
-    texts_.set_valign(Gtk::ALIGN_CENTER);
-    name_ = ui::makeText("", 13.5, 500, "qv-fg-text", true);
-    name_->set_xalign(0);
-    texts_.pack_start(*name_, false, false);
-    email_ = ui::makeText("", 11.5, 400, "qv-fg-muted", true);
-    email_->set_xalign(0);
-    email_->set_no_show_all(true);
-    texts_.pack_start(*email_, false, false);
-    box_.content().pack_start(texts_, true, true);
-    if (single) {
-      mark_ = ui::makeIcon(ui::glyph::check, 18, "qv-fg-accent");
-      mark_->set_no_show_all(true);
-      box_.content().pack_end(*mark_, false, false);
-    } else {
-      check_ = Gtk::make_managed<ui::CheckSquare>(false);
-      check_->set_valign(Gtk::ALIGN_CENTER);
-      box_.content().pack_end(*check_, false, false);
-    }
-    add(box_);
-    signal_key_press_event().connect(
-        [this](GdkEventKey* event) {
-          if (event->keyval != GDK_KEY_Down && event->keyval != GDK_KEY_Up) return false;
-          actions_.move(row_, event->keyval == GDK_KEY_Down ? 1 : -1);
-          return true;
-        },
-        false);
-    signal_focus_in_event().connect([this](GdkEventFocus*) {
-      actions_.focused(row_);
-      return false;
-    });
-  }
-
-  void bind(std::size_t row, std::size_t person, const Json& data, const std::string& id, bool chosen) {
-    row_ = row;
-    person_ = person;
-    const std::string name = textAt(data, "name");
-    const std::string email = textAt(data, "email");
-    // Another person's square starts in that person's state instead of running to it.
-    if (check_ && id != id_ && check_->checked() != chosen) {
-      gtk_widget_destroy(GTK_WIDGET(check_->gobj()));
-      check_ = Gtk::make_managed<ui::CheckSquare>(chosen);
-      check_->set_valign(Gtk::ALIGN_CENTER);
-      box_.content().pack_end(*check_, false, false);
-      check_->show();
-    }
-    id_ = id;
-    if (accessibleName(*this) != name) setAccessibleName(*this, name);
-    avatar_.show(name, std::nullopt, httpAvatarUrl(data));
-    setTextIfChanged(*name_, name);
-    setTextIfChanged(*email_, email);
-    email_->set_visible(!email.empty());
-    setChosen(chosen);
-  }
-
-  void setChosen(bool chosen) {
-    if (check_) check_->setChecked(chosen);
-    if (mark_) mark_->set_visible(chosen);
-    if (chosen == chosen_) return;
-    chosen_ = chosen;
-    box_.queue_draw();
-  }
-
- private:
-  Actions actions_;
-  std::size_t row_ = 0;
-  std::size_t person_ = 0;
-  std::string id_;
-  bool chosen_ = false;
-  ui::PaintedBox box_;
-  ui::UserAvatar avatar_;
-  Gtk::Box texts_;
-  Gtk::Label* name_ = nullptr;
-  Gtk::Label* email_ = nullptr;
-  ui::CheckSquare* check_ = nullptr;
-  Gtk::Label* mark_ = nullptr;
-};
-
-// The rows are one stop of the Tab order: Tab enters at the first row in view and leaves from any
-// row, and the arrows walk between rows. So the keyboard never lands on a row the list keeps
-// hidden for reuse.
-class PeopleRows : public VirtualList {
- public:
-  PeopleRows(std::size_t count, VirtualListRows rows, std::function<bool()> enter)
-      : VirtualList(count, std::move(rows)), enter_(std::move(enter)) {}
-
- protected:
-  bool on_focus(Gtk::DirectionType) override { return get_focus_child() ? false : enter_(); }
-
- private:
-  std::function<bool()> enter_;
-};
 
 }  // namespace
 
@@ -302,19 +181,21 @@ void PeoplePickerDialog::filter() {
     return;
   }
   VirtualListRows rows;
-  PersonRow::Actions actions{[this](std::size_t person) { tapped(person); },
+  ui::PersonPickRow::Actions actions{[this](std::size_t person) { tapped(person); },
                              [this](std::size_t row, int step) { moveFocus(row, step); },
                              [this](std::size_t row) { revealRow(row); }};
-  rows.create = [this, actions](int) { return Gtk::make_managed<PersonRow>(pick_.single, actions); };
+  rows.create = [this, actions](int) { return Gtk::make_managed<ui::PersonPickRow>(pick_.single, actions); };
   rows.bind = [this](Gtk::Widget& widget, std::size_t row) {
     const std::size_t person = shown_[row];
-    static_cast<PersonRow&>(widget).bind(row, person, (*load_.value)[person], ids_[person],
-                                         selection_.count(ids_[person]) > 0);
+    const Json& data = (*load_.value)[person];
+    static_cast<ui::PersonPickRow&>(widget).bind(
+        row, person, {ids_[person], textAt(data, "name"), textAt(data, "email"), httpAvatarUrl(data)},
+        selection_.count(ids_[person]) > 0);
   };
   rows.estimateHeight = [](std::size_t) { return kRowEstimate; };
   rows.idOf = [this](std::size_t row) { return ids_[shown_[row]]; };
   rows.lookOf = [this](std::size_t row) { return textAt((*load_.value)[shown_[row]], "email").empty() ? 0 : 1; };
-  list_ = Gtk::make_managed<PeopleRows>(shown_.size(), std::move(rows), [this] {
+  list_ = Gtk::make_managed<ui::PersonPickRows>(shown_.size(), std::move(rows), [this] {
     Gtk::Widget* row = shown_.empty() ? nullptr : list_->widgetFor(list_->firstVisibleIndex());
     if (row) row->grab_focus();
     return row != nullptr;
@@ -348,7 +229,7 @@ void PeoplePickerDialog::tapped(std::size_t person) {
   if (row == shown_.end() || *row != person) return;
   const auto at = static_cast<std::size_t>(row - shown_.begin());
   if (Gtk::Widget* widget = list_->widgetFor(at)) {
-    static_cast<PersonRow*>(widget)->setChosen(selection_.count(ids_[person]) > 0);
+    static_cast<ui::PersonPickRow*>(widget)->setChosen(selection_.count(ids_[person]) > 0);
   }
 }
 

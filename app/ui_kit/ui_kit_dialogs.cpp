@@ -268,7 +268,8 @@ void FormDialog::rebuild() {
   footer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   footer_->get_style_context()->add_class("qv-dialog-footer");
   auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (!error_) {
+  // An empty failure keeps the dialog open with nothing to show (a form that is not complete yet).
+  if (!error_ || error_->empty()) {
     status->pack_start(*makeText(translateText("Ctrl+Enter để lưu"), 11.5, 400, "qv-fg-muted", true), false, false);
   } else {
     auto* mark = makeIcon(glyph::warning, 15, "qv-fg-danger");
@@ -364,7 +365,8 @@ FormDialog* showFormDialog(Gtk::Widget& parent, FormBuilder body, char32_t glyph
 }
 
 Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, const std::string& message,
-                               std::function<void(bool)> done, const std::string& confirmLabel, bool destructive) {
+                               std::function<void(bool)> done, const std::string& confirmLabel, bool destructive,
+                               const std::string& cancelLabel) {
   auto* dialog = new Gtk::Window();
   prepareModalWindow(*dialog, toplevelOf(parent));
   setAccessible(*dialog, title, AccessibleRole::dialog);
@@ -402,11 +404,14 @@ Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, co
   texts->pack_start(*makeText(message, 13, 400, "qv-fg-muted"), false, false);
   row->pack_start(*texts, true, true);
   content->pack_start(*row, false, false);
-  content->pack_start(*buildDialogButtonRow(
-                          confirmLabel, [finish] { finish(false); }, [finish] { finish(true); },
-                          destructive ? ConfirmStyle::destructive : ConfirmStyle::suggested)
-                           .row,
-                      false, false);
+  const DialogButtonRow buttons = buildDialogButtonRow(
+      confirmLabel, [finish] { finish(false); }, [finish] { finish(true); },
+      destructive ? ConfirmStyle::destructive : ConfirmStyle::suggested);
+  if (!cancelLabel.empty()) {
+    buttons.cancel->set_label(cancelLabel);
+    setAccessibleName(*buttons.cancel, cancelLabel);
+  }
+  content->pack_start(*buttons.row, false, false);
   dialog->add(*content);
   dialog->signal_delete_event().connect([finish](GdkEventAny*) {
     finish(false);

@@ -22,7 +22,8 @@
 
 namespace qv::ui {
 
-// The save of a form: runs, then calls done once with no text on success or the failure text.
+// The save of a form: runs, then calls done once with no text on success or the failure text (an
+// empty one keeps the form open without a message).
 using FormSave = std::function<void(std::function<void(std::optional<std::string> failure)> done)>;
 // Builds the form (or side panel); rebuild re-runs the builders after the caller changed values.
 using FormBuilder = std::function<Gtk::Widget*(std::function<void()> rebuild)>;
@@ -161,10 +162,11 @@ class FormDialog : public Gtk::Window {
 // Opens a form dialog over parent's window; closed(true) after a successful save, else false.
 FormDialog* showFormDialog(Gtk::Widget& parent, FormBuilder body, char32_t glyph, FormSave save, std::string title,
                            FormDialogOptions options = {}, std::function<void(bool saved)> closed = {});
-// Asks before an action; done(true) only when the confirm button was pressed.
+// Asks before an action; done(true) only when the confirm button was pressed. The cancel button
+// reads cancelLabel when given, else "Huỷ".
 Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, const std::string& message,
                                std::function<void(bool confirmed)> done, const std::string& confirmLabel = "Xoá",
-                               bool destructive = true);
+                               bool destructive = true, const std::string& cancelLabel = {});
 
 // A labelled password field with a show/hide button; the entry belongs to the caller.
 Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const std::string& hint);

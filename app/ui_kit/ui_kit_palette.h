@@ -285,6 +285,18 @@ inline constexpr AppColor other = AppColor::fromHex("#64748B");
 inline constexpr AppColor aiViolet = AppColor::fromHex("#7C5CFF");
 }  // namespace quickReply
 
+// A channel's settings: the statistics tiles' own colours, the fallback of a colour that does not
+// read, and the swatches of the name-and-colour dialog (their values as the form stores them).
+namespace channelSettings {
+inline constexpr AppColor answered = AppColor::fromHex("#16A34A");
+inline constexpr AppColor customers = AppColor::fromHex("#7C5CFF");
+inline constexpr AppColor replyRate = AppColor::fromHex("#F59E0B");
+inline constexpr AppColor colorFallback = AppColor::fromHex("#94A3B8");
+inline constexpr const char* swatches[] = {"#94a3b8", "#ef4444", "#f97316", "#f59e0b", "#eab308", "#84cc16",
+                                           "#10b981", "#14b8a6", "#0ea5e9", "#3b82f6", "#6366f1", "#8b5cf6",
+                                           "#a855f7", "#ec4899", "#64748b", "#111827"};
+}  // namespace channelSettings
+
 // The notification groups (any other group is the neutral slate).
 namespace notificationGroup {
 inline constexpr AppColor work = AppColor::fromHex("#1D5BFF");

@@ -20,6 +20,8 @@
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "bench/support/bench_frames.h"
+#include "bench/support/bench_input.h"
+#include "bench/support/bench_people.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 #include "bench/tasks/bench_tasks.h"
@@ -35,27 +37,8 @@ constexpr int kStaff = 1000;
 constexpr int kFewStaff = 50;
 constexpr int kRounds = 3;
 constexpr int kTickedRows = 8;
-// A person types or clicks far slower than the frame rate: each input comes after this quiet time,
-// so the frame clock is free to draw at once, and the figure is the work, not the wait for the
-// next frame slot of a clock that has just drawn.
-constexpr int kQuietMs = 40;
 // Words that many, some and few names hold, so each key changes what the list shows.
-constexpr const char* kTyped = "tran minh";
-
-const char* const kFamilies[] = {"Nguyễn", "Trần", "Lê", "Phạm", "Hoàng", "Vũ", "Đặng", "Bùi"};
-const char* const kMiddles[] = {"Văn", "Thị", "Minh", "Đức", "Thu", "Quốc"};
-const char* const kGiven[] = {"An", "Bình", "Châu", "Dũng", "Hà", "Khánh", "Lan", "Nam", "Quân", "Tuấn", "Yến"};
-// Names and a mail domain without a "t", which the typed words never match.
-const char* const kOtherFamilies[] = {"Nguyễn", "Lê", "Phạm", "Hoàng", "Vũ", "Đặng", "Bùi", "Đỗ", "Hồ", "Ngô"};
-const char* const kOtherMiddles[] = {"Văn", "Đức", "Quốc", "Hữu", "Ngọc", "Xuân", "Gia"};
-const char* const kOtherGiven[] = {"An", "Bình", "Châu", "Dũng", "Hà", "Khánh", "Lan", "Nam", "Quân", "Yến", "Sơn"};
-
-Json personOf(int i, const std::string& name, const std::string& domain) {
-  return {{"id", 5000 + i},
-          {"name", name + " " + std::to_string(i)},
-          {"email", "nv" + std::to_string(i) + "@" + domain},
-          {"avatar", i % 3 == 0 ? Json(nullptr) : Json("/uploads/a" + std::to_string(i) + ".png")}};
-}
+constexpr const char* kTyped = kTypedName;
 
 // A staff of n with the emails and avatars of a real company's list (avatars that are not web
 // addresses, so no picture is fetched). Both staffs begin with the same kFewStaff people, and the
@@ -64,48 +47,12 @@ Json personOf(int i, const std::string& name, const std::string& domain) {
 std::vector<Json> staffOf(int n) {
   std::vector<Json> people;
   for (int i = 0; i < n; ++i) {
-    if (i < kFewStaff) {
-      people.push_back(personOf(
-          i, std::string(kFamilies[i % 8]) + " " + kMiddles[(i / 8) % 6] + " " + kGiven[(i / 3) % 11], "congty.vn"));
-    } else {
-      people.push_back(personOf(
-          i, std::string(kOtherFamilies[i % 10]) + " " + kOtherMiddles[(i / 10) % 7] + " " + kOtherGiven[(i / 70) % 11],
-          "cong.vn"));
-    }
+    people.push_back({{"id", 5000 + i},
+                      {"name", benchPersonName(i, kFewStaff)},
+                      {"email", "nv" + std::to_string(i) + "@" + benchMailDomain(i, kFewStaff)},
+                      {"avatar", i % 3 == 0 ? Json(nullptr) : Json("/uploads/a" + std::to_string(i) + ".png")}});
   }
   return people;
-}
-
-// Hands a press and its release to GTK as the display would; fill sets the rest of each event.
-void pressAndRelease(GdkWindow* window, GdkDevice* device, GdkEventType press, GdkEventType release,
-                     const std::function<void(GdkEvent&)>& fill) {
-  for (GdkEventType type : {press, release}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->any.window = GDK_WINDOW(g_object_ref(window));
-    event->any.send_event = TRUE;
-    gdk_event_set_device(event, device);
-    fill(*event);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-}
-
-GdkSeat* seatOf(GdkWindow* window) { return gdk_display_get_default_seat(gdk_window_get_display(window)); }
-
-void sendKey(GdkWindow* window, guint keyval) {
-  GdkKeymapKey* keys = nullptr;
-  gint count = 0;
-  guint16 keycode = 0;
-  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval, &keys,
-                                        &count) && count > 0) {
-    keycode = static_cast<guint16>(keys[0].keycode);
-  }
-  g_free(keys);
-  pressAndRelease(window, gdk_seat_get_keyboard(seatOf(window)), GDK_KEY_PRESS, GDK_KEY_RELEASE, [&](GdkEvent& event) {
-    event.key.time = GDK_CURRENT_TIME;
-    event.key.keyval = keyval;
-    event.key.hardware_keycode = keycode;
-  });
 }
 
 // The input window of a row (an event box without a window of its own draws in the list's).
@@ -212,26 +159,7 @@ class PickerRun {
   }
 
   double timeToFrame(const std::function<void()>& act, const std::function<bool()>& shown) {
-    wait(2);
-    bool quiet = false;
-    g_timeout_add(kQuietMs, [](gpointer flag) -> gboolean {
-      *static_cast<bool*>(flag) = true;
-      return G_SOURCE_REMOVE;
-    }, &quiet);
-    pumpUntil([&] { return quiet; });
-    bool done = false;
-    const std::int64_t start = g_get_monotonic_time();
-    act();
-    double result = 0;
-    frames_.afterPaint = [&] {
-      if (!shown()) return frames_.requestFrame();
-      result = static_cast<double>(g_get_monotonic_time() - start) / 1000.0;
-      frames_.afterPaint = nullptr;
-      done = true;
-    };
-    frames_.requestFrame();
-    pumpUntil([&] { return done; });
-    return result;
+    return timeInputToFrame(*dialog_, frames_, act, shown);
   }
 
   std::vector<Json> staff_;

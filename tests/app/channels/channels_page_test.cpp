@@ -10,7 +10,7 @@
 #include "app/channels/channels_ui_channel_card.h"
 #include "app/channels/channels_ui_channel_row.h"
 #include "app/channels/channels_ui_page.h"
-#include "app/channels/channels_ui_settings_page.h"
+#include "app/channels/settings/channel_settings_ui_page.h"
 #include "app/channels/channels_ui_summary_tiles.h"
 #include "app/ui_kit/ui_kit_column_row.h"
 #include "app/ui_kit/ui_kit_dialogs.h"

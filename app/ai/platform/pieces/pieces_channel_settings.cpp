@@ -40,14 +40,23 @@ std::string textAt(const Json& adv, const char* key) {
   return found != adv.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
-// A multi-line field of minLines to maxLines (then it scrolls) with its hint over it while empty;
-// every change stores the whole text under key.
-Gtk::Widget* textArea(Gtk::TextView*& view, Json& adv, const char* key, const std::string& hint, int minLines,
-                      int maxLines, std::function<void()> markChanged) {
+// Stores each change of the whole text under key of adv, then markChanged.
+std::function<void(const std::string&)> storeInto(Json& adv, const char* key, std::function<void()> markChanged) {
+  return [&adv, key, markChanged = std::move(markChanged)](const std::string& text) {
+    if (!adv.is_object()) adv = Json::object();
+    adv[key] = text;
+    if (markChanged) markChanged();
+  };
+}
+
+}  // namespace
+
+Gtk::Widget* settingsTextArea(Gtk::TextView*& view, const std::string& text, const std::string& hint, int minLines,
+                              int maxLines, std::function<void(const std::string&)> changed) {
   view = Gtk::make_managed<Gtk::TextView>();
   view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   view->set_accepts_tab(false);
-  view->get_buffer()->set_text(textAt(adv, key));
+  view->get_buffer()->set_text(text);
   Gtk::ScrolledWindow* frame = ui::buildTextAreaFrame(*view);
   const int inset = view->get_top_margin() + view->get_bottom_margin();
   frame->set_min_content_height(minLines * kLinePx + inset);
@@ -66,17 +75,13 @@ Gtk::Widget* textArea(Gtk::TextView*& view, Json& adv, const char* key, const st
   overlay->set_overlay_pass_through(*shownHint, true);
   setAccessible(*view, hint, AccessibleRole::textEntry);
   Gtk::TextView* own = view;
-  own->get_buffer()->signal_changed().connect([own, shownHint, &adv, key, markChanged = std::move(markChanged)] {
-    const std::string text = own->get_buffer()->get_text();
-    shownHint->set_visible(text.empty());
-    if (!adv.is_object()) adv = Json::object();
-    adv[key] = text;
-    if (markChanged) markChanged();
+  own->get_buffer()->signal_changed().connect([own, shownHint, changed = std::move(changed)] {
+    const std::string now = own->get_buffer()->get_text();
+    shownHint->set_visible(now.empty());
+    if (changed) changed(now);
   });
   return overlay;
 }
-
-}  // namespace
 
 SettingsSectionCard::SettingsSectionCard(const std::string& title, const std::optional<std::string>& subtitle,
                                          const std::optional<std::string>& countText,
@@ -194,14 +199,15 @@ ChannelPersonaSection::ChannelPersonaSection(Json& adv, std::function<void()> ma
           translateText("Dùng khi không có AI Agent riêng cho kênh. Thông tin sản phẩm, giá… nên đưa vào Kho tri thức "
                         "(RAG), không viết ở đây."),
           std::nullopt, {}) {
-  Gtk::Widget* persona = textArea(
-      persona_, adv, "agent_persona",
+  Gtk::Widget* persona = settingsTextArea(
+      persona_, textAt(adv, "agent_persona"),
       translateText("VD: Linh — trợ lý bán hàng của cửa hàng ABC. Xưng \"em\", gọi khách \"anh/chị\". Thân thiện, ngắn gọn."),
-      3, 6, markChanged);
+      3, 6, storeInto(adv, "agent_persona", markChanged));
   body().pack_start(*Gtk::make_managed<LabeledSettingField>(translateText("Persona — AI là ai, xưng hô, phong cách nói"),
                                                             *persona),
                     false, false);
-  Gtk::Widget* goals = textArea(goals_, adv, "agent_goals", kGoalsHint, 4, 8, std::move(markChanged));
+  Gtk::Widget* goals = settingsTextArea(goals_, textAt(adv, "agent_goals"), kGoalsHint, 4, 8,
+                                         storeInto(adv, "agent_goals", std::move(markChanged)));
   body().pack_start(*Gtk::make_managed<LabeledSettingField>(
                         translateText("Mục tiêu — liệt kê 3–6 bước theo thứ tự ưu tiên"), *goals),
                     false, false);

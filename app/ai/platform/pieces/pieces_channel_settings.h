@@ -79,6 +79,11 @@ class ChannelPersonaSection : public SettingsSectionCard {
   Gtk::TextView* goals_ = nullptr;
 };
 
+// A multi-line field of minLines to maxLines (then it scrolls) starting with text, its hint over it
+// while empty; changed gets the whole text after every change.
+Gtk::Widget* settingsTextArea(Gtk::TextView*& view, const std::string& text, const std::string& hint, int minLines,
+                              int maxLines, std::function<void(const std::string&)> changed);
+
 // "p" and the page's load counter: the section's identity, new after every load of the settings.
 std::string channelPersonaKey(int loadCounter);
 
