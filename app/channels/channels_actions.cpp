@@ -42,8 +42,8 @@ std::string channelIdText(const Json& channel) { return jsonTextForm(idOf(channe
 void toggleChannel(Scope& scope, const Json& channel, ChannelActionDone done) {
   const std::string id = channelIdText(channel);
   if (scope.read(channelTogglesProvider).contains(id)) {
-    const ChannelListLoad load = scope.read(channelListProvider);
-    if (channelSwitchBusy(scope.read(channelTogglesProvider), load, channel)) return;
+    const int revision = scope.read(channelListLoadRevisionProvider);
+    if (channelSwitchBusy(scope.read(channelTogglesProvider), revision, channel)) return;
   }
   scope.update(channelTogglesProvider, [&](std::map<std::string, int> toggles) {
     toggles[id] = -1;
@@ -68,10 +68,10 @@ void toggleChannel(Scope& scope, const Json& channel, ChannelActionDone done) {
   });
 }
 
-bool channelSwitchBusy(const std::map<std::string, int>& toggles, const ChannelListLoad& load, const Json& channel) {
+bool channelSwitchBusy(const std::map<std::string, int>& toggles, int loadRevision, const Json& channel) {
   const auto it = toggles.find(channelIdText(channel));
   if (it == toggles.end()) return false;
-  return it->second < 0 || load.revision < it->second;
+  return it->second < 0 || loadRevision < it->second;
 }
 
 void refreshChannelToken(Scope& scope, const Json& channel, ChannelActionDone done) {

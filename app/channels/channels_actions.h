@@ -24,8 +24,9 @@ using ChannelActionDone = std::function<void(ChannelActionResult)>;
 // list read from the server after it (or the toggle's failure) arrives, and a tap meanwhile sends
 // nothing. A failure reloads nothing.
 void toggleChannel(Scope& scope, const Json& channel, ChannelActionDone done = {});
-// Whether the channel's switch waits for its toggle (channelTogglesProvider and the list's load).
-bool channelSwitchBusy(const std::map<std::string, int>& toggles, const ChannelListLoad& load, const Json& channel);
+// Whether the channel's switch waits for its toggle (channelTogglesProvider and the revision of
+// the list's load).
+bool channelSwitchBusy(const std::map<std::string, int>& toggles, int loadRevision, const Json& channel);
 
 // "refresh" {id}: the answer's "message" or "Đã làm mới token", then the list reloads.
 void refreshChannelToken(Scope& scope, const Json& channel, ChannelActionDone done = {});

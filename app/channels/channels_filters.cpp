@@ -15,14 +15,21 @@ const ChannelColour kAccent{ChannelColour::Role::accent};
 
 }  // namespace
 
+void forEachMapIn(const Json& map, const char* key, const std::function<bool(const Json&)>& visit) {
+  if (!map.is_object()) return;
+  const auto it = map.find(key);
+  if (it == map.end() || !it->is_array()) return;
+  for (const Json& item : *it) {
+    if (item.is_object() && !visit(item)) return;
+  }
+}
+
 std::vector<Json> mapsIn(const Json& map, const char* key) {
   std::vector<Json> maps;
-  if (!map.is_object()) return maps;
-  const auto it = map.find(key);
-  if (it == map.end() || !it->is_array()) return maps;
-  for (const Json& item : *it) {
-    if (item.is_object()) maps.push_back(item);
-  }
+  forEachMapIn(map, key, [&](const Json& item) {
+    maps.push_back(item);
+    return true;
+  });
   return maps;
 }
 

@@ -2,6 +2,7 @@
 // platform and words, and the three status pills as texts and colours.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,5 +47,8 @@ bool channelMatchesFilters(const Json& channel, const ChannelFilters& filters);
 bool channelFlag(const Json& map, const char* key);
 // The map elements of the array at key (none when it is missing or no array).
 std::vector<Json> mapsIn(const Json& map, const char* key);
+// The same elements looked at in place, in order, until visit returns false (a list of 10,000
+// channels is not copied to be counted or filtered).
+void forEachMapIn(const Json& map, const char* key, const std::function<bool(const Json&)>& visit);
 
 }  // namespace qv::channels

@@ -57,6 +57,10 @@ const Holder<PendingChannelsLoad> pendingChannelsProvider{
     },
     WhenUnheard::stop};
 
+const Holder<int> channelListLoadRevisionProvider{
+    "channelListLoadRevisionProvider", [](Ref& ref) { return ref.watch(channelListProvider).revision; },
+    WhenUnheard::stop};
+
 void reloadChannelList(Scope& scope) { scope.invalidate(channelListProvider); }
 
 int reloadChannelListFromServer(Scope& scope) {
@@ -69,9 +73,10 @@ std::vector<Json> channelsOf(const Json& answer) { return mapsIn(answer, "channe
 
 std::vector<Json> visibleChannels(const Json& answer, const ChannelFilters& filters) {
   std::vector<Json> shown;
-  for (Json& channel : channelsOf(answer)) {
-    if (channelMatchesFilters(channel, filters)) shown.push_back(std::move(channel));
-  }
+  forEachMapIn(answer, "channels", [&](const Json& channel) {
+    if (channelMatchesFilters(channel, filters)) shown.push_back(channel);
+    return true;
+  });
   return shown;
 }
 
@@ -90,7 +95,12 @@ std::vector<ChannelSummaryTile> channelSummaryTiles(const std::optional<Json>& a
 std::vector<ChannelPlatformChip> channelPlatformChips(const std::optional<Json>& answer) {
   const Json none;
   const Json& map = answer ? *answer : none;
-  std::vector<ChannelPlatformChip> chips{{std::nullopt, static_cast<std::int64_t>(channelsOf(map).size())}};
+  std::int64_t channels = 0;
+  forEachMapIn(map, "channels", [&](const Json&) {
+    ++channels;
+    return true;
+  });
+  std::vector<ChannelPlatformChip> chips{{std::nullopt, channels}};
   if (!map.is_object()) return chips;
   const auto counts = map.find("platform_counts");
   if (counts == map.end() || !counts->is_object()) return chips;
@@ -107,9 +117,15 @@ std::optional<std::string> platformAfterTap(const std::optional<std::string>& ch
 ChannelListBody channelListBody(const ChannelListLoad& load, const ChannelFilters& filters) {
   if (load.error) return ChannelListBody::failed;
   if (!load.value) return ChannelListBody::loading;
-  if (channelsOf(*load.value).empty()) return ChannelListBody::noChannels;
-  if (visibleChannels(*load.value, filters).empty()) return ChannelListBody::noMatch;
-  return ChannelListBody::channels;
+  bool any = false;
+  bool anyShown = false;
+  forEachMapIn(*load.value, "channels", [&](const Json& channel) {
+    any = true;
+    anyShown = channelMatchesFilters(channel, filters);
+    return !anyShown;
+  });
+  if (!any) return ChannelListBody::noChannels;
+  return anyShown ? ChannelListBody::channels : ChannelListBody::noMatch;
 }
 
 std::optional<ChannelListPanel> channelListPanel(ChannelListBody body, const ChannelListLoad& load) {

@@ -33,6 +33,10 @@ extern const Holder<ChannelListLoad> channelListProvider;
 // "pending" under "channels.pending": the maps of the answer's "items".
 extern const Holder<PendingChannelsLoad> pendingChannelsProvider;
 
+// The revision of the list's load alone: what each channel's switch follows, without a copy of
+// the whole answer per card.
+extern const Holder<int> channelListLoadRevisionProvider;
+
 // Reloads the list through the cache (the cached answer stays shown meanwhile).
 void reloadChannelList(Scope& scope);
 // Reloads the list from the server first; returns the revision whose load carries its answer.

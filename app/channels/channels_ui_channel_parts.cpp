@@ -47,7 +47,7 @@ void ChannelItem::showChannel(Json channel) {
 }
 
 bool ChannelItem::switchBusy() {
-  return channelSwitchBusy(watch(channelTogglesProvider), watch(channelListProvider), channel_);
+  return channelSwitchBusy(watch(channelTogglesProvider), watch(channelListLoadRevisionProvider), channel_);
 }
 
 ui::AppColor channelColour(ChannelColour colour, const ui::AppPalette& palette) {

@@ -112,7 +112,7 @@ TEST_F(ChannelListTest, TheSwitchIsDisabledFromTheTapUntilTheReloadedListArrives
   }
   fixture_.server.script(Json::array({channelRule("toggle", {{"ok", true}}, {{"hold", "toggle"}}),
                                       channelRule("list", flipped, {{"hold", "list"}})}));
-  auto busy = [&] { return channelSwitchBusy(scope().read(channelTogglesProvider), list(), channel); };
+  auto busy = [&] { return channelSwitchBusy(scope().read(channelTogglesProvider), list().revision, channel); };
   std::vector<ChannelActionResult> results;
   toggleChannel(scope(), channel, [&](ChannelActionResult result) { results.push_back(result); });
   EXPECT_TRUE(busy());
@@ -138,7 +138,7 @@ TEST_F(ChannelListTest, AFailedToggleFreesTheSwitchAndReloadsNothing) {
   ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
   EXPECT_FALSE(result->ok);
   EXPECT_FALSE(result->text.empty());
-  EXPECT_FALSE(channelSwitchBusy(scope().read(channelTogglesProvider), list(), channelById(103)));
+  EXPECT_FALSE(channelSwitchBusy(scope().read(channelTogglesProvider), list().revision, channelById(103)));
   shell::test::finishLoads(fixture_);
   EXPECT_EQ(callsOf(fixture_, "api-channel", "list"), 1);
 }
