@@ -36,7 +36,7 @@ ChannelLoad<T> cachedChannelRead(Ref& ref, const HolderBase& self, std::string c
   store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
   auto emit = ref.emitter<ChannelLoad<T>>();
   std::optional<ChannelLoad<T>> previous = ref.previous<ChannelLoad<T>>();
-  std::optional<T> last = previous ? previous->value : std::nullopt;
+  SharedValue<T> last = previous ? previous->value : SharedValue<T>{};
   server::CachedReadOptions options;
   options.scope = revision;
   options.minRefreshMs = read.minRefreshMs;

@@ -80,7 +80,7 @@ std::vector<Json> visibleChannels(const Json& answer, const ChannelFilters& filt
   return shown;
 }
 
-std::vector<ChannelSummaryTile> channelSummaryTiles(const std::optional<Json>& answer) {
+std::vector<ChannelSummaryTile> channelSummaryTiles(const SharedValue<Json>& answer) {
   const Json summary = answer && answer->is_object() ? answer->value("summary", Json()) : Json();
   return {
       {core::translateText("Tổng kênh"), "all", summaryValue(summary, "total"), {ChannelColour::Role::accent}},
@@ -92,7 +92,7 @@ std::vector<ChannelSummaryTile> channelSummaryTiles(const std::optional<Json>& a
   };
 }
 
-std::vector<ChannelPlatformChip> channelPlatformChips(const std::optional<Json>& answer) {
+std::vector<ChannelPlatformChip> channelPlatformChips(const SharedValue<Json>& answer) {
   const Json none;
   const Json& map = answer ? *answer : none;
   std::int64_t channels = 0;

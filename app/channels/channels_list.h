@@ -11,6 +11,7 @@
 
 #include "app/channels/channels_filters.h"
 #include "engine/toolkit/toolkit_holder.h"
+#include "engine/toolkit/toolkit_shared_value.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::channels {
@@ -19,7 +20,7 @@ namespace qv::channels {
 // latest read, and the list revision the latest finished read was made for.
 template <class T>
 struct ChannelLoad {
-  std::optional<T> value;
+  SharedValue<T> value;  // shared by every copy a screen reads
   std::optional<std::string> error;
   int revision = 0;
   bool loading() const { return !value && !error; }
@@ -55,7 +56,7 @@ struct ChannelSummaryTile {
   bool operator==(const ChannelSummaryTile&) const = default;
 };
 // "Tổng kênh", "Đang hoạt động", "AI đang trả lời" and "Cần xử lý" from the answer's "summary".
-std::vector<ChannelSummaryTile> channelSummaryTiles(const std::optional<Json>& answer);
+std::vector<ChannelSummaryTile> channelSummaryTiles(const SharedValue<Json>& answer);
 
 struct ChannelPlatformChip {
   std::optional<std::string> platform;  // none: "Mọi nền tảng"
@@ -63,7 +64,7 @@ struct ChannelPlatformChip {
   bool operator==(const ChannelPlatformChip&) const = default;
 };
 // "Mọi nền tảng" with the number of channels, then one chip per "platform_counts" entry.
-std::vector<ChannelPlatformChip> channelPlatformChips(const std::optional<Json>& answer);
+std::vector<ChannelPlatformChip> channelPlatformChips(const SharedValue<Json>& answer);
 // The platform filter after a tap on chip: a tap on the chosen one (or "Mọi nền tảng") clears it.
 std::optional<std::string> platformAfterTap(const std::optional<std::string>& chosen,
                                             const std::optional<std::string>& tapped);

@@ -30,17 +30,35 @@ std::string field(const Json& channel, const char* name) {
 
 }  // namespace
 
-ChannelAvatar::ChannelAvatar(const Json& channel, double size, std::optional<double> badgeSize) : size_(size) {
+ChannelAvatar::ChannelAvatar(const Json& channel, double size, std::optional<double> badgeSize)
+    : size_(size), badgeSize_(badgeSize.value_or(size * kBadgeShare)) {
   const int side = static_cast<int>(std::ceil(size_ + kRoom));
   set_size_request(side, side);
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_START);
   avatar_ = Gtk::make_managed<ui::UserAvatar>(field(channel, "name"), std::nullopt, address(channel), size_);
   put(*avatar_, 0, 0);
-  badge_ = Gtk::make_managed<PlatformIcon>(field(channel, "type"), badgeSize.value_or(size_ * kBadgeShare));
+  placeBadge(field(channel, "type"));
+  show_all_children();
+}
+
+void ChannelAvatar::placeBadge(const std::string& platform) {
+  if (badge_) {
+    remove(*badge_);
+    badge_ = nullptr;
+  }
+  platform_ = platform;
+  badge_ = Gtk::make_managed<PlatformIcon>(platform, badgeSize_);
   const double badgeAt = size_ + kRoom - kPlateMargin - badge_->size();
   put(*badge_, static_cast<int>(std::lround(badgeAt)), static_cast<int>(std::lround(badgeAt)));
-  show_all_children();
+  badge_->show();
+}
+
+void ChannelAvatar::show(const Json& channel) {
+  avatar_->show(field(channel, "name"), std::nullopt, address(channel));
+  const std::string platform = field(channel, "type");
+  if (platform != platform_) placeBadge(platform);
+  queue_draw();
 }
 
 double ChannelAvatar::plateSide() const { return badge_->size() + 2 * kPlateMargin; }

@@ -23,6 +23,10 @@ class ChannelAvatar : public Gtk::Fixed {
   // platform icon's side (38 % of size when none).
   ChannelAvatar(const Json& channel, double size, std::optional<double> badgeSize = std::nullopt);
 
+  // Shows another channel in place (a recycled card); the badge is drawn anew only for another
+  // platform.
+  void show(const Json& channel);
+
   ui::UserAvatar& avatar() { return *avatar_; }
   PlatformIcon& badge() { return *badge_; }
   double plateSide() const;
@@ -31,7 +35,11 @@ class ChannelAvatar : public Gtk::Fixed {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  void placeBadge(const std::string& platform);
+
   double size_;
+  double badgeSize_;
+  std::string platform_;
   ui::UserAvatar* avatar_ = nullptr;
   PlatformIcon* badge_ = nullptr;
 };

@@ -56,10 +56,17 @@ Gtk::Widget* ChannelGrid::build() {
   if (body != ChannelListBody::channels) {
     list_ = nullptr;
     shown_.clear();
+    answer_ = {};
     if (body == ChannelListBody::loading) return ui::buildCentredSpinner();
     return buildPanel(static_cast<int>(body), load.error.value_or(""));
   }
-  shown_ = visibleChannels(*load.value, filters);
+  // The rows point into the answer the grid holds; nothing of it is copied.
+  answer_ = load.value;
+  shown_.clear();
+  forEachMapIn(*answer_, "channels", [&](const Json& channel) {
+    if (channelMatchesFilters(channel, filters)) shown_.push_back(&channel);
+    return true;
+  });
   VirtualList& list = grid_ ? gridList() : rowList();
   // A list made in this build already counts the rows it was made for.
   if (list_ == &list) list.reset(lineCount());
@@ -106,7 +113,7 @@ VirtualList& ChannelGrid::gridList() {
     rows.estimateHeight = [](std::size_t) { return kChannelCardHeight + kChannelCardGap; };
     rows.idOf = [this](std::size_t index) {
       const std::size_t first = index * static_cast<std::size_t>(columns_);
-      return first < shown_.size() ? idText(shown_[first]) : std::string();
+      return first < shown_.size() ? idText(*shown_[first]) : std::string();
     };
     auto* list = Gtk::make_managed<VirtualList>(lineCount(), rows);
     list->setAccessibleName(translateText("Danh sách kênh"));
@@ -127,7 +134,7 @@ VirtualList& ChannelGrid::rowList() {
     };
     rows.bind = [this](Gtk::Widget& row, std::size_t index) { bindRow(row, index); };
     rows.estimateHeight = [](std::size_t) { return 72 + kChannelRowGap; };
-    rows.idOf = [this](std::size_t index) { return index < shown_.size() ? idText(shown_[index]) : std::string(); };
+    rows.idOf = [this](std::size_t index) { return index < shown_.size() ? idText(*shown_[index]) : std::string(); };
     auto* list = Gtk::make_managed<VirtualList>(lineCount(), rows);
     list->setAccessibleName(translateText("Danh sách kênh"));
     list->set_margin_top(4);
@@ -150,11 +157,11 @@ void ChannelGrid::bindGridLine(Gtk::Widget& widget, std::size_t index) {
       continue;
     }
     if (card) {
-      card->showChannel(shown_[at]);
+      card->showChannel(*shown_[at]);
       card->show();
       continue;
     }
-    card = Gtk::make_managed<ChannelCard>(shown_[at]);
+    card = Gtk::make_managed<ChannelCard>(*shown_[at]);
     line.add(*card);
     card->show_all();
     card->rebuildNow();
@@ -162,7 +169,7 @@ void ChannelGrid::bindGridLine(Gtk::Widget& widget, std::size_t index) {
 }
 
 void ChannelGrid::bindRow(Gtk::Widget& widget, std::size_t index) {
-  if (index < shown_.size()) static_cast<ChannelRow&>(widget).showChannel(shown_[index]);
+  if (index < shown_.size()) static_cast<ChannelRow&>(widget).showChannel(*shown_[index]);
 }
 
 void ChannelGrid::followWidth(int width) {

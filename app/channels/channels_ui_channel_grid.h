@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/toolkit/toolkit_idle.h"
+#include "engine/toolkit/toolkit_shared_value.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -41,7 +42,8 @@ class ChannelGrid : public View {
   std::size_t lineCount() const;
   void followWidth(int width);
 
-  std::vector<Json> shown_;
+  SharedValue<Json> answer_;
+  std::vector<const Json*> shown_;  // the channels of answer_ that pass the filters
   bool grid_ = true;
   int columns_ = 1;
   VirtualList* list_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::channels {
@@ -68,19 +69,27 @@ ui::AppColor channelColour(ChannelColour colour, const ui::AppPalette& palette) 
   return palette.accent;
 }
 
-Gtk::Box* buildChannelTitle(const Json& channel, double nameSize) {
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto* name = ui::makeText(textOf(channel, "name"), nameSize, 700, "qv-fg-text", true);
-  name->set_xalign(0);
-  name->set_name("channel-name");
-  column->pack_start(*name, false, false);
+ChannelTitleBox::ChannelTitleBox(const Json& channel, double nameSize) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
+  name_ = ui::makeText("", nameSize, 700, "qv-fg-text", true);
+  name_->set_xalign(0);
+  name_->set_name("channel-name");
+  pack_start(*name_, false, false);
+  platform_ = ui::makeText("", 12, 400, "qv-fg-muted", true);
+  platform_->set_xalign(0);
+  platform_->set_name("channel-platform-line");
+  pack_start(*platform_, false, false);
+  set_valign(Gtk::ALIGN_CENTER);
+  show(channel);
+}
+
+void ChannelTitleBox::show(const Json& channel) {
+  name_->set_text(textOf(channel, "name"));
   const std::string platform = ChannelPlatformTable::lookup(textOf(channel, "type")).name;
-  auto* line = ui::makeText(platform + " · " + textOf(channel, "platform_id"), 12, 400, "qv-fg-muted", true);
-  line->set_xalign(0);
-  line->set_name("channel-platform-line");
-  column->pack_start(*line, false, false);
-  column->set_valign(Gtk::ALIGN_CENTER);
-  return column;
+  platform_->set_text(platform + " · " + textOf(channel, "platform_id"));
+}
+
+ChannelTitleBox* buildChannelTitle(const Json& channel, double nameSize) {
+  return Gtk::make_managed<ChannelTitleBox>(channel, nameSize);
 }
 
 Gtk::Widget* buildChannelPills(const Json& channel, const ui::AppPalette& palette) {
@@ -92,28 +101,34 @@ Gtk::Widget* buildChannelPills(const Json& channel, const ui::AppPalette& palett
   return pills;
 }
 
-Gtk::Widget* buildChannelSwitch(Scope& scope, const Json& channel, bool busy) {
+ui::CompactSwitch* buildChannelSwitch(Scope& scope, const ChannelItem& item, bool busy) {
   // A failed toggle's text shows over the switch it came from, while that is still shown.
-  auto self = std::make_shared<Gtk::Widget*>(nullptr);
-  std::function<void(bool)> changed;
-  if (!busy) {
-    changed = [&scope, channel, self](bool) {
-      toggleChannel(scope, channel, *self ? snackWhileShown(**self) : ChannelActionDone{});
-    };
-  }
-  auto* toggle = Gtk::make_managed<ui::CompactSwitch>(channelFlag(channel, "is_active"), std::move(changed),
-                                                      std::nullopt, textOf(channel, "name"));
+  auto self = std::make_shared<ui::CompactSwitch*>(nullptr);
+  auto* toggle = Gtk::make_managed<ui::CompactSwitch>(channelFlag(item.channel(), "is_active"), [&scope, &item, self](bool) {
+    if (!*self || !(*self)->get_sensitive()) return;
+    toggleChannel(scope, item.channel(), snackWhileShown(**self));
+  });
   *self = toggle;
   toggle->set_name("channel-switch");
   toggle->set_valign(Gtk::ALIGN_CENTER);
+  showChannelSwitch(*toggle, item.channel(), busy);
   return toggle;
 }
 
-Gtk::Button* buildDeleteChannelButton(Scope& scope, const Json& channel) {
+void showChannelSwitch(ui::CompactSwitch& toggle, const Json& channel, bool busy) {
+  toggle.setValue(channelFlag(channel, "is_active"));
+  toggle.set_sensitive(!busy);
+  setAccessibleName(toggle, textOf(channel, "name"));
+}
+
+Gtk::Button* buildDeleteChannelButton(Scope& scope, const ChannelItem& item) {
   auto* button = ui::makeIconButton(ui::glyph::trash, 16, translateText("Xoá kênh"));
   button->set_name("channel-delete");
   button->set_valign(Gtk::ALIGN_CENTER);
-  button->signal_clicked().connect([&scope, button, channel] {
+  button->signal_clicked().connect([&scope, &item, button] {
+    // The question and the delete are about the channel shown at the press, whatever the item
+    // shows by the time the answer comes.
+    const Json channel = item.channel();
     ui::showConfirmDialog(
         *button, translateText("Xoá kênh?"), deleteChannelQuestion(channel),
         whileAlive(*button, [&scope, button, channel](bool confirmed) {
@@ -124,12 +139,12 @@ Gtk::Button* buildDeleteChannelButton(Scope& scope, const Json& channel) {
   return button;
 }
 
-Gtk::Button* buildRefreshTokenButton(Scope& scope, const Json& channel) {
+Gtk::Button* buildRefreshTokenButton(Scope& scope, const ChannelItem& item) {
   auto* button = ui::makeIconButton(ui::glyph::syncMarker, 16, translateText("Làm mới token"));
   button->set_name("channel-refresh-token");
   button->set_valign(Gtk::ALIGN_CENTER);
   button->signal_clicked().connect(
-      [&scope, button, channel] { refreshChannelToken(scope, channel, snackWhileShown(*button)); });
+      [&scope, &item, button] { refreshChannelToken(scope, item.channel(), snackWhileShown(*button)); });
   return button;
 }
 

@@ -13,6 +13,13 @@
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
+namespace Gtk {
+class Label;
+}
+namespace qv::ui {
+class CompactSwitch;
+}
+
 namespace qv::channels {
 
 // One channel as the list shows it (card or row), rebuilt while its switch waits.
@@ -34,15 +41,27 @@ class ChannelItem : public View {
 ui::AppColor channelColour(ChannelColour colour, const ui::AppPalette& palette);
 
 // The name (bold, one line) over the platform's name, " · " and the platform id (muted).
-Gtk::Box* buildChannelTitle(const Json& channel, double nameSize);
+class ChannelTitleBox : public Gtk::Box {
+ public:
+  ChannelTitleBox(const Json& channel, double nameSize);
+  void show(const Json& channel);
+
+ private:
+  Gtk::Label* name_;
+  Gtk::Label* platform_;
+};
+ChannelTitleBox* buildChannelTitle(const Json& channel, double nameSize);
 // The three status pills, wrapping 6 px apart with 4 px between lines.
 Gtk::Widget* buildChannelPills(const Json& channel, const ui::AppPalette& palette);
-// The switch of is_active; a change sends the toggle, and it stays disabled while busy.
-Gtk::Widget* buildChannelSwitch(Scope& scope, const Json& channel, bool busy);
-// "Xoá kênh": asks first; only a confirmation deletes.
-Gtk::Button* buildDeleteChannelButton(Scope& scope, const Json& channel);
-// "Làm mới token".
-Gtk::Button* buildRefreshTokenButton(Scope& scope, const Json& channel);
+// The switch of is_active; a change sends the toggle for the channel the item shows then, and it
+// stays disabled while busy.
+ui::CompactSwitch* buildChannelSwitch(Scope& scope, const ChannelItem& item, bool busy);
+// The switch shows another channel, or the same one busy or free.
+void showChannelSwitch(ui::CompactSwitch& toggle, const Json& channel, bool busy);
+// "Xoá kênh": asks about the channel the item shows when pressed; only a confirmation deletes.
+Gtk::Button* buildDeleteChannelButton(Scope& scope, const ChannelItem& item);
+// "Làm mới token" for the channel the item shows when pressed.
+Gtk::Button* buildRefreshTokenButton(Scope& scope, const ChannelItem& item);
 // Opens the channel's settings page (the selection holds its id).
 void openChannelSettings(Scope& scope, const Json& channel);
 // A number of the channel's map as text; an absent one reads 0.

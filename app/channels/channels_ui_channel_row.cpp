@@ -77,8 +77,8 @@ Gtk::Widget* ChannelRow::build() {
     title->pack_start(*counts, false, false);
     line.pack_start(*title, true, true);
   }
-  line.pack_start(*buildChannelSwitch(scope(), channel_, busy), false, false);
-  line.pack_start(*buildDeleteChannelButton(scope(), channel_), false, false);
+  line.pack_start(*buildChannelSwitch(scope(), *this, busy), false, false);
+  line.pack_start(*buildDeleteChannelButton(scope(), *this), false, false);
   auto* chevron = ui::makeIcon(ui::glyph::chevronRight, 18, "qv-fg-muted");
   chevron->set_valign(Gtk::ALIGN_CENTER);
   line.pack_start(*chevron, false, false);

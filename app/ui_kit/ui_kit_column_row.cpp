@@ -44,15 +44,10 @@ std::vector<ColumnRow::Place> ColumnRow::layoutFor(int width) const {
 Gtk::SizeRequestMode ColumnRow::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 
 void ColumnRow::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  // Any width works: the columns share it.
-  int widest = 0;
-  for (Gtk::Widget* child : shown()) {
-    int minW = 0, natW = 0;
-    child->get_preferred_width(minW, natW);
-    widest = std::max(widest, minW);
-  }
-  minimum = widest;
-  natural = widest;
+  // Any width works: the columns share what the row is given, so the children are not measured
+  // for it (a line of cards would lay out every text of each card only to be told its width).
+  minimum = 1;
+  natural = 1;
 }
 
 void ColumnRow::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {

@@ -136,20 +136,45 @@ KpiTile::KpiTile(KpiTileFields f) : PaintedBox(Gtk::ORIENTATION_VERTICAL, 0, sur
   setAccessible(*this, f.label + ": " + f.value, AccessibleRole::panel);
 }
 
-Gtk::Widget* buildStatusPill(const std::string& label, const AppColor& colour, bool dot) {
-  auto* pill = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(colour, 0.12, 6), Padding{7, 2, 8, 3});
+StatusPill::StatusPill(const std::string& label, const AppColor& colour, bool dot)
+    : StatusPill(std::make_shared<AppColor>(colour), label, dot) {}
+
+StatusPill::StatusPill(std::shared_ptr<AppColor> colour, const std::string& label, bool dot)
+    : PaintedBox(Gtk::ORIENTATION_HORIZONTAL, 0,
+                 [colour](const AppPalette&) { return BoxDecoration{colour->withOpacity(0.12), status::clear, 0, 6}; },
+                 Padding{7, 2, 8, 3}),
+      colour_(std::move(colour)) {
   if (dot) {
-    auto* disc = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(colour, 1, 3));
-    disc->set_size_request(6, 6);
-    disc->set_valign(Gtk::ALIGN_CENTER);
-    disc->set_margin_end(5);
-    pill->content().pack_start(*disc, false, false);
+    disc_ = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [shade = colour_](const AppPalette&) {
+      return BoxDecoration{*shade, status::clear, 0, 3};
+    });
+    disc_->set_size_request(6, 6);
+    disc_->set_valign(Gtk::ALIGN_CENTER);
+    disc_->set_margin_end(5);
+    content().pack_start(*disc_, false, false);
   }
-  pill->content().pack_start(*makeColouredText(label, 11, 600, colour), false, false);
-  pill->set_halign(Gtk::ALIGN_START);
-  pill->set_valign(Gtk::ALIGN_CENTER);
-  setAccessible(*pill, label, AccessibleRole::label);
-  return pill;
+  label_ = makeColouredText(label, 11, 600, *colour_);
+  content().pack_start(*label_, false, false);
+  set_halign(Gtk::ALIGN_START);
+  set_valign(Gtk::ALIGN_CENTER);
+  setAccessible(*this, label, AccessibleRole::label);
+}
+
+void StatusPill::show(const std::string& label, const AppColor& colour) {
+  if (label_->get_text() != label) {
+    label_->set_text(label);
+    setAccessibleName(*this, label);
+  }
+  if (!(*colour_ == colour)) {
+    *colour_ = colour;
+    setTextColour(*label_, colour);
+    queue_draw();
+    if (disc_) disc_->queue_draw();
+  }
+}
+
+Gtk::Widget* buildStatusPill(const std::string& label, const AppColor& colour, bool dot) {
+  return Gtk::make_managed<StatusPill>(label, colour, dot);
 }
 
 TileGrid::TileGrid(std::vector<Gtk::Widget*> tiles, int minTileWidth) : minTileWidth_(minTileWidth) {

@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,19 @@ class KpiTile : public PaintedBox {
 };
 
 // A tinted pill with an optional dot and the label in colour.
+class StatusPill : public PaintedBox {
+ public:
+  StatusPill(const std::string& label, const AppColor& colour, bool dot = true);
+  // Another label and colour in place (a recycled row).
+  void show(const std::string& label, const AppColor& colour);
+
+ private:
+  StatusPill(std::shared_ptr<AppColor> colour, const std::string& label, bool dot);
+
+  std::shared_ptr<AppColor> colour_;  // what the looks paint with
+  PaintedBox* disc_ = nullptr;
+  Gtk::Label* label_ = nullptr;
+};
 Gtk::Widget* buildStatusPill(const std::string& label, const AppColor& colour, bool dot = true);
 
 // Tiles in rows of equal width: as many columns as fit minTileWidth (12 px gaps), no more than

@@ -17,7 +17,6 @@ FittedText::FittedText(const std::string& text, double sizePx, int weight, const
   setColourClass(*this, cssColourClass);
   set_xalign(0);
   set_ellipsize(Pango::ELLIPSIZE_END);
-  set_single_line_mode(true);
 }
 
 int FittedText::fullWidth() const {
@@ -45,15 +44,17 @@ void FittedText::get_preferred_width_vfunc(int& minimum, int& natural) const {
 }
 
 void FittedText::on_size_allocate(Gtk::Allocation& allocation) {
-  Gtk::Label::on_size_allocate(allocation);
   const int full = fullWidth();
   const int room = allocation.get_width();
   double wanted = size_;
   if (full > 0 && room < full) wanted = std::max(size_ * kLeastScale, std::floor(size_ * room / full * 2) / 2);
-  if (std::abs(wanted - shownSize_) < 0.01) return;
-  shownSize_ = wanted;
-  // The new size changes only the drawing; the width asked for stays that of the full size.
-  setFont(*this, shownSize_, weight_);
+  // The size is set before the label lays itself out in the allocation, so what it draws and
+  // the area it may draw in (marks above capitals included) follow the size drawn.
+  if (std::abs(wanted - shownSize_) >= 0.01) {
+    shownSize_ = wanted;
+    setFont(*this, shownSize_, weight_);
+  }
+  Gtk::Label::on_size_allocate(allocation);
 }
 
 }  // namespace qv::ui

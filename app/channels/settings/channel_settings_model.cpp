@@ -188,7 +188,7 @@ void ChannelSettingsModel::save(Scope& scope, const Json& detail, ChannelSetting
   });
 }
 
-void ChannelSettingsModel::syncToAllChannels(Scope& scope, const std::optional<Json>& detail,
+void ChannelSettingsModel::syncToAllChannels(Scope& scope, const SharedValue<Json>& detail,
                                              ChannelSettingsDone done) {
   const Json id = channelIdValue(detail.value_or(Json()), channelId_);
   auto sync = [&scope, id, done] {

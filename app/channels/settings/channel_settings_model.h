@@ -17,6 +17,7 @@
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_notifier.h"
 #include "engine/toolkit/toolkit_scope.h"
+#include "engine/toolkit/toolkit_shared_value.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::channels {
@@ -74,7 +75,7 @@ class ChannelSettingsModel : public std::enable_shared_from_this<ChannelSettings
   void save(Scope& scope, const Json& detail, ChannelSettingsDone done);
   // After the user confirmed: saves first when something is unsaved (nothing is synced when that
   // save fails), then "sync_to_all".
-  void syncToAllChannels(Scope& scope, const std::optional<Json>& detail, ChannelSettingsDone done);
+  void syncToAllChannels(Scope& scope, const SharedValue<Json>& detail, ChannelSettingsDone done);
 
   // The manager and staff choices of the handoff tab. none: dismissed.
   void managerPicked(const std::optional<std::vector<std::string>>& chosen);
