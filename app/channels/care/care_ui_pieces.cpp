@@ -42,6 +42,8 @@ CareFilterChip::CareFilterChip(const std::string& label, std::optional<std::int6
   if (count) {
     Gtk::Label* number = selected ? ui::makeColouredText(std::to_string(*count), 12, 500, colour, false)
                                   : ui::makeText(std::to_string(*count), 12, 400, "qv-fg-muted");
+    number->set_line_wrap(false);
+    number->set_ellipsize(Pango::ELLIPSIZE_NONE);
     pill->content().pack_start(*number, false, false);
   }
   add(*pill);

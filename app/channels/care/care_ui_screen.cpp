@@ -75,13 +75,16 @@ Gtk::Widget* CareTicketsScreen::build() {
   }
   wide_ = widthAtLeast(kCareWideFromWidth);
   const int padding = ui::isPhoneLayout(*this) ? 14 : 24;
+  // The view itself paints nothing: its boxes carry the page colour.
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->get_style_context()->add_class("qv-bg-page");
   column->pack_start(*buildHeader(padding), false, false);
   column->pack_start(*buildListArea(padding), true, true);
   if (!wide_) return column;
   column->set_size_request(kCareListColumnWidth, -1);
   column->set_hexpand(false);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  row->get_style_context()->add_class("qv-bg-page");
   row->pack_start(*column, false, false);
   row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
   row->pack_start(*buildSidePane(), true, true);
@@ -285,12 +288,13 @@ Gtk::Widget* CareTicketsScreen::buildListArea(int padding) {
   return &scroller;
 }
 
-// Appends a page's rows in place; anything else (a reload, a new selection) binds every row again.
+// Appends a page's rows in place; anything else (a reload, a new selection, the other layout) binds
+// every row again.
 void CareTicketsScreen::syncRows() {
   if (!rows_) return;
   const std::size_t count = list_->tickets().size() + 1;
   if (shownGeneration_ == list_->generation() && count >= shownRows_ && shownSelection_ == list_->selectedId() &&
-      shownRows_ > 0) {
+      shownWide_ == wide_ && shownRows_ > 0) {
     if (count > shownRows_) rows_->notifyInserted(shownRows_ - 1, count - shownRows_);
     rows_->notifyChanged(count - 1, 1);
   } else {
@@ -299,6 +303,7 @@ void CareTicketsScreen::syncRows() {
   shownRows_ = count;
   shownGeneration_ = list_->generation();
   shownSelection_ = list_->selectedId();
+  shownWide_ = wide_;
 }
 
 Gtk::Widget* CareTicketsScreen::buildSidePane() {

@@ -47,6 +47,7 @@ class CareTicketsScreen : public View {
   std::size_t shownRows_ = 0;
   int shownGeneration_ = -1;
   std::optional<std::string> shownSelection_;
+  bool shownWide_ = true;
 };
 
 }  // namespace qv::care

@@ -83,6 +83,7 @@ Gtk::Widget* CareTicketDetailView::build() {
     return panel;
   }
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->get_style_context()->add_class("qv-bg-page");
   column->pack_start(*buildHeader(), false, false);
   column->pack_start(*buildThread(), true, true);
   if (detail_->canEdit()) column->pack_start(*buildReplyBox(), false, false);
@@ -169,6 +170,7 @@ Gtk::Widget* CareTicketDetailView::buildHeader() {
 Gtk::Widget* CareTicketDetailView::buildThread() {
   const Json ticket = detail_->ticket();
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  list->get_style_context()->add_class("qv-bg-page");
   list->set_margin_start(20);
   list->set_margin_end(20);
   list->set_margin_top(14);
@@ -204,8 +206,11 @@ Gtk::Widget* CareTicketDetailView::buildThread() {
   }
   auto& scroller = keyed<Gtk::ScrolledWindow>("thread");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller.get_style_context()->add_class("qv-bg-page");
   destroyChildren(scroller);
   scroller.add(*list);
+  // The viewport GTK puts around the column paints the theme's window colour unless told.
+  if (Gtk::Widget* viewport = scroller.get_child()) viewport->get_style_context()->add_class("qv-bg-page");
   scroller.set_vexpand(true);
   if (scroller.get_parent()) scroller.get_parent()->remove(scroller);
   return &scroller;
