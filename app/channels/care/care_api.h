@@ -2,6 +2,8 @@
 // the module's summary (counts for the chips and the rail) and the counter that reloads it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,11 @@ extern const StateHolder<int> careRefreshProvider;
 // The module's "overview" answer, or none when the module is not available. The shell computes it
 // for each account; a scope without that reads none.
 extern const Holder<std::optional<Json>> careSummaryProvider;
+
+// What carries a care call instead of the account's API client: a stand-in that hands in answers
+// (the benchmarks' pages). None in the application.
+using CareCall = std::function<void(const std::string& action, Json params, server::OutcomeCallback done)>;
+extern const StateHolder<std::shared_ptr<const CareCall>> careCallProvider;
 
 // Sends action with params (an object; anything else is sent as {}) through the open account's
 // API client; done gets the outcome on the interface thread, failures unchanged.

@@ -272,6 +272,8 @@ Gtk::Widget* CareTicketsScreen::buildListArea(int padding) {
     };
     auto* virtualRows = Gtk::make_managed<VirtualList>(0, std::move(rows));
     virtualRows->setAccessibleName(translateText("Danh sách ticket"));
+    // A long jump binds the page beyond it while the window is idle, so the next jump only places rows.
+    virtualRows->setPreparesAhead(true);
     made->add(*virtualRows);
     rows_ = virtualRows;
     Glib::RefPtr<Gtk::Adjustment> adjustment = made->get_vadjustment();
