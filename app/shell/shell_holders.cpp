@@ -27,6 +27,7 @@ std::vector<HolderOverride> shellAccountLocals() {
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   locals.push_back(overrideWith(channelsSummaryProvider, loadChannelsSummary));
+  locals.push_back(overrideWith(careSummaryProvider, loadCareSummary));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));

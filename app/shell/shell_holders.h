@@ -11,6 +11,7 @@
 
 #include "app/ai/platform/shared/ai_shared_refresh.h"
 #include "app/channels/channels_connect.h"
+#include "app/channels/care/care_api.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
@@ -55,7 +56,7 @@ using chat::selectedLabelProvider;
 // ---- Refresh counters: a change is the signal to load again. bumpRefresh returns the previous value.
 using settings::taskRefreshProvider;  // the notification centre raises it too
 inline const StateHolder<int> salesRefreshProvider{"salesRefreshProvider", 0};
-inline const StateHolder<int> careRefreshProvider{"careRefreshProvider", 0};
+using care::careRefreshProvider;  // app/channels/care, the care screens' own
 inline const StateHolder<int> approvalsRefreshProvider{"approvalsRefreshProvider", 0};
 inline const StateHolder<int> documentsRefreshProvider{"documentsRefreshProvider", 0};
 using ai::aiRefreshProvider;  // app/ai/platform/shared, which the AI screens share
@@ -90,7 +91,7 @@ inline const StateHolder<CallCenterState> callCenterProvider{"callCenterProvider
 using Summary = std::optional<Json>;
 using tasks::taskBootstrapProvider;  // never none: an empty map instead (loadTaskBootstrap)
 extern const Holder<Summary> salesSummaryProvider;
-extern const Holder<Summary> careSummaryProvider;
+using care::careSummaryProvider;  // computed per account with loadCareSummary
 extern const Holder<Summary> approvalsSummaryProvider;
 extern const Holder<Summary> documentsSummaryProvider;
 using channels::channelsSummaryProvider;  // computed by each account scope (loadChannelsSummary)

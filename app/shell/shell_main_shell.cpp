@@ -3,9 +3,9 @@
 #include <gtkmm/overlay.h>
 
 #include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/channels/care/care_ui_labels_dialog.h"
 #include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_label_menu.h"
-#include "app/chat/info/info_stand_ins.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
 #include "app/shell/shell_call_center.h"
@@ -109,7 +109,7 @@ Gtk::Widget* MainShell::build() {
     scope().set(chat::labelsDialogOpenerProvider,
                 std::make_shared<const chat::LabelsDialogOpener>(
                     [](Gtk::Widget& context, const store::ConversationRow& row) {
-                      chat::showConversationLabelsDialog(context, row);
+                      care::showConversationLabelsDialog(context, row);
                     }));
   }
   auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& s) -> Gtk::Widget* {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/planning/planning_ui_workspace.h"
@@ -57,6 +58,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::notificationSettings) return Gtk::make_managed<settings::NotificationSettingsPage>(false);
   if (section == NavSection::tasks) return Gtk::make_managed<planning::TasksWorkspace>();
   if (section == NavSection::channels) return Gtk::make_managed<channels::ChannelsPage>();
+  if (section == NavSection::care) return Gtk::make_managed<care::CareTicketsScreen>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

@@ -158,13 +158,12 @@ Summary loadTaskBootstrap(Ref& ref) {
 
 const Holder<Summary> salesSummaryProvider{"salesSummaryProvider", [](Ref& ref) { return loadSalesSummary(ref); }};
 
-const Holder<Summary> careSummaryProvider{
-    "careSummaryProvider", [](Ref& ref) {
-      ref.watch(careRefreshProvider);
-      recheckLater(ref, careSummaryProvider);
-      return loadAccessSummary(ref, {"care", kCareModulePath, "overview",
-                                     [](Summary answer) { return onlyWhenFlag(answer, "can_view"); }});
-    }};
+Summary loadCareSummary(Ref& ref) {
+  ref.watch(careRefreshProvider);
+  recheckLater(ref, careSummaryProvider);
+  return loadAccessSummary(
+      ref, {"care", kCareModulePath, "overview", [](Summary answer) { return onlyWhenFlag(answer, "can_view"); }});
+}
 
 const Holder<Summary> approvalsSummaryProvider{"approvalsSummaryProvider", [](Ref& ref) {
                                                  ref.watch(approvalsRefreshProvider);

@@ -18,7 +18,7 @@ inline constexpr std::int64_t kSummaryRecheckMs = 120'000;
 
 inline constexpr const char* kSummaryTaskModulePath = "api/v1/app/api-task";
 inline constexpr const char* kSalesModulePath = "api/v1/app/api-sales";
-inline constexpr const char* kCareModulePath = "api/v1/app/api-care";
+inline constexpr const char* kCareModulePath = care::kCareModulePath;
 inline constexpr const char* kApprovalModulePath = "api/v1/app/api-approval";
 inline constexpr const char* kDocumentModulePath = "api/v1/app/api-document";
 inline constexpr const char* kChannelModulePath = "api/v1/app/api-channel";
@@ -27,6 +27,9 @@ inline constexpr const char* kMktoolsModulePath = "api/v1/app/api-mktools";
 
 // The answer when its flag (such as "can_view") is the JSON value true, else none.
 Summary onlyWhenFlag(const Summary& answer, std::string_view flag);
+
+// The care module's summary for careSummaryProvider, which each account scope computes with it.
+Summary loadCareSummary(Ref& ref);
 
 // The task module's summary for taskBootstrapProvider, which each account scope computes with it.
 Summary loadTaskBootstrap(Ref& ref);

@@ -545,9 +545,9 @@ Gtk::Widget* showNotice(Gtk::Widget& context, const std::string& text, std::int6
   return showBar(*host, text, std::move(look));
 }
 
-Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error) {
+Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error, int width) {
   BarLook look;
-  look.width = 460;
+  look.width = width;
   look.error = error;
   return showBar(context, text, std::move(look));
 }

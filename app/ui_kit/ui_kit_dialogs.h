@@ -189,8 +189,8 @@ struct NoticeAction {
 // until its action or its close button is used. Nothing without a host; the bar, or nullptr.
 Gtk::Widget* showNotice(Gtk::Widget& context, const std::string& text, std::int64_t durationMs = 4000,
                         std::optional<NoticeAction> action = std::nullopt);
-// A floating bar 460 px wide for 4 s; alert red with error.
-Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error = false);
+// A floating bar 460 px wide (unless told) for 4 s; alert red with error.
+Gtk::Widget* showFloatingNotice(Gtk::Widget& context, const std::string& text, bool error = false, int width = 460);
 
 // The age of a moment: "Vừa xong", "{inMinutes} phút", "{inHours} giờ", "{inDays} ngày", then
 // "dd/MM" (this year) or "dd/MM/yy"; "" without a moment (or with zero or less, a missing one).

@@ -333,6 +333,18 @@ inline constexpr AppColor tagDots[] = {AppColor::fromHex("#3B82F6"), AppColor::f
                                        AppColor::fromHex("#EF4444")};
 }  // namespace imageLibrary
 
+// Customer care: the teal of its chips and logo, the complaint red, the unassigned amber and
+// the slate of categories and unreadable colours.
+namespace care {
+inline constexpr AppColor teal = AppColor::fromHex("#0D9488");
+inline constexpr AppColor tealLight = AppColor::fromHex("#2DD4BF");
+inline constexpr AppColor complaint = AppColor::fromHex("#DC2626");
+inline constexpr AppColor unassigned = AppColor::fromHex("#D97706");
+inline constexpr AppColor slate = AppColor::fromHex("#64748B");
+// The customer card's notes box in the dark theme (the light one takes notice::amberFill).
+inline constexpr AppColor noteDark = AppColor::fromHex("#F5B300");
+}  // namespace care
+
 // The tones of a related record's status and steps.
 namespace recordTone {
 inline constexpr AppColor success = AppColor::fromHex("#1F9D55");

@@ -369,8 +369,17 @@ function modelMarkRead(params) {
   return chatSuccess({ conversation_id: conversationId, unread_count: 0 });
 }
 
+// One conversation of the model, as the info panel asks for it.
+function modelDetail(params) {
+  const conversationId = String(params.conversation_id);
+  const conversation = chatModel.conversations.find((c) => String(c.id) === conversationId);
+  if (!conversation) return { status: 404, headers: { 'Content-Type': 'application/json' },
+    body: Buffer.from(JSON.stringify({ status: 'error', message: 'Không tìm thấy cuộc trò chuyện' })) };
+  return chatSuccess({ conversation });
+}
+
 const modelActions = { get_conversations: modelConversations, get_messages: modelMessages, send_message: modelSend,
-  mark_as_read: modelMarkRead };
+  mark_as_read: modelMarkRead, get_conversation_detail: modelDetail };
 
 // The demo's answers that depend on the request: a link preview names the server's own address.
 function demoAnswer(req, pathname, record) {
@@ -483,6 +492,8 @@ function normalAnswer(req, url, record) {
     const file = keyed || fixtureFile(rel);
     if (file) {
       let body = args.demo ? demoBody(file, rel) : fs.readFileSync(file);
+      // Demo pictures at the server's own address (ticket pictures name it as __SERVER__).
+      if (args.demo) body = Buffer.from(body.toString('utf8').split('__SERVER__/').join((args.tls ? 'https://' : 'http://') + req.headers.host + '/'), 'utf8');
       if (moduleName === 'api-task' && action === 'list') body = taskListForState(body, record.body.state);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }

@@ -559,6 +559,65 @@ bool znsWallet(Tour& tour) {
   return clickNamed(s, update ? "Cập nhật" : "Nhập số dư");
 }
 
+// The care section's screen.
+bool careSection(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Chăm sóc KH") != nullptr; };
+  if (shown(s.read())) return true;
+  press(s, "0", true, true);
+  return s.waitFor(shown, 5000);
+}
+
+// The demo's complaint, open: beside the list in a wide window, in its dialog in a narrow one.
+constexpr const char* kCareTicket = "Áo len giao thiếu 1 cái so với đơn HD-2041";
+bool careTickets(Tour& tour) {
+  Screen& s = tour.screen();
+  return careSection(tour) && waitNamed(s, kCareTicket, 5000) && clickNamed(s, kCareTicket) &&
+         waitNamed(s, "Nhận xử lý", 5000);
+}
+
+// The narrow window's ticket dialog closes with its own button; the wide pane stays.
+void closeCareTicket(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Ticket", "Đóng")) clickNode(s, close);
+}
+
+// The demo customer's conversation with its info panel open, the customer card in it.
+bool crmCard(Tour& tour) {
+  Screen& s = tour.screen();
+  press(s, "1", true, true);
+  if (!waitNamed(s, "Danh sách hội thoại", kScreenMs)) return false;
+  s.read();
+  if (!clickNode(s, s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa")) || !waitNamed(s, "Thông tin hội thoại")) {
+    return false;
+  }
+  if (!s.findNamed("Gắn nhãn") && !clickNamed(s, "Thông tin hội thoại")) return false;
+  return waitNamed(s, "Gắn nhãn");
+}
+
+// The labels dialog from the info panel's "Gắn nhãn".
+bool labelsDialog(Tour& tour) { return crmCard(tour) && clickNamed(tour.screen(), "Gắn nhãn"); }
+
+void closeLabelsDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Nhãn hội thoại", "Đóng")) clickNode(s, close);
+}
+
+// The composer's reply-suggestion chip and its menu. A click the chip took while the closing panel
+// still moved opens nothing: a person clicks again.
+bool suggestChipMenu(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!crmCard(tour)) return false;
+  closeInfoPanel(tour);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!waitNamed(s, "AI gợi ý") || !clickNamed(s, "AI gợi ý")) return false;
+    if (waitNamed(s, "Gợi ý ngay", kAppearMs)) return true;
+  }
+  return false;
+}
+
 // The compact header's title, which says the current filter (a view or a project): the button
 // just before the header's "Tạo công việc".
 const Node* compactHeaderTitle(Screen& s) {
@@ -1250,6 +1309,10 @@ const std::vector<Step>& steps() {
       {"channels", "channels", channelsGrid, nothing, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"channels-list", "channels", channelsList, closeChannelsList, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
+      {"care-tickets", "care", careTickets, closeCareTicket, shows(ATSPI_ROLE_PANEL, "Chăm sóc KH")},
+      {"crm-card", "care", crmCard, nothing, shows("Lịch sử liên hệ")},
+      {"labels-dialog", "care", labelsDialog, closeLabelsDialog, dialog("Nhãn hội thoại"), true},
+      {"suggest-chip-menu", "care", suggestChipMenu, closePopups, shows("Gợi ý ngay"), true},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include "app/channels/care/care_ui_crm_card.h"
+#include "app/channels/care/care_ui_labels_dialog.h"
 #include "app/chat/conversations/conversations_avatars.h"
 #include "app/chat/conversations/conversations_filter_catalog.h"
 #include "app/chat/conversations/conversations_holders.h"
@@ -112,7 +114,7 @@ Gtk::Widget* ConversationInfoOverview::actionRow(const store::ConversationRow& r
         [this, id, ids = memberIds(members)] { addMembersFlow(panel_, id, ids); }, false));
   } else if (row.type == ConversationType::business) {
     actions->pack_start(*Gtk::make_managed<InfoQuickAction>(
-        ui::glyph::label, translateText("Gắn nhãn"), [this, row] { showConversationLabelsDialog(panel_, row); },
+        ui::glyph::label, translateText("Gắn nhãn"), [this, row] { care::showConversationLabelsDialog(panel_, row); },
         false));
   } else {
     std::set<std::string> others = memberIds(members);
@@ -150,7 +152,7 @@ Gtk::Widget* ConversationInfoOverview::build() {
   };
   if (business) {
     ConversationInfoSection& customer = section(translateText("Khách hàng"), true);
-    customer.setBody(Gtk::make_managed<ConversationCustomerCard>(detail));
+    customer.setBody(Gtk::make_managed<care::CustomerCrmCard>(detail));
     add(customer);
   }
   if (group) {
@@ -161,7 +163,7 @@ Gtk::Widget* ConversationInfoOverview::build() {
   }
   if (business || !labels.empty()) {
     std::optional<SectionAction> edit;
-    if (business) edit = SectionAction{translateText("Sửa"), [this, r = *row] { showConversationLabelsDialog(panel_, r); }};
+    if (business) edit = SectionAction{translateText("Sửa"), [this, r = *row] { care::showConversationLabelsDialog(panel_, r); }};
     ConversationInfoSection& labelSection = section(translateText("Nhãn"), true, std::move(edit));
     if (labels.empty()) {
       labelSection.setBody(ui::makeText(translateText("Chưa gắn nhãn"), 13, 400, "qv-fg-muted"));

@@ -121,6 +121,7 @@ void AiSuggestToggle::togglePanel() {
   Gtk::Popover& menu = menu_.ensure(*this);
   if (fresh) {
     menu.set_position(Gtk::POS_TOP);
+    menu.get_style_context()->add_class("qv-suggest-menu");
     auto* panel = Gtk::make_managed<AiSuggestSettingsPanel>(id_, [this] {
       if (Gtk::Popover* shown = menu_.get()) shown->popdown();
       if (suggestNow_) suggestNow_();
@@ -135,7 +136,12 @@ void AiSuggestToggle::togglePanel() {
 
 Gtk::Widget* AiSuggestToggle::build() {
   const bool on = watch(aiSuggestEnabledProvider(id_));
-  const bool loading = watch(*scope().read(ai::replySuggestionProvider(id_))).loading;
+  // A new suggestion or provider changes nothing here: only a change of loading rebuilds the chip.
+  suggestion_ = scope().read(ai::replySuggestionProvider(id_));
+  const bool loading = suggestion_->value().loading;
+  loadingChange_ = suggestion_->listen([this, loading](const ai::ReplySuggestionState& state) {
+    if (state.loading != loading) markDirty();
+  });
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (loading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();

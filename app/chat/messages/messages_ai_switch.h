@@ -13,7 +13,12 @@
 #include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_holder_family.h"
 #include "engine/toolkit/toolkit_scope.h"
+#include "engine/toolkit/toolkit_subscription.h"
 #include "engine/toolkit/toolkit_view.h"
+
+namespace qv::ai {
+class ReplySuggestionNotifier;
+}
 
 namespace qv::chat {
 
@@ -30,7 +35,8 @@ void setAiSuggestForConversation(Scope& scope, const std::string& conversationId
                                  std::function<void()> done = {});
 void setAiSuggestDefault(Scope& scope, bool on);
 
-// The chip: glyph, "AI gợi ý" and a small switch; a click beside the switch opens the panel.
+// The chip: glyph, "AI gợi ý" and a small switch; a click beside the switch opens the panel. Of
+// the conversation's suggestion state it follows only the loading flag.
 class AiSuggestToggle : public View {
  public:
   AiSuggestToggle(std::string conversationId, std::function<void()> suggestNow);
@@ -45,6 +51,8 @@ class AiSuggestToggle : public View {
   std::string id_;
   std::function<void()> suggestNow_;
   AttachedPopover menu_;
+  std::shared_ptr<ai::ReplySuggestionNotifier> suggestion_;  // kept while its listener is
+  Subscription loadingChange_;
 };
 
 // The 340 px panel: this conversation's switch, the default switch, "Gợi ý ngay" and the note.

@@ -4,6 +4,8 @@
 #include <gtkmm/entry.h>
 
 #include "app/chat/conversations/conversations_label_menu.h"
+#include "app/channels/care/care_ui_labels_dialog.h"
+#include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/planning/planning_ui_workspace.h"
 #include "app/settings/settings_desktop_notifier.h"
@@ -55,6 +57,7 @@ class MainShellTest : public test::ShellUiTest {
       if (title == "Thông báo") return screens.empty() && mappedOfType<settings::NotificationCentrePanel>(window()).size() == 1;
       if (title == "Công việc") return screens.empty() && mappedOfType<planning::TasksWorkspace>(window()).size() == 1;
       if (title == "Kênh") return screens.empty() && mappedOfType<channels::ChannelsPage>(window()).size() == 1;
+      if (title == "Chăm sóc KH") return screens.empty() && mappedOfType<care::CareTicketsScreen>(window()).size() == 1;
       return screens.size() == 1 && screens.front()->title() == title;
     });
   }
@@ -257,7 +260,9 @@ TEST_F(MainShellTest, TheConversationMenuOpensTheLabelsDialogThroughTheShell) {
     }
     return dialog != nullptr;
   }));
-  EXPECT_NE(qv::test::findByText(dialog, "VIP, Mới"), nullptr) << "the dialog of this conversation";
+  EXPECT_NE(dynamic_cast<care::ConversationLabelsDialog*>(dialog), nullptr) << "the care labels dialog";
+  EXPECT_NE(qv::test::findByText(dialog, "VIP"), nullptr) << "the dialog of this conversation";
+  EXPECT_NE(qv::test::findByText(dialog, "Mới"), nullptr);
   dialog->close();
 }
 

@@ -105,6 +105,16 @@ function salesGroup(now) {
 }
 
 const CUSTOMER = 'Nguyễn Thị Hoa';
+// What the CRM knows of her: the info panel's customer card shows it.
+const CUSTOMER_INFO = {
+  user_id: '9001', phone: '0905 123 456', email: 'hoa.nguyen@example.com', gender: 'female', birthday: '14/02/1992',
+  address_detail: '25 Trần Phú', address: { ward: 'Thạch Thang', district: 'Hải Châu', province: 'Đà Nẵng' },
+  customer_source: 'Zalo OA', assigned_staff_name: 'Lan Anh', notes: 'Thích giao buổi chiều; hay mua quà cho gia đình.',
+};
+const CUSTOMER_CRM = {
+  customer_status: 'Khách quen', priority: 'Cao', customer_value_vnd: 4850000,
+  last_contact_at: '2026-12-17T10:30:00+07:00', next_contact_at: '2026-12-22T09:00:00+07:00',
+};
 
 function customerChat(now) {
   const c = '4';
@@ -164,7 +174,8 @@ function demoChatModel(now = Date.now()) {
       participants: participants([SELF, LAN, QUAN, HA, HUY]), unread_count: 2,
       metadata: { group_scope: 'internal_work' }, settings: { is_pinned: true } },
     { id: '4', type: 'external_channel', name: CUSTOMER, unread_count: 1, participants: participants([SELF]),
-      metadata: { channel_type: 'zalo_oa', channel_id: 'oa-demo', user_detail: { name: CUSTOMER } }, settings: {} },
+      metadata: { channel_type: 'zalo_oa', channel_id: 'oa-demo', user_detail: { name: CUSTOMER },
+        customer_info: CUSTOMER_INFO, crm_info: CUSTOMER_CRM }, settings: {} },
     { id: '2', type: 'direct', name: LAN.name, participants: participants([SELF, LAN]), unread_count: 0, settings: {} },
     { id: '3', type: 'group', name: 'Phòng kinh doanh', avatar: '/files/avatar-kinh-doanh.png', member_count: 3,
       participants: participants([SELF, QUAN, HA]), unread_count: 1,
