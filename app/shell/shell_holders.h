@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/ai/platform/shared/ai_shared_refresh.h"
-#include "app/channels/channels_connect.h"
 #include "app/channels/care/care_api.h"
+#include "app/channels/channels_connect.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
