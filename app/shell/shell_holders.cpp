@@ -3,6 +3,7 @@
 #include "app/ai/platform/worker/ai_worker_holders.h"
 #include "app/channels/channels_state.h"
 #include "app/planning/planning_state.h"
+#include "app/sales/state/sales_view_state.h"
 #include "app/shell/shell_summaries.h"
 
 namespace qv::shell {
@@ -17,15 +18,17 @@ std::vector<HolderOverride> shellAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
-           &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
+           &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
            &marketingRefreshProvider,
-           &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
+           &offlineOrderQueueProvider, &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : channels::channelsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
+  for (auto& local : sales::salesAccountLocals()) locals.push_back(std::move(local));
+  locals.push_back(overrideWith(salesSummaryProvider, loadSalesSummary));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));

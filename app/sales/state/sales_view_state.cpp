@@ -1,6 +1,8 @@
 #include "app/sales/state/sales_view_state.h"
 
 #include "app/sales/state/sales_cart.h"
+#include "app/sales/state/sales_order_queue.h"
+#include "app/sales/state/sales_session.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::sales {
@@ -13,7 +15,8 @@ void openSalesOrder(Scope& scope, const std::string& orderId) {
 std::vector<HolderOverride> salesAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
-           &salesViewProvider, &salesSelectedOrderProvider, &posCartProvider, &saleModeProvider}) {
+           &salesViewProvider, &salesSelectedOrderProvider, &posCartProvider, &saleModeProvider,
+           &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;

@@ -1,0 +1,165 @@
+// The offline order queue against the scripted server with a real account session, on a manual
+// clock: refusals at the checkout and in a flush, the back-off, resends, a row being sent.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/sales/state/sales_order_queue.h"
+#include "tests/app/server/server_worker_test_support.h"
+#include "tests/app/shell/shell_summaries_test_support.h"
+
+namespace qv::sales {
+namespace {
+
+using server::test::SharedManualClock;
+using shell::test::failWith;
+using shell::test::finishLoads;
+using shell::test::ShellFixture;
+
+class OrderQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixture_.openSession());
+    kept_ = fixture_.scope->listen(unsyncedOrderCount, [](const int&) {});
+    queue_ = fixture_.scope->read(offlineOrderQueueProvider);
+    settle();
+  }
+  // Lets every answer of the worker and the database arrive.
+  void settle() {
+    for (int round = 0; round < 4; ++round) {
+      finishLoads(fixture_);
+      qv::test::drainContext();
+    }
+  }
+  OfflineOrderEntry row(const std::string& id) {
+    for (const auto& entry : fixture_.scope->read(offlineQueueStateProvider).items) {
+      if (entry.clientId == id) return entry;
+    }
+    ADD_FAILURE() << "no row " << id;
+    return {};
+  }
+  SendResult submit(const Json& payload) {
+    std::optional<SendResult> result;
+    queue_->submit(payload, [&](SendResult r) { result = std::move(r); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return result.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+    settle();
+    return result.value_or(SendResult{});
+  }
+  void flush() {
+    bool done = false;
+    queue_->flush([&] { done = true; });
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, shell::test::kWaitGuardSeconds));
+    settle();
+  }
+  // A row as an order made while the server was out of reach leaves it.
+  std::string queued(const Json& payload = {{"_total", 150000}, {"store_id", "s1"}, {"items", "[]"}}) {
+    const std::string id = "order-" + std::to_string(++made_);
+    std::optional<std::string> error;
+    Json stored = payload;
+    stored["client_order_id"] = id;
+    fixture_.scope->read(salesLocalStoreProvider)->enqueue(id, stored, [&](std::string e) { error = std::move(e); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return error.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+    settle();
+    return id;
+  }
+  std::vector<Json> orderCalls() {
+    std::vector<Json> calls;
+    for (const Json& request : fixture_.server.requests()) {
+      if (request.value("action", "") == "create_order") calls.push_back(request["body"]);
+    }
+    return calls;
+  }
+
+  SharedManualClock clock_;
+  ScopedClock scoped_{clock_};
+  ShellFixture fixture_;
+  Subscription kept_;
+  std::shared_ptr<OfflineOrderQueue> queue_;
+  int made_ = 0;
+};
+
+TEST_F(OrderQueueTest, ACheckoutRefusalAnswersTheMessageAndKeepsNoRow) {
+  fixture_.server.script(failWith("api-sales", "create_order", 422));
+  SendResult result = submit({{"_total", 2.5}, {"items", "[]"}});
+  EXPECT_FALSE(result.order);
+  EXPECT_EQ(result.error, "Từ chối");
+  EXPECT_TRUE(fixture_.scope->read(offlineQueueStateProvider).items.empty());
+
+  fixture_.server.script(Json::array());
+  result = submit({{"_total", 2.5}, {"items", "[]"}, {"customer_name", "Lan"}});
+  ASSERT_TRUE(result.order);
+  EXPECT_EQ((*result.order)["uid"], "DH00001");
+  const Json sent = orderCalls().back();
+  EXPECT_EQ(sent["source"], "desktop");
+  EXPECT_FALSE(sent.contains("offline"));
+  EXPECT_FALSE(sent.contains("_total"));
+  const auto& items = fixture_.scope->read(offlineQueueStateProvider).items;
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].state, "synced");
+  EXPECT_EQ(items[0].clientId, sent["client_order_id"]);
+  EXPECT_EQ(fixture_.scope->read(unsyncedOrderCount), 0);
+}
+
+TEST_F(OrderQueueTest, AFlushedRefusalFailsTheRowAndLaterFlushesSkipIt) {
+  const std::string id = queued();
+  fixture_.server.script(failWith("api-sales", "create_order", 422));
+  flush();
+  EXPECT_EQ(row(id).state, "failed");
+  EXPECT_EQ(row(id).error, "Từ chối");
+  const auto calls = orderCalls().size();
+  flush();
+  EXPECT_EQ(orderCalls().size(), calls);
+  EXPECT_EQ(fixture_.scope->read(unsyncedOrderCount), 1);
+}
+
+TEST_F(OrderQueueTest, PassingFailuresWaitLongerEachTime) {
+  for (int status : {401, 409, 408}) {
+    SCOPED_TRACE(status);
+    const std::string id = queued();
+    fixture_.server.script(failWith("api-sales", "create_order", status));
+    for (std::int64_t wait : {6000, 12000, 24000}) {
+      const std::int64_t at = clock_.nowMillis();
+      flush();
+      EXPECT_EQ(row(id).state, "pending");
+      EXPECT_EQ(row(id).nextAt, at + wait);
+      clock_.advance(wait);
+    }
+    // A rate-limited or unavailable server loses no order: it goes once the server takes it.
+    fixture_.server.script(Json::array());
+    flush();
+    EXPECT_EQ(row(id).state, "synced");
+  }
+  // Every resend is marked as sent from the queue, under the order's one client id.
+  const Json made = fixture_.server.control("GET", "/__control/sales");
+  ASSERT_EQ(made.size(), 3u);
+  std::set<std::string> ids;
+  for (const Json& order : made) ids.insert(order["client_order_id"].get<std::string>());
+  EXPECT_EQ(ids.size(), 3u);
+  for (const Json& sent : orderCalls()) {
+    EXPECT_TRUE(ids.count(sent["client_order_id"].get<std::string>()));
+    EXPECT_EQ(sent["source"], "desktop_offline");
+    EXPECT_EQ(sent["offline"], true);
+    EXPECT_FALSE(sent.contains("_total"));
+  }
+}
+
+TEST_F(OrderQueueTest, ARowBeingSentCannotBeDiscarded) {
+  const std::string id = queued();
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "create_order"}, {"hold", "order"}}}));
+  bool flushed = false;
+  queue_->flush([&] { flushed = true; });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return orderCalls().size() == 1; }, nullptr, shell::test::kWaitGuardSeconds));
+  std::optional<bool> dropped;
+  queue_->discard(id, [&](bool d) { dropped = d; });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return dropped.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  EXPECT_FALSE(*dropped);
+  fixture_.server.control("POST", "/__control/release", {{"hold", "order"}});
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return flushed; }, nullptr, shell::test::kWaitGuardSeconds));
+  settle();
+  EXPECT_EQ(row(id).state, "synced");
+}
+
+}  // namespace
+}  // namespace qv::sales
