@@ -20,7 +20,7 @@ std::vector<HolderOverride> shellAccountLocals() {
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
            &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
            &marketingRefreshProvider,
-           &offlineOrderQueueProvider, &callCenterProvider}) {
+           &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));

@@ -65,8 +65,6 @@ int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
 // ---- What later sections fill in (until then they keep their initial values)
 // Unread notifications, as the notification centre reports them (app/settings).
 using settings::notificationUnreadCountProvider;
-// The state of each order waiting in the offline order queue ("synced" once it reached the server).
-inline const StateHolder<std::vector<std::string>> offlineOrderQueueProvider{"offlineOrderQueueProvider", {}};
 
 // The call centre as the rail sees it.
 struct CallCenterState {

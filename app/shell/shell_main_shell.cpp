@@ -6,6 +6,7 @@
 #include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_label_menu.h"
 #include "app/chat/info/info_stand_ins.h"
+#include "app/sales/state/sales_order_queue.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
 #include "app/shell/shell_call_center.h"
@@ -51,9 +52,10 @@ class ShellServices : public View {
     watch(callCenterLoadedProvider);
     watch(settings::notificationCentreProvider);
     watch(ai::aiWorkerAgentsProvider);
-    // Later services are observed here too: whether an in-app call is
-    // under way, the unsynced offline orders, the point-of-sale catalogue sync and the local
-    // connector's one-shot start.
+    // The offline order queue sends what waits whatever section is shown.
+    watch(sales::unsyncedOrderCount);
+    // Later services are observed here too: whether an in-app call is under way, the
+    // point-of-sale catalogue sync and the local connector's one-shot start.
     return nullptr;
   }
 };
