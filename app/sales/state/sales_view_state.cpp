@@ -3,6 +3,7 @@
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
+#include "app/sales/state/sales_stock_levels.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::sales {
@@ -16,7 +17,8 @@ std::vector<HolderOverride> salesAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &salesViewProvider, &salesSelectedOrderProvider, &posCartProvider, &saleModeProvider,
-           &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider}) {
+           &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider,
+           &stockRevisionProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/sales/state/sales_order_queue.h"
+#include "app/sales/state/sales_session.h"
+#include "app/sales/state/sales_stock_levels.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
@@ -159,6 +161,53 @@ TEST_F(OrderQueueTest, ARowBeingSentCannotBeDiscarded) {
   ASSERT_TRUE(qv::test::pumpUntil([&] { return flushed; }, nullptr, shell::test::kWaitGuardSeconds));
   settle();
   EXPECT_EQ(row(id).state, "synced");
+}
+
+}  // namespace
+}  // namespace qv::sales
+
+namespace qv::sales {
+namespace {
+
+TEST_F(OrderQueueTest, StockIsReadAtOnceAndAgainWhenAnOrderReachesTheServer) {
+  const auto stockCalls = [&] {
+    int n = 0;
+    for (const Json& request : fixture_.server.requests()) n += request.value("action", "") == "stock_levels" ? 1 : 0;
+    return n;
+  };
+  fixture_.scope->set(posStoreIdProvider, std::string("store-1"));
+  Subscription syncing = fixture_.scope->listen(stockSyncProvider, [](const int&) {});
+  Subscription levels = fixture_.scope->listen(stockLevelsProvider, [](const StockLevels&) {});
+  settle();
+  const int first = stockCalls();
+  EXPECT_GE(first, 1);
+  for (const Json& request : fixture_.server.requests()) {
+    if (request.value("action", "") == "stock_levels") {
+      EXPECT_EQ(request["body"].value("store_id", ""), "store-1");
+    }
+  }
+
+  // An order waiting here holds 3 of product 10.
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "create_order"}, {"hold", "order"}}}));
+  std::optional<std::string> written;
+  fixture_.scope->read(salesLocalStoreProvider)
+      ->enqueue("held-1", {{"_total", 30000}, {"store_id", "store-1"}, {"items", R"([{"product_id": 10, "quantity": 3}])"}},
+                [&](std::string e) { written = std::move(e); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return written.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return fixture_.scope->read(stockLevelsProvider).levels.count("10") &&
+                                                 fixture_.scope->read(stockLevelsProvider).levels.at("10").pending == Decimal::whole(3); },
+                                  nullptr, shell::test::kWaitGuardSeconds));
+  const Json merged = withStockLevels(fixture_.scope->read(stockLevelsProvider), Json{{"id", 10}, {"stock", 50}});
+  EXPECT_EQ(merged["stock"], 7);
+  EXPECT_EQ(merged["stock_total"], 22);
+  const int before = stockCalls();
+
+  queue_->flush();
+  ASSERT_TRUE(qv::test::pumpUntil([&] {
+    fixture_.server.control("POST", "/__control/release", {{"hold", "order"}});
+    return fixture_.scope->read(unsyncedOrderCount) == 0;
+  }, nullptr, shell::test::kWaitGuardSeconds));
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return stockCalls() > before; }, nullptr, shell::test::kWaitGuardSeconds));
 }
 
 }  // namespace
