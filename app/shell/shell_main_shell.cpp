@@ -6,6 +6,7 @@
 #include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_label_menu.h"
 #include "app/chat/info/info_stand_ins.h"
+#include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
@@ -52,10 +53,12 @@ class ShellServices : public View {
     watch(callCenterLoadedProvider);
     watch(settings::notificationCentreProvider);
     watch(ai::aiWorkerAgentsProvider);
-    // The offline order queue sends what waits whatever section is shown.
+    // The offline order queue sends what waits and the chosen store's catalogue stays fresh,
+    // whatever section is shown.
     watch(sales::unsyncedOrderCount);
-    // Later services are observed here too: whether an in-app call is under way, the
-    // point-of-sale catalogue sync and the local connector's one-shot start.
+    watch(sales::posCatalogSyncProvider);
+    // Later services are observed here too: whether an in-app call is under way and the local
+    // connector's one-shot start.
     return nullptr;
   }
 };

@@ -87,6 +87,7 @@
 //   mark_as_read       conversation_id: sets the conversation's unread_count to 0 and answers
 //                      data: {conversation_id, unread_count: 0}; an unknown id is refused (404).
 //
+// A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
 // Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
 // makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order: {id,
 // uid}}; a repeat with a client_order_id it has seen answers that order and makes none. The order
@@ -470,6 +471,14 @@ function salesAnswer(pathname, record) {
   return chatSuccess({ order: { id: order.id, uid: order.uid } });
 }
 
+// "{{origin}}" in a fixture reads as this server's own origin (picture and QR addresses).
+function withOrigin(body, req) {
+  const text = body.toString('utf8');
+  if (!text.includes('{{origin}}')) return body;
+  const origin = (args.tls ? 'https://' : 'http://') + (req.headers.host || '127.0.0.1');
+  return Buffer.from(text.split('{{origin}}').join(origin));
+}
+
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
   const modelled = req.method === 'POST'
@@ -508,6 +517,7 @@ function normalAnswer(req, url, record) {
     if (file) {
       let body = args.demo ? demoBody(file, rel) : fs.readFileSync(file);
       if (moduleName === 'api-task' && action === 'list') body = taskListForState(body, record.body.state);
+      body = withOrigin(body, req);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }
     const missing = { status: 'error', message: 'no fixture for ' + rel };

@@ -1,6 +1,7 @@
 #include "app/sales/state/sales_view_state.h"
 
 #include "app/sales/state/sales_cart.h"
+#include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
@@ -18,7 +19,8 @@ std::vector<HolderOverride> salesAccountLocals() {
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &salesViewProvider, &salesSelectedOrderProvider, &posCartProvider, &saleModeProvider,
            &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider,
-           &stockRevisionProvider}) {
+           &stockRevisionProvider, &posCatalogSyncStatusProvider,
+           &posCatalogResyncRequest, &posCatalogRevisionProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
@@ -208,6 +209,65 @@ TEST_F(OrderQueueTest, StockIsReadAtOnceAndAgainWhenAnOrderReachesTheServer) {
     return fixture_.scope->read(unsyncedOrderCount) == 0;
   }, nullptr, shell::test::kWaitGuardSeconds));
   ASSERT_TRUE(qv::test::pumpUntil([&] { return stockCalls() > before; }, nullptr, shell::test::kWaitGuardSeconds));
+}
+
+}  // namespace
+}  // namespace qv::sales
+
+namespace qv::sales {
+namespace {
+
+Json success(Json data) { return {{"status", "success"}, {"message", ""}, {"data", std::move(data)}}; }
+
+TEST_F(OrderQueueTest, TheCatalogueIsFetchedWhileMorePagesFollowAndSkippedWhenFresh) {
+  constexpr int kPages = 45;
+  Json rules = Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "catalog_version"}, {"status", 200},
+                             {"body", success({{"version", "v1"}})}}});
+  for (int page = 1; page <= kPages; ++page) {
+    Json products = Json::array();
+    for (int i = 0; i < 100; ++i) {
+      products.push_back({{"id", page * 1000 + i}, {"name", "Sản phẩm " + std::to_string(i)}, {"stock", i % 3}});
+    }
+    rules.push_back({{"path", "/api/v1/app/api-sales"}, {"action", "products"}, {"match", {{"page", page}}},
+                     {"status", 200}, {"body", success({{"products", products}, {"has_more", page < kPages}})}});
+  }
+  fixture_.server.script(rules);
+  const auto calls = [&](const char* action) {
+    int n = 0;
+    for (const Json& request : fixture_.server.requests()) n += request.value("action", "") == action ? 1 : 0;
+    return n;
+  };
+  const auto sync = [&](bool force) {
+    std::optional<CatalogSyncResult> result;
+    syncPosCatalog(*fixture_.scope, "store-1", force, [&](CatalogSyncResult r) { result = std::move(r); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return result.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+    return result.value_or(CatalogSyncResult{false, "no answer"});
+  };
+  CatalogSyncResult first = sync(false);
+  EXPECT_TRUE(first.changed);
+  EXPECT_EQ(first.error, std::nullopt);
+  EXPECT_EQ(calls("products"), kPages);
+  std::optional<std::optional<Json>> meta;
+  fixture_.scope->read(salesLocalStoreProvider)->catalogMeta("store-1", [&](std::optional<Json> m) { meta = m; });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return meta.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  ASSERT_TRUE(*meta);
+  EXPECT_EQ((**meta)["count"], kPages * 100);
+  EXPECT_EQ((**meta)["version"], "v1");
+  EXPECT_EQ(fixture_.scope->read(posCatalogRevisionProvider), 1);
+
+  // Within a day on the same version: only the version is asked.
+  const int versions = calls("catalog_version");
+  clock_.advance(3600000);
+  CatalogSyncResult second = sync(false);
+  EXPECT_FALSE(second.changed);
+  EXPECT_EQ(calls("catalog_version"), versions + 1);
+  EXPECT_EQ(calls("products"), kPages);
+  // Forced, or a day later: downloaded again.
+  EXPECT_TRUE(sync(true).changed);
+  EXPECT_EQ(calls("products"), 2 * kPages);
+  clock_.advance(kCatalogFreshMs);
+  EXPECT_TRUE(sync(false).changed);
+  EXPECT_EQ(calls("products"), 3 * kPages);
 }
 
 }  // namespace
