@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/core_desktop_json.h"
+#include "app/sales/state/sales_background.h"
 #include "app/sales/state/sales_json.h"
 #include "app/sales/state/sales_local_store.h"
 #include "app/sales/state/sales_session.h"
@@ -91,8 +91,7 @@ namespace catalog_sync {
 struct SyncRun {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool running = false;
-  TimerId timer = 0;
-  std::optional<bool> online;
+  RepeatingTimer timer;
   Subscription onlineWatch;
   Subscription resyncWatch;
 };
@@ -108,17 +107,6 @@ void request(Scope& scope, const std::shared_ptr<SyncRun>& sync, const std::stri
   });
 }
 
-void arm(Scope& scope, const std::shared_ptr<SyncRun>& sync, const std::string& storeId) {
-  Scope* at = &scope;
-  std::weak_ptr<SyncRun> weak = sync;
-  sync->timer = clock().startTimer(kCatalogSyncMs, [at, weak, storeId] {
-    auto sync = weak.lock();
-    if (!sync || !*sync->alive) return;
-    arm(*at, sync, storeId);
-    request(*at, sync, storeId, false);
-  });
-}
-
 }  // namespace catalog_sync
 
 const Holder<int> posCatalogSyncProvider{"posCatalogSyncProvider", [](Ref& ref) {
@@ -128,7 +116,7 @@ const Holder<int> posCatalogSyncProvider{"posCatalogSyncProvider", [](Ref& ref) 
   auto sync = std::make_shared<catalog_sync::SyncRun>();
   ref.onDispose([sync] {
     *sync->alive = false;
-    if (sync->timer) clock().cancelTimer(sync->timer);
+    sync->timer.cancel();
     sync->onlineWatch.cancel();
     sync->resyncWatch.cancel();
   });
@@ -138,15 +126,11 @@ const Holder<int> posCatalogSyncProvider{"posCatalogSyncProvider", [](Ref& ref) 
   clock().startTimer(0, [scope, weak, id] {
     if (auto sync = weak.lock()) catalog_sync::request(*scope, sync, id, false);
   });
-  catalog_sync::arm(*scope, sync, id);
-  sync->online = scope->read(session::serverConnectedProvider);
-  sync->onlineWatch = scope->listen(session::serverConnectedProvider, [scope, weak, id](const std::optional<bool>& next) {
-    auto sync = weak.lock();
-    if (!sync) return;
-    const bool edge = next == true && sync->online != true;
-    sync->online = next;
-    if (edge) catalog_sync::request(*scope, sync, id, false);
-  });
+  const auto unforced = [scope, weak, id] {
+    if (auto sync = weak.lock()) catalog_sync::request(*scope, sync, id, false);
+  };
+  sync->timer.start(kCatalogSyncMs, unforced);
+  sync->onlineWatch = onOnlineEdge(*scope, unforced);
   sync->resyncWatch = scope->listen(posCatalogResyncRequest, [scope, weak, id](const int&) {
     if (auto sync = weak.lock()) catalog_sync::request(*scope, sync, id, true);
   });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/core/core_translate.h"
+#include "app/sales/state/sales_background.h"
 #include "app/sales/state/sales_format.h"
 #include "app/sales/state/sales_json.h"
 #include "app/server/server_api_client.h"
@@ -43,7 +44,9 @@ void OfflineOrderQueue::start() {
   changes_ = store_->changes().listen([this, alive](std::uint64_t) {
     if (*alive) refresh();
   });
-  armTimer();
+  timer_.start(kQueueFlushIntervalMs, [this, alive] {
+    if (*alive) flush();
+  });
   // After the build, on the next turn.
   clock().startTimer(0, [this, alive] {
     if (!*alive) return;
@@ -56,21 +59,11 @@ void OfflineOrderQueue::start() {
   });
 }
 
-void OfflineOrderQueue::armTimer() {
-  auto alive = alive_;
-  timer_ = clock().startTimer(kQueueFlushIntervalMs, [this, alive] {
-    if (!*alive) return;
-    armTimer();
-    flush();
-  });
-}
-
 void OfflineOrderQueue::stop() {
   if (!*alive_) return;
   *alive_ = false;
   changes_.cancel();
-  if (timer_) clock().cancelTimer(timer_);
-  timer_ = 0;
+  timer_.cancel();
 }
 
 void OfflineOrderQueue::log(core::LogLevel level, const std::string& text) const {
@@ -298,13 +291,9 @@ const Holder<std::shared_ptr<OfflineOrderQueue>> offlineOrderQueueProvider{
       auto queue = std::make_shared<OfflineOrderQueue>(
           store, api, log, [scope](const OfflineQueueState& state) { scope->set(offlineQueueStateProvider, state); });
       // The connection's return makes every pending row due and sends them.
-      auto last = std::make_shared<std::optional<bool>>(scope->read(session::serverConnectedProvider));
-      auto online = std::make_shared<Subscription>(scope->listen(
-          session::serverConnectedProvider, [weak = std::weak_ptr(queue), last](const std::optional<bool>& next) {
-            const bool edge = next == true && *last != true;
-            *last = next;
-            if (auto queue = weak.lock(); queue && edge) queue->retryAllNow();
-          }));
+      auto online = std::make_shared<Subscription>(onOnlineEdge(*scope, [weak = std::weak_ptr(queue)] {
+        if (auto queue = weak.lock()) queue->retryAllNow();
+      }));
       ref.onDispose([queue, online] {
         online->cancel();
         queue->stop();

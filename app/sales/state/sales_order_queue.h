@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/core_log_level.h"
+#include "app/sales/state/sales_background.h"
 #include "app/sales/state/sales_local_store.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_subscription.h"
@@ -80,7 +81,6 @@ class OfflineOrderQueue {
                  std::function<void()> finish);
   void log(core::LogLevel level, const std::string& text) const;
   void setState(OfflineQueueState next);
-  void armTimer();
 
   std::shared_ptr<const SalesLocalStore> store_;
   std::shared_ptr<const server::ApiClient> api_;
@@ -91,7 +91,7 @@ class OfflineOrderQueue {
   bool flushing_ = false;
   std::set<std::string> inFlight_;
   Subscription changes_;
-  TimerId timer_ = 0;
+  RepeatingTimer timer_;
 };
 
 // The queue's state, as screens and the rail read it.

@@ -81,6 +81,7 @@ Json withStockLevels(const StockLevels& levels, const Json& product) {
 
 #include <memory>
 
+#include "app/sales/state/sales_background.h"
 #include "app/sales/state/sales_local_store.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
@@ -95,8 +96,7 @@ namespace stock_sync {
 
 struct StockSync {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  TimerId timer = 0;
-  std::optional<bool> online;
+  RepeatingTimer timer;
   int synced = 0;
   Subscription onlineWatch;
   Subscription queueWatch;
@@ -116,21 +116,9 @@ void fetchStockLevels(Scope& scope, const std::shared_ptr<bool>& alive, const st
   });
 }
 
-void armStockTimer(Scope& scope, const std::shared_ptr<StockSync>& sync, const std::string& storeId) {
-  Scope* at = &scope;
-  std::weak_ptr<StockSync> weak = sync;
-  sync->timer = clock().startTimer(kStockRefreshMs, [at, weak, storeId] {
-    auto sync = weak.lock();
-    if (!sync || !*sync->alive) return;
-    armStockTimer(*at, sync, storeId);
-    fetchStockLevels(*at, sync->alive, storeId);
-  });
-}
-
 }  // namespace stock_sync
 
 using stock_sync::StockSync;
-using stock_sync::armStockTimer;
 using stock_sync::fetchStockLevels;
 
 const Holder<int> stockSyncProvider{"stockSyncProvider", [](Ref& ref) {
@@ -140,22 +128,18 @@ const Holder<int> stockSyncProvider{"stockSyncProvider", [](Ref& ref) {
   auto sync = std::make_shared<StockSync>();
   ref.onDispose([sync] {
     *sync->alive = false;
-    if (sync->timer) clock().cancelTimer(sync->timer);
+    sync->timer.cancel();
     sync->onlineWatch.cancel();
     sync->queueWatch.cancel();
   });
   fetchStockLevels(*scope, sync->alive, *storeId);
-  armStockTimer(*scope, sync, *storeId);
   std::weak_ptr<StockSync> weak = sync;
   const std::string id = *storeId;
-  sync->online = scope->read(session::serverConnectedProvider);
-  sync->onlineWatch = scope->listen(session::serverConnectedProvider, [scope, weak, id](const std::optional<bool>& next) {
-    auto sync = weak.lock();
-    if (!sync) return;
-    const bool edge = next == true && sync->online != true;
-    sync->online = next;
-    if (edge) fetchStockLevels(*scope, sync->alive, id);
-  });
+  const auto fetch = [scope, weak, id] {
+    if (auto sync = weak.lock()) fetchStockLevels(*scope, sync->alive, id);
+  };
+  sync->timer.start(kStockRefreshMs, fetch);
+  sync->onlineWatch = onOnlineEdge(*scope, fetch);
   sync->queueWatch = scope->listen(offlineQueueStateProvider, [scope, weak, id](const OfflineQueueState& state) {
     auto sync = weak.lock();
     if (!sync) return;
