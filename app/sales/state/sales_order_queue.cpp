@@ -265,9 +265,9 @@ void OfflineOrderQueue::discard(const std::string& clientId, std::function<void(
   }
   for (const auto& entry : state_.items) {
     if (entry.clientId != clientId) continue;
-    const std::string name = entry.customerName();
+    // The line may be uploaded: the customer's name stays out of it.
     log(core::LogLevel::warn,
-        core::translateText("bỏ đơn chờ {p}{p2} ({p3})", {{"p", name.empty() ? "" : name + " "},
+        core::translateText("bỏ đơn chờ {p}{p2} ({p3})", {{"p", ""},
                                                            {"p2", formatVnd(entry.total())},
                                                            {"p3", entry.error ? *entry.error : core::translateText("chưa gửi")}}));
   }
