@@ -3,6 +3,7 @@
 #include "app/ai/platform/worker/ai_worker_holders.h"
 #include "app/channels/channels_state.h"
 #include "app/planning/planning_state.h"
+#include "app/sales/state/sales_view_state.h"
 #include "app/shell/shell_summaries.h"
 
 namespace qv::shell {
@@ -17,9 +18,9 @@ std::vector<HolderOverride> shellAccountLocals() {
   std::vector<HolderOverride> locals;
   for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
-           &salesRefreshProvider, &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
+           &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
            &marketingRefreshProvider,
-           &offlineOrderQueueProvider, &selectedStoreIdProvider, &callCenterProvider}) {
+           &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
@@ -28,6 +29,8 @@ std::vector<HolderOverride> shellAccountLocals() {
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   locals.push_back(overrideWith(channelsSummaryProvider, loadChannelsSummary));
   locals.push_back(overrideWith(careSummaryProvider, loadCareSummary));
+  for (auto& local : sales::salesAccountLocals()) locals.push_back(std::move(local));
+  locals.push_back(overrideWith(salesSummaryProvider, loadSalesSummary));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));

@@ -15,6 +15,7 @@
 #include "app/chat/conversations/conversations_filter_holders.h"
 #include "app/chat/conversations/conversations_holders.h"
 #include "app/chat/sync/chat_state_list.h"
+#include "app/sales/state/sales_session.h"
 #include "app/core/core_enums.h"
 #include "app/core/core_keep_on_top.h"
 #include "app/settings/settings_notification_items.h"
@@ -55,7 +56,7 @@ using chat::selectedLabelProvider;
 
 // ---- Refresh counters: a change is the signal to load again. bumpRefresh returns the previous value.
 using settings::taskRefreshProvider;  // the notification centre raises it too
-inline const StateHolder<int> salesRefreshProvider{"salesRefreshProvider", 0};
+using sales::salesRefreshProvider;  // the sales state's, which its lists watch
 using care::careRefreshProvider;  // app/channels/care, the care screens' own
 inline const StateHolder<int> approvalsRefreshProvider{"approvalsRefreshProvider", 0};
 inline const StateHolder<int> documentsRefreshProvider{"documentsRefreshProvider", 0};
@@ -66,11 +67,6 @@ int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
 // ---- What later sections fill in (until then they keep their initial values)
 // Unread notifications, as the notification centre reports them (app/settings).
 using settings::notificationUnreadCountProvider;
-// The state of each order waiting in the offline order queue ("synced" once it reached the server).
-inline const StateHolder<std::vector<std::string>> offlineOrderQueueProvider{"offlineOrderQueueProvider", {}};
-// The chosen point-of-sale store.
-inline const StateHolder<std::optional<std::string>> selectedStoreIdProvider{"selectedStoreIdProvider",
-                                                                             std::nullopt};
 
 // The call centre as the rail sees it.
 struct CallCenterState {
@@ -90,7 +86,7 @@ inline const StateHolder<CallCenterState> callCenterProvider{"callCenterProvider
 // ---- Module summaries (shell_summaries.cpp): a map, or none when the module is not available.
 using Summary = std::optional<Json>;
 using tasks::taskBootstrapProvider;  // never none: an empty map instead (loadTaskBootstrap)
-extern const Holder<Summary> salesSummaryProvider;
+using sales::salesSummaryProvider;  // computed per account by loadSalesSummary
 using care::careSummaryProvider;  // computed per account with loadCareSummary
 extern const Holder<Summary> approvalsSummaryProvider;
 extern const Holder<Summary> documentsSummaryProvider;

@@ -6,6 +6,8 @@
 #include "app/channels/care/care_ui_labels_dialog.h"
 #include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_label_menu.h"
+#include "app/sales/state/sales_catalog_sync.h"
+#include "app/sales/state/sales_order_queue.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
 #include "app/shell/shell_call_center.h"
@@ -51,8 +53,11 @@ class ShellServices : public View {
     watch(callCenterLoadedProvider);
     watch(settings::notificationCentreProvider);
     watch(ai::aiWorkerAgentsProvider);
-    // Later services are observed here too: whether an in-app call is
-    // under way, the unsynced offline orders, the point-of-sale catalogue sync and the local
+    // The offline order queue sends what waits and the chosen store's catalogue stays fresh,
+    // whatever section is shown.
+    watch(sales::unsyncedOrderCount);
+    watch(sales::posCatalogSyncProvider);
+    // Later services are observed here too: whether an in-app call is under way and the local
     // connector's one-shot start.
     return nullptr;
   }

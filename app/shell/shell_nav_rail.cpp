@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/core/core_translate.h"
+#include "app/sales/state/sales_order_queue.h"
 #include "app/shell/shell_account_menu.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -210,7 +211,9 @@ const Holder<NavInputs> navInputsProvider{"navInputsProvider", [](Ref& ref) {
     in.mktoolsAccess = summaryOrKept(ref, mktoolsAccessProvider, before, &NavInputs::mktoolsAccess);
   }
   in.callCenter = ref.watch(callCenterProvider);
-  in.unsyncedOrders = unsyncedOrderCount(ref.watch(offlineOrderQueueProvider));
+  std::vector<std::string> orderStates;
+  for (const auto& entry : ref.watch(sales::offlineQueueStateProvider).items) orderStates.push_back(entry.state);
+  in.unsyncedOrders = unsyncedOrderCount(orderStates);
   try {
     in.unreadTotal = ref.watch(unreadTotalProvider);
   } catch (...) {

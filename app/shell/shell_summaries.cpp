@@ -9,7 +9,7 @@
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_module_access.h"
-#include "app/shell/shell_sales_store.h"
+#include "app/sales/state/sales_local_store.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "platform/errors/platform_errors.h"
@@ -24,7 +24,6 @@ Summary onlyWhenFlag(const Summary& answer, std::string_view flag) {
 }
 
 int bumpDocumentsRefresh(Scope& scope) { return bumpRefresh(scope, documentsRefreshProvider); }
-int bumpSalesRefresh(Scope& scope) { return bumpRefresh(scope, salesRefreshProvider); }
 
 namespace {
 
@@ -102,17 +101,19 @@ std::shared_ptr<bool> currentLoad(Ref& ref) {
   return current;
 }
 
+}  // namespace
+
 Summary loadSalesSummary(Ref& ref) {
   ref.watch(salesRefreshProvider);
   Summary shown = ref.previous<Summary>().value_or(std::nullopt);
   try {
     auto client = ref.watch(session::apiClientProvider);
-    auto sales = ref.watch(salesLocalStoreProvider);
+    auto sales = ref.watch(sales::salesLocalStoreProvider);
+    auto pos = ref.watch(sales::posSessionProvider);
     auto emit = ref.emitter<Summary>();
     auto current = currentLoad(ref);
-    Scope* scope = &ref.scope();
-    auto chooseFrom = [current, scope](const Summary& answer) {
-      if (answer && *current) chooseStoreIfUnset(*scope, defaultStoreIdOf(*answer));
+    auto chooseFrom = [current, pos](const Summary& answer) {
+      if (answer && *current) pos->setDefaultStore(sales::defaultStoreIdOf(*answer));
     };
     auto answered = [emit, sales, chooseFrom](server::Outcome outcome) {
       if (outcome.ok()) {
@@ -144,7 +145,6 @@ Summary loadSalesSummary(Ref& ref) {
   return shown;
 }
 
-}  // namespace
 
 Summary loadChannelsSummary(Ref& ref) {
   return loadAccessSummary(ref, {"channels", kChannelModulePath, "bootstrap"});
@@ -156,7 +156,6 @@ Summary loadTaskBootstrap(Ref& ref) {
                                  Json::object()});
 }
 
-const Holder<Summary> salesSummaryProvider{"salesSummaryProvider", [](Ref& ref) { return loadSalesSummary(ref); }};
 
 Summary loadCareSummary(Ref& ref) {
   ref.watch(careRefreshProvider);

@@ -35,11 +35,14 @@ Summary loadCareSummary(Ref& ref);
 Summary loadTaskBootstrap(Ref& ref);
 // The channel module's "bootstrap" for channelsSummaryProvider, computed the same way.
 Summary loadChannelsSummary(Ref& ref);
+// The sales module's summary for salesSummaryProvider, the same way: the answer is kept in the
+// sales store and names the default store; offline, the kept copy.
+Summary loadSalesSummary(Ref& ref);
 
 // bumpRefresh of the documents and sales counters; each returns the previous value. The AI
 // counter's bumpAiRefresh is the AI platform's own.
 int bumpDocumentsRefresh(Scope& scope);
 using ai::bumpAiRefresh;
-int bumpSalesRefresh(Scope& scope);
+using sales::bumpSalesRefresh;
 
 }  // namespace qv::shell

@@ -83,6 +83,19 @@ void backfillCallMessages(db::DbConnection& db) {
   }
 }
 
+// The sales tables, and the sales answers kept until now as settings rows "sales_cache." + key
+// holding {"saved_at", "value"} moved into sales_cache, once.
+void addSalesTables(db::DbConnection& db) {
+  for (const char* name : {"sales_queue", "sales_catalog", "sales_cache"}) createTable(db, name);
+  if (!tableExists(db, "settings")) return;
+  db.exec("INSERT OR IGNORE INTO sales_cache (k, json, updated_at) "
+          "SELECT substr(setting_key, 13), json_extract(setting_value, '$.value'), "
+          "COALESCE(json_extract(setting_value, '$.saved_at'), 0) FROM settings "
+          "WHERE substr(setting_key, 1, 12) = 'sales_cache.' AND json_valid(setting_value) "
+          "AND json_type(setting_value, '$.value') = 'object'");
+  db.exec("DELETE FROM settings WHERE substr(setting_key, 1, 12) = 'sales_cache.'");
+}
+
 void runStep(db::DbConnection& db, int step) {
   switch (step) {
     case 2:
@@ -128,6 +141,7 @@ void runStep(db::DbConnection& db, int step) {
       break;
     }
     case 11: backfillCallMessages(db); break;
+    case 12: addSalesTables(db); break;
     case 7:
       if (!tableExists(db, "api_cache")) createTable(db, "api_cache");
       break;
@@ -160,7 +174,7 @@ void inTransaction(db::DbConnection& db, Fn&& fn) {
 }  // namespace
 
 const std::vector<int>& upgradeStepOrder() {
-  static const std::vector<int> order = {2, 3, 4, 5, 6, 9, 10, 11, 7, 8};
+  static const std::vector<int> order = {2, 3, 4, 5, 6, 9, 10, 11, 7, 8, 12};
   return order;
 }
 

@@ -13,17 +13,17 @@ namespace qv::store {
 // the step's number. Tests use it to cut an upgrade short.
 using UpgradeStepHook = std::function<void(int step)>;
 
-// The upgrade steps in the order they run: 2, 3, 4, 5, 6, 9, 10, 11, 7, 8.
+// The upgrade steps in the order they run: 2, 3, 4, 5, 6, 9, 10, 11, 7, 8, 12.
 const std::vector<int>& upgradeStepOrder();
 
-// Brings the schema to version 11: a new file (version 0) gets every table, index, the
+// Brings the schema to version 12: a new file (version 0) gets every table, index, the
 // full-text table and its triggers; an older one runs the upgrade steps that apply, each in its
 // own transaction and safe to run again, then gets the full-text table (rebuilt from the stored
 // messages) where it lacks it. The version is written last, so an open cut off part-way runs
-// the remaining steps again. A version above 11 is refused: this program does not know it.
+// the remaining steps again. A version above 12 is refused: this program does not know it.
 void migrateChatSchema(db::DbConnection& db, const UpgradeStepHook& hook = {});
 
-// The steps one by one (upgrades start at from, which is neither 0 nor 11).
+// The steps one by one (upgrades start at from, which is neither 0 nor 12).
 void createChatSchema(db::DbConnection& db);
 void upgradeChatSchema(db::DbConnection& db, int from, const UpgradeStepHook& hook = {});
 // Makes messages_fts and its triggers where missing; when anything was missing the index is

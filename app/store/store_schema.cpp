@@ -100,6 +100,26 @@ const std::vector<TableDefinition>& chatTables() {
        "\"used_at\" INTEGER NOT NULL, PRIMARY KEY (\"cache_key\"))",
        {"cache_key"},
        {"cache_key", "body", "updated_at", "used_at"}},
+      // The sales module's tables, since 12: orders made on this machine until the server has them,
+      // each store's point-of-sale catalogue, and server answers the sales screens show offline.
+      {"sales_queue",
+       "CREATE TABLE IF NOT EXISTS \"sales_queue\" ("
+       "\"client_id\" TEXT PRIMARY KEY, \"payload\" TEXT NOT NULL, \"state\" TEXT NOT NULL DEFAULT 'pending', "
+       "\"attempts\" INTEGER NOT NULL DEFAULT 0, \"next_at\" INTEGER NOT NULL DEFAULT 0, \"error\" TEXT, "
+       "\"server_id\" TEXT, \"server_uid\" TEXT, \"created_at\" INTEGER NOT NULL, \"synced_at\" INTEGER)",
+       {"client_id"},
+       {"client_id", "payload", "created_at"}},
+      {"sales_catalog",
+       "CREATE TABLE IF NOT EXISTS \"sales_catalog\" ("
+       "\"store_id\" TEXT NOT NULL, \"product_id\" TEXT NOT NULL, \"json\" TEXT NOT NULL, \"norm\" TEXT NOT NULL, "
+       "\"stock\" REAL NOT NULL DEFAULT 0, \"updated_at\" INTEGER NOT NULL, PRIMARY KEY (\"store_id\", \"product_id\"))",
+       {"store_id", "product_id"},
+       {"store_id", "product_id", "json", "norm", "updated_at"}},
+      {"sales_cache",
+       "CREATE TABLE IF NOT EXISTS \"sales_cache\" ("
+       "\"k\" TEXT PRIMARY KEY, \"json\" TEXT NOT NULL, \"updated_at\" INTEGER NOT NULL)",
+       {"k"},
+       {"k", "json", "updated_at"}},
   };
   return tables;
 }

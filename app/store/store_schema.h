@@ -1,4 +1,4 @@
-// The schema of the account database "chat.db" in one place: version 11, the ten tables with
+// The schema of the account database "chat.db" in one place: version 12, the thirteen tables with
 // their columns (and the version each upgrade-added column arrived in), the seven indexes with
 // why each exists, and the full-text table "messages_fts" with its three triggers.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace qv::store {
 
-inline constexpr int kSchemaVersion = 11;
+inline constexpr int kSchemaVersion = 12;
 // Messages without a server sequence number sort after every real one.
 inline constexpr std::int64_t kUnsequenced = 4611686018427387904;  // 2^62
 // muted_until for "muted without end".
@@ -31,8 +31,8 @@ struct IndexDefinition {
   std::string_view createSql;  // as SQLite runs it on a new file
 };
 
-// The ten tables in table-list order: conversations, messages, attachments, users, members,
-// sync_state, outbox, settings, pending_intents, api_cache.
+// The thirteen tables in table-list order: conversations, messages, attachments, users, members,
+// sync_state, outbox, settings, pending_intents, api_cache, sales_queue, sales_catalog, sales_cache.
 const std::vector<TableDefinition>& chatTables();
 const TableDefinition& chatTable(std::string_view name);
 // The seven indexes in entity-list order.

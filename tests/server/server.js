@@ -60,6 +60,7 @@
 //   POST /__control/chat      sets the chat model (below); answers {ok}
 //   GET  /__control/chat      the chat model as it is now (sent messages included)
 //   DELETE /__control/chat    drops the model: its actions are answered from fixtures again
+//   GET  /__control/sales     the orders the sales model made, oldest first
 //
 // Chat model: {conversations: [...], messages: {<conversation id>: [...]}, deltaSupported?,
 // userSettings?, live?}. Conversations are listed in the model's order, messages are given oldest first;
@@ -85,6 +86,12 @@
 //                      message and emits it as "new_message" to the room "user:<sender id>".
 //   mark_as_read       conversation_id: sets the conversation's unread_count to 0 and answers
 //                      data: {conversation_id, unread_count: 0}; an unknown id is refused (404).
+//
+// A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
+// Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
+// makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order: {id,
+// uid}}; a repeat with a client_order_id it has seen answers that order and makes none. The order
+// is made when the request comes in, also when a rule holds its answer. A fresh start forgets them.
 'use strict';
 
 const fs = require('fs');
@@ -127,6 +134,7 @@ let inFlight = 0;
 let maxInFlight = 0;
 let clientLogReports = 0;
 let chatModel = null;
+let salesOrders = [];
 let nextSentId = 1;
 let arrivalDue = false;
 let held = {};
@@ -457,9 +465,34 @@ function fileAnswer(req, body) {
   return { status: 206, headers, body: body.slice(start, end + 1) };
 }
 
+// The sales model's answer to "create_order": one order per client_order_id.
+function salesAnswer(pathname, record) {
+  if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales' || record.action !== 'create_order') return null;
+  const body = record.body || {};
+  const key = body.client_order_id === undefined || body.client_order_id === null ? null : String(body.client_order_id);
+  let order = key === null ? undefined : salesOrders.find((o) => o.client_order_id === key);
+  if (!order) {
+    const n = salesOrders.length + 1;
+    order = { id: n, uid: 'DH' + String(n).padStart(5, '0'), client_order_id: key, source: body.source,
+              offline: body.offline === true, body };
+    salesOrders.push(order);
+  }
+  return chatSuccess({ order: { id: order.id, uid: order.uid } });
+}
+
+// "{{origin}}" in a fixture reads as this server's own origin (picture and QR addresses).
+function withOrigin(body, req) {
+  const text = body.toString('utf8');
+  if (!text.includes('{{origin}}')) return body;
+  const origin = (args.tls ? 'https://' : 'http://') + (req.headers.host || '127.0.0.1');
+  return Buffer.from(text.split('{{origin}}').join(origin));
+}
+
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
-  const modelled = req.method === 'POST' ? modelAnswer(pathname, record) || demoAnswer(req, pathname, record) : null;
+  const modelled = req.method === 'POST'
+    ? modelAnswer(pathname, record) || salesAnswer(pathname, record) || demoAnswer(req, pathname, record)
+    : null;
   if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {
     return fileAnswer(req, blob(Number(pathname.slice(6)) || 0, Number(url.searchParams.get('seed')) || 0));
@@ -495,6 +528,7 @@ function normalAnswer(req, url, record) {
       // Demo pictures at the server's own address (ticket pictures name it as __SERVER__).
       if (args.demo) body = Buffer.from(body.toString('utf8').split('__SERVER__/').join((args.tls ? 'https://' : 'http://') + req.headers.host + '/'), 'utf8');
       if (moduleName === 'api-task' && action === 'list') body = taskListForState(body, record.body.state);
+      body = withOrigin(body, req);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }
     const missing = { status: 'error', message: 'no fixture for ' + rel };
@@ -555,6 +589,7 @@ async function control(req, res, url) {
       rules = [];
       sockets = [];
       chatModel = null;
+      salesOrders = [];
       held = {};
       sendsByClientId = {};
       nextSentId = 1;
@@ -603,6 +638,8 @@ async function control(req, res, url) {
       return sendJson(res, 200, { ok: true });
     case 'GET /__control/chat':
       return sendJson(res, 200, chatModel);
+    case 'GET /__control/sales':
+      return sendJson(res, 200, salesOrders);
     case 'DELETE /__control/chat':
       chatModel = null;
       return sendJson(res, 200, { ok: true });

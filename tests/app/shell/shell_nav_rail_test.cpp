@@ -9,6 +9,7 @@
 #include <map>
 #include <type_traits>
 
+#include "app/sales/state/sales_order_queue.h"
 #include "app/shell/shell_nav_rail.h"
 #include "app/ui_kit/ui_kit_indicators.h"
 #include "tests/app/shell/shell_test_support.h"
@@ -134,7 +135,10 @@ TEST_F(NavRailTest, WithoutAccessTheRailShowsChatsTasksAndNotifications) {
   EXPECT_TRUE(strip->get_events() & Gdk::BUTTON_PRESS_MASK);
 
   // An order waiting in the queue brings the sales item with its amber dot.
-  scope().set(offlineOrderQueueProvider, std::vector<std::string>{"pending"});
+  sales::OfflineOrderEntry waiting;
+  waiting.clientId = "c-1";
+  waiting.state = "pending";
+  scope().set(sales::offlineQueueStateProvider, sales::OfflineQueueState{{waiting}, false});
   rebuild();
   EXPECT_EQ(buttonLabels(&rail), (std::vector<std::string>{"Tin nhắn", "Công việc", "Bán hàng", "Thông báo"}));
   ASSERT_NE(button(&rail, "Bán hàng"), nullptr);

@@ -9,12 +9,17 @@
 
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_module_access.h"
-#include "app/shell/shell_sales_store.h"
+#include "app/sales/state/sales_local_store.h"
+#include "app/sales/state/sales_session.h"
 #include "app/shell/shell_summaries.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
 namespace qv::shell {
 namespace {
+
+using sales::defaultStoreIdOf;
+using sales::posStoreIdProvider;
+using sales::salesLocalStoreProvider;
 
 using test::callsOf;
 using test::failWith;
@@ -23,7 +28,7 @@ using test::readSetting;
 using test::serverUnreachable;
 using test::ShellFixture;
 using test::summaryOf;
-using test::writeSetting;
+
 
 
 
@@ -48,7 +53,11 @@ TEST(SalesLocalStore, GivesBackWhatWasPutAndNoneForMissingOrBrokenEntries) {
   putCopy(fixture, "bootstrap", map);
   EXPECT_EQ(storedCopy(fixture, "bootstrap"), map);
   EXPECT_EQ(storedCopy(fixture, "other"), std::nullopt);
-  writeSetting(fixture, "sales_cache.broken", "{hỏng");
+  std::optional<db::DbOutcome<db::DbChange>> broken;
+  fixture.database().client().execute("INSERT INTO sales_cache (k, json, updated_at) VALUES ('broken', '{hỏng', 1)", {},
+                                      [&](auto outcome) { broken = std::move(outcome); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return broken.has_value(); }, nullptr, test::kWaitGuardSeconds));
+  ASSERT_TRUE(broken->ok()) << broken->error();
   EXPECT_EQ(storedCopy(fixture, "broken"), std::nullopt);
 }
 
@@ -57,6 +66,7 @@ TEST(SalesSummary, DefaultStoreIdIsReadAsText) {
   EXPECT_EQ(defaultStoreIdOf(Json::parse(R"({"default_store_id": 42})")), "42");
   EXPECT_EQ(defaultStoreIdOf(Json::parse(R"({"default_store_id": null})")), "");
   EXPECT_EQ(defaultStoreIdOf(Json::parse(R"({})")), "");
+  EXPECT_EQ(defaultStoreIdOf(Json::parse("[1]")), "");
 }
 
 TEST(SalesSummary, AnswersHidesOnlyOn404AndFallsBackToItsOwnCopy) {
@@ -88,13 +98,41 @@ TEST(SalesSummary, AnswersHidesOnlyOn404AndFallsBackToItsOwnCopy) {
     ASSERT_TRUE(fixture.openSession());
     fixture.server.script(c.rules);
     putCopy(fixture, "bootstrap", copy);
-    if (c.chosenBefore) fixture.scope->set(selectedStoreIdProvider, c.chosenBefore);
+    if (c.chosenBefore) fixture.scope->set(posStoreIdProvider, c.chosenBefore);
     Subscription observed = fixture.scope->listen(salesSummaryProvider, [](const Summary&) {});
     finishLoads(fixture);
     EXPECT_EQ(fixture.scope->read(salesSummaryProvider), c.expected);
-    EXPECT_EQ(fixture.scope->read(selectedStoreIdProvider), c.chosenAfter);
+    EXPECT_EQ(fixture.scope->read(posStoreIdProvider), c.chosenAfter);
     EXPECT_EQ(storedCopy(fixture, "bootstrap"), c.copyAfter);
   }
+}
+
+TEST(SalesSummary, TheUsersSavedStoreBeatsTheDefaultOnlyWhenExplicit) {
+  struct Case {
+    Json saved;
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {{{"id", 5}, {"explicit", true}}, "5"},
+      {{{"id", 5}}, "store-2"},
+      {{{"id", 5}, {"explicit", "true"}}, "store-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved.dump());
+    ShellFixture fixture;
+    ASSERT_TRUE(fixture.openSession());
+    putCopy(fixture, "store_id", c.saved);
+    Subscription observed = fixture.scope->listen(salesSummaryProvider, [](const Summary&) {});
+    finishLoads(fixture);
+    EXPECT_EQ(fixture.scope->read(posStoreIdProvider), c.chosen);
+  }
+  // A choice made here is kept for the next start.
+  ShellFixture fixture;
+  ASSERT_TRUE(fixture.openSession());
+  fixture.scope->read(sales::posSessionProvider)->selectStore("store-7");
+  EXPECT_EQ(fixture.scope->read(posStoreIdProvider), "store-7");
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return storedCopy(fixture, "store_id").has_value(); }, nullptr,
+                                  test::kWaitGuardSeconds));
+  EXPECT_EQ(storedCopy(fixture, "store_id"), Json::parse(R"({"id": "store-7", "explicit": true})"));
 }
 
 TEST(SalesSummary, OfflineWithoutACopyIsHidden) {
@@ -104,7 +142,7 @@ TEST(SalesSummary, OfflineWithoutACopyIsHidden) {
   Subscription observed = fixture.scope->listen(salesSummaryProvider, [](const Summary&) {});
   finishLoads(fixture);
   EXPECT_EQ(fixture.scope->read(salesSummaryProvider), std::nullopt);
-  EXPECT_EQ(fixture.scope->read(selectedStoreIdProvider), std::nullopt);
+  EXPECT_EQ(fixture.scope->read(posStoreIdProvider), std::nullopt);
 }
 
 TEST(CallCenterBootstrap, FillsTheStateFromTheAnswer) {

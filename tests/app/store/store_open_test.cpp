@@ -405,13 +405,13 @@ TEST(StoreWorker, AWrongKeyOrANewerSchemaFailsEveryRequestAndTouchesNothing) {
   {
     db::DbConnection db(path.string());
     db.exec(sqlcipherKeyPragma(kOtherKey));
-    db.exec("PRAGMA user_version = 12");
+    db.exec("PRAGMA user_version = 13");
   }
   worker = startDatabaseWorker(path, kOtherKey);
   database = connectChatDatabase(worker->connectPort());
   auto newer = await<OptText>([&](auto done) { database->settingsDao().read("k", done); });
   ASSERT_FALSE(newer.ok());
-  EXPECT_NE(newer.error().find("version 12"), std::string::npos) << newer.error();
+  EXPECT_NE(newer.error().find("version 13"), std::string::npos) << newer.error();
   database.reset();
   worker->shutDown();
 }
@@ -470,7 +470,7 @@ TEST(StorePrepare, APlainDatabaseIsMigratedWithItsRows) {
     before = dbFingerprint(db);
   }
   ASSERT_EQ(before.size(), 7u);
-  EXPECT_EQ(before[1], 11);
+  EXPECT_EQ(before[1], 12);
 
   DbOpenResult result = prepareChatDatabaseFile(path, key);
   ASSERT_EQ(result.outcome, DbCipherOutcome::migrated) << result.describe();

@@ -4,6 +4,7 @@
 #include "app/store/store_migration.h"
 #include "app/store/store_schema.h"
 #include "platform/db/platform_db_connection.h"
+#include "platform/json/platform_json.h"
 #include "tests/app/store/store_test_support.h"
 
 namespace qv::store::test {
@@ -51,7 +52,7 @@ TEST(StoreSchema, ANewFileHasEverything) {
   EXPECT_EQ(objects(db, "index"), (std::set<std::string>{"idx_conv_list", "idx_msg_conv_seq", "idx_msg_conv_sort",
                                                          "idx_att_conv", "idx_att_lru", "idx_att_msg", "idx_att_local_path"}));
   EXPECT_EQ(objects(db, "trigger"), (std::set<std::string>{"messages_fts_ai", "messages_fts_ad", "messages_fts_au"}));
-  EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 11);
+  EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 12);
 
   db.exec("INSERT INTO messages (client_id, conversation_id, sender_id, kind, status, created_at) VALUES ('a', 'c', 'u', 0, 0, 1)");
   EXPECT_EQ(db.queryFirstInt("SELECT sort_key FROM messages WHERE client_id = 'a'"), 4611686018427387904);
@@ -84,8 +85,8 @@ TEST(StoreSchema, UpgradeFromSixRunsItsStepsInOrderAndEndsLikeANewFile) {
   db::DbConnection db(dir.file("chat.db").string());
   std::vector<int> steps;
   migrateChatSchema(db, [&](int step) { steps.push_back(step); });
-  EXPECT_EQ(steps, (std::vector<int>{9, 10, 11, 7, 8}));
-  EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 11);
+  EXPECT_EQ(steps, (std::vector<int>{9, 10, 11, 7, 8, 12}));
+  EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 12);
   EXPECT_EQ(columns(db, "messages").count("reply_preview"), 1u);
   EXPECT_EQ(columns(db, "conversations").count("cleared_at"), 1u);
   EXPECT_EQ(objects(db, "table").count("api_cache"), 1u);
@@ -106,9 +107,10 @@ TEST(StoreSchema, UpgradeFromSixRunsItsStepsInOrderAndEndsLikeANewFile) {
 
 TEST(StoreSchema, StepOrderFromOldVersions) {
   const std::pair<int, std::vector<int>> cases[] = {
-      {10, {11}},
-      {1, {2, 3, 4, 5, 6, 9, 10, 11, 7, 8}},
-      {8, {9, 10, 11}},
+      {10, {11, 12}},
+      {1, {2, 3, 4, 5, 6, 9, 10, 11, 7, 8, 12}},
+      {8, {9, 10, 11, 12}},
+      {11, {12}},
   };
   for (const auto& [from, expected] : cases) {
     TempFolder dir;
@@ -118,7 +120,7 @@ TEST(StoreSchema, StepOrderFromOldVersions) {
     std::vector<int> steps;
     migrateChatSchema(db, [&](int step) { steps.push_back(step); });
     EXPECT_EQ(steps, expected) << "from " << from;
-    EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 11);
+    EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 12);
   }
 }
 
@@ -126,14 +128,14 @@ TEST(StoreSchema, ANewerVersionIsRefusedAndLeftAsItIs) {
   TempFolder dir;
   db::DbConnection db(dir.file("chat.db").string());
   createChatSchema(db);
-  db.exec("PRAGMA user_version = 12");
+  db.exec("PRAGMA user_version = 13");
   try {
     migrateChatSchema(db);
-    FAIL() << "version 12 was accepted";
+    FAIL() << "version 13 was accepted";
   } catch (const db::DbError& error) {
-    EXPECT_NE(std::string(error.what()).find("12"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("13"), std::string::npos) << error.what();
   }
-  EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 12);
+  EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 13);
 }
 
 using StoreSchemaDeathTest = ::testing::Test;
@@ -156,9 +158,34 @@ TEST_F(StoreSchemaDeathTest, AnUpgradeKilledMidwayOpensAgain) {
     EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 6) << killedAt;
     std::vector<int> steps;
     ASSERT_NO_THROW(migrateChatSchema(db, [&](int step) { steps.push_back(step); })) << killedAt;
-    EXPECT_EQ(steps, (std::vector<int>{9, 10, 11, 7, 8}));
-    EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 11);
+    EXPECT_EQ(steps, (std::vector<int>{9, 10, 11, 7, 8, 12}));
+    EXPECT_EQ(db.queryFirstInt("PRAGMA user_version"), 12);
     EXPECT_EQ(objects(db, "trigger").size(), 3u);
+  }
+}
+
+TEST(StoreSchema, StepTwelveMovesTheSalesSettingsRowsIntoSalesCacheOnce) {
+  TempFolder dir;
+  db::DbConnection db(dir.file("chat.db").string());
+  for (const auto& table : chatTables()) {
+    if (!table.name.starts_with("sales_")) db.exec(std::string(table.createSql));
+  }
+  db.exec("INSERT INTO settings (setting_key, setting_value) VALUES "
+          "('sales_cache.bootstrap', '{\"saved_at\": 1700, \"value\": {\"default_store_id\": 5}}'),"
+          "('sales_cache.broken', 'not json'), ('ui.theme', 'dark');"
+          "PRAGMA user_version = 11;");
+  std::vector<int> steps;
+  migrateChatSchema(db, [&](int step) { steps.push_back(step); });
+  EXPECT_EQ(steps, (std::vector<int>{12}));
+  db::DbRows moved = db.query("SELECT k, json, updated_at FROM sales_cache");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].text("k"), "bootstrap");
+  EXPECT_EQ(Json::parse(*moved[0].text("json")), Json::parse(R"({"default_store_id": 5})"));
+  EXPECT_EQ(moved[0].integer("updated_at"), 1700);
+  EXPECT_EQ(db.queryFirstInt("SELECT count(*) FROM settings WHERE setting_key LIKE 'sales_cache.%'"), 0);
+  EXPECT_EQ(db.queryFirstInt("SELECT count(*) FROM settings WHERE setting_key = 'ui.theme'"), 1);
+  for (const char* table : {"sales_queue", "sales_catalog", "sales_cache"}) {
+    EXPECT_EQ(objects(db, "table").count(table), 1u) << table;
   }
 }
 

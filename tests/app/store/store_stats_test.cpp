@@ -24,11 +24,12 @@ TEST(StoreStats, CountsTablesInCatalogueOrderWithoutIndexShadows) {
   std::vector<std::string> names;
   for (const auto& table : stats.tables) names.push_back(table.name);
   EXPECT_EQ(names, (std::vector<std::string>{"conversations", "messages", "attachments", "users", "members",
-                                             "sync_state", "outbox", "settings", "messages_fts", "api_cache",
-                                             "odd\"name", "pending_intents"}));
+                                             "sync_state", "outbox", "settings", "sales_queue", "sales_catalog",
+                                             "sales_cache", "messages_fts", "api_cache", "odd\"name",
+                                             "pending_intents"}));
   EXPECT_EQ(stats.tables[1].rows, 2);
-  EXPECT_EQ(stats.tables[8].rows, 2);  // the full-text table counts its rows
-  EXPECT_EQ(stats.tables[10].rows, 1);
+  EXPECT_EQ(stats.tables[11].rows, 2);  // the full-text table counts its rows
+  EXPECT_EQ(stats.tables[13].rows, 1);
   ASSERT_EQ(stats.syncMarkers.size(), 3u);
   EXPECT_EQ(stats.syncMarkers[0], (SyncMarker{"conversations", 9}));
 
