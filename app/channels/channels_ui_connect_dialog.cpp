@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <functional>
@@ -184,7 +185,10 @@ class ConnectDialogBody : public View {
       made->get_style_context()->add_class("qv-panel");
       return made;
     });
-    if (scroll.get_child()) scroll.remove();
+    // The scroller's viewport stays: one taken out and made again on every rebuild would leave
+    // its handlers on the scroller's adjustments behind.
+    auto* viewport = dynamic_cast<Gtk::Viewport*>(scroll.get_child());
+    if (viewport && viewport->get_child()) viewport->remove();
     auto* menu = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_VERTICAL, 2,
         [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 0}; },
@@ -207,7 +211,11 @@ class ConnectDialogBody : public View {
                       isBetaPlatform(platform) ? connectMenuBadge("Beta", ui::status::warning) : nullptr),
           false, false);
     }
-    scroll.add(*menu);
+    if (viewport) {
+      viewport->add(*menu);
+    } else {
+      scroll.add(*menu);
+    }
     return &scroll;
   }
 

@@ -241,11 +241,14 @@ const Node* firstWithin(Screen& s, const std::string& containerName, AtspiRole r
 
 // The first shown node named name inside the dialog named dialogName: the main window behind it
 // may show the same words.
-const Node* namedInDialog(Screen& s, const std::string& dialogName, const std::string& name) {
+// A role narrows it to nodes of that role.
+const Node* namedInDialog(Screen& s, const std::string& dialogName, const std::string& name,
+                          AtspiRole role = ATSPI_ROLE_INVALID) {
   const std::vector<Node>& nodes = s.read();
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i].role != ATSPI_ROLE_DIALOG || nodes[i].name != dialogName) continue;
     for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      if (role != ATSPI_ROLE_INVALID && nodes[j].role != role) continue;
       if (nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
     }
     break;
@@ -616,6 +619,73 @@ bool suggestChipMenu(Tour& tour) {
     if (waitNamed(s, "Gợi ý ngay", kAppearMs)) return true;
   }
   return false;
+}
+
+const char kConnect[] = "Thêm kết nối";
+
+// The connect dialog as the list's "Thêm kết nối" opens it, on the channels waiting for activation.
+bool connectDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kConnect)) return true;
+  if (!channelsGrid(tour)) return false;
+  s.read();
+  const Node* add = s.find(ATSPI_ROLE_PUSH_BUTTON, kConnect);
+  return add && clickNode(s, add) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kConnect); }, 5000);
+}
+
+// The dialog with a platform's pane chosen from its menu (at 600 px the menu shows alone first).
+std::function<bool(Tour&)> connectPane(const std::string& entry) {
+  return [entry](Tour& tour) {
+    Screen& s = tour.screen();
+    if (!connectDialog(tour)) return false;
+    const auto entryNode = [&] { return namedInDialog(s, kConnect, entry, ATSPI_ROLE_PUSH_BUTTON); };
+    if (!s.waitFor([&](const std::vector<Node>&) { return entryNode() != nullptr; }, 5000)) return false;
+    // An entry below the menu's fold is scrolled up into view first.
+    const Node* window = s.find(ATSPI_ROLE_DIALOG, kConnect);
+    const Node* at = entryNode();
+    if (window && at && at->extents.y + at->extents.height > window->extents.y + window->extents.height - 8) {
+      s.wheelAt(at->extents.x + at->extents.width / 2, window->extents.y + window->extents.height / 2, false, 6);
+      s.settle();
+    }
+    return clickNode(s, entryNode());
+  };
+}
+
+void closeConnect(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, kConnect, "Đóng")) clickNode(s, close);
+  if (popupShown(s)) closePopups(tour);
+}
+
+// The first demo channel's settings page, on the tab named tab; the list is left in its list mode.
+std::function<bool(Tour&)> channelSettingsTab(const std::string& tab) {
+  return [tab](Tour& tour) {
+    Screen& s = tour.screen();
+    s.read();
+    if (!s.find(ATSPI_ROLE_PANEL, "Cài đặt kênh")) {
+      // From the list's first row, which every width shows above the fold.
+      if (!channelsList(tour) || !clickNamed(s, "Zalo Bán Hàng")) return false;
+      if (!s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Cài đặt kênh") != nullptr; },
+                     5000)) {
+        return false;
+      }
+    }
+    return clickNamed(s, tab);
+  };
+}
+
+bool staffPicker(Tour& tour) {
+  return channelSettingsTab("Quản lý & giao việc")(tour) && clickNamed(tour.screen(), "Thêm / bớt nhân viên");
+}
+
+// The picker closed, then the page left for the list, where the next width starts.
+void closeStaffPicker(Tour& tour) {
+  closePopups(tour);
+  clickNamed(tour.screen(), "Danh sách kênh");
+  waitNamed(tour.screen(), "Kênh kết nối", 5000);
+  channelsGrid(tour);
 }
 
 // The compact header's title, which says the current filter (a view or a project): the button
@@ -1309,6 +1379,17 @@ const std::vector<Step>& steps() {
       {"channels", "channels", channelsGrid, nothing, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"channels-list", "channels", channelsList, closeChannelsList, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
+      {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
+       true},
+      {"connect-browser", "channels", connectPane("Facebook"), closeConnect, shows("Kết nối với Facebook"), true},
+      {"connect-zalo-qr", "channels", connectPane("Zalo cá nhân"), closeConnect, shows("Mã QR liên kết Zalo"), true},
+      {"connect-website", "channels", connectPane("Website"), closeConnect, shows("Tạo khung chat Website"), true},
+      {"channel-settings", "channels", channelSettingsTab("Cài đặt chung"), nothing,
+       shows(ATSPI_ROLE_PANEL, "Cài đặt kênh")},
+      {"channel-settings-handoff", "channels", channelSettingsTab("Quản lý & giao việc"), nothing,
+       shows("Thêm / bớt nhân viên")},
+      {"channel-settings-stats", "channels", channelSettingsTab("Thống kê"), nothing, shows(ATSPI_ROLE_PANEL, "Cài đặt kênh")},
+      {"staff-picker", "channels", staffPicker, closeStaffPicker, shows("Tìm nhân viên…"), true},
       {"care-tickets", "care", careTickets, closeCareTicket, shows(ATSPI_ROLE_PANEL, "Chăm sóc KH")},
       {"crm-card", "care", crmCard, nothing, shows("Lịch sử liên hệ")},
       {"labels-dialog", "care", labelsDialog, closeLabelsDialog, dialog("Nhãn hội thoại"), true},
