@@ -26,12 +26,17 @@ std::string defaultStoreIdOf(const Json& answer) {
 
 void PosSession::selectStore(const std::string& storeId) const {
   if (!*alive_) return;
+  start_->userChose = true;
   scope_->set(posStoreIdProvider, storeId);
   scope_->read(salesLocalStoreProvider)->put("store_id", {{"id", storeId}, {"explicit", true}});
 }
 
 void PosSession::setDefaultStore(const std::string& storeId) const {
   if (!*alive_ || storeId.empty() || scope_->read(posStoreIdProvider)) return;
+  if (!start_->savedRead) {
+    start_->pendingDefault = storeId;
+    return;
+  }
   scope_->set(posStoreIdProvider, storeId);
 }
 
@@ -40,14 +45,22 @@ const Holder<std::shared_ptr<const PosSession>> posSessionProvider{
       auto alive = std::make_shared<bool>(true);
       ref.onDispose([alive] { *alive = false; });
       Scope* scope = &ref.scope();
+      auto start = std::make_shared<PosSession::Start>();
       auto sales = ref.watch(salesLocalStoreProvider);
-      sales->get("store_id", [alive, scope](std::optional<Json> saved) {
-        if (!*alive || !saved || scope->read(posStoreIdProvider)) return;
-        if (!isTrue(member(*saved, "explicit"))) return;
-        const std::string id = jsonTextForm(member(*saved, "id"));
-        if (!id.empty()) scope->set(posStoreIdProvider, id);
+      sales->get("store_id", [alive, scope, start](std::optional<Json> saved) {
+        if (!*alive) return;
+        start->savedRead = true;
+        if (start->userChose || scope->read(posStoreIdProvider)) return;
+        if (saved && isTrue(member(*saved, "explicit"))) {
+          const std::string id = jsonTextForm(member(*saved, "id"));
+          if (!id.empty()) {
+            scope->set(posStoreIdProvider, id);
+            return;
+          }
+        }
+        if (start->pendingDefault) scope->set(posStoreIdProvider, *start->pendingDefault);
       });
-      return std::make_shared<const PosSession>(*scope, alive);
+      return std::make_shared<const PosSession>(*scope, alive, start);
     }};
 
 }  // namespace qv::sales

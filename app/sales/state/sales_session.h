@@ -33,7 +33,15 @@ inline const StateHolder<std::optional<std::string>> posStoreIdProvider{"posStor
 // so the saved choice is read as the account opens.
 class PosSession {
  public:
-  PosSession(Scope& scope, std::shared_ptr<const bool> alive) : scope_(&scope), alive_(std::move(alive)) {}
+  // What the session knows of the saved choice: a default waits until it has been read, so a
+  // choice the user saved is never lost to a default that came first.
+  struct Start {
+    bool savedRead = false;
+    bool userChose = false;
+    std::optional<std::string> pendingDefault;
+  };
+  PosSession(Scope& scope, std::shared_ptr<const bool> alive, std::shared_ptr<Start> start)
+      : scope_(&scope), alive_(std::move(alive)), start_(std::move(start)) {}
   // The user's choice: kept across restarts.
   void selectStore(const std::string& storeId) const;
   // Only while no store is chosen; an empty id changes nothing.
@@ -42,6 +50,7 @@ class PosSession {
  private:
   Scope* scope_;
   std::shared_ptr<const bool> alive_;
+  std::shared_ptr<Start> start_;
 };
 extern const Holder<std::shared_ptr<const PosSession>> posSessionProvider;
 

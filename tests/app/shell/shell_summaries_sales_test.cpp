@@ -135,6 +135,24 @@ TEST(SalesSummary, TheUsersSavedStoreBeatsTheDefaultOnlyWhenExplicit) {
   EXPECT_EQ(storedCopy(fixture, "store_id"), Json::parse(R"({"id": "store-7", "explicit": true})"));
 }
 
+// A default that comes before the saved choice has been read waits for it, and loses to an
+// explicit one; without an explicit one it is taken once the read is done.
+TEST(SalesSummary, ADefaultBeforeTheSavedChoiceIsReadWaitsForIt) {
+  for (const bool savedExplicit : {true, false}) {
+    SCOPED_TRACE(savedExplicit);
+    ShellFixture fixture;
+    ASSERT_TRUE(fixture.openSession());
+    putCopy(fixture, "store_id", savedExplicit ? Json{{"id", 5}, {"explicit", true}} : Json{{"id", 5}});
+    auto pos = fixture.scope->read(sales::posSessionProvider);  // starts reading the saved choice
+    pos->setDefaultStore("store-2");
+    EXPECT_EQ(fixture.scope->read(posStoreIdProvider), std::nullopt) << "the default waits for the read";
+    finishLoads(fixture);
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return fixture.scope->read(posStoreIdProvider).has_value(); }, nullptr,
+                                    test::kWaitGuardSeconds));
+    EXPECT_EQ(fixture.scope->read(posStoreIdProvider), savedExplicit ? "5" : "store-2");
+  }
+}
+
 TEST(SalesSummary, OfflineWithoutACopyIsHidden) {
   ShellFixture fixture;
   ASSERT_TRUE(fixture.openSession());
