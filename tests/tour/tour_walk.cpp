@@ -591,8 +591,10 @@ bool crmCard(Tour& tour) {
   Screen& s = tour.screen();
   press(s, "1", true, true);
   if (!waitNamed(s, "Danh sách hội thoại", kScreenMs)) return false;
-  s.read();
-  if (!clickNode(s, s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa")) || !waitNamed(s, "Thông tin hội thoại")) {
+  // Her row may come a moment after the list itself on a busy machine.
+  const auto row = [&] { return s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa"); };
+  if (!s.waitFor([&](const std::vector<Node>&) { return row() != nullptr; }, kScreenMs)) return false;
+  if (!clickNode(s, row()) || !waitNamed(s, "Thông tin hội thoại")) {
     return false;
   }
   if (!s.findNamed("Gắn nhãn") && !clickNamed(s, "Thông tin hội thoại")) return false;
