@@ -161,9 +161,11 @@ class ChannelSettingsHeader : public View {
         ui::Padding{8, 2, 8, 2});
     chip->set_name("channel-settings-status");
     chip->set_valign(Gtk::ALIGN_CENTER);
-    chip->content().pack_start(
-        *ui::makeColouredText(active ? translateText("Đang hoạt động") : translateText("Đã tắt"), 11.5, 500, colour),
-        false, false);
+    // The chip keeps its whole word; the name beside it is what gives way.
+    auto* label = Gtk::make_managed<Gtk::Label>(active ? translateText("Đang hoạt động") : translateText("Đã tắt"));
+    ui::setFont(*label, 11.5, 500);
+    ui::setTextColour(*label, colour);
+    chip->content().pack_start(*label, false, false);
     return chip;
   }
 
