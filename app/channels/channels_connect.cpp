@@ -188,14 +188,15 @@ std::string activateButtonLabel(std::size_t selected) {
   return "Kích hoạt " + std::to_string(selected) + " kênh";
 }
 
-bool PendingSelection::holds(const std::string& id) const {
-  return std::find(ids_.begin(), ids_.end(), id) != ids_.end();
-}
+bool PendingSelection::holds(const std::string& id) const { return held_.count(id) > 0; }
 
 void PendingSelection::set(const std::string& id, bool selected) {
-  const auto it = std::find(ids_.begin(), ids_.end(), id);
-  if (selected && it == ids_.end()) ids_.push_back(id);
-  if (!selected && it != ids_.end()) ids_.erase(it);
+  if (selected) {
+    if (held_.insert(id).second) ids_.push_back(id);
+    return;
+  }
+  if (held_.erase(id) == 0) return;
+  ids_.erase(std::find(ids_.begin(), ids_.end(), id));
 }
 
 bool PendingSelection::allOf(const std::vector<Json>& visible) const {
@@ -205,7 +206,18 @@ bool PendingSelection::allOf(const std::vector<Json>& visible) const {
 }
 
 void PendingSelection::setAll(const std::vector<Json>& visible, bool selected) {
-  for (const Json& item : visible) set(jsonTextForm(item.value("id", Json())), selected);
+  if (selected) {
+    for (const Json& item : visible) set(jsonTextForm(item.value("id", Json())), true);
+    return;
+  }
+  // Unticking many at once drops them in one pass over the order.
+  std::unordered_set<std::string> dropped;
+  for (const Json& item : visible) {
+    const std::string id = jsonTextForm(item.value("id", Json()));
+    if (held_.erase(id) > 0) dropped.insert(id);
+  }
+  ids_.erase(std::remove_if(ids_.begin(), ids_.end(), [&](const std::string& id) { return dropped.count(id) > 0; }),
+             ids_.end());
 }
 
 void invalidateChannelLoaders(Scope& scope) {

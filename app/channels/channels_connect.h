@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/toolkit/toolkit_holder.h"
@@ -81,10 +82,14 @@ class PendingSelection {
   bool allOf(const std::vector<Json>& visible) const;
   // Ticks (or unticks) every visible id; hidden ones keep their state.
   void setAll(const std::vector<Json>& visible, bool selected);
-  void clear() { ids_.clear(); }
+  void clear() {
+    ids_.clear();
+    held_.clear();
+  }
 
  private:
   std::vector<std::string> ids_;
+  std::unordered_set<std::string> held_;  // the same ids, so a row asks in constant time
 };
 
 // ---- The channel-module actions of the connect flows
