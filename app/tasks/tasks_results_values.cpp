@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "app/core/core_text_join.h"
 #include "app/core/core_translate.h"
 #include "app/tasks/tasks_detail_values.h"
 #include "app/tasks/tasks_values.h"
@@ -19,16 +20,6 @@ namespace {
 constexpr std::uint32_t kDoneArgb = 0xFF16A34A;
 constexpr std::uint32_t kOpenArgb = 0xFFF59E0B;
 constexpr std::uint32_t kFailedArgb = 0xFFE5484D;
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
 
 const Json& dataOf(const Json& result) {
   return memberOf(result, "data");
@@ -100,17 +91,17 @@ std::string describeResult(const Json& result) {
   if (!verdict.empty()) {
     const Json& photos = memberOf(dataOf(result), "photos");
     const std::size_t n = photos.is_array() ? photos.size() : 0;
-    return joined({translateText(verdict == "pass" ? "Đạt" : "Không đạt"), note,
+    return core::joinNonEmpty({translateText(verdict == "pass" ? "Đạt" : "Không đạt"), note,
                    n >= 1 ? translateText("{n} ảnh", {{"n", std::to_string(n)}}) : std::string()},
                   " · ");
   }
   if (jsonTextForm(memberOf(result, "action")) == "volume" && value.is_number()) {
-    return joined({trimmedText(formatQuantity(value) + " " + jsonTextForm(memberOf(dataOf(result), "unit"))), note},
+    return core::joinNonEmpty({trimmedText(formatQuantity(value) + " " + jsonTextForm(memberOf(dataOf(result), "unit"))), note},
                   " · ");
   }
   const std::string label = jsonTextForm(memberOf(result, "label"));
   const std::string line =
-      joined({label, value.is_number() ? "Số lượng: " + formatQuantity(value) : std::string(),
+      core::joinNonEmpty({label, value.is_number() ? "Số lượng: " + formatQuantity(value) : std::string(),
               jsonTextForm(memberOf(result, "link")), label.empty() ? note : std::string()},
              " · ");
   return line.empty() ? translateText("Kết quả") : line;

@@ -4,6 +4,7 @@
 
 #include "app/chat/sync/chat_sync_normalize.h"
 #include "app/core/core_calendar.h"
+#include "app/core/core_text_join.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "platform/json/platform_json_fields.h"
@@ -36,13 +37,7 @@ std::vector<Json> objectsAt(const Json& map, const char* key) {
 }
 
 std::string joinTexts(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
+  return core::joinNonEmpty(parts, separator);
 }
 
 std::string withoutBadState(std::string text) {
