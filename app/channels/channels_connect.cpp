@@ -164,14 +164,20 @@ ChannelFormAnswer readChannelFormAnswer(const Json& answer) {
   return read;
 }
 
-std::vector<Json> visiblePendingItems(const std::vector<Json>& items, const std::string& query) {
-  if (core::trimmedText(query).empty()) return items;
-  std::vector<Json> shown;
-  for (const Json& item : items) {
-    if (core::matchesAllWords(jsonText(item, "name") + " " + jsonText(item, "subtitle"), query)) shown.push_back(item);
+std::vector<std::size_t> visiblePendingIndices(const std::vector<Json>& items, const std::string& query) {
+  const bool everyOne = core::trimmedText(query).empty();
+  std::vector<std::size_t> shown;
+  shown.reserve(everyOne ? items.size() : 0);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const Json& item = items[index];
+    if (everyOne || core::matchesAllWords(jsonText(item, "name") + " " + jsonText(item, "subtitle"), query)) {
+      shown.push_back(index);
+    }
   }
   return shown;
 }
+
+std::string pendingIdOf(const Json& item) { return jsonTextForm(item.value("id", Json())); }
 
 std::string pendingItemSubtitle(const Json& item) {
   std::string line = ChannelPlatformTable::lookup(jsonText(item, "channel_type")).name + " · " +
@@ -199,21 +205,19 @@ void PendingSelection::set(const std::string& id, bool selected) {
   ids_.erase(std::find(ids_.begin(), ids_.end(), id));
 }
 
-bool PendingSelection::allOf(const std::vector<Json>& visible) const {
+bool PendingSelection::allOf(const std::vector<std::string>& visible) const {
   if (visible.empty()) return false;
-  return std::all_of(visible.begin(), visible.end(),
-                     [&](const Json& item) { return holds(jsonTextForm(item.value("id", Json()))); });
+  return std::all_of(visible.begin(), visible.end(), [&](const std::string& id) { return holds(id); });
 }
 
-void PendingSelection::setAll(const std::vector<Json>& visible, bool selected) {
+void PendingSelection::setAll(const std::vector<std::string>& visible, bool selected) {
   if (selected) {
-    for (const Json& item : visible) set(jsonTextForm(item.value("id", Json())), true);
+    for (const std::string& id : visible) set(id, true);
     return;
   }
   // Unticking many at once drops them in one pass over the order.
   std::unordered_set<std::string> dropped;
-  for (const Json& item : visible) {
-    const std::string id = jsonTextForm(item.value("id", Json()));
+  for (const std::string& id : visible) {
     if (held_.erase(id) > 0) dropped.insert(id);
   }
   ids_.erase(std::remove_if(ids_.begin(), ids_.end(), [&](const std::string& id) { return dropped.count(id) > 0; }),

@@ -64,9 +64,11 @@ struct ChannelFormAnswer {
 ChannelFormAnswer readChannelFormAnswer(const Json& answer);
 
 // ---- Pending activation
-// The items whose name, a space and subtitle hold every word of query (folded), in order; all of
-// them for an empty query.
-std::vector<Json> visiblePendingItems(const std::vector<Json>& items, const std::string& query);
+// The places in items of those whose name, a space and subtitle hold every word of query (folded),
+// in order; all of them for an empty query.
+std::vector<std::size_t> visiblePendingIndices(const std::vector<Json>& items, const std::string& query);
+// A pending item's "id" as text.
+std::string pendingIdOf(const Json& item);
 // The platform's name, " · ", the subtitle and " · chưa kết nối" unless "is_connected" is true.
 std::string pendingItemSubtitle(const Json& item);
 // "Kích hoạt", or "Kích hoạt {n} kênh" for n selected ids.
@@ -79,9 +81,9 @@ class PendingSelection {
   bool holds(const std::string& id) const;
   void set(const std::string& id, bool selected);
   // True when visible is not empty and every visible id is selected.
-  bool allOf(const std::vector<Json>& visible) const;
+  bool allOf(const std::vector<std::string>& visible) const;
   // Ticks (or unticks) every visible id; hidden ones keep their state.
-  void setAll(const std::vector<Json>& visible, bool selected);
+  void setAll(const std::vector<std::string>& visible, bool selected);
   void clear() {
     ids_.clear();
     held_.clear();

@@ -33,8 +33,6 @@ constexpr int kPendingRowHeight = 56;
 constexpr int kPendingAvatarSize = 32;
 constexpr double kPendingBadgeSize = 14;
 
-std::string pendingIdOf(const Json& item) { return jsonTextForm(item.value("id", Json())); }
-
 std::string pendingQueryForm(const std::string& text) {
   gchar* lower = g_utf8_strdown(core::trimmedText(text).c_str(), -1);
   std::string shown = lower ? lower : "";
@@ -103,13 +101,23 @@ void PendingChannelsView::setSelected(const std::string& id, bool selected) {
 }
 
 void PendingChannelsView::setAllVisible(bool selected) {
-  change([&] { selection_.setAll(visible_, selected); });
+  change([&] { selection_.setAll(visibleIds_, selected); });
+}
+
+void PendingChannelsView::refilter(const PendingChannelsLoad& load) {
+  if (filteredQuery_ == query_ && load.value.get() == items_.get()) return;
+  items_ = load.value;
+  filteredQuery_ = query_;
+  visible_ = items_ ? visiblePendingIndices(*items_, query_) : std::vector<std::size_t>{};
+  visibleIds_.clear();
+  visibleIds_.reserve(visible_.size());
+  for (std::size_t index : visible_) visibleIds_.push_back(pendingIdOf((*items_)[index]));
 }
 
 Gtk::Widget* PendingChannelsView::build() {
   const bool narrow = watchNarrow();
   const PendingChannelsLoad load = watch(pendingChannelsProvider);
-  visible_ = visiblePendingItems(load.value.value_or(std::vector<Json>{}), query_);
+  refilter(load);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_margin_start(narrow ? 14 : 24);
   column->set_margin_end(narrow ? 14 : 24);
@@ -166,10 +174,10 @@ VirtualList& PendingChannelsView::rows() {
       auto* box = dynamic_cast<Gtk::Box*>(&widget);
       if (!box) return;
       auto* row = dynamic_cast<PendingRow*>(box->get_children().front());
-      if (row) row->bind(visible_[index], selection_.holds(pendingIdOf(visible_[index])));
+      if (row) row->bind(visibleItem(index), selection_.holds(visibleIds_[index]));
     };
     factory.estimateHeight = [](std::size_t) { return kPendingRowHeight; };
-    factory.idOf = [this](std::size_t index) { return index < visible_.size() ? pendingIdOf(visible_[index]) : ""; };
+    factory.idOf = [this](std::size_t index) { return index < visibleIds_.size() ? visibleIds_[index] : ""; };
     made->add(*Gtk::make_managed<VirtualList>(visible_.size(), std::move(factory)));
     return made;
   });
@@ -211,7 +219,7 @@ Gtk::Widget* PendingChannelsView::buildFooter() {
   footer->set_margin_top(12);
   auto* all = Gtk::make_managed<Gtk::CheckButton>();
   all->set_name("connect-pending-all");
-  all->set_active(selection_.allOf(visible_));
+  all->set_active(selection_.allOf(visibleIds_));
   all->set_sensitive(!visible_.empty());
   auto* allLabel = ui::makeText(translateText("Chọn tất cả"), 12.5, 400, "qv-fg-muted");
   all->add(*allLabel);

@@ -2,6 +2,7 @@
 // ticked selection (in ticking order) and one bulk activation of it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class PendingChannelsView : public ConnectPaneView {
   const PendingSelection& selection() const { return selection_; }
   const std::string& query() const { return query_; }
   bool busy() const { return busy_; }
-  const std::vector<Json>& visible() const { return visible_; }
+  std::size_t visibleCount() const { return visible_.size(); }
+  const Json& visibleItem(std::size_t index) const { return (*items_)[visible_[index]]; }
 
   void setQuery(const std::string& typed);
   void setSelected(const std::string& id, bool selected);
@@ -38,11 +40,17 @@ class PendingChannelsView : public ConnectPaneView {
   Gtk::Widget* buildBody(const PendingChannelsLoad& load);
   Gtk::Widget* buildFooter();
   VirtualList& rows();
+  // Filters the items again only when the load or the query changed, so a tick costs no pass
+  // over thousands of waiting channels.
+  void refilter(const PendingChannelsLoad& load);
 
   PendingSelection selection_;
   std::string query_;
   bool busy_ = false;
-  std::vector<Json> visible_;
+  SharedValue<std::vector<Json>> items_;  // the load's, shared
+  std::optional<std::string> filteredQuery_;
+  std::vector<std::size_t> visible_;     // places in items_
+  std::vector<std::string> visibleIds_;  // their ids, for the ticks and the select-all box
 };
 
 }  // namespace qv::channels

@@ -104,6 +104,7 @@ bool PlatformIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     }
     return true;
   }
+  cr->save();
   cr->clip();
   const double scale = std::min(size_ / picture_->get_width(), size_ / picture_->get_height());
   cr->translate((size_ - picture_->get_width() * scale) / 2, (size_ - picture_->get_height() * scale) / 2);
@@ -113,6 +114,14 @@ bool PlatformIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     pattern->set_filter(Cairo::FILTER_GOOD);
   }
   cr->paint();
+  cr->restore();
+  // Logos drawn on black would melt into a dark page: a hairline keeps their square visible.
+  if (style_.colour == PlatformColour::ink && ui::isDarkAt(*this)) {
+    ui::roundedRect(cr, 0.5, 0.5, size_ - 1, size_ - 1, cornerRadius());
+    ui::setSource(cr, ui::hairlineColor(*this));
+    cr->set_line_width(1);
+    cr->stroke();
+  }
   return true;
 }
 

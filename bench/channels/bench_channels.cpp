@@ -1,4 +1,5 @@
-// The channel list of 10,000 channels beside one of 100, in one real window (run it under
+// The channel list of 10,000 channels beside one of 100, and the pending pane of 10,000 waiting
+// channels beside one of 100, in one real window (run it under
 // tests/support/with-desktop, which keeps the accessibility bridge on):
 // - channel list open: from showing the list to the end of the first frame with cards on
 //   screen, each the median of five openings;
@@ -7,14 +8,20 @@
 // - channel scroll p95: the 95th percentile of the frames of a scroll of the grid from top to
 //   bottom in 300 frames, driven per frame by a tick callback, each from the tick to the end of
 //   paint (the median of three scrolls).
-// The list and wallet answers are handed in through their holders' overrides, so no server is
+// - pending list open: from showing the pane of the channels waiting for activation to the end of
+//   the first frame with a row on screen, each the median of five openings;
+// - pending select all: from ticking "Chọn tất cả" (or unticking it) to the end of the first
+//   frame whose rows show it, the median of ten.
+// The list, pending and wallet answers are handed in through their holders' overrides, so no server is
 // asked and only the screen is timed. Exits 1 when a 10,000-channel figure is over twice its
 // 100-channel one.
 #include <gtk/gtk.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/main.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +31,7 @@
 #include "app/channels/channels_state.h"
 #include "app/channels/channels_ui_channel_card.h"
 #include "app/channels/channels_ui_channel_grid.h"
+#include "app/channels/channels_ui_connect_pending.h"
 #include "app/channels/channels_ui_list_view.h"
 #include "app/channels/channels_zns_wallet.h"
 #include "app/ui_kit/ui_kit_assets.h"
@@ -49,6 +57,7 @@ constexpr int kMany = 10'000;
 constexpr int kOpenRuns = 5;
 constexpr int kScrollFrames = 300;
 constexpr int kScrollRounds = 3;
+constexpr int kSelectAllRounds = 10;
 constexpr double kMostRatio = 2.0;
 
 // The first widget of type T at or below root, depth first.
@@ -94,6 +103,23 @@ std::unique_ptr<Scope> answeredScope(const Json& answer) {
   return std::make_unique<Scope>(std::move(overrides));
 }
 
+// Milliseconds from showing the view make() makes, in place of the window's child, to the end of
+// the first frame after which drawn() holds; view is the one shown.
+template <class ViewType, class Make>
+double timeOpening(BenchWindow& shown, Scope& scope, ViewType*& view, Make make, std::function<bool()> drawn) {
+  if (Gtk::Widget* before = shown.window.get_child()) gtk_widget_destroy(GTK_WIDGET(before->gobj()));
+  view = nullptr;
+  shown.waitFrames(2);
+  return shown.frames.timeFirstFrame(
+      [&] {
+        view = make();
+        view->setScope(&scope);
+        shown.window.add(*view);
+        view->show_all();
+      },
+      std::move(drawn), pumpRebuildingViews);
+}
+
 class ListRun {
  public:
   ListRun(BenchWindow& shown, int channels)
@@ -104,16 +130,8 @@ class ListRun {
 
   // Milliseconds from showing the list to the end of the first frame with a card on screen.
   double open() {
-    if (Gtk::Widget* before = shown_.window.get_child()) gtk_widget_destroy(GTK_WIDGET(before->gobj()));
-    view_ = nullptr;
-    shown_.waitFrames(2);
-    return shown_.frames.timeFirstFrame(
-        [&] {
-          view_ = Gtk::make_managed<ChannelListView>();
-          view_->setScope(scope_.get());
-          shown_.window.add(*view_);
-          view_->show_all();
-        },
+    return timeOpening(
+        shown_, *scope_, view_, [] { return Gtk::make_managed<ChannelListView>(); },
         [&] {
           VirtualList* list = shownList();
           if (!list) return false;
@@ -121,8 +139,7 @@ class ListRun {
             if (mappedCardOf(*list, line)) return true;
           }
           return false;
-        },
-        pumpRebuildingViews);
+        });
   }
 
   // Each keystroke's milliseconds from the text put into the search field to the end of the
@@ -173,10 +190,68 @@ class ListRun {
   ChannelListView* view_ = nullptr;
 };
 
+// The pending pane over n waiting channels, its answer handed in through the pending holder.
+class PendingRun {
+ public:
+  PendingRun(BenchWindow& shown, int items) : shown_(shown), scope_(pendingScope(items)) {}
+  ~PendingRun() { scope_->dispose(); }
+  PendingRun(const PendingRun&) = delete;
+  PendingRun& operator=(const PendingRun&) = delete;
+
+  // Milliseconds from showing the pane to the end of the first frame with a row on screen.
+  double open() {
+    return timeOpening(
+        shown_, *scope_, view_,
+        [] { return Gtk::make_managed<qv::channels::PendingChannelsView>(std::make_shared<ValueNotifier<bool>>(false)); },
+        [&] { return firstRow() != nullptr; });
+  }
+
+  // Each tick's milliseconds from "Chọn tất cả" ticked or unticked to the end of the first frame
+  // whose first row shows it; the pane is the one open() showed.
+  std::vector<double> selectAllTicks() {
+    std::vector<double> times;
+    for (int round = 0; round < kSelectAllRounds; ++round) {
+      const bool ticked = round % 2 == 0;
+      times.push_back(shown_.frames.timeFirstFrame(
+          [&] { view_->setAllVisible(ticked); },
+          [&] {
+            Gtk::CheckButton* row = firstRow();
+            return row && row->get_active() == ticked;
+          },
+          pumpRebuildingViews));
+      shown_.waitFrames(2);
+    }
+    return times;
+  }
+
+ private:
+  static std::unique_ptr<Scope> pendingScope(int items) {
+    std::vector<HolderOverride> overrides = qv::channels::channelsAccountLocals();
+    qv::channels::PendingChannelsLoad load;
+    load.value = pendingChannelItems(items);
+    overrides.push_back(override(qv::channels::pendingChannelsProvider, std::move(load)));
+    return std::make_unique<Scope>(std::move(overrides));
+  }
+
+  // The tick of the first row, once it is on screen.
+  Gtk::CheckButton* firstRow() const {
+    auto* list = view_ ? findWidget<VirtualList>(*view_) : nullptr;
+    auto* line = list ? dynamic_cast<Gtk::Container*>(list->widgetFor(0)) : nullptr;
+    if (!line) return nullptr;
+    const std::vector<Gtk::Widget*> parts = line->get_children();
+    auto* row = parts.empty() ? nullptr : dynamic_cast<Gtk::CheckButton*>(parts.front());
+    return row && row->get_mapped() ? row : nullptr;
+  }
+
+  BenchWindow& shown_;
+  std::unique_ptr<Scope> scope_;
+  qv::channels::PendingChannelsView* view_ = nullptr;
+};
+
 // Prints the line and tells whether the ratio is within the target.
-bool report(const char* what, double many, double few) {
+bool report(const char* what, double many, double few, const char* counted = "channels") {
   const double ratio = many / std::max(few, 0.001);
-  std::printf("%s, 10,000 channels: %.1f ms vs 100 channels: %.1f ms = %.2fx\n", what, many, few, ratio);
+  std::printf("%s, 10,000 %s: %.1f ms vs 100 %s: %.1f ms = %.2fx\n", what, counted, many, counted, few, ratio);
   std::fflush(stdout);
   if (ratio <= kMostRatio) return true;
   std::fprintf(stderr, "bench_channels: %s is over %.0fx\n", what, kMostRatio);
@@ -199,12 +274,26 @@ int run() {
   many.open();
   const double manySearch = median(many.keystrokes());
   const double manyScroll = many.scrollP95();
+
+  PendingRun fewPending(shown, kFew);
+  PendingRun manyPending(shown, kMany);
+  std::vector<double> fewPendingOpen, manyPendingOpen;
+  for (int i = 0; i < kOpenRuns; ++i) {
+    fewPendingOpen.push_back(fewPending.open());
+    manyPendingOpen.push_back(manyPending.open());
+  }
+  fewPending.open();
+  const double fewSelectAll = median(fewPending.selectAllTicks());
+  manyPending.open();
+  const double manySelectAll = median(manyPending.selectAllTicks());
   if (Gtk::Widget* last = shown.window.get_child()) gtk_widget_destroy(GTK_WIDGET(last->gobj()));
   shown.waitFrames(2);
 
   bool within = report("channel list open", median(manyOpen), median(fewOpen));
   within = report("channel search", manySearch, fewSearch) && within;
   within = report("channel scroll p95", manyScroll, fewScroll) && within;
+  within = report("pending list open", median(manyPendingOpen), median(fewPendingOpen), "items") && within;
+  within = report("pending select all", manySelectAll, fewSelectAll, "items") && within;
   return within ? 0 : 1;
 }
 

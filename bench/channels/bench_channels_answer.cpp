@@ -66,6 +66,20 @@ Json channelListAnswer(int n) {
               {"channels", std::move(channels)}};
 }
 
+std::vector<Json> pendingChannelItems(int n) {
+  std::vector<Json> items;
+  items.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const Json channel = channelAt(i);
+    items.push_back(Json{{"id", channel["id"]},
+                         {"name", channel["name"]},
+                         {"channel_type", channel["type"]},
+                         {"subtitle", channel["platform_id"]},
+                         {"is_connected", channel["is_connected"]}});
+  }
+  return items;
+}
+
 std::vector<const char*> searchKeystrokes() { return {"z", "za", "zal", "zalo", "zal", "za", "z", ""}; }
 
 }  // namespace qv::bench::channels

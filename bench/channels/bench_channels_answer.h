@@ -13,6 +13,10 @@ namespace qv::bench::channels {
 // longer search prefix lets fewer channels through.
 Json channelListAnswer(int n);
 
+// n channels waiting for activation, as "pending" lists them: id, name, platform, subtitle and
+// whether each is connected.
+std::vector<Json> pendingChannelItems(int n);
+
 // The searches typed into the field one after the other: longer and back to empty.
 std::vector<const char*> searchKeystrokes();
 

@@ -97,12 +97,19 @@ const std::vector<Json> kPending = {
     Json::parse(R"({"id": "3", "name": "Zalo CSKH", "channel_type": "zalo", "subtitle": "0912", "is_connected": "true"})"),
 };
 
+// The ids of the pending items a query lets through.
+std::vector<std::string> visibleIds(const std::string& query) {
+  std::vector<std::string> ids;
+  for (std::size_t index : visiblePendingIndices(kPending, query)) ids.push_back(pendingIdOf(kPending[index]));
+  return ids;
+}
+
 TEST(PendingActivation, TheSearchFoldsAndNeedsEveryWordOfNameOrSubtitle) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"", {"1", "2", "3"}}, {"zalo ban hang", {"1"}}, {"zalo", {"1", "3"}}, {"cua hang", {"2"}},
       {"zalo 0912", {"3"}},  {"ban 0912", {}},
   };
-  for (const auto& [query, ids] : cases) EXPECT_EQ(idsOf(visiblePendingItems(kPending, query)), ids) << query;
+  for (const auto& [query, ids] : cases) EXPECT_EQ(visibleIds(query), ids) << query;
 }
 
 TEST(PendingActivation, TheLineSaysNotConnectedUnlessTheFlagIsTrue) {
@@ -119,13 +126,13 @@ TEST(PendingActivation, SelectAllTouchesOnlyTheVisibleItems) {
   selection.set("1", true);
   selection.set("1", true);
   EXPECT_EQ(selection.ids(), (std::vector<std::string>{"3", "1"})) << "in ticking order, once";
-  const std::vector<Json> zalo = visiblePendingItems(kPending, "zalo");
+  const std::vector<std::string> zalo = visibleIds("zalo");
   EXPECT_TRUE(selection.allOf(zalo));
   selection.setAll(zalo, false);
   EXPECT_TRUE(selection.ids().empty());
   selection.set("2", true);
   selection.set("1", true);
-  selection.setAll(visiblePendingItems(kPending, "ban hang"), false);
+  selection.setAll(visibleIds("ban hang"), false);
   EXPECT_EQ(selection.ids(), (std::vector<std::string>{"2"})) << "the hidden item keeps its tick";
   EXPECT_FALSE(selection.allOf({}));
 }

@@ -391,8 +391,8 @@ TEST_F(PendingPaneTest, UntickingSelectAllUnderASearchLeavesTheHiddenTicks) {
   tap("connect-pending-row-1");
   tap("connect-pending-row-2");
   ASSERT_TRUE(qv::test::typeText(named("connect-pending-search"), "zalo ban hang"));
-  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return pending.visible().size() == 1; }));
-  EXPECT_EQ(pending.visible()[0].value("name", ""), "Zalo Bán Hàng");
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return pending.visibleCount() == 1; }));
+  EXPECT_EQ(pending.visibleItem(0).value("name", ""), "Zalo Bán Hàng");
   EXPECT_EQ(maybeNamed("connect-pending-row-2"), nullptr);
   ASSERT_TRUE(dynamic_cast<Gtk::CheckButton&>(named("connect-pending-all")).get_active());
   tap("connect-pending-all");
