@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/core/core_background_task.h"
+#include "app/core/core_diagnostic_log.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "platform/http/platform_http.h"
@@ -187,7 +188,15 @@ void ProductImageCache::download(const std::string& url) {
             self->transfers_->clients.erase(kept);
             image_cache::onNextTurn([dropped] {});
           }
-          if (!result.ok()) return self->settle(url, std::nullopt);
+          if (!result.ok()) {
+            // A picture larger than any picture is a wrong address or a hostile server: worth a line.
+            if (result.error->cause == HttpErrorCause::TooLarge) {
+              core::DiagnosticLog::instance().record(
+                  "sales", "picture refused " + result.error->requestUrl + ": " + describeHttpError(*result.error), "",
+                  true);
+            }
+            return self->settle(url, std::nullopt);
+          }
           // Another success than 200 (204, 206) is not the picture, and an empty file is none.
           const bool picture = result.response.status == 200;
           core::runInBackground<bool>(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_diagnostic_log.h"
 #include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_image_cache.h"
 #include "tests/app/server/server_worker_test_support.h"
@@ -186,6 +187,12 @@ TEST_F(ImageCacheTest, RefusedTooLargeCutOrSilentAnswersLeaveNoFile) {
     EXPECT_EQ(cache_->downloadsInFlight(), 0u);
     EXPECT_EQ(cache_->cachedPath(url), std::nullopt);
     EXPECT_EQ(files(), std::set<std::string>{}) << "neither the picture nor its .part";
+    if (c.path.starts_with("/blob/")) {
+      const auto& logged = core::DiagnosticLog::instance().earlyBuffer();
+      ASSERT_FALSE(logged.empty());
+      EXPECT_EQ(logged.back().tag, "sales");
+      EXPECT_NE(logged.back().error.find("picture refused " + url), std::string::npos) << logged.back().error;
+    }
     // Nothing is remembered of a failure: the next ask tries again.
     server_.script(Json::array({{{"path", c.path}, {"status", 404}, {"body", "gone"}}}));
     EXPECT_EQ(resolve(url), std::nullopt);
