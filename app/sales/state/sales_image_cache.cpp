@@ -74,7 +74,8 @@ std::string imageExtensionOf(const std::string& url) {
   if (!uri) return ".img";
   const std::string path = g_uri_get_path(uri);
   g_uri_unref(uri);
-  const std::string segment = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  const auto slash = path.find_last_of('/');
+  const std::string segment = slash == std::string::npos ? path : path.substr(slash + 1);
   const auto dot = segment.find_last_of('.');
   if (dot == std::string::npos) return ".img";
   std::string extension = segment.substr(dot);
