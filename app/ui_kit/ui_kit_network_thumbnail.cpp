@@ -1,10 +1,6 @@
 #include "app/ui_kit/ui_kit_network_thumbnail.h"
 
-#include <gdkmm/general.h>
-#include <gdkmm/pixbuf.h>
-
-#include <algorithm>
-
+#include "app/ui_kit/ui_kit_fitted_picture.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_network_picture.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -14,15 +10,10 @@
 namespace qv::ui {
 
 void paintPictureCovering(const Cairo::RefPtr<Cairo::Context>& cr, const ImageCache::Image& picture, double w, double h) {
-  if (!picture || picture->get_width() <= 0 || picture->get_height() <= 0) return;
-  const double scale = std::max(w / picture->get_width(), h / picture->get_height());
   cr->save();
   cr->rectangle(0, 0, w, h);
   cr->clip();
-  cr->translate((w - picture->get_width() * scale) / 2, (h - picture->get_height() * scale) / 2);
-  cr->scale(scale, scale);
-  Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
-  cr->paint();
+  paintFitted(cr, picture, w, h, true);
   cr->restore();
 }
 

@@ -84,7 +84,7 @@ class ChatImageTile::Canvas : public Gtk::DrawingArea {
         cr->paint();
       }
     }
-    if (tile_.picture_) paintFitted(cr, tile_.picture_, w, h, !sticker);
+    if (tile_.picture_) ui::paintFitted(cr, tile_.picture_, w, h, !sticker);
     return true;
   }
 
@@ -156,7 +156,7 @@ void ChatImageTile::load(int decodeWidth) {
   const std::string identity = loading_;
   if ((thumbReady || isDownloaded(a)) && !fileFailed_) {
     const std::string path = thumbReady ? *a.thumbPath : *a.localPath;
-    loadPictureAtWidth(path + "@" + std::to_string(decodeWidth), path, decodeWidth,
+    ui::loadPictureAtWidth(path + "@" + std::to_string(decodeWidth), path, decodeWidth,
                        [this, alive, identity](const ImageCache::Image& image, bool) {
                          if (!alive.expired()) loaded(identity, image, true);
                        });

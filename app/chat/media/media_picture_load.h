@@ -1,25 +1,20 @@
-// Pictures decoded at the width they are shown at, off the interface thread, kept in the image
-// cache under a key of the caller's.
+// Pictures of attachments through the media store, decoded at the width they are shown at (the UI
+// kit's loadPictureAtWidth) and kept in the image cache.
 #pragma once
-
-#include <cairomm/context.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/store/store_daos.h"
+#include "app/ui_kit/ui_kit_fitted_picture.h"
 #include "engine/toolkit/toolkit_image_cache.h"
 
 namespace qv::chat {
 
 class MediaStore;
 
-using PictureDone = std::function<void(const ImageCache::Image& image, bool cached)>;
-
-// The picture of the file at path, scaled down to decodeWidth (never up); done gets none when it
-// cannot be decoded. A picture already kept under key answers at once, with cached set.
-void loadPictureAtWidth(const std::string& key, const std::string& path, int decodeWidth, PictureDone done);
+using ui::PictureDone;
 
 // The image cache's key of a picture loaded through the media store.
 std::string chatImageKey(const std::string& attachmentId, store::MediaVariant variant);
@@ -29,9 +24,5 @@ std::string chatImageKey(const std::string& attachmentId, store::MediaVariant va
 // cached is set only when done runs within this call.
 void loadChatImage(const std::shared_ptr<MediaStore>& store, const std::string& attachmentId,
                    store::MediaVariant variant, int decodeWidth, PictureDone done);
-
-// Paints pixbuf over w x h: cover crops to fill, contain fits inside; centred.
-void paintFitted(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, double w, double h,
-                 bool cover);
 
 }  // namespace qv::chat

@@ -75,7 +75,7 @@ class SendPreviewImageTile::Canvas : public Gtk::DrawingArea {
     ui::setSource(cr, palette.softFill);
     cr->paint();
     if (tile_.picture_) {
-      paintFitted(cr, tile_.picture_, w, h, true);
+      ui::paintFitted(cr, tile_.picture_, w, h, true);
     } else if (tile_.failed_) {
       ui::drawCentredIcon(*this, cr, ui::glyph::imageBroken, w / 2, h / 2, 28, palette.muted);
     }
@@ -103,7 +103,7 @@ SendPreviewImageTile::SendPreviewImageTile(std::string path, int size, std::func
   remove->signal_clicked().connect(std::move(onRemove));
   add_overlay(*remove);
   const int decodeWidth = size_ * std::max(1, get_scale_factor());
-  loadPictureAtWidth("sendpreview:" + path_ + "@" + std::to_string(decodeWidth), path_, decodeWidth,
+  ui::loadPictureAtWidth("sendpreview:" + path_ + "@" + std::to_string(decodeWidth), path_, decodeWidth,
                      [this, alive = WidgetGuard(*this)](const ImageCache::Image& image, bool) {
                        if (!alive.alive()) return;
                        picture_ = image;

@@ -97,7 +97,7 @@ void GalleryStripThumb::on_realize() {
   const AttachmentRow& a = attachment_;
   if (a.thumbPath || a.localPath) {
     const std::string path = a.thumbPath ? *a.thumbPath : *a.localPath;
-    loadPictureAtWidth(path + "@" + std::to_string(width), path, width, shown);
+    ui::loadPictureAtWidth(path + "@" + std::to_string(width), path, width, shown);
   } else if (store_) {
     loadChatImage(store_, a.id, store::MediaVariant::thumb, width, shown);
   }

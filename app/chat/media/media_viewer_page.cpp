@@ -53,7 +53,7 @@ class FittedFilePicture : public Gtk::DrawingArea {
     set_valign(Gtk::ALIGN_CENTER);
     const int width = static_cast<int>(std::lround(maxWidth));
     std::weak_ptr<bool> alive = alive_;
-    loadPictureAtWidth(path + "@" + std::to_string(width), path, width, [this, alive](const ImageCache::Image& image, bool) {
+    ui::loadPictureAtWidth(path + "@" + std::to_string(width), path, width, [this, alive](const ImageCache::Image& image, bool) {
       if (alive.expired() || !image) return;
       picture_ = image;
       const double scale = std::min(maxWidth_ / image->get_width(), maxHeight_ / image->get_height());

@@ -1,10 +1,12 @@
 #include "app/sales/state/sales_catalog_sync.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "app/sales/state/sales_background.h"
+#include "app/sales/state/sales_image_cache.h"
 #include "app/sales/state/sales_json.h"
 #include "app/sales/state/sales_local_store.h"
 #include "app/sales/state/sales_session.h"
@@ -30,15 +32,36 @@ struct Download {
   std::function<void(CatalogSyncResult)> done;
 };
 
+// The picture addresses of the products and their variants.
+std::vector<std::string> pictureAddresses(const std::vector<Json>& products) {
+  std::set<std::string> urls;
+  const auto add = [&urls](const Json& item) {
+    const Json& image = member(item, "image");
+    if (image.is_string() && image.get<std::string>().starts_with("http")) urls.insert(image.get<std::string>());
+  };
+  for (const Json& product : products) {
+    add(product);
+    const Json& variants = member(product, "variants");
+    if (!variants.is_array()) continue;
+    for (const Json& variant : variants) {
+      if (variant.is_object()) add(variant);
+    }
+  }
+  return {urls.begin(), urls.end()};
+}
+
 void replace(const std::shared_ptr<Download>& run) {
-  run->store->replaceCatalog(run->storeId, std::move(run->products), [run](const std::string& error) {
+  auto pictures = std::make_shared<std::vector<std::string>>(pictureAddresses(run->products));
+  run->store->replaceCatalog(run->storeId, std::move(run->products), [run, pictures](const std::string& error) {
     if (!error.empty()) return run->done({false, error});
     const std::string key = "catalog_at_" + run->storeId;
-    run->store->get(key, [run, key](std::optional<Json> meta) {
+    run->store->get(key, [run, key, pictures](std::optional<Json> meta) {
       Json entry = meta.value_or(Json::object());
       entry["version"] = run->version;
-      run->store->put(key, entry, [run](bool) {
+      run->store->put(key, entry, [run, pictures](bool) {
         run->scope->set(posCatalogRevisionProvider, run->scope->read(posCatalogRevisionProvider) + 1);
+        // Not waited for: pictures never hold back or fail the sync.
+        prefetchProductImages(run->scope->read(productImageCacheProvider), *pictures);
         run->done({true, std::nullopt});
       });
     });
