@@ -1,4 +1,5 @@
 #include <gtkmm/button.h>
+#include <gtkmm/cellrenderertext.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/flowbox.h>
 
@@ -123,6 +124,7 @@ Gtk::Widget* ChannelAiTab::routerCard(const ChannelDetailLoad& options) {
   auto& input = keyed<Gtk::Entry>("test-input", [this] {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     entry->set_name("channel-adv-test-input");
+    entry->set_width_chars(4);
     entry->set_placeholder_text(translateText("VD: Cho mình hỏi giá sản phẩm này"));
     setAccessible(*entry, translateText("Thử định tuyến"), AccessibleRole::textEntry);
     entry->signal_activate().connect([this] { testRouting(); });
@@ -133,6 +135,7 @@ Gtk::Widget* ChannelAiTab::routerCard(const ChannelDetailLoad& options) {
   testRow->pack_start(input, true, true);
   auto* run = Gtk::make_managed<Gtk::Button>(testing_ ? translateText("Đang thử…") : translateText("Thử"));
   run->set_name("channel-adv-test-run");
+  run->set_size_request(76, -1);
   run->set_sensitive(!testing_);
   run->signal_clicked().connect([this] { testRouting(); });
   testRow->pack_start(*run, false, false);
@@ -236,7 +239,9 @@ Gtk::Widget* ChannelAiTab::toolsCard(const ChannelDetailLoad& options) {
         adv()["mcp"]["api_key"] = trimmedText(entry->get_text());
         reportChange();
       });
-      holder->pack_start(*ui::buildSecretField(*entry, translateText("API key MCP (để trống = dùng key hệ thống)"), ""),
+      entry->set_width_chars(4);
+      const std::string label = translateText("API key MCP (để trống = dùng key hệ thống)");
+      holder->pack_start(*Gtk::make_managed<ai::LabeledSettingField>(label, *ui::buildSecretEntryRow(*entry, label, "")),
                          false, false);
       return holder;
     });
@@ -306,6 +311,13 @@ Gtk::Widget* ChannelAiTab::visionCard() {
     mode->append("ocr_only", translateText("Chỉ đọc chữ (OCR)"));
     mode->append("vision_llm", translateText("Luôn dùng AI đọc ảnh"));
     mode->set_active_id(shownVisionMode(adv()["vision"]));
+    // A long choice is cut in a narrow column rather than widening the tab past the window.
+    for (Gtk::CellRenderer* cell : mode->get_cells()) {
+      if (auto* text = dynamic_cast<Gtk::CellRendererText*>(cell)) {
+        text->property_ellipsize() = Pango::ELLIPSIZE_END;
+        text->property_width_chars() = 4;
+      }
+    }
     setAccessible(*mode, translateText("Chế độ"), AccessibleRole::comboBox);
     mode->signal_changed().connect([this, mode] {
       const std::string chosen = mode->get_active_id();

@@ -86,6 +86,7 @@ Gtk::Entry& ChannelFormTab::formEntry(const std::string& name, const std::string
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     entry->set_name("channel-input-" + name);
     entry->set_text(initial);
+    entry->set_width_chars(4);
     entry->signal_changed().connect([this, entry, write] {
       write(entry->get_text());
       reportChange();

@@ -384,7 +384,8 @@ TEST_F(AgentRoutingTestDialogTest, TheFirstPressTestsTheFirstChannelWithThePrese
                                                      {"data", {{"router_enabled", false}}}}}}}));
   AgentRoutingTest* dialog = openTest();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(mappedOfType<Gtk::ComboBoxText>(*dialog).at(0)->get_active_text(), "Zalo Bán Hàng · zalo");
+  Gtk::ComboBoxText& channel = *mappedOfType<Gtk::ComboBoxText>(*dialog).at(0);
+  EXPECT_EQ(channel.get_active_text(), "Zalo Bán Hàng · zalo");
   ASSERT_TRUE(click(dialog->runButton()));
   ASSERT_TRUE(qv::test::waitUntil([&] { return assistBodies("agent_test").size() == 1; }));
   EXPECT_EQ(assistBodies("agent_test")[0],
@@ -399,9 +400,11 @@ TEST_F(AgentRoutingTestDialogTest, TheFirstPressTestsTheFirstChannelWithThePrese
   EXPECT_NE(findByText(dialog, "Không agent nào hợp — kênh sẽ trả lời bằng cấu hình AI chung."), nullptr);
 
   dialog->message()->set_text("   ");
+  channel.set_active_id("2");
   ASSERT_TRUE(click(dialog->runButton()));
   ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return assistBodies("agent_test").size() == 2 && !dialog->running(); }));
-  EXPECT_EQ(assistBodies("agent_test")[1]["message"], "") << "spaces go as the empty text";
+  EXPECT_EQ(assistBodies("agent_test")[1], (Json{{"channel_id", "2"}, {"message", ""}}))
+      << "the chosen channel, and spaces as the empty text";
   EXPECT_NE(findByText(dialog, "• Hỗ trợ kỹ thuật · điểm 0.42 · không đủ điều kiện · Chưa có nhà cung cấp AI"), nullptr);
   EXPECT_NE(findByText(dialog, "Vì: Tin nhắn hỏi giá sản phẩm"), nullptr);
   ASSERT_TRUE(qv::test::waitForFrame(*dialog));
@@ -423,11 +426,16 @@ TEST_F(ChannelAiTabsTest, Screenshots) {
     sizeTo(1320, 840);
     tab("ai_adv");
     waitOptions();
-    if (!switchOf("channel-adv-mcp").value()) flip("channel-adv-mcp");
     screenshot("channel-settings-ai" + suffix);
+    if (!switchOf("channel-adv-mcp").value()) flip("channel-adv-mcp");
+    if (!switchOf("channel-adv-vision").value()) flip("channel-adv-vision");
+    reveal(named("channel-adv-mcp"));
+    screenshot("channel-settings-ai-tools" + suffix);
     tab("ops");
     if (!switchOf("channel-ops-sentiment").value()) flip("channel-ops-sentiment");
     screenshot("channel-settings-ops" + suffix);
+    reveal(named("channel-ops-sentiment"));
+    screenshot("channel-settings-ops-limits" + suffix);
     ASSERT_TRUE(press(named("channel-ops-time-start")));
     ASSERT_TRUE(qv::test::waitUntil([&] { return timePicker() != nullptr; }));
     ASSERT_TRUE(qv::test::waitForFrame(*timePicker()));
