@@ -431,6 +431,11 @@ Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, co
 Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const std::string& hint) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   box->pack_start(*Gtk::make_managed<FieldLabel>(label), false, false);
+  box->pack_start(*buildSecretEntryRow(entry, label, hint), false, false);
+  return box;
+}
+
+Gtk::Widget* buildSecretEntryRow(Gtk::Entry& entry, const std::string& label, const std::string& hint) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   entry.set_visibility(false);
   entry.set_invisible_char(U'•');
@@ -458,8 +463,7 @@ Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const
   });
   toggle->set_margin_start(4);
   row->pack_start(*toggle, false, false);
-  box->pack_start(*row, false, false);
-  return box;
+  return row;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -170,6 +170,9 @@ Gtk::Window* showConfirmDialog(Gtk::Widget& parent, const std::string& title, co
 
 // A labelled password field with a show/hide button; the entry belongs to the caller.
 Gtk::Widget* buildSecretField(Gtk::Entry& entry, const std::string& label, const std::string& hint);
+// The field's row alone, for a caption of the caller's: the obscured entry (named label) and the
+// show/hide button, which only flips what the entry shows.
+Gtk::Widget* buildSecretEntryRow(Gtk::Entry& entry, const std::string& label, const std::string& hint);
 
 // Where message bars show: an overlay around a screen.
 class MessageBarHost : public Gtk::Overlay {

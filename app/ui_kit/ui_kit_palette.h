@@ -324,6 +324,13 @@ inline constexpr AppColor download = AppColor::fromHex("#0E8A73");
 inline constexpr AppColor limit = AppColor::fromHex("#D9480F");
 }  // namespace settingsTint
 
+// A channel's AI tabs: the agents' violet (router switch, agent and tool chips) and the amber of
+// the routing test's warning that the router is off.
+namespace channelAi {
+inline constexpr AppColor agents = AppColor::fromHex("#7C5CFF");
+inline constexpr AppColor routerOff = AppColor::fromHex("#D97706");
+}  // namespace channelAi
+
 // The image library's badge and the dots of its tags, which cycle through the list by position.
 namespace imageLibrary {
 inline constexpr AppColor badge = AppColor::fromHex("#0D9488");

@@ -20,7 +20,7 @@ const std::regex& ownBorrowings() {
       "^(Tags|Checklist( [0-9]+/[0-9]+)?)$|"
       "[Mm]ục checklist|(Đ|đ)ề xuất checklist|vào checklist|Không có checklist|được checklist|"
       "mô tả, checklist|công việc, checklist|của task|để task|Task trở lại|"
-      "[Tt]ạo Lead|Lead được giao|Xem lead|bug, feature, urgent");
+      "[Tt]ạo Lead|Lead được giao|Xem lead|bug, feature, urgent|tài liệu có tag|chưa có tag nào");
   return own;
 }
 

@@ -76,6 +76,8 @@ TEST(TourTextRules, AnEnglishWordOnAVietnameseScreenIsCaught) {
       {"Tạo Lead", ""},
       {"Tìm hành động (tạo Lead, chốt đơn, đăng bài…)", ""},
       {"bug, feature, urgent (phân cách dấu phẩy)", ""},
+      {"Chỉ lấy tài liệu có tag (để trống = tất cả)", ""},
+      {"Kho tri thức chưa có tag nào.", ""},
       // Product and format names, and words that only hold a listed one.
       {"Xuất Excel · PDF", ""},
       {"Hỏi AI", ""},

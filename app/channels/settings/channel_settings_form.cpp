@@ -14,14 +14,6 @@ const std::vector<std::string> kChannelTextInputs{
 
 namespace {
 
-Json member(const Json& map, const char* key) {
-  if (!map.is_object()) return Json();
-  const auto it = map.find(key);
-  return it == map.end() ? Json() : *it;
-}
-
-std::string textOf(const Json& map, const char* key) { return jsonTextForm(member(map, key)); }
-
 std::string textIn(const std::map<std::string, std::string>& texts, const std::string& key) {
   const auto it = texts.find(key);
   return it == texts.end() ? std::string() : it->second;
@@ -62,27 +54,27 @@ ChannelFormFill loadFromDetail(const Json& detail) {
   form["is_active"] = switchOn(source, "is_active");
   form["is_autobot"] = switchOn(source, "is_autobot");
   form["owner_phone"] = jsonText(source, "owner_phone");
-  const Json ai = member(source, "ai");
+  const Json ai = memberOf(source, "ai");
   if (ai.is_object()) {
     for (const auto& [key, value] : ai.items()) form[key] = value;
   }
-  form["automation"] = cloneJsonMap(member(source, "automation"));
-  const Json handoff = member(source, "handoff");
+  form["automation"] = cloneJsonMap(memberOf(source, "automation"));
+  const Json handoff = memberOf(source, "handoff");
   form["handoff_to_human"] = handoff.is_object() && switchOn(handoff, "handoff_to_human");
-  form["manager_id"] = textOf(handoff, "manager_id");
+  form["manager_id"] = memberText(handoff, "manager_id");
   Json assigned = Json::array();
-  const Json staff = member(handoff, "assigned_staff");
+  const Json staff = memberOf(handoff, "assigned_staff");
   if (staff.is_array()) {
     for (const Json& id : staff) assigned.push_back(jsonTextForm(id));
   }
   form["assigned_staff"] = std::move(assigned);
-  form["adv"] = cloneJsonMap(member(source, "advanced"));
+  form["adv"] = cloneJsonMap(memberOf(source, "advanced"));
   for (const char* list : {"tags", "quick_replies", "quick_reply_categories", "stages"}) {
-    form[list] = cloneMapList(member(source, list));
+    form[list] = cloneMapList(memberOf(source, list));
   }
-  const Json widget = member(source, "widget");
+  const Json widget = memberOf(source, "widget");
   if (widget.is_object()) form["widget"] = deepCopy(widget);
-  const Json comment = member(source, "fb_comment");
+  const Json comment = memberOf(source, "fb_comment");
   fill.fbComment = comment.is_object() ? deepCopy(comment) : Json();
   for (const std::string& key : kChannelTextInputs) {
     const bool number = key == "response_delay" || key == "max_auto_responses";
@@ -97,7 +89,7 @@ Json channelAiSettings(const Json& form, const std::map<std::string, std::string
   Json ai = Json::object();
   ai["enabled"] = switchOn(form, "enabled");
   ai["auto_response"] = switchOnUnlessFalse(form, "auto_response");
-  ai["ai_provider_id"] = textOf(form, "ai_provider_id");
+  ai["ai_provider_id"] = memberText(form, "ai_provider_id");
   for (const char* key : {"greeting_message", "fallback_message", "offline_message", "agent_role", "agent_tone"}) {
     ai[key] = textIn(texts, key);
   }
@@ -106,20 +98,20 @@ Json channelAiSettings(const Json& form, const std::map<std::string, std::string
   if (trimmedText(textIn(texts, "agent_tone")).empty()) ai["agent_tone"] = "friendly";
   for (const char* key : {"response_delay", "max_auto_responses"}) ai[key] = wholeNumberOrZero(textIn(texts, key));
   ai["working_hours_only"] = switchOn(form, "working_hours_only");
-  ai["automation"] = member(form, "automation").is_object() ? member(form, "automation") : Json::object();
+  ai["automation"] = memberOf(form, "automation").is_object() ? memberOf(form, "automation") : Json::object();
   // adv fills only what the page's own controls do not send: a stale adv entry never undoes them.
-  const Json adv = member(form, "adv");
+  const Json adv = memberOf(form, "adv");
   if (adv.is_object()) {
     for (const auto& [key, value] : adv.items()) {
       if (key == "funnel_intent_map" || ai.contains(key)) continue;
       ai[key] = value;
     }
   }
-  ai["quick_reply_categories"] = cloneMapList(member(form, "quick_reply_categories"));
+  ai["quick_reply_categories"] = cloneMapList(memberOf(form, "quick_reply_categories"));
   ai["handoff_to_human"] = switchOn(form, "handoff_to_human");
-  const std::string manager = textOf(form, "manager_id");
+  const std::string manager = memberText(form, "manager_id");
   ai["manager_id"] = manager.empty() ? Json() : Json(manager);
-  const Json assigned = member(form, "assigned_staff");
+  const Json assigned = memberOf(form, "assigned_staff");
   ai["assigned_staff"] = assigned.is_array() ? assigned : Json::array();
   return ai;
 }
@@ -133,12 +125,12 @@ Json channelUpdateParams(const Json& channelId, const std::string& channelType, 
   params["is_autobot"] = switchOn(form, "is_autobot");
   if (channelType == "person_zalo") params["person_zalo_owner_phone"] = trimmedText(textIn(texts, "owner_phone"));
   params["ai_settings"] = channelAiSettings(form, texts);
-  params["tags"] = cloneMapList(member(form, "tags"));
-  params["quick_replies"] = cloneMapList(member(form, "quick_replies"));
-  const Json widget = member(form, "widget");
+  params["tags"] = cloneMapList(memberOf(form, "tags"));
+  params["quick_replies"] = cloneMapList(memberOf(form, "quick_replies"));
+  const Json widget = memberOf(form, "widget");
   if (widget.is_object()) {
-    const Json colors = member(widget, "colors");
-    params["config"] = Json{{"widget", widget}, {"theme_color", colors.is_object() ? member(colors, "header_bg") : Json()}};
+    const Json colors = memberOf(widget, "colors");
+    params["config"] = Json{{"widget", widget}, {"theme_color", colors.is_object() ? memberOf(colors, "header_bg") : Json()}};
   }
   return params;
 }

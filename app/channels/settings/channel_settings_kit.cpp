@@ -14,6 +14,23 @@ bool blank(const std::string& text) { return trimmedText(text).empty(); }
 
 }  // namespace
 
+Json memberOf(const Json& map, const char* key) {
+  if (!map.is_object()) return Json();
+  const auto it = map.find(key);
+  return it == map.end() ? Json() : *it;
+}
+
+std::string memberText(const Json& map, const char* key) { return jsonTextForm(memberOf(map, key)); }
+
+Json shownOrDefault(const Json& map, const char* key, Json fallback) {
+  Json value = memberOf(map, key);
+  return value.is_null() ? fallback : value;
+}
+
+Json settingNumber(double value, bool decimal) {
+  return decimal ? Json(value) : Json(static_cast<long long>(value));
+}
+
 bool switchOn(const Json& map, const char* key) {
   if (!map.is_object()) return false;
   const auto it = map.find(key);

@@ -16,6 +16,15 @@ namespace qv::channels {
 bool switchOn(const Json& map, const char* key);
 bool switchOnUnlessFalse(const Json& map, const char* key);
 
+// The value under key of map; null when it is missing or map is not a map.
+Json memberOf(const Json& map, const char* key);
+// That value as text ("" for none).
+std::string memberText(const Json& map, const char* key);
+// What a control shows: the value under key, or fallback while it is missing (or null).
+Json shownOrDefault(const Json& map, const char* key, Json fallback);
+// A number setting as it is stored: a whole number, or as it is when decimal.
+Json settingNumber(double value, bool decimal);
+
 // text without the white space around it.
 std::string trimmedText(const std::string& text);
 

@@ -94,6 +94,8 @@ Gtk::Widget* numberSettingField(const std::string& label, const Json& value, std
                                 double min, std::optional<double> max, bool decimal) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_text(jsonTextForm(value));
+  // A number needs few characters: two of these side by side still fit a narrow window.
+  entry->set_width_chars(4);
   entry->set_input_purpose(decimal || min < 0 ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   setAccessible(*entry, label, AccessibleRole::textEntry);
   const NumberSettingRule rule{min, max, decimal};

@@ -39,6 +39,8 @@ ChannelTab* buildChannelSettingsTab(const std::string& key, const std::shared_pt
   for (const ChannelSettingsTabEntry& tab : channelSettingsTabs(jsonText(detail, "type"))) {
     if (tab.key != key) continue;
     if (key == "ai") return Gtk::make_managed<ChannelAiAssistantTab>(model, detail);
+    if (key == "ai_adv") return Gtk::make_managed<ChannelAiTab>(model, detail);
+    if (key == "ops") return Gtk::make_managed<ChannelGuardTab>(model, detail);
     if (key == "handoff") return Gtk::make_managed<ChannelHandoffTab>(model, detail);
     if (key == "stats") return Gtk::make_managed<ChannelStatsTab>(model->channelId());
     if (key == "fb") return Gtk::make_managed<ChannelFbCommentTab>(model, detail);

@@ -1,4 +1,5 @@
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/flowbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/tooltip.h>
 
@@ -101,7 +102,11 @@ Gtk::Widget* legendSquare(const ui::AppColor& colour) {
   return square;
 }
 
-Gtk::Widget* staffRow(const StatsStaff& person) {
+// Below this width the tiles stand two by two and the staff figures take narrower columns, so the
+// tab keeps within a narrow window.
+constexpr int kStatsWideFrom = 440;
+
+Gtk::Widget* staffRow(const StatsStaff& person, bool wide) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   row->set_name("channel-stats-staff");
   row->set_margin_top(6);
@@ -122,11 +127,11 @@ Gtk::Widget* staffRow(const StatsStaff& person) {
   row->pack_start(*texts, true, true);
   auto* sent = ui::makeText(person.sent, 13, 400, "qv-fg-text", true);
   sent->set_xalign(1);
-  sent->set_size_request(90, -1);
+  sent->set_size_request(wide ? 90 : 56, -1);
   row->pack_start(*sent, false, false);
   auto* served = ui::makeText(person.served, 12.5, 400, "qv-fg-muted", true);
   served->set_xalign(1);
-  served->set_size_request(100, -1);
+  served->set_size_request(wide ? 100 : 64, -1);
   row->pack_start(*served, false, false);
   return row;
 }
@@ -146,11 +151,24 @@ Gtk::Widget* ChannelStatsTab::build() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_name("channel-stats-tab");
   column->set_margin_top(14);
-  auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  const bool wide = widthAtLeast(kStatsWideFrom);
+  // Narrow, the chips wrap rather than widen the window.
+  Gtk::Container* chips = nullptr;
+  if (wide) {
+    chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  } else {
+    auto* flow = Gtk::make_managed<Gtk::FlowBox>();
+    flow->set_selection_mode(Gtk::SELECTION_NONE);
+    flow->set_column_spacing(8);
+    flow->set_row_spacing(8);
+    flow->set_max_children_per_line(8);
+    chips = flow;
+  }
   for (const auto& [key, label] : statsPeriods()) {
     auto* chip = Gtk::make_managed<ui::FilterToggleChip>(label, key == period_, [this, key = key] { choosePeriod(key); });
     chip->set_name("channel-stats-period-" + key);
-    chips->pack_start(*chip, false, false);
+    if (auto* row = dynamic_cast<Gtk::Box*>(chips)) row->pack_start(*chip, false, false);
+    else chips->add(*chip);
   }
   column->pack_start(*chips, false, false);
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -176,12 +194,14 @@ Gtk::Widget* ChannelStatsTab::build() {
   tiles->set_column_spacing(10);
   tiles->set_column_homogeneous(true);
   const ui::AppColor accent = ui::AppPalette::of(*this).accent;
-  tiles->attach(*tile(stats.totalIn, translateText("Tin khách gửi"), accent), 0, 0);
-  tiles->attach(*tile(stats.totalOut, translateText("Tin đã trả lời"), ui::channelSettings::answered), 1, 0);
-  tiles->attach(*tile(stats.customers, translateText("Khách hàng"), ui::channelSettings::customers), 2, 0);
+  tiles->set_row_spacing(10);
   auto* rate = tile(stats.replyRate, translateText("Tỉ lệ phản hồi"), ui::channelSettings::replyRate);
   rate->set_name("channel-stats-reply-rate");
-  tiles->attach(*rate, 3, 0);
+  Gtk::Widget* shown[] = {tile(stats.totalIn, translateText("Tin khách gửi"), accent),
+                          tile(stats.totalOut, translateText("Tin đã trả lời"), ui::channelSettings::answered),
+                          tile(stats.customers, translateText("Khách hàng"), ui::channelSettings::customers), rate};
+  const int perRow = wide ? 4 : 2;
+  for (int i = 0; i < 4; ++i) tiles->attach(*shown[i], i % perRow, i / perRow);
   body->pack_start(*tiles, false, false);
   if (!stats.days.empty()) {
     auto* chart = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
@@ -202,7 +222,7 @@ Gtk::Widget* ChannelStatsTab::build() {
     none->set_xalign(0);
     rows.push_back(none);
   }
-  for (const StatsStaff& person : stats.staff) rows.push_back(staffRow(person));
+  for (const StatsStaff& person : stats.staff) rows.push_back(staffRow(person, wide));
   body->pack_start(*Gtk::make_managed<ai::SettingsSectionCard>(translateText("Theo nhân viên"), std::nullopt,
                                                              std::nullopt, rows),
                    false, false);

@@ -61,6 +61,40 @@ Gtk::Widget* ChannelFormTab::textArea(const std::string& key, const std::string&
   });
 }
 
+Gtk::Widget& ChannelFormTab::numberInput(const std::string& name, const std::string& label, const Json& value,
+                                         std::function<void(double)> write, NumberSettingRule rule) {
+  return keyed<Gtk::Widget>("number-" + name, [this, name, label, value, write = std::move(write), rule] {
+    Gtk::Widget* field = numberSettingField(
+        label, value,
+        [this, write](double number) {
+          write(number);
+          reportChange();
+        },
+        rule.min, rule.max, rule.decimal);
+    if (auto* box = dynamic_cast<Gtk::Box*>(field)) {
+      for (Gtk::Widget* child : box->get_children()) {
+        if (auto* entry = dynamic_cast<Gtk::Entry*>(child)) entry->set_name("channel-input-" + name);
+      }
+    }
+    return field;
+  });
+}
+
+Gtk::Entry& ChannelFormTab::formEntry(const std::string& name, const std::string& initial,
+                                      std::function<void(const std::string&)> write) {
+  return keyed<Gtk::Entry>("entry-" + name, [this, name, initial, write = std::move(write)] {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_name("channel-input-" + name);
+    entry->set_text(initial);
+    entry->set_width_chars(4);
+    entry->signal_changed().connect([this, entry, write] {
+      write(entry->get_text());
+      reportChange();
+    });
+    return entry;
+  });
+}
+
 bool ChannelFormTab::flag(const char* key, bool defaultOn) const {
   return defaultOn ? switchOnUnlessFalse(model_->settings(), key) : switchOn(model_->settings(), key);
 }

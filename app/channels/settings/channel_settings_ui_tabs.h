@@ -5,11 +5,13 @@
 
 #include <gtkmm/entry.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/channels/settings/channel_settings_adv.h"
 #include "app/channels/settings/channel_settings_model.h"
 #include "app/channels/settings/channel_settings_ui_kit.h"
 
@@ -41,6 +43,13 @@ class ChannelFormTab : public ChannelTab {
   Gtk::Widget* textArea(const std::string& key, const std::string& hint);
   // A top-level form flag: on only when true, or (defaultOn) off only when false.
   bool flag(const char* key, bool defaultOn = false) const;
+  // A number field made once per tab (kept across rebuilds, so typing keeps its caret): it starts
+  // with value's text, and each number it reads (by rule) goes to write, then the page is unsaved.
+  Gtk::Widget& numberInput(const std::string& name, const std::string& label, const Json& value,
+                           std::function<void(double)> write, NumberSettingRule rule);
+  // A one-line text field made once per tab, starting with initial; each edit goes to write, then
+  // the page is unsaved.
+  Gtk::Entry& formEntry(const std::string& name, const std::string& initial, std::function<void(const std::string&)> write);
   Json& form() { return model_->settings(); }
   std::string type() const;
 
@@ -83,6 +92,51 @@ class ChannelFbCommentTab : public ChannelFormTab {
  protected:
   Gtk::Widget* build() override;
 };
+
+// The channel's advanced AI ("ai_adv"): the agent router with its test, the knowledge base, the
+// tools and the image analysis, all in the form's adv map. The routing test, the test's input and
+// the key's eye are the tab's own and never mark the page unsaved.
+class ChannelAiTab : public ChannelFormTab {
+ public:
+  using ChannelFormTab::ChannelFormTab;
+  // "test_routing" {id, message trimmed} against the saved settings; only the latest test's end
+  // is shown.
+  void testRouting();
+  bool testing() const { return testing_; }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  Gtk::Widget* routerCard(const ChannelDetailLoad& options);
+  Gtk::Widget* knowledgeCard(const ChannelDetailLoad& options);
+  Gtk::Widget* toolsCard(const ChannelDetailLoad& options);
+  Gtk::Widget* visionCard();
+  // The switch of a section's "enabled" (on only when true); the card's last row while off.
+  Gtk::Widget* sectionSwitch(const char* section, char32_t glyph, const std::string& title, const std::string& subtitle,
+                             const std::string& name);
+  Json& adv() { return ensureChildMap(form(), "adv"); }
+
+  Gtk::Entry* testInput_ = nullptr;  // made once, kept across rebuilds
+  bool testing_ = false;
+  std::optional<Json> answer_;
+  std::optional<std::string> error_;
+  LatestRun runs_;
+};
+
+// The AI guard ("ops"): working hours, the handoff to staff, the limits. Its values live in the
+// form (adv and working_hours_only); the out-of-hours message is the page's text input.
+class ChannelGuardTab : public ChannelFormTab {
+ public:
+  using ChannelFormTab::ChannelFormTab;
+
+ protected:
+  Gtk::Widget* build() override;
+};
+
+// Opens the time picker for key ("start" or "end") of workingHours at its stored time; a chosen
+// time is stored as "HH:mm" through tab, a cancel changes nothing.
+void pickGuardTime(ChannelTab& tab, Json& workingHours, const std::string& key);
 
 // The statistics of the channel by period.
 class ChannelStatsTab : public ChannelTab {
