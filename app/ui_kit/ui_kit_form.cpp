@@ -176,12 +176,14 @@ Gtk::Widget* buildFormTextArea(const Glib::RefPtr<Gtk::TextBuffer>& buffer, cons
   view->set_monospace(options.monospace);
   setAccessible(*view, label, AccessibleRole::textEntry);
   Gtk::ScrolledWindow* scroller = buildTextAreaFrame(*view);
-  // One line of 13.5 px at 1.45 line height is about 20 px; grows from lines to lines + 4.
+  // One line of 13.5 px at 1.45 line height is about 20 px; grows from lines to maxLines (lines + 4
+  // unless given).
   const int line = 20;
   const int lines = std::max(2, options.lines);
+  const int most = std::max(lines, options.maxLines.value_or(lines + 4));
   const int inset = view->get_top_margin() + view->get_bottom_margin();
   scroller->set_min_content_height(lines * line + inset);
-  scroller->set_max_content_height((lines + 4) * line + inset);
+  scroller->set_max_content_height(most * line + inset);
   if (options.autofocus) view->signal_map().connect([view] { view->grab_focus(); });
   return column({Gtk::make_managed<FieldLabel>(label, options.required), scroller, buildFormHelpText(options.help)});
 }

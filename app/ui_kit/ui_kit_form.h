@@ -27,6 +27,7 @@ struct FormTextFieldOptions {
   bool monospace = false;
   bool autofocus = false;
   int lines = 1;
+  std::optional<int> maxLines;  // of a text area; lines + 4 when none
   std::optional<std::string> suffixText;
   bool numeric = false;
   bool required = false;

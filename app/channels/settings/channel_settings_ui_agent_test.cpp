@@ -56,6 +56,7 @@ AgentRoutingTest::AgentRoutingTest(Gtk::Window* parent, Scope& scope, std::vecto
   column->pack_start(*ui::buildFormGap(), false, false);
   ui::FormTextFieldOptions area;
   area.lines = 2;
+  area.maxLines = 4;
   column->pack_start(*ui::buildFormTextArea(message_, translateText("Câu khách nhắn"), area), false, false);
 
   runButton_ = Gtk::make_managed<Gtk::Button>();
