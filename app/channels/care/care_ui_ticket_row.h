@@ -15,6 +15,8 @@ class Label;
 
 namespace qv::care {
 
+class TicketBadgeRow;
+
 class CareTicketRow : public ui::HoverRegion {
  public:
   explicit CareTicketRow(std::function<void(const Json& ticket)> onOpen);
@@ -30,7 +32,7 @@ class CareTicketRow : public ui::HoverRegion {
   Gtk::Label* title_ = nullptr;
   Gtk::Label* time_ = nullptr;
   Gtk::Label* excerpt_ = nullptr;
-  Gtk::Box* badges_ = nullptr;
+  TicketBadgeRow* badges_ = nullptr;
   Gtk::Label* customer_ = nullptr;
   Gtk::Label* assignee_ = nullptr;
   Gtk::Label* unassigned_ = nullptr;
