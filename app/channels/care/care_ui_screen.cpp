@@ -273,7 +273,12 @@ Gtk::Widget* CareTicketsScreen::buildListArea(int padding) {
       footer.pack_start(*shown, false, false, 6);
       footer.show_all();
     };
-    rows.estimateHeight = [this](std::size_t index) { return index >= list_->tickets().size() ? 44 : 124; };
+    // Close estimates keep a long jump to one binding of the rows it lands on.
+    rows.estimateHeight = [this](std::size_t index) {
+      const auto& tickets = list_->tickets();
+      if (index >= tickets.size()) return 55;
+      return CareTicketRow::estimatedHeight(tickets[index]) + (index == 0 ? 12 : 0);
+    };
     rows.idOf = [this](std::size_t index) {
       return index >= list_->tickets().size() ? std::string("footer") : careTicketId(list_->tickets()[index]);
     };

@@ -78,6 +78,12 @@ CareTicketRow::CareTicketRow(std::function<void(const Json& ticket)> onOpen)
   add(*card);
 }
 
+int CareTicketRow::estimatedHeight(const Json& ticket) {
+  constexpr int kCardWithGap = 96;
+  constexpr int kExcerptLine = 23;
+  return kCardWithGap + (hasText(ticket.value("excerpt", Json())) ? kExcerptLine : 0);
+}
+
 void CareTicketRow::bind(const Json& ticket, bool selected) {
   ticket_ = ticket;
   if (selected != selected_) card_->queue_draw();

@@ -21,6 +21,9 @@ class CareTicketRow : public ui::HoverRegion {
  public:
   explicit CareTicketRow(std::function<void(const Json& ticket)> onOpen);
   void bind(const Json& ticket, bool selected);
+  // The height a row of ticket is expected to take before it is measured, its gap below
+  // included: a card without an excerpt, or with one line of it.
+  static int estimatedHeight(const Json& ticket);
   const Json& ticket() const { return ticket_; }
   bool selected() const { return selected_; }
 
