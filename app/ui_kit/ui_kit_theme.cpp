@@ -152,8 +152,8 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("popover, popover.background",
         "background-color: " + p.surface.css() + "; border: 1px solid " + floatingEdge +
             "; border-radius: 12px; box-shadow: 0 4px 12px " + black.withOpacity(dark ? 0.5 : 0.18).css() + ";");
-  // The reply-suggestion chip's menu: the palette's border, no inner spacing, 8 px above its chip.
-  s.add("popover.qv-suggest-menu", "border: 1px solid " + p.border.css() + "; padding: 0; margin-bottom: 8px;");
+  // The reply-suggestion chip's menu: the palette's border, no inner spacing.
+  s.add("popover.qv-suggest-menu", "border: 1px solid " + p.border.css() + "; padding: 0;");
   s.add("combobox button, combobox box.linked button", "min-height: 22px;");
 
   // Chips.

@@ -35,7 +35,7 @@ CareFilterChip::CareFilterChip(const std::string& label, std::optional<std::int6
     pill->content().pack_start(*icon, false, false);
   }
   Gtk::Label* text = selected ? ui::makeColouredText(label, 12.5, 500, colour, false) : ui::makeText(label, 12.5, 400, "qv-fg-text");
-  // A chip keeps its label on one line; the row scrolls instead.
+  // A chip keeps its label on one line; its row wraps instead.
   text->set_line_wrap(false);
   text->set_ellipsize(Pango::ELLIPSIZE_NONE);
   pill->content().pack_start(*text, false, false);
@@ -66,24 +66,73 @@ std::vector<TicketBadgeSpec> ticketBadges(const Json& ticket) {
   return badges;
 }
 
-Gtk::Widget* buildTicketBadge(const TicketBadgeSpec& badge) {
-  const AppColor colour = badge.colour;
-  auto* box = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 4,
-      [colour](const ui::AppPalette&) { return ui::BoxDecoration{colour.withOpacity(0.12), ui::status::clear, 0, 6}; },
-      ui::Padding{7, 2, 7, 2});
-  if (badge.warning) box->content().pack_start(*ui::makeColouredIcon(ui::glyph::warning, 11, colour), false, false);
-  box->content().pack_start(*ui::makeColouredText(badge.text, 11, 500, colour, false), false, false);
-  box->set_name("care-badge");
-  return box;
+class TicketBadgeRow::Badge : public ui::PaintedBox {
+ public:
+  Badge()
+      : ui::PaintedBox(
+            Gtk::ORIENTATION_HORIZONTAL, 4,
+            [this](const ui::AppPalette&) {
+              return ui::BoxDecoration{spec_.colour.withOpacity(0.12), ui::status::clear, 0, 6};
+            },
+            ui::Padding{7, 2, 7, 2}) {
+    set_name("care-badge");
+    icon_ = ui::makeColouredIcon(ui::glyph::warning, 11, spec_.colour);
+    icon_->set_no_show_all(true);
+    content().pack_start(*icon_, false, false);
+    text_ = ui::makeColouredText("", 11, 500, spec_.colour, false);
+    // One short line: a badge never wraps, so measuring it needs no search for its narrowest width.
+    text_->set_line_wrap(false);
+    content().pack_start(*text_, false, false);
+  }
+  void fill(const TicketBadgeSpec& spec) {
+    if (spec == spec_) return;
+    if (spec.colour != spec_.colour) {
+      ui::setTextColour(*icon_, spec.colour);
+      ui::setTextColour(*text_, spec.colour);
+      queue_draw();
+    }
+    if (spec.text != spec_.text) text_->set_text(spec.text);
+    icon_->set_visible(spec.warning);
+    spec_ = spec;
+  }
+  const TicketBadgeSpec& spec() const { return spec_; }
+
+ private:
+  TicketBadgeSpec spec_{"", ui::status::clear};
+  Gtk::Label* icon_ = nullptr;
+  Gtk::Label* text_ = nullptr;
+};
+
+TicketBadgeRow::TicketBadgeRow() : ui::WrapRow(6, 6) {}
+
+void TicketBadgeRow::fill(const Json& ticket) {
+  std::size_t used = 0;
+  for (const TicketBadgeSpec& spec : ticketBadges(ticket)) {
+    if (spec.text.empty()) continue;
+    if (used == badges_.size()) {
+      auto* made = Gtk::make_managed<Badge>();
+      add(*made);
+      made->show_all();
+      badges_.push_back(made);
+    }
+    badges_[used]->fill(spec);
+    badges_[used]->set_visible(true);
+    ++used;
+  }
+  for (std::size_t i = used; i < badges_.size(); ++i) badges_[i]->set_visible(false);
+}
+
+std::vector<TicketBadgeSpec> TicketBadgeRow::shown() const {
+  std::vector<TicketBadgeSpec> specs;
+  for (const Badge* badge : badges_) {
+    if (badge->get_visible()) specs.push_back(badge->spec());
+  }
+  return specs;
 }
 
 Gtk::Widget* buildTicketBadges(const Json& ticket) {
-  auto* row = Gtk::make_managed<ui::WrapRow>(6, 6);
-  for (const TicketBadgeSpec& badge : ticketBadges(ticket)) {
-    if (badge.text.empty()) continue;
-    row->add(*buildTicketBadge(badge));
-  }
+  auto* row = Gtk::make_managed<TicketBadgeRow>();
+  row->fill(ticket);
   return row;
 }
 

@@ -10,9 +10,11 @@
 #include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "platform/json/platform_json.h"
 
 namespace Gtk {
+class Label;
 class Widget;
 }
 
@@ -44,9 +46,21 @@ struct TicketBadgeSpec {
 // The ticket's badges in order: status, priority (only "high" or "urgent"), then the complaint
 // badge or the category.
 std::vector<TicketBadgeSpec> ticketBadges(const Json& ticket);
-// A small rounded label tinted with the colour at 12 %, the text in it.
-Gtk::Widget* buildTicketBadge(const TicketBadgeSpec& badge);
-// The badges wrapped 6 px apart.
+// A ticket's badges, small rounded labels tinted with their colour at 12 %, wrapped 6 px apart.
+// Filled again for another ticket, it keeps the badges it made and changes only their texts and
+// colours, so a recycled list row makes no widgets.
+class TicketBadgeRow : public ui::WrapRow {
+ public:
+  TicketBadgeRow();
+  void fill(const Json& ticket);
+  // The badges shown, in order.
+  std::vector<TicketBadgeSpec> shown() const;
+
+ private:
+  class Badge;
+  std::vector<Badge*> badges_;
+};
+// A badge row filled with the ticket's badges.
 Gtk::Widget* buildTicketBadges(const Json& ticket);
 
 // One step of a vertical timeline: a 16 px rail with an 8 px dot in the accent and, unless last,

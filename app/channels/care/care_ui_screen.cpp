@@ -18,6 +18,8 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -81,11 +83,16 @@ Gtk::Widget* CareTicketsScreen::build() {
   column->pack_start(*buildHeader(padding), false, false);
   column->pack_start(*buildListArea(padding), true, true);
   if (!wide_) return column;
-  column->set_size_request(kCareListColumnWidth, -1);
-  column->set_hexpand(false);
+  // Exactly the list's width: the chip rows would ask for all their chips on one line.
+  auto* limit = Gtk::make_managed<ui::WidthLimit>();
+  limit->setMaxWidth(kCareListColumnWidth);
+  limit->setFillToMax(true);
+  limit->set_size_request(kCareListColumnWidth, -1);
+  limit->set_hexpand(false);
+  limit->add(*column);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   row->get_style_context()->add_class("qv-bg-page");
-  row->pack_start(*column, false, false);
+  row->pack_start(*limit, false, false);
   row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
   row->pack_start(*buildSidePane(), true, true);
   return row;
@@ -148,14 +155,14 @@ Gtk::Widget* CareTicketsScreen::buildHeader(int padding) {
   search.set_margin_top(6);
   header->pack_start(search, false, false);
 
-  auto chipRow = [&](Gtk::Box* chips) {
-    Gtk::ScrolledWindow* area = ui::buildHorizontalScrollArea(chips, 0, ui::HorizontalBar::overContent);
-    area->set_margin_start(padding);
-    area->set_margin_end(padding);
-    header->pack_start(*area, false, false);
+  // The chips wrap onto more lines where the window is narrow: every one stays whole in sight.
+  auto chipRow = [&](ui::WrapRow* chips) {
+    chips->set_margin_start(padding);
+    chips->set_margin_end(padding);
+    header->pack_start(*chips, false, false);
   };
   const CareTicketFilters& filters = list_->filters();
-  auto* statuses = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto* statuses = Gtk::make_managed<ui::WrapRow>(6, 6);
   for (const CareStatusChoice& choice : careStatusChoices()) {
     const std::string key = choice.key;
     std::optional<std::int64_t> count;
@@ -163,15 +170,15 @@ Gtk::Widget* CareTicketsScreen::buildHeader(int padding) {
     auto* chip = Gtk::make_managed<CareFilterChip>(translateText(choice.label), count, filters.status == key,
                                                    [this, key] { list_->setStatus(key); }, std::nullopt, ui::care::teal);
     chip->set_name("care-status-" + (key.empty() ? std::string("all") : key));
-    statuses->pack_start(*chip, false, false);
+    statuses->add(*chip);
   }
   chipRow(statuses);
-  auto* switches = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto* switches = Gtk::make_managed<ui::WrapRow>(6, 6);
   auto* complaints = Gtk::make_managed<CareFilterChip>(translateText("Khiếu nại"), careCount(summary, "complaints"),
                                                        filters.complaintsOnly, [this] { list_->toggleComplaints(); },
                                                        ui::glyph::warning, ui::care::complaint);
   complaints->set_name("care-switch-complaints");
-  switches->pack_start(*complaints, false, false);
+  switches->add(*complaints);
   for (const auto& [scopeKey, label] : {std::pair<std::string, const char*>{"mine", "Của tôi"},
                                          std::pair<std::string, const char*>{"unassigned", "Chưa giao"}}) {
     const std::string key = scopeKey;
@@ -179,7 +186,7 @@ Gtk::Widget* CareTicketsScreen::buildHeader(int padding) {
                                                    [this, key] { list_->toggleScope(key); }, std::nullopt,
                                                    ui::care::teal);
     chip->set_name("care-switch-" + key);
-    switches->pack_start(*chip, false, false);
+    switches->add(*chip);
   }
   chipRow(switches);
   return header;
@@ -266,7 +273,12 @@ Gtk::Widget* CareTicketsScreen::buildListArea(int padding) {
       footer.pack_start(*shown, false, false, 6);
       footer.show_all();
     };
-    rows.estimateHeight = [this](std::size_t index) { return index >= list_->tickets().size() ? 44 : 124; };
+    // Close estimates keep a long jump to one binding of the rows it lands on.
+    rows.estimateHeight = [this](std::size_t index) {
+      const auto& tickets = list_->tickets();
+      if (index >= tickets.size()) return 55;
+      return CareTicketRow::estimatedHeight(tickets[index]) + (index == 0 ? 12 : 0);
+    };
     rows.idOf = [this](std::size_t index) {
       return index >= list_->tickets().size() ? std::string("footer") : careTicketId(list_->tickets()[index]);
     };

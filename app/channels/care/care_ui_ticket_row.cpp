@@ -8,7 +8,6 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
-#include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::care {
 
@@ -24,6 +23,11 @@ Gtk::Label* twoLines(Gtk::Label* label) {
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   label->set_max_width_chars(1);
   return label;
+}
+
+// A label given its own text again would lay it out anew.
+void setChangedText(Gtk::Label& label, const std::string& text) {
+  if (label.get_text() != text) label.set_text(text);
 }
 
 }  // namespace
@@ -47,13 +51,14 @@ CareTicketRow::CareTicketRow(std::function<void(const Json& ticket)> onOpen)
   title_->set_hexpand(true);
   top->pack_start(*title_, true, true);
   time_ = ui::makeText("", 11.5, 400, "qv-fg-muted");
+  time_->set_line_wrap(false);
   time_->set_valign(Gtk::ALIGN_START);
   top->pack_end(*time_, false, false);
   card->content().pack_start(*top, false, false);
   excerpt_ = twoLines(ui::makeText("", 12.5, 400, "qv-fg-muted"));
   excerpt_->set_no_show_all(true);
   card->content().pack_start(*excerpt_, false, false);
-  badges_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  badges_ = Gtk::make_managed<TicketBadgeRow>();
   card->content().pack_start(*badges_, false, false);
   auto* bottom = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   bottom->pack_start(*ui::makeIcon(ui::glyph::person, 13, "qv-fg-muted"), false, false);
@@ -73,22 +78,26 @@ CareTicketRow::CareTicketRow(std::function<void(const Json& ticket)> onOpen)
   add(*card);
 }
 
+int CareTicketRow::estimatedHeight(const Json& ticket) {
+  constexpr int kCardWithGap = 96;
+  constexpr int kExcerptLine = 23;
+  return kCardWithGap + (hasText(ticket.value("excerpt", Json())) ? kExcerptLine : 0);
+}
+
 void CareTicketRow::bind(const Json& ticket, bool selected) {
   ticket_ = ticket;
+  if (selected != selected_) card_->queue_draw();
   selected_ = selected;
-  card_->queue_draw();
   const std::string title = textOf(ticket.value("title", Json()));
-  title_->set_text(title);
-  time_->set_text(formatTicketTime(ticket.value("created_at", Json())));
+  setChangedText(*title_, title);
+  setChangedText(*time_, formatTicketTime(ticket.value("created_at", Json())));
   const std::string excerpt = textOf(ticket.value("excerpt", Json()));
-  excerpt_->set_text(excerpt);
+  setChangedText(*excerpt_, excerpt);
   excerpt_->set_visible(!excerpt.empty());
-  destroyChildren(*badges_);
-  badges_->pack_start(*buildTicketBadges(ticket), true, true);
-  badges_->show_all();
-  customer_->set_text(ticketCustomerLine(ticket));
+  badges_->fill(ticket);
+  setChangedText(*customer_, ticketCustomerLine(ticket));
   const Json assignee = objectAt(ticket, "assignee");
-  assignee_->set_text("→ " + textOf(assignee.value("name", Json())));
+  setChangedText(*assignee_, "→ " + textOf(assignee.value("name", Json())));
   assignee_->set_visible(!assignee.empty());
   unassigned_->set_visible(assignee.empty());
   setAccessible(*this, title, AccessibleRole::pushButton);

@@ -15,10 +15,15 @@ class Label;
 
 namespace qv::care {
 
+class TicketBadgeRow;
+
 class CareTicketRow : public ui::HoverRegion {
  public:
   explicit CareTicketRow(std::function<void(const Json& ticket)> onOpen);
   void bind(const Json& ticket, bool selected);
+  // The height a row of ticket is expected to take before it is measured, its gap below
+  // included: a card without an excerpt, or with one line of it.
+  static int estimatedHeight(const Json& ticket);
   const Json& ticket() const { return ticket_; }
   bool selected() const { return selected_; }
 
@@ -30,7 +35,7 @@ class CareTicketRow : public ui::HoverRegion {
   Gtk::Label* title_ = nullptr;
   Gtk::Label* time_ = nullptr;
   Gtk::Label* excerpt_ = nullptr;
-  Gtk::Box* badges_ = nullptr;
+  TicketBadgeRow* badges_ = nullptr;
   Gtk::Label* customer_ = nullptr;
   Gtk::Label* assignee_ = nullptr;
   Gtk::Label* unassigned_ = nullptr;

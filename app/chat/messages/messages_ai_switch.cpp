@@ -1,5 +1,7 @@
 #include "app/chat/messages/messages_ai_switch.h"
 
+#include <algorithm>
+
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
@@ -10,6 +12,7 @@
 #include "app/store/store_database.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_holder_keep.h"
@@ -82,6 +85,32 @@ Gtk::Widget* panelRow(char32_t glyph, const std::string& title, const std::strin
   return region;
 }
 
+// The menu's content, clipped to the menu's rounded inside: a row's hover fill never paints over
+// the rounded corners and their border.
+class CornerClip : public Gtk::Box {
+ public:
+  explicit CornerClip(double radius) : radius_(radius) {}
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    ui::roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), radius_);
+    cr->clip();
+    const bool handled = Gtk::Box::on_draw(cr);
+    cr->restore();
+    return handled;
+  }
+
+ private:
+  double radius_;
+};
+
+// Inside the menu's 1 px border its 12 px corners round by 11 px.
+constexpr double kMenuInnerRadius = 11;
+// The menu stands 8 px above the chip. GTK puts a menu's body 12 px from where its tail points
+// (the tail and 4 px beyond it), so the tail points 4 px into the chip.
+constexpr int kMenuTailInset = 4;
+
 }  // namespace
 
 std::string aiSuggestKey(const std::string& conversationId) { return "ai.suggest." + conversationId; }
@@ -127,9 +156,13 @@ void AiSuggestToggle::togglePanel() {
       if (suggestNow_) suggestNow_();
     });
     panel->setScope(own);
-    menu.add(*panel);
+    auto* clip = Gtk::make_managed<CornerClip>(kMenuInnerRadius);
+    clip->pack_start(*panel, true, true);
+    menu.add(*clip);
   }
   View::rebuildDirtyViews();
+  menu.set_pointing_to(Gdk::Rectangle(0, kMenuTailInset, std::max(1, get_allocated_width()),
+                                      std::max(1, get_allocated_height() - kMenuTailInset)));
   menu.show_all();
   menu.popup();
 }

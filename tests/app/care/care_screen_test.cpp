@@ -4,6 +4,8 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include <cstdio>
+
 #include "app/channels/care/care_crm.h"
 #include "app/channels/care/care_ticket_list.h"
 #include "app/channels/care/care_ui_crm_card.h"
@@ -29,6 +31,24 @@ using qv::test::findByText;
 using shell::test::mappedOfType;
 using test::careBodies;
 using test::careRule;
+
+// The colour a label's text is drawn in, as "#RRGGBB"; empty when it has none of its own.
+std::string textColourOf(Gtk::Widget* widget) {
+  auto* label = dynamic_cast<Gtk::Label*>(widget);
+  PangoAttrList* list = label ? gtk_label_get_attributes(label->gobj()) : nullptr;
+  if (list == nullptr) return "";
+  PangoAttrIterator* it = pango_attr_list_get_iterator(list);
+  auto* colour = reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(it, PANGO_ATTR_FOREGROUND));
+  std::string hex;
+  if (colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour->color.red >> 8, colour->color.green >> 8,
+                  colour->color.blue >> 8);
+    hex = text;
+  }
+  pango_attr_iterator_destroy(it);
+  return hex;
+}
 
 TEST(CareValuesTest, TicketsReadAsTheListShowsThem) {
   ASSERT_TRUE(test::kTokyoZone);
@@ -113,9 +133,12 @@ TEST_F(CareScreenTest, FromNineHundredEightyPixelsTheDetailStandsBesideTheList) 
   open(980);
   ASSERT_EQ(rows().size(), 2u);
   EXPECT_TRUE(shows(host_, "Chọn một ticket để xem"));
+  EXPECT_EQ(rows()[0]->get_allocated_width(), kCareListColumnWidth - 2 * 24) << "the list is 440 px wide";
   EXPECT_TRUE(shows(rows()[0], "Khiếu nại"));
   EXPECT_FALSE(shows(rows()[0], "Giao hàng")) << "a complaint shows no category";
   EXPECT_TRUE(shows(rows()[0], "Chưa giao"));
+  EXPECT_EQ(textColourOf(findByText(rows()[0], "Chưa giao")), "#D97706");
+  EXPECT_EQ(textColourOf(findByText(rows()[0], "Khiếu nại")), "#DC2626");
   EXPECT_TRUE(shows(rows()[0], "28/12 18:15"));
   EXPECT_TRUE(shows(rows()[1], "Khách chưa rõ"));
   EXPECT_TRUE(shows(rows()[1], "→ Trần Minh"));
@@ -141,6 +164,41 @@ TEST_F(CareScreenTest, FromNineHundredEightyPixelsTheDetailStandsBesideTheList) 
   ui::installAppTheme(ui::Brightness::light);
 }
 
+// A recycled row shows the badges of the ticket it is bound to now, with the badge widgets it
+// already has: one ticket after another adds none, drops none and leaves none of the last one's.
+TEST_F(CareScreenTest, ARowBoundAgainShowsTheNewTicketsBadgesWithTheWidgetsItHas) {
+  auto* row = Gtk::make_managed<CareTicketRow>([](const Json&) {});
+  row->set_size_request(420, -1);
+  show(*row);
+  const Json full{{"id", 1}, {"title", "Giao thiếu"}, {"status_label", "Chờ xử lý"}, {"status_color", "#F59E0B"},
+                  {"priority", "urgent"}, {"priority_label", "Gấp"}, {"priority_color", "#E5484D"},
+                  {"is_complaint", true}, {"customer", Json::object()}};
+  const Json plain{{"id", 2}, {"title", "Hỏi size"}, {"status_label", "Mới mở"}, {"category_label", "Tư vấn"},
+                   {"customer", Json::object()}};
+  const Json bare{{"id", 3}, {"title", "Không nhãn"}, {"customer", Json::object()}};
+  std::size_t made = 0;
+  for (const Json* ticket : {&full, &plain, &bare, &full, &plain}) {
+    row->bind(*ticket, false);
+    settle();
+    auto* badges = mappedOfType<TicketBadgeRow>(*row).empty() ? nullptr : mappedOfType<TicketBadgeRow>(*row).at(0);
+    ASSERT_NE(badges, nullptr);
+    std::vector<TicketBadgeSpec> expected;
+    for (const TicketBadgeSpec& badge : ticketBadges(*ticket)) {
+      if (!badge.text.empty()) expected.push_back(badge);
+    }
+    EXPECT_EQ(badges->shown(), expected) << ticket->value("title", "");
+    std::size_t shownBadges = 0;
+    for (Gtk::Widget* badge : mappedOfType<Gtk::Widget>(*badges)) {
+      if (badge->get_name() == "care-badge") ++shownBadges;
+    }
+    EXPECT_EQ(shownBadges, expected.size()) << ticket->value("title", "");
+    EXPECT_EQ(findByText(badges, "Khiếu nại") != nullptr, ticket == &full) << ticket->value("title", "");
+    const std::size_t all = badges->get_children().size();
+    if (ticket == &full && made == 0) made = all;
+    EXPECT_EQ(all, made) << "the badges made for the first ticket serve every later one";
+  }
+}
+
 TEST_F(CareScreenTest, BelowNineHundredEightyPixelsATicketOpensInADialogWithClose) {
   open(979);
   ASSERT_EQ(rows().size(), 2u);
@@ -160,6 +218,27 @@ TEST_F(CareScreenTest, BelowNineHundredEightyPixelsATicketOpensInADialogWithClos
     settle();
     return dialogDetail() == nullptr;
   }));
+}
+
+// Where the window is narrow the filter chips wrap: each one whole, none past the window's edge.
+TEST_F(CareScreenTest, TheFilterChipsWrapWholeInsideANarrowWindow) {
+  for (int width : {600, 1320}) {
+    SCOPED_TRACE(width);
+    open(width);
+    const auto chips = mappedOfType<CareFilterChip>(*host_);
+    ASSERT_EQ(chips.size(), 9u);
+    for (CareFilterChip* chip : chips) {
+      int minimum = 0, natural = 0;
+      chip->get_preferred_width(minimum, natural);
+      EXPECT_GE(chip->get_allocated_width(), natural) << chip->get_name() << " is cut";
+      int x = 0, y = 0;
+      ASSERT_TRUE(chip->translate_coordinates(*host_, 0, 0, x, y));
+      EXPECT_GE(x, 0) << chip->get_name();
+      EXPECT_LE(x + chip->get_allocated_width(), host_->get_allocated_width()) << chip->get_name();
+    }
+    host_->get_parent()->remove(*host_);
+    settle();
+  }
 }
 
 TEST_F(CareScreenTest, AReplyGoesFromTheBoxAndTheListAndCountsLoadAgain) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/channels/care/care_ui_labels_dialog.h"
 #include "app/chat/conversations/conversations_info_pieces.h"
 #include "app/chat/conversations/conversations_people_picker.h"
 #include "app/chat/info/info_local_data.h"
@@ -199,6 +200,29 @@ TEST_F(InfoPanelTest, AGroupListsItsMembersKeepsTheirPresenceFreshAndRemovesOne)
 // window to a child added later: a section that was shown once takes a new body without it.
 // Escape closes the panel whichever of its controls holds the keyboard focus, as it does from the
 // page around it: the shell's keys sit above the panel.
+// A customer conversation's "Gắn nhãn" opens its labels dialog, editable, with its labels.
+TEST_F(InfoPanelTest, ACustomerConversationsLabelActionOpensItsLabelsDialog) {
+  open();
+  sql("INSERT INTO conversations (id, type, title, last_msg_at, member_count, labels) "
+      "VALUES ('b1', 2, 'Khách Hoa', 1, 2, '[\"VIP\"]')");
+  ConversationInfoPanel& panel = showPanel("b1");
+  Gtk::Widget* action = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (action = findByName(&panel, "Gắn nhãn")) != nullptr && action->get_mapped(); }));
+  ASSERT_TRUE(qv::test::click(*action));
+  care::ConversationLabelsDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      auto* shown = dynamic_cast<care::ConversationLabelsDialog*>(window);
+      if (shown && shown->get_visible()) dialog = shown;
+    }
+    return dialog != nullptr;
+  }));
+  EXPECT_TRUE(dialog->editable());
+  EXPECT_EQ(dialog->chosen(), std::vector<std::string>{"VIP"});
+  dialog->finish(false);
+  settle();
+}
+
 TEST_F(InfoPanelTest, EscapeFromAnyControlInsideThePanelClosesIt) {
   open();
   storeGroup();

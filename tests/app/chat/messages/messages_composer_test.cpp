@@ -4,11 +4,13 @@
 // a wide width, and the widgets the picker and the emoji button free when they replace them.
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "app/ai/assist/suggest/suggest_notifier.h"
 #include "app/chat/messages/messages_ai_switch.h"
 #include "app/chat/messages/messages_composer.h"
 #include "app/chat/messages/messages_composer_controls.h"
@@ -19,6 +21,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/chat/chat_input_method_test_support.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/app/shell/shell_main_ui_support.h"
 
 namespace qv::chat {
 namespace {
@@ -488,6 +491,91 @@ TEST_F(ComposerTest, SuggestNowTurnsTheSwitchOnAndAsksForASuggestion) {
   ASSERT_TRUE(qv::test::click(*now));
   EXPECT_TRUE(waitFor([&] { return settingValue(aiSuggestKey("c1")) == std::optional<std::string>("1"); }));
   EXPECT_TRUE(waitFor([&] { return forcedSuggestRequests() == 1; }));
+}
+
+// The chip's menu stands 8 px above the chip, holding only the settings panel, clipped to the
+// menu's rounded corners.
+TEST_F(ComposerTest, TheChipsMenuOpensEightPixelsAboveItWithOnlyTheSettingsPanel) {
+  storeConversation("c1", 2);
+  MessageComposer& composer = showComposer();
+  Gtk::Widget* face = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (face = findByName(&composer, "AI gợi ý")) != nullptr; }));
+  auto* toggle = dynamic_cast<AiSuggestToggle*>(face->get_ancestor(AiSuggestToggle::get_type()));
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_TRUE(qv::test::click(*face));
+  ASSERT_TRUE(waitFor([&] { return toggle->panelMenu() && toggle->panelMenu()->get_mapped(); }));
+  Gtk::Popover& menu = *toggle->panelMenu();
+  ASSERT_TRUE(waitFor([&] {
+    settle();
+    return !shell::test::mappedOfType<AiSuggestSettingsPanel>(menu).empty();
+  }));
+  auto* content = menu.get_child();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(shell::test::mappedOfType<AiSuggestSettingsPanel>(menu).size(), 1u);
+  auto* holder = dynamic_cast<Gtk::Container*>(content);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->get_children().size(), 1u) << "the panel alone";
+  EXPECT_EQ(menu.get_position(), Gtk::POS_TOP);
+  // In the window's coordinates: the menu's content ends inside its 1 px border, 8 px over the chip.
+  Gtk::Widget& top = *toggle->get_toplevel();
+  ASSERT_EQ(content->get_toplevel(), &top) << "a popover draws in its window";
+  int x = 0, contentBottom = 0, chip = 0;
+  ASSERT_TRUE(content->translate_coordinates(top, 0, content->get_allocated_height(), x, contentBottom));
+  ASSERT_TRUE(toggle->get_child()->translate_coordinates(top, 0, 0, x, chip));
+  const int menuBottom = contentBottom + 1;
+  EXPECT_EQ(chip - menuBottom, 8);
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("suggest-chip-menu-light"));
+  menu.popdown();
+  EXPECT_TRUE(waitFor([&] { return !menu.get_mapped(); }));
+}
+
+// With the default on and no switch of its own the chip shows on. Of the conversation's suggestion
+// it follows only the loading flag: any other change leaves the chip as it was built; loading
+// puts a ring where the glyph was, until loading ends.
+TEST_F(ComposerTest, TheChipFollowsTheDefaultAndRebuildsOnlyWhenLoadingChanges) {
+  storeConversation("c1", 2);
+  sql("INSERT INTO settings (setting_key, setting_value) VALUES ('ai.suggest.default', '1')");
+  MessageComposer& composer = showComposer();
+  AiSuggestToggle* toggle = nullptr;
+  auto chipTip = [&] {
+    Gtk::Widget* chip = toggle ? toggle->get_child() : nullptr;
+    return chip ? std::string(chip->get_tooltip_text()) : std::string();
+  };
+  ASSERT_TRUE(waitFor([&] {
+    Gtk::Widget* face = findByName(&composer, "AI gợi ý");
+    toggle = face ? dynamic_cast<AiSuggestToggle*>(face->get_ancestor(AiSuggestToggle::get_type())) : nullptr;
+    return chipTip() == "AI gợi ý trả lời: đang bật — bấm chữ để cấu hình";
+  }));
+  auto rings = [&] { return shell::test::mappedOfType<Gtk::Spinner>(*toggle).size(); };
+  EXPECT_EQ(rings(), 0u);
+  std::shared_ptr<ai::ReplySuggestionNotifier> suggestion = fixture().scope->read(ai::replySuggestionProvider("c1"));
+  struct Change {
+    const char* what;
+    std::function<void(ai::ReplySuggestionState&)> edit;
+  };
+  const std::vector<Change> changes{
+      {"the provider", [](ai::ReplySuggestionState& s) { s.providerLabel = "Trợ lý · m1"; }},
+      {"the summary", [](ai::ReplySuggestionState& s) { s.summary = "Khách hỏi size"; }},
+      {"a failure", [](ai::ReplySuggestionState& s) { s.error = "Không gợi ý được"; }},
+      {"the message", [](ai::ReplySuggestionState& s) { s.forMessageId = "m9"; }},
+      {"the knowledge", [](ai::ReplySuggestionState& s) { s.knowledgeSearched = true; }},
+  };
+  for (const Change& change : changes) {
+    FinalizeProbe built(*toggle->get_child());
+    ai::ReplySuggestionState next = suggestion->value();
+    change.edit(next);
+    suggestion->set(next);
+    settle();
+    View::rebuildDirtyViews();
+    settle();
+    EXPECT_FALSE(built.finalized()) << change.what;
+  }
+  FinalizeProbe beforeLoading(*toggle->get_child());
+  suggestion->set(suggestion->value().copyWith(true));
+  EXPECT_TRUE(waitFor([&] { return beforeLoading.finalized() && rings() == 1; })) << "loading shows a ring";
+  EXPECT_EQ(chipTip(), "AI gợi ý trả lời: đang bật — bấm chữ để cấu hình");
+  suggestion->set(suggestion->value().copyWith(false));
+  EXPECT_TRUE(waitFor([&] { return rings() == 0; })) << "the glyph is back";
 }
 
 TEST_F(ComposerTest, TheConversationsOwnSwitchWinsOverTheDefault) {
