@@ -179,6 +179,17 @@ void SalesLocalStore::listQueue(bool all, bool oldestFirst, StoreAnswer<std::vec
       std::move(done));
 }
 
+void SalesLocalStore::startSending(const std::string& clientId,
+                                   StoreAnswer<std::optional<OfflineOrderEntry>> done) const {
+  database_->client().run<std::optional<OfflineOrderEntry>>(
+      [clientId](db::DbConnection& db) -> std::optional<OfflineOrderEntry> {
+        auto row = store::salesStartSendingOn(db, clientId);
+        if (!row) return std::nullopt;
+        return entryOf(std::move(*row));
+      },
+      std::move(done));
+}
+
 void SalesLocalStore::markSyncing(const std::string& clientId, StoreDone done) const {
   queueStatement([clientId](db::DbConnection& db) { store::salesMarkSyncingOn(db, clientId); }, false, std::move(done));
 }

@@ -89,6 +89,10 @@ class SalesLocalStore {
   // ---- sales_queue
   void enqueue(const std::string& clientId, const Json& payload, StoreDone done) const;
   void listQueue(bool all, bool oldestFirst, StoreAnswer<std::vector<OfflineOrderEntry>> done) const;
+  // A send of one order starts: its row as it was, now 'syncing' unless it was synced (no
+  // signal); none when it is not there. One statement pair, so a drain of many orders costs one
+  // trip to the database per order before its send.
+  void startSending(const std::string& clientId, StoreAnswer<std::optional<OfflineOrderEntry>> done) const;
   void markSyncing(const std::string& clientId, StoreDone done) const;
   void markSynced(const std::string& clientId, const std::string& serverId, const std::string& serverUid,
                   StoreDone done) const;

@@ -41,6 +41,8 @@ struct SendResult {
 inline constexpr const char* kOfflineMarker = "__offline__";
 inline constexpr const char* kQueuedMarker = "__queued__";
 inline constexpr std::int64_t kQueueFlushIntervalMs = 20000;
+// How often a running flush shows its progress.
+inline constexpr std::int64_t kFlushProgressMs = 500;
 
 class OfflineOrderQueue {
  public:
@@ -79,6 +81,8 @@ class OfflineOrderQueue {
   void sendGuarded(const std::string& clientId, std::function<void(SendResult)> done);
   void flushFrom(std::shared_ptr<std::vector<OfflineOrderEntry>> rows, std::size_t at, std::int64_t now,
                  std::function<void()> finish);
+  void load(std::function<void()> done);
+  void cancelProgress();
   void log(core::LogLevel level, const std::string& text) const;
   void setState(OfflineQueueState next);
 
@@ -92,6 +96,7 @@ class OfflineOrderQueue {
   std::set<std::string> inFlight_;
   Subscription changes_;
   RepeatingTimer timer_;
+  TimerId progressTimer_ = 0;
 };
 
 // The queue's state, as screens and the rail read it.
