@@ -190,7 +190,8 @@ function goods(kind, colour) {
     // A T-shirt laid flat.
     shirt: (u, v) => {
       const body = Math.abs(u - 0.5) < 0.2 && v > 0.28 && v < 0.84;
-      const sleeves = v > 0.28 && v < 0.46 && Math.abs(u - 0.5) < 0.2 + (0.46 - v) * 1.1 + 0.06 && Math.abs(u - 0.5) >= 0.2;
+      const out = Math.abs(u - 0.5) - 0.2;
+      const sleeves = out >= 0 && out < 0.13 && v > 0.28 + out * 0.5 && v < 0.44 - out * 0.4;
       if (Math.hypot(u - 0.5, v - 0.27) < 0.07) return [250, 249, 246];
       if (body || sleeves) return colour;
       return null;
