@@ -79,11 +79,15 @@ std::vector<SalesQueueRow> salesListQueueOn(db::DbConnection& db, bool all, bool
   return out;
 }
 
-std::optional<SalesQueueRow> salesStartSendingOn(db::DbConnection& db, const std::string& clientId) {
+std::optional<SalesQueueRow> salesQueuedRowOn(db::DbConnection& db, const std::string& clientId) {
   db::DbRows rows = db.query("SELECT * FROM sales_queue WHERE client_id = ?", {clientId});
   if (rows.empty()) return std::nullopt;
-  SalesQueueRow row = queueRowOf(rows[0]);
-  if (row.state != "synced") salesMarkSyncingOn(db, clientId);
+  return queueRowOf(rows[0]);
+}
+
+std::optional<SalesQueueRow> salesStartSendingOn(db::DbConnection& db, const std::string& clientId) {
+  std::optional<SalesQueueRow> row = salesQueuedRowOn(db, clientId);
+  if (row && row->state != "synced") salesMarkSyncingOn(db, clientId);
   return row;
 }
 

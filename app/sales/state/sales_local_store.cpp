@@ -179,11 +179,11 @@ void SalesLocalStore::listQueue(bool all, bool oldestFirst, StoreAnswer<std::vec
       std::move(done));
 }
 
-void SalesLocalStore::startSending(const std::string& clientId,
-                                   StoreAnswer<std::optional<OfflineOrderEntry>> done) const {
+void SalesLocalStore::readEntry(const std::string& clientId, bool claim,
+                                StoreAnswer<std::optional<OfflineOrderEntry>> done) const {
   database_->client().run<std::optional<OfflineOrderEntry>>(
-      [clientId](db::DbConnection& db) -> std::optional<OfflineOrderEntry> {
-        auto row = store::salesStartSendingOn(db, clientId);
+      [clientId, claim](db::DbConnection& db) -> std::optional<OfflineOrderEntry> {
+        auto row = claim ? store::salesStartSendingOn(db, clientId) : store::salesQueuedRowOn(db, clientId);
         if (!row) return std::nullopt;
         return entryOf(std::move(*row));
       },

@@ -359,6 +359,35 @@ TEST_F(HeldConnectionTest, AnUnreachableServerStopsTheFlushAndTheRowWaitsThirtyS
     EXPECT_EQ(row(waiting).nextAt, 0);
     EXPECT_EQ(row(waiting).error, std::nullopt);
   }
+  // The row read ahead while the first was on its way is no longer held by the flush.
+  std::optional<bool> dropped;
+  queue_->discard(second, [&](bool d) { dropped = d; });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return dropped.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  EXPECT_TRUE(*dropped);
+}
+
+TEST_F(HeldConnectionTest, AFlushSendsEveryDueRowOnceOldestFirst) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back(queued());
+  // One refused for good, one waiting for its time: both stay where they are.
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "create_order"},
+                                       {"match", {{"client_order_id", ids[1]}}}, {"status", 422},
+                                       {"body", {{"status", "error"}, {"message", "Từ chối"}}}},
+                                      {{"path", "/api/v1/app/api-sales"}, {"action", "create_order"},
+                                       {"match", {{"client_order_id", ids[3]}}}, {"status", 503},
+                                       {"body", {{"status", "error"}, {"message", "Bận"}}}}}));
+  flush();
+  const auto sent = [&] {
+    std::vector<std::string> order;
+    for (const Json& call : orderCalls()) order.push_back(call["client_order_id"]);
+    return order;
+  };
+  EXPECT_EQ(sent(), ids);
+  EXPECT_EQ(row(ids[1]).state, "failed");
+  EXPECT_EQ(row(ids[3]).state, "pending");
+  for (std::size_t i : {0u, 2u, 4u, 5u}) EXPECT_EQ(row(ids[i]).state, "synced") << i;
+  flush();
+  EXPECT_EQ(sent(), ids) << "nothing is due";
 }
 
 TEST_F(HeldConnectionTest, AnOrderKeptAtTheCheckoutIsResentAsOfflineUnderItsOwnId) {
