@@ -53,24 +53,42 @@ void salesEnqueueOn(db::DbConnection& db, const std::string& clientId, const std
          {clientId, payload, now});
 }
 
+namespace {
+
+SalesQueueRow queueRowOf(const db::DbRow& row) {
+  SalesQueueRow entry;
+  entry.clientId = row.text("client_id").value_or("");
+  entry.payload = row.text("payload").value_or("");
+  entry.state = row.text("state").value_or("pending");
+  entry.attempts = row.integer("attempts").value_or(0);
+  entry.createdAt = row.integer("created_at").value_or(0);
+  entry.error = row.text("error");
+  entry.nextAt = row.integer("next_at").value_or(0);
+  return entry;
+}
+
+}  // namespace
+
 std::vector<SalesQueueRow> salesListQueueOn(db::DbConnection& db, bool all, bool oldestFirst) {
   std::string sql = "SELECT * FROM sales_queue";
   if (!all) sql += " WHERE state != 'synced'";
   // rowid breaks ties of one millisecond in insert order.
   sql += oldestFirst ? " ORDER BY created_at, rowid" : " ORDER BY created_at DESC, rowid DESC";
   std::vector<SalesQueueRow> out;
-  for (const db::DbRow& row : db.query(sql)) {
-    SalesQueueRow entry;
-    entry.clientId = row.text("client_id").value_or("");
-    entry.payload = row.text("payload").value_or("");
-    entry.state = row.text("state").value_or("pending");
-    entry.attempts = row.integer("attempts").value_or(0);
-    entry.createdAt = row.integer("created_at").value_or(0);
-    entry.error = row.text("error");
-    entry.nextAt = row.integer("next_at").value_or(0);
-    out.push_back(std::move(entry));
-  }
+  for (const db::DbRow& row : db.query(sql)) out.push_back(queueRowOf(row));
   return out;
+}
+
+std::optional<SalesQueueRow> salesQueuedRowOn(db::DbConnection& db, const std::string& clientId) {
+  db::DbRows rows = db.query("SELECT * FROM sales_queue WHERE client_id = ?", {clientId});
+  if (rows.empty()) return std::nullopt;
+  return queueRowOf(rows[0]);
+}
+
+std::optional<SalesQueueRow> salesStartSendingOn(db::DbConnection& db, const std::string& clientId) {
+  std::optional<SalesQueueRow> row = salesQueuedRowOn(db, clientId);
+  if (row && row->state != "synced") salesMarkSyncingOn(db, clientId);
+  return row;
 }
 
 void salesMarkSyncingOn(db::DbConnection& db, const std::string& clientId) {

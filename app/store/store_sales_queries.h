@@ -48,6 +48,10 @@ struct SalesQueueRow {
 void salesEnqueueOn(db::DbConnection& db, const std::string& clientId, const std::string& payload, std::int64_t now);
 // Every row (or those not 'synced'), newest first or oldest first.
 std::vector<SalesQueueRow> salesListQueueOn(db::DbConnection& db, bool all, bool oldestFirst);
+// The row of the client id; none when there is none.
+std::optional<SalesQueueRow> salesQueuedRowOn(db::DbConnection& db, const std::string& clientId);
+// The row of the client id as it was, made 'syncing' unless it is synced; none when there is none.
+std::optional<SalesQueueRow> salesStartSendingOn(db::DbConnection& db, const std::string& clientId);
 // 'syncing', but never a row already synced.
 void salesMarkSyncingOn(db::DbConnection& db, const std::string& clientId);
 void salesMarkSyncedOn(db::DbConnection& db, const std::string& clientId, const std::string& serverId,

@@ -89,9 +89,12 @@
 //
 // A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
 // Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
-// makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order: {id,
-// uid}}; a repeat with a client_order_id it has seen answers that order and makes none. The order
-// is made when the request comes in, also when a rule holds its answer. A fresh start forgets them.
+// makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order}: the
+// order of api-sales/create_order.json with the made order's id, uid ("DH00001", ...), customer,
+// payment method, lines ("items": name, quantity, price) and their total; a repeat with a
+// client_order_id it has seen answers that order and makes none. The order is made when the
+// request comes in, also when a rule holds its answer. A fresh start forgets them. Tests script
+// catalogue pages and stores with rules matching "page" and "store_id".
 'use strict';
 
 const fs = require('fs');
@@ -465,6 +468,52 @@ function fileAnswer(req, body) {
   return { status: 206, headers, body: body.slice(start, end + 1) };
 }
 
+// The lines of an order's "items" (a JSON text of a list, or the list itself); none when broken.
+function orderLines(items) {
+  let list = items;
+  if (typeof items === 'string') {
+    try {
+      list = JSON.parse(items);
+    } catch (e) {
+      return [];
+    }
+  }
+  return Array.isArray(list) ? list.filter((line) => line && typeof line === 'object') : [];
+}
+
+// The "data" of a sales fixture; {} when there is none.
+function salesFixtureData(action) {
+  const file = fixtureFile(path.join('api-sales', action + '.json'));
+  const data = file ? JSON.parse(fs.readFileSync(file, 'utf8')).data : null;
+  return data && typeof data === 'object' ? data : {};
+}
+
+// The order the server answers: the fixture's order (api-sales/create_order.json) with this
+// order's number, code, store (named by the bootstrap's "pos_stores"), customer, payment, lines
+// and total.
+function salesOrderAnswer(order) {
+  const given = salesFixtureData('create_order').order;
+  const template = given && typeof given === 'object' ? given : {};
+  const stores = salesFixtureData('bootstrap').pos_stores;
+  const body = order.body;
+  const store = Array.isArray(stores) ? stores.find((s) => s && String(s.id) === String(body.store_id)) : null;
+  const lines = orderLines(body.items).map((line) => ({ name: line.name, quantity: line.quantity, price: line.price }));
+  const total = lines.reduce((sum, line) => sum + (Number(line.quantity) || 0) * (Number(line.price) || 0), 0);
+  const text = (value, fallback) => (value === undefined || value === null ? fallback : String(value));
+  return {
+    ...template,
+    id: order.id,
+    uid: order.uid,
+    customer_name: text(body.customer_name, template.customer_name || ''),
+    customer_phone: text(body.customer_phone, template.customer_phone || ''),
+    payment_method: text(body.payment_method, template.payment_method || ''),
+    store_name: store ? String(store.name) : text(template.store_name, ''),
+    items: lines,
+    total: Math.round(total),
+    transfer_content: template.qr_url ? order.uid : text(template.transfer_content, ''),
+  };
+}
+
 // The sales model's answer to "create_order": one order per client_order_id.
 function salesAnswer(pathname, record) {
   if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales' || record.action !== 'create_order') return null;
@@ -477,7 +526,7 @@ function salesAnswer(pathname, record) {
               offline: body.offline === true, body };
     salesOrders.push(order);
   }
-  return chatSuccess({ order: { id: order.id, uid: order.uid } });
+  return chatSuccess({ order: salesOrderAnswer(order) });
 }
 
 // "{{origin}}" in a fixture reads as this server's own origin (picture and QR addresses).

@@ -179,6 +179,17 @@ void SalesLocalStore::listQueue(bool all, bool oldestFirst, StoreAnswer<std::vec
       std::move(done));
 }
 
+void SalesLocalStore::readEntry(const std::string& clientId, bool claim,
+                                StoreAnswer<std::optional<OfflineOrderEntry>> done) const {
+  database_->client().run<std::optional<OfflineOrderEntry>>(
+      [clientId, claim](db::DbConnection& db) -> std::optional<OfflineOrderEntry> {
+        auto row = claim ? store::salesStartSendingOn(db, clientId) : store::salesQueuedRowOn(db, clientId);
+        if (!row) return std::nullopt;
+        return entryOf(std::move(*row));
+      },
+      std::move(done));
+}
+
 void SalesLocalStore::markSyncing(const std::string& clientId, StoreDone done) const {
   queueStatement([clientId](db::DbConnection& db) { store::salesMarkSyncingOn(db, clientId); }, false, std::move(done));
 }

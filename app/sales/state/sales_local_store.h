@@ -89,6 +89,16 @@ class SalesLocalStore {
   // ---- sales_queue
   void enqueue(const std::string& clientId, const Json& payload, StoreDone done) const;
   void listQueue(bool all, bool oldestFirst, StoreAnswer<std::vector<OfflineOrderEntry>> done) const;
+  // A send of one order starts: its row as it was, now 'syncing' unless it was synced (no
+  // signal); none when it is not there. One statement pair, so a drain of many orders costs one
+  // trip to the database per order before its send.
+  void startSending(const std::string& clientId, StoreAnswer<std::optional<OfflineOrderEntry>> done) const {
+    readEntry(clientId, true, std::move(done));
+  }
+  // The row of one order, read only; none when it is not there.
+  void queuedEntry(const std::string& clientId, StoreAnswer<std::optional<OfflineOrderEntry>> done) const {
+    readEntry(clientId, false, std::move(done));
+  }
   void markSyncing(const std::string& clientId, StoreDone done) const;
   void markSynced(const std::string& clientId, const std::string& serverId, const std::string& serverUid,
                   StoreDone done) const;
@@ -104,6 +114,7 @@ class SalesLocalStore {
   void pendingQuantities(const std::string& storeId, StoreAnswer<std::map<std::string, Decimal>> done) const;
 
  private:
+  void readEntry(const std::string& clientId, bool claim, StoreAnswer<std::optional<OfflineOrderEntry>> done) const;
   // Runs one queue statement, then signals the change when asked to.
   void queueStatement(std::function<void(db::DbConnection&)> work, bool signal, StoreDone done) const;
 

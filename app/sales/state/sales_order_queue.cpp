@@ -64,6 +64,12 @@ void OfflineOrderQueue::stop() {
   *alive_ = false;
   changes_.cancel();
   timer_.cancel();
+  cancelProgress();
+}
+
+void OfflineOrderQueue::cancelProgress() {
+  if (progressTimer_) clock().cancelTimer(progressTimer_);
+  progressTimer_ = 0;
 }
 
 void OfflineOrderQueue::log(core::LogLevel level, const std::string& text) const {
@@ -76,8 +82,24 @@ void OfflineOrderQueue::setState(OfflineQueueState next) {
 }
 
 void OfflineOrderQueue::refresh(std::function<void()> done) {
+  if (!*alive_) return;
+  // A flush reads the rows again at its end, and meanwhile every half second: a drain of many
+  // orders does not read the whole table after each one.
+  if (flushing_ && !done) {
+    if (progressTimer_) return;
+    auto alive = alive_;
+    progressTimer_ = clock().startTimer(kFlushProgressMs, [this, alive] {
+      if (!*alive) return;
+      progressTimer_ = 0;
+      load({});
+    });
+    return;
+  }
+  load(std::move(done));
+}
+
+void OfflineOrderQueue::load(std::function<void()> done) {
   auto alive = alive_;
-  if (!*alive) return;
   store_->listQueue(true, false, [this, alive, done = std::move(done)](db::DbOutcome<std::vector<OfflineOrderEntry>> rows) {
     if (!*alive) return;
     if (rows.ok()) setState({rows.take(), state_.busy});
@@ -115,88 +137,75 @@ void OfflineOrderQueue::submit(const Json& payload, std::function<void(SendResul
 
 void OfflineOrderQueue::sendOne(const std::string& clientId, bool immediate, std::function<void(SendResult)> done) {
   auto alive = alive_;
-  store_->listQueue(true, false, [this, alive, clientId, immediate, done = std::move(done)](
-                                     db::DbOutcome<std::vector<OfflineOrderEntry>> rows) {
+  // The row is read and made 'syncing' in one trip to the database.
+  store_->startSending(clientId, [this, alive, immediate, done = std::move(done)](
+                                     db::DbOutcome<std::optional<OfflineOrderEntry>> found) {
     if (!*alive) return;
-    if (!rows.ok()) return done({std::nullopt, std::nullopt});
-    const OfflineOrderEntry* found = nullptr;
-    for (const auto& entry : rows.value()) {
-      if (entry.clientId == clientId) found = &entry;
-    }
-    if (!found || found->state == "synced") return done({std::nullopt, std::nullopt});
-    OfflineOrderEntry entry = *found;
-    store_->markSyncing(clientId, [this, alive, entry, immediate, done](const std::string& marked) {
-      if (!*alive) return;
-      if (!marked.empty()) return done({std::nullopt, immediate ? std::optional<std::string>(kQueuedMarker) : std::nullopt});
-      Json params = entry.payload;
-      params.erase("_total");
-      const bool offline = !(immediate && entry.attempts == 0 && !entry.error);
-      params["source"] = offline ? "desktop_offline" : "desktop";
-      if (offline) params["offline"] = true;
-      const std::string total = formatVnd(entry.total());
-      api_->call(kSalesModule, "create_order", params, [this, alive, entry, immediate, offline, total, done](server::Outcome outcome) {
-        if (!*alive) return;
-        const std::string& id = entry.clientId;
-        if (outcome.ok()) {
-          const Json& given = member(outcome.value, "order");
-          Json order = given.is_object() ? given : Json::object();
-          const std::string serverId = jsonTextForm(member(order, "id"));
-          const std::string serverUid = jsonTextForm(member(order, "uid"));
-          store_->markSynced(id, serverId, serverUid, [this, alive, order, offline, serverId, serverUid, total, done](const std::string&) {
-            if (!*alive) return;
-            refresh();
-            if (offline) {
-              log(core::LogLevel::info, core::translateText("đơn chờ đã lên server: {p} ({p2})",
-                                                            {{"p", serverUid.empty() ? serverId : serverUid}, {"p2", total}}));
-            }
-            done({order, std::nullopt});
-          });
-          return;
-        }
-        const server::Failure& failure = *outcome.failure;
-        const std::int64_t n = entry.attempts + 1;
-        const auto queuedOr = [immediate](SendResult) { return SendResult{std::nullopt, immediate ? std::optional<std::string>(kQueuedMarker) : std::nullopt}; };
-        if (std::holds_alternative<server::NetworkFailure>(failure) || std::holds_alternative<server::SocketFailure>(failure) ||
-            server::isGateNetworkFailure(failure)) {
-          store_->deferOffline(id, [alive, done](const std::string&) {
-            if (*alive) done({std::nullopt, std::string(kOfflineMarker)});
-          });
-          return;
-        }
-        if (const auto* refused = std::get_if<server::ApiFailure>(&failure)) {
-          const int status = refused->status.value_or(0);
-          const bool final = isRefusal(status, n);
-          // Amount and status only: the line may be uploaded, so no customer name or phone.
-          std::string line = "create_order " + (final ? std::string("bị từ chối") : "lỗi lượt " + std::to_string(n)) +
-                             " (" + total + "): " + refused->message;
-          if (status >= 1) line += " [" + std::to_string(status) + "]";
-          log(final ? core::LogLevel::error : core::LogLevel::warn, line);
-          const std::string message = refused->message;
-          store_->markFailure(id, n, message, final, [alive, final, message, immediate, done, queuedOr](const std::string&) {
-            if (!*alive) return;
-            if (final) return done({std::nullopt, message});
-            done(queuedOr({}));
-          });
-          return;
-        }
-        const std::string text = server::errorText(failure);
-        log(core::LogLevel::error, core::translateText("create_order lỗi không rõ ({p}): {e}", {{"p", total}, {"e", text}}));
-        store_->markFailure(id, n, text, false, [alive, done, queuedOr](const std::string&) {
-          if (*alive) done(queuedOr({}));
-        });
-      });
-    });
+    if (!found.ok()) return done({std::nullopt, immediate ? std::optional<std::string>(kQueuedMarker) : std::nullopt});
+    if (!found.value() || found.value()->state == "synced") return done({std::nullopt, std::nullopt});
+    sendClaimed(*found.value(), immediate, done);
   });
 }
 
-void OfflineOrderQueue::sendGuarded(const std::string& clientId, std::function<void(SendResult)> done) {
-  if (inFlight_.count(clientId)) return done({std::nullopt, std::nullopt});
-  inFlight_.insert(clientId);
+void OfflineOrderQueue::sendClaimed(const OfflineOrderEntry& entry, bool immediate, std::function<void(SendResult)> done) {
   auto alive = alive_;
-  sendOne(clientId, false, [this, alive, clientId, done = std::move(done)](SendResult result) {
+  Json params = entry.payload;
+  params.erase("_total");
+  const bool offline = !(immediate && entry.attempts == 0 && !entry.error);
+  params["source"] = offline ? "desktop_offline" : "desktop";
+  if (offline) params["offline"] = true;
+  const std::string total = formatVnd(entry.total());
+  api_->call(kSalesModule, "create_order", params, [this, alive, entry, immediate, offline, total, done](server::Outcome outcome) {
     if (!*alive) return;
-    inFlight_.erase(clientId);
-    done(std::move(result));
+    const std::string& id = entry.clientId;
+    if (outcome.ok()) {
+      const Json& given = member(outcome.value, "order");
+      Json order = given.is_object() ? given : Json::object();
+      const std::string serverId = jsonTextForm(member(order, "id"));
+      const std::string serverUid = jsonTextForm(member(order, "uid"));
+      // Not awaited: whatever reads the row next queues behind this statement on the database
+      // worker, so a drain goes on to the next order at once.
+      store_->markSynced(id, serverId, serverUid, [this, alive](const std::string&) {
+        if (*alive) refresh();
+      });
+      if (offline) {
+        log(core::LogLevel::info, core::translateText("đơn chờ đã lên server: {p} ({p2})",
+                                                      {{"p", serverUid.empty() ? serverId : serverUid}, {"p2", total}}));
+      }
+      done({order, std::nullopt});
+      return;
+    }
+    const server::Failure& failure = *outcome.failure;
+    const std::int64_t n = entry.attempts + 1;
+    const auto queuedOr = [immediate](SendResult) { return SendResult{std::nullopt, immediate ? std::optional<std::string>(kQueuedMarker) : std::nullopt}; };
+    if (std::holds_alternative<server::NetworkFailure>(failure) || std::holds_alternative<server::SocketFailure>(failure) ||
+        server::isGateNetworkFailure(failure)) {
+      store_->deferOffline(id, [alive, done](const std::string&) {
+        if (*alive) done({std::nullopt, std::string(kOfflineMarker)});
+      });
+      return;
+    }
+    if (const auto* refused = std::get_if<server::ApiFailure>(&failure)) {
+      const int status = refused->status.value_or(0);
+      const bool final = isRefusal(status, n);
+      // Amount and status only: the line may be uploaded, so no customer name or phone.
+      std::string line = "create_order " + (final ? std::string("bị từ chối") : "lỗi lượt " + std::to_string(n)) +
+                         " (" + total + "): " + refused->message;
+      if (status >= 1) line += " [" + std::to_string(status) + "]";
+      log(final ? core::LogLevel::error : core::LogLevel::warn, line);
+      const std::string message = refused->message;
+      store_->markFailure(id, n, message, final, [alive, final, message, immediate, done, queuedOr](const std::string&) {
+        if (!*alive) return;
+        if (final) return done({std::nullopt, message});
+        done(queuedOr({}));
+      });
+      return;
+    }
+    const std::string text = server::errorText(failure);
+    log(core::LogLevel::error, core::translateText("create_order lỗi không rõ ({p}): {e}", {{"p", total}, {"e", text}}));
+    store_->markFailure(id, n, text, false, [alive, done, queuedOr](const std::string&) {
+      if (*alive) done(queuedOr({}));
+    });
   });
 }
 
@@ -212,6 +221,7 @@ void OfflineOrderQueue::flush(std::function<void()> done) {
   auto finish = [this, alive, done = std::move(done)] {
     if (!*alive) return;
     flushing_ = false;
+    cancelProgress();
     refresh([this, alive, done] {
       if (!*alive) return;
       setState({state_.items, false});
@@ -224,23 +234,75 @@ void OfflineOrderQueue::flush(std::function<void()> done) {
       log(core::LogLevel::error, "flush: " + rows.error());
       return finish();
     }
-    flushFrom(std::make_shared<std::vector<OfflineOrderEntry>>(rows.take()), 0, now, finish);
+    flushFrom(std::make_shared<std::vector<OfflineOrderEntry>>(rows.take()), 0, now, finish, nullptr);
   });
 }
 
-void OfflineOrderQueue::flushFrom(std::shared_ptr<std::vector<OfflineOrderEntry>> rows, std::size_t at,
-                                  std::int64_t now, std::function<void()> finish) {
-  for (; at < rows->size(); ++at) {
+bool OfflineOrderQueue::due(const OfflineOrderEntry& entry, std::int64_t now) const {
+  return entry.state != "failed" && entry.nextAt <= now && !inFlight_.count(entry.clientId);
+}
+
+std::shared_ptr<OfflineOrderQueue::Ahead> OfflineOrderQueue::readAhead(const FlushRows& rows, std::size_t after,
+                                                                       std::int64_t now) {
+  for (std::size_t at = after + 1; at < rows->size(); ++at) {
     const OfflineOrderEntry& entry = (*rows)[at];
-    if (entry.state == "failed" || entry.nextAt > now || inFlight_.count(entry.clientId)) continue;
-    auto alive = alive_;
-    sendGuarded(entry.clientId, [this, alive, rows, at, now, finish](SendResult result) {
+    if (!due(entry, now)) continue;
+    // In flight from now on: no other send takes it and it cannot be discarded.
+    inFlight_.insert(entry.clientId);
+    auto ahead = std::make_shared<Ahead>();
+    ahead->clientId = entry.clientId;
+    store_->queuedEntry(entry.clientId, [ahead](db::DbOutcome<std::optional<OfflineOrderEntry>> found) {
+      ahead->read = true;
+      if (found.ok()) ahead->entry = found.value();
+      if (auto then = std::move(ahead->then)) then();
+    });
+    return ahead;
+  }
+  return nullptr;
+}
+
+void OfflineOrderQueue::flushFrom(FlushRows rows, std::size_t at, std::int64_t now, std::function<void()> finish,
+                                  std::shared_ptr<Ahead> ahead) {
+  auto alive = alive_;
+  for (; at < rows->size(); ++at) {
+    const std::string id = (*rows)[at].clientId;
+    const bool prepared = ahead && ahead->clientId == id;
+    if (!prepared && !due((*rows)[at], now)) continue;
+    // The row as read just before its send; claimed says whether it was made 'syncing' then. A
+    // row read ahead that this one came before stays read ahead.
+    std::shared_ptr<Ahead> carried = prepared ? nullptr : ahead;
+    auto send = [this, alive, rows, at, now, finish, id, carried](std::optional<OfflineOrderEntry> row, bool claimed) {
       if (!*alive) return;
-      if (result.error == std::optional<std::string>(kOfflineMarker)) return finish();
-      flushFrom(rows, at + 1, now, finish);
+      if (!row || row->state == "synced") {
+        inFlight_.erase(id);
+        return flushFrom(rows, at + 1, now, finish, carried);
+      }
+      // Queued on the database worker before anything that reads the row again.
+      if (!claimed) store_->markSyncing(id, {});
+      // The next row is read while this order is on its way to the server.
+      auto next = carried ? carried : readAhead(rows, at, now);
+      sendClaimed(*row, false, [this, alive, rows, at, now, finish, id, next](SendResult result) {
+        if (!*alive) return;
+        inFlight_.erase(id);
+        if (result.error == std::optional<std::string>(kOfflineMarker)) {
+          if (next) inFlight_.erase(next->clientId);
+          return finish();
+        }
+        flushFrom(rows, at + 1, now, finish, next);
+      });
+    };
+    if (prepared) {
+      if (ahead->read) return send(ahead->entry, false);
+      ahead->then = [ahead, send] { send(ahead->entry, false); };
+      return;
+    }
+    inFlight_.insert(id);
+    store_->startSending(id, [send](db::DbOutcome<std::optional<OfflineOrderEntry>> found) {
+      send(found.ok() ? found.value() : std::nullopt, true);
     });
     return;
   }
+  if (ahead) inFlight_.erase(ahead->clientId);
   finish();
 }
 

@@ -41,6 +41,8 @@ struct SendResult {
 inline constexpr const char* kOfflineMarker = "__offline__";
 inline constexpr const char* kQueuedMarker = "__queued__";
 inline constexpr std::int64_t kQueueFlushIntervalMs = 20000;
+// How often a running flush shows its progress.
+inline constexpr std::int64_t kFlushProgressMs = 500;
 
 class OfflineOrderQueue {
  public:
@@ -76,9 +78,22 @@ class OfflineOrderQueue {
 
  private:
   void sendOne(const std::string& clientId, bool immediate, std::function<void(SendResult)> done);
-  void sendGuarded(const std::string& clientId, std::function<void(SendResult)> done);
-  void flushFrom(std::shared_ptr<std::vector<OfflineOrderEntry>> rows, std::size_t at, std::int64_t now,
-                 std::function<void()> finish);
+  // The next row a flush sends, read while the order before it is on its way to the server.
+  struct Ahead {
+    std::string clientId;
+    bool read = false;
+    std::optional<OfflineOrderEntry> entry;  // none: gone or unreadable
+    std::function<void()> then;              // waits for the read
+  };
+  using FlushRows = std::shared_ptr<std::vector<OfflineOrderEntry>>;
+  void sendClaimed(const OfflineOrderEntry& entry, bool immediate, std::function<void(SendResult)> done);
+  // Neither failed, nor waiting for its time, nor being sent.
+  bool due(const OfflineOrderEntry& entry, std::int64_t now) const;
+  std::shared_ptr<Ahead> readAhead(const FlushRows& rows, std::size_t after, std::int64_t now);
+  void flushFrom(FlushRows rows, std::size_t at, std::int64_t now, std::function<void()> finish,
+                 std::shared_ptr<Ahead> ahead);
+  void load(std::function<void()> done);
+  void cancelProgress();
   void log(core::LogLevel level, const std::string& text) const;
   void setState(OfflineQueueState next);
 
@@ -92,6 +107,7 @@ class OfflineOrderQueue {
   std::set<std::string> inFlight_;
   Subscription changes_;
   RepeatingTimer timer_;
+  TimerId progressTimer_ = 0;
 };
 
 // The queue's state, as screens and the rail read it.

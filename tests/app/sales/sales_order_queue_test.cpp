@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_order_queue.h"
@@ -23,8 +24,10 @@ using shell::test::ShellFixture;
 
 class OrderQueueTest : public ::testing::Test {
  protected:
+  // Holders of the account scope a test supplies itself.
+  virtual std::vector<HolderOverride> sessionOverrides() { return {}; }
   void SetUp() override {
-    ASSERT_TRUE(fixture_.openSession());
+    ASSERT_TRUE(fixture_.openSession(sessionOverrides()));
     kept_ = fixture_.scope->listen(unsyncedOrderCount, [](const int&) {});
     queue_ = fixture_.scope->read(offlineOrderQueueProvider);
     settle();
@@ -53,6 +56,21 @@ class OrderQueueTest : public ::testing::Test {
   void flush() {
     bool done = false;
     queue_->flush([&] { done = true; });
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, shell::test::kWaitGuardSeconds));
+    settle();
+  }
+  // A flush whose send the worker repeats itself after a cool-down (HTTP 429), three times: time
+  // moves on until the fourth send has come in.
+  void flushThroughResends() {
+    bool done = false;
+    const std::size_t expected = orderCalls().size() + 4;
+    queue_->flush([&] { done = true; });
+    const gint64 guard = g_get_monotonic_time() + shell::test::kWaitGuardSeconds * G_USEC_PER_SEC;
+    while (orderCalls().size() < expected && g_get_monotonic_time() < guard) {
+      clock_.advance(250);
+      qv::test::drainContext();
+    }
+    ASSERT_EQ(orderCalls().size(), expected);
     ASSERT_TRUE(qv::test::pumpUntil([&] { return done; }, nullptr, shell::test::kWaitGuardSeconds));
     settle();
   }
@@ -118,13 +136,21 @@ TEST_F(OrderQueueTest, AFlushedRefusalFailsTheRowAndLaterFlushesSkipIt) {
 }
 
 TEST_F(OrderQueueTest, PassingFailuresWaitLongerEachTime) {
-  for (int status : {401, 409, 408}) {
+  const std::vector<int> statuses = {401, 409, 408, 429, 503};
+  for (int status : statuses) {
     SCOPED_TRACE(status);
     const std::string id = queued();
-    fixture_.server.script(failWith("api-sales", "create_order", status));
+    Json refusal = failWith("api-sales", "create_order", status);
+    // The worker sends again itself after 429, three times, each a second later.
+    refusal[0]["headers"] = {{"Retry-After", "1"}};
+    fixture_.server.script(refusal);
     for (std::int64_t wait : {6000, 12000, 24000}) {
+      if (status == 429) {
+        flushThroughResends();
+      } else {
+        flush();
+      }
       const std::int64_t at = clock_.nowMillis();
-      flush();
       EXPECT_EQ(row(id).state, "pending");
       EXPECT_EQ(row(id).nextAt, at + wait);
       clock_.advance(wait);
@@ -136,10 +162,10 @@ TEST_F(OrderQueueTest, PassingFailuresWaitLongerEachTime) {
   }
   // Every resend is marked as sent from the queue, under the order's one client id.
   const Json made = fixture_.server.control("GET", "/__control/sales");
-  ASSERT_EQ(made.size(), 3u);
+  ASSERT_EQ(made.size(), statuses.size());
   std::set<std::string> ids;
   for (const Json& order : made) ids.insert(order["client_order_id"].get<std::string>());
-  EXPECT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids.size(), statuses.size());
   for (const Json& sent : orderCalls()) {
     EXPECT_TRUE(ids.count(sent["client_order_id"].get<std::string>()));
     EXPECT_EQ(sent["source"], "desktop_offline");
@@ -268,6 +294,151 @@ TEST_F(OrderQueueTest, TheCatalogueIsFetchedWhileMorePagesFollowAndSkippedWhenFr
   clock_.advance(kCatalogFreshMs);
   EXPECT_TRUE(sync(false).changed);
   EXPECT_EQ(calls("products"), 3 * kPages);
+}
+
+}  // namespace
+}  // namespace qv::sales
+
+namespace qv::sales {
+namespace {
+
+// The connection flag as the test sets it; down until then, so no return of the connection
+// starts a flush of its own.
+const StateHolder<std::optional<bool>> testConnected{"testConnected", false};
+
+class HeldConnectionTest : public OrderQueueTest {
+ protected:
+  std::vector<HolderOverride> sessionOverrides() override {
+    return {overrideWith(session::serverConnectedProvider, [](Ref& ref) { return ref.watch(testConnected); })};
+  }
+};
+
+// The server is not reached: the connection closes before any answer.
+Json orderHangsUp() {
+  return Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "create_order"}, {"hangUp", true}}});
+}
+
+TEST_F(HeldConnectionTest, ARefusalWithoutStatusFailsTheRowAtTheThirdTry) {
+  const std::string id = queued();
+  // An error envelope in a 200 answer carries no status.
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "create_order"}, {"status", 200},
+                                       {"body", {{"status", "error"}, {"message", "Hỏng"}}}}}));
+  for (std::int64_t wait : {6000, 12000}) {
+    const std::int64_t at = clock_.nowMillis();
+    flush();
+    EXPECT_EQ(row(id).state, "pending");
+    EXPECT_EQ(row(id).nextAt, at + wait);
+    clock_.advance(wait);
+  }
+  flush();
+  EXPECT_EQ(row(id).state, "failed");
+  EXPECT_EQ(row(id).attempts, 3);
+  EXPECT_EQ(row(id).error, "Hỏng");
+  const auto calls = orderCalls().size();
+  clock_.advance(300000);
+  flush();
+  EXPECT_EQ(orderCalls().size(), calls) << "a failed row waits for its resend";
+}
+
+TEST_F(HeldConnectionTest, AnUnreachableServerStopsTheFlushAndTheRowWaitsThirtySeconds) {
+  fixture_.server.script(orderHangsUp());
+  // Written in this order within one millisecond: the oldest is sent first all the same.
+  const std::string oldest = queued();
+  const std::string second = queued();
+  const std::string newest = queued();
+  const std::int64_t at = clock_.nowMillis();
+  flush();
+  ASSERT_EQ(orderCalls().size(), 1u);
+  EXPECT_EQ(orderCalls()[0]["client_order_id"], oldest);
+  EXPECT_EQ(row(oldest).state, "pending");
+  EXPECT_EQ(row(oldest).nextAt, at + 30000);
+  EXPECT_EQ(row(oldest).attempts, 0) << "a lost connection is no attempt";
+  EXPECT_EQ(row(oldest).error, offlineNoNetworkText());
+  for (const std::string& waiting : {second, newest}) {
+    EXPECT_EQ(row(waiting).state, "pending");
+    EXPECT_EQ(row(waiting).nextAt, 0);
+    EXPECT_EQ(row(waiting).error, std::nullopt);
+  }
+  // The row read ahead while the first was on its way is no longer held by the flush.
+  std::optional<bool> dropped;
+  queue_->discard(second, [&](bool d) { dropped = d; });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return dropped.has_value(); }, nullptr, shell::test::kWaitGuardSeconds));
+  EXPECT_TRUE(*dropped);
+}
+
+TEST_F(HeldConnectionTest, AFlushSendsEveryDueRowOnceOldestFirst) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back(queued());
+  // One refused for good, one waiting for its time: both stay where they are.
+  fixture_.server.script(Json::array({{{"path", "/api/v1/app/api-sales"}, {"action", "create_order"},
+                                       {"match", {{"client_order_id", ids[1]}}}, {"status", 422},
+                                       {"body", {{"status", "error"}, {"message", "Từ chối"}}}},
+                                      {{"path", "/api/v1/app/api-sales"}, {"action", "create_order"},
+                                       {"match", {{"client_order_id", ids[3]}}}, {"status", 503},
+                                       {"body", {{"status", "error"}, {"message", "Bận"}}}}}));
+  flush();
+  const auto sent = [&] {
+    std::vector<std::string> order;
+    for (const Json& call : orderCalls()) order.push_back(call["client_order_id"]);
+    return order;
+  };
+  EXPECT_EQ(sent(), ids);
+  EXPECT_EQ(row(ids[1]).state, "failed");
+  EXPECT_EQ(row(ids[3]).state, "pending");
+  for (std::size_t i : {0u, 2u, 4u, 5u}) EXPECT_EQ(row(ids[i]).state, "synced") << i;
+  flush();
+  EXPECT_EQ(sent(), ids) << "nothing is due";
+}
+
+TEST_F(HeldConnectionTest, AnOrderKeptAtTheCheckoutIsResentAsOfflineUnderItsOwnId) {
+  fixture_.server.script(orderHangsUp());
+  const SendResult kept = submit({{"_total", 90000}, {"store_id", "s1"}, {"items", "[]"}});
+  EXPECT_FALSE(kept.order);
+  EXPECT_EQ(kept.error, std::string(kOfflineMarker));
+  ASSERT_EQ(orderCalls().size(), 1u);
+  const Json first = orderCalls()[0];
+  EXPECT_EQ(first["source"], "desktop");
+  const std::string id = first["client_order_id"];
+  EXPECT_EQ(row(id).state, "pending");
+  EXPECT_EQ(fixture_.scope->read(unsyncedOrderCount), 1);
+
+  fixture_.server.script(Json::array());
+  clock_.advance(30000);
+  flush();
+  EXPECT_EQ(row(id).state, "synced");
+  const Json resent = orderCalls().back();
+  EXPECT_EQ(resent["client_order_id"], id);
+  EXPECT_EQ(resent["source"], "desktop_offline");
+  EXPECT_EQ(resent["offline"], true);
+  EXPECT_FALSE(resent.contains("_total"));
+  const Json made = fixture_.server.control("GET", "/__control/sales");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]["client_order_id"], id);
+}
+
+TEST_F(HeldConnectionTest, TheCatalogueSyncsOnceEachTimeTheConnectionComesBack) {
+  const auto versionCalls = [&] {
+    int n = 0;
+    for (const Json& request : fixture_.server.requests()) n += request.value("action", "") == "catalog_version" ? 1 : 0;
+    return n;
+  };
+  fixture_.scope->set(posStoreIdProvider, std::string("store-1"));
+  Subscription syncing = fixture_.scope->listen(posCatalogSyncProvider, [](const int&) {});
+  clock_.advance(0);
+  settle();
+  ASSERT_EQ(versionCalls(), 1) << "the sync after the build";
+  struct Step {
+    std::optional<bool> connected;
+    int syncs;
+  } steps[] = {{true, 1}, {true, 0}, {false, 0}, {std::nullopt, 0}, {true, 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.connected ? (*step.connected ? "up" : "down") : "unknown");
+    const int before = versionCalls();
+    fixture_.scope->set(testConnected, step.connected);
+    settle();
+    EXPECT_EQ(versionCalls() - before, step.syncs);
+    EXPECT_FALSE(fixture_.scope->read(posCatalogSyncStatusProvider).busy);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // bootstrap, against the scripted server and the account's real database.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,9 +30,6 @@ using test::readSetting;
 using test::serverUnreachable;
 using test::ShellFixture;
 using test::summaryOf;
-
-
-
 
 std::optional<Json> storedCopy(ShellFixture& fixture, const std::string& key) {
   std::optional<std::optional<Json>> got;
@@ -70,9 +69,11 @@ TEST(SalesSummary, DefaultStoreIdIsReadAsText) {
 }
 
 TEST(SalesSummary, AnswersHidesOnlyOn404AndFallsBackToItsOwnCopy) {
-  const Json fixtureAnswer = Json::parse(
-      R"({"default_store_id": "store-2", "stores": [{"id": "store-1", "name": "Cửa hàng Quận 1"},)"
-      R"( {"id": "store-2", "name": "Cửa hàng Thủ Đức"}]})");
+  // The scripted server's bootstrap: default store, order states, rights, stores and warehouses.
+  std::ifstream file(std::filesystem::path(qv::test::TestServer::fixturesDir()) / "api-sales" / "bootstrap.json");
+  const Json fixtureAnswer = Json::parse(file)["data"];
+  ASSERT_EQ(fixtureAnswer.value("default_store_id", ""), "store-2");
+  ASSERT_EQ(fixtureAnswer["pos_stores"].size(), 2u);
   const Json copy = {{"default_store_id", "store-9"}, {"ten", "Bản lưu"}};
   struct Case {
     const char* name;

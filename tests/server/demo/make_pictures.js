@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Writes the demo's pictures (tests/server/demo/files/*.png): gradients with a few shapes (a face,
-// two team logos), drawn here so the demo carries no picture made elsewhere. Run it again after changing one.
+// two team logos, the shop's goods), drawn here so the demo carries no picture made elsewhere. Run it again after changing one.
 //
 //   node tests/server/demo/make_pictures.js
 'use strict';
@@ -121,6 +121,128 @@ function portrait(x, y, w, h) {
   return mix([250, 220, 180], [230, 180, 140], y / h);
 }
 
+// The shop's goods, one drawing per kind on a light floor; the colour tells products apart.
+function goods(kind, colour) {
+  const dark = colour.map((v) => Math.round(v * 0.62));
+  const floor = (y, h) => (y > h * 0.84 ? [232, 228, 222] : mix([250, 249, 246], [238, 236, 232], y / h));
+  const shapes = {
+    // Three lengths of hollow section, seen from their ends.
+    pipe: (u, v) => {
+      for (const [cx, cy] of [[0.3, 0.62], [0.7, 0.62], [0.5, 0.36]]) {
+        const d = Math.max(Math.abs(u - cx), Math.abs(v - cy));
+        if (d < 0.06) return [250, 249, 246];
+        if (d < 0.17) return d > 0.15 ? dark : colour;
+      }
+      return null;
+    },
+    // Round pipes, seen from their ends.
+    tube: (u, v) => {
+      for (const [cx, cy] of [[0.32, 0.62], [0.68, 0.62], [0.5, 0.34]]) {
+        const d = Math.hypot(u - cx, v - cy);
+        if (d < 0.08) return [250, 249, 246];
+        if (d < 0.17) return d > 0.15 ? dark : colour;
+      }
+      return null;
+    },
+    // A carton with its tape.
+    box: (u, v) => {
+      if (u > 0.2 && u < 0.8 && v > 0.3 && v < 0.82) return Math.abs(u - 0.5) < 0.05 ? dark : colour;
+      if (v > 0.2 && v <= 0.3 && u > 0.2 + (0.3 - v) && u < 0.8 + (0.3 - v)) return mix(colour, [255, 255, 255], 0.3);
+      return null;
+    },
+    // A filled sack, tied at the top.
+    bag: (u, v) => {
+      const body = Math.hypot((u - 0.5) / 0.3, (v - 0.58) / 0.28) < 1;
+      if (body) return Math.abs(v - 0.58) < 0.06 ? [250, 250, 250] : colour;
+      if (Math.abs(u - 0.5) < 0.06 && v > 0.22 && v < 0.32) return dark;
+      return null;
+    },
+    // A bucket with its lid and handle.
+    can: (u, v) => {
+      if (Math.abs(Math.hypot(u - 0.5, v - 0.34) - 0.22) < 0.015 && v < 0.34) return [90, 90, 96];
+      if (v > 0.3 && v < 0.34 && Math.abs(u - 0.5) < 0.27) return dark;
+      if (v >= 0.34 && v < 0.82 && Math.abs(u - 0.5) < 0.25 - (v - 0.34) * 0.06) {
+        return v > 0.48 && v < 0.64 ? [250, 250, 250] : colour;
+      }
+      return null;
+    },
+    // A coil of cable.
+    coil: (u, v) => {
+      const r = Math.hypot(u - 0.5, v - 0.55);
+      if (r > 0.13 && r < 0.32) return Math.floor(r * 60) % 2 ? colour : dark;
+      return null;
+    },
+    // A bottle with its cap.
+    bottle: (u, v) => {
+      if (Math.abs(u - 0.5) < 0.05 && v > 0.16 && v < 0.26) return dark;
+      if (Math.abs(u - 0.5) < 0.09 && v >= 0.26 && v < 0.34) return mix(colour, [255, 255, 255], 0.4);
+      if (Math.abs(u - 0.5) < 0.15 && v >= 0.34 && v < 0.82) return v > 0.5 && v < 0.64 ? [250, 250, 250] : colour;
+      return null;
+    },
+    // A stack of tiles.
+    tile: (u, v) => {
+      if (u > 0.18 && u < 0.82 && v > 0.22 && v < 0.82) {
+        const grout = (u - 0.18) % 0.16 < 0.012 || (v - 0.22) % 0.15 < 0.012;
+        return grout ? [245, 245, 245] : mix(colour, [255, 255, 255], ((u * 7 + v * 5) % 1) * 0.25);
+      }
+      return null;
+    },
+    // A T-shirt laid flat.
+    shirt: (u, v) => {
+      const body = Math.abs(u - 0.5) < 0.2 && v > 0.28 && v < 0.84;
+      const out = Math.abs(u - 0.5) - 0.2;
+      const sleeves = out >= 0 && out < 0.13 && v > 0.28 + out * 0.5 && v < 0.44 - out * 0.4;
+      if (Math.hypot(u - 0.5, v - 0.27) < 0.07) return [250, 249, 246];
+      if (body || sleeves) return colour;
+      return null;
+    },
+    // A sheet of corrugated roofing.
+    sheet: (u, v) => {
+      if (u > 0.14 && u < 0.86 && v > 0.3 && v < 0.74) return Math.sin(u * 60) > 0 ? colour : dark;
+      return null;
+    },
+    // A bulb on its base.
+    bulb: (u, v) => {
+      if (Math.hypot(u - 0.5, v - 0.4) < 0.2) return mix([255, 250, 220], colour, Math.hypot(u - 0.5, v - 0.4) * 3);
+      if (Math.abs(u - 0.5) < 0.09 && v >= 0.56 && v < 0.74) return Math.floor(v * 60) % 2 ? [170, 170, 176] : [120, 120, 128];
+      return null;
+    },
+    // A hand tool: a handle and a steel head.
+    tool: (u, v) => {
+      if (Math.abs(u - v) < 0.05 && u > 0.26 && u < 0.8) return colour;
+      if (Math.abs(u + v - 0.74) < 0.09 && u > 0.12 && u < 0.42) return [120, 124, 132];
+      return null;
+    },
+  };
+  const shape = shapes[kind];
+  return smooth((x, y, w, h) => shape(x / w, y / h) || floor(y, h));
+}
+
+// The shop's product pictures: name, kind, colour.
+const shopGoods = [
+  ['ao-thun-trang', 'shirt', [206, 214, 228]], ['ao-thun-den', 'shirt', [48, 50, 58]],
+  ['ao-phan-quang', 'shirt', [255, 140, 40]], ['gang-tay', 'bag', [222, 214, 190]],
+  ['son-noi-that', 'can', [246, 244, 236]], ['son-chong-ri', 'can', [150, 60, 52]],
+  ['gach-op-tuong', 'tile', [214, 196, 170]], ['gach-lat-nen', 'tile', [150, 150, 156]],
+  ['den-led', 'bulb', [255, 220, 120]], ['vit-ban-ton', 'box', [196, 150, 96]],
+  ['nuoc-suoi', 'bottle', [90, 170, 230]], ['keo-dan-gach', 'bag', [170, 176, 186]],
+  ['thep-hop-40', 'pipe', [120, 128, 140]], ['thep-hop-30x60', 'pipe', [96, 104, 118]],
+  ['ong-pvc-21', 'tube', [226, 226, 230]], ['ong-pvc-34', 'tube', [70, 120, 200]],
+  ['day-dien-doi', 'coil', [220, 60, 50]], ['cap-dien', 'coil', [40, 40, 44]],
+  ['ton-lanh', 'sheet', [40, 150, 160]], ['luoi-b40', 'coil', [150, 160, 150]],
+  ['dinh-thep', 'box', [110, 110, 120]], ['kem-buoc', 'coil', [130, 134, 140]],
+  ['xi-mang', 'bag', [150, 156, 160]], ['cat-vang', 'bag', [226, 190, 110]],
+  ['thep-cay', 'tube', [90, 70, 60]], ['bot-tret', 'bag', [240, 240, 236]],
+  ['bua', 'tool', [170, 110, 60]], ['thuoc-cuon', 'box', [250, 200, 40]],
+  ['kim-dien', 'tool', [220, 60, 50]], ['tua-vit', 'tool', [40, 110, 200]],
+  ['o-cam', 'box', [244, 244, 244]], ['cong-tac', 'box', [230, 232, 236]],
+  ['bang-keo-dien', 'coil', [30, 30, 34]], ['keo-silicon', 'bottle', [200, 220, 230]],
+  ['choi-son', 'tool', [200, 150, 90]], ['con-lan', 'tool', [90, 150, 220]],
+  ['thang-nhom', 'pipe', [200, 204, 210]], ['xo-nhua', 'can', [60, 140, 220]],
+  ['may-khoan', 'tool', [230, 110, 30]], ['da-cat', 'coil', [70, 70, 80]],
+  ['que-han', 'box', [60, 110, 80]],
+];
+
 const pictures = {
   'hoi-an.png': [480, 320, seaside],
   'ban-thiet-ke.png': [400, 300, sketch],
@@ -133,6 +255,7 @@ const pictures = {
   'kho-san-pham.png': [320, 320, product],
   'kho-chan-dung.png': [240, 360, portrait],
 };
+for (const [name, kind, colour] of shopGoods) pictures['sp-' + name + '.png'] = [200, 200, goods(kind, colour)];
 
 const out = path.join(__dirname, 'files');
 fs.mkdirSync(out, { recursive: true });

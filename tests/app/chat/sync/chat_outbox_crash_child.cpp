@@ -13,12 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "app/core/core_account_paths.h"
-#include "app/core/core_stored_session.h"
-#include "app/server/server_worker_handle.h"
 #include "app/session/session_chat_actions.h"
 #include "app/store/store_database.h"
 #include "app/store/store_open.h"
+#include "tests/app/server/server_account_process.h"
 
 using namespace qv;
 
@@ -29,22 +27,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   const int count = std::atoi(argv[4]);
-  core::AccountPaths paths{root / "data", root / "cache", root / "media"};
-  for (const auto& folder : {paths.dataFolder, paths.cacheFolder, paths.mediaRoot, paths.tmpFolder()}) {
-    std::filesystem::create_directories(folder);
-  }
-  auto database = store::startDatabaseWorker(paths.dataFolder / "chat.db", std::string(argv[3]));
-  core::StoredSession session;
-  session.baseUrl = argv[2];
-  session.userId = "u7";
-  session.legacyToken = "tok-crash";
-
-  std::unique_ptr<server::WorkerHandle> worker;
-  server::WorkerHandle::spawn(server::WorkerStart{database->connectPort(), paths, session},
-                              [&](std::unique_ptr<server::WorkerHandle> ready) { worker = std::move(ready); });
-  while (!worker) g_main_context_iteration(nullptr, TRUE);
-  auto chat = store::connectChatDatabase(database->connectPort());
-  session::ChatActions actions(*chat, *worker, paths, session.userId);
+  test::AccountProcess account(root, argv[2], argv[3]);
+  auto chat = store::connectChatDatabase(account.database->connectPort());
+  session::ChatActions actions(*chat, *account.worker, account.paths, test::AccountProcess::kUserId);
 
   int committed = 0;
   for (int i = 0; i < count; ++i) {
@@ -60,10 +45,7 @@ int main(int argc, char** argv) {
   });
   while (!empty) g_main_context_iteration(nullptr, TRUE);
   watch.cancel();
-  bool stopped = false;
-  worker->stop([&] { stopped = true; });
-  while (!stopped) g_main_context_iteration(nullptr, TRUE);
   chat.reset();
-  database->shutDown();
+  account.close();
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "app/store/store_records.h"
 #include "tests/support/loop/test_loop.h"
 #include "tests/support/temp/test_temp_folder.h"
+#include "tests/app/server/server_account_process.h"
 #include "tests/server/test_server.h"
 
 #ifndef QV_OUTBOX_CRASH_CHILD
@@ -36,12 +37,9 @@ constexpr int kGuardSeconds = 60;
 
 GSubprocess* startChild(const std::filesystem::path& folder, const std::string& server, const std::string& key,
                         int count) {
-  const std::string counted = std::to_string(count);
-  GError* error = nullptr;
-  GSubprocess* child = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, QV_OUTBOX_CRASH_CHILD, folder.c_str(),
-                                        server.c_str(), key.c_str(), counted.c_str(), nullptr);
-  EXPECT_NE(child, nullptr) << (error ? error->message : "");
-  if (error) g_error_free(error);
+  GSubprocess* child =
+      test::startAccountProcess(QV_OUTBOX_CRASH_CHILD, {folder.string(), server, key, std::to_string(count)});
+  EXPECT_NE(child, nullptr);
   return child;
 }
 

@@ -1,0 +1,127 @@
+// The demo's shop as the client's own sales code reads it from the scripted server under --demo:
+// two stores, a catalogue of some 40 products of every kind the point of sale sells (variants,
+// boxes, cut lengths, weights), each with a picture the demo carries, stock for each, and
+// orders made by the server's sales model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/sales/state/sales_cart.h"
+#include "app/sales/state/sales_catalog_sync.h"
+#include "app/sales/state/sales_order_queue.h"
+#include "app/sales/state/sales_stock_levels.h"
+#include "app/shell/shell_summaries.h"
+#include "tests/app/shell/shell_summaries_test_support.h"
+
+namespace qv::sales {
+namespace {
+
+using shell::test::finishLoads;
+using shell::test::kWaitGuardSeconds;
+using shell::test::ShellFixture;
+
+class DemoShopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fixture_.openSession()); }
+
+  std::vector<Json> catalogue(const std::string& storeId) {
+    std::optional<CatalogSyncResult> synced;
+    syncPosCatalog(*fixture_.scope, storeId, true, [&](CatalogSyncResult r) { synced = std::move(r); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return synced.has_value(); }, nullptr, kWaitGuardSeconds));
+    EXPECT_TRUE(synced && synced->changed && !synced->error) << (synced && synced->error ? *synced->error : "");
+    std::optional<db::DbOutcome<std::vector<Json>>> found;
+    fixture_.scope->read(salesLocalStoreProvider)->queryCatalog(storeId, "", 600, [&](auto r) { found.emplace(std::move(r)); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return found.has_value(); }, nullptr, kWaitGuardSeconds));
+    return found && found->ok() ? found->value() : std::vector<Json>{};
+  }
+
+  ShellFixture fixture_{qv::test::TestServer::Options{.fixtures = "", .demo = true, .tlsDir = ""}};
+};
+
+TEST_F(DemoShopTest, TwoStoresSellSomeFortyProductsOfEveryKindWithTheirOwnPictures) {
+  Subscription observed = fixture_.scope->listen(salesSummaryProvider, [](const std::optional<Json>&) {});
+  finishLoads(fixture_);
+  const std::optional<Json> summary = fixture_.scope->read(salesSummaryProvider);
+  ASSERT_TRUE(summary);
+  const Json& stores = (*summary)["pos_stores"];
+  ASSERT_EQ(stores.size(), 2u);
+  std::set<std::string> storeIds;
+  for (const Json& store : stores) {
+    storeIds.insert(store.value("id", ""));
+    EXPECT_FALSE(store.value("name", "").empty());
+  }
+  EXPECT_TRUE(storeIds.count(defaultStoreIdOf(*summary)));
+  EXPECT_FALSE((*summary)["states"].empty());
+  EXPECT_TRUE((*summary)["perms"].value("create_order", false));
+
+  const std::vector<Json> products = catalogue(*storeIds.begin());
+  EXPECT_GE(products.size(), 35u);
+  EXPECT_LE(products.size(), 45u);
+  const std::filesystem::path files =
+      std::filesystem::path(qv::test::TestServer::fixturesDir()).parent_path() / "demo" / "files";
+  const std::string served = fixture_.server.baseUrl() + "files/";
+  int variants = 0, boxed = 0, cut = 0, weighed = 0;
+  std::set<std::string> ids;
+  for (const Json& product : products) {
+    const std::string name = product.value("name", "");
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(ids.insert(product["id"].dump()).second) << "one row per product";
+    const std::string image = product.value("image", "");
+    ASSERT_EQ(image.rfind(served, 0), 0u) << image;
+    EXPECT_TRUE(std::filesystem::is_regular_file(files / image.substr(served.size()))) << image;
+    const CartLine line = CartLine::of(product);
+    variants += product.contains("variants") ? 1 : 0;
+    boxed += product.contains("box_variants") ? 1 : 0;
+    cut += line.spec().canCutPlan ? 1 : 0;
+    weighed += line.spec().hasWeight() || line.allowsDecimal() ? 1 : 0;
+  }
+  EXPECT_GE(variants, 3);
+  EXPECT_GE(boxed, 3);
+  EXPECT_GE(cut, 3);
+  EXPECT_GE(weighed, 3);
+}
+
+TEST_F(DemoShopTest, EveryProductHasStockAndACheckoutMakesAnOrderOfTheStore) {
+  fixture_.scope->set(posStoreIdProvider, std::string("1"));
+  Subscription syncing = fixture_.scope->listen(stockSyncProvider, [](const int&) {});
+  Subscription levels = fixture_.scope->listen(stockLevelsProvider, [](const StockLevels&) {});
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return fixture_.scope->read(stockLevelsProvider).at.has_value(); }, nullptr,
+                                  kWaitGuardSeconds));
+  const StockLevels stock = fixture_.scope->read(stockLevelsProvider);
+  for (const Json& product : catalogue("1")) {
+    SCOPED_TRACE(product.value("name", ""));
+    const Json merged = withStockLevels(stock, product);
+    const std::vector<Json> sold = product.contains("variants") ? merged["variants"].get<std::vector<Json>>()
+                                                                : std::vector<Json>{merged};
+    for (const Json& item : sold) {
+      EXPECT_TRUE(stock.levels.count(item["id"].dump())) << item["id"];
+      EXPECT_GE(Decimal::of(item["stock"]), Decimal()) << item["id"];
+    }
+  }
+
+  std::optional<SendResult> result;
+  Subscription kept = fixture_.scope->listen(unsyncedOrderCount, [](const int&) {});
+  fixture_.scope->read(offlineOrderQueueProvider)
+      ->submit({{"_total", 130000},
+                {"store_id", "1"},
+                {"customer_name", "Chị Hoa"},
+                {"payment_method", "cash"},
+                {"items", R"([{"product_id": 141, "name": "Búa đóng đinh cán gỗ", "quantity": 2, "price": 65000}])"}},
+               [&](SendResult r) { result = std::move(r); });
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return result.has_value(); }, nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(result->order) << result->error.value_or("");
+  const Json& order = *result->order;
+  EXPECT_EQ(order.value("uid", ""), "DH00001");
+  EXPECT_EQ(order.value("store_name", ""), "Cửa hàng Gò Vấp");
+  EXPECT_EQ(order.value("customer_name", ""), "Chị Hoa");
+  EXPECT_EQ(order["total"], 130000);
+  ASSERT_EQ(order["items"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace qv::sales
