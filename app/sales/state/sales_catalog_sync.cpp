@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_background.h"
 #include "app/sales/state/sales_image_cache.h"
 #include "app/sales/state/sales_json.h"
@@ -20,7 +21,6 @@ namespace qv::sales {
 
 namespace catalog_sync {
 
-constexpr const char* kModule = "api/v1/app/api-sales";
 
 struct Download {
   Scope* scope;
@@ -70,7 +70,7 @@ void replace(const std::shared_ptr<Download>& run) {
 
 void page(const std::shared_ptr<Download>& run, int number) {
   Json params = {{"store_id", run->storeId}, {"page", number}, {"limit", kCatalogPageSize}};
-  run->api->call(kModule, "products", params, [run, number](server::Outcome outcome) {
+  run->api->call(kSalesModulePath, "products", params, [run, number](server::Outcome outcome) {
     if (!outcome.ok()) return run->done({false, server::failureDisplayText(*outcome.failure)});
     const Json& list = member(outcome.value, "products");
     if (list.is_array()) {
@@ -93,7 +93,7 @@ void syncPosCatalog(Scope& scope, const std::string& storeId, bool force, std::f
     const Json stored = meta.value_or(Json::object());
     const Json& atValue = member(stored, "at");
     const std::int64_t last = atValue.is_number_integer() ? atValue.get<std::int64_t>() : 0;
-    api->call(catalog_sync::kModule, "catalog_version", {{"store_id", storeId}},
+    api->call(kSalesModulePath, "catalog_version", {{"store_id", storeId}},
               [at, store, api, storeId, force, done, stored, last](server::Outcome outcome) {
                 if (!outcome.ok()) return done({false, server::failureDisplayText(*outcome.failure)});
                 const std::string version = jsonTextForm(member(outcome.value, "version"));

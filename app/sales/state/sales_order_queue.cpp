@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/core/core_translate.h"
+#include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_background.h"
 #include "app/sales/state/sales_format.h"
 #include "app/sales/state/sales_json.h"
@@ -19,7 +20,6 @@ namespace qv::sales {
 
 namespace {
 
-constexpr const char* kSalesModule = "api/v1/app/api-sales";
 
 bool isMarker(const std::optional<std::string>& error) { return error && error->rfind("__", 0) == 0; }
 
@@ -155,7 +155,7 @@ void OfflineOrderQueue::sendClaimed(const OfflineOrderEntry& entry, bool immedia
   params["source"] = offline ? "desktop_offline" : "desktop";
   if (offline) params["offline"] = true;
   const std::string total = formatVnd(entry.total());
-  api_->call(kSalesModule, "create_order", params, [this, alive, entry, immediate, offline, total, done](server::Outcome outcome) {
+  api_->call(kSalesModulePath, "create_order", params, [this, alive, entry, immediate, offline, total, done](server::Outcome outcome) {
     if (!*alive) return;
     const std::string& id = entry.clientId;
     if (outcome.ok()) {

@@ -1,6 +1,7 @@
 #include "app/sales/state/sales_stock_levels.h"
 
 #include "app/core/core_desktop_json.h"
+#include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_json.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -108,7 +109,7 @@ void fetchStockLevels(Scope& scope, const std::shared_ptr<bool>& alive, const st
   auto api = scope.read(session::apiClientProvider);
   auto store = scope.read(salesLocalStoreProvider);
   Scope* at = &scope;
-  api->call("api/v1/app/api-sales", "stock_levels", {{"store_id", storeId}}, [at, alive, store, storeId](server::Outcome outcome) {
+  api->call(kSalesModulePath, "stock_levels", {{"store_id", storeId}}, [at, alive, store, storeId](server::Outcome outcome) {
     if (!*alive || !outcome.ok() || !outcome.value.is_object()) return;
     store->putStockLevels(storeId, outcome.value, [at, alive](bool written) {
       if (*alive && written) at->set(stockRevisionProvider, at->read(stockRevisionProvider) + 1);
