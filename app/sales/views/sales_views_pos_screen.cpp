@@ -532,7 +532,12 @@ Gtk::Widget* PosScreen::build() {
   });
 }
 
-void PosScreen::firstShown() { focusScanField(); }
+void PosScreen::firstShown() {
+  // The search field starts empty, so the held text goes too: the grid never filters by a text
+  // the cashier cannot see.
+  if (!scope().read(posSearchTextProvider).empty()) scope().set(posSearchTextProvider, std::string());
+  focusScanField();
+}
 
 void PosScreen::focusScanField() { focusScanFieldWithin(kFocusTurns); }
 

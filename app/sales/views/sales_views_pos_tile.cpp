@@ -81,16 +81,15 @@ std::string variantBadgeText(const Json& product) {
 
 ProductTile::ProductTile(const Json& product, std::function<void()> onAdd, std::function<void()> onOpenVariants,
                          std::shared_ptr<ProductImageCache> cache)
-    : ui::HoverRegion(jsonTextForm(member(product, "name")), AccessibleRole::pushButton,
-                      productHasVariants(product) ? onOpenVariants : onAdd) {
+    : ui::HoverRegion(jsonTextForm(member(product, "name")), AccessibleRole::pushButton, [this] { trigger(); }) {
   const bool variants = productHasVariants(product);
-  std::function<void()> action = variants ? std::move(onOpenVariants) : std::move(onAdd);
+  action_ = variants ? std::move(onOpenVariants) : std::move(onAdd);
   set_size_request(-1, kProductTileHeight);
 
   auto* card = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_VERTICAL, 6,
       [variants](const ui::AppPalette& p) {
-        return ui::BoxDecoration{p.surface, variants ? kVariantBorder.withOpacity(0.35) : p.border, 1, 12};
+        return ui::BoxDecoration{p.surface, variants ? ui::status::variant.withOpacity(0.35) : p.border, 1, 12};
       },
       ui::Padding{10, 10, 10, 10});
 
@@ -107,7 +106,7 @@ ProductTile::ProductTile(const Json& product, std::function<void()> onAdd, std::
   if (variants) {
     auto* badge = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_HORIZONTAL, 0,
-        [](const ui::AppPalette&) { return ui::BoxDecoration{kVariantBadge, ui::status::clear, 0, 6}; },
+        [](const ui::AppPalette&) { return ui::BoxDecoration{ui::status::variantBadge, ui::status::clear, 0, 6}; },
         ui::Padding{6, 2, 6, 2});
     badge->content().pack_start(*ui::makeColouredText(variantBadgeText(product), 10, 700, ui::status::white),
                                 Gtk::PACK_SHRINK);
@@ -151,11 +150,16 @@ ProductTile::ProductTile(const Json& product, std::function<void()> onAdd, std::
 
   button_ = Gtk::make_managed<Gtk::Button>(variants ? translateText("Xem biến thể") : translateText("Thêm vào"));
   if (!variants) button_->get_style_context()->add_class("qv-filled");
-  button_->signal_clicked().connect([action] {
-    if (action) action();
-  });
+  button_->signal_clicked().connect([this] { trigger(); });
   card->content().pack_end(*button_, Gtk::PACK_SHRINK);
   add(*card);
+}
+
+void ProductTile::trigger() {
+  // A press on the button reaches the card as well: both land in this turn and act once.
+  pending_.schedule([this] {
+    if (action_) action_();
+  });
 }
 
 VariantPickerDialog::VariantPickerDialog(Gtk::Window* parent, const Json& product, Done done)

@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "engine/toolkit/toolkit_idle.h"
 #include "platform/json/platform_json.h"
 
 namespace Gtk {
@@ -22,10 +23,6 @@ inline constexpr int kProductTileWidth = 190;
 inline constexpr int kProductTileHeight = 276;
 inline constexpr int kProductGridGap = 12;
 inline constexpr int kProductGridMaxColumns = 6;
-
-// Violet of products with variants (their border at 35 %) and of their badge.
-inline constexpr ui::AppColor kVariantBorder = ui::AppColor::fromHex("#8B5CF6");
-inline constexpr ui::AppColor kVariantBadge = ui::AppColor::fromHex("#7C3AED");
 
 bool productHasVariants(const Json& product);
 // Green in stock here, amber in stock elsewhere only, red out of stock everywhere.
@@ -43,7 +40,11 @@ class ProductTile : public ui::HoverRegion {
   Gtk::Button& actionButton() { return *button_; }
 
  private:
+  void trigger();
+
   Gtk::Button* button_ = nullptr;
+  std::function<void()> action_;
+  IdleCall pending_;
 };
 
 // A variant of product, or none when closed.

@@ -203,6 +203,8 @@ Gtk::Widget* SalesSideNav::build() {
   box->content().pack_start(*icon, Gtk::PACK_SHRINK);
   auto* text = ui::makeColouredText(status.text, 12, 500, status.colour, false);
   text->set_line_wrap(true);
+  // Wrapped within the column rather than widening it.
+  text->set_max_width_chars(22);
   text->set_xalign(0);
   box->content().pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   setAccessible(*box, status.text);

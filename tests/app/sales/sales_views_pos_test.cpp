@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_pos_products.h"
+#include "app/sales/state/sales_stock_levels.h"
 #include "app/sales/views/sales_views_pos_screen.h"
 #include "app/sales/views/sales_views_pos_tile.h"
 #include "app/ui_kit/ui_kit_dashboard_format.h"
@@ -40,7 +42,120 @@ std::vector<Json> shopCatalog() {
        {"stock", 5},
        {"variants", Json::array({{{"id", 130}, {"name", "Túi vải nhỏ"}, {"sku", "NB-01"}}})}},
       {{"id", 14}, {"name", "Nón bảo hiểm"}, {"sku", "NB-01"}, {"price", 250000}, {"stock", 3}},
+      // Marked as having variants, none downloaded yet.
+      {{"id", 15}, {"name", "Dây đai"}, {"sku", "DD-01"}, {"price", 40000}, {"has_variants", true}},
   };
+}
+
+TEST(PosGridRules, ColumnsOfTheGrid) {
+  struct Case {
+    double width;
+    int columns;
+  } cases[] = {{100, 2}, {392, 2}, {393, 2}, {594, 3}, {606, 3}, {808, 4}, {1198, 5}, {1210, 6}, {3000, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(ui::gridColumnCount(c.width, kProductTileWidth, kProductGridMaxColumns), c.columns);
+  }
+  EXPECT_EQ(ui::gridColumnCount(3000, 190), 8) << "eight unless told";
+}
+
+TEST(PosGridRules, TheStatusLineTellsTheStoredCatalogueAndTheOfflineState) {
+  const std::int64_t at = 1'700'000'000'000;
+  const std::time_t seconds = at / 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%H:%M %d/%m", &local);
+  const std::string s = std::to_string(1234) + " sản phẩm · cập nhật " + when;
+  struct Case {
+    const char* name;
+    std::optional<Json> meta;
+    std::optional<std::string> error;
+    std::string text;
+  } cases[] = {
+      {"nothing stored, no error", std::nullopt, std::nullopt, ""},
+      {"nothing stored, the sync failed", std::nullopt, "Mất mạng", "Chưa có dữ liệu sản phẩm — cần kết nối mạng lần đầu"},
+      {"a record without a time", Json{{"count", 3}}, "Mất mạng", "Chưa có dữ liệu sản phẩm — cần kết nối mạng lần đầu"},
+      {"stored", Json{{"at", at}, {"count", 1234}}, std::nullopt, s},
+      {"stored, the sync failed", Json{{"at", at}, {"count", 1234}}, "Mất mạng", s + " · đang offline (bán theo bảng giá này)"},
+      {"no count", Json{{"at", at}}, std::nullopt, "0 sản phẩm · cập nhật " + std::string(when)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(catalogStatusText(c.meta, c.error), c.text);
+  }
+}
+
+TEST(PosGridRules, StoresThenWarehousesOnePerIdInTheirFirstPlace) {
+  const Json summary{{"pos_stores", Json::array({{{"id", 1}, {"name", "Quận 1"}}, {{"id", "2"}, {"name", "Thủ Đức"}}})},
+                     {"warehouses", Json::array({{{"id", 9}, {"name", "Kho tổng"}}, {{"id", "1"}, {"name", "Kho Q1"}}, "rác"})}};
+  using Options = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(posStoreOptions(summary), (Options{{"1", "Kho Q1"}, {"2", "Thủ Đức"}, {"9", "Kho tổng"}}));
+  EXPECT_TRUE(posStoreOptions(std::nullopt).empty());
+  EXPECT_TRUE(posStoreOptions(Json{{"pos_stores", "none"}}).empty());
+}
+
+TEST(PosGridRules, WhichItemsGoThroughTheSaleSpecificationEditor) {
+  struct Case {
+    const char* name;
+    Json item;
+    bool editor;
+  } cases[] = {
+      {"plain", {{"id", 1}}, false},
+      {"boxes", {{"id", 1}, {"box_variants", Json::array({{{"id", 5}}})}}, true},
+      {"empty boxes", {{"id", 1}, {"box_variants", Json::array()}}, false},
+      {"cut plan", {{"id", 1}, {"sale_spec", {{"can_cut_plan", true}, {"spec_profile", "cut"}}}}, true},
+      {"cut plan of a simple profile", {{"id", 1}, {"sale_spec", {{"can_cut_plan", true}, {"spec_profile", "simple"}}}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(needsSaleSpecEditor(c.item), c.editor);
+  }
+}
+
+TEST(PosGridRules, InStockFirstAndWithTheSwitchOnlyThoseInStockAtMostOneHundredSixty) {
+  std::vector<Json> rows;
+  for (int i = 0; i < 700; ++i) rows.push_back({{"id", i}, {"stock", i % 7 < 3 ? 2 : 0}});
+  const auto all = posProductsFrom(rows, StockLevels{}, false);
+  ASSERT_EQ(all.size(), 700u);
+  EXPECT_EQ(all[0]["id"], 0);
+  EXPECT_EQ(all[299]["stock"], 2);
+  EXPECT_EQ(all[300]["stock"], 0);
+  EXPECT_EQ(all[3]["id"], 7) << "in catalogue order within each part";
+  const auto inStock = posProductsFrom(rows, StockLevels{}, true);
+  ASSERT_EQ(inStock.size(), 160u);
+  for (const Json& p : inStock) EXPECT_EQ(p["stock"], 2);
+  // Fresh levels decide: a product without one counts as out of stock.
+  StockLevels levels;
+  levels.levels["3"] = StockLevel{Decimal::whole(4), Decimal::whole(9), {}, Decimal()};
+  const auto merged = posProductsFrom(rows, levels, true);
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(merged[0]["id"], 3);
+}
+
+TEST(PosGridRules, TheTileReadsItsVariantsAndItsStock) {
+  EXPECT_EQ(variantBadgeText({{"has_variants", true}}), "BIẾN THỂ");
+  EXPECT_EQ(variantBadgeText({{"variants", Json::array({Json::object(), Json::object()})}}), "2 BIẾN THỂ");
+  EXPECT_TRUE(productHasVariants({{"has_variants", true}, {"variants", Json::array()}}));
+  EXPECT_FALSE(productHasVariants({{"has_variants", "true"}}));
+  struct Case {
+    Json product;
+    ui::AppColor colour;
+    std::string tooltip;
+  } cases[] = {
+      {{{"stock", 3}}, ui::status::success, "Tồn kho này: 3 · toàn hệ thống: 3"},
+      {{{"stock", 0}, {"stock_total", "7.5"}}, ui::status::waiting, "Tồn kho này: 0 · toàn hệ thống: 7.5"},
+      {{{"stock", -2}, {"stock_total", 0}}, ui::status::alert, "Tồn kho này: -2 · toàn hệ thống: 0"},
+      {{{"stock", 1},
+        {"stock_stores", Json::array({{{"name", "Quận 1"}, {"qty", 1}}, {{"name", "Thủ Đức"}, {"qty", 2.5}}})}},
+       ui::status::success,
+       "Tồn từng kho:\nQuận 1: 1\nThủ Đức: 2.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product.dump());
+    EXPECT_EQ(productStockColour(c.product), c.colour);
+    EXPECT_EQ(productStockTooltip(c.product), c.tooltip);
+  }
 }
 
 class PosScreenTest : public test::SalesWindowTest {
@@ -207,6 +322,78 @@ TEST_F(PosScreenTest, AVariantsSkuInOtherCaseAddsTheVariantUnderItsProduct) {
     EXPECT_TRUE(waitFor([&] { return shows(c.message); }));
     EXPECT_EQ(screen.scanField()->get_text(), "");
   }
+}
+
+TEST_F(PosScreenTest, TilesAddTheirProductOrOpenTheVariantPicker) {
+  writeCatalog("store-1", shopCatalog());
+  choose("store-1");
+  showAt<PosScreen>(1300);
+  const auto tile = [&](const std::string& name) -> ProductTile* {
+    ProductTile* found = nullptr;
+    waitFor([&] {
+      for (Gtk::Widget* w : qv::test::findAllByName(&window(), name)) {
+        if (auto* t = dynamic_cast<ProductTile*>(w)) found = t;
+      }
+      return found != nullptr;
+    });
+    return found;
+  };
+  const auto dialogNamed = [&](const std::string& name) -> Gtk::Window* {
+    Gtk::Window* found = nullptr;
+    waitFor([&] {
+      for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+        if (dynamic_cast<VariantPickerDialog*>(top) && top->get_mapped() && qv::test::accessibleName(*top) == name) {
+          found = top;
+        }
+      }
+      return found != nullptr;
+    });
+    return found;
+  };
+
+  // The same simple product three times: one line of three.
+  ProductTile* shirt = tile("Áo thun cổ tròn");
+  ASSERT_NE(shirt, nullptr);
+  EXPECT_EQ(shirt->actionButton().get_label(), "Thêm vào");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(qv::test::click(shirt->actionButton()));
+  ASSERT_TRUE(waitFor([&] { return cart().size() == 1 && cart()[0].quantity == Decimal::whole(3); }))
+      << cart().size() << " lines, the first of " << (cart().empty() ? "" : cart()[0].quantity.text());
+
+  ProductTile* jeans = tile("Quần jean");
+  ASSERT_NE(jeans, nullptr);
+  EXPECT_EQ(jeans->actionButton().get_label(), "Xem biến thể");
+  EXPECT_NE(qv::test::findByText(jeans, "2 BIẾN THỂ"), nullptr);
+  ASSERT_TRUE(qv::test::click(jeans->actionButton()));
+  Gtk::Window* picker = dialogNamed("Quần jean");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_NE(qv::test::findByText(picker, "QJ-02-32 · 330.000 ₫"), nullptr);
+  Gtk::Widget* row = qv::test::findByName(picker, "Quần jean xanh 30");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(qv::test::click(*row));
+  ASSERT_TRUE(waitFor([&] { return cart().size() == 2; }));
+  EXPECT_EQ(cart()[1].id(), "120");
+  ASSERT_TRUE(cart()[1].parent);
+  EXPECT_EQ(jsonTextForm((*cart()[1].parent)["id"]), "12");
+
+  // Marked as having variants without any: the badge has no count and the picker says so.
+  ProductTile* strap = tile("Dây đai");
+  ASSERT_NE(strap, nullptr);
+  EXPECT_NE(qv::test::findByText(strap, "BIẾN THỂ"), nullptr);
+  ASSERT_TRUE(qv::test::click(strap->actionButton()));
+  Gtk::Window* empty = dialogNamed("Dây đai");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_NE(qv::test::findByText(empty, "Chưa có biến thể"), nullptr);
+  qv::test::waitForFrame(*empty);
+  qv::test::waitForIdle();
+  qv::test::saveScreenshot(*empty, qv::test::screenshotPath("pos-variant-picker-empty"));
+  ASSERT_TRUE(qv::test::pressKey(*empty, GDK_KEY_Escape));
+  EXPECT_TRUE(waitFor([&] {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (dynamic_cast<VariantPickerDialog*>(top) && top->get_mapped()) return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(cart().size(), 2u) << "closed without a variant";
 }
 
 TEST_F(PosScreenTest, ACodeFoundNowhereIsToldAndTheFieldEmpties) {
