@@ -23,6 +23,7 @@ namespace qv::sales {
 namespace {
 
 using shell::test::callsOf;
+using shell::test::kWaitGuardSeconds;
 
 std::vector<Json> shopCatalog() {
   return {
@@ -394,6 +395,32 @@ TEST_F(PosScreenTest, TilesAddTheirProductOrOpenTheVariantPicker) {
     return true;
   }));
   EXPECT_EQ(cart().size(), 2u) << "closed without a variant";
+}
+
+TEST_F(PosScreenTest, ASearchWaitsItsPauseOnTheClockAndOnlyTheNewestIsShown) {
+  writeCatalog("store-1", shopCatalog());
+  choose("store-1");
+  const Subscription watching = scope().listen(posProductsProvider, [](const PosProducts&) {});
+  ASSERT_TRUE(waitFor([&] { return !products().loading && products().products.size() == shopCatalog().size(); }));
+  // The account's own start (the order queue, the stored stock) settles first: a change of the
+  // grid's inputs starts the pause again.
+  for (int round = 0; round < 5; ++round) {
+    clock_.advance(0);
+    qv::test::waitForIdle();
+    shell::test::finishLoads(fixture_);
+  }
+
+  scope().set(posSearchTextProvider, std::string("áo"));
+  scope().set(posSearchTextProvider, std::string("quan  JEAN"));
+  EXPECT_TRUE(products().loading);
+  clock_.advance(kPosSearchPauseMs - 1);
+  qv::test::waitForIdle();
+  EXPECT_TRUE(products().loading) << "not before the pause is over";
+  EXPECT_EQ(products().products.size(), shopCatalog().size()) << "the previous list stays meanwhile";
+  clock_.advance(1);
+  ASSERT_TRUE(qv::test::waitUntil([&] { return !products().loading; }, kWaitGuardSeconds * 1000));
+  ASSERT_EQ(products().products.size(), 1u);
+  EXPECT_EQ(products().products[0]["name"], "Quần jean");
 }
 
 TEST_F(PosScreenTest, ACodeFoundNowhereIsToldAndTheFieldEmpties) {
