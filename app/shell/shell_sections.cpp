@@ -12,6 +12,7 @@
 #include "app/channels/channels_ui_page.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
 #include "app/planning/planning_ui_workspace.h"
+#include "app/sales/views/sales_views_section.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_page.h"
 #include "app/shell/shell_holders.h"
@@ -59,6 +60,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::tasks) return Gtk::make_managed<planning::TasksWorkspace>();
   if (section == NavSection::channels) return Gtk::make_managed<channels::ChannelsPage>();
   if (section == NavSection::care) return Gtk::make_managed<care::CareTicketsScreen>();
+  if (section == NavSection::sales) return Gtk::make_managed<sales::SalesSection>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

@@ -85,6 +85,11 @@ int tileGridColumns(double width, double minTileWidth, int tiles) {
   return std::max(1, std::min(fit, tiles));
 }
 
+int gridColumnCount(double width, double tileWidth, int max) {
+  const int fit = static_cast<int>(std::floor((width + kTileGap) / (tileWidth + kTileGap)));
+  return std::clamp(fit, 2, std::max(2, max));
+}
+
 double tileGridTileWidth(double width, int columns) { return (width - (columns - 1) * kTileGap) / columns; }
 
 bool twoPaneSideBySide(int width) { return width >= kTwoPaneMinWidth; }

@@ -36,6 +36,8 @@ std::string pagerRangeText(int page, int total, int pageSize);
 // Columns of a tile grid: floor((width + 12) / (minTileWidth + 12)), held within 1 .. tiles.
 int tileGridColumns(double width, double minTileWidth, int tiles);
 double tileGridTileWidth(double width, int columns);
+// Columns of a grid of tiles tileWidth wide: floor((width + 12) / (tileWidth + 12)), held within 2 .. max.
+int gridColumnCount(double width, double tileWidth, int max = 8);
 
 // Whether two panes stand side by side (860 px and up) or are stacked.
 inline constexpr int kTwoPaneMinWidth = 860;

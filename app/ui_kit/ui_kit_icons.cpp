@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
 #include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_icons_sales.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 
 #include <glib.h>
@@ -165,6 +166,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::projectFeatures, glyph::projectFeatures},
       {glyph::projectBoard, glyph::projectBoard},
       {glyph::projectTimeline, glyph::projectTimeline},
+      {glyph::salesDashboard, 0xF0A1D},        // view-dashboard-outline
+      {glyph::salesSlips, 0xF10D5},            // clipboard-list-outline
+      {glyph::salesOffline, glyph::salesOffline},
+      {glyph::warehouse, glyph::warehouse},
+      {glyph::barcode, glyph::barcode},
       {glyph::excelFile, glyph::excelFile},
       {glyph::askAi, glyph::askAi},
       {glyph::aiSchedule, glyph::aiSchedule},

@@ -110,6 +110,9 @@ inline constexpr AppColor insecure = AppColor::fromHex("#B54708");
 inline constexpr AppColor videoBackdrop = AppColor::fromHex("#0F172A");
 // The light red of controls that delete, over a picture.
 inline constexpr AppColor deleteOverPicture = AppColor::fromHex("#FCA5A5");
+// A product with variants at the point of sale: its border (at 35 %) and its badge.
+inline constexpr AppColor variant = AppColor::fromHex("#8B5CF6");
+inline constexpr AppColor variantBadge = AppColor::fromHex("#7C3AED");
 // Information and progress in the server-built reports.
 inline constexpr AppColor info = AppColor::fromHex("#4F46E5");
 // A session that ran out (an expired QR code), and the warm note that tells how long one lasts.

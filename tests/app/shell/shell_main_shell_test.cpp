@@ -8,6 +8,7 @@
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/planning/planning_ui_workspace.h"
+#include "app/sales/views/sales_views_section.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_ui_notification_panel.h"
 #include "app/settings/settings_ui_notification_page.h"
@@ -49,7 +50,7 @@ class MainShellTest : public test::ShellUiTest {
   }
   // Waits for the cross-fade to leave only the screen named title.
   // The section screen on show is the one of that title (the notification centre for "Thông
-  // báo", a stand-in for the others).
+  // báo", the sales section for "Bán hàng", a stand-in for the others).
   bool showsOnly(const std::string& title) {
     return qv::test::waitUntil([&] {
       advance(20);
@@ -58,6 +59,7 @@ class MainShellTest : public test::ShellUiTest {
       if (title == "Công việc") return screens.empty() && mappedOfType<planning::TasksWorkspace>(window()).size() == 1;
       if (title == "Kênh") return screens.empty() && mappedOfType<channels::ChannelsPage>(window()).size() == 1;
       if (title == "Chăm sóc KH") return screens.empty() && mappedOfType<care::CareTicketsScreen>(window()).size() == 1;
+      if (title == "Bán hàng") return screens.empty() && mappedOfType<sales::SalesSection>(window()).size() == 1;
       return screens.size() == 1 && screens.front()->title() == title;
     });
   }
