@@ -355,6 +355,19 @@ inline constexpr AppColor slate = AppColor::fromHex("#64748B");
 inline constexpr AppColor noteDark = AppColor::fromHex("#F5B300");
 }  // namespace care
 
+// An order's state wherever the sales screens show it; a state not named here is slate.
+namespace orderState {
+inline constexpr AppColor pending = AppColor::fromHex("#0EA5E9");
+inline constexpr AppColor confirmed = AppColor::fromHex("#2563EB");
+inline constexpr AppColor notPrintDelivery = AppColor::fromHex("#F59E0B");
+inline constexpr AppColor printDelivery = AppColor::fromHex("#8B5CF6");
+inline constexpr AppColor onDelivery = AppColor::fromHex("#0E8A73");
+inline constexpr AppColor complete = AppColor::fromHex("#16A34A");
+inline constexpr AppColor cancelled = AppColor::fromHex("#E5484D");
+inline constexpr AppColor preorder = AppColor::fromHex("#DB2777");
+inline constexpr AppColor other = AppColor::fromHex("#64748B");
+}  // namespace orderState
+
 // The tones of a related record's status and steps.
 namespace recordTone {
 inline constexpr AppColor success = AppColor::fromHex("#1F9D55");

@@ -631,7 +631,7 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
       t->announcedTotal = ranged ? total : t->receiveTotal;
     }
     if (resuming && t->response.status == 206 && t->resumeOffset > 0) {
-      g_file_append_to_async(t->partFile, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable, onPartOpened,
+      g_file_append_to_async(t->partFile, G_FILE_CREATE_PRIVATE, G_PRIORITY_DEFAULT, t->cancellable, onPartOpened,
                              hold(t));
     } else {
       if (resuming) {
@@ -641,7 +641,7 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
         std::error_code ignored;
         std::filesystem::remove(httpPartValidatorPath(t->target), ignored);
       }
-      g_file_replace_async(t->partFile, nullptr, FALSE, G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, t->cancellable,
+      g_file_replace_async(t->partFile, nullptr, FALSE, G_FILE_CREATE_PRIVATE, G_PRIORITY_DEFAULT, t->cancellable,
                            onPartOpened, hold(t));
     }
     return;

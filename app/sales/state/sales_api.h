@@ -1,8 +1,6 @@
-// The sales screens' one road to the server's sales module, and the label and colour every sales
-// screen gives an order state.
+// The sales screens' one road to the server's sales module.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "app/server/server_outcome.h"
@@ -16,16 +14,6 @@ inline constexpr const char* kSalesModulePath = "api/v1/app/api-sales";
 // Sends action with params (an object; anything else goes as {}) through the open account's API
 // client; done gets the outcome on the interface thread, failures unchanged.
 void callSalesApi(Scope& scope, const std::string& action, Json params, server::OutcomeCallback done);
-
-struct OrderStateLabel {
-  std::string label;
-  std::string colourHex;  // "#RRGGBB", fully opaque
-  bool operator==(const OrderStateLabel&) const = default;
-};
-
-// orderStateName's label, and the colour of the code's row of the state table, else slate.
-OrderStateLabel orderStateLabel(const std::optional<Json>& summary, const std::string& code,
-                                const std::optional<std::string>& name = std::nullopt);
 
 // The url of a "web_link" answer as text; empty when the answer or its url is missing or null.
 std::string salesWebLinkUrl(const Json& answer);

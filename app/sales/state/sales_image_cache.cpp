@@ -8,6 +8,7 @@
 
 #include "app/core/core_background_task.h"
 #include "app/core/core_diagnostic_log.h"
+#include "app/core/core_private_files.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "platform/http/platform_http.h"
@@ -161,9 +162,12 @@ void ProductImageCache::download(const std::string& url) {
   std::weak_ptr<ProductImageCache> weak = weak_from_this();
   core::runInBackground<bool>(
       [folder = folder_] {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        return !error;
+        try {
+          core::makePrivateFolder(folder);
+          return true;
+        } catch (const std::filesystem::filesystem_error&) {
+          return false;
+        }
       },
       [weak, url](bool made) {
         auto self = weak.lock();

@@ -1,7 +1,9 @@
-// The order state label and colour every sales screen shows, and the web link's address.
+// The order state label and colour every sales screen shows (the state table's colours written out
+// as the server's documents give them), and the web link's address.
 #include <gtest/gtest.h>
 
 #include "app/sales/state/sales_api.h"
+#include "app/sales/views/sales_views_order_state.h"
 
 namespace qv::sales {
 namespace {
@@ -16,17 +18,17 @@ TEST(OrderStateLabel, TheNameWinsThenTheSummarysStateThenTheCode) {
     OrderStateLabel shown;
   };
   const Case cases[] = {
-      {summary, "pending", std::nullopt, {"Chờ xác nhận", "#0EA5E9"}},
-      {summary, "pending", "Mới", {"Mới", "#0EA5E9"}},
-      {summary, "pending", "", {"", "#0EA5E9"}},
-      {summary, "custom_1", std::nullopt, {"Đang đóng gói", "#64748B"}},
-      {std::nullopt, "complete", std::nullopt, {"complete", "#16A34A"}},
-      {summary, "on_delivery", std::nullopt, {"on_delivery", "#0E8A73"}},
-      {Json::parse(R"({"states": "none"})"), "cancelled", std::nullopt, {"cancelled", "#E5484D"}},
-      {summary, "preorder", std::nullopt, {"preorder", "#DB2777"}},
-      {summary, "print_delivery", std::nullopt, {"print_delivery", "#8B5CF6"}},
-      {summary, "not_print_delivery", std::nullopt, {"not_print_delivery", "#F59E0B"}},
-      {summary, "confirmed", std::nullopt, {"confirmed", "#2563EB"}},
+      {summary, "pending", std::nullopt, {"Chờ xác nhận", ui::AppColor::fromHex("#0EA5E9")}},
+      {summary, "pending", "Mới", {"Mới", ui::AppColor::fromHex("#0EA5E9")}},
+      {summary, "pending", "", {"", ui::AppColor::fromHex("#0EA5E9")}},
+      {summary, "custom_1", std::nullopt, {"Đang đóng gói", ui::AppColor::fromHex("#64748B")}},
+      {std::nullopt, "complete", std::nullopt, {"complete", ui::AppColor::fromHex("#16A34A")}},
+      {summary, "on_delivery", std::nullopt, {"on_delivery", ui::AppColor::fromHex("#0E8A73")}},
+      {Json::parse(R"({"states": "none"})"), "cancelled", std::nullopt, {"cancelled", ui::AppColor::fromHex("#E5484D")}},
+      {summary, "preorder", std::nullopt, {"preorder", ui::AppColor::fromHex("#DB2777")}},
+      {summary, "print_delivery", std::nullopt, {"print_delivery", ui::AppColor::fromHex("#8B5CF6")}},
+      {summary, "not_print_delivery", std::nullopt, {"not_print_delivery", ui::AppColor::fromHex("#F59E0B")}},
+      {summary, "confirmed", std::nullopt, {"confirmed", ui::AppColor::fromHex("#2563EB")}},
   };
   for (const Case& c : cases) EXPECT_EQ(orderStateLabel(c.summary, c.code, c.name), c.shown) << c.code;
 }
