@@ -295,14 +295,14 @@ void FormDialog::rebuild() {
   DialogButtonRow buttons = buildDialogButtonRow(
       options_.confirmLabel, [this] { close(false); }, [this] { submit(); }, ConfirmStyle::suggested, inside);
   buttons.cancel->set_sensitive(!busy_);
-  buttons.confirm->set_sensitive(!busy_);
+  buttons.confirm->set_sensitive(!busy_ && (!options_.confirmEnabled || options_.confirmEnabled()));
   footer_->pack_start(*buttons.row, false, false);
   root_.pack_end(*footer_, false, false);
   root_.show_all();
 }
 
 void FormDialog::submit() {
-  if (busy_ || closing_) return;
+  if (busy_ || closing_ || (options_.confirmEnabled && !options_.confirmEnabled())) return;
   busy_ = true;
   error_.reset();
   rebuild();
