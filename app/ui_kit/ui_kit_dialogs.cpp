@@ -340,6 +340,11 @@ bool FormDialog::on_key_press_event(GdkEventKey* event) {
     submit();
     return true;
   }
+  // Escape leaves the form as its close button does; a save under way is waited for.
+  if (event->keyval == GDK_KEY_Escape && mods == 0) {
+    if (!busy_) close(false);
+    return true;
+  }
   return Gtk::Window::on_key_press_event(event);
 }
 

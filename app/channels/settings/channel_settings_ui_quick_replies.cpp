@@ -1,4 +1,3 @@
-#include <gtkmm/flowbox.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <map>
@@ -12,6 +11,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -194,12 +194,9 @@ Gtk::Widget* ChannelQuickReplyTab::build() {
   first.push_back(searchRow);
 
   if (!groups.empty()) {
-    auto* chips = Gtk::make_managed<Gtk::FlowBox>();
+    auto* chips = Gtk::make_managed<ui::WrapRow>(6, 6);
     chips->set_name("channel-qr-topics");
-    chips->set_selection_mode(Gtk::SELECTION_NONE);
-    chips->set_column_spacing(6);
-    chips->set_row_spacing(6);
-    chips->set_max_children_per_line(40);
+    chips->set_margin_top(10);
     chips->add(*Gtk::make_managed<ui::FilterToggleChip>(translateText("Tất cả"), !topic_,
                                                         [this] { chooseTopic(std::nullopt); }));
     for (const Json& topic : groups) {
@@ -208,11 +205,11 @@ Gtk::Widget* ChannelQuickReplyTab::build() {
           jsonTextForm(topic.value("name", Json())), topic_ == id, [this, id] { chooseTopic(id); }, std::nullopt,
           parseHexColor(topic.value("color", Json()))));
     }
-    for (Gtk::Widget* child : chips->get_children()) child->set_halign(Gtk::ALIGN_START);
     first.push_back(chips);
   }
 
   emptyText_ = qrMuted("", 13);
+  emptyText_->set_margin_top(10);
   first.push_back(emptyText_);
   bool made = false;
   auto& scroller = keyed<Gtk::ScrolledWindow>("qr-list", [this, &made] {
@@ -234,6 +231,7 @@ Gtk::Widget* ChannelQuickReplyTab::build() {
     window->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     window->set_propagate_natural_height(true);
     window->set_max_content_height(kQrListHeight);
+    window->set_margin_top(8);
     window->add(*virtualList);
     list_ = virtualList;
     return window;

@@ -101,6 +101,8 @@ Gtk::Widget* QuickReplyTemplateEditor::buildBody() {
   shortcut->set_text(draft_.shortcut);
   shortcut->set_placeholder_text("GIA");
   shortcut->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_CHARS);
+  // As tall as the topic drop-down beside it.
+  shortcut->get_style_context()->add_class("qv-row-entry");
   setAccessible(*shortcut, translateText("Ký tự tắt"), AccessibleRole::textEntry);
   shortcut->signal_changed().connect([weak, shortcut] {
     if (auto self = weak.lock()) self->draft_.shortcut = shortcut->get_text();

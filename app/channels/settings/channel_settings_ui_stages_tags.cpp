@@ -1,6 +1,5 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/clock/platform_clock.h"
@@ -135,11 +135,7 @@ Gtk::Widget* ChannelStagesTab::build() {
     children.push_back(divided);
   }
 
-  auto* buttons = Gtk::make_managed<Gtk::FlowBox>();
-  buttons->set_selection_mode(Gtk::SELECTION_NONE);
-  buttons->set_column_spacing(8);
-  buttons->set_row_spacing(8);
-  buttons->set_max_children_per_line(3);
+  auto* buttons = Gtk::make_managed<ui::WrapRow>(8, 8);
   buttons->set_margin_top(10);
   const bool full = list.size() >= kMaxStages;
   Gtk::Button* add = ui::buildCompactActionButton(
@@ -173,9 +169,7 @@ Gtk::Widget* ChannelStagesTab::build() {
   for (Gtk::Widget* button : {static_cast<Gtk::Widget*>(add), static_cast<Gtk::Widget*>(restore),
                               static_cast<Gtk::Widget*>(sync)}) {
     buttons->add(*button);
-    button->get_parent()->set_halign(Gtk::ALIGN_START);
   }
-  buttons->set_halign(Gtk::ALIGN_START);
   children.push_back(buttons);
   auto* note = stageMuted(translateText("Đồng bộ dùng bản đã lưu — lưu trước nếu vừa sửa."), 11.5);
   note->set_line_wrap(true);
@@ -187,7 +181,10 @@ Gtk::Widget* ChannelStagesTab::build() {
                     "khung chat."),
       std::to_string(list.size()), children);
   card->set_name("channel-stages-card");
-  return card;
+  // At its content's height at the top of the tab, as the other tabs' cards are.
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->pack_start(*card, false, false);
+  return column;
 }
 
 void ChannelStagesTab::syncStagesToChannels() {
@@ -382,7 +379,10 @@ Gtk::Widget* ChannelTagsTab::build() {
       translateText("Nhân viên gắn thẻ cho hội thoại để phân loại khách (VD: Đã chốt, Hỏi giá, Khiếu nại)."),
       std::to_string(list.size()), children);
   card->set_name("channel-tags-card");
-  return card;
+  // At its content's height at the top of the tab, as the other tabs' cards are.
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->pack_start(*card, false, false);
+  return column;
 }
 
 }  // namespace qv::channels
