@@ -248,19 +248,15 @@ const std::vector<WebChatColourKey> kWebChatColourKeys{
     {"visitor_bg", "Nền tin của khách"}, {"visitor_text", "Chữ tin của khách"}, {"staff_bg", "Nền tin của bạn"},
     {"staff_text", "Chữ tin của bạn"}};
 
-const std::vector<const char*> kWebChatColourChoices{
-    "#94a3b8", "#ef4444", "#f97316", "#f59e0b", "#eab308", "#84cc16", "#10b981", "#14b8a6", "#0ea5e9", "#3b82f6",
-    "#6366f1", "#8b5cf6", "#a855f7", "#ec4899", "#64748b", "#111827", "#ffffff", "#f8fafc", "#667eea", "#0f172a"};
-
 void prepareWebChatWidget(Json& widget) {
   if (!widget.is_object()) widget = Json::object();
   ensureChildMap(widget, "colors");
   ensureChildMap(widget, "pre_chat");
 }
 
-std::string webChatColour(const Json& widget, const std::string& key) {
+std::string webChatColour(const Json& widget, const std::string& key, const std::string& fallback) {
   const Json value = contentField(contentField(widget, "colors"), key.c_str());
-  return value.is_null() ? std::string(kWebChatColour) : jsonTextForm(value);
+  return value.is_null() ? fallback : jsonTextForm(value);
 }
 
 std::string webChatLauncherStyle(const Json& widget) {

@@ -69,7 +69,6 @@ QuickReplyUpload readQuickReplyUpload(const Json& answer);
 
 // ---- Funnel stages
 inline constexpr std::size_t kMaxStages = 16;
-inline constexpr const char* kStageColour = "#94a3b8";
 // A new stage's key from its name (folded, a-z and 0-9 joined by "_", at most 40 characters, "stage"
 // when nothing is left), with "_2", "_3"... when taken.
 std::string stageKeyFromName(const std::string& name, const std::set<std::string>& usedIds);
@@ -86,23 +85,17 @@ Json stagesSyncParams(const std::string& channelId, const std::vector<std::strin
 // "Đã đồng bộ sang {length} kênh": the answer's updated_count, else the number chosen.
 std::string stagesSyncedText(const Json& answer, std::size_t chosen);
 
-// ---- Tags
-inline constexpr const char* kTagColour = "#3b82f6";
-
 // ---- Website chat window
-inline constexpr const char* kWebChatColour = "#667eea";
 struct WebChatColourKey {
   const char* key;
   const char* label;
 };
 // The seven colours of the window, in the order they are shown.
 extern const std::vector<WebChatColourKey> kWebChatColourKeys;
-// The 20 choices offered for every colour.
-extern const std::vector<const char*> kWebChatColourChoices;
 // Makes colors and pre_chat maps when they are missing: nothing else is written.
 void prepareWebChatWidget(Json& widget);
-// The stored colour of key as text, kWebChatColour when absent.
-std::string webChatColour(const Json& widget, const std::string& key);
+// The stored colour of key as text, fallback when absent.
+std::string webChatColour(const Json& widget, const std::string& key, const std::string& fallback);
 // launcher_style, "bubble" when absent.
 std::string webChatLauncherStyle(const Json& widget);
 // Whether pre_chat → detail → required is true.

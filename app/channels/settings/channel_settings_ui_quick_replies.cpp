@@ -331,7 +331,7 @@ void ChannelQuickReplyTab::addOrEditQuickReplyTopic(std::optional<std::size_t> i
   if (index && *index >= groups.size()) return;
   const Json topic = index ? groups[*index] : Json::object();
   const Json colour = topic.value("color", Json());
-  showNameColorDialog(*this, colour.is_null() ? std::string(kTagColour) : jsonTextForm(colour),
+  showNameColorDialog(*this, colour.is_null() ? std::string(ui::channelSettings::tagColour) : jsonTextForm(colour),
                       translateText("Tên chủ đề"), jsonTextForm(topic.value("name", Json())),
                       index ? translateText("Sửa chủ đề") : translateText("Thêm chủ đề"),
                       whileAlive(*this, [this, index](std::optional<NameColor> answer) {

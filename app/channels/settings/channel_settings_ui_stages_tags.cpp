@@ -119,7 +119,7 @@ Gtk::Widget* ChannelStagesTab::build() {
     auto edit = [this, i] {
       if (i >= stages().size()) return;
       const Json& current = stages()[i];
-      showNameColorDialog(*this, entryColour(current, kStageColour), translateText("Tên bước"), entryText(current, "name"),
+      showNameColorDialog(*this, entryColour(current, ui::channelSettings::stageColour), translateText("Tên bước"), entryText(current, "name"),
                           translateText("Sửa bước"), whileAlive(*this, [this, i](std::optional<NameColor> answer) {
                             if (!answer) return;
                             applyStagesChange([i, &answer](Json& s) {
@@ -141,7 +141,7 @@ Gtk::Widget* ChannelStagesTab::build() {
   Gtk::Button* add = ui::buildCompactActionButton(
       full ? translateText("Tối đa 16 bước") : translateText("Thêm bước"),
       [this] {
-        showNameColorDialog(*this, kStageColour, translateText("Tên bước"), "", translateText("Thêm bước"),
+        showNameColorDialog(*this, ui::channelSettings::stageColour, translateText("Tên bước"), "", translateText("Thêm bước"),
                             whileAlive(*this, [this](std::optional<NameColor> answer) {
                               if (!answer) return;
                               applyStagesChange([&answer](Json& s) {
@@ -341,7 +341,7 @@ Gtk::Widget* ChannelTagsTab::build() {
     auto edit = [this, i] {
       if (i >= tags().size()) return;
       const Json& current = tags()[i];
-      showNameColorDialog(*this, entryColour(current, kTagColour), translateText("Tên thẻ"), entryText(current, "name"),
+      showNameColorDialog(*this, entryColour(current, ui::channelSettings::tagColour), translateText("Tên thẻ"), entryText(current, "name"),
                           translateText("Sửa thẻ"), whileAlive(*this, [this, i](std::optional<NameColor> answer) {
                             if (!answer) return;
                             setChannelTabState(*this, [this, i, &answer] {
@@ -359,7 +359,7 @@ Gtk::Widget* ChannelTagsTab::build() {
   Gtk::Button* add = ui::buildCompactActionButton(
       translateText("Thêm thẻ"),
       [this] {
-        showNameColorDialog(*this, kTagColour, translateText("Tên thẻ"), "", translateText("Thêm thẻ"),
+        showNameColorDialog(*this, ui::channelSettings::tagColour, translateText("Tên thẻ"), "", translateText("Thêm thẻ"),
                             whileAlive(*this, [this](std::optional<NameColor> answer) {
                               if (!answer) return;
                               setChannelTabState(*this, [this, &answer] {

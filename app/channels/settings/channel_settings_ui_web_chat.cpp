@@ -67,7 +67,7 @@ WebChatWindowSettings::WebChatWindowSettings(Json& widget, std::string embedCode
 }
 
 Gtk::Widget* WebChatWindowSettings::webChatColorButton(const std::string& key, const std::string& label, int) {
-  const std::string value = webChatColour(widget_, key);
+  const std::string value = webChatColour(widget_, key, ui::channelSettings::webChatColour);
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name("web-chat-colour-" + key);
   button->set_relief(Gtk::RELIEF_NONE);
@@ -114,7 +114,7 @@ Gtk::Widget* WebChatWindowSettings::webChatColorButton(const std::string& key, c
     choices->set_max_children_per_line(10);
     choices->set_min_children_per_line(10);
     choices->set_border_width(10);
-    for (const char* choice : kWebChatColourChoices) {
+    for (const char* choice : ui::channelSettings::webChatChoices) {
       choices->add(*colourChoice(choice, [this, popover, key, choice] {
         popover->popdown();
         setChannelTabState(*this, [this, key, choice] { ensureChildMap(widget_, "colors")[key] = choice; });
@@ -139,6 +139,12 @@ Gtk::Widget* WebChatWindowSettings::build() {
   codeText->set_name("web-chat-embed-code");
   ui::setFont(*codeText, 11.5, 400, "monospace");
   ui::setLineHeight(*codeText, 1.45);
+  // Code is cut anywhere but never gains a hyphen that would be copied by eye.
+  PangoAttrList* attributes = pango_attr_list_copy(gtk_label_get_attributes(codeText->gobj()));
+  if (!attributes) attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+  gtk_label_set_attributes(codeText->gobj(), attributes);
+  pango_attr_list_unref(attributes);
   codeText->set_xalign(0);
   codeText->set_line_wrap(true);
   codeText->set_line_wrap_mode(Pango::WRAP_CHAR);

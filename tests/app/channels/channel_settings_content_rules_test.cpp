@@ -181,15 +181,15 @@ TEST(ChannelContentRules, AnEmptyWidgetHoldsOnlyEmptyColoursAndPreChatAndShowsTh
   Json widget = Json::object();
   prepareWebChatWidget(widget);
   EXPECT_EQ(widget, (Json{{"colors", Json::object()}, {"pre_chat", Json::object()}}));
-  for (const WebChatColourKey& key : kWebChatColourKeys) EXPECT_EQ(webChatColour(widget, key.key), "#667eea");
+  for (const WebChatColourKey& key : kWebChatColourKeys) EXPECT_EQ(webChatColour(widget, key.key, "#667eea"), "#667eea");
   EXPECT_EQ(kWebChatColourKeys.size(), 7u);
-  EXPECT_EQ(kWebChatColourChoices.size(), 20u);
   EXPECT_EQ(webChatLauncherStyle(widget), "bubble");
   setPreChatRequired(widget, "phone", true);
   EXPECT_EQ(widget["pre_chat"], (Json{{"phone", {{"required", true}}}}));
   EXPECT_TRUE(preChatRequired(widget, "phone"));
   EXPECT_FALSE(preChatRequired(widget, "name"));
   widget["colors"]["staff_text"] = "#0f172a";
+  EXPECT_EQ(webChatColour(widget, "staff_text", "#667eea"), "#0f172a");
   const Json sent = channelUpdateParams(5, "website", Json{{"widget", widget}}, {});
   EXPECT_EQ(sent["config"]["widget"]["colors"]["staff_text"], "#0f172a");
   EXPECT_EQ(sent["config"]["theme_color"], nullptr) << "the theme follows header_bg alone";

@@ -207,6 +207,10 @@ TEST_F(ChannelContentTabsTest, ChosenFilesAreUploadedAtOnceAndAnErrorShowsBeside
   ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return qr().editor() && qr().editor()->attachments().size() == 1; }));
   EXPECT_EQ(editorError(), "huong-dan.exe: định dạng không hỗ trợ");
   EXPECT_FALSE(qr().editor()->uploading());
+  qr().editor()->uploadChosen({});
+  settle();
+  EXPECT_FALSE(qr().editor()->uploading()) << "a cancelled chooser shows no progress";
+  EXPECT_EQ(editorError(), "huong-dan.exe: định dạng không hỗ trợ") << "and keeps the error shown";
   Json upload;
   for (const Json& request : fixture_.server.requests()) {
     if (request.value("path", "") == "/api/v1/app/api-channel" && request.contains("files")) upload = request;
