@@ -228,7 +228,8 @@ Gtk::Widget* ChannelQuickReplyTab::build() {
     virtualList->set_name("channel-qr-list");
     virtualList->setAccessibleName(translateText("Mẫu trả lời nhanh"));
     auto* window = Gtk::make_managed<Gtk::ScrolledWindow>();
-    window->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // The rows take the card's width and wrap in it rather than widen the page.
+    window->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
     window->set_propagate_natural_height(true);
     window->set_max_content_height(kQrListHeight);
     window->set_margin_top(8);

@@ -97,7 +97,9 @@ Gtk::Widget* ChannelStagesTab::build() {
     auto* name = ui::makeText(entryText(stage, "name"), 13.5, 400, "", true);
     name->set_xalign(0);
     names->pack_start(*name, false, false);
-    names->pack_start(*stageMuted(entryText(stage, "id"), 11.5), false, false);
+    auto* key = ui::makeText(entryText(stage, "id"), 11.5, 400, "qv-fg-muted", true);
+    key->set_xalign(0);
+    names->pack_start(*key, false, false);
     row->pack_start(*names, true, true);
     std::function<void()> up, down, remove;
     if (i > 0) up = [this, i] { applyStagesChange([i](Json& s) { moveListEntry(s, i, i - 1); }); };
