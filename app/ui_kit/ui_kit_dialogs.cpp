@@ -295,14 +295,14 @@ void FormDialog::rebuild() {
   DialogButtonRow buttons = buildDialogButtonRow(
       options_.confirmLabel, [this] { close(false); }, [this] { submit(); }, ConfirmStyle::suggested, inside);
   buttons.cancel->set_sensitive(!busy_);
-  buttons.confirm->set_sensitive(!busy_);
+  buttons.confirm->set_sensitive(!busy_ && (!options_.confirmEnabled || options_.confirmEnabled()));
   footer_->pack_start(*buttons.row, false, false);
   root_.pack_end(*footer_, false, false);
   root_.show_all();
 }
 
 void FormDialog::submit() {
-  if (busy_ || closing_) return;
+  if (busy_ || closing_ || (options_.confirmEnabled && !options_.confirmEnabled())) return;
   busy_ = true;
   error_.reset();
   rebuild();
@@ -338,6 +338,11 @@ bool FormDialog::on_key_press_event(GdkEventKey* event) {
   const bool other = (mods & (GDK_SHIFT_MASK | GDK_MOD1_MASK)) != 0;
   if (enter && command && !other) {
     submit();
+    return true;
+  }
+  // Escape leaves the form as its close button does; a save under way is waited for.
+  if (event->keyval == GDK_KEY_Escape && mods == 0) {
+    if (!busy_) close(false);
     return true;
   }
   return Gtk::Window::on_key_press_event(event);

@@ -125,6 +125,9 @@ struct FormDialogOptions {
   std::optional<int> minHeight;
   FormBuilder side;
   FormBuilder extraHeader;
+  // While this answers false the confirm button is disabled and a submit does nothing (work the
+  // form waits for, such as an upload); read at every rebuild.
+  std::function<bool()> confirmEnabled;
 };
 
 class FormDialog : public Gtk::Window {

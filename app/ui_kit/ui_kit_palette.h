@@ -298,6 +298,15 @@ inline constexpr AppColor colorFallback = AppColor::fromHex("#94A3B8");
 inline constexpr const char* swatches[] = {"#94a3b8", "#ef4444", "#f97316", "#f59e0b", "#eab308", "#84cc16",
                                            "#10b981", "#14b8a6", "#0ea5e9", "#3b82f6", "#6366f1", "#8b5cf6",
                                            "#a855f7", "#ec4899", "#64748b", "#111827"};
+// What a new funnel stage, a new tag or topic and a website chat window colour start with (data the
+// server stores as text).
+inline constexpr const char* stageColour = "#94a3b8";
+inline constexpr const char* tagColour = "#3b82f6";
+inline constexpr const char* webChatColour = "#667eea";
+// The choices of every website chat window colour: the swatches, then four more.
+inline constexpr const char* webChatChoices[] = {
+    "#94a3b8", "#ef4444", "#f97316", "#f59e0b", "#eab308", "#84cc16", "#10b981", "#14b8a6", "#0ea5e9", "#3b82f6",
+    "#6366f1", "#8b5cf6", "#a855f7", "#ec4899", "#64748b", "#111827", "#ffffff", "#f8fafc", "#667eea", "#0f172a"};
 }  // namespace channelSettings
 
 // The notification groups (any other group is the neutral slate).

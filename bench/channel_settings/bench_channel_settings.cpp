@@ -2,7 +2,10 @@
 // that type two words of a name and take them back, each from the key press handed to the dialog
 // to the end of the first frame showing its matches. Both staffs begin with the same 100 people and
 // the typed words match only among those, so at each key both lists show the same rows and the
-// figure is what the other people cost. Run it under tests/support/with-desktop.
+// figure is what the other people cost.
+// The quick-reply tab over 10,000 templates beside 100: its opening to the first frame showing its
+// first row, and the keys of a search typed and taken back, the same way (bench_quick_replies.h).
+// Run it under tests/support/with-desktop.
 #include <gdk/gdk.h>
 #include <gtkmm/main.h>
 
@@ -15,6 +18,7 @@
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_person_rows.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "bench/channel_settings/bench_quick_replies.h"
 #include "bench/support/bench_frames.h"
 #include "bench/support/bench_input.h"
 #include "bench/support/bench_people.h"
@@ -109,5 +113,11 @@ int main(int argc, char** argv) {
   }
   std::printf("staff picker search, 10,000 staff: %.1f ms vs 100 staff: %.1f ms = %.2fx\n", many, few,
               many / std::max(few, 0.001));
+  const qv::bench::QuickReplyFigures fewReplies = qv::bench::measureQuickReplies(qv::bench::kFewTemplates);
+  const qv::bench::QuickReplyFigures manyReplies = qv::bench::measureQuickReplies(qv::bench::kTemplates);
+  std::printf("quick replies open, 10,000 templates: %.1f ms vs 100 templates: %.1f ms = %.2fx\n", manyReplies.open,
+              fewReplies.open, manyReplies.open / std::max(fewReplies.open, 0.001));
+  std::printf("quick replies search, 10,000 templates: %.1f ms vs 100 templates: %.1f ms = %.2fx\n",
+              manyReplies.search, fewReplies.search, manyReplies.search / std::max(fewReplies.search, 0.001));
   return 0;
 }

@@ -678,6 +678,54 @@ std::function<bool(Tour&)> channelSettingsTab(const std::string& tab) {
   };
 }
 
+std::optional<Rect> paneAround(Screen& s, const std::string& anchorName);
+const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole role, const std::string& name);
+
+// The quick-reply editor of a new template, over the demo channel's quick replies.
+bool quickReplyEditor(Tour& tour) {
+  return channelSettingsTab("Trả lời nhanh")(tour) && clickNamed(tour.screen(), "Thêm mẫu") &&
+         waitNamed(tour.screen(), "Thêm mẫu trả lời", 5000);
+}
+
+// The website chat window's block at the end of the demo website channel's general tab, turned
+// into view: the settings page is left for the list first when another channel's is shown.
+bool websiteChatWindow(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (s.findNamed("Danh sách kênh")) {
+    clickNamed(s, "Danh sách kênh");
+    waitNamed(s, "Kênh kết nối", 5000);
+  }
+  if (!channelsList(tour)) return false;
+  // The website channel's row lies below the list's fold: the list is turned until it shows.
+  const std::optional<Rect> list = paneAround(s, "Zalo Bán Hàng");
+  for (int round = 0; list && round < 20; ++round) {
+    s.read();
+    const Node* row = s.findNamed("Website Chat Cửa Hàng");
+    if (row && row->extents.y + row->extents.height <= list->y + list->height) break;
+    s.wheelAt(list->x + list->width / 2, list->y + list->height / 2, false, 2);
+    s.settle(1000);
+  }
+  if (!clickNamed(s, "Website Chat Cửa Hàng") || !waitNamed(s, "Cài đặt chung", 5000) ||
+      !clickNamed(s, "Cài đặt chung") || !waitNamed(s, "Thông tin kênh", 5000)) {
+    std::printf("tour: the website channel's general tab did not open\n");
+    std::fflush(stdout);
+    return false;
+  }
+  if (scrolledIntoView(s, "Thông tin kênh", ATSPI_ROLE_PUSH_BUTTON, "Sao chép mã") != nullptr) return true;
+  std::printf("tour: the website chat window was not turned into view\n");
+  std::fflush(stdout);
+  if (tour.dumping()) tour.dump();
+  return false;
+}
+
+// Back to the list and its grid, where the next step starts.
+void closeWebsiteChatWindow(Tour& tour) {
+  clickNamed(tour.screen(), "Danh sách kênh");
+  waitNamed(tour.screen(), "Kênh kết nối", 5000);
+  channelsGrid(tour);
+}
+
 bool staffPicker(Tour& tour) {
   return channelSettingsTab("Quản lý & giao việc")(tour) && clickNamed(tour.screen(), "Thêm / bớt nhân viên");
 }
@@ -1386,7 +1434,6 @@ const std::vector<Step>& steps() {
       {"connect-browser", "channels", connectPane("Facebook"), closeConnect, shows("Kết nối với Facebook"), true},
       {"connect-zalo-qr", "channels", connectPane("Zalo cá nhân"), closeConnect, shows("Mã QR liên kết Zalo"), true},
       {"connect-website", "channels", connectPane("Website"), closeConnect, shows("Tạo khung chat Website"), true},
-      {"staff-picker", "channels", staffPicker, closeStaffPicker, shows("Tìm nhân viên…"), true},
       {"channel-settings", "channel-settings", channelSettingsTab("Cài đặt chung"), nothing,
        shows(ATSPI_ROLE_PANEL, "Cài đặt kênh")},
       {"channel-settings-ai", "channel-settings", channelSettingsTab("AI nâng cao"), nothing,
@@ -1397,6 +1444,18 @@ const std::vector<Step>& steps() {
        shows("Thêm / bớt nhân viên")},
       {"channel-settings-stats", "channel-settings", channelSettingsTab("Thống kê"), nothing,
        shows(ATSPI_ROLE_PANEL, "Cài đặt kênh")},
+      {"channel-settings-qr", "channel-settings", channelSettingsTab("Trả lời nhanh"), nothing, shows("Mẫu trả lời nhanh")},
+      // Below 900 px the settings page is wider than the window and cuts off the add button.
+      {"quick-reply-editor", "channel-settings", quickReplyEditor, closePopups, dialog("Thêm mẫu trả lời"), true, false,
+       900},
+      {"channel-settings-stages", "channel-settings", channelSettingsTab("Status hội thoại"), nothing,
+       shows(ATSPI_ROLE_PUSH_BUTTON, "Đồng bộ sang kênh khác")},
+      {"channel-settings-tags", "channel-settings", channelSettingsTab("Thẻ hội thoại"), nothing,
+       shows(ATSPI_ROLE_PUSH_BUTTON, "Thêm thẻ")},
+      // Turned into view afresh at each width, where the general tab has its own height.
+      {"channel-settings-website", "channel-settings", websiteChatWindow, closeWebsiteChatWindow,
+       shows(ATSPI_ROLE_PUSH_BUTTON, "Sao chép mã"), true},
+      {"staff-picker", "channel-settings", staffPicker, closeStaffPicker, shows("Tìm nhân viên…"), true},
       {"care-tickets", "care", careTickets, closeCareTicket, shows(ATSPI_ROLE_PANEL, "Chăm sóc KH")},
       {"crm-card", "care", crmCard, nothing, shows("Lịch sử liên hệ")},
       {"labels-dialog", "care", labelsDialog, closeLabelsDialog, dialog("Nhãn hội thoại"), true},

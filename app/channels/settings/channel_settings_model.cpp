@@ -73,6 +73,7 @@ void ChannelSettingsModel::markDirty() {
 void ChannelSettingsModel::selectTab(const std::string& key) {
   if (key == selectedTab_) return;
   selectedTab_ = key;
+  tabMemory_ = Json::object();
   layout_.set(layout_.value() + 1);
   redraw();
 }

@@ -41,6 +41,9 @@ class ChannelSettingsModel : public std::enable_shared_from_this<ChannelSettings
 
   const std::string& selectedTab() const { return selectedTab_; }
   void selectTab(const std::string& key);
+  // What the shown tab keeps of its own (a search, a filter) across new loads of the form; emptied
+  // when another tab is chosen.
+  Json& tabMemory() { return tabMemory_; }
   // The working form: null until the first detail.
   Json& settings() { return settings_; }
   bool loaded() const { return settings_.is_object(); }
@@ -87,6 +90,7 @@ class ChannelSettingsModel : public std::enable_shared_from_this<ChannelSettings
 
   std::string channelId_;
   std::string selectedTab_ = "general";
+  Json tabMemory_ = Json::object();
   Json settings_;
   Json fbComment_;
   bool dirty_ = false;

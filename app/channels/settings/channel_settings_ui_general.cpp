@@ -1,5 +1,7 @@
 #include "app/ai/platform/pieces/pieces_channel_settings.h"
+#include "app/channels/settings/channel_settings_ui_content.h"
 #include "app/channels/settings/channel_settings_ui_tabs.h"
+#include "platform/json/platform_json_fields.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -83,7 +85,15 @@ Gtk::Widget* ChannelGeneralTab::build() {
                                                                  std::vector<Gtk::Widget*>{scripted, fallback, autobot}),
                      false, false);
   if (form().contains("widget") && form()["widget"].is_object()) {
-    column->pack_start(*channelSettingsStandIn(translateText("Cửa sổ chat trên website")), false, false);
+    // Keyed by the form's load, so a new load starts the block afresh.
+    Json& widget = form()["widget"];
+    auto& block = keyed<WebChatWindowSettings>("w" + std::to_string(model_->version()), [this, &widget] {
+      std::weak_ptr<ChannelSettingsModel> weak = model_;
+      return Gtk::make_managed<WebChatWindowSettings>(widget, jsonText(detail_, "embed_code"), [weak] {
+        if (auto held = weak.lock()) held->saveAgentField();
+      });
+    });
+    column->pack_start(block, false, false);
   }
   return column;
 }

@@ -1,4 +1,5 @@
 #include "app/ai/platform/pieces/pieces_channel_settings.h"
+#include "app/channels/settings/channel_settings_ui_content.h"
 #include "app/channels/settings/channel_settings_ui_tabs.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "platform/json/platform_json_fields.h"
@@ -44,6 +45,9 @@ ChannelTab* buildChannelSettingsTab(const std::string& key, const std::shared_pt
     if (key == "handoff") return Gtk::make_managed<ChannelHandoffTab>(model, detail);
     if (key == "stats") return Gtk::make_managed<ChannelStatsTab>(model->channelId());
     if (key == "fb") return Gtk::make_managed<ChannelFbCommentTab>(model, detail);
+    if (key == "qr") return Gtk::make_managed<ChannelQuickReplyTab>(model, detail);
+    if (key == "stages") return Gtk::make_managed<ChannelStagesTab>(model, detail);
+    if (key == "tags") return Gtk::make_managed<ChannelTagsTab>(model, detail);
     if (key != "general") return Gtk::make_managed<ChannelStandInTab>(tab.label);
   }
   return Gtk::make_managed<ChannelGeneralTab>(model, detail);

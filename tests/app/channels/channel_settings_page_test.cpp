@@ -6,13 +6,12 @@
 namespace qv::channels {
 namespace {
 
-using test::ChannelSettingsPageTest;
-using test::kChannel;
-
 using qv::test::click;
 using qv::test::findByText;
 using shell::test::mappedOfType;
+using test::ChannelSettingsPageTest;
 using test::channelRule;
+using test::kChannel;
 
 TEST_F(ChannelSettingsPageTest, ABareDetailShowsItsDefaultsAndSavesThemAsTheRulesRead) {
   scriptBareDetail();
