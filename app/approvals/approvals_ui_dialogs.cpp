@@ -3,6 +3,7 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
@@ -512,11 +513,21 @@ void ApprovalReasonDialog::rebuild() {
   auto* field = approvalPanel(8, {1, 1, 1, 1}, true);
   field->set_size_request(-1, 4 * 22);
   ui::applyCss(reasonField_, "textview, textview text { background-color: transparent; }");
-  field->content().pack_start(reasonField_, true, true);
-  if (trimmedText(reasonField_.get_buffer()->get_text()).empty()) {
-    reasonField_.set_tooltip_text(translateText(isCancel_ ? "Vì sao huỷ mục này…"
-                                                          : "Nêu rõ điểm chưa đạt và cần làm lại / bổ sung gì…"));
+  // The hint stands over the empty field, as a single-line entry's would.
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(reasonField_);
+  if (reasonField_.get_buffer()->get_text().empty()) {
+    auto* hint = ui::makeText(translateText(isCancel_ ? "Vì sao huỷ mục này…" : "Nêu rõ điểm chưa đạt và cần làm lại / bổ sung gì…"),
+                              13, 400, "qv-fg-muted");
+    hint->set_halign(Gtk::ALIGN_FILL);
+    hint->set_valign(Gtk::ALIGN_START);
+    hint->set_margin_start(11);
+    hint->set_margin_end(11);
+    hint->set_margin_top(9);
+    overlay->add_overlay(*hint);
+    overlay->set_overlay_pass_through(*hint, true);
   }
+  field->content().pack_start(*overlay, true, true);
   main->pack_start(*field, false, false);
   auto* chips = Gtk::make_managed<ui::WrapRow>(6, 6);
   const std::vector<std::string> quick = isCancel_

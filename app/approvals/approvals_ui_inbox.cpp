@@ -1,5 +1,6 @@
 #include "app/approvals/approvals_ui_inbox.h"
 
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
@@ -12,6 +13,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -27,6 +29,8 @@ using core::translateText;
 namespace {
 const AppColor kInboxOrange = approvalColour(kOrangeRgb);
 constexpr int kCardMaxWidth = 980;
+constexpr std::uint32_t kTileFromRgb = 0xFB923C;
+constexpr std::uint32_t kTileToRgb = 0xEA580C;
 
 // "Xem tất cả" as a switch; set gets its new value.
 Gtk::Switch* buildShowAllSwitch(bool on, std::function<void(bool)> set) {
@@ -64,17 +68,53 @@ CountFilterChip::CountFilterChip(const std::string& label, int count, bool selec
     card_->content().pack_start(
         *(selected ? ui::makeColouredIcon(*glyph, 13, kInboxOrange) : ui::makeIcon(*glyph, 13, "qv-fg-muted")), false, false);
   }
-  card_->content().pack_start(*(selected ? ui::makeColouredText(label, 12.5, 500, kInboxOrange, false)
-                                         : ui::makeText(label, 12.5, 400, "qv-fg-text")),
-                              false, false);
-  card_->content().pack_start(*(selected ? ui::makeColouredText(std::to_string(count), 11.5, 500, kInboxOrange, false)
-                                         : ui::makeText(std::to_string(count), 11.5, 400, "qv-fg-muted")),
-                              false, false);
+  // One line at its whole width: the strip of chips scrolls rather than squeezing them.
+  auto* name = Gtk::make_managed<Gtk::Label>(label);
+  ui::setFont(*name, 12.5, selected ? 500 : 400);
+  auto* number = Gtk::make_managed<Gtk::Label>(std::to_string(count));
+  ui::setFont(*number, 11.5, selected ? 500 : 400);
+  if (selected) {
+    ui::setTextColour(*name, kInboxOrange);
+    ui::setTextColour(*number, kInboxOrange);
+  } else {
+    ui::setColourClass(*name, "qv-fg-text");
+    ui::setColourClass(*number, "qv-fg-muted");
+  }
+  card_->content().pack_start(*name, false, false);
+  card_->content().pack_start(*number, false, false);
   add(*card_);
   set_halign(Gtk::ALIGN_START);
 }
 
 namespace {
+
+// The 42 px tile: an orange diagonal gradient, a soft orange shadow and the glyph in white.
+class InboxTile : public Gtk::DrawingArea {
+ public:
+  InboxTile() {
+    set_size_request(50, 50);
+    set_valign(Gtk::ALIGN_CENTER);
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double x = 4, y = 2, size = 42;
+    for (int ring = 3; ring >= 1; --ring) {
+      ui::setSource(cr, kInboxOrange.withOpacity(0.06 * (4 - ring)));
+      ui::roundedRect(cr, x - ring, y + 2 - ring + 1, size + 2 * ring, size + 2 * ring, 12 + ring);
+      cr->fill();
+    }
+    auto gradient = Cairo::LinearGradient::create(x, y, x + size, y + size);
+    const AppColor from = approvalColour(kTileFromRgb), to = approvalColour(kTileToRgb);
+    gradient->add_color_stop_rgba(0, from.r, from.g, from.b, 1);
+    gradient->add_color_stop_rgba(1, to.r, to.g, to.b, 1);
+    ui::roundedRect(cr, x, y, size, size, 12);
+    cr->set_source(gradient);
+    cr->fill();
+    ui::drawCentredIcon(*this, cr, ui::glyph::approvals, x + size / 2, y + size / 2, 21, ui::status::white);
+    return true;
+  }
+};
 
 // The header band: tile, title, "Xem tất cả", the count pill and the refresh button.
 class InboxHeader : public View {
@@ -108,10 +148,22 @@ class InboxHeader : public View {
     refresh->set_valign(Gtk::ALIGN_CENTER);
     refresh->signal_clicked().connect([this] { bumpApprovalsRefresh(scope()); });
     actions.push_back(refresh);
+    // One row at every width: the subtitle gives way (one line, cut) before the actions do.
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    row->pack_start(*Gtk::make_managed<InboxTile>(), false, false);
+    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    titles->set_valign(Gtk::ALIGN_CENTER);
+    auto* title = ui::makeText(translateText("Phê duyệt"), 20, 500, "qv-fg-text", true);
+    setAccessible(*title, translateText("Phê duyệt"), AccessibleRole::heading);
+    titles->pack_start(*title, false, false);
     auto* subtitle = ui::makeText(translateText("Tổng hợp đề xuất, nghỉ phép, thu chi, task và các mục cần xử lý"), 12.5,
                                   400, "qv-fg-muted", true);
     subtitle->set_xalign(0);
-    return ui::buildModuleHeader(ui::glyph::approvals, kInboxOrange, translateText("Phê duyệt"), subtitle, actions);
+    titles->pack_start(*subtitle, false, false);
+    titles->set_size_request(0, -1);
+    row->pack_start(*titles, true, true);
+    for (Gtk::Widget* action : actions) row->pack_start(*action, false, false);
+    return row;
   }
 
 };
@@ -180,19 +232,23 @@ Gtk::Widget* ApprovalsInboxScreen::build() {
   // The search field stays one widget for the screen's life: typing never rebuilds it.
   auto* search = Gtk::make_managed<ui::SearchBox>(
       translateText("Tìm theo tiêu đề, mã, người gửi…"), scope().read(approvalsSearchProvider),
-      [this](const std::string& text) { scope().set(approvalsSearchProvider, text); }, 240);
+      [this](const std::string& text) { scope().set(approvalsSearchProvider, text); }, 0);
   search->set_name("approvals-search");
   auto* bar = Gtk::make_managed<WidthSwitch>([search, phone](WidthSwitch& s) -> Gtk::Widget* {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     column->pack_start(s.keep<ui::SearchBox>("search", [search] { return search; }), false, false);
-    search->set_size_request(-1, -1);
+    search->set_size_request(-1, 34);
+    search->entry().set_size_request(-1, 34);
+    search->set_hexpand(true);
     column->pack_start(*Gtk::make_managed<InboxChips>(phone), false, false);
     return column;
   });
   bar->from(640, [search](WidthSwitch& s) -> Gtk::Widget* {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     row->pack_start(*Gtk::make_managed<InboxChips>(false), true, true);
-    search->set_size_request(240, -1);
+    search->set_size_request(240, 34);
+    search->entry().set_size_request(240, 34);
+    search->set_hexpand(false);
     row->pack_start(s.keep<ui::SearchBox>("search", [search] { return search; }), false, false);
     return row;
   });
@@ -284,7 +340,8 @@ Gtk::Widget* ApprovalsInboxBody::build() {
   for (auto& [key, card] : cards_) {
     if (Gtk::Container* parent = card->get_parent()) parent->remove(*card);
   }
-  const ApprovalsListLoad load = watch(approvalsListProvider);
+  const ApprovalsListLoad load =
+      fixedAnswer_ ? ApprovalsListLoad{fixedAnswer_, std::nullopt, false} : watch(approvalsListProvider);
   const bool showAll = watch(approvalsShowAllProvider);
   const std::string filter = watch(approvalsTypeFilterProvider);
   const std::string search = watch(approvalsSearchProvider);

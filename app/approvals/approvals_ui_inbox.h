@@ -40,6 +40,8 @@ class CountFilterChip : public ui::HoverRegion {
 class ApprovalsInboxBody : public View {
  public:
   ApprovalsInboxBody() = default;
+  // A body that shows this answer rather than the loader's (what a benchmark times from).
+  explicit ApprovalsInboxBody(Json answer) : fixedAnswer_(std::move(answer)) {}
   ~ApprovalsInboxBody() override;
   const std::map<std::string, ApprovalItemCard*>& cards() const { return cards_; }
   VirtualList* list() const { return list_; }
@@ -52,6 +54,7 @@ class ApprovalsInboxBody : public View {
   ApprovalItemCard* cardFor(const Json& item);
   void dropCards();
 
+  std::optional<Json> fixedAnswer_;
   std::map<std::string, ApprovalItemCard*> cards_;
   std::vector<Json> shown_;
   bool truncated_ = false;

@@ -91,9 +91,13 @@ std::string upper(const std::string& text) {
   return out;
 }
 
-Gtk::Label* capsLabel(const std::string& text, double size, int weight, double spacing) {
-  auto* label = ui::makeText(upper(text), size, weight, "qv-fg-muted", true);
+// One line measured with its letter spacing; cut at the end only when its room is smaller.
+Gtk::Label* capsLabel(const std::string& text, double size, int weight, double spacing, bool cut = false) {
+  auto* label = Gtk::make_managed<Gtk::Label>(upper(text));
   ui::setFont(*label, size, weight, nullptr, spacing);
+  ui::setColourClass(*label, "qv-fg-muted");
+  label->set_single_line_mode(true);
+  if (cut) label->set_ellipsize(Pango::ELLIPSIZE_END);
   label->set_xalign(0);
   return label;
 }
@@ -124,9 +128,7 @@ Gtk::Widget* buildApprovalMetaChip(char32_t glyph, const std::string& caption, c
   auto* chip = approvalPanel(7, {8, 4, 9, 4}, false, Gtk::ORIENTATION_HORIZONTAL, 5);
   chip->content().pack_start(*ui::makeIcon(glyph, 12, "qv-fg-muted"), false, false);
   // A chip keeps its words whole: the row wraps instead.
-  auto* captionLabel = capsLabel(caption, 9.5, 600, 0.4);
-  captionLabel->set_ellipsize(Pango::ELLIPSIZE_NONE);
-  chip->content().pack_start(*captionLabel, false, false);
+  chip->content().pack_start(*capsLabel(caption, 9.5, 600, 0.4), false, false);
   Gtk::Label* shown = valueColour ? ui::makeColouredText(value, 12, 500, *valueColour, false)
                                   : ui::makeText(value, 12, 500, "qv-fg-text");
   chip->content().pack_start(*shown, false, false);
@@ -137,7 +139,7 @@ Gtk::Widget* buildApprovalMetaChip(char32_t glyph, const std::string& caption, c
 
 Gtk::Widget* buildApprovalFieldTile(const std::string& label, const std::string& value) {
   auto* tile = approvalPanel(9, {10, 8, 10, 8}, true, Gtk::ORIENTATION_VERTICAL, 3);
-  tile->content().pack_start(*capsLabel(label, 9.5, 600, 0.4), false, false);
+  tile->content().pack_start(*capsLabel(label, 9.5, 600, 0.4, true), false, false);
   auto* shown = ui::makeText(value, 12.5, 500, "qv-fg-text");
   ui::setLineHeight(*shown, 1.35);
   shown->set_line_wrap(true);
@@ -155,7 +157,7 @@ Gtk::Widget* buildApprovalFieldTile(const std::string& label, const std::string&
 
 Gtk::Widget* buildApprovalStatTile(const Json& figure) {
   auto* tile = approvalPanel(10, {12, 10, 12, 10}, true, Gtk::ORIENTATION_VERTICAL, 4);
-  tile->content().pack_start(*capsLabel(approvalField(figure, "label"), 9.5, 600, 0.4), false, false);
+  tile->content().pack_start(*capsLabel(approvalField(figure, "label"), 9.5, 600, 0.4, true), false, false);
   auto* value = ui::makeText(approvalField(figure, "value"), 15, 600, "qv-fg-text", true);
   value->set_selectable(true);
   value->set_xalign(0);

@@ -7,6 +7,7 @@
 #include "app/approvals/approvals_ui_pieces.h"
 #include "app/approvals/approvals_values.h"
 #include "app/core/core_text_trim.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
@@ -147,11 +148,7 @@ Gtk::Widget* tableSection(const Json& section) {
   grid->setRows(std::move(firsts), hasFooter);
 
   auto* box = approvalPanel(10, {1, 1, 1, 1}, false);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  scroller->set_propagate_natural_height(true);
-  scroller->add(*grid);
-  box->content().pack_start(*scroller, true, true);
+  box->content().pack_start(*ui::buildHorizontalScrollArea(grid, 0, ui::HorizontalBar::overContent), true, true);
   const std::string note = trimmedText(approvalField(section, "note"));
   if (note.empty()) return box;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);

@@ -683,7 +683,8 @@ bool approvalRejectKpi(Tour& tour) {
   if (!s.waitFor([&](const std::vector<Node>&) { return namedWithin(s, kChecklistRequest, "Từ chối") != nullptr; }, 5000)) {
     return false;
   }
-  return clickNode(s, namedWithin(s, kChecklistRequest, "Từ chối")) && waitNamed(s, "Đúng hạn giao việc", 5000);
+  // In a narrow window the KPI rows stand below the reason: the section's heading says it loaded.
+  return clickNode(s, namedWithin(s, kChecklistRequest, "Từ chối")) && waitNamed(s, "Ghi nhận KPI vi phạm", 5000);
 }
 
 // "Thôi", then the search emptied again.

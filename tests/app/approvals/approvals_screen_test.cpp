@@ -20,6 +20,7 @@
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
@@ -151,6 +152,26 @@ TEST_F(ApprovalsScreenTest, TheListCountsFindsAndShowsDecidedItemsOnDemand) {
   EXPECT_FALSE(scope().read(approvalsListProvider).loading && !scope().read(approvalsListProvider).answer);
   finishLoads();
   EXPECT_LE(bodies("list").size(), lists + 1);
+}
+
+TEST_F(ApprovalsScreenTest, AFullListSaysItShowsOnlyTheFirstHundredFifty) {
+  Json items = Json::array();
+  for (int i = 0; i < 150; ++i) items.push_back({{"id", i}, {"type", "task"}, {"title", "Việc " + std::to_string(i)}});
+  fixture_.server.script(Json::array({approvalRule("list", Json{{"items", items}})}));
+  open();
+  ASSERT_NE(screen_->body(), nullptr);
+  ASSERT_NE(screen_->body()->list(), nullptr);
+  EXPECT_EQ(screen_->body()->list()->count(), 151u) << "the cards and the note after them";
+  VirtualList& list = *screen_->body()->list();
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    // Heights are estimates until rows are measured: the end moves as they are.
+    list.scrollToEnd();
+    advance(20);
+    return list.widgetFor(150) != nullptr;
+  })) << "first shown " << list.firstVisibleIndex();
+  auto* note = dynamic_cast<Gtk::Label*>(list.widgetFor(150));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->get_text(), "Đang hiện 150 mục đầu tiên — xử lý bớt rồi làm mới để xem tiếp.");
 }
 
 TEST_F(ApprovalsScreenTest, TheCardsButtonsFollowWhatTheServerAllows) {
