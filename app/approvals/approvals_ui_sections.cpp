@@ -89,8 +89,9 @@ Gtk::Widget* textSection(const Json& section) {
 
 Gtk::Widget* tableCell(const Json& value, bool end, int weight, bool header) {
   auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  Gtk::Label* label = header ? ui::makeText(approvalText(value), 11, 600, "qv-fg-muted")
-                             : ui::makeText(approvalText(value), 12.5, weight, "qv-fg-text");
+  auto* label = Gtk::make_managed<Gtk::Label>(approvalText(value));
+  ui::setFont(*label, header ? 11 : 12.5, header ? 600 : weight);
+  ui::setColourClass(*label, header ? "qv-fg-muted" : "qv-fg-text");
   if (!header) {
     // Figures of one width, so the columns of numbers line up.
     PangoAttrList* held = gtk_label_get_attributes(label->gobj());
@@ -101,11 +102,8 @@ Gtk::Widget* tableCell(const Json& value, bool end, int weight, bool header) {
   }
   label->set_xalign(end ? 1 : 0);
   label->set_valign(Gtk::ALIGN_CENTER);
-  if (!end) {
-    label->set_line_wrap(true);
-    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-    label->set_max_width_chars(40);
-  }
+  // Cells keep to one line: in a table that scrolls sideways a wrapped cell would be measured at
+  // the scroller's narrowest width and leave its row too tall.
   cell->set_margin_start(10);
   cell->set_margin_end(10);
   cell->pack_start(*label, true, true);
