@@ -29,6 +29,8 @@ void readClipboardHtml(std::function<void(std::optional<std::string> html)> done
   readClipboardString("getHtml", std::move(done));
 }
 
+void writeClipboardText(const std::string& text) { invokeMethod(kClipboard, "setText", Json{{"text", text}}, nullptr); }
+
 void writeClipboardHtml(const std::string& html, const std::string& text) {
   invokeMethod(kClipboard, "setHtml", Json{{"html", html}, {"text", text}}, nullptr);
 }

@@ -15,6 +15,8 @@ void readClipboardText(std::function<void(std::optional<std::string> text)> done
 void readClipboardHtml(std::function<void(std::optional<std::string> html)> done);
 // Puts html on the clipboard's text/html target and text on its text targets.
 void writeClipboardHtml(const std::string& html, const std::string& text);
+// Puts plain text on the clipboard.
+void writeClipboardText(const std::string& text);
 // The clipboard's picture as PNG bytes.
 void readClipboardImage(std::function<void(std::optional<std::string> png)> done);
 // The local files of the clipboard (a file manager's copy); empty when it holds none.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ai/platform/shared/ai_shared_refresh.h"
+#include "app/approvals/approvals_refresh.h"
 #include "app/channels/care/care_api.h"
 #include "app/channels/channels_connect.h"
 #include "app/chat/conversations/conversations_filter_holders.h"
@@ -58,7 +59,7 @@ using chat::selectedLabelProvider;
 using settings::taskRefreshProvider;  // the notification centre raises it too
 using sales::salesRefreshProvider;  // the sales state's, which its lists watch
 using care::careRefreshProvider;  // app/channels/care, the care screens' own
-inline const StateHolder<int> approvalsRefreshProvider{"approvalsRefreshProvider", 0};
+using approvals::approvalsRefreshProvider;  // app/approvals, which the inbox and its decisions raise
 inline const StateHolder<int> documentsRefreshProvider{"documentsRefreshProvider", 0};
 using ai::aiRefreshProvider;  // app/ai/platform/shared, which the AI screens share
 inline const StateHolder<int> marketingRefreshProvider{"marketingRefreshProvider", 0};

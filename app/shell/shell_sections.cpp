@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/approvals/approvals_ui_inbox.h"
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
@@ -61,6 +62,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::channels) return Gtk::make_managed<channels::ChannelsPage>();
   if (section == NavSection::care) return Gtk::make_managed<care::CareTicketsScreen>();
   if (section == NavSection::sales) return Gtk::make_managed<sales::SalesSection>();
+  if (section == NavSection::approvals) return Gtk::make_managed<approvals::ApprovalsInboxScreen>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/approvals/approvals_refresh.h"
 #include "app/shell/shell_holders.h"
 
 namespace qv::shell {
@@ -43,6 +44,7 @@ Summary loadSalesSummary(Ref& ref);
 // counter's bumpAiRefresh is the AI platform's own.
 int bumpDocumentsRefresh(Scope& scope);
 using ai::bumpAiRefresh;
+using approvals::bumpApprovalsRefresh;
 using sales::bumpSalesRefresh;
 
 }  // namespace qv::shell

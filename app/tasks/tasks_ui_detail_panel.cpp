@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/approvals/approvals_refresh.h"
 #include "app/server/server_api_errors.h"
 #include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_detail_web_link.h"
@@ -251,8 +252,11 @@ void TaskDetailPanel::runTaskAction(const std::string& action, Json params, std:
   }
   *running_ = true;
   markDirty();
+  // A decision on the task or a checklist line is one the approvals inbox counts too.
+  const bool decision = action == "approve" || action == "reject" || action == "checklist_approve" ||
+                        action == "checklist_reject";
   auto finish = [this, s, alive = alive_, running = running_, successText = std::move(successText),
-                 done = std::move(done)](server::Outcome outcome) {
+                 done = std::move(done), decision](server::Outcome outcome) {
     const bool ok = outcome.ok();
     if (!*alive) *running = false;
     if (*alive) {
@@ -271,6 +275,7 @@ void TaskDetailPanel::runTaskAction(const std::string& action, Json params, std:
     }
     // Every view of tasks loads again, also when this panel is gone by now.
     if (!s->disposed()) bumpTaskRefresh(*s);
+    if (ok && decision && !s->disposed()) approvals::bumpApprovalsRefresh(*s);
     if (*alive && done) done(ok);
   };
   try {

@@ -177,11 +177,21 @@ Gtk::Widget* buildStatusPill(const std::string& label, const AppColor& colour, b
   return Gtk::make_managed<StatusPill>(label, colour, dot);
 }
 
-TileGrid::TileGrid(std::vector<Gtk::Widget*> tiles, int minTileWidth) : minTileWidth_(minTileWidth) {
+TileGrid::TileGrid(std::vector<Gtk::Widget*> tiles, int minTileWidth) : minTileWidth_(minTileWidth), gap_(kGap) {
   for (auto* tile : tiles) add(*tile);
 }
 
+TileGrid::TileGrid(std::vector<Gtk::Widget*> tiles, ColumnRule rule, int gap, int minTileWidth)
+    : minTileWidth_(minTileWidth), rule_(std::move(rule)), gap_(gap) {
+  for (auto* tile : tiles) add(*tile);
+}
+
+double TileGrid::tileWidthFor(double width, int columns) const {
+  return rule_ ? (width - (columns - 1) * gap_) / columns : tileGridTileWidth(width, columns);
+}
+
 int TileGrid::columnsFor(int width) const {
+  if (rule_) return std::max(1, rule_(width));
   return tileGridColumns(width, minTileWidth_, static_cast<int>(std::max<std::size_t>(1, children().size())));
 }
 
@@ -204,10 +214,10 @@ int TileGrid::rowHeight(std::size_t first, int columns, int tileWidth) const {
 
 void TileGrid::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   const int columns = columnsFor(width);
-  const int tileWidth = static_cast<int>(tileGridTileWidth(width, columns));
+  const int tileWidth = static_cast<int>(tileWidthFor(width, columns));
   int total = 0;
   for (std::size_t first = 0; first < children().size(); first += columns) {
-    total += (first ? kGap : 0) + rowHeight(first, columns, tileWidth);
+    total += (first ? gap_ : 0) + rowHeight(first, columns, tileWidth);
   }
   minimum = natural = total;
 }
@@ -215,7 +225,7 @@ void TileGrid::get_preferred_height_for_width_vfunc(int width, int& minimum, int
 void TileGrid::get_preferred_height_vfunc(int& minimum, int& natural) const {
   // Without a width: all tiles in one row at their minimum width.
   const int tiles = static_cast<int>(children().size());
-  get_preferred_height_for_width_vfunc(std::max(minTileWidth_, tiles * (minTileWidth_ + kGap) - kGap), minimum, natural);
+  get_preferred_height_for_width_vfunc(std::max(minTileWidth_, tiles * (minTileWidth_ + gap_) - gap_), minimum, natural);
 }
 
 void TileGrid::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
@@ -225,17 +235,17 @@ void TileGrid::get_preferred_width_for_height_vfunc(int, int& minimum, int& natu
 void TileGrid::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const int columns = columnsFor(allocation.get_width());
-  const double tileWidth = tileGridTileWidth(allocation.get_width(), columns);
+  const double tileWidth = tileWidthFor(allocation.get_width(), columns);
   int y = allocation.get_y();
   for (std::size_t first = 0; first < children().size(); first += columns) {
     const int height = rowHeight(first, columns, static_cast<int>(tileWidth));
     for (std::size_t i = first; i < children().size() && i < first + columns; ++i) {
       const int column = static_cast<int>(i - first);
-      Gtk::Allocation cell(allocation.get_x() + static_cast<int>(column * (tileWidth + kGap)), y,
+      Gtk::Allocation cell(allocation.get_x() + static_cast<int>(column * (tileWidth + gap_)), y,
                            static_cast<int>(tileWidth), height);
       children()[i]->size_allocate(cell);
     }
-    y += height + kGap;
+    y += height + gap_;
   }
 }
 

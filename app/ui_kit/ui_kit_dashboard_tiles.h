@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,10 +84,13 @@ class StatusPill : public PaintedBox {
 Gtk::Widget* buildStatusPill(const std::string& label, const AppColor& colour, bool dot = true);
 
 // Tiles in rows of equal width: as many columns as fit minTileWidth (12 px gaps), no more than
-// there are tiles, so a few tiles share the whole row.
+// there are tiles, so a few tiles share the whole row; or as many as a rule gives for the width,
+// gap px apart.
 class TileGrid : public ChildListContainer {
  public:
+  using ColumnRule = std::function<int(int width)>;
   TileGrid(std::vector<Gtk::Widget*> tiles, int minTileWidth);
+  TileGrid(std::vector<Gtk::Widget*> tiles, ColumnRule rule, int gap, int minTileWidth);
   int columnsFor(int width) const;
 
  protected:
@@ -99,8 +103,11 @@ class TileGrid : public ChildListContainer {
 
  private:
   int rowHeight(std::size_t first, int columns, int tileWidth) const;
+  double tileWidthFor(double width, int columns) const;
 
   int minTileWidth_;
+  ColumnRule rule_;
+  int gap_;
 };
 
 // A centred empty state: the icon in a soft disc, the title, an optional message and action.

@@ -259,6 +259,17 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::richSeo, glyph::richSeo},  // chart-box-outline
       {glyph::richGlobe, glyph::richGlobe},  // web
       {glyph::richStar, glyph::richStar},  // star-outline
+      {glyph::approvalProposal, 0xF0DC9},       // file-document-edit-outline
+      {glyph::approvalLeave, 0xF0092},          // beach
+      {glyph::approvalSalaryAdvance, 0xF185C},  // cash-fast
+      {glyph::approvalPayroll, 0xF13B9},        // table-account
+      {glyph::approvalCommission, 0xF1278},     // percent-outline
+      {glyph::approvalOvertime, 0xF1862},       // clock-plus-outline
+      {glyph::approvalFuel, 0xF0EB8},           // gas-station-outline
+      {glyph::approvalRepair, 0xF1814},         // car-wrench
+      {glyph::approvalPartIn, 0xF19D8},         // package-variant-plus
+      {glyph::approvalPartOut, 0xF11A3},        // shield-sync-outline
+      {glyph::approvalKpi, 0xF08C9},            // bullseye-arrow
   };
   return map;
 }

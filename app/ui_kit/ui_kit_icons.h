@@ -237,6 +237,18 @@ inline constexpr char32_t richRetry = 0xF0450;
 inline constexpr char32_t richSeo = 0xF154E;
 inline constexpr char32_t richGlobe = 0xF059F;
 inline constexpr char32_t richStar = 0xF04D2;
+// The request types of the approvals inbox and its KPI mark.
+inline constexpr char32_t approvalProposal = 0xE008;
+inline constexpr char32_t approvalLeave = 0xE031;
+inline constexpr char32_t approvalSalaryAdvance = 0xE04C;
+inline constexpr char32_t approvalPayroll = 0xE014;
+inline constexpr char32_t approvalCommission = 0xE030;
+inline constexpr char32_t approvalOvertime = 0xE04D;
+inline constexpr char32_t approvalFuel = 0xE02F;
+inline constexpr char32_t approvalRepair = 0xE0A6;
+inline constexpr char32_t approvalPartIn = 0xE01B;
+inline constexpr char32_t approvalPartOut = 0xE03C;
+inline constexpr char32_t approvalKpi = 0xE093;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -130,6 +130,12 @@ AppColor panelSurfaceColor(const Gtk::Widget& widget) {
   return isDarkAt(widget) ? hex("#131B28") : hex("#F6F8FB");
 }
 
+AppColor panelSurfaceColorFor(const AppPalette& palette) { return palette.isDark ? hex("#131B28") : hex("#F6F8FB"); }
+
+AppColor approvalBorderColorFor(const AppPalette& palette) {
+  return palette.isDark ? hex("#FFFFFF1A") : hex("#E6EBF2");
+}
+
 AppColor mutedTextColor(const Gtk::Widget& widget) {
   return isDarkAt(widget) ? hex("#A6B3C6") : hex("#56657A");
 }

@@ -82,6 +82,10 @@ inline bool isDarkAt(const Gtk::Widget& widget) { return brightnessOf(widget) ==
 
 // Colours picked by the theme's brightness, not taken from the palette.
 AppColor panelSurfaceColor(const Gtk::Widget& widget);
+// The same, for a palette already read (a painter's look).
+AppColor panelSurfaceColorFor(const AppPalette& palette);
+// The line around approval panels: white at 10 % on dark, a pale slate on light.
+AppColor approvalBorderColorFor(const AppPalette& palette);
 AppColor mutedTextColor(const Gtk::Widget& widget);
 AppColor hairlineColor(const Gtk::Widget& widget);
 

@@ -84,6 +84,10 @@ RichDialogFrame::RichDialogFrame(Gtk::Widget& body, RichDialogFrameOptions optio
     subtitle_->set_halign(Gtk::ALIGN_START);
     titles->pack_start(*subtitle_, false, false);
   }
+  if (options_.underTitle) {
+    options_.underTitle->set_margin_top(4);
+    titles->pack_start(*options_.underTitle, false, false);
+  }
   // The titles give up width before the close button does.
   titles->set_size_request(0, -1);
   titles->set_hexpand(true);
@@ -128,9 +132,21 @@ RichDialogFrame::RichDialogFrame(Gtk::Widget& body, RichDialogFrameOptions optio
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     for (Gtk::Widget* action : options_.actions) actions->pack_start(*action, false, false);
     footer_->pack_end(*actions, false, false);
+    footerNote_ = note;
+    footerActions_ = actions;
     pack_start(*footer_, false, false);
   }
   setAccessible(*this, options_.title, AccessibleRole::panel);
+}
+
+void RichDialogFrame::stackFooter(bool stacked) {
+  if (stacked == footerStacked_ || !footer_) return;
+  footerStacked_ = stacked;
+  footer_->set_orientation(stacked ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
+  footer_->set_spacing(stacked ? 10 : 0);
+  footerNote_->set_margin_start(stacked ? 0 : 10);
+  footerNote_->set_margin_end(stacked ? 0 : 12);
+  footerActions_->set_halign(stacked ? Gtk::ALIGN_END : Gtk::ALIGN_FILL);
 }
 
 Gtk::Widget* RichDialogFrame::divider() {
@@ -177,6 +193,11 @@ void RichDialogFrame::get_preferred_height_for_width_vfunc(int width, int& minim
 
 void RichDialogFrame::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
+  if (footer_ && options_.footerStackBelow > 0) {
+    const bool stacked = allocation.get_width() - 40 < options_.footerStackBelow;
+    // The swap waits for a later turn: the footer is not rebuilt inside its own allocation.
+    if (stacked != footerStacked_) restack_.schedule([this, stacked] { stackFooter(stacked); });
+  }
   fitWindow(allocation.get_width(), allocation.get_height());
 }
 

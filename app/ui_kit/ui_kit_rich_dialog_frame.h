@@ -30,6 +30,11 @@ struct RichDialogFrameOptions {
   std::vector<Gtk::Widget*> actions;
   Gtk::Widget* leading = nullptr;
   Gtk::Widget* footerNote = nullptr;
+  // Shown under the title, after the subtitle (a row of chips).
+  Gtk::Widget* underTitle = nullptr;
+  // When the footer's width between its margins is below this, the note stands above the
+  // actions, which keep to the right; 0 keeps them on one row.
+  int footerStackBelow = 0;
   // Left, top, right, bottom around the body.
   int padLeft = 20, padTop = 16, padRight = 20, padBottom = 16;
   int maxWidth = 560;
@@ -63,6 +68,8 @@ class RichDialogFrame : public Gtk::Box {
   void restyle();
   // A window that holds only this frame follows its content's height at the width it has.
   void fitWindow(int width, int height);
+  // Note and actions side by side, or the note above the actions.
+  void stackFooter(bool stacked);
 
   RichDialogFrameOptions options_;
   Gtk::Label* badgeGlyph_ = nullptr;
@@ -72,6 +79,10 @@ class RichDialogFrame : public Gtk::Box {
   Gtk::Button* close_ = nullptr;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* footer_ = nullptr;
+  Gtk::Box* footerNote_ = nullptr;
+  Gtk::Box* footerActions_ = nullptr;
+  bool footerStacked_ = false;
+  IdleCall restack_;
   std::vector<Gtk::Widget*> dividers_;
   OpeningFade opening_{*this, kDialogOpeningMs};
   int askedHeight_ = -1;

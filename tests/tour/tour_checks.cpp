@@ -17,7 +17,8 @@ std::string trimmed(const std::string& text) {
 // The system's own texts that borrow one of the English words below; taken out before the search.
 const std::regex& ownBorrowings() {
   static const std::regex own(
-      "^(Tags|Checklist( [0-9]+/[0-9]+)?)$|"
+      "^(Tags|Task|Lead CRM|Checklist( [0-9]+/[0-9]+)?)$|"
+      "thu chi, task và|Từ chối (task|checklist)$|"
       "[Mm]ục checklist|(Đ|đ)ề xuất checklist|vào checklist|Không có checklist|được checklist|"
       "mô tả, checklist|công việc, checklist|của task|để task|Task trở lại|"
       "[Tt]ạo Lead|Lead được giao|Xem lead|bug, feature, urgent|tài liệu có tag|chưa có tag nào");

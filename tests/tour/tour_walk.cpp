@@ -623,6 +623,81 @@ bool suggestChipMenu(Tour& tour) {
   return false;
 }
 
+// The approvals inbox through its shortcut, the demo's list on show.
+constexpr const char* kLeaveRequest = "Nghỉ phép 2 ngày về quê dự đám cưới em gái";
+constexpr const char* kChecklistRequest = "Chụp ảnh bộ sưu tập mùa xuân — 40 ảnh đã chỉnh";
+bool approvalsInbox(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.findNamed(kLeaveRequest) != nullptr; };
+  if (shown(s.read()) && !popupShown(s)) return true;
+  press(s, "8", true, true);
+  return s.waitFor(shown, 5000);
+}
+
+// The shown node named name inside the card (or other container) named containerName.
+const Node* namedWithin(Screen& s, const std::string& containerName, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].name != containerName || nodes[i].role != ATSPI_ROLE_PANEL) continue;
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      if (nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
+    }
+  }
+  return nullptr;
+}
+
+// A card's button, once the card is on screen.
+bool clickInCard(Tour& tour, const char* card, const char* button) {
+  Screen& s = tour.screen();
+  if (!approvalsInbox(tour)) return false;
+  if (!s.waitFor([&](const std::vector<Node>&) { return namedWithin(s, card, button) != nullptr; }, 5000)) return false;
+  return clickNode(s, namedWithin(s, card, button));
+}
+
+// The leave request's detail, its sections loaded.
+bool approvalDetail(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kLeaveRequest)) return true;
+  return clickInCard(tour, kLeaveRequest, "Chi tiết") && waitNamed(s, "LỊCH NGHỈ", 5000);
+}
+
+void closeApprovalDialog(Tour& tour, const char* dialogName, const char* button) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, dialogName, button)) clickNode(s, close);
+}
+
+void closeApprovalDetail(Tour& tour) { closeApprovalDialog(tour, kLeaveRequest, "Đóng"); }
+
+// Rejecting the checklist line, found by words typed without diacritics: the reason with the KPI
+// penalty of the person who did it.
+constexpr const char* kApprovalSearch = "Tìm theo tiêu đề, mã, người gửi…";
+bool approvalRejectKpi(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Từ chối checklist")) return true;
+  if (!approvalsInbox(tour) || !waitNamed(s, kApprovalSearch, kAppearMs)) return false;
+  s.click(*s.findNamed(kApprovalSearch));
+  s.key("a", true);
+  s.type("chup anh");
+  s.settle();
+  if (!s.waitFor([&](const std::vector<Node>&) { return namedWithin(s, kChecklistRequest, "Từ chối") != nullptr; }, 5000)) {
+    return false;
+  }
+  // In a narrow window the KPI rows stand below the reason: the section's heading says it loaded.
+  return clickNode(s, namedWithin(s, kChecklistRequest, "Từ chối")) && waitNamed(s, "Ghi nhận KPI vi phạm", 5000);
+}
+
+// "Thôi", then the search emptied again.
+void closeApprovalRejectKpi(Tour& tour) {
+  closeApprovalDialog(tour, "Từ chối checklist", "Thôi");
+  Screen& s = tour.screen();
+  if (!waitNamed(s, kApprovalSearch, kAppearMs)) return;
+  s.click(*s.findNamed(kApprovalSearch));
+  s.key("a", true);
+  s.key("BackSpace");
+  s.settle();
+}
+
 const char kConnect[] = "Thêm kết nối";
 
 // The connect dialog as the list's "Thêm kết nối" opens it, on the channels waiting for activation.
@@ -1460,6 +1535,9 @@ const std::vector<Step>& steps() {
       {"crm-card", "care", crmCard, nothing, shows("Lịch sử liên hệ")},
       {"labels-dialog", "care", labelsDialog, closeLabelsDialog, dialog("Nhãn hội thoại"), true},
       {"suggest-chip-menu", "care", suggestChipMenu, closePopups, shows("Gợi ý ngay"), true},
+      {"approvals-inbox", "approvals", approvalsInbox, nothing, shows(ATSPI_ROLE_PANEL, "Phê duyệt")},
+      {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
+      {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

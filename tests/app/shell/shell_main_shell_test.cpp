@@ -5,6 +5,7 @@
 
 #include "app/chat/conversations/conversations_label_menu.h"
 #include "app/channels/care/care_ui_labels_dialog.h"
+#include "app/approvals/approvals_ui_inbox.h"
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/planning/planning_ui_workspace.h"
@@ -60,6 +61,9 @@ class MainShellTest : public test::ShellUiTest {
       if (title == "Kênh") return screens.empty() && mappedOfType<channels::ChannelsPage>(window()).size() == 1;
       if (title == "Chăm sóc KH") return screens.empty() && mappedOfType<care::CareTicketsScreen>(window()).size() == 1;
       if (title == "Bán hàng") return screens.empty() && mappedOfType<sales::SalesSection>(window()).size() == 1;
+      if (title == "Phê duyệt") {
+        return screens.empty() && mappedOfType<approvals::ApprovalsInboxScreen>(window()).size() == 1;
+      }
       return screens.size() == 1 && screens.front()->title() == title;
     });
   }

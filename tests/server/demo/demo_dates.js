@@ -22,12 +22,12 @@ function shiftDays(nowMs) {
   return dayNumber(todayIso(nowMs)) - dayNumber(kWrittenFor);
 }
 
-// A JSON body with the date of each planned day (due, start, end) moved by the shift; what was
+// A JSON body with the date of each planned day (due, start, end, a deadline) moved by the shift; what was
 // recorded (created, updated, completed) stays in the past it was written in.
 function datedBody(body, nowMs = Date.now()) {
   const shift = shiftDays(nowMs);
   if (shift === 0) return body;
-  const planned = /("(?:due_date|cl_due_date|start_date|end_date)": *")(\d{4}-\d{2}-\d{2})(?=[T "])/g;
+  const planned = /("(?:due_date|cl_due_date|start_date|end_date|deadline)": *")(\d{4}-\d{2}-\d{2})(?=[T "])/g;
   const text = body.toString('utf8').replace(planned, (whole, key, date) => key + isoOfDay(dayNumber(date) + shift));
   return Buffer.from(text, 'utf8');
 }
