@@ -90,8 +90,9 @@
 // A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
 // Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
 // makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order: {id,
-// uid}}; a repeat with a client_order_id it has seen answers that order and makes none. The order
-// is made when the request comes in, also when a rule holds its answer. A fresh start forgets them.
+// uid}} with the other fields of fixtures/api-sales/create_order.json's order; a repeat with a
+// client_order_id it has seen answers that order and makes none. The order is made when the
+// request comes in, also when a rule holds its answer. A fresh start forgets them.
 'use strict';
 
 const fs = require('fs');
@@ -466,7 +467,17 @@ function fileAnswer(req, body) {
 }
 
 // The sales model's answer to "create_order": one order per client_order_id.
-function salesAnswer(pathname, record) {
+// The order fields of api-sales/create_order.json (a transfer QR, say) that the made order carries
+// besides its id and uid; none without the file.
+function createOrderExtras(req) {
+  const file = fixtureFile(path.join('api-sales', 'create_order.json'));
+  if (!file) return {};
+  const answer = JSON.parse(withOrigin(fs.readFileSync(file), req).toString('utf8'));
+  const order = answer && answer.data && answer.data.order;
+  return order && typeof order === 'object' ? order : {};
+}
+
+function salesAnswer(pathname, record, req) {
   if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales' || record.action !== 'create_order') return null;
   const body = record.body || {};
   const key = body.client_order_id === undefined || body.client_order_id === null ? null : String(body.client_order_id);
@@ -477,7 +488,7 @@ function salesAnswer(pathname, record) {
               offline: body.offline === true, body };
     salesOrders.push(order);
   }
-  return chatSuccess({ order: { id: order.id, uid: order.uid } });
+  return chatSuccess({ order: { ...createOrderExtras(req), id: order.id, uid: order.uid } });
 }
 
 // "{{origin}}" in a fixture reads as this server's own origin (picture and QR addresses).
@@ -491,7 +502,7 @@ function withOrigin(body, req) {
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
   const modelled = req.method === 'POST'
-    ? modelAnswer(pathname, record) || salesAnswer(pathname, record) || demoAnswer(req, pathname, record)
+    ? modelAnswer(pathname, record) || salesAnswer(pathname, record, req) || demoAnswer(req, pathname, record)
     : null;
   if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {

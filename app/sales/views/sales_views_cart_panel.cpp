@@ -158,13 +158,12 @@ Gtk::Widget* PosCartPanel::build() {
   // A method that is no longer offered (cod after the delivery went off) falls back to cash.
   paymentMethod_ = effectivePaymentMethod(form(), mode);
 
-  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  root->pack_start(*buildHeader(lines, mode), Gtk::PACK_SHRINK);
-  auto* scrolled = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  scrolled->set_margin_start(14);
-  scrolled->set_margin_end(14);
-  scrolled->set_margin_top(6);
-  scrolled->set_margin_bottom(10);
+  // The frame and the form are made once and stay where they are, so a field being typed in
+  // keeps its focus while the lines and the totals around it are drawn again.
+  auto& root = keyedRoot<Gtk::Box>("root", [this] { return buildFrame(); });
+  clearAll(*headerSlot_);
+  headerSlot_->pack_start(*buildHeader(lines, mode), Gtk::PACK_SHRINK);
+  clearAll(*linesSlot_);
   if (lines.empty()) {
     Gtk::Label* hint = ui::makeText(translateText("Chọn sản phẩm bên trái, quét mã vạch hoặc gõ SKU để thêm."), 12.5, 400,
                                     "qv-fg-muted");
@@ -172,16 +171,37 @@ Gtk::Widget* PosCartPanel::build() {
     hint->set_justify(Gtk::JUSTIFY_CENTER);
     hint->set_margin_top(24);
     hint->set_margin_bottom(24);
-    scrolled->pack_start(*hint, Gtk::PACK_SHRINK);
+    linesSlot_->pack_start(*hint, Gtk::PACK_SHRINK);
   }
-  for (const CartLine& line : lines) scrolled->pack_start(*buildLine(line, levels), Gtk::PACK_SHRINK);
-  scrolled->pack_start(*buildForm(mode), Gtk::PACK_SHRINK);
-  auto& scroller = keyed<Gtk::ScrolledWindow>("scroller");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  if (scroller.get_child()) scroller.remove();
-  scroller.add(*scrolled);
-  root->pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
-  root->pack_start(*buildFooter(lines, mode), Gtk::PACK_SHRINK);
+  for (const CartLine& line : lines) linesSlot_->pack_start(*buildLine(line, levels), Gtk::PACK_SHRINK);
+  updateForm(mode);
+  clearAll(*footerSlot_);
+  footerSlot_->pack_start(*buildFooter(lines, mode), Gtk::PACK_SHRINK);
+  for (Gtk::Box* slot : {headerSlot_, linesSlot_, footerSlot_, phoneSlot_, suggestionsSlot_, deliverySwitchSlot_,
+                         invoiceSwitchSlot_, paidSlot_, chipsSlot_}) {
+    slot->show_all();
+  }
+  return &root;
+}
+
+Gtk::Box* PosCartPanel::buildFrame() {
+  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  root->pack_start(*headerSlot_, Gtk::PACK_SHRINK);
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  content->set_margin_start(14);
+  content->set_margin_end(14);
+  content->set_margin_top(6);
+  content->set_margin_bottom(10);
+  linesSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  content->pack_start(*linesSlot_, Gtk::PACK_SHRINK);
+  content->pack_start(*buildForm(), Gtk::PACK_SHRINK);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*content);
+  root->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  footerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  root->pack_start(*footerSlot_, Gtk::PACK_SHRINK);
   return root;
 }
 
@@ -266,80 +286,103 @@ Gtk::Widget* PosCartPanel::buildLine(const CartLine& line, const StockLevels& le
   return block;
 }
 
-Gtk::Widget* PosCartPanel::buildForm(SaleMode mode) {
+Gtk::Widget* PosCartPanel::buildForm() {
+  const auto hidden = [](Gtk::Widget* widget) {
+    widget->set_no_show_all(true);
+    return widget;
+  };
   auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   form->set_margin_top(6);
-  ui::FormTextFieldOptions phone;
-  phone.prefixGlyph = ui::glyph::phone;
-  form->pack_start(*ui::buildFormTextField(unparented(field(kPhone)),
-                                           translateText("SĐT khách{p}", {{"p", mode == SaleMode::order ? " *" : ""}}),
-                                           phone),
-                   Gtk::PACK_SHRINK);
-  if (!suggestions_.empty()) {
-    auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    for (const Json& customer : suggestions_) {
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      row->set_margin_start(6);
-      row->set_margin_top(4);
-      row->set_margin_bottom(4);
-      row->pack_start(*ui::makeIcon(ui::glyph::person, 16, "qv-fg-muted"), Gtk::PACK_SHRINK);
-      auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
-      const std::string name = jsonTextForm(member(customer, "name"));
-      texts->pack_start(*startText(name, 12.5, 600, "", true), Gtk::PACK_SHRINK);
-      texts->pack_start(*startText(jsonTextForm(member(customer, "phone")) + " " +
-                                       jsonTextForm(member(customer, "address")),
-                                   11.5, 400, "qv-fg-muted", true),
-                        Gtk::PACK_SHRINK);
-      row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-      list->pack_start(*tappable(row, name, [this, customer] { applyCustomerSuggestion(customer); }), Gtk::PACK_SHRINK);
-    }
-    form->pack_start(*list, Gtk::PACK_SHRINK);
-  }
-  form->pack_start(*ui::buildFormTextField(unparented(field(kName)), translateText("Tên khách (tuỳ chọn)")),
-                   Gtk::PACK_SHRINK);
+  phoneSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  form->pack_start(*phoneSlot_, Gtk::PACK_SHRINK);
+  suggestionsSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  form->pack_start(*suggestionsSlot_, Gtk::PACK_SHRINK);
+  form->pack_start(*ui::buildFormTextField(field(kName), translateText("Tên khách (tuỳ chọn)")), Gtk::PACK_SHRINK);
   ui::FormTextFieldOptions percent;
   percent.suffixText = "%";
-  form->pack_start(
-      *ui::buildFormTwoColumns(ui::buildFormTextField(unparented(field(kDiscount)), translateText("Giảm giá"), percent),
-                               ui::buildFormTextField(unparented(field(kNote)), translateText("Ghi chú"))),
+  form->pack_start(*ui::buildFormTwoColumns(ui::buildFormTextField(field(kDiscount), translateText("Giảm giá"), percent),
+                                            ui::buildFormTextField(field(kNote), translateText("Ghi chú"))),
+                   Gtk::PACK_SHRINK);
+  deliverySwitchSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  form->pack_start(*deliverySwitchSlot_, Gtk::PACK_SHRINK);
+  ui::FormTextFieldOptions lines;
+  lines.lines = 2;
+  deliveryField_ = hidden(ui::buildFormTextArea(deliveryAddress_, translateText("Địa chỉ giao hàng *"), lines));
+  form->pack_start(*deliveryField_, Gtk::PACK_SHRINK);
+  invoiceSwitchSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  form->pack_start(*invoiceSwitchSlot_, Gtk::PACK_SHRINK);
+  auto* invoice = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  invoice->pack_start(*ui::buildFormTextField(field(kCompany), translateText("Tên công ty *")), Gtk::PACK_SHRINK);
+  invoice->pack_start(
+      *ui::buildFormTwoColumns(ui::buildFormTextField(field(kTaxCode), translateText("Mã số thuế *")),
+                               ui::buildFormTextField(field(kInvoiceEmail), translateText("Email nhận HĐ"))),
       Gtk::PACK_SHRINK);
-  form->pack_start(*ui::buildFormSwitchRow(translateText("Giao hàng tận nơi"), wantsDelivery_,
-                                           [this](bool on) { setWantsDelivery(on); }),
-                   Gtk::PACK_SHRINK);
-  if (wantsDelivery_) {
-    ui::FormTextFieldOptions lines;
-    lines.lines = 2;
-    form->pack_start(*ui::buildFormTextArea(deliveryAddress_, translateText("Địa chỉ giao hàng *"), lines),
-                     Gtk::PACK_SHRINK);
-  }
-  form->pack_start(*ui::buildFormSwitchRow(translateText("Xuất hoá đơn VAT"), wantsInvoice_,
-                                           [this](bool on) { setWantsInvoice(on); }),
-                   Gtk::PACK_SHRINK);
-  if (wantsInvoice_) {
-    form->pack_start(*ui::buildFormTextField(unparented(field(kCompany)), translateText("Tên công ty *")),
-                     Gtk::PACK_SHRINK);
-    form->pack_start(
-        *ui::buildFormTwoColumns(ui::buildFormTextField(unparented(field(kTaxCode)), translateText("Mã số thuế *")),
-                                 ui::buildFormTextField(unparented(field(kInvoiceEmail)), translateText("Email nhận HĐ"))),
-        Gtk::PACK_SHRINK);
-    form->pack_start(*ui::buildFormTextField(unparented(field(kCompanyAddress)), translateText("Địa chỉ công ty")),
-                     Gtk::PACK_SHRINK);
-  }
-  if (mode == SaleMode::order) {
-    form->pack_start(*ui::buildFormSwitchRow(translateText("Khách đã thanh toán"), customerPaid_, [this](bool on) {
-                       customerPaid_ = on;
-                       markDirty();
-                     }),
-                     Gtk::PACK_SHRINK);
-  }
-  auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  for (const std::string& code : offeredPaymentMethods(mode, wantsDelivery_)) {
-    chips->pack_start(*ui::buildCompactActionButton(paymentChipLabel(code), [this, code] { setPaymentMethod(code); },
-                                                    code == paymentMethod_),
+  invoice->pack_start(*ui::buildFormTextField(field(kCompanyAddress), translateText("Địa chỉ công ty")),
                       Gtk::PACK_SHRINK);
-  }
-  form->pack_start(*chips, Gtk::PACK_SHRINK);
+  invoice->show_all();
+  invoiceFields_ = hidden(invoice);
+  form->pack_start(*invoiceFields_, Gtk::PACK_SHRINK);
+  paidSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  form->pack_start(*paidSlot_, Gtk::PACK_SHRINK);
+  chipsSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  form->pack_start(*chipsSlot_, Gtk::PACK_SHRINK);
+  deliveryField_->show_all();
   return form;
+}
+
+void PosCartPanel::updateForm(SaleMode mode) {
+  // The phone's caption says whether it is required; its field moves only when the mode changes.
+  if (!phoneMode_ || *phoneMode_ != mode) {
+    phoneMode_ = mode;
+    ui::FormTextFieldOptions phone;
+    phone.prefixGlyph = ui::glyph::phone;
+    clearAll(*phoneSlot_);
+    phoneSlot_->pack_start(*ui::buildFormTextField(unparented(field(kPhone)),
+                                                   translateText("SĐT khách{p}", {{"p", mode == SaleMode::order ? " *" : ""}}),
+                                                   phone),
+                           Gtk::PACK_SHRINK);
+  }
+  clearAll(*suggestionsSlot_);
+  for (const Json& customer : suggestions_) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    row->set_margin_start(6);
+    row->set_margin_top(4);
+    row->set_margin_bottom(4);
+    row->pack_start(*ui::makeIcon(ui::glyph::person, 16, "qv-fg-muted"), Gtk::PACK_SHRINK);
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
+    const std::string name = jsonTextForm(member(customer, "name"));
+    texts->pack_start(*startText(name, 12.5, 600, "", true), Gtk::PACK_SHRINK);
+    texts->pack_start(*startText(jsonTextForm(member(customer, "phone")) + " " + jsonTextForm(member(customer, "address")),
+                                 11.5, 400, "qv-fg-muted", true),
+                      Gtk::PACK_SHRINK);
+    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+    suggestionsSlot_->pack_start(*tappable(row, name, [this, customer] { applyCustomerSuggestion(customer); }),
+                                 Gtk::PACK_SHRINK);
+  }
+  clearAll(*deliverySwitchSlot_);
+  deliverySwitchSlot_->pack_start(*ui::buildFormSwitchRow(translateText("Giao hàng tận nơi"), wantsDelivery_,
+                                                          [this](bool on) { setWantsDelivery(on); }),
+                                  Gtk::PACK_SHRINK);
+  deliveryField_->set_visible(wantsDelivery_);
+  clearAll(*invoiceSwitchSlot_);
+  invoiceSwitchSlot_->pack_start(*ui::buildFormSwitchRow(translateText("Xuất hoá đơn VAT"), wantsInvoice_,
+                                                         [this](bool on) { setWantsInvoice(on); }),
+                                 Gtk::PACK_SHRINK);
+  invoiceFields_->set_visible(wantsInvoice_);
+  clearAll(*paidSlot_);
+  if (mode == SaleMode::order) {
+    paidSlot_->pack_start(*ui::buildFormSwitchRow(translateText("Khách đã thanh toán"), customerPaid_, [this](bool on) {
+                            customerPaid_ = on;
+                            markDirty();
+                          }),
+                          Gtk::PACK_SHRINK);
+  }
+  clearAll(*chipsSlot_);
+  for (const std::string& code : offeredPaymentMethods(mode, wantsDelivery_)) {
+    chipsSlot_->pack_start(*ui::buildCompactActionButton(paymentChipLabel(code), [this, code] { setPaymentMethod(code); },
+                                                         code == paymentMethod_),
+                           Gtk::PACK_SHRINK);
+  }
 }
 
 Gtk::Widget* PosCartPanel::buildFooter(const std::vector<CartLine>& lines, SaleMode mode) {

@@ -65,7 +65,9 @@ class PosCartPanel : public View {
  private:
   Gtk::Widget* buildHeader(const std::vector<CartLine>& lines, SaleMode mode);
   Gtk::Widget* buildLine(const CartLine& line, const StockLevels& levels);
-  Gtk::Widget* buildForm(SaleMode mode);
+  Gtk::Box* buildFrame();
+  Gtk::Widget* buildForm();
+  void updateForm(SaleMode mode);
   Gtk::Widget* buildFooter(const std::vector<CartLine>& lines, SaleMode mode);
   Gtk::Entry& field(const std::string& key);
   void submit(const std::vector<CartLine>& lines, SaleMode mode, const std::string& storeId, const CheckoutForm& form,
@@ -73,6 +75,18 @@ class PosCartPanel : public View {
   void finishCheckout();
 
   std::map<std::string, std::unique_ptr<Gtk::Entry>> entries_;
+  Gtk::Box* headerSlot_ = nullptr;
+  Gtk::Box* linesSlot_ = nullptr;
+  Gtk::Box* footerSlot_ = nullptr;
+  Gtk::Box* phoneSlot_ = nullptr;
+  Gtk::Box* suggestionsSlot_ = nullptr;
+  Gtk::Box* deliverySwitchSlot_ = nullptr;
+  Gtk::Widget* deliveryField_ = nullptr;
+  Gtk::Box* invoiceSwitchSlot_ = nullptr;
+  Gtk::Widget* invoiceFields_ = nullptr;
+  Gtk::Box* paidSlot_ = nullptr;
+  Gtk::Box* chipsSlot_ = nullptr;
+  std::optional<SaleMode> phoneMode_;
   Glib::RefPtr<Gtk::TextBuffer> deliveryAddress_ = Gtk::TextBuffer::create();
   bool wantsDelivery_ = false;
   bool wantsInvoice_ = false;
