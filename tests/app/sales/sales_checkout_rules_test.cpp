@@ -15,6 +15,7 @@
 #include "app/sales/views/sales_views_line_words.h"
 #include "app/sales/views/sales_views_order_created_sheet.h"
 #include "app/sales/views/sales_views_receipt.h"
+#include "tests/support/loop/test_loop.h"
 #include "tests/support/temp/test_temp_folder.h"
 
 namespace qv::sales {
@@ -316,6 +317,33 @@ TEST(Receipt, FilesArePrivateNewAndNeverThroughALink) {
   std::stringstream written;
   written << std::ifstream(first).rdbuf();
   EXPECT_EQ(written.str(), "one");
+}
+
+TEST(Receipt, PrintingOpensTheWrittenFileOrTellsWhatFailed) {
+  qv::test::TempFolder dir("qv-receipt-print");
+  std::vector<std::string> opened;
+  const ReceiptOpener opener = [&](const std::string& path, core::OpenDone done) {
+    opened.push_back(path);
+    done("");
+  };
+  std::optional<std::string> result;
+  printSalesReceipt(dir.path() / "receipts", {{"uid", "DH1"}}, true, [&](const std::string& e) { result = e; }, opener);
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(*result, "");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0]).filename(), "bill_DH1.html");
+  std::stringstream page;
+  page << std::ifstream(opened[0]).rdbuf();
+  EXPECT_NE(page.str().find("BILL TẠM · CHỜ ĐỒNG BỘ"), std::string::npos);
+
+  // A folder that cannot be made: the failure's text, and nothing is opened.
+  std::ofstream(dir.path() / "blocked") << "a file, not a folder";
+  result.reset();
+  printSalesReceipt(dir.path() / "blocked" / "receipts", {{"uid", "DH2"}}, false,
+                    [&](const std::string& e) { result = e; }, opener);
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->empty());
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

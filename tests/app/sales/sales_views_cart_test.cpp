@@ -271,9 +271,30 @@ TEST_F(CartPanelTest, AnOrderKeptOnThisMachineOffersTheProvisionalBill) {
   EXPECT_NE(qv::test::findByText(nullptr, "Đã lưu đơn trên máy — sẽ tự đồng bộ lên hệ thống khi có mạng (không bị trùng)."),
             nullptr);
   EXPECT_TRUE(fixture_.scope->read(posCartProvider).empty());
+  EXPECT_EQ(fixture_.scope->read(unsyncedOrderCount), 1);
   // The bar goes after its 8 s.
   clock_.advance(kKeptOrderNoticeMs);
   ASSERT_TRUE(qv::test::waitUntil([] { return qv::test::findByName(nullptr, "In bill tạm") == nullptr; }, kGuardMs));
+}
+
+TEST_F(CartPanelTest, AProvisionalBillThatCannotOpenSaysWhyAndKeepsTheOrder) {
+  showPanel();
+  addLine("1", "50000", 1);
+  fixture_.server.script(Json::array({salesRule("create_order", {{"truncate", true}})}));
+  ASSERT_TRUE(clickNamed("Thanh toán"));
+  ASSERT_TRUE(qv::test::waitUntil([] { return qv::test::findByName(nullptr, "In bill tạm") != nullptr; }, kGuardMs));
+  // No folder of this test's account may be opened: the opening is refused and said so.
+  ASSERT_TRUE(clickNamed("In bill tạm"));
+  ASSERT_TRUE(qv::test::waitUntil(
+      [] {
+        for (Gtk::Widget* bar : qv::test::findAllByRole(nullptr, ATK_ROLE_NOTIFICATION)) {
+          if (qv::test::accessibleName(*bar).find("refused") != std::string::npos) return true;
+        }
+        return false;
+      },
+      kGuardMs));
+  settle();
+  EXPECT_EQ(fixture_.scope->read(unsyncedOrderCount), 1);
 }
 
 TEST_F(CartPanelTest, ARefusedOrderKeepsTheCartAndTheForm) {
