@@ -79,17 +79,23 @@ std::string joinedAddress(const Json& customer) {
 QuantityStepper::QuantityStepper(Decimal quantity, std::function<void()> onMinus, std::function<void()> onPlus,
                                  std::function<void()> onTapQuantity)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
-  get_style_context()->add_class("qv-bordered-row");
   set_valign(Gtk::ALIGN_CENTER);
-  Gtk::Button* minus = ui::makeIconButton(ui::glyph::chevronDown, 16, translateText("Bớt"));
+  auto* frame = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [](const ui::AppPalette& palette) { return ui::BoxDecoration{palette.surface, palette.border, 1, 8}; },
+      ui::Padding{2, 2, 2, 2});
+  pack_start(*frame, Gtk::PACK_SHRINK);
+  Gtk::Box& row = frame->content();
+  Gtk::Button* minus = ui::makeIconButton(ui::glyph::minus, 16, translateText("Bớt"));
   minus->signal_clicked().connect(std::move(onMinus));
   Gtk::Button* plus = ui::makeIconButton(ui::glyph::add, 16, translateText("Thêm"));
   plus->signal_clicked().connect(std::move(onPlus));
   Gtk::Label* shown = ui::makeText(formatSalesQuantity(quantity), 13, 600);
   shown->set_size_request(36, -1);
-  pack_start(*minus, Gtk::PACK_SHRINK);
-  pack_start(*tappable(shown, translateText("Số lượng"), std::move(onTapQuantity)), Gtk::PACK_SHRINK);
-  pack_start(*plus, Gtk::PACK_SHRINK);
+  shown->set_xalign(0.5);
+  row.pack_start(*minus, Gtk::PACK_SHRINK);
+  row.pack_start(*tappable(shown, translateText("Số lượng"), std::move(onTapQuantity)), Gtk::PACK_SHRINK);
+  row.pack_start(*plus, Gtk::PACK_SHRINK);
 }
 
 PosCartPanel::PosCartPanel() : searchTimer_(*this) { set_name("pos-cart-panel"); }

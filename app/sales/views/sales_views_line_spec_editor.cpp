@@ -35,7 +35,7 @@ constexpr int kWideDialog = 860;
 constexpr int kNarrowDialog = 560;
 constexpr int kSummaryWidth = 300;
 // Bill-of-materials figures are drawn in their own purple.
-constexpr ui::AppColor kMaterialPurple = ui::AppColor::fromHex("#7C3AED");
+constexpr ui::AppColor kMaterialPurple = ui::sales::material;
 
 Decimal typedOrZero(const std::string& text) { return typedQuantity(text).value_or(Decimal()); }
 
@@ -242,7 +242,7 @@ Gtk::Widget* SaleSpecEditor::buildBoxes() {
       // The cut section shows only while no box is chosen: the sections are laid out again.
       Glib::signal_idle().connect_once(whileAlive(*this, [this] { buildSections(); }));
     };
-    Gtk::Button* minus = ui::makeIconButton(ui::glyph::chevronDown, 16, translateText("Bớt"));
+    Gtk::Button* minus = ui::makeIconButton(ui::glyph::minus, 16, translateText("Bớt"));
     minus->signal_clicked().connect([change] { change(-1); });
     Gtk::Button* plus = ui::makeIconButton(ui::glyph::add, 16, translateText("Thêm"));
     plus->signal_clicked().connect([change] { change(1); });
@@ -261,12 +261,18 @@ Gtk::Widget* SaleSpecEditor::buildCutRows() {
   const std::string measure = copy_.spec().measureUnit;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->pack_start(*ui::makeText(translateText("Số cái"), 12, 400, "qv-fg-muted"), Gtk::PACK_SHRINK);
+    // Captions keep to one line; the inputs take what width is left.
+    const auto caption = [](const std::string& text) {
+      Gtk::Label* label = ui::makeText(text, 12, 400, "qv-fg-muted");
+      label->set_line_wrap(false);
+      return label;
+    };
+    row->pack_start(*caption(translateText("Số cái")), Gtk::PACK_SHRINK);
     row->pack_start(unparented(*rows_[i]->pieces), Gtk::PACK_EXPAND_WIDGET);
-    row->pack_start(*ui::makeText("×", 13, 500, "qv-fg-muted"), Gtk::PACK_SHRINK);
-    row->pack_start(*ui::makeText(translateText("Chiều dài"), 12, 400, "qv-fg-muted"), Gtk::PACK_SHRINK);
+    row->pack_start(*caption("×"), Gtk::PACK_SHRINK);
+    row->pack_start(*caption(translateText("Chiều dài")), Gtk::PACK_SHRINK);
     row->pack_start(unparented(*rows_[i]->length), Gtk::PACK_EXPAND_WIDGET);
-    row->pack_start(*ui::makeText(measure, 12, 400, "qv-fg-muted"), Gtk::PACK_SHRINK);
+    row->pack_start(*caption(measure), Gtk::PACK_SHRINK);
     const bool removable = rows_.size() >= 2;
     Gtk::Button* remove = ui::makeIconButton(ui::glyph::trash, 16, translateText("Xoá dòng"));
     remove->set_sensitive(removable);
@@ -335,7 +341,8 @@ void SaleSpecEditor::addRowWith(const std::string& pieces, const std::string& le
   auto row = std::make_unique<CutRow>();
   for (Gtk::Entry* entry : {row->pieces.get(), row->length.get()}) {
     ui::installAllowedCharacters(*entry, ".,");
-    entry->set_width_chars(5);
+    entry->set_width_chars(4);
+    entry->get_style_context()->add_class("qv-compact-entry");
   }
   row->pieces->set_text(pieces);
   row->length->set_text(length);

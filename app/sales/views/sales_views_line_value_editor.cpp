@@ -48,7 +48,7 @@ LineValueEditor::LineValueEditor(Gtk::Window* parent, LineValueRequest request, 
   } else {
     ui::installAllowedCharacters(input_, request_.allowDecimal ? ".," : "");
     input_.set_text(formatSalesQuantity(request_.initialValue));
-    Gtk::Button* minus = ui::makeIconButton(ui::glyph::chevronDown, 20, translateText("Bớt"));
+    Gtk::Button* minus = ui::makeIconButton(ui::glyph::minus, 20, translateText("Bớt"));
     minus->signal_clicked().connect([this] { step(-1); });
     Gtk::Button* plus = ui::makeIconButton(ui::glyph::add, 20, translateText("Thêm"));
     plus->signal_clicked().connect([this] { step(1); });

@@ -19,6 +19,7 @@
 #include "app/sales/state/sales_json.h"
 #include "app/session/session_account.h"
 #include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "platform/clock/platform_clock.h"
 #include "platform/json/platform_json_fields.h"
 #include "platform/richtext/richtext_html_convert.h"
@@ -33,22 +34,26 @@ namespace fs = std::filesystem;
 constexpr int kMaxNameTries = 1000;
 
 // The page's look: an 80 mm roll, 72 mm of print width.
-constexpr const char* kReceiptStyle =
-    "@page{size:80mm auto;margin:4mm}"
-    "*{box-sizing:border-box}"
-    "body{width:72mm;margin:0 auto;color:#111;font-size:12px;"
-    "font-family:system-ui,\"Helvetica Neue\",Arial,sans-serif}"
-    "h1{font-size:15px;text-align:center;margin:6px 0 2px}"
-    ".c{text-align:center}.r{text-align:right}.muted{color:#666}"
-    ".hr{border-top:1px dashed #999;margin:8px 0}"
-    "table{width:100%;border-collapse:collapse}"
-    "td{padding:1px 0;vertical-align:top}"
-    ".name{padding-top:5px;font-weight:600}"
-    ".tot td{padding:2px 0}"
-    ".grand td{font-size:15px;font-weight:700;padding-top:4px}"
-    ".badge{display:inline-block;border:1px solid #c00;color:#c00;padding:1px 6px;border-radius:4px;font-size:11px}"
-    "img.qr{width:46mm;display:block;margin:6px auto}"
-    "@media print{.noprint{display:none}}";
+std::string receiptStyle() {
+  const std::string ink(ui::sales::htmlInk), muted(ui::sales::htmlMuted), rule(ui::sales::htmlRule),
+      badge(ui::sales::htmlBadge);
+  return "@page{size:80mm auto;margin:4mm}"
+         "*{box-sizing:border-box}"
+         "body{width:72mm;margin:0 auto;color:" + ink + ";font-size:12px;"
+         "font-family:system-ui,\"Helvetica Neue\",Arial,sans-serif}"
+         "h1{font-size:15px;text-align:center;margin:6px 0 2px}"
+         ".c{text-align:center}.r{text-align:right}.muted{color:" + muted + "}"
+         ".hr{border-top:1px dashed " + rule + ";margin:8px 0}"
+         "table{width:100%;border-collapse:collapse}"
+         "td{padding:1px 0;vertical-align:top}"
+         ".name{padding-top:5px;font-weight:600}"
+         ".tot td{padding:2px 0}"
+         ".grand td{font-size:15px;font-weight:700;padding-top:4px}"
+         ".badge{display:inline-block;border:1px solid " + badge + ";color:" + badge +
+         ";padding:1px 6px;border-radius:4px;font-size:11px}"
+         "img.qr{width:46mm;display:block;margin:6px auto}"
+         "@media print{.noprint{display:none}}";
+}
 
 std::string localTimeText(std::int64_t epochMs) {
   const std::time_t seconds = static_cast<std::time_t>(epochMs / 1000);
@@ -121,7 +126,7 @@ std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
   const std::string customerPhone = text(member(order, "customer_phone"));
 
   std::string page = "<!DOCTYPE html><html lang=\"vi\"><head><meta charset=\"utf-8\"><title>Bill " +
-                     receiptEscape(uid) + "</title><style>" + kReceiptStyle + "</style></head><body>";
+                     receiptEscape(uid) + "</title><style>" + receiptStyle() + "</style></head><body>";
   page += "<h1>" + (present(order, "store_name") ? receiptEscape(member(order, "store_name")) : "HOÁ ĐƠN BÁN HÀNG") +
           "</h1>";
   if (const std::string address = text(member(order, "store_address_line")); !address.empty()) {

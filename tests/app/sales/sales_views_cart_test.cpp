@@ -132,6 +132,12 @@ class CartPanelTest : public shell::test::ThemedWindowTest {
     }
     return bodies;
   }
+  // A dialog's own picture, once what it shows now is drawn.
+  void screenshotOf(Gtk::Window& dialog, const std::string& name) {
+    qv::test::waitForIdle();
+    qv::test::waitForFrame(dialog);
+    qv::test::saveScreenshot(dialog, qv::test::screenshotPath(name));
+  }
   OrderCreatedSheet* waitForSheet() {
     OrderCreatedSheet* sheet = nullptr;
     qv::test::waitUntil(
@@ -161,6 +167,19 @@ TEST_F(CartPanelTest, TypedDiscountMovesTheTotalsAndTheCheckoutOpensTheSheet) {
   EXPECT_EQ(discount->get_text(), "10");
   EXPECT_EQ(shownText("cart-subtotal"), "300.000 ₫");
   EXPECT_EQ(shownText("cart-total"), "270.000 ₫");
+  addLine("2", "45000", 1);
+  cartPutLine(*fixture_.scope, [] {
+    CartLine cut = CartLine::of({{"id", "3"}, {"name", "Ống thép"}, {"price", 50000}, {"stock", 1},
+                                 {"sale_spec", {{"can_cut_plan", true}, {"pack_qty", 6}}}});
+    cut.cutPieces = {{Decimal::whole(2), Decimal::whole(3)}, {Decimal::whole(1), Decimal::whole(6)}};
+    return cut;
+  }());
+  View::rebuildDirtyViews();
+  qv::test::waitForIdle();
+  qv::test::waitForFrame(panel);
+  screenshot("pos-cart-panel-light");
+  cartRemove(*fixture_.scope, "2");
+  cartRemove(*fixture_.scope, "3");
 
   ASSERT_TRUE(clickNamed("Thanh toán"));
   OrderCreatedSheet* sheet = waitForSheet();
@@ -392,6 +411,7 @@ TEST_F(CartPanelTest, ThePriceEditorShowsTheGapAndResets) {
   EXPECT_EQ(input->get_text(), "90.000");
   EXPECT_NE(qv::test::findByText(nullptr, "-10.0%"), nullptr);
   EXPECT_NE(qv::test::findByText(nullptr, "Chín mươi nghìn đồng"), nullptr);
+  screenshotOf(*dynamic_cast<Gtk::Window*>(input->get_toplevel()), "pos-line-price-editor-light");
   ASSERT_TRUE(clickNamed("Đặt lại"));
   EXPECT_EQ(input->get_text(), "100.000");
   EXPECT_EQ(qv::test::findByName(nullptr, "Đặt lại"), nullptr);
@@ -454,6 +474,7 @@ TEST_F(CartPanelTest, ACutEditSendsOneMaterialRequestAfterThePause) {
   ASSERT_TRUE(qv::test::waitUntil([&] { return editor->cutRowCount() == 2 && editor->piecesInput(1).has_focus(); }));
   EXPECT_EQ(editor->piecesInput(1).get_text(), "1");
   EXPECT_EQ(editor->lengthInput(1).get_text(), "6");
+  screenshotOf(*editor, "pos-line-spec-editor-light");
   ASSERT_TRUE(clickNamed("Áp dụng"));
   ASSERT_TRUE(qv::test::waitUntil([&] { return answer.has_value(); }));
   ASSERT_TRUE(answer->has_value());
@@ -476,6 +497,7 @@ TEST_F(CartPanelTest, TheSheetChecksThePaymentAndOpensTheOrder) {
       },
       kGuardMs));
   EXPECT_FALSE(sheet->checking());
+  screenshotOf(*sheet, "pos-order-created-light");
   const Json sent = [&] {
     for (const Json& r : fixture_.server.requests()) {
       if (r.value("action", "") == "payment_status") return r["body"];
