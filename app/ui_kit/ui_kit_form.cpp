@@ -112,16 +112,24 @@ FieldLabel::FieldLabel(const std::string& text, bool required, Gtk::Widget* trai
   if (trailing) pack_end(*trailing, false, false);
 }
 
-void installDigitsOnly(Gtk::Entry& entry) {
-  installEditFilter(entry, [](const EditValue& oldValue, const EditValue& newValue) {
+void installDigitsOnly(Gtk::Entry& entry) { installAllowedCharacters(entry, ""); }
+
+void installAllowedCharacters(Gtk::Entry& entry, const std::string& alsoAllowed) {
+  const auto kept = [alsoAllowed](const Glib::ustring& text) {
+    Glib::ustring out;
+    for (gunichar c : text) {
+      if (isDigit(c) || (c < 0x80 && alsoAllowed.find(static_cast<char>(c)) != std::string::npos)) out += c;
+    }
+    return out;
+  };
+  installEditFilter(entry, [kept](const EditValue& oldValue, const EditValue& newValue) {
     Glib::ustring text = newValue.text;
-    Glib::ustring digits = digitsOf(text);
-    // The caret after the same digits it followed.
-    int caret = static_cast<int>(digitsOf(text.substr(0, static_cast<std::size_t>(std::max(0, newValue.caret)))).size());
+    // The caret after the same characters it followed.
+    int caret = static_cast<int>(kept(text.substr(0, static_cast<std::size_t>(std::max(0, newValue.caret)))).size());
     (void)oldValue;
-    return EditValue{digits, caret};
+    return EditValue{kept(text), caret};
   });
-  entry.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+  entry.set_input_purpose(alsoAllowed.empty() ? Gtk::INPUT_PURPOSE_DIGITS : Gtk::INPUT_PURPOSE_NUMBER);
 }
 
 void setEntryPrefixGlyph(Gtk::Entry& entry, char32_t glyph) {

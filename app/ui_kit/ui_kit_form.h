@@ -41,6 +41,8 @@ Gtk::Widget* buildFormTextArea(const Glib::RefPtr<Gtk::TextBuffer>& buffer, cons
                                const FormTextFieldOptions& options = {});
 // Keeps only the digits 0 .. 9 of what is typed or pasted into entry.
 void installDigitsOnly(Gtk::Entry& entry);
+// Keeps only the digits and the ASCII characters of alsoAllowed (".," for a decimal quantity).
+void installAllowedCharacters(Gtk::Entry& entry, const std::string& alsoAllowed);
 // Shows glyph at 16 px in the muted colour at the start inside entry.
 void setEntryPrefixGlyph(Gtk::Entry& entry, char32_t glyph);
 

@@ -48,6 +48,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::reconnecting, 0xF16C7},   // wifi-sync
       {glyph::more, 0xF01D8},           // dots-horizontal
       {glyph::add, 0xF0415},            // plus
+      {glyph::minus, 0xF0374},          // minus
       {glyph::copy, 0xF018F},           // content-copy
       {glyph::eye, 0xF06D0},            // eye-outline
       {glyph::eyeOff, 0xF06D1},         // eye-off-outline

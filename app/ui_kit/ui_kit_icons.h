@@ -49,6 +49,7 @@ inline constexpr char32_t reconnecting = 0xE07E;
 // The "more" of a row or a header: three dots in a line.
 inline constexpr char32_t more = 0xE000;
 inline constexpr char32_t add = 0xE080;
+inline constexpr char32_t minus = 0xE15B;
 inline constexpr char32_t copy = 0xE084;
 inline constexpr char32_t eye = 0xE086;
 inline constexpr char32_t eyeOff = 0xE087;

@@ -278,6 +278,16 @@ inline constexpr AppColor callChipRestricted = AppColor::fromHex("#64748B");
 inline constexpr AppColor callChipTodos = AppColor::fromHex("#059669");
 }  // namespace fixed
 
+// The point of sale's own colours: materials of a bill of materials, and the receipt page's
+// ink, muted text, rules and provisional badge, written into its HTML.
+namespace sales {
+inline constexpr AppColor material = AppColor::fromHex("#7C3AED");
+inline constexpr std::string_view htmlInk = "#111";
+inline constexpr std::string_view htmlMuted = "#666";
+inline constexpr std::string_view htmlRule = "#999";
+inline constexpr std::string_view htmlBadge = "#c00";
+}  // namespace sales
+
 // The quick-reply categories (any other category is the neutral grey) and the AI suggestion
 // switch's violet.
 namespace quickReply {

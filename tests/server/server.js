@@ -482,19 +482,19 @@ function orderLines(items) {
 }
 
 // The "data" of a sales fixture; {} when there is none.
-function salesFixtureData(action) {
+function salesFixtureData(action, req) {
   const file = fixtureFile(path.join('api-sales', action + '.json'));
-  const data = file ? JSON.parse(fs.readFileSync(file, 'utf8')).data : null;
+  const data = file ? JSON.parse(withOrigin(fs.readFileSync(file), req).toString('utf8')).data : null;
   return data && typeof data === 'object' ? data : {};
 }
 
 // The order the server answers: the fixture's order (api-sales/create_order.json) with this
 // order's number, code, store (named by the bootstrap's "pos_stores"), customer, payment, lines
 // and total.
-function salesOrderAnswer(order) {
-  const given = salesFixtureData('create_order').order;
+function salesOrderAnswer(order, req) {
+  const given = salesFixtureData('create_order', req).order;
   const template = given && typeof given === 'object' ? given : {};
-  const stores = salesFixtureData('bootstrap').pos_stores;
+  const stores = salesFixtureData('bootstrap', req).pos_stores;
   const body = order.body;
   const store = Array.isArray(stores) ? stores.find((s) => s && String(s.id) === String(body.store_id)) : null;
   const lines = orderLines(body.items).map((line) => ({ name: line.name, quantity: line.quantity, price: line.price }));
@@ -515,7 +515,7 @@ function salesOrderAnswer(order) {
 }
 
 // The sales model's answer to "create_order": one order per client_order_id.
-function salesAnswer(pathname, record) {
+function salesAnswer(pathname, record, req) {
   if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales' || record.action !== 'create_order') return null;
   const body = record.body || {};
   const key = body.client_order_id === undefined || body.client_order_id === null ? null : String(body.client_order_id);
@@ -526,7 +526,7 @@ function salesAnswer(pathname, record) {
               offline: body.offline === true, body };
     salesOrders.push(order);
   }
-  return chatSuccess({ order: salesOrderAnswer(order) });
+  return chatSuccess({ order: salesOrderAnswer(order, req) });
 }
 
 // "{{origin}}" in a fixture reads as this server's own origin (picture and QR addresses).
@@ -540,7 +540,7 @@ function withOrigin(body, req) {
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
   const modelled = req.method === 'POST'
-    ? modelAnswer(pathname, record) || salesAnswer(pathname, record) || demoAnswer(req, pathname, record)
+    ? modelAnswer(pathname, record) || salesAnswer(pathname, record, req) || demoAnswer(req, pathname, record)
     : null;
   if (modelled) return modelled;
   if (req.method === 'GET' && pathname.startsWith('/blob/')) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_format.h"
@@ -20,7 +21,8 @@
 #include "app/sales/state/sales_pos_products.h"
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
-#include "app/sales/views/sales_views_cart_slot.h"
+#include "app/sales/views/sales_views_cart_panel.h"
+#include "app/sales/views/sales_views_line_spec_editor.h"
 #include "app/sales/views/sales_views_pos_tile.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
@@ -51,7 +53,6 @@ using ui::translateText;
 
 namespace {
 
-constexpr const char* kSalesModule = "api/v1/app/api-sales";
 constexpr int kSearchWidth = 300;
 constexpr int kScanWidth = 200;
 constexpr int kGridPadding = 16;
@@ -598,7 +599,7 @@ void PosScreen::scanCode(const std::string& text) {
           }
         }
         if (!match.is_null()) return conclude(match, parent);
-        api->call(kSalesModule, "scan", {{"code", code}, {"store_id", storeId}},
+        api->call(kSalesModulePath, "scan", {{"code", code}, {"store_id", storeId}},
                   [conclude, fail](server::Outcome outcome) mutable {
                     if (!outcome.ok()) {
                       fail(server::errorText(*outcome.failure));

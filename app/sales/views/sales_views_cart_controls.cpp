@@ -1,0 +1,66 @@
+#include "app/sales/views/sales_views_cart_controls.h"
+
+#include <utility>
+
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+
+namespace qv::sales {
+
+Gtk::Button* makeSalesButton(const std::string& label, ButtonWeight weight, std::function<void()> action) {
+  auto* button = Gtk::make_managed<Gtk::Button>(label);
+  auto style = button->get_style_context();
+  if (weight == ButtonWeight::plain) style->add_class("flat");
+  if (weight == ButtonWeight::outlined) style->add_class("qv-outlined");
+  if (weight == ButtonWeight::filled) {
+    style->add_class("qv-filled");
+    style->add_class("suggested-action");
+  }
+  setAccessible(*button, label, AccessibleRole::pushButton);
+  button->signal_clicked().connect([action = std::move(action)] {
+    if (action) action();
+  });
+  return button;
+}
+
+Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx) {
+  auto* box = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [colour](const ui::AppPalette&) { return ui::BoxDecoration{colour.withOpacity(0.1), ui::status::clear, 0, 6}; },
+      ui::Padding{6, 2, 6, 2});
+  box->content().pack_start(*ui::makeColouredText(label, sizePx, 600, colour, false), Gtk::PACK_SHRINK);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_halign(Gtk::ALIGN_START);
+  return box;
+}
+
+Gtk::Box* addDialogColumn(Gtk::Window& dialog, int maxWidth, int spacing) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
+  column->set_margin_start(20);
+  column->set_margin_end(20);
+  column->set_margin_top(18);
+  column->set_margin_bottom(16);
+  column->set_size_request(maxWidth - 40, -1);
+  dialog.add(*column);
+  return column;
+}
+
+Gtk::Label* startText(const std::string& text, double sizePx, int weight, const std::string& colourClass,
+                      bool ellipsize) {
+  Gtk::Label* label = ui::makeText(text, sizePx, weight, colourClass, ellipsize);
+  label->set_xalign(0);
+  return label;
+}
+
+Gtk::Entry& unparented(Gtk::Entry& entry) {
+  if (Gtk::Container* parent = entry.get_parent()) parent->remove(entry);
+  return entry;
+}
+
+void clearAll(Gtk::Box& box) {
+  for (Gtk::Widget* child : box.get_children()) gtk_widget_destroy(child->gobj());
+}
+
+}  // namespace qv::sales

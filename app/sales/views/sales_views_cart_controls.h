@@ -1,0 +1,34 @@
+// Small pieces the cart panel and its dialogs share: buttons in the three weights, a text on a
+// tint of its own colour, and the column every dialog of the cart lays its content in.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <string>
+
+#include "app/ui_kit/ui_kit_palette.h"
+
+namespace qv::sales {
+
+enum class ButtonWeight { plain, outlined, filled };
+// A text button (label already translated), named by its label.
+Gtk::Button* makeSalesButton(const std::string& label, ButtonWeight weight, std::function<void()> action);
+// label in colour on colour at 10 % opacity, rounded.
+Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx = 11);
+// The padded column of a cart dialog, added to dialog; at most maxWidth wide.
+Gtk::Box* addDialogColumn(Gtk::Window& dialog, int maxWidth, int spacing = 12);
+// A label at the start of its row.
+Gtk::Label* startText(const std::string& text, double sizePx, int weight = 400, const std::string& colourClass = {},
+                      bool ellipsize = false);
+
+// Takes entry out of the subtree of an earlier build, so a new build may place it.
+Gtk::Entry& unparented(Gtk::Entry& entry);
+// Destroys box's children: a managed child goes with them, an input the caller owns is only taken out.
+void clearAll(Gtk::Box& box);
+
+}  // namespace qv::sales
