@@ -1520,9 +1520,7 @@ const std::vector<Step>& steps() {
       {"channel-settings-stats", "channel-settings", channelSettingsTab("Thống kê"), nothing,
        shows(ATSPI_ROLE_PANEL, "Cài đặt kênh")},
       {"channel-settings-qr", "channel-settings", channelSettingsTab("Trả lời nhanh"), nothing, shows("Mẫu trả lời nhanh")},
-      // Below 900 px the settings page is wider than the window and cuts off the add button.
-      {"quick-reply-editor", "channel-settings", quickReplyEditor, closePopups, dialog("Thêm mẫu trả lời"), true, false,
-       900},
+      {"quick-reply-editor", "channel-settings", quickReplyEditor, closePopups, dialog("Thêm mẫu trả lời"), true},
       {"channel-settings-stages", "channel-settings", channelSettingsTab("Status hội thoại"), nothing,
        shows(ATSPI_ROLE_PUSH_BUTTON, "Đồng bộ sang kênh khác")},
       {"channel-settings-tags", "channel-settings", channelSettingsTab("Thẻ hội thoại"), nothing,

@@ -21,6 +21,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_window_width.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json_fields.h"
@@ -34,6 +35,9 @@ namespace {
 // From this window width the sync control carries its label.
 constexpr int kLabelledSyncWidth = 1180;
 constexpr int kRailWidth = 220;
+// Below this window width the rail narrows, so the chosen tab keeps room beside it.
+constexpr int kWideRailFrom = 760;
+constexpr int kNarrowRailWidth = 176;
 
 // Shows text in the page's message bar while the page is there.
 ChannelSettingsDone snackWhileShown(Gtk::Widget& page) {
@@ -205,13 +209,15 @@ class ChannelSettingsHeader : public View {
 // The rail: one row per tab, the chosen one in the accent, then "Xoá kênh".
 class ChannelSettingsRail : public View {
  public:
-  ChannelSettingsRail(std::shared_ptr<ChannelSettingsModel> model) : model_(std::move(model)) {
+  ChannelSettingsRail(std::shared_ptr<ChannelSettingsModel> model)
+      : model_(std::move(model)), wide_(std::make_unique<ui::WindowWidthWatch>(*this, kWideRailFrom)) {
     set_name("channel-settings-rail");
   }
 
  protected:
   Gtk::Widget* build() override {
     watch(model_->layout());
+    const bool wide = watch(wide_->atLeast());
     const ChannelDetailLoad load = watch(channelDetailProvider(model_->channelId()));
     const Json detail = load.value.value_or(Json::object());
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -267,13 +273,14 @@ class ChannelSettingsRail : public View {
     auto* panel = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_VERTICAL, 0,
         [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 0}; });
-    panel->set_size_request(kRailWidth, -1);
+    panel->set_size_request(wide ? kRailWidth : kNarrowRailWidth, -1);
     panel->content().pack_start(*scroller, true, true);
     return panel;
   }
 
  private:
   std::shared_ptr<ChannelSettingsModel> model_;
+  std::unique_ptr<ui::WindowWidthWatch> wide_;
 };
 
 // The chosen tab, a new one for each tab and each load of the form.

@@ -184,6 +184,8 @@ Gtk::Widget* ChannelQuickReplyTab::build() {
     auto* box = Gtk::make_managed<ui::SearchBox>(translateText("Tìm mẫu…"), search_,
                                                  [this](const std::string& text) { setSearch(text); }, 0);
     box->entry().set_name("channel-qr-search");
+    // The field fills the row; it may narrow so the tab fits a narrow window beside the rail.
+    box->entry().set_width_chars(6);
     return box;
   });
   searchRow->pack_start(*searchBox_, true, true);
