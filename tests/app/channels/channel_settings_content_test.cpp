@@ -397,3 +397,39 @@ TEST_F(ChannelContentTabsTest, AnEmptyCodeCannotBeCopied) {
 
 }  // namespace
 }  // namespace qv::channels
+
+namespace qv::channels {
+namespace {
+
+TEST_F(ChannelContentTabsTest, Screenshots) {
+  sizeTo(1320, 840);
+  openScripted(kContent, contentDetail());
+  for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(theme);
+    const std::string suffix = theme == ui::Brightness::light ? "-light" : "-dark";
+    tab("qr");
+    ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return findByText(qr().list(), "2 tệp") != nullptr; }));
+    screenshot("channel-settings-qr" + suffix);
+    tab("stages");
+    screenshot("channel-settings-stages" + suffix);
+  }
+  ui::installAppTheme(ui::Brightness::light);
+}
+
+TEST_F(ChannelContentTabsTest, WebsiteScreenshots) {
+  sizeTo(1320, 840);
+  openScripted(kWebsite, {{"id", 104}, {"name", "Website Chat"}, {"type", "website"}, {"widget", Json::object()},
+                          {"embed_code", "<script src=\"https://chat.example/w.js\"></script>"}});
+  tab("general");
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return maybe("web-chat-look") != nullptr; }));
+  for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(theme);
+    settle();
+    reveal("web-chat-look");
+    screenshot(std::string("channel-settings-website") + (theme == ui::Brightness::light ? "-light" : "-dark"));
+  }
+  ui::installAppTheme(ui::Brightness::light);
+}
+
+}  // namespace
+}  // namespace qv::channels
