@@ -1,5 +1,7 @@
 #include "app/core/core_clock_text.h"
 
+#include <ctime>
+
 #include <glib.h>
 
 #include <cstdio>
@@ -44,6 +46,15 @@ std::string clockText(std::int64_t epochMillis) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", m.hour % 100, m.minute % 100);
   return text;
+}
+
+std::string localTimeText(std::int64_t epochMillis, const char* format) {
+  const auto seconds = static_cast<std::time_t>(epochMillis / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[64];
+  const std::size_t written = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, written);
 }
 
 std::string longDateText(std::int64_t epochMillis) {

@@ -29,6 +29,8 @@ std::string minutesLengthText(std::int64_t minutes);
 
 // "HH:mm" of a moment, local time.
 std::string clockText(std::int64_t epochMillis);
+// A moment in local time in a strftime format ("%H:%M %d/%m/%Y"); whole seconds.
+std::string localTimeText(std::int64_t epochMillis, const char* format);
 // "EEEE, d MMMM" of a moment in the interface language, its first letter upper-cased.
 std::string longDateText(std::int64_t epochMillis);
 

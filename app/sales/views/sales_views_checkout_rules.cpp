@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/core/core_clock_text.h"
 #include "app/core/core_desktop_json.h"
 #include "app/core/core_translate.h"
 #include "app/sales/state/sales_json.h"
@@ -132,14 +133,7 @@ Json provisionalBill(const std::vector<CartLine>& lines, const std::string& stor
           {"created_at", createdAt}};
 }
 
-std::string localIsoTime(std::int64_t epochMs) {
-  const std::time_t seconds = static_cast<std::time_t>(epochMs / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  return text;
-}
+std::string localIsoTime(std::int64_t epochMs) { return core::localTimeText(epochMs, "%Y-%m-%dT%H:%M:%S"); }
 
 std::string posStoreName(const std::optional<Json>& summary, const std::optional<std::string>& storeId) {
   if (!summary || !storeId) return {};

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "app/core/core_clock_text.h"
 #include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_catalog_sync.h"
@@ -108,14 +109,10 @@ std::string catalogStatusText(const std::optional<Json>& meta, const std::option
     return syncError ? translateText("Chưa có dữ liệu sản phẩm — cần kết nối mạng lần đầu") : std::string();
   }
   const auto ms = static_cast<std::int64_t>(Decimal::of(at).toDouble());
-  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char when[32];
-  std::strftime(when, sizeof when, "%H:%M %d/%m", &local);
+  const std::string when = core::localTimeText(ms, "%H:%M %d/%m");
   const Json& count = member(*meta, "count");
   const std::string s = translateText("{p} sản phẩm · cập nhật {p2}",
-                                      {{"p", count.is_null() ? "0" : jsonTextForm(count)}, {"p2", std::string(when)}});
+                                      {{"p", count.is_null() ? "0" : jsonTextForm(count)}, {"p2", when}});
   if (syncError) return translateText("{s} · đang offline (bán theo bảng giá này)", {{"s", s}});
   return s;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/core/core_background_task.h"
+#include "app/core/core_clock_text.h"
 #include "app/core/core_desktop_json.h"
 #include "app/core/core_private_files.h"
 #include "app/core/core_translate.h"
@@ -53,15 +54,6 @@ std::string receiptStyle() {
          ";padding:1px 6px;border-radius:4px;font-size:11px}"
          "img.qr{width:46mm;display:block;margin:6px auto}"
          "@media print{.noprint{display:none}}";
-}
-
-std::string localTimeText(std::int64_t epochMs) {
-  const std::time_t seconds = static_cast<std::time_t>(epochMs / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%H:%M %d/%m/%Y", &local);
-  return text;
 }
 
 bool present(const Json& order, const char* key) { return order.is_object() && order.contains(key); }
@@ -119,7 +111,7 @@ std::string receiptEscape(const Json& value) {
 std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
   const std::string uid = text(member(order, "uid"));
   std::string when = formatDateTimeOrEmpty(member(order, "created_at"));
-  if (when.empty()) when = localTimeText(nowMs);
+  if (when.empty()) when = core::localTimeText(nowMs, "%H:%M %d/%m/%Y");
   std::string cashier = text(member(order, "cashier"));
   if (cashier.empty()) cashier = text(member(order, "seller_name"));
   const std::string customerName = text(member(order, "customer_name"));
