@@ -121,6 +121,11 @@ TEST_F(DemoShopTest, EveryProductHasStockAndACheckoutMakesAnOrderOfTheStore) {
   EXPECT_EQ(order.value("customer_name", ""), "Chị Hoa");
   EXPECT_EQ(order["total"], 130000);
   ASSERT_EQ(order["items"].size(), 1u);
+  // The transfer QR is the demo server's own picture, its content the order's code.
+  const std::string qr = order.value("qr_url", "");
+  EXPECT_EQ(qr.rfind("http://127.0.0.1:", 0), 0u) << qr;
+  EXPECT_TRUE(qr.size() > 26 && qr.compare(qr.size() - 26, 26, "/files/qr-chuyen-khoan.png") == 0) << qr;
+  EXPECT_EQ(order.value("transfer_content", ""), "DH00001");
 }
 
 }  // namespace
