@@ -92,7 +92,8 @@
 // makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order}: the
 // order of api-sales/create_order.json with the made order's id, uid ("DH00001", ...), customer,
 // payment method, lines ("items": name, quantity, price) and their total; a repeat with a
-// client_order_id it has seen answers that order and makes none. The order is made when the
+// client_order_id it has seen answers that order and makes none. "price_check" answers the
+// changes of api-sales/price_check.json whose product is asked about at another list price. The order is made when the
 // request comes in, also when a rule holds its answer. A fresh start forgets them. Tests script
 // catalogue pages and stores with rules matching "page" and "store_id".
 'use strict';
@@ -514,9 +515,21 @@ function salesOrderAnswer(order, req) {
   };
 }
 
+// The price check tells only the changes of lines asked about at a price other than the new one
+// (api-sales/price_check.json lists the server's new prices), so a cart brought up to date passes.
+function priceCheckAnswer(record, req) {
+  const asked = orderLines((record.body || {}).items);
+  const changes = salesFixtureData('price_check', req).changes;
+  const told = (Array.isArray(changes) ? changes : []).filter((change) => change && asked.some((line) =>
+    String(line.product_id) === String(change.product_id) && Number(line.list_price) !== Number(change.new)));
+  return chatSuccess({ changes: told });
+}
+
 // The sales model's answer to "create_order": one order per client_order_id.
 function salesAnswer(pathname, record, req) {
-  if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales' || record.action !== 'create_order') return null;
+  if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales') return null;
+  if (record.action === 'price_check') return priceCheckAnswer(record, req);
+  if (record.action !== 'create_order') return null;
   const body = record.body || {};
   const key = body.client_order_id === undefined || body.client_order_id === null ? null : String(body.client_order_id);
   let order = key === null ? undefined : salesOrders.find((o) => o.client_order_id === key);

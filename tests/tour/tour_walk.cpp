@@ -1410,6 +1410,76 @@ void closeAskAi(Tour& tour) {
   closeTaskDetail(tour);
 }
 
+
+// ---- The point of sale: the demo shop's grid, three lines put in the cart by their tiles.
+constexpr const char* kPosShirt = "Áo thun cổ tròn cotton";
+constexpr const char* kPosGloves = "Găng tay len phủ hạt";
+constexpr const char* kPosTiles = "Gạch ốp tường 30x60 men bóng";
+constexpr const char* kPosScan = "Quét mã vạch / SKU";
+
+bool posSection(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed(kPosScan) && !popupShown(s)) return true;
+  press(s, "7", true, true);
+  // The section opens on its overview; the point of sale is its own tab.
+  if (!waitNamed(s, "POS / Tạo đơn", kScreenMs)) return false;
+  if (!s.findNamed(kPosScan) && !clickNamed(s, "POS / Tạo đơn")) return false;
+  return waitNamed(s, kPosScan, kScreenMs) && waitNamed(s, kPosGloves, kScreenMs);
+}
+
+// The shirt's tile opens its variants.
+bool variantPicker(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kPosShirt)) return true;
+  return posSection(tour) && clickNamed(s, kPosShirt) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kPosShirt); }, kAppearMs);
+}
+
+// A tile's product in the cart; a boxed or cut one goes through its editor, applied as it opens.
+bool addByTile(Tour& tour, const char* product) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, product)) return false;
+  if (s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Quy cách"); }, 1500)) {
+    const Node* apply = namedInDialog(s, "Quy cách", "Áp dụng");
+    if (!apply || !clickNode(s, apply)) return false;
+    return s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, "Quy cách"); }, kAppearMs);
+  }
+  return true;
+}
+
+bool posCart(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!variantPicker(tour)) return false;
+  const Node* variant = namedInDialog(s, kPosShirt, "Trắng / M");
+  if (!variant || !clickNode(s, variant)) return false;
+  if (!s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, kPosShirt); }, kAppearMs)) return false;
+  if (!addByTile(tour, kPosGloves) || !addByTile(tour, kPosTiles)) return false;
+  // The cart's column heads its lines' count; a narrow window's bar counts them.
+  return s.waitFor([&](const std::vector<Node>&) {
+    return s.findNamed("Hoá đơn bán lẻ (3)") != nullptr || s.findNamed("Giỏ hàng (3)") != nullptr;
+  }, kAppearMs);
+}
+
+// A cart line's "Quy cách": beside the grid, where the cart stands as a column.
+bool lineSpec(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Quy cách")) return true;
+  return posSection(tour) && clickNamed(s, "Quy cách") &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Quy cách"); }, kAppearMs);
+}
+
+// A checkout of the three lines, the demo server's order on show.
+constexpr const char* kOrderCreated = "Đã tạo đơn thành công";
+bool orderCreated(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kOrderCreated)) return true;
+  if (!posSection(tour)) return false;
+  // A checkout empties the cart: the next one fills it again.
+  if (!s.findNamed("Hoá đơn bán lẻ (3)") && !posCart(tour)) return false;
+  return clickNamed(s, "Thanh toán") && waitNamed(s, kOrderCreated, kScreenMs) &&
+         waitNamed(s, "Kiểm tra thanh toán", kAppearMs);
+}
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1536,6 +1606,11 @@ const std::vector<Step>& steps() {
       {"approvals-inbox", "approvals", approvalsInbox, nothing, shows(ATSPI_ROLE_PANEL, "Phê duyệt")},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
+      {"pos", "pos", posCart, nothing, shows(ATSPI_ROLE_PANEL, "POS / Tạo đơn")},
+      {"variant-picker", "pos", variantPicker, closePopups, dialog(kPosShirt), true},
+      {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true, false, 1000},
+      // A checkout's sheet, beside the cart column; it is the cart sheet's own button in a narrow window.
+      {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true, false, 1000},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

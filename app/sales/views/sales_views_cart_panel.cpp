@@ -313,6 +313,9 @@ Gtk::Widget* PosCartPanel::buildForm() {
   form->pack_start(*ui::buildFormTextField(field(kName), translateText("Tên khách (tuỳ chọn)")), Gtk::PACK_SHRINK);
   ui::FormTextFieldOptions percent;
   percent.suffixText = "%";
+  // Side by side in the 360 px column: neither field asks for more than its half.
+  field(kDiscount).set_width_chars(4);
+  field(kNote).set_width_chars(4);
   form->pack_start(*ui::buildFormTwoColumns(ui::buildFormTextField(field(kDiscount), translateText("Giảm giá"), percent),
                                             ui::buildFormTextField(field(kNote), translateText("Ghi chú"))),
                    Gtk::PACK_SHRINK);

@@ -77,6 +77,8 @@ Gtk::Widget* buildTabPill(const SalesTab& tab, bool selected, Scope& scope, Gtk:
   pill->content().pack_start(*ui::makeIcon(tab.glyph, 17, selected ? "qv-fg-accent" : "qv-fg-muted"), Gtk::PACK_SHRINK);
   auto* text = ui::makeText(label, 13.5, selected ? 600 : 500, selected ? "qv-fg-accent" : "qv-fg-text", fill);
   text->set_xalign(0);
+  // A chip keeps its label on one line; the strip scrolls sideways instead.
+  if (!fill) text->set_line_wrap(false);
   pill->content().pack_start(*text, fill ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   if (trailing) pill->content().pack_end(*trailing, Gtk::PACK_SHRINK);
   region->add(*pill);

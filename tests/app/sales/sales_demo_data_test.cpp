@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_order_queue.h"
@@ -121,6 +122,32 @@ TEST_F(DemoShopTest, EveryProductHasStockAndACheckoutMakesAnOrderOfTheStore) {
   EXPECT_EQ(order.value("customer_name", ""), "Chị Hoa");
   EXPECT_EQ(order["total"], 130000);
   ASSERT_EQ(order["items"].size(), 1u);
+  // The transfer QR is the demo server's own picture, its content the order's code.
+  const std::string qr = order.value("qr_url", "");
+  EXPECT_EQ(qr.rfind("http://127.0.0.1:", 0), 0u) << qr;
+  EXPECT_TRUE(qr.size() > 26 && qr.compare(qr.size() - 26, 26, "/files/qr-chuyen-khoan.png") == 0) << qr;
+  EXPECT_EQ(order.value("transfer_content", ""), "DH00001");
+}
+
+TEST_F(DemoShopTest, ThePriceCheckTellsANewPriceUntilTheCartAsksAtIt) {
+  struct Case {
+    int listPrice;
+    std::size_t changes;
+  };
+  for (const Case& c : {Case{92000, 1}, Case{95000, 0}}) {
+    SCOPED_TRACE(c.listPrice);
+    const Json items = Json::array({{{"product_id", "133"}, {"list_price", c.listPrice}, {"name", "Xi măng PCB40 bao 50 kg"}},
+                                    {{"product_id", "141"}, {"list_price", 65000}, {"name", "Búa đóng đinh cán gỗ"}}});
+    std::optional<server::Outcome> outcome;
+    callSalesApi(*fixture_.scope, "price_check", {{"items", items}}, [&](server::Outcome o) { outcome = std::move(o); });
+    ASSERT_TRUE(qv::test::pumpUntil([&] { return outcome.has_value(); }, nullptr, kWaitGuardSeconds));
+    ASSERT_TRUE(outcome->ok());
+    const Json changes = outcome->value.value("changes", Json::array());
+    ASSERT_EQ(changes.size(), c.changes);
+    if (c.changes) {
+      EXPECT_EQ(changes[0]["new"], 95000);
+    }
+  }
 }
 
 }  // namespace

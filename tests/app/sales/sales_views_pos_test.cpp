@@ -450,5 +450,30 @@ TEST_F(PosScreenTest, ACodeFoundNowhereIsToldAndTheFieldEmpties) {
   EXPECT_TRUE(waitFor([&] { return shows("Đã thêm Móc khoá"); }));
 }
 
+// Three cart lines in each theme: beside the grid at 1400 px, behind the cart bar at 900 px.
+class PosScreenPicturesTest : public PosScreenTest, public ::testing::WithParamInterface<ui::Brightness> {};
+
+TEST_P(PosScreenPicturesTest, ThreeLinesInTheCartColumnAndBehindTheBar) {
+  const std::string theme = GetParam() == ui::Brightness::dark ? "dark" : "light";
+  ui::installAppTheme(GetParam());
+  writeCatalog("store-1", shopCatalog());
+  choose("store-1");
+  cartAdd(scope(), shopCatalog()[0]);
+  cartAdd(scope(), shopCatalog()[0]);
+  cartAdd(scope(), shopCatalog()[3]);
+  cartAdd(scope(), shopCatalog()[1]["variants"][0], shopCatalog()[1]);
+  ASSERT_EQ(cart().size(), 3u);
+  auto& screen = showAt<PosScreen>(1400);
+  ASSERT_TRUE(waitFor([&] { return products().hasData && !products().products.empty(); }));
+  EXPECT_NE(namedOfWidth("Giỏ hàng", kPosCartWideWidth), nullptr);
+  screenshot("pos-1400-" + theme);
+
+  ASSERT_TRUE(sizeTo(screen, 900));
+  EXPECT_TRUE(waitFor([&] { return shownBar("Giỏ hàng (3)"); }));
+  screenshot("pos-900-" + theme);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PosScreenPicturesTest, ::testing::Values(ui::Brightness::light, ui::Brightness::dark));
+
 }  // namespace
 }  // namespace qv::sales

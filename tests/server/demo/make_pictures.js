@@ -218,6 +218,29 @@ function goods(kind, colour) {
   return smooth((x, y, w, h) => shape(x / w, y / h) || floor(y, h));
 }
 
+// A transfer QR code's look: the three corner marks and a fixed scatter of modules (not a readable code).
+function qrCode(x, y, w, h) {
+  const n = 29;
+  const cell = Math.floor(Math.min(w, h) / (n + 8));
+  const mx = Math.floor((x - (w - cell * n) / 2) / cell);
+  const my = Math.floor((y - (h - cell * n) / 2) / cell);
+  const white = [255, 255, 255];
+  const ink = [20, 24, 32];
+  if (mx < 0 || my < 0 || mx >= n || my >= n) return white;
+  for (const [fx, fy] of [[0, 0], [n - 7, 0], [0, n - 7]]) {
+    const u = mx - fx;
+    const v = my - fy;
+    if (u >= -1 && u <= 7 && v >= -1 && v <= 7) {
+      const ring = Math.max(Math.abs(u - 3), Math.abs(v - 3));
+      return ring === 3 || ring <= 1 ? ink : white;
+    }
+  }
+  if (mx === 6 || my === 6) return (mx + my) % 2 ? white : ink;
+  let seed = (mx * 73856093) ^ (my * 19349663);
+  seed = (seed ^ (seed >>> 13)) * 1274126177;
+  return ((seed ^ (seed >>> 16)) & 7) < 4 ? ink : white;
+}
+
 // The shop's product pictures: name, kind, colour.
 const shopGoods = [
   ['ao-thun-trang', 'shirt', [206, 214, 228]], ['ao-thun-den', 'shirt', [48, 50, 58]],
@@ -254,6 +277,7 @@ const pictures = {
   'kho-ruong-bac-thang.png': [480, 300, terraces],
   'kho-san-pham.png': [320, 320, product],
   'kho-chan-dung.png': [240, 360, portrait],
+  'qr-chuyen-khoan.png': [296, 296, qrCode],
 };
 for (const [name, kind, colour] of shopGoods) pictures['sp-' + name + '.png'] = [200, 200, goods(kind, colour)];
 
