@@ -221,6 +221,27 @@ TEST_F(ApprovalsScreenTest, TheCardsButtonsFollowWhatTheServerAllows) {
   EXPECT_EQ(slipCancel->get_tooltip_text(), "Huỷ mục (cần lý do)");
 }
 
+TEST_F(ApprovalsScreenTest, AResolvedItemThatMayBeCancelledOffersOnlyTheCancelInItsDialog) {
+  const Json item{{"id", 9},         {"type", "salary_advance"}, {"title", "Tạm ứng"}, {"is_resolved", true},
+                  {"status", "paid"}, {"can_approve", true},      {"can_reject", true},  {"can_cancel", true}};
+  fixture_.server.script(Json::array({approvalRule("list", Json{{"items", {item}}})}));
+  open();
+  ASSERT_NE(card("salary_advance:9"), nullptr);
+  EXPECT_EQ(named(*card("salary_advance:9"), "approval-approve"), nullptr);
+  ASSERT_TRUE(click(*named(*card("salary_advance:9"), "approval-detail")));
+  auto& detail = waitForDialog<ApprovalDetailDialog>();
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    finishLoads();
+    return detail.detail().has_value() || detail.loadError().has_value();
+  }));
+  settle();
+  EXPECT_NE(named(detail, "approval-detail-cancel"), nullptr);
+  EXPECT_EQ(named(detail, "approval-detail-approve"), nullptr);
+  EXPECT_EQ(named(detail, "approval-detail-reject"), nullptr);
+  ASSERT_TRUE(click(*named(detail, "approval-detail-close")));
+  settle();
+}
+
 TEST_F(ApprovalsScreenTest, ApprovingAsksFirstThenShowsTheMessageAndRefreshesOnce) {
   open();
   const int before = scope().read(approvalsRefreshProvider);
