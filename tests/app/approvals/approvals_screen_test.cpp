@@ -1,6 +1,8 @@
 // The approvals inbox in a real window over a real account against the scripted server: the list
 // and its counts, the card's buttons, the detail dialog, and approve and reject with KPI points
 // through the dialogs' own buttons.
+#include <ctime>
+
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -21,6 +23,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
+#include "platform/clock/platform_clock.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
@@ -104,6 +107,31 @@ class ApprovalsScreenTest : public shell::test::ShellUiTest {
     return *dialog<D>();
   }
   bool shows(Gtk::Widget* root, const std::string& text) { return findByText(root, text) != nullptr; }
+  // The task's rejection dialog once it shows its KPI block.
+  ApprovalReasonDialog& rejectTaskAskingKpis() {
+    EXPECT_TRUE(click(*named(*card("task:5"), "approval-reject")));
+    auto& reason = waitForDialog<ApprovalReasonDialog>();
+    EXPECT_TRUE(qv::test::waitUntil([&] {
+      finishLoads();
+      return reason.kpiShown();
+    }));
+    return reason;
+  }
+  // Cards alone in a window, outside the inbox.
+  std::vector<ApprovalItemCard*> showCards(const std::vector<Json>& items) {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    std::vector<ApprovalItemCard*> cards;
+    for (const Json& item : items) {
+      auto* shown = Gtk::make_managed<ApprovalItemCard>(item);
+      shown->setScope(&scope());
+      column->pack_start(*shown, false, false);
+      cards.push_back(shown);
+    }
+    column->show_all();
+    show(*column);
+    settle();
+    return cards;
+  }
 
   ui::MessageBarHost* host_ = nullptr;
   ApprovalsInboxScreen* screen_ = nullptr;
@@ -193,6 +221,27 @@ TEST_F(ApprovalsScreenTest, TheCardsButtonsFollowWhatTheServerAllows) {
   EXPECT_EQ(slipCancel->get_tooltip_text(), "Huỷ mục (cần lý do)");
 }
 
+TEST_F(ApprovalsScreenTest, AResolvedItemThatMayBeCancelledOffersOnlyTheCancelInItsDialog) {
+  const Json item{{"id", 9},         {"type", "salary_advance"}, {"title", "Tạm ứng"}, {"is_resolved", true},
+                  {"status", "paid"}, {"can_approve", true},      {"can_reject", true},  {"can_cancel", true}};
+  fixture_.server.script(Json::array({approvalRule("list", Json{{"items", {item}}})}));
+  open();
+  ASSERT_NE(card("salary_advance:9"), nullptr);
+  EXPECT_EQ(named(*card("salary_advance:9"), "approval-approve"), nullptr);
+  ASSERT_TRUE(click(*named(*card("salary_advance:9"), "approval-detail")));
+  auto& detail = waitForDialog<ApprovalDetailDialog>();
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    finishLoads();
+    return detail.detail().has_value() || detail.loadError().has_value();
+  }));
+  settle();
+  EXPECT_NE(named(detail, "approval-detail-cancel"), nullptr);
+  EXPECT_EQ(named(detail, "approval-detail-approve"), nullptr);
+  EXPECT_EQ(named(detail, "approval-detail-reject"), nullptr);
+  ASSERT_TRUE(click(*named(detail, "approval-detail-close")));
+  settle();
+}
+
 TEST_F(ApprovalsScreenTest, ApprovingAsksFirstThenShowsTheMessageAndRefreshesOnce) {
   open();
   const int before = scope().read(approvalsRefreshProvider);
@@ -232,11 +281,10 @@ TEST_F(ApprovalsScreenTest, ATaskRejectionRecordsTheCheckedKpisOfTwoPeople) {
                     Json{{"match", {{"user_id", "43"}}}})}));
   open();
   const int tasksBefore = scope().read(tasks::taskRefreshProvider);
-  ASSERT_TRUE(click(*named(*card("task:5"), "approval-reject")));
-  auto& reason = waitForDialog<ApprovalReasonDialog>();
+  auto& reason = rejectTaskAskingKpis();
   ASSERT_TRUE(qv::test::waitUntil([&] {
     finishLoads();
-    return reason.kpiShown() && !reason.kpiItemsOf("43").empty() && !reason.kpiItemsOf("42").empty();
+    return !reason.kpiItemsOf("43").empty() && !reason.kpiItemsOf("42").empty();
   }));
   EXPECT_EQ(bodies("kpi_context").at(0), (Json{{"item_type", "task"}, {"item_id", "5"}, {"meta", Json::object()}}));
   const std::vector<Json> items = bodies("kpi_items");
@@ -304,6 +352,110 @@ TEST_F(ApprovalsScreenTest, ACancelAsksNoKpiAndSendsNoViolations) {
   ASSERT_EQ(bodies("cancel").size(), 1u);
   EXPECT_FALSE(bodies("cancel")[0].contains("kpi_violations"));
   EXPECT_EQ(bodies("cancel")[0].value("reason", ""), "Tạo nhầm");
+}
+
+TEST_F(ApprovalsScreenTest, ATaskDecisionWithNothingCheckedSendsNoViolationsAndReloadsTheTask) {
+  open();
+  const int tasksBefore = scope().read(tasks::taskRefreshProvider);
+  auto& reason = rejectTaskAskingKpis();
+  ASSERT_TRUE(reason.kpiShown());
+  reason.setReason("Sai số liệu");
+  settle();
+  ASSERT_TRUE(click(*named(reason, "approval-reason-confirm")));
+  finishLoads();
+  ASSERT_EQ(bodies("reject").size(), 1u);
+  EXPECT_FALSE(bodies("reject")[0].contains("kpi_violations")) << bodies("reject")[0].dump();
+  EXPECT_EQ(bodies("reject")[0].value("reason", ""), "Sai số liệu");
+  EXPECT_EQ(scope().read(tasks::taskRefreshProvider), tasksBefore + 1);
+
+  ASSERT_NE(card("task:5"), nullptr);
+  ASSERT_TRUE(click(*named(*card("task:5"), "approval-approve")));
+  ASSERT_TRUE(click(waitForDialog<ApproveConfirmDialog>().confirmButton()));
+  finishLoads();
+  ASSERT_EQ(bodies("approve").size(), 1u);
+  EXPECT_EQ(scope().read(tasks::taskRefreshProvider), tasksBefore + 2) << "approving a task reloads it too";
+
+  ASSERT_TRUE(click(*named(*card("proposal:11"), "approval-approve")));
+  ASSERT_TRUE(click(waitForDialog<ApproveConfirmDialog>().confirmButton()));
+  finishLoads();
+  ASSERT_EQ(bodies("approve").size(), 2u);
+  EXPECT_EQ(scope().read(tasks::taskRefreshProvider), tasksBefore + 2) << "a leave request is no task";
+}
+
+std::string isoUtc(std::int64_t epochMs) {
+  const std::time_t seconds = static_cast<std::time_t>(epochMs / 1000);
+  std::tm at{};
+  gmtime_r(&seconds, &at);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &at);
+  return text;
+}
+
+std::optional<std::uint32_t> foregroundOf(Gtk::Label& label) {
+  PangoAttrList* list = gtk_label_get_attributes(label.gobj());
+  if (!list) return std::nullopt;
+  PangoAttrIterator* it = pango_attr_list_get_iterator(list);
+  std::optional<std::uint32_t> found;
+  if (PangoAttribute* a = pango_attr_iterator_get(it, PANGO_ATTR_FOREGROUND)) {
+    const PangoColor& c = reinterpret_cast<PangoAttrColor*>(a)->color;
+    found = (std::uint32_t(c.red >> 8) << 16) | (std::uint32_t(c.green >> 8) << 8) | std::uint32_t(c.blue >> 8);
+  }
+  pango_attr_iterator_destroy(it);
+  return found;
+}
+
+TEST_F(ApprovalsScreenTest, APastDeadlineIsRedOnlyWhileTheItemWaits) {
+  constexpr std::int64_t kDay = 86'400'000;
+  struct Case {
+    std::int64_t offset;
+    bool resolved;
+    bool red;
+  };
+  const std::vector<Case> cases{{-3 * kDay, false, true}, {-3 * kDay, true, false}, {3 * kDay, false, false}};
+  std::vector<Json> items;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Json item{{"id", static_cast<int>(i) + 1},
+              {"type", "task"},
+              {"title", "Việc"},
+              {"deadline", isoUtc(nowMillis() + cases[i].offset)},
+              {"is_resolved", cases[i].resolved}};
+    if (cases[i].resolved) item["status"] = "APPROVED";
+    items.push_back(std::move(item));
+  }
+  const std::vector<ApprovalItemCard*> cards = showCards(items);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto deadline = parseApprovalTime(cards[i]->item().at("deadline"));
+    ASSERT_TRUE(deadline.has_value());
+    auto* value = dynamic_cast<Gtk::Label*>(findByText(cards[i], approvalDateText(*deadline)));
+    ASSERT_NE(value, nullptr) << i;
+    const std::optional<std::uint32_t> ink = foregroundOf(*value);
+    if (cases[i].red) {
+      EXPECT_EQ(ink, std::optional<std::uint32_t>(0xE5484D)) << i;
+    } else {
+      EXPECT_NE(ink, std::optional<std::uint32_t>(0xE5484D)) << i;
+    }
+  }
+}
+
+TEST_F(ApprovalsScreenTest, TheCardsTypeChipNamesTheKindInItsColour) {
+  struct Case {
+    Json item;
+    std::string text;
+    std::uint32_t rgb;
+  };
+  const std::vector<Case> cases{
+      {{{"id", 1}, {"type", "proposal"}, {"subtype", "leave"}}, "NGHỈ PHÉP", 0x16A34A},
+      {{{"id", 2}, {"type", "asset_loan"}}, "ASSET_LOAN", 0x64748B},
+      {{{"id", 3}}, "KHÁC", 0x64748B},
+  };
+  std::vector<Json> items;
+  for (const Case& c : cases) items.push_back(c.item);
+  const std::vector<ApprovalItemCard*> cards = showCards(items);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    auto* chip = dynamic_cast<Gtk::Label*>(findByText(cards[i], cases[i].text));
+    ASSERT_NE(chip, nullptr) << cases[i].text;
+    EXPECT_EQ(foregroundOf(*chip), std::optional<std::uint32_t>(cases[i].rgb)) << cases[i].text;
+  }
 }
 
 TEST_F(ApprovalsScreenTest, TheDetailShowsEverySectionAndAFailedLoadFallsBack) {

@@ -6,6 +6,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
+#include "app/approvals/approvals_refresh.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_checklist_item_dialog.h"
 #include "app/tasks/tasks_ui_checklist_item_row.h"
@@ -206,6 +207,7 @@ TEST_F(ChecklistDetailTest, ApprovalsShowTheirStateAndSendTheFreshIndex) {
   settle();
   Gtk::Window* dialog = dialogWith("Từ chối mục checklist");
   ASSERT_NE(dialog, nullptr);
+  const int approvalsBefore = scope().read(approvals::approvalsRefreshProvider);
   answerDialog(*dialog, "Từ chối", std::string("   "));
   EXPECT_TRUE(shows("Vui lòng nhập lý do từ chối"));
   EXPECT_TRUE(bodiesOf("checklist_reject").empty());
@@ -221,6 +223,7 @@ TEST_F(ChecklistDetailTest, ApprovalsShowTheirStateAndSendTheFreshIndex) {
   finishLoads();
   EXPECT_EQ(sent("checklist_approve"), (Json{{"task_id", "501"}, {"index", 2}}));
   EXPECT_TRUE(shows("Đã duyệt mục"));
+  EXPECT_EQ(scope().read(approvals::approvalsRefreshProvider), approvalsBefore + 1) << "only the decision sent counts";
 }
 
 TEST_F(ChecklistDetailTest, WholeListSavesKeepAColleaguesChangesAndAGoneItemSendsNothing) {

@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+#include "app/approvals/approvals_refresh.h"
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_checklist_item_row.h"
@@ -99,6 +100,7 @@ TEST_F(TaskDetailTest, TheStatusFlowSendsOneMoveAtATimeAndTellsOfAWaitingApprova
   });
   bumpTaskRefresh(scope());
   finishLoads();
+  const int approvalsBefore = scope().read(approvals::approvalsRefreshProvider);
   ASSERT_TRUE(qv::test::click(button(panel, "Từ chối")));
   settle();
   Gtk::Window* dialog = dialogWith("Từ chối chuyển trạng thái");
@@ -107,10 +109,12 @@ TEST_F(TaskDetailTest, TheStatusFlowSendsOneMoveAtATimeAndTellsOfAWaitingApprova
   ASSERT_EQ(bodiesOf("reject").size(), 1u);
   EXPECT_EQ(bodiesOf("reject").at(0).value("reason", "?"), "");
   EXPECT_TRUE(shows("Đã từ chối"));
+  EXPECT_EQ(scope().read(approvals::approvalsRefreshProvider), approvalsBefore + 1) << "the inbox's count follows";
   ASSERT_TRUE(qv::test::click(button(panel, "Duyệt")));
   settle();
   finishLoads();
   EXPECT_EQ(bodiesOf("approve").size(), 1u);
+  EXPECT_EQ(scope().read(approvals::approvalsRefreshProvider), approvalsBefore + 2);
 }
 
 TEST_F(TaskDetailTest, AnAdministratorOutsideTheApproversSeesTheWaitingMoveWithoutDeciding) {
