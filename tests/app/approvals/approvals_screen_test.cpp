@@ -107,6 +107,13 @@ class ApprovalsScreenTest : public shell::test::ShellUiTest {
     return *dialog<D>();
   }
   bool shows(Gtk::Widget* root, const std::string& text) { return findByText(root, text) != nullptr; }
+  // Whether the notice that shows text is drawn as an error (red).
+  bool showsAsError(const std::string& text) {
+    for (Gtk::Widget* at = findByText(host_, text); at; at = at->get_parent()) {
+      if (at->get_style_context()->has_class("qv-error")) return true;
+    }
+    return false;
+  }
   // The task's rejection dialog once it shows its KPI block.
   ApprovalReasonDialog& rejectTaskAskingKpis() {
     EXPECT_TRUE(click(*named(*card("task:5"), "approval-reject")));
@@ -255,6 +262,7 @@ TEST_F(ApprovalsScreenTest, ApprovingAsksFirstThenShowsTheMessageAndRefreshesOnc
   ASSERT_EQ(bodies("approve").size(), 1u);
   EXPECT_EQ(bodies("approve")[0], (Json{{"item_type", "proposal"}, {"item_id", "11"}, {"meta", {{"source", "hrm"}}}}));
   EXPECT_TRUE(shows(host_, "Đã duyệt nghỉ phép"));
+  EXPECT_FALSE(showsAsError("Đã duyệt nghỉ phép"));
   EXPECT_EQ(scope().read(approvalsRefreshProvider), before + 1);
 
   fixture_.server.script(Json::array({approvalFailure("approve", "Không có quyền duyệt")}));
@@ -265,6 +273,7 @@ TEST_F(ApprovalsScreenTest, ApprovingAsksFirstThenShowsTheMessageAndRefreshesOnc
   ASSERT_TRUE(click(waitForDialog<ApproveConfirmDialog>().confirmButton()));
   finishLoads();
   EXPECT_TRUE(shows(host_, "Không có quyền duyệt"));
+  EXPECT_TRUE(showsAsError("Không có quyền duyệt")) << "a failed decision is red";
   EXPECT_EQ(scope().read(approvalsRefreshProvider), before + 1) << "a failure refreshes nothing";
   EXPECT_FALSE(card("thu_chi:27")->busyAction());
 }
