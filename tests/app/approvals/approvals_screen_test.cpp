@@ -170,7 +170,7 @@ TEST_F(ApprovalsScreenTest, TheListCountsFindsAndShowsDecidedItemsOnDemand) {
   for (ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
     ui::installAppTheme(theme);
     settle();
-    screenshot(std::string("approvals-inbox-test-") + (theme == ui::Brightness::light ? "light" : "dark"));
+    screenshot(std::string("approvals-inbox-") + (theme == ui::Brightness::light ? "light" : "dark"));
   }
   ui::installAppTheme(ui::Brightness::light);
 
@@ -323,7 +323,9 @@ TEST_F(ApprovalsScreenTest, ATaskRejectionRecordsTheCheckedKpisOfTwoPeople) {
   settle();
   EXPECT_TRUE(shows(&reason, "Sẽ ghi nhận 2 KPI vi phạm · trừ tổng 7.5 điểm"));
   EXPECT_TRUE(shows(&reason, "Từ chối + ghi KPI"));
-  qv::test::saveScreenshot(reason, qv::test::screenshotPath("approval-reject-kpi-test-light"));
+  advance(400);  // the dialog's fade-in runs on the test's clock
+  ASSERT_TRUE(qv::test::waitForFrame(reason));
+  qv::test::saveScreenshot(reason, qv::test::screenshotPath("approval-reject-kpi-light"));
 
   Gtk::Entry* points = reason.pointsField("202");
   ASSERT_NE(points, nullptr);
@@ -482,7 +484,12 @@ TEST_F(ApprovalsScreenTest, TheDetailShowsEverySectionAndAFailedLoadFallsBack) {
   }
   EXPECT_EQ(detail.shownSummary().size(), 2u) << "an empty figure is left out";
   EXPECT_NE(named(detail, "approval-detail-approve"), nullptr);
-  qv::test::saveScreenshot(detail, qv::test::screenshotPath("approval-detail-test-light"));
+  qv::test::saveScreenshot(detail, qv::test::screenshotPath("approval-detail-light"));
+  ui::installAppTheme(ui::Brightness::dark);
+  settle();
+  qv::test::saveScreenshot(detail, qv::test::screenshotPath("approval-detail-dark"));
+  ui::installAppTheme(ui::Brightness::light);
+  settle();
   ASSERT_TRUE(click(*named(detail, "approval-detail-close")));
   settle();
 
