@@ -472,7 +472,7 @@ void ageByTwoDays(const std::filesystem::path& folder) {
 // A sleeping process that works in folder, ended and reaped when the value goes.
 class WorkerIn {
  public:
-  explicit WorkerIn(const std::filesystem::path& folder) {
+  explicit WorkerIn(const std::filesystem::path& folder) : folder_(folder) {
     const gchar* argv[] = {"sleep", "60", nullptr};
     g_spawn_async(folder.c_str(), const_cast<gchar**>(argv), nullptr,
                   GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid_, nullptr);
@@ -484,9 +484,22 @@ class WorkerIn {
   }
   WorkerIn(const WorkerIn&) = delete;
   WorkerIn& operator=(const WorkerIn&) = delete;
-  bool started() const { return pid_ > 0; }
+  // The child enters its folder only after the spawn has returned: started once the system says
+  // it works there.
+  bool started() const {
+    if (pid_ <= 0) return false;
+    const std::filesystem::path cwd = std::filesystem::path("/proc") / std::to_string(pid_) / "cwd";
+    return qv::test::pumpUntil(
+        [&] {
+          std::error_code error;
+          const std::filesystem::path at = std::filesystem::read_symlink(cwd, error);
+          return !error && std::filesystem::equivalent(at, folder_, error);
+        },
+        nullptr, kGuardSeconds);
+  }
 
  private:
+  std::filesystem::path folder_;
   GPid pid_ = 0;
 };
 
