@@ -1,4 +1,4 @@
-// The point of sale's cart: its lines, the sale specification each line's item carries, and every
+// The point of sale's cart: its lines, the packing each line's item carries, and every
 // figure the cart, the bill and the order take from a line.
 #pragma once
 

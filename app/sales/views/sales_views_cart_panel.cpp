@@ -16,7 +16,7 @@
 #include "app/sales/state/sales_stock_levels.h"
 #include "app/sales/views/sales_views_cart_controls.h"
 #include "app/sales/views/sales_views_checkout_price_check.h"
-#include "app/sales/views/sales_views_line_spec_editor.h"
+#include "app/sales/views/sales_views_line_packing_editor.h"
 #include "app/sales/views/sales_views_line_value_editor.h"
 #include "app/sales/views/sales_views_order_created_sheet.h"
 #include "app/sales/views/sales_views_receipt.h"

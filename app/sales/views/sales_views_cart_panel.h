@@ -1,5 +1,5 @@
 // The cart panel of the point of sale: the lines of the cart with their quantities, prices and
-// specifications, the customer, delivery, invoice, discount and payment of the sale, the totals,
+// packing, the customer, delivery, invoice, discount and payment of the sale, the totals,
 // and the checkout that re-checks prices and hands the order to the offline queue.
 #pragma once
 

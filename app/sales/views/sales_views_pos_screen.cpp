@@ -23,7 +23,7 @@
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "app/sales/views/sales_views_cart_panel.h"
-#include "app/sales/views/sales_views_line_spec_editor.h"
+#include "app/sales/views/sales_views_line_packing_editor.h"
 #include "app/sales/views/sales_views_pos_tile.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"

@@ -33,10 +33,10 @@ std::string catalogStatusText(const std::optional<Json>& meta, const std::option
 // The stores and warehouses to sell from, in order, one per id (a later one renames it in place).
 std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::optional<Json>& summary);
 
-// Whether item goes through the sale specification editor before it enters the cart.
+// Whether item goes through the packing editor before it enters the cart.
 bool needsSaleSpecEditor(const Json& item);
 
-// Puts item into the cart of the account around context (through the sale specification editor
+// Puts item into the cart of the account around context (through the packing editor
 // where it needs one); done runs once it is in, not when the editor was closed without a line.
 void addProductToCart(Gtk::Widget& context, const Json& item, const std::optional<Json>& parent = std::nullopt,
                       std::function<void()> done = {});

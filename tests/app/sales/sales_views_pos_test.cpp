@@ -96,7 +96,7 @@ TEST(PosGridRules, StoresThenWarehousesOnePerIdInTheirFirstPlace) {
   EXPECT_TRUE(posStoreOptions(Json{{"pos_stores", "none"}}).empty());
 }
 
-TEST(PosGridRules, WhichItemsGoThroughTheSaleSpecificationEditor) {
+TEST(PosGridRules, WhichItemsGoThroughThePackingEditor) {
   struct Case {
     const char* name;
     Json item;

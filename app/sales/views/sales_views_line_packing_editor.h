@@ -1,4 +1,4 @@
-// The sale specification editor: one cart line sold by boxes, cut lengths or weight, edited on a
+// The packing editor ("Quy cách"): one cart line sold by boxes, cut lengths or weight, edited on a
 // copy. "Áp dụng" answers the copy; every other way out answers none and the cart is untouched.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "app/sales/views/sales_views_line_spec_editor.h"
+#include "app/sales/views/sales_views_line_packing_editor.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/scrolledwindow.h>
