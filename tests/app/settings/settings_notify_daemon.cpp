@@ -58,14 +58,9 @@ NotifyBus::~NotifyBus() {
 }
 
 GDBusConnection* NotifyBus::connection() {
-  if (connection_ == nullptr) {
-    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-  }
+  // The notifier sends on the process's shared connection; asking on that same connection puts
+  // every question behind the notices already sent, so a count read back never misses one.
+  if (connection_ == nullptr) connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   return connection_;
 }
 
