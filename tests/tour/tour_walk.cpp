@@ -1435,16 +1435,37 @@ bool variantPicker(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kPosShirt); }, kAppearMs);
 }
 
-// A tile's product in the cart; a boxed or cut one goes through its editor, applied as it opens.
-bool addByTile(Tour& tour, const char* product) {
+// A boxed or cut product goes through its editor, applied as it opens.
+bool applySpecIfAsked(Screen& s) {
+  if (!s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Quy cách"); }, 1500)) return true;
+  const Node* apply = namedInDialog(s, "Quy cách", "Áp dụng");
+  if (!apply || !clickNode(s, apply)) return false;
+  return s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, "Quy cách"); }, kAppearMs);
+}
+
+// A product the grid shows is put in by its tile; one scrolled out of a narrow window, by its
+// code typed in the scan field, as a scanner would.
+bool addProduct(Tour& tour, const char* product, const char* code) {
   Screen& s = tour.screen();
-  if (!clickNamed(s, product)) return false;
-  if (s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Quy cách"); }, 1500)) {
-    const Node* apply = namedInDialog(s, "Quy cách", "Áp dụng");
-    if (!apply || !clickNode(s, apply)) return false;
-    return s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, "Quy cách"); }, kAppearMs);
+  const Node* tile = s.findNamed(product);
+  // A narrow window's grid ends at the cart's bar; a tile read below it is out of sight.
+  for (const Node& n : s.read()) {
+    if (tile && n.name.rfind("Giỏ hàng (", 0) == 0 && tile->extents.y + tile->extents.height > n.extents.y)
+      tile = nullptr;
   }
-  return true;
+  if (tile) {
+    if (!clickNode(s, tile)) return false;
+  } else {
+    if (!clickNamed(s, kPosScan)) return false;
+    s.type(code);
+    press(s, "Return");
+    // The next code typed before this one is looked up would join it in the field.
+    const std::string added = std::string("Đã thêm ") + product;
+    if (!s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Quy cách") || s.findNamed(added); },
+                   kAppearMs))
+      return false;
+  }
+  return applySpecIfAsked(s);
 }
 
 bool posCart(Tour& tour) {
@@ -1453,18 +1474,27 @@ bool posCart(Tour& tour) {
   const Node* variant = namedInDialog(s, kPosShirt, "Trắng / M");
   if (!variant || !clickNode(s, variant)) return false;
   if (!s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, kPosShirt); }, kAppearMs)) return false;
-  if (!addByTile(tour, kPosGloves) || !addByTile(tour, kPosTiles)) return false;
+  if (!addProduct(tour, kPosGloves, "GT-LEN") || !addProduct(tour, kPosTiles, "GOT-3060")) return false;
   // The cart's column heads its lines' count; a narrow window's bar counts them.
   return s.waitFor([&](const std::vector<Node>&) {
     return s.findNamed("Hoá đơn bán lẻ (3)") != nullptr || s.findNamed("Giỏ hàng (3)") != nullptr;
   }, kAppearMs);
 }
 
-// A cart line's "Quy cách": beside the grid, where the cart stands as a column.
+// The cart: its column beside the grid, or in a narrow window the sheet its bar opens.
+bool posCartShown(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed("Hoá đơn bán lẻ (3)") && !s.findNamed("Giỏ hàng (3)")) return true;
+  if (dialogShown(s, "Giỏ hàng")) return true;
+  return clickNamed(s, "Giỏ hàng (3)") &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Giỏ hàng"); }, kAppearMs);
+}
+
+// A cart line's "Quy cách".
 bool lineSpec(Tour& tour) {
   Screen& s = tour.screen();
   if (dialogShown(s, "Quy cách")) return true;
-  return posSection(tour) && clickNamed(s, "Quy cách") &&
+  return posSection(tour) && posCartShown(tour) && clickNamed(s, "Quy cách") &&
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Quy cách"); }, kAppearMs);
 }
 
@@ -1475,8 +1505,8 @@ bool orderCreated(Tour& tour) {
   if (dialogShown(s, kOrderCreated)) return true;
   if (!posSection(tour)) return false;
   // A checkout empties the cart: the next one fills it again.
-  if (!s.findNamed("Hoá đơn bán lẻ (3)") && !posCart(tour)) return false;
-  return clickNamed(s, "Thanh toán") && waitNamed(s, kOrderCreated, kScreenMs) &&
+  if (!s.findNamed("Hoá đơn bán lẻ (3)") && !s.findNamed("Giỏ hàng (3)") && !posCart(tour)) return false;
+  return posCartShown(tour) && clickNamed(s, "Thanh toán") && waitNamed(s, kOrderCreated, kScreenMs) &&
          waitNamed(s, "Kiểm tra thanh toán", kAppearMs);
 }
 
@@ -1608,9 +1638,8 @@ const std::vector<Step>& steps() {
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"pos", "pos", posCart, nothing, shows(ATSPI_ROLE_PANEL, "POS / Tạo đơn")},
       {"variant-picker", "pos", variantPicker, closePopups, dialog(kPosShirt), true},
-      {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true, false, 1000},
-      // A checkout's sheet, beside the cart column; it is the cart sheet's own button in a narrow window.
-      {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true, false, 1000},
+      {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},
+      {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

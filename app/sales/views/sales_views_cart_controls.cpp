@@ -1,5 +1,6 @@
 #include "app/sales/views/sales_views_cart_controls.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -36,13 +37,21 @@ Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colou
   return box;
 }
 
+int dialogWidthWithin(const Gtk::Window& dialog, int maxWidth) {
+  const Gtk::Window* parent = dialog.get_transient_for();
+  if (!parent) return maxWidth;
+  int width = 0, height = 0;
+  parent->get_size(width, height);
+  return std::max(kNarrowestDialog, std::min(maxWidth, width - 2 * kDialogWindowMargin));
+}
+
 Gtk::Box* addDialogColumn(Gtk::Window& dialog, int maxWidth, int spacing) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
   column->set_margin_start(20);
   column->set_margin_end(20);
   column->set_margin_top(18);
   column->set_margin_bottom(16);
-  column->set_size_request(maxWidth - 40, -1);
+  column->set_size_request(dialogWidthWithin(dialog, maxWidth) - 40, -1);
   dialog.add(*column);
   return column;
 }

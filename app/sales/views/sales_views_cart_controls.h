@@ -20,7 +20,12 @@ enum class ButtonWeight { plain, outlined, filled };
 Gtk::Button* makeSalesButton(const std::string& label, ButtonWeight weight, std::function<void()> action);
 // label in colour on colour at 10 % opacity, rounded.
 Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx = 11);
-// The padded column of a cart dialog, added to dialog; at most maxWidth wide.
+// A dialog's width: maxWidth, less where its window is narrower, never below 320.
+inline constexpr int kNarrowestDialog = 320;
+inline constexpr int kDialogWindowMargin = 12;
+int dialogWidthWithin(const Gtk::Window& dialog, int maxWidth);
+// The padded column of a cart dialog, added to dialog; at most maxWidth wide, and within the
+// window it is a dialog of.
 Gtk::Box* addDialogColumn(Gtk::Window& dialog, int maxWidth, int spacing = 12);
 // A label at the start of its row.
 Gtk::Label* startText(const std::string& text, double sizePx, int weight = 400, const std::string& colourClass = {},

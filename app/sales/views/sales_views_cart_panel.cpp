@@ -248,7 +248,12 @@ Gtk::Widget* PosCartPanel::buildLine(const CartLine& line, const StockLevels& le
   block->set_name("cart-line-" + line.id());
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*startText(line.displayName(), 13, 600, "", true), Gtk::PACK_SHRINK);
+  // Long names take a second line before they are cut: variants differ at the end of the name.
+  Gtk::Label* name = startText(line.displayName(), 13, 600, "", true);
+  name->set_line_wrap(true);
+  name->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  name->set_lines(2);
+  texts->pack_start(*name, Gtk::PACK_SHRINK);
   std::string price = formatVnd(line.unitPrice);
   if (const std::string unit = line.unitText(); !unit.empty()) price += " / " + unit;
   auto* priceRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

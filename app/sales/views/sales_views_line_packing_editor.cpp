@@ -83,7 +83,11 @@ SaleSpecEditor::SaleSpecEditor(Gtk::Window* parent, Scope& scope, const CartLine
   const SaleSpec spec = copy_.spec();
   wide_ = parent && parent->get_width() >= kWideWindow && spec.canCutPlan && copy_.boxSelections.empty();
   Gtk::Box* column = addDialogColumn(*this, wide_ ? kWideDialog : kNarrowDialog, 12);
-  if (parent) column->set_size_request(-1, std::max(200, parent->get_height() - 48 - 40) / 2);
+  if (parent) {
+    int width = -1, height = -1;
+    column->get_size_request(width, height);
+    column->set_size_request(width, std::max(200, parent->get_height() - 48 - 40) / 2);
+  }
 
   // Header.
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);

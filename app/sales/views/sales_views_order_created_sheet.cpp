@@ -94,7 +94,10 @@ OrderCreatedSheet::OrderCreatedSheet(Gtk::Window* parent, Scope& scope, Json ord
   const std::string title = translateText("Đã tạo đơn thành công");
   setAccessible(*this, title, AccessibleRole::dialog);
   const bool qr = hasTransferQr(order_);
-  Gtk::Box* column = addDialogColumn(*this, qr ? kWideSheet : kNarrowSheet, 14);
+  const int width = qr ? kWideSheet : kNarrowSheet;
+  Gtk::Box* column = addDialogColumn(*this, width, 14);
+  // Where the window has no room for the QR code beside the order, it goes below it.
+  const bool stacked = qr && dialogWidthWithin(*this, width) < width;
 
   // Header: the mark, the title over the code with its copy button, the close button.
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -122,9 +125,13 @@ OrderCreatedSheet::OrderCreatedSheet(Gtk::Window* parent, Scope& scope, Json ord
   header->pack_end(*close, Gtk::PACK_SHRINK);
   column->pack_start(*header, Gtk::PACK_SHRINK);
 
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+  auto* body = Gtk::make_managed<Gtk::Box>(stacked ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 16);
   body->pack_start(*buildLeftColumn(), Gtk::PACK_EXPAND_WIDGET);
-  if (qr) body->pack_start(*buildQrColumn(), Gtk::PACK_SHRINK);
+  if (qr) {
+    Gtk::Widget* qrColumn = buildQrColumn();
+    if (stacked) qrColumn->set_halign(Gtk::ALIGN_CENTER);
+    body->pack_start(*qrColumn, Gtk::PACK_SHRINK);
+  }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);

@@ -484,21 +484,30 @@ PosScreen::~PosScreen() = default;
 
 Gtk::Entry* PosScreen::scanField() const { return toolbar_ ? toolbar_->scanEntry() : nullptr; }
 
+Gtk::Widget& PosScreen::noticeContext() {
+  if (toolbar_) return *toolbar_;
+  return *this;
+}
+
 Gtk::Widget* PosScreen::build() {
   // Watched so the background stock refresh runs while the point of sale is shown.
   watch(stockSyncProvider);
   Scope* at = &scope();
   return &keyedRoot<WidthSwitch>("layout", [this, at] {
-    const auto products = [this](WidthSwitch& s) -> Gtk::Box& {
-      return s.keep<Gtk::Box>("products", [this] {
+    // The scan's notices show over the products, never over the cart bar or column a cashier
+    // reaches for next.
+    const auto products = [this](WidthSwitch& s) -> ui::MessageBarHost& {
+      return s.keep<ui::MessageBarHost>("products", [this] {
+        auto* host = Gtk::make_managed<ui::MessageBarHost>();
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+        host->add(*column);
         toolbar_ = Gtk::make_managed<PosToolbar>(*this);
         column->pack_start(*toolbar_, Gtk::PACK_SHRINK);
         column->pack_start(*Gtk::make_managed<PosStatusLine>(), Gtk::PACK_SHRINK);
         auto* area = Gtk::make_managed<PosProductArea>();
         area->set_margin_top(12);
         column->pack_start(*area, Gtk::PACK_EXPAND_WIDGET);
-        return column;
+        return host;
       });
     };
     const auto beside = [products, at](int width) {
@@ -563,16 +572,16 @@ void PosScreen::scanCode(const std::string& text) {
     if (Gtk::Entry* field = scanField()) field->set_text("");
     focusScanField();
     if (match.is_null()) {
-      ui::showSnack(*this, translateText("Không thấy sản phẩm mã \"{code}\"", {{"code", code}}));
+      ui::showSnack(noticeContext(), translateText("Không thấy sản phẩm mã \"{code}\"", {{"code", code}}));
       return;
     }
     std::string shown = nameOf(match);
     if (shown.empty() && parent) shown = nameOf(*parent);
     addProductToCart(*this, match, parent, whileAlive(*this, [this, shown] {
-                       ui::showSnack(*this, translateText("Đã thêm {p}", {{"p", shown}}));
+                       ui::showSnack(noticeContext(), translateText("Đã thêm {p}", {{"p", shown}}));
                      }));
   });
-  auto fail = whileAlive(*this, [this](std::string message) { ui::showSnack(*this, message); });
+  auto fail = whileAlive(*this, [this](std::string message) { ui::showSnack(noticeContext(), message); });
   store->queryCatalog(
       storeId, code, kScanLocalRows,
       [conclude, fail, api, code, storeId](db::DbOutcome<std::vector<Json>> rows) mutable {

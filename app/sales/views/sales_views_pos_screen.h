@@ -55,6 +55,8 @@ class PosScreen : public View {
   void requestResync();
   // The scan field; null before the first build.
   Gtk::Entry* scanField() const;
+  // Within the products' own notice host once built.
+  Gtk::Widget& noticeContext();
 
  protected:
   Gtk::Widget* build() override;
