@@ -291,13 +291,17 @@ Gtk::Widget* buildGroupedRowsCard(const std::string& title, std::vector<Gtk::Wid
   titleLabel->set_margin_start(4);
   titleLabel->set_margin_bottom(8);
   column->pack_start(*titleLabel, false, false);
-  auto* card = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, surfaceCardLook(14));
+  column->pack_start(*buildRowsCard(rows, 56, 14), false, false);
+  return column;
+}
+
+Gtk::Widget* buildRowsCard(const std::vector<Gtk::Widget*>& rows, int dividerIndent, double radius) {
+  auto* card = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, surfaceCardLook(radius));
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i) card->content().pack_start(*buildIndentedDivider(56), false, false);
+    if (i) card->content().pack_start(*buildIndentedDivider(dividerIndent), false, false);
     card->content().pack_start(*rows[i], false, false);
   }
-  column->pack_start(*card, false, false);
-  return column;
+  return card;
 }
 
 }  // namespace qv::ui

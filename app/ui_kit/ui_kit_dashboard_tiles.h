@@ -114,6 +114,9 @@ class TileGrid : public ChildListContainer {
 Gtk::Widget* buildDashboardEmptyState(char32_t icon, const std::string& title, const std::string& message = {},
                                       Gtk::Widget* action = nullptr);
 
+// The rows, in order, in a rounded surface card with a border, a divider in the border colour
+// (indented on the left by dividerIndent) between each two.
+Gtk::Widget* buildRowsCard(const std::vector<Gtk::Widget*>& rows, int dividerIndent = 0, double radius = 12);
 // A muted title over a surface card of rows, with dividers indented 56 px between them.
 Gtk::Widget* buildGroupedRowsCard(const std::string& title, std::vector<Gtk::Widget*> rows);
 
