@@ -14,18 +14,20 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 DebouncedSearchField::DebouncedSearchField(const std::string& hint, const std::string& initialText,
-                                           std::function<void(const std::string&)> onChange, int width)
+                                           std::function<void(const std::string&)> onChange, int width,
+                                           std::int64_t pauseMs)
     : SearchBox(
           hint, initialText,
           [this](const std::string& text) {
             // Each change waits its own pause; a later change makes the earlier wait report nothing.
             const std::uint64_t change = ++changes_;
-            pause_.start(kPauseMs, [this, change, text] {
+            pause_.start(pauseMs_, [this, change, text] {
               if (change == changes_ && get_mapped()) report(text);
             });
           },
           width, SearchBoxLook{32, {}}),
       onChange_(std::move(onChange)),
+      pauseMs_(pauseMs),
       pause_(*this) {
   entry().signal_activate().connect([this] { report(entry().get_text()); });
 }

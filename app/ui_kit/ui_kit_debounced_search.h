@@ -1,5 +1,6 @@
 // The one-line search box of lists that reload from the server: it reports the trimmed text only
-// when typing pauses for 400 ms (on the clock), and at once on Enter; nothing once it is gone.
+// when typing pauses (400 ms on the clock unless told), and at once on Enter; nothing once it is
+// gone.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,13 @@ class DebouncedSearchField : public SearchBox {
   static constexpr std::int64_t kPauseMs = 400;
   // initialText is read once, when the field is made; the owner keeps the search text.
   DebouncedSearchField(const std::string& hint, const std::string& initialText,
-                       std::function<void(const std::string&)> onChange, int width);
+                       std::function<void(const std::string&)> onChange, int width, std::int64_t pauseMs = kPauseMs);
 
  private:
   void report(const std::string& text);
 
   std::function<void(const std::string&)> onChange_;
+  std::int64_t pauseMs_;
   std::uint64_t changes_ = 0;
   Timer pause_;
 };
