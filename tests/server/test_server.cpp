@@ -2,9 +2,12 @@
 
 #include <libsoup/soup.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace qv::test {
@@ -79,7 +82,8 @@ ProcessPool& pool() {
   return instance;
 }
 
-KeptProcess startProcess(const std::vector<std::string>& argv) {
+// The server, or why it did not start: its read error, or how it ended before its first line.
+std::variant<KeptProcess, std::string> tryStartProcess(const std::vector<std::string>& argv) {
   std::vector<const gchar*> raw;
   for (const auto& a : argv) raw.push_back(a.c_str());
   raw.push_back(nullptr);
@@ -94,18 +98,42 @@ KeptProcess startProcess(const std::vector<std::string>& argv) {
     throw std::runtime_error("cannot start the test server: " + text);
   }
   GDataInputStream* out = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process));
-  gchar* line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
+  gchar* line = g_data_input_stream_read_line(out, nullptr, nullptr, &error);
   g_object_unref(out);
   std::string first = line ? line : "";
   g_free(line);
   const std::string prefix = "listening ";
   if (first.rfind(prefix, 0) != 0) {
+    std::string why = "first line: \"" + first + "\"";
+    if (error) {
+      why += ", read error: " + std::string(error->message);
+      g_error_free(error);
+    }
     g_subprocess_force_exit(process);
     g_subprocess_wait(process, nullptr, nullptr);
+    if (g_subprocess_get_if_signaled(process)) {
+      why += ", ended by signal " + std::to_string(g_subprocess_get_term_sig(process));
+    } else if (g_subprocess_get_if_exited(process)) {
+      why += ", exit status " + std::to_string(g_subprocess_get_exit_status(process));
+    }
     g_object_unref(process);
-    throw std::runtime_error("the test server did not start (first line: \"" + first + "\")");
+    return why;
   }
   return KeptProcess{process, std::stoi(first.substr(prefix.size()))};
+}
+
+// A server that ends before saying a word is started once more: on a loaded machine node has
+// been seen to go that way without a message of its own.
+KeptProcess startProcess(const std::vector<std::string>& argv) {
+  auto started = tryStartProcess(argv);
+  if (auto* why = std::get_if<std::string>(&started)) {
+    std::fprintf(stderr, "test server: did not start (%s); starting it again\n", why->c_str());
+    started = tryStartProcess(argv);
+  }
+  if (auto* why = std::get_if<std::string>(&started)) {
+    throw std::runtime_error("the test server did not start (" + *why + ")");
+  }
+  return std::get<KeptProcess>(started);
 }
 
 }  // namespace

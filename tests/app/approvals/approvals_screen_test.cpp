@@ -54,19 +54,8 @@ class ApprovalsScreenTest : public shell::test::ShellUiTest {
  protected:
   void open(int width = 1320) {
     sizeTo(width, 840);
-    host_ = Gtk::make_managed<ui::MessageBarHost>();
     screen_ = Gtk::make_managed<ApprovalsInboxScreen>();
-    screen_->setScope(&scope());
-    host_->add(*screen_);
-    show(*host_);
-    finishLoads();
-  }
-  void finishLoads() {
-    for (int i = 0; i < 3; ++i) {
-      settle();
-      shell::test::finishLoads(fixture_);
-    }
-    settle();
+    host_ = &showInHost(screen_);
   }
   std::vector<Json> bodies(const std::string& action) {
     std::vector<Json> found;
@@ -101,7 +90,7 @@ class ApprovalsScreenTest : public shell::test::ShellUiTest {
   template <class D>
   D& waitForDialog() {
     EXPECT_TRUE(qv::test::waitUntil([&] {
-      finishLoads();
+      settleLoads();
       return dialog<D>() != nullptr;
     }));
     return *dialog<D>();
@@ -119,7 +108,7 @@ class ApprovalsScreenTest : public shell::test::ShellUiTest {
     EXPECT_TRUE(click(*named(*card("task:5"), "approval-reject")));
     auto& reason = waitForDialog<ApprovalReasonDialog>();
     EXPECT_TRUE(qv::test::waitUntil([&] {
-      finishLoads();
+      settleLoads();
       return reason.kpiShown();
     }));
     return reason;
@@ -177,7 +166,7 @@ TEST_F(ApprovalsScreenTest, TheListCountsFindsAndShowsDecidedItemsOnDemand) {
   auto* showAll = dynamic_cast<Gtk::Switch*>(named(*host_, "approvals-show-all"));
   ASSERT_NE(showAll, nullptr);
   ASSERT_TRUE(click(*showAll));
-  finishLoads();
+  settleLoads();
   EXPECT_EQ(bodies("list").back(), (Json{{"limit", 150}, {"include_all", true}, {"fresh", true}}));
   EXPECT_TRUE(shows(host_, "4 mục · 3 chờ"));
   const std::size_t lists = bodies("list").size();
@@ -185,7 +174,7 @@ TEST_F(ApprovalsScreenTest, TheListCountsFindsAndShowsDecidedItemsOnDemand) {
   settle();
   EXPECT_TRUE(shows(host_, "3 chờ duyệt")) << "the cached list shows at once";
   EXPECT_FALSE(scope().read(approvalsListProvider).loading && !scope().read(approvalsListProvider).answer);
-  finishLoads();
+  settleLoads();
   EXPECT_LE(bodies("list").size(), lists + 1);
 }
 
@@ -238,7 +227,7 @@ TEST_F(ApprovalsScreenTest, AResolvedItemThatMayBeCancelledOffersOnlyTheCancelIn
   ASSERT_TRUE(click(*named(*card("salary_advance:9"), "approval-detail")));
   auto& detail = waitForDialog<ApprovalDetailDialog>();
   ASSERT_TRUE(qv::test::waitUntil([&] {
-    finishLoads();
+    settleLoads();
     return detail.detail().has_value() || detail.loadError().has_value();
   }));
   settle();
@@ -258,7 +247,7 @@ TEST_F(ApprovalsScreenTest, ApprovingAsksFirstThenShowsTheMessageAndRefreshesOnc
   EXPECT_EQ(confirm.get_focus(), &confirm.confirmButton()) << "the confirm button has the keyboard focus";
   qv::test::saveScreenshot(confirm, qv::test::screenshotPath("approval-confirm-light"));
   ASSERT_TRUE(click(confirm.confirmButton()));
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("approve").size(), 1u);
   EXPECT_EQ(bodies("approve")[0], (Json{{"item_type", "proposal"}, {"item_id", "11"}, {"meta", {{"source", "hrm"}}}}));
   EXPECT_TRUE(shows(host_, "Đã duyệt nghỉ phép"));
@@ -271,7 +260,7 @@ TEST_F(ApprovalsScreenTest, ApprovingAsksFirstThenShowsTheMessageAndRefreshesOnc
   ASSERT_NE(approveSlip, nullptr);
   ASSERT_TRUE(click(*approveSlip));
   ASSERT_TRUE(click(waitForDialog<ApproveConfirmDialog>().confirmButton()));
-  finishLoads();
+  settleLoads();
   EXPECT_TRUE(shows(host_, "Không có quyền duyệt"));
   EXPECT_TRUE(showsAsError("Không có quyền duyệt")) << "a failed decision is red";
   EXPECT_EQ(scope().read(approvalsRefreshProvider), before + 1) << "a failure refreshes nothing";
@@ -292,7 +281,7 @@ TEST_F(ApprovalsScreenTest, ATaskRejectionRecordsTheCheckedKpisOfTwoPeople) {
   const int tasksBefore = scope().read(tasks::taskRefreshProvider);
   auto& reason = rejectTaskAskingKpis();
   ASSERT_TRUE(qv::test::waitUntil([&] {
-    finishLoads();
+    settleLoads();
     return !reason.kpiItemsOf("43").empty() && !reason.kpiItemsOf("42").empty();
   }));
   EXPECT_EQ(bodies("kpi_context").at(0), (Json{{"item_type", "task"}, {"item_id", "5"}, {"meta", Json::object()}}));
@@ -336,7 +325,7 @@ TEST_F(ApprovalsScreenTest, ATaskRejectionRecordsTheCheckedKpisOfTwoPeople) {
   settle();
   EXPECT_TRUE(shows(&reason, "Sẽ ghi nhận 2 KPI vi phạm · trừ tổng 8.5 điểm"));
   ASSERT_TRUE(click(*named(reason, "approval-reason-confirm")));
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("reject").size(), 1u);
   EXPECT_EQ(bodies("reject")[0],
             (Json{{"item_type", "task"},
@@ -358,7 +347,7 @@ TEST_F(ApprovalsScreenTest, ACancelAsksNoKpiAndSendsNoViolations) {
   reason.setReason("Tạo nhầm");
   settle();
   ASSERT_TRUE(click(*named(reason, "approval-reason-confirm")));
-  finishLoads();
+  settleLoads();
   EXPECT_TRUE(bodies("kpi_context").empty());
   ASSERT_EQ(bodies("cancel").size(), 1u);
   EXPECT_FALSE(bodies("cancel")[0].contains("kpi_violations"));
@@ -373,7 +362,7 @@ TEST_F(ApprovalsScreenTest, ATaskDecisionWithNothingCheckedSendsNoViolationsAndR
   reason.setReason("Sai số liệu");
   settle();
   ASSERT_TRUE(click(*named(reason, "approval-reason-confirm")));
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("reject").size(), 1u);
   EXPECT_FALSE(bodies("reject")[0].contains("kpi_violations")) << bodies("reject")[0].dump();
   EXPECT_EQ(bodies("reject")[0].value("reason", ""), "Sai số liệu");
@@ -382,13 +371,13 @@ TEST_F(ApprovalsScreenTest, ATaskDecisionWithNothingCheckedSendsNoViolationsAndR
   ASSERT_NE(card("task:5"), nullptr);
   ASSERT_TRUE(click(*named(*card("task:5"), "approval-approve")));
   ASSERT_TRUE(click(waitForDialog<ApproveConfirmDialog>().confirmButton()));
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("approve").size(), 1u);
   EXPECT_EQ(scope().read(tasks::taskRefreshProvider), tasksBefore + 2) << "approving a task reloads it too";
 
   ASSERT_TRUE(click(*named(*card("proposal:11"), "approval-approve")));
   ASSERT_TRUE(click(waitForDialog<ApproveConfirmDialog>().confirmButton()));
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("approve").size(), 2u);
   EXPECT_EQ(scope().read(tasks::taskRefreshProvider), tasksBefore + 2) << "a leave request is no task";
 }
@@ -474,7 +463,7 @@ TEST_F(ApprovalsScreenTest, TheDetailShowsEverySectionAndAFailedLoadFallsBack) {
   ASSERT_TRUE(click(*named(*card("proposal:11"), "approval-detail")));
   auto& detail = waitForDialog<ApprovalDetailDialog>();
   ASSERT_TRUE(qv::test::waitUntil([&] {
-    finishLoads();
+    settleLoads();
     return detail.detail().has_value();
   }));
   settle();
@@ -497,7 +486,7 @@ TEST_F(ApprovalsScreenTest, TheDetailShowsEverySectionAndAFailedLoadFallsBack) {
   ASSERT_TRUE(click(*named(*card("thu_chi:27"), "approval-detail")));
   auto& failed = waitForDialog<ApprovalDetailDialog>();
   ASSERT_TRUE(qv::test::waitUntil([&] {
-    finishLoads();
+    settleLoads();
     return failed.loadError().has_value();
   }));
   settle();
@@ -514,7 +503,7 @@ TEST_F(ApprovalsScreenTest, TheDetailShowsEverySectionAndAFailedLoadFallsBack) {
   auto& reason = waitForDialog<ApprovalReasonDialog>();
   EXPECT_FALSE(reason.kpiShown());
   ASSERT_TRUE(click(*findByText(&reason, "Thôi")));
-  finishLoads();
+  settleLoads();
   EXPECT_TRUE(bodies("reject").empty());
 }
 

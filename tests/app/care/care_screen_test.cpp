@@ -93,19 +93,8 @@ class CareScreenTest : public shell::test::ShellUiTest {
  protected:
   void open(int width) {
     sizeTo(width, 800);
-    host_ = Gtk::make_managed<ui::MessageBarHost>();
     screen_ = Gtk::make_managed<CareTicketsScreen>();
-    screen_->setScope(&scope());
-    host_->add(*screen_);
-    show(*host_);
-    finishLoads();
-  }
-  void finishLoads() {
-    for (int i = 0; i < 3; ++i) {
-      settle();
-      shell::test::finishLoads(fixture_);
-    }
-    settle();
+    host_ = &showInHost(screen_);
   }
   std::vector<CareTicketRow*> rows() { return mappedOfType<CareTicketRow>(*host_); }
   bool shows(Gtk::Widget* root, const std::string& text) { return findByText(root, text) != nullptr; }
@@ -147,7 +136,7 @@ TEST_F(CareScreenTest, FromNineHundredEightyPixelsTheDetailStandsBesideTheList) 
   EXPECT_EQ(bodies("tickets")[0], (Json{{"page", 1}, {"per_page", 30}, {"status", "waiting"}}));
 
   ASSERT_TRUE(click(*rows()[0]));
-  finishLoads();
+  settleLoads();
   auto details = mappedOfType<CareTicketDetailView>(*host_);
   ASSERT_EQ(details.size(), 1u);
   EXPECT_TRUE(rows()[0]->selected());
@@ -205,7 +194,7 @@ TEST_F(CareScreenTest, BelowNineHundredEightyPixelsATicketOpensInADialogWithClos
   EXPECT_FALSE(shows(host_, "Chọn một ticket để xem"));
   ASSERT_TRUE(click(*rows()[0]));
   ASSERT_TRUE(qv::test::waitUntil([&] {
-    finishLoads();
+    settleLoads();
     return dialogDetail() != nullptr && dialogDetail()->state() && dialogDetail()->state()->data();
   }));
   CareTicketDetailView* detail = dialogDetail();
@@ -244,7 +233,7 @@ TEST_F(CareScreenTest, TheFilterChipsWrapWholeInsideANarrowWindow) {
 TEST_F(CareScreenTest, AReplyGoesFromTheBoxAndTheListAndCountsLoadAgain) {
   open(1320);
   ASSERT_TRUE(click(*rows()[0]));
-  finishLoads();
+  settleLoads();
   CareTicketDetailView* detail = mappedOfType<CareTicketDetailView>(*host_).at(0);
   auto* send = named(*detail, "care-send");
   ASSERT_NE(send, nullptr);
@@ -257,7 +246,7 @@ TEST_F(CareScreenTest, AReplyGoesFromTheBoxAndTheListAndCountsLoadAgain) {
   box.setText("  Kho sẽ gửi bù trong hôm nay ");
   const std::size_t lists = bodies("tickets").size();
   ASSERT_TRUE(click(*named(*detail, "care-send")));
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("ticket_reply").size(), 1u);
   EXPECT_EQ(bodies("ticket_reply")[0],
             (Json{{"ticket_id", "501"}, {"content", "Kho sẽ gửi bù trong hôm nay"}, {"response_type", "answer"}}));
@@ -274,7 +263,7 @@ TEST_F(CareScreenTest, AReadOnlyTicketOrOneOfMineHidesItsButtons) {
   fixture_.server.script(Json::array({careRule("ticket", answer)}));
   open(1320);
   ASSERT_TRUE(click(*rows()[0]));
-  finishLoads();
+  settleLoads();
   CareTicketDetailView* detail = mappedOfType<CareTicketDetailView>(*host_).at(0);
   EXPECT_EQ(named(*detail, "care-claim"), nullptr) << "the ticket is mine";
   EXPECT_NE(named(*detail, "care-assign"), nullptr);
@@ -282,7 +271,7 @@ TEST_F(CareScreenTest, AReadOnlyTicketOrOneOfMineHidesItsButtons) {
   answer["can_edit"] = false;
   fixture_.server.script(Json::array({careRule("ticket", answer)}));
   detail->state()->load();
-  finishLoads();
+  settleLoads();
   EXPECT_EQ(named(*detail, "care-assign"), nullptr);
   EXPECT_EQ(named(*detail, "care-status-resolved"), nullptr);
   EXPECT_TRUE(mappedOfType<ui::NoteField>(*detail).empty()) << "no reply box";
@@ -291,12 +280,12 @@ TEST_F(CareScreenTest, AReadOnlyTicketOrOneOfMineHidesItsButtons) {
 TEST_F(CareScreenTest, TheFilterChipsReloadAndTheSearchWaitsForAPause) {
   open(979);  // the list's full width: every status chip in sight
   ASSERT_TRUE(click(*named(*host_, "care-status-all")));
-  finishLoads();
+  settleLoads();
   EXPECT_FALSE(bodies("tickets").back().contains("status"));
   ASSERT_TRUE(click(*named(*host_, "care-switch-mine")));
-  finishLoads();
+  settleLoads();
   ASSERT_TRUE(click(*named(*host_, "care-switch-unassigned")));
-  finishLoads();
+  settleLoads();
   EXPECT_EQ(bodies("tickets").back(), (Json{{"page", 1}, {"per_page", 30}, {"unassigned", "1"}}));
   const std::size_t before = bodies("tickets").size();
   auto& search = mappedOfType<ui::SearchBox>(*host_).at(0)->entry();
@@ -306,7 +295,7 @@ TEST_F(CareScreenTest, TheFilterChipsReloadAndTheSearchWaitsForAPause) {
   shell::test::finishLoads(fixture_);
   EXPECT_EQ(bodies("tickets").size(), before);
   advance(20);
-  finishLoads();
+  settleLoads();
   ASSERT_EQ(bodies("tickets").size(), before + 1);
   EXPECT_EQ(bodies("tickets").back().value("q", ""), "hoa");
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/shell/shell_holders.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_view.h"
+#include "tests/app/shell/shell_summaries_test_support.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
 
@@ -50,6 +52,27 @@ class ShellUiTest : public ThemedWindowTest {
     show(*view);
     settle();
     return *view;
+  }
+
+  // Shows view (a new managed View) inside a message-bar host, so its notices have a place, and
+  // lets the server's answers to its first loads arrive. The host, or the view's first ancestor.
+  template <class V>
+  ui::MessageBarHost& showInHost(V* view) {
+    auto* host = Gtk::make_managed<ui::MessageBarHost>();
+    view->setScope(&scope());
+    host->add(*view);
+    show(*host);
+    settleLoads();
+    return *host;
+  }
+
+  // Lets the answers arrive to loads that start more loads, up to three rounds deep.
+  void settleLoads() {
+    for (int i = 0; i < 3; ++i) {
+      settle();
+      finishLoads(fixture_);
+    }
+    settle();
   }
 
   // Runs idle work and pending rebuilds until nothing is left.
