@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/core_enums.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::sales {
 
-// The section's tabs, in their order.
-enum class SalesView { dashboard, orders, pos, stock, slips, shipments };
+// The section's tabs (their order is `salesTabs`').
+using core::SalesView;
 
 inline const StateHolder<SalesView> salesViewProvider{"salesViewProvider", SalesView::dashboard};
 // The order whose detail the orders view shows; none closes it.
