@@ -280,7 +280,6 @@ class OrdersBody : public View {
       };
       list_ = Gtk::make_managed<VirtualList>(0, std::move(rows));
       list_->setAccessibleName(translateText("Đơn hàng"));
-      list_->set_margin_top(8);
       s->add(*list_);
       return s;
     });

@@ -405,15 +405,23 @@ class OrdersPicturesTest : public OrderDetailTest, public ::testing::WithParamIn
 TEST_P(OrdersPicturesTest, QueuedRowsAndTheDetailBesideTheList) {
   const std::string theme = GetParam() == ui::Brightness::dark ? "dark" : "light";
   ui::installAppTheme(GetParam());
-  fixture_.server.script(shell::test::failWith("api-sales", "create_order", 500));
   enqueue("5f3a9c21-waiting", {{"_total", 245000}, {"store_id", "store-1"}, {"customer_name", "Anh Tuấn"},
                                {"items", R"([{"product_id": 10}, {"product_id": 12}])"}});
+  // Its last try found no network; it waits out its delay.
+  std::optional<std::string> deferred;
+  scope().read(salesLocalStoreProvider)->markFailure("5f3a9c21-waiting", 1, offlineNoNetworkText(), false,
+                                                     [&](std::string e) { deferred = e; });
+  ASSERT_TRUE(waitFor([&] { return deferred.has_value(); }));
   enqueue("9b7e2d10-refused", {{"_total", 120000}, {"store_id", "store-1"}, {"items", R"([{"product_id": 14}])"}});
   refuse("9b7e2d10-refused", "Sản phẩm \"Nón bảo hiểm\" không đủ tồn kho");
   window().resize(1600, 900);
   showAt<OrdersListView>(1600);
-  ASSERT_NE(openOrder("101", order({{"returns", Json::array()}, {"can_return", true}})), nullptr);
-  ASSERT_TRUE(waitFor([&] { return text("CHỜ ĐỒNG BỘ (2)") != nullptr && text("DH00101") != nullptr; }));
+  OrderDetailPanel* panel = openOrder("101", order({{"returns", Json::array()}, {"can_return", true}}));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return text("CHỜ ĐỒNG BỘ (2)") != nullptr && panel->get_allocated_width() == kOrderDetailWidth;
+  }));
+  settle();
   screenshot("orders-1600-" + theme);
 }
 
