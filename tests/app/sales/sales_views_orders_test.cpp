@@ -95,6 +95,32 @@ TEST(OrdersRules, PaymentButtonsFollowTheChannelAndThePayment) {
   EXPECT_TRUE(orderIsOpen({{"state", "pending"}}));
 }
 
+TEST(OrdersRules, ARowsSubLineAndPaymentAndTheChannelsInTheirOrder) {
+  const Json created = "2026-12-20T09:15:00+07:00";
+  const std::string when = formatDateTimeOrEmpty(created);
+  ASSERT_FALSE(when.empty());
+  struct Case {
+    Json order;
+    bool wide;
+    std::string line;
+  } cases[] = {
+      {{{"customer_name", "Lan"}, {"customer_phone", "0901"}, {"created_at", created}}, true, "Lan · 0901"},
+      {{{"customer_name", "Lan"}, {"customer_phone", "0901"}, {"created_at", created}}, false, "Lan · 0901 · " + when},
+      {{{"customer_name", ""}, {"created_at", created}}, false, when},
+      {{{"customer_name", ""}, {"customer_phone", nullptr}}, true, "Khách lẻ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(orderRowSubLine(c.order, c.wide), c.line);
+  }
+  EXPECT_EQ(orderRowPaymentText({{"payment_label", "Tiền mặt"}, {"payment_status", "paid"}}), "Tiền mặt · đã thu");
+  EXPECT_EQ(orderRowPaymentText({{"payment_status", "unpaid"}}), "");
+  std::vector<std::string> values;
+  for (const auto& [value, label] : orderChannelOptions()) values.push_back(value + ":" + label);
+  EXPECT_EQ(values, (std::vector<std::string>{":Mọi kênh bán", "pos:POS", "store:Cửa hàng / tạo đơn", "web:Website",
+                                              "app:App khách hàng"}));
+}
+
 TEST(OrdersRules, AQueuedOrderTellsWhatItIsAndWhereItStands) {
   OfflineOrderEntry entry;
   entry.clientId = "0123456789abcdef";
