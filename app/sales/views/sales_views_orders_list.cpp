@@ -7,7 +7,6 @@
 #include <gtkmm/progressbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
-#include <glibmm/main.h>
 
 #include <memory>
 
@@ -35,6 +34,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -62,22 +62,24 @@ std::vector<OfflineOrderEntry> waitingEntries(const OfflineQueueState& queue) {
   return waiting;
 }
 
-// The thin line that tells a reload runs while the last answer stays on screen.
+// The thin line that tells a reload runs while the last answer stays on screen; it moves on the
+// clock and stops with the line.
 class ReloadLine : public Gtk::ProgressBar {
  public:
-  ReloadLine() {
+  ReloadLine() : pulse_(*this) {
     set_pulse_step(0.15);
-    pulse_ = Glib::signal_timeout().connect(
-        [this] {
-          pulse();
-          return true;
-        },
-        kPulseMs);
+    schedule();
   }
-  ~ReloadLine() override { pulse_.disconnect(); }
 
  private:
-  sigc::connection pulse_;
+  void schedule() {
+    pulse_.start(kPulseMs, [this] {
+      pulse();
+      schedule();
+    });
+  }
+
+  Timer pulse_;
 };
 
 class OrdersHeader : public View {
