@@ -17,6 +17,7 @@ inline constexpr char32_t salesOnline = cardApproved;
 inline constexpr char32_t salesOffline = 0xF0164;  // cloud-off-outline
 inline constexpr char32_t warehouse = 0xF0F81;     // warehouse
 inline constexpr char32_t barcode = 0xF0072;       // barcode-scan
+inline constexpr char32_t salesPrint = 0xF042A;    // printer
 inline constexpr char32_t cart = sales;
 
 }  // namespace qv::ui::glyph

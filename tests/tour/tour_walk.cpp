@@ -1510,6 +1510,21 @@ bool orderCreated(Tour& tour) {
          waitNamed(s, "Kiểm tra thanh toán", kAppearMs);
 }
 
+// ---- The orders tab: the demo's orders, the one out for delivery open beside or over them.
+constexpr const char* kOrderShown = "DH05009";
+constexpr const char* kOrderDetail = "Chi tiết đơn";
+
+bool ordersDetail(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed(kOrderDetail) && !popupShown(s)) return true;
+  if (!s.findNamed(kOrderShown)) {
+    press(s, "7", true, true);
+    if (!waitNamed(s, "POS / Tạo đơn", kScreenMs) || !clickNamed(s, "Đơn hàng")) return false;
+    if (!waitNamed(s, kOrderShown, kScreenMs)) return false;
+  }
+  return clickNamed(s, kOrderShown) && waitNamed(s, kOrderDetail, kScreenMs) && waitNamed(s, "Khách hàng", kScreenMs);
+}
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1640,6 +1655,7 @@ const std::vector<Step>& steps() {
       {"variant-picker", "pos", variantPicker, closePopups, dialog(kPosShirt), true},
       {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},
       {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true},
+      {"orders", "orders", ordersDetail, nothing, shows(ATSPI_ROLE_PANEL, kOrderDetail)},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
