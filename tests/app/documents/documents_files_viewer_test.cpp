@@ -14,6 +14,7 @@
 #include "app/documents/documents_files.h"
 #include "app/documents/files/documents_files_folder_picker.h"
 #include "app/documents/files/documents_files_image_page.h"
+#include "app/documents/files/documents_files_transfer.h"
 #include "app/documents/files/documents_files_viewer.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/support/temp/test_recording_program.h"
@@ -39,10 +40,14 @@ Json libraryFile(int id, const std::string& name, std::optional<std::string> ver
 
 // A plain screen in the main window, where the viewer and the picker open from.
 class Screen : public View {
+ public:
+  Gtk::Box* page = nullptr;  // a document page under the screen's message bars
+
  protected:
   Gtk::Widget* build() override {
     auto* host = Gtk::make_managed<ui::MessageBarHost>();
-    host->add(*Gtk::make_managed<Gtk::Box>());
+    page = Gtk::make_managed<Gtk::Box>();
+    host->add(*page);
     return host;
   }
 };
@@ -326,6 +331,26 @@ TEST_F(DocumentsFilesTest, OpeningAFileHandsItsDownloadToTheDesktop) {
   ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return answer.has_value(); }, kGuardMs));
   EXPECT_TRUE(answer->has_value());
   EXPECT_FALSE(opener_->recorded().has_value());
+}
+
+TEST_F(DocumentsFilesTest, AnAttachedFileIsDownloadedOnceAndAFailureShowsUnderItsPage) {
+  const Json attached = {{"download_url", "api/v1/app/document/file/13/download"}, {"index", 0}, {"name", "hợp đồng.png"}};
+  for (int round = 0; round < 2; ++round) {
+    if (fs::exists(opener_->record())) fs::remove(opener_->record());
+    openAttachedFile(*screen_->page, scope(), "42", attached);
+    ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return opener_->recorded().has_value(); }, kGuardMs));
+    EXPECT_NE(opener_->recorded()->find("doc_42_0_hợp đồng.png"), std::string::npos) << *opener_->recorded();
+  }
+  const auto all = fileRequests();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "/api/v1/app/document/file/13/download"), 1);
+  openAttachedFile(*screen_->page, scope(), "42", Json{{"download_url", "api/v1/app/document/file/99/download"},
+                                                       {"index", 1}, {"name", "mất.pdf"}});
+  EXPECT_TRUE(qv::test::waitUntil(
+      [&] {
+        settle();
+        return qv::test::findByRole(&window(), ATK_ROLE_NOTIFICATION) != nullptr;
+      },
+      kGuardMs));
 }
 
 TEST_F(DocumentsFilesTest, ViewerPicture) {
