@@ -106,6 +106,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::toolkitPinFilled, 0xF0403},   // pin
       {glyph::toolkitPinOutlined, 0xF0931}, // pin-outline
       {glyph::toolkitEmoji, 0xF01F5},       // emoticon-happy-outline
+      {0xF77E, 0xF024B},                    // folder: the toolkit standard font's folder
       {glyph::server, glyph::server},          // server
       {glyph::cardCode, glyph::cardCode},      // barcode
       {glyph::lockFilled, glyph::lockFilled},  // lock

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
+#include "app/ui_kit/ui_kit_folder_colours.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 
 namespace qv::ui {
@@ -159,5 +162,17 @@ void setInstalledBrightness(Brightness brightness) {
 }
 bool hasInstalledTheme() { return g_hasTheme; }
 }  // namespace detail
+
+AppColor libraryFolderColour(std::string_view key) {
+  static constexpr std::pair<std::string_view, AppColor> kFolderColours[] = {
+      {"amber", AppColor::fromHex("#F5B82E")},  {"blue", AppColor::fromHex("#3B82F6")},
+      {"green", AppColor::fromHex("#34C77B")},  {"violet", AppColor::fromHex("#8B5CF6")},
+      {"rose", AppColor::fromHex("#F26D85")},   {"slate", AppColor::fromHex("#64748B")},
+  };
+  for (const auto& [name, colour] : kFolderColours) {
+    if (key == name) return colour;
+  }
+  return kFolderColours[0].second;
+}
 
 }  // namespace qv::ui

@@ -47,15 +47,32 @@ void ZoomPicture::clampOffset() {
   clampAxis(offsetY_, h);
 }
 
+double ZoomPicture::baseScale() const {
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  // Decoded for device pixels, so at most its own size in them; fitted inside, never enlarged.
+  const double device = std::max(1, get_scale_factor());
+  return std::min({w / picture_->get_width(), h / picture_->get_height(), 1.0 / device});
+}
+
+bool ZoomPicture::coversPoint(double x, double y) const {
+  if (!picture_) return false;
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  const double base = baseScale();
+  const double left = offsetX_ + scale_ * (w - picture_->get_width() * base) / 2;
+  const double top = offsetY_ + scale_ * (h - picture_->get_height() * base) / 2;
+  return x >= left && y >= top && x < left + scale_ * picture_->get_width() * base &&
+         y < top + scale_ * picture_->get_height() * base;
+}
+
 bool ZoomPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (!picture_) return true;
   const double w = get_allocated_width();
   const double h = get_allocated_height();
   const double pw = picture_->get_width();
   const double ph = picture_->get_height();
-  // Decoded for device pixels, so at most its own size in them; fitted inside, never enlarged.
-  const double device = std::max(1, get_scale_factor());
-  const double base = std::min({w / pw, h / ph, 1.0 / device});
+  const double base = baseScale();
   cr->translate(offsetX_, offsetY_);
   cr->scale(scale_, scale_);
   cr->translate((w - pw * base) / 2, (h - ph * base) / 2);

@@ -20,6 +20,8 @@ class ZoomPicture : public Gtk::DrawingArea {
   void zoomAt(double factor, double x, double y);
   // Moves the zoomed picture by (dx, dy), kept inside the area.
   void panBy(double dx, double dy);
+  // Whether the point (x, y) of the area lies on the drawn picture (not the space around it).
+  bool coversPoint(double x, double y) const;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -30,6 +32,7 @@ class ZoomPicture : public Gtk::DrawingArea {
 
  private:
   void clampOffset();
+  double baseScale() const;
 
   Glib::RefPtr<Gdk::Pixbuf> picture_;
   double scale_ = 1;

@@ -550,6 +550,23 @@ function withOrigin(body, req) {
   return Buffer.from(text.split('{{origin}}').join(origin));
 }
 
+// The fixture under downloads/ for a request path, or null; a path that leaves that folder (".."
+// or an encoded one) has none.
+function downloadFile(rel) {
+  let name;
+  try {
+    name = decodeURIComponent(rel);
+  } catch (e) {
+    return null;
+  }
+  for (const root of [args.fixtures, args.fallback]) {
+    if (!root) continue;
+    const file = insideRoot(path.join(root, 'downloads'), name);
+    if (file && fs.existsSync(file) && fs.statSync(file).isFile()) return file;
+  }
+  return null;
+}
+
 function normalAnswer(req, url, record) {
   const pathname = url.pathname;
   const modelled = req.method === 'POST'
@@ -571,6 +588,12 @@ function normalAnswer(req, url, record) {
     return { status: 200, headers: { 'Content-Type': 'application/json' }, body: Buffer.from(JSON.stringify(report)) };
   }
   const prefix = '/api/v1/app/';
+  // Files of the app's modules (a library file's thumbnail, preview or download) are the bytes of
+  // fixtures/downloads/<path>; the query (a version) is only recorded.
+  if (req.method === 'GET' && pathname.startsWith(prefix)) {
+    const download = downloadFile(pathname.slice(prefix.length));
+    if (download) return fileAnswer(req, fs.readFileSync(download));
+  }
   if (pathname.startsWith(prefix)) {
     const moduleName = pathname.slice(prefix.length).replace(/\/+$/, '');
     const action = record.action;

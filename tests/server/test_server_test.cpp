@@ -161,6 +161,35 @@ TEST(TestServer, AHeldAnswerIsTheAnswerTheRouteGivesWithoutHold) {
   }
 }
 
+// The status and body of a plain GET of path (sent as written, escapes kept).
+std::pair<int, std::string> plainGet(const TestServer& server, const std::string& path) {
+  SoupSession* session = soup_session_new();
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + path;
+  SoupMessage* message = soup_message_new("GET", url.c_str());
+  GBytes* body = soup_session_send_and_read(session, message, nullptr, nullptr);
+  std::pair<int, std::string> answer{static_cast<int>(soup_message_get_status(message)), ""};
+  if (body) {
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+    answer.second.assign(data, size);
+    g_bytes_unref(body);
+  }
+  g_object_unref(message);
+  g_object_unref(session);
+  return answer;
+}
+
+TEST(TestServer, ModuleFilesComeFromTheDownloadsFixturesAndNeverFromOutsideThem) {
+  TestServer server;
+  const auto [status, body] = plainGet(server, "/api/v1/app/document/file/15/preview?v=3");
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(body, "not a picture\n");
+  for (const char* path : {"/api/v1/app/..%2F..%2Fapi.json", "/api/v1/app/document/file/..%2F..%2F..%2F..%2Fapi.json",
+                           "/api/v1/app/%2e%2e%2Fapi.json", "/api/v1/app/document/file/99/preview"}) {
+    EXPECT_EQ(plainGet(server, path).first, 404) << path;
+  }
+}
+
 TEST(TestServer, TheDemoDataAnswers) {
   TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
   Json answer = server.control("POST", "/api/v1/app/api-chat", Json{{"action", "get_conversations"}});

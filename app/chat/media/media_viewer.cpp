@@ -229,8 +229,7 @@ Gtk::Widget* MediaViewer::buildStrip() {
     thumbs_.clear();
     auto store = scope().read(mediaStoreProvider);
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      auto* thumb = Gtk::make_managed<GalleryStripThumb>(items_[i].attachment, store,
-                                                         [this, i] { goTo(static_cast<int>(i)); });
+      auto* thumb = makeAttachmentStripThumb(items_[i].attachment, store, [this, i] { goTo(static_cast<int>(i)); });
       thumbs_.push_back(thumb);
       row->pack_start(*thumb, false, false);
     }
@@ -328,55 +327,14 @@ Gtk::Widget* MediaViewer::build() {
 }
 
 // The window of the viewer: the size and place of the window it opens over, drawn black at 92 %.
-class MediaViewerWindow : public ui::SelfClosingWindow {
+class MediaViewerWindow : public ui::DarkLayerWindow {
  public:
   MediaViewerWindow(Gtk::Window* parent, Scope* scope, const AttachmentRow& attachment, std::function<void()> closed)
-      : closed_(std::move(closed)) {
-    set_modal(true);
-    set_decorated(false);
-    set_app_paintable(true);
-    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
-    setAccessible(*this, translateText("Xem ảnh"), AccessibleRole::dialog);
-    if (parent) {
-      set_transient_for(*parent);
-      int x = 0;
-      int y = 0;
-      parent->get_position(x, y);
-      move(x, y);
-      set_default_size(std::max(parent->get_allocated_width(), 320), std::max(parent->get_allocated_height(), 240));
-    } else {
-      set_default_size(1280, 720);
-    }
-    viewer_ = Gtk::make_managed<MediaViewer>(attachment, [this] { dismiss(); });
-    viewer_->setScope(scope);
-    add(*viewer_);
-    show_all();
-    present();
+      : DarkLayerWindow(parent, translateText("Xem ảnh"), std::move(closed)) {
+    auto* viewer = Gtk::make_managed<MediaViewer>(attachment, [this] { dismiss(); });
+    viewer->setScope(scope);
+    showContent(*viewer, [viewer](guint keyval) { return viewer->handleKey(keyval); });
   }
-
-  MediaViewer& viewer() { return *viewer_; }
-
- protected:
-  void dismiss() override {
-    finishWith([this] {
-      if (closed_) closed_();
-    });
-  }
-  bool on_key_press_event(GdkEventKey* event) override {
-    if (viewer_->handleKey(event->keyval)) return true;
-    return SelfClosingWindow::on_key_press_event(event);
-  }
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    ui::setSource(cr, ui::status::black.withOpacity(0.92));
-    cr->set_operator(Cairo::OPERATOR_SOURCE);
-    cr->paint();
-    cr->set_operator(Cairo::OPERATOR_OVER);
-    return Gtk::Window::on_draw(cr);
-  }
-
- private:
-  std::function<void()> closed_;
-  MediaViewer* viewer_ = nullptr;
 };
 
 void showMediaViewer(Gtk::Widget& context, const AttachmentRow& attachment, std::function<void()> closed) {

@@ -19,11 +19,16 @@ class ScrolledWindow;
 class Stack;
 }  // namespace Gtk
 
+namespace qv::ui {
+class GalleryStripThumb;
+class ViewerIconButton;
+}  // namespace qv::ui
+
 namespace qv::chat {
 
-class GalleryStripThumb;
+using ui::GalleryStripThumb;
+using ui::ViewerIconButton;
 class MediaViewerPage;
-class ViewerIconButton;
 
 class MediaViewer : public View {
  public:

@@ -1,0 +1,94 @@
+#include "app/documents/files/documents_files_names.h"
+
+#include <glib.h>
+
+#include "app/core/core_utf8_cut.h"
+#include "platform/json/platform_json_fields.h"
+
+namespace qv::documents {
+
+namespace {
+
+// The longest name most file systems take.
+constexpr std::size_t kMaxNameBytes = 255;
+
+std::string escaped(const std::string& text, const char* allowed) {
+  gchar* out = g_uri_escape_string(text.c_str(), allowed, TRUE);
+  std::string result(out);
+  g_free(out);
+  return result;
+}
+
+// The last extension with its dot ("" for none; a leading dot is no extension).
+std::size_t extensionStart(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name.size() : dot;
+}
+
+// stem + suffix + extension, the stem cut so the whole fits kMaxNameBytes.
+std::string fitted(const std::string& stem, const std::string& suffix, const std::string& extension) {
+  std::string ext = extension;
+  if (ext.size() + suffix.size() >= kMaxNameBytes) ext.clear();  // an absurd extension goes first
+  const std::size_t room = kMaxNameBytes - ext.size() - suffix.size();
+  return stem.substr(0, core::utf8CutLength(stem, room)) + suffix + ext;
+}
+
+}  // namespace
+
+std::string documentFilePath(const std::string& id, const std::string& kind, const std::string& version) {
+  std::string path = "api/v1/app/document/file/" + escaped(id, nullptr) + "/" + kind;
+  if (!version.empty()) path += "?v=" + escaped(version, nullptr);
+  return path;
+}
+
+std::string sanitizeFileName(const std::string& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool bad = byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                     c == '"' || c == '<' || c == '>' || c == '|';
+    out += bad ? '_' : c;
+  }
+  if (out == "." || out == "..") return "_";
+  if (out.size() <= kMaxNameBytes) return out;
+  const std::size_t dot = extensionStart(out);
+  return fitted(out.substr(0, dot), "", out.substr(dot));
+}
+
+LibraryFileKey libraryFileKey(const Json& file) {
+  if (!file.is_object()) return {};
+  auto text = [&file](const char* key) { return file.contains(key) ? jsonTextForm(file[key]) : std::string(); };
+  return {text("id"), text("ver"), text("name")};
+}
+
+bool hasServerThumbnail(const Json& file) {
+  if (!file.is_object() || !file.contains("thumb")) return false;
+  const Json& thumb = file["thumb"];
+  if (thumb.is_null() || thumb == false) return false;
+  return !thumb.is_string() || !thumb.get<std::string>().empty();
+}
+
+std::string thumbnailLocalName(const LibraryFileKey& key) {
+  return sanitizeFileName("dthumb_" + key.id + "_" + key.ver + ".webp");
+}
+
+std::string previewLocalName(const LibraryFileKey& key) {
+  return sanitizeFileName("dimg_" + key.id + "_" + key.ver + "_" + key.name);
+}
+
+std::string downloadLocalName(const LibraryFileKey& key) {
+  return sanitizeFileName("dfile_" + key.id + "_" + key.ver + "_" + key.name);
+}
+
+std::string attachedLocalName(const std::string& documentId, const std::string& index, const std::string& name) {
+  return sanitizeFileName("doc_" + documentId + "_" + index + "_" + name);
+}
+
+std::string numberedFileName(const std::string& name, int n) {
+  if (n <= 0) return name;
+  const std::size_t dot = extensionStart(name);
+  return fitted(name.substr(0, dot), " (" + std::to_string(n) + ")", name.substr(dot));
+}
+
+}  // namespace qv::documents
