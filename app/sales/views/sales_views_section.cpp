@@ -7,6 +7,7 @@
 
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
+#include "app/sales/views/sales_views_dashboard.h"
 #include "app/sales/views/sales_views_pos_screen.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
@@ -105,6 +106,7 @@ class SalesTabBody : public View {
  protected:
   Gtk::Widget* build() override {
     const SalesView view = watch(salesViewProvider);
+    if (view == SalesView::dashboard) return Gtk::make_managed<SalesDashboard>();
     if (view == SalesView::pos) return Gtk::make_managed<PosScreen>();
     for (const SalesTab& tab : salesTabs()) {
       if (tab.view != view) continue;
