@@ -11,6 +11,7 @@
 #include "app/sales/state/sales_json.h"
 #include "app/ui_kit/ui_kit_dashboard_layout.h"
 #include "app/ui_kit/ui_kit_date_picker.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -220,19 +221,21 @@ DaySwitcher::DaySwitcher(core::CalendarDateTime day, std::function<void(core::Ca
   previous_ = ui::makeIconButton(ui::glyph::chevronLeft, 16, translateText("Ngày trước"));
   next_ = ui::makeIconButton(ui::glyph::chevronRight, 16, translateText("Ngày sau"));
   next_->set_sensitive(!isDashboardToday(day, now));
-  const std::string text = daySwitcherText(day, now);
-  day_ = Gtk::make_managed<Gtk::Button>();
-  day_->set_relief(Gtk::RELIEF_NONE);
-  day_->add(*ui::makeText(text, 12.5, 600));
-  day_->set_tooltip_text(translateText("Xem báo cáo ngày"));
   // Named for what it does: its text ("Hôm nay") is also the chart legend's.
-  setAccessible(*day_, translateText("Xem báo cáo ngày"), AccessibleRole::pushButton);
+  auto* region = Gtk::make_managed<ui::HoverRegion>(translateText("Xem báo cáo ngày"), AccessibleRole::pushButton,
+                                                    [this] { openPicker(); });
+  auto* dayText = ui::makeText(daySwitcherText(day, now), 12.5, 600);
+  dayText->set_margin_start(8);
+  dayText->set_margin_end(8);
+  region->add(*dayText);
+  day_ = region;
+  day_->set_tooltip_text(translateText("Xem báo cáo ngày"));
   previous_->signal_clicked().connect([this] { onChange_(dashboardDayStep(value_, -1)); });
   next_->signal_clicked().connect([this] { onChange_(dashboardDayStep(value_, 1)); });
-  day_->signal_clicked().connect([this] { openPicker(); });
   frame->content().pack_start(*previous_, false, false);
   frame->content().pack_start(*day_, false, false);
   frame->content().pack_start(*next_, false, false);
+  frame->set_valign(Gtk::ALIGN_CENTER);
   pack_start(*frame, false, false);
   set_valign(Gtk::ALIGN_CENTER);
 }

@@ -63,7 +63,7 @@ class DaySwitcher : public Gtk::Box {
   DaySwitcher(core::CalendarDateTime day, std::function<void(core::CalendarDateTime)> onChange);
   Gtk::Button& previous() { return *previous_; }
   Gtk::Button& next() { return *next_; }
-  Gtk::Button& dayButton() { return *day_; }
+  Gtk::Widget& dayButton() { return *day_; }
   // The day's picker, as pressing the day opens it.
   void openPicker();
 
@@ -72,7 +72,7 @@ class DaySwitcher : public Gtk::Box {
   std::function<void(core::CalendarDateTime)> onChange_;
   Gtk::Button* previous_ = nullptr;
   Gtk::Button* next_ = nullptr;
-  Gtk::Button* day_ = nullptr;
+  Gtk::Widget* day_ = nullptr;
 };
 // The day text of the switcher: "Hôm nay" or dd/MM/yyyy.
 std::string daySwitcherText(const core::CalendarDateTime& day, const core::CalendarDateTime& now);
