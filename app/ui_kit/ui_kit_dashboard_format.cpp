@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/core_desktop_numbers.h"
+#include "app/core/core_translate.h"
 
 namespace qv::ui {
 namespace {
@@ -57,6 +58,17 @@ PeriodDelta periodDelta(double deltaPercent, bool lowerIsBetter) {
   }
   d.text = (d.up ? "+" : "\u2212") + number + "%";
   return d;
+}
+
+PeriodDelta periodDeltaBetween(std::optional<double> previous, double current, bool lowerIsBetter) {
+  if (!previous || (*previous == 0 && current == 0)) {
+    return PeriodDelta{PeriodDelta::Tone::neutral, true, false, "\u2014"};
+  }
+  if (*previous == 0) {
+    return PeriodDelta{lowerIsBetter ? PeriodDelta::Tone::bad : PeriodDelta::Tone::good, false, true,
+                       core::translateText("Mới")};
+  }
+  return periodDelta((current - *previous) * 100 / *previous, lowerIsBetter);
 }
 
 AppColor periodDeltaColour(const PeriodDelta& delta, const AppPalette& palette) {

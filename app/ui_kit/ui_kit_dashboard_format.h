@@ -2,6 +2,7 @@
 // comparison text, the pager's range and the tile grid's columns. No widgets here.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/ui_kit/ui_kit_palette.h"
@@ -23,9 +24,12 @@ struct PeriodDelta {
   Tone tone = Tone::neutral;
   bool negligible = true;  // below 0.5 either way: no arrow
   bool up = false;         // above 0
-  std::string text;        // "0%", "+12,3%", "−0,5%", "+250%"
+  std::string text;        // "0%", "+12,3%", "−0,5%", "+250%", "—", "Mới"
 };
 PeriodDelta periodDelta(double deltaPercent, bool lowerIsBetter);
+// The change from previous to current: "—" without a previous value or when both are 0, "Mới"
+// (up) when only the previous one is 0, else periodDelta of the change in percent.
+PeriodDelta periodDeltaBetween(std::optional<double> previous, double current, bool lowerIsBetter = false);
 AppColor periodDeltaColour(const PeriodDelta& delta, const AppPalette& palette);
 
 // Pages needed for total rows (at least 0).

@@ -131,12 +131,16 @@ class ShareBar : public Gtk::DrawingArea {
 
 }  // namespace
 
-Gtk::Widget* buildDashboardColumn(std::vector<Gtk::Widget*> children, bool loading) {
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+Gtk::Widget* buildLoadingStrip(bool loading) {
   auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   strip->set_size_request(-1, 2);
   if (loading) strip->pack_start(*Gtk::make_managed<LoadingStrip>(), true, true);
-  column->pack_start(*strip, false, false);
+  return strip;
+}
+
+Gtk::Widget* buildDashboardColumn(std::vector<Gtk::Widget*> children, bool loading) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->pack_start(*buildLoadingStrip(loading), false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_margin_top(6);
@@ -148,7 +152,7 @@ Gtk::Widget* buildDashboardColumn(std::vector<Gtk::Widget*> children, bool loadi
   return column;
 }
 
-Gtk::Widget* buildTwoPane(Gtk::Widget* left, Gtk::Widget* right, int leftFlex, int rightFlex) {
+Gtk::Widget* buildTwoPane(Gtk::Widget* left, Gtk::Widget* right, int leftFlex, int rightFlex, bool stretch) {
   auto keepLeft = [left](WidthSwitch& s) -> Gtk::Widget& { return s.keep<Gtk::Widget>("left", [left] { return left; }); };
   auto keepRight = [right](WidthSwitch& s) -> Gtk::Widget& {
     return s.keep<Gtk::Widget>("right", [right] { return right; });
@@ -159,12 +163,12 @@ Gtk::Widget* buildTwoPane(Gtk::Widget* left, Gtk::Widget* right, int leftFlex, i
     column->pack_start(keepRight(s), false, false);
     return column;
   });
-  panes->from(kTwoPaneMinWidth, [keepLeft, keepRight, leftFlex, rightFlex](WidthSwitch& s) -> Gtk::Widget* {
+  panes->from(kTwoPaneMinWidth, [keepLeft, keepRight, leftFlex, rightFlex, stretch](WidthSwitch& s) -> Gtk::Widget* {
     auto* row = Gtk::make_managed<FlexRow>(kPaneGap);
     Gtk::Widget& l = keepLeft(s);
     Gtk::Widget& r = keepRight(s);
-    l.set_valign(Gtk::ALIGN_START);
-    r.set_valign(Gtk::ALIGN_START);
+    l.set_valign(stretch ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
+    r.set_valign(stretch ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
     row->append(l, leftFlex);
     row->append(r, rightFlex);
     return row;

@@ -23,10 +23,13 @@ namespace qv::ui {
 // A column that fills its space: a 2 px strip with a running progress bar while loading, 6 px,
 // then the children scrolling vertically, 12 px apart, 28 px below the last.
 Gtk::Widget* buildDashboardColumn(std::vector<Gtk::Widget*> children, bool loading = false);
+// The 2 px strip of that column: the running progress bar while loading, else empty.
+Gtk::Widget* buildLoadingStrip(bool loading);
 
-// Side by side from 860 px (shares leftFlex : rightFlex, 12 px apart, top-aligned); below that
-// left above right at full width.
-Gtk::Widget* buildTwoPane(Gtk::Widget* left, Gtk::Widget* right, int leftFlex = 3, int rightFlex = 2);
+// Side by side from 860 px (shares leftFlex : rightFlex, 12 px apart, top-aligned, or both as
+// high as the row when stretch); below that left above right at full width.
+Gtk::Widget* buildTwoPane(Gtk::Widget* left, Gtk::Widget* right, int leftFlex = 3, int rightFlex = 2,
+                          bool stretch = false);
 
 // Draws the label's digits all of one width (keeps its other text attributes).
 void addTabularFigures(Gtk::Label& label);

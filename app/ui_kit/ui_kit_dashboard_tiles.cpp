@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/ui_kit/ui_kit_paint.h"
 
@@ -64,12 +65,15 @@ Gtk::Widget* buildDashboardCard(const std::string& title, Gtk::Widget* body, std
 }
 
 PeriodDeltaChip::PeriodDeltaChip(double deltaPercent, bool lowerIsBetter)
+    : PeriodDeltaChip(periodDelta(deltaPercent, lowerIsBetter), translateText("So với kỳ trước cùng độ dài")) {}
+
+PeriodDeltaChip::PeriodDeltaChip(PeriodDelta delta, const std::string& tooltip)
     : PaintedBox(Gtk::ORIENTATION_HORIZONTAL, 0,
-                 [d = periodDelta(deltaPercent, lowerIsBetter)](const AppPalette& p) {
+                 [d = delta](const AppPalette& p) {
                    return BoxDecoration{periodDeltaColour(d, p).withOpacity(0.10), status::clear, 0, 6};
                  },
                  Padding{6, 2, 6, 2}),
-      delta_(periodDelta(deltaPercent, lowerIsBetter)) {
+      delta_(std::move(delta)) {
   const AppColor colour = delta_.negligible ? AppColor{} : periodDeltaColour(delta_, AppPalette::light());
   if (!delta_.negligible) {
     auto* arrow = makeColouredIcon(delta_.up ? glyph::arrowUp : glyph::arrowDown, 10, colour);
@@ -81,7 +85,7 @@ PeriodDeltaChip::PeriodDeltaChip(double deltaPercent, bool lowerIsBetter)
                                  : makeColouredText(delta_.text, 11, 600, colour);
   content().pack_start(*text, false, false);
   set_valign(Gtk::ALIGN_CENTER);
-  set_tooltip_text(translateText("So với kỳ trước cùng độ dài"));
+  if (!tooltip.empty()) set_tooltip_text(tooltip);
   setAccessible(*this, delta_.text, AccessibleRole::label);
 }
 

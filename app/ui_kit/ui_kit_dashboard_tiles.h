@@ -26,6 +26,8 @@ Gtk::Widget* buildDashboardCard(const std::string& title, Gtk::Widget* body, std
 class PeriodDeltaChip : public PaintedBox {
  public:
   PeriodDeltaChip(double deltaPercent, bool lowerIsBetter);
+  // A change already worked out, with its own tooltip (none when empty).
+  PeriodDeltaChip(PeriodDelta delta, const std::string& tooltip);
   const PeriodDelta& delta() const { return delta_; }
 
  private:

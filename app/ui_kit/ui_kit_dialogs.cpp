@@ -601,7 +601,7 @@ bool isPhoneLayout(const Gtk::Widget& widget) { return formFactorOf(widget) == F
 // ---------------------------------------------------------------------------------------------
 
 Gtk::Widget* buildModuleHeader(char32_t glyph, const AppColor& colour, const std::string& title, Gtk::Widget* subtitle,
-                               std::vector<Gtk::Widget*> actions) {
+                               std::vector<Gtk::Widget*> actions, int besideFrom) {
   auto titleBlock = [glyph, colour, title, subtitle]() -> Gtk::Widget* {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     auto* tile = Gtk::make_managed<Gtk::DrawingArea>();
@@ -641,7 +641,7 @@ Gtk::Widget* buildModuleHeader(char32_t glyph, const AppColor& colour, const std
     return column;
   });
   if (!actions.empty()) {
-    layout->from(640, [titleBlock, actions](WidthSwitch& s) -> Gtk::Widget* {
+    layout->from(besideFrom, [titleBlock, actions](WidthSwitch& s) -> Gtk::Widget* {
       auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       auto& block = s.keep<Gtk::Widget>("title", titleBlock);
       block.set_margin_end(4);

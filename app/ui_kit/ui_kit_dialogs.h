@@ -208,10 +208,10 @@ FormFactor formFactorForWidth(double width);
 FormFactor formFactorOf(const Gtk::Widget& widget);
 bool isPhoneLayout(const Gtk::Widget& widget);
 
-// The header band of module pages: tile, title and subtitle, actions beside (from 640 px) or
-// below.
+// The header band of module pages: tile, title and subtitle, actions beside (from besideFrom px,
+// 640 unless told: wide actions need more) or below.
 Gtk::Widget* buildModuleHeader(char32_t glyph, const AppColor& colour, const std::string& title, Gtk::Widget* subtitle,
-                               std::vector<Gtk::Widget*> actions);
+                               std::vector<Gtk::Widget*> actions, int besideFrom = 640);
 
 // How a horizontal area shows its bar: always, in an 8 px band under the content, or over the
 // content's lower edge only while it scrolls, taking no height of its own.

@@ -170,6 +170,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::projectTimeline, glyph::projectTimeline},
       {glyph::salesDashboard, 0xF0A1D},        // view-dashboard-outline
       {glyph::salesSlips, 0xF10D5},            // clipboard-list-outline
+      {glyph::salesCommission, 0xF1890},       // hand-coin-outline
       {glyph::salesOffline, glyph::salesOffline},
       {glyph::warehouse, glyph::warehouse},
       {glyph::barcode, glyph::barcode},

@@ -12,6 +12,7 @@ inline constexpr char32_t salesPos = cardBill;
 inline constexpr char32_t salesStock = sellCache;
 inline constexpr char32_t salesSlips = 0xE03C;
 inline constexpr char32_t salesShipments = cardDelivery;
+inline constexpr char32_t salesCommission = 0xE051;
 inline constexpr char32_t salesOnline = cardApproved;
 // The server out of reach; 0xE0E8 already draws the star, so the font's own code point.
 inline constexpr char32_t salesOffline = 0xF0164;  // cloud-off-outline

@@ -1525,6 +1525,26 @@ bool ordersDetail(Tour& tour) {
   return clickNamed(s, kOrderShown) && waitNamed(s, kOrderDetail, kScreenMs) && waitNamed(s, "Khách hàng", kScreenMs);
 }
 
+// ---- The sales dashboard: the section opens on it; the day's picker from its day switcher.
+constexpr const char* kDashboard = "Tổng quan bán hàng";
+constexpr const char* kDashboardDay = "Xem báo cáo ngày";
+
+bool dashboardSection(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed(kDashboard) && s.findNamed("Doanh thu theo giờ") && !popupShown(s)) return true;
+  press(s, "7", true, true);
+  if (!waitNamed(s, "Tổng quan", kScreenMs)) return false;
+  if (!s.findNamed(kDashboard) && !clickNamed(s, "Tổng quan")) return false;
+  return waitNamed(s, kDashboard, kScreenMs) && waitNamed(s, "Doanh thu theo giờ", kScreenMs);
+}
+
+bool dashboardDay(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kDashboardDay)) return true;
+  return dashboardSection(tour) && clickNamed(s, kDashboardDay) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kDashboardDay); }, kAppearMs);
+}
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1651,6 +1671,8 @@ const std::vector<Step>& steps() {
       {"approvals-inbox", "approvals", approvalsInbox, nothing, shows(ATSPI_ROLE_PANEL, "Phê duyệt")},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
+      {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},
+      {"dashboard-day", "dashboard", dashboardDay, closePopups, dialog(kDashboardDay), true},
       {"pos", "pos", posCart, nothing, shows(ATSPI_ROLE_PANEL, "POS / Tạo đơn")},
       {"variant-picker", "pos", variantPicker, closePopups, dialog(kPosShirt), true},
       {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},

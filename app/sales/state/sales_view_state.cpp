@@ -2,6 +2,7 @@
 
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_catalog_sync.h"
+#include "app/sales/state/sales_dashboard_report.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
@@ -20,7 +21,8 @@ std::vector<HolderOverride> salesAccountLocals() {
            &salesViewProvider, &salesSelectedOrderProvider, &posCartProvider, &saleModeProvider,
            &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider,
            &stockRevisionProvider, &posCatalogSyncStatusProvider,
-           &posCatalogResyncRequest, &posCatalogRevisionProvider}) {
+           &posCatalogResyncRequest, &posCatalogRevisionProvider, &dashboardScopeProvider,
+           &dashboardDayProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;

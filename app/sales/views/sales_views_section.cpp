@@ -8,6 +8,7 @@
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "app/sales/views/sales_views_orders_list.h"
+#include "app/sales/views/sales_views_dashboard.h"
 #include "app/sales/views/sales_views_pos_screen.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
@@ -106,6 +107,7 @@ class SalesTabBody : public View {
  protected:
   Gtk::Widget* build() override {
     const SalesView view = watch(salesViewProvider);
+    if (view == SalesView::dashboard) return Gtk::make_managed<SalesDashboard>();
     if (view == SalesView::pos) return Gtk::make_managed<PosScreen>();
     if (view == SalesView::orders) return Gtk::make_managed<OrdersListView>();
     for (const SalesTab& tab : salesTabs()) {

@@ -1,9 +1,10 @@
 // The demo's shop as the client's own sales code reads it from the scripted server under --demo:
 // two stores, a catalogue of some 40 products of every kind the point of sale sells (variants,
-// boxes, cut lengths, weights), each with a picture the demo carries, stock for each, and
-// orders made by the server's sales model.
+// boxes, cut lengths, weights), each with a picture the demo carries, stock for each, orders
+// made by the server's sales model, and a day on the dashboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "app/sales/state/sales_api.h"
 #include "app/sales/state/sales_cart.h"
 #include "app/sales/state/sales_catalog_sync.h"
+#include "app/sales/state/sales_dashboard_report.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "app/shell/shell_summaries.h"
@@ -148,6 +150,30 @@ TEST_F(DemoShopTest, ThePriceCheckTellsANewPriceUntilTheCartAsksAtIt) {
       EXPECT_EQ(changes[0]["new"], 95000);
     }
   }
+}
+
+TEST_F(DemoShopTest, TheDashboardsDayComparesTodayWithYesterdayHourByHour) {
+  Subscription observed = fixture_.scope->listen(dashboardReportProvider, [](const DashboardReport&) {});
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return !fixture_.scope->read(dashboardReportProvider).loading; }, nullptr,
+                                  kWaitGuardSeconds));
+  const DashboardReport load = fixture_.scope->read(dashboardReportProvider);
+  ASSERT_TRUE(load.report) << load.error.value_or("");
+  const Json& report = *load.report;
+  for (const char* day : {"today", "yesterday"}) {
+    SCOPED_TRACE(day);
+    const auto hours = hourlyValues(report["hourly"][day]);
+    EXPECT_EQ(report["hourly"][day].size(), 24u);
+    EXPECT_GT(std::count_if(hours.begin(), hours.end(), [](double v) { return v > 0; }), 8);
+  }
+  for (const char* period : kComparisonPeriods) {
+    EXPECT_TRUE(comparisonFigures(report, period, true)) << period;
+  }
+  EXPECT_GT(figureOf(report["today"], "revenue"), 0);
+  EXPECT_GE(report["channels"].size(), 2u);
+  EXPECT_FALSE(report["payments"].empty());
+  EXPECT_FALSE(report["top_products"].empty());
+  EXPECT_FALSE(report["sellers"].empty());
+  EXPECT_GE(dashboardHints(report, true).size(), kShownHints) << "the demo fills the hint card";
 }
 
 }  // namespace

@@ -337,6 +337,17 @@ bool movePointer(Gtk::Widget& widget) {
   return true;
 }
 
+bool movePointerTo(Gtk::Widget& widget, int localX, int localY) {
+  int x = 0, y = 0;
+  Display* display = xtestDisplay();
+  if (display == nullptr || !pointOnScreen(widget, localX, localY, true, x, y)) return false;
+  gdk_window_raise(gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj())));
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XSync(display, False);
+  waitForIdle();
+  return true;
+}
+
 bool rightClick(Gtk::Widget& widget) {
   int x = 0, y = 0;
   Display* display = xtestDisplay();

@@ -75,6 +75,8 @@ bool pressKey(Gtk::Widget& widget, guint keyval, GdkModifierType modifiers = Gdk
 // Moves the pointer to the widget's centre through XTest, then waits for idle. False when the
 // widget is not on screen or XTest is missing.
 bool movePointer(Gtk::Widget& widget);
+// The same to the point (x, y) of the widget, which must lie inside its window.
+bool movePointerTo(Gtk::Widget& widget, int x, int y);
 // Clicks the secondary (right) button at the widget's centre through XTest, then waits for idle.
 // False when the widget is not on screen or XTest is missing.
 bool rightClick(Gtk::Widget& widget);
