@@ -4,6 +4,7 @@
 #include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
+#include "app/sales/state/sales_slip_list.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "engine/toolkit/toolkit_scope.h"
 
@@ -20,7 +21,8 @@ std::vector<HolderOverride> salesAccountLocals() {
            &salesViewProvider, &salesSelectedOrderProvider, &posCartProvider, &saleModeProvider,
            &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider,
            &stockRevisionProvider, &posCatalogSyncStatusProvider,
-           &posCatalogResyncRequest, &posCatalogRevisionProvider}) {
+           &posCatalogResyncRequest, &posCatalogRevisionProvider,
+           &exportSlipStateProvider, &exportSlipQueryProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;
