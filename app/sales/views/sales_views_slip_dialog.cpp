@@ -24,6 +24,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "platform/json/platform_json_fields.h"
@@ -82,6 +83,9 @@ ExportSlipDialog::ExportSlipDialog(Gtk::Window* parent, Gtk::Widget& context, Sc
   auto* host = Gtk::make_managed<ui::MessageBarHost>();
   host->add(*column);
   add(*host);
+  barHost_ = host;
+  // The compact buttons of the sales section, whose screens open these dialogs.
+  ui::compactButtonTheme(*this);
   int windowWidth = 0, windowHeight = 900;
   if (parent) parent->get_size(windowWidth, windowHeight);
   linesHeight_ = std::max(kSlipLinesMinHeight, windowHeight - kSlipWindowMargin - kSlipDialogChrome);
@@ -167,7 +171,7 @@ void ExportSlipDialog::confirmPlannedLots(const Json& line, std::function<void(b
   const std::string id = slipLineId(line);
   const std::string name = jsonTextForm(member(line, "product_name"));
   view_.pickingLines.insert(id);
-  redraw();
+  redrawLine(id);
   Scope* scope = scope_;
   WidgetGuard guard(*this);
   Json key = {{"order_id", orderId()}, {"order_item_id", id}};
@@ -175,9 +179,9 @@ void ExportSlipDialog::confirmPlannedLots(const Json& line, std::function<void(b
   auto ended = std::make_shared<std::function<void(std::optional<std::string>)>>(
       [this, guard, id, name, done](std::optional<std::string> failure) {
         if (!guard.alive() || finished()) return;
-        if (failure) ui::showSnack(*this, name + ": " + *failure);
+        if (failure) ui::showSnack(*barHost_, name + ": " + *failure);
         view_.pickingLines.erase(id);
-        redraw();
+        redrawLine(id);
         if (done) done(!failure);
       });
   callSalesApi(*scope, "pick_plan", key, [scope, key, ended](server::Outcome outcome) {
@@ -220,7 +224,7 @@ void ExportSlipDialog::confirmAllLots() {
       view_.busy = false;
       redraw();
       if (*confirmed > 0) {
-        ui::showSnack(*this, translateText("Đã xác nhận lô cho {n} dòng", {{"n", std::to_string(*confirmed)}}));
+        ui::showSnack(*barHost_, translateText("Đã xác nhận lô cho {n} dòng", {{"n", std::to_string(*confirmed)}}));
       }
     });
   };
@@ -247,24 +251,16 @@ void ExportSlipDialog::redraw() {
   }
 
   clearAll(*lines_);
+  lineSlots_.clear();
   if (!view_.slip && !view_.error) {
     lines_->pack_start(*ui::buildCentredSpinner(), Gtk::PACK_SHRINK);
   } else {
-    const bool pending = slipIsPending(slip);
     int position = 0;
     for (const Json& line : core::jsonMapList(member(slip, "lines"))) {
-      SlipLineCardFields fields;
-      fields.line = line;
-      fields.position = ++position;
-      fields.slipPending = pending;
-      fields.lineBusy = view_.pickingLines.count(slipLineId(line)) > 0;
-      fields.onPickLots = [this, line] { openLotPicker(line); };
-      fields.onConfirmPlanned = [this, line] {
-        confirmPlannedLots(line, [this](bool ok) {
-          if (ok) load();
-        });
-      };
-      lines_->pack_start(*Gtk::make_managed<ExportSlipLineCard>(std::move(fields)), Gtk::PACK_SHRINK);
+      auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+      slot->pack_start(*buildLineCard(line, ++position), Gtk::PACK_SHRINK);
+      lines_->pack_start(*slot, Gtk::PACK_SHRINK);
+      if (const std::string id = slipLineId(line); !id.empty()) lineSlots_[id] = {slot, line, position};
     }
   }
 
@@ -276,6 +272,31 @@ void ExportSlipDialog::redraw() {
   banner_->show_all();
   lines_->show_all();
   buttons_->show_all();
+  fitDialogHeight(*this, *barHost_, kSlipDialogMaxWidth);
+}
+
+Gtk::Widget* ExportSlipDialog::buildLineCard(const Json& line, int position) {
+  SlipLineCardFields fields;
+  fields.line = line;
+  fields.position = position;
+  fields.slipPending = slipIsPending(shownSlip());
+  fields.lineBusy = view_.pickingLines.count(slipLineId(line)) > 0;
+  fields.onPickLots = [this, line] { openLotPicker(line); };
+  fields.onConfirmPlanned = [this, line] {
+    confirmPlannedLots(line, [this](bool ok) {
+      if (ok) load();
+    });
+  };
+  return Gtk::make_managed<ExportSlipLineCard>(std::move(fields));
+}
+
+void ExportSlipDialog::redrawLine(const std::string& id) {
+  auto it = lineSlots_.find(id);
+  if (it == lineSlots_.end()) return redraw();
+  // Only this line's card changes while its batches are confirmed; the others stay as drawn.
+  clearAll(*it->second.slot);
+  it->second.slot->pack_start(*buildLineCard(it->second.line, it->second.position), Gtk::PACK_SHRINK);
+  it->second.slot->show_all();
 }
 
 Gtk::Widget* ExportSlipDialog::buildHeader() {

@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,6 +57,8 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
 
  private:
   void redraw();
+  void redrawLine(const std::string& id);
+  Gtk::Widget* buildLineCard(const Json& line, int position);
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildButtons();
 
@@ -65,9 +68,16 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   Json row_;
   ExportSlipView view_;
   int linesHeight_ = 0;
+  Gtk::Widget* barHost_ = nullptr;
   Gtk::Box* header_ = nullptr;
   Gtk::Box* banner_ = nullptr;
   Gtk::Box* lines_ = nullptr;
+  struct LineSlot {
+    Gtk::Box* slot = nullptr;
+    Json line;
+    int position = 0;
+  };
+  std::map<std::string, LineSlot> lineSlots_;
   Gtk::Label* errorLine_ = nullptr;
   Gtk::Box* buttons_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/core/core_desktop_json.h"
@@ -100,6 +101,13 @@ Gtk::Widget* lineTagChip(const std::string& label, const ui::AppColor& colour, s
   chip->set_valign(Gtk::ALIGN_CENTER);
   chip->set_halign(Gtk::ALIGN_START);
   return chip;
+}
+
+void fitDialogHeight(Gtk::Window& dialog, Gtk::Widget& content, int maxWidth) {
+  const int width = dialogWidthWithin(dialog, maxWidth);
+  int minimum = 0, natural = 0;
+  content.get_preferred_height_for_width(width, minimum, natural);
+  dialog.resize(width, std::max(minimum, natural));
 }
 
 bool slipLineCanAct(const Json& line, bool slipPending) {

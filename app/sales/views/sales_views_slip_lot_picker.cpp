@@ -20,6 +20,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json_fields.h"
@@ -47,6 +48,8 @@ LotPicker::LotPicker(Gtk::Window* parent, Scope& scope, std::string orderId, Jso
   const std::string title = translateText("Chọn lô xuất kho");
   setAccessible(*this, title, AccessibleRole::dialog);
   Gtk::Box* column = addDialogColumn(*this, kPickerMaxWidth, 10);
+  // The compact buttons of the sales section, whose screens open these dialogs.
+  ui::compactButtonTheme(*this);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -90,6 +93,8 @@ LotPicker::LotPicker(Gtk::Window* parent, Scope& scope, std::string orderId, Jso
 LotPicker::~LotPicker() { answerIfUnfinished(); }
 
 Decimal LotPicker::needQuantity() const { return plan_ ? planNeed(*plan_) : Decimal(); }
+
+ui::AppColor LotPicker::pickedTextColour() const { return lotPickedColour(choice_.meets(needQuantity())); }
 
 std::string LotPicker::unitText() const { return planUnit(plan_.value_or(Json::object()), line_); }
 
@@ -138,7 +143,7 @@ void LotPicker::buildPlan() {
     ui::setSource(cr, ui::AppPalette::of(*bar_).softFill);
     ui::roundedRect(cr, 0, 0, width, 4, 2);
     cr->fill();
-    ui::setSource(cr, lotPickedColour(choice_.meets(need)));
+    ui::setSource(cr, pickedTextColour());
     ui::roundedRect(cr, 0, 0, width * share, 4, 2);
     cr->fill();
     return true;
@@ -184,6 +189,7 @@ void LotPicker::buildPlan() {
     body_->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   }
   body_->show_all();
+  if (Gtk::Widget* content = get_child()) fitDialogHeight(*this, *content, kPickerMaxWidth);
 }
 
 Gtk::Widget* LotPicker::buildLotRow(const Json& lot) {
@@ -298,7 +304,7 @@ void LotPicker::refresh() {
     pickedText_->set_text(translateText("Đã chọn {p} / {p2} {unit}", {{"p", formatSalesQuantity(pickedTotal())},
                                                                       {"p2", formatSalesQuantity(need)},
                                                                       {"unit", unitText()}}));
-    ui::setTextColour(*pickedText_, lotPickedColour(choice_.meets(need)));
+    ui::setTextColour(*pickedText_, pickedTextColour());
   }
   if (bar_) bar_->queue_draw();
   syncing_ = true;

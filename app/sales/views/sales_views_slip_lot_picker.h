@@ -38,6 +38,8 @@ class LotPicker : public ui::AnswerDialog<bool> {
   const std::optional<std::string>& error() const { return error_; }
   bool busy() const { return busy_; }
   const LotChoice& choice() const { return choice_; }
+  // Green once the choice meets the need, amber otherwise.
+  ui::AppColor pickedTextColour() const;
 
  private:
   struct LotRow {
