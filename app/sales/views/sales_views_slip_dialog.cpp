@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -146,7 +147,7 @@ void ExportSlipDialog::load(std::function<void()> then) {
 
 void ExportSlipDialog::runExportSlipAction(const std::string& action, const std::string& successText) {
   view_.busy = true;
-  redraw();
+  redrawChrome();
   Scope* scope = scope_;
   WidgetGuard guard(*this);
   callSalesApi(*scope_, action, {{"slip_id", member(row_, "id")}}, [this, scope, guard, successText](server::Outcome outcome) {
@@ -156,7 +157,7 @@ void ExportSlipDialog::runExportSlipAction(const std::string& action, const std:
     view_.busy = false;
     if (!outcome.ok()) {
       view_.error = server::errorText(*outcome.failure);
-      redraw();
+      redrawChrome();
       return;
     }
     view_.error.reset();
@@ -200,7 +201,7 @@ void ExportSlipDialog::confirmPlannedLots(const Json& line, std::function<void(b
 
 void ExportSlipDialog::confirmAllLots() {
   view_.busy = true;
-  redraw();
+  redrawChrome();
   auto pending = std::make_shared<std::vector<Json>>();
   if (view_.slip) {
     for (const Json& line : core::jsonMapList(member(*view_.slip, "lines"))) {
@@ -222,7 +223,7 @@ void ExportSlipDialog::confirmAllLots() {
     }
     load([this, confirmed] {
       view_.busy = false;
-      redraw();
+      redrawChrome();
       if (*confirmed > 0) {
         ui::showSnack(*barHost_, translateText("Đã xác nhận lô cho {n} dòng", {{"n", std::to_string(*confirmed)}}));
       }
@@ -239,43 +240,68 @@ void ExportSlipDialog::openLotPicker(const Json& line) {
 }
 
 void ExportSlipDialog::redraw() {
+  redrawLines();
+  redrawChrome();
+}
+
+void ExportSlipDialog::redrawChrome() {
   const Json& slip = shownSlip();
   clearAll(*header_);
   header_->pack_start(*buildHeader(), Gtk::PACK_SHRINK);
-
   clearAll(*banner_);
   if (const SlipBanner banner = slipBanner(slip); banner.shown) {
     banner_->pack_start(*slipBand(banner.ready ? ui::glyph::cardApproved : ui::glyph::info, banner.text,
-                                    banner.ready ? ui::status::success : ui::status::warning),
+                                  banner.ready ? ui::status::success : ui::status::warning),
                         Gtk::PACK_SHRINK);
   }
-
-  clearAll(*lines_);
-  lineSlots_.clear();
-  if (!view_.slip && !view_.error) {
-    lines_->pack_start(*ui::buildCentredSpinner(), Gtk::PACK_SHRINK);
-  } else {
-    int position = 0;
-    for (const Json& line : core::jsonMapList(member(slip, "lines"))) {
-      auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-      slot->pack_start(*buildLineCard(line, ++position), Gtk::PACK_SHRINK);
-      lines_->pack_start(*slot, Gtk::PACK_SHRINK);
-      if (const std::string id = slipLineId(line); !id.empty()) lineSlots_[id] = {slot, line, position};
-    }
-  }
-
   errorLine_->set_text(view_.error.value_or(""));
   errorLine_->set_visible(view_.error.has_value());
   clearAll(*buttons_);
   buttons_->pack_start(*buildButtons(), Gtk::PACK_EXPAND_WIDGET);
   header_->show_all();
   banner_->show_all();
-  lines_->show_all();
   buttons_->show_all();
   fitDialogHeight(*this, *barHost_, kSlipDialogMaxWidth);
 }
 
-Gtk::Widget* ExportSlipDialog::buildLineCard(const Json& line, int position) {
+void ExportSlipDialog::redrawLines() {
+  const Json& slip = shownSlip();
+  const bool pending = slipIsPending(slip);
+  std::map<std::string, LineSlot> drawn = std::move(lineSlots_);
+  lineSlots_.clear();
+  if (!view_.slip && !view_.error) {
+    clearAll(*lines_);
+    lines_->pack_start(*ui::buildCentredSpinner(), Gtk::PACK_SHRINK);
+    lines_->show_all();
+    return;
+  }
+  // A card whose line, place and slip state are as drawn stays; only changed lines are built anew.
+  std::vector<Gtk::Widget*> order;
+  int position = 0;
+  for (const Json& line : core::jsonMapList(member(slip, "lines"))) {
+    ++position;
+    const std::string id = slipLineId(line);
+    ExportSlipLineCard* card = nullptr;
+    if (auto it = drawn.find(id); !id.empty() && it != drawn.end() && it->second.line == line &&
+                                  it->second.position == position && it->second.pending == pending) {
+      card = it->second.card;
+      card->setLineBusy(view_.pickingLines.count(id) > 0);
+    } else {
+      card = buildLineCard(line, position);
+      lines_->pack_start(*card, Gtk::PACK_SHRINK);
+    }
+    order.push_back(card);
+    if (!id.empty()) lineSlots_[id] = {card, line, position, pending};
+  }
+  const std::set<Gtk::Widget*> shown(order.begin(), order.end());
+  for (Gtk::Widget* child : lines_->get_children()) {
+    if (!shown.count(child)) gtk_widget_destroy(child->gobj());
+  }
+  for (std::size_t i = 0; i < order.size(); ++i) lines_->reorder_child(*order[i], static_cast<int>(i));
+  lines_->show_all();
+}
+
+ExportSlipLineCard* ExportSlipDialog::buildLineCard(const Json& line, int position) {
   SlipLineCardFields fields;
   fields.line = line;
   fields.position = position;
@@ -294,9 +320,7 @@ void ExportSlipDialog::redrawLine(const std::string& id) {
   auto it = lineSlots_.find(id);
   if (it == lineSlots_.end()) return redraw();
   // Only this line's card changes while its batches are confirmed; the others stay as drawn.
-  clearAll(*it->second.slot);
-  it->second.slot->pack_start(*buildLineCard(it->second.line, it->second.position), Gtk::PACK_SHRINK);
-  it->second.slot->show_all();
+  it->second.card->setLineBusy(view_.pickingLines.count(id) > 0);
 }
 
 Gtk::Widget* ExportSlipDialog::buildHeader() {

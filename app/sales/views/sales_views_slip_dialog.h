@@ -21,6 +21,8 @@
 
 namespace qv::sales {
 
+class ExportSlipLineCard;
+
 // A slip state's pill colour in a list row or in the dialog; unknown codes take pending's.
 ui::AppColor slipStateColour(const Json& slip, bool inDialog);
 // Whether the open account may confirm and cancel slips ("confirm_warehouse" of the summary).
@@ -56,9 +58,12 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   void openLotPicker(const Json& line);
 
  private:
+  // Everything, or the header, banner, error line and buttons alone (busy changes), or the lines.
   void redraw();
+  void redrawChrome();
+  void redrawLines();
   void redrawLine(const std::string& id);
-  Gtk::Widget* buildLineCard(const Json& line, int position);
+  ExportSlipLineCard* buildLineCard(const Json& line, int position);
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildButtons();
 
@@ -73,9 +78,10 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   Gtk::Box* banner_ = nullptr;
   Gtk::Box* lines_ = nullptr;
   struct LineSlot {
-    Gtk::Box* slot = nullptr;
+    ExportSlipLineCard* card = nullptr;
     Json line;
     int position = 0;
+    bool pending = false;
   };
   std::map<std::string, LineSlot> lineSlots_;
   Gtk::Label* errorLine_ = nullptr;

@@ -63,6 +63,8 @@ Gtk::Button* makeSlipButton(char32_t glyph, const std::string& label, ButtonWeig
   inside->pack_start(*ui::makeIcon(glyph, 16), Gtk::PACK_SHRINK);
   inside->pack_start(*ui::makeText(label, 13, 500, "", false), Gtk::PACK_SHRINK);
   button->add(*inside);
+  // Named by its label, not by the glyph that now comes first.
+  setAccessible(*button, label, AccessibleRole::pushButton);
   if (success) button->get_style_context()->add_class("qv-filled-success");
   return button;
 }
@@ -82,6 +84,7 @@ SlipBusyButton makeSlipBusyButton(char32_t glyph, const std::string& label, std:
   inside->pack_start(*made.label, Gtk::PACK_SHRINK);
   inside->pack_start(*spinner, Gtk::PACK_SHRINK);
   made.button->add(*inside);
+  setAccessible(*made.button, label, AccessibleRole::pushButton);
   made.spinner = spinner;
   return made;
 }
@@ -107,7 +110,19 @@ void fitDialogHeight(Gtk::Window& dialog, Gtk::Widget& content, int maxWidth) {
   const int width = dialogWidthWithin(dialog, maxWidth);
   int minimum = 0, natural = 0;
   content.get_preferred_height_for_width(width, minimum, natural);
-  dialog.resize(width, std::max(minimum, natural));
+  if (const int height = std::max(minimum, natural); height > 0) dialog.resize(width, height);
+}
+
+void ExportSlipLineCard::setLineBusy(bool busy) {
+  fields_.lineBusy = busy;
+  if (!spinner_) return;
+  spinner_->set_opacity(busy ? 1 : 0);
+  if (busy) {
+    spinner_->start();
+  } else {
+    spinner_->stop();
+  }
+  for (Gtk::Button* action : actions_) action->set_sensitive(!busy);
 }
 
 bool slipLineCanAct(const Json& line, bool slipPending) {
@@ -170,26 +185,21 @@ ExportSlipLineCard::ExportSlipLineCard(SlipLineCardFields fields)
   if (!slipLineCanAct(line, fields_.slipPending)) return;
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->set_halign(Gtk::ALIGN_END);
-  if (fields_.lineBusy) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->start();
-    actions->pack_start(*spinner, Gtk::PACK_SHRINK);
-  }
+  // Always in its place and only shown while busy, so the card never changes size.
+  spinner_ = Gtk::make_managed<Gtk::Spinner>();
+  actions->pack_start(*spinner_, Gtk::PACK_SHRINK);
   if (!picked && !lots.empty()) {
-    Gtk::Button* fifo = makeSlipButton(ui::glyph::check, translateText("Xác nhận lô FIFO"), ButtonWeight::plain,
-                                       [this] {
-                                         if (fields_.onConfirmPlanned) fields_.onConfirmPlanned();
-                                       });
-    fifo->set_sensitive(!fields_.lineBusy);
-    actions->pack_start(*fifo, Gtk::PACK_SHRINK);
+    actions_.push_back(makeSlipButton(ui::glyph::check, translateText("Xác nhận lô FIFO"), ButtonWeight::plain, [this] {
+      if (fields_.onConfirmPlanned) fields_.onConfirmPlanned();
+    }));
   }
-  Gtk::Button* pick = makeSlipButton(ui::glyph::lotAdjust,
-                                     picked ? translateText("Điều chỉnh lô") : translateText("Chọn lô xuất"),
-                                     ButtonWeight::outlined, [this] {
-                                       if (fields_.onPickLots) fields_.onPickLots();
-                                     });
-  pick->set_sensitive(!fields_.lineBusy);
-  actions->pack_start(*pick, Gtk::PACK_SHRINK);
+  actions_.push_back(makeSlipButton(ui::glyph::lotAdjust,
+                                    picked ? translateText("Điều chỉnh lô") : translateText("Chọn lô xuất"),
+                                    ButtonWeight::outlined, [this] {
+                                      if (fields_.onPickLots) fields_.onPickLots();
+                                    }));
+  for (Gtk::Button* action : actions_) actions->pack_start(*action, Gtk::PACK_SHRINK);
+  setLineBusy(fields_.lineBusy);
   content().pack_start(*actions, Gtk::PACK_SHRINK);
 }
 

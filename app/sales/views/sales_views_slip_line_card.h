@@ -2,9 +2,12 @@
 // the batches it leaves from, and the ways to fix them while the slip is pending.
 #pragma once
 
+#include <gtkmm/spinner.h>
+
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/sales/views/sales_views_cart_controls.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -48,9 +51,14 @@ bool slipLineCanAct(const Json& line, bool slipPending);
 class ExportSlipLineCard : public ui::PaintedBox {
  public:
   explicit ExportSlipLineCard(SlipLineCardFields fields);
+  // The line's own work starts or ends: the progress shows and the buttons rest, in place (the
+  // card keeps its size, so a long slip is not laid out again).
+  void setLineBusy(bool busy);
 
  private:
   SlipLineCardFields fields_;
+  Gtk::Spinner* spinner_ = nullptr;
+  std::vector<Gtk::Button*> actions_;
 };
 
 }  // namespace qv::sales
