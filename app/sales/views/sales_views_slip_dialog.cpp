@@ -41,6 +41,8 @@ constexpr int kSlipWindowMargin = 48;
 // What the header, banner, error line and buttons take of the dialog's height besides the lines.
 constexpr int kSlipDialogChrome = 260;
 constexpr int kSlipLinesMinHeight = 160;
+// Below this dialog width the hint goes above the buttons instead of between them.
+constexpr int kSlipHintBesideButtons = 700;
 
 
 Gtk::Widget* slipBand(char32_t glyph, const std::string& said, const ui::AppColor& colour) {
@@ -379,12 +381,17 @@ Gtk::Widget* ExportSlipDialog::buildButtons() {
                                     openSalesWebLink(*this, *scope_, "/admin/warehouse/export-slip/" + id + "/print");
                                   }),
                   Gtk::PACK_SHRINK);
+  // A narrow dialog gives the hint its own line above the buttons.
+  const bool narrow = dialogWidthWithin(*this, kSlipDialogMaxWidth) < kSlipHintBesideButtons;
+  Gtk::Label* said = nullptr;
   if (const std::string hint = slipHint(slip); !hint.empty()) {
-    Gtk::Label* said = ui::makeText(hint, 12, 400, "qv-fg-muted", false);
+    said = ui::makeText(hint, 12, 400, "qv-fg-muted", false);
     said->set_name("slip-hint");
     said->set_line_wrap(true);
     said->set_xalign(1);
     said->set_justify(Gtk::JUSTIFY_RIGHT);
+  }
+  if (said && !narrow) {
     row->pack_start(*said, Gtk::PACK_EXPAND_WIDGET);
   } else {
     row->pack_start(*Gtk::make_managed<Gtk::Box>(), Gtk::PACK_EXPAND_WIDGET);
@@ -408,7 +415,11 @@ Gtk::Widget* ExportSlipDialog::buildButtons() {
     row->pack_start(*makeSalesButton(translateText("Đóng"), ButtonWeight::filled, [this] { finish(false); }),
                     Gtk::PACK_SHRINK);
   }
-  return row;
+  if (!said || !narrow) return row;
+  auto* stacked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  stacked->pack_start(*said, Gtk::PACK_SHRINK);
+  stacked->pack_start(*row, Gtk::PACK_SHRINK);
+  return stacked;
 }
 
 void showExportSlipDialog(Gtk::Widget& context, Scope& scope, const Json& row, std::function<void()> closed) {

@@ -110,7 +110,18 @@ void fitDialogHeight(Gtk::Window& dialog, Gtk::Widget& content, int maxWidth) {
   const int width = dialogWidthWithin(dialog, maxWidth);
   int minimum = 0, natural = 0;
   content.get_preferred_height_for_width(width, minimum, natural);
-  if (const int height = std::max(minimum, natural); height > 0) dialog.resize(width, height);
+  int height = std::max(minimum, natural);
+  const Gtk::Window* parent = dialog.get_transient_for();
+  int parentX = 0, parentY = 0, parentWidth = 0, parentHeight = 0;
+  if (parent) {
+    parent->get_position(parentX, parentY);
+    parent->get_size(parentWidth, parentHeight);
+    height = std::min(height, parentHeight - kDialogWindowMargin * 2);
+  }
+  if (height <= 0) return;
+  dialog.resize(width, height);
+  // Grown after it was placed, the dialog is centred over its window again.
+  if (parent) dialog.move(parentX + (parentWidth - width) / 2, parentY + std::max(0, (parentHeight - height) / 2));
 }
 
 void ExportSlipLineCard::setLineBusy(bool busy) {
@@ -198,7 +209,12 @@ ExportSlipLineCard::ExportSlipLineCard(SlipLineCardFields fields)
                                     ButtonWeight::outlined, [this] {
                                       if (fields_.onPickLots) fields_.onPickLots();
                                     }));
-  for (Gtk::Button* action : actions_) actions->pack_start(*action, Gtk::PACK_SHRINK);
+  for (Gtk::Button* action : actions_) {
+    // A card's buttons are the small ones of a row, below the dialog's own.
+    action->get_style_context()->add_class("qv-compact-action");
+    action->set_valign(Gtk::ALIGN_CENTER);
+    actions->pack_start(*action, Gtk::PACK_SHRINK);
+  }
   setLineBusy(fields_.lineBusy);
   content().pack_start(*actions, Gtk::PACK_SHRINK);
 }
