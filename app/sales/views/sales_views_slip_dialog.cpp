@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::sales {
@@ -41,6 +41,12 @@ constexpr int kSlipWindowMargin = 48;
 // What the header, banner, error line and buttons take of the dialog's height besides the lines.
 constexpr int kSlipDialogChrome = 260;
 constexpr int kSlipLinesMinHeight = 160;
+constexpr int kSlipCardGap = 8;
+// A card's height before it is measured: its rows and the gap below it, then the batches' box
+// with one row a batch.
+constexpr int kSlipCardEstimate = 132;
+constexpr int kSlipLotBoxEstimate = 16;
+constexpr int kSlipLotRowEstimate = 20;
 // Below this dialog width the hint goes above the buttons instead of between them.
 constexpr int kSlipHintBesideButtons = 700;
 
@@ -98,13 +104,31 @@ ExportSlipDialog::ExportSlipDialog(Gtk::Window* parent, Gtk::Widget& context, Sc
   banner_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->pack_start(*banner_, Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  lines_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  scroller->set_max_content_height(linesHeight_);
-  scroller->add(*lines_);
-  column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  // A slip may hold hundreds of lines: only the cards near the view are built.
+  lines_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  VirtualListRows rows;
+  rows.create = [](int) -> Gtk::Widget* {
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    slot->set_margin_bottom(kSlipCardGap);
+    return slot;
+  };
+  rows.bind = [this](Gtk::Widget& widget, std::size_t index) {
+    auto& slot = static_cast<Gtk::Box&>(widget);
+    clearAll(slot);
+    if (index >= shownLines_.size()) return;
+    slot.pack_start(*buildLineCard(shownLines_[index], static_cast<int>(index) + 1), Gtk::PACK_SHRINK);
+    slot.show_all();
+  };
+  rows.estimateHeight = [this](std::size_t index) { return estimatedLineHeight(index); };
+  rows.idOf = [this](std::size_t index) { return index < shownLines_.size() ? slipLineId(shownLines_[index]) : ""; };
+  lineList_ = Gtk::make_managed<VirtualList>(0, std::move(rows));
+  lineList_->setAccessibleName(translateText("Phiếu {p}", {{"p", jsonTextForm(member(row_, "uid"))}}));
+  lineScroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  lineScroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  lineScroller_->add(*lineList_);
+  lineScroller_->set_no_show_all(true);
+  lines_->pack_start(*lineScroller_, Gtk::PACK_EXPAND_WIDGET);
+  column->pack_start(*lines_, Gtk::PACK_EXPAND_WIDGET);
   errorLine_ = ui::makeColouredText("", 12.5, 500, ui::status::alert, false);
   errorLine_->set_name("slip-error");
   errorLine_->set_xalign(0);
@@ -268,46 +292,41 @@ void ExportSlipDialog::redrawChrome() {
 
 void ExportSlipDialog::redrawLines() {
   const Json& slip = shownSlip();
-  const bool pending = slipIsPending(slip);
-  std::map<std::string, LineSlot> drawn = std::move(lineSlots_);
-  lineSlots_.clear();
+  for (Gtk::Widget* child : lines_->get_children()) {
+    if (child != lineScroller_) gtk_widget_destroy(child->gobj());
+  }
   if (!view_.slip && !view_.error) {
-    clearAll(*lines_);
+    lineScroller_->hide();
     lines_->pack_start(*ui::buildCentredSpinner(), Gtk::PACK_SHRINK);
     lines_->show_all();
     return;
   }
-  // A card whose line, place and slip state are as drawn stays; only changed lines are built anew.
-  std::vector<Gtk::Widget*> order;
-  int position = 0;
-  for (const Json& line : core::jsonMapList(member(slip, "lines"))) {
-    ++position;
-    const std::string id = slipLineId(line);
-    ExportSlipLineCard* card = nullptr;
-    if (auto it = drawn.find(id); !id.empty() && it != drawn.end() && it->second.line == line &&
-                                  it->second.position == position && it->second.pending == pending) {
-      card = it->second.card;
-      card->setLineBusy(view_.pickingLines.count(id) > 0);
-    } else {
-      card = buildLineCard(line, position);
-      lines_->pack_start(*card, Gtk::PACK_SHRINK);
-    }
-    order.push_back(card);
-    if (!id.empty()) lineSlots_[id] = {card, line, position, pending};
+  shownPending_ = slipIsPending(slip);
+  shownLines_ = core::jsonMapList(member(slip, "lines"));
+  lineIndex_.clear();
+  std::int64_t estimated = 0;
+  for (std::size_t i = 0; i < shownLines_.size(); ++i) {
+    if (const std::string id = slipLineId(shownLines_[i]); !id.empty()) lineIndex_[id] = i;
+    estimated += estimatedLineHeight(i);
   }
-  const std::set<Gtk::Widget*> shown(order.begin(), order.end());
-  for (Gtk::Widget* child : lines_->get_children()) {
-    if (!shown.count(child)) gtk_widget_destroy(child->gobj());
-  }
-  for (std::size_t i = 0; i < order.size(); ++i) lines_->reorder_child(*order[i], static_cast<int>(i));
-  lines_->show_all();
+  lineList_->reset(shownLines_.size());
+  // As tall as the cards want, up to what the window leaves.
+  lineScroller_->set_min_content_height(static_cast<int>(std::min<std::int64_t>(estimated, linesHeight_)));
+  lineScroller_->show();
+  lineList_->show();
+}
+
+int ExportSlipDialog::estimatedLineHeight(std::size_t index) const {
+  if (index >= shownLines_.size()) return kSlipCardEstimate;
+  const int lots = static_cast<int>(core::jsonMapList(member(shownLines_[index], "lots")).size());
+  return kSlipCardEstimate + (lots > 0 ? kSlipLotBoxEstimate + kSlipLotRowEstimate * lots : 0);
 }
 
 ExportSlipLineCard* ExportSlipDialog::buildLineCard(const Json& line, int position) {
   SlipLineCardFields fields;
   fields.line = line;
   fields.position = position;
-  fields.slipPending = slipIsPending(shownSlip());
+  fields.slipPending = shownPending_;
   fields.lineBusy = view_.pickingLines.count(slipLineId(line)) > 0;
   fields.onPickLots = [this, line] { openLotPicker(line); };
   fields.onConfirmPlanned = [this, line] {
@@ -319,10 +338,15 @@ ExportSlipLineCard* ExportSlipDialog::buildLineCard(const Json& line, int positi
 }
 
 void ExportSlipDialog::redrawLine(const std::string& id) {
-  auto it = lineSlots_.find(id);
-  if (it == lineSlots_.end()) return redraw();
+  auto it = lineIndex_.find(id);
+  if (it == lineIndex_.end()) return redraw();
   // Only this line's card changes while its batches are confirmed; the others stay as drawn.
-  it->second.card->setLineBusy(view_.pickingLines.count(id) > 0);
+  if (Gtk::Widget* slot = lineList_->widgetFor(it->second)) {
+    auto children = static_cast<Gtk::Box*>(slot)->get_children();
+    if (auto* card = children.empty() ? nullptr : dynamic_cast<ExportSlipLineCard*>(children.front())) {
+      card->setLineBusy(view_.pickingLines.count(id) > 0);
+    }
+  }
 }
 
 Gtk::Widget* ExportSlipDialog::buildHeader() {

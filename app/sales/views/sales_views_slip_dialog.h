@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/server/server_outcome.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -18,6 +19,10 @@
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "platform/json/platform_json.h"
+
+namespace qv {
+class VirtualList;
+}
 
 namespace qv::sales {
 
@@ -64,6 +69,7 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   void redrawLines();
   void redrawLine(const std::string& id);
   ExportSlipLineCard* buildLineCard(const Json& line, int position);
+  int estimatedLineHeight(std::size_t index) const;
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildButtons();
 
@@ -77,13 +83,12 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   Gtk::Box* header_ = nullptr;
   Gtk::Box* banner_ = nullptr;
   Gtk::Box* lines_ = nullptr;
-  struct LineSlot {
-    ExportSlipLineCard* card = nullptr;
-    Json line;
-    int position = 0;
-    bool pending = false;
-  };
-  std::map<std::string, LineSlot> lineSlots_;
+  // The lines the list shows, and where each line id stands among them.
+  std::vector<Json> shownLines_;
+  bool shownPending_ = false;
+  std::map<std::string, std::size_t> lineIndex_;
+  VirtualList* lineList_ = nullptr;
+  Gtk::ScrolledWindow* lineScroller_ = nullptr;
   Gtk::Label* errorLine_ = nullptr;
   Gtk::Box* buttons_ = nullptr;
 };
