@@ -289,6 +289,9 @@ TEST_F(ExportSlipTest, FifoFillsTheFirstBatchesForTheNeed) {
   EXPECT_EQ(fieldText("B1") + "," + fieldText("B2") + "," + fieldText("B3"), "4,3,3");
   EXPECT_TRUE(ticked("B3"));
   EXPECT_EQ(ten->pickedTextColour(), ui::status::success);
+  qv::test::waitForIdle();
+  qv::test::waitForFrame(*ten);
+  qv::test::saveScreenshot(*ten, qv::test::screenshotPath("export-slip-lots-light"));
   ten->finish(false);
   settle();
   EXPECT_EQ(answer_, false);
