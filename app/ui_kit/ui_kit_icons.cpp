@@ -175,6 +175,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::warehouse, glyph::warehouse},
       {glyph::barcode, glyph::barcode},
       {glyph::salesPrint, glyph::salesPrint},  // printer
+      {glyph::slipOther, glyph::slipOther},
+      {glyph::slipPrint, glyph::slipPrint},
+      {glyph::lotAdjust, glyph::lotAdjust},
+      {glyph::lotFifo, glyph::lotFifo},
+      {glyph::lotStore, glyph::lotStore},
       {glyph::excelFile, glyph::excelFile},
       {glyph::askAi, glyph::askAi},
       {glyph::aiSchedule, glyph::aiSchedule},

@@ -20,5 +20,11 @@ inline constexpr char32_t warehouse = 0xF0F81;     // warehouse
 inline constexpr char32_t barcode = 0xF0072;       // barcode-scan
 inline constexpr char32_t salesPrint = 0xF042A;    // printer
 inline constexpr char32_t cart = sales;
+// The export slips and their batches.
+inline constexpr char32_t slipOther = 0xF0CFA;    // clipboard-arrow-right-outline
+inline constexpr char32_t slipPrint = 0xF1786;    // printer-outline
+inline constexpr char32_t lotAdjust = 0xF1892;    // layers-edit
+inline constexpr char32_t lotFifo = 0xF00FB;      // call-split
+inline constexpr char32_t lotStore = 0xF1361;     // store-outline
 
 }  // namespace qv::ui::glyph

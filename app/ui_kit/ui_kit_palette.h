@@ -486,6 +486,11 @@ inline constexpr AppColor media = AppColor::fromHex("#DB2777");
 inline constexpr AppColor sales = AppColor::fromHex("#EA580C");
 inline constexpr AppColor log = AppColor::fromHex("#94A3B8");
 }  // namespace logColour
+// The accents of the sales screens, the same in both themes.
+namespace salesColour {
+// The warehouse's export slips: the log viewer's colour of the sales lines.
+inline constexpr AppColor exportSlips = logColour::sales;
+}  // namespace salesColour
 
 
 // Marks widget's subtree as themed with brightness, whatever the application theme (the sign-in

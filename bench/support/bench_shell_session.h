@@ -136,6 +136,8 @@ class BenchShellSession {
   BenchShellSession& operator=(const BenchShellSession&) = delete;
 
   session::AccountSession& session() { return *session_; }
+  // The scripted server the account talks to, for rules of a benchmark's own.
+  test::TestServer& server() { return server_; }
   // A fresh account scope, as the shell makes one: its queries start anew.
   std::unique_ptr<Scope> accountScope() {
     std::vector<HolderOverride> overrides = shell::shellAccountLocals();

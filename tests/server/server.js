@@ -96,6 +96,7 @@
 // changes of api-sales/price_check.json whose product is asked about at another list price. The order is made when the
 // request comes in, also when a rule holds its answer. A fresh start forgets them. Tests script
 // catalogue pages and stores with rules matching "page" and "store_id".
+// A fixture of api-sales "export_slips" is answered with the slips of the body's "state" only.
 'use strict';
 
 const fs = require('fs');
@@ -417,6 +418,16 @@ function demoBody(file, rel) {
 
 // A task list answered as the server would: with "state" "active" only the open tasks, with "done"
 // only the finished ones; the total drops by those left out and a tree's "kids" counts the kept ones.
+// The export slips of the asked state only ("state" of the body; a slip without one is kept).
+function slipsForState(body, state) {
+  if (typeof state !== 'string' || state === '') return body;
+  const answer = JSON.parse(body.toString('utf8'));
+  const data = answer && answer.data;
+  if (!data || !Array.isArray(data.slips)) return body;
+  data.slips = data.slips.filter((s) => !s || typeof s !== 'object' || s.state === undefined || s.state === state);
+  return Buffer.from(JSON.stringify(answer), 'utf8');
+}
+
 function taskListForState(body, state) {
   if (state !== 'active' && state !== 'done') return body;
   const answer = JSON.parse(body.toString('utf8'));
@@ -613,6 +624,7 @@ function normalAnswer(req, url, record) {
       // Demo pictures at the server's own address (ticket pictures name it as __SERVER__).
       if (args.demo) body = Buffer.from(body.toString('utf8').split('__SERVER__/').join((args.tls ? 'https://' : 'http://') + req.headers.host + '/'), 'utf8');
       if (moduleName === 'api-task' && action === 'list') body = taskListForState(body, record.body.state);
+      if (moduleName === 'api-sales' && action === 'export_slips') body = slipsForState(body, record.body.state);
       body = withOrigin(body, req);
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }

@@ -1545,6 +1545,27 @@ bool dashboardDay(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kDashboardDay); }, kAppearMs);
 }
 
+// ---- The warehouse's export slips: the demo's pending slips, and the first one opened.
+constexpr const char* kSlipsTab = "Phiếu xuất kho";
+constexpr const char* kDemoSlip = "PXK00031";
+constexpr const char* kDemoSlipDialog = "Phiếu PXK00031";
+
+bool exportSlips(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed(kDemoSlip) && !popupShown(s)) return true;
+  press(s, "7", true, true);
+  if (!waitNamed(s, kSlipsTab, kScreenMs) || !clickNamed(s, kSlipsTab)) return false;
+  return waitNamed(s, kDemoSlip, kScreenMs);
+}
+
+bool exportSlip(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kDemoSlipDialog)) return true;
+  return exportSlips(tour) && clickNamed(s, kDemoSlip) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kDemoSlipDialog); }, kAppearMs) &&
+         waitNamed(s, "Thép hộp mạ kẽm 40×80", kAppearMs);
+}
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1678,6 +1699,10 @@ const std::vector<Step>& steps() {
       {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},
       {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true},
       {"orders", "orders", ordersDetail, nothing, shows(ATSPI_ROLE_PANEL, kOrderDetail)},
+}
+
+      {"export-slips", "slips", exportSlips, nothing, shows(ATSPI_ROLE_PANEL, kSlipsTab)},
+      {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

@@ -5,6 +5,7 @@
 #include "app/sales/state/sales_dashboard_report.h"
 #include "app/sales/state/sales_order_queue.h"
 #include "app/sales/state/sales_session.h"
+#include "app/sales/state/sales_slip_list.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "engine/toolkit/toolkit_scope.h"
 
@@ -22,7 +23,7 @@ std::vector<HolderOverride> salesAccountLocals() {
            &salesRefreshProvider, &posStoreIdProvider, &offlineQueueStateProvider,
            &stockRevisionProvider, &posCatalogSyncStatusProvider,
            &posCatalogResyncRequest, &posCatalogRevisionProvider, &dashboardScopeProvider,
-           &dashboardDayProvider}) {
+           &dashboardDayProvider, &exportSlipStateProvider, &exportSlipQueryProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   return locals;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sales/state/sales_api.h"
@@ -16,6 +17,8 @@
 #include "app/sales/state/sales_catalog_sync.h"
 #include "app/sales/state/sales_dashboard_report.h"
 #include "app/sales/state/sales_order_queue.h"
+#include "app/sales/state/sales_slip_lots.h"
+#include "app/sales/state/sales_slip_rules.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "app/shell/shell_summaries.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
@@ -174,6 +177,32 @@ TEST_F(DemoShopTest, TheDashboardsDayComparesTodayWithYesterdayHourByHour) {
   EXPECT_FALSE(report["top_products"].empty());
   EXPECT_FALSE(report["sellers"].empty());
   EXPECT_GE(dashboardHints(report, true).size(), kShownHints) << "the demo fills the hint card";
+}
+
+// The warehouse's demo: slips in each state, the first pending one with batches and a cut plan,
+// and a line's batch plan the picker can split.
+TEST_F(DemoShopTest, ExportSlipsComeInTheirThreeStatesWithBatchesToPick) {
+  const auto ask = [&](const char* action, Json params) {
+    std::optional<server::Outcome> answer;
+    callSalesApi(*fixture_.scope, action, std::move(params), [&](server::Outcome o) { answer = std::move(o); });
+    EXPECT_TRUE(qv::test::pumpUntil([&] { return answer.has_value(); }, nullptr, kWaitGuardSeconds));
+    EXPECT_TRUE(answer && answer->ok()) << action;
+    return answer && answer->ok() ? answer->value : Json::object();
+  };
+  for (const auto& [state, count] : std::vector<std::pair<std::string, std::size_t>>{
+           {"pending", 3}, {"confirmed", 2}, {"cancelled", 1}}) {
+    const Json slips = ask("export_slips", exportSlipsParams(state, ""))["slips"];
+    ASSERT_EQ(slips.size(), count) << state;
+    for (const Json& slip : slips) EXPECT_EQ(slip.value("state", ""), state);
+  }
+  const Json slip = ask("export_slip", {{"slip_id", 31}})["slip"];
+  EXPECT_TRUE(slipIsPending(slip));
+  EXPECT_EQ(unpickedLineCount(slip), 2);
+  EXPECT_EQ(cutPlanText(slip["lines"][0]["cut_plan"]), "3×2.5 + 1×1.2");
+  EXPECT_FALSE(slip["lines"][1]["lots"].empty());
+  const Json plan = ask("pick_plan", {{"order_id", "831"}, {"order_item_id", "9102"}})["plan"];
+  EXPECT_EQ(LotChoice::fromPlan(plan).total(), planNeed(plan));
+  EXPECT_EQ(LotChoice::fifoSplit(planNeed(plan), plan["lots"]).size(), 2u);
 }
 
 }  // namespace
