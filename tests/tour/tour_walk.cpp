@@ -1699,8 +1699,6 @@ const std::vector<Step>& steps() {
       {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},
       {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true},
       {"orders", "orders", ordersDetail, nothing, shows(ATSPI_ROLE_PANEL, kOrderDetail)},
-}
-
       {"export-slips", "slips", exportSlips, nothing, shows(ATSPI_ROLE_PANEL, kSlipsTab)},
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},

@@ -35,7 +35,7 @@ namespace {
 
 using core::translateText;
 
-constexpr int kSearchWidth = 240;
+constexpr int kSlipSearchWidth = 240;
 constexpr int kRowDividerIndent = 52;
 
 Gtk::Widget* centredSlipNotice(Gtk::Widget* child) {
@@ -91,7 +91,7 @@ Gtk::Widget* ExportSlipList::buildFilters() {
   auto& search = keyed<ui::DebouncedSearchField>(phone ? "search-phone" : "search", [at, phone] {
     return Gtk::make_managed<ui::DebouncedSearchField>(
         translateText("Mã phiếu / mã đơn"), at->read(exportSlipQueryProvider),
-        [at](const std::string& text) { at->set(exportSlipQueryProvider, trimmedText(text)); }, phone ? 0 : kSearchWidth,
+        [at](const std::string& text) { at->set(exportSlipQueryProvider, trimmedText(text)); }, phone ? 0 : kSlipSearchWidth,
         kExportSlipSearchPauseMs);
   });
   row->add(search);
