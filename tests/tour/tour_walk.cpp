@@ -1510,6 +1510,18 @@ bool orderCreated(Tour& tour) {
          waitNamed(s, "Kiểm tra thanh toán", kAppearMs);
 }
 
+// The demo's newest shipment, the first card of the shipments tab.
+constexpr const char* kShipmentsFirst = "VD00121";
+
+// The sales section's shipments tab, with the demo's shipments on it.
+bool shipmentsTab(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed(kShipmentsFirst) && !popupShown(s)) return true;
+  press(s, "7", true, true);
+  if (!waitNamed(s, "Giao vận", kScreenMs) || !clickNamed(s, "Giao vận")) return false;
+  return waitNamed(s, kShipmentsFirst, kScreenMs);
+}
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1640,6 +1652,7 @@ const std::vector<Step>& steps() {
       {"variant-picker", "pos", variantPicker, closePopups, dialog(kPosShirt), true},
       {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},
       {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true},
+      {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

@@ -58,7 +58,7 @@ std::string receiptStyle() {
 
 bool present(const Json& order, const char* key) { return order.is_object() && order.contains(key); }
 
-std::string text(const Json& value) { return jsonTextForm(value); }
+std::string receiptText(const Json& value) { return jsonTextForm(value); }
 
 std::string row(const std::string& label, const std::string& valueHtml, const char* rowClass = nullptr) {
   std::string out = rowClass ? std::string("<tr class=\"") + rowClass + "\">" : "<tr>";
@@ -72,7 +72,7 @@ std::string itemRows(const Json& order) {
     const Decimal price = Decimal::of(member(item, "price"));
     const Decimal subtotal = present(item, "subtotal") ? Decimal::of(member(item, "subtotal")) : quantity * price;
     std::string name = receiptEscape(member(item, "name"));
-    if (const std::string sku = text(member(item, "sku")); !sku.empty()) {
+    if (const std::string sku = receiptText(member(item, "sku")); !sku.empty()) {
       name += " <span class=\"muted\">(" + receiptEscape(sku) + ")</span>";
     }
     out += "<tr><td class=\"name\" colspan=\"3\">" + name + "</td></tr>";
@@ -95,7 +95,7 @@ std::string paymentMethodLabel(const std::string& code) {
 }
 
 std::string receiptEscape(const Json& value) {
-  const std::string escaped = richtext::escapeHtmlText(text(value));
+  const std::string escaped = richtext::escapeHtmlText(receiptText(value));
   std::string out;
   out.reserve(escaped.size());
   for (char c : escaped) {
@@ -109,19 +109,19 @@ std::string receiptEscape(const Json& value) {
 }
 
 std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
-  const std::string uid = text(member(order, "uid"));
+  const std::string uid = receiptText(member(order, "uid"));
   std::string when = formatDateTimeOrEmpty(member(order, "created_at"));
   if (when.empty()) when = core::localTimeText(nowMs, "%H:%M %d/%m/%Y");
-  std::string cashier = text(member(order, "cashier"));
-  if (cashier.empty()) cashier = text(member(order, "seller_name"));
-  const std::string customerName = text(member(order, "customer_name"));
-  const std::string customerPhone = text(member(order, "customer_phone"));
+  std::string cashier = receiptText(member(order, "cashier"));
+  if (cashier.empty()) cashier = receiptText(member(order, "seller_name"));
+  const std::string customerName = receiptText(member(order, "customer_name"));
+  const std::string customerPhone = receiptText(member(order, "customer_phone"));
 
   std::string page = "<!DOCTYPE html><html lang=\"vi\"><head><meta charset=\"utf-8\"><title>Bill " +
                      receiptEscape(uid) + "</title><style>" + receiptStyle() + "</style></head><body>";
   page += "<h1>" + (present(order, "store_name") ? receiptEscape(member(order, "store_name")) : "HOÁ ĐƠN BÁN HÀNG") +
           "</h1>";
-  if (const std::string address = text(member(order, "store_address_line")); !address.empty()) {
+  if (const std::string address = receiptText(member(order, "store_address_line")); !address.empty()) {
     page += "<div class=\"c muted\">" + receiptEscape(address) + "</div>";
   }
   page += "<div class=\"c\" style=\"font-weight:600;margin-top:6px\">HOÁ ĐƠN BÁN HÀNG</div>";
@@ -151,17 +151,17 @@ std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
     page += row("VAT", receiptEscape(formatVnd(member(order, "vat_value"))));
   }
   page += row("TỔNG CỘNG", receiptEscape(formatVnd(Decimal::of(member(order, "total")))), "grand");
-  page += row("Thanh toán", receiptEscape(paymentMethodLabel(text(member(order, "payment_method")))));
+  page += row("Thanh toán", receiptEscape(paymentMethodLabel(receiptText(member(order, "payment_method")))));
   page += "</table>";
 
-  const std::string qr = text(member(order, "qr_url"));
+  const std::string qr = receiptText(member(order, "qr_url"));
   if (qr.rfind("http", 0) == 0) {
     page += "<div class=\"hr\"></div><div class=\"c\">Quét mã để chuyển khoản</div>";
     page += "<img class=\"qr\" src=\"" + receiptEscape(qr) + "\" alt=\"\">";
     if (const Json& bank = member(order, "bank"); bank.is_object()) {
-      const std::string bankName = present(bank, "bank_name") ? text(bank["bank_name"]) : text(member(bank, "name"));
+      const std::string bankName = present(bank, "bank_name") ? receiptText(bank["bank_name"]) : receiptText(member(bank, "name"));
       const std::string number =
-          present(bank, "account_number") ? text(bank["account_number"]) : text(member(bank, "number"));
+          present(bank, "account_number") ? receiptText(bank["account_number"]) : receiptText(member(bank, "number"));
       page += "<div class=\"c muted\">" + receiptEscape(bankName) + " · " + receiptEscape(number) + "</div>";
     }
     const Json& content = member(order, "transfer_content");
@@ -177,7 +177,7 @@ std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
 
 std::string receiptFileStem(const Json& order, std::int64_t nowMs) {
   const Json& uid = member(order, "uid");
-  const std::string raw = uid.is_null() ? std::to_string(nowMs) : text(uid);
+  const std::string raw = uid.is_null() ? std::to_string(nowMs) : receiptText(uid);
   std::string stem = "bill_";
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(raw[i]);
