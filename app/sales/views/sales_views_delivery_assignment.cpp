@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_fitting_scroller.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
+#include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -29,8 +30,6 @@ namespace qv::sales {
 using ui::translateText;
 
 namespace {
-
-const ui::AppColor kOtherCarrier = ui::AppColor::fromHex("#64748B");
 
 ui::PaintedBox::Look deliveryChoiceLook(bool selected) {
   return [selected](const ui::AppPalette& p) {
@@ -53,12 +52,12 @@ Gtk::Widget* deliveryIconLine(char32_t glyph, const std::string& line, const std
 }  // namespace
 
 CarrierBadge carrierBadge(const std::string& type) {
-  if (type == "ViettelPost") return {"VTP", ui::AppColor::fromHex("#EE0033")};
-  if (type == "Giaohangtietkiem") return {"GHTK", ui::AppColor::fromHex("#00904A")};
-  if (type == "Giaohangnhanh") return {"GHN", ui::AppColor::fromHex("#F26522")};
-  if (type.empty()) return {"?", kOtherCarrier};
+  if (type == "ViettelPost") return {"VTP", ui::carrier::viettelPost};
+  if (type == "Giaohangtietkiem") return {"GHTK", ui::carrier::giaohangtietkiem};
+  if (type == "Giaohangnhanh") return {"GHN", ui::carrier::giaohangnhanh};
+  if (type.empty()) return {"?", ui::carrier::other};
   const Glib::ustring letters(type);
-  return {letters.substr(0, 3).uppercase(), kOtherCarrier};
+  return {letters.substr(0, 3).uppercase(), ui::carrier::other};
 }
 
 std::string activeShipmentsText(const Json& options) {

@@ -33,6 +33,7 @@
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
+#include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -49,8 +50,6 @@ constexpr int kShipmentTile = 340;
 constexpr int kShipmentGap = 12;
 // The sales lists wait this long after the last key before they ask the server.
 constexpr std::int64_t kShipmentSearchPauseMs = 280;
-const ui::AppColor kShipmentsAccent = ui::AppColor::fromHex("#2E9B5E");
-const ui::AppColor kShipmentCodInk = ui::AppColor::fromHex("#B45309");
 
 struct ShipmentStatusLook {
   std::string label;
@@ -193,7 +192,7 @@ ShipmentCard::ShipmentCard(const Json& shipment, bool grid, bool canEdit, bool p
         Gtk::ORIENTATION_HORIZONTAL, 0,
         [](const ui::AppPalette&) { return ui::BoxDecoration{ui::status::waiting.withOpacity(0.12), ui::status::clear, 0, 6}; },
         ui::Padding{6, 2, 6, 2});
-    chip->content().pack_start(*ui::makeColouredText("COD " + formatVnd(cod), 11.5, 700, kShipmentCodInk, false), Gtk::PACK_SHRINK);
+    chip->content().pack_start(*ui::makeColouredText("COD " + formatVnd(cod), 11.5, 700, ui::shipmentState::codInk, false), Gtk::PACK_SHRINK);
     chip->set_valign(Gtk::ALIGN_CENTER);
     title->pack_end(*chip, Gtk::PACK_SHRINK);
   }
@@ -537,7 +536,7 @@ Gtk::Widget* ShipmentsPage::build() {
                                 12.5, 400, "qv-fg-muted");
   subtitle->set_xalign(0);
   subtitle->set_line_wrap(true);
-  page->pack_start(*ui::buildModuleHeader(ui::glyph::cardDelivery, kShipmentsAccent, translateText("Giao vận"), subtitle,
+  page->pack_start(*ui::buildModuleHeader(ui::glyph::cardDelivery, ui::shipmentState::pageAccent, translateText("Giao vận"), subtitle,
                                           {webButton}),
                    Gtk::PACK_SHRINK);
 

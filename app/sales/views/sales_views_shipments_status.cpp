@@ -3,17 +3,18 @@
 #include <map>
 
 #include "app/ui_kit/ui_kit_icons_sales.h"
+#include "app/ui_kit/ui_kit_palette_sales.h"
 
 namespace qv::sales {
 
 const std::vector<ShipmentStatus>& shipmentStatusTable() {
   static const std::vector<ShipmentStatus> table{
-      {"pending", "Chờ xử lý", ui::AppColor::fromHex("#F59E0B")},
-      {"picked_up", "Đã lấy hàng", ui::AppColor::fromHex("#2563EB")},
-      {"in_transit", "Đang giao", ui::AppColor::fromHex("#0EA5E9")},
-      {"delivered", "Đã giao", ui::AppColor::fromHex("#16A34A")},
-      {"returned", "Hoàn về kho", ui::AppColor::fromHex("#8B5CF6")},
-      {"cancelled", "Đã huỷ", ui::AppColor::fromHex("#E5484D")},
+      {"pending", "Chờ xử lý", ui::shipmentState::pending},
+      {"picked_up", "Đã lấy hàng", ui::shipmentState::pickedUp},
+      {"in_transit", "Đang giao", ui::shipmentState::inTransit},
+      {"delivered", "Đã giao", ui::shipmentState::delivered},
+      {"returned", "Hoàn về kho", ui::shipmentState::returned},
+      {"cancelled", "Đã huỷ", ui::shipmentState::cancelled},
   };
   return table;
 }
