@@ -192,7 +192,9 @@ ShipmentCard::ShipmentCard(const Json& shipment, bool grid, bool canEdit, bool p
         Gtk::ORIENTATION_HORIZONTAL, 0,
         [](const ui::AppPalette&) { return ui::BoxDecoration{ui::status::waiting.withOpacity(0.12), ui::status::clear, 0, 6}; },
         ui::Padding{6, 2, 6, 2});
-    chip->content().pack_start(*ui::makeColouredText("COD " + formatVnd(cod), 11.5, 700, ui::shipmentState::codInk, false), Gtk::PACK_SHRINK);
+    auto* amount = ui::makeColouredText("COD " + formatVnd(cod), 11.5, 700, ui::shipmentState::codInk, false);
+    amount->set_line_wrap(false);
+    chip->content().pack_start(*amount, Gtk::PACK_SHRINK);
     chip->set_valign(Gtk::ALIGN_CENTER);
     title->pack_end(*chip, Gtk::PACK_SHRINK);
   }
@@ -253,7 +255,9 @@ ShipmentCard::ShipmentCard(const Json& shipment, bool grid, bool canEdit, bool p
     auto* button = Gtk::make_managed<Gtk::Button>();
     auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     inside->pack_start(*ui::makeColouredIcon(next->glyph, 15, colour), Gtk::PACK_SHRINK);
-    inside->pack_start(*ui::makeColouredText(label, 12.5, 600, colour, false), Gtk::PACK_SHRINK);
+    auto* words = ui::makeColouredText(label, 12.5, 600, colour, false);
+    words->set_line_wrap(false);
+    inside->pack_start(*words, Gtk::PACK_SHRINK);
     button->add(*inside);
     button->get_style_context()->add_class("qv-compact-action");
     button->get_style_context()->add_class("qv-outlined");
@@ -419,6 +423,7 @@ Gtk::Widget* shipmentStatusChip(const std::string& label, std::optional<ui::AppC
     number = ui::makeText(std::to_string(count), 11, 700, "qv-fg-muted");
   }
   words->set_line_wrap(false);
+  number->set_line_wrap(false);
   name->content().pack_start(*words, Gtk::PACK_SHRINK);
   chip->content().pack_start(*name, Gtk::PACK_SHRINK);
   auto* badge = Gtk::make_managed<ui::PaintedBox>(
@@ -468,7 +473,8 @@ class ShipmentsBody : public View {
     std::vector<Gtk::Widget*> cards;
     for (const Json& shipment : shipments) cards.push_back(card(shipment, grid, canEdit, phone));
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // The cards' own width never widens the body: the columns follow the width it is given.
+    scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
     if (grid) {
       auto* table = Gtk::make_managed<Gtk::Grid>();
       table->set_column_spacing(kShipmentGap);
@@ -562,7 +568,8 @@ Gtk::Widget* ShipmentsPage::build() {
         translateText("Mã vận đơn, người nhận, SĐT"), at->read(shipmentSearchProvider),
         [at](const std::string& typed) { at->set(shipmentSearchProvider, trimmedText(typed)); }, 280, kShipmentSearchPauseMs);
   });
-  search.set_size_request(phone ? -1 : 280, -1);
+  // 280 px where the row has room for it beside its chip and buttons.
+  search.set_size_request(phone ? -1 : widthAtLeast(720) ? 280 : 220, -1);
   tools->pack_start(search, phone ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   auto* mineChip = Gtk::make_managed<ui::FilterToggleChip>(
       translateText("Tôi đi giao"), mine, [at, mine] { at->set(shipmentMineOnlyProvider, !mine); },
