@@ -568,8 +568,14 @@ Gtk::Widget* ShipmentsPage::build() {
         translateText("Mã vận đơn, người nhận, SĐT"), at->read(shipmentSearchProvider),
         [at](const std::string& typed) { at->set(shipmentSearchProvider, trimmedText(typed)); }, 280, kShipmentSearchPauseMs);
   });
-  // 280 px where the row has room for it beside its chip and buttons.
-  search.set_size_request(phone ? -1 : widthAtLeast(720) ? 280 : 220, -1);
+  // 280 px where the row has room for it beside its chip and buttons; the phone's full width.
+  const int searchWidth = phone ? -1 : widthAtLeast(720) ? 280 : 220;
+  int askedWidth = 0, searchHeight = -1;
+  search.get_size_request(askedWidth, searchHeight);
+  search.set_size_request(searchWidth, searchHeight);
+  search.entry().set_size_request(searchWidth, searchHeight);
+  search.set_hexpand(phone);
+  search.set_halign(phone ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
   tools->pack_start(search, phone ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   auto* mineChip = Gtk::make_managed<ui::FilterToggleChip>(
       translateText("Tôi đi giao"), mine, [at, mine] { at->set(shipmentMineOnlyProvider, !mine); },
