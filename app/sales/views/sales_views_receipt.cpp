@@ -58,8 +58,6 @@ std::string receiptStyle() {
 
 bool present(const Json& order, const char* key) { return order.is_object() && order.contains(key); }
 
-std::string receiptText(const Json& value) { return jsonTextForm(value); }
-
 std::string row(const std::string& label, const std::string& valueHtml, const char* rowClass = nullptr) {
   std::string out = rowClass ? std::string("<tr class=\"") + rowClass + "\">" : "<tr>";
   return out + "<td>" + label + "</td><td class=\"r\">" + valueHtml + "</td></tr>";
@@ -72,7 +70,7 @@ std::string itemRows(const Json& order) {
     const Decimal price = Decimal::of(member(item, "price"));
     const Decimal subtotal = present(item, "subtotal") ? Decimal::of(member(item, "subtotal")) : quantity * price;
     std::string name = receiptEscape(member(item, "name"));
-    if (const std::string sku = receiptText(member(item, "sku")); !sku.empty()) {
+    if (const std::string sku = jsonTextForm(member(item, "sku")); !sku.empty()) {
       name += " <span class=\"muted\">(" + receiptEscape(sku) + ")</span>";
     }
     out += "<tr><td class=\"name\" colspan=\"3\">" + name + "</td></tr>";
@@ -95,7 +93,7 @@ std::string paymentMethodLabel(const std::string& code) {
 }
 
 std::string receiptEscape(const Json& value) {
-  const std::string escaped = richtext::escapeHtmlText(receiptText(value));
+  const std::string escaped = richtext::escapeHtmlText(jsonTextForm(value));
   std::string out;
   out.reserve(escaped.size());
   for (char c : escaped) {
@@ -109,19 +107,19 @@ std::string receiptEscape(const Json& value) {
 }
 
 std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
-  const std::string uid = receiptText(member(order, "uid"));
+  const std::string uid = jsonTextForm(member(order, "uid"));
   std::string when = formatDateTimeOrEmpty(member(order, "created_at"));
   if (when.empty()) when = core::localTimeText(nowMs, "%H:%M %d/%m/%Y");
-  std::string cashier = receiptText(member(order, "cashier"));
-  if (cashier.empty()) cashier = receiptText(member(order, "seller_name"));
-  const std::string customerName = receiptText(member(order, "customer_name"));
-  const std::string customerPhone = receiptText(member(order, "customer_phone"));
+  std::string cashier = jsonTextForm(member(order, "cashier"));
+  if (cashier.empty()) cashier = jsonTextForm(member(order, "seller_name"));
+  const std::string customerName = jsonTextForm(member(order, "customer_name"));
+  const std::string customerPhone = jsonTextForm(member(order, "customer_phone"));
 
   std::string page = "<!DOCTYPE html><html lang=\"vi\"><head><meta charset=\"utf-8\"><title>Bill " +
                      receiptEscape(uid) + "</title><style>" + receiptStyle() + "</style></head><body>";
   page += "<h1>" + (present(order, "store_name") ? receiptEscape(member(order, "store_name")) : "HOÁ ĐƠN BÁN HÀNG") +
           "</h1>";
-  if (const std::string address = receiptText(member(order, "store_address_line")); !address.empty()) {
+  if (const std::string address = jsonTextForm(member(order, "store_address_line")); !address.empty()) {
     page += "<div class=\"c muted\">" + receiptEscape(address) + "</div>";
   }
   page += "<div class=\"c\" style=\"font-weight:600;margin-top:6px\">HOÁ ĐƠN BÁN HÀNG</div>";
@@ -151,17 +149,18 @@ std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
     page += row("VAT", receiptEscape(formatVnd(member(order, "vat_value"))));
   }
   page += row("TỔNG CỘNG", receiptEscape(formatVnd(Decimal::of(member(order, "total")))), "grand");
-  page += row("Thanh toán", receiptEscape(paymentMethodLabel(receiptText(member(order, "payment_method")))));
+  page += row("Thanh toán", receiptEscape(paymentMethodLabel(jsonTextForm(member(order, "payment_method")))));
   page += "</table>";
 
-  const std::string qr = receiptText(member(order, "qr_url"));
+  const std::string qr = jsonTextForm(member(order, "qr_url"));
   if (qr.rfind("http", 0) == 0) {
     page += "<div class=\"hr\"></div><div class=\"c\">Quét mã để chuyển khoản</div>";
     page += "<img class=\"qr\" src=\"" + receiptEscape(qr) + "\" alt=\"\">";
     if (const Json& bank = member(order, "bank"); bank.is_object()) {
-      const std::string bankName = present(bank, "bank_name") ? receiptText(bank["bank_name"]) : receiptText(member(bank, "name"));
+      const std::string bankName =
+          present(bank, "bank_name") ? jsonTextForm(bank["bank_name"]) : jsonTextForm(member(bank, "name"));
       const std::string number =
-          present(bank, "account_number") ? receiptText(bank["account_number"]) : receiptText(member(bank, "number"));
+          present(bank, "account_number") ? jsonTextForm(bank["account_number"]) : jsonTextForm(member(bank, "number"));
       page += "<div class=\"c muted\">" + receiptEscape(bankName) + " · " + receiptEscape(number) + "</div>";
     }
     const Json& content = member(order, "transfer_content");
@@ -177,7 +176,7 @@ std::string receiptPage(const Json& order, bool pending, std::int64_t nowMs) {
 
 std::string receiptFileStem(const Json& order, std::int64_t nowMs) {
   const Json& uid = member(order, "uid");
-  const std::string raw = uid.is_null() ? std::to_string(nowMs) : receiptText(uid);
+  const std::string raw = uid.is_null() ? std::to_string(nowMs) : jsonTextForm(uid);
   std::string stem = "bill_";
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(raw[i]);
