@@ -27,4 +27,21 @@ inline constexpr char32_t lotAdjust = 0xF1892;    // layers-edit
 inline constexpr char32_t lotFifo = 0xF00FB;      // call-split
 inline constexpr char32_t lotStore = 0xF1361;     // store-outline
 
+// Delivery, returns and shipments: the font's own code points where the table has no glyph.
+inline constexpr char32_t openOnWeb = 0xF03CC;       // open-in-new
+inline constexpr char32_t returnGoods = 0xF006F;     // backup-restore
+inline constexpr char32_t stepDown = 0xF0377;        // minus-circle-outline
+inline constexpr char32_t stepUp = 0xF0419;          // plus-circle-outline
+inline constexpr char32_t radioOn = 0xF043E;         // radiobox-marked
+inline constexpr char32_t radioOff = 0xF043D;        // radiobox-blank
+inline constexpr char32_t viewGrid = 0xF11D9;        // view-grid-outline
+inline constexpr char32_t viewList = 0xF148B;        // view-list-outline
+inline constexpr char32_t actionsMenu = 0xF01D9;     // dots-vertical
+inline constexpr char32_t recipient = 0xF0013;       // account-outline
+inline constexpr char32_t addressPin = 0xF07D9;      // map-marker-outline
+inline constexpr char32_t pickupStore = 0xF10C1;     // storefront-outline
+inline constexpr char32_t pickedUp = salesSlips;
+inline constexpr char32_t deliveredMark = cardApproved;
+inline constexpr char32_t deliveryStaff = members;
+
 }  // namespace qv::ui::glyph

@@ -1,5 +1,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 
+#include "app/ui_kit/ui_kit_palette_sales.h"
+
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
 
@@ -174,5 +176,23 @@ AppColor libraryFolderColour(std::string_view key) {
   }
   return kFolderColours[0].second;
 }
+
+namespace shipmentState {
+const AppColor pending = AppColor::fromHex("#F59E0B");
+const AppColor pickedUp = AppColor::fromHex("#2563EB");
+const AppColor inTransit = AppColor::fromHex("#0EA5E9");
+const AppColor delivered = AppColor::fromHex("#16A34A");
+const AppColor returned = AppColor::fromHex("#8B5CF6");
+const AppColor cancelled = AppColor::fromHex("#E5484D");
+const AppColor pageAccent = AppColor::fromHex("#2E9B5E");
+const AppColor codInk = AppColor::fromHex("#B45309");
+}  // namespace shipmentState
+
+namespace carrier {
+const AppColor viettelPost = AppColor::fromHex("#EE0033");
+const AppColor giaohangtietkiem = AppColor::fromHex("#00904A");
+const AppColor giaohangnhanh = AppColor::fromHex("#F26522");
+const AppColor other = AppColor::fromHex("#64748B");
+}  // namespace carrier
 
 }  // namespace qv::ui

@@ -128,6 +128,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("button.qv-filled.qv-filled-success", "background-color: " + status::success.css() + ";");
   s.add("button.qv-filled.qv-filled-success:hover", "background-color: " + status::success.mix(white, 0.1).css() + ";");
   s.add("button.suggested-action label, button.destructive-action label, button.qv-filled label", "color: #FFFFFF;");
+  // A filled button in the success green (delivery hand-overs).
+  s.add("button.qv-filled.qv-success", "background-color: " + status::success.css() + ";");
+  s.add("button.qv-filled.qv-success:hover", "background-color: " + status::success.mix(white, 0.1).css() + ";");
   s.add("button.qv-icon-button", "padding: 4px; min-height: 0; min-width: 0; border-color: transparent; background-color: transparent;");
   s.add("button.qv-icon-button:hover", "background-color: " + p.softFill.css() + ";");
 

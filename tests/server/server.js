@@ -61,6 +61,7 @@
 //   GET  /__control/chat      the chat model as it is now (sent messages included)
 //   DELETE /__control/chat    drops the model: its actions are answered from fixtures again
 //   GET  /__control/sales     the orders the sales model made, oldest first
+//   GET  /__control/sales_returns the returns the sales model made, oldest first
 //
 // Chat model: {conversations: [...], messages: {<conversation id>: [...]}, deltaSupported?,
 // userSettings?, live?}. Conversations are listed in the model's order, messages are given oldest first;
@@ -92,7 +93,10 @@
 // makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order}: the
 // order of api-sales/create_order.json with the made order's id, uid ("DH00001", ...), customer,
 // payment method, lines ("items": name, quantity, price) and their total; a repeat with a
-// client_order_id it has seen answers that order and makes none. "price_check" answers the
+// client_order_id it has seen answers that order and makes none. "create_return" makes a return
+// {id, uid ("TH00001", ...), client_return_id, body} and answers data: {return: {id, uid, order_id,
+// refund_amount}, message?} (the message of api-sales/create_return.json); a repeat with a
+// client_return_id it has seen answers that return and makes none. "price_check" answers the
 // changes of api-sales/price_check.json whose product is asked about at another list price. The order is made when the
 // request comes in, also when a rule holds its answer. A fresh start forgets them. Tests script
 // catalogue pages and stores with rules matching "page" and "store_id".
@@ -140,6 +144,7 @@ let maxInFlight = 0;
 let clientLogReports = 0;
 let chatModel = null;
 let salesOrders = [];
+let salesReturns = [];
 let nextSentId = 1;
 let arrivalDue = false;
 let held = {};
@@ -536,10 +541,27 @@ function priceCheckAnswer(record, req) {
   return chatSuccess({ changes: told });
 }
 
+// The sales model's answer to "create_return": one return per client_return_id.
+function salesReturnAnswer(record, req) {
+  const body = record.body || {};
+  const key = body.client_return_id === undefined || body.client_return_id === null ? null : String(body.client_return_id);
+  let made = key === null ? undefined : salesReturns.find((r) => r.client_return_id === key);
+  if (!made) {
+    const n = salesReturns.length + 1;
+    made = { id: n, uid: 'TH' + String(n).padStart(5, '0'), client_return_id: key, body };
+    salesReturns.push(made);
+  }
+  const data = { return: { id: made.id, uid: made.uid, order_id: body.order_id, refund_amount: body.refund_amount } };
+  const message = salesFixtureData('create_return', req).message;
+  if (message !== undefined) data.message = message;
+  return chatSuccess(data);
+}
+
 // The sales model's answer to "create_order": one order per client_order_id.
 function salesAnswer(pathname, record, req) {
   if (pathname.replace(/\/+$/, '') !== '/api/v1/app/api-sales') return null;
   if (record.action === 'price_check') return priceCheckAnswer(record, req);
+  if (record.action === 'create_return') return salesReturnAnswer(record, req);
   if (record.action !== 'create_order') return null;
   const body = record.body || {};
   const key = body.client_order_id === undefined || body.client_order_id === null ? null : String(body.client_order_id);
@@ -687,6 +709,7 @@ async function control(req, res, url) {
       sockets = [];
       chatModel = null;
       salesOrders = [];
+      salesReturns = [];
       held = {};
       sendsByClientId = {};
       nextSentId = 1;
@@ -737,6 +760,8 @@ async function control(req, res, url) {
       return sendJson(res, 200, chatModel);
     case 'GET /__control/sales':
       return sendJson(res, 200, salesOrders);
+    case 'GET /__control/sales_returns':
+      return sendJson(res, 200, salesReturns);
     case 'DELETE /__control/chat':
       chatModel = null;
       return sendJson(res, 200, { ok: true });

@@ -256,6 +256,19 @@ const Node* namedInDialog(Screen& s, const std::string& dialogName, const std::s
   return nullptr;
 }
 
+// The first shown node named name inside the panel named panelName.
+const Node* namedInPanel(Screen& s, const std::string& panelName, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].role != ATSPI_ROLE_PANEL || nodes[i].name != panelName) continue;
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      if (nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
+    }
+    break;
+  }
+  return nullptr;
+}
+
 bool clickNode(Screen& s, const Node* node, int button = 1) {
   if (node == nullptr) return false;
   s.click(*node, button);
@@ -1525,6 +1538,35 @@ bool ordersDetail(Tour& tour) {
   return clickNamed(s, kOrderShown) && waitNamed(s, kOrderDetail, kScreenMs) && waitNamed(s, "Khách hàng", kScreenMs);
 }
 
+// A demo order open in the detail. The detail may lie over the list, so the open one is closed
+// first.
+bool openOrder(Tour& tour, const std::string& uid) {
+  Screen& s = tour.screen();
+  if (!ordersDetail(tour)) return false;
+  if (namedInPanel(s, kOrderDetail, uid)) return true;
+  if (!clickNode(s, namedInPanel(s, kOrderDetail, "Đóng")) ||
+      !s.waitFor([&](const std::vector<Node>&) { return !s.findNamed(kOrderDetail); }, kAppearMs))
+    return false;
+  return clickNamed(s, uid) &&
+         s.waitFor([&](const std::vector<Node>&) { return namedInPanel(s, kOrderDetail, uid) != nullptr; }, kScreenMs);
+}
+
+// The paid, completed order takes goods back; the one out for delivery gets another shipment.
+constexpr const char* kOrderReturn = "Tạo đơn hoàn · DH05007";
+bool orderReturn(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kOrderReturn)) return true;
+  return openOrder(tour, "DH05007") && clickNode(s, namedInPanel(s, kOrderDetail, "Tạo đơn hoàn (khách trả hàng)")) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kOrderReturn); }, kScreenMs);
+}
+
+bool deliveryAssign(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Giao hàng")) return true;
+  return openOrder(tour, kOrderShown) && clickNode(s, namedInPanel(s, kOrderDetail, "Thêm đợt giao")) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Giao hàng"); }, kScreenMs);
+}
+
 // ---- The sales dashboard: the section opens on it; the day's picker from its day switcher.
 constexpr const char* kDashboard = "Tổng quan bán hàng";
 constexpr const char* kDashboardDay = "Xem báo cáo ngày";
@@ -1564,6 +1606,18 @@ bool exportSlip(Tour& tour) {
   return exportSlips(tour) && clickNamed(s, kDemoSlip) &&
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kDemoSlipDialog); }, kAppearMs) &&
          waitNamed(s, "Thép hộp mạ kẽm 40×80", kAppearMs);
+}
+
+// The demo's newest shipment, the first card of the shipments tab.
+constexpr const char* kShipmentsFirst = "VD00121";
+
+// The sales section's shipments tab, with the demo's shipments on it.
+bool shipmentsTab(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.findNamed(kShipmentsFirst) && !popupShown(s)) return true;
+  press(s, "7", true, true);
+  if (!waitNamed(s, "Giao vận", kScreenMs) || !clickNamed(s, "Giao vận")) return false;
+  return waitNamed(s, kShipmentsFirst, kScreenMs);
 }
 
 struct Step {
@@ -1699,8 +1753,11 @@ const std::vector<Step>& steps() {
       {"line-spec", "pos", lineSpec, closePopups, dialog("Quy cách"), true},
       {"order-created", "pos", orderCreated, closePopups, dialog(kOrderCreated), true},
       {"orders", "orders", ordersDetail, nothing, shows(ATSPI_ROLE_PANEL, kOrderDetail)},
+      {"order-return", "orders", orderReturn, closePopups, dialog(kOrderReturn), true},
+      {"delivery-assign", "orders", deliveryAssign, closePopups, dialog("Giao hàng"), true},
       {"export-slips", "slips", exportSlips, nothing, shows(ATSPI_ROLE_PANEL, kSlipsTab)},
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
+      {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

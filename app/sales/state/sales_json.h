@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/json/platform_json.h"
 
@@ -24,6 +25,16 @@ inline std::string trimmedText(std::string text) {
   std::size_t lead = 0;
   while (lead < text.size() && blank(text[lead])) ++lead;
   return text.substr(lead);
+}
+
+// The maps of a server list, in order: a missing list gives none and other elements are skipped.
+inline std::vector<Json> asMapList(const Json& list) {
+  std::vector<Json> maps;
+  if (!list.is_array()) return maps;
+  for (const Json& item : list) {
+    if (item.is_object()) maps.push_back(item);
+  }
+  return maps;
 }
 
 }  // namespace qv::sales

@@ -24,6 +24,9 @@ Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colou
 inline constexpr int kNarrowestDialog = 320;
 inline constexpr int kDialogWindowMargin = 12;
 int dialogWidthWithin(const Gtk::Window& dialog, int maxWidth);
+// Sizes dialog to content's height at its width (within its window), and centres it over its
+// window again: a dialog that grows after it was placed would run past the window's edge.
+void fitDialogHeight(Gtk::Window& dialog, Gtk::Widget& content, int maxWidth);
 // The padded column of a cart dialog, added to dialog; at most maxWidth wide, and within the
 // window it is a dialog of.
 Gtk::Box* addDialogColumn(Gtk::Window& dialog, int maxWidth, int spacing = 12);

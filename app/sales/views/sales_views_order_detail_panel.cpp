@@ -15,7 +15,9 @@
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_view_state.h"
 #include "app/sales/views/sales_views_cart_controls.h"
-#include "app/sales/views/sales_views_order_dialog_slots.h"
+#include "app/sales/views/sales_views_delivery_assignment.h"
+#include "app/sales/views/sales_views_return_dialog.h"
+#include "app/sales/views/sales_views_shipments_status.h"
 #include "app/sales/views/sales_views_order_state.h"
 #include "app/sales/views/sales_views_receipt.h"
 #include "app/sales/views/sales_views_web_link.h"
@@ -122,8 +124,12 @@ Gtk::Widget* filledButton(const std::string& label, const ui::AppColor& colour, 
   return region;
 }
 
-// A shipment's pill: its status name, muted.
+// A shipment's pill in its status's label and colour; a status the table lacks shows the
+// server's name, muted.
 Gtk::Widget* shipmentPill(const Json& shipment) {
+  if (const ShipmentStatus* known = shipmentStatusOf(orderText(member(shipment, "status")))) {
+    return ui::buildStatusPill(translateText(known->label), known->colour);
+  }
   std::string name = orderText(member(shipment, "status_name"));
   if (name.empty()) name = orderText(member(shipment, "status"));
   return ui::buildStatusPill(name, ui::status::neutral);

@@ -106,24 +106,6 @@ Gtk::Widget* lineTagChip(const std::string& label, const ui::AppColor& colour, s
   return chip;
 }
 
-void fitDialogHeight(Gtk::Window& dialog, Gtk::Widget& content, int maxWidth) {
-  const int width = dialogWidthWithin(dialog, maxWidth);
-  int minimum = 0, natural = 0;
-  content.get_preferred_height_for_width(width, minimum, natural);
-  int height = std::max(minimum, natural);
-  const Gtk::Window* parent = dialog.get_transient_for();
-  int parentX = 0, parentY = 0, parentWidth = 0, parentHeight = 0;
-  if (parent) {
-    parent->get_position(parentX, parentY);
-    parent->get_size(parentWidth, parentHeight);
-    height = std::min(height, parentHeight - kDialogWindowMargin * 2);
-  }
-  if (height <= 0) return;
-  dialog.resize(width, height);
-  // Grown after it was placed, the dialog is centred over its window again.
-  if (parent) dialog.move(parentX + (parentWidth - width) / 2, parentY + std::max(0, (parentHeight - height) / 2));
-}
-
 void ExportSlipLineCard::setLineBusy(bool busy) {
   fields_.lineBusy = busy;
   if (!spinner_) return;

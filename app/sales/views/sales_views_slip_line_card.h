@@ -31,9 +31,6 @@ SlipBusyButton makeSlipBusyButton(char32_t glyph, const std::string& label, std:
 // A chip as narrow as its content: the optional glyph and the text in colour on colour at 10 %.
 Gtk::Widget* lineTagChip(const std::string& text, const ui::AppColor& colour, std::optional<char32_t> glyph = {});
 
-// Sizes dialog to what content now needs at its width (a window grows to its minimum only, and
-// the slip dialogs fill their lists after they open).
-void fitDialogHeight(Gtk::Window& dialog, Gtk::Widget& content, int maxWidth);
 
 struct SlipLineCardFields {
   Json line;

@@ -6,10 +6,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -280,6 +280,10 @@ void waitForIdle(int maxMs) {
     if (windows.empty() && dispatched == 0) return;
     laidOut = false;
     for (GtkWidget* window : windows) {
+      // Waiting for an earlier window's frame runs the loop, which may have destroyed this one (a
+      // dialog that deletes itself on the turn after it closed).
+      const std::vector<GtkWidget*> now = shownToplevels();
+      if (std::find(now.begin(), now.end(), window) == now.end()) continue;
       FrameSeen seen;
       waitForFrameNoting(*Glib::wrap(window), static_cast<int>(std::max<std::int64_t>(1, deadline - nowMs())), seen);
       laidOut = laidOut || seen.laidOut;
