@@ -172,6 +172,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::salesOffline, glyph::salesOffline},
       {glyph::warehouse, glyph::warehouse},
       {glyph::barcode, glyph::barcode},
+      {glyph::stockMaterial, glyph::stockMaterial},
       {glyph::excelFile, glyph::excelFile},
       {glyph::askAi, glyph::askAi},
       {glyph::aiSchedule, glyph::aiSchedule},

@@ -18,5 +18,8 @@ inline constexpr char32_t salesOffline = 0xF0164;  // cloud-off-outline
 inline constexpr char32_t warehouse = 0xF0F81;     // warehouse
 inline constexpr char32_t barcode = 0xF0072;       // barcode-scan
 inline constexpr char32_t cart = sales;
+inline constexpr char32_t stockProduct = productCatalogue;
+inline constexpr char32_t stockMaterial = 0xF0F59;  // layers-triple-outline
+inline constexpr char32_t openOnWeb = openFile;
 
 }  // namespace qv::ui::glyph

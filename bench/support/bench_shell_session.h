@@ -137,6 +137,9 @@ class BenchShellSession {
 
   session::AccountSession& session() { return *session_; }
   // A fresh account scope, as the shell makes one: its queries start anew.
+  // The scripted server the account talks to, for the benchmarks that script its answers.
+  test::TestServer& server() { return server_; }
+
   std::unique_ptr<Scope> accountScope() {
     std::vector<HolderOverride> overrides = shell::shellAccountLocals();
     overrides.push_back(override(session::sessionProvider, session_.get()));

@@ -118,9 +118,14 @@ std::string catalogStatusText(const std::optional<Json>& meta, const std::option
 }
 
 std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::optional<Json>& summary) {
+  return storeOptionsOf(summary, {"pos_stores", "warehouses"});
+}
+
+std::vector<std::pair<std::string, std::string>> storeOptionsOf(const std::optional<Json>& summary,
+                                                                std::initializer_list<const char*> lists) {
   std::vector<std::pair<std::string, std::string>> options;
   if (!summary) return options;
-  for (const char* list : {"pos_stores", "warehouses"}) {
+  for (const char* list : lists) {
     const Json& entries = member(*summary, list);
     if (!entries.is_array()) continue;
     for (const Json& entry : entries) {

@@ -6,6 +6,7 @@
 #include <gtkmm/entry.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,7 +31,10 @@ inline constexpr int kScanLocalRows = 5;
 // sync failed; empty when there is nothing to say.
 std::string catalogStatusText(const std::optional<Json>& meta, const std::optional<std::string>& syncError);
 
-// The stores and warehouses to sell from, in order, one per id (a later one renames it in place).
+// The entries of the summary's lists, in order, one per id (a later one renames it in place).
+std::vector<std::pair<std::string, std::string>> storeOptionsOf(const std::optional<Json>& summary,
+                                                                std::initializer_list<const char*> lists);
+// The stores and warehouses to sell from.
 std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::optional<Json>& summary);
 
 // Whether item goes through the packing editor before it enters the cart.

@@ -8,6 +8,7 @@
 #include "app/sales/state/sales_session.h"
 #include "app/sales/state/sales_stock_levels.h"
 #include "app/sales/views/sales_views_pos_screen.h"
+#include "app/sales/views/sales_views_stock_list.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_hover.h"
@@ -106,6 +107,7 @@ class SalesTabBody : public View {
   Gtk::Widget* build() override {
     const SalesView view = watch(salesViewProvider);
     if (view == SalesView::pos) return Gtk::make_managed<PosScreen>();
+    if (view == SalesView::stock) return Gtk::make_managed<StockListView>();
     for (const SalesTab& tab : salesTabs()) {
       if (tab.view != view) continue;
       auto* standIn = Gtk::make_managed<ui::EmptyStateView>(tab.glyph, translateText(tab.label), "");
