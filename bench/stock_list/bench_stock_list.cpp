@@ -4,13 +4,15 @@
 // and 100 rows of the same mix for the store "few"; the list switches between the two stores.
 // - first rows: from the moment the answer reaches the list to the end of the first frame that
 //   draws its rows; median of the runs, the long answer beside the short one;
-// - scroll frame: each frame's milliseconds from the tick to the end of paint while the list runs
-//   from top to bottom in the same number of frames (every frame shows new rows of the long
-//   list, a few new rows of the short one); median per scroll, the median of three rounds, the
-//   two lists scrolled in turn so a machine that slows down weighs on both alike.
+// - scroll frame: each frame's milliseconds from the tick to the end of paint while the long list
+//   runs from top to bottom in 300 frames, and the short one for 300 frames at the same speed
+//   (down and up again), so every frame of both brings a page of new rows; median per scroll, the
+//   median of three rounds, the two lists scrolled in turn so a machine that slows down weighs on
+//   both alike. The short list's own top-to-bottom run in 300 frames is printed for reference.
 #include <glib.h>
 #include <gtkmm/main.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -119,6 +121,7 @@ class Bench {
 
   // Milliseconds from the answer of store to the end of the first frame that draws its rows.
   double firstRows(const std::string& store, int rows) {
+    if (scope_->read(sales::posStoreIdProvider) == store) return 0;
     answeredAt_ = 0;
     scope_->set(sales::posStoreIdProvider, std::optional<std::string>(store));
     bool done = false;
@@ -136,9 +139,29 @@ class Bench {
     return ms;
   }
 
-  std::vector<double> scroll() {
+  // From top to bottom in kScrollFrames frames; speed gets the pixels a frame that took.
+  std::vector<double> scroll(double* speed = nullptr) {
     VirtualList* list = view_->rowsList();
-    return bench::scrollFrameTimes(shown_, *list, list->verticalAdjustment(), kScrollFrames);
+    double last = 0;
+    auto frames = bench::scrollFrameTimesAt(shown_, *list, list->verticalAdjustment(), kScrollFrames,
+                                            [&last](int frame, double end) {
+                                              last = end;
+                                              return end * frame / (kScrollFrames - 1);
+                                            });
+    if (speed) *speed = last / (kScrollFrames - 1);
+    return frames;
+  }
+
+  // kScrollFrames frames at speed pixels a frame, down to the end and back up as often as the
+  // list's length asks.
+  std::vector<double> scrollAt(double speed) {
+    VirtualList* list = view_->rowsList();
+    return bench::scrollFrameTimesAt(shown_, *list, list->verticalAdjustment(), kScrollFrames,
+                                     [speed](int frame, double end) {
+                                       if (end <= 0) return 0.0;
+                                       const double run = std::fmod(frame * speed, 2 * end);
+                                       return run <= end ? run : 2 * end - run;
+                                     });
   }
 
  private:
@@ -181,14 +204,20 @@ int main(int argc, char** argv) {
   // QV_BENCH_EXTRA_SCROLLS repeats the long scroll first, so a profiler sees mostly scrolling.
   const char* extra = g_getenv("QV_BENCH_EXTRA_SCROLLS");
   for (int i = extra ? std::atoi(extra) : 0; i > 0; --i) bench.scroll();
-  std::vector<double> fewScrolls, manyScrolls;
+  // The short list scrolls at the long one's speed, so both bring a page of new rows each frame
+  // and the figure shows what the list's length costs; its own top-to-bottom run in as many
+  // frames (a few new rows a frame) is printed beside, for reference.
+  std::vector<double> fewScrolls, manyScrolls, fewSlow;
   for (int round = 0; round < kScrollRounds; ++round) {
-    bench.firstRows("few", kFew);
-    fewScrolls.push_back(median(bench.scroll()));
+    double speed = 0;
     bench.firstRows("many", kMany);
-    manyScrolls.push_back(median(bench.scroll()));
+    manyScrolls.push_back(median(bench.scroll(&speed)));
+    bench.firstRows("few", kFew);
+    fewScrolls.push_back(median(bench.scrollAt(speed)));
+    fewSlow.push_back(median(bench.scroll()));
   }
-  const double fewScroll = median(fewScrolls), manyScroll = median(manyScrolls);
+  const double fewScroll = median(fewScrolls), manyScroll = median(manyScrolls), slow = median(fewSlow);
+  std::printf("100 rows from top to bottom in %d frames: %.1f ms a frame\n", kScrollFrames, slow);
   std::printf("stock list first rows: %.1f ms vs 100 rows: %.1f ms = %.2fx\n", manyFirst, fewFirst,
               fewFirst > 0 ? manyFirst / fewFirst : 0.0);
   std::printf("stock list scroll frame: %.1f ms vs 100 rows: %.1f ms = %.2fx\n", manyScroll, fewScroll,

@@ -147,7 +147,7 @@ StockItemRow::StockItemRow(std::shared_ptr<ProductImageCache> cache)
   pack_start(*price_, Gtk::PACK_SHRINK);
   quantityColumn_ = optional(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2));
   quantityColumn_->set_valign(Gtk::ALIGN_CENTER);
-  quantity_ = ui::makeColouredText("", 14, 700, kInStockGreen, true);
+  quantity_ = ui::makeColouredText("", 14, 700, ui::stock::inStock, true);
   quantity_->set_xalign(1);
   quantity_->show();
   quantityColumn_->pack_start(*quantity_, Gtk::PACK_SHRINK);
@@ -208,7 +208,11 @@ void StockItemRow::show(const Json& item, bool compact, bool asChild) {
   showIf(*price_, !compact);
   quantityColumn_->set_size_request(compact ? kStockQuantityCompactWidth : kStockQuantityWidth, -1);
   setText(*quantity_, stockQuantityText(item));
-  ui::setTextColour(*quantity_, stockQuantityColour(item));
+  const bool low = stockQuantityLow(item);
+  if (low != lowShown_) {
+    lowShown_ = low;
+    ui::setTextColour(*quantity_, stockQuantityColour(item));
+  }
   const Json& lines = member(item, "spec_lines");
   const std::size_t count = lines.is_array() ? lines.size() : 0;
   while (specLines_.size() < count) {
@@ -222,7 +226,10 @@ void StockItemRow::show(const Json& item, bool compact, bool asChild) {
   showIf(*quantityColumn_, true);
   showIf(*total_, false);
   showIf(*arrow_, false);
-  setAccessible(*this, name, AccessibleRole::panel);
+  if (name != named_) {
+    named_ = name;
+    setAccessible(*this, name, AccessibleRole::panel);
+  }
 }
 
 StockGroupRow::StockGroupRow(std::shared_ptr<ProductImageCache> cache)
@@ -258,7 +265,10 @@ void StockGroupRow::show(const StockGroup& group, bool compact, bool open, std::
   showIf(*r.total_, total.has_value());
   setText(*r.arrow_, ui::iconText(open ? ui::glyph::chevronUp : ui::glyph::chevronDown));
   showIf(*r.arrow_, true);
-  setAccessible(*this, name, AccessibleRole::toggleButton);
+  if (name != named_) {
+    named_ = name;
+    setAccessible(*this, name, AccessibleRole::toggleButton);
+  }
 }
 
 }  // namespace qv::sales

@@ -77,6 +77,8 @@ class StockItemRow : public Gtk::Box {
   std::vector<Gtk::Label*> specLines_;
   Gtk::Label* total_ = nullptr;
   Gtk::Label* arrow_ = nullptr;
+  bool lowShown_ = false;
+  std::string named_;  // the accessible name last given
 };
 
 // The header of a parent product: thumbnail, name, tags with the variants' count, the total when
@@ -89,6 +91,7 @@ class StockGroupRow : public ui::HoverRegion {
  private:
   StockItemRow row_;
   std::function<void()> onToggle_;
+  std::string named_;
 };
 
 }  // namespace qv::sales
