@@ -61,13 +61,16 @@ class StockStoreChoice : public View {
     const auto storeId = watch(posStoreIdProvider);
     Scope* at = &scope();
     std::vector<ui::DropdownOption> choices(options.begin(), options.end());
-    return Gtk::make_managed<ui::FilterDropdown>(
+    auto* dropdown = Gtk::make_managed<ui::FilterDropdown>(
         storeId.value_or(options.front().first), choices,
         [at](const std::string& id) {
           // The point of sale's choice: it follows this one, and this one follows it.
           if (auto session = at->read(posSessionProvider)) session->selectStore(id);
         },
         ui::glyph::warehouse, 240);
+    // As high as the search beside it, not as the line of chips it may share.
+    dropdown->set_valign(Gtk::ALIGN_CENTER);
+    return dropdown;
   }
 };
 
@@ -280,12 +283,14 @@ Gtk::Widget* StockListView::build() {
     column->pack_start(*header, Gtk::PACK_SHRINK);
 
     const auto search = [at](int width) {
-      return Gtk::make_managed<ui::SearchBox>(translateText("Tên, biến thể, SKU (không dấu)"),
+      auto* box = Gtk::make_managed<ui::SearchBox>(translateText("Tên, biến thể, SKU (không dấu)"),
                                               at->read(stockSearchTextProvider),
                                               [at](const std::string& text) {
                                                 at->set(stockSearchTextProvider, trimmedText(text));
                                               },
                                               width);
+      box->set_valign(Gtk::ALIGN_CENTER);
+      return box;
     };
     auto* filters = Gtk::make_managed<WidthSwitch>([search](WidthSwitch&) -> Gtk::Widget* {
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
