@@ -143,6 +143,18 @@ std::vector<std::pair<std::string, std::string>> storeOptionsOf(const std::optio
   return options;
 }
 
+Gtk::Widget* buildStoreDropdown(Scope& scope, const std::vector<std::pair<std::string, std::string>>& options,
+                                const std::optional<std::string>& storeId, int maxWidth) {
+  Scope* at = &scope;
+  std::vector<ui::DropdownOption> choices(options.begin(), options.end());
+  return Gtk::make_managed<ui::FilterDropdown>(
+      storeId.value_or(options.front().first), choices,
+      [at](const std::string& id) {
+        if (auto session = at->read(posSessionProvider)) session->selectStore(id);
+      },
+      ui::glyph::warehouse, maxWidth);
+}
+
 bool needsSaleSpecEditor(const Json& item) {
   const Json& boxes = member(item, "box_variants");
   if (boxes.is_array() && !boxes.empty()) return true;
@@ -206,13 +218,7 @@ class PosToolbar : public View {
 
     const auto options = posStoreOptions(summary);
     if (!options.empty()) {
-      std::vector<ui::DropdownOption> choices(options.begin(), options.end());
-      auto* stores = Gtk::make_managed<ui::FilterDropdown>(
-          storeId.value_or(options.front().first), choices,
-          [at](const std::string& id) {
-            if (auto session = at->read(posSessionProvider)) session->selectStore(id);
-          },
-          ui::glyph::warehouse, 220);
+      auto* stores = buildStoreDropdown(*at, options, storeId, 220);
       row->add(*stores);
       if (!storeId) {
         std::string fallback = summary ? defaultStoreIdOf(*summary) : std::string();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/toolkit/toolkit_scope.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -36,6 +37,11 @@ std::vector<std::pair<std::string, std::string>> storeOptionsOf(const std::optio
                                                                 std::initializer_list<const char*> lists);
 // The stores and warehouses to sell from.
 std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::optional<Json>& summary);
+
+// The store drop-down of the sales screens (options not empty); its value is storeId, else the
+// first option. Choosing one is the point of sale's choice, so every screen follows it.
+Gtk::Widget* buildStoreDropdown(Scope& scope, const std::vector<std::pair<std::string, std::string>>& options,
+                                const std::optional<std::string>& storeId, int maxWidth);
 
 // Whether item goes through the packing editor before it enters the cart.
 bool needsSaleSpecEditor(const Json& item);

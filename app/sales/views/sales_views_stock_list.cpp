@@ -58,16 +58,7 @@ class StockStoreChoice : public View {
   Gtk::Widget* build() override {
     const auto options = stockStoreOptions(watch(salesSummaryProvider));
     if (options.empty()) return nullptr;
-    const auto storeId = watch(posStoreIdProvider);
-    Scope* at = &scope();
-    std::vector<ui::DropdownOption> choices(options.begin(), options.end());
-    auto* dropdown = Gtk::make_managed<ui::FilterDropdown>(
-        storeId.value_or(options.front().first), choices,
-        [at](const std::string& id) {
-          // The point of sale's choice: it follows this one, and this one follows it.
-          if (auto session = at->read(posSessionProvider)) session->selectStore(id);
-        },
-        ui::glyph::warehouse, 240);
+    auto* dropdown = buildStoreDropdown(scope(), options, watch(posStoreIdProvider), 240);
     // As high as the search beside it, not as the line of chips it may share.
     dropdown->set_valign(Gtk::ALIGN_CENTER);
     return dropdown;
