@@ -1,5 +1,6 @@
 #include "app/sales/views/sales_views_stock_list.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -126,11 +127,13 @@ class StockRowsScroller : public Gtk::ScrolledWindow {
   }
 
   void show(std::shared_ptr<const StockListModel> model, std::vector<StockListRow> lines) {
-    // The model goes after the lines that point into it.
+    // The model goes after the lines that point into it, once the new rows are drawn: freeing
+    // thousands of rows must not hold up their first frame.
     auto keep = std::move(model_);
     model_ = std::move(model);
     lines_ = std::move(lines);
     list_->reset(lines_.size());
+    if (keep) Glib::signal_idle().connect_once([keep] {}, Glib::PRIORITY_LOW);
   }
   VirtualList& list() { return *list_; }
 
