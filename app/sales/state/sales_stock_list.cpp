@@ -96,17 +96,36 @@ bool isMaterialRow(const Json& row) {
   return kind.is_string() && kind.get_ref<const std::string&>() == "material";
 }
 
+namespace {
+// prefix + the id as text; a whole number without going through the general text form, as a
+// list of thousands of rows makes one key a row.
+std::string keyOf(const char* prefix, const Json& id) {
+  std::string key(prefix);
+  if (id.is_number_integer()) {
+    key += id.is_number_unsigned() ? std::to_string(id.get<std::uint64_t>()) : std::to_string(id.get<std::int64_t>());
+  } else if (id.is_string()) {
+    key += id.get_ref<const std::string&>();
+  } else {
+    key += jsonTextForm(id);
+  }
+  return key;
+}
+}  // namespace
+
 std::string stockGroupKey(const Json& row) {
   const Json& parent = member(row, "parent_id");
-  if (isTrue(member(row, "is_variant")) && !parent.is_null() && !jsonTextForm(parent).empty()) {
-    return "g:" + jsonTextForm(parent);
+  const bool hasParent = parent.is_string() ? !parent.get_ref<const std::string&>().empty() : !parent.is_null();
+  if (hasParent && isTrue(member(row, "is_variant"))) {
+    return keyOf("g:", parent);
   }
-  return "s:" + jsonTextForm(member(row, "product_id"));
+  return keyOf("s:", member(row, "product_id"));
 }
 
 std::vector<StockGroup> groupStockRows(const std::vector<const Json*>& rows) {
   std::vector<StockGroup> groups;
+  groups.reserve(rows.size());
   std::unordered_map<std::string, std::size_t> at;
+  at.reserve(rows.size());
   for (const Json* row : rows) {
     std::string key = stockGroupKey(*row);
     auto [it, added] = at.try_emplace(key, groups.size());
@@ -147,6 +166,7 @@ std::vector<StockListRow> buildStockSection(bool material, const std::vector<Sto
                                             std::size_t rowCount, const std::set<std::string>& collapsed) {
   std::vector<StockListRow> lines;
   if (groups.empty()) return lines;
+  lines.reserve(1 + groups.size() + rowCount);
   StockListRow title;
   title.kind = StockListRow::Kind::sectionTitle;
   title.material = material;
@@ -206,15 +226,12 @@ const Holder<std::shared_ptr<const StockListModel>> stockListModelProvider{
 
 std::vector<StockListRow> stockListRowsOf(const StockListModel& model, const std::string& kindFilter,
                                           const std::set<std::string>& collapsed) {
-  std::vector<StockListRow> lines;
-  if (kindFilter != "material") {
-    lines = buildStockSection(false, model.productGroups, model.productCount, collapsed);
-  }
-  if (kindFilter != "product") {
-    auto more = buildStockSection(true, model.materialGroups, model.materialCount, collapsed);
-    lines.insert(lines.end(), more.begin(), more.end());
-  }
-  return lines;
+  std::vector<StockListRow> products, materials;
+  if (kindFilter != "material") products = buildStockSection(false, model.productGroups, model.productCount, collapsed);
+  if (kindFilter != "product") materials = buildStockSection(true, model.materialGroups, model.materialCount, collapsed);
+  if (products.empty()) return materials;
+  products.insert(products.end(), materials.begin(), materials.end());
+  return products;
 }
 
 std::vector<HolderOverride> stockListAccountLocals() {
