@@ -5,6 +5,7 @@
 #include "app/planning/planning_state.h"
 #include "app/sales/state/sales_orders_list.h"
 #include "app/sales/state/sales_pos_products.h"
+#include "app/sales/state/sales_stock_list.h"
 #include "app/sales/state/sales_view_state.h"
 #include "app/shell/shell_summaries.h"
 
@@ -34,6 +35,7 @@ std::vector<HolderOverride> shellAccountLocals() {
   for (auto& local : sales::salesAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : sales::posGridAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : sales::ordersAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : sales::stockListAccountLocals()) locals.push_back(std::move(local));
   locals.push_back(overrideWith(salesSummaryProvider, loadSalesSummary));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));

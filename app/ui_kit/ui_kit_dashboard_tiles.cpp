@@ -299,6 +299,46 @@ Gtk::Widget* buildGroupedRowsCard(const std::string& title, std::vector<Gtk::Wid
   return column;
 }
 
+RowsCardPart::RowsCardPart(double radius) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), radius_(radius) {
+  content_.set_orientation(Gtk::ORIENTATION_VERTICAL);
+  // Inside the 1 px border on every side, and below the divider.
+  content_.set_margin_start(1);
+  content_.set_margin_end(1);
+  pack_start(content_, true, true);
+  place(true, true, 0);
+}
+
+void RowsCardPart::place(bool first, bool last, int dividerIndent) {
+  first_ = first;
+  last_ = last;
+  dividerIndent_ = dividerIndent;
+  content_.set_margin_top(1);
+  content_.set_margin_bottom(last ? 1 : 0);
+  queue_draw();
+}
+
+bool RowsCardPart::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  const AppPalette& p = AppPalette::of(*this);
+  // The card drawn past the open edges, which the row's own clip cuts off: the sides run on
+  // into the neighbours' shares without a seam.
+  const double reach = radius_ + 2;
+  const double top = first_ ? 0 : -reach;
+  const double bottom = last_ ? h : h + reach;
+  cr->save();
+  cr->rectangle(0, 0, w, h);
+  cr->clip();
+  paintDecoration(cr, 0, top, w, bottom - top, surfaceCardLook(radius_)(p));
+  if (!first_) {
+    setSource(cr, p.border);
+    cr->rectangle(dividerIndent_, 0, std::max(0.0, w - dividerIndent_ - 1), 1);
+    cr->fill();
+  }
+  cr->restore();
+  return Gtk::Box::on_draw(cr);
+}
+
 Gtk::Widget* buildRowsCard(const std::vector<Gtk::Widget*>& rows, int dividerIndent, double radius) {
   auto* card = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, surfaceCardLook(radius));
   for (std::size_t i = 0; i < rows.size(); ++i) {

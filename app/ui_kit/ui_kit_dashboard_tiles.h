@@ -119,6 +119,27 @@ Gtk::Widget* buildDashboardEmptyState(char32_t icon, const std::string& title, c
 // The rows, in order, in a rounded surface card with a border, a divider in the border colour
 // (indented on the left by dividerIndent) between each two.
 Gtk::Widget* buildRowsCard(const std::vector<Gtk::Widget*>& rows, int dividerIndent = 0, double radius = 12);
+// One row of such a card when the rows are placed one by one (a virtual list): it paints its
+// share of the card (the rounded top on the first, the rounded bottom on the last, the sides
+// between) and, below the first, the divider above it. Children go into content().
+class RowsCardPart : public Gtk::Box {
+ public:
+  explicit RowsCardPart(double radius = 12);
+  Gtk::Box& content() { return content_; }
+  // Where in its card the row is, and how far its divider is indented.
+  void place(bool first, bool last, int dividerIndent);
+  bool first() const { return first_; }
+  bool last() const { return last_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  Gtk::Box content_;
+  double radius_;
+  bool first_ = true, last_ = true;
+  int dividerIndent_ = 0;
+};
 // A muted title over a surface card of rows, with dividers indented 56 px between them.
 Gtk::Widget* buildGroupedRowsCard(const std::string& title, std::vector<Gtk::Widget*> rows);
 

@@ -192,6 +192,7 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::recipient, glyph::recipient},
       {glyph::addressPin, glyph::addressPin},
       {glyph::pickupStore, glyph::pickupStore},
+      {glyph::stockMaterial, glyph::stockMaterial},
       {glyph::excelFile, glyph::excelFile},
       {glyph::askAi, glyph::askAi},
       {glyph::aiSchedule, glyph::aiSchedule},

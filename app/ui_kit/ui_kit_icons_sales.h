@@ -44,4 +44,8 @@ inline constexpr char32_t pickedUp = salesSlips;
 inline constexpr char32_t deliveredMark = cardApproved;
 inline constexpr char32_t deliveryStaff = members;
 
+// The stock list.
+inline constexpr char32_t stockProduct = productCatalogue;
+inline constexpr char32_t stockMaterial = 0xF0F59;  // layers-triple-outline
+
 }  // namespace qv::ui::glyph

@@ -14,6 +14,7 @@
 
 #include "app/ui_kit/ui_kit_folder_colours.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
+#include "app/ui_kit/ui_kit_stock_colours.h"
 
 namespace qv::ui {
 namespace {
@@ -56,6 +57,17 @@ constinit const AppColor muted = AppColor::fromHex("#6B7280");
 constinit const AppColor accentTint = AppColor::fromHex("#F6F7F9");
 constinit const AppColor codeBackground = AppColor::fromHex("#F3F4F6");
 }  // namespace paper
+
+namespace stock {
+constinit const AppColor products = AppColor::fromHex("#0E8A73");
+constinit const AppColor materials = AppColor::fromHex("#B45309");
+constinit const AppColor materialVariant = AppColor::fromHex("#C2410C");
+constinit const AppColor product = AppColor::fromHex("#2563EB");
+constinit const AppColor productVariant = AppColor::fromHex("#7C3AED");
+constinit const AppColor spec = AppColor::fromHex("#0369A1");
+constinit const AppColor low = status::alert;
+constinit const AppColor inStock = status::success;
+}  // namespace stock
 
 std::string AppColor::hex() const {
   char buf[16];

@@ -55,10 +55,12 @@ struct BenchWindow {
   AfterPaintHook frames;
 };
 
-// Each frame's milliseconds while adjustment runs from its start to its end in frameCount frames,
-// stepped by a tick callback of ticking; the adjustment is back at its start afterwards.
-inline std::vector<double> scrollFrameTimes(BenchWindow& shown, Gtk::Widget& ticking,
-                                            const Glib::RefPtr<Gtk::Adjustment>& adjustment, int frameCount) {
+// Each frame's milliseconds while a tick callback of ticking moves adjustment to
+// positionAt(frame, end) for frames 0 .. frameCount - 1, end being the last offset; the adjustment
+// is back at its start afterwards.
+inline std::vector<double> scrollFrameTimesAt(BenchWindow& shown, Gtk::Widget& ticking,
+                                              const Glib::RefPtr<Gtk::Adjustment>& adjustment, int frameCount,
+                                              const std::function<double(int frame, double end)>& positionAt) {
   adjustment->set_value(0);
   shown.waitFrames(3);
   std::vector<double> frames;
@@ -67,8 +69,7 @@ inline std::vector<double> scrollFrameTimes(BenchWindow& shown, Gtk::Widget& tic
   bool done = false;
   const guint tick = ticking.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
     tickStart = g_get_monotonic_time();
-    const double end = adjustment->get_upper() - adjustment->get_page_size();
-    adjustment->set_value(end * frame / (frameCount - 1));
+    adjustment->set_value(positionAt(frame, adjustment->get_upper() - adjustment->get_page_size()));
     return true;
   });
   shown.frames.afterPaint = [&] {
@@ -85,6 +86,13 @@ inline std::vector<double> scrollFrameTimes(BenchWindow& shown, Gtk::Widget& tic
   adjustment->set_value(0);
   shown.waitFrames(3);
   return frames;
+}
+
+// Each frame's milliseconds while adjustment runs from its start to its end in frameCount frames.
+inline std::vector<double> scrollFrameTimes(BenchWindow& shown, Gtk::Widget& ticking,
+                                            const Glib::RefPtr<Gtk::Adjustment>& adjustment, int frameCount) {
+  return scrollFrameTimesAt(shown, ticking, adjustment, frameCount,
+                            [frameCount](int frame, double end) { return end * frame / (frameCount - 1); });
 }
 
 // The main loop, with the views marked for a rebuild rebuilt between turns, until done holds.
@@ -136,7 +144,7 @@ class BenchShellSession {
   BenchShellSession& operator=(const BenchShellSession&) = delete;
 
   session::AccountSession& session() { return *session_; }
-  // The scripted server the account talks to, for rules of a benchmark's own.
+  // The scripted server the account talks to, for the benchmarks that script its answers.
   test::TestServer& server() { return server_; }
   // A fresh account scope, as the shell makes one: its queries start anew.
   std::unique_ptr<Scope> accountScope() {

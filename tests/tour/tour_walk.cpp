@@ -1430,15 +1430,18 @@ constexpr const char* kPosGloves = "Găng tay len phủ hạt";
 constexpr const char* kPosTiles = "Gạch ốp tường 30x60 men bóng";
 constexpr const char* kPosScan = "Quét mã vạch / SKU";
 
-bool posSection(Tour& tour) {
+// The sales section's tab, known by a control only it has, once it shows the row.
+bool salesTab(Tour& tour, const char* tab, const char* mark, const char* row) {
   Screen& s = tour.screen();
-  if (s.findNamed(kPosScan) && !popupShown(s)) return true;
+  if (s.findNamed(mark) && !popupShown(s)) return true;
   press(s, "7", true, true);
-  // The section opens on its overview; the point of sale is its own tab.
-  if (!waitNamed(s, "POS / Tạo đơn", kScreenMs)) return false;
-  if (!s.findNamed(kPosScan) && !clickNamed(s, "POS / Tạo đơn")) return false;
-  return waitNamed(s, kPosScan, kScreenMs) && waitNamed(s, kPosGloves, kScreenMs);
+  // The section opens on its overview; each screen is its own tab.
+  if (!waitNamed(s, tab, kScreenMs)) return false;
+  if (!s.findNamed(mark) && !clickNamed(s, tab)) return false;
+  return waitNamed(s, mark, kScreenMs) && waitNamed(s, row, kScreenMs);
 }
+
+bool posSection(Tour& tour) { return salesTab(tour, "POS / Tạo đơn", kPosScan, kPosGloves); }
 
 // The shirt's tile opens its variants.
 bool variantPicker(Tour& tour) {
@@ -1620,6 +1623,11 @@ bool shipmentsTab(Tour& tour) {
   return waitNamed(s, kShipmentsFirst, kScreenMs);
 }
 
+// ---- The stock tab: the demo shop's stock of products, variants and materials.
+constexpr const char* kStockWeb = "Nhập kho / kiểm kê trên web";
+
+bool stockTab(Tour& tour) { return salesTab(tour, "Tồn kho", kStockWeb, kPosShirt); }
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1758,6 +1766,7 @@ const std::vector<Step>& steps() {
       {"export-slips", "slips", exportSlips, nothing, shows(ATSPI_ROLE_PANEL, kSlipsTab)},
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
+      {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

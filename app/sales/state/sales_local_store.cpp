@@ -10,6 +10,7 @@
 #include "app/store/store_sales_queries.h"
 #include "platform/clock/platform_clock.h"
 #include "app/sales/state/sales_json.h"
+#include "app/sales/state/sales_stock_list.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::sales {
@@ -111,6 +112,24 @@ void SalesLocalStore::get(const std::string& key, std::function<void(std::option
       },
       [done = std::move(done)](db::DbOutcome<std::optional<Json>> stored) {
         done(stored.ok() ? stored.value() : std::nullopt);
+      });
+}
+
+void SalesLocalStore::stockListOf(const std::string& storeId, std::function<void(std::optional<Json>)> done) const {
+  get(stockListCacheKey(storeId), std::move(done));
+}
+
+void SalesLocalStore::putStockList(const std::string& storeId, std::shared_ptr<const Json> answer,
+                                   std::function<void(bool)> done) const {
+  const std::int64_t now = nowMillis();
+  // The answer is never changed once published, so the worker may read it while screens do.
+  database_->client().run<bool>(
+      [key = stockListCacheKey(storeId), answer = std::move(answer), now](db::DbConnection& db) {
+        store::salesCachePutOn(db, key, answer->dump(), now);
+        return true;
+      },
+      [done = std::move(done)](db::DbOutcome<bool> written) {
+        if (done) done(written.ok());
       });
 }
 

@@ -77,6 +77,11 @@ class SalesLocalStore {
   void putStockLevels(const std::string& storeId, const Json& answer, std::function<void(bool)> done = {}) const {
     put("stock_" + storeId, answer, std::move(done));
   }
+  // Under a key of its own (see stockListCacheKey). The answer is written out on the database
+  // worker, as a list of thousands of rows takes a while to turn into text.
+  void stockListOf(const std::string& storeId, std::function<void(std::optional<Json>)> done) const;
+  void putStockList(const std::string& storeId, std::shared_ptr<const Json> answer,
+                    std::function<void(bool)> done = {}) const;
 
   // ---- sales_catalog
   // The store's catalogue becomes products in one transaction (a failure keeps the previous one),

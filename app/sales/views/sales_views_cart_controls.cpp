@@ -27,14 +27,32 @@ Gtk::Button* makeSalesButton(const std::string& label, ButtonWeight weight, std:
 }
 
 Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx) {
-  auto* box = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 0,
-      [colour](const ui::AppPalette&) { return ui::BoxDecoration{colour.withOpacity(0.1), ui::status::clear, 0, 6}; },
-      ui::Padding{6, 2, 6, 2});
-  box->content().pack_start(*ui::makeColouredText(label, sizePx, 600, colour, false), Gtk::PACK_SHRINK);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->set_halign(Gtk::ALIGN_START);
-  return box;
+  return Gtk::make_managed<TintedBadge>(label, colour, sizePx);
+}
+
+TintedBadge::TintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx)
+    : TintedBadge(std::make_shared<ui::AppColor>(colour), label, sizePx) {}
+
+TintedBadge::TintedBadge(std::shared_ptr<ui::AppColor> colour, const std::string& label, double sizePx)
+    : PaintedBox(Gtk::ORIENTATION_HORIZONTAL, 0,
+                 [colour](const ui::AppPalette&) {
+                   return ui::BoxDecoration{colour->withOpacity(0.1), ui::status::clear, 0, 6};
+                 },
+                 ui::Padding{6, 2, 6, 2}),
+      colour_(std::move(colour)) {
+  label_ = ui::makeColouredText(label, sizePx, 600, *colour_, false);
+  content().pack_start(*label_, Gtk::PACK_SHRINK);
+  set_valign(Gtk::ALIGN_CENTER);
+  set_halign(Gtk::ALIGN_START);
+}
+
+void TintedBadge::show(const std::string& label, const ui::AppColor& colour) {
+  if (label_->get_text() != label) label_->set_text(label);
+  if (!(*colour_ == colour)) {
+    *colour_ = colour;
+    ui::setTextColour(*label_, colour);
+    queue_draw();
+  }
 }
 
 int dialogWidthWithin(const Gtk::Window& dialog, int maxWidth) {

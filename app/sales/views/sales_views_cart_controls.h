@@ -9,8 +9,10 @@
 #include <gtkmm/window.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
 
 namespace qv::sales {
@@ -20,6 +22,18 @@ enum class ButtonWeight { plain, outlined, filled };
 Gtk::Button* makeSalesButton(const std::string& label, ButtonWeight weight, std::function<void()> action);
 // label in colour on colour at 10 % opacity, rounded.
 Gtk::Widget* makeTintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx = 11);
+// The same badge, shown again with another label and colour (a recycled row).
+class TintedBadge : public ui::PaintedBox {
+ public:
+  TintedBadge(const std::string& label, const ui::AppColor& colour, double sizePx = 11);
+  void show(const std::string& label, const ui::AppColor& colour);
+
+ private:
+  TintedBadge(std::shared_ptr<ui::AppColor> colour, const std::string& label, double sizePx);
+
+  std::shared_ptr<ui::AppColor> colour_;  // what the look paints with
+  Gtk::Label* label_ = nullptr;
+};
 // A dialog's width: maxWidth, less where its window is narrower, never below 320.
 inline constexpr int kNarrowestDialog = 320;
 inline constexpr int kDialogWindowMargin = 12;

@@ -118,9 +118,14 @@ std::string catalogStatusText(const std::optional<Json>& meta, const std::option
 }
 
 std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::optional<Json>& summary) {
+  return storeOptionsOf(summary, {"pos_stores", "warehouses"});
+}
+
+std::vector<std::pair<std::string, std::string>> storeOptionsOf(const std::optional<Json>& summary,
+                                                                std::initializer_list<const char*> lists) {
   std::vector<std::pair<std::string, std::string>> options;
   if (!summary) return options;
-  for (const char* list : {"pos_stores", "warehouses"}) {
+  for (const char* list : lists) {
     const Json& entries = member(*summary, list);
     if (!entries.is_array()) continue;
     for (const Json& entry : entries) {
@@ -136,6 +141,18 @@ std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::opti
     }
   }
   return options;
+}
+
+Gtk::Widget* buildStoreDropdown(Scope& scope, const std::vector<std::pair<std::string, std::string>>& options,
+                                const std::optional<std::string>& storeId, int maxWidth) {
+  Scope* at = &scope;
+  std::vector<ui::DropdownOption> choices(options.begin(), options.end());
+  return Gtk::make_managed<ui::FilterDropdown>(
+      storeId.value_or(options.front().first), choices,
+      [at](const std::string& id) {
+        if (auto session = at->read(posSessionProvider)) session->selectStore(id);
+      },
+      ui::glyph::warehouse, maxWidth);
 }
 
 bool needsSaleSpecEditor(const Json& item) {
@@ -201,13 +218,7 @@ class PosToolbar : public View {
 
     const auto options = posStoreOptions(summary);
     if (!options.empty()) {
-      std::vector<ui::DropdownOption> choices(options.begin(), options.end());
-      auto* stores = Gtk::make_managed<ui::FilterDropdown>(
-          storeId.value_or(options.front().first), choices,
-          [at](const std::string& id) {
-            if (auto session = at->read(posSessionProvider)) session->selectStore(id);
-          },
-          ui::glyph::warehouse, 220);
+      auto* stores = buildStoreDropdown(*at, options, storeId, 220);
       row->add(*stores);
       if (!storeId) {
         std::string fallback = summary ? defaultStoreIdOf(*summary) : std::string();

@@ -6,11 +6,13 @@
 #include <gtkmm/entry.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/toolkit/toolkit_scope.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -30,8 +32,16 @@ inline constexpr int kScanLocalRows = 5;
 // sync failed; empty when there is nothing to say.
 std::string catalogStatusText(const std::optional<Json>& meta, const std::optional<std::string>& syncError);
 
-// The stores and warehouses to sell from, in order, one per id (a later one renames it in place).
+// The entries of the summary's lists, in order, one per id (a later one renames it in place).
+std::vector<std::pair<std::string, std::string>> storeOptionsOf(const std::optional<Json>& summary,
+                                                                std::initializer_list<const char*> lists);
+// The stores and warehouses to sell from.
 std::vector<std::pair<std::string, std::string>> posStoreOptions(const std::optional<Json>& summary);
+
+// The store drop-down of the sales screens (options not empty); its value is storeId, else the
+// first option. Choosing one is the point of sale's choice, so every screen follows it.
+Gtk::Widget* buildStoreDropdown(Scope& scope, const std::vector<std::pair<std::string, std::string>>& options,
+                                const std::optional<std::string>& storeId, int maxWidth);
 
 // Whether item goes through the packing editor before it enters the cart.
 bool needsSaleSpecEditor(const Json& item);

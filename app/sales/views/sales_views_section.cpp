@@ -12,6 +12,7 @@
 #include "app/sales/views/sales_views_pos_screen.h"
 #include "app/sales/views/sales_views_slip_list.h"
 #include "app/sales/views/sales_views_shipments_page.h"
+#include "app/sales/views/sales_views_stock_list.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
 #include "app/ui_kit/ui_kit_hover.h"
@@ -114,6 +115,7 @@ class SalesTabBody : public View {
     if (view == SalesView::orders) return Gtk::make_managed<OrdersListView>();
     if (view == SalesView::slips) return Gtk::make_managed<ExportSlipList>();
     if (view == SalesView::shipments) return Gtk::make_managed<ShipmentsPage>();
+    if (view == SalesView::stock) return Gtk::make_managed<StockListView>();
     for (const SalesTab& tab : salesTabs()) {
       if (tab.view != view) continue;
       auto* standIn = Gtk::make_managed<ui::EmptyStateView>(tab.glyph, translateText(tab.label), "");
