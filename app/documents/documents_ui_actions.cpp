@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/core/core_desktop_json.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
@@ -273,6 +274,26 @@ void runFileAction(Gtk::Widget& browser, Scope& scope, const std::string& action
                                                translateText("Đã xoá \"{p}\"", {{"p", name}}));
                          }));
   }
+}
+
+void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done) {
+  auto answer = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(done));
+  callDocumentApi(scope, "folder_tree", Json::object(),
+                  whileAlive(context, [&context, answer](server::Outcome outcome) {
+                    std::vector<Json> folders;
+                    try {
+                      if (outcome.ok() && outcome.value.is_object())
+                        folders = core::jsonMapList(outcome.value.value("folders", Json()));
+                    } catch (const std::exception&) {
+                      folders.clear();
+                    }
+                    if (!outcome.ok()) {
+                      ui::showSnack(context, server::errorText(*outcome.failure));
+                      return (*answer)(std::nullopt);
+                    }
+                    showFolderPicker(context, translateText("Lưu vào thư mục tài liệu"), std::move(folders),
+                                     [answer](std::optional<std::string> id) { (*answer)(std::move(id)); });
+                  }));
 }
 
 void showSigningDialog(Gtk::Widget& context, Scope&, const Json&, std::function<void()> done) {

@@ -49,6 +49,8 @@ constexpr int kFileTileMaxColumns = 10;
 constexpr int kCompactRowsBelow = 720;
 constexpr std::uint32_t kRootAmberRgb = 0xF59E0B;
 constexpr int kSideMargin = 20;
+// Before the first allocation the grids take few columns; the allocation then builds the real ones.
+constexpr int kWidthBeforeAllocation = 600;
 
 
 Gtk::Button* textButton(const std::string& label, char32_t glyph, bool filled) {
@@ -356,7 +358,7 @@ Gtk::Widget* DocumentLibrary::build() {
   const std::vector<Json> folders = answerMaps(load, "folders");
   const std::vector<Json> files = answerMaps(load, "files");
   // Whatever the body, the layout it was built for, so only a change of columns builds again.
-  builtLayout_ = layoutFor(contentWidth(get_allocated_width() > 1 ? get_allocated_width() : 1320));
+  builtLayout_ = layoutFor(contentWidth(get_allocated_width() > 1 ? get_allocated_width() : kWidthBeforeAllocation));
   Gtk::Widget* body = nullptr;
   if (!load.answer && load.loading) {
     body = ui::buildCentredSpinner();
@@ -366,12 +368,14 @@ Gtk::Widget* DocumentLibrary::build() {
   } else if (!folders.empty() || !files.empty()) {
     auto& scroller = keyed<Gtk::ScrolledWindow>("scroller", [] {
       auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-      made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+      // The grids ask for their columns' width: the window may still narrow, and the browser then
+      // builds again with fewer columns.
+      made->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
       return made;
     });
     // The scroller stays, with its adjustments, so the scroll position survives a new answer.
     destroyChildren(scroller);
-    const int width = contentWidth(get_allocated_width() > 1 ? get_allocated_width() : 1320);
+    const int width = contentWidth(get_allocated_width() > 1 ? get_allocated_width() : kWidthBeforeAllocation);
     scroller.add(*buildContent(load, width));
     body = &scroller;
   } else if (textOf(answer, "mode") == "search") {

@@ -10,11 +10,14 @@
 #include <fstream>
 
 #include "app/documents/documents_browse.h"
+#include "app/documents/documents_new_document.h"
 #include "app/documents/documents_ui_actions.h"
+#include "app/documents/documents_ui_document_rows.h"
 #include "app/documents/documents_ui_library.h"
 #include "app/documents/documents_ui_module_page.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "file_drop/file_drop_plugin.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
@@ -222,11 +225,18 @@ TEST_F(DocumentsLibraryTest, ALockedFolderIsReadOnlyAndItsCardOffersOnlyOpenUnlo
 
 TEST_F(DocumentsLibraryTest, TheSideMenuShowsFrom900PxAndChipsBelow) {
   open(899);
-  EXPECT_NE(named("documents-section-bar"), nullptr);
+  // The page chooses its layout once it knows its width.
+  EXPECT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return named("documents-section-bar") != nullptr;
+  }));
   EXPECT_EQ(named("documents-side-menu"), nullptr);
   sizeTo(900, 840);
   finishLoads();
-  EXPECT_NE(named("documents-side-menu"), nullptr);
+  EXPECT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return named("documents-side-menu") != nullptr;
+  }));
   EXPECT_EQ(named("documents-section-bar"), nullptr);
   EXPECT_TRUE(shows("12")) << "the library's count";
   EXPECT_TRUE(shows("THƯ MỤC"));
@@ -337,6 +347,61 @@ TEST_F(DocumentsLibraryTest, NewFolderDialogSendsTheTrimmedNameAtTheRoot) {
   EXPECT_EQ(created[0], (Json{{"name", "Báo giá"}, {"parent", ""}, {"color", "violet"}, {"description", ""}}));
 }
 
+TEST_F(DocumentsLibraryTest, ANewDocumentIsCreatedBlankOrImportedFromThePickedFile) {
+  fixture_.server.script(Json::array(
+      {{{"path", kDocumentPath}, {"action", "doc_create"}, {"status", 200}, {"body", success({{"document_id", 77}})}},
+       {{"path", "/api/v1/app/document/import"}, {"status", 200}, {"body", success({{"document_id", "78"}})}}}));
+  open();
+  std::vector<std::optional<std::string>> closed;
+  int redraws = 0;
+  NewDocumentDialogHooks hooks{[] { return true; }, [&] { ++redraws; },
+                               [&](std::optional<std::string> id) { closed.push_back(std::move(id)); }};
+  auto draft = std::make_shared<NewDocumentDraft>();
+  draft->importMode = true;
+  submitNewDocument(scope(), draft, hooks);
+  EXPECT_EQ(draft->error, std::optional<std::string>("Chọn file PDF / DOC / DOCX để import"));
+  draft->importMode = false;
+  draft->title = "   ";
+  submitNewDocument(scope(), draft, hooks);
+  EXPECT_EQ(draft->error, std::optional<std::string>("Nhập tên tài liệu"));
+  finishLoads();
+  EXPECT_TRUE(bodies(kDocumentPath, "doc_create").empty());
+
+  const std::string picked = makeFile(temp_.path() / "Bao cao.docx");
+  takePickedImportFile(*draft, picked);
+  EXPECT_EQ(draft->title, "Bao cao");
+  EXPECT_TRUE(draft->importMode);
+  EXPECT_FALSE(draft->error);
+  submitNewDocument(scope(), draft, hooks);
+  EXPECT_TRUE(draft->busy);
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    finishLoads();
+    return closed.size() == 1;
+  }, 15000));
+  EXPECT_EQ(closed[0], std::optional<std::string>("78"));
+  const auto imports = bodies("/api/v1/app/document/import");
+  ASSERT_EQ(imports.size(), 1u);
+  const Json& fields = imports[0]["__fields"];
+  EXPECT_EQ(fields.value("title", ""), "Bao cao");
+  EXPECT_EQ(fields.value("document_type", ""), "other");
+  EXPECT_EQ(fields.value("ai_cleanup", ""), "1");
+  EXPECT_EQ(imports[0]["__files"], 1);
+
+  // A picked file, then back to a blank document: the title shown, no file sent.
+  auto blank = std::make_shared<NewDocumentDraft>();
+  takePickedImportFile(*blank, picked);
+  blank->importMode = false;
+  blank->title = "Tờ trình";
+  submitNewDocument(scope(), blank, hooks);
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    finishLoads();
+    return closed.size() == 2;
+  }, 15000));
+  EXPECT_EQ(closed[1], std::optional<std::string>("77"));
+  EXPECT_EQ(bodies(kDocumentPath, "doc_create").back(), (Json{{"title", "Tờ trình"}, {"document_type", "other"}}));
+  EXPECT_EQ(bodies("/api/v1/app/document/import").size(), 1u);
+}
+
 TEST_F(DocumentsLibraryTest, SmallTilesShowNoExtension) {
   open();
   auto* small = Gtk::make_managed<FileThumbnail>(Json{{"ext", "pdf"}}, 38);
@@ -345,6 +410,56 @@ TEST_F(DocumentsLibraryTest, SmallTilesShowNoExtension) {
   EXPECT_TRUE(large->showsExtension());
   delete small;
   delete large;
+}
+
+}  // namespace
+}  // namespace qv::documents
+
+namespace qv::documents {
+namespace {
+
+class DocumentRowsTest : public shell::test::ShellUiTest {};
+
+TEST_F(DocumentRowsTest, RowsShowStatusSharingAndDateAsSent) {
+  const Json expired{{"title", "Hợp đồng thuê"}, {"uid", "HD-001"}, {"status", "active"}, {"status_name", "Hiệu lực"},
+                     {"is_expired", true}, {"shared_count", 3}, {"owner", {{"name", "Lan Anh"}, {"avatar", "a.png"}}},
+                     {"created_at", "2026-03-05T10:00:00"}, {"can_manage", true}, {"type_name", "Hợp đồng"}};
+  const Json privateOne{{"title", "Ghi chú"}, {"status", "unknown"}, {"status_name", "Khác"}, {"shared_count", 0}};
+  std::vector<std::string> heard;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->pack_start(*Gtk::make_managed<DocumentRow>(expired, true, [&](const std::string& key) { heard.push_back(key); }),
+                     false, false);
+  column->pack_start(*Gtk::make_managed<DocumentRow>(privateOne, false, [](const std::string&) {}), false, false);
+  column->pack_start(*Gtk::make_managed<DocumentCard>(expired, [](const std::string&) {}), false, false);
+  column->pack_start(*Gtk::make_managed<StatCard>("Tổng", "12", ui::glyph::preview, 0x2563EB, true, [] {}), false, false);
+  column->show_all();
+  show(*column);
+  settle();
+  EXPECT_NE(findByText(column, "Hết hạn"), nullptr);
+  EXPECT_NE(findByText(column, "Chia sẻ 3 người"), nullptr);
+  EXPECT_NE(findByText(column, "Riêng tư"), nullptr);
+  EXPECT_NE(findByText(column, "05/03/2026"), nullptr);
+  EXPECT_NE(findByText(column, "Khác"), nullptr);
+  EXPECT_EQ(documentStatusColour("unknown"), 0x64748Bu);
+  EXPECT_EQ(documentStatusColour("expired"), 0xB91C1Cu);
+  std::vector<std::string> keys;
+  for (const MenuEntry& entry : documentActionMenuEntries(expired)) keys.push_back(entry.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"view", "edit", "web", "delete"}));
+  EXPECT_EQ(documentActionMenuEntries(privateOne).size(), 3u);
+  ASSERT_TRUE(click(*mappedOfType<DocumentRow>(*column).at(0)));
+  EXPECT_EQ(heard, std::vector<std::string>{"view"});
+}
+
+TEST_F(DocumentRowsTest, FileMenusFollowTheFilesRights) {
+  auto keys = [](const Json& file) {
+    std::vector<std::string> out;
+    for (const MenuEntry& entry : fileActionMenuEntries(file)) out.push_back(entry.key + ":" + entry.label);
+    return out;
+  };
+  EXPECT_EQ(keys(Json{{"visibility", "confidential"}, {"can_edit", true}, {"signable", true}, {"can_delete", true}}),
+            (std::vector<std::string>{"open:Mở", "sign:Ký số", "save:Tải về", "visibility:Công khai", "delete:Xoá"}));
+  EXPECT_EQ(keys(Json{{"can_edit", true}}), (std::vector<std::string>{"open:Mở", "save:Tải về", "visibility:Bí mật"}));
+  EXPECT_EQ(keys(Json::object()), (std::vector<std::string>{"open:Mở", "save:Tải về"}));
 }
 
 }  // namespace
