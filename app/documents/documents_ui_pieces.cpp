@@ -129,16 +129,40 @@ namespace {
 // The kind's tile or the picture, painted.
 class ThumbnailArea : public Gtk::DrawingArea {
  public:
+  // size 0: as wide as it is given, 4:3 (the preview of a file tile).
   ThumbnailArea(std::string extension, int size, Glib::RefPtr<Gdk::Pixbuf> picture)
       : extension_(std::move(extension)), size_(size), picture_(std::move(picture)) {
-    set_size_request(size, size);
-    set_halign(Gtk::ALIGN_CENTER);
-    set_valign(Gtk::ALIGN_CENTER);
+    if (size > 0) {
+      set_size_request(size, size);
+      set_halign(Gtk::ALIGN_CENTER);
+      set_valign(Gtk::ALIGN_CENTER);
+    } else {
+      set_hexpand(true);
+    }
   }
 
  protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return size_ > 0 ? Gtk::DrawingArea::get_request_mode_vfunc() : Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    if (size_ > 0) return Gtk::DrawingArea::get_preferred_width_vfunc(minimum, natural);
+    minimum = 60;
+    natural = 160;
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    if (size_ > 0) return Gtk::DrawingArea::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    minimum = natural = width * 3 / 4;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    if (size_ > 0) return Gtk::DrawingArea::get_preferred_height_vfunc(minimum, natural);
+    minimum = natural = 120;
+  }
+
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double w = get_allocated_width(), h = get_allocated_height();
+    // The glyph and the extension are sized by the square the tile would be.
+    const double side = size_ > 0 ? size_ : std::min(w, h);
     const FileKindLook look = fileKindOf(extension_);
     const ui::AppColor colour = rgbColour(look.rgb);
     ui::roundedRect(cr, 0, 0, w, h, 8);
@@ -155,13 +179,13 @@ class ThumbnailArea : public Gtk::DrawingArea {
     }
     ui::setSource(cr, colour.withOpacity(0.10));
     cr->fill();
-    ui::drawCentredIcon(*this, cr, look.glyph, w / 2, h / 2, 0.4 * size_, colour);
-    if (size_ >= 60 && !extension_.empty()) {
+    ui::drawCentredIcon(*this, cr, look.glyph, w / 2, h / 2, 0.4 * side, colour);
+    if (side >= 60 && !extension_.empty()) {
       std::string upper = extension_;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       // 10 pt is 13.3 px; its centre sits half a line above the bottom edge's mark.
       const double sizePx = 10 * 4.0 / 3.0;
-      ui::drawCentredText(*this, cr, upper, w / 2, h - 0.12 * size_ - sizePx / 2, sizePx, 500, colour);
+      ui::drawCentredText(*this, cr, upper, w / 2, h - 0.12 * side - sizePx / 2, sizePx, 500, colour);
     }
     return true;
   }
@@ -175,10 +199,14 @@ class ThumbnailArea : public Gtk::DrawingArea {
 }  // namespace
 
 FileThumbnail::FileThumbnail(Json file, int size) : file_(std::move(file)), size_(size) {
-  set_size_request(size, size);
+  if (size > 0) set_size_request(size, size);
+  set_hexpand(size == 0);
 }
 
-bool FileThumbnail::showsExtension() const { return !picture_ && size_ >= 60 && !textOf(file_, "ext").empty(); }
+bool FileThumbnail::showsExtension() const {
+  const int side = size_ > 0 ? size_ : std::min(get_allocated_width(), get_allocated_height());
+  return !picture_ && side >= 60 && !textOf(file_, "ext").empty();
+}
 
 void FileThumbnail::firstShown() {
   if (textOf(file_, "thumb").empty()) return;
@@ -188,7 +216,7 @@ void FileThumbnail::firstShown() {
     if (!path) return;
     // Decoded off the interface thread; a file that is no picture keeps the kind's tile.
     core::runInBackground<Glib::RefPtr<Gdk::Pixbuf>>(
-        [path = *path, size = size_] { return Gdk::Pixbuf::create_from_file(path, size * 2, size * 2, true); },
+        [path = *path, size = size_ > 0 ? size_ : 240] { return Gdk::Pixbuf::create_from_file(path, size * 2, size * 2, true); },
         whileAlive(*this, [this, path = *path](Glib::RefPtr<Gdk::Pixbuf>& pixbuf) {
           if (!pixbuf) return;
           picture_ = path;
@@ -267,7 +295,7 @@ FileTile::FileTile(Json file, ActionCallback onAction, bool showFolderPath)
       [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.accent.withOpacity(0.5), 1, 12}; }, false,
       false, ui::Padding{8, 8, 8, 10}, 120);
   auto* preview = Gtk::make_managed<Gtk::Overlay>();
-  auto* thumbnail = Gtk::make_managed<FileThumbnail>(file_, 120);
+  auto* thumbnail = Gtk::make_managed<FileThumbnail>(file_, 0);
   preview->add(*thumbnail);
   auto* badges = buildFileBadges(file_);
   badges->set_halign(Gtk::ALIGN_START);
@@ -410,12 +438,16 @@ Gtk::Widget* buildSectionCountHeader(const std::string& title, std::size_t n) {
   row->set_margin_bottom(10);
   auto* label = ui::makeText(title, 11, 500, "qv-fg-muted");
   ui::setFont(*label, 11, 500, nullptr, 0.8);
+  label->set_line_wrap(false);
+  label->set_ellipsize(Pango::ELLIPSIZE_NONE);
   row->pack_start(*label, false, false);
   auto* pill = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
       [](const ui::AppPalette& p) { return ui::BoxDecoration{p.accent.withOpacity(0.06), ui::status::clear, 0, 8}; },
       ui::Padding{7, 1, 7, 1});
   pill->content().pack_start(*ui::makeText(std::to_string(n), 11, 500, "qv-fg-muted"), false, false);
+  pill->set_valign(Gtk::ALIGN_CENTER);
+  label->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*pill, false, false);
   return row;
 }

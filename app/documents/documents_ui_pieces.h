@@ -42,8 +42,8 @@ void popEntryMenu(Gtk::Widget& anchor, const std::vector<MenuEntry>& entries, Ac
 // The round "Thao tác" button that pops entries (built when it is pressed).
 Gtk::Button* buildActionMenuButton(std::function<std::vector<MenuEntry>()> entries, ActionCallback onChosen);
 
-// A size x size square: the server's thumbnail scaled to cover it, else the kind's tile (its
-// glyph, and from 60 px the extension).
+// A size x size square (size 0: the width it is given, 4:3): the server's thumbnail scaled to
+// cover it, else the kind's tile (its glyph, and from 60 px the extension).
 class FileThumbnail : public View {
  public:
   FileThumbnail(Json file, int size);

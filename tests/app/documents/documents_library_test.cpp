@@ -18,6 +18,7 @@
 #include "app/documents/documents_ui_pieces.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "file_drop/file_drop_plugin.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
@@ -461,6 +462,50 @@ TEST_F(DocumentRowsTest, FileMenusFollowTheFilesRights) {
   EXPECT_EQ(keys(Json{{"can_edit", true}}), (std::vector<std::string>{"open:Mở", "save:Tải về", "visibility:Bí mật"}));
   EXPECT_EQ(keys(Json::object()), (std::vector<std::string>{"open:Mở", "save:Tải về"}));
 }
+
+}  // namespace
+}  // namespace qv::documents
+
+namespace qv::documents {
+namespace {
+
+// The folder with its sub-folder and files, in the grid and in the list, in each theme, and the
+// new folder's dialog.
+class DocumentsPicturesTest : public DocumentsLibraryTest, public ::testing::WithParamInterface<ui::Brightness> {};
+
+TEST_P(DocumentsPicturesTest, TheFolderInTheGridAndTheList) {
+  const std::string theme = GetParam() == ui::Brightness::dark ? "dark" : "light";
+  ui::installAppTheme(GetParam());
+  open(1320);
+  openFolderCard("F");
+  ASSERT_NE(findByText(host_, "Hợp đồng mua bán.pdf"), nullptr);
+  qv::test::waitForFrame(window());
+  screenshot("documents-library-grid-" + theme);
+  scope().set(libraryGridModeProvider, false);
+  finishLoads();
+  ASSERT_FALSE(mappedOfType<LibraryFileRow>(*host_).empty());
+  qv::test::waitForFrame(window());
+  screenshot("documents-library-list-" + theme);
+  if (GetParam() != ui::Brightness::light) return;
+  ASSERT_TRUE(click(*named("library-new-folder")));
+  FolderDialog* dialog = nullptr;
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (auto* d = dynamic_cast<FolderDialog*>(w); d && !d->finished() && d->get_mapped()) dialog = d;
+    }
+    return dialog != nullptr;
+  }));
+  dialog->nameField().set_text("Báo giá 2027");
+  dialog->chooseColour("violet");
+  settle();
+  qv::test::waitForFrame(*dialog);
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("folder-dialog-light"));
+  dialog->save();
+  finishLoads();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, DocumentsPicturesTest, ::testing::Values(ui::Brightness::light, ui::Brightness::dark));
 
 }  // namespace
 }  // namespace qv::documents
