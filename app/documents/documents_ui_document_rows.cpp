@@ -1,6 +1,5 @@
 #include "app/documents/documents_ui_document_rows.h"
 
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 
 namespace qv::documents {
 
@@ -184,10 +184,7 @@ DocumentRow::DocumentRow(const Json& document, bool wide, ActionCallback onActio
   } else {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     column->pack_start(*titleBlock(document, 1), false, false);
-    auto* chips = Gtk::make_managed<Gtk::FlowBox>();
-    chips->set_selection_mode(Gtk::SELECTION_NONE);
-    chips->set_column_spacing(8);
-    chips->set_row_spacing(4);
+    auto* chips = Gtk::make_managed<ui::WrapRow>(8, 4);
     chips->add(*buildDocumentStatusChip(document));
     chips->add(*buildDocumentTypeChip(textOf(document, "type_name")));
     chips->add(*buildDocumentSharingChip(document));
@@ -211,10 +208,7 @@ DocumentCard::DocumentCard(const Json& document, ActionCallback onAction)
   top->pack_start(*titleBlock(document, 2), true, true);
   top->pack_start(*menuFor(document, std::move(onAction)), false, false);
   card->content().pack_start(*top, false, false);
-  auto* chips = Gtk::make_managed<Gtk::FlowBox>();
-  chips->set_selection_mode(Gtk::SELECTION_NONE);
-  chips->set_column_spacing(6);
-  chips->set_row_spacing(6);
+  auto* chips = Gtk::make_managed<ui::WrapRow>(6, 6);
   chips->add(*buildDocumentStatusChip(document));
   chips->add(*buildDocumentTypeChip(textOf(document, "type_name")));
   chips->add(*buildDocumentSharingChip(document));

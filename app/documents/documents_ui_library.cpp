@@ -1,7 +1,6 @@
 #include "app/documents/documents_ui_library.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/progressbar.h>
@@ -29,6 +28,7 @@
 #include "app/ui_kit/ui_kit_icons_documents.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -234,12 +234,7 @@ Gtk::Widget* DocumentLibrary::buildHeader(const Json& answer, bool) {
 Gtk::Widget* DocumentLibrary::buildToolbar() {
   Scope& s = scope();
   const FolderBrowseState state = s.read(folderBrowseStateProvider);
-  auto* row = Gtk::make_managed<Gtk::FlowBox>();
-  row->set_selection_mode(Gtk::SELECTION_NONE);
-  row->set_column_spacing(8);
-  row->set_row_spacing(8);
-  row->set_homogeneous(false);
-  row->set_max_children_per_line(8);
+  auto* row = Gtk::make_managed<ui::WrapRow>(8, 8);
   const bool phone = ui::isPhoneLayout(*this);
   // One field per folder: opening another folder starts it empty with that folder's hint.
   auto& search = keyed<ui::DebouncedSearchField>("search|" + state.folder, [&s, &state, phone] {
@@ -253,6 +248,7 @@ Gtk::Widget* DocumentLibrary::buildToolbar() {
         phone ? -1 : 300, kSearchPauseMs);
   });
   search.set_name("library-search");
+  search.set_halign(Gtk::ALIGN_START);
   // The owner's reset: a search cleared elsewhere empties the field; a typed text stays.
   if (state.q.empty() && !shownQuery_.empty()) search.entry().set_text("");
   shownQuery_ = state.q;
@@ -268,6 +264,7 @@ Gtk::Widget* DocumentLibrary::buildToolbar() {
                  std::function<void(const std::string&)> changed) {
     auto* dropdown = Gtk::make_managed<ui::FilterDropdown>(std::move(value), std::move(options), std::move(changed));
     dropdown->set_name(name);
+    dropdown->set_halign(Gtk::ALIGN_START);
     row->add(*dropdown);
   };
   add("library-sort", state.sort,
@@ -291,6 +288,7 @@ Gtk::Widget* DocumentLibrary::buildToolbar() {
       watch(libraryGridModeProvider), [&s](bool grid) { s.set(libraryGridModeProvider, grid); },
       ai::ViewModeTooltips{"Lưới", "Danh sách"});
   toggle->set_name("library-view-mode");
+  toggle->set_valign(Gtk::ALIGN_CENTER);
   row->add(*toggle);
   return row;
 }
@@ -333,6 +331,7 @@ Gtk::Widget* DocumentLibrary::build() {
   const bool locked = isTrue(folder, "is_locked");
 
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->get_style_context()->add_class("qv-bg-page");
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_margin_start(kSideMargin);
   column->set_margin_end(kSideMargin);

@@ -200,15 +200,17 @@ Gtk::Widget* DocumentsModulePage::build() {
   }
   screen->set_hexpand(true);
   screen->set_vexpand(true);
-  get_style_context()->add_class("qv-bg-page");
+  // The boxes paint the page's colour: a view itself draws no background.
   if (widthAtLeast(kSideMenuMinPageWidth)) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    row->get_style_context()->add_class("qv-bg-page");
     row->pack_start(keyed<DocumentsSideMenu>("side-menu"), false, false);
     row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
     row->pack_start(*screen, true, true);
     return row;
   }
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->get_style_context()->add_class("qv-bg-page");
   column->pack_start(keyed<DocumentsSectionBar>("section-bar"), false, false);
   column->pack_start(*screen, true, true);
   return column;

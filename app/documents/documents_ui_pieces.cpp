@@ -465,7 +465,11 @@ Gtk::Widget* buildTypeFilterChip(const std::string& label, const ui::AppColor& c
   mark->set_size_request(8, 8);
   mark->set_valign(Gtk::ALIGN_CENTER);
   card->content().pack_start(*mark, false, false);
-  Gtk::Label* name = selected ? ui::makeColouredText(label, 12.5, 500, colour) : ui::makeText(label, 12.5, 400, "qv-fg-text");
+  Gtk::Label* name = selected ? ui::makeColouredText(label, 12.5, 500, colour, false)
+                              : ui::makeText(label, 12.5, 400, "qv-fg-text", false);
+  // The strip scrolls: a chip keeps its whole label on one line.
+  name->set_line_wrap(false);
+  name->set_ellipsize(Pango::ELLIPSIZE_NONE);
   card->content().pack_start(*name, false, false);
   region->add(*card);
   region->set_valign(Gtk::ALIGN_CENTER);
