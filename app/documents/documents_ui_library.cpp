@@ -5,6 +5,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
 #include <utility>
@@ -32,6 +33,7 @@
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::documents {
@@ -109,7 +111,7 @@ void DocumentLibrary::pickFilesAndUpload() {
   }));
 }
 
-Gtk::Widget* DocumentLibrary::buildContent(const BrowseLoad& load, int width) {
+Gtk::Widget* DocumentLibrary::buildContent(const BrowseLoad& load, int width, bool withUploadZone) {
   Scope& s = scope();
   const bool grid = watch(libraryGridModeProvider);
   const FolderBrowseState state = s.read(folderBrowseStateProvider);
@@ -149,12 +151,64 @@ Gtk::Widget* DocumentLibrary::buildContent(const BrowseLoad& load, int width) {
       column->pack_start(*ui::buildRowsCard(rows), false, false);
     }
   }
-  if (!state.folder.empty() && !locked && !search) {
+  if (withUploadZone && !state.folder.empty() && !locked && !search) {
     auto* zone = buildUploadDropZone(true, [this] { pickFilesAndUpload(); }, std::nullopt, 120);
     zone->set_margin_top(16);
     column->pack_start(*zone, false, false);
   }
   return column;
+}
+
+Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
+  Scope& s = scope();
+  const Json answer = load.answer.value_or(Json::object());
+  const bool search = textOf(answer, "mode") == "search";
+  const bool compact = width < kCompactRowsBelow;
+  // Everything above the rows is one block, as the grid mode shows it, without its files.
+  BrowseLoad above = load;
+  if (above.answer && above.answer->is_object()) (*above.answer)["files"] = Json::array();
+  listHead_ = buildContent(above, width, false);
+  listFiles_ = answerMaps(load, "files");
+  const bool zone = !textOf(answer, "mode").empty() ? false
+                    : !scope().read(folderBrowseStateProvider).folder.empty() &&
+                          !isTrue(answer.value("folder", Json()), "is_locked");
+  const std::size_t count = listFiles_.size() + 2 + (zone ? 1 : 0);
+  VirtualListRows rows;
+  rows.kindOf = [this](std::size_t index) { return index == 0 ? 0 : index == 1 ? 1 : index < listFiles_.size() + 2 ? 2 : 3; };
+  rows.create = [](int) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); };
+  rows.bind = [this, &s, compact, search](Gtk::Widget& widget, std::size_t index) {
+    auto& box = static_cast<Gtk::Box&>(widget);
+    if (index == 0 && listHead_ && listHead_->get_parent() == &box) return;
+    destroyChildren(box);
+    if (index == 0) {
+      if (listHead_ && !listHead_->get_parent()) box.pack_start(*listHead_, false, false);
+    } else if (index == 1) {
+      box.pack_start(*buildSectionCountHeader(search ? translateText("KẾT QUẢ") : "FILE", listFiles_.size()), false,
+                     false);
+    } else if (index - 2 < listFiles_.size()) {
+      const Json file = listFiles_[index - 2];
+      auto* row = Gtk::make_managed<LibraryFileRow>(
+          file, [this, &s, file](const std::string& key) { runFileAction(*this, s, key, file); }, compact, search);
+      row->get_style_context()->add_class("qv-bg-surface");
+      box.pack_start(*row, false, false);
+      box.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+    } else {
+      auto* upload = buildUploadDropZone(true, [this] { pickFilesAndUpload(); }, std::nullopt, 120);
+      upload->set_margin_top(16);
+      upload->set_margin_bottom(24);
+      box.pack_start(*upload, false, false);
+    }
+    box.show_all();
+  };
+  rows.estimateHeight = [](std::size_t index) { return index == 0 ? 200 : index == 1 ? 24 : 55; };
+  rows.idOf = [this](std::size_t index) {
+    if (index < 2) return std::string(index == 0 ? "head" : "files");
+    return index - 2 < listFiles_.size() ? "file-" + textOf(listFiles_[index - 2], "id") : std::string("zone");
+  };
+  auto* list = Gtk::make_managed<VirtualList>(listFiles_.empty() ? 1 : count, std::move(rows));
+  list->setAccessibleName(translateText("Tải về"));
+  list->set_name("library-file-list");
+  return list;
 }
 
 void DocumentLibrary::on_size_allocate(Gtk::Allocation& allocation) {
@@ -373,9 +427,15 @@ Gtk::Widget* DocumentLibrary::build() {
       return made;
     });
     // The scroller stays, with its adjustments, so the scroll position survives a new answer.
-    destroyChildren(scroller);
     const int width = contentWidth(get_allocated_width() > 1 ? get_allocated_width() : kWidthBeforeAllocation);
-    scroller.add(*buildContent(load, width));
+    if (!watch(libraryGridModeProvider)) {
+      // A long folder in the list: only the rows near the viewport have widgets.
+      destroyChildren(scroller);
+      scroller.add(*buildFileList(load, width));
+    } else {
+      destroyChildren(scroller);
+      scroller.add(*buildContent(load, width));
+    }
     body = &scroller;
   } else if (textOf(answer, "mode") == "search") {
     body = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::search, translateText("Không tìm thấy"),

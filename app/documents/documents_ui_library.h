@@ -39,7 +39,8 @@ class DocumentLibrary : public View {
  private:
   void on_size_allocate(Gtk::Allocation& allocation) override;
   Gtk::Widget* buildHeader(const Json& answer, bool loaded);
-  Gtk::Widget* buildContent(const BrowseLoad& load, int width);
+  Gtk::Widget* buildContent(const BrowseLoad& load, int width, bool withUploadZone = true);
+  Gtk::Widget* buildFileList(const BrowseLoad& load, int width);
   static int contentWidth(int width);
   Gtk::Widget* buildToolbar();
   Gtk::Widget* buildTypeChips();
@@ -48,6 +49,9 @@ class DocumentLibrary : public View {
   std::unique_ptr<FileDropTarget> drop_;
   std::string shownQuery_;
   std::pair<int, int> builtLayout_{0, 0};
+  // What the list mode's virtual list shows: the block above the files, then the files.
+  Gtk::Widget* listHead_ = nullptr;
+  std::vector<Json> listFiles_;
 };
 
 }  // namespace qv::documents
