@@ -115,7 +115,8 @@ Gtk::Widget* DocumentLibrary::buildContent(const BrowseLoad& load, int width, bo
   Scope& s = scope();
   const bool grid = watch(libraryGridModeProvider);
   const FolderBrowseState state = s.read(folderBrowseStateProvider);
-  const Json answer = load.answer.value_or(Json::object());
+  static const Json kNoAnswer = Json::object();
+  const Json& answer = load.answer ? *load.answer : kNoAnswer;
   const std::vector<Json> folders = answerMaps(load, "folders");
   const std::vector<Json> files = answerMaps(load, "files");
   const bool search = textOf(answer, "mode") == "search";
@@ -161,12 +162,19 @@ Gtk::Widget* DocumentLibrary::buildContent(const BrowseLoad& load, int width, bo
 
 Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
   Scope& s = scope();
-  const Json answer = load.answer.value_or(Json::object());
+  static const Json kNoAnswer = Json::object();
+  const Json& answer = load.answer ? *load.answer : kNoAnswer;
   const bool search = textOf(answer, "mode") == "search";
   const bool compact = width < kCompactRowsBelow;
   // Everything above the rows is one block, as the grid mode shows it, without its files.
-  BrowseLoad above = load;
-  if (above.answer && above.answer->is_object()) (*above.answer)["files"] = Json::array();
+  BrowseLoad above;
+  above.loading = load.loading;
+  above.answer = Json::object();
+  if (answer.is_object()) {
+    for (const auto& [key, value] : answer.items()) {
+      if (key != "files") (*above.answer)[key] = value;
+    }
+  }
   listHead_ = buildContent(above, width, false);
   listFiles_ = answerMaps(load, "files");
   const bool zone = !textOf(answer, "mode").empty() ? false
@@ -186,7 +194,7 @@ Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
       box.pack_start(*buildSectionCountHeader(search ? translateText("KẾT QUẢ") : "FILE", listFiles_.size()), false,
                      false);
     } else if (index - 2 < listFiles_.size()) {
-      const Json file = listFiles_[index - 2];
+      const Json& file = listFiles_[index - 2];
       auto* row = Gtk::make_managed<LibraryFileRow>(
           file, [this, &s, file](const std::string& key) { runFileAction(*this, s, key, file); }, compact, search);
       row->get_style_context()->add_class("qv-bg-surface");
@@ -380,7 +388,8 @@ Gtk::Widget* DocumentLibrary::build() {
   const FolderBrowseState state = watch(folderBrowseStateProvider);
   watch(uploading_);
   const bool dragging = drop_ ? watch(drop_->dragging()) : false;
-  const Json answer = load.answer.value_or(Json::object());
+  static const Json kNoAnswer = Json::object();
+  const Json& answer = load.answer ? *load.answer : kNoAnswer;
   const Json folder = answer.value("folder", Json());
   const bool locked = isTrue(folder, "is_locked");
 
@@ -408,8 +417,10 @@ Gtk::Widget* DocumentLibrary::build() {
     column->pack_start(*Gtk::make_managed<Gtk::Box>(), false, false, 4);
   }
 
-  const std::vector<Json> folders = answerMaps(load, "folders");
-  const std::vector<Json> files = answerMaps(load, "files");
+  const auto listed = [&](const char* key) {
+    const auto it = answer.find(key);
+    return it != answer.end() && it->is_array() && !it->empty();
+  };
   // Whatever the body, the layout it was built for, so only a change of columns builds again.
   builtLayout_ = layoutFor(contentWidth(get_allocated_width() > 1 ? get_allocated_width() : kWidthBeforeAllocation));
   Gtk::Widget* body = nullptr;
@@ -418,7 +429,7 @@ Gtk::Widget* DocumentLibrary::build() {
   } else if (!load.answer) {
     body = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::warning, translateText("Không tải được thư mục"),
                                                  load.error.value_or(""));
-  } else if (!folders.empty() || !files.empty()) {
+  } else if (listed("folders") || listed("files")) {
     auto& scroller = keyed<Gtk::ScrolledWindow>("scroller", [] {
       auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
       // The grids ask for their columns' width: the window may still narrow, and the browser then

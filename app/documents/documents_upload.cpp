@@ -44,14 +44,6 @@ struct FolderMap {
   }
 };
 
-bool hiddenSegment(const fs::path& rel) {
-  for (const fs::path& segment : rel) {
-    const std::string text = segment.string();
-    if (!text.empty() && text[0] == '.') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 UploadPlan planUpload_worker(const std::vector<std::string>& paths) {
@@ -66,25 +58,41 @@ UploadPlan planUpload_worker(const std::vector<std::string>& paths) {
     }
     // A path ending in "/" normalises to an empty file name: its parent is the folder itself.
     const fs::path folder = dropped.has_filename() ? dropped : dropped.parent_path();
-    const fs::path base = folder.parent_path();
-    folders.files(folder.filename().generic_string());
+    const std::string name = folder.filename().generic_string();
+    folders.files(name);
+    // Every entry's path is the folder's, "/", then its own part: its key is the name and that
+    // part, read off the text without path arithmetic for each of thousands of entries.
+    const std::size_t inside = folder.native().size() + 1;
     // A dropped folder whose own name begins with "." is still made, empty: its content is judged
     // by the whole relative path, its own name included.
+    const bool hiddenFolder = !name.empty() && name[0] == '.';
+    // The files of one folder come one after another: its list is kept at hand until another
+    // folder comes (a new folder may move the lists, so it lets go of it).
+    std::string lastDir;
+    std::vector<std::string>* lastFiles = nullptr;
     fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
     for (auto end = fs::recursive_directory_iterator(); !error && walk != end; walk.increment(error)) {
-      const fs::path rel = walk->path().lexically_relative(base);
-      if (hiddenSegment(rel)) {
-        if (walk->is_directory(error)) walk.disable_recursion_pending();
-        error.clear();
+      const std::string& full = walk->path().native();
+      const std::string_view part = std::string_view(full).substr(std::min(inside, full.size()));
+      if (hiddenFolder || part.empty() || part[0] == '.' || part.find("/.") != std::string_view::npos) {
+        std::error_code ignored;
+        if (walk->is_directory(ignored)) walk.disable_recursion_pending();
         continue;
       }
       std::error_code kind;
       const fs::file_status status = walk->symlink_status(kind);
       if (kind) continue;
       if (fs::is_directory(status)) {
-        folders.files(rel.generic_string());
+        folders.files(name + "/" + std::string(part));
+        lastFiles = nullptr;
       } else if (fs::is_regular_file(status)) {
-        folders.files(rel.parent_path().generic_string()).push_back(walk->path().string());
+        const std::size_t slash = part.rfind('/');
+        const std::string_view dir = slash == std::string_view::npos ? std::string_view() : part.substr(0, slash);
+        if (!lastFiles || dir != lastDir) {
+          lastFiles = &folders.files(dir.empty() ? name : name + "/" + std::string(dir));
+          lastDir = dir;
+        }
+        lastFiles->push_back(full);
       }
     }
   }
