@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
 
 #include <utility>
 
@@ -75,15 +76,13 @@ std::pair<int, int> layoutFor(int width) {
 
 }  // namespace
 
-DocumentLibrary::DocumentLibrary() { set_name("document-library"); }
-
-DocumentLibrary::~DocumentLibrary() = default;
-
-void DocumentLibrary::firstShown() {
+DocumentLibrary::DocumentLibrary() {
+  set_name("document-library");
   drop_ = std::make_unique<FileDropTarget>(
       *this, [this](std::vector<std::string> paths) { onLibraryDrop(std::move(paths)); }, true);
-  markDirty();
 }
+
+DocumentLibrary::~DocumentLibrary() = default;
 
 bool DocumentLibrary::acceptsDrops() const {
   Scope* s = findScope();
@@ -160,7 +159,7 @@ Gtk::Widget* DocumentLibrary::buildContent(const BrowseLoad& load, int width, bo
   return column;
 }
 
-Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
+Gtk::Widget* DocumentLibrary::buildFileList(BrowseLoad load, int width) {
   Scope& s = scope();
   static const Json kNoAnswer = Json::object();
   const Json& answer = load.answer ? *load.answer : kNoAnswer;
@@ -176,10 +175,17 @@ Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
     }
   }
   listHead_ = buildContent(above, width, false);
-  listFiles_ = answerMaps(load, "files");
-  const bool zone = !textOf(answer, "mode").empty() ? false
+  // The rows read the answer in place: five thousand files are not copied once more.
+  listAnswer_ = std::make_shared<const Json>(std::move(*load.answer));
+  listFiles_.clear();
+  if (const auto it = listAnswer_->find("files"); it != listAnswer_->end() && it->is_array()) {
+    for (const Json& file : *it) {
+      if (file.is_object()) listFiles_.push_back(&file);
+    }
+  }
+  const bool zone = !textOf(*listAnswer_, "mode").empty() ? false
                     : !scope().read(folderBrowseStateProvider).folder.empty() &&
-                          !isTrue(answer.value("folder", Json()), "is_locked");
+                          !isTrue(listAnswer_->value("folder", Json()), "is_locked");
   const std::size_t count = listFiles_.size() + 2 + (zone ? 1 : 0);
   VirtualListRows rows;
   rows.kindOf = [this](std::size_t index) { return index == 0 ? 0 : index == 1 ? 1 : index < listFiles_.size() + 2 ? 2 : 3; };
@@ -194,7 +200,7 @@ Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
       box.pack_start(*buildSectionCountHeader(search ? translateText("KẾT QUẢ") : "FILE", listFiles_.size()), false,
                      false);
     } else if (index - 2 < listFiles_.size()) {
-      const Json& file = listFiles_[index - 2];
+      const Json& file = *listFiles_[index - 2];
       auto* row = Gtk::make_managed<LibraryFileRow>(
           file, [this, &s, file](const std::string& key) { runFileAction(*this, s, key, file); }, compact, search);
       row->get_style_context()->add_class("qv-bg-surface");
@@ -211,7 +217,7 @@ Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
   rows.estimateHeight = [](std::size_t index) { return index == 0 ? 200 : index == 1 ? 24 : 55; };
   rows.idOf = [this](std::size_t index) {
     if (index < 2) return std::string(index == 0 ? "head" : "files");
-    return index - 2 < listFiles_.size() ? "file-" + textOf(listFiles_[index - 2], "id") : std::string("zone");
+    return index - 2 < listFiles_.size() ? "file-" + textOf(*listFiles_[index - 2], "id") : std::string("zone");
   };
   auto* list = Gtk::make_managed<VirtualList>(listFiles_.empty() ? 1 : count, std::move(rows));
   list->setAccessibleName(translateText("Tải về"));
@@ -222,6 +228,15 @@ Gtk::Widget* DocumentLibrary::buildFileList(const BrowseLoad& load, int width) {
 void DocumentLibrary::on_size_allocate(Gtk::Allocation& allocation) {
   View::on_size_allocate(allocation);
   if (layoutFor(contentWidth(allocation.get_width())) != builtLayout_) markDirty();
+}
+
+int DocumentLibrary::widthNow() const {
+  if (get_allocated_width() > 1) return get_allocated_width();
+  // Before the first allocation, the window's width: the first build then rarely needs a second.
+  if (const auto* window = dynamic_cast<const Gtk::Window*>(get_toplevel()); window && window->get_width() > 1) {
+    return window->get_width();
+  }
+  return kWidthBeforeAllocation;
 }
 
 int DocumentLibrary::contentWidth(int width) { return std::max(1, width - 2 * kSideMargin); }
@@ -384,7 +399,7 @@ Gtk::Widget* DocumentLibrary::buildTypeChips() {
 }
 
 Gtk::Widget* DocumentLibrary::build() {
-  const BrowseLoad load = watch(folderBrowseProvider);
+  BrowseLoad load = watch(folderBrowseProvider);
   const FolderBrowseState state = watch(folderBrowseStateProvider);
   watch(uploading_);
   const bool dragging = drop_ ? watch(drop_->dragging()) : false;
@@ -422,7 +437,7 @@ Gtk::Widget* DocumentLibrary::build() {
     return it != answer.end() && it->is_array() && !it->empty();
   };
   // Whatever the body, the layout it was built for, so only a change of columns builds again.
-  builtLayout_ = layoutFor(contentWidth(get_allocated_width() > 1 ? get_allocated_width() : kWidthBeforeAllocation));
+  builtLayout_ = layoutFor(contentWidth(widthNow()));
   Gtk::Widget* body = nullptr;
   if (!load.answer && load.loading) {
     body = ui::buildCentredSpinner();
@@ -438,11 +453,12 @@ Gtk::Widget* DocumentLibrary::build() {
       return made;
     });
     // The scroller stays, with its adjustments, so the scroll position survives a new answer.
-    const int width = contentWidth(get_allocated_width() > 1 ? get_allocated_width() : kWidthBeforeAllocation);
+    const int width = contentWidth(widthNow());
     if (!watch(libraryGridModeProvider)) {
       // A long folder in the list: only the rows near the viewport have widgets.
       destroyChildren(scroller);
-      scroller.add(*buildFileList(load, width));
+      // The answer goes to the list; nothing below reads it again.
+      scroller.add(*buildFileList(std::move(load), width));
     } else {
       destroyChildren(scroller);
       scroller.add(*buildContent(load, width));

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/documents/documents_browse.h"
 #include "engine/toolkit/toolkit_file_drop_target.h"
 #include "engine/toolkit/toolkit_notifier.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -17,7 +18,7 @@
 
 namespace qv::documents {
 
-struct BrowseLoad;
+
 
 class DocumentLibrary : public View {
  public:
@@ -34,14 +35,14 @@ class DocumentLibrary : public View {
 
  protected:
   Gtk::Widget* build() override;
-  void firstShown() override;
 
  private:
   void on_size_allocate(Gtk::Allocation& allocation) override;
   Gtk::Widget* buildHeader(const Json& answer, bool loaded);
   Gtk::Widget* buildContent(const BrowseLoad& load, int width, bool withUploadZone = true);
-  Gtk::Widget* buildFileList(const BrowseLoad& load, int width);
+  Gtk::Widget* buildFileList(BrowseLoad load, int width);
   static int contentWidth(int width);
+  int widthNow() const;
   Gtk::Widget* buildToolbar();
   Gtk::Widget* buildTypeChips();
 
@@ -51,7 +52,8 @@ class DocumentLibrary : public View {
   std::pair<int, int> builtLayout_{0, 0};
   // What the list mode's virtual list shows: the block above the files, then the files.
   Gtk::Widget* listHead_ = nullptr;
-  std::vector<Json> listFiles_;
+  std::shared_ptr<const Json> listAnswer_;
+  std::vector<const Json*> listFiles_;
 };
 
 }  // namespace qv::documents
