@@ -79,13 +79,16 @@ UploadPlan planUpload_worker(const std::vector<std::string>& paths) {
         if (walk->is_directory(ignored)) walk.disable_recursion_pending();
         continue;
       }
+      // The listing's own entry types, read once by the walk: a link is neither file nor folder
+      // here (links are not followed), so nothing is asked of the disk again per entry.
       std::error_code kind;
-      const fs::file_status status = walk->symlink_status(kind);
+      if (walk->is_symlink(kind) || kind) continue;
+      const bool isFolder = walk->is_directory(kind);
       if (kind) continue;
-      if (fs::is_directory(status)) {
+      if (isFolder) {
         folders.files(name + "/" + std::string(part));
         lastFiles = nullptr;
-      } else if (fs::is_regular_file(status)) {
+      } else if (walk->is_regular_file(kind) && !kind) {
         const std::size_t slash = part.rfind('/');
         const std::string_view dir = slash == std::string_view::npos ? std::string_view() : part.substr(0, slash);
         if (!lastFiles || dir != lastDir) {
