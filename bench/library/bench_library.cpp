@@ -21,6 +21,7 @@
 #include "app/documents/documents_upload.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "bench/support/bench_first_frame.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -62,39 +63,8 @@ Json folderAnswer() {
               {"can_create_here", true}};
 }
 
-struct Shown {
-  explicit Shown(Scope* scope) {
-    window.set_default_size(1200, 800);
-    window.show_all();
-    frames.attach(GTK_WIDGET(window.gobj()));
-    frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
-    root.setScope(scope);
-  }
-  struct Root : View {
-    Gtk::Widget* child = nullptr;
-    Gtk::Widget* build() override { return child; }
-  };
-  Gtk::Window window;
-  AfterPaintHook frames;
-  Root root;
-};
-
 double timeShown(Scope* scope, const std::function<Gtk::Widget*()>& make, const std::function<bool()>& drawn) {
-  std::vector<double> runs;
-  for (int run = 0; run < kRuns; ++run) {
-    auto shown = std::make_unique<Shown>(scope);
-    runs.push_back(shown->frames.timeFirstFrame(
-        [&] {
-          shown->root.child = make();
-          shown->window.add(shown->root);
-          shown->root.markDirty();
-          View::rebuildDirtyViews();
-          shown->root.show_all();
-        },
-        drawn, [](const bool& done) { pumpUntil([&] { return done; }); }));
-    shown->window.remove();
-  }
-  return median(runs);
+  return timeFirstFrame(scope, make, drawn, kRuns, 1200, 800);
 }
 
 // Whether a virtual list below widget has row widgets mapped.
