@@ -113,13 +113,23 @@ class DocumentsLibraryTest : public shell::test::ShellUiTest {
     throw std::runtime_error("no search field");
   }
   bool shows(const std::string& text) { return findByText(host_, text) != nullptr; }
+  // Asks the scripted server until done holds: what it records reaches this loop as no event, so
+  // the loop is woken every 20 ms to ask again.
+  bool waitForServer(const std::function<bool()>& done) {
+    sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, 20);
+    const bool ok = qv::test::waitUntil([&] {
+      settle();
+      return done();
+    }, 15000);
+    tick.disconnect();
+    return ok;
+  }
   // Waits without waiting for the worker, whose held uploads stay pending.
   bool waitShown(const std::string& text) {
-    return qv::test::waitUntil([&] {
+    return waitForServer([&] {
       qv::test::drainContext();
-      settle();
       return shows(text);
-    }, 15000);
+    });
   }
   bool waitForText(const std::string& text) {
     return qv::test::waitUntil([&] {
@@ -308,15 +318,9 @@ TEST_F(DocumentsLibraryTest, OverlappingUploadsEachTakeBackOnlyTheirOwnFiles) {
   open();
   openFolderCard("F");
   library().onLibraryDrop({makeFile(temp_.path() / "one.txt")});
-  ASSERT_TRUE(qv::test::waitUntil([&] {
-    settle();
-    return bodies(kUploadPath).size() == 1;
-  }, 15000));
+  ASSERT_TRUE(waitForServer([&] { return bodies(kUploadPath).size() == 1; }));
   library().onLibraryDrop({makeFile(temp_.path() / "two.txt"), makeFile(temp_.path() / "three.txt")});
-  ASSERT_TRUE(qv::test::waitUntil([&] {
-    settle();
-    return bodies(kUploadPath).size() == 2;
-  }, 15000));
+  ASSERT_TRUE(waitForServer([&] { return bodies(kUploadPath).size() == 2; }));
   EXPECT_TRUE(waitShown("Đang tải 3 file…"));
   fixture_.server.control("POST", "/__control/release", Json{{"hold", "first"}});
   ASSERT_TRUE(waitShown("Đang tải 2 file…")) << "the second upload still counts its own files";
