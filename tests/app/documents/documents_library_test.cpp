@@ -455,6 +455,25 @@ TEST_F(DocumentRowsTest, RowsShowStatusSharingAndDateAsSent) {
   EXPECT_EQ(heard, std::vector<std::string>{"view"});
 }
 
+TEST_F(DocumentRowsTest, ThePathBarLinksTheRootAndOuterFoldersOnly) {
+  std::vector<std::string> opened;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->pack_start(*buildFolderBreadcrumb({Json{{"id", 3}, {"name", "Hợp đồng"}}},
+                                            [&](const std::string& id) { opened.push_back(id); }, "Gốc"),
+                     false, false);
+  column->pack_start(*buildFolderBreadcrumb({}, [&](const std::string& id) { opened.push_back(id); }, "Chưa có đường dẫn"),
+                     false, false);
+  column->show_all();
+  show(*column);
+  settle();
+  ASSERT_NE(findByText(column, "Thư mục gốc"), nullptr);
+  ASSERT_NE(findByText(column, "Hợp đồng"), nullptr);
+  EXPECT_NE(findByText(column, "Chưa có đường dẫn"), nullptr);
+  ASSERT_TRUE(click(*findByText(column, "Hợp đồng")));
+  ASSERT_TRUE(click(*findByText(column, "Thư mục gốc")));
+  EXPECT_EQ(opened, std::vector<std::string>{""}) << "the current folder is plain text";
+}
+
 TEST_F(DocumentRowsTest, FileMenusFollowTheFilesRights) {
   auto keys = [](const Json& file) {
     std::vector<std::string> out;

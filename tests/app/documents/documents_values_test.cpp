@@ -101,6 +101,14 @@ TEST(DocumentsBrowseTest, ParametersGoInTheirOrderAndAFilterInsideAFolderStaysTh
   EXPECT_FALSE(opened.hasFilters());
 }
 
+TEST(DocumentsBrowseTest, ChoosingAConnectedAccountShowsTheConnectionsScreen) {
+  Scope scope(documentsAccountLocals());
+  EXPECT_EQ(scope.read(documentsSectionProvider), core::DocView::folders);
+  selectConnection(scope, "drive", "5");
+  EXPECT_EQ(scope.read(documentsSectionProvider), core::DocView::connect);
+  EXPECT_EQ(scope.read(selectedConnectionProvider), std::optional<Connection>(Connection{"drive", "5"}));
+}
+
 class UploadPlanTest : public ::testing::Test {
  protected:
   void SetUp() override {
