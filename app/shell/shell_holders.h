@@ -18,6 +18,7 @@
 #include "app/chat/sync/chat_state_list.h"
 #include "app/sales/state/sales_session.h"
 #include "app/core/core_enums.h"
+#include "app/documents/common/documents_common_refresh.h"
 #include "app/core/core_keep_on_top.h"
 #include "app/settings/settings_notification_items.h"
 #include "app/tasks/tasks_state.h"
@@ -60,7 +61,7 @@ using settings::taskRefreshProvider;  // the notification centre raises it too
 using sales::salesRefreshProvider;  // the sales state's, which its lists watch
 using care::careRefreshProvider;  // app/channels/care, the care screens' own
 using approvals::approvalsRefreshProvider;  // app/approvals, which the inbox and its decisions raise
-inline const StateHolder<int> documentsRefreshProvider{"documentsRefreshProvider", 0};
+using documents::documentsRefreshProvider;  // app/documents/common, which the documents screens raise
 using ai::aiRefreshProvider;  // app/ai/platform/shared, which the AI screens share
 inline const StateHolder<int> marketingRefreshProvider{"marketingRefreshProvider", 0};
 int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
@@ -90,7 +91,7 @@ using tasks::taskBootstrapProvider;  // never none: an empty map instead (loadTa
 using sales::salesSummaryProvider;  // computed per account by loadSalesSummary
 using care::careSummaryProvider;  // computed per account with loadCareSummary
 extern const Holder<Summary> approvalsSummaryProvider;
-extern const Holder<Summary> documentsSummaryProvider;
+using documents::documentsSummaryProvider;  // computed per account with loadDocumentsSummary
 using channels::channelsSummaryProvider;  // computed by each account scope (loadChannelsSummary)
 extern const Holder<Summary> marketingAccessProvider;
 extern const Holder<Summary> mktoolsAccessProvider;

@@ -12,6 +12,7 @@
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
+#include "app/documents/documents_ui_module_page.h"
 #include "app/planning/planning_ui_workspace.h"
 #include "app/sales/views/sales_views_section.h"
 #include "app/settings/settings_ui_notification_panel.h"
@@ -63,6 +64,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::care) return Gtk::make_managed<care::CareTicketsScreen>();
   if (section == NavSection::sales) return Gtk::make_managed<sales::SalesSection>();
   if (section == NavSection::approvals) return Gtk::make_managed<approvals::ApprovalsInboxScreen>();
+  if (section == NavSection::documents) return Gtk::make_managed<documents::DocumentsModulePage>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

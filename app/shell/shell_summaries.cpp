@@ -23,8 +23,6 @@ Summary onlyWhenFlag(const Summary& answer, std::string_view flag) {
   return answer;
 }
 
-int bumpDocumentsRefresh(Scope& scope) { return bumpRefresh(scope, documentsRefreshProvider); }
-
 namespace {
 
 // Sends a summary's call once the current main-loop turn is over: several reasons to reload in
@@ -171,11 +169,10 @@ const Holder<Summary> approvalsSummaryProvider{"approvalsSummaryProvider", [](Re
                                                      ref, {"approvals", kApprovalModulePath, "count"});
                                                }};
 
-const Holder<Summary> documentsSummaryProvider{"documentsSummaryProvider", [](Ref& ref) {
-                                                 ref.watch(documentsRefreshProvider);
-                                                 return loadAccessSummary(
-                                                     ref, {"documents", kDocumentModulePath, "doc_bootstrap"});
-                                               }};
+Summary loadDocumentsSummary(Ref& ref) {
+  ref.watch(documentsRefreshProvider);
+  return loadAccessSummary(ref, {"documents", kDocumentModulePath, "doc_bootstrap"});
+}
 
 
 const Holder<Summary> marketingAccessProvider{

@@ -40,9 +40,11 @@ Summary loadChannelsSummary(Ref& ref);
 // sales store and names the default store; offline, the kept copy.
 Summary loadSalesSummary(Ref& ref);
 
-// bumpRefresh of the documents and sales counters; each returns the previous value. The AI
-// counter's bumpAiRefresh is the AI platform's own.
-int bumpDocumentsRefresh(Scope& scope);
+// The documents module's "doc_bootstrap" for documentsSummaryProvider, computed the same way.
+Summary loadDocumentsSummary(Ref& ref);
+
+// The counters' bumps, each the previous value: the documents', AI's, approvals' and sales' own.
+using documents::bumpDocumentsRefresh;
 using ai::bumpAiRefresh;
 using approvals::bumpApprovalsRefresh;
 using sales::bumpSalesRefresh;

@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
 #include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_icons_documents.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 
@@ -292,6 +293,12 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::approvalPartIn, 0xF19D8},         // package-variant-plus
       {glyph::approvalPartOut, 0xF11A3},        // shield-sync-outline
       {glyph::approvalKpi, 0xF08C9},            // bullseye-arrow
+      {glyph::fileGeneric, 0xF0224},            // file-outline
+      {glyph::fileVideo, 0xF0E2C},              // file-video-outline
+      {glyph::fileArchive, 0xF07B9},            // folder-zip-outline
+      {glyph::folderFilled, glyph::folderFilled},  // folder
+      {glyph::signature, glyph::signature},        // signature-freehand
+      {glyph::folderAdd, glyph::folderAdd},        // folder-plus-outline
   };
   return map;
 }

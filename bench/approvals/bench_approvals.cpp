@@ -17,6 +17,7 @@
 #include "app/approvals/approvals_ui_sections.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "bench/support/bench_first_frame.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 
@@ -61,42 +62,8 @@ Json tableSection() {
   return Json{{"kind", "table"}, {"title", "Bảng kê"}, {"columns", columns}, {"rows", rows}};
 }
 
-// A window whose frames are timed.
-struct Shown {
-  explicit Shown(Scope* scope) {
-    window.set_default_size(1100, 800);
-    window.show_all();
-    frames.attach(GTK_WIDGET(window.gobj()));
-    frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
-    root.setScope(scope);
-  }
-  // A view holding the timed widget, so views inside it find the account's scope.
-  struct Root : View {
-    Gtk::Widget* child = nullptr;
-    Gtk::Widget* build() override { return child; }
-  };
-  Gtk::Window window;
-  AfterPaintHook frames;
-  Root root;
-};
-
-// Milliseconds from building the widget to the end of the first frame after which drawn() holds.
 double timeShown(Scope* scope, const std::function<Gtk::Widget*()>& make, const std::function<bool()>& drawn) {
-  std::vector<double> runs;
-  for (int run = 0; run < kRuns; ++run) {
-    auto shown = std::make_unique<Shown>(scope);
-    runs.push_back(shown->frames.timeFirstFrame(
-        [&] {
-          shown->root.child = make();
-          shown->window.add(shown->root);
-          shown->root.markDirty();
-          View::rebuildDirtyViews();
-          shown->root.show_all();
-        },
-        drawn, [](const bool& done) { pumpUntil([&] { return done; }); }));
-    shown->window.remove();
-  }
-  return median(runs);
+  return timeFirstFrame(scope, make, drawn, kRuns, 1100, 800);
 }
 
 Gtk::Widget* scrolled(Gtk::Widget* content) {

@@ -11,8 +11,9 @@ namespace {
 constexpr char kDropChannel[] = "quorvel/drop";
 }  // namespace
 
-FileDropTarget::FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string>)> onDrop)
-    : area_(&area), onDrop_(std::move(onDrop)) {
+FileDropTarget::FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string>)> onDrop,
+                               bool withFolders)
+    : area_(&area), onDrop_(std::move(onDrop)), withFolders_(withFolders) {
   listener_ = std::make_unique<ChannelListener>(kDropChannel, [this](const Json& event) { onEvent(event); });
 }
 
@@ -57,7 +58,7 @@ void FileDropTarget::onEvent(const Json& event) {
     if (!here || !event.contains("items") || !event["items"].is_array()) return;
     std::vector<std::string> paths;
     for (const Json& item : event["items"]) {
-      if (!item.is_object() || item.value("isDirectory", false)) continue;
+      if (!item.is_object() || (!withFolders_ && item.value("isDirectory", false))) continue;
       if (item.contains("path") && item["path"].is_string()) paths.push_back(item["path"].get<std::string>());
     }
     if (!paths.empty()) onDrop_(std::move(paths));

@@ -21,12 +21,13 @@ namespace qv {
 class ChannelListener;
 
 // Follows the drags over area: dragging holds while one is over it; a drop there hands the
-// dropped files' paths, in order, to onDrop (folders are left out). "Over" is judged by
+// dropped files' paths, in order, to onDrop (folders are left out unless withFolders). "Over" is judged by
 // rootPointShownOn, so a part of the area that a dialog or a pop-up of the application covers
 // takes nothing; an event without a screen point is read in the main window's view coordinates.
 class FileDropTarget {
  public:
-  FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string> paths)> onDrop);
+  FileDropTarget(Gtk::Widget& area, std::function<void(std::vector<std::string> paths)> onDrop,
+                 bool withFolders = false);
   ~FileDropTarget();
   ValueNotifier<bool>& dragging() { return dragging_; }
   // Follows drags over area from now on: for a box that moves into another window and back.
@@ -38,6 +39,7 @@ class FileDropTarget {
 
   Gtk::Widget* area_;
   std::function<void(std::vector<std::string>)> onDrop_;
+  bool withFolders_;
   ValueNotifier<bool> dragging_{false};
   std::unique_ptr<ChannelListener> listener_;
 };

@@ -636,6 +636,30 @@ bool suggestChipMenu(Tour& tour) {
   return false;
 }
 
+// The documents section through its shortcut, the demo's folders on show.
+constexpr const char* kDemoFolder = "Hợp đồng khách hàng";
+bool documentsLibrary(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.findNamed(kDemoFolder) != nullptr; };
+  if (shown(s.read()) && !popupShown(s)) return true;
+  press(s, "6", true, true);
+  return s.waitFor(shown, 5000);
+}
+
+// The new folder's dialog of the library's root.
+bool folderDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Thư mục mới")) return true;
+  return documentsLibrary(tour) && clickNamed(s, "Thư mục mới") &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Thư mục mới"); }, 5000);
+}
+
+void closeFolderDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Thư mục mới", "Huỷ")) clickNode(s, cancel);
+}
+
 // The approvals inbox through its shortcut, the demo's list on show.
 constexpr const char* kLeaveRequest = "Nghỉ phép 2 ngày về quê dự đám cưới em gái";
 constexpr const char* kChecklistRequest = "Chụp ảnh bộ sưu tập mùa xuân — 40 ảnh đã chỉnh";
@@ -1752,6 +1776,8 @@ const std::vector<Step>& steps() {
       {"labels-dialog", "care", labelsDialog, closeLabelsDialog, dialog("Nhãn hội thoại"), true},
       {"suggest-chip-menu", "care", suggestChipMenu, closePopups, shows("Gợi ý ngay"), true},
       {"approvals-inbox", "approvals", approvalsInbox, nothing, shows(ATSPI_ROLE_PANEL, "Phê duyệt")},
+      {"documents-library", "documents", documentsLibrary, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Tải file lên")},
+      {"folder-dialog", "documents", folderDialog, closeFolderDialog, dialog("Thư mục mới"), true},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},

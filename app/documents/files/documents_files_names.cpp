@@ -12,13 +12,6 @@ namespace {
 // The longest name most file systems take.
 constexpr std::size_t kMaxNameBytes = 255;
 
-std::string escaped(const std::string& text, const char* allowed) {
-  gchar* out = g_uri_escape_string(text.c_str(), allowed, TRUE);
-  std::string result(out);
-  g_free(out);
-  return result;
-}
-
 // The last extension with its dot ("" for none; a leading dot is no extension).
 std::size_t extensionStart(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -34,27 +27,6 @@ std::string fitted(const std::string& stem, const std::string& suffix, const std
 }
 
 }  // namespace
-
-std::string documentFilePath(const std::string& id, const std::string& kind, const std::string& version) {
-  std::string path = "api/v1/app/document/file/" + escaped(id, nullptr) + "/" + kind;
-  if (!version.empty()) path += "?v=" + escaped(version, nullptr);
-  return path;
-}
-
-std::string sanitizeFileName(const std::string& name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool bad = byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-                     c == '"' || c == '<' || c == '>' || c == '|';
-    out += bad ? '_' : c;
-  }
-  if (out == "." || out == "..") return "_";
-  if (out.size() <= kMaxNameBytes) return out;
-  const std::size_t dot = extensionStart(out);
-  return fitted(out.substr(0, dot), "", out.substr(dot));
-}
 
 LibraryFileKey libraryFileKey(const Json& file) {
   if (!file.is_object()) return {};

@@ -4,18 +4,10 @@
 
 #include <string>
 
+#include "app/documents/common/documents_common_api.h"  // documentFilePath, sanitizeFileName
 #include "platform/json/platform_json.h"
 
 namespace qv::documents {
-
-// "api/v1/app/document/file/" + id + "/" + kind, then "?v=" + version when there is one; the id
-// goes as one path component and the version as a query value, so neither reshapes the request.
-// The kinds are "thumb", "preview" and "download".
-std::string documentFilePath(const std::string& id, const std::string& kind, const std::string& version = {});
-
-// The name with / \ : * ? " < > | and control characters as "_", "." and ".." as "_", cut to 255
-// bytes on a character boundary keeping its extension: a name that stays in its folder.
-std::string sanitizeFileName(const std::string& name);
 
 // The parts of a library file map that name it: "id", "ver" and "name" as text ("" when absent).
 struct LibraryFileKey {

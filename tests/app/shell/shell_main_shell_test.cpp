@@ -9,6 +9,7 @@
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/planning/planning_ui_workspace.h"
+#include "app/documents/documents_ui_module_page.h"
 #include "app/sales/views/sales_views_section.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_ui_notification_panel.h"
@@ -61,6 +62,9 @@ class MainShellTest : public test::ShellUiTest {
       if (title == "Kênh") return screens.empty() && mappedOfType<channels::ChannelsPage>(window()).size() == 1;
       if (title == "Chăm sóc KH") return screens.empty() && mappedOfType<care::CareTicketsScreen>(window()).size() == 1;
       if (title == "Bán hàng") return screens.empty() && mappedOfType<sales::SalesSection>(window()).size() == 1;
+      if (title == "Tài liệu") {
+        return screens.empty() && mappedOfType<documents::DocumentsModulePage>(window()).size() == 1;
+      }
       if (title == "Phê duyệt") {
         return screens.empty() && mappedOfType<approvals::ApprovalsInboxScreen>(window()).size() == 1;
       }

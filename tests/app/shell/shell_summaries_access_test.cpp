@@ -127,7 +127,7 @@ TEST(SummaryHolders, ShapeTheirAnswersAndNeverHoldAnError) {
       {"care without the flag", &careSummaryProvider, answerWith("api-care", "overview", {{"counts", 1}}),
        std::nullopt},
       {"approvals", &approvalsSummaryProvider, Json::array(), summaryOf(R"({"total": 4})")},
-      {"documents", &documentsSummaryProvider, Json::array(), summaryOf(R"({"can_use": true, "folders": 3})")},
+      {"documents", &documentsSummaryProvider, Json::array(), summaryOf(R"({"can_use": true, "folders": 3, "stats": {"total": 12}})")},
       {"channels", &channelsSummaryProvider, Json::array(),
        summaryOf(R"({"channels": [{"id": "zl-1", "kind": "zalo", "unread": 2}], "unread": 2})")},
       {"marketing", &marketingAccessProvider, Json::array(), summaryOf(R"({"can_use": true, "accounts": 1})")},
@@ -188,14 +188,14 @@ TEST(SummaryHolders, KeepThePreviousValueWhileReloading) {
   Subscription observed =
       fixture.scope->listen(documentsSummaryProvider, [&](const Summary& value) { heard.push_back(value); });
   finishLoads(fixture);
-  ASSERT_EQ(heard, std::vector<Summary>{summaryOf(R"({"can_use": true, "folders": 3})")});
+  ASSERT_EQ(heard, std::vector<Summary>{summaryOf(R"({"can_use": true, "folders": 3, "stats": {"total": 12}})")});
 
   fixture.server.script(answerWith("api-document", "doc_bootstrap", {{"can_use", true}, {"folders", 4}}));
   bumpDocumentsRefresh(*fixture.scope);
-  EXPECT_EQ(fixture.scope->read(documentsSummaryProvider), summaryOf(R"({"can_use": true, "folders": 3})"))
+  EXPECT_EQ(fixture.scope->read(documentsSummaryProvider), summaryOf(R"({"can_use": true, "folders": 3, "stats": {"total": 12}})"))
       << "while the call is under way";
   finishLoads(fixture);
-  EXPECT_EQ(heard, (std::vector<Summary>{summaryOf(R"({"can_use": true, "folders": 3})"),
+  EXPECT_EQ(heard, (std::vector<Summary>{summaryOf(R"({"can_use": true, "folders": 3, "stats": {"total": 12}})"),
                                          summaryOf(R"({"can_use": true, "folders": 4})")}));
   EXPECT_EQ(callsOf(fixture, "api-document", "doc_bootstrap"), 2);
 }

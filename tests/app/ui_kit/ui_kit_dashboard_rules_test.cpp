@@ -87,6 +87,16 @@ TEST(DashboardFormatTest, TileGridFitsColumnsByTheMinimumWidthAndTheTileCount) {
   EXPECT_TRUE(twoPaneSideBySide(860));
 }
 
+TEST(DashboardFormatTest, GridColumnsFitTheTilesWithinTwoAndTheMaximum) {
+  struct Case {
+    double width, tileWidth;
+    int max, columns;
+  };
+  const Case cases[] = {{300, 230, 8, 2}, {1000, 230, 8, 4}, {3000, 230, 8, 8}, {1920, 170, 10, 10}, {100, 170, 10, 2}};
+  for (const Case& c : cases) EXPECT_EQ(gridColumnCount(c.width, c.tileWidth, c.max), c.columns) << c.width;
+  EXPECT_EQ(gridColumnCount(3000, 230), 8) << "8 at most unless told";
+}
+
 TEST(DashboardFormatTest, SharesAreWholePercentsAndNothingForAZeroTotal) {
   EXPECT_EQ(shareText(1, 3), "33%");
   EXPECT_EQ(shareText(1, 8), "13%");  // 12.5 rounds away from zero

@@ -278,6 +278,10 @@ const pictures = {
   'kho-san-pham.png': [320, 320, product],
   'kho-chan-dung.png': [240, 360, portrait],
   'qr-chuyen-khoan.png': [296, 296, qrCode],
+  // The library's pictures: a shop's floor plan, its front and a signing under a sky.
+  'tl-mat-bang.png': [320, 240, sketch],
+  'tl-phoi-canh.png': [320, 240, terraces],
+  'tl-ky-ket.png': [320, 240, seaside],
 };
 for (const [name, kind, colour] of shopGoods) pictures['sp-' + name + '.png'] = [200, 200, goods(kind, colour)];
 

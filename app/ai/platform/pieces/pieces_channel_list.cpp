@@ -106,7 +106,7 @@ void PlatformFilterChip::setSelected(bool selected) {
   swapClass(*label_, selected ? "qv-fg-text" : "qv-fg-accent", selected ? "qv-fg-accent" : "qv-fg-text");
 }
 
-ViewModeSwitch::ViewModeSwitch(bool grid, std::function<void(bool)> onChanged)
+ViewModeSwitch::ViewModeSwitch(bool grid, std::function<void(bool)> onChanged, ViewModeTooltips tooltips)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
   auto* track = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
@@ -118,7 +118,7 @@ ViewModeSwitch::ViewModeSwitch(bool grid, std::function<void(bool)> onChanged)
   const ui::BoxShadow raised{ui::status::black.withOpacity(0.08), 1, 3};
   for (const bool value : {true, false}) {
     const bool selected = value == grid;
-    const std::string tip = translateText(value ? "Dạng lưới" : "Dạng danh sách");
+    const std::string tip = translateText(value ? tooltips.grid : tooltips.list);
     auto* segment = Gtk::make_managed<ui::ChoiceCard>(
         Gtk::ORIENTATION_HORIZONTAL, 0,
         [raised](const ui::AppPalette&) {

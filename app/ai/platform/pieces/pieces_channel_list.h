@@ -62,11 +62,17 @@ class PlatformFilterChip : public ui::HoverRegion {
   Gtk::Label* label_ = nullptr;
 };
 
+// The segments' tooltips, untranslated: the channels' "Dạng lưới" and "Dạng danh sách" unless told.
+struct ViewModeTooltips {
+  std::string grid = "Dạng lưới";
+  std::string list = "Dạng danh sách";
+};
+
 // "Dạng lưới" (true) and "Dạng danh sách" (false); a tap reports its segment's value, also the
 // one already chosen. The chosen segment is raised on a light fill with a soft shadow.
 class ViewModeSwitch : public Gtk::Box {
  public:
-  ViewModeSwitch(bool grid, std::function<void(bool grid)> onChanged);
+  ViewModeSwitch(bool grid, std::function<void(bool grid)> onChanged, ViewModeTooltips tooltips = {});
   Gtk::Widget& segment(bool grid) { return grid ? *gridSegment_ : *listSegment_; }
   // The painted box of a segment (inside segment()).
   ui::ChoiceCard& segmentCard(bool grid) { return *(grid ? gridLook_ : listLook_).card; }

@@ -1,0 +1,19 @@
+// The glyphs of the documents section, in the icon table beside the others (ui_kit_icons.cpp);
+// kept apart so the screens that do not draw them do not depend on them.
+#pragma once
+
+#include "app/ui_kit/ui_kit_icons.h"
+
+namespace qv::ui::glyph {
+
+// File kinds: a plain file, a video and an archive (pictures, sound and code files draw
+// wallpaper, sound and richCodeBlock).
+inline constexpr char32_t fileGeneric = 0xE074;
+inline constexpr char32_t fileVideo = 0xE0BB;
+inline constexpr char32_t fileArchive = 0xE0FB;
+// The filled folder of folder cards and the signature of signed files, by the font's code point.
+inline constexpr char32_t folderFilled = 0xF024B;  // folder
+inline constexpr char32_t signature = 0xF0DFC;     // signature-freehand
+inline constexpr char32_t folderAdd = 0xF0B9D;     // folder-plus-outline
+
+}  // namespace qv::ui::glyph
