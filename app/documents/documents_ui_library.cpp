@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
 #include <utility>
@@ -460,8 +461,16 @@ Gtk::Widget* DocumentLibrary::build() {
       // The answer goes to the list; nothing below reads it again.
       scroller.add(*buildFileList(std::move(load), width));
     } else {
-      destroyChildren(scroller);
-      scroller.add(*buildContent(load, width));
+      // The viewport stays too: a new one on the kept adjustments would be made at each answer.
+      auto& viewport = keyed<Gtk::Viewport>("viewport", [&scroller] {
+        auto* made = Gtk::make_managed<Gtk::Viewport>(scroller.get_hadjustment(), scroller.get_vadjustment());
+        made->set_shadow_type(Gtk::SHADOW_NONE);
+        return made;
+      });
+      destroyChildren(scroller, &viewport);
+      if (viewport.get_parent() != &scroller) scroller.add(viewport);
+      destroyChildren(viewport);
+      viewport.add(*buildContent(load, width));
     }
     body = &scroller;
   } else if (textOf(answer, "mode") == "search") {

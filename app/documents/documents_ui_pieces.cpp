@@ -132,6 +132,9 @@ class ThumbnailArea : public Gtk::DrawingArea {
   // size 0: as wide as it is given, 4:3 (the preview of a file tile).
   ThumbnailArea(std::string extension, int size, Glib::RefPtr<Gdk::Pixbuf> picture)
       : extension_(std::move(extension)), size_(size), picture_(std::move(picture)) {
+    // A drawing area has a window of its own: without these its presses would skip the tap of
+    // the tile or row it stands in.
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
     if (size > 0) {
       set_size_request(size, size);
       set_halign(Gtk::ALIGN_CENTER);
@@ -252,6 +255,8 @@ FolderCard::FolderCard(Json folder, std::function<void()> onOpen, ActionCallback
       },
       false, false, ui::Padding{14, 12, 8, 12}, 120);
   auto* glyph = Gtk::make_managed<Gtk::Overlay>();
+  // An overlay has a window of its own: without these its presses would skip the card's tap.
+  glyph->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   glyph->add(*ui::makeColouredIcon(ui::glyph::folderFilled, 40, colour));
   if (isTrue(folder_, "is_locked")) {
     auto* badge = Gtk::make_managed<ui::PaintedBox>(
@@ -295,6 +300,8 @@ FileTile::FileTile(Json file, ActionCallback onAction, bool showFolderPath)
       [](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, p.accent.withOpacity(0.5), 1, 12}; }, false,
       false, ui::Padding{8, 8, 8, 10}, 120);
   auto* preview = Gtk::make_managed<Gtk::Overlay>();
+  // An overlay has a window of its own: without these its presses would skip the tile's tap.
+  preview->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   auto* thumbnail = Gtk::make_managed<FileThumbnail>(file_, 0);
   preview->add(*thumbnail);
   auto* badges = buildFileBadges(file_);

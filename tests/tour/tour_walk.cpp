@@ -654,6 +654,19 @@ bool folderDialog(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Thư mục mới"); }, 5000);
 }
 
+// A picture of the shop's design folder in the image viewer.
+constexpr const char* kDesignFolder = "Thiết kế cửa hàng";
+constexpr const char* kFloorPlan = "Mặt bằng tầng 1.png";
+bool documentsViewer(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Xem ảnh")) return true;
+  if (!s.findNamed(kFloorPlan)) {
+    if (!documentsLibrary(tour) || !clickNamed(s, kDesignFolder) || !waitNamed(s, kFloorPlan, kScreenMs)) return false;
+  }
+  return clickNamed(s, kFloorPlan) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Xem ảnh"); }, kScreenMs);
+}
+
 void closeFolderDialog(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -1778,6 +1791,7 @@ const std::vector<Step>& steps() {
       {"approvals-inbox", "approvals", approvalsInbox, nothing, shows(ATSPI_ROLE_PANEL, "Phê duyệt")},
       {"documents-library", "documents", documentsLibrary, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Tải file lên")},
       {"folder-dialog", "documents", folderDialog, closeFolderDialog, dialog("Thư mục mới"), true},
+      {"documents-viewer", "documents", documentsViewer, closePopups, dialog("Xem ảnh"), true},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},

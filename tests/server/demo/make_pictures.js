@@ -290,3 +290,11 @@ fs.mkdirSync(out, { recursive: true });
 for (const [name, [w, h, draw]] of Object.entries(pictures)) {
   fs.writeFileSync(path.join(out, name), png(w, h, (x, y) => draw(x, y, w, h)));
 }
+
+// The library's pictures as the server hands out a file's thumbnail and preview.
+const libraryFiles = { 301: 'tl-mat-bang.png', 302: 'tl-phoi-canh.png', 204: 'tl-ky-ket.png' };
+for (const [id, name] of Object.entries(libraryFiles)) {
+  const folder = path.join(__dirname, 'downloads', 'document', 'file', id);
+  fs.mkdirSync(folder, { recursive: true });
+  for (const kind of ['thumb', 'preview']) fs.copyFileSync(path.join(out, name), path.join(folder, kind));
+}
