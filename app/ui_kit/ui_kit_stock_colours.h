@@ -1,4 +1,4 @@
-// The stock list's colours: its sections, the kind tags of its rows, the specification tag, and
+// The stock list's colours: its sections, the kind tags of its rows, the packing label's tag, and
 // the quantity low (5 or less) or not. Defined with the palette (ui_kit_palette.cpp).
 #pragma once
 

@@ -215,7 +215,7 @@ Gtk::Widget* LotPicker::buildLotRow(const Json& lot) {
     if (!trimmedText(part).empty()) details += " · " + part;
   };
   add(jsonTextForm(member(lot, "store_name")));
-  // The stock specification keeps the warehouse's own prefix.
+  // The stock packing label keeps the warehouse's own prefix.
   if (const std::string specs = jsonTextForm(member(lot, "stock_specs_label")); !specs.empty()) add("QC " + specs);
   add(translateText("còn {p} {unit}", {{"p", formatSalesQuantity(lotRemaining(lot))}, {"unit", unit}}));
   Gtk::Label* detail = startText(details, 11.5, 400, "qv-fg-muted", false);

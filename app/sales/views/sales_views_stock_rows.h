@@ -48,7 +48,7 @@ class TintedBadge;
 class ProductThumbnail;
 
 // One row: thumbnail, name, tags, price unless compact, quantity with the stock by
-// specification under it; a child row is indented further. Shown again in place for another
+// packing label under it; a child row is indented further. Shown again in place for another
 // item, as the list recycles its rows.
 class StockItemRow : public Gtk::Box {
  public:
