@@ -607,11 +607,13 @@ bool crmCard(Tour& tour) {
   // Her row may come a moment after the list itself on a busy machine.
   const auto row = [&] { return s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa"); };
   if (!s.waitFor([&](const std::vector<Node>&) { return row() != nullptr; }, kScreenMs)) return false;
-  if (!clickNode(s, row()) || !waitNamed(s, "Thông tin hội thoại")) {
+  // Opening the conversation and its panel read the database: on a loaded machine that takes
+  // longer than a popup takes to appear.
+  if (!clickNode(s, row()) || !waitNamed(s, "Thông tin hội thoại", kScreenMs)) {
     return false;
   }
   if (!s.findNamed("Gắn nhãn") && !clickNamed(s, "Thông tin hội thoại")) return false;
-  return waitNamed(s, "Gắn nhãn");
+  return waitNamed(s, "Gắn nhãn", kScreenMs);
 }
 
 // The labels dialog from the info panel's "Gắn nhãn".
