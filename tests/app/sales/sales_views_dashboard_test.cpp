@@ -85,8 +85,13 @@ TEST_F(DashboardTest, AsksForTodayAndTheSellersOwnSalesThenForTheChosenStoreAndS
   ASSERT_TRUE(waitFor([&] { return dashboardCalls().size() == 2 && loaded(); }));
   EXPECT_EQ(dashboardCalls()[1].value("store_id", ""), "store-1");
 
-  auto* all = qv::test::findByName(&window(), "Cả cửa hàng");
-  ASSERT_NE(all, nullptr);
+  // The store's answer drew the choice anew: it is pressed once it is on screen where it stands.
+  settle();
+  Gtk::Widget* all = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    all = qv::test::findByName(&window(), "Cả cửa hàng");
+    return all && all->get_mapped() && all->get_allocated_width() > 0;
+  }));
   ASSERT_TRUE(qv::test::click(*all));
   ASSERT_TRUE(waitFor([&] { return dashboardCalls().size() == 3 && loaded(); }));
   EXPECT_EQ(dashboardCalls()[2].value("scope", ""), "all");
@@ -129,8 +134,15 @@ TEST_F(DashboardTest, HoveringAnHourReadsBothDaysAndLeavingClearsIt) {
   EXPECT_TRUE(waitFor([&] { return chart->readout() == "9h–10h · Hôm nay 450.000 ₫ · Hôm qua 1.250.000 ₫"; }));
   EXPECT_EQ(dashboard.chart(), chart);
 
-  // Onto the read-out line above the columns.
-  ASSERT_TRUE(qv::test::movePointerTo(*chart, 4, 4));
+  // The reload drew the columns anew under a pointer that stood still; it moves over them to the
+  // next hour first, as a hand does, then out of the chart.
+  settle();
+  Gtk::Widget* redrawn = chart->barArea();
+  ASSERT_NE(redrawn, nullptr);
+  ASSERT_TRUE(waitFor([&] { return redrawn->get_mapped() && redrawn->get_allocated_width() > 100; }));
+  ASSERT_TRUE(qv::test::movePointerTo(*redrawn, int((10 - 3 + 0.5) * column), redrawn->get_allocated_height() / 2));
+  EXPECT_TRUE(waitFor([&] { return chart->hoveredHour() == 10; }));
+  ASSERT_TRUE(qv::test::movePointerTo(window(), 2, 2));
   EXPECT_TRUE(waitFor([&] { return !chart->hoveredHour(); }));
   EXPECT_EQ(chart->readout(), "");
 }
