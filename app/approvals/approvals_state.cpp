@@ -36,15 +36,7 @@ const Holder<ApprovalsListLoad> approvalsListProvider{
             return map;
           },
           [emit, last = loading.answer](server::CachedValue<Json> loaded) {
-            ApprovalsListLoad load;
-            load.loading = false;
-            if (loaded.ok()) {
-              load.answer = std::move(loaded.value);
-            } else {
-              load.answer = last;
-              load.error = server::errorText(*loaded.failure);
-            }
-            emit(std::move(load));
+            emit(server::finishedAnswerLoad(std::move(loaded), last));
           },
           options);
       return loading;

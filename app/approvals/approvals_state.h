@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/approvals/approvals_refresh.h"
+#include "app/server/server_cached_read.h"
 #include "app/server/server_outcome.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_scope.h"
@@ -22,12 +23,7 @@ inline const StateHolder<std::string> approvalsSearchProvider{"approvalsSearchPr
 
 // The list as last loaded: the answer map (kept while a new load runs and beside a failure), the
 // failure text of the newest load, and whether a load runs.
-struct ApprovalsListLoad {
-  std::optional<Json> answer;
-  std::optional<std::string> error;
-  bool loading = true;
-  bool operator==(const ApprovalsListLoad&) const = default;
-};
+using ApprovalsListLoad = server::AnswerLoad;
 // Watches the refresh counter (the cache scope), the show-all flag and the API client.
 extern const Holder<ApprovalsListLoad> approvalsListProvider;
 

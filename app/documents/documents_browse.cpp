@@ -63,15 +63,7 @@ BrowseLoad loadInto(Ref& ref, const HolderBase& self, const char* action, Json p
         return map;
       },
       [emit, last = loading.answer](server::CachedValue<Json> loaded) {
-        BrowseLoad load;
-        load.loading = false;
-        if (loaded.ok()) {
-          load.answer = std::move(loaded.value);
-        } else {
-          load.answer = last;
-          load.error = server::errorText(*loaded.failure);
-        }
-        emit(std::move(load));
+        emit(server::finishedAnswerLoad(std::move(loaded), last));
       },
       std::move(options));
   return loading;

@@ -12,6 +12,7 @@
 #include "app/core/core_enums.h"
 #include "app/documents/common/documents_common_api.h"
 #include "app/documents/common/documents_common_refresh.h"
+#include "app/server/server_cached_read.h"
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "platform/json/platform_json.h"
@@ -54,12 +55,7 @@ inline const StateHolder<bool> libraryGridModeProvider{"libraryGridModeProvider"
 
 // A loader's value: the last answer (kept while a new one loads and beside a failure), the newest
 // failure's text, and whether a load runs.
-struct BrowseLoad {
-  std::optional<Json> answer;
-  std::optional<std::string> error;
-  bool loading = true;
-  bool operator==(const BrowseLoad&) const = default;
-};
+using BrowseLoad = server::AnswerLoad;
 // "folder_browse" of the browse state (the "docs.browse" key; a search is never cached), scoped
 // by the refresh counter.
 extern const Holder<BrowseLoad> folderBrowseProvider;

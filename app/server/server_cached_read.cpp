@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/server/server_api_errors.h"
 #include "app/server/server_stale_reads.h"
 #include "app/store/store_database.h"
 #include "engine/toolkit/toolkit_scope.h"
@@ -230,5 +231,17 @@ void resetCachedReads() {
 }
 
 void stopCachedReadsInFlight() { ++cachedReadState().generation; }
+
+AnswerLoad finishedAnswerLoad(CachedValue<Json> loaded, std::optional<Json> shownBefore) {
+  AnswerLoad load;
+  load.loading = false;
+  if (loaded.ok()) {
+    load.answer = std::move(loaded.value);
+  } else {
+    load.answer = std::move(shownBefore);
+    if (loaded.failure) load.error = errorText(*loaded.failure);
+  }
+  return load;
+}
 
 }  // namespace qv::server

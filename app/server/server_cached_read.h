@@ -117,6 +117,17 @@ struct CachedReadState {
 };
 CachedReadState& cachedReadState();
 
+// A screen's cached read of one answer map: the answer shown (kept through a failed reload), the
+// failure's text, and whether a read is running.
+struct AnswerLoad {
+  std::optional<Json> answer;
+  std::optional<std::string> error;
+  bool loading = true;
+  bool operator==(const AnswerLoad&) const = default;
+};
+// The load a read ends in: its answer, or after a failure the answer shown before with the text.
+AnswerLoad finishedAnswerLoad(CachedValue<Json> loaded, std::optional<Json> shownBefore);
+
 // Clears what the state above remembers and the stale-read registry's entries. Reads still
 // running go on: they belong to the database that is open.
 void resetCachedReads();
