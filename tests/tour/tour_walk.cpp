@@ -608,12 +608,16 @@ bool crmCard(Tour& tour) {
   const auto row = [&] { return s.find(ATSPI_ROLE_LIST_ITEM, "Nguyễn Thị Hoa"); };
   if (!s.waitFor([&](const std::vector<Node>&) { return row() != nullptr; }, kScreenMs)) return false;
   // Opening the conversation and its panel read the database: on a loaded machine that takes
-  // longer than a popup takes to appear.
-  if (!clickNode(s, row()) || !waitNamed(s, "Thông tin hội thoại", kScreenMs)) {
-    return false;
+  // longer than a popup takes to appear. A list still sorting its rows may move hers away under
+  // the click, which then opens another conversation without a customer card: she is picked
+  // again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Node* hers = row();
+    if (!hers || !clickNode(s, hers) || !waitNamed(s, "Thông tin hội thoại", kScreenMs)) continue;
+    if (!s.findNamed("Gắn nhãn") && !clickNamed(s, "Thông tin hội thoại")) continue;
+    if (waitNamed(s, "Gắn nhãn", kScreenMs)) return true;
   }
-  if (!s.findNamed("Gắn nhãn") && !clickNamed(s, "Thông tin hội thoại")) return false;
-  return waitNamed(s, "Gắn nhãn", kScreenMs);
+  return false;
 }
 
 // The labels dialog from the info panel's "Gắn nhãn".
