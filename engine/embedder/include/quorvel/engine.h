@@ -22,6 +22,7 @@
 
 #include <quorvel/engine_keyboard.h>
 #include <quorvel/engine_messenger.h>
+#include <quorvel/engine_textures.h>
 
 G_BEGIN_DECLS
 
