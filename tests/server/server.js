@@ -89,6 +89,10 @@
 //                      data: {conversation_id, unread_count: 0}; an unknown id is refused (404).
 //
 // A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
+// Calls: POST /api/v1/call/<path> is answered from <fixtures>/call/<path>.json, else from
+// call/<last segment of path>.json (so "42/end" finds call/end.json); "{{room_url}}" reads as the
+// room server's address ("ws://127.0.0.1:<port>"). The room server (tests/server/room/room_server.js)
+// answers "/rtc" on the same port and is controlled through /__control/room.
 // Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
 // makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order}: the
 // order of api-sales/create_order.json with the made order's id, uid ("DH00001", ...), customer,
@@ -620,6 +624,18 @@ function normalAnswer(req, url, record) {
     const report = { status: 'success', id: 'report-' + clientLogReports };
     return { status: 200, headers: { 'Content-Type': 'application/json' }, body: Buffer.from(JSON.stringify(report)) };
   }
+  const callPrefix = '/api/v1/call/';
+  if (req.method === 'POST' && pathname.startsWith(callPrefix)) {
+    const rel = pathname.slice(callPrefix.length).replace(/\/+$/, '');
+    const file = fixtureFile(path.join('call', rel + '.json')) || fixtureFile(path.join('call', rel.split('/').pop() + '.json'));
+    if (file) {
+      const roomUrl = 'ws://' + (req.headers.host || '127.0.0.1');
+      const body = Buffer.from(withOrigin(fs.readFileSync(file), req).toString('utf8').split('{{room_url}}').join(roomUrl));
+      return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
+    }
+    const missing = { status: 'error', message: 'no fixture for call/' + rel };
+    return { status: 404, headers: { 'Content-Type': 'application/json' }, body: Buffer.from(JSON.stringify(missing)) };
+  }
   const prefix = '/api/v1/app/';
   // Files of the app's modules (a library file's thumbnail, preview or download) are the bytes of
   // fixtures/downloads/<path>; the query (a version) is only recorded.
@@ -716,8 +732,12 @@ async function control(req, res, url) {
       if (args.demo) setDemoChatModel();
       clientLogReports = 0;
       maxInFlight = inFlight;
+      if (roomServer) roomServer.control('POST', { action: 'reset' });
       server.closeIdleConnections();
       return sendJson(res, 200, { ok: true });
+    case 'GET /__control/room':
+    case 'POST /__control/room':
+      return sendJson(res, 200, room().control(req.method, json));
     case 'POST /__control/script':
       rules = json.append ? rules.concat(json.rules || []) : json.rules || [];
       return sendJson(res, 200, { ok: true, rules: rules.length });
@@ -775,6 +795,7 @@ async function handle(req, res) {
   const url = new URL(req.url, 'http://127.0.0.1');
   if (url.pathname.startsWith('/socket.io/')) return;  // socket.io answers these itself
   if (url.pathname.startsWith('/__control/')) return control(req, res, url);
+  if (url.pathname.startsWith('/rtc') && room().handleHttp(req, res, url)) return;
 
   inFlight++;
   maxInFlight = Math.max(maxInFlight, inFlight);
@@ -838,6 +859,16 @@ function onRequest(req, res) {
 const server = args.tls
   ? https.createServer({ key: fs.readFileSync(path.join(args.tls, 'key.pem')), cert: fs.readFileSync(path.join(args.tls, 'cert.pem')) }, onRequest)
   : http.createServer(onRequest);
+
+// The room server, made on first use: its peer connection library takes a while to load.
+let roomServer = null;
+function room() {
+  if (!roomServer) roomServer = require('./room/room_server').createRoomServer();
+  return roomServer;
+}
+server.on('upgrade', (req, socket, head) => {
+  if (new URL(req.url, 'http://127.0.0.1').pathname.startsWith('/rtc')) room().handleUpgrade(req, socket, head);
+});
 
 // Any namespace: a client joins the one named by its base URL's path.
 const io = new Server(server, { transports: ['websocket', 'polling'], cors: { origin: '*' } });
