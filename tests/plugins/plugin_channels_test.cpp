@@ -75,9 +75,7 @@ TEST_F(PluginChannelsTest, UnknownMethodsAreNotImplementedOnEveryChannel) {
 
 TEST_F(PluginChannelsTest, SubsystemsNotBuiltYetAnswerNotImplemented) {
   const std::pair<const char*, const char*> calls[] = {
-      {"quorvel/audio", "play"},           {"quorvel/audio", "stop"},
       {"quorvel/media_engine", "getSources"}, {"quorvel/media_engine", "createPeerConnection"},
-      {"quorvel/room_client", "connect"},  {"quorvel/room_client", "disconnect"},
   };
   for (const auto& [channel, method] : calls) {
     EXPECT_EQ(call(channel, method).kind, QV_METHOD_RESPONSE_NOT_IMPLEMENTED) << channel << " " << method;
