@@ -54,13 +54,15 @@ class Player {
     gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);
     g_free(uri);
-    // The sound server lists the stream by its file's name.
-    if (GstElement* sink = gst_element_factory_make("pulsesink", nullptr)) {
-      GstStructure* props = gst_structure_new("props", "media.name", G_TYPE_STRING, file.filename().c_str(),
-                                              "media.role", G_TYPE_STRING, "event", nullptr);
-      g_object_set(sink, "stream-properties", props, nullptr);
-      gst_structure_free(props);
-      g_object_set(playbin_, "audio-sink", sink, nullptr);
+    // The sound server lists the stream by its title: the file's name, as a file without tags
+    // would otherwise play as a nameless stream.
+    if (GstElement* tags = gst_element_factory_make("taginject", nullptr)) {
+      gchar* title = g_strescape(file.filename().c_str(), nullptr);
+      gchar* description = g_strdup_printf("title=\"%s\"", title);
+      g_object_set(tags, "tags", description, nullptr);
+      g_object_set(playbin_, "audio-filter", tags, nullptr);
+      g_free(description);
+      g_free(title);
     }
     setVolume(volume);
     // Only sound: no video window even for a file that carries pictures.
