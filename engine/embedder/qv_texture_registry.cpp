@@ -59,9 +59,9 @@ gboolean notifyOnMain(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void scheduleNotify(int64_t id) {
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, notifyOnMain, new int64_t(id), nullptr);
-}
+// An idle source, never g_main_context_invoke: that would run the listeners at once on a pushing
+// thread that happens to acquire the main context while the interface thread is between turns.
+void scheduleNotify(int64_t id) { g_idle_add_full(G_PRIORITY_DEFAULT, notifyOnMain, new int64_t(id), nullptr); }
 
 }  // namespace
 

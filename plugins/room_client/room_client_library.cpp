@@ -100,7 +100,9 @@ void RoomLibrary::onEvent(const uint8_t* data, size_t length) {
     schedule = !drainScheduled;
     drainScheduled = true;
   }
-  if (schedule) g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, &RoomLibrary::drainOnMain, nullptr, nullptr);
+  // An idle source always runs on the interface thread's loop (g_main_context_invoke could run it
+  // here, on a library thread that acquires the main context between two of its turns).
+  if (schedule) g_idle_add_full(G_PRIORITY_DEFAULT, &RoomLibrary::drainOnMain, nullptr, nullptr);
 }
 
 gboolean RoomLibrary::drainOnMain(gpointer) {
