@@ -190,6 +190,22 @@ TEST(TestServer, ModuleFilesComeFromTheDownloadsFixturesAndNeverFromOutsideThem)
   }
 }
 
+TEST(TestServer, CallPathsAreAnsweredByPathThenByTheirLastSegmentWithTheRoomsAddress) {
+  TestServer server;
+  const std::string room = "ws://127.0.0.1:" + std::to_string(server.port());
+  Json created = server.control("POST", "/api/v1/call/create", Json{{"action", "create"}});
+  EXPECT_EQ(created["data"]["livekit_url"], room);
+  EXPECT_EQ(created["data"]["call"]["call_id"], "42");
+  Json accepted = server.control("POST", "/api/v1/call/42/accept", Json{{"action", "accept"}});
+  EXPECT_EQ(accepted["data"]["livekit_url"], room);
+  EXPECT_EQ(server.control("POST", "/api/v1/call/42/end", Json{{"action", "end"}})["status"], "success");
+  EXPECT_EQ(server.requests().back()["path"], "/api/v1/call/42/end");
+  // The room server starts with nothing seen.
+  Json rooms = server.control("GET", "/__control/room");
+  EXPECT_TRUE(rooms["joins"].empty());
+  EXPECT_EQ(rooms["sessions"], 0);
+}
+
 TEST(TestServer, TheDemoDataAnswers) {
   TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
   Json answer = server.control("POST", "/api/v1/app/api-chat", Json{{"action", "get_conversations"}});
