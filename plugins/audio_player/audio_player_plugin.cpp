@@ -181,23 +181,30 @@ class Plugin {
       channel_.sendEvent(event);
       // A finished player is let go on a later turn, outside its own bus callback.
       const int64_t player = event.value("player", int64_t{0});
-      g_idle_add_full(G_PRIORITY_DEFAULT, &Plugin::dropFinished, new std::pair<Plugin*, int64_t>(this, player),
-                      nullptr);
+      g_idle_add_full(G_PRIORITY_DEFAULT, &Plugin::dropFinished, new Finished{alive_, this, player}, nullptr);
     };
     players_[id] = std::make_unique<Player>(id, path, qv::plugins::boolArg(args, "loop", false), volumeArg(args), emit);
     reply.success({{"player", id}});
   }
 
+  struct Finished {
+    std::weak_ptr<int> alive;  // the plug-in may be gone by the idle
+    Plugin* plugin;
+    int64_t player;
+  };
+
   static gboolean dropFinished(gpointer data) {
-    std::unique_ptr<std::pair<Plugin*, int64_t>> entry(static_cast<std::pair<Plugin*, int64_t>*>(data));
-    auto& players = entry->first->players_;
-    if (auto it = players.find(entry->second); it != players.end() && it->second->finished()) players.erase(it);
+    std::unique_ptr<Finished> entry(static_cast<Finished*>(data));
+    if (entry->alive.expired()) return G_SOURCE_REMOVE;
+    auto& players = entry->plugin->players_;
+    if (auto it = players.find(entry->player); it != players.end() && it->second->finished()) players.erase(it);
     return G_SOURCE_REMOVE;
   }
 
   qv::plugins::PluginChannel channel_;
   std::map<int64_t, std::unique_ptr<Player>> players_;
   int64_t nextPlayer_ = 1;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

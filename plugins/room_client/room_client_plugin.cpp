@@ -437,7 +437,8 @@ class Plugin {
             *failure = e;
           }
         },
-        [this, id, opened, failure, reply](const std::string& error) {
+        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply](const std::string& error) {
+          if (alive.expired()) return;  // the plug-in went while the device opened
           Room* room = findRoom(id);
           if (room == nullptr || !room->connected) {
             reply.error("no_room", "the room was left");
@@ -493,7 +494,9 @@ class Plugin {
             *failure = e;
           }
         },
-        [this, id, opened, failure, reply, sourceHandle](const std::string& error) {
+        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply,
+         sourceHandle](const std::string& error) {
+          if (alive.expired()) return;
           Room* room = findRoom(id);
           if (room == nullptr || !room->connected) {
             opened->reset();
@@ -984,6 +987,7 @@ class Plugin {
   std::map<int64_t, std::unique_ptr<Room>> rooms_;
   std::map<uint64_t, PendingPublish> pendingPublishes_;
   int64_t nextRoom_ = 1;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // what finishes on a worker asks it first
 };
 
 }  // namespace

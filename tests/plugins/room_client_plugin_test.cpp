@@ -66,14 +66,14 @@ class RoomClientPluginTest : public PluginTest {
   Json roomRecords() { return server_->control("GET", "__control/room"); }
 
   // Creates a room and connects it as the identity; returns the connect's answer.
-  Answer join(const std::string& identity, const std::string& url = "") {
+  Answer join(const std::string& identity, const std::string& url = "", const Json& iceServers = nullptr) {
     Answer created = call(kRoom, "createRoom", Json::object());
     EXPECT_TRUE(created.ok()) << created;
     room_ = created.result.value("room", int64_t{0});
     Answer connected;
     callAsync(kRoom, "connect",
               {{"room", room_}, {"url", url.empty() ? roomUrl() : url}, {"token", tokenFor(identity, "Lan")},
-               {"iceServers", nullptr}},
+               {"iceServers", iceServers}},
               &connected);
     // The media time-out of a broken connection is 15 s of real time.
     pumpUntil([&] { return connected.arrived; }, nullptr, 40);
@@ -227,6 +227,47 @@ TEST_F(RoomClientPluginTest, ABotsCameraArrivesAndAVideoTrackViewDrawsIt) {
   EXPECT_EQ(left["identity"], "bot_lan");
   Answer participants = call(kRoom, "participants", {{"room", room_}});
   EXPECT_TRUE(participants.result["remotes"].empty());
+}
+
+TEST_F(RoomClientPluginTest, TheMicrophoneMutesAndComesBackAndABotsMuteIsReported) {
+  Answer connected = join("u_1", "", {{{"urls", {"stun:10.211.0.1:3478"}}}});
+  ASSERT_TRUE(connected.ok()) << connected;
+  ASSERT_TRUE(call(kRoom, "setMicrophoneEnabled", {{"room", room_}, {"enabled", true}}).ok());
+  ASSERT_TRUE(call(kRoom, "setMicrophoneEnabled", {{"room", room_}, {"enabled", false}}).ok());
+  Json records;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        records = roomRecords();
+        return !records["mutes"].empty() && records["mutes"].back()["muted"] == true;
+      },
+      nullptr, kWaitGuardSeconds))
+      << records.dump();
+  Answer participants = call(kRoom, "participants", {{"room", room_}});
+  EXPECT_TRUE(participants.result["local"]["publications"][0]["muted"].get<bool>());
+  ASSERT_TRUE(call(kRoom, "setMicrophoneEnabled", {{"room", room_}, {"enabled", true}}).ok());
+  ASSERT_TRUE(pollUntil([&] { return roomRecords()["mutes"].back()["muted"] == false; }, nullptr, kWaitGuardSeconds));
+  EXPECT_EQ(roomRecords()["tracks"].size(), 1u) << "the microphone is published once";
+
+  server_->control("POST", "__control/room", {{"action", "bot_join"}, {"identity", "bot_lan"}});
+  Json published = waitForRoomEvent([](const Json& e) {
+    return e["event"] == "trackPublished" ||
+           (e["event"] == "participantConnected" && !e["participant"]["publications"].empty());
+  });
+  ASSERT_FALSE(published.is_null());
+  server_->control("POST", "__control/room",
+                   {{"action", "bot_mute"}, {"identity", "bot_lan"}, {"source", "camera"}, {"muted", true}});
+  Json muted =
+      waitForRoomEvent([](const Json& e) { return e["event"] == "trackMuted" && e["identity"] == "bot_lan"; });
+  EXPECT_FALSE(muted.is_null());
+  // The library tells of the own microphone's mute too.
+  EXPECT_FALSE(waitForRoomEvent([](const Json& e) { return e["event"] == "trackMuted" && e["identity"] == "u_1"; })
+                   .is_null());
+  participants = call(kRoom, "participants", {{"room", room_}});
+  bool cameraMuted = false;
+  for (const auto& p : participants.result["remotes"][0]["publications"]) {
+    if (p["source"] == "camera") cameraMuted = p["muted"].get<bool>();
+  }
+  EXPECT_TRUE(cameraMuted);
 }
 
 TEST_F(RoomClientPluginTest, DisconnectLeavesTheRoomAndADroppedRoomIsReported) {

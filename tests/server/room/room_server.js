@@ -6,7 +6,8 @@
 //   WS  /rtc/v1...          refused with 404, so the client takes the older path
 //   WS  /rtc?access_token=  a join: the token's "sub" is the identity, its "name" the name
 //   GET /rtc/validate       200, or 403 while joins are refused
-//   GET  /__control/room    what the server saw: {joins, leaves, tracks, video, audio, bots, sessions}
+//   GET  /__control/room    what the server saw: {joins, leaves, tracks, mutes, video, audio, bots,
+//                           sessions}; mutes: [{identity, sid, muted}] as the clients sent them
 //                           joins/leaves: [{identity, name}]; tracks: [{identity, source, kind,
 //                           width, height, simulcast, layers: [{quality, width, height}]}];
 //                           video: {<identity>: {frames, sizes: {"<w>x<h>": n}}};
@@ -127,7 +128,7 @@ function createRoomServer() {
   let records = freshRecords();
 
   function freshRecords() {
-    return { joins: [], leaves: [], tracks: [], video: {}, audio: {} };
+    return { joins: [], leaves: [], tracks: [], mutes: [], video: {}, audio: {} };
   }
 
   // One client's connection: its signal socket and its two peer connections.
@@ -222,6 +223,9 @@ function createRoomServer() {
           }));
           break;
         }
+        case 'mute':
+          records.mutes.push({ identity: this.identity, sid: value.sid, muted: value.muted });
+          break;
         case 'ping':
           this.send('pong', value);
           break;
