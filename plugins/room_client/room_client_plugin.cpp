@@ -47,7 +47,6 @@
 namespace {
 
 using qv::Json;
-using qv::plugins::BadArguments;
 using qv::plugins::Reply;
 using namespace qv::room;
 
@@ -84,6 +83,12 @@ const char* sourceName(lk::TrackSource source) {
 std::string connectErrorKind(const std::string& message) {
   return message.rfind("engine: connection error", 0) == 0 ? "media-connect" : "connect";
 }
+
+// A call names a room the plug-in does not hold.
+class NoRoom : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct Publication {
   std::string sid;
@@ -214,6 +219,8 @@ class Plugin {
         handler(args, reply);
       } catch (const LibraryError& e) {
         reply.error("library", e.what());
+      } catch (const NoRoom& e) {
+        reply.error("no_room", e.what());
       }
     });
   }
@@ -237,7 +244,7 @@ class Plugin {
   Room& roomArg(const Json& args) {
     const auto id = args.value("room", int64_t{0});
     auto it = rooms_.find(id);
-    if (it == rooms_.end()) throw BadArguments("no room " + std::to_string(id));
+    if (it == rooms_.end()) throw NoRoom("no room " + std::to_string(id) + " (never made, or released)");
     return *it->second;
   }
 

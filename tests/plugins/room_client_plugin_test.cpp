@@ -277,6 +277,8 @@ TEST_F(RoomClientPluginTest, DisconnectLeavesTheRoomAndADroppedRoomIsReported) {
   ASSERT_TRUE(pollUntil([&] { return roomRecords()["leaves"].size() == 1; }, nullptr, kWaitGuardSeconds));
   EXPECT_EQ(roomRecords()["leaves"][0]["identity"], "u_1");
   ASSERT_TRUE(call(kRoom, "release", {{"room", room_}}).ok());
+  EXPECT_EQ(call(kRoom, "participants", {{"room", room_}}).code, "no_room");
+  EXPECT_EQ(call(kRoom, "setCameraEnabled", {{"room", room_}, {"enabled", true}}).code, "no_room");
 
   connected = join("u_2");
   ASSERT_TRUE(connected.ok()) << connected;
