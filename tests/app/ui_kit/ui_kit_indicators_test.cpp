@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_call_ticker.h"
 #include "app/ui_kit/ui_kit_settings_blocks.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -220,6 +221,43 @@ TEST_F(IndicatorTest, GlowsLoopEvery1400MsAndAnInactiveRingDrawsNothing) {
   ASSERT_TRUE(ring.has_value());
   EXPECT_EQ(ring->blur, 2);
   EXPECT_GT(ring->opacity, 0.3);
+}
+
+TEST_F(IndicatorTest, CallTickerBuildsAgainEachSecondOnlyWhileTickingAndShown) {
+  int builds = 0;
+  auto builder = [&] {
+    ++builds;
+    return Gtk::make_managed<Gtk::Label>("00:0" + std::to_string(builds));
+  };
+  auto* ticker = Gtk::make_managed<CallTicker>(builder, false);
+  EXPECT_EQ(builds, 1);
+  show(*ticker);
+  clock_.advance(3000);
+  EXPECT_EQ(builds, 1) << "not ticking";
+  EXPECT_FALSE(ticker->timerRunning());
+
+  ticker->update(builder, true);
+  EXPECT_EQ(builds, 2);
+  clock_.advance(1000);
+  clock_.advance(1000);
+  EXPECT_EQ(builds, 4);
+  const std::vector<Gtk::Widget*> shown = ticker->get_children();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(static_cast<Gtk::Label*>(shown[0])->get_text(), "00:04");
+
+  // A new builder with the same ticking keeps the timer's beat.
+  clock_.advance(500);
+  ticker->update(builder, true);
+  clock_.advance(500);
+  EXPECT_EQ(builds, 6);
+  ticker->update(builder, false);
+  clock_.advance(2000);
+  EXPECT_EQ(builds, 7);
+  EXPECT_FALSE(ticker->timerRunning());
+
+  ticker->update(builder, true);
+  ticker->hide();
+  EXPECT_FALSE(ticker->timerRunning()) << "off the screen it stops";
 }
 
 TEST_F(IndicatorTest, LiveBadgePulsesItsDotWhileLive) {
