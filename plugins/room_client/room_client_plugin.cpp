@@ -8,7 +8,8 @@
 //        -> {"local": Participant, "remotes": [Participant]} once connected
 //   disconnect {"room"}                             -> null (also when not connected)
 //   release {"room"}                                -> null: devices stopped, remote pictures dropped
-//   setMicrophoneEnabled {"room", "enabled"}        -> null; the first time publishes the microphone
+//   setMicrophoneEnabled {"room", "enabled"}        -> null; the first on publishes the microphone,
+//        off mutes it and lets the device go, on again unmutes it
 //   setCameraEnabled {"room", "enabled"}            -> null; on publishes the camera, off unpublishes it
 //   participants {"room"}                           -> {"local": Participant | null, "remotes": [Participant]}
 // Participant: {"identity", "name", "sid", "speaking", "publications": [Publication]}
@@ -19,7 +20,8 @@
 // Error codes: "connect" (the signal connection failed: "engine: signal failure…"),
 // "media-connect" (the media connection failed: "engine: connection error…"), "permission" (the
 // system refused a device), "device" (no such device, or it failed), "no_room" (unknown or
-// released room, or not connected), "library" (the room client library is missing or refused).
+// released room, or not connected), "library" (the room client library is missing or refused),
+// "bad_arguments" (a field missing or of the wrong type).
 //
 // Events: {"event", "room", ...}:
 //   participantConnected {"participant"}, participantDisconnected {"identity"},
