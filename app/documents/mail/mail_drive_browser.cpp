@@ -339,13 +339,7 @@ int DriveBrowser::sideMargin() const { return ui::isPhoneLayout(*this) ? kPhoneM
 
 int DriveBrowser::contentWidth(int width) const { return std::max(1, width - 2 * sideMargin()); }
 
-int DriveBrowser::widthNow() const {
-  if (get_allocated_width() > 1) return get_allocated_width();
-  if (const auto* window = dynamic_cast<const Gtk::Window*>(get_toplevel()); window && window->get_width() > 1) {
-    return window->get_width();
-  }
-  return kWidthBeforeAllocation;
-}
+int DriveBrowser::widthNow() const { return ui::allocatedOrWindowWidth(*this, kWidthBeforeAllocation); }
 
 void DriveBrowser::on_size_allocate(Gtk::Allocation& allocation) {
   View::on_size_allocate(allocation);
@@ -536,16 +530,7 @@ Gtk::Widget* DriveBrowser::build() {
     pathRow->set_margin_top(8);
     column->pack_start(*pathRow, false, false);
   }
-  if (load.loading && load.answer) {
-    auto* progress = Gtk::make_managed<Gtk::ProgressBar>();
-    progress->pulse();
-    progress->set_size_request(-1, 2);
-    progress->set_margin_top(3);
-    progress->set_margin_bottom(3);
-    column->pack_start(*progress, false, false);
-  } else {
-    column->pack_start(*Gtk::make_managed<Gtk::Box>(), false, false, 4);
-  }
+  column->pack_start(*ui::buildReloadLine(load.loading && load.answer), false, false);
 
   Gtk::Widget* body = nullptr;
   if (!load.answer && load.loading) {

@@ -138,6 +138,7 @@ Gtk::Widget* buildGoogleConnectCard(std::function<void(const std::string& kind)>
   column->pack_start(*Gtk::make_managed<Gtk::Box>(), false, false, 15);
   auto* title = ui::makeText(translateText("Kết nối Google Drive & Gmail"), 19, 600, "qv-fg-text");
   title->set_justify(Gtk::JUSTIFY_CENTER);
+  title->set_xalign(0.5);
   title->set_line_wrap(true);
   setAccessible(*title, title->get_text(), AccessibleRole::heading);
   column->pack_start(*title, false, false);
@@ -145,6 +146,7 @@ Gtk::Widget* buildGoogleConnectCard(std::function<void(const std::string& kind)>
                                           "vào thư mục công ty bằng một cú bấm."),
                             13, 400, "qv-fg-muted");
   text->set_justify(Gtk::JUSTIFY_CENTER);
+  text->set_xalign(0.5);
   text->set_line_wrap(true);
   text->set_max_width_chars(64);
   text->set_margin_top(8);
