@@ -87,10 +87,8 @@ Gtk::Widget* sectionHeader(const std::string& caption, std::size_t count) {
   row->set_margin_top(10);
   row->set_margin_bottom(8);
   auto* title = ui::makeText(caption, 10.5, 600, "qv-fg-muted");
-  auto attributes = title->get_attributes();
-  auto spacing = Pango::Attribute::create_attr_letter_spacing(static_cast<int>(0.8 * PANGO_SCALE));
-  attributes.insert(spacing);
-  title->set_attributes(attributes);
+  ui::setFont(*title, 10.5, 600, nullptr, 0.8);
+  title->set_line_wrap(false);
   row->pack_start(*title, false, false);
   auto* badge = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,

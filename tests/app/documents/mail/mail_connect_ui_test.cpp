@@ -293,6 +293,55 @@ TEST_F(ConnectUiTest, AnAttachmentWithoutItsIdShowsTheImapNoticeAndAsksNothing) 
   EXPECT_TRUE(bodies("save_to_docs").empty());
 }
 
+TEST_F(ConnectUiTest, AnUploadAtTheRootGoesWithoutParentAndReportsTheServersWords) {
+  qv::test::TempFolder files("qv-connect-upload");
+  const fs::path picked = files.write("biên bản.txt", "nội dung");
+  openPage();
+  ASSERT_TRUE(waitFor([&] { return browser() != nullptr; }));
+  browser()->uploadPaths({});
+  EXPECT_FALSE(browser()->uploading());
+  browser()->uploadPaths({picked.string()});
+  EXPECT_TRUE(browser()->uploading());
+  ASSERT_TRUE(waitFor([&] { return !browser()->uploading(); }));
+  Json fields = Json::object();
+  std::size_t sent = 0;
+  for (const Json& request : fixture_.server.requests()) {
+    if (request.value("path", "") != kConnectPath || !request.contains("fields")) continue;
+    for (const Json& f : request["fields"]) fields[f.value("name", "")] = f.value("value", "");
+    for (const char* key : {"id", "tokenLoginApp"}) fields.erase(key);
+    sent = request.value("files", Json::array()).size();
+  }
+  EXPECT_EQ(fields, (Json{{"action", "drive_upload"}, {"account_id", "D1"}}));
+  EXPECT_EQ(sent, 1u);
+  EXPECT_TRUE(waitFor([&] { return findByText(host_, "Đã tải lên 1 file") != nullptr; }));
+}
+
+TEST_F(ConnectUiTest, DisconnectingAsksFirstAndSendsOnlyAfterNgat) {
+  openPage();
+  ASSERT_TRUE(waitFor([&] { return browser() != nullptr; }));
+  const Json drive = {{"id", "D1"}, {"email", "kho.tailieu@gmail.com"}};
+  for (const bool confirm : {false, true}) {
+    std::optional<bool> done;
+    disconnectAccount(*browser(), scope(), "drive", drive, [&](bool removed) { done = removed; });
+    Gtk::Window* question = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+        if (top->get_visible() && findByText(top, "Ngắt Google Drive?")) question = top;
+      }
+      return question != nullptr;
+    }));
+    EXPECT_NE(findByText(question, "Gỡ kho.tailieu@gmail.com khỏi hệ thống. File trên Google Drive vẫn còn nguyên."),
+              nullptr);
+    Gtk::Widget* button = findByText(question, confirm ? "Ngắt" : "Thôi");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(qv::test::click(*button));
+    ASSERT_TRUE(waitFor([&] { return done.has_value(); }));
+    EXPECT_EQ(*done, confirm);
+    EXPECT_EQ(bodies("disconnect").size(), confirm ? 1u : 0u);
+  }
+  EXPECT_EQ(bodies("disconnect").front(), (Json{{"kind", "drive"}, {"account_id", "D1"}}));
+}
+
 // Nothing connected: the Google invitation, pictured (no demo account shows it).
 TEST_F(ConnectUiTest, NothingConnectedShowsTheGoogleCardWhoseCardsAskForTheirLink) {
   answerBootstrap(Json{{"can", true}});
