@@ -181,6 +181,7 @@ TEST_F(ConnectUiTest, TheMailboxPasswordIsRefusedWhenEmptyAndSentAsTypedWithSpac
   dialog->submit();
   ASSERT_TRUE(waitFor([&] { return dialog->error().has_value(); }));
   EXPECT_EQ(*dialog->error(), "Nhập mật khẩu email");
+  EXPECT_TRUE(qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("connect-mailbox-dialog-light")));
   settleLoads();
   EXPECT_TRUE(bodies("internal_connect").empty());
   auto entries = mappedOfType<Gtk::Entry>(*dialog);
@@ -224,6 +225,12 @@ TEST_F(ConnectUiTest, AFolderOpenedFromSharedListsMyDriveUnderItAndASearchOfSpac
   EXPECT_EQ(bodies("drive_files").back(), (Json{{"account_id", "D1"}, {"view", "my"}, {"parent", "F1"}}));
   EXPECT_NE(named("drive-path"), nullptr);
   EXPECT_TRUE(named("drive-upload")->get_sensitive());
+  // The list shows the files as rows under the path.
+  scope().set(driveGridModeProvider, false);
+  ASSERT_TRUE(waitFor([&] { return !mappedOfType<DriveFileRow>(*host_).empty(); }));
+  EXPECT_EQ(mappedOfType<DriveFileRow>(*host_).size(), 2u);
+  EXPECT_EQ(mappedOfType<DriveFileTile>(*host_).size(), 1u);  // folders stay tiles
+  screenshot("drive-browser-list-light");
   const std::size_t sent = bodies("drive_files").size();
   scope().set(driveSearchProvider, std::string("   "));
   settleLoads();
