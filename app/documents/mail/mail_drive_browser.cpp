@@ -34,6 +34,7 @@
 #include "app/ui_kit/ui_kit_icons_sales.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -49,7 +50,6 @@ using core::translateText;
 
 namespace {
 
-constexpr ui::AppColor kDriveBlue = ui::AppColor::fromHex("#4285F4");
 constexpr int kGridGap = 10;
 constexpr int kPhoneMargin = 14;
 constexpr int kWideMargin = 24;
@@ -382,7 +382,7 @@ Gtk::Widget* DriveBrowser::buildHeader(const std::string& view) {
   }
   upload->set_name("drive-upload");
   actions.push_back(upload);
-  return ui::buildModuleHeader(ui::glyph::folderFilled, kDriveBlue, "Google Drive", subtitle, actions);
+  return ui::buildModuleHeader(ui::glyph::folderFilled, ui::serviceMark::driveBlue, "Google Drive", subtitle, actions);
 }
 
 Gtk::Widget* DriveBrowser::buildToolbar(const std::string& view) {

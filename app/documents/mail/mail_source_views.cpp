@@ -13,6 +13,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_painter_marks.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
@@ -24,9 +25,6 @@ using core::translateText;
 
 namespace {
 
-// The data colours of the marks, fixed in both themes.
-constexpr ui::AppColor kInternalTeal = ui::AppColor::fromHex("#0F766E");
-constexpr ui::AppColor kGmailRed = ui::AppColor::fromHex("#EA4335");
 constexpr int kNoticeWidthPx = 420;
 constexpr int kFeatureCardWidth = 300;
 
@@ -59,7 +57,7 @@ bool ServiceBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double radius = 0.22 * size;
   if (look == "internal") {
     ui::roundedRect(cr, x, y, size, size, radius);
-    ui::setSource(cr, kInternalTeal);
+    ui::setSource(cr, ui::serviceMark::internalTeal);
     cr->fill();
     ui::drawCentredIcon(*this, cr, ui::glyph::unread, x + size / 2, y + size / 2, 0.66 * size, ui::status::white);
     return true;
@@ -71,7 +69,7 @@ bool ServiceBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   ui::setSource(cr, ui::status::black.withOpacity(0.08));
   cr->set_line_width(line);
   cr->stroke();
-  ui::drawCentredText(*this, cr, "M", x + size / 2, y + size / 2, 0.62 * size, 800, kGmailRed);
+  ui::drawCentredText(*this, cr, "M", x + size / 2, y + size / 2, 0.62 * size, 800, ui::serviceMark::gmailRed);
   return true;
 }
 
