@@ -80,15 +80,7 @@ void fetchConnectFile(Scope& scope, const ConnectFile& file, std::function<void(
 }
 
 void openConnectFile(Scope& scope, const ConnectFile& file, std::function<void(std::optional<std::string>)> done) {
-  fetchConnectFile(scope, file, [done = std::move(done)](FetchedFile fetched) {
-    if (!fetched.path) {
-      if (done) done(fetched.error);
-      return;
-    }
-    core::openFileExternally(*fetched.path, [done](const std::string& error) {
-      if (done) done(error.empty() ? std::nullopt : std::optional<std::string>(error));
-    });
-  });
+  fetchConnectFile(scope, file, openWhenFetched(std::move(done)));
 }
 
 void downloadToDownloads(Scope& scope, const ConnectFile& file, std::function<void(FileOutcome)> done) {

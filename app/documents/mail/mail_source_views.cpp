@@ -1,5 +1,6 @@
 #include "app/documents/mail/mail_source_views.h"
 
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -16,7 +17,6 @@
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_painter_marks.h"
 #include "app/ui_kit/ui_kit_text.h"
-#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::documents {
@@ -105,6 +105,7 @@ Gtk::Widget* featureCard(const std::string& kind, const std::string& name, const
       [](const ui::AppPalette& p) { return ui::BoxDecoration{ui::panelSurfaceColorFor(p), p.border, 1, 14}; },
       ui::Padding{18, 18, 18, 18});
   card->set_size_request(kFeatureCardWidth, -1);
+  region->set_halign(Gtk::ALIGN_CENTER);
   auto* logo = buildSourceLogo(kind, 36);
   logo->set_halign(Gtk::ALIGN_START);
   card->content().pack_start(*logo, false, false);
@@ -150,7 +151,14 @@ Gtk::Widget* buildGoogleConnectCard(std::function<void(const std::string& kind)>
   text->set_margin_top(8);
   column->pack_start(*text, false, false);
   column->pack_start(*Gtk::make_managed<Gtk::Box>(), false, false, 12);
-  auto* cards = Gtk::make_managed<ui::WrapRow>(16, 16);
+  // Two cards a line while they fit, else stacked, each line centred.
+  auto* cards = Gtk::make_managed<Gtk::FlowBox>();
+  cards->set_selection_mode(Gtk::SELECTION_NONE);
+  cards->set_homogeneous(true);
+  cards->set_column_spacing(16);
+  cards->set_row_spacing(16);
+  cards->set_min_children_per_line(1);
+  cards->set_max_children_per_line(2);
   cards->set_halign(Gtk::ALIGN_CENTER);
   cards->add(*featureCard("drive", "Google Drive",
                           translateText("Duyệt, tải lên, kéo thả file, lưu file Drive vào Thư mục tài liệu."), onConnect));

@@ -21,6 +21,7 @@
 #include "app/documents/mail/mail_files_attachment.h"
 #include "app/shell/shell_resume_refresh.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/support/temp/test_recording_program.h"
 #include "tests/support/temp/test_scoped_home.h"
@@ -356,6 +357,17 @@ TEST_F(ConnectUiTest, NothingConnectedShowsTheGoogleCardWhoseCardsAskForTheirLin
   ASSERT_TRUE(waitFor([&] { return named("google-connect-card") != nullptr; }));
   EXPECT_NE(findByText(host_, "Kết nối Google Drive & Gmail"), nullptr);
   screenshot("connect-card-light");
+  // Narrower, the cards stack, each keeping its width; in both themes.
+  for (const ui::Brightness theme : {ui::Brightness::light, ui::Brightness::dark}) {
+    ui::installAppTheme(theme);
+    for (const int width : {1320, 900, 600}) {
+      sizeTo(width, 840);
+      settleLoads();
+      screenshot("connect-card-" + std::to_string(width) + (theme == ui::Brightness::dark ? "-dark" : "-light"));
+    }
+  }
+  ui::installAppTheme(ui::Brightness::light);
+  sizeTo(1320, 840);
   ASSERT_NE(named("connect-card-drive"), nullptr);
   ASSERT_TRUE(qv::test::click(*named("connect-card-drive")));
   ASSERT_TRUE(waitFor([&] { return !bodies("connect_link").empty(); }));
