@@ -28,8 +28,8 @@ struct ConnectFile {
 // "api/v1/app/connect/file/<source>/<account>/<id as a path component>", for "gmail" followed by
 // "?message=<id>&name=<name>" (query components, a space as "+").
 std::string connectFilePath(const ConnectFile& file);
-// "cx_<source>_<account>_<SHA-256 of the id and version>_<name>", one plain file name: accounts
-// never share a copy, and a new version is a new name.
+// "cx_<source>_<account>_<SHA-256 of the id, version and message>_<name>", one plain file name:
+// accounts and messages never share a copy, and a new version is a new name.
 std::string connectFileLocalName(const ConnectFile& file);
 
 // The local copy (downloaded once; later asks reuse it), or why there is none.

@@ -69,8 +69,10 @@ std::string connectFilePath(const ConnectFile& file) {
 }
 
 std::string connectFileLocalName(const ConnectFile& file) {
-  // The id and the version are hashed apart (a NUL between them), so no two pairs share a name.
-  const std::string stamp = sha256Hex(file.fileId + std::string(1, '\0') + file.version);
+  // The id, the version and the message are hashed apart (a NUL between them), so no two share a
+  // name: an attachment id may be only a part number, the same in every message of a mailbox.
+  const std::string nul(1, '\0');
+  const std::string stamp = sha256Hex(file.fileId + nul + file.version + nul + file.messageId.value_or(""));
   // sanitizeFileName keeps the whole a single name and cuts it to 255 bytes before the extension.
   return sanitizeFileName("cx_" + file.source + "_" + file.accountId + "_" + stamp + "_" + safeFileName(file.name));
 }

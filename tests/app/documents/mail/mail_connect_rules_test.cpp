@@ -169,6 +169,11 @@ TEST(ConnectFiles, LocalNamesDependOnTheAccountTheIdAndTheVersion) {
   edited.version = "2025-02-01T00:00:00Z";
   ConnectFile otherId = base;
   otherId.fileId = "f2";
+  // Attachments numbered alike in two messages are two files.
+  ConnectFile firstPart{"gmail", "G1", "2", "a.pdf", "m1", ""};
+  ConnectFile secondPart = firstPart;
+  secondPart.messageId = "m2";
+  EXPECT_NE(connectFileLocalName(firstPart), connectFileLocalName(secondPart));
   for (const ConnectFile& other : {otherAccount, edited, otherId}) EXPECT_NE(connectFileLocalName(other), name);
   // A very long name still makes one file name of at most 255 bytes, its extension kept.
   ConnectFile longName = base;
