@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/chat/conversations/conversations_holders.h"
 #include "app/core/core_desktop_open.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/documents_ui_module_page.h"
@@ -348,6 +349,19 @@ TEST_F(ConnectUiTest, DisconnectingAsksFirstAndSendsOnlyAfterNgat) {
     EXPECT_EQ(bodies("disconnect").size(), confirm ? 1u : 0u);
   }
   EXPECT_EQ(bodies("disconnect").front(), (Json{{"kind", "drive"}, {"account_id", "D1"}}));
+}
+
+TEST_F(ConnectUiTest, OpeningAConnectedAccountFromElsewhereChoosesItsFirstAccountOrNone) {
+  const Json bootstrap = Json::parse(R"({"drive_accounts": [{"id": 5}], "mail_accounts": []})");
+  scope().set(chat::currentSectionProvider, core::NavSection::chats);
+  openConnectedAccount(scope(), "gmail", bootstrap, std::nullopt);
+  EXPECT_EQ(scope().read(chat::currentSectionProvider), core::NavSection::documents);
+  EXPECT_EQ(scope().read(documentsSectionProvider), core::DocView::connect);
+  EXPECT_EQ(scope().read(selectedConnectionProvider), std::nullopt);
+  openConnectedAccount(scope(), "drive", bootstrap, std::nullopt);
+  EXPECT_EQ(scope().read(selectedConnectionProvider), std::optional<Connection>(Connection{"drive", "5"}));
+  openConnectedAccount(scope(), "gmail", bootstrap, std::string("G7"));
+  EXPECT_EQ(scope().read(selectedConnectionProvider), std::optional<Connection>(Connection{"gmail", "G7"}));
 }
 
 // Nothing connected: the Google invitation, pictured (no demo account shows it).
