@@ -23,11 +23,13 @@
 #include "app/shell/shell_resume_refresh.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "file_drop/file_drop_plugin.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/support/temp/test_recording_program.h"
 #include "tests/support/temp/test_scoped_home.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/ui/ui_engine_view.h"
+#include "tests/support/ui/ui_file_drop.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 namespace qv::documents {
@@ -48,6 +50,7 @@ class ConnectUiTest : public shell::test::ShellUiTest {
     ASSERT_NO_FATAL_FAILURE(ShellUiTest::SetUp());
     plugins_.emplace();
     plugins_->add("UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar);
+    plugins_->add("FileDropPlugin", qv_file_drop_plugin_register_with_registrar);
     opener_.emplace("xdg-open");
     core::setOpenableFolders({fixture_.dir.path()});
   }
@@ -135,6 +138,13 @@ TEST_F(ConnectUiTest, WithOneDriveAndOneGmailAccountTheTabShowsTheDriveAndStores
   ASSERT_TRUE(waitFor([&] { return browser() != nullptr; }));
   EXPECT_EQ(browser()->accountId(), "D1");
   EXPECT_EQ(scope().read(selectedConnectionProvider), std::optional<Connection>(Connection{"drive", "D1"}));
+  // A selection whose account is gone is replaced after the build, never during it.
+  scope().set(selectedConnectionProvider, std::optional<Connection>(Connection{"gmail", "gone"}));
+  auto panels = mappedOfType<ConnectionsPanel>(*host_);
+  ASSERT_EQ(panels.size(), 1u);
+  panels.front()->rebuildNow();
+  EXPECT_EQ(scope().read(selectedConnectionProvider), std::optional<Connection>(Connection{"gmail", "gone"}));
+  ASSERT_TRUE(waitFor([&] { return scope().read(selectedConnectionProvider) == Connection{"drive", "D1"}; }));
   // The side menu lists both accounts, the Drive one chosen, and offers the company mailbox.
   for (const char* name : {"documents-menu-account-drive-D1", "documents-menu-account-gmail-G1",
                            "documents-menu-connect-more", "documents-menu-connect-internal"}) {
@@ -302,15 +312,27 @@ TEST_F(ConnectUiTest, AnAttachmentWithoutItsIdShowsTheImapNoticeAndAsksNothing) 
   EXPECT_TRUE(bodies("save_to_docs").empty());
 }
 
-TEST_F(ConnectUiTest, AnUploadAtTheRootGoesWithoutParentAndReportsTheServersWords) {
+TEST_F(ConnectUiTest, ADropIsTakenOnlyInMyDriveAndAtTheRootGoesWithoutParent) {
   qv::test::TempFolder files("qv-connect-upload");
   const fs::path picked = files.write("biên bản.txt", "nội dung");
   openPage();
   ASSERT_TRUE(waitFor([&] { return browser() != nullptr; }));
   browser()->uploadPaths({});
   EXPECT_FALSE(browser()->uploading());
-  browser()->uploadPaths({picked.string()});
-  EXPECT_TRUE(browser()->uploading());
+  // Outside "my" a drop is not taken.
+  scope().set(driveViewProvider, std::string("starred"));
+  settleLoads();
+  ASSERT_TRUE(qv::test::dropFilesOn(*plugins_, *browser(), {picked.string()}));
+  settleLoads();
+  EXPECT_FALSE(browser()->uploading());
+  for (const Json& request : fixture_.server.requests()) EXPECT_FALSE(request.contains("fields")) << request.dump();
+  scope().set(driveViewProvider, std::string("my"));
+  settleLoads();
+  ASSERT_TRUE(qv::test::dropFilesOn(*plugins_, *browser(), {picked.string()}));
+  ASSERT_TRUE(waitFor([&] {
+    const Json all = fixture_.server.requests();
+    return std::any_of(all.begin(), all.end(), [](const Json& r) { return r.contains("fields"); });
+  }));
   ASSERT_TRUE(waitFor([&] { return !browser()->uploading(); }));
   Json fields = Json::object();
   std::size_t sent = 0;
