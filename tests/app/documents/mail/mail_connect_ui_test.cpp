@@ -386,6 +386,21 @@ TEST_F(ConnectUiTest, OpeningAConnectedAccountFromElsewhereChoosesItsFirstAccoun
   EXPECT_EQ(scope().read(selectedConnectionProvider), std::optional<Connection>(Connection{"gmail", "G7"}));
 }
 
+TEST_F(ConnectUiTest, TheAnswerIsKeptAsTheConnectModulesAccessAndARefusalHidesTheConnections) {
+  openPage(800);
+  ASSERT_TRUE(waitFor([&] { return named("documents-chip-connect") != nullptr; }));
+  const std::optional<std::string> kept = storedSetting("cache.access.connect");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(Json::parse(*kept).value("drive_accounts", Json::array()).size(), 1u);
+
+  fixture_.server.script(Json::array({{{"path", kConnectPath}, {"action", "bootstrap"}, {"status", 403},
+                                       {"body", {{"status", "error"}, {"message", "Từ chối"}}}}}));
+  bumpDocumentsRefresh(scope());
+  ASSERT_TRUE(waitFor([&] { return findByText(host_, "Chưa dùng được Google Drive / Gmail") != nullptr; }));
+  EXPECT_EQ(named("documents-chip-connect"), nullptr);
+  EXPECT_EQ(storedSetting("cache.access.connect"), std::optional<std::string>(""));
+}
+
 // Nothing connected: the Google invitation, pictured (no demo account shows it).
 TEST_F(ConnectUiTest, NothingConnectedShowsTheGoogleCardWhoseCardsAskForTheirLink) {
   answerBootstrap(Json{{"can", true}});
