@@ -231,14 +231,7 @@ void DocumentLibrary::on_size_allocate(Gtk::Allocation& allocation) {
   if (layoutFor(contentWidth(allocation.get_width())) != builtLayout_) markDirty();
 }
 
-int DocumentLibrary::widthNow() const {
-  if (get_allocated_width() > 1) return get_allocated_width();
-  // Before the first allocation, the window's width: the first build then rarely needs a second.
-  if (const auto* window = dynamic_cast<const Gtk::Window*>(get_toplevel()); window && window->get_width() > 1) {
-    return window->get_width();
-  }
-  return kWidthBeforeAllocation;
-}
+int DocumentLibrary::widthNow() const { return ui::allocatedOrWindowWidth(*this, kWidthBeforeAllocation); }
 
 int DocumentLibrary::contentWidth(int width) { return std::max(1, width - 2 * kSideMargin); }
 
@@ -422,16 +415,7 @@ Gtk::Widget* DocumentLibrary::build() {
   auto* chips = buildTypeChips();
   chips->set_margin_top(10);
   column->pack_start(*chips, false, false);
-  if (load.loading && load.answer) {
-    auto* progress = Gtk::make_managed<Gtk::ProgressBar>();
-    progress->pulse();
-    progress->set_size_request(-1, 2);
-    progress->set_margin_top(3);
-    progress->set_margin_bottom(3);
-    column->pack_start(*progress, false, false);
-  } else {
-    column->pack_start(*Gtk::make_managed<Gtk::Box>(), false, false, 4);
-  }
+  column->pack_start(*ui::buildReloadLine(load.loading && load.answer), false, false);
 
   const auto listed = [&](const char* key) {
     const auto it = answer.find(key);

@@ -11,6 +11,8 @@
 #include "app/documents/documents_ui_library.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/documents/documents_values.h"
+#include "app/documents/mail/mail_connect.h"
+#include "app/documents/mail/mail_connect_panel.h"
 #include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
@@ -109,6 +111,11 @@ Gtk::Widget* DocumentsSideMenu::build() {
   rows->pack_start(*menuRow("documents-menu-sign", rowGlyph(ui::glyph::signature, sign), translateText("Ký số"), "", sign,
                             [&s] { s.set(documentsSectionProvider, DocView::sign); }),
                    false, false);
+  if (const std::optional<Json> bootstrap = watch(connectBootstrapProvider)) {
+    rows->pack_start(*buildConnectionsMenuBlock(*this, s, *bootstrap, section == DocView::connect,
+                                                watch(selectedConnectionProvider), menuRow),
+                     false, false);
+  }
   std::vector<Json> roots;
   for (const Json& folder : answerMaps(tree, "folders")) {
     const Json& depth = folder.value("depth", Json());
@@ -159,7 +166,11 @@ Gtk::Widget* DocumentsSectionBar::build() {
       {DocView::library, ui::glyph::preview, translateText(phone ? "Thư viện" : "Thư viện tài liệu"), "documents-chip-library"},
       {DocView::sign, ui::glyph::signature, translateText("Ký số"), "documents-chip-sign"},
   };
-  for (const Chip& chip : chips) {
+  std::vector<Chip> shown = chips;
+  if (watch(connectBootstrapProvider)) {
+    shown.push_back({DocView::connect, ui::glyph::unread, translateText("Kết nối"), "documents-chip-connect"});
+  }
+  for (const Chip& chip : shown) {
     const bool selected = chip.view == section;
     auto* region = Gtk::make_managed<ui::HoverRegion>(chip.label, AccessibleRole::toggleButton,
                                                       [&s, view = chip.view] { s.set(documentsSectionProvider, view); });
@@ -195,7 +206,7 @@ Gtk::Widget* DocumentsModulePage::build() {
     case DocView::folders: screen = &keyed<DocumentLibrary>("library"); break;
     case DocView::library: screen = screenStandIn(translateText("Thư viện tài liệu")); break;
     case DocView::sign: screen = screenStandIn(translateText("Ký số")); break;
-    case DocView::connect: screen = screenStandIn(translateText("Kết nối")); break;
+    case DocView::connect: screen = &keyed<ConnectionsPanel>("connections"); break;
     case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;
   }
   screen->set_hexpand(true);

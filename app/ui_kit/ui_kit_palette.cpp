@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_palette.h"
 
+#include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 
 #include <gtkmm/container.h>
@@ -206,5 +207,11 @@ const AppColor giaohangtietkiem = AppColor::fromHex("#00904A");
 const AppColor giaohangnhanh = AppColor::fromHex("#F26522");
 const AppColor other = AppColor::fromHex("#64748B");
 }  // namespace carrier
+
+namespace serviceMark {
+const AppColor driveBlue = AppColor::fromHex("#4285F4");
+const AppColor internalTeal = AppColor::fromHex("#0F766E");
+const AppColor gmailRed = AppColor::fromHex("#EA4335");
+}  // namespace serviceMark
 
 }  // namespace qv::ui

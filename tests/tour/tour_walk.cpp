@@ -673,6 +673,19 @@ bool documentsViewer(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Xem ảnh"); }, kScreenMs);
 }
 
+// The connections page on the demo's Drive account: the side menu's account row on wide pages,
+// the "Kết nối" chip of the narrow bar otherwise.
+constexpr const char* kDemoDriveAccount = "tailieu.vietmoc@gmail.com";
+constexpr const char* kDemoDriveFolder = "Báo giá 2026";
+bool driveBrowser(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.findNamed(kDemoDriveFolder) != nullptr; };
+  if (shown(s.read()) && !popupShown(s)) return true;
+  if (!documentsLibrary(tour)) return false;
+  if (!clickNamed(s, kDemoDriveAccount) && !clickNamed(s, "Kết nối")) return false;
+  return s.waitFor(shown, kScreenMs);
+}
+
 void closeFolderDialog(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -1798,6 +1811,7 @@ const std::vector<Step>& steps() {
       {"documents-library", "documents", documentsLibrary, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Tải file lên")},
       {"folder-dialog", "documents", folderDialog, closeFolderDialog, dialog("Thư mục mới"), true},
       {"documents-viewer", "documents", documentsViewer, closePopups, dialog("Xem ảnh"), true},
+      {"drive-browser", "drive-browser", driveBrowser, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, kDemoDriveFolder)},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},

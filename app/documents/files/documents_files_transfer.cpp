@@ -132,8 +132,8 @@ static void fetchWholeFile(Scope& scope, const Json& file, std::function<void(Fe
   fetchLibraryFile(scope, documentFilePath(key.id, "download"), downloadLocalName(key), std::move(done));
 }
 
-void openDocumentFile(Scope& scope, const Json& file, std::function<void(std::optional<std::string> error)> done) {
-  fetchWholeFile(scope, file, [done = std::move(done)](FetchedFile fetched) {
+std::function<void(FetchedFile)> openWhenFetched(std::function<void(std::optional<std::string> error)> done) {
+  return [done = std::move(done)](FetchedFile fetched) {
     if (!fetched.path) {
       if (done) done(fetched.error);
       return;
@@ -141,7 +141,11 @@ void openDocumentFile(Scope& scope, const Json& file, std::function<void(std::op
     core::openFileExternally(*fetched.path, [done](const std::string& error) {
       if (done) done(error.empty() ? std::nullopt : std::optional<std::string>(error));
     });
-  });
+  };
+}
+
+void openDocumentFile(Scope& scope, const Json& file, std::function<void(std::optional<std::string> error)> done) {
+  fetchWholeFile(scope, file, openWhenFetched(std::move(done)));
 }
 
 void saveDocumentFile(Scope& scope, const Json& file, std::function<void(std::optional<std::string> error)> done) {

@@ -29,6 +29,10 @@ struct FetchedFile {
 void fetchLibraryFile(Scope& scope, const std::string& url, const std::string& localName,
                       std::function<void(FetchedFile)> done);
 
+// What opens a fetched file with the desktop's program: done gets the fetch's or the opener's
+// error text, or none.
+std::function<void(FetchedFile)> openWhenFetched(std::function<void(std::optional<std::string> error)> done);
+
 // The local path of the file's preview image (kind "preview" of its version), or the failure.
 void loadFilePreview(Scope& scope, const Json& file, std::function<void(FetchedFile)> done);
 

@@ -1,0 +1,47 @@
+// HOME and XDG_CONFIG_HOME for one case (an empty config folder: no desktop download folder),
+// given back after it.
+#pragma once
+
+#include <glib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv::test {
+
+class ScopedHome {
+ public:
+  ScopedHome(std::optional<std::filesystem::path> home, const std::filesystem::path& config) {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = g_getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    if (home) {
+      g_setenv("HOME", home->c_str(), TRUE);
+    } else {
+      g_unsetenv("HOME");
+    }
+    g_setenv("XDG_CONFIG_HOME", config.c_str(), TRUE);
+    g_reload_user_special_dirs_cache();
+  }
+  ~ScopedHome() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        g_setenv(name, value->c_str(), TRUE);
+      } else {
+        g_unsetenv(name);
+      }
+    }
+    g_reload_user_special_dirs_cache();
+  }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+}  // namespace qv::test
