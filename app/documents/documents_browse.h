@@ -4,6 +4,7 @@
 // uploaders).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,6 +64,21 @@ extern const Holder<BrowseLoad> folderBrowseProvider;
 extern const Holder<BrowseLoad> folderTreeProvider;
 // "folder_staff": the answer holds "items" ("docs.staff"; not reloaded by the counter).
 extern const Holder<BrowseLoad> folderStaffProvider;
+
+// One cached read of the documents module: action with params under cacheKey; listKey names the
+// list the answer must hold (a list of another kind is a broken answer, not an empty one).
+struct DocumentAnswerRead {
+  const char* action;
+  Json params;
+  std::string cacheKey;
+  const char* listKey;
+  server::CachedReadOptions options;
+};
+// Inside self's factory: starts the read; the value while it runs (the last answer kept).
+BrowseLoad loadDocumentAnswer(Ref& ref, const HolderBase& self, DocumentAnswerRead read);
+// Inside self's factory: the read made ready, started later by the function returned (a late
+// answer goes nowhere once self has computed again).
+std::function<void()> deferDocumentAnswer(Ref& ref, const HolderBase& self, DocumentAnswerRead read);
 
 // The maps under key of a loader's answer (none while there is no answer).
 std::vector<Json> answerMaps(const BrowseLoad& load, const char* key);

@@ -22,4 +22,9 @@ void showImageViewer(Gtk::Widget& context, Scope& scope, std::vector<Json> files
 // done gets the chosen folder id, or none when cancelled.
 void showFolderPicker(Gtk::Widget& context, const std::string& title, std::vector<Json> folders,
                       std::function<void(std::optional<std::string> folderId)> done);
+// Copies source into the downloads folder as name, or "stem (n).ext" from n = firstNumber on, each
+// name taken by an exclusive create (nothing there is overwritten); done gets the new file's path,
+// or none and the failure's text.
+void saveIntoDownloads(const std::string& source, const std::string& name, int firstNumber,
+                       std::function<void(std::optional<std::string> path, std::string error)> done);
 }  // namespace qv::documents

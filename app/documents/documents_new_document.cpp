@@ -35,7 +35,9 @@ void submitNewDocument(Scope& scope, std::shared_ptr<NewDocumentDraft> draft, Ne
     return hooks.redraw();
   }
   const std::string title = trimmed(draft->title);
-  if (title.empty() && !draft->pickedFile) {
+  // Only an import names itself after its file; a blank document always needs a title, also
+  // while a file picked in import mode is kept.
+  if (title.empty() && !(draft->importMode && draft->pickedFile)) {
     draft->error = core::translateText("Nhập tên tài liệu");
     return hooks.redraw();
   }
