@@ -45,6 +45,7 @@ std::string collapsedSpaces(const std::string& text) {
 std::optional<int> httpStatusOf(const server::Failure& failure) {
   if (const auto* refused = std::get_if<server::ApiFailure>(&failure)) return refused->status;
   if (const auto* http = std::get_if<HttpError>(&failure); http && http->status() != 0) return http->status();
+  if (const auto* plain = std::get_if<server::StateFailure>(&failure)) return plain->status;
   return std::nullopt;
 }
 

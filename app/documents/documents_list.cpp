@@ -79,8 +79,8 @@ std::string documentCountValue(const std::optional<Json>& summary, const std::st
 
 void chooseDocumentCountCard(Scope& scope, const std::string& key) {
   if (key == "public") {
-    scope.set(documentListScopeProvider, std::string("public"));
     scope.set(documentListStatusProvider, std::string());
+    scope.set(documentListScopeProvider, std::string("public"));
     return;
   }
   scope.set(documentListStatusProvider, key);

@@ -16,6 +16,7 @@
 #include "app/documents/files/documents_files_image_page.h"
 #include "app/documents/files/documents_files_transfer.h"
 #include "app/documents/files/documents_files_viewer.h"
+#include "tests/app/documents/documents_test_home.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/support/temp/test_recording_program.h"
 #include "tests/support/temp/test_temp_folder.h"
@@ -52,37 +53,7 @@ class Screen : public View {
   }
 };
 
-// HOME and XDG_CONFIG_HOME for one case (an empty config folder: no desktop download folder),
-// given back after it.
-class ScopedHome {
- public:
-  ScopedHome(std::optional<fs::path> home, const fs::path& config) {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = g_getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    if (home) {
-      g_setenv("HOME", home->c_str(), TRUE);
-    } else {
-      g_unsetenv("HOME");
-    }
-    g_setenv("XDG_CONFIG_HOME", config.c_str(), TRUE);
-    g_reload_user_special_dirs_cache();
-  }
-  ~ScopedHome() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        g_setenv(name, value->c_str(), TRUE);
-      } else {
-        g_unsetenv(name);
-      }
-    }
-    g_reload_user_special_dirs_cache();
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
+using qv::test::ScopedHome;
 
 class DocumentsFilesTest : public shell::test::ShellUiTest {
  protected:
