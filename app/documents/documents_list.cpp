@@ -13,17 +13,6 @@
 
 namespace qv::documents {
 
-namespace {
-
-std::string trimmedText(const std::string& text) {
-  gchar* copy = g_strdup(text.c_str());
-  g_strstrip(copy);
-  std::string out = copy;
-  g_free(copy);
-  return out;
-}
-
-}  // namespace
 
 Json documentListParams(const std::string& scope, const std::string& query, const std::string& type,
                         const std::string& status, const std::string& category) {

@@ -103,13 +103,6 @@ std::function<void(const std::string&)> snackOver(Gtk::Widget& context) {
   };
 }
 
-Gtk::Widget* columnCaption(const std::string& text) {
-  auto* label = ui::makeText(text, 11, 500, "qv-fg-muted", true);
-  ui::setFont(*label, 11, 500, nullptr, 0.6);
-  label->set_xalign(0);
-  return label;
-}
-
 }  // namespace
 
 void runDocumentRowAction(Gtk::Widget& context, Scope& scope, const std::string& action, const Json& document) {
@@ -204,9 +197,8 @@ Gtk::Widget* DocumentListPage::buildCountCards(const std::optional<Json>& summar
   for (const CountCardSpec& spec : countCardSpecs()) {
     const std::string key = spec.key;
     // The total card has no colour of its own: the palette's muted text.
-    const std::uint32_t rgb = spec.rgb.value_or(0x64748B);
     auto* card = Gtk::make_managed<StatCard>(translateText(spec.label), documentCountValue(summary, spec.stat),
-                                             spec.glyph, rgb, documentCountCardSelected(key, listScope, status),
+                                             spec.glyph, spec.rgb, documentCountCardSelected(key, listScope, status),
                                              [&s, key] { chooseDocumentCountCard(s, key); });
     card->set_name("document-count-" + std::string(key.empty() ? "total" : key));
     row->add(*card);
@@ -296,27 +288,7 @@ Gtk::Widget* DocumentListPage::buildTable(const std::vector<Json>& documents, bo
   auto* panel = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, ui::surfaceCardLook(12));
   panel->set_name("document-table");
   if (wide) {
-    auto* header = Gtk::make_managed<ui::PaintedBox>(
-        Gtk::ORIENTATION_HORIZONTAL, 12,
-        [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 0}; },
-        ui::Padding{14, 10, 14, 10});
-    header->set_name("document-table-header");
-    auto& cells = header->content();
-    auto fixed = [&](const std::string& text, int width) {
-      auto* caption = columnCaption(text);
-      caption->set_size_request(width, -1);
-      cells.pack_start(*caption, false, false);
-    };
-    // The row's glyph tile stands under the first caption.
-    auto* first = columnCaption(translateText("TÀI LIỆU"));
-    cells.pack_start(*first, true, true);
-    fixed(translateText("LOẠI"), 110);
-    fixed(translateText("TRẠNG THÁI"), 110);
-    fixed(translateText("PHẠM VI"), 120);
-    cells.pack_start(*columnCaption(translateText("NGƯỜI TẠO")), true, true);
-    fixed(translateText("NGÀY TẠO"), 96);
-    cells.pack_start(*Gtk::make_managed<Gtk::Box>(), false, false);
-    cells.get_children().back()->set_size_request(40 - 12, -1);
+    auto* header = buildDocumentTableHeader();
     panel->content().pack_start(*header, false, false);
     panel->content().pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
   }

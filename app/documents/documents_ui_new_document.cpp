@@ -3,6 +3,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <regex>
 #include <utility>
 
@@ -97,7 +98,10 @@ NewDocumentDialog::NewDocumentDialog(Gtk::Window* parent, Scope& scope, const st
   const std::string heading = translateText("Tạo tài liệu mới");
   setAccessible(*this, heading, AccessibleRole::dialog);
   for (const Json& type : types) types_.emplace_back(textOf(type, "value"), textOf(type, "label"));
-  if (types_.empty()) types_.emplace_back("other", translateText("Khác"));
+  // The dialog starts at "other" whatever the module's types: it is offered, so that what the
+  // drop-down shows is what is sent.
+  const bool offersOther = std::any_of(types_.begin(), types_.end(), [](const auto& t) { return t.first == "other"; });
+  if (!offersOther) types_.emplace_back("other", translateText("Khác"));
 
   ui::RichDialogFrameOptions frame;
   frame.icon = ui::glyph::quickAdd;
@@ -283,8 +287,9 @@ void NewDocumentDialog::rebuild() {
     body_->pack_start(
         *ui::buildFormOptionCards(
             cleanup,
-            {{"ai", ui::glyph::richAi, translateText("Chuẩn hoá bằng AI") + " · " + translateText("Khuyên dùng"),
-              translateText("Sửa chính tả, làm sạch định dạng HTML trước khi đưa vào editor."), green},
+            {{"ai", ui::glyph::richAi, translateText("Chuẩn hoá bằng AI"),
+              translateText("Sửa chính tả, làm sạch định dạng HTML trước khi đưa vào editor."), green,
+              translateText("Khuyên dùng")},
              {"original", ui::glyph::preview, translateText("Giữ nguyên bản gốc"),
               translateText("Đưa nguyên văn nội dung trích được, nhanh hơn."), green}},
             [this](const std::string& value) { setAiCleanup(value == "ai"); }, cleanupShown_),

@@ -124,9 +124,11 @@ class DocumentVersionsDialog : public ui::AnswerDialog<bool> {
           return ui::BoxDecoration{current ? p.accent : p.accent.withOpacity(0.10), ui::status::clear, 0, 6};
         },
         ui::Padding{7, 3, 7, 3});
-    badge->content().pack_start(
-        *ui::makeText("v" + std::to_string(number), 12, 600, current ? "qv-fg-on-accent" : "qv-fg-muted"), false, false);
+    auto* badgeText = ui::makeText("v" + std::to_string(number), 12, 600, current ? "qv-fg-on-accent" : "qv-fg-muted");
+    badge->content().pack_start(*badgeText, true, true);
     badge->set_valign(Gtk::ALIGN_START);
+    // One width for v1 and v12 alike, so the dates line up.
+    badge->set_size_request(34, -1);
     card->content().pack_start(*badge, false, false);
     auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -136,9 +138,8 @@ class DocumentVersionsDialog : public ui::AnswerDialog<bool> {
     if (current) top->pack_start(*ui::makeText(translateText("Hiện tại"), 11.5, 600, "qv-fg-accent"), false, false);
     words->pack_start(*top, false, false);
     std::string line = textOf(version, "created_by");
-    gchar* summary = g_strstrip(g_strdup(textOf(version, "change_summary").c_str()));
-    if (*summary) line += " · " + std::string(summary);
-    g_free(summary);
+    const std::string summary = trimmedText(textOf(version, "change_summary"));
+    if (!summary.empty()) line += " · " + summary;
     auto* by = ui::makeText(line, 11.5, 400, "qv-fg-muted");
     by->set_line_wrap(true);
     by->set_lines(2);

@@ -21,7 +21,7 @@
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "file_drop/file_drop_plugin.h"
-#include "tests/app/documents/documents_test_home.h"
+#include "tests/app/documents/documents_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 #include "tests/support/temp/test_recording_program.h"
@@ -50,7 +50,7 @@ Json bootstrapRule() {
                      {"types", Json::array({{{"value", "contract"}, {"label", "Hợp đồng"}}})},
                      {"statuses", Json::array({{{"value", "draft"}, {"label", "Nháp"}}})},
                      {"categories", Json::array()}};
-  return Json{{"path", kDocumentPath}, {"action", "doc_bootstrap"}, {"body", success(summary)}};
+  return Json{{"path", kDocumentPath}, {"action", "doc_bootstrap"}, {"status", 200}, {"body", success(summary)}};
 }
 
 class DocumentListTest : public shell::test::ShellUiTest {
@@ -97,19 +97,16 @@ class DocumentListTest : public shell::test::ShellUiTest {
     settle();
   }
   std::vector<Json> bodies(const std::string& action, const std::string& path = kDocumentPath) {
-    std::vector<Json> found;
-    for (const Json& request : fixture_.server.requests()) {
-      if (request.value("path", "") != path) continue;
-      Json body = request.value("body", Json::object());
-      if (!action.empty() && (!body.is_object() || body.value("action", "") != action)) continue;
-      if (body.is_object()) {
-        for (const char* key : {"action", "tokenLoginApp", "id"}) body.erase(key);
+    return qv::test::requestBodies(fixture_.server.requests(), path, action);
+  }
+  // The button labelled label in the shown window that reads title (a confirmation).
+  Gtk::Widget* buttonBeside(const std::string& title, const std::string& label) {
+    Gtk::Widget* found = nullptr;
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (!top->get_mapped() || !findByText(top, title)) continue;
+      for (Gtk::Button* button : mappedOfType<Gtk::Button>(*top)) {
+        if (findByText(button, label)) found = button;
       }
-      if (request.contains("fields") && request["fields"].is_array()) {
-        if (!body.is_object()) body = Json::object();
-        for (const Json& f : request["fields"]) body[f.value("name", "")] = f.value("value", "");
-      }
-      found.push_back(std::move(body));
     }
     return found;
   }
@@ -216,6 +213,8 @@ TEST_F(DocumentListTest, CountCardsChooseTheScopeOrTheStatus) {
   EXPECT_EQ(scope().read(documentListScopeProvider), "all");
   EXPECT_EQ(scope().read(documentListStatusProvider), "draft");
   EXPECT_TRUE(asked(Json({{"show", "all"}, {"status", "draft"}, {"per_page", 100}})));
+  EXPECT_TRUE(named("document-count-draft")->get_style_context()->has_class("qv-selected"));
+  EXPECT_FALSE(named("document-count-total")->get_style_context()->has_class("qv-selected"));
 }
 
 TEST(DocumentCountCards, SelectionFollowsScopeAndStatus) {
@@ -237,6 +236,33 @@ TEST(DocumentCountCards, SelectionFollowsScopeAndStatus) {
   EXPECT_EQ(documentCountValue(Json{{"stats", {{"total", 12}}}}, "draft"), "\u2013");
 }
 
+TEST_F(DocumentListTest, AFullPageSaysMoreMayBeHiddenAndAnEmptyOneWhatToDo) {
+  Json hundred = Json::array();
+  for (int i = 0; i < 100; ++i) hundred.push_back({{"id", "N" + std::to_string(i)}, {"title", "Tài liệu " + std::to_string(i)}});
+  struct Case {
+    std::string scope;
+    Json documents;
+    std::string text;
+    bool create;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"my_documents", hundred, "Đang hiện 100 tài liệu đầu tiên — lọc hoặc tìm để thu hẹp.", false},
+           {"my_documents", Json::array(), "Tạo tài liệu mới hoặc nhập từ file Word / PDF.", true},
+           {"shared", Json::array(), "Không có tài liệu phù hợp bộ lọc.", false}}) {
+    fixture_.server.script(
+        Json::array({bootstrapRule(), {{"path", kDocumentPath},
+                                       {"action", "doc_list"},
+                                       {"status", 200},
+                                       {"body", success({{"documents", c.documents}})}}}));
+    scope().set(documentListScopeProvider, c.scope);
+    bumpDocumentsRefresh(scope());
+    if (!host_) open();
+    EXPECT_TRUE(waitFor([&] { return shownText(c.text) != nullptr; })) << c.text;
+    EXPECT_EQ(named("document-list-empty-create") != nullptr, c.create) << c.text;
+  }
+  EXPECT_EQ(named("document-list-first-page"), nullptr);
+}
+
 TEST_F(DocumentListTest, TheTableHasItsHeaderFrom900PxOfBody) {
   for (const auto& [width, header] : std::vector<std::pair<int, bool>>{{899, false}, {900, true}}) {
     open(width + 48);
@@ -253,6 +279,7 @@ TEST_F(DocumentListTest, AGoogleDocOpensOnlyOnTheWebAndADeleteAsksFirst) {
   open();
   const Json googleDoc{{"id", "D2"}, {"title", "Quy trình onboarding"}, {"content_source", "google_doc"}};
   runDocumentRowAction(*page_, scope(), "view", googleDoc);
+  ASSERT_TRUE(waitFor([&] { return bodies("web_link").size() == 1; }));
   runDocumentRowAction(*page_, scope(), "edit", googleDoc);
   ASSERT_TRUE(waitFor([&] { return bodies("web_link").size() == 2; }));
   EXPECT_EQ(bodies("web_link")[0].dump(), Json({{"document_id", "D2"}}).dump());
@@ -268,13 +295,7 @@ TEST_F(DocumentListTest, AGoogleDocOpensOnlyOnTheWebAndADeleteAsksFirst) {
   ASSERT_TRUE(waitFor([&] { return shownText("Xoá tài liệu?") != nullptr; }));
   EXPECT_NE(shownText("\"Hợp đồng: A/B\" sẽ chuyển vào thùng rác (quản trị có thể khôi phục)."), nullptr);
   EXPECT_TRUE(bodies("doc_delete").empty()) << "nothing before the answer";
-  Gtk::Widget* confirm = nullptr;
-  for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-    if (!top->get_mapped() || !findByText(top, "Xoá tài liệu?")) continue;
-    for (Gtk::Button* button : mappedOfType<Gtk::Button>(*top)) {
-      if (findByText(button, "Xoá")) confirm = button;
-    }
-  }
+  Gtk::Widget* confirm = buttonBeside("Xoá tài liệu?", "Xoá");
   ASSERT_NE(confirm, nullptr);
   ASSERT_TRUE(click(*confirm));
   ASSERT_TRUE(waitFor([&] { return bodies("doc_delete").size() == 1; }));
@@ -298,7 +319,7 @@ TEST_F(DocumentListTest, ADropTakesTheFirstWordOrPdfFileAndNamesTheDocumentAfter
   EXPECT_FALSE(dialog->draft().aiCleanup);
   dialog->submit();
   ASSERT_TRUE(waitFor([&] { return !bodies("", "/api/v1/app/document/import").empty(); }));
-  const Json sent = bodies("", "/api/v1/app/document/import").front();
+  const Json sent = bodies("", "/api/v1/app/document/import").front().value("__fields", Json::object());
   EXPECT_EQ(sent.value("ai_cleanup", ""), "0");
   EXPECT_EQ(sent.value("title", ""), "b");
   EXPECT_EQ(sent.value("document_type", ""), "other");
@@ -340,7 +361,8 @@ TEST_F(DocumentListTest, VersionsAreFetchedOnceAndAnOlderOneIsApplied) {
   EXPECT_EQ(bodies("doc_version")[0].dump(), Json({{"document_id", "D1"}, {"version_number", 3}}).dump());
   EXPECT_NE(shownText("Đang xem phiên bản hiện tại"), nullptr);
   EXPECT_NE(shownText("Hiện tại"), nullptr);
-  EXPECT_FALSE(named("document-version-apply")->get_sensitive() && false);
+  ASSERT_NE(named("document-version-apply"), nullptr);
+  EXPECT_FALSE(named("document-version-apply")->get_sensitive()) << "the current version is not applied again";
   for (int tap = 0; tap < 2; ++tap) {
     ASSERT_NE(named("document-version-3"), nullptr);
     ASSERT_TRUE(click(*named("document-version-3")));
@@ -350,16 +372,11 @@ TEST_F(DocumentListTest, VersionsAreFetchedOnceAndAnOlderOneIsApplied) {
   ASSERT_TRUE(click(*named("document-version-2")));
   ASSERT_TRUE(waitFor([&] { return bodies("doc_version").size() == 2; }));
   EXPECT_NE(shownText("Áp dụng: phiên bản 2 thành phiên bản mới nhất (không tạo bản trùng)"), nullptr);
+  EXPECT_TRUE(named("document-version-apply")->get_sensitive());
   ASSERT_TRUE(click(*named("document-version-apply")));
   ASSERT_TRUE(waitFor([&] { return shownText("Áp dụng phiên bản 2?") != nullptr; }));
   EXPECT_TRUE(bodies("doc_version_apply").empty());
-  Gtk::Widget* confirm = nullptr;
-  for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-    if (!top->get_mapped() || !findByText(top, "Áp dụng phiên bản 2?")) continue;
-    for (Gtk::Button* button : mappedOfType<Gtk::Button>(*top)) {
-      if (findByText(button, "Áp dụng")) confirm = button;
-    }
-  }
+  Gtk::Widget* confirm = buttonBeside("Áp dụng phiên bản 2?", "Áp dụng");
   ASSERT_NE(confirm, nullptr);
   const int refresh = scope().read(documentsRefreshProvider);
   ASSERT_TRUE(click(*confirm));
@@ -443,12 +460,33 @@ TEST_P(DocumentListPicturesTest, TheListAndTheNewDocumentDialog) {
   qv::test::waitForFrame(window());
   screenshot("document-list-" + theme);
   if (GetParam() != ui::Brightness::light) return;
+  // The versions dialog with the list beside the preview, then above it in a narrow window.
+  for (const int width : {600, 1320}) {
+    sizeTo(width, 840);
+    showDocumentVersions(*page_, scope(), "D1", "Hợp đồng: A/B", true, [](bool) {});
+    ASSERT_TRUE(waitFor([&] { return named("document-version-preview") != nullptr; }));
+    advance(300);
+    settle();
+    Gtk::Window* versions = nullptr;
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (top->get_mapped() && findByText(top, "Phiên bản tài liệu")) versions = top;
+    }
+    ASSERT_NE(versions, nullptr);
+    qv::test::waitForFrame(*versions);
+    qv::test::saveScreenshot(*versions, qv::test::screenshotPath("versions-dialog-" + std::to_string(width) + "-light"));
+    qv::test::pressKey(*versions, GDK_KEY_Escape);
+    settle();
+  }
   NewDocumentDialog* dialog = openNewDocument();
   ASSERT_NE(dialog, nullptr);
   dialog->setImportMode(true);
+  // The frame fades in on the clock.
+  advance(300);
   settle();
   qv::test::waitForFrame(*dialog);
   qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("new-document-light"));
+  dialog->finish(std::nullopt);
+  settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, DocumentListPicturesTest, ::testing::Values(ui::Brightness::light, ui::Brightness::dark));
