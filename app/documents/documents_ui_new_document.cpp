@@ -116,7 +116,8 @@ NewDocumentDialog::NewDocumentDialog(Gtk::Window* parent, Scope& scope, const st
                    createHolder_};
 
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  body_->set_size_request(std::min(600, parent && parent->get_width() > 1 ? parent->get_width() - 40 : 600), -1);
+  // The frame adds 40 px of padding; 20 px more keep the window's edge in sight on narrow windows.
+  body_->set_size_request(std::min(600, parent && parent->get_width() > 1 ? parent->get_width() - 80 : 600), -1);
   title_.set_placeholder_text(translateText("VD: Hợp đồng dịch vụ 2026"));
   setAccessible(title_, translateText("Tên tài liệu"), AccessibleRole::textEntry);
   title_.signal_changed().connect([this] { draft_->title = title_.get_text(); });
