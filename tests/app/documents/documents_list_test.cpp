@@ -460,6 +460,13 @@ TEST_P(DocumentListPicturesTest, TheListAndTheNewDocumentDialog) {
   qv::test::waitForFrame(window());
   screenshot("document-list-" + theme);
   if (GetParam() != ui::Brightness::light) return;
+  scope().set(documentListGridProvider, true);
+  finishLoads();
+  ASSERT_NE(named("document-grid"), nullptr);
+  qv::test::waitForFrame(window());
+  screenshot("document-list-grid-light");
+  scope().set(documentListGridProvider, false);
+  finishLoads();
   // The versions dialog with the list beside the preview, then above it in a narrow window.
   for (const int width : {600, 1320}) {
     sizeTo(width, 840);
