@@ -1,8 +1,10 @@
 #include "app/documents/documents_browse.h"
 
+#include <functional>
 #include <utility>
 
 #include "app/core/core_desktop_json.h"
+#include "app/documents/documents_list.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_cached_read.h"
@@ -41,40 +43,34 @@ Json folderBrowseParams(const FolderBrowseState& state) {
   return params;
 }
 
-BrowseLoad loadCachedAnswer(Ref& ref, const HolderBase& self, const char* modulePath, const char* action, Json params,
-                            std::string cacheKey, const char* listKey, server::CachedReadOptions options) {
+std::function<void()> deferDocumentAnswer(Ref& ref, const HolderBase& self, DocumentAnswerRead read) {
   auto api = ref.watch(session::apiClientProvider);
   store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
   auto emit = ref.emitter<BrowseLoad>();
+  auto reader = server::holderReader(ref, self);
+  std::optional<Json> last = ref.previous<BrowseLoad>().value_or(BrowseLoad{}).answer;
+  return [api, database, emit, reader, last = std::move(last), read = std::move(read)]() mutable {
+    server::cachedApiFetch<Json>(
+        *database, reader, read.cacheKey,
+        [api, module = read.modulePath, action = read.action, params = read.params](server::OutcomeCallback done) {
+          api->call(module, action, params, std::move(done));
+        },
+        [listKey = read.listKey](const Json& map) {
+          (void)core::jsonMapList(map.is_object() ? map.value(listKey, Json()) : Json());
+          return map;
+        },
+        [emit, last](server::CachedValue<Json> loaded) { emit(server::finishedAnswerLoad(std::move(loaded), last)); },
+        read.options);
+  };
+}
+
+BrowseLoad loadDocumentAnswer(Ref& ref, const HolderBase& self, DocumentAnswerRead read) {
   BrowseLoad loading = ref.previous<BrowseLoad>().value_or(BrowseLoad{});
   loading.loading = true;
   loading.error.reset();
-  server::cachedApiFetch<Json>(
-      *database, server::holderReader(ref, self), std::move(cacheKey),
-      [api, modulePath, action, params](server::OutcomeCallback done) {
-        api->call(modulePath, action, params, std::move(done));
-      },
-      [listKey](const Json& map) {
-        (void)core::jsonMapList(map.is_object() ? map.value(listKey, Json()) : Json());
-        return map;
-      },
-      [emit, last = loading.answer](server::CachedValue<Json> loaded) {
-        emit(server::finishedAnswerLoad(std::move(loaded), last));
-      },
-      std::move(options));
+  deferDocumentAnswer(ref, self, std::move(read))();
   return loading;
 }
-
-namespace {
-
-// One cached read of the documents module.
-BrowseLoad loadInto(Ref& ref, const HolderBase& self, const char* action, Json params, std::string cacheKey,
-                    const char* listKey, server::CachedReadOptions options) {
-  return loadCachedAnswer(ref, self, kDocumentModulePath, action, std::move(params), std::move(cacheKey), listKey,
-                          std::move(options));
-}
-
-}  // namespace
 
 const Holder<BrowseLoad> folderBrowseProvider{"folderBrowseProvider", [](Ref& ref) {
                                                 const int counter = ref.watch(documentsRefreshProvider);
@@ -84,21 +80,24 @@ const Holder<BrowseLoad> folderBrowseProvider{"folderBrowseProvider", [](Ref& re
                                                 options.scope = counter;
                                                 // Search answers are always asked for and never kept.
                                                 options.useCache = state.q.empty();
-                                                return loadInto(ref, folderBrowseProvider, "folder_browse", params,
-                                                                server::apiCacheKey("docs.browse", params), "files",
-                                                                options);
+                                                return loadDocumentAnswer(ref, folderBrowseProvider,
+                                                                          {"folder_browse", params,
+                                                                           server::apiCacheKey("docs.browse", params),
+                                                                           "files", options});
                                               }};
 
 const Holder<BrowseLoad> folderTreeProvider{"folderTreeProvider", [](Ref& ref) {
                                               server::CachedReadOptions options;
                                               options.scope = ref.watch(documentsRefreshProvider);
-                                              return loadInto(ref, folderTreeProvider, "folder_tree", Json::object(),
-                                                              "docs.tree", "folders", options);
+                                              return loadDocumentAnswer(ref, folderTreeProvider,
+                                                                        {"folder_tree", Json::object(), "docs.tree",
+                                                                         "folders", options});
                                             }};
 
 const Holder<BrowseLoad> folderStaffProvider{"folderStaffProvider", [](Ref& ref) {
-                                               return loadInto(ref, folderStaffProvider, "folder_staff", Json::object(),
-                                                               "docs.staff", "items", {});
+                                               return loadDocumentAnswer(ref, folderStaffProvider,
+                                                                         {"folder_staff", Json::object(), "docs.staff",
+                                                                          "items", {}});
                                              }};
 
 std::vector<Json> answerMaps(const BrowseLoad& load, const char* key) {
@@ -117,6 +116,7 @@ std::vector<HolderOverride> documentsAccountLocals() {
            &folderBrowseStateProvider, &libraryGridModeProvider}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (const HolderBase* holder : documentListHolders()) locals.push_back(keepLocal(*holder));
   return locals;
 }
 

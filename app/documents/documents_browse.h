@@ -4,6 +4,7 @@
 // uploaders).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,11 +65,22 @@ extern const Holder<BrowseLoad> folderTreeProvider;
 // "folder_staff": the answer holds "items" ("docs.staff"; not reloaded by the counter).
 extern const Holder<BrowseLoad> folderStaffProvider;
 
-// One cached read of a module's action into a BrowseLoad for the holder self (the answer kept
-// while a new one loads and beside a failure); listKey names the list the answer must hold (a
-// list of another kind is a broken answer, not an empty one).
-BrowseLoad loadCachedAnswer(Ref& ref, const HolderBase& self, const char* modulePath, const char* action, Json params,
-                            std::string cacheKey, const char* listKey, server::CachedReadOptions options);
+// One cached read of the documents module (or of modulePath): action with params under cacheKey;
+// listKey names the list the answer must hold (a list of another kind is a broken answer, not an
+// empty one).
+struct DocumentAnswerRead {
+  const char* action;
+  Json params;
+  std::string cacheKey;
+  const char* listKey;
+  server::CachedReadOptions options;
+  const char* modulePath = kDocumentModulePath;
+};
+// Inside self's factory: starts the read; the value while it runs (the last answer kept).
+BrowseLoad loadDocumentAnswer(Ref& ref, const HolderBase& self, DocumentAnswerRead read);
+// Inside self's factory: the read made ready, started later by the function returned (a late
+// answer goes nowhere once self has computed again).
+std::function<void()> deferDocumentAnswer(Ref& ref, const HolderBase& self, DocumentAnswerRead read);
 
 // The maps under key of a loader's answer (none while there is no answer).
 std::vector<Json> answerMaps(const BrowseLoad& load, const char* key);

@@ -25,4 +25,9 @@ void showFolderPicker(Gtk::Widget& context, const std::string& title, std::vecto
 // "Lưu vào thư mục tài liệu" over the folder tree (the tree loader's answer, read once): done gets
 // the chosen folder id, or none when cancelled or when the tree cannot be had.
 void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done);
+// Copies source into the downloads folder as name, or "stem (n).ext" from n = firstNumber on, each
+// name taken by an exclusive create (nothing there is overwritten); done gets the new file's path,
+// or none and the failure's text.
+void saveIntoDownloads(const std::string& source, const std::string& name, int firstNumber,
+                       std::function<void(std::optional<std::string> path, std::string error)> done);
 }  // namespace qv::documents

@@ -8,6 +8,7 @@
 #include "app/core/core_desktop_pick.h"
 #include "app/core/core_translate.h"
 #include "app/documents/common/documents_common_api.h"
+#include "app/documents/documents_values.h"
 #include "app/server/server_api_errors.h"
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
@@ -16,17 +17,6 @@
 
 namespace qv::documents {
 
-namespace {
-
-std::string trimmed(const std::string& text) {
-  gchar* copy = g_strdup(text.c_str());
-  g_strstrip(copy);
-  std::string out = copy;
-  g_free(copy);
-  return out;
-}
-
-}  // namespace
 
 void submitNewDocument(Scope& scope, std::shared_ptr<NewDocumentDraft> draft, NewDocumentDialogHooks hooks) {
   if (draft->busy) return;
@@ -34,8 +24,10 @@ void submitNewDocument(Scope& scope, std::shared_ptr<NewDocumentDraft> draft, Ne
     draft->error = core::translateText("Chọn file PDF / DOC / DOCX để import");
     return hooks.redraw();
   }
-  const std::string title = trimmed(draft->title);
-  if (title.empty() && !draft->pickedFile) {
+  const std::string title = trimmedText(draft->title);
+  // Only an import names itself after its file; a blank document always needs a title, also
+  // while a file picked in import mode is kept.
+  if (title.empty() && !(draft->importMode && draft->pickedFile)) {
     draft->error = core::translateText("Nhập tên tài liệu");
     return hooks.redraw();
   }
@@ -69,7 +61,7 @@ void takePickedImportFile(NewDocumentDraft& draft, const std::string& path) {
   draft.pickedFile = path;
   draft.importMode = true;
   draft.error.reset();
-  if (trimmed(draft.title).empty()) draft.title = std::filesystem::path(path).stem().string();
+  if (trimmedText(draft.title).empty()) draft.title = std::filesystem::path(path).stem().string();
 }
 
 void pickImportFile(std::shared_ptr<NewDocumentDraft> draft, std::function<void()> redraw) {

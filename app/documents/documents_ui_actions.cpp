@@ -31,14 +31,6 @@ namespace {
 
 constexpr int kFolderDialogWidth = 420;
 
-std::string trimmed(const std::string& text) {
-  gchar* copy = g_strdup(text.c_str());
-  g_strstrip(copy);
-  std::string out = copy;
-  g_free(copy);
-  return out;
-}
-
 
 Gtk::Window* windowOf(Gtk::Widget& context) { return dynamic_cast<Gtk::Window*>(context.get_toplevel()); }
 
@@ -131,9 +123,9 @@ void FolderDialog::chooseColour(const std::string& key) {
 }
 
 void FolderDialog::save() {
-  const std::string name = trimmed(name_.get_text());
+  const std::string name = trimmedText(name_.get_text());
   if (name.empty()) return;
-  finish(FolderDialogResult{name, colour_, trimmed(description_.get_buffer()->get_text())});
+  finish(FolderDialogResult{name, colour_, trimmedText(description_.get_buffer()->get_text())});
 }
 
 void showFolderDialog(Gtk::Widget& context, const std::optional<Json>& folder,

@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_choice_card.h"
+#include "app/ui_kit/ui_kit_flex_row.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -24,6 +25,23 @@ namespace {
 constexpr std::uint32_t kExpiredRgb = 0xB91C1C;
 constexpr std::uint32_t kPublicRgb = 0x0EA5E9;
 constexpr std::uint32_t kSharedRgb = 0x7C3AED;
+// The table's columns: the title and the owner share the free width 5 : 2 beside fixed ones.
+constexpr int kDocTableGap = 12;
+constexpr int kDocTitleShare = 5;
+constexpr int kDocOwnerShare = 2;
+constexpr int kDocTypeWidth = 110;
+constexpr int kDocStatusWidth = 110;
+constexpr int kDocScopeWidth = 120;
+constexpr int kDocDateWidth = 96;
+constexpr int kDocActionsWidth = 40;
+
+// A row of the table (and its header) between the panel's edges, vertical px above and below.
+void placeDocumentTableRow(Gtk::Widget& row, int vertical) {
+  row.set_margin_start(14);
+  row.set_margin_end(6);
+  row.set_margin_top(vertical);
+  row.set_margin_bottom(vertical);
+}
 
 ui::PaintedBox* chipBox(const ui::AppColor& fill, double radius) {
   return Gtk::make_managed<ui::PaintedBox>(
@@ -150,53 +168,86 @@ Gtk::Widget* buildDocumentTypeChip(const std::string& typeName) {
 
 DocumentRow::DocumentRow(const Json& document, bool wide, ActionCallback onAction)
     : ui::HoverRegion(textOf(document, "title"), AccessibleRole::pushButton, [onAction] { onAction("view"); }) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  row->set_margin_start(12);
-  row->set_margin_end(6);
-  row->set_margin_top(8);
-  row->set_margin_bottom(8);
-  row->pack_start(*iconBox(), false, false);
   if (wide) {
-    // Five shares for the title, two for the owner: the free width split 5 : 2.
-    auto* title = titleBlock(document, 1);
-    title->set_size_request(0, -1);
-    row->pack_start(*title, true, true);
+    // The columns of the table's header: the title and the owner share what the fixed ones leave.
+    auto* row = Gtk::make_managed<ui::FlexRow>(kDocTableGap);
+    placeDocumentTableRow(*row, 8);
+    auto* lead = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    lead->pack_start(*iconBox(), false, false);
+    lead->pack_start(*titleBlock(document, 1), true, true);
+    lead->set_size_request(0, -1);
+    lead->set_valign(Gtk::ALIGN_CENTER);
+    row->append(*lead, kDocTitleShare);
     auto fixed = [&](Gtk::Widget* cell, int width) {
-      cell->set_size_request(width, -1);
+      cell->set_halign(Gtk::ALIGN_START);
       auto* holder = Gtk::make_managed<Gtk::Box>();
-      holder->set_size_request(width, -1);
+      holder->set_valign(Gtk::ALIGN_CENTER);
       holder->pack_start(*cell, false, false);
-      row->pack_start(*holder, false, false);
+      row->appendFixed(*holder, width);
     };
-    fixed(buildDocumentTypeChip(textOf(document, "type_name")), 110);
-    fixed(buildDocumentStatusChip(document), 110);
-    fixed(buildDocumentSharingChip(document), 120);
+    fixed(buildDocumentTypeChip(textOf(document, "type_name")), kDocTypeWidth);
+    fixed(buildDocumentStatusChip(document), kDocStatusWidth);
+    fixed(buildDocumentSharingChip(document), kDocScopeWidth);
     auto* owner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     owner->pack_start(*ownerAvatar(document, 24), false, false);
     auto* name = ui::makeText(textOf(document.value("owner", Json()), "name"), 12.5, 400, "qv-fg-text", true);
     name->set_xalign(0);
     owner->pack_start(*name, true, true);
     owner->set_size_request(0, -1);
-    row->pack_start(*owner, true, true);
+    owner->set_valign(Gtk::ALIGN_CENTER);
+    row->append(*owner, kDocOwnerShare);
     auto* date = ui::makeText(formatServerDate(document.value("created_at", Json())), 12, 400, "qv-fg-muted");
-    date->set_size_request(96, -1);
-    row->pack_start(*date, false, false);
-  } else {
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    column->pack_start(*titleBlock(document, 1), false, false);
-    auto* chips = Gtk::make_managed<ui::WrapRow>(8, 4);
-    chips->add(*buildDocumentStatusChip(document));
-    chips->add(*buildDocumentTypeChip(textOf(document, "type_name")));
-    chips->add(*buildDocumentSharingChip(document));
-    chips->add(*ui::makeText(ownerLine(document), 11.5, 400, "qv-fg-muted", true));
-    column->pack_start(*chips, false, false);
-    column->set_size_request(0, -1);
-    row->pack_start(*column, true, true);
+    date->set_xalign(0);
+    date->set_valign(Gtk::ALIGN_CENTER);
+    row->appendFixed(*date, kDocDateWidth);
+    auto* menu = menuFor(document, std::move(onAction));
+    menu->set_valign(Gtk::ALIGN_CENTER);
+    menu->set_halign(Gtk::ALIGN_END);
+    row->appendFixed(*menu, kDocActionsWidth);
+    add(*row);
+    return;
   }
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  placeDocumentTableRow(*row, 8);
+  row->pack_start(*iconBox(), false, false);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  column->pack_start(*titleBlock(document, 1), false, false);
+  auto* chips = Gtk::make_managed<ui::WrapRow>(8, 4);
+  chips->add(*buildDocumentStatusChip(document));
+  chips->add(*buildDocumentTypeChip(textOf(document, "type_name")));
+  chips->add(*buildDocumentSharingChip(document));
+  chips->add(*ui::makeText(ownerLine(document), 11.5, 400, "qv-fg-muted", true));
+  column->pack_start(*chips, false, false);
+  column->set_size_request(0, -1);
+  row->pack_start(*column, true, true);
   auto* menu = menuFor(document, std::move(onAction));
-  menu->set_size_request(40, -1);
+  menu->set_size_request(kDocActionsWidth, -1);
   row->pack_start(*menu, false, false);
   add(*row);
+}
+
+Gtk::Widget* buildDocumentTableHeader() {
+  auto* header = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 0}; });
+  auto* row = Gtk::make_managed<ui::FlexRow>(kDocTableGap);
+  placeDocumentTableRow(*row, 10);
+  auto caption = [](const std::string& text) {
+    auto* label = ui::makeText(text, 11, 500, "qv-fg-muted", true);
+    ui::setFont(*label, 11, 500, nullptr, 0.6);
+    label->set_xalign(0);
+    return label;
+  };
+  row->append(*caption(translateText("TÀI LIỆU")), kDocTitleShare);
+  row->appendFixed(*caption(translateText("LOẠI")), kDocTypeWidth);
+  row->appendFixed(*caption(translateText("TRẠNG THÁI")), kDocStatusWidth);
+  row->appendFixed(*caption(translateText("PHẠM VI")), kDocScopeWidth);
+  row->append(*caption(translateText("NGƯỜI TẠO")), kDocOwnerShare);
+  row->appendFixed(*caption(translateText("NGÀY TẠO")), kDocDateWidth);
+  row->appendFixed(*Gtk::make_managed<Gtk::Box>(), kDocActionsWidth);
+  header->content().pack_start(*row, true, true);
+  header->set_name("document-table-header");
+  return header;
 }
 
 DocumentCard::DocumentCard(const Json& document, ActionCallback onAction)
@@ -224,27 +275,34 @@ DocumentCard::DocumentCard(const Json& document, ActionCallback onAction)
   add(*card);
 }
 
-StatCard::StatCard(const std::string& label, const std::string& value, char32_t glyph, std::uint32_t rgb, bool selected,
-                   std::function<void()> onTap)
+StatCard::StatCard(const std::string& label, const std::string& value, char32_t glyph,
+                   std::optional<std::uint32_t> rgb, bool selected, std::function<void()> onTap)
     : ui::HoverRegion(label, AccessibleRole::pushButton, std::move(onTap)) {
-  const ui::AppColor colour = rgbColour(rgb);
+  const std::optional<ui::AppColor> own = rgb ? std::optional<ui::AppColor>(rgbColour(*rgb)) : std::nullopt;
   auto* card = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 12,
-      [colour, selected](const ui::AppPalette& p) {
+      [own, selected](const ui::AppPalette& p) {
+        const ui::AppColor colour = own.value_or(p.muted);
         return selected ? ui::BoxDecoration{p.surface, colour.withOpacity(0.7), 1.5, 12}
                         : ui::BoxDecoration{p.surface, p.border, 1, 12};
       },
       ui::Padding{12, 10, 12, 10});
   auto* tile = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 0,
-      [colour](const ui::AppPalette&) { return ui::BoxDecoration{colour.withOpacity(0.10), ui::status::clear, 0, 10}; },
+      [own](const ui::AppPalette& p) {
+        return ui::BoxDecoration{own.value_or(p.muted).withOpacity(0.10), ui::status::clear, 0, 10};
+      },
       ui::Padding{9, 9, 9, 9});
-  tile->content().pack_start(*ui::makeColouredIcon(glyph, 18, colour), false, false);
+  tile->content().pack_start(own ? *ui::makeColouredIcon(glyph, 17, *own) : *ui::makeIcon(glyph, 17, "qv-fg-muted"), false,
+                             false);
   tile->set_valign(Gtk::ALIGN_CENTER);
   card->content().pack_start(*tile, false, false);
   auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   words->set_valign(Gtk::ALIGN_CENTER);
-  auto* name = ui::makeText(label, 12, 400, "qv-fg-muted", true);
+  auto* name = ui::makeText(label, 12, 400, "qv-fg-muted");
+  name->set_line_wrap(true);
+  name->set_lines(2);
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
   name->set_xalign(0);
   words->pack_start(*name, false, false);
   auto* number = ui::makeText(value, 19, 500, "qv-fg-text", true);
@@ -252,6 +310,7 @@ StatCard::StatCard(const std::string& label, const std::string& value, char32_t 
   words->pack_start(*number, false, false);
   words->set_size_request(0, -1);
   card->content().pack_start(*words, true, true);
+  if (selected) get_style_context()->add_class("qv-selected");
   add(*card);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,17 +27,21 @@ class DocumentRow : public ui::HoverRegion {
   DocumentRow(const Json& document, bool wide, ActionCallback onAction);
 };
 
+// The column titles over wide rows, on the panel colour.
+Gtk::Widget* buildDocumentTableHeader();
+
 // One document of the grid; a tap runs "view".
 class DocumentCard : public ui::HoverRegion {
  public:
   DocumentCard(const Json& document, ActionCallback onAction);
 };
 
-// A count of the documents list: glyph tile, label over value; framed in its colour when selected.
+// A count of the documents list: glyph tile, label over value; framed in its colour (none: the
+// palette's muted text colour) when selected.
 class StatCard : public ui::HoverRegion {
  public:
-  StatCard(const std::string& label, const std::string& value, char32_t glyph, std::uint32_t rgb, bool selected,
-           std::function<void()> onTap);
+  StatCard(const std::string& label, const std::string& value, char32_t glyph, std::optional<std::uint32_t> rgb,
+           bool selected, std::function<void()> onTap);
 };
 
 }  // namespace qv::documents

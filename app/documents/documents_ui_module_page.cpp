@@ -9,6 +9,7 @@
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/documents_ui_library.h"
+#include "app/documents/documents_ui_list.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/documents/documents_values.h"
 #include "app/documents/mail/mail_connect.h"
@@ -204,7 +205,7 @@ Gtk::Widget* DocumentsModulePage::build() {
   Gtk::Widget* screen = nullptr;
   switch (section) {
     case DocView::folders: screen = &keyed<DocumentLibrary>("library"); break;
-    case DocView::library: screen = screenStandIn(translateText("Thư viện tài liệu")); break;
+    case DocView::library: screen = &keyed<DocumentListPage>("document-list"); break;
     case DocView::sign: screen = screenStandIn(translateText("Ký số")); break;
     case DocView::connect: screen = &keyed<ConnectionsPanel>("connections"); break;
     case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;

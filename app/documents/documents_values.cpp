@@ -142,4 +142,12 @@ bool isTrue(const Json& map, const char* key) {
   return it != map.end() && it->is_boolean() && it->get<bool>();
 }
 
+std::string trimmedText(const std::string& text) {
+  gchar* copy = g_strdup(text.c_str());
+  g_strstrip(copy);
+  std::string out = copy;
+  g_free(copy);
+  return out;
+}
+
 }  // namespace qv::documents

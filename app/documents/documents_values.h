@@ -52,6 +52,9 @@ std::uint32_t folderColor(const Json& key);
 // Whether the file's "ext", lower-cased with every "." removed, is a picture the viewer shows.
 bool isImageFile(const Json& file);
 
+// text without the white space around it.
+std::string trimmedText(const std::string& text);
+
 // The value under key in its text form ("" when missing or when map is no map).
 std::string textOf(const Json& map, const char* key);
 // Only the JSON value true counts.

@@ -35,6 +35,8 @@ struct SocketFailure {
 // A failure that is only a text (a worker reply that is neither of the typed failures).
 struct StateFailure {
   std::string message;
+  // The HTTP status of a refused answer (a download's), kept when it crossed the worker as text.
+  std::optional<int> status = std::nullopt;
 };
 
 // An HTTP client error (qv::HttpError) keeps its kind, cause and response. A request rejected

@@ -149,7 +149,7 @@ Outcome WorkerReply::toOutcome() const {
   constexpr std::string_view kStateName = "Bad state: ";
   std::string_view text = *error;
   if (text.substr(0, kStateName.size()) == kStateName) text.remove_prefix(kStateName.size());
-  return Outcome::failed(StateFailure{std::string(text)});
+  return Outcome::failed(StateFailure{std::string(text), status});
 }
 
 bool isReplyNetworkFailure(const Failure& failure) {
@@ -188,6 +188,9 @@ WorkerReply encodeWorkerError(std::int64_t requestId, const Failure& failure) {
     return reply;
   }
   reply.isNetworkFailure = isReplyNetworkFailure(failure);
+  if (const auto* refused = std::get_if<HttpError>(&failure); refused && refused->status() != 0) {
+    reply.status = refused->status();
+  }
   // A call that got no answer reads as our own sentence on the screens, never the HTTP client's
   // English description.
   const auto* http = std::get_if<HttpError>(&failure);

@@ -8,22 +8,37 @@ FlexRow::FlexRow(int spacing) : spacing_(spacing) {}
 
 void FlexRow::append(Gtk::Widget& child, int flex) {
   flex_.push_back(std::max(1, flex));
+  fixed_.push_back(0);
+  ChildListContainer::on_add(&child);
+}
+
+void FlexRow::appendFixed(Gtk::Widget& child, int width) {
+  flex_.push_back(0);
+  fixed_.push_back(std::max(0, width));
   ChildListContainer::on_add(&child);
 }
 
 void FlexRow::on_add(Gtk::Widget* child) { append(*child, 1); }
 
-void FlexRow::onChildRemoved(std::size_t index) { flex_.erase(flex_.begin() + static_cast<long>(index)); }
+void FlexRow::onChildRemoved(std::size_t index) {
+  flex_.erase(flex_.begin() + static_cast<long>(index));
+  fixed_.erase(fixed_.begin() + static_cast<long>(index));
+}
 
 std::vector<int> FlexRow::widthsFor(int width) const {
   std::vector<int> widths;
-  int total = 0;
+  int total = 0, fixed = 0;
   for (int flex : flex_) total += flex;
-  const int free = std::max(0, width - spacing_ * (static_cast<int>(flex_.size()) - 1));
+  for (int w : fixed_) fixed += w;
+  const int free = std::max(0, width - fixed - spacing_ * (static_cast<int>(flex_.size()) - 1));
   int given = 0, flexSoFar = 0;
-  for (int flex : flex_) {
+  for (std::size_t i = 0; i < flex_.size(); ++i) {
+    if (flex_[i] == 0) {
+      widths.push_back(fixed_[i]);
+      continue;
+    }
     // Running sums, so the shares add up to the free width exactly.
-    flexSoFar += flex;
+    flexSoFar += flex_[i];
     const int end = total ? free * flexSoFar / total : 0;
     widths.push_back(end - given);
     given = end;
@@ -38,9 +53,13 @@ void FlexRow::get_preferred_width_vfunc(int& minimum, int& natural) const {
   // side by side as its natural width.
   minimum = spacing_ * std::max(0, static_cast<int>(children().size()) - 1);
   natural = minimum;
-  for (auto* child : children()) {
+  // Fixed children count in the natural width only: a window narrowed at once is not held at
+  // the table's width before its owner lays it out anew.
+  for (int w : fixed_) natural += w;
+  for (std::size_t i = 0; i < children().size(); ++i) {
+    if (flex_[i] == 0) continue;
     int min = 0, nat = 0;
-    child->get_preferred_width(min, nat);
+    children()[i]->get_preferred_width(min, nat);
     natural += nat;
   }
 }

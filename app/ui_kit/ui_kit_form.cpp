@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_note_field.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -381,6 +382,20 @@ Gtk::Widget* buildFormOptionCards(const std::string& selected, const std::vector
     card->content().pack_start(*glyph, false, false);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts->pack_start(*paint(makeText(option.title, 13, 600), nullptr), false, false);
+    if (option.badge) {
+      auto* badge = Gtk::make_managed<PaintedBox>(
+          Gtk::ORIENTATION_HORIZONTAL, 0,
+          [colour](const AppPalette& p) {
+            return BoxDecoration{colour.value_or(p.accent).withOpacity(0.12), status::clear, 0, 5};
+          },
+          Padding{6, 1, 6, 1});
+      auto* text = makeText(*option.badge, 11, 600, colour ? "" : "qv-fg-accent");
+      if (colour) setTextColour(*text, *colour);
+      badge->content().pack_start(*text, false, false);
+      badge->set_halign(Gtk::ALIGN_START);
+      badge->set_margin_bottom(2);
+      texts->pack_start(*badge, false, false);
+    }
     texts->pack_start(*makeText(option.subtitle, 11.5, 400, "qv-fg-muted"), false, false);
     card->content().pack_start(*texts, true, true);
     if (on) {

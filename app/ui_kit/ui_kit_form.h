@@ -68,6 +68,8 @@ struct FormOptionCard {
   std::string subtitle;
   // The chosen card's tint, border, glyph and title; the accent when unset.
   std::optional<AppColor> colour = std::nullopt;
+  // A small tinted tag under the title ("Khuyên dùng").
+  std::optional<std::string> badge = std::nullopt;
 };
 // shownBefore is the value the cards showed before the body was rebuilt: its card eases out and
 // the selected one eases in.

@@ -299,6 +299,9 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::folderFilled, glyph::folderFilled},  // folder
       {glyph::signature, glyph::signature},        // signature-freehand
       {glyph::folderAdd, glyph::folderAdd},        // folder-plus-outline
+      {glyph::documentShared, 0xF0497},            // share-variant
+      {glyph::documentPublic, 0xF01E7},            // earth
+      {glyph::documentVersions, glyph::documentVersions},  // history
   };
   return map;
 }

@@ -15,5 +15,9 @@ inline constexpr char32_t fileArchive = 0xE0FB;
 inline constexpr char32_t folderFilled = 0xF024B;  // folder
 inline constexpr char32_t signature = 0xF0DFC;     // signature-freehand
 inline constexpr char32_t folderAdd = 0xF0B9D;     // folder-plus-outline
+// The document list's scopes "Được chia sẻ" and "Công khai", and the versions of a document.
+inline constexpr char32_t documentShared = 0xE081;
+inline constexpr char32_t documentPublic = 0xE0AE;
+inline constexpr char32_t documentVersions = 0xF02DA;  // history
 
 }  // namespace qv::ui::glyph

@@ -97,7 +97,11 @@ RichDialogButton::RichDialogButton(const std::string& label, RichBtnKind kind, s
   // Its own height in a taller row, as every dialog's foot button.
   set_valign(Gtk::ALIGN_CENTER);
   setFont(*label_, 13, 600);
-  if (!onPressed) set_sensitive(false);
+  // A disabled button reads as one, whatever its kind.
+  if (!onPressed) {
+    set_sensitive(false);
+    set_opacity(0.5);
+  }
 }
 
 RichTileLook RichDialogButton::look(const RichEditorPalette& palette) const {

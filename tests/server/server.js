@@ -649,7 +649,7 @@ function normalAnswer(req, url, record) {
     const rel = action ? path.join(moduleName, action + '.json') : moduleName + '.json';
     // A fixture for one task, project or record first: <action>.<member>-<value>.json.
     const safe = (value) => String(value).replace(/[^\w-]/g, '_');
-    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder'].filter((k) => k in record.body)
+    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number'].filter((k) => k in record.body)
       .flatMap((k) => {
         const one = action + '.' + k + '-' + safe(record.body[k]);
         // An answer of one mode (the AI assistant's) before the answer of every mode.

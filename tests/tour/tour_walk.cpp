@@ -692,6 +692,34 @@ void closeFolderDialog(Tour& tour) {
   if (const Node* cancel = namedInDialog(s, "Thư mục mới", "Huỷ")) clickNode(s, cancel);
 }
 
+// The document list through the documents section's menu, or its chip on narrow windows.
+bool documentList(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.findNamed("Tài liệu của tôi") != nullptr; };
+  if (shown(s.read()) && !popupShown(s)) return true;
+  press(s, "6", true, true);
+  const auto entry = [&](const std::vector<Node>&) {
+    return s.findNamed("Thư viện tài liệu") != nullptr || s.findNamed("Thư viện") != nullptr;
+  };
+  if (!s.waitFor(entry, 5000)) return false;
+  if (!clickNamed(s, "Thư viện tài liệu") && !clickNamed(s, "Thư viện")) return false;
+  return s.waitFor(shown, kScreenMs);
+}
+
+// "Tạo tài liệu mới" from the list's header.
+bool newDocumentDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Tạo tài liệu mới")) return true;
+  return documentList(tour) && clickNamed(s, "Tạo tài liệu mới") &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Tạo tài liệu mới"); }, 5000);
+}
+
+void closeNewDocumentDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Tạo tài liệu mới", "Huỷ")) clickNode(s, cancel);
+}
+
 // The approvals inbox through its shortcut, the demo's list on show.
 constexpr const char* kLeaveRequest = "Nghỉ phép 2 ngày về quê dự đám cưới em gái";
 constexpr const char* kChecklistRequest = "Chụp ảnh bộ sưu tập mùa xuân — 40 ảnh đã chỉnh";
@@ -1812,6 +1840,8 @@ const std::vector<Step>& steps() {
       {"folder-dialog", "documents", folderDialog, closeFolderDialog, dialog("Thư mục mới"), true},
       {"documents-viewer", "documents", documentsViewer, closePopups, dialog("Xem ảnh"), true},
       {"drive-browser", "drive-browser", driveBrowser, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, kDemoDriveFolder)},
+      {"document-list", "document-list", documentList, nothing, shows(ATSPI_ROLE_PAGE_TAB, "Tài liệu của tôi")},
+      {"new-document", "new-document", newDocumentDialog, closeNewDocumentDialog, dialog("Tạo tài liệu mới"), true},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},

@@ -229,13 +229,13 @@ SavedFile downloadsFolder_worker() {
   return saved;
 }
 
-SavedFile saveIntoDownloads_worker(const fs::path& source, const std::string& name) {
+SavedFile saveIntoDownloads_worker(const fs::path& source, const std::string& name, int firstNumber) {
   SavedFile saved = downloadsFolder_worker();
   if (saved.failure != SaveFailure::none) return saved;
   int out = -1;
   fs::path target;
   for (int n = 0; n < kMaxNumberedNames && out < 0; ++n) {
-    target = saved.folder / numberedFileName(name, n);
+    target = saved.folder / numberedFileName(name, n == 0 ? 0 : firstNumber + n - 1);
     out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0 && errno != EEXIST) {
       saved.failure = SaveFailure::write;
@@ -258,6 +258,17 @@ SavedFile saveIntoDownloads_worker(const fs::path& source, const std::string& na
   }
   saved.path = target;
   return saved;
+}
+
+void saveIntoDownloads(const std::string& source, const std::string& name, int firstNumber,
+                       std::function<void(std::optional<std::string> path, std::string error)> done) {
+  core::runInBackground<SavedFile>(
+      [source, name, firstNumber] { return saveIntoDownloads_worker(source, name, firstNumber); },
+      [done](SavedFile& saved) {
+        if (saved.failure != SaveFailure::none) return done(std::nullopt, saveFailureText(saved));
+        done(saved.path.string(), "");
+      },
+      [done](const std::string& error) { done(std::nullopt, translateText("Không lưu được file: {e}", {{"e", error}})); });
 }
 
 std::string saveFailureText(const SavedFile& saved) {

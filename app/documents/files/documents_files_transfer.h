@@ -55,10 +55,11 @@ struct SavedFile {
 // The downloads folder: GLib's download directory, else "Downloads" in HOME; created when
 // missing. Without either the failure is noHome.
 SavedFile downloadsFolder_worker();
-// Copies source into the downloads folder as name, or "stem (n).ext" with the first n that is
-// free. Each name is taken by an exclusive create, so nothing there is ever overwritten, and a
+// Copies source into the downloads folder as name, or "stem (n).ext" with the first n from
+// firstNumber on that is free. Each name is taken by an exclusive create, so nothing there is ever overwritten, and a
 // failed copy leaves nothing behind.
-SavedFile saveIntoDownloads_worker(const std::filesystem::path& source, const std::string& name);
+SavedFile saveIntoDownloads_worker(const std::filesystem::path& source, const std::string& name,
+                                    int firstNumber = 1);
 // The user's text for a failed save.
 std::string saveFailureText(const SavedFile& saved);
 

@@ -61,8 +61,9 @@ const Holder<BrowseLoad> driveFilesProvider{
       options.scope = counter;
       // Search answers are always asked for and never kept.
       options.useCache = !params.contains("q");
-      return loadCachedAnswer(ref, driveFilesProvider, server::kConnectModulePath, "drive_files", params,
-                              server::apiCacheKey("drive.files", params), "files", options);
+      return loadDocumentAnswer(ref, driveFilesProvider,
+                                {"drive_files", params, server::apiCacheKey("drive.files", params), "files", options,
+                                 server::kConnectModulePath});
     }};
 
 bool isGoogleNativeFile(const Json& item) {

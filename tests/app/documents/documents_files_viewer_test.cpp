@@ -16,6 +16,7 @@
 #include "app/documents/files/documents_files_image_page.h"
 #include "app/documents/files/documents_files_transfer.h"
 #include "app/documents/files/documents_files_viewer.h"
+#include "tests/app/documents/documents_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/support/temp/test_recording_program.h"
 #include "tests/support/temp/test_scoped_home.h"

@@ -20,6 +20,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "file_drop/file_drop_plugin.h"
+#include "tests/app/documents/documents_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 #include "tests/support/temp/test_temp_folder.h"
@@ -66,24 +67,7 @@ class DocumentsLibraryTest : public shell::test::ShellUiTest {
     settle();
   }
   std::vector<Json> bodies(const std::string& path, const std::string& action = "") {
-    std::vector<Json> found;
-    for (const Json& request : fixture_.server.requests()) {
-      if (request.value("path", "") != path) continue;
-      if (!action.empty() && request.value("body", Json::object()).value("action", "") != action) continue;
-      Json body = request.value("body", Json::object());
-      if (body.is_object()) {
-        for (const char* key : {"action", "tokenLoginApp", "id"}) body.erase(key);
-      }
-      if (request.contains("fields") && request["fields"].is_array()) {
-        Json fields = Json::object();
-        for (const Json& f : request["fields"]) fields[f.value("name", "")] = f.value("value", "");
-        if (!body.is_object()) body = Json::object();
-        body["__fields"] = fields;
-      }
-      if (request.contains("files")) body["__files"] = request["files"].size();
-      found.push_back(std::move(body));
-    }
-    return found;
+    return qv::test::requestBodies(fixture_.server.requests(), path, action);
   }
   std::vector<Json> browses() { return bodies(kDocumentPath, "folder_browse"); }
   DocumentLibrary& library() {

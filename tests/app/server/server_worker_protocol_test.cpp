@@ -57,6 +57,17 @@ TEST(WorkerProtocol, FailuresAreEncodedWithTheKindTheInterfaceRebuilds) {
   }
 }
 
+TEST(WorkerProtocol, ARefusedAnswerKeepsItsStatusBesideItsText) {
+  const auto decoded =
+      WorkerReply::fromJson(encodeWorkerError(5, httpError(HttpErrorKind::BadResponse, HttpErrorCause::None, 403)).toJson());
+  ASSERT_TRUE(decoded);
+  const Outcome outcome = decoded->toOutcome();
+  ASSERT_TRUE(outcome.failure && std::holds_alternative<StateFailure>(*outcome.failure));
+  EXPECT_EQ(std::get<StateFailure>(*outcome.failure).status, std::optional<int>(403));
+  const auto plain = WorkerReply::fromJson(encodeWorkerError(6, StateFailure{"đã đóng"}).toJson());
+  EXPECT_EQ(std::get<StateFailure>(*plain->toOutcome().failure).status, std::nullopt);
+}
+
 TEST(WorkerProtocol, TextsKeepTheFormThatErrorTextShortens) {
   const WorkerReply socket = encodeWorkerError(1, SocketFailure{"Mất kết nối"});
   EXPECT_EQ(socket.error, "SocketException: Mất kết nối");
