@@ -11,6 +11,7 @@
 #include "app/documents/documents_ui_library.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/documents/documents_values.h"
+#include "app/documents/mail/mail_workspace.h"
 #include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
@@ -55,6 +56,18 @@ Gtk::Widget* menuRow(const std::string& name, Gtk::Widget* leading, const std::s
   region->add(*card);
   if (selected) region->get_style_context()->add_class("qv-selected");
   return region;
+}
+
+// Until the connections page lands: the mailbox of a selected mail account, else the notice.
+Gtk::Widget* mailOrStandIn(const std::optional<Connection>& selected, const std::optional<Json>& bootstrap) {
+  if (selected && selected->first == "gmail" && bootstrap) {
+    for (const Json& account : mailAccountsOf(*bootstrap)) {
+      if (accountIdOf(account) == selected->second) {
+        return buildMailWorkspace(account, {}, connectedAccountPairs(*bootstrap));
+      }
+    }
+  }
+  return screenStandIn(translateText("Kết nối"));
 }
 
 Gtk::Label* rowGlyph(char32_t glyph, bool selected) { return ui::makeIcon(glyph, 16, selected ? "qv-fg-accent" : "qv-fg-muted"); }
@@ -195,7 +208,7 @@ Gtk::Widget* DocumentsModulePage::build() {
     case DocView::folders: screen = &keyed<DocumentLibrary>("library"); break;
     case DocView::library: screen = screenStandIn(translateText("Thư viện tài liệu")); break;
     case DocView::sign: screen = screenStandIn(translateText("Ký số")); break;
-    case DocView::connect: screen = screenStandIn(translateText("Kết nối")); break;
+    case DocView::connect: screen = mailOrStandIn(watch(selectedConnectionProvider), watch(connectBootstrapProvider)); break;
     case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;
   }
   screen->set_hexpand(true);
