@@ -41,12 +41,8 @@ Json folderBrowseParams(const FolderBrowseState& state) {
   return params;
 }
 
-namespace {
-
-// One cached read of the documents module into a BrowseLoad; listKey names the list the answer
-// must hold (a list of another kind is a broken answer, not an empty one).
-BrowseLoad loadInto(Ref& ref, const HolderBase& self, const char* action, Json params, std::string cacheKey,
-                    const char* listKey, server::CachedReadOptions options) {
+BrowseLoad loadCachedAnswer(Ref& ref, const HolderBase& self, const char* modulePath, const char* action, Json params,
+                            std::string cacheKey, const char* listKey, server::CachedReadOptions options) {
   auto api = ref.watch(session::apiClientProvider);
   store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
   auto emit = ref.emitter<BrowseLoad>();
@@ -55,8 +51,8 @@ BrowseLoad loadInto(Ref& ref, const HolderBase& self, const char* action, Json p
   loading.error.reset();
   server::cachedApiFetch<Json>(
       *database, server::holderReader(ref, self), std::move(cacheKey),
-      [api, action, params](server::OutcomeCallback done) {
-        api->call(kDocumentModulePath, action, params, std::move(done));
+      [api, modulePath, action, params](server::OutcomeCallback done) {
+        api->call(modulePath, action, params, std::move(done));
       },
       [listKey](const Json& map) {
         (void)core::jsonMapList(map.is_object() ? map.value(listKey, Json()) : Json());
@@ -67,6 +63,15 @@ BrowseLoad loadInto(Ref& ref, const HolderBase& self, const char* action, Json p
       },
       std::move(options));
   return loading;
+}
+
+namespace {
+
+// One cached read of the documents module.
+BrowseLoad loadInto(Ref& ref, const HolderBase& self, const char* action, Json params, std::string cacheKey,
+                    const char* listKey, server::CachedReadOptions options) {
+  return loadCachedAnswer(ref, self, kDocumentModulePath, action, std::move(params), std::move(cacheKey), listKey,
+                          std::move(options));
 }
 
 }  // namespace

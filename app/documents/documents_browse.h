@@ -64,6 +64,12 @@ extern const Holder<BrowseLoad> folderTreeProvider;
 // "folder_staff": the answer holds "items" ("docs.staff"; not reloaded by the counter).
 extern const Holder<BrowseLoad> folderStaffProvider;
 
+// One cached read of a module's action into a BrowseLoad for the holder self (the answer kept
+// while a new one loads and beside a failure); listKey names the list the answer must hold (a
+// list of another kind is a broken answer, not an empty one).
+BrowseLoad loadCachedAnswer(Ref& ref, const HolderBase& self, const char* modulePath, const char* action, Json params,
+                            std::string cacheKey, const char* listKey, server::CachedReadOptions options);
+
 // The maps under key of a loader's answer (none while there is no answer).
 std::vector<Json> answerMaps(const BrowseLoad& load, const char* key);
 

@@ -22,4 +22,7 @@ void showImageViewer(Gtk::Widget& context, Scope& scope, std::vector<Json> files
 // done gets the chosen folder id, or none when cancelled.
 void showFolderPicker(Gtk::Widget& context, const std::string& title, std::vector<Json> folders,
                       std::function<void(std::optional<std::string> folderId)> done);
+// "Lưu vào thư mục tài liệu" over the folder tree (the tree loader's answer, read once): done gets
+// the chosen folder id, or none when cancelled or when the tree cannot be had.
+void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done);
 }  // namespace qv::documents

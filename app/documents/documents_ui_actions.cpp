@@ -276,26 +276,6 @@ void runFileAction(Gtk::Widget& browser, Scope& scope, const std::string& action
   }
 }
 
-void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done) {
-  auto answer = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(done));
-  callDocumentApi(scope, "folder_tree", Json::object(),
-                  whileAlive(context, [&context, answer](server::Outcome outcome) {
-                    std::vector<Json> folders;
-                    try {
-                      if (outcome.ok() && outcome.value.is_object())
-                        folders = core::jsonMapList(outcome.value.value("folders", Json()));
-                    } catch (const std::exception&) {
-                      folders.clear();
-                    }
-                    if (!outcome.ok()) {
-                      ui::showSnack(context, server::errorText(*outcome.failure));
-                      return (*answer)(std::nullopt);
-                    }
-                    showFolderPicker(context, translateText("Lưu vào thư mục tài liệu"), std::move(folders),
-                                     [answer](std::optional<std::string> id) { (*answer)(std::move(id)); });
-                  }));
-}
-
 void showSigningDialog(Gtk::Widget& context, Scope&, const Json&, std::function<void()> done) {
   ui::showSnack(context, translateText("Sắp ra mắt"));
   if (done) done();

@@ -63,10 +63,6 @@ void runFileAction(Gtk::Widget& browser, Scope& scope, const std::string& action
 // Opens the folder's page of the web application.
 void openDocumentWebLink(Gtk::Widget& browser, Scope& scope, const std::string& folderId);
 
-// "Lưu vào thư mục tài liệu" over the folder tree (the tree loader's answer, read once): done gets
-// the chosen folder id, or none when cancelled or when the tree cannot be had.
-void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done);
-
 // The signing dialog over a library file; done once it closes. Until the signing screens land it
 // says that signing is not available yet.
 void showSigningDialog(Gtk::Widget& context, Scope& scope, const Json& file, std::function<void()> done = {});

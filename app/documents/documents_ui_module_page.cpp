@@ -11,7 +11,8 @@
 #include "app/documents/documents_ui_library.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/documents/documents_values.h"
-#include "app/documents/mail/mail_workspace.h"
+#include "app/documents/mail/mail_connect.h"
+#include "app/documents/mail/mail_connect_panel.h"
 #include "app/ui_kit/ui_kit_choice_card.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_empty_state.h"
@@ -56,18 +57,6 @@ Gtk::Widget* menuRow(const std::string& name, Gtk::Widget* leading, const std::s
   region->add(*card);
   if (selected) region->get_style_context()->add_class("qv-selected");
   return region;
-}
-
-// Until the connections page lands: the mailbox of a selected mail account, else the notice.
-Gtk::Widget* mailOrStandIn(const std::optional<Connection>& selected, const std::optional<Json>& bootstrap) {
-  if (selected && selected->first == "gmail" && bootstrap) {
-    for (const Json& account : mailAccountsOf(*bootstrap)) {
-      if (accountIdOf(account) == selected->second) {
-        return buildMailWorkspace(account, {}, connectedAccountPairs(*bootstrap));
-      }
-    }
-  }
-  return screenStandIn(translateText("Kết nối"));
 }
 
 Gtk::Label* rowGlyph(char32_t glyph, bool selected) { return ui::makeIcon(glyph, 16, selected ? "qv-fg-accent" : "qv-fg-muted"); }
@@ -122,6 +111,11 @@ Gtk::Widget* DocumentsSideMenu::build() {
   rows->pack_start(*menuRow("documents-menu-sign", rowGlyph(ui::glyph::signature, sign), translateText("Ký số"), "", sign,
                             [&s] { s.set(documentsSectionProvider, DocView::sign); }),
                    false, false);
+  if (const std::optional<Json> bootstrap = watch(connectBootstrapProvider)) {
+    rows->pack_start(*buildConnectionsMenuBlock(*this, s, *bootstrap, section == DocView::connect,
+                                                watch(selectedConnectionProvider), menuRow),
+                     false, false);
+  }
   std::vector<Json> roots;
   for (const Json& folder : answerMaps(tree, "folders")) {
     const Json& depth = folder.value("depth", Json());
@@ -172,7 +166,11 @@ Gtk::Widget* DocumentsSectionBar::build() {
       {DocView::library, ui::glyph::preview, translateText(phone ? "Thư viện" : "Thư viện tài liệu"), "documents-chip-library"},
       {DocView::sign, ui::glyph::signature, translateText("Ký số"), "documents-chip-sign"},
   };
-  for (const Chip& chip : chips) {
+  std::vector<Chip> shown = chips;
+  if (watch(connectBootstrapProvider)) {
+    shown.push_back({DocView::connect, ui::glyph::unread, translateText("Kết nối"), "documents-chip-connect"});
+  }
+  for (const Chip& chip : shown) {
     const bool selected = chip.view == section;
     auto* region = Gtk::make_managed<ui::HoverRegion>(chip.label, AccessibleRole::toggleButton,
                                                       [&s, view = chip.view] { s.set(documentsSectionProvider, view); });
@@ -208,7 +206,7 @@ Gtk::Widget* DocumentsModulePage::build() {
     case DocView::folders: screen = &keyed<DocumentLibrary>("library"); break;
     case DocView::library: screen = screenStandIn(translateText("Thư viện tài liệu")); break;
     case DocView::sign: screen = screenStandIn(translateText("Ký số")); break;
-    case DocView::connect: screen = mailOrStandIn(watch(selectedConnectionProvider), watch(connectBootstrapProvider)); break;
+    case DocView::connect: screen = &keyed<ConnectionsPanel>("connections"); break;
     case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;
   }
   screen->set_hexpand(true);

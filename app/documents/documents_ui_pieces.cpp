@@ -96,32 +96,6 @@ std::vector<MenuEntry> fileActionMenuEntries(const Json& file) {
   return entries;
 }
 
-void popEntryMenu(Gtk::Widget& anchor, const std::vector<MenuEntry>& entries, ActionCallback onChosen) {
-  auto* menu = Gtk::make_managed<Gtk::Menu>();
-  auto chosen = std::make_shared<ActionCallback>(std::move(onChosen));
-  for (const MenuEntry& entry : entries) {
-    if (entry.dividerBefore) menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
-    Gtk::MenuItem* item = ui::buildMenuEntryItem(entry.glyph, entry.label, entry.danger);
-    item->signal_activate().connect(whileAlive(anchor, [chosen, key = entry.key] {
-      if (*chosen) (*chosen)(key);
-    }));
-    menu->append(*item);
-  }
-  menu->signal_deactivate().connect([menu] { destroyLater(*menu); });
-  menu->show_all();
-  menu->attach_to_widget(anchor);
-  menu->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
-}
-
-Gtk::Button* buildActionMenuButton(std::function<std::vector<MenuEntry>()> entries, ActionCallback onChosen) {
-  Gtk::Button* button = ui::makeIconButton(ui::glyph::more, 17, translateText("Thao tác"));
-  button->set_valign(Gtk::ALIGN_CENTER);
-  button->signal_clicked().connect([button, entries = std::move(entries), onChosen = std::move(onChosen)] {
-    popEntryMenu(*button, entries(), onChosen);
-  });
-  return button;
-}
-
 // ---- FileThumbnail
 
 namespace {

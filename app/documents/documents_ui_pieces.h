@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_kit/ui_kit_entry_menu.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -23,25 +24,15 @@ namespace qv::documents {
 
 ui::AppColor rgbColour(std::uint32_t rgb);
 
-using ActionCallback = std::function<void(const std::string& key)>;
+using ui::ActionCallback;
+using ui::MenuEntry;
+using ui::buildActionMenuButton;
+using ui::popEntryMenu;
 
-// One entry of an action menu; a divider goes before it when dividerBefore.
-struct MenuEntry {
-  std::string key;
-  char32_t glyph = 0;
-  std::string label;
-  bool danger = false;
-  bool dividerBefore = false;
-};
 // The entries of a folder card's menu, by the folder's rights.
 std::vector<MenuEntry> folderActionMenuEntries(const Json& folder);
 // The entries of a file's menu, by the file's rights.
 std::vector<MenuEntry> fileActionMenuEntries(const Json& file);
-// Pops the entries under anchor; the chosen key goes to onChosen.
-void popEntryMenu(Gtk::Widget& anchor, const std::vector<MenuEntry>& entries, ActionCallback onChosen);
-// The round "Thao tác" button that pops entries (built when it is pressed).
-Gtk::Button* buildActionMenuButton(std::function<std::vector<MenuEntry>()> entries, ActionCallback onChosen);
-
 // A size x size square (size 0: the width it is given, 4:3): the server's thumbnail scaled to
 // cover it, else the kind's tile (its glyph, and from 60 px the extension).
 class FileThumbnail : public View {

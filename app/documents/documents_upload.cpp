@@ -193,15 +193,8 @@ struct Upload : std::enable_shared_from_this<Upload> {
                    bumpDocumentsRefresh(*self->scope);
                    if (!outcome.ok()) {
                      self->addError(server::errorText(*outcome.failure));
-                   } else if (outcome.value.is_object() && outcome.value.contains("errors") &&
-                              outcome.value["errors"].is_array()) {
-                     std::string lines;
-                     for (const Json& item : outcome.value["errors"]) {
-                       if (!item.is_object()) continue;
-                       if (!lines.empty()) lines += "\n";
-                       lines += jsonTextForm(item.value("name", Json())) + ": " + jsonTextForm(item.value("error", Json()));
-                     }
-                     if (!lines.empty()) self->addError(lines);
+                   } else if (const std::string lines = uploadAnswerErrors(outcome.value); !lines.empty()) {
+                     self->addError(lines);
                    }
                    self->uploaded += count;
                    self->sendNext();
@@ -256,6 +249,17 @@ void uploadDroppedPaths(Scope& scope, std::string target, std::vector<std::strin
       [upload](const std::string& error) {
         if (upload->hooks.shown()) upload->hooks.notice(error);
       });
+}
+
+std::string uploadAnswerErrors(const Json& answer) {
+  std::string lines;
+  if (!answer.is_object() || !answer.contains("errors") || !answer["errors"].is_array()) return lines;
+  for (const Json& item : answer["errors"]) {
+    if (!item.is_object()) continue;
+    if (!lines.empty()) lines += "\n";
+    lines += jsonTextForm(item.value("name", Json())) + ": " + jsonTextForm(item.value("error", Json()));
+  }
+  return lines;
 }
 
 }  // namespace qv::documents

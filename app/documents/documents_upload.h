@@ -58,4 +58,8 @@ void uploadDroppedPaths(Scope& scope, std::string target, std::vector<std::strin
 // folders, " · {m} thư mục (giữ nguyên cấu trúc)".
 std::string uploadSummaryText(std::size_t files, std::size_t folders);
 
+// The "errors" of an upload's answer (items with "name" and "error"), each as name, ": " and
+// error, one per line; "" when there are none.
+std::string uploadAnswerErrors(const Json& answer);
+
 }  // namespace qv::documents

@@ -4,6 +4,8 @@
 #include "app/channels/channels_state.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/mail/mail_box.h"
+#include "app/documents/mail/mail_connect.h"
+#include "app/documents/mail/mail_connect_state.h"
 #include "app/planning/planning_state.h"
 #include "app/sales/state/sales_orders_list.h"
 #include "app/sales/state/sales_pos_products.h"
@@ -37,6 +39,8 @@ std::vector<HolderOverride> shellAccountLocals() {
   locals.push_back(overrideWith(channelsSummaryProvider, loadChannelsSummary));
   locals.push_back(overrideWith(careSummaryProvider, loadCareSummary));
   locals.push_back(overrideWith(documentsSummaryProvider, loadDocumentsSummary));
+  for (auto& local : documents::connectAccountLocals()) locals.push_back(std::move(local));
+  locals.push_back(overrideWith(documents::connectBootstrapProvider, loadConnectBootstrap));
   for (auto& local : sales::salesAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : sales::posGridAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : sales::ordersAccountLocals()) locals.push_back(std::move(local));

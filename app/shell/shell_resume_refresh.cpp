@@ -9,45 +9,6 @@
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::shell {
-namespace {
-
-// The two Google marks belong to the open account: a new session starts without them.
-struct AccountMarks {
-  bool googleAccountCard = false;
-  bool googleConnections = false;
-};
-
-const Holder<std::shared_ptr<AccountMarks>> accountMarksProvider{"accountResumeMarksProvider", [](Ref& ref) {
-                                                                   ref.watch(session::sessionProvider);
-                                                                   return std::make_shared<AccountMarks>();
-                                                                 }};
-
-bool& adAccountMark() {
-  static bool mark = false;
-  return mark;
-}
-
-bool& markOf(Scope& scope, ResumeMark mark) {
-  switch (mark) {
-    case ResumeMark::adAccountConnect:
-      return adAccountMark();
-    case ResumeMark::googleAccountCard:
-      return scope.read(accountMarksProvider)->googleAccountCard;
-    case ResumeMark::googleConnections:
-      break;
-  }
-  return scope.read(accountMarksProvider)->googleConnections;
-}
-
-// Clears the mark; true when it was set.
-bool takeMark(Scope& scope, ResumeMark mark) {
-  bool& flag = markOf(scope, mark);
-  const bool wasSet = flag;
-  flag = false;
-  return wasSet;
-}
-
-}  // namespace
 
 ValueNotifier<AppLifecycleState>& appLifecycleState() {
   static auto state = std::make_shared<ValueNotifier<AppLifecycleState>>(AppLifecycleState::resumed);
@@ -74,18 +35,14 @@ Subscription followWindowLifecycle(Gtk::Window& window) {
   });
 }
 
-void setResumeMark(Scope& scope, ResumeMark mark) { markOf(scope, mark) = true; }
-
-bool resumeMarkSet(Scope& scope, ResumeMark mark) { return markOf(scope, mark); }
-
 void onResumeRefresh(Scope& scope, AppLifecycleState state) {
   if (state != AppLifecycleState::resumed) return;
-  if (takeMark(scope, ResumeMark::adAccountConnect)) bumpRefresh(scope, marketingRefreshProvider);
-  if (takeMark(scope, ResumeMark::googleAccountCard)) {
+  if (documents::takeResumeMark(scope, ResumeMark::adAccountConnect)) bumpRefresh(scope, marketingRefreshProvider);
+  if (documents::takeResumeMark(scope, ResumeMark::googleAccountCard)) {
     bumpAiRefresh(scope);
     bumpDocumentsRefresh(scope);
   }
-  if (takeMark(scope, ResumeMark::googleConnections)) bumpDocumentsRefresh(scope);
+  if (documents::takeResumeMark(scope, ResumeMark::googleConnections)) bumpDocumentsRefresh(scope);
 }
 
 const Holder<int> resumeRefreshProvider{

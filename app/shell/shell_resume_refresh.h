@@ -1,9 +1,10 @@
 // Refreshes after the user comes back from a sign-in page in the browser. Three screens send
-// the user out: each sets its mark when it opened such a link, and when the application next
-// becomes "resumed" a set mark is cleared and its counters are increased, so the lists that
-// observe them load again. Each opened link gives at most one refresh. Interface thread.
+// the user out: each sets its mark (documents_common_resume.h) when it opened such a link, and
+// when the application next becomes "resumed" a set mark is cleared and its counters are
+// increased, so the lists that observe them load again. Interface thread.
 #pragma once
 
+#include "app/documents/common/documents_common_resume.h"
 #include "app/shell/shell_holders.h"
 #include "engine/toolkit/toolkit_notifier.h"
 #include "engine/toolkit/toolkit_subscription.h"
@@ -25,16 +26,10 @@ ValueNotifier<AppLifecycleState>& appLifecycleState();
 // does this for its window).
 Subscription followWindowLifecycle(Gtk::Window& window);
 
-enum class ResumeMark {
-  adAccountConnect,    // the marketing hub's ad-account connection; one mark for the whole process
-  googleAccountCard,   // the Google Drive / Gmail account card (of the open account)
-  googleConnections,   // the Google connections list (of the open account)
-};
-
-// Sets the mark after the screen opened a connect link in the browser. scope is the account
-// scope (the process-wide mark ignores it).
-void setResumeMark(Scope& scope, ResumeMark mark);
-bool resumeMarkSet(Scope& scope, ResumeMark mark);
+// The marks live beside the documents counter, where the screens that set them sit.
+using documents::ResumeMark;
+using documents::resumeMarkSet;
+using documents::setResumeMark;
 
 // The reaction to one lifecycle state: on resumed each set mark is cleared and its counters are
 // increased (ad account: marketing; account card: AI, then documents; connections list:

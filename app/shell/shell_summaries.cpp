@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/documents/mail/mail_connect.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
 #include "app/shell/shell_module_access.h"
@@ -172,6 +173,21 @@ const Holder<Summary> approvalsSummaryProvider{"approvalsSummaryProvider", [](Re
 Summary loadDocumentsSummary(Ref& ref) {
   ref.watch(documentsRefreshProvider);
   return loadAccessSummary(ref, {"documents", kDocumentModulePath, "doc_bootstrap"});
+}
+
+Summary loadConnectBootstrap(Ref& ref) {
+  ref.watch(documentsRefreshProvider);
+  Scope* scope = &ref.scope();
+  std::shared_ptr<const bool> alive;
+  try {
+    alive = ref.read(session::accountScopeAliveProvider);
+  } catch (...) {
+  }
+  return loadAccessSummary(ref, {"connect", server::kConnectModulePath, "bootstrap", [scope, alive](Summary answer) {
+                                   // Until then the connections page tells a first load from a refusal.
+                                   if (alive && *alive) scope->set(documents::connectBootstrapAnsweredProvider, true);
+                                   return answer;
+                                 }});
 }
 
 

@@ -42,6 +42,9 @@ Summary loadSalesSummary(Ref& ref);
 
 // The documents module's "doc_bootstrap" for documentsSummaryProvider, computed the same way.
 Summary loadDocumentsSummary(Ref& ref);
+// The connections answer (api-connect "bootstrap", module key "connect"); it reloads with the
+// documents counter and marks the account's first answer (connectBootstrapAnsweredProvider).
+Summary loadConnectBootstrap(Ref& ref);
 
 // The counters' bumps, each the previous value: the documents', AI's, approvals' and sales' own.
 using documents::bumpDocumentsRefresh;

@@ -6,10 +6,15 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
+#include "app/core/core_desktop_json.h"
 #include "app/core/core_translate.h"
+#include "app/documents/common/documents_common_api.h"
 #include "app/documents/documents_files.h"
+#include "app/server/server_api_errors.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_folder_colours.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -18,6 +23,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::documents {
@@ -182,6 +188,26 @@ FolderPickerDialog* openFolderPicker(Gtk::Widget& context, const std::string& ti
 void showFolderPicker(Gtk::Widget& context, const std::string& title, std::vector<Json> folders,
                       std::function<void(std::optional<std::string> folderId)> done) {
   openFolderPicker(context, title, std::move(folders), std::move(done));
+}
+
+void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done) {
+  auto answer = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(done));
+  callDocumentApi(scope, "folder_tree", Json::object(),
+                  whileAlive(context, [&context, answer](server::Outcome outcome) {
+                    std::vector<Json> folders;
+                    try {
+                      if (outcome.ok() && outcome.value.is_object())
+                        folders = core::jsonMapList(outcome.value.value("folders", Json()));
+                    } catch (const std::exception&) {
+                      folders.clear();
+                    }
+                    if (!outcome.ok()) {
+                      ui::showSnack(context, server::errorText(*outcome.failure));
+                      return (*answer)(std::nullopt);
+                    }
+                    showFolderPicker(context, translateText("Lưu vào thư mục tài liệu"), std::move(folders),
+                                     [answer](std::optional<std::string> id) { (*answer)(std::move(id)); });
+                  }));
 }
 
 }  // namespace qv::documents
