@@ -16,7 +16,9 @@
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_keyed.h"
 #include "platform/html/platform_html.h"
+#include "platform/html/platform_html_text.h"
 
 namespace qv::documents {
 
@@ -233,6 +235,55 @@ void dropPictures(html::HtmlNode& node, int& dropped) {
   }
 }
 
+bool isCell(const html::HtmlNode& node) { return node.tag == "td" || node.tag == "th"; }
+
+// The rows of a table, inside its sections too; false when it holds anything a layout table
+// would not (a caption, text between rows).
+bool tableRows(html::HtmlNode& table, std::vector<html::HtmlNode*>& rows) {
+  for (html::HtmlNode& child : table.children) {
+    if (child.isText()) {
+      if (child.text.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+    } else if (child.tag == "tr") {
+      rows.push_back(&child);
+    } else if (child.tag == "tbody" || child.tag == "thead" || child.tag == "tfoot") {
+      if (!tableRows(child, rows)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A table of one column only lays a mail out (the wrapper of nearly every newsletter): it
+// becomes a div of its cells, drawn as the page's own blocks. Drawn as a table, the whole mail
+// would sit in one cell's label, which takes seconds to lay out on a long mail.
+void unwrapLayoutTables(html::HtmlNode& node) {
+  for (html::HtmlNode& child : node.children) unwrapLayoutTables(child);
+  if (node.tag != "table") return;
+  std::vector<html::HtmlNode*> rows;
+  if (!tableRows(node, rows)) return;
+  std::vector<html::HtmlNode> blocks;
+  for (html::HtmlNode* row : rows) {
+    int cells = 0;
+    for (const html::HtmlNode& part : row->children) {
+      if (isCell(part)) {
+        ++cells;
+      } else if (!part.isText() || part.text.find_first_not_of(" \t\r\n") != std::string::npos) {
+        return;
+      }
+    }
+    if (cells > 1) return;
+    for (html::HtmlNode& part : row->children) {
+      if (!isCell(part)) continue;
+      part.tag = "div";
+      blocks.push_back(std::move(part));
+    }
+  }
+  node.tag = "div";
+  node.attributes.clear();
+  node.children = std::move(blocks);
+}
+
 }  // namespace
 
 std::string cleanMailHtml(const std::string& html) {
@@ -293,6 +344,7 @@ MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures) {
   // The one sanitiser: no script, event attribute, frame, form or unsafe link gets through, and
   // pictures only from http and https addresses.
   html::HtmlNode tree = html::parseSafeHtml(editor::mailHtmlWithTables(cleaned));
+  unwrapLayoutTables(tree);
   if (!allowRemotePictures) dropPictures(tree, result.blockedPictures);
   result.html = html::serializeHtml(tree);
   return result;
@@ -309,20 +361,30 @@ void MailBodyView::showRemotePictures() {
   build();
 }
 
+namespace {
+
+// A body's plain text: selectable, wrapped, 13.5 px at a line height of 1.6.
+Gtk::Label* plainBodyText(const std::string& text, const std::string& colourClass) {
+  auto* label = ui::makeText(text, 13.5, 400, colourClass, false);
+  ui::setLineHeight(*label, 1.6);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_selectable(true);
+  label->set_xalign(0);
+  return label;
+}
+
+// Past this much HTML a mail first shows only its first kLongMailShownBytes of text.
+constexpr std::size_t kLongMailBytes = 256 * 1024;
+constexpr std::size_t kLongMailShownBytes = 48 * 1024;
+
+}  // namespace
+
 void MailBodyView::build() {
-  for (Gtk::Widget* child : get_children()) {
-    remove(*child);
-    delete child;
-  }
+  destroyChildren(*this);
   const MailBodyHtml body = mailBodyHtml(message_, allowPictures_);
   if (body.html.empty()) {
-    auto* text = ui::makeText(htmlBodyToText(message_), 13.5, 400, "qv-fg-text", false);
-    ui::setLineHeight(*text, 1.6);
-    text->set_line_wrap(true);
-    text->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-    text->set_selectable(true);
-    text->set_xalign(0);
-    pack_start(*text, false, false);
+    pack_start(*plainBodyText(htmlBodyToText(message_), "qv-fg-text"), false, false);
     show_all();
     return;
   }
@@ -349,16 +411,36 @@ void MailBodyView::build() {
       [](const ui::AppPalette& p) { return ui::BoxDecoration{ui::paper::background, p.border, 1, 10}; },
       ui::Padding{18, 18, 18, 18});
   card->set_name("mail-body-card");
-  // Drawn on paper, the plain text stands in when the HTML cannot be drawn.
-  auto* fallback = ui::makeText(htmlBodyToText(message_), 13.5, 400, "", false);
-  ui::setLineHeight(*fallback, 1.6);
-  fallback->set_line_wrap(true);
-  fallback->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  fallback->set_selectable(true);
-  fallback->set_xalign(0);
-  ui::applyCss(*fallback, "label { color: " + ui::paper::text.css() + "; }");
-  auto* view = Gtk::make_managed<ui::RichHtmlView>(body.html, fallback, true);
-  card->content().pack_start(*view, true, true);
+  // HTML that draws nothing (all of it dropped as unsafe) shows the plain text on the paper; the
+  // view falls back to the HTML's own text when drawing fails.
+  Gtk::Widget* fallback = nullptr;
+  if (html::isBlankHtml(body.html)) {
+    Gtk::Label* text = plainBodyText(htmlBodyToText(message_), "");
+    ui::applyCss(*text, "label { color: " + ui::paper::text.css() + "; }");
+    fallback = text;
+  }
+  // A long mail first shows its beginning: drawing a whole 1 MB newsletter holds the window for
+  // most of a second.
+  if (!showWhole_ && body.html.size() > kLongMailBytes) {
+    auto* head = Gtk::manage(new ui::RichHtmlBody(body.html, ui::RichEditorTheme::paper(*this), ui::openSafeLink, true,
+                                                  kLongMailShownBytes));
+    ui::applyCss(*head, "textview, textview text { background-color: " + ui::paper::background.css() + "; }");
+    card->content().pack_start(*head, true, true);
+    auto* more = Gtk::make_managed<Gtk::Button>(translateText("Hiện toàn bộ thư"));
+    more->set_name("mail-show-whole");
+    more->set_relief(Gtk::RELIEF_NONE);
+    more->set_halign(Gtk::ALIGN_START);
+    more->set_margin_top(8);
+    more->signal_clicked().connect([this] {
+      Glib::signal_idle().connect_once([this] {
+        showWhole_ = true;
+        build();
+      });
+    });
+    card->content().pack_start(*more, false, false);
+  } else {
+    card->content().pack_start(*Gtk::make_managed<ui::RichHtmlView>(body.html, fallback, true), true, true);
+  }
   pack_start(*card, false, false);
   show_all();
 }

@@ -37,7 +37,7 @@ MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures);
 
 // One message body: the HTML on a white card in the light theme whatever the application's
 // theme (the plain text when the HTML cannot be drawn), or the selectable plain text when the
-// message has no HTML. A mail with remote pictures first shows "Đã chặn ảnh từ xa trong thư
+// message has no HTML. Of a very long mail it first draws the beginning, with "Hiện toàn bộ thư". A mail with remote pictures first shows "Đã chặn ảnh từ xa trong thư
 // này." with "Hiện ảnh", which draws it again with its pictures (for this view only).
 class MailBodyView : public Gtk::Box {
  public:
@@ -51,6 +51,7 @@ class MailBodyView : public Gtk::Box {
 
   Json message_;
   bool allowPictures_ = false;
+  bool showWhole_ = false;
 };
 
 }  // namespace qv::documents

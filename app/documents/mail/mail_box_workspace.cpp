@@ -197,7 +197,7 @@ class AccountSwitcherButton : public Gtk::Button {
     row->pack_start(*text, false, true);
     row->pack_start(*ui::makeIcon(ui::glyph::dropDown, 16, "qv-fg-muted"), false, false);
     add(*row);
-    setAccessible(*this, translateText("Đổi tài khoản") + ": " + email, AccessibleRole::pushButton);
+    setAccessible(*this, translateText("Đổi tài khoản"), AccessibleRole::pushButton);
   }
 
   // Runs the entry of value as choosing it in the menu does.

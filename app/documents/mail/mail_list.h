@@ -33,7 +33,7 @@ struct MailSummaryRow {
   bool unread = false;
   bool attachments = false;
 };
-std::vector<MailSummaryRow> mailSummaryRows(const std::vector<Json>& messages, std::int64_t nowMs);
+MailSummaryRow mailSummaryRow(const Json& message, std::int64_t nowMs);
 
 // One message tile, bound again for each row it shows in the virtual list.
 class MailMessageTile : public ui::HoverRegion {
@@ -57,11 +57,16 @@ class MailMessageTile : public ui::HoverRegion {
   Gtk::Label* snippet_ = nullptr;
 };
 
-// The rows of a list of summaries in a virtual list; selected and onChoose are read at each bind.
+// The rows of a "mail_messages" answer in a virtual list; a row is read from its map only when it
+// is bound, so a long mailbox costs what shows. selected and onChoose are read at each bind.
 struct MailListRows {
-  std::vector<MailSummaryRow> rows;
+  Json answer;
+  std::vector<const Json*> messages;  // the maps of its "messages", in order
   std::string selected;
+  std::int64_t nowMs = 0;
   std::function<void(const std::string& id)> onChoose;
+  // Takes the answer and finds its messages (other items skipped).
+  void setAnswer(Json next);
 };
 VirtualList* buildMailMessageVirtualList(std::shared_ptr<MailListRows> model);
 

@@ -26,23 +26,29 @@ namespace qv::documents {
 
 using core::translateText;
 
-std::vector<MailSummaryRow> mailSummaryRows(const std::vector<Json>& messages, std::int64_t nowMs) {
-  std::vector<MailSummaryRow> rows;
-  rows.reserve(messages.size());
-  for (const Json& message : messages) {
-    MailSummaryRow row;
-    row.id = mailMessageIdOf(message);
-    row.sender = jsonTextForm(message.value("from_name", Json()));
-    if (row.sender.empty()) row.sender = jsonTextForm(message.value("from_email", Json()));
-    row.subject = decodeHtmlEntities(jsonTextForm(message.value("subject", Json())));
-    row.snippet = decodeHtmlEntities(jsonTextForm(message.value("snippet", Json())));
-    const Json& received = message.value("received_at", Json());
-    if (received.is_string()) row.age = ui::relativeTimeText(core::isoTimeMillis(received.get<std::string>()), nowMs);
-    row.unread = message.value("is_read", Json()) != Json(true);
-    row.attachments = message.value("has_attachments", Json()) == Json(true);
-    rows.push_back(std::move(row));
+MailSummaryRow mailSummaryRow(const Json& message, std::int64_t nowMs) {
+  MailSummaryRow row;
+  row.id = mailMessageIdOf(message);
+  row.sender = jsonTextForm(message.value("from_name", Json()));
+  if (row.sender.empty()) row.sender = jsonTextForm(message.value("from_email", Json()));
+  row.subject = decodeHtmlEntities(jsonTextForm(message.value("subject", Json())));
+  row.snippet = decodeHtmlEntities(jsonTextForm(message.value("snippet", Json())));
+  const Json& received = message.value("received_at", Json());
+  if (received.is_string()) row.age = ui::relativeTimeText(core::isoTimeMillis(received.get<std::string>()), nowMs);
+  row.unread = message.value("is_read", Json()) != Json(true);
+  row.attachments = message.value("has_attachments", Json()) == Json(true);
+  return row;
+}
+
+void MailListRows::setAnswer(Json next) {
+  answer = std::move(next);
+  messages.clear();
+  const Json* list = answer.is_object() && answer.contains("messages") ? &answer["messages"] : nullptr;
+  if (!list || !list->is_array()) return;
+  messages.reserve(list->size());
+  for (const Json& item : *list) {
+    if (item.is_object()) messages.push_back(&item);
   }
-  return rows;
 }
 
 MailMessageTile::MailMessageTile()
@@ -128,13 +134,16 @@ VirtualList* buildMailMessageVirtualList(std::shared_ptr<MailListRows> model) {
     return tile;
   };
   rows.bind = [model](Gtk::Widget& widget, std::size_t i) {
-    const MailSummaryRow& row = model->rows[i];
+    const MailSummaryRow row = mailSummaryRow(*model->messages[i], model->nowMs);
     static_cast<MailMessageTile&>(widget).bind(row, !model->selected.empty() && row.id == model->selected);
   };
   rows.estimateHeight = [](std::size_t) { return 76; };
-  rows.idOf = [model](std::size_t i) { return model->rows[i].id; };
-  rows.lookOf = [model](std::size_t i) { return (model->rows[i].unread ? 1 : 0) + (model->rows[i].attachments ? 2 : 0); };
-  auto* list = Gtk::make_managed<VirtualList>(model->rows.size(), rows);
+  rows.idOf = [model](std::size_t i) { return mailMessageIdOf(*model->messages[i]); };
+  rows.lookOf = [model](std::size_t i) {
+    const Json& message = *model->messages[i];
+    return (message.value("is_read", Json()) != Json(true) ? 1 : 0) + (message.value("has_attachments", Json()) == Json(true) ? 2 : 0);
+  };
+  auto* list = Gtk::make_managed<VirtualList>(model->messages.size(), rows);
   list->setAccessibleName(translateText("Danh sách thư"));
   return list;
 }
@@ -175,10 +184,11 @@ Gtk::Widget* MailMessageList::build() {
       body = ui::buildCentredSpinner();
     }
   } else {
-    model_->rows = mailSummaryRows(mailMessagesOf(load.answer), nowMillis());
+    model_->setAnswer(*load.answer);
+    model_->nowMs = nowMillis();
     model_->selected = selected.value_or("");
     model_->onChoose = [&s](const std::string& id) { s.set(selectedMailMessageProvider, std::optional<std::string>(id)); };
-    if (model_->rows.empty()) {
+    if (model_->messages.empty()) {
       list_ = nullptr;
       body = buildCenteredNotice(ui::glyph::richMail, translateText("Không có thư"), translateText("Thư mục này đang trống."));
     } else {
@@ -189,7 +199,7 @@ Gtk::Widget* MailMessageList::build() {
         window->add(*list_);
         return window;
       });
-      if (list_) list_->reset(model_->rows.size());
+      if (list_) list_->reset(model_->messages.size());
       body = &scroller;
     }
   }

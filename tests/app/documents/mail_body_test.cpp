@@ -82,14 +82,19 @@ TEST(MailBodyTest, WhatIsDrawnHasPassedTheSanitiserAndHoldsNoPictureUntilAllowed
   EXPECT_EQ(mailBodyHtml(Json{{"body_text", "plain"}}, false).html, "");
 }
 
-TEST(MailBodyTest, NestedTablesAreFlattenedBeforeDrawing) {
-  const Json message{{"body_html",
-                      "<table><tr><td><table><tr><td align=\"center\" bgcolor=\"#fff\" style=\" color:red \">x</td></tr>"
-                      "</table></td></tr></table>"}};
-  const std::string html = mailBodyHtml(message, false).html;
-  EXPECT_NE(html.find("<table"), std::string::npos) << "the outer table stays";
+TEST(MailBodyTest, NestedTablesAndOneColumnWrappersAreFlattenedBeforeDrawing) {
+  const Json nested{{"body_html",
+                     "<table><tr><td><table><tr><td align=\"center\" bgcolor=\"#fff\" style=\" color:red \">x</td></tr>"
+                     "</table></td><td>side</td></tr></table>"}};
+  const std::string html = mailBodyHtml(nested, false).html;
+  EXPECT_NE(html.find("<table"), std::string::npos) << "the outer table of two columns stays";
   EXPECT_NE(html.find("text-align:center"), std::string::npos) << html;
   EXPECT_EQ(html.find("<table", html.find("<table") + 1), std::string::npos) << "the inner table became divs: " << html;
+  // The wrapper every newsletter has: one cell a row, drawn as blocks of the page.
+  const Json wrapped{{"body_html", "<table width=\"100%\"><tbody><tr><td><p>a</p></td></tr><tr><td>b</td></tr></tbody></table>"}};
+  const std::string flat = mailBodyHtml(wrapped, false).html;
+  EXPECT_EQ(flat.find("<table"), std::string::npos) << flat;
+  EXPECT_NE(flat.find("<p>a</p>"), std::string::npos) << flat;
 }
 
 }  // namespace
