@@ -95,6 +95,19 @@ class MailWorkspaceBody : public View {
   int listWidth_ = 0;
 };
 
+// A row that never takes less than its natural width: in a sideways scrolling area its chips
+// scroll instead of shrinking into "…".
+class UnshrunkRow : public Gtk::Box {
+ public:
+  UnshrunkRow() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    minimum = natural;
+  }
+};
+
 // The folder and label chips in one sideways scrolling row.
 class MailFolderChips : public View {
  protected:
@@ -102,7 +115,7 @@ class MailFolderChips : public View {
     Scope& s = scope();
     const std::vector<Json> folders = watch(mailFoldersProvider);
     const std::string current = watch(mailFolderProvider);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* row = Gtk::make_managed<UnshrunkRow>();
     row->set_name("mail-folder-chips");
     for (const MailFolderChip& chip : mailFolderChips(folders)) {
       auto* toggle = Gtk::make_managed<ui::FilterToggleChip>(chip.text, chip.labelId == current, [&s, id = chip.labelId] {
@@ -160,6 +173,7 @@ class MailWorkspace : public View {
                                          buildAccountSwitcher({"gmail", account_}, pairs_, onConnect_), actions);
     header->set_margin_start(margin);
     header->set_margin_end(margin);
+    header->set_margin_top(12);
     column->pack_start(*header, false, false);
     auto& chips = keyed<MailFolderChips>("chips");
     chips.set_margin_start(margin);

@@ -76,7 +76,7 @@ std::string mailForwardQuote(const Json& source) {
   return "<br><div class=\"gmail_quote\"><div style=\"color:#5f6368;font-size:13px\">---------- Thư chuyển tiếp "
          "----------<br>Từ: " +
          mailQuoteSender(source) + "<br>Ngày: " + mailQuoteDate(source) + "<br>Tiêu đề: " +
-         escapeMailHtml(member(source, "subject")) + "<br>Đến: " +
+         escapeMailHtml(decodeHtmlEntities(member(source, "subject"))) + "<br>Đến: " +
          escapeMailHtml(formatAddressList(source.is_object() ? source.value("to", Json()) : Json())) + "</div><br>" +
          quotedMailBody(source) + "</div>";
 }
@@ -85,7 +85,8 @@ MailDraft mailDraftFor(MailComposeMode mode, const Json& account, const Json& so
   MailDraft draft;
   draft.mode = mode;
   draft.from = member(account, "email");
-  const std::string subject = core::trimmedText(member(source, "subject"));
+  // Subjects come with character references; a reply's subject is text, not HTML.
+  const std::string subject = core::trimmedText(decodeHtmlEntities(member(source, "subject")));
   if (isReply(mode)) {
     draft.subject = prefixSubject("Re", subject);
     draft.to = member(source, "from_email");

@@ -127,6 +127,7 @@ TEST(MailBoxRulesTest, ReplyAllCopiesEveryOtherAddressOnce) {
   EXPECT_EQ(alone.cc, "");
   EXPECT_FALSE(alone.showCopies);
   EXPECT_EQ(mailDraftFor(MailComposeMode::forward, account, source).subject, "Fwd: Báo giá");
+  EXPECT_EQ(mailDraftFor(MailComposeMode::reply, account, Json{{"subject", "A &amp; B&mdash;C"}}).subject, "Re: A & B\u2014C");
   EXPECT_EQ(mailDraftFor(MailComposeMode::forward, account, source).to, "");
   const MailDraft fresh = mailDraftFor(MailComposeMode::newMessage, account, Json());
   EXPECT_EQ(fresh.subject, "");
@@ -137,7 +138,7 @@ TEST(MailBoxRulesTest, BothQuotesReadExactlyAndEscapeTheSender) {
   LocalZone zone("Asia/Ho_Chi_Minh");
   const Json source{{"from_name", "Lan <Anh> & Co"},
                     {"from_email", "lan@khach.vn"},
-                    {"subject", "A & B"},
+                    {"subject", "A &amp; B"},
                     {"to", Json::array({Json{{"email", "me@congty.vn"}, {"name", "Tôi"}}})},
                     {"received_at", "2025-07-03T09:05:00Z"},
                     {"body_html", "<p>Xin chào</p>"}};

@@ -225,7 +225,7 @@ TEST_F(MailBoxUiTest, AReplyGoesOutWithTheQuoteAndTheThreadAndRefreshesSixSecond
   ASSERT_NE(to, nullptr);
   EXPECT_EQ(to->get_text(), "lan@khach.vn");
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(named(*dialog, "mail-compose-subject"))->get_text(),
-            "Re: Hợp đồng &amp; báo giá &mdash; tháng 7");
+            "Re: Hợp đồng & báo giá — tháng 7") << "the subject's references decoded, not sent as written";
   dialog->submit();
   finishLoads();
   EXPECT_EQ(dialog->error(), std::optional<std::string>("Nhập nội dung thư"));
