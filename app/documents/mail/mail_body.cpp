@@ -18,7 +18,6 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_keyed.h"
 #include "platform/html/platform_html.h"
-#include "platform/html/platform_html_text.h"
 
 namespace qv::documents {
 
@@ -284,6 +283,40 @@ void unwrapLayoutTables(html::HtmlNode& node) {
   node.children = std::move(blocks);
 }
 
+bool hasText(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") != std::string::npos; }
+
+// Keeps the tree up to budget bytes of text (whole text nodes; the node that crosses the budget is
+// the last); true once the budget is spent, everything after is dropped.
+bool keepText(html::HtmlNode& node, std::size_t& budget) {
+  for (std::size_t i = 0; i < node.children.size(); ++i) {
+    html::HtmlNode& child = node.children[i];
+    bool spent = false;
+    if (!child.isText()) {
+      spent = keepText(child, budget);
+    } else if (child.text.size() >= budget) {
+      budget = 0;
+      spent = true;
+    } else {
+      budget -= child.text.size();
+    }
+    if (spent) {
+      node.children.resize(i + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether anything of the tree draws: text that is not blank, or a picture.
+bool drawsSomething(const html::HtmlNode& node) {
+  if (node.isText()) return hasText(node.text);
+  if (node.tag == "img") return true;
+  for (const html::HtmlNode& child : node.children) {
+    if (drawsSomething(child)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string cleanMailHtml(const std::string& html) {
@@ -337,7 +370,7 @@ std::string htmlBodyToText(const Json& message) {
   return decodeHtmlEntities(std::string(trimmedView(plain)));
 }
 
-MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures) {
+MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures, std::size_t textLimit) {
   MailBodyHtml result;
   const std::string cleaned = cleanMailHtml(textMember(message, "body_html"));
   if (cleaned.empty()) return result;
@@ -346,6 +379,11 @@ MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures) {
   html::HtmlNode tree = html::parseSafeHtml(editor::mailHtmlWithTables(cleaned));
   unwrapLayoutTables(tree);
   if (!allowRemotePictures) dropPictures(tree, result.blockedPictures);
+  if (textLimit > 0) {
+    std::size_t budget = textLimit;
+    result.clipped = keepText(tree, budget);
+  }
+  result.drawsNothing = !drawsSomething(tree);
   result.html = html::serializeHtml(tree);
   return result;
 }
@@ -374,15 +412,15 @@ Gtk::Label* plainBodyText(const std::string& text, const std::string& colourClas
   return label;
 }
 
-// Past this much HTML a mail first shows only its first kLongMailShownBytes of text.
-constexpr std::size_t kLongMailBytes = 256 * 1024;
-constexpr std::size_t kLongMailShownBytes = 48 * 1024;
+// A mail with more text first shows this much of it: drawing a whole 1 MB newsletter holds the
+// window for most of a second.
+constexpr std::size_t kLongMailShownBytes = 64 * 1024;
 
 }  // namespace
 
 void MailBodyView::build() {
   destroyChildren(*this);
-  const MailBodyHtml body = mailBodyHtml(message_, allowPictures_);
+  const MailBodyHtml body = mailBodyHtml(message_, allowPictures_, showWhole_ ? 0 : kLongMailShownBytes);
   if (body.html.empty()) {
     pack_start(*plainBodyText(htmlBodyToText(message_), "qv-fg-text"), false, false);
     show_all();
@@ -414,18 +452,13 @@ void MailBodyView::build() {
   // HTML that draws nothing (all of it dropped as unsafe) shows the plain text on the paper; the
   // view falls back to the HTML's own text when drawing fails.
   Gtk::Widget* fallback = nullptr;
-  if (html::isBlankHtml(body.html)) {
+  if (body.drawsNothing) {
     Gtk::Label* text = plainBodyText(htmlBodyToText(message_), "");
     ui::applyCss(*text, "label { color: " + ui::paper::text.css() + "; }");
     fallback = text;
   }
-  // A long mail first shows its beginning: drawing a whole 1 MB newsletter holds the window for
-  // most of a second.
-  if (!showWhole_ && body.html.size() > kLongMailBytes) {
-    auto* head = Gtk::manage(new ui::RichHtmlBody(body.html, ui::RichEditorTheme::paper(*this), ui::openSafeLink, true,
-                                                  kLongMailShownBytes));
-    ui::applyCss(*head, "textview, textview text { background-color: " + ui::paper::background.css() + "; }");
-    card->content().pack_start(*head, true, true);
+  card->content().pack_start(*Gtk::make_managed<ui::RichHtmlView>(body.html, fallback, true), true, true);
+  if (body.clipped) {
     auto* more = Gtk::make_managed<Gtk::Button>(translateText("Hiện toàn bộ thư"));
     more->set_name("mail-show-whole");
     more->set_relief(Gtk::RELIEF_NONE);
@@ -438,8 +471,6 @@ void MailBodyView::build() {
       });
     });
     card->content().pack_start(*more, false, false);
-  } else {
-    card->content().pack_start(*Gtk::make_managed<ui::RichHtmlView>(body.html, fallback, true), true, true);
   }
   pack_start(*card, false, false);
   show_all();

@@ -28,12 +28,15 @@ std::string decodeHtmlEntities(const std::string& text);
 std::string htmlBodyToText(const Json& message);
 
 // What the body view draws of a message: the cleaned HTML with nested tables flattened, passed
-// through the one sanitiser, and, unless remote pictures are allowed, without its pictures.
+// through the one sanitiser, and, unless remote pictures are allowed, without its pictures. With
+// a textLimit (bytes) only the part up to that much text is kept.
 struct MailBodyHtml {
-  std::string html;        // "" when the message has no HTML to draw
-  int blockedPictures = 0; // pictures held back
+  std::string html;         // "" when the message has no HTML to draw
+  int blockedPictures = 0;  // pictures held back
+  bool drawsNothing = true; // neither text nor a picture is left
+  bool clipped = false;     // the text limit cut it
 };
-MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures);
+MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures, std::size_t textLimit = 0);
 
 // One message body: the HTML on a white card in the light theme whatever the application's
 // theme (the plain text when the HTML cannot be drawn), or the selectable plain text when the

@@ -156,7 +156,7 @@ MailMessageList::MailMessageList() {
 
 Gtk::Widget* MailMessageList::build() {
   Scope& s = scope();
-  const server::AnswerLoad load = watch(mailMessagesProvider);
+  server::AnswerLoad load = watch(mailMessagesProvider);
   const std::optional<std::string> selected = watch(selectedMailMessageProvider);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   auto& search = keyed<ui::SearchBox>("search", [&s] {
@@ -184,7 +184,7 @@ Gtk::Widget* MailMessageList::build() {
       body = ui::buildCentredSpinner();
     }
   } else {
-    model_->setAnswer(*load.answer);
+    model_->setAnswer(std::move(*load.answer));
     model_->nowMs = nowMillis();
     model_->selected = selected.value_or("");
     model_->onChoose = [&s](const std::string& id) { s.set(selectedMailMessageProvider, std::optional<std::string>(id)); };

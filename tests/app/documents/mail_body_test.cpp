@@ -80,6 +80,22 @@ TEST(MailBodyTest, WhatIsDrawnHasPassedTheSanitiserAndHoldsNoPictureUntilAllowed
   EXPECT_NE(allowed.html.find("http://pics.example/a.png"), std::string::npos);
   EXPECT_EQ(allowed.html.find("<script"), std::string::npos);
   EXPECT_EQ(mailBodyHtml(Json{{"body_text", "plain"}}, false).html, "");
+  EXPECT_TRUE(mailBodyHtml(Json{{"body_html", "<p onclick=x()></p><script>only"}}, false).drawsNothing);
+  EXPECT_FALSE(allowed.drawsNothing);
+}
+
+TEST(MailBodyTest, ALongMailIsCutAfterTheTextLimitAndWholeWithoutOne) {
+  std::string html;
+  for (int i = 0; i < 100; ++i) html += "<p>đoạn " + std::to_string(i) + "</p>";
+  const Json message{{"body_html", html}};
+  const MailBodyHtml head = mailBodyHtml(message, false, 40);
+  EXPECT_TRUE(head.clipped);
+  EXPECT_NE(head.html.find("đoạn 0"), std::string::npos);
+  EXPECT_EQ(head.html.find("đoạn 9"), std::string::npos) << head.html;
+  const MailBodyHtml whole = mailBodyHtml(message, false);
+  EXPECT_FALSE(whole.clipped);
+  EXPECT_NE(whole.html.find("đoạn 99"), std::string::npos);
+  EXPECT_FALSE(mailBodyHtml(message, false, 100000).clipped);
 }
 
 TEST(MailBodyTest, NestedTablesAndOneColumnWrappersAreFlattenedBeforeDrawing) {
