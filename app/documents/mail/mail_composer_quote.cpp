@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <set>
 
 #include "app/core/core_text_trim.h"
@@ -28,14 +27,7 @@ std::string prefixSubject(const std::string& tag, const std::string& subject) {
 
 std::string escapeMailHtml(const std::string& text) { return richtext::escapeHtmlText(text); }
 
-std::string mailQuoteDate(const Json& message) {
-  const std::optional<core::CalendarDateTime> time = mailReceivedTime(message);
-  if (!time) return "";
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d:%02d %02d/%02d/%d", time->time.hour, time->time.minute, time->date.day,
-                time->date.month, time->date.year);
-  return text;
-}
+std::string mailQuoteDate(const Json& message) { return mailReceivedText(message, true); }
 
 std::string mailQuoteSender(const Json& message) {
   const std::string name = member(message, "from_name");

@@ -29,8 +29,9 @@ std::string formatAddressList(const Json& value);
 // "received_at" as local time (a time with a zone turned into the local zone, one without taken
 // as local); none when absent or unreadable.
 std::optional<core::CalendarDateTime> mailReceivedTime(const Json& message);
-// "16:05 3/7/2025": hour and minute with two digits, day and month without leading zeros; "" without a time.
-std::string mailReceivedText(const Json& message);
+// "16:05 3/7/2025": hour and minute with two digits, day and month without leading zeros (with
+// them when asked: "16:05 03/07/2025"); "" without a time.
+std::string mailReceivedText(const Json& message, bool twoDigitDayAndMonth = false);
 // Whether "Trả lời tất cả" is offered: "to" and "cc" hold more than one address besides the
 // account's own (duplicates count twice).
 bool offersReplyAll(const Json& message, const std::string& accountEmail);

@@ -64,12 +64,12 @@ std::optional<core::CalendarDateTime> mailReceivedTime(const Json& message) {
   return core::TimeZone::local().localDateTimeOf(*millis);
 }
 
-std::string mailReceivedText(const Json& message) {
+std::string mailReceivedText(const Json& message, bool twoDigitDayAndMonth) {
   const std::optional<core::CalendarDateTime> time = mailReceivedTime(message);
   if (!time) return "";
   char text[48];
-  std::snprintf(text, sizeof text, "%02d:%02d %d/%d/%d", time->time.hour, time->time.minute, time->date.day,
-                time->date.month, time->date.year);
+  std::snprintf(text, sizeof text, twoDigitDayAndMonth ? "%02d:%02d %02d/%02d/%d" : "%02d:%02d %d/%d/%d", time->time.hour,
+                time->time.minute, time->date.day, time->date.month, time->date.year);
   return text;
 }
 
