@@ -54,11 +54,11 @@ class MailBoxUiTest : public shell::test::ShellUiTest {
     }
     tzset();
   }
-  void open(int width = 1320, std::vector<AccountPair> pairs = {}) {
+  void open(int width = 1320, std::vector<AccountPair> pairs = {}, const Json& account = kAccount) {
     sizeTo(width, 840);
     scope().set(selectedConnectionProvider, std::optional<Connection>(Connection{"gmail", "7"}));
     host_ = Gtk::make_managed<ui::MessageBarHost>();
-    auto* workspace = dynamic_cast<View*>(buildMailWorkspace(kAccount, {}, std::move(pairs)));
+    auto* workspace = dynamic_cast<View*>(buildMailWorkspace(account, {}, std::move(pairs)));
     workspace->setScope(&scope());
     host_->add(*workspace);
     show(*host_);
@@ -249,6 +249,18 @@ TEST_F(MailBoxUiTest, AReplyGoesOutWithTheQuoteAndTheThreadAndRefreshesSixSecond
   EXPECT_EQ(scope().read(documentsRefreshProvider), counter);
   advance(20);
   EXPECT_EQ(scope().read(documentsRefreshProvider), counter + 1);
+}
+
+TEST_F(MailBoxUiTest, TheCompanyMailboxHasNoWebClientAndSyncsOnAsk) {
+  open(1320, {}, Json{{"id", "7"}, {"email", "lan@congty.vn"}, {"kind", "internal"}, {"provider", "imap"}});
+  EXPECT_TRUE(shows("Email nội bộ"));
+  EXPECT_FALSE(shows("Gmail"));
+  EXPECT_EQ(named("mail-open-gmail"), nullptr);
+  ASSERT_TRUE(click(*named("mail-sync")));
+  ASSERT_TRUE(waitFor([&] { return shows("Đang đồng bộ hộp thư — lát nữa bấm làm mới."); }));
+  EXPECT_EQ(sent("mail_sync").front(), (Json{{"account_id", "7"}}));
+  openMessage("m1");
+  EXPECT_EQ(named("mail-open-web"), nullptr);
 }
 
 TEST_F(MailBoxUiTest, TheSwitcherChoosesByTheFirstColonOnly) {
