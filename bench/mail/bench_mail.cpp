@@ -3,8 +3,9 @@
 //   the first frame that shows its rows, beside a virtual list of 10,000 plain one-line label
 //   rows; the median of three runs each;
 // - newsletter: a 1 MB newsletter of nested tables and pictures cleaned, sanitised and shown in
-//   the body view to its first frame, beside gumbo's parse of the same HTML alone; the median of
-//   three runs each.
+//   the body view to its first frame (a mail this long first shows its beginning), beside gumbo's
+//   parse of the same HTML alone; the median of three runs each; and, without a reference, the
+//   whole of it as "Hiện toàn bộ thư" draws it, once.
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
@@ -137,6 +138,17 @@ int main(int argc, char** argv) {
         return scroller;
       },
       [&] { return body != nullptr && bodyShown(*body); }, kRuns, 1200, 800);
+  // The whole of it, as "Hiện toàn bộ thư" draws it: a figure without a target.
+  const double whole = timeFirstFrame(
+      &scope,
+      [&] {
+        auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+        body = Gtk::make_managed<documents::MailBodyView>(message);
+        scroller->add(*body);
+        body->showWholeMessage();
+        return scroller;
+      },
+      [&] { return body != nullptr && bodyShown(*body); }, 1, 1200, 800);
   std::size_t nodes = 0;
   const double parsed = millisOf([&] {
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
@@ -148,6 +160,7 @@ int main(int argc, char** argv) {
               mailbox / plainRows);
   std::printf("newsletter: %.1f MB cleaned, sanitised and shown %.1f ms vs gumbo parse: %.1f ms = %.2fx\n",
               html.size() / 1048576.0, shown, parsed, shown / parsed);
+  std::printf("newsletter whole: %.1f ms\n", whole);
   (void)nodes;
   return 0;
 }

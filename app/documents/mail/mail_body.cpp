@@ -272,6 +272,10 @@ void unwrapLayoutTables(html::HtmlNode& node) {
   node.children = std::move(blocks);
 }
 
+// Mail HTML holds a few bytes of markup for each byte of text; past this many times the text
+// limit, the rest cannot show.
+constexpr std::size_t kHtmlBytesPerShownText = 4;
+
 bool hasText(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") != std::string::npos; }
 
 // Keeps the tree up to budget bytes of text (whole text nodes; the node that crosses the budget is
@@ -361,8 +365,18 @@ std::string htmlBodyToText(const Json& message) {
 
 MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures, std::size_t textLimit) {
   MailBodyHtml result;
-  const std::string cleaned = cleanMailHtml(textMember(message, "body_html"));
+  std::string cleaned = cleanMailHtml(textMember(message, "body_html"));
   if (cleaned.empty()) return result;
+  // A mail far longer than the text shown is cut at the end of a tag first, so the parses below
+  // read only about what shows; the parser closes what the cut leaves open.
+  const std::size_t cutAt = textLimit * kHtmlBytesPerShownText;
+  if (textLimit > 0 && cleaned.size() > cutAt) {
+    const std::size_t tagEnd = cleaned.find('>', cutAt);
+    if (tagEnd != std::string::npos && tagEnd + 1 < cleaned.size()) {
+      cleaned.resize(tagEnd + 1);
+      result.clipped = true;
+    }
+  }
   // The one sanitiser: no script, event attribute, frame, form or unsafe link gets through, and
   // pictures only from http and https addresses.
   html::HtmlNode tree = html::parseSafeHtml(editor::mailHtmlWithTables(cleaned));
@@ -370,7 +384,7 @@ MailBodyHtml mailBodyHtml(const Json& message, bool allowRemotePictures, std::si
   if (!allowRemotePictures) dropPictures(tree, result.blockedPictures);
   if (textLimit > 0) {
     std::size_t budget = textLimit;
-    result.clipped = keepText(tree, budget);
+    if (keepText(tree, budget)) result.clipped = true;
   }
   result.drawsNothing = !drawsSomething(tree);
   result.html = html::serializeHtml(tree);
@@ -406,6 +420,12 @@ Gtk::Label* plainBodyText(const std::string& text, const std::string& colourClas
 constexpr std::size_t kLongMailShownBytes = 64 * 1024;
 
 }  // namespace
+
+void MailBodyView::showWholeMessage() {
+  if (showWhole_) return;
+  showWhole_ = true;
+  build();
+}
 
 void MailBodyView::build() {
   destroyChildren(*this);
@@ -453,12 +473,7 @@ void MailBodyView::build() {
     more->set_relief(Gtk::RELIEF_NONE);
     more->set_halign(Gtk::ALIGN_START);
     more->set_margin_top(8);
-    more->signal_clicked().connect([this] {
-      Glib::signal_idle().connect_once([this] {
-        showWhole_ = true;
-        build();
-      });
-    });
+    more->signal_clicked().connect([this] { Glib::signal_idle().connect_once([this] { showWholeMessage(); }); });
     card->content().pack_start(*more, false, false);
   }
   pack_start(*card, false, false);

@@ -48,6 +48,8 @@ class MailBodyView : public Gtk::Box {
   bool showsRemotePictures() const { return allowPictures_; }
   // As the "Hiện ảnh" button does.
   void showRemotePictures();
+  // As "Hiện toàn bộ thư" does.
+  void showWholeMessage();
 
  private:
   void build();
