@@ -1,7 +1,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
-#include <gtkmm/window.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +9,7 @@
 #include "app/core/core_calendar.h"
 #include "app/core/core_desktop_json.h"
 #include "app/core/core_translate.h"
-#include "app/documents/common/documents_common_refresh.h"
+#include "app/documents/common/documents_common_resume.h"
 #include "app/documents/mail/mail_account_card.h"
 #include "app/documents/mail/mail_connect.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -61,7 +60,8 @@ Gtk::Widget* statusDot(bool error) {
   return dot;
 }
 
-// The card of one kind; its busy and awaiting flags live and die with it.
+// The card of one kind; its busy flag lives and dies with it, the mark of an opened sign-in
+// page with the account.
 class GoogleAccountCard : public View {
  public:
   GoogleAccountCard(Json hubData, std::string kind) : hubData_(std::move(hubData)), kind_(std::move(kind)) {
@@ -69,20 +69,6 @@ class GoogleAccountCard : public View {
   }
 
  protected:
-  void firstShown() override {
-    // Back from the browser: the window has the keyboard again.
-    if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-      focus_ = window->property_is_active().signal_changed().connect([this, window] {
-        if (window->property_is_active() && awaitingSignIn_) {
-          awaitingSignIn_ = false;
-          Scope& s = scope();
-          ai::bumpAiRefresh(s);
-          bumpDocumentsRefresh(s);
-        }
-      });
-    }
-  }
-
   Gtk::Widget* build() override {
     Scope& s = scope();
     const std::optional<Json> bootstrap = watch(connectBootstrapProvider);
@@ -195,7 +181,8 @@ class GoogleAccountCard : public View {
                            ui::showFloatingNotice(*this, *error, true);
                            return;
                          }
-                         awaitingSignIn_ = true;
+                         // Back from the browser, the shell refreshes the AI hub and the documents once.
+                         setResumeMark(scope(), ResumeMark::googleAccountCard);
                          ui::showFloatingNotice(
                              *this, translateText("Đăng nhập Google trong trình duyệt, xong quay lại Quorvel — danh sách tự làm mới."));
                        });
@@ -204,11 +191,6 @@ class GoogleAccountCard : public View {
   Json hubData_;
   std::string kind_;
   bool busy_ = false;
-  bool awaitingSignIn_ = false;
-  sigc::connection focus_;
-
- public:
-  ~GoogleAccountCard() override { focus_.disconnect(); }
 };
 
 }  // namespace
