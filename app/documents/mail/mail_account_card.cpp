@@ -12,6 +12,7 @@
 #include "app/documents/common/documents_common_resume.h"
 #include "app/documents/mail/mail_account_card.h"
 #include "app/documents/mail/mail_connect.h"
+#include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -170,21 +171,23 @@ class GoogleAccountCard : public View {
     if (busy_) return;
     busy_ = true;
     markDirty();
-    Scope& s = scope();
+    Scope* s = &scope();
+    std::shared_ptr<const bool> accountOpen = s->read(session::accountScopeAliveProvider);
     WidgetGuard alive(*this);
-    requestConnectLink(s, kind_ == "drive" ? "drive" : "gmail", LinkSource::accountCard,
-                       [this, alive](std::optional<std::string> error) {
+    requestConnectLink(*s, kind_ == "drive" ? "drive" : "gmail", LinkSource::accountCard,
+                       [this, s, accountOpen, alive](std::optional<std::string> error) {
+                         if (accountOpen && !*accountOpen) return;
+                         // Back from the browser the shell refreshes the AI hub and the documents
+                         // once, also when the card has gone meanwhile.
+                         if (!error) setResumeMark(*s, ResumeMark::googleAccountCard);
                          if (!alive.alive()) return;
                          busy_ = false;
                          markDirty();
-                         if (error) {
-                           ui::showFloatingNotice(*this, *error, true);
-                           return;
-                         }
-                         // Back from the browser, the shell refreshes the AI hub and the documents once.
-                         setResumeMark(scope(), ResumeMark::googleAccountCard);
                          ui::showFloatingNotice(
-                             *this, translateText("Đăng nhập Google trong trình duyệt, xong quay lại Quorvel — danh sách tự làm mới."));
+                             *this, error ? *error
+                                          : translateText("Đăng nhập Google trong trình duyệt, xong quay lại Quorvel — "
+                                                          "danh sách tự làm mới."),
+                             error.has_value());
                        });
   }
 

@@ -25,6 +25,10 @@
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
+#include "tests/support/temp/test_recording_program.h"
+#include "tests/support/ui/ui_engine_view.h"
+#include "url_launcher/url_launcher_plugin.h"
+#include "app/documents/common/documents_common_resume.h"
 
 namespace qv::documents {
 namespace {
@@ -301,6 +305,37 @@ TEST_F(MailBoxUiTest, TheGoogleAccountCardListsAccountsAndOffersAConnectOnlyWith
   EXPECT_TRUE(shows("d@congty.vn"));
   EXPECT_TRUE(shows("Ngắt"));
   EXPECT_EQ(named("google-account-connect"), nullptr);
+}
+
+TEST_F(MailBoxUiTest, TheCardsConnectButtonOpensTheGmailLinkAndMarksTheReturn) {
+  qv::test::PluginHostView plugins;
+  plugins.add("UrlLauncherPlugin", qv_url_launcher_plugin_register_with_registrar);
+  qv::test::RecordingProgram opener("xdg-open");
+  auto* card = dynamic_cast<View*>(buildGoogleAccountCard(Json{{"can_mail", true}}, "gmail"));
+  card->setScope(&scope());
+  host_ = Gtk::make_managed<ui::MessageBarHost>();
+  host_->add(*card);
+  show(*host_);
+  finishLoads();
+  EXPECT_TRUE(shows("Kết nối Gmail")) << "no account listed yet";
+  auto* button = dynamic_cast<Gtk::Button*>(named("google-account-connect"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(click(*button));
+  ASSERT_TRUE(waitFor([&] { return resumeMarkSet(scope(), ResumeMark::googleAccountCard); }));
+  ASSERT_TRUE(waitFor([&] { return opener.recorded().has_value(); }));
+  EXPECT_NE(opener.recorded()->find("https://accounts.example/o/oauth2?state=gmail"), std::string::npos);
+  int asked = 0;
+  for (const Json& request : fixture_.server.requests()) {
+    if (request.value("path", "") == "/api/v1/app/api-ai" &&
+        request.value("body", Json::object()).value("action", "") == "gmail_connect_link") {
+      ++asked;
+    }
+  }
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(waitFor([&] {
+    auto* again = dynamic_cast<Gtk::Button*>(named("google-account-connect"));
+    return again && again->get_sensitive();
+  }));
 }
 
 }  // namespace
