@@ -3,6 +3,7 @@
 #include "app/ai/platform/worker/ai_worker_holders.h"
 #include "app/channels/channels_state.h"
 #include "app/documents/documents_browse.h"
+#include "app/documents/mail/mail_box.h"
 #include "app/documents/mail/mail_connect.h"
 #include "app/documents/mail/mail_connect_state.h"
 #include "app/planning/planning_state.h"
@@ -33,6 +34,7 @@ std::vector<HolderOverride> shellAccountLocals() {
   for (auto& local : channels::channelsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : documents::documentsAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : documents::mailAccountLocals()) locals.push_back(std::move(local));
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   locals.push_back(overrideWith(channelsSummaryProvider, loadChannelsSummary));
   locals.push_back(overrideWith(careSummaryProvider, loadCareSummary));

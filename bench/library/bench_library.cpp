@@ -67,21 +67,6 @@ double timeShown(Scope* scope, const std::function<Gtk::Widget*()>& make, const 
   return timeFirstFrame(scope, make, drawn, kRuns, 1200, 800);
 }
 
-// Whether a virtual list below widget has row widgets mapped.
-bool rowsShown(Gtk::Widget& widget) {
-  if (auto* list = dynamic_cast<VirtualList*>(&widget)) {
-    for (std::size_t index : list->rowsWithWidgets()) {
-      if (index >= 2 && list->widgetFor(index) && list->widgetFor(index)->get_mapped()) return true;
-    }
-    return false;
-  }
-  bool found = false;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    container->forall([&](Gtk::Widget& child) { found = found || rowsShown(child); });
-  }
-  return found;
-}
-
 fs::path makeTree() {
   const fs::path root = fs::temp_directory_path() / ("qv-bench-library-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -95,15 +80,7 @@ fs::path makeTree() {
   return root;
 }
 
-double millisOf(const std::function<void()>& work) {
-  std::vector<double> runs;
-  for (int run = 0; run < kPlanRuns; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return median(runs);
-}
+double millisOf(const std::function<void()>& work) { return medianMillisOf(work, kPlanRuns); }
 
 }  // namespace
 
@@ -132,7 +109,7 @@ int main(int argc, char** argv) {
         library = Gtk::make_managed<documents::DocumentLibrary>();
         return library;
       },
-      [&] { return library != nullptr && rowsShown(*library); });
+      [&] { return library != nullptr && virtualListRowsShown(*library); });
 
   VirtualList* plain = nullptr;
   const double plainRows = timeShown(

@@ -5,6 +5,7 @@
 
 #include <gtkmm/window.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
 #include "engine/toolkit/toolkit_view.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 
 namespace qv::bench {
 
@@ -52,6 +54,32 @@ inline double timeFirstFrame(Scope* scope, const std::function<Gtk::Widget*()>& 
         },
         drawn, [](const bool& done) { pumpUntil([&] { return done; }); }));
     shown->window.remove();
+  }
+  return median(times);
+}
+
+// Whether a virtual list below widget shows rows past its first two: its rows are drawn.
+inline bool virtualListRowsShown(Gtk::Widget& widget) {
+  if (auto* list = dynamic_cast<VirtualList*>(&widget)) {
+    for (std::size_t index : list->rowsWithWidgets()) {
+      if (index >= 2 && list->widgetFor(index) && list->widgetFor(index)->get_mapped()) return true;
+    }
+    return false;
+  }
+  bool found = false;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    container->forall([&](Gtk::Widget& child) { found = found || virtualListRowsShown(child); });
+  }
+  return found;
+}
+
+// The median of runs of work, in milliseconds.
+inline double medianMillisOf(const std::function<void()>& work, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   return median(times);
 }

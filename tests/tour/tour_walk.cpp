@@ -686,6 +686,47 @@ bool driveBrowser(Tour& tour) {
   return s.waitFor(shown, kScreenMs);
 }
 
+// The demo's Gmail mailbox with its newsletter open: the side menu's account row on wide pages;
+// on narrow ones the "Kết nối" chip shows the first account, and the switcher chooses the mailbox.
+constexpr const char* kDemoMailAccount = "ketoan.vietmoc@gmail.com";
+constexpr const char* kDemoNewsletter = "Bản tin tháng 12 — Xu hướng nội thất gỗ 2027";
+bool mailWorkspace(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto reading = [&](const std::vector<Node>&) {
+    return s.findNamed("Soạn thư") != nullptr && s.findNamed(kDemoNewsletter) != nullptr && s.findNamed("Trả lời") != nullptr;
+  };
+  if (reading(s.read()) && !popupShown(s)) return true;
+  if (!s.findNamed("Soạn thư")) {
+    if (!documentsLibrary(tour)) return false;
+    if (!clickNamed(s, kDemoMailAccount)) {
+      if (!clickNamed(s, "Kết nối") || !waitNamed(s, "Đổi tài khoản", kScreenMs)) return false;
+      if (!s.findNamed("Soạn thư")) {
+        if (!clickNamed(s, "Đổi tài khoản") || !waitNamed(s, kDemoMailAccount, kAppearMs) || !clickNamed(s, kDemoMailAccount)) {
+          return false;
+        }
+      }
+    }
+    if (!waitNamed(s, "Soạn thư", kScreenMs)) return false;
+  }
+  const std::string tile = std::string("Bản tin Gỗ Việt ") + kDemoNewsletter;
+  if (!waitNamed(s, tile, kScreenMs) || !clickNamed(s, tile)) return false;
+  return s.waitFor(reading, kScreenMs);
+}
+
+// The composer replying to the newsletter.
+bool mailComposer(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, "Trả lời")) return true;
+  return mailWorkspace(tour) && clickNamed(s, "Trả lời") &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Trả lời"); }, kScreenMs);
+}
+
+void closeMailComposer(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Trả lời", "Huỷ")) clickNode(s, cancel);
+}
+
 void closeFolderDialog(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -1842,6 +1883,8 @@ const std::vector<Step>& steps() {
       {"drive-browser", "drive-browser", driveBrowser, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, kDemoDriveFolder)},
       {"document-list", "document-list", documentList, nothing, shows(ATSPI_ROLE_PAGE_TAB, "Tài liệu của tôi")},
       {"new-document", "new-document", newDocumentDialog, closeNewDocumentDialog, dialog("Tạo tài liệu mới"), true},
+      {"mail-workspace", "mail-workspace", mailWorkspace, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Soạn thư")},
+      {"mail-composer", "mail-composer", mailComposer, closeMailComposer, dialog("Trả lời"), true},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},
