@@ -24,19 +24,19 @@ namespace {
 
 constexpr ui::AppColor kStampRed = ui::AppColor::fromHex("#E5484D");
 
-// The decoded picture and its format name ("png", "jpeg"), or none.
-Glib::RefPtr<Gdk::Pixbuf> decodePicture(const std::string& bytes, std::string* format) {
+// The decoded picture (a reference the caller owns) and its format name ("png", "jpeg"), or none.
+GdkPixbuf* decodePicture(const std::string& bytes, std::string* format) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   GError* error = nullptr;
   const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
   const bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
-  Glib::RefPtr<Gdk::Pixbuf> picture;
+  GdkPixbuf* picture = nullptr;
   if (written && closed) {
     GdkPixbufFormat* kind = gdk_pixbuf_loader_get_format(loader);
     gchar* name = kind ? gdk_pixbuf_format_get_name(kind) : nullptr;
     if (format) *format = name ? name : "";
     g_free(name);
-    if (GdkPixbuf* raw = gdk_pixbuf_loader_get_pixbuf(loader)) picture = Glib::wrap(raw, true);
+    if (GdkPixbuf* raw = gdk_pixbuf_loader_get_pixbuf(loader)) picture = GDK_PIXBUF(g_object_ref(raw));
   }
   if (error) g_error_free(error);
   g_object_unref(loader);
@@ -68,7 +68,9 @@ class StrokesPreview : public Gtk::DrawingArea {
 
 std::optional<std::string> stampImageDataUrl(const std::string& bytes) {
   std::string format;
-  if (!decodePicture(bytes, &format) || (format != "png" && format != "jpeg")) return std::nullopt;
+  GdkPixbuf* picture = decodePicture(bytes, &format);
+  if (picture) g_object_unref(picture);
+  if (!picture || (format != "png" && format != "jpeg")) return std::nullopt;
   gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   std::string url = "data:image/" + format + ";base64," + encoded;
   g_free(encoded);
@@ -129,7 +131,8 @@ void pickStampImage(Gtk::Widget& context, std::function<void(std::optional<std::
 }
 
 Gtk::Widget* buildDataUrlPicture(const std::string& dataUrl, int height) {
-  auto picture = decodePicture(dataUrlBytes(dataUrl), nullptr);
+  GdkPixbuf* raw = decodePicture(dataUrlBytes(dataUrl), nullptr);
+  Glib::RefPtr<Gdk::Pixbuf> picture = raw ? Glib::wrap(raw, false) : Glib::RefPtr<Gdk::Pixbuf>();
   if (!picture || picture->get_height() <= 0) {
     auto* empty = Gtk::make_managed<Gtk::Box>();
     empty->set_size_request(-1, height);
