@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/approvals/signing/signing_status.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/documents_ui_library.h"
@@ -106,7 +107,9 @@ Gtk::Widget* DocumentsSideMenu::build() {
                             total, library, [&s] { s.set(documentsSectionProvider, DocView::library); }),
                    false, false);
   const bool sign = section == DocView::sign;
-  rows->pack_start(*menuRow("documents-menu-sign", rowGlyph(ui::glyph::signature, sign), translateText("Ký số"), "", sign,
+  Gtk::Widget* signGlyph = signing::buildSignerStatusGlyph(rowGlyph(ui::glyph::signature, sign),
+                                                          watch(signing::localSignerStatusProvider));
+  rows->pack_start(*menuRow("documents-menu-sign", signGlyph, translateText("Ký số"), "", sign,
                             [&s] { s.set(documentsSectionProvider, DocView::sign); }),
                    false, false);
   std::vector<Json> roots;
