@@ -40,8 +40,10 @@ Gtk::Widget* glyphTile(char32_t glyph, const ui::AppColor& colour, int side) {
   tile->set_size_request(side, side);
   tile->set_valign(Gtk::ALIGN_START);
   auto* icon = ui::makeColouredIcon(glyph, side * 0.5, colour);
-  icon->set_hexpand(true);
-  icon->set_vexpand(true);
+  icon->set_halign(Gtk::ALIGN_CENTER);
+  icon->set_valign(Gtk::ALIGN_CENTER);
+  tile->content().set_halign(Gtk::ALIGN_CENTER);
+  tile->content().set_valign(Gtk::ALIGN_CENTER);
   tile->content().pack_start(*icon, true, true);
   return tile;
 }
