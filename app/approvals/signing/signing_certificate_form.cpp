@@ -289,9 +289,15 @@ void CertificateForm::build() {
   auto* note = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   note->pack_start(*plainLine("🔒 File PFX lưu ngoài thư mục web, mật khẩu & khoá API được mã hoá.", 11.5, 400, "qv-fg-muted"),
                    false, false);
-  note->pack_start(
-      *plainLine("ⓘ File .cer chỉ là chứng thư công khai — không dùng để ký thay PFX/token.", 11.5, 400, "qv-fg-muted"),
-      false, false);
+  // The application fonts have no circled i: the icon font's information glyph stands in for it.
+  auto* cerNote = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* infoGlyph = ui::makeIcon(ui::glyph::info, 13, "qv-fg-muted");
+  infoGlyph->set_valign(Gtk::ALIGN_START);
+  cerNote->pack_start(*infoGlyph, false, false);
+  cerNote->pack_start(
+      *plainLine("File .cer chỉ là chứng thư công khai — không dùng để ký thay PFX/token.", 11.5, 400, "qv-fg-muted"),
+      true, true);
+  note->pack_start(*cerNote, false, false);
   right->pack_start(*note, false, false);
 
   if (wide_) {
