@@ -224,6 +224,7 @@ class CertificateForm : public Gtk::Box {
   Gtk::Entry* apiKey_ = nullptr;
   Gtk::Entry* apiSecret_ = nullptr;
   Gtk::Entry* pin_ = nullptr;
+  ui::SegmentedChoice<SignatureImageMode>* modes_ = nullptr;
   Gtk::Box* methodCards_ = nullptr;
   Gtk::Box* pfxSection_ = nullptr;
   Gtk::Box* tokenSection_ = nullptr;
@@ -428,16 +429,19 @@ Gtk::Widget* CertificateForm::buildRemoteSection() {
 
 Gtk::Widget* CertificateForm::buildImageSection() {
   using Choice = ui::SegmentedChoice<SignatureImageMode>;
+  Choice** shown = &modes_;
   auto* modes = Gtk::make_managed<Choice>(
       mode_,
-      [this](SignatureImageMode mode) {
+      [this, shown](SignatureImageMode mode) {
         mode_ = mode;
+        (*shown)->setValue(mode);
         refresh();
       },
       std::vector<Choice::Option>{{SignatureImageMode::none, ui::glyph::close, translateText("Không dùng")},
                                   {SignatureImageMode::draw, ui::glyph::draw, translateText("Vẽ tay")},
                                   {SignatureImageMode::image, ui::glyph::fileUpload, translateText("Tải ảnh")}});
   modes->set_name("certificate-image-mode");
+  modes_ = modes;
   modes->set_size_request(-1, 32);
   imageBody_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   return sectionCard("3", translateText("Hình chữ ký trên dấu ký"),

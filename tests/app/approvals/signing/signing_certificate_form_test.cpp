@@ -3,6 +3,7 @@
 // and reading a SoftHSM2 token through the loopback bridge stand-in.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include "app/approvals/signing/signing_certificate.h"
@@ -62,6 +63,19 @@ class CertificateFormTest : public shell::test::ShellUiTest {
     ASSERT_NE(target, nullptr) << accessibleName;
     ASSERT_TRUE(qv::test::click(*target)) << accessibleName;
     settle();
+  }
+  // Scrolls the form's body so widget is on screen for the pointer.
+  void scrollTo(Gtk::Widget& widget) {
+    for (Gtk::Widget* up = widget.get_parent(); up; up = up->get_parent()) {
+      auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+      if (!scroller || !scroller->get_child()) continue;
+      int x = 0, y = 0;
+      widget.translate_coordinates(*scroller->get_child(), 0, 0, x, y);
+      scroller->get_vadjustment()->set_value(std::max(0, y - 40));
+      settle();
+      qv::test::waitForFrame(*frame_);
+      return;
+    }
   }
   void save() {
     ASSERT_NE(named("certificate-save"), nullptr);
@@ -142,6 +156,33 @@ TEST_F(CertificateFormTest, SaveChecksComeInOrderAndARemoteCaPostsItsFields) {
                            {"provider", "fpt_ca"},
                            {"remote_account", ""},
                            {"remote_api_key", ""}}));
+}
+
+TEST_F(CertificateFormTest, ADrawingGoesAsAPngAndDrawingAgainLeavesTheImageOut) {
+  for (const bool redraw : {false, true}) {
+    result_.reset();
+    open();
+    type("certificate-name", "Chữ ký vẽ");
+    press("Ký số từ xa (CA)");
+    press("Viettel-CA");
+    scrollTo(*named("certificate-image-mode"));
+    press("Vẽ tay");
+    Gtk::Widget* pad = named("signing-pad");
+    ASSERT_NE(pad, nullptr);
+    scrollTo(*pad);
+    ASSERT_TRUE(qv::test::dragPointer(*pad, 50, 40, 150, 40));
+    settle();
+    if (redraw) press("Vẽ lại");
+    save();
+    ASSERT_TRUE(waitFor([&] { return result_.has_value(); }));
+    const Json sent = posted().back();
+    if (redraw) {
+      EXPECT_FALSE(sent.contains("signature_image")) << "no strokes: no image";
+      continue;
+    }
+    const std::string image = sent.value("signature_image", "");
+    ASSERT_EQ(image.rfind("data:image/png;base64,", 0), 0u) << image.substr(0, 40);
+  }
 }
 
 TEST_F(CertificateFormTest, AnEditKeepsTheMethodAndWhatItDoesNotTouch) {
