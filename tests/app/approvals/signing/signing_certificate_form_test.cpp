@@ -197,6 +197,42 @@ TEST_F(CertificateFormTest, AnEditKeepsTheMethodAndWhatItDoesNotTouch) {
       << "no stamp image until a mode is chosen, no empty account, method unchanged";
 }
 
+TEST_F(CertificateFormTest, ATokenReadTellsWhatItFound) {
+  qv::test::TokenBridge bridge;
+  ASSERT_TRUE(bridge.start());
+  std::string answer = R"({"data": {"online": false, "message": ""}})";
+  bridge.setScript([&](const qv::test::BridgeRequest& request) -> std::optional<qv::test::BridgeReply> {
+    if (request.path == "/api/status") return qv::test::BridgeReply{200, answer};
+    return qv::test::BridgeReply{200, R"({"status": "success", "data": {"certificates": [], "pin_verified": false}})"};
+  });
+  const std::string url = bridge.url();
+  {
+    qv::test::TokenBridge gone;
+    ASSERT_TRUE(gone.start());
+    storeSetting(kBridgeUrlKey, gone.url());
+  }
+  scope().update(localSignerRefreshProvider, [](int n) { return n + 1; });
+  open();
+  press("USB Token");
+  press("Đọc chứng thư từ token");
+  ASSERT_TRUE(waitFor([&] { return !errorLine().empty(); }));
+  EXPECT_EQ(errorLine(), "Chưa cài kết nối USB Token — Tài liệu › Ký số › USB Token › «Cài đặt tự động».");
+
+  storeSetting(kBridgeUrlKey, url);
+  scope().update(localSignerRefreshProvider, [](int n) { return n + 1; });
+  press("Đọc chứng thư từ token");
+  ASSERT_TRUE(waitFor([&] { return errorLine() == "Chưa thấy USB Token — cắm token rồi thử lại."; })) << errorLine();
+
+  answer = R"({"data": {"online": true, "tokens": [{"label": "VIETTEL-CA", "manufacturer": "Viettel"}]}})";
+  press("Đọc chứng thư từ token");
+  ASSERT_TRUE(waitFor([&] {
+    auto* message = dynamic_cast<Gtk::Label*>(named("certificate-token-message"));
+    return message && message->get_text() == "Token cần mã PIN để đọc chứng thư — nhập PIN rồi đọc lại.";
+  }));
+  EXPECT_EQ(errorLine(), "");
+  EXPECT_EQ(entry("certificate-token-label").get_text(), "VIETTEL-CA") << "the first token's label";
+}
+
 TEST_F(CertificateFormTest, ReadingTheSoftTokenListsItsCertificateAndProposesTheName) {
   qv::test::TempFolder folder("qv-sign-form");
   std::string error;
