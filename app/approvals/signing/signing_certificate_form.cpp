@@ -82,12 +82,7 @@ Gtk::Widget* sectionCard(const std::string& number, const std::string& title, co
                                                  ui::Padding{16, 14, 16, 16});
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto* badge = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [](const ui::AppPalette& palette) {
-    ui::BoxDecoration look;
-    look.fill = palette.accent.withOpacity(0.12);
-    look.border = ui::status::clear;
-    look.borderWidth = 0;
-    look.radius = 13;
-    return look;
+    return ui::BoxDecoration{palette.accent.withOpacity(0.12), ui::status::clear, 0, 13};
   });
   badge->set_size_request(26, 26);
   badge->set_valign(Gtk::ALIGN_START);
