@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/approvals/signing/signing_dialog.h"
 #include "app/core/core_desktop_json.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_translate.h"
@@ -294,11 +295,6 @@ void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(s
                     showFolderPicker(context, translateText("Lưu vào thư mục tài liệu"), std::move(folders),
                                      [answer](std::optional<std::string> id) { (*answer)(std::move(id)); });
                   }));
-}
-
-void showSigningDialog(Gtk::Widget& context, Scope&, const Json&, std::function<void()> done) {
-  ui::showSnack(context, translateText("Sắp ra mắt"));
-  if (done) done();
 }
 
 }  // namespace qv::documents

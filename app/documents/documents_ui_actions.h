@@ -67,8 +67,4 @@ void openDocumentWebLink(Gtk::Widget& browser, Scope& scope, const std::string& 
 // the chosen folder id, or none when cancelled or when the tree cannot be had.
 void pickDocumentFolder(Gtk::Widget& context, Scope& scope, std::function<void(std::optional<std::string>)> done);
 
-// The signing dialog over a library file; done once it closes. Until the signing screens land it
-// says that signing is not available yet.
-void showSigningDialog(Gtk::Widget& context, Scope& scope, const Json& file, std::function<void()> done = {});
-
 }  // namespace qv::documents

@@ -299,6 +299,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::folderFilled, glyph::folderFilled},  // folder
       {glyph::signature, glyph::signature},        // signature-freehand
       {glyph::folderAdd, glyph::folderAdd},        // folder-plus-outline
+      {glyph::tokenPin, glyph::tokenPin},          // key-variant
+      {glyph::signReason, glyph::signReason},      // note-edit-outline
+      {glyph::signPlace, glyph::signPlace},        // map-marker
+      {glyph::findPlace, glyph::findPlace},        // crosshairs-gps
+      {glyph::signedMark, glyph::signedMark},      // check-circle
   };
   return map;
 }

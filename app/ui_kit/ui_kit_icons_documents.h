@@ -15,5 +15,11 @@ inline constexpr char32_t fileArchive = 0xE0FB;
 inline constexpr char32_t folderFilled = 0xF024B;  // folder
 inline constexpr char32_t signature = 0xF0DFC;     // signature-freehand
 inline constexpr char32_t folderAdd = 0xF0B9D;     // folder-plus-outline
+// The signing dialog's fields and its success mark.
+inline constexpr char32_t tokenPin = 0xF030B;       // key-variant
+inline constexpr char32_t signReason = 0xF1782;     // note-edit-outline
+inline constexpr char32_t signPlace = 0xF034E;      // map-marker
+inline constexpr char32_t findPlace = 0xF01A4;      // crosshairs-gps
+inline constexpr char32_t signedMark = 0xF05E0;     // check-circle
 
 }  // namespace qv::ui::glyph
