@@ -4,7 +4,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/editor/view/editor_rich_editor.h"
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_look.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_rich_editor_theme.h"
@@ -124,7 +124,7 @@ bool formStacked(Gtk::Widget& context, int formWidth) {
 
 }  // namespace
 
-FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
+ui::FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
                     std::function<Gtk::Widget*()> headerActions, std::function<Gtk::Widget*()> footer) {
   auto* header = Gtk::make_managed<FormPartView>(std::move(headerActions));
   auto* bottom = Gtk::make_managed<FormPartView>(std::move(footer));
@@ -135,12 +135,12 @@ FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormVi
     view->rebuildNow();
   }
   form.setParts(header, bottom);
-  FormDialogFrame* frame = showFormDialogFrame(context, {look.icon, look.title, &form, bottom, look.width, header});
+  ui::FormDialogFrame* frame = ui::showFormDialogFrame(context, {look.icon, look.title, &form, bottom, look.width, header});
   form.setClose([frame] { frame->close(); });
   return frame;
 }
 
-void submitOnCommandEnter(FormDialogFrame& frame, std::function<void()> submit) {
+void submitOnCommandEnter(ui::FormDialogFrame& frame, std::function<void()> submit) {
   // Meta+Enter creates; Ctrl+Enter too, as the desktop often keeps Super+Enter for itself.
   frame.signal_key_press_event().connect(
       [submit = std::move(submit)](GdkEventKey* event) {

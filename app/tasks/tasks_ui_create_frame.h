@@ -20,9 +20,12 @@
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "engine/toolkit/toolkit_view.h"
 
+namespace qv::ui {
+class FormDialogFrame;
+}  // namespace qv::ui
+
 namespace qv::tasks {
 
-class FormDialogFrame;
 
 // Where a create dialog reports what it made: the opener's message bar host, forgotten when it
 // goes away before the dialog does.
@@ -107,10 +110,10 @@ struct CreateFormLook {
 
 // Builds form in scope with its header actions and footer (each built from the form's state),
 // then opens it in a form frame over context's window; the frame.
-FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
+ui::FormDialogFrame* openCreateForm(Gtk::Widget& context, Scope& scope, CreateFormView& form, const CreateFormLook& look,
                     std::function<Gtk::Widget*()> headerActions, std::function<Gtk::Widget*()> footer);
 // Ctrl+Enter (or Meta+Enter) in frame runs submit, as the footer's hint says.
-void submitOnCommandEnter(FormDialogFrame& frame, std::function<void()> submit);
+void submitOnCommandEnter(ui::FormDialogFrame& frame, std::function<void()> submit);
 
 // A part of a form dialog outside its body (header actions, footer) that builds from the form's
 // state; the form marks it dirty with itself.

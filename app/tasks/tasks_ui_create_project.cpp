@@ -14,7 +14,7 @@
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_avatars.h"
 #include "app/tasks/tasks_ui_create_frame.h"
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/tasks/tasks_ui_look.h"
@@ -190,7 +190,7 @@ Gtk::Widget* CreateProjectForm::blankMain() {
   Gtk::Widget& editor = descriptionEditor(translateText("Mục tiêu, phạm vi, kết quả mong đợi…"), 5);
   column->pack_start(*buildCaptioned(Gtk::make_managed<ui::FieldLabel>(translateText("Mô tả chi tiết")), &editor), false, false);
   const std::string count = draft_.quickTasks.empty() ? "" : " (" + std::to_string(draft_.quickTasks.size()) + ")";
-  column->pack_start(*Gtk::make_managed<FormSectionHeader>(ui::glyph::checklist,
+  column->pack_start(*Gtk::make_managed<ui::FormSectionHeader>(ui::glyph::checklist,
                                                           translateText("Thêm nhanh công việc{p}", {{"p", count}}),
                                                           mutedNote(translateText("Tạo cùng lúc với dự án"))),
                      false, false);
@@ -292,7 +292,7 @@ Gtk::Widget* CreateProjectForm::blankSide() {
   column->pack_start(*mutedNote(translateText(
                          "Bạn là chủ dự án. Bộ trạng thái công việc mặc định theo loại dự án — chỉnh trên web nếu cần.")),
                      false, false);
-  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
+  return Gtk::make_managed<ui::FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
 }
 
 Gtk::Widget* CreateProjectForm::templateMain() {
@@ -335,7 +335,7 @@ Gtk::Widget* CreateProjectForm::templateSide() {
   column->pack_start(*dateFields(), false, false);
   column->pack_start(*budgetField(), false, false);
   if (draft_.chosenTemplate) column->pack_start(*templateTasks(), false, false);
-  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
+  return Gtk::make_managed<ui::FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
 }
 
 Gtk::Widget* CreateProjectForm::templateTasks() {
@@ -343,7 +343,7 @@ Gtk::Widget* CreateProjectForm::templateTasks() {
   const std::vector<Json> tasks = draft_.templateDetail ? templateTasksOf(*draft_.templateDetail) : std::vector<Json>{};
   const std::string count = tasks.empty() ? "" : " (" + std::to_string(tasks.size()) + ")";
   block->pack_start(
-      *Gtk::make_managed<FormSectionHeader>(ui::glyph::tasks, translateText("Công việc trong mẫu{p}", {{"p", count}})),
+      *Gtk::make_managed<ui::FormSectionHeader>(ui::glyph::tasks, translateText("Công việc trong mẫu{p}", {{"p", count}})),
       false, false);
   if (draft_.templateLoading) {
     auto* bar = Gtk::make_managed<Gtk::ProgressBar>();

@@ -13,7 +13,7 @@
 #include "app/tasks/tasks_loaders.h"
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_create_frame.h"
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_checklist_draft_editor.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_people_picker.h"
@@ -350,7 +350,7 @@ std::string CreateTaskForm::checklistTitle() const {
 
 Gtk::Widget* CreateTaskForm::checklistBlock() {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  auto* header = Gtk::make_managed<FormSectionHeader>(ui::glyph::checklist, checklistTitle(),
+  auto* header = Gtk::make_managed<ui::FormSectionHeader>(ui::glyph::checklist, checklistTitle(),
                                                       note(translateText("Giao người · hạn · duyệt · kiểu việc từng mục")));
   checklistHeader_ = header;
   block->pack_start(*header, false, false);
@@ -412,7 +412,7 @@ Gtk::Widget* CreateTaskForm::sidePanel() {
   tagBlock->pack_start(*note(translateText("Phân cách bởi dấu phẩy")), false, false);
   column->pack_start(*tagBlock, false, false);
   column->pack_start(*reminderRow(), false, false);
-  return Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
+  return Gtk::make_managed<ui::FormSidePanel>(std::vector<Gtk::Widget*>{column}, stacked_);
 }
 
 Gtk::Widget* CreateTaskForm::projectField() {
@@ -587,7 +587,7 @@ CreateTaskForm* showCreateTaskDialog(Gtk::Widget& context, const std::optional<s
   auto* form = Gtk::make_managed<CreateTaskForm>(
       CreateTaskPresets{projectId, initialDue, std::move(parentTaskId), std::move(initialStatus)},
       ui::MessageBarHost::of(context));
-  FormDialogFrame* frame = openCreateForm(context, *scope, *form, {ui::glyph::tasks, translateText("Tạo công việc mới"), kTaskFormWidth},
+  ui::FormDialogFrame* frame = openCreateForm(context, *scope, *form, {ui::glyph::tasks, translateText("Tạo công việc mới"), kTaskFormWidth},
                                           [form] { return form->headerActions(); }, [form] { return form->footer(); });
   submitOnCommandEnter(*frame, [form] { form->submit(false); });
   return form;

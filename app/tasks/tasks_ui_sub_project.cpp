@@ -14,7 +14,7 @@
 #include "app/tasks/tasks_state.h"
 #include "app/tasks/tasks_ui_create_frame.h"
 #include "app/tasks/tasks_ui_detail_blocks.h"
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_project_report.h"
 #include "app/tasks/tasks_ui_scope.h"
 #include "app/tasks/tasks_values.h"
@@ -405,13 +405,13 @@ void showSubProjectForm(Gtk::Widget& from, std::int64_t projectId) {
   form->footer().setScope(scope);
   form->rebuildNow();
   form->footer().rebuildNow();
-  FormFrameParts parts;
+  ui::FormFrameParts parts;
   parts.icon = ui::glyph::projectCategory;
   parts.title = translateText("Hạng mục dự án");
   parts.body = form;
   parts.footer = &form->footer();
   parts.width = kFrameWidth;
-  FormDialogFrame* frame = showFormDialogFrame(from, std::move(parts));
+  ui::FormDialogFrame* frame = ui::showFormDialogFrame(from, std::move(parts));
   frame->setIconColour(kIndigo);
   form->setFrame(frame);
   // Built once more with its frame, which then carries the project's name.

@@ -13,9 +13,12 @@
 #include "app/tasks/tasks_sub_project.h"
 #include "engine/toolkit/toolkit_view.h"
 
+namespace qv::ui {
+class FormDialogFrame;
+}  // namespace qv::ui
+
 namespace qv::tasks {
 
-class FormDialogFrame;
 
 class SubProjectForm : public View {
  public:
@@ -42,7 +45,7 @@ class SubProjectForm : public View {
   const std::optional<std::string>& error() const { return error_; }
   // The buttons under the body; the frame shows them in its footer.
   View& footer() { return *footer_; }
-  void setFrame(FormDialogFrame* frame) { frame_ = frame; }
+  void setFrame(ui::FormDialogFrame* frame) { frame_ = frame; }
 
  protected:
   Gtk::Widget* build() override;
@@ -71,7 +74,7 @@ class SubProjectForm : public View {
   bool canAdd_ = false;
   std::optional<std::string> error_;
   View* footer_ = nullptr;
-  FormDialogFrame* frame_ = nullptr;
+  ui::FormDialogFrame* frame_ = nullptr;
   Gtk::Box* body_ = nullptr;
   sigc::connection fit_;
 };

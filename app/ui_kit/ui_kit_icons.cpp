@@ -3,6 +3,7 @@
 #include "app/ui_kit/ui_kit_icons_ai.h"
 #include "app/ui_kit/ui_kit_icons_documents.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
+#include "app/ui_kit/ui_kit_icons_signing.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 
 #include <glib.h>
@@ -23,6 +24,9 @@ namespace {
 const std::unordered_map<char32_t, char32_t>& table() {
   static const std::unordered_map<char32_t, char32_t> map{
       {glyph::approvals, 0xF1740},      // check-decagram-outline
+      {glyph::signingCertificate, 0xF1188},  // certificate-outline
+      {glyph::usbToken, 0xF129F},            // usb-flash-drive-outline
+      {glyph::fileUpload, 0xF0E07},          // upload-outline
       {glyph::chats, 0xF036A},          // message-text-outline
       {glyph::notifications, 0xF009C},  // bell-outline
       {glyph::tasks, 0xF0814},          // briefcase-outline

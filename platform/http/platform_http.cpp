@@ -562,7 +562,8 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
 
 void readNext(const Ref& t) {
   if (t->finished) return;
-  arm(t, HttpErrorKind::ReceiveTimeout, t->receiveMs);
+  if (t->request.receiveTimeoutCoversBody) arm(t, HttpErrorKind::ReceiveTimeout, t->receiveMs);
+  else disarm(*t);
   g_input_stream_read_bytes_async(t->input, kChunk, G_PRIORITY_DEFAULT, t->cancellable, onRead, hold(t));
 }
 

@@ -76,6 +76,9 @@ struct HttpRequest {
   std::optional<std::int64_t> connectTimeoutMs;
   std::optional<std::int64_t> sendTimeoutMs;
   std::optional<std::int64_t> receiveTimeoutMs;
+  // Off: the receive time-out bounds only the wait for the answer's head; the body then takes as
+  // long as it takes (a slow local program that streams a large answer).
+  bool receiveTimeoutCoversBody = true;
   // Off: a status outside 200..299 fails with HttpErrorKind::BadResponse carrying the response.
   bool acceptEveryStatus = false;
   // Off: a redirect is not followed but answered as it came (3xx), so the request can never

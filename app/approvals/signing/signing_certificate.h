@@ -48,7 +48,7 @@ struct SigningMethod {
   ui::AppColor accent;
 };
 // "pfx", "usb_token", "remote_ca", in this order.
-const std::vector<SigningMethod>& signingMethods();
+std::vector<SigningMethod> signingMethods();
 
 // A method's label, colour and glyph wherever certificates are listed.
 struct SigningMethodStyle {

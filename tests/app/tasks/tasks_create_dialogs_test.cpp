@@ -17,7 +17,7 @@
 #include "app/editor/view/editor_rich_editor.h"
 #include "app/tasks/tasks_create_task.h"
 #include "app/tasks/tasks_loaders.h"
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/tasks/tasks_ui_create_project.h"
 #include "app/tasks/tasks_ui_create_task.h"
@@ -66,7 +66,7 @@ class CreateDialogsTest : public test::TasksUiTest {
   // the next test's windows.
   void TearDown() override {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-      if (auto* frame = dynamic_cast<FormDialogFrame*>(window); frame && frame->get_visible()) frame->close();
+      if (auto* frame = dynamic_cast<ui::FormDialogFrame*>(window); frame && frame->get_visible()) frame->close();
     }
     settle();
     test::TasksUiTest::TearDown();
@@ -114,7 +114,7 @@ class CreateDialogsTest : public test::TasksUiTest {
   static int openFrames() {
     int open = 0;
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-      if (dynamic_cast<FormDialogFrame*>(window) && window->get_visible()) ++open;
+      if (dynamic_cast<ui::FormDialogFrame*>(window) && window->get_visible()) ++open;
     }
     return open;
   }

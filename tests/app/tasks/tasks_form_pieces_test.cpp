@@ -5,7 +5,7 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_blocks.h"
@@ -51,14 +51,14 @@ class FormPiecesTest : public shell::test::ThemedWindowTest {
 
 TEST_F(FormPiecesTest, TheFramesHeightIsTheWindowsLess48WithinItsLimits) {
   for (auto [window, limit] : {std::pair{700, 652}, {400, 420}, {1200, 860}, {908, 860}, {468, 420}}) {
-    EXPECT_EQ(FormDialogFrame::maxHeightFor(window), limit) << window;
+    EXPECT_EQ(ui::FormDialogFrame::maxHeightFor(window), limit) << window;
   }
   // On the 700 px window a tall body scrolls inside a dialog of at most 652 px.
   auto* tall = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   tall->set_size_request(-1, 2000);
   int closes = 0;
-  FormDialogFrame* frame =
-      showFormDialogFrame(anchor(), {ui::glyph::tasks, "Tạo công việc mới", tall, Gtk::make_managed<Gtk::Label>("chân"), 940},
+  ui::FormDialogFrame* frame =
+      ui::showFormDialogFrame(anchor(), {ui::glyph::tasks, "Tạo công việc mới", tall, Gtk::make_managed<Gtk::Label>("chân"), 940},
                           [&] { ++closes; });
   ASSERT_TRUE(qv::test::waitUntil([&] { return frame->get_mapped(); }));
   qv::test::waitForIdle();
@@ -70,7 +70,7 @@ TEST_F(FormPiecesTest, TheFramesHeightIsTheWindowsLess48WithinItsLimits) {
   EXPECT_EQ(closes, 1);
 
   // A short body: the dialog is no taller than it needs; the close button closes it.
-  FormDialogFrame* small = showFormDialogFrame(
+  ui::FormDialogFrame* small = ui::showFormDialogFrame(
       anchor(), {ui::glyph::tasks, "Ngắn", Gtk::make_managed<Gtk::Label>("thân"), nullptr, 480}, [&] { ++closes; });
   ASSERT_TRUE(qv::test::waitUntil([&] { return small->get_mapped(); }));
   qv::test::waitForIdle();
@@ -86,7 +86,7 @@ TEST_F(FormPiecesTest, TheSidePanelIs330WideWithItsChildrenAtFullWidth) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* body = Gtk::make_managed<Gtk::Label>("thân");
   auto* child = Gtk::make_managed<Gtk::Label>("bên");
-  auto* side = Gtk::make_managed<FormSidePanel>(std::vector<Gtk::Widget*>{child});
+  auto* side = Gtk::make_managed<ui::FormSidePanel>(std::vector<Gtk::Widget*>{child});
   row->pack_start(*body, true, true);
   row->pack_start(*side, false, false);
   show(*row);

@@ -1,5 +1,5 @@
 // The people picker in a real window over staff and a project's members from the scripted server.
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_people_picker.h"
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "app/ui_kit/ui_kit_date_picker.h"
@@ -319,7 +319,7 @@ TEST_F(PeoplePickerTest, ArrowKeysWalkTheRowsFromTheSearchAndScrollThemIntoView)
 // A form dialog sits in no view: what it opens works in the account of the screen it came from.
 TEST_F(PeoplePickerTest, APickerOpenedFromAFormDialogListsTheAccountsPeople) {
   auto* inside = Gtk::make_managed<Gtk::Label>("thân");
-  FormDialogFrame* frame = showFormDialogFrame(anchor(), {ui::glyph::tasks, "Tạo công việc mới", inside, nullptr, 940});
+  ui::FormDialogFrame* frame = ui::showFormDialogFrame(anchor(), {ui::glyph::tasks, "Tạo công việc mới", inside, nullptr, 940});
   ASSERT_TRUE(qv::test::waitUntil([&] { return frame->get_mapped(); }));
   PeoplePickerDialog* dialog = pickPeople(*inside, peoplePick({}, "Người xử lý"), [](PickedPeople) {});
   ASSERT_NE(dialog, nullptr);

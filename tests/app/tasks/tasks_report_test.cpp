@@ -6,7 +6,7 @@
 #include <gtkmm/window.h>
 
 #include "app/tasks/tasks_state.h"
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 #include "app/tasks/tasks_ui_project_feature.h"
 #include "app/tasks/tasks_ui_project_report.h"
 #include "app/tasks/tasks_ui_sub_project.h"
@@ -72,9 +72,9 @@ class ProjectReportTest : public test::TasksUiTest {
     finishLoads();
     return *dialog;
   }
-  FormDialogFrame& openItems() {
+  ui::FormDialogFrame& openItems() {
     showSubProjectForm(opener().slot(), 31);
-    FormDialogFrame* frame = test::waitForWindow<FormDialogFrame>();
+    ui::FormDialogFrame* frame = test::waitForWindow<ui::FormDialogFrame>();
     EXPECT_NE(frame, nullptr);
     finishLoads();
     return *frame;
@@ -184,7 +184,7 @@ TEST_F(ProjectReportTest, AFailedReportOffersTryAgain) {
 }
 
 TEST_F(ProjectReportTest, TheItemsDialogShowsFiguresItemsAndParameters) {
-  FormDialogFrame& frame = openItems();
+  ui::FormDialogFrame& frame = openItems();
   // The frame opened around a spinner and took the height of what loaded.
   int minimum = 0, natural = 0;
   mappedOfType<SubProjectForm>(frame)[0]->get_preferred_height_for_width(frame.get_allocated_width() - 44, minimum, natural);
@@ -202,11 +202,11 @@ TEST_F(ProjectReportTest, TheItemsDialogShowsFiguresItemsAndParameters) {
   ASSERT_TRUE(click(*item));
   settle();
   EXPECT_EQ(scope().read(taskFilterProvider), TaskFilter::project("33"));
-  EXPECT_EQ(test::openWindow<FormDialogFrame>(), nullptr);
+  EXPECT_EQ(test::openWindow<ui::FormDialogFrame>(), nullptr);
 }
 
 TEST_F(ProjectReportTest, ANewItemIsCheckedThenSentWithItsDates) {
-  FormDialogFrame& frame = openItems();
+  ui::FormDialogFrame& frame = openItems();
   auto forms = mappedOfType<SubProjectForm>(frame);
   ASSERT_EQ(forms.size(), 1u);
   SubProjectForm& form = *forms[0];
@@ -254,7 +254,7 @@ TEST_F(ProjectReportTest, ANewItemIsCheckedThenSentWithItsDates) {
 
 TEST_F(ProjectReportTest, AFailedItemsLoadOffersTryAgainInsteadOfASpinner) {
   fixture_.server.script(Json::array({failure("project", "Không đọc được dự án")}));
-  FormDialogFrame& frame = openItems();
+  ui::FormDialogFrame& frame = openItems();
   EXPECT_NE(findByText(&frame, "Không đọc được dự án"), nullptr);
   Gtk::Widget* retry = findByName(&frame, "Thử lại");
   ASSERT_NE(retry, nullptr);

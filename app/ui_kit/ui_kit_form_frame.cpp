@@ -1,20 +1,19 @@
-#include "app/tasks/tasks_ui_form_frame.h"
+#include "app/ui_kit/ui_kit_form_frame.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 
 #include <algorithm>
 
-#include "app/tasks/tasks_ui_scope.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_window_scope.h"
 
-namespace qv::tasks {
+namespace qv::ui {
 
-using ui::translateText;
 
 namespace {
 
@@ -124,7 +123,7 @@ void FormDialogFrame::close() {
 FormDialogFrame* showFormDialogFrame(Gtk::Widget& context, FormFrameParts parts, std::function<void()> onClose) {
   auto* frame = new FormDialogFrame(dynamic_cast<Gtk::Window*>(context.get_toplevel()), std::move(parts), std::move(onClose));
   // Pickers opened from the form work in the account of the screen it was opened from.
-  if (Scope* scope = taskScopeOf(context)) rememberTaskScope(*frame, *scope);
+  if (Scope* scope = scopeAroundOrOpener(context)) rememberWindowScope(*frame, *scope);
   ui::setThemeScope(*frame, ui::brightnessOf(context));
   return frame;
 }
@@ -163,4 +162,4 @@ FormSectionHeader::FormSectionHeader(char32_t icon, const std::string& title, Gt
   if (trailing) pack_end(*trailing, false, false);
 }
 
-}  // namespace qv::tasks
+}  // namespace qv::ui

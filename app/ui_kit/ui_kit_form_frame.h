@@ -1,4 +1,4 @@
-// The frame of the large task and project forms: the dialog window with its header and footer,
+// The frame of the large forms (tasks, projects, signing certificates): the dialog window with its header and footer,
 // the side panel at its right and the section headers of its body.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "app/ui_kit/ui_kit_dialogs.h"
 
-namespace qv::tasks {
+namespace qv::ui {
 
 struct FormFrameParts {
   char32_t icon = 0;
@@ -26,7 +26,7 @@ struct FormFrameParts {
 // A modal form over parent: at most width wide and maxHeightFor(parent's height) high, 24 px
 // inside the window. Esc and the close button run onClose; so does close(). Message bars of the
 // pieces inside its body (showSnack) show over the body.
-class FormDialogFrame : public ui::SelfClosingWindow {
+class FormDialogFrame : public SelfClosingWindow {
  public:
   FormDialogFrame(Gtk::Window* parent, FormFrameParts parts, std::function<void()> onClose);
   ~FormDialogFrame() override;
@@ -80,4 +80,4 @@ class FormSectionHeader : public Gtk::Box {
   FormSectionHeader(char32_t icon, const std::string& title, Gtk::Widget* trailing = nullptr);
 };
 
-}  // namespace qv::tasks
+}  // namespace qv::ui
