@@ -296,9 +296,11 @@ void SigningDialog::render() {
   if (!state.progress.empty()) progress_->pack_start(*spinnerBeside(state.progress), false, false);
   if (ready && state.error) error_->pack_start(*errorBox(*state.error), false, false);
   renderFooter();
+  footer_->show_all();
   body_->show_all();
+  // The token's part is left out of show_all: its children are shown here, itself only for a token.
+  token_->foreach([](Gtk::Widget& child) { child.show_all(); });
   token_->set_visible(ready && session_->tokenChosen());
-  if (token_->get_visible()) token_->show_all();
   notice_->set_visible(!ready);
   ready_->set_visible(ready);
 }

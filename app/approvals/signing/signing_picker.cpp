@@ -320,8 +320,18 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
   controls_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   content->pack_start(*controls_, false, false);
   add(*content);
-  signal_focus_out_event().connect([this](GdkEventFocus*) {
-    if (get_mapped() && !saving_) dismiss();
+  // A click outside (the focus going back to the window below) closes it; a focus never had, as
+  // while the window manager still hands it over, is not lost.
+  signal_focus_in_event().connect([this](GdkEventFocus*) {
+    focused_ = true;
+    return false;
+  });
+  signal_focus_out_event().connect([this, parent](GdkEventFocus*) {
+    if (!focused_ || !get_mapped() || saving_) return false;
+    // Only a tap on the window it stands over closes it, not another window taking the focus.
+    Glib::signal_idle().connect_once([this, parent, alive = alive_] {
+      if (*alive && !finished() && !saving_ && (!parent || parent->is_active())) dismiss();
+    });
     return false;
   });
   refresh();
@@ -348,6 +358,8 @@ Gtk::Widget* SignaturePositionPicker::buildHeader() {
   navigation_->pack_start(*previous_, false, false);
   navigation_->pack_start(*pageLabel_, false, false);
   navigation_->pack_start(*next_, false, false);
+  // Left out of the window's show_all: shown only for more than one page.
+  navigation_->foreach([](Gtk::Widget& child) { child.show_all(); });
   navigation_->set_no_show_all(true);
   header->pack_start(*navigation_, false, false);
   auto* close = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng"));
@@ -425,7 +437,6 @@ void SignaturePositionPicker::refresh() {
   }
   navigation_->set_visible(count > 1);
   if (count > 1) {
-    navigation_->show_all();
     pageLabel_->set_text("Trang " + std::to_string(currentPage_) + " / " + std::to_string(count));
     previous_->set_sensitive(currentPage_ > 1);
     next_->set_sensitive(currentPage_ < count);

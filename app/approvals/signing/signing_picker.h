@@ -100,6 +100,7 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   std::map<int, ImageCache::Image> decoded_;
   std::optional<std::string> error_;
   bool saving_ = false;
+  bool focused_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   StampCanvas* canvas_ = nullptr;
