@@ -8,14 +8,17 @@
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 #include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/approvals/signing/signing_local_signer.h"

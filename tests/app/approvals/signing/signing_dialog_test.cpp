@@ -352,10 +352,11 @@ TEST_F(SigningDialogTest, TheTokenRoadAsksForThePinFirst) {
 class PositionPickerTest : public SigningDialogTest {
  protected:
   SignaturePositionPicker* openPicker(const SignaturePosition& position) {
-    open(SigningSource{Json{{"token", kToken}, {"file_name", "Hợp đồng mua bán.pdf"}, {"file_extension", "pdf"}},
-                       std::nullopt, std::nullopt});
-    EXPECT_TRUE(waitReady());
-    picker_ = showPositionPicker(*dialog_, scope(), position, "Nguyễn Văn A", kToken,
+    auto* host = Gtk::make_managed<ui::MessageBarHost>();
+    anchor_ = Gtk::make_managed<Gtk::Box>();
+    host->add(*anchor_);
+    show(*host);
+    picker_ = showPositionPicker(*anchor_, scope(), position, "Nguyễn Văn A", kToken,
                                  [this](std::optional<SignaturePosition> chosen) { chosen_ = chosen; });
     settle();
     return picker_;
