@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "app/approvals/signing/signing_certificate.h"
+#include "app/approvals/signing/signing_status.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/documents_ui_library.h"
@@ -17,6 +19,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_documents.h"
+#include "app/ui_kit/ui_kit_icons_signing.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -32,6 +35,18 @@ namespace {
 // The screens that land with their own issues: a notice until then.
 Gtk::Widget* screenStandIn(const std::string& title) {
   auto* notice = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::documents, title, translateText("Sắp ra mắt"));
+  notice->set_valign(Gtk::ALIGN_CENTER);
+  notice->set_halign(Gtk::ALIGN_CENTER);
+  return notice;
+}
+
+// The signing section until its home is built: the way to register a certificate.
+Gtk::Widget* signingStandIn(Scope& s) {
+  auto* add = ui::buildCompactActionButton(translateText("Thêm chứng thư"), {}, false, ui::glyph::addCertificate);
+  add->signal_clicked().connect([add, &s] { signing::showCertificateForm(*add, s, std::nullopt, {}); });
+  add->set_halign(Gtk::ALIGN_CENTER);
+  auto* notice = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::signature, translateText("Ký số"),
+                                                       translateText("Sắp ra mắt"), add);
   notice->set_valign(Gtk::ALIGN_CENTER);
   notice->set_halign(Gtk::ALIGN_CENTER);
   return notice;
@@ -106,7 +121,9 @@ Gtk::Widget* DocumentsSideMenu::build() {
                             total, library, [&s] { s.set(documentsSectionProvider, DocView::library); }),
                    false, false);
   const bool sign = section == DocView::sign;
-  rows->pack_start(*menuRow("documents-menu-sign", rowGlyph(ui::glyph::signature, sign), translateText("Ký số"), "", sign,
+  Gtk::Widget* signGlyph = signing::buildSignerStatusGlyph(rowGlyph(ui::glyph::signature, sign),
+                                                          watch(signing::localSignerStatusProvider));
+  rows->pack_start(*menuRow("documents-menu-sign", signGlyph, translateText("Ký số"), "", sign,
                             [&s] { s.set(documentsSectionProvider, DocView::sign); }),
                    false, false);
   std::vector<Json> roots;
@@ -194,7 +211,7 @@ Gtk::Widget* DocumentsModulePage::build() {
   switch (section) {
     case DocView::folders: screen = &keyed<DocumentLibrary>("library"); break;
     case DocView::library: screen = screenStandIn(translateText("Thư viện tài liệu")); break;
-    case DocView::sign: screen = screenStandIn(translateText("Ký số")); break;
+    case DocView::sign: screen = signingStandIn(scope()); break;
     case DocView::connect: screen = screenStandIn(translateText("Kết nối")); break;
     case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;
   }

@@ -3,6 +3,7 @@
 #include <gtkmm/overlay.h>
 
 #include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/approvals/signing/signing_local_signer.h"
 #include "app/channels/care/care_ui_labels_dialog.h"
 #include "app/chat/conversations/conversations_header_row.h"
 #include "app/chat/conversations/conversations_label_menu.h"
@@ -57,8 +58,9 @@ class ShellServices : public View {
     // whatever section is shown.
     watch(sales::unsyncedOrderCount);
     watch(sales::posCatalogSyncProvider);
-    // Later services are observed here too: whether an in-app call is under way and the local
-    // connector's one-shot start.
+    // The local connector's start when the bridge does not answer, again after each settings change.
+    watch(signing::localSignerAutostartProvider);
+    // Later services are observed here too: whether an in-app call is under way.
     return nullptr;
   }
 };

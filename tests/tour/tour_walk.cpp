@@ -724,6 +724,30 @@ bool positionPicker(Tour& tour) {
   if (!signingDialogReady(tour) || !clickNode(s, namedInDialog(s, kSigningDialog, "Chọn vị trí"))) return false;
   return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Chọn vị trí dấu ký"); }, kScreenMs) &&
          waitNamed(s, "Trang 3 / 3", kScreenMs);
+// The certificate form from the signing section's "Thêm chứng thư", showing the method whose card
+// is named (the PFX file's without one).
+constexpr const char* kCertificateForm = "Thêm chứng thư ký số";
+bool certificateForm(Tour& tour, const char* methodCard) {
+  Screen& s = tour.screen();
+  const auto open = [&](const std::vector<Node>&) { return dialogShown(s, kCertificateForm); };
+  if (!open(s.read())) {
+    if (!documentsLibrary(tour) || !clickNamed(s, "Ký số") || !waitNamed(s, "Thêm chứng thư", kScreenMs) ||
+        !clickNamed(s, "Thêm chứng thư") || !s.waitFor(open, kScreenMs)) {
+      return false;
+    }
+  }
+  if (!methodCard) return true;
+  const Node* card = namedInDialog(s, kCertificateForm, methodCard);
+  return card && clickNode(s, card);
+}
+bool certificateFormPfx(Tour& tour) { return certificateForm(tour, nullptr); }
+bool certificateFormToken(Tour& tour) { return certificateForm(tour, "USB Token"); }
+bool certificateFormRemote(Tour& tour) { return certificateForm(tour, "Ký số từ xa (CA)"); }
+
+void closeCertificateForm(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, kCertificateForm, "Huỷ")) clickNode(s, cancel);
 }
 
 void closeFolderDialog(Tour& tour) {
@@ -1855,6 +1879,12 @@ const std::vector<Step>& steps() {
       {"signing-dialog-token", "signing-dialog", signingDialogToken, closePopups, shows("Mã PIN USB Token"), true},
       {"signing-dialog-signed", "signing-dialog", signingDialogSigned, closePopups, shows("Đã ký số thành công"), true},
       {"position-picker", "position-picker", positionPicker, closePopups, dialog("Chọn vị trí dấu ký"), true},
+      {"certificate-form-pfx", "certificate-form", certificateFormPfx, closeCertificateForm,
+       shows(ATSPI_ROLE_INVALID, "Mật khẩu PFX", kCertificateForm), true},
+      {"certificate-form-token", "certificate-form", certificateFormToken, closeCertificateForm,
+       shows(ATSPI_ROLE_PUSH_BUTTON, "Đọc chứng thư từ token", kCertificateForm), true},
+      {"certificate-form-remote", "certificate-form", certificateFormRemote, closeCertificateForm,
+       shows(ATSPI_ROLE_INVALID, "FPT.CA", kCertificateForm), true},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},

@@ -682,12 +682,17 @@ void CertificateForm::refresh() {
   }
   refill(*methodCards_, options);
 
-  pfxSection_->set_visible(method_ == kMethodPfx);
-  tokenSection_->set_visible(method_ == kMethodUsbToken);
-  remoteSection_->set_visible(method_ == kMethodRemoteCa);
-  pfxSection_->set_no_show_all(method_ != kMethodPfx);
-  tokenSection_->set_no_show_all(method_ != kMethodUsbToken);
-  remoteSection_->set_no_show_all(method_ != kMethodRemoteCa);
+  // Only the chosen method's section shows; the others keep what was typed into them.
+  for (auto [section, key] : {std::pair{pfxSection_, kMethodPfx}, std::pair{tokenSection_, kMethodUsbToken},
+                              std::pair{remoteSection_, kMethodRemoteCa}}) {
+    const bool shown = method_ == key;
+    section->set_no_show_all(!shown);
+    if (shown) {
+      section->show_all();
+    } else {
+      section->hide();
+    }
+  }
   if (method_ == kMethodPfx) refill(*pfxFile_, fileBox());
   if (method_ == kMethodUsbToken) refill(*tokenFile_, fileBox());
   if (method_ == kMethodRemoteCa) refill(*remoteFile_, fileBox());

@@ -405,3 +405,70 @@ TEST(HttpLogging, SecretHeadersAndQueryValuesAreRedacted) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A server that sends the head and the first body bytes at once and the rest only when told.
+struct HalfAnswer {
+  GSocketService* service = g_socket_service_new();
+  GSocketConnection* connection = nullptr;
+  std::uint16_t port = 0;
+
+  HalfAnswer() {
+    port = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service), nullptr, nullptr);
+    g_signal_connect(service, "incoming", G_CALLBACK(+[](GSocketService*, GSocketConnection* c, GObject*, gpointer data) {
+                       auto* self = static_cast<HalfAnswer*>(data);
+                       self->connection = G_SOCKET_CONNECTION(g_object_ref(c));
+                       self->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello");
+                       return TRUE;
+                     }),
+                     this);
+    g_socket_service_start(service);
+  }
+  ~HalfAnswer() {
+    if (connection) g_object_unref(connection);
+    g_socket_service_stop(service);
+    g_socket_listener_close(G_SOCKET_LISTENER(service));
+    g_object_unref(service);
+  }
+  void write(const std::string& bytes) {
+    g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)), bytes.data(), bytes.size(),
+                              nullptr, nullptr, nullptr);
+  }
+};
+
+TEST(HttpReceiveTimeout, CoversTheBodyUnlessTheRequestLimitsItToTheHead) {
+  for (const bool coversBody : {true, false}) {
+    ManualClock manual;
+    ScopedClock scoped(manual);
+    HalfAnswer server;
+    HttpClient client;
+    HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(server.port) + "/slow";
+    request.connectTimeoutMs = 0;
+    request.receiveTimeoutMs = 1'000;
+    request.receiveTimeoutCoversBody = coversBody;
+    std::int64_t received = 0;
+    request.onDownloadProgress = [&](std::int64_t done, std::int64_t) { received = done; };
+    std::optional<HttpResult> result;
+    client.send(request, [&](HttpResult r) { result = std::move(r); });
+    ASSERT_TRUE(pumpUntil([&] { return received == 5; }));
+    manual.advance(5'000);
+    drainContext();
+    if (coversBody) {
+      HttpResult done = awaitSlot(result);
+      ASSERT_FALSE(done.ok());
+      EXPECT_EQ(done.error->kind, HttpErrorKind::ReceiveTimeout);
+      continue;
+    }
+    EXPECT_FALSE(result.has_value()) << "a slow body is waited for";
+    server.write("world");
+    HttpResult done = awaitSlot(result);
+    ASSERT_TRUE(done.ok()) << describeHttpError(*done.error);
+    EXPECT_EQ(done.response.body, "helloworld");
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
