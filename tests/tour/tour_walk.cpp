@@ -724,6 +724,8 @@ bool positionPicker(Tour& tour) {
   if (!signingDialogReady(tour) || !clickNode(s, namedInDialog(s, kSigningDialog, "Chọn vị trí"))) return false;
   return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Chọn vị trí dấu ký"); }, kScreenMs) &&
          waitNamed(s, "Trang 3 / 3", kScreenMs);
+}
+
 // The certificate form from the signing section's "Thêm chứng thư", showing the method whose card
 // is named (the PFX file's without one).
 constexpr const char* kCertificateForm = "Thêm chứng thư ký số";
