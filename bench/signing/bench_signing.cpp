@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     bool drawn = false;
     const auto start = Clock::now();
     auto* picker = signing::showPositionPicker(anchor, *scope, signing::SignaturePosition{kShownPage, 0.55, 0.78, 0.37, 0.1},
-                                               "Nguyễn Văn A", kToken, [](std::optional<signing::SignaturePosition>) {});
+                                               "Nguyễn Văn A", kToken, [](std::optional<signing::SignaturePosition>) {},
+                                               kPages);
     picker->canvas().onImageDrawn([&] { drawn = true; });
     pumpUntil([&] { return drawn; });
     pickerRuns.push_back(msSince(start));
@@ -171,8 +173,14 @@ int main(int argc, char** argv) {
     bool ended = false;
     std::shared_ptr<signing::SigningSession> signing;
     signing::SigningSession::Hooks hooks;
+    std::string lastProgress;
+    auto began = Clock::now();
     hooks.changed = [&] {
       if (!signing) return;
+      if (signing->state().progress != lastProgress) {
+        lastProgress = signing->state().progress;
+        if (std::getenv("QV_BENCH_STEPS")) std::fprintf(stderr, "  %.1f ms: %s\n", msSince(began), lastProgress.c_str());
+      }
       ready = ready || signing->state().session.has_value();
       ended = signing->state().result.has_value() || (signing->state().error.has_value() && ready);
     };
@@ -182,6 +190,7 @@ int main(int argc, char** argv) {
     signing->start();
     pumpUntil([&] { return ready; });
     const auto start = Clock::now();
+    began = start;
     signing->sign(test::kSoftTokenPin, "Phê duyệt tài liệu", "");
     pumpUntil([&] { return ended; });
     roadRuns.push_back(msSince(start));

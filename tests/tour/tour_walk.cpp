@@ -673,59 +673,6 @@ bool documentsViewer(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Xem ảnh"); }, kScreenMs);
 }
 
-// The signing dialog over the demo's contract, from its "Ký số" action in the folder browser.
-constexpr const char* kSigningDialog = "Ký số tài liệu";
-constexpr const char* kContract = "Hợp đồng mua bán - Công ty Minh Phát.pdf";
-// The first shown node named name below the node named containerName (a file's own button).
-const Node* namedBelow(Screen& s, const std::string& containerName, const std::string& name) {
-  const std::vector<Node>& nodes = s.read();
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].name != containerName || nodes[i].extents.width <= 0) continue;
-    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
-      if (nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
-    }
-  }
-  return nullptr;
-}
-bool signingDialogReady(Tour& tour) {
-  Screen& s = tour.screen();
-  if (dialogShown(s, kSigningDialog)) return waitNamed(s, "Chứng thư ký số", kScreenMs);
-  if (!s.findNamed(kContract)) {
-    if (!documentsLibrary(tour) || !clickNamed(s, kDemoFolder) || !waitNamed(s, kContract, kScreenMs)) return false;
-  }
-  if (!s.waitFor([&](const std::vector<Node>&) { return namedBelow(s, kContract, "Thao tác") != nullptr; }, kAppearMs) ||
-      !clickNode(s, namedBelow(s, kContract, "Thao tác"))) {
-    return false;
-  }
-  if (!s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_MENU_ITEM, "Ký số") != nullptr; }, kAppearMs) ||
-      !clickNode(s, s.find(ATSPI_ROLE_MENU_ITEM, "Ký số"))) {
-    return false;
-  }
-  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kSigningDialog); }, kScreenMs) &&
-         waitNamed(s, "Chứng thư ký số", kScreenMs);
-}
-// The USB token's certificate chosen: its status line and PIN field.
-bool signingDialogToken(Tour& tour) {
-  Screen& s = tour.screen();
-  if (!signingDialogReady(tour) || !clickNode(s, namedInDialog(s, kSigningDialog, "USB Token Lan Anh"))) return false;
-  return waitNamed(s, "Mã PIN USB Token", kAppearMs);
-}
-// Signed on the server with the default certificate.
-bool signingDialogSigned(Tour& tour) {
-  Screen& s = tour.screen();
-  if (!signingDialogReady(tour)) return false;
-  const Node* sign = namedInDialog(s, kSigningDialog, "Ký số", ATSPI_ROLE_PUSH_BUTTON);
-  return clickNode(s, sign) && waitNamed(s, "Đã ký số thành công", kScreenMs);
-}
-// The stamp's place on the contract's last page.
-bool positionPicker(Tour& tour) {
-  Screen& s = tour.screen();
-  if (dialogShown(s, "Chọn vị trí dấu ký")) return true;
-  if (!signingDialogReady(tour) || !clickNode(s, namedInDialog(s, kSigningDialog, "Chọn vị trí"))) return false;
-  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Chọn vị trí dấu ký"); }, kScreenMs) &&
-         waitNamed(s, "Trang 3 / 3", kScreenMs);
-}
-
 // The certificate form from the signing section's "Thêm chứng thư", showing the method whose card
 // is named (the PFX file's without one).
 constexpr const char* kCertificateForm = "Thêm chứng thư ký số";
@@ -1877,10 +1824,6 @@ const std::vector<Step>& steps() {
       {"documents-library", "documents", documentsLibrary, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Tải file lên")},
       {"folder-dialog", "documents", folderDialog, closeFolderDialog, dialog("Thư mục mới"), true},
       {"documents-viewer", "documents", documentsViewer, closePopups, dialog("Xem ảnh"), true},
-      {"signing-dialog-ready", "signing-dialog", signingDialogReady, closePopups, dialog(kSigningDialog), true},
-      {"signing-dialog-token", "signing-dialog", signingDialogToken, closePopups, shows("Mã PIN USB Token"), true},
-      {"signing-dialog-signed", "signing-dialog", signingDialogSigned, closePopups, shows("Đã ký số thành công"), true},
-      {"position-picker", "position-picker", positionPicker, closePopups, dialog("Chọn vị trí dấu ký"), true},
       {"certificate-form-pfx", "certificate-form", certificateFormPfx, closeCertificateForm,
        shows(ATSPI_ROLE_INVALID, "Mật khẩu PFX", kCertificateForm), true},
       {"certificate-form-token", "certificate-form", certificateFormToken, closeCertificateForm,

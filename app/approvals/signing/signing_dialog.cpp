@@ -124,6 +124,9 @@ SigningDialog::SigningDialog(Gtk::Window* parent, Scope& scope, SigningSource so
   }
 
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  // As wide as the dialog may be, less the frame's margins, and never wider than the window.
+  const int parentWidth = parent ? parent->get_allocated_width() : kMaxWidth + kWindowInset;
+  body_->set_size_request(std::max(280, std::min(kMaxWidth, parentWidth - 40) - 40), -1);
   notice_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   ready_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   body_->pack_start(*notice_, false, false);
@@ -223,7 +226,8 @@ void SigningDialog::choosePosition() {
   showPositionPicker(*this, scope_, session_->state().position, signerNameOf(session_->selectedCertificate()), token,
                      [this, alive](std::optional<SignaturePosition> chosen) {
                        if (*alive && chosen && !finished()) session_->setPosition(*chosen);
-                     });
+                     },
+                     session_->state().pageCount);
 }
 
 void SigningDialog::addCertificate() {
@@ -260,7 +264,9 @@ void SigningDialog::render() {
   if (state.result) {
     auto* mark = ui::makeColouredIcon(ui::glyph::signedMark, 44, ui::status::success);
     notice_->pack_start(*mark, false, false);
-    notice_->pack_start(*ui::makeText(translateText("Đã ký số thành công"), 16, 600), false, false);
+    auto* title = ui::makeText(translateText("Đã ký số thành công"), 16, 600);
+    title->set_halign(Gtk::ALIGN_CENTER);
+    notice_->pack_start(*title, false, false);
     const std::string folder = jsonTextForm(state.result->value("folder_name", Json()));
     const std::string message = jsonTextForm(state.result->value("message", Json()));
     std::string text;

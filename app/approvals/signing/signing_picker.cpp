@@ -170,11 +170,14 @@ void StampCanvas::drawPreview(const Cairo::RefPtr<Cairo::Context>& cr, const Rec
   nameFont.set_absolute_size(15 * PANGO_SCALE);
   nameFont.set_weight(Pango::WEIGHT_BOLD);
   name->set_font_description(nameFont);
-  name->set_width(260 * PANGO_SCALE);
+  name->set_alignment(Pango::ALIGN_CENTER);
+  int naturalWidth = 0, naturalHeight = 0;
+  name->get_pixel_size(naturalWidth, naturalHeight);
+  // Wrapped at 260 px only when longer: a set width would centre a short name inside it.
+  if (naturalWidth > 260) name->set_width(260 * PANGO_SCALE);
   name->set_wrap(Pango::WRAP_WORD_CHAR);
   name->set_height(-4);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
-  name->set_alignment(Pango::ALIGN_CENTER);
   auto date = create_pango_layout(translateText("Ký ngày {p}", {{"p", todayText()}}));
   Pango::FontDescription dateFont("Montserrat");
   dateFont.set_absolute_size(11 * PANGO_SCALE);
@@ -183,6 +186,7 @@ void StampCanvas::drawPreview(const Cairo::RefPtr<Cairo::Context>& cr, const Rec
   int cw = 0, ch = 0, nw = 0, nh = 0, dw = 0, dh = 0;
   check->get_pixel_size(cw, ch);
   name->get_pixel_size(nw, nh);
+  if (naturalWidth > 260) nw = 260;
   date->get_pixel_size(dw, dh);
   const double gap = 2;
   const double width = std::max({cw, nw, dw});
@@ -277,15 +281,19 @@ bool StampCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 // ---- SignaturePositionPicker
 
 SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& scope, const SignaturePosition& position,
-                                                 std::string signerName, std::string token, Done done)
+                                                 std::string signerName, std::string token, Done done,
+                                                 int pageCountHint)
     : AnswerDialog(std::move(done), std::nullopt), scope_(scope), token_(std::move(token)), position_(position) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Chọn vị trí dấu ký"), AccessibleRole::dialog);
   int width = kMaxWidth;
   int height = 760;
-  if (parent) {
-    width = std::min(kMaxWidth, std::max(320, parent->get_allocated_width() - 48));
-    height = std::min(height, std::max(320, parent->get_allocated_height() - 48));
+  // Sized by the main window, also when opened over the signing dialog.
+  Gtk::Window* main = parent;
+  while (main && main->get_transient_for()) main = main->get_transient_for();
+  if (main) {
+    width = std::min(kMaxWidth, std::max(320, main->get_allocated_width() - 48));
+    height = std::min(height, std::max(320, main->get_allocated_height() - 48));
   }
   set_default_size(width, height);
   set_size_request(std::min(width, 360), -1);
@@ -335,7 +343,7 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
     return false;
   });
   refresh();
-  start();
+  start(pageCountHint);
 }
 
 SignaturePositionPicker::~SignaturePositionPicker() {
@@ -456,8 +464,9 @@ void SignaturePositionPicker::edited(const SignaturePosition& position) {
   refresh();
 }
 
-void SignaturePositionPicker::start() {
+void SignaturePositionPicker::start(int pageCountHint) {
   auto alive = alive_;
+  if (pageCountHint > 0) loadPage(pickerStartPage(position_, pageCountHint));
   documents::callDocumentApi(scope_, "sign_pages", Json{{"token", token_}}, [this, alive](server::Outcome outcome) {
     if (!*alive) return;
     if (!outcome.ok()) {
@@ -529,9 +538,11 @@ void SignaturePositionPicker::usePosition() {
 
 SignaturePositionPicker* showPositionPicker(Gtk::Widget& context, Scope& scope, const SignaturePosition& position,
                                             const std::string& signerName, const std::string& token,
-                                            std::function<void(std::optional<SignaturePosition>)> done) {
+                                            std::function<void(std::optional<SignaturePosition>)> done,
+                                            int pageCountHint) {
   auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  auto* picker = new SignaturePositionPicker(parent, scope, position, signerName, token, std::move(done));
+  auto* picker =
+      new SignaturePositionPicker(parent, scope, position, signerName, token, std::move(done), pageCountHint);
   ui::setThemeScope(*picker, ui::brightnessOf(context));
   picker->show_all();
   return picker;

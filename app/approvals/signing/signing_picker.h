@@ -67,8 +67,10 @@ class StampCanvas : public Gtk::DrawingArea {
 class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignaturePosition>> {
  public:
   static constexpr int kMaxWidth = 860;
+  // pageCountHint: the pages the caller already knows of (0: none); the page to show first is
+  // fetched beside "sign_pages" then, instead of after it.
   SignaturePositionPicker(Gtk::Window* parent, Scope& scope, const SignaturePosition& position,
-                          std::string signerName, std::string token, Done done);
+                          std::string signerName, std::string token, Done done, int pageCountHint = 0);
   ~SignaturePositionPicker() override;
 
   const SignaturePosition& position() const { return position_; }
@@ -83,7 +85,7 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   void usePosition();
 
  private:
-  void start();
+  void start(int pageCountHint);
   void loadPage(int page);
   void refresh();
   void edited(const SignaturePosition& position);
@@ -119,6 +121,7 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
 // Opens the picker over context's window; done gets the stored position, or none.
 SignaturePositionPicker* showPositionPicker(Gtk::Widget& context, Scope& scope, const SignaturePosition& position,
                                             const std::string& signerName, const std::string& token,
-                                            std::function<void(std::optional<SignaturePosition>)> done);
+                                            std::function<void(std::optional<SignaturePosition>)> done,
+                                            int pageCountHint = 0);
 
 }  // namespace qv::signing

@@ -423,17 +423,19 @@ void SigningSession::afterStatus(const LocalSigner& signer, LocalSignerStatus st
         auto me = self.lock();
         if (!me) return;
         if (!prepared.ok()) return me->finishAttempt(std::nullopt, server::errorText(*prepared.failure));
-        const Json& answer = prepared.value;
+        Json& answer = prepared.value;
         // The bytes signed are this session's own: an answer about another session, or without a
         // file, is not signed.
         const std::string answered = answer.is_object() ? jsonTextForm(answer.value("token", Json())) : std::string();
-        const std::string base64 = answer.is_object() ? jsonText(answer, "file_base64") : std::string();
-        if ((!answered.empty() && answered != sessionToken) || base64.empty()) {
+        LocalSignRequest request;
+        // The file travels in memory once: taken out of the answer, not copied.
+        if (answer.is_object() && answer.contains("file_base64") && answer["file_base64"].is_string()) {
+          request.fileBase64 = std::move(answer["file_base64"].get_ref<std::string&>());
+        }
+        if ((!answered.empty() && answered != sessionToken) || request.fileBase64.empty()) {
           logLine(me->scope_, "warn", "sign_prepare answered no file of this session");
           return me->finishAttempt(std::nullopt, translateText("Máy chủ chưa tạo được phiên ký — thử lại sau."));
         }
-        LocalSignRequest request;
-        request.fileBase64 = base64;
         request.fileName = jsonText(answer, "file_name");
         if (request.fileName.empty()) request.fileName = me->fileName();
         request.location = trimmed(location);

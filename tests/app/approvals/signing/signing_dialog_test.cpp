@@ -15,6 +15,7 @@
 #include "app/approvals/signing/signing_dialog.h"
 #include "app/approvals/signing/signing_local_signer.h"
 #include "app/approvals/signing/signing_picker.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/support/temp/test_temp_folder.h"
 #include "tests/support/token_bridge/test_soft_token.h"
@@ -422,6 +423,66 @@ TEST_F(PositionPickerTest, DraggingStopsAtThePageEdge) {
   EXPECT_FALSE(chosen_->has_value());
   EXPECT_EQ(storedSetting(kSignaturePositionKey), std::nullopt) << "only the main button stores";
 }
+
+}  // namespace
+}  // namespace qv::signing
+
+namespace qv::signing {
+namespace {
+
+// The dialog ready, with the token's PIN field, signed, and the picker, in each theme over windows
+// of 1320, 900 and 600 px: pictures to look at (build/screenshots).
+class SigningPicturesTest : public SigningDialogTest, public ::testing::WithParamInterface<ui::Brightness> {
+ protected:
+  void picture(Gtk::Window& window, const std::string& name) {
+    // The dialog's opening fade runs on the clock.
+    advance(300);
+    settle();
+    qv::test::waitForFrame(window);
+    EXPECT_TRUE(qv::test::saveScreenshot(window, qv::test::screenshotPath(name)));
+  }
+};
+
+TEST_P(SigningPicturesTest, TheDialogsStates) {
+  const std::string theme = GetParam() == ui::Brightness::dark ? "dark" : "light";
+  ui::installAppTheme(GetParam());
+  for (int width : {1320, 900, 600}) {
+    SCOPED_TRACE(width);
+    sizeTo(width, 860);
+    const std::string at = "-" + std::to_string(width) + "-" + theme;
+    openLibraryFile();
+    ASSERT_TRUE(waitReady());
+    ASSERT_TRUE(waitFor([&] { return dialog_->session().state().pageCount == 5; }));
+    picture(*dialog_, "signing-dialog-ready" + at);
+    auto* picker = showPositionPicker(*dialog_, scope(), dialog_->session().state().position, "Nguyễn Văn A", kToken,
+                                      [](std::optional<SignaturePosition>) {}, 5);
+    ASSERT_TRUE(waitFor([&] { return picker->pageCount() == 5 && picker->canvas().get_allocated_width() > 1; }));
+    bool drawn = false;
+    picker->canvas().onImageDrawn([&] { drawn = true; });
+    picker->canvas().queue_draw();
+    waitFor([&] { return drawn; }, 5000);
+    picture(*picker, "position-picker" + at);
+    picker->finish(std::nullopt);
+    settle();
+    pressMain();
+    ASSERT_TRUE(waitFor([&] { return shows("Đã ký số thành công"); }));
+    picture(*dialog_, "signing-dialog-signed" + at);
+    press(*dialog_, "Xong");
+    settle();
+  }
+  for (int width : {1320, 900, 600}) {
+    SCOPED_TRACE(width);
+    sizeTo(width, 860);
+    openLibraryFile();
+    ASSERT_TRUE(waitReady());
+    chooseTokenCertificate();
+    picture(*dialog_, "signing-dialog-token-" + std::to_string(width) + "-" + theme);
+    press(*dialog_, "Huỷ");
+    settle();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SigningPicturesTest, ::testing::Values(ui::Brightness::light, ui::Brightness::dark));
 
 }  // namespace
 }  // namespace qv::signing
