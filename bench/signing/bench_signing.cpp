@@ -30,6 +30,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "bench/support/bench_shell_session.h"
 #include "bench/support/bench_stats.h"
+#include "engine/toolkit/toolkit_image_cache.h"
 #include "tests/support/token_bridge/test_soft_token.h"
 #include "tests/support/token_bridge/test_token_bridge.h"
 
@@ -109,8 +110,12 @@ int main(int argc, char** argv) {
   anchor.show_all();
   pumpUntil([&] { return anchor.get_mapped(); });
   std::vector<double> pickerRuns;
-  for (int run = 0; run < kRuns; ++run) {
-    fs::remove(tmp / signing::pageImageLocalName(kToken, kShownPage));
+  std::vector<double> warmRuns;
+  for (int run = 0; run < 2 * kRuns; ++run) {
+    // The first runs fetch the page; the later ones find it on disk, as a picker opened again does.
+    const bool cold = run < kRuns;
+    if (cold) fs::remove(tmp / signing::pageImageLocalName(kToken, kShownPage));
+    ImageCache::instance().clear();
     bool drawn = false;
     const auto start = Clock::now();
     auto* picker = signing::showPositionPicker(anchor, *scope, signing::SignaturePosition{kShownPage, 0.55, 0.78, 0.37, 0.1},
@@ -118,7 +123,7 @@ int main(int argc, char** argv) {
                                                kPages);
     picker->canvas().onImageDrawn([&] { drawn = true; });
     pumpUntil([&] { return drawn; });
-    pickerRuns.push_back(msSince(start));
+    (cold ? pickerRuns : warmRuns).push_back(msSince(start));
     picker->finish(std::nullopt);
     pumpUntil([] { return g_main_context_pending(nullptr) == FALSE; });
   }
@@ -225,6 +230,7 @@ int main(int argc, char** argv) {
   const double direct = median(directRuns);
   std::printf("picker: %d pages %.1f ms vs bare window with the same page: %.1f ms = %.2fx\n", kPages, picker, bare,
               picker / bare);
+  std::printf("picker, its page on disk: %.1f ms\n", median(warmRuns));
   std::printf("token signing: 20 MB %.1f ms vs posted to the bridge directly: %.1f ms = %.2fx\n", road, direct,
               road / direct);
   return 0;

@@ -417,7 +417,8 @@ Gtk::Widget* SignaturePositionPicker::buildControls() {
   return box;
 }
 
-void SignaturePositionPicker::refresh() {
+// The current page's picture (or its spinner) and the box, without making the controls again.
+void SignaturePositionPicker::showPage() {
   const int count = pageCount();
   double ratio = kDefaultRatio;
   if (currentPage_ >= 1 && currentPage_ <= count) {
@@ -438,6 +439,11 @@ void SignaturePositionPicker::refresh() {
   } else {
     spinner_->stop();
   }
+}
+
+void SignaturePositionPicker::refresh() {
+  showPage();
+  const int count = pageCount();
   if (error_) {
     errorLabel_->set_text(*error_);
     errorLabel_->show();
@@ -499,7 +505,7 @@ void SignaturePositionPicker::loadPage(int page) {
                                 ImageCache::instance().load(*fetched.path, [this, alive, page](const ImageCache::Image& image) {
                                   if (!*alive) return;
                                   decoded_[page] = image;
-                                  if (page == currentPage_) refresh();
+                                  if (page == currentPage_) showPage();
                                 });
                               });
   refresh();

@@ -88,6 +88,7 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   void start(int pageCountHint);
   void loadPage(int page);
   void refresh();
+  void showPage();
   void edited(const SignaturePosition& position);
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildControls();
