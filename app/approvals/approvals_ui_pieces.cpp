@@ -56,17 +56,7 @@ ui::PaintedBox* approvalPanel(double radius, ui::Padding padding, bool filled, G
 
 ui::PaintedBox* tintedBox(const AppColor& colour, double opacity, double radius, ui::Padding padding,
                           Gtk::Orientation orientation, int spacing) {
-  return Gtk::make_managed<ui::PaintedBox>(
-      orientation, spacing,
-      [colour, opacity, radius](const ui::AppPalette&) {
-        ui::BoxDecoration look;
-        look.fill = colour.withOpacity(opacity);
-        look.border = ui::status::clear;
-        look.borderWidth = 0;
-        look.radius = radius;
-        return look;
-      },
-      padding);
+  return Gtk::make_managed<ui::PaintedBox>(orientation, spacing, ui::tintedLook(colour, opacity, radius), padding);
 }
 
 ui::PaintedBox* tintedTile(Gtk::Widget& content, const AppColor& colour, double opacity, int size, double radius) {

@@ -34,16 +34,6 @@ std::string reportTextAt(const Json& map, const char* key) { return jsonTextForm
 // One of the tones with a colour of its own; every other word takes the theme's muted text.
 bool isFixedTone(const std::string& tone) { return tone == "ok" || tone == "warn" || tone == "bad" || tone == "info"; }
 
-Gtk::Label* wrappedText(const std::string& text, double size, int weight, const std::string& colourClass, int lines) {
-  auto* label = ui::makeText(text, size, weight, colourClass);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_lines(lines);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  return label;
-}
-
 void strikeThrough(Gtk::Label& label) {
   Pango::AttrList attributes = label.get_attributes();
   auto strike = Pango::Attribute::create_attr_strikethrough(true);
@@ -155,7 +145,7 @@ ProjectAlertRow::ProjectAlertRow(const Json& alert)
                                   : ui::makeIcon(ui::glyph::warning, 16, "qv-fg-muted");
   mark->set_valign(Gtk::ALIGN_START);
   content().pack_start(*mark, false, false);
-  auto* text = wrappedText(reportTextAt(alert, "text"), 13, 400, "qv-fg-text", 6);
+  auto* text = ui::makeWrappedText(reportTextAt(alert, "text"), 13, 400, "qv-fg-text", 6);
   content().pack_start(*text, true, true);
 }
 
@@ -214,14 +204,14 @@ void ProjectReportRow::rebuild() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   const bool muted = tone == "muted";
-  auto* title = wrappedText(reportTextAt(row_, "title"), 13, group ? 700 : 500, muted ? "qv-fg-muted" : "qv-fg-text", 2);
+  auto* title = ui::makeWrappedText(reportTextAt(row_, "title"), 13, group ? 700 : 500, muted ? "qv-fg-muted" : "qv-fg-text", 2);
   if (muted && !group) strikeThrough(*title);
   first->pack_start(*title, false, true);
   if (const std::string badge = reportTextAt(row_, "badge"); !badge.empty()) {
     first->pack_start(*badgePill(badge, reportTextAt(row_, "badge_tone"), palette), false, false);
   }
   column->pack_start(*first, false, false);
-  if (!sub.empty()) column->pack_start(*wrappedText(sub, 11.5, 400, "qv-fg-muted", 2), false, false);
+  if (!sub.empty()) column->pack_start(*ui::makeWrappedText(sub, 11.5, 400, "qv-fg-muted", 2), false, false);
   column->set_valign(sub.empty() ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
   line_->pack_start(*column, true, true);
 
@@ -247,7 +237,7 @@ void ProjectReportRow::rebuild() {
       figures->pack_start(*label, false, false);
     }
     if (!valueSub.empty()) {
-      auto* label = wrappedText(valueSub, 11, 400, "qv-fg-muted", 2);
+      auto* label = ui::makeWrappedText(valueSub, 11, 400, "qv-fg-muted", 2);
       if (tone == "bad" || tone == "warn") ui::setTextColour(*label, toneColour);
       label->set_xalign(1);
       label->set_justify(Gtk::JUSTIFY_RIGHT);
@@ -287,7 +277,7 @@ ProjectReportSection::ProjectReportSection(const Json& section, ReportRowOpen op
   pack_start(*card_, false, false);
   fillCard();
   if (const std::string note = reportTextAt(section, "note"); !note.empty()) {
-    pack_start(*wrappedText(note, 11.5, 400, "qv-fg-muted", 4), false, false);
+    pack_start(*ui::makeWrappedText(note, 11.5, 400, "qv-fg-muted", 4), false, false);
   }
 }
 
@@ -301,7 +291,7 @@ void ProjectReportSection::fillCard() {
   more_ = nullptr;
   Gtk::Box& content = card_->content();
   if (rows_.empty()) {
-    auto* note = wrappedText(empty_.empty() ? translateText("Chưa có dữ liệu.") : empty_, 12.5, 400, "qv-fg-muted", 4);
+    auto* note = ui::makeWrappedText(empty_.empty() ? translateText("Chưa có dữ liệu.") : empty_, 12.5, 400, "qv-fg-muted", 4);
     note->set_margin_start(14);
     note->set_margin_end(14);
     note->set_margin_top(14);

@@ -19,12 +19,6 @@ constexpr int kGap = 12;
 // Below this a shrunk value would be unreadable; it is cut with an ellipsis instead.
 constexpr double kMinimumSizePx = 8;
 
-PaintedBox::Look tintLook(AppColor colour, double opacity, double radius) {
-  return [colour, opacity, radius](const AppPalette&) {
-    return BoxDecoration{colour.withOpacity(opacity), status::clear, 0, radius};
-  };
-}
-
 }  // namespace
 
 Gtk::Widget* buildIndentedDivider(int indent, double opacity) {
@@ -115,7 +109,7 @@ void ShrinkToFitText::on_size_allocate(Gtk::Allocation& allocation) {
 
 KpiTile::KpiTile(KpiTileFields f) : PaintedBox(Gtk::ORIENTATION_VERTICAL, 0, surfaceCardLook(12), Padding{14, 12, 14, 12}) {
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  auto* badge = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(f.colour, 0.12, 8));
+  auto* badge = Gtk::make_managed<PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintedLook(f.colour, 0.12, 8));
   badge->set_size_request(28, 28);
   auto* icon = makeColouredIcon(f.icon, 14, f.colour);
   badge->content().pack_start(*icon, true, true);

@@ -38,6 +38,12 @@ void PaintedBox::on_size_allocate(Gtk::Allocation& allocation) {
   set_clip(clip);
 }
 
+PaintedBox::Look tintedLook(AppColor colour, double opacity, double radius) {
+  return [colour, opacity, radius](const AppPalette&) {
+    return BoxDecoration{colour.withOpacity(opacity), status::clear, 0, radius};
+  };
+}
+
 PaintedBox::Look surfaceCardLook(double radius) {
   return [radius](const AppPalette& p) { return BoxDecoration{p.surface, p.border, 1, radius}; };
 }

@@ -40,6 +40,8 @@ class PaintedBox : public Gtk::Box {
 
 // The look of surface cards: fill surface, 1 px border, radius.
 PaintedBox::Look surfaceCardLook(double radius);
+// A fill of colour at opacity with no border, whatever the theme.
+PaintedBox::Look tintedLook(AppColor colour, double opacity, double radius);
 
 // A managed label in colour at sizePx and weight; ellipsized labels keep to one line.
 Gtk::Label* makeColouredText(const std::string& text, double sizePx, int weight, const AppColor& colour,

@@ -38,6 +38,15 @@ Gtk::Label* makeText(const std::string& text, double sizePx, int weight, const s
   return label;
 }
 
+Gtk::Label* makeWrappedText(const std::string& text, double sizePx, int weight, const std::string& cssColourClass,
+                            int lines) {
+  auto* label = makeText(text, sizePx, weight, cssColourClass);
+  label->set_line_wrap(true);
+  label->set_lines(lines);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  return label;
+}
+
 void setLineHeight(Gtk::Label& label, double factor) {
   PangoAttrList* kept = gtk_label_get_attributes(label.gobj());
   PangoAttrList* list = kept ? pango_attr_list_copy(kept) : pango_attr_list_new();

@@ -32,6 +32,11 @@ void setFont(Gtk::Label& label, double sizePx, int weight = 400, const char* fam
 Gtk::Label* makeText(const std::string& text, double sizePx, int weight = 400,
                      const std::string& cssColourClass = {}, bool ellipsize = false);
 
+// A managed label of text that wraps at word or character boundaries into at most lines lines, the
+// last cut with an ellipsis.
+Gtk::Label* makeWrappedText(const std::string& text, double sizePx, int weight, const std::string& cssColourClass,
+                            int lines);
+
 // Spaces the label's lines at factor times the font size (keeps its other text attributes).
 void setLineHeight(Gtk::Label& label, double factor);
 // The height of the label's first line as laid out now (its line height included): a glyph

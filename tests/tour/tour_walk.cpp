@@ -680,10 +680,12 @@ bool certificateForm(Tour& tour, const char* methodCard) {
   Screen& s = tour.screen();
   const auto open = [&](const std::vector<Node>&) { return dialogShown(s, kCertificateForm); };
   if (!open(s.read())) {
-    if (!documentsLibrary(tour) || !clickNamed(s, "Ký số") || !waitNamed(s, "Thêm chứng thư", kScreenMs) ||
-        !clickNamed(s, "Thêm chứng thư") || !s.waitFor(open, kScreenMs)) {
+    // The signing section stays on show between the widths.
+    if (!s.findNamed("Thêm chứng thư") &&
+        (!documentsLibrary(tour) || !clickNamed(s, "Ký số") || !waitNamed(s, "Thêm chứng thư", kScreenMs))) {
       return false;
     }
+    if (!clickNamed(s, "Thêm chứng thư") || !s.waitFor(open, kScreenMs)) return false;
   }
   if (!methodCard) return true;
   const Node* card = namedInDialog(s, kCertificateForm, methodCard);

@@ -5,7 +5,6 @@
 // needs them; none is logged or kept.
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
@@ -45,11 +44,15 @@ constexpr ui::AppColor kFormGreen = ui::AppColor::fromHex("#166534");
 // Windows at least this wide get the two columns and the wide dialog.
 constexpr int kWideWindowPx = 980;
 
+// An empty slot is hidden, so it takes no spacing in its column.
 void refill(Gtk::Box& slot, Gtk::Widget* child) {
   for (Gtk::Widget* old : slot.get_children()) slot.remove(*old), delete old;
+  slot.set_no_show_all(child == nullptr);
   if (child) {
     slot.pack_start(*child, true, true);
-    child->show_all();
+    slot.show_all();
+  } else {
+    slot.hide();
   }
 }
 
@@ -79,17 +82,13 @@ Gtk::Widget* sectionCard(const std::string& number, const std::string& title, co
                                                  ui::Padding{16, 14, 16, 16});
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto* badge = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [](const ui::AppPalette& palette) {
-    ui::BoxDecoration look;
-    look.fill = palette.accent.withOpacity(0.12);
-    look.border = ui::status::clear;
-    look.borderWidth = 0;
-    look.radius = 13;
-    return look;
+    return ui::BoxDecoration{palette.accent.withOpacity(0.12), ui::status::clear, 0, 13};
   });
   badge->set_size_request(26, 26);
   badge->set_valign(Gtk::ALIGN_START);
   auto* digit = ui::makeText(number, 12.5, 700, "qv-fg-accent");
-  digit->set_hexpand(true);
+  digit->set_halign(Gtk::ALIGN_CENTER);
+  badge->content().set_halign(Gtk::ALIGN_CENTER);
   badge->content().pack_start(*digit, true, true);
   header->pack_start(*badge, false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -148,6 +147,10 @@ class CertificateForm : public Gtk::Box {
         strokes_(std::make_shared<SignatureStrokes>()),
         open_(std::make_shared<bool>(true)) {
     set_name("certificate-form");
+    set_margin_start(20);
+    set_margin_end(20);
+    set_margin_top(14);
+    set_margin_bottom(20);
     method_ = editing_ && !editing_->method.empty() ? editing_->method : kMethodPfx;
     provider_ = editing_ ? editing_->provider : "";
     build();
@@ -216,6 +219,7 @@ class CertificateForm : public Gtk::Box {
   Gtk::Entry* apiKey_ = nullptr;
   Gtk::Entry* apiSecret_ = nullptr;
   Gtk::Entry* pin_ = nullptr;
+  ui::SegmentedChoice<SignatureImageMode>* modes_ = nullptr;
   Gtk::Box* methodCards_ = nullptr;
   Gtk::Box* pfxSection_ = nullptr;
   Gtk::Box* tokenSection_ = nullptr;
@@ -281,9 +285,15 @@ void CertificateForm::build() {
   auto* note = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   note->pack_start(*plainLine("🔒 File PFX lưu ngoài thư mục web, mật khẩu & khoá API được mã hoá.", 11.5, 400, "qv-fg-muted"),
                    false, false);
-  note->pack_start(
-      *plainLine("ⓘ File .cer chỉ là chứng thư công khai — không dùng để ký thay PFX/token.", 11.5, 400, "qv-fg-muted"),
-      false, false);
+  // The application fonts have no circled i: the icon font's information glyph stands in for it.
+  auto* cerNote = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* infoGlyph = ui::makeIcon(ui::glyph::info, 13, "qv-fg-muted");
+  infoGlyph->set_valign(Gtk::ALIGN_START);
+  cerNote->pack_start(*infoGlyph, false, false);
+  cerNote->pack_start(
+      *plainLine("File .cer chỉ là chứng thư công khai — không dùng để ký thay PFX/token.", 11.5, 400, "qv-fg-muted"),
+      true, true);
+  note->pack_start(*cerNote, false, false);
   right->pack_start(*note, false, false);
 
   if (wide_) {
@@ -335,7 +345,6 @@ Gtk::Widget* CertificateForm::buildPfxSection() {
   });
   password_->signal_activate().connect([this] { testPfx(); });
   pfxSection_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  pfxSection_->set_margin_bottom(14);
   pfxSection_->pack_start(
       *sectionCard("2", translateText("File chứng thư PFX / P12"),
                    translateText("File chứa khoá bí mật — lưu ngoài thư mục web, mật khẩu được mã hoá."), nullptr, body,
@@ -348,19 +357,23 @@ Gtk::Widget* CertificateForm::buildTokenSection() {
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   statusSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   body->pack_start(*statusSlot_, false, false);
+  // The caption spans the field and the button, so it is not cut at half the row.
+  auto* pinField = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  auto* pinCaption = ui::makeText(translateText("Mã PIN (nếu token yêu cầu để đọc)"), 12.5, 500, "qv-fg-muted");
+  pinCaption->set_xalign(0);
+  pinField->pack_start(*pinCaption, false, false);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   pin_ = entry("certificate-token-pin", translateText("Không lưu PIN"), true);
   ui::setEntryPrefixGlyph(*pin_, ui::glyph::lock);
-  ui::FormTextFieldOptions pinOptions;
-  auto* pinField = ui::buildFormTextField(*pin_, translateText("Mã PIN (nếu token yêu cầu để đọc)"), pinOptions);
-  row->pack_start(*pinField, true, true);
+  row->pack_start(*ui::buildSecretEntryRow(*pin_, translateText("Mã PIN (nếu token yêu cầu để đọc)"), ""), true, true);
+  pinField->pack_start(*row, false, false);
   readButton_ = ui::buildCompactActionButton(translateText("Đọc chứng thư từ token"), [this] { readToken(); }, true,
                                              ui::glyph::usbToken);
   readButton_->set_name("certificate-read-token");
-  readButton_->set_valign(Gtk::ALIGN_END);
+  readButton_->set_valign(Gtk::ALIGN_CENTER);
   ui::keepDialogButtonHeight(*readButton_);
   row->pack_start(*readButton_, false, false);
-  body->pack_start(*row, false, false);
+  body->pack_start(*pinField, false, false);
   tokenCertificatesSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   body->pack_start(*tokenCertificatesSlot_, false, false);
   tokenMessageSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -374,7 +387,6 @@ Gtk::Widget* CertificateForm::buildTokenSection() {
   tokenFile_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   body->pack_start(*tokenFile_, false, false);
   tokenSection_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  tokenSection_->set_margin_bottom(14);
   tokenSection_->pack_start(
       *sectionCard("2", "USB Token", translateText("Khoá nằm trong token — app đọc chứng thư trực tiếp từ token đang cắm."),
                    nullptr, body, !wide_),
@@ -403,7 +415,6 @@ Gtk::Widget* CertificateForm::buildRemoteSection() {
   remoteFile_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   body->pack_start(*remoteFile_, false, false);
   remoteSection_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  remoteSection_->set_margin_bottom(14);
   remoteSection_->pack_start(*sectionCard("2", translateText("Ký số từ xa (CA)"),
                                           translateText("Xác nhận trên điện thoại — khoá API được mã hoá."), nullptr, body,
                                           !wide_),
@@ -413,16 +424,19 @@ Gtk::Widget* CertificateForm::buildRemoteSection() {
 
 Gtk::Widget* CertificateForm::buildImageSection() {
   using Choice = ui::SegmentedChoice<SignatureImageMode>;
+  Choice** shown = &modes_;
   auto* modes = Gtk::make_managed<Choice>(
       mode_,
-      [this](SignatureImageMode mode) {
+      [this, shown](SignatureImageMode mode) {
         mode_ = mode;
+        (*shown)->setValue(mode);
         refresh();
       },
       std::vector<Choice::Option>{{SignatureImageMode::none, ui::glyph::close, translateText("Không dùng")},
                                   {SignatureImageMode::draw, ui::glyph::draw, translateText("Vẽ tay")},
                                   {SignatureImageMode::image, ui::glyph::fileUpload, translateText("Tải ảnh")}});
   modes->set_name("certificate-image-mode");
+  modes_ = modes;
   modes->set_size_request(-1, 32);
   imageBody_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   return sectionCard("3", translateText("Hình chữ ký trên dấu ký"),
@@ -708,19 +722,22 @@ void CertificateForm::refresh() {
     refill(*tokenMessageSlot_, nullptr);
   }
 
-  auto* chips = Gtk::make_managed<Gtk::FlowBox>();
-  chips->set_selection_mode(Gtk::SELECTION_NONE);
-  chips->set_column_spacing(8);
-  chips->set_row_spacing(8);
-  chips->set_max_children_per_line(8);
-  for (const Json& entry : providers_) {
+  // Four chips a row, each at its natural width, however many providers the server offers.
+  auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  Gtk::Box* line = nullptr;
+  for (std::size_t i = 0; i < providers_.size(); ++i) {
+    const Json& entry = providers_[i];
+    if (i % 4 == 0) {
+      line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      chips->pack_start(*line, false, false);
+    }
     const std::string value = jsonTextForm(entry.value("value", Json()));
     auto* chip = Gtk::make_managed<ui::FilterToggleChip>(jsonTextForm(entry.value("label", Json())), value == provider_,
                                                          [this, value] {
                                                            provider_ = value;
                                                            refresh();
                                                          });
-    chips->add(*chip);
+    line->pack_start(*chip, false, false);
   }
   refill(*providerChips_, chips);
   refill(*imageBody_, imageBody());

@@ -23,19 +23,17 @@ std::string withoutTrailingSlashes(std::string url) {
 
 // A URI query component: unreserved characters stay, a space becomes "+", the rest is %XX.
 std::string queryComponent(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
+  gchar* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
   std::string out;
-  for (const unsigned char c : text) {
-    if (g_ascii_isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
+  for (const char* c = escaped; *c; ++c) {
+    if (c[0] == '%' && c[1] == '2' && c[2] == '0') {
       out += '+';
+      c += 2;
     } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
+      out += *c;
     }
   }
+  g_free(escaped);
   return out;
 }
 

@@ -23,37 +23,18 @@ constexpr ui::AppColor kRowBlue = ui::AppColor::fromHex("#2563EB");
 constexpr ui::AppColor kViolet = ui::AppColor::fromHex("#7C3AED");
 constexpr ui::AppColor kChecking = ui::AppColor::fromHex("#94A3B8");
 
-ui::PaintedBox::Look tintLook(ui::AppColor colour, double opacity, double radius) {
-  return [colour, opacity, radius](const ui::AppPalette&) {
-    ui::BoxDecoration look;
-    look.fill = colour.withOpacity(opacity);
-    look.border = ui::status::clear;
-    look.borderWidth = 0;
-    look.radius = radius;
-    return look;
-  };
-}
-
 // A square of side px in the colour at 10 % holding the glyph in the colour.
 Gtk::Widget* glyphTile(char32_t glyph, const ui::AppColor& colour, int side) {
-  auto* tile = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, tintLook(colour, 0.10, 8));
+  auto* tile = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0, ui::tintedLook(colour, 0.10, 8));
   tile->set_size_request(side, side);
   tile->set_valign(Gtk::ALIGN_START);
   auto* icon = ui::makeColouredIcon(glyph, side * 0.5, colour);
-  icon->set_hexpand(true);
-  icon->set_vexpand(true);
+  icon->set_halign(Gtk::ALIGN_CENTER);
+  icon->set_valign(Gtk::ALIGN_CENTER);
+  tile->content().set_halign(Gtk::ALIGN_CENTER);
+  tile->content().set_valign(Gtk::ALIGN_CENTER);
   tile->content().pack_start(*icon, true, true);
   return tile;
-}
-
-Gtk::Label* wrappedText(const std::string& text, double size, int weight, int lines) {
-  auto* label = ui::makeText(text, size, weight);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_lines(lines);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  return label;
 }
 
 }  // namespace
@@ -66,7 +47,7 @@ SigningMethodStyle signingMethodStyle(const std::string& method) {
 }
 
 Gtk::Widget* buildStatusTagChip(const std::string& text, const ui::AppColor& colour) {
-  auto* chip = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(colour, 0.10, 5),
+  auto* chip = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.10, 5),
                                                  ui::Padding{6, 2, 6, 2});
   chip->set_valign(Gtk::ALIGN_CENTER);
   chip->content().pack_start(*ui::makeColouredText(text, 10.5, 600, colour), false, false);
@@ -90,7 +71,7 @@ Gtk::Widget* buildCertificateRow(const SigningCertificate& certificate, bool sel
 
   auto* middle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  first->pack_start(*wrappedText(certificate.name, 13.5, 600, 2), false, true);
+  first->pack_start(*ui::makeWrappedText(certificate.name, 13.5, 600, "", 2), false, true);
   if (certificate.isDefault) first->pack_start(*buildStatusTagChip("Mặc định", ui::status::success), false, false);
   if (certificate.isExpired) {
     first->pack_start(*buildStatusTagChip(core::translateText("Hết hạn"), ui::status::alert), false, false);
@@ -98,8 +79,7 @@ Gtk::Widget* buildCertificateRow(const SigningCertificate& certificate, bool sel
   middle->pack_start(*first, false, false);
   std::string second = style.label;
   if (!certificate.certSubject.empty()) second += " · " + certificate.certSubject;
-  auto* detail = wrappedText(second, 11.5, 400, 2);
-  ui::setColourClass(*detail, "qv-fg-muted");
+  auto* detail = ui::makeWrappedText(second, 11.5, 400, "qv-fg-muted", 2);
   middle->pack_start(*detail, false, false);
   row->content().pack_start(*middle, true, true);
 
@@ -139,10 +119,10 @@ TokenStatusLook tokenStatusLook(const std::optional<LocalSignerStatus>& status) 
 
 Gtk::Widget* buildTokenStatusLine(const std::optional<LocalSignerStatus>& status) {
   const TokenStatusLook look = tokenStatusLook(status);
-  auto* line = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 8, tintLook(look.colour, 0.08, 8),
+  auto* line = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 8, ui::tintedLook(look.colour, 0.08, 8),
                                                  ui::Padding{10, 7, 10, 7});
   line->set_name("signing-token-status");
-  auto* dot = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, tintLook(look.colour, 1, 4));
+  auto* dot = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(look.colour, 1, 4));
   dot->set_size_request(8, 8);
   dot->set_valign(Gtk::ALIGN_CENTER);
   line->content().pack_start(*dot, false, false);

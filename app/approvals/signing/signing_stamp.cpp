@@ -173,7 +173,6 @@ Gtk::Widget* buildStampPreview(SignatureImageMode mode, const SignatureStrokes& 
       ui::Padding{14, 6, 14, 6});
   stamp->set_halign(Gtk::ALIGN_CENTER);
   stamp->set_valign(Gtk::ALIGN_CENTER);
-  stamp->set_vexpand(true);
 
   Gtk::Widget* image = nullptr;
   if (mode == SignatureImageMode::image && pickedImage) {

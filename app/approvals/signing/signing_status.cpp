@@ -20,14 +20,7 @@ Gtk::Widget* buildSignerStatusGlyph(Gtk::Widget* glyph, const std::optional<Loca
   }
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*glyph);
-  auto* dot = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, [colour](const ui::AppPalette&) {
-    ui::BoxDecoration look;
-    look.fill = colour;
-    look.border = ui::status::clear;
-    look.borderWidth = 0;
-    look.radius = 4;
-    return look;
-  });
+  auto* dot = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 1, 4));
   dot->set_size_request(8, 8);
   dot->set_halign(Gtk::ALIGN_END);
   dot->set_valign(Gtk::ALIGN_START);

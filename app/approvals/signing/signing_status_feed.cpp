@@ -89,20 +89,16 @@ struct FeedRun {
   Timer poll;
 };
 
-void checkOnce(Scope& scope, const std::shared_ptr<FeedRun>& run,
+void checkOnce(const LocalSigner& signer, const std::shared_ptr<FeedRun>& run,
                const std::function<void(std::optional<LocalSignerStatus>)>& emit) {
   const std::uint64_t number = ++run->started;
   std::weak_ptr<FeedRun> weak = run;
-  withLocalSigner(scope, [weak, number, emit](std::optional<LocalSigner> signer) {
+  signer.status([weak, number, emit](LocalSignerStatus status) {
     auto run = weak.lock();
-    if (!signer || !run || !run->alive) return;
-    signer->status([weak, number, emit](LocalSignerStatus status) {
-      auto run = weak.lock();
-      // A slower, older check never replaces a newer one's answer.
-      if (!run || !run->alive || number <= run->shown) return;
-      run->shown = number;
-      emit(std::move(status));
-    });
+    // A slower, older check never replaces a newer one's answer.
+    if (!run || !run->alive || number <= run->shown) return;
+    run->shown = number;
+    emit(std::move(status));
   });
 }
 
@@ -111,24 +107,29 @@ void checkOnce(Scope& scope, const std::shared_ptr<FeedRun>& run,
 using feed::FeedRun;
 using feed::checkOnce;
 
+// The settings are watched, so the feed lives in the account's scope and a reload starts a new run
+// with the new settings; while they load no check starts.
 const Holder<std::optional<LocalSignerStatus>> localSignerStatusProvider{
     "localSignerStatusProvider",
     [](Ref& ref) -> std::optional<LocalSignerStatus> {
       ref.watch(localSignerRefreshProvider);
+      const LocalSignerLoad load = ref.watch(localSignerProvider);
+      // Between runs the last status stays shown until the new run's first answer.
+      const std::optional<LocalSignerStatus> shown = ref.previous<std::optional<LocalSignerStatus>>().value_or(std::nullopt);
+      if (!load.signer) return shown;
       auto run = std::make_shared<FeedRun>();
       auto emit = ref.emitter<std::optional<LocalSignerStatus>>();
-      Scope* scope = &ref.scope();
       ref.onDispose([run] {
         run->alive = false;
         run->poll.cancel();
       });
-      checkOnce(*scope, run, emit);
+      const LocalSigner signer = *load.signer;
+      checkOnce(signer, run, emit);
       std::weak_ptr<FeedRun> weak = run;
-      run->poll.startPeriodic(kStatusPollMs, [scope, weak, emit] {
-        if (auto run = weak.lock()) checkOnce(*scope, run, emit);
+      run->poll.startPeriodic(kStatusPollMs, [signer, weak, emit] {
+        if (auto run = weak.lock()) checkOnce(signer, run, emit);
       });
-      // Between runs the last status stays shown until the new run's first answer.
-      return ref.previous<std::optional<LocalSignerStatus>>().value_or(std::nullopt);
+      return shown;
     },
     WhenUnheard::stop};
 

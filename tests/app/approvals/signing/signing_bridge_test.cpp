@@ -2,8 +2,14 @@
 // refusals, the status feed's timing on a manual clock, and a real software token.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/approvals/connector/connector_install.h"
 #include "app/approvals/signing/signing_local_signer.h"
 #include "app/server/server_api_errors.h"
 #include "platform/clock/platform_clock.h"
@@ -247,6 +253,75 @@ TEST_F(BridgeTest, TheFeedChecksAtOnceThenEveryTwentySecondsAndARefreshRestartsI
   manual.advance(kStatusPollMs * 3);
   test::drainContext();
   EXPECT_EQ(requests(), 4u) << "nobody watches: no more checks";
+  scope.dispose();
+}
+
+// A connector program in a home folder of the test's own that notes where and in which session it runs.
+class InstalledConnectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* home = std::getenv("HOME");
+    savedHome_ = home ? home : "";
+    setenv("HOME", folder_.path().c_str(), 1);
+    std::filesystem::create_directories(connector::connectorInstallDir());
+  }
+  void TearDown() override { setenv("HOME", savedHome_.c_str(), 1); }
+  void install() {
+    const std::string program = connector::connectorExecutablePath();
+    std::ofstream(program) << "#!/bin/sh\npwd > ran.part\ncut -d' ' -f6 /proc/$$/stat >> ran.part\nmv ran.part ran\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+  std::filesystem::path ran() const { return std::filesystem::path(connector::connectorInstallDir()) / "ran"; }
+  bool waitForRun() {
+    return test::pollUntil([&] { return std::filesystem::exists(ran()); });
+  }
+
+  test::TempFolder folder_{"qv-connector"};
+  std::string savedHome_;
+};
+
+TEST_F(InstalledConnectorTest, StartsDetachedInItsFolderAndOnlyWhenInstalled) {
+  EXPECT_EQ(connector::connectorInstallDir(), (folder_.path() / ".local/share/velmora-connector").string());
+  EXPECT_FALSE(connector::isConnectorInstalled());
+  startLocalSigner();
+  test::drainContext();
+  EXPECT_FALSE(std::filesystem::exists(ran())) << "nothing to start";
+
+  install();
+  ASSERT_TRUE(connector::isConnectorInstalled());
+  startLocalSigner();
+  ASSERT_TRUE(waitForRun());
+  std::ifstream noted(ran());
+  std::string where, session;
+  std::getline(noted, where);
+  std::getline(noted, session);
+  EXPECT_EQ(where, connector::connectorInstallDir());
+  EXPECT_NE(std::stol(session), static_cast<long>(getsid(0))) << "a session of its own";
+}
+
+TEST_F(InstalledConnectorTest, AutostartStartsTheConnectorWhenTheBridgeDoesNotAnswer) {
+  install();
+  std::string deadUrl;
+  {
+    TokenBridge gone;
+    ASSERT_TRUE(gone.start());
+    deadUrl = gone.url();
+  }
+  LocalSigner off = signerAt(deadUrl);
+  off.autostart = false;
+  {
+    Scope scope({override(localSignerProvider, LocalSignerLoad{off, std::nullopt})});
+    Subscription watching = scope.listen(localSignerAutostartProvider, [](const int&) {});
+    scope.read(localSignerAutostartProvider);
+    test::drainContext();
+    EXPECT_FALSE(std::filesystem::exists(ran())) << "autostart off";
+    scope.dispose();
+  }
+  Scope scope({override(localSignerProvider, LocalSignerLoad{signerAt(deadUrl), std::nullopt})});
+  Subscription watching = scope.listen(localSignerAutostartProvider, [](const int&) {});
+  scope.read(localSignerAutostartProvider);
+  EXPECT_TRUE(waitForRun());
+  watching = Subscription();
   scope.dispose();
 }
 

@@ -3,6 +3,7 @@
 // and reading a SoftHSM2 token through the loopback bridge stand-in.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include "app/approvals/signing/signing_certificate.h"
@@ -62,6 +63,19 @@ class CertificateFormTest : public shell::test::ShellUiTest {
     ASSERT_NE(target, nullptr) << accessibleName;
     ASSERT_TRUE(qv::test::click(*target)) << accessibleName;
     settle();
+  }
+  // Scrolls the form's body so widget is on screen for the pointer.
+  void scrollTo(Gtk::Widget& widget) {
+    for (Gtk::Widget* up = widget.get_parent(); up; up = up->get_parent()) {
+      auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+      if (!scroller || !scroller->get_child()) continue;
+      int x = 0, y = 0;
+      widget.translate_coordinates(*scroller->get_child(), 0, 0, x, y);
+      scroller->get_vadjustment()->set_value(std::max(0, y - 40));
+      settle();
+      qv::test::waitForFrame(*frame_);
+      return;
+    }
   }
   void save() {
     ASSERT_NE(named("certificate-save"), nullptr);
@@ -144,6 +158,33 @@ TEST_F(CertificateFormTest, SaveChecksComeInOrderAndARemoteCaPostsItsFields) {
                            {"remote_api_key", ""}}));
 }
 
+TEST_F(CertificateFormTest, ADrawingGoesAsAPngAndDrawingAgainLeavesTheImageOut) {
+  for (const bool redraw : {false, true}) {
+    result_.reset();
+    open();
+    type("certificate-name", "Chữ ký vẽ");
+    press("Ký số từ xa (CA)");
+    press("Viettel-CA");
+    scrollTo(*named("certificate-image-mode"));
+    press("Vẽ tay");
+    Gtk::Widget* pad = named("signing-pad");
+    ASSERT_NE(pad, nullptr);
+    scrollTo(*pad);
+    ASSERT_TRUE(qv::test::dragPointer(*pad, 50, 40, 150, 40));
+    settle();
+    if (redraw) press("Vẽ lại");
+    save();
+    ASSERT_TRUE(waitFor([&] { return result_.has_value(); }));
+    const Json sent = posted().back();
+    if (redraw) {
+      EXPECT_FALSE(sent.contains("signature_image")) << "no strokes: no image";
+      continue;
+    }
+    const std::string image = sent.value("signature_image", "");
+    ASSERT_EQ(image.rfind("data:image/png;base64,", 0), 0u) << image.substr(0, 40);
+  }
+}
+
 TEST_F(CertificateFormTest, AnEditKeepsTheMethodAndWhatItDoesNotTouch) {
   open(SigningCertificate::fromMap(
       Json{{"id", 7}, {"name", "Chữ ký CA"}, {"method", "remote_ca"}, {"provider", "viettel_ca"}}));
@@ -154,6 +195,42 @@ TEST_F(CertificateFormTest, AnEditKeepsTheMethodAndWhatItDoesNotTouch) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (Json{{"cert_id", "7"}, {"method", "remote_ca"}, {"name", "Chữ ký CA"}, {"provider", "viettel_ca"}}))
       << "no stamp image until a mode is chosen, no empty account, method unchanged";
+}
+
+TEST_F(CertificateFormTest, ATokenReadTellsWhatItFound) {
+  qv::test::TokenBridge bridge;
+  ASSERT_TRUE(bridge.start());
+  std::string answer = R"({"data": {"online": false, "message": ""}})";
+  bridge.setScript([&](const qv::test::BridgeRequest& request) -> std::optional<qv::test::BridgeReply> {
+    if (request.path == "/api/status") return qv::test::BridgeReply{200, answer};
+    return qv::test::BridgeReply{200, R"({"status": "success", "data": {"certificates": [], "pin_verified": false}})"};
+  });
+  const std::string url = bridge.url();
+  {
+    qv::test::TokenBridge gone;
+    ASSERT_TRUE(gone.start());
+    storeSetting(kBridgeUrlKey, gone.url());
+  }
+  scope().update(localSignerRefreshProvider, [](int n) { return n + 1; });
+  open();
+  press("USB Token");
+  press("Đọc chứng thư từ token");
+  ASSERT_TRUE(waitFor([&] { return !errorLine().empty(); }));
+  EXPECT_EQ(errorLine(), "Chưa cài kết nối USB Token — Tài liệu › Ký số › USB Token › «Cài đặt tự động».");
+
+  storeSetting(kBridgeUrlKey, url);
+  scope().update(localSignerRefreshProvider, [](int n) { return n + 1; });
+  press("Đọc chứng thư từ token");
+  ASSERT_TRUE(waitFor([&] { return errorLine() == "Chưa thấy USB Token — cắm token rồi thử lại."; })) << errorLine();
+
+  answer = R"({"data": {"online": true, "tokens": [{"label": "VIETTEL-CA", "manufacturer": "Viettel"}]}})";
+  press("Đọc chứng thư từ token");
+  ASSERT_TRUE(waitFor([&] {
+    auto* message = dynamic_cast<Gtk::Label*>(named("certificate-token-message"));
+    return message && message->get_text() == "Token cần mã PIN để đọc chứng thư — nhập PIN rồi đọc lại.";
+  }));
+  EXPECT_EQ(errorLine(), "");
+  EXPECT_EQ(entry("certificate-token-label").get_text(), "VIETTEL-CA") << "the first token's label";
 }
 
 TEST_F(CertificateFormTest, ReadingTheSoftTokenListsItsCertificateAndProposesTheName) {
