@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/approvals/signing/signing_dialog.h"
 #include "app/core/core_desktop_json.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_translate.h"
@@ -266,11 +267,6 @@ void runFileAction(Gtk::Widget& browser, Scope& scope, const std::string& action
                                                translateText("Đã xoá \"{p}\"", {{"p", name}}));
                          }));
   }
-}
-
-void showSigningDialog(Gtk::Widget& context, Scope&, const Json&, std::function<void()> done) {
-  ui::showSnack(context, translateText("Sắp ra mắt"));
-  if (done) done();
 }
 
 }  // namespace qv::documents

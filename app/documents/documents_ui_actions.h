@@ -63,8 +63,5 @@ void runFileAction(Gtk::Widget& browser, Scope& scope, const std::string& action
 // Opens the folder's page of the web application.
 void openDocumentWebLink(Gtk::Widget& browser, Scope& scope, const std::string& folderId);
 
-// The signing dialog over a library file; done once it closes. Until the signing screens land it
-// says that signing is not available yet.
-void showSigningDialog(Gtk::Widget& context, Scope& scope, const Json& file, std::function<void()> done = {});
 
 }  // namespace qv::documents

@@ -1,6 +1,7 @@
 #include "app/shell/shell_holders.h"
 
 #include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/approvals/signing/signing_local_signer.h"
 #include "app/channels/channels_state.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/mail/mail_box.h"
@@ -27,6 +28,8 @@ std::vector<HolderOverride> shellAccountLocals() {
            &currentSectionProvider, &openConversationIdProvider, &infoPanelOpenProvider, &chatPaneLayoutProvider,
            &careRefreshProvider, &approvalsRefreshProvider, &documentsRefreshProvider,
            &marketingRefreshProvider,
+           // The bridge's settings and status are the account's: they read its database.
+           &signing::localSignerRefreshProvider,
            &callCenterProvider}) {
     locals.push_back(keepLocal(*holder));
   }

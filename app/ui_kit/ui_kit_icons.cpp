@@ -306,6 +306,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::documentShared, 0xF0497},            // share-variant
       {glyph::documentPublic, 0xF01E7},            // earth
       {glyph::documentVersions, glyph::documentVersions},  // history
+      {glyph::tokenPin, glyph::tokenPin},          // key-variant
+      {glyph::signReason, glyph::signReason},      // note-edit-outline
+      {glyph::signPlace, glyph::signPlace},        // map-marker
+      {glyph::findPlace, glyph::findPlace},        // crosshairs-gps
+      {glyph::signedMark, glyph::signedMark},      // check-circle
   };
   return map;
 }

@@ -19,5 +19,11 @@ inline constexpr char32_t folderAdd = 0xF0B9D;     // folder-plus-outline
 inline constexpr char32_t documentShared = 0xE081;
 inline constexpr char32_t documentPublic = 0xE0AE;
 inline constexpr char32_t documentVersions = 0xF02DA;  // history
+// The signing dialog's fields and its success mark.
+inline constexpr char32_t tokenPin = 0xF030B;       // key-variant
+inline constexpr char32_t signReason = 0xF1782;     // note-edit-outline
+inline constexpr char32_t signPlace = 0xF034E;      // map-marker
+inline constexpr char32_t findPlace = 0xF01A4;      // crosshairs-gps
+inline constexpr char32_t signedMark = 0xF05E0;     // check-circle
 
 }  // namespace qv::ui::glyph

@@ -241,6 +241,20 @@ function qrCode(x, y, w, h) {
   return ((seed ^ (seed >>> 16)) & 7) < 4 ? ink : white;
 }
 
+// A page of a contract as the server renders it for the stamp's placing: a title, a few
+// paragraphs of grey lines and the page's number at the foot.
+function contractPage(page) {
+  return (x, y, w, h) => {
+    if (y > h * 0.07 && y < h * 0.1 && x > w * 0.25 && x < w * 0.75) return [28, 40, 84];
+    const row = (y - h * 0.16) / (h * 0.028);
+    const inRow = row >= 0 && row < 26 && row - Math.floor(row) < 0.38;
+    const paragraphEnd = Math.floor(row) % 6 === 5;
+    if (inRow && x > w * 0.1 && x < w * (paragraphEnd ? 0.55 : 0.9)) return [196, 201, 210];
+    if (y > h * 0.93 && y < h * 0.95 && x > w * 0.47 && x < w * 0.47 + page * w * 0.02) return [120, 126, 138];
+    return [255, 255, 255];
+  };
+}
+
 // The shop's product pictures: name, kind, colour.
 const shopGoods = [
   ['ao-thun-trang', 'shirt', [206, 214, 228]], ['ao-thun-den', 'shirt', [48, 50, 58]],
@@ -297,4 +311,11 @@ for (const [id, name] of Object.entries(libraryFiles)) {
   const folder = path.join(__dirname, 'downloads', 'document', 'file', id);
   fs.mkdirSync(folder, { recursive: true });
   for (const kind of ['thumb', 'preview']) fs.copyFileSync(path.join(out, name), path.join(folder, kind));
+}
+
+// The pages of the contract the demo signs, as the signing session's page images.
+const signFolder = path.join(__dirname, 'downloads', 'document', 'sign', 'demo-sign-7c21e0', 'page');
+fs.mkdirSync(signFolder, { recursive: true });
+for (let page = 1; page <= 3; page++) {
+  fs.writeFileSync(path.join(signFolder, String(page)), png(500, 707, (x, y) => contractPage(page)(x, y, 500, 707)));
 }
