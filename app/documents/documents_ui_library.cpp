@@ -57,18 +57,6 @@ constexpr int kSideMargin = 20;
 constexpr int kWidthBeforeAllocation = 600;
 
 
-Gtk::Button* textButton(const std::string& label, char32_t glyph, bool filled) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->pack_start(*ui::makeIcon(glyph, 16, filled ? "qv-fg-on-accent" : "qv-fg-accent"), false, false);
-  row->pack_start(*ui::makeText(label, 13, 500, filled ? "qv-fg-on-accent" : "qv-fg-accent"), false, false);
-  button->add(*row);
-  button->get_style_context()->add_class(filled ? "qv-filled-button" : "qv-outlined-button");
-  setAccessible(*button, label, AccessibleRole::pushButton);
-  button->set_valign(Gtk::ALIGN_CENTER);
-  return button;
-}
-
 // The columns of the grids and the rows' look at a width: the browser builds again when they change.
 std::pair<int, int> layoutFor(int width) {
   return {ui::gridColumnCount(width, kFolderTileWidth),
@@ -263,7 +251,7 @@ Gtk::Widget* DocumentLibrary::buildHeader(const Json& answer, bool) {
   const bool canCreate = !(answer.contains("can_create_here") && answer["can_create_here"].is_boolean() &&
                            !answer["can_create_here"].get<bool>());
   if (canCreate && !locked) {
-    auto* create = textButton(translateText("Thư mục mới"), ui::glyph::add, false);
+    auto* create = buildDocumentsTextButton(translateText("Thư mục mới"), ui::glyph::add, false);
     create->set_name("library-new-folder");
     create->signal_clicked().connect([this, &s] { editFolder(*this, s, std::nullopt); });
     actions.push_back(create);
@@ -282,7 +270,7 @@ Gtk::Widget* DocumentLibrary::buildHeader(const Json& answer, bool) {
     upload->get_style_context()->add_class("qv-filled-button");
     setAccessible(*upload, label, AccessibleRole::pushButton);
   } else {
-    upload = textButton(translateText("Tải file lên"), ui::glyph::upload, true);
+    upload = buildDocumentsTextButton(translateText("Tải file lên"), ui::glyph::upload, true);
   }
   upload->set_name("library-upload");
   upload->set_sensitive(!state.folder.empty() && !locked && uploading == 0);

@@ -8,6 +8,7 @@
 
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
+#include "app/documents/documents_ui_editor_page.h"
 #include "app/documents/documents_ui_library.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/documents/documents_values.h"
@@ -196,7 +197,11 @@ Gtk::Widget* DocumentsModulePage::build() {
     case DocView::library: screen = screenStandIn(translateText("Thư viện tài liệu")); break;
     case DocView::sign: screen = screenStandIn(translateText("Ký số")); break;
     case DocView::connect: screen = screenStandIn(translateText("Kết nối")); break;
-    case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;
+    case DocView::editor:
+      screen = openId ? static_cast<Gtk::Widget*>(&keyed<DocumentEditorPage>(
+                            "editor-" + *openId, [id = *openId] { return Gtk::make_managed<DocumentEditorPage>(id); }))
+                      : screenStandIn(translateText("Thư viện tài liệu"));
+      break;
   }
   screen->set_hexpand(true);
   screen->set_vexpand(true);

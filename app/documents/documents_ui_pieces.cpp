@@ -601,4 +601,16 @@ Gtk::Widget* buildFolderBreadcrumb(const std::vector<Json>& path, std::function<
   return ui::buildHorizontalScrollArea(row, 0, ui::HorizontalBar::overContent);
 }
 
+Gtk::Button* buildDocumentsTextButton(const std::string& label, char32_t glyph, bool filled) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->pack_start(*ui::makeIcon(glyph, 16, filled ? "qv-fg-on-accent" : "qv-fg-accent"), false, false);
+  row->pack_start(*ui::makeText(label, 13, 500, filled ? "qv-fg-on-accent" : "qv-fg-accent"), false, false);
+  button->add(*row);
+  button->get_style_context()->add_class(filled ? "qv-filled-button" : "qv-outlined-button");
+  setAccessible(*button, label, AccessibleRole::pushButton);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  return button;
+}
+
 }  // namespace qv::documents

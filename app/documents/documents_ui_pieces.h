@@ -119,6 +119,9 @@ Gtk::Widget* buildCardGrid(int columns, const std::vector<Gtk::Widget*>& tiles);
 // drop goes to the library underneath. target: the open folder's name (none at the root).
 Gtk::Widget* buildDropOverlay(const std::optional<std::string>& target);
 
+// A header button: glyph and label, filled in the accent or outlined.
+Gtk::Button* buildDocumentsTextButton(const std::string& label, char32_t glyph, bool filled);
+
 // "Thư mục gốc › A › B": links to the root and each outer folder, the last one plain; the fallback
 // text alone for an empty path.
 Gtk::Widget* buildFolderBreadcrumb(const std::vector<Json>& path, std::function<void(const std::string& id)> onOpen,
