@@ -7,6 +7,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <glibmm/main.h>
+
 #include <utility>
 
 #include "app/core/core_text_trim.h"
@@ -77,6 +79,9 @@ Gtk::Widget* caption(const std::string& text) {
 Gtk::Widget* chip(const std::string& text, const ui::AppColor& colour) { return ui::buildStatusPill(text, colour, false); }
 
 Gtk::Widget* limited(Gtk::Widget& child, int maxWidth) {
+  // The page card's shadow reaches this far beside it; the blocks below line up with the card.
+  child.set_margin_start(10);
+  child.set_margin_end(10);
   auto* limit = Gtk::make_managed<ui::WidthLimit>();
   limit->setMaxWidth(maxWidth);
   limit->setFillToMax(true);
@@ -95,8 +100,10 @@ class PageCard : public ui::PaintedBox {
               look.shadow = ui::BoxShadow{p.text.withOpacity(0.10), 2, 10};
               return look;
             },
-            ui::Padding{40, 32, 40, 32}) {
+            ui::Padding{32, 28, 32, 28}) {
     set_name("document-editor-page-card");
+    // Room for the shadow below, inside the column's limit, which clips what lies beyond it.
+    set_margin_bottom(12);
     content().pack_start(*Gtk::make_managed<ui::RichHtmlView>(html, nullptr, true), true, true);
     // Before the text, which takes the presses for its selection.
     presses_ = Gtk::GestureMultiPress::create(*this);
@@ -118,10 +125,16 @@ DocumentEditorPage::DocumentEditorPage(std::string documentId) : id_(std::move(d
 }
 
 DocumentEditorPage::~DocumentEditorPage() {
-  // The editor reports its last change to the controller it reads: it goes before the session.
-  destroyChildren(*this);
   editor_ = nullptr;
-  session_.reset();
+  // The editor reports its last change to the controller it reads: the session goes once the
+  // page's widgets are gone.
+  std::shared_ptr<DocumentEditSession> session(std::move(session_));
+  if (session) {
+    session->onStateChanged = nullptr;
+    session->onMessage = nullptr;
+  }
+  if (gobj()) destroyChildren(*this);
+  if (session) Glib::signal_idle().connect_once([session] {});
 }
 
 std::string DocumentEditorPage::loadedTitle() const {

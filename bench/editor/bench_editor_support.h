@@ -8,16 +8,36 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/editor/view/editor_rich_view.h"
 #include "bench/support/bench_frames.h"
+#include "bench/support/bench_stats.h"
 
 namespace qv::bench {
 
 inline constexpr int kKeys = 200;
+inline constexpr std::size_t kDocumentBytes = 1'000'000;
+
+// About 1 MB of headings, paragraphs with bold and italic words, and lists; the size from
+// QV_BENCH_EDITOR_BYTES when set (a smaller document for a quick look).
+inline std::string largeDocumentHtml() {
+  std::string html;
+  const char* bytes = std::getenv("QV_BENCH_EDITOR_BYTES");
+  const std::size_t size = bytes ? std::strtoul(bytes, nullptr, 10) : kDocumentBytes;
+  for (int i = 0; html.size() < size; ++i) {
+    if (i % 20 == 0) html += "<h2>Phần " + std::to_string(i / 20) + "</h2>";
+    html += "<p>Đoạn " + std::to_string(i) +
+            " nói về kế hoạch <strong>bán hàng</strong> của quý, với các mục tiêu <em>rõ ràng</em> và số liệu "
+            "từng tháng cho mỗi nhóm khách hàng trong vùng.</p>";
+    if (i % 7 == 0) html += "<ul><li>Mục một</li><li>Mục hai</li></ul>";
+  }
+  return html;
+}
 
 // The editor with every feature over controller, as a screen embeds it.
 inline editor::RichEditorOptions fullEditorOptions(editor::RichEditorController& controller) {
@@ -27,20 +47,6 @@ inline editor::RichEditorOptions fullEditorOptions(editor::RichEditorController&
   options.features = editor::richFullFeatures();
   options.expand = true;
   return options;
-}
-
-inline void pumpUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
-inline double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-inline double percentile95(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(values.size() * 0.95))];
 }
 
 struct Window {
