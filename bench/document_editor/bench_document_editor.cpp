@@ -20,6 +20,7 @@
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "bench/editor/bench_editor_support.h"
+#include "bench/support/bench_first_frame.h"
 #include "bench/support/bench_shell_session.h"
 
 namespace {
@@ -28,37 +29,9 @@ using namespace qv;
 using namespace qv::bench;
 
 constexpr int kRuns = 3;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
 constexpr const char* kDocumentId = "bench-1";
-
-// A view holding the timed widget, so the page finds the account's scope.
-struct Root : View {
-  Gtk::Widget* child = nullptr;
-  Gtk::Widget* build() override { return child; }
-};
-
-// A window with a root view on the scope; the widget make() builds shown in it.
-struct ScopedWindow {
-  explicit ScopedWindow(Scope& scope) { root.setScope(&scope); }
-  ~ScopedWindow() { shown.window.remove(); }
-  Window shown;
-  Root root;
-};
-
-// Milliseconds from make() to the end of the first frame after which drawn() holds.
-double timeShown(Scope& scope, const std::function<Gtk::Widget*()>& make, const std::function<bool()>& drawn,
-                 std::unique_ptr<ScopedWindow>& window) {
-  window = std::make_unique<ScopedWindow>(scope);
-  window->shown.frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
-  return window->shown.frames.timeFirstFrame(
-      [&] {
-        window->root.child = make();
-        window->shown.window.add(window->root);
-        window->root.markDirty();
-        View::rebuildDirtyViews();
-        window->root.show_all();
-      },
-      drawn, [](const bool& done) { pumpRebuildingViews(done); });
-}
 
 bool drawnHtml(ui::RichHtmlView* view) { return view && view->body() && view->body()->get_mapped(); }
 
@@ -107,45 +80,49 @@ int main(int argc, char** argv) {
   plain.reset();
   controller.reset();
 
-  std::unique_ptr<ScopedWindow> window;
-  std::vector<double> bareViews;
   ui::RichHtmlView* bare = nullptr;
-  for (int run = 0; run < kRuns; ++run) {
-    window.reset();
-    bareViews.push_back(timeShown(
-        scope,
-        [&] {
-          auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-          scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-          bare = Gtk::make_managed<ui::RichHtmlView>(html, nullptr, true);
-          scroller->add(*bare);
-          return scroller;
-        },
-        [&] { return drawnHtml(bare); }, window));
-  }
+  const double bareView = timeFirstFrame(
+      &scope,
+      [&] {
+        auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+        scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+        bare = Gtk::make_managed<ui::RichHtmlView>(html, nullptr, true);
+        scroller->add(*bare);
+        return scroller;
+      },
+      [&] { return drawnHtml(bare); }, kRuns, kWidth, kHeight);
   std::fprintf(stderr, "bench_document_editor: HTML view shown\n");
 
-  std::vector<double> pageViews;
   documents::DocumentEditorPage* page = nullptr;
-  for (int run = 0; run < kRuns; ++run) {
-    window.reset();
-    pageViews.push_back(timeShown(
-        scope, [&] { return page = Gtk::make_managed<documents::DocumentEditorPage>(kDocumentId); },
-        [&] { return page && drawnHtml(htmlViewIn(*page)); }, window));
-  }
+  const auto makePage = [&] { return page = Gtk::make_managed<documents::DocumentEditorPage>(kDocumentId); };
+  const double view = timeFirstFrame(&scope, makePage, [&] { return page && drawnHtml(htmlViewIn(*page)); }, kRuns,
+                                     kWidth, kHeight);
   std::fprintf(stderr, "bench_document_editor: page shown\n");
+
+  // A page of its own for the typing, in edit mode once the whole document is in, in a window the
+  // size of the bare editor's.
+  auto shown = std::make_unique<FirstFrameWindow>(&scope, 900, 700);
+  shown->root.child = makePage();
+  shown->window.add(shown->root);
+  shown->root.markDirty();
+  View::rebuildDirtyViews();
+  shown->root.show_all();
+  pumpUntil([&] {
+    View::rebuildDirtyViews();
+    return page->session() && page->session()->controller() &&
+           !page->session()->controller()->documentController().wholePending();
+  });
   page->startEditing();
   pumpUntil([&] {
     View::rebuildDirtyViews();
-    return page->editor() && page->editor()->get_mapped() && !page->session()->controller()->documentController().wholePending();
+    return page->editor() && page->editor()->get_mapped();
   });
-  window->shown.frames.waitFrames(30, [](const bool& done) { pumpRebuildingViews(done); });
-  const double pageTyping = timeTyping(page->editor()->view().textArea(), window->shown);
+  shown->frames.waitFrames(30, [](const bool& done) { pumpRebuildingViews(done); });
+  const double pageTyping = timeTyping(page->editor()->view().textArea(), shown->window, shown->frames);
   std::fprintf(stderr, "bench_document_editor: page typed\n");
-  window.reset();
+  shown->window.remove();
+  shown.reset();
 
-  const double view = median(pageViews);
-  const double bareView = median(bareViews);
   std::printf("view: %.1f ms vs the HTML view alone: %.1f ms = %.2fx\n", view, bareView, view / bareView);
   std::printf("typing p95: %.2f ms vs the bare editor view: %.2f ms = %.2fx\n", pageTyping, bareTyping,
               pageTyping / bareTyping);

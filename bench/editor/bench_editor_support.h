@@ -105,31 +105,32 @@ inline void sendKey(GdkWindow* window, GdkEventType type) {
 }
 
 // Presses kKeys keys in the view, each timed from the press to the frame that shows it.
-inline double timeTyping(Gtk::TextView& view, Window& shown) {
+inline double timeTyping(Gtk::TextView& view, Gtk::Window& window, AfterPaintHook& frames) {
   auto buffer = view.get_buffer();
   buffer->place_cursor(buffer->get_iter_at_offset(buffer->get_char_count() / 2));
   view.grab_focus();
-  shown.window.present();
-  shown.frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
+  window.present();
+  frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
   std::vector<double> times;
-  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(shown.window.gobj()));
+  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
   for (int i = 0; i < kKeys; ++i) {
     const int before = buffer->get_char_count();
     const std::int64_t start = g_get_monotonic_time();
     sendKey(target, GDK_KEY_PRESS);
     sendKey(target, GDK_KEY_RELEASE);
     bool done = false;
-    shown.frames.afterPaint = [&] {
-      if (buffer->get_char_count() == before) return shown.frames.requestFrame();
+    frames.afterPaint = [&] {
+      if (buffer->get_char_count() == before) return frames.requestFrame();
       times.push_back(static_cast<double>(g_get_monotonic_time() - start) / 1000.0);
-      shown.frames.afterPaint = nullptr;
+      frames.afterPaint = nullptr;
       done = true;
     };
-    shown.frames.requestFrame();
+    frames.requestFrame();
     pumpUntil([&] { return done; });
   }
   return percentile95(times);
 }
+inline double timeTyping(Gtk::TextView& view, Window& shown) { return timeTyping(view, shown.window, shown.frames); }
 
 
 }  // namespace qv::bench
