@@ -198,6 +198,7 @@ void DocumentEditSession::makeController(const std::string& html) {
 }
 
 void DocumentEditSession::reload() {
+  detail_.reset();
   awaitingFresh_ = true;
   scope_.invalidate(documentDetailProvider(id_));
   changed();

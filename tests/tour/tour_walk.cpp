@@ -675,7 +675,7 @@ bool documentsViewer(Tour& tour) {
 
 // The demo's contract in the document editor page, opened from the library list of the documents
 // section: the client can only be driven as a person drives it, and the list is its way in.
-constexpr const char* kDemoContract = "Hợp đồng dịch vụ — Công ty Minh Phát";
+constexpr const char* kDemoContract = "Hợp đồng dịch vụ bảo trì hệ thống 2027";
 bool documentEditorShown(Screen& s) {
   return s.find(ATSPI_ROLE_PUSH_BUTTON, "Về thư viện") != nullptr && s.find(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa") != nullptr;
 }

@@ -186,6 +186,18 @@ TEST_F(DocumentEditorTest, ARefetchKeepsTheOpenEditorAndWhatWasTyped) {
   EXPECT_TRUE(session().dirty());
 }
 
+TEST_F(DocumentEditorTest, ReloadTakesTheFreshContentIn) {
+  open("42");
+  const int generation = session().generation();
+  Json fresh = Json::parse(R"({"id": 42, "title": "Báo cáo quý I", "content": "<p>Doanh thu quý I tăng 15%.</p>",
+                              "can_edit": true})");
+  fixture_.server.script(Json::array({{{"path", kDocumentPath}, {"action", "doc_detail"}, {"status", 200},
+                                       {"body", {{"status", "success"}, {"message", ""}, {"data", fresh}}}}}));
+  editorPage()->runMoreAction("reload");
+  ASSERT_TRUE(waitFor([&] { return session().detail() && session().savedContent() == "<p>Doanh thu quý I tăng 15%.</p>"; }));
+  EXPECT_GT(session().generation(), generation) << "a new editor over the fresh content";
+}
+
 TEST_F(DocumentEditorTest, LeavingWhileEditingSendsPresenceOffOnce) {
   struct Case {
     const char* how;
