@@ -50,6 +50,7 @@ constexpr ui::AppColor kEditorsColour = ui::AppColor::fromHex("#0EA5E9");
 constexpr int kPageCardMaxWidth = 880;
 constexpr int kEditorMaxWidth = 980;
 constexpr int kEditorMinLines = 18;
+constexpr int kRoomyPageWidth = 700;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
@@ -92,7 +93,7 @@ Gtk::Widget* limited(Gtk::Widget& child, int maxWidth) {
 // The stored content on a white page; a double click on it asks for edit mode.
 class PageCard : public ui::PaintedBox {
  public:
-  PageCard(const std::string& html, std::function<void()> onDoubleClick)
+  PageCard(const std::string& html, bool roomy, std::function<void()> onDoubleClick)
       : ui::PaintedBox(
             Gtk::ORIENTATION_VERTICAL, 0,
             [](const ui::AppPalette& p) {
@@ -100,7 +101,7 @@ class PageCard : public ui::PaintedBox {
               look.shadow = ui::BoxShadow{p.text.withOpacity(0.10), 2, 10};
               return look;
             },
-            ui::Padding{32, 28, 32, 28}) {
+            roomy ? ui::Padding{32, 28, 32, 28} : ui::Padding{14, 14, 14, 14}) {
     set_name("document-editor-page-card");
     // Room for the shadow below, inside the column's limit, which clips what lies beyond it.
     set_margin_bottom(12);
@@ -401,8 +402,11 @@ Gtk::Widget* DocumentEditorPage::buildViewMode() {
     add(limited(*noticeBox(ui::glyph::info, translateText(session.mayEdit() ? "Chưa có nội dung — bấm \"Chỉnh sửa\" để soạn." : "Tài liệu chưa có nội dung văn bản.")), kPageCardMaxWidth));
   } else {
     // The card is drawn once per saved content: a redraw of the bars leaves it as it is.
-    auto& card = keyed<PageCard>("page-" + std::to_string(session.savedRevision()), [this, &session] {
-      return Gtk::make_managed<PageCard>(session.savedContent(), [this] { startEditing(); });
+    // A narrow window keeps the paper's margins small, so a table on it keeps its room.
+    const bool roomy = widthAtLeast(kRoomyPageWidth);
+    auto& card = keyed<PageCard>("page-" + std::to_string(session.savedRevision()) + (roomy ? "" : "-narrow"),
+                                 [this, &session, roomy] {
+      return Gtk::make_managed<PageCard>(session.savedContent(), roomy, [this] { startEditing(); });
     });
     add(limited(card, kPageCardMaxWidth));
   }
