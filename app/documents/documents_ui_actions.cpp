@@ -12,6 +12,7 @@
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
 #include "app/documents/documents_files.h"
+#include "app/documents/documents_open.h"
 #include "app/documents/documents_ui_pieces.h"
 #include "app/documents/documents_values.h"
 #include "app/server/server_api_errors.h"
@@ -154,15 +155,8 @@ void runDocumentAction(Gtk::Widget& browser, Scope& scope, const std::string& ac
 
 void openDocumentWebLink(Gtk::Widget& browser, Scope& scope, const std::string& folderId) {
   auto shown = snackWhileShown(browser);
-  callDocumentApi(scope, "web_link", Json{{"folder_id", folderId}}, [shown](server::Outcome outcome) mutable {
-    if (!outcome.ok()) return shown(server::errorText(*outcome.failure));
-    const std::string url = outcome.value.is_object() ? jsonTextForm(outcome.value.value("url", Json())) : "";
-    if (url.empty()) return shown(translateText("Không tạo được link"));
-    // Whatever else the server sends never reaches the system's opener.
-    if (!core::isWebAddress(url)) return shown(translateText("Không mở được liên kết"));
-    core::openExternally(url, [shown](const std::string& error) mutable {
-      if (!error.empty()) shown(translateText("Không mở được liên kết"));
-    });
+  documents::openDocumentWebLink(scope, std::nullopt, folderId, false, [shown](std::optional<std::string> error) mutable {
+    if (error) shown(*error);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "app/approvals/signing/signing_status.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
+#include "app/documents/documents_ui_editor_page.h"
 #include "app/documents/documents_ui_library.h"
 #include "app/documents/documents_ui_list.h"
 #include "app/documents/documents_ui_pieces.h"
@@ -225,7 +226,11 @@ Gtk::Widget* DocumentsModulePage::build() {
     case DocView::library: screen = &keyed<DocumentListPage>("document-list"); break;
     case DocView::sign: screen = signingStandIn(scope()); break;
     case DocView::connect: screen = &keyed<ConnectionsPanel>("connections"); break;
-    case DocView::editor: screen = screenStandIn(translateText(openId ? "Tài liệu" : "Thư viện tài liệu")); break;
+    case DocView::editor:
+      screen = openId ? static_cast<Gtk::Widget*>(&keyed<DocumentEditorPage>(
+                            "editor-" + *openId, [id = *openId] { return Gtk::make_managed<DocumentEditorPage>(id); }))
+                      : screenStandIn(translateText("Thư viện tài liệu"));
+      break;
   }
   screen->set_hexpand(true);
   screen->set_vexpand(true);

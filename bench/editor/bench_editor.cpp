@@ -30,22 +30,7 @@ namespace {
 using namespace qv;
 using namespace qv::bench;
 
-constexpr std::size_t kDocumentBytes = 1'000'000;
 constexpr int kLoadRuns = 3;
-
-std::string largeHtml() {
-  std::string html;
-  const char* bytes = std::getenv("QV_BENCH_EDITOR_BYTES");  // a smaller document for a quick look
-  const std::size_t size = bytes ? std::strtoul(bytes, nullptr, 10) : kDocumentBytes;
-  for (int i = 0; html.size() < size; ++i) {
-    if (i % 20 == 0) html += "<h2>Phần " + std::to_string(i / 20) + "</h2>";
-    html += "<p>Đoạn " + std::to_string(i) +
-            " nói về kế hoạch <strong>bán hàng</strong> của quý, với các mục tiêu <em>rõ ràng</em> và số liệu "
-            "từng tháng cho mỗi nhóm khách hàng trong vùng.</p>";
-    if (i % 7 == 0) html += "<ul><li>Mục một</li><li>Mục hai</li></ul>";
-  }
-  return html;
-}
 
 }  // namespace
 
@@ -53,7 +38,7 @@ int main(int argc, char** argv) {
   Gtk::Main kit(argc, argv);
   ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
   ui::installAppTheme(ui::Brightness::light);
-  const std::string html = largeHtml();
+  const std::string html = largeDocumentHtml();
   editor::RichEditorController probe(html);
   const std::string text = probe.documentController().plainText();
 

@@ -8,16 +8,36 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/editor/view/editor_rich_view.h"
 #include "bench/support/bench_frames.h"
+#include "bench/support/bench_stats.h"
 
 namespace qv::bench {
 
 inline constexpr int kKeys = 200;
+inline constexpr std::size_t kDocumentBytes = 1'000'000;
+
+// About 1 MB of headings, paragraphs with bold and italic words, and lists; the size from
+// QV_BENCH_EDITOR_BYTES when set (a smaller document for a quick look).
+inline std::string largeDocumentHtml() {
+  std::string html;
+  const char* bytes = std::getenv("QV_BENCH_EDITOR_BYTES");
+  const std::size_t size = bytes ? std::strtoul(bytes, nullptr, 10) : kDocumentBytes;
+  for (int i = 0; html.size() < size; ++i) {
+    if (i % 20 == 0) html += "<h2>Phần " + std::to_string(i / 20) + "</h2>";
+    html += "<p>Đoạn " + std::to_string(i) +
+            " nói về kế hoạch <strong>bán hàng</strong> của quý, với các mục tiêu <em>rõ ràng</em> và số liệu "
+            "từng tháng cho mỗi nhóm khách hàng trong vùng.</p>";
+    if (i % 7 == 0) html += "<ul><li>Mục một</li><li>Mục hai</li></ul>";
+  }
+  return html;
+}
 
 // The editor with every feature over controller, as a screen embeds it.
 inline editor::RichEditorOptions fullEditorOptions(editor::RichEditorController& controller) {
@@ -27,20 +47,6 @@ inline editor::RichEditorOptions fullEditorOptions(editor::RichEditorController&
   options.features = editor::richFullFeatures();
   options.expand = true;
   return options;
-}
-
-inline void pumpUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
-inline double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-inline double percentile95(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(values.size() * 0.95))];
 }
 
 struct Window {
@@ -99,31 +105,32 @@ inline void sendKey(GdkWindow* window, GdkEventType type) {
 }
 
 // Presses kKeys keys in the view, each timed from the press to the frame that shows it.
-inline double timeTyping(Gtk::TextView& view, Window& shown) {
+inline double timeTyping(Gtk::TextView& view, Gtk::Window& window, AfterPaintHook& frames) {
   auto buffer = view.get_buffer();
   buffer->place_cursor(buffer->get_iter_at_offset(buffer->get_char_count() / 2));
   view.grab_focus();
-  shown.window.present();
-  shown.frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
+  window.present();
+  frames.waitFrames(2, [](const bool& done) { pumpUntil([&] { return done; }); });
   std::vector<double> times;
-  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(shown.window.gobj()));
+  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
   for (int i = 0; i < kKeys; ++i) {
     const int before = buffer->get_char_count();
     const std::int64_t start = g_get_monotonic_time();
     sendKey(target, GDK_KEY_PRESS);
     sendKey(target, GDK_KEY_RELEASE);
     bool done = false;
-    shown.frames.afterPaint = [&] {
-      if (buffer->get_char_count() == before) return shown.frames.requestFrame();
+    frames.afterPaint = [&] {
+      if (buffer->get_char_count() == before) return frames.requestFrame();
       times.push_back(static_cast<double>(g_get_monotonic_time() - start) / 1000.0);
-      shown.frames.afterPaint = nullptr;
+      frames.afterPaint = nullptr;
       done = true;
     };
-    shown.frames.requestFrame();
+    frames.requestFrame();
     pumpUntil([&] { return done; });
   }
   return percentile95(times);
 }
+inline double timeTyping(Gtk::TextView& view, Window& shown) { return timeTyping(view, shown.window, shown.frames); }
 
 
 }  // namespace qv::bench

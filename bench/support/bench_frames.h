@@ -10,6 +10,11 @@
 
 namespace qv::bench {
 
+// The main loop, waiting for events, until done holds.
+inline void pumpUntil(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
 class AfterPaintHook {
  public:
   // Follows the frame clock of a shown window.

@@ -29,10 +29,6 @@
 
 namespace qv::bench {
 
-inline void pumpUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 // Redraws window and runs the main loop until n more of its frames were painted.
 inline void waitWindowFrames(Gtk::Window& window, AfterPaintHook& frames, int n) {
   gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));

@@ -755,6 +755,42 @@ void closeCertificateForm(Tour& tour) {
   if (const Node* cancel = namedInDialog(s, kCertificateForm, "Huỷ")) clickNode(s, cancel);
 }
 
+// The demo's contract in the document editor page, opened from the library list of the documents
+// section: the client can only be driven as a person drives it, and the list is its way in.
+constexpr const char* kDemoContract = "Hợp đồng dịch vụ bảo trì hệ thống 2027";
+bool documentEditorShown(Screen& s) {
+  return s.find(ATSPI_ROLE_PUSH_BUTTON, "Về thư viện") != nullptr && s.find(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa") != nullptr;
+}
+bool documentEditorView(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (documentEditorShown(s) && !popupShown(s)) return true;
+  if (!documentsLibrary(tour) || !clickNamed(s, "Thư viện tài liệu") || !clickNamed(s, kDemoContract)) return false;
+  return s.waitFor([&](const std::vector<Node>&) { return documentEditorShown(s); }, kScreenMs);
+}
+
+// Its edit mode, "Chỉnh sửa" pressed: the rich editor over the contract.
+bool documentEditorEdit(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.find(ATSPI_ROLE_PUSH_BUTTON, "Xong") != nullptr) return true;
+  return documentEditorView(tour) && clickNamed(s, "Chỉnh sửa") && waitNamed(s, "Xong", kScreenMs);
+}
+
+// Nothing was changed: "Huỷ" leaves edit mode without asking.
+void closeDocumentEditorEdit(Tour& tour) {
+  Screen& s = tour.screen();
+  if (s.find(ATSPI_ROLE_PUSH_BUTTON, "Huỷ") != nullptr) clickNamed(s, "Huỷ");
+  s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa") != nullptr; }, kAppearMs);
+}
+
+// The versions dialog from the page's "Phiên bản".
+bool documentVersions(Tour& tour) {
+  Screen& s = tour.screen();
+  if (popupShown(s)) return true;
+  return documentEditorView(tour) && clickNamed(s, "Phiên bản") &&
+         s.waitFor([&](const std::vector<Node>&) { return popupShown(s); }, kScreenMs);
+}
+
 void closeFolderDialog(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -1919,6 +1955,9 @@ const std::vector<Step>& steps() {
        shows(ATSPI_ROLE_PUSH_BUTTON, "Đọc chứng thư từ token", kCertificateForm), true},
       {"certificate-form-remote", "certificate-form", certificateFormRemote, closeCertificateForm,
        shows(ATSPI_ROLE_INVALID, "FPT.CA", kCertificateForm), true},
+      {"document-editor-view", "documents", documentEditorView, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa")},
+      {"document-editor-edit", "documents", documentEditorEdit, closeDocumentEditorEdit, shows(ATSPI_ROLE_PUSH_BUTTON, "Xong")},
+      {"document-versions", "documents", documentVersions, closePopups, dialog(""), true},
       {"approval-detail", "approvals", approvalDetail, closeApprovalDetail, dialog(kLeaveRequest), true},
       {"approval-reject-kpi", "approvals", approvalRejectKpi, closeApprovalRejectKpi, dialog("Từ chối checklist"), true},
       {"dashboard", "dashboard", dashboardSection, nothing, shows(ATSPI_ROLE_PANEL, kDashboard)},

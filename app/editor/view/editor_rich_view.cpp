@@ -367,8 +367,7 @@ std::vector<Gtk::Widget*> RichEditorView::insertControls() {
                                      translateText("Chèn nút hành động ({k})", {{"k", "Ctrl+Shift+B"}}),
                                      call(dialogs.insertCallToAction)));
   }
-  const TemplateVariables host(options_.variables.begin(), options_.variables.end());
-  if (Gtk::Widget* variables = buildVariablesMenu(templateVariables(host, controller_), [this](const std::string& name) {
+  if (Gtk::Widget* variables = buildVariablesMenu(templateVariables(options_.variables, controller_), [this](const std::string& name) {
         insertVariable(controller_.targetDocument(), name);
       })) {
     controls.push_back(variables);

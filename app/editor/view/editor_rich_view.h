@@ -23,6 +23,7 @@
 #include "app/editor/view/editor_rich_commands.h"
 #include "app/editor/view/editor_rich_controller.h"
 #include "app/editor/view/editor_rich_features.h"
+#include "app/editor/tools/editor_html_source.h"
 #include "app/editor/view/editor_rich_frame.h"
 #include "app/ui_kit/ui_kit_seo_widgets.h"
 #include "engine/toolkit/toolkit_attached_popover.h"
@@ -59,7 +60,8 @@ struct RichEditorOptions {
   // None: shown exactly when there are extra items.
   std::optional<bool> showWordCount;
   Gtk::Widget* toolPanel = nullptr;
-  std::map<std::string, std::string> variables;
+  // The host's {{name}} references in the order the menu lists them.
+  TemplateVariables variables;
   bool expand = false;
   std::function<void(const std::string& html)> onChanged;
 };

@@ -4,6 +4,7 @@
 // method's pre-edit text, and the embeddable editor.
 #include <gtest/gtest.h>
 
+#include <gtkmm/menubutton.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/spinner.h>
 
@@ -184,6 +185,37 @@ TEST_F(RichSurfaceTest, TheToolbarHoldsTheViewsControlsAndEveryGlyphComesFromThe
     EXPECT_TRUE(tableGlyphs.count(label->get_text())) << std::hex << label->get_text()[0];
   });
   EXPECT_GT(glyphs, 20);
+}
+
+TEST_F(RichSurfaceTest, TheHostsVariablesAreListedInTheHostsOrderBeforeTheDocuments) {
+  controller_.loadHtml(std::string("<p>Kính gửi {{customer_name}}</p>"));
+  RichEditorOptions options;
+  options.features = richFullFeatures();
+  // Not in name order: the menu keeps the host's order.
+  options.variables = {{"signature_party_a", "Chữ ký Bên A"}, {"contract_number", "Số hợp đồng"}, {"amount", "Giá trị"}};
+  RichEditorView& view = open(std::move(options));
+  Gtk::MenuButton* menu = nullptr;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (auto* button = dynamic_cast<Gtk::MenuButton*>(&widget); button && button->get_tooltip_text() == "Chèn biến {{…}}")
+      menu = button;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) container->forall([&](Gtk::Widget& child) { walk(child); });
+  };
+  walk(view);
+  ASSERT_NE(menu, nullptr);
+  Gtk::Widget* popup = menu->get_popup();
+  ASSERT_TRUE(test::click(*menu));
+  ASSERT_TRUE(test::waitUntil([popup] { return popup->get_mapped(); }));
+  int last = -1;
+  for (const char* name : {"{{signature_party_a}}", "{{contract_number}}", "{{amount}}", "{{customer_name}}"}) {
+    Gtk::Widget* item = test::findByName(popup, name);
+    ASSERT_NE(item, nullptr) << name;
+    int x = 0;
+    int y = 0;
+    item->translate_coordinates(*popup, 0, 0, x, y);
+    EXPECT_GT(y, last) << name;
+    last = y;
+  }
+  popup->hide();
 }
 
 TEST_F(RichSurfaceTest, ANarrowToolbarMovesWholeGroupsSoNoLineHoldsOneButton) {

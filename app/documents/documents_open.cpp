@@ -1,14 +1,16 @@
-// Stand-ins until the editor page's opening lands.
+#include "app/documents/documents_open.h"
+
 #include <utility>
 
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
-#include "app/documents/documents_open.h"
 #include "app/server/server_api_errors.h"
 #include "platform/json/platform_json_fields.h"
 
 namespace qv::documents {
+
+using core::translateText;
 
 void openDocumentInEditor(Scope& scope, const std::string& documentId) {
   scope.set(openDocumentIdProvider, std::optional<std::string>(documentId));
@@ -24,10 +26,12 @@ void openDocumentWebLink(Scope& scope, const std::optional<std::string>& documen
   if (folderId) params["folder_id"] = *folderId;
   callDocumentApi(scope, "web_link", std::move(params), [done = std::move(done)](server::Outcome outcome) {
     if (!outcome.ok()) return done(server::errorText(*outcome.failure));
-    const std::string url = outcome.value.is_object() ? jsonText(outcome.value, "url") : "";
-    if (url.empty()) return done(core::translateText("Không tạo được link"));
+    const std::string url = outcome.value.is_object() ? jsonTextForm(outcome.value.value("url", Json())) : "";
+    if (url.empty()) return done(translateText("Không tạo được link"));
+    // Whatever else the server sends never reaches the system's opener.
+    if (!core::isWebAddress(url)) return done(translateText("Không mở được liên kết"));
     core::openExternally(url, [done](const std::string& error) {
-      done(error.empty() ? std::nullopt : std::optional<std::string>(error));
+      done(error.empty() ? std::nullopt : std::optional<std::string>(translateText("Không mở được liên kết")));
     });
   });
 }
