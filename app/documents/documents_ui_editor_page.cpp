@@ -21,6 +21,7 @@
 #include "app/documents/documents_ui_versions.h"
 #include "app/documents/documents_values.h"
 #include "app/editor/view/editor_rich_editor.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dashboard_tiles.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -46,7 +47,7 @@ using core::translateText;
 namespace {
 
 // The colour of who edits now.
-constexpr ui::AppColor kEditorsColour = ui::AppColor::fromHex("#0EA5E9");
+const ui::AppColor& kEditorsColour = ui::documentColour::editors;
 constexpr int kPageCardMaxWidth = 880;
 constexpr int kEditorMaxWidth = 980;
 constexpr int kEditorMinLines = 18;

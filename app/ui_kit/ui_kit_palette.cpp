@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
@@ -213,5 +214,30 @@ const AppColor driveBlue = AppColor::fromHex("#4285F4");
 const AppColor internalTeal = AppColor::fromHex("#0F766E");
 const AppColor gmailRed = AppColor::fromHex("#EA4335");
 }  // namespace serviceMark
+
+namespace mailQuoteColour {
+const char* const header = "#5f6368";
+const char* const rule = "#ccc";
+}  // namespace mailQuoteColour
+
+namespace signingColour {
+const AppColor pfx = AppColor::fromHex("#2563EB");
+const AppColor token = AppColor::fromHex("#D97706");
+const AppColor remoteCa = AppColor::fromHex("#7C3AED");
+const AppColor fast = AppColor::fromHex("#4F46E5");
+const AppColor phone = AppColor::fromHex("#0891B2");
+const AppColor error = AppColor::fromHex("#E5484D");
+const AppColor chosen = AppColor::fromHex("#166534");
+const AppColor checking = AppColor::fromHex("#94A3B8");
+const AppColor idle = AppColor::fromHex("#CBD5E1");
+const AppColor ink = AppColor::fromHex("#1E3A8A");
+}  // namespace signingColour
+
+namespace documentColour {
+const AppColor editors = AppColor::fromHex("#0EA5E9");
+const AppColor defaultMark = AppColor::fromHex("#7C5CFF");
+const AppColor cardMutedDark = AppColor::fromHex("#A6B3C6");
+const AppColor cardMutedLight = AppColor::fromHex("#56657A");
+}  // namespace documentColour
 
 }  // namespace qv::ui

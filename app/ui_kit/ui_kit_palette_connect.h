@@ -11,3 +11,12 @@ extern const AppColor internalTeal;  // the company mailbox's square
 extern const AppColor gmailRed;      // the "M" of a Gmail mailbox
 
 }  // namespace qv::ui::serviceMark
+
+// The colours written into a reply's or forward's quote, as CSS text: part of the mail sent, so
+// they stay as mail programs expect them.
+namespace qv::ui::mailQuoteColour {
+
+extern const char* const header;  // the "Vào … đã viết:" line
+extern const char* const rule;    // the quote's left border
+
+}  // namespace qv::ui::mailQuoteColour

@@ -21,6 +21,7 @@
 #include "app/server/server_worker_handle.h"
 #include "app/server/server_worker_protocol.h"
 #include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_form.h"
@@ -39,8 +40,8 @@ using core::translateText;
 
 namespace {
 
-constexpr ui::AppColor kFormRed = ui::AppColor::fromHex("#E5484D");
-constexpr ui::AppColor kFormGreen = ui::AppColor::fromHex("#166534");
+const ui::AppColor& kFormRed = ui::signingColour::error;
+const ui::AppColor& kFormGreen = ui::signingColour::chosen;
 // Windows at least this wide get the two columns and the wide dialog.
 constexpr int kWideWindowPx = 980;
 

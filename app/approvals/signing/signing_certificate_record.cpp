@@ -1,5 +1,6 @@
 // The certificate record, the three methods and the built-in CA providers.
 #include "app/approvals/signing/signing_certificate.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/core/core_translate.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -40,11 +41,11 @@ std::vector<SigningCertificate> certificatesOf(const Json& list) {
 std::vector<SigningMethod> signingMethods() {
   return {
       {kMethodPfx, "File PFX / P12", core::translateText("Ký ngay trên server"),
-       {"Nhanh nhất, ký hàng loạt", "Không cần cắm USB"}, ui::AppColor::fromHex("#4F46E5")},
+       {"Nhanh nhất, ký hàng loạt", "Không cần cắm USB"}, ui::signingColour::fast},
       {kMethodUsbToken, "USB Token", core::translateText("Ký trên máy cắm token"),
-       {"Khoá nằm trong token", "Đọc chứng thư tự động"}, ui::AppColor::fromHex("#D97706")},
+       {"Khoá nằm trong token", "Đọc chứng thư tự động"}, ui::signingColour::token},
       {kMethodRemoteCa, core::translateText("Ký số từ xa (CA)"), "SmartCA · MySign · FPT.CA",
-       {"Xác nhận trên điện thoại", "Cần tích hợp API CA"}, ui::AppColor::fromHex("#0891B2")},
+       {"Xác nhận trên điện thoại", "Cần tích hợp API CA"}, ui::signingColour::phone},
   };
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/core_desktop_clipboard.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons_documents.h"
@@ -19,9 +20,9 @@ namespace qv::signing {
 
 namespace {
 
-constexpr ui::AppColor kRowBlue = ui::AppColor::fromHex("#2563EB");
-constexpr ui::AppColor kViolet = ui::AppColor::fromHex("#7C3AED");
-constexpr ui::AppColor kChecking = ui::AppColor::fromHex("#94A3B8");
+const ui::AppColor& kRowBlue = ui::signingColour::pfx;
+const ui::AppColor& kViolet = ui::signingColour::remoteCa;
+const ui::AppColor& kChecking = ui::signingColour::checking;
 
 // A square of side px in the colour at 10 % holding the glyph in the colour.
 Gtk::Widget* glyphTile(char32_t glyph, const ui::AppColor& colour, int side) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -17,7 +18,7 @@ namespace qv::signing {
 namespace {
 
 // The ink of hand-drawn signatures, dark blue in both themes and in the stamp.
-constexpr ui::AppColor kSignatureInk = ui::AppColor::fromHex("#1E3A8A");
+const ui::AppColor& kSignatureInk = ui::signingColour::ink;
 // Drawn at three times the pad's size so the stamp stays sharp when printed.
 constexpr double kRenderScale = 3;
 

@@ -13,6 +13,7 @@
 
 #include "app/core/core_desktop_pick.h"
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -22,7 +23,7 @@ namespace qv::signing {
 
 namespace {
 
-constexpr ui::AppColor kStampRed = ui::AppColor::fromHex("#E5484D");
+const ui::AppColor& kStampRed = ui::signingColour::error;
 
 // The decoded picture (a reference the caller owns) and its format name ("png", "jpeg"), or none.
 GdkPixbuf* decodePicture(const std::string& bytes, std::string* format) {

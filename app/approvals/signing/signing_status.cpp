@@ -3,13 +3,14 @@
 #include <gtkmm/overlay.h>
 
 #include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 
 namespace qv::signing {
 
 Gtk::Widget* buildSignerStatusGlyph(Gtk::Widget* glyph, const std::optional<LocalSignerStatus>& status) {
   if (!status) return glyph;
-  ui::AppColor colour = ui::AppColor::fromHex("#CBD5E1");
+  ui::AppColor colour = ui::signingColour::idle;
   std::string tip = core::translateText("Tessavo chưa chạy");
   if (status->online) {
     colour = ui::status::success;

@@ -13,6 +13,7 @@
 #include "app/documents/mail/mail_account_card.h"
 #include "app/documents/mail/mail_connect.h"
 #include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_palette_signing.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -32,9 +33,9 @@ using core::translateText;
 
 namespace {
 
-constexpr ui::AppColor kDefaultViolet = ui::AppColor::fromHex("#7C5CFF");
-constexpr ui::AppColor kMutedDark = ui::AppColor::fromHex("#A6B3C6");
-constexpr ui::AppColor kMutedLight = ui::AppColor::fromHex("#56657A");
+const ui::AppColor& kDefaultViolet = ui::documentColour::defaultMark;
+const ui::AppColor& kMutedDark = ui::documentColour::cardMutedDark;
+const ui::AppColor& kMutedLight = ui::documentColour::cardMutedLight;
 
 double numberOf(const Json& account, const char* key) {
   const Json& value = account.value(key, Json());

@@ -18,6 +18,7 @@
 #include "app/documents/mail/mail_list.h"
 #include "app/documents/mail/mail_reader.h"
 #include "app/documents/mail/mail_workspace.h"
+#include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
@@ -34,8 +35,8 @@ using core::translateText;
 
 namespace {
 
-constexpr ui::AppColor kGmailRed = ui::AppColor::fromHex("#EA4335");
-constexpr ui::AppColor kInternalTeal = ui::AppColor::fromHex("#0F766E");
+const ui::AppColor& kGmailRed = ui::serviceMark::gmailRed;
+const ui::AppColor& kInternalTeal = ui::serviceMark::internalTeal;
 // The switcher's entries, each as high as a touch target.
 constexpr int kSwitcherEntryHeight = 48;
 

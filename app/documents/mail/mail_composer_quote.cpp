@@ -7,6 +7,7 @@
 #include "platform/html/platform_html.h"
 #include "platform/json/platform_json_fields.h"
 #include "platform/richtext/richtext_html_convert.h"
+#include "app/ui_kit/ui_kit_palette_connect.h"
 
 namespace qv::documents {
 
@@ -57,15 +58,17 @@ std::string quotedMailBody(const Json& message) {
 }
 
 std::string mailReplyQuote(const Json& source) {
-  return "<br><div class=\"gmail_quote\"><div style=\"color:#5f6368;font-size:13px\">Vào " + mailQuoteDate(source) +
+  return std::string("<br><div class=\"gmail_quote\"><div style=\"color:") + ui::mailQuoteColour::header +
+         ";font-size:13px\">Vào " + mailQuoteDate(source) +
          ", " + mailQuoteSender(source) +
-         " đã viết:</div><blockquote class=\"gmail_quote\" style=\"margin:4px 0 0 .8ex;border-left:1px solid "
-         "#ccc;padding-left:1ex\">" +
+         " đã viết:</div><blockquote class=\"gmail_quote\" style=\"margin:4px 0 0 .8ex;border-left:1px solid " +
+         ui::mailQuoteColour::rule + ";padding-left:1ex\">" +
          quotedMailBody(source) + "</blockquote></div>";
 }
 
 std::string mailForwardQuote(const Json& source) {
-  return "<br><div class=\"gmail_quote\"><div style=\"color:#5f6368;font-size:13px\">---------- Thư chuyển tiếp "
+  return std::string("<br><div class=\"gmail_quote\"><div style=\"color:") + ui::mailQuoteColour::header +
+         ";font-size:13px\">---------- Thư chuyển tiếp "
          "----------<br>Từ: " +
          mailQuoteSender(source) + "<br>Ngày: " + mailQuoteDate(source) + "<br>Tiêu đề: " +
          escapeMailHtml(decodeHtmlEntities(member(source, "subject"))) + "<br>Đến: " +

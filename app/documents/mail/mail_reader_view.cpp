@@ -14,6 +14,7 @@
 #include "app/documents/mail/mail_composer.h"
 #include "app/documents/mail/mail_connect.h"
 #include "app/documents/mail/mail_reader.h"
+#include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -32,7 +33,7 @@ using core::translateText;
 namespace {
 
 // Gmail's red, the sender avatar's tint.
-constexpr ui::AppColor kAvatarRed = ui::AppColor::fromHex("#EA4335");
+const ui::AppColor& kAvatarRed = ui::serviceMark::gmailRed;
 
 std::string firstCharacterUpper(const std::string& text) {
   if (text.empty()) return "?";
