@@ -2,6 +2,7 @@
 
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/grid.h>
@@ -101,14 +102,14 @@ std::vector<MenuEntry> fileActionMenuEntries(const Json& file) {
 namespace {
 
 // The kind's tile or the picture, painted.
-class ThumbnailArea : public Gtk::DrawingArea {
+// Painted into its parent's window: a window of its own for each of a list's rows would cost
+// their first frame, and presses go on to the tile or row it stands in.
+class ThumbnailArea : public Gtk::Widget {
  public:
   // size 0: as wide as it is given, 4:3 (the preview of a file tile).
   ThumbnailArea(std::string extension, int size, Glib::RefPtr<Gdk::Pixbuf> picture)
       : extension_(std::move(extension)), size_(size), picture_(std::move(picture)) {
-    // A drawing area has a window of its own: without these its presses would skip the tap of
-    // the tile or row it stands in.
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    set_has_window(false);
     if (size > 0) {
       set_size_request(size, size);
       set_halign(Gtk::ALIGN_CENTER);
@@ -120,19 +121,19 @@ class ThumbnailArea : public Gtk::DrawingArea {
 
  protected:
   Gtk::SizeRequestMode get_request_mode_vfunc() const override {
-    return size_ > 0 ? Gtk::DrawingArea::get_request_mode_vfunc() : Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+    return size_ > 0 ? Gtk::Widget::get_request_mode_vfunc() : Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
   }
   void get_preferred_width_vfunc(int& minimum, int& natural) const override {
-    if (size_ > 0) return Gtk::DrawingArea::get_preferred_width_vfunc(minimum, natural);
+    if (size_ > 0) return Gtk::Widget::get_preferred_width_vfunc(minimum, natural);
     minimum = 60;
     natural = 160;
   }
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
-    if (size_ > 0) return Gtk::DrawingArea::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    if (size_ > 0) return Gtk::Widget::get_preferred_height_for_width_vfunc(width, minimum, natural);
     minimum = natural = width * 3 / 4;
   }
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {
-    if (size_ > 0) return Gtk::DrawingArea::get_preferred_height_vfunc(minimum, natural);
+    if (size_ > 0) return Gtk::Widget::get_preferred_height_vfunc(minimum, natural);
     minimum = natural = 120;
   }
 
@@ -187,6 +188,12 @@ bool FileThumbnail::showsExtension() const {
 
 void FileThumbnail::firstShown() {
   if (textOf(file_, "thumb").empty()) return;
+  // Asked once the frame that shows the row is drawn: the kind's tile stands in meanwhile, and
+  // a long list's first rows never wait on their pictures.
+  Glib::signal_idle().connect_once(whileAlive(*this, [this] { loadPicture(); }), Glib::PRIORITY_LOW);
+}
+
+void FileThumbnail::loadPicture() {
   Scope* scope = findScope();
   if (!scope) return;
   loadFileThumbnail(*scope, file_, whileAlive(*this, [this](std::optional<std::string> path) {

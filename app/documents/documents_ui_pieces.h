@@ -48,6 +48,7 @@ class FileThumbnail : public View {
   void firstShown() override;
 
  private:
+  void loadPicture();
   Json file_;
   int size_;
   std::optional<std::string> picture_;

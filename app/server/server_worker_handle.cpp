@@ -135,7 +135,7 @@ void WorkerHandle::onMessage(Json message) {
     if (it == pending_.end()) return;
     auto [done, expected] = std::move(it->second);
     pending_.erase(it);
-    Outcome outcome = reply->toOutcome();
+    Outcome outcome = std::move(*reply).toOutcome();
     if (outcome.ok() && !outcome.value.is_null() && !hasType(outcome.value, expected)) {
       outcome = Outcome::failed(StateFailure{core::translateText(
           "Kết quả có kiểu không đúng: cần {expected}, nhận {actual}",

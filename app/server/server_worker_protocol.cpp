@@ -140,7 +140,12 @@ std::optional<WorkerReply> WorkerReply::fromJson(Json&& json) {
   return reply;
 }
 
-Outcome WorkerReply::toOutcome() const {
+Outcome WorkerReply::toOutcome() && {
+  if (!error) return Outcome::of(std::move(value));
+  return std::as_const(*this).toOutcome();
+}
+
+Outcome WorkerReply::toOutcome() const& {
   if (!error) return Outcome::of(value);
   if (isApiFailure) return Outcome::failed(ApiFailure{*error, status});
   if (isNetworkFailure) return Outcome::failed(NetworkFailure{*error});

@@ -112,7 +112,9 @@ struct WorkerReply {
   // Takes the value out of json; json is left as it was when it is not a reply.
   static std::optional<WorkerReply> fromJson(Json&& json);
   // The interface's reading: the value, or ApiFailure, NetworkFailure or a plain StateFailure.
-  Outcome toOutcome() const;
+  Outcome toOutcome() const&;
+  // The same, the value taken out rather than copied (an answer may hold thousands of rows).
+  Outcome toOutcome() &&;
 };
 
 // The reply of a failed request (see the failure classification of the implementation).

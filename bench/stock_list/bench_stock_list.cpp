@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
   // Warm-up: both answers once, so neither run pays for first use.
   bench.firstRows("few", kFew);
   bench.firstRows("many", kMany);
+  // QV_BENCH_EXTRA_FIRST_ROWS repeats the long answer first, so a profiler sees mostly its first rows.
+  const char* extraFirst = g_getenv("QV_BENCH_EXTRA_FIRST_ROWS");
+  for (int i = extraFirst ? std::atoi(extraFirst) : 0; i > 0; --i) {
+    bench.firstRows("few", kFew);
+    bench.firstRows("many", kMany);
+  }
   std::vector<double> few, many;
   for (int i = 0; i < kFirstRowsRuns; ++i) {
     few.push_back(bench.firstRows("few", kFew));

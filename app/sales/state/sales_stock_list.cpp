@@ -91,10 +91,47 @@ std::vector<const Json*> stockRowsOf(const Json& answer) {
 
 bool stockAnswerOffline(const Json& answer) { return isTrue(member(answer, "_offline")); }
 
-bool isMaterialRow(const Json& row) {
-  const Json& kind = member(row, "kind");
-  return kind.is_string() && kind.get_ref<const std::string&>() == "material";
+namespace {
+
+// The members a row's place in the list depends on, found in one walk over the row: a list of
+// thousands of rows would otherwise look each one up by name, and that was most of its cost.
+struct PlaceFields {
+  const Json* kind = nullptr;
+  const Json* isVariant = nullptr;
+  const Json* parentId = nullptr;
+  const Json* productId = nullptr;
+};
+
+PlaceFields placeFieldsOf(const Json& row) {
+  PlaceFields fields;
+  if (!row.is_object()) return fields;
+  // The members come sorted by name: the walk stops after the last one it needs.
+  for (const auto& [name, value] : row.get_ref<const Json::object_t&>()) {
+    if (name == "kind") {
+      fields.kind = &value;
+    } else if (name == "is_variant") {
+      fields.isVariant = &value;
+    } else if (name == "parent_id") {
+      fields.parentId = &value;
+    } else if (name == "product_id") {
+      fields.productId = &value;
+    } else if (name > "product_id") {
+      break;
+    }
+  }
+  return fields;
 }
+
+const Json& valueOr(const Json* value) {
+  static const Json nothing;
+  return value ? *value : nothing;
+}
+
+bool isMaterialKind(const Json& kind) { return kind.is_string() && kind.get_ref<const std::string&>() == "material"; }
+
+}  // namespace
+
+bool isMaterialRow(const Json& row) { return isMaterialKind(member(row, "kind")); }
 
 namespace {
 // prefix + the id as text; a whole number without going through the general text form, as a
@@ -112,22 +149,34 @@ std::string keyOf(const char* prefix, const Json& id) {
 }
 }  // namespace
 
-std::string stockGroupKey(const Json& row) {
-  const Json& parent = member(row, "parent_id");
+namespace {
+std::string groupKeyOf(const PlaceFields& fields) {
+  const Json& parent = valueOr(fields.parentId);
   const bool hasParent = parent.is_string() ? !parent.get_ref<const std::string&>().empty() : !parent.is_null();
-  if (hasParent && isTrue(member(row, "is_variant"))) {
+  if (hasParent && isTrue(valueOr(fields.isVariant))) {
     return keyOf("g:", parent);
   }
-  return keyOf("s:", member(row, "product_id"));
+  return keyOf("s:", valueOr(fields.productId));
 }
+}  // namespace
+
+std::string stockGroupKey(const Json& row) { return groupKeyOf(placeFieldsOf(row)); }
 
 std::vector<StockGroup> groupStockRows(const std::vector<const Json*>& rows) {
+  std::vector<std::string> keys;
+  keys.reserve(rows.size());
+  for (const Json* row : rows) keys.push_back(stockGroupKey(*row));
+  return groupStockRows(rows, std::move(keys));
+}
+
+std::vector<StockGroup> groupStockRows(const std::vector<const Json*>& rows, std::vector<std::string> keys) {
   std::vector<StockGroup> groups;
   groups.reserve(rows.size());
   std::unordered_map<std::string, std::size_t> at;
   at.reserve(rows.size());
-  for (const Json* row : rows) {
-    std::string key = stockGroupKey(*row);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Json* row = rows[i];
+    std::string& key = keys[i];
     auto [it, added] = at.try_emplace(key, groups.size());
     if (added) groups.push_back(StockGroup{std::move(key), {}});
     groups[it->second].rows.push_back(row);
@@ -204,11 +253,19 @@ StockListModel stockListModelOf(const Json& answer) {
   StockListModel model;
   model.rows = stockRowsOf(answer);
   std::vector<const Json*> products, materials;
-  for (const Json* row : model.rows) (isMaterialRow(*row) ? materials : products).push_back(row);
+  std::vector<std::string> productKeys, materialKeys;
+  products.reserve(model.rows.size());
+  productKeys.reserve(model.rows.size());
+  for (const Json* row : model.rows) {
+    const PlaceFields fields = placeFieldsOf(*row);
+    const bool material = isMaterialKind(valueOr(fields.kind));
+    (material ? materials : products).push_back(row);
+    (material ? materialKeys : productKeys).push_back(groupKeyOf(fields));
+  }
   model.productCount = products.size();
   model.materialCount = materials.size();
-  model.productGroups = groupStockRows(products);
-  model.materialGroups = groupStockRows(materials);
+  model.productGroups = groupStockRows(products, std::move(productKeys));
+  model.materialGroups = groupStockRows(materials, std::move(materialKeys));
   return model;
 }
 

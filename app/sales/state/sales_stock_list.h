@@ -61,6 +61,8 @@ struct StockGroup {
 };
 // Groups in the order their first rows come.
 std::vector<StockGroup> groupStockRows(const std::vector<const Json*>& rows);
+// The same with each row's stockGroupKey already at hand, in the rows' order.
+std::vector<StockGroup> groupStockRows(const std::vector<const Json*>& rows, std::vector<std::string> keys);
 
 enum class StockKind { material, materialVariant, product, productVariant };
 struct StockKindTag {

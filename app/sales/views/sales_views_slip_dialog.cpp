@@ -64,6 +64,23 @@ Gtk::Widget* slipBand(char32_t glyph, const std::string& said, const ui::AppColo
   return band;
 }
 
+// The maps of a list in place (jsonMapList without the copies): a slip's lines and their batches
+// are read once per reload, and a slip may hold hundreds of them.
+std::vector<const Json*> mapsIn(const Json& value) {
+  std::vector<const Json*> maps;
+  if (value.is_null()) return maps;
+  // Anything else fails as jsonMapList fails.
+  if (!value.is_array()) {
+    (void)core::jsonMapList(value);
+    return maps;
+  }
+  maps.reserve(value.size());
+  for (const Json& element : value) {
+    if (element.is_object()) maps.push_back(&element);
+  }
+  return maps;
+}
+
 }  // namespace
 
 ui::AppColor slipStateColour(const Json& slip, bool inDialog) {
@@ -116,11 +133,11 @@ ExportSlipDialog::ExportSlipDialog(Gtk::Window* parent, Gtk::Widget& context, Sc
     auto& slot = static_cast<Gtk::Box&>(widget);
     clearAll(slot);
     if (index >= shownLines_.size()) return;
-    slot.pack_start(*buildLineCard(shownLines_[index], static_cast<int>(index) + 1), Gtk::PACK_SHRINK);
+    slot.pack_start(*buildLineCard(*shownLines_[index], static_cast<int>(index) + 1), Gtk::PACK_SHRINK);
     slot.show_all();
   };
   rows.estimateHeight = [this](std::size_t index) { return estimatedLineHeight(index); };
-  rows.idOf = [this](std::size_t index) { return index < shownLines_.size() ? slipLineId(shownLines_[index]) : ""; };
+  rows.idOf = [this](std::size_t index) { return index < shownLines_.size() ? slipLineId(*shownLines_[index]) : ""; };
   lineList_ = Gtk::make_managed<VirtualList>(0, std::move(rows));
   lineList_->setAccessibleName(translateText("Phiếu {p}", {{"p", jsonTextForm(member(row_, "uid"))}}));
   lineScroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -159,21 +176,29 @@ void ExportSlipDialog::load(std::function<void()> then) {
                whileAlive(*this, [this, then = std::move(then)](server::Outcome outcome) {
                  if (finished()) return;
                  if (outcome.ok()) {
-                   const Json& slip = member(outcome.value, "slip");
-                   view_.slip = slip.is_object() ? slip : outcome.value;
+                   // Taken over, not copied: a slip may hold hundreds of lines.
+                   Json answer = std::move(outcome.value);
+                   const auto slip = answer.is_object() ? answer.find("slip") : answer.end();
+                   if (slip != answer.end() && slip->is_object()) {
+                     view_.slip = std::move(*slip);
+                   } else {
+                     view_.slip = std::move(answer);
+                   }
                    // A good answer leaves no old failure beside it.
                    view_.error.reset();
                  } else {
                    view_.error = server::errorText(*outcome.failure);
                  }
-                 redraw();
+                 // What then changes is drawn with the answer, in one go.
+                 redrawLines();
                  if (then) then();
+                 redrawChrome();
                }));
 }
 
 void ExportSlipDialog::runExportSlipAction(const std::string& action, const std::string& successText) {
   view_.busy = true;
-  redrawChrome();
+  showBusy();
   Scope* scope = scope_;
   WidgetGuard guard(*this);
   callSalesApi(*scope_, action, {{"slip_id", member(row_, "id")}}, [this, scope, guard, successText](server::Outcome outcome) {
@@ -227,11 +252,11 @@ void ExportSlipDialog::confirmPlannedLots(const Json& line, std::function<void(b
 
 void ExportSlipDialog::confirmAllLots() {
   view_.busy = true;
-  redrawChrome();
+  showBusy();
   auto pending = std::make_shared<std::vector<Json>>();
   if (view_.slip) {
-    for (const Json& line : core::jsonMapList(member(*view_.slip, "lines"))) {
-      if (!isTrue(member(line, "pick_confirmed")) && !slipLineId(line).empty()) pending->push_back(line);
+    for (const Json* line : mapsIn(member(*view_.slip, "lines"))) {
+      if (!isTrue(member(*line, "pick_confirmed")) && !slipLineId(*line).empty()) pending->push_back(*line);
     }
   }
   auto confirmed = std::make_shared<int>(0);
@@ -249,7 +274,6 @@ void ExportSlipDialog::confirmAllLots() {
     }
     load([this, confirmed] {
       view_.busy = false;
-      redrawChrome();
       if (*confirmed > 0) {
         ui::showSnack(*barHost_, translateText("Đã xác nhận lô cho {n} dòng", {{"n", std::to_string(*confirmed)}}));
       }
@@ -270,8 +294,13 @@ void ExportSlipDialog::redraw() {
   redrawChrome();
 }
 
+void ExportSlipDialog::showBusy() {
+  for (const auto& show : busyParts_) show(view_.busy);
+}
+
 void ExportSlipDialog::redrawChrome() {
   const Json& slip = shownSlip();
+  busyParts_.clear();
   clearAll(*header_);
   header_->pack_start(*buildHeader(), Gtk::PACK_SHRINK);
   clearAll(*banner_);
@@ -302,11 +331,12 @@ void ExportSlipDialog::redrawLines() {
     return;
   }
   shownPending_ = slipIsPending(slip);
-  shownLines_ = core::jsonMapList(member(slip, "lines"));
+  // The lines point into the shown slip, which stays until the next answer is drawn.
+  shownLines_ = mapsIn(member(slip, "lines"));
   lineIndex_.clear();
   std::int64_t estimated = 0;
   for (std::size_t i = 0; i < shownLines_.size(); ++i) {
-    if (const std::string id = slipLineId(shownLines_[i]); !id.empty()) lineIndex_[id] = i;
+    if (const std::string id = slipLineId(*shownLines_[i]); !id.empty()) lineIndex_[id] = i;
     estimated += estimatedLineHeight(i);
   }
   lineList_->reset(shownLines_.size());
@@ -318,7 +348,7 @@ void ExportSlipDialog::redrawLines() {
 
 int ExportSlipDialog::estimatedLineHeight(std::size_t index) const {
   if (index >= shownLines_.size()) return kSlipCardEstimate;
-  const int lots = static_cast<int>(core::jsonMapList(member(shownLines_[index], "lots")).size());
+  const int lots = static_cast<int>(mapsIn(member(*shownLines_[index], "lots")).size());
   return kSlipCardEstimate + (lots > 0 ? kSlipLotBoxEstimate + kSlipLotRowEstimate * lots : 0);
 }
 
@@ -397,6 +427,7 @@ Gtk::Widget* ExportSlipDialog::buildButtons() {
     });
     if (auto* label = dynamic_cast<Gtk::Label*>(cancel->get_child())) ui::setTextColour(*label, ui::status::alert);
     cancel->set_sensitive(!view_.busy);
+    busyParts_.push_back([cancel](bool busy) { cancel->set_sensitive(!busy); });
     row->pack_start(*cancel, Gtk::PACK_SHRINK);
   }
   const std::string id = jsonTextForm(member(slip, "id"));
@@ -425,6 +456,7 @@ Gtk::Widget* ExportSlipDialog::buildButtons() {
         ui::glyph::check, translateText("Xác nhận lô tất cả ({unpicked})", {{"unpicked", std::to_string(unpicked)}}),
         ButtonWeight::outlined, [this] { confirmAllLots(); });
     all->set_sensitive(!view_.busy);
+    busyParts_.push_back([all](bool busy) { all->set_sensitive(!busy); });
     row->pack_start(*all, Gtk::PACK_SHRINK);
   }
   if (pending && warehouse) {
@@ -432,8 +464,13 @@ Gtk::Widget* ExportSlipDialog::buildButtons() {
         ui::glyph::salesSlips, translateText("Xác nhận xuất kho"),
         [this] { runExportSlipAction("confirm_export_slip", translateText("Đã xác nhận xuất kho — tồn đã trừ theo lô")); },
         true);
-    confirm.button->set_sensitive(!view_.busy && isTrue(member(slip, "can_confirm")));
+    const bool canConfirm = isTrue(member(slip, "can_confirm"));
+    confirm.button->set_sensitive(!view_.busy && canConfirm);
     confirm.setBusy(view_.busy);
+    busyParts_.push_back([confirm, canConfirm](bool busy) {
+      confirm.button->set_sensitive(!busy && canConfirm);
+      confirm.setBusy(busy);
+    });
     row->pack_start(*confirm.button, Gtk::PACK_SHRINK);
   } else {
     row->pack_start(*makeSalesButton(translateText("Đóng"), ButtonWeight::filled, [this] { finish(false); }),

@@ -48,7 +48,8 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   ExportSlipDialog(Gtk::Window* parent, Gtk::Widget& context, Scope& scope, Json row, Done done);
   ~ExportSlipDialog() override;
 
-  // "export_slip" again; the shown slip is the answer. then runs after, while the dialog is open.
+  // "export_slip" again; the shown slip is the answer. then runs once the answer is taken, while
+  // the dialog is open, and what it changes is drawn with the answer.
   void load(std::function<void()> then = {});
   std::string orderId() const;
   // The loaded slip, else the row.
@@ -66,6 +67,8 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   // Everything, or the header, banner, error line and buttons alone (busy changes), or the lines.
   void redraw();
   void redrawChrome();
+  // Only the busy state changed: the buttons take it in place.
+  void showBusy();
   void redrawLines();
   void redrawLine(const std::string& id);
   ExportSlipLineCard* buildLineCard(const Json& line, int position);
@@ -84,13 +87,15 @@ class ExportSlipDialog : public ui::AnswerDialog<bool> {
   Gtk::Box* banner_ = nullptr;
   Gtk::Box* lines_ = nullptr;
   // The lines the list shows, and where each line id stands among them.
-  std::vector<Json> shownLines_;
+  std::vector<const Json*> shownLines_;
   bool shownPending_ = false;
   std::map<std::string, std::size_t> lineIndex_;
   VirtualList* lineList_ = nullptr;
   Gtk::ScrolledWindow* lineScroller_ = nullptr;
   Gtk::Label* errorLine_ = nullptr;
   Gtk::Box* buttons_ = nullptr;
+  // How each button the chrome drew shows a busy change.
+  std::vector<std::function<void(bool busy)>> busyParts_;
 };
 
 // Opens the dialog for a row over context's window; closed runs once it is gone, however it went.

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/core/core_background_task.h"
 #include "app/sales/state/sales_image_cache.h"
 #include "app/sales/state/sales_json.h"
 #include "app/sales/state/sales_session.h"
@@ -127,13 +128,15 @@ class StockRowsScroller : public Gtk::ScrolledWindow {
   }
 
   void show(std::shared_ptr<const StockListModel> model, std::vector<StockListRow> lines) {
-    // The model goes after the lines that point into it, once the new rows are drawn: freeing
-    // thousands of rows must not hold up their first frame.
+    // The model goes after the lines that point into it, on a worker: freeing thousands of rows
+    // must not hold up the new rows' first frame. Nothing changes it, so it may end there.
     auto keep = std::move(model_);
     model_ = std::move(model);
     lines_ = std::move(lines);
     list_->reset(lines_.size());
-    if (keep) Glib::signal_idle().connect_once([keep] {}, Glib::PRIORITY_LOW);
+    if (keep) {
+      core::runInBackground([keep = std::move(keep)]() mutable { keep.reset(); }, [] {});
+    }
   }
   VirtualList& list() { return *list_; }
 
