@@ -82,20 +82,10 @@ class DocumentListTest : public shell::test::ShellUiTest {
   }
   void open(int width = 1320) {
     sizeTo(width, 840);
-    host_ = Gtk::make_managed<ui::MessageBarHost>();
     page_ = Gtk::make_managed<DocumentListPage>();
-    page_->setScope(&scope());
-    host_->add(*page_);
-    show(*host_);
-    finishLoads();
+    host_ = &showInHost(page_);
   }
-  void finishLoads() {
-    for (int i = 0; i < 3; ++i) {
-      settle();
-      shell::test::finishLoads(fixture_);
-    }
-    settle();
-  }
+  void finishLoads() { settleLoads(); }
   std::vector<Json> bodies(const std::string& action, const std::string& path = kDocumentPath) {
     return qv::test::requestBodies(fixture_.server.requests(), path, action);
   }

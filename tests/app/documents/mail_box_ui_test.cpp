@@ -61,20 +61,9 @@ class MailBoxUiTest : public shell::test::ShellUiTest {
   void open(int width = 1320, std::vector<AccountPair> pairs = {}, const Json& account = kAccount) {
     sizeTo(width, 840);
     scope().set(selectedConnectionProvider, std::optional<Connection>(Connection{"gmail", "7"}));
-    host_ = Gtk::make_managed<ui::MessageBarHost>();
-    auto* workspace = dynamic_cast<View*>(buildMailWorkspace(account, {}, std::move(pairs)));
-    workspace->setScope(&scope());
-    host_->add(*workspace);
-    show(*host_);
-    finishLoads();
+    host_ = &showInHost(dynamic_cast<View*>(buildMailWorkspace(account, {}, std::move(pairs))));
   }
-  void finishLoads() {
-    for (int i = 0; i < 3; ++i) {
-      settle();
-      shell::test::finishLoads(fixture_);
-    }
-    settle();
-  }
+  void finishLoads() { settleLoads(); }
   std::vector<Json> sent(const std::string& action) {
     std::vector<Json> found;
     for (const Json& request : fixture_.server.requests()) {
