@@ -106,9 +106,9 @@ class ThumbnailArea : public Gtk::DrawingArea {
   // size 0: as wide as it is given, 4:3 (the preview of a file tile).
   ThumbnailArea(std::string extension, int size, Glib::RefPtr<Gdk::Pixbuf> picture)
       : extension_(std::move(extension)), size_(size), picture_(std::move(picture)) {
-    // A drawing area has a window of its own: without these its presses would skip the tap of
-    // the tile or row it stands in.
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    // Without a window of its own the pointer over the picture is over the tile or row it stands
+    // in: that one's hover and taps see it, also when the pointer lands here straight away.
+    set_has_window(false);
     if (size > 0) {
       set_size_request(size, size);
       set_halign(Gtk::ALIGN_CENTER);
@@ -294,8 +294,10 @@ FileTile::FileTile(Json file, ActionCallback onAction, bool showFolderPath)
   plate->set_valign(Gtk::ALIGN_START);
   plate->set_margin_end(4);
   plate->set_margin_top(4);
+  // Shown whole now and hidden, so showing it later shows its button too.
+  plate->show_all();
+  plate->hide();
   plate->set_no_show_all(true);
-  menu_->show_all();
   preview->add_overlay(*plate);
   card->content().pack_start(*preview, false, false);
   auto* name = ui::makeText(textOf(file_, "name"), 13, 500, "qv-fg-text", true);
@@ -312,9 +314,28 @@ FileTile::FileTile(Json file, ActionCallback onAction, bool showFolderPath)
   metaLine->set_xalign(0);
   card->content().pack_start(*metaLine, false, false);
   add(*card);
-  setOnHoverChanged([card, plate](bool hovered) {
+  // The menu button shows while the pointer is over the tile or the tile has the keyboard.
+  const auto showPlate = [this, plate] { plate->set_visible(hovered() || has_focus()); };
+  setOnHoverChanged([card, showPlate](bool hovered) {
     card->setChosen(hovered);
-    plate->set_visible(hovered);
+    showPlate();
+  });
+  signal_focus_in_event().connect([showPlate](GdkEventFocus*) {
+    showPlate();
+    return false;
+  });
+  signal_focus_out_event().connect([showPlate](GdkEventFocus*) {
+    showPlate();
+    return false;
+  });
+  // The menu key or Shift+F10 pops the menu; under the tile while its button is not placed yet.
+  signal_popup_menu().connect([this, onAction] {
+    if (menu_->get_mapped()) {
+      menu_->clicked();
+    } else {
+      popEntryMenu(*this, fileActionMenuEntries(file_), onAction);
+    }
+    return true;
   });
 }
 
@@ -361,6 +382,10 @@ LibraryFileRow::LibraryFileRow(Json file, ActionCallback onAction, bool compact,
   auto* menu = buildActionMenuButton([this] { return fileActionMenuEntries(file_); }, std::move(onAction));
   menu->set_name("file-row-menu");
   row->pack_start(*menu, false, false);
+  signal_popup_menu().connect([menu] {
+    menu->clicked();
+    return true;
+  });
   add(*row);
 }
 
