@@ -301,8 +301,10 @@ FileTile::FileTile(Json file, ActionCallback onAction, bool showFolderPath)
   plate->set_valign(Gtk::ALIGN_START);
   plate->set_margin_end(4);
   plate->set_margin_top(4);
+  // Shown whole now and hidden, so showing it later shows its button too.
+  plate->show_all();
+  plate->hide();
   plate->set_no_show_all(true);
-  menu_->show_all();
   preview->add_overlay(*plate);
   card->content().pack_start(*preview, false, false);
   auto* name = ui::makeText(textOf(file_, "name"), 13, 500, "qv-fg-text", true);
@@ -319,9 +321,28 @@ FileTile::FileTile(Json file, ActionCallback onAction, bool showFolderPath)
   metaLine->set_xalign(0);
   card->content().pack_start(*metaLine, false, false);
   add(*card);
-  setOnHoverChanged([card, plate](bool hovered) {
+  // The menu button shows while the pointer is over the tile or the tile has the keyboard.
+  const auto showPlate = [this, plate] { plate->set_visible(hovered() || has_focus()); };
+  setOnHoverChanged([card, showPlate](bool hovered) {
     card->setChosen(hovered);
-    plate->set_visible(hovered);
+    showPlate();
+  });
+  signal_focus_in_event().connect([showPlate](GdkEventFocus*) {
+    showPlate();
+    return false;
+  });
+  signal_focus_out_event().connect([showPlate](GdkEventFocus*) {
+    showPlate();
+    return false;
+  });
+  // The menu key or Shift+F10 pops the menu; under the tile while its button is not placed yet.
+  signal_popup_menu().connect([this, onAction] {
+    if (menu_->get_mapped()) {
+      menu_->clicked();
+    } else {
+      popEntryMenu(*this, fileActionMenuEntries(file_), onAction);
+    }
+    return true;
   });
 }
 
@@ -368,6 +389,10 @@ LibraryFileRow::LibraryFileRow(Json file, ActionCallback onAction, bool compact,
   auto* menu = buildActionMenuButton([this] { return fileActionMenuEntries(file_); }, std::move(onAction));
   menu->set_name("file-row-menu");
   row->pack_start(*menu, false, false);
+  signal_popup_menu().connect([menu] {
+    menu->clicked();
+    return true;
+  });
   add(*row);
 }
 

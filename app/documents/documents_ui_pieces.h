@@ -71,14 +71,14 @@ class FolderCard : public ui::HoverRegion {
   Gtk::Button* menu_ = nullptr;
 };
 
-// A file of the grid: its thumbnail 4:3 with the badges, the menu only while hovered, name and
-// meta line; a tap opens it.
+// A file of the grid: its thumbnail 4:3 with the badges, the menu button only while hovered or
+// focused (the menu key pops the menu too), name and meta line; a tap opens it.
 class FileTile : public ui::HoverRegion {
  public:
   FileTile(Json file, ActionCallback onAction, bool showFolderPath);
   const Json& file() const { return file_; }
-  // The menu button, shown only while the tile is hovered; nullptr otherwise.
-  Gtk::Button* menuButton() { return menu_ && menu_->get_visible() ? menu_ : nullptr; }
+  // The menu button; on screen only while the tile is hovered or focused.
+  Gtk::Button* menuButton() { return menu_; }
 
  private:
   Json file_;

@@ -38,6 +38,10 @@ Gtk::Button* buildActionMenuButton(std::function<std::vector<MenuEntry>()> entri
   button->signal_clicked().connect([button, entries = std::move(entries), onChosen = std::move(onChosen)] {
     popEntryMenu(*button, entries(), onChosen);
   });
+  // The button's click ends with its release, which would go on to the card or row it sits on
+  // and run that one's own tap as well.
+  button->signal_button_release_event().connect(
+      [](GdkEventButton* event) { return event->button == GDK_BUTTON_PRIMARY; }, true);
   return button;
 }
 

@@ -64,14 +64,16 @@ bool HoverRegion::on_leave_notify_event(GdkEventCrossing* event) {
     // A widget with a window of its own inside the region (a button shown while hovered) takes the
     // pointer without it leaving: unhovering would hide that button, give the pointer back and
     // show it again, without end. The region stays hovered until the pointer leaves that widget
-    // for a point outside it.
+    // for a point outside it; a leave inside it (a menu popped from that button takes the pointer
+    // and gives it back) keeps watching.
     Gtk::Widget* inner = containsRootPoint(event->x_root, event->y_root) ? widgetUnderPointer(event) : nullptr;
     if (inner && inner != this && inner->is_ancestor(*this)) {
       innerLeave_.disconnect();
       innerLeave_ = inner->signal_leave_notify_event().connect(
           [this](GdkEventCrossing* left) {
+            if (containsRootPoint(left->x_root, left->y_root)) return false;
             innerLeave_.disconnect();
-            if (!containsRootPoint(left->x_root, left->y_root)) setHovered(false);
+            setHovered(false);
             return false;
           },
           false);

@@ -755,6 +755,98 @@ void closeCertificateForm(Tour& tour) {
   if (const Node* cancel = namedInDialog(s, kCertificateForm, "Huỷ")) clickNode(s, cancel);
 }
 
+// The signing dialog over the demo's sale contract, from its tile's "Ký số" in the customers'
+// contracts folder: the tile's menu button shows under the pointer.
+constexpr const char* kSigningDialog = "Ký số tài liệu";
+constexpr const char* kSignableFile = "Hợp đồng mua bán - Công ty Minh Phát.pdf";
+const Node* namedInside(Screen& s, const std::string& containerName, const std::string& name) {
+  const std::vector<Node>& nodes = s.read();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].name != containerName || nodes[i].extents.width <= 0) continue;
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+      if (nodes[j].name == name && nodes[j].extents.width > 0) return &nodes[j];
+    }
+  }
+  return nullptr;
+}
+bool signingDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto open = [&](const std::vector<Node>&) { return dialogShown(s, kSigningDialog); };
+  if (open(s.read())) return true;
+  if (!s.findNamed(kSignableFile) &&
+      (!documentsLibrary(tour) || !clickNamed(s, kDemoFolder) || !waitNamed(s, kSignableFile, kScreenMs))) {
+    return false;
+  }
+  // The list's rows show their menu button; the grid's tiles only under the pointer.
+  if (const Node* list = s.find(ATSPI_ROLE_TOGGLE_BUTTON, "Danh sách")) clickNode(s, list);
+  if (!s.waitFor([&](const std::vector<Node>&) { return namedInside(s, kSignableFile, "Thao tác") != nullptr; },
+                 kAppearMs)) {
+    if (const Node* file = s.findNamed(kSignableFile)) s.pointAt(*file);
+  }
+  // A menu attached to its button is not in the accessibility tree: its entries are chosen with
+  // the keys, "Ký số" second after "Mở".
+  if (!s.waitFor([&](const std::vector<Node>&) { return namedInside(s, kSignableFile, "Thao tác") != nullptr; },
+                 kAppearMs) ||
+      !clickNode(s, namedInside(s, kSignableFile, "Thao tác"))) {
+    return false;
+  }
+  press(s, "Down");
+  press(s, "Down");
+  press(s, "Return");
+  return s.waitFor(open, kScreenMs) &&
+         s.waitFor([&](const std::vector<Node>&) { return namedInDialog(s, kSigningDialog, "Chứng thư ký số") != nullptr; },
+                   kScreenMs);
+}
+
+// The dialog with the demo's token certificate chosen: the PIN field shows.
+constexpr const char* kDemoTokenCertificate = "USB Token Lan Anh";
+bool signingDialogToken(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!signingDialog(tour)) return false;
+  const Node* row = namedInDialog(s, kSigningDialog, kDemoTokenCertificate);
+  return row && clickNode(s, row) &&
+         s.waitFor([&](const std::vector<Node>&) { return namedInDialog(s, kSigningDialog, "Mã PIN USB Token") != nullptr; },
+                   kAppearMs);
+}
+
+// Signed on the server with the demo's default PFX certificate.
+bool signingDialogSigned(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!signingDialog(tour)) return false;
+  const Node* sign = namedInDialog(s, kSigningDialog, "Ký số", ATSPI_ROLE_PUSH_BUTTON);
+  return sign && clickNode(s, sign) &&
+         s.waitFor([&](const std::vector<Node>&) { return s.findNamed("Đã ký số thành công") != nullptr; }, kScreenMs);
+}
+
+void closeSigningDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  const Node* button = namedInDialog(s, kSigningDialog, "Xong", ATSPI_ROLE_PUSH_BUTTON);
+  if (!button) button = namedInDialog(s, kSigningDialog, "Huỷ", ATSPI_ROLE_PUSH_BUTTON);
+  if (button) clickNode(s, button);
+  s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, kSigningDialog); }, kAppearMs);
+}
+
+// The position picker from the dialog's position card.
+constexpr const char* kPositionPicker = "Chọn vị trí dấu ký";
+bool positionPicker(Tour& tour) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, kPositionPicker)) return true;
+  if (!signingDialog(tour)) return false;
+  const Node* choose = namedInDialog(s, kSigningDialog, "Chọn vị trí", ATSPI_ROLE_PUSH_BUTTON);
+  return choose && clickNode(s, choose) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, kPositionPicker); }, kScreenMs);
+}
+
+void closePositionPicker(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, kPositionPicker, "Huỷ", ATSPI_ROLE_PUSH_BUTTON)) clickNode(s, cancel);
+  if (!s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, kPositionPicker); }, kAppearMs)) escape(tour);
+  s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, kPositionPicker); }, kAppearMs);
+  closeSigningDialog(tour);
+}
+
 // The demo's contract in the document editor page, opened from the library list of the documents
 // section: the client can only be driven as a person drives it, and the list is its way in.
 constexpr const char* kDemoContract = "Hợp đồng dịch vụ bảo trì hệ thống 2027";
@@ -1955,6 +2047,12 @@ const std::vector<Step>& steps() {
        shows(ATSPI_ROLE_PUSH_BUTTON, "Đọc chứng thư từ token", kCertificateForm), true},
       {"certificate-form-remote", "certificate-form", certificateFormRemote, closeCertificateForm,
        shows(ATSPI_ROLE_INVALID, "FPT.CA", kCertificateForm), true},
+      {"signing-dialog-ready", "signing-dialog", signingDialog, closeSigningDialog, dialog(kSigningDialog), true},
+      {"signing-dialog-token", "signing-dialog", signingDialogToken, closeSigningDialog,
+       shows(ATSPI_ROLE_INVALID, "Mã PIN USB Token", kSigningDialog), true},
+      {"signing-dialog-signed", "signing-dialog", signingDialogSigned, closeSigningDialog, shows("Đã ký số thành công"),
+       true},
+      {"position-picker", "position-picker", positionPicker, closePositionPicker, dialog(kPositionPicker), true},
       {"document-editor-view", "documents", documentEditorView, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa")},
       {"document-editor-edit", "documents", documentEditorEdit, closeDocumentEditorEdit, shows(ATSPI_ROLE_PUSH_BUTTON, "Xong")},
       {"document-versions", "documents", documentVersions, closePopups, dialog(""), true},

@@ -72,7 +72,10 @@ Gtk::Widget* buildCertificateRow(const SigningCertificate& certificate, bool sel
 
   auto* middle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  first->pack_start(*ui::makeWrappedText(certificate.name, 13.5, 600, "", 2), false, true);
+  // Start-aligned: a row without a chip gives its name the whole line.
+  auto* name = ui::makeWrappedText(certificate.name, 13.5, 600, "", 2);
+  name->set_xalign(0);
+  first->pack_start(*name, false, true);
   if (certificate.isDefault) first->pack_start(*buildStatusTagChip("Mặc định", ui::status::success), false, false);
   if (certificate.isExpired) {
     first->pack_start(*buildStatusTagChip(core::translateText("Hết hạn"), ui::status::alert), false, false);
@@ -81,6 +84,7 @@ Gtk::Widget* buildCertificateRow(const SigningCertificate& certificate, bool sel
   std::string second = style.label;
   if (!certificate.certSubject.empty()) second += " · " + certificate.certSubject;
   auto* detail = ui::makeWrappedText(second, 11.5, 400, "qv-fg-muted", 2);
+  detail->set_xalign(0);
   middle->pack_start(*detail, false, false);
   row->content().pack_start(*middle, true, true);
 

@@ -381,6 +381,86 @@ TEST_F(DocumentsLibraryTest, ANewDocumentIsCreatedBlankOrImportedFromThePickedFi
   EXPECT_EQ(bodies("/api/v1/app/document/import").size(), 1u);
 }
 
+// The mapped action menu popped by a file's menu button, or nullptr.
+Gtk::Menu* shownMenu() {
+  for (Gtk::Window* popup : Gtk::Window::list_toplevels()) {
+    if (!popup->get_mapped()) continue;
+    if (auto* menu = dynamic_cast<Gtk::Menu*>(popup->get_child()); menu && menu->get_mapped()) return menu;
+  }
+  return nullptr;
+}
+
+TEST_F(DocumentsLibraryTest, AListRowsMenuButtonOpensItsMenuAndNotTheFile) {
+  open();
+  openFolderCard("F");
+  scope().set(libraryGridModeProvider, false);
+  finishLoads();
+  const auto rows = mappedOfType<LibraryFileRow>(*host_);
+  ASSERT_FALSE(rows.empty());
+  Gtk::Widget* button = nullptr;
+  for (Gtk::Widget* w : mappedOfType<Gtk::Widget>(*rows.at(0))) {
+    if (w->get_name() == "file-row-menu") button = w;
+  }
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(click(*button));
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return shownMenu() != nullptr;
+  }));
+  EXPECT_NE(findByText(shownMenu(), "Ký số"), nullptr);
+  EXPECT_FALSE(shows("Đang mở \"Hợp đồng mua bán.pdf\"…")) << "the click stays with the button";
+  shownMenu()->popdown();
+  settle();
+}
+
+TEST_F(DocumentsLibraryTest, AGridTilesMenuShowsUnderThePointerAndOnTheMenuKey) {
+  open();
+  openFolderCard("F");
+  const auto tiles = mappedOfType<FileTile>(*host_);
+  ASSERT_GE(tiles.size(), 2u);
+  FileTile& tile = *tiles.at(0);
+  auto mappedMenu = [](FileTile& t) { return t.menuButton() && t.menuButton()->get_mapped(); };
+  EXPECT_FALSE(mappedMenu(tile));
+  // Onto the name first, then over the picture where the button sits.
+  ASSERT_TRUE(qv::test::movePointerTo(tile, tile.get_allocated_width() / 2, tile.get_allocated_height() - 8));
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return mappedMenu(tile);
+  }));
+  ASSERT_TRUE(qv::test::movePointerTo(tile, tile.get_allocated_width() / 2, 30));
+  settle();
+  EXPECT_TRUE(mappedMenu(tile)) << "the picture keeps the tile hovered";
+  ASSERT_TRUE(click(*tile.menuButton()));
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return shownMenu() != nullptr;
+  }));
+  EXPECT_NE(findByText(shownMenu(), "Tải về"), nullptr);
+  EXPECT_FALSE(shows("Đang mở \"Hợp đồng mua bán.pdf\"…"));
+  shownMenu()->popdown();
+  settle();
+
+  // Off the tile the button goes; the keyboard on the tile shows it, and the menu key pops the menu.
+  ASSERT_TRUE(qv::test::movePointerTo(*tiles.at(1), tiles.at(1)->get_allocated_width() / 2, 30));
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return !mappedMenu(tile);
+  }));
+  tile.grab_focus();
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return mappedMenu(tile);
+  }));
+  ASSERT_TRUE(qv::test::pressKey(tile, GDK_KEY_Menu));
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return shownMenu() != nullptr;
+  }));
+  EXPECT_NE(findByText(shownMenu(), "Tải về"), nullptr);
+  shownMenu()->popdown();
+  settle();
+}
+
 TEST_F(DocumentsLibraryTest, SmallTilesShowNoExtension) {
   open();
   auto* small = Gtk::make_managed<FileThumbnail>(Json{{"ext", "pdf"}}, 38);
