@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/approvals/connector/connector_install.h"
+#include "app/core/core_background_task.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "platform/http/platform_http.h"
@@ -63,6 +64,26 @@ bool refused(const LocalSignerAnswer& answer) {
   return answer.status >= 400 || textAt(answer.answer, "status") == "error";
 }
 
+// What the bridge answered: its status and JSON object, or the failure.
+LocalSignerAnswer readBridgeAnswer_worker(HttpResult result) {
+  LocalSignerAnswer answer;
+  if (!result.ok()) {
+    answer.failure = *result.error;
+    return answer;
+  }
+  answer.status = result.response.status;
+  const std::string& body = result.response.body;
+  if (!body.empty()) {
+    Json parsed = Json::parse(body, nullptr, false);
+    if (parsed.is_object()) {
+      answer.answer = std::move(parsed);
+    } else {
+      answer.failure = plainFailure("FormatException: the bridge's answer is not a JSON object");
+    }
+  }
+  return answer;
+}
+
 // The request itself; body is already JSON text so its members keep the protocol's order.
 void sendBridgeRequest(const std::string& baseUrl, const std::string& method, const std::string& path,
                        std::optional<std::string> bodyText, std::function<void(LocalSignerAnswer)> done,
@@ -84,22 +105,7 @@ void sendBridgeRequest(const std::string& baseUrl, const std::string& method, co
   request.followRedirects = false;
   request.headers.set("content-type", "application/json; charset=utf-8");
   if (bodyText) request.body = HttpBody::ofRaw(std::move(*bodyText), "application/json; charset=utf-8");
-  (*client)->send(std::move(request), [client, done = std::move(done)](HttpResult result) {
-    LocalSignerAnswer answer;
-    if (!result.ok()) {
-      answer.failure = *result.error;
-    } else {
-      answer.status = result.response.status;
-      const std::string& body = result.response.body;
-      if (!body.empty()) {
-        Json parsed = Json::parse(body, nullptr, false);
-        if (parsed.is_object()) {
-          answer.answer = std::move(parsed);
-        } else {
-          answer.failure = plainFailure("FormatException: the bridge's answer is not a JSON object");
-        }
-      }
-    }
+  (*client)->send(std::move(request), [client, done = std::move(done)](HttpResult result) mutable {
     // Closed at once; the client is not reused for another request.
     g_idle_add(
         [](gpointer data) -> gboolean {
@@ -107,7 +113,16 @@ void sendBridgeRequest(const std::string& baseUrl, const std::string& method, co
           return G_SOURCE_REMOVE;
         },
         new std::shared_ptr<std::unique_ptr<HttpClient>>(client));
-    done(std::move(answer));
+    // A signed file comes back as tens of megabytes of JSON: read off the interface thread.
+    auto received = std::make_shared<HttpResult>(std::move(result));
+    core::runInBackground<LocalSignerAnswer>(
+        [received] { return readBridgeAnswer_worker(std::move(*received)); },
+        [done](LocalSignerAnswer& answer) { done(std::move(answer)); },
+        [done](const std::string& error) {
+          LocalSignerAnswer failed;
+          failed.failure = plainFailure(error);
+          done(std::move(failed));
+        });
   });
 }
 
@@ -245,11 +260,23 @@ void LocalSigner::sign(const LocalSignRequest& request, std::function<void(Local
           const Json& data = answer.answer["data"];
           const auto name = data.find("signed_file_name");
           result.fileName = name != data.end() && name->is_string() ? name->get<std::string>() : sentName;
-          const std::string encoded = textAt(data, "signed_file_base64");
-          gsize length = 0;
-          guchar* bytes = g_base64_decode(encoded.c_str(), &length);
-          result.bytes.assign(reinterpret_cast<const char*>(bytes), length);
-          g_free(bytes);
+          // Tens of megabytes of base64: decoded off the interface thread.
+          auto encoded = std::make_shared<std::string>(textAt(data, "signed_file_base64"));
+          auto shared = std::make_shared<LocalSignResult>(std::move(result));
+          core::runInBackground(
+              [encoded, shared] {
+                gsize length = 0;
+                guchar* bytes = g_base64_decode(encoded->c_str(), &length);
+                shared->bytes.assign(reinterpret_cast<const char*>(bytes), length);
+                g_free(bytes);
+              },
+              [done, shared] { done(std::move(*shared)); },
+              [done](const std::string& error) {
+                LocalSignResult failed;
+                failed.failure = plainFailure(error);
+                done(std::move(failed));
+              });
+          return;
         }
         done(std::move(result));
       },
