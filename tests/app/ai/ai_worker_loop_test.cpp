@@ -155,6 +155,9 @@ TEST_F(AiWorkerLoopTest, AJobNamingAnotherEngineIsRefusedAndRunsNothing) {
   for (const std::string& engine : engines) {
     answers.push_back({{"agents", 1}, {"job", {{"id", engine}, {"engine", engine}, {"prompt", prompt}}}});
   }
+  // Then an idle poll: the worker asks again at once after a result, and the fixture's default
+  // answer holds a job of its own.
+  answers.push_back({{"agents", 1}});
   scriptPolls(answers);
   // What the worker logs meanwhile: each refusal, and never the prompt.
   static std::vector<std::string> logged;
