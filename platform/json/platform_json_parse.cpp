@@ -2,27 +2,70 @@
 
 #include <glib.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace qv {
 
-std::size_t jsonNestingDepth(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0, deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;  // the escaped character, whatever it is
-      } else if (c == '"') {
-        inString = false;
+namespace {
+
+// A string this long of plain printable ASCII (a file's base64, say) is cut out of the text before
+// parsing and put back after: the parser takes a string one character at a time, which for tens of
+// megabytes costs far more than the rest of the answer.
+constexpr std::size_t kLongPlainString = 64 * 1024;
+// What stands in for a cut-out string in the text parsed: a NUL and a number. A text that already
+// holds this prefix is parsed whole, so no string of its own is ever taken for a stand-in.
+constexpr std::string_view kStandInPrefix = "\\u0000qv-long:";
+constexpr std::string_view kStandInValue = std::string_view("\0qv-long:", 9);
+
+struct TextScan {
+  std::size_t deepest = 0;
+  // The [first, last) bytes inside the quotes of each long plain string value, in text order.
+  std::vector<std::pair<std::size_t, std::size_t>> longStrings;
+};
+
+// Whether the string closed by the quote at end is an object's key: its stand-in would be a key,
+// which no walk over values finds again.
+bool isKeyEndingAt(std::string_view text, std::size_t end) {
+  std::size_t next = end + 1;
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r')) {
+    ++next;
+  }
+  return next < text.size() && text[next] == ':';
+}
+
+TextScan scanText(std::string_view text, std::size_t limit) {
+  TextScan scan;
+  std::size_t depth = 0;
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    switch (text[i]) {
+      case '"': {
+        const std::size_t first = i + 1;
+        bool plain = true;
+        std::size_t j = first;
+        for (; j < size; ++j) {
+          const auto c = static_cast<unsigned char>(text[j]);
+          if (c == '"') break;
+          if (c == '\\') {
+            plain = false;
+            ++j;  // the escaped character, whatever it is
+          } else if (c < 0x20 || c >= 0x7F) {
+            plain = false;
+          }
+        }
+        if (plain && j < size && j - first >= kLongPlainString && !isKeyEndingAt(text, j)) {
+          scan.longStrings.emplace_back(first, j);
+        }
+        i = j;
+        break;
       }
-      continue;
-    }
-    switch (c) {
-      case '"': inString = true; break;
       case '[':
       case '{':
-        if (++depth > deepest) deepest = depth;
-        if (deepest > limit) return deepest;
+        if (++depth > scan.deepest) scan.deepest = depth;
+        if (scan.deepest > limit) return scan;
         break;
       case ']':
       case '}':
@@ -31,18 +74,54 @@ std::size_t jsonNestingDepth(std::string_view text, std::size_t limit) {
       default: break;
     }
   }
-  return deepest;
+  return scan;
 }
+
+}  // namespace
+
+std::size_t jsonNestingDepth(std::string_view text, std::size_t limit) { return scanText(text, limit).deepest; }
 
 namespace {
 
 template <class J>
+void putBackLongStrings(J& value, std::vector<std::string>& strings) {
+  if (value.is_string()) {
+    auto& text = value.template get_ref<typename J::string_t&>();
+    if (text.size() <= kStandInValue.size() || text.compare(0, kStandInValue.size(), kStandInValue) != 0) return;
+    const std::size_t index = std::strtoul(text.c_str() + kStandInValue.size(), nullptr, 10);
+    if (index < strings.size()) text = std::move(strings[index]);
+    return;
+  }
+  if (value.is_structured()) {
+    for (auto& member : value) putBackLongStrings(member, strings);
+  }
+}
+
+template <class J>
 J parseBounded(std::string_view text, const char* what) {
-  if (jsonNestingDepth(text) > kMaxJsonDepth) {
+  TextScan scan = scanText(text, kMaxJsonDepth);
+  if (scan.deepest > kMaxJsonDepth) {
     g_warning("%s nested deeper than %zu levels was refused (%zu bytes)", what, kMaxJsonDepth, text.size());
     return J(J::value_t::discarded);
   }
-  return J::parse(text, nullptr, false);
+  if (scan.longStrings.empty() || text.find(kStandInPrefix) != std::string_view::npos) {
+    return J::parse(text, nullptr, false);
+  }
+  std::vector<std::string> strings;
+  strings.reserve(scan.longStrings.size());
+  std::string shortened;
+  std::size_t from = 0;
+  for (const auto& [first, last] : scan.longStrings) {
+    shortened.append(text.substr(from, first - from));
+    shortened.append(kStandInPrefix);
+    shortened.append(std::to_string(strings.size()));
+    strings.emplace_back(text.substr(first, last - first));
+    from = last;
+  }
+  shortened.append(text.substr(from));
+  J value = J::parse(shortened, nullptr, false);
+  if (!value.is_discarded()) putBackLongStrings(value, strings);
+  return value;
 }
 
 }  // namespace

@@ -691,7 +691,10 @@ function answer(res, rule, normal) {
       body = Buffer.from(rule.body);
     } else {
       headers = { 'Content-Type': 'application/json' };
-      body = Buffer.from(JSON.stringify(rule.body === undefined ? {} : rule.body));
+      // Made once per rule: a rule answering with a file of tens of megabytes is not written out
+      // again for every request.
+      if (rule.encodedBody === undefined) rule.encodedBody = Buffer.from(JSON.stringify(rule.body === undefined ? {} : rule.body));
+      body = rule.encodedBody;
     }
   }
   if (rule && rule.headers) headers = { ...headers, ...rule.headers };

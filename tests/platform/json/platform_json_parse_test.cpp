@@ -62,5 +62,38 @@ TEST(BoundedJson, ServerBodiesAndPacketsTooDeepAreRefused) {
   ASSERT_TRUE(socketio::decodePacket("2[\"e\"," + nested(10, "{\"a\":", "1", "}") + "]"));
 }
 
+// Long plain strings are parsed apart from the rest: the value must be the parser's own, whatever
+// the strings hold and wherever they stand.
+TEST(BoundedJson, LongStringsParseAsTheParserReadsThem) {
+  const std::string base64(300 * 1024, 'A');
+  const std::string justLong(64 * 1024, 'z');
+  const std::string escaped = std::string(70 * 1024, 'b') + "\\/" + std::string(10, 'c');
+  const std::string accented = std::string(70 * 1024, 'd') + "\xc3\xa9";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"one long member", R"({"token":"t","file_base64":")" + base64 + R"(","n":1})"},
+      {"long strings in an array and as keys",
+       "[\"" + justLong + "\",{\"" + base64 + "\":\"" + justLong + "\"},\"short\"]"},
+      {"escapes and non-ASCII stay with the parser", "[\"" + escaped + "\",\"" + accented + "\"]"},
+      {"a text of its own holding the stand-in", "[\"\\u0000qv-long:0\",\"" + base64 + "\"]"},
+      {"a long string alone", "\"" + base64 + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json value = parseBoundedJson(c.text, "test");
+    ASSERT_FALSE(value.is_discarded());
+    EXPECT_EQ(value, Json::parse(c.text));
+    EXPECT_EQ(parseBoundedOrderedJson(c.text, "test"), nlohmann::ordered_json::parse(c.text));
+  }
+  // Broken around a long string is still broken; unterminated, it is never cut out; too deep is
+  // refused, long strings or not.
+  EXPECT_TRUE(parseBoundedJson(R"({"a":")" + base64 + R"(",})", "test").is_discarded());
+  EXPECT_TRUE(parseBoundedJson(R"({"a":")" + base64, "test").is_discarded());
+  EXPECT_TRUE(parseBoundedJson(nested(kMaxJsonDepth + 1, "[", "\"" + base64 + "\"", "]"), "test").is_discarded());
+}
+
 }  // namespace
 }  // namespace qv
