@@ -4,6 +4,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -59,14 +60,25 @@ std::optional<Gdk::Rectangle> placeIn(Gtk::Window& dialog, Gtk::Window& parent) 
 }
 
 void paintShadow(const Cairo::RefPtr<Cairo::Context>& cr, const Gdk::Rectangle& place, double radius) {
+  // Each ring is filled as a band around what the dialog covers whole (all of it but its rounded
+  // corners): the X server rasterises a dialog's rim a dozen times, not its whole area.
+  const int inset = static_cast<int>(std::ceil(std::max(0.0, radius)));
+  const bool hollow = place.get_width() > 2 * inset && place.get_height() > 2 * inset;
+  cr->save();
+  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
   // Rings growing outwards, each a little fainter: a blur without a blur.
   for (int ring = kShadowReach; ring > 0; --ring) {
     const double strength = 0.16 * (1.0 - static_cast<double>(ring) / (kShadowReach + 1));
     setSource(cr, status::black.withOpacity(strength / 3));
     roundedRect(cr, place.get_x() - ring, place.get_y() - ring + kShadowDrop, place.get_width() + 2 * ring,
                 place.get_height() + 2 * ring, radius + ring);
+    if (hollow) {
+      cr->rectangle(place.get_x() + inset, place.get_y() + inset, place.get_width() - 2 * inset,
+                    place.get_height() - 2 * inset);
+    }
     cr->fill();
   }
+  cr->restore();
 }
 
 }  // namespace

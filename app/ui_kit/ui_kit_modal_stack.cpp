@@ -49,14 +49,18 @@ void coverParentDialog(Gtk::Window& dialog, Gtk::Window& parent) {
       sigc::track_obj(
           [&dialog, &parent] {
             if (!parent.get_window()) return;
-            int minimum = 0, width = 0, height = 0, requestWidth = -1, requestHeight = -1;
-            dialog.get_preferred_width(minimum, width);
-            dialog.get_preferred_height(minimum, height);
+            int minimumWidth = 0, width = 0, minimumHeight = 0, height = 0, requestWidth = -1, requestHeight = -1;
+            dialog.get_preferred_width(minimumWidth, width);
+            dialog.get_preferred_height(minimumHeight, height);
             dialog.get_size_request(requestWidth, requestHeight);
             int defaultWidth = -1, defaultHeight = -1;
             dialog.get_default_size(defaultWidth, defaultHeight);
-            width = std::max({width, requestWidth, defaultWidth});
-            height = std::max({height, requestHeight, defaultHeight});
+            // The size the window will take: a default size stands in for the natural one (content
+            // that would rather be wider, a row of chips that wraps, does not widen the window).
+            if (defaultWidth > 0) width = std::max(minimumWidth, defaultWidth);
+            if (defaultHeight > 0) height = std::max(minimumHeight, defaultHeight);
+            width = std::max(width, requestWidth);
+            height = std::max(height, requestHeight);
             const int parentWidth = parent.get_allocated_width(), parentHeight = parent.get_allocated_height();
             if (!leavesParentSlivers(width, height, parentWidth, parentHeight)) return;
             width = std::max(width, parentWidth);

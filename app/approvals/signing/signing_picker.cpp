@@ -46,6 +46,8 @@ constexpr double kHandleDiameter = 14;
 constexpr double kCanvasMargin = 16;
 // How far the keyboard moves or resizes the box per press, as a fraction of the page.
 constexpr double kKeyStep = 0.01;
+// How long the window waits for its first page's picture before it shows with a spinner instead.
+constexpr unsigned kPresentGraceMs = 150;
 const ui::AppColor& stampRed() { return ui::status::loss; }
 
 std::string todayText() {
@@ -213,12 +215,17 @@ void StampCanvas::drawPreview(const Cairo::RefPtr<Cairo::Context>& cr, const Rec
 
 bool StampCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Rect page = pageRect();
-  // The soft shadow, then the white sheet.
+  // The soft shadow, then the white sheet. The shadow's rings leave out the sheet they lie under,
+  // so each is a thin band to rasterise instead of a page.
+  cr->save();
+  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
   for (int i = 3; i >= 1; --i) {
     ui::setSource(cr, ui::status::black.withOpacity(0.04 * (4 - i)));
     ui::roundedRect(cr, page.x - i, page.y - i + 2, page.w + 2 * i, page.h + 2 * i, 2 + i);
+    cr->rectangle(page.x + 1, page.y + 1, page.w - 2, page.h - 2);
     cr->fill();
   }
+  cr->restore();
   ui::setSource(cr, ui::status::white);
   cr->rectangle(page.x, page.y, page.w, page.h);
   cr->fill();
@@ -348,6 +355,7 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
 
 SignaturePositionPicker::~SignaturePositionPicker() {
   *alive_ = false;
+  grace_.disconnect();
   answerIfUnfinished();
 }
 
@@ -433,6 +441,7 @@ void SignaturePositionPicker::showPage() {
   const bool loading = !error_ && (entry == pageImages_.end() || !entry->second);
   const auto decoded = decoded_.find(currentPage_);
   canvas_->show(position_, ratio, decoded != decoded_.end() ? decoded->second : ImageCache::Image(), loading);
+  if (error_ || decoded != decoded_.end()) present();
   spinner_->set_visible(loading);
   if (loading) {
     spinner_->start();
@@ -472,7 +481,10 @@ void SignaturePositionPicker::edited(const SignaturePosition& position) {
 
 void SignaturePositionPicker::start(int pageCountHint) {
   auto alive = alive_;
-  if (pageCountHint > 0) loadPage(pickerStartPage(position_, pageCountHint));
+  if (pageCountHint > 0) {
+    currentPage_ = pickerStartPage(position_, pageCountHint);
+    loadPage(currentPage_);
+  }
   documents::callDocumentApi(scope_, "sign_pages", Json{{"token", token_}}, [this, alive](server::Outcome outcome) {
     if (!*alive) return;
     if (!outcome.ok()) {
@@ -542,6 +554,25 @@ void SignaturePositionPicker::usePosition() {
   });
 }
 
+void SignaturePositionPicker::presentWhenReady() {
+  presentAsked_ = true;
+  showPage();
+  if (presented_) return;
+  grace_ = Glib::signal_timeout().connect(
+      [this] {
+        present();
+        return false;
+      },
+      kPresentGraceMs);
+}
+
+void SignaturePositionPicker::present() {
+  if (presented_ || !presentAsked_) return;
+  presented_ = true;
+  grace_.disconnect();
+  show_all();
+}
+
 SignaturePositionPicker* showPositionPicker(Gtk::Widget& context, Scope& scope, const SignaturePosition& position,
                                             const std::string& signerName, const std::string& token,
                                             std::function<void(std::optional<SignaturePosition>)> done,
@@ -550,7 +581,7 @@ SignaturePositionPicker* showPositionPicker(Gtk::Widget& context, Scope& scope, 
   auto* picker =
       new SignaturePositionPicker(parent, scope, position, signerName, token, std::move(done), pageCountHint);
   ui::setThemeScope(*picker, ui::brightnessOf(context));
-  picker->show_all();
+  picker->presentWhenReady();
   return picker;
 }
 

@@ -79,6 +79,10 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   const std::optional<std::string>& error() const { return error_; }
   StampCanvas& canvas() { return *canvas_; }
 
+  // Shows the window once the first page's picture is ready to draw (or has failed), or after a
+  // short grace when it is slow, so a fast page opens drawn instead of as a blank sheet first.
+  void presentWhenReady();
+
   void goToPage(int page);
   void applyCorner(StampCorner corner);
   void setAlwaysLast(bool on);
@@ -90,6 +94,7 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   void refresh();
   void showPage();
   void edited(const SignaturePosition& position);
+  void present();
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildControls();
 
@@ -104,6 +109,10 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   std::optional<std::string> error_;
   bool saving_ = false;
   bool focused_ = false;
+  // Whether presentWhenReady was called: a page ready during the construction waits for it.
+  bool presentAsked_ = false;
+  bool presented_ = false;
+  sigc::connection grace_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   StampCanvas* canvas_ = nullptr;
