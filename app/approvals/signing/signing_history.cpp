@@ -96,7 +96,9 @@ std::string signHistoryTimeText(const Json& session) {
     if (text.empty()) continue;
     // A space may stand between the date and the time.
     if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
-    const std::optional<std::int64_t> millis = core::isoTimeMillis(text);
+    std::optional<std::int64_t> millis = core::isoTimeMillis(text);
+    // GLib wants the seconds, which ISO 8601 lets a time leave out.
+    if (!millis && text.size() == 16 && text[13] == ':') millis = core::isoTimeMillis(text + ":00");
     if (!millis) return "";
     const core::CalendarDateTime local = core::TimeZone::local().localDateTimeOf(*millis);
     char shown[32];
