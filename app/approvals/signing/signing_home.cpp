@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/approvals/connector/connector_card.h"
 #include "app/approvals/signing/signing_certificate.h"
 #include "app/approvals/signing/signing_certificates_card.h"
 #include "app/approvals/signing/signing_dialog.h"
@@ -60,7 +61,9 @@ Gtk::Widget* SigningHome::build() {
     }
   }
   auto* certificatesCard = Gtk::make_managed<CertificatesCard>(s, std::move(certificates), info);
-  column->pack_start(*ui::buildTwoPane(buildSigningConnectorCard(s), certificatesCard, 6, 5, true), false, false);
+  // The connector card is kept: it watches its own holders and checks the connector on its own.
+  auto& connectorCard = keyed<connector::ConnectorCard>("connector");
+  column->pack_start(*ui::buildTwoPane(&connectorCard, certificatesCard, 6, 5, true), false, false);
   column->pack_start(*homeGap(18), false, false);
   column->pack_start(keyed<SigningHistorySection>("history"), false, false);
 

@@ -28,7 +28,4 @@ class SigningHome : public View {
 // (nothing when no file is picked or context has gone meanwhile).
 void signFileOnComputer(Gtk::Widget& context, Scope& scope);
 
-// The local connector's card on the signing home.
-Gtk::Widget* buildSigningConnectorCard(Scope& scope);
-
 }  // namespace qv::signing
