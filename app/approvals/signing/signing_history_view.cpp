@@ -48,6 +48,7 @@ Gtk::Widget* SigningHistorySection::build() {
   Scope& s = scope();
   const SignHistoryLoad load = watch(signHistoryProvider);
   const std::string status = watch(signHistoryStatusProvider);
+  const bool narrow = !widthAtLeast(kSigningHistoryWideFrom);
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   auto* filters = Gtk::make_managed<ui::WrapRow>(6, 6);
@@ -85,7 +86,7 @@ Gtk::Widget* SigningHistorySection::build() {
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (i > 0) list->pack_start(*ui::buildDivider(), false, false);
-      list->pack_start(*Gtk::make_managed<SigningHistoryItem>(s, items[i]), false, false);
+      list->pack_start(*Gtk::make_managed<SigningHistoryItem>(s, items[i], narrow), false, false);
     }
     body->pack_start(*list, false, false);
   }
@@ -97,7 +98,7 @@ Gtk::Widget* SigningHistorySection::build() {
   return card;
 }
 
-SigningHistoryItem::SigningHistoryItem(Scope& scope, Json session)
+SigningHistoryItem::SigningHistoryItem(Scope& scope, Json session, bool narrow)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10),
       scope_(scope),
       session_(std::move(session)),
@@ -106,13 +107,24 @@ SigningHistoryItem::SigningHistoryItem(Scope& scope, Json session)
   set_margin_top(8);
   set_margin_bottom(8);
   pack_start(*buildBadge(), false, false);
-  pack_start(*buildTexts(), true, true);
+  Gtk::Widget* texts = buildTexts();
   const SignHistoryStatusStyle style = signHistoryStatusStyle(status_);
   auto* pill = ui::buildStatusPill(style.label, style.colour.value_or(ui::AppPalette::of(*this).muted), false);
   pill->set_valign(Gtk::ALIGN_CENTER);
   if (!style.colour) pill->set_name("signing-history-muted-pill");
-  pack_start(*pill, false, false);
-  pack_start(*buildActions(), false, false);
+  if (!narrow) {
+    pack_start(*texts, true, true);
+    pack_start(*pill, false, false);
+    pack_start(*buildActions(), false, false);
+    return;
+  }
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  column->pack_start(*texts, false, false);
+  auto* below = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  below->pack_start(*pill, false, false);
+  below->pack_end(*buildActions(), false, false);
+  column->pack_start(*below, false, false);
+  pack_start(*column, true, true);
 }
 
 Gtk::Widget* SigningHistoryItem::buildBadge() {

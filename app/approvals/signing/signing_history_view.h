@@ -10,6 +10,9 @@
 
 namespace qv::signing {
 
+// Narrower than this, an entry puts its pill and actions under its texts.
+inline constexpr int kSigningHistoryWideFrom = 560;
+
 class SigningHistorySection : public View {
  protected:
   Gtk::Widget* build() override;
@@ -17,10 +20,10 @@ class SigningHistorySection : public View {
 
 // One session: extension badge, file name, method, certificate and time, the error of a failed
 // one, the status pill, then "Ký ngay" and "Huỷ phiên ký" while it waits or "Mở bản đã ký" once
-// signed.
+// signed. Narrow, the pill and the actions go under the texts, so the name keeps its width.
 class SigningHistoryItem : public Gtk::Box {
  public:
-  SigningHistoryItem(Scope& scope, Json session);
+  SigningHistoryItem(Scope& scope, Json session, bool narrow = false);
 
  private:
   Gtk::Widget* buildBadge();
