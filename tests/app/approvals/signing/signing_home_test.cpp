@@ -8,7 +8,9 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/window.h>
 
+#include "app/approvals/connector/connector_card.h"
 #include "app/approvals/signing/signing_certificates_card.h"
+#include "app/approvals/signing/signing_dialog.h"
 #include "app/approvals/signing/signing_history.h"
 #include "app/approvals/signing/signing_history_view.h"
 #include "app/approvals/signing/signing_home.h"
@@ -65,26 +67,8 @@ class SigningHomeTest : public shell::test::ShellUiTest {
   std::vector<Json> bodies(const std::string& action) {
     return qv::test::requestBodies(fixture_.server.requests(), kDocumentPath, action);
   }
-  bool waitFor(const std::function<bool()>& done) {
-    sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, 20);
-    const bool ok = qv::test::waitUntil(
-        [&] {
-          settleLoads();
-          return done();
-        },
-        kGuardMs);
-    tick.disconnect();
-    return ok;
-  }
-  Gtk::Widget* shown(const std::string& text) {
-    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-      if (!top->get_mapped()) continue;
-      if (Gtk::Widget* found = findByText(top, text)) {
-        if (found->get_mapped()) return found;
-      }
-    }
-    return nullptr;
-  }
+  bool waitFor(const std::function<bool()>& done) { return waitForLoads(done, kGuardMs); }
+  Gtk::Widget* shown(const std::string& text) { return shownText(text); }
   Gtk::Widget* named(const std::string& name, Gtk::Widget* root = nullptr) {
     for (Gtk::Widget* w : mappedOfType<Gtk::Widget>(root ? *root : static_cast<Gtk::Widget&>(*host_))) {
       if (w->get_name() == name) return w;
@@ -351,6 +335,74 @@ TEST_F(SigningHomeTest, TheDocumentsSideMenusSigningEntryShowsTheHome) {
   ASSERT_TRUE(click(*entry));
   ASSERT_TRUE(waitFor([&] { return !mappedOfType<SigningHome>(*host_).empty() && shown("Chữ ký công ty"); }));
   EXPECT_TRUE(named("signing-history"));
+}
+
+TEST_F(SigningHomeTest, FromEightHundredSixtyPixelsTheTwoCardsStandSideBySide) {
+  // The page's column keeps 24 px at each side: a 908 px page gives the cards exactly 860.
+  struct Case {
+    int width;
+    bool sideBySide;
+  };
+  for (const Case c : {Case{908, true}, Case{907, false}}) {
+    open(Json{{"can_sign", true}, {"certificates", kCertificates}}, c.width);
+    ASSERT_TRUE(waitFor([&] { return named("signing-certificates-card") != nullptr; }));
+    advance(100);
+    auto connectors = mappedOfType<connector::ConnectorCard>(*host_);
+    ASSERT_EQ(connectors.size(), 1u);
+    Gtk::Widget* certificates = named("signing-certificates-card");
+    int cx = 0, cy = 0, ex = 0, ey = 0;
+    connectors[0]->translate_coordinates(window(), 0, 0, cx, cy);
+    certificates->translate_coordinates(window(), 0, 0, ex, ey);
+    EXPECT_EQ(cy == ey && ex > cx, c.sideBySide) << c.width << ": connector " << cx << "," << cy << ", certificates "
+                                                 << ex << "," << ey;
+    if (c.sideBySide) {
+      EXPECT_EQ(connectors[0]->get_allocated_height(), certificates->get_allocated_height()) << "of equal heights";
+    }
+    window().remove();
+    settle();
+  }
+}
+
+TEST_F(SigningHomeTest, SignNowResumesThePendingSessionInTheSigningDialog) {
+  open(Json{{"can_sign", true}, {"certificates", kCertificates}});
+  ASSERT_TRUE(waitFor([&] { return itemOf("Biên bản.docx") != nullptr; }));
+  Gtk::Widget* signNow = readAs("Ký ngay", itemOf("Biên bản.docx"));
+  ASSERT_NE(signNow, nullptr);
+  ASSERT_TRUE(click(*signNow));
+  SigningDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (auto* d = dynamic_cast<SigningDialog*>(top); d && d->get_mapped()) dialog = d;
+    }
+    return dialog && dialog->session().state().session.has_value();
+  }));
+  EXPECT_TRUE(dialog->session().resumed());
+  EXPECT_EQ(dialog->session().token(), "tok-pending");
+  EXPECT_TRUE(bodies("sign_start").empty()) << "a resumed session opens no new one";
+  dialog->finish(false);
+  settle();
+}
+
+TEST_F(SigningHomeTest, OnANarrowPageAnEntryPutsItsStatusUnderItsTexts) {
+  struct Case {
+    int width;
+    bool below;
+  };
+  for (const Case c : {Case{1100, false}, Case{560, true}}) {
+    open(Json{{"can_sign", true}, {"certificates", kCertificates}}, c.width);
+    ASSERT_TRUE(waitFor([&] { return itemOf("Bảng lương.xlsxml") != nullptr; }));
+    advance(100);
+    SigningHistoryItem* item = itemOf("Bảng lương.xlsxml");
+    Gtk::Widget* name = findByText(item, "Bảng lương.xlsxml");
+    Gtk::Widget* pill = findByText(item, "Chờ token");
+    ASSERT_TRUE(name && pill);
+    int nx = 0, ny = 0, px = 0, py = 0;
+    name->translate_coordinates(*item, 0, 0, nx, ny);
+    pill->translate_coordinates(*item, 0, 0, px, py);
+    EXPECT_EQ(py > ny + name->get_allocated_height(), c.below) << c.width;
+    window().remove();
+    settle();
+  }
 }
 
 }  // namespace
