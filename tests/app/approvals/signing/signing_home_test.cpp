@@ -3,10 +3,13 @@
 // history sends for its chips and search (on the test clock), and how its entries show and act.
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/filechooser.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/window.h>
+
+#include <fstream>
 
 #include "app/approvals/connector/connector_card.h"
 #include "app/approvals/signing/signing_certificates_card.h"
@@ -19,8 +22,11 @@
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_search_box.h"
 #include "app/ui_kit/ui_kit_theme.h"
+#include "file_chooser/file_chooser_plugin.h"
 #include "tests/app/documents/documents_test_support.h"
 #include "tests/app/shell/shell_main_ui_support.h"
+#include "tests/support/temp/test_temp_folder.h"
+#include "tests/support/ui/ui_engine_view.h"
 #include "tests/support/ui/ui_test_support.h"
 
 namespace qv::signing {
@@ -403,6 +409,52 @@ TEST_F(SigningHomeTest, OnANarrowPageAnEntryPutsItsStatusUnderItsTexts) {
     window().remove();
     settle();
   }
+}
+
+TEST_F(SigningHomeTest, SignAFileOnThisComputerOpensTheDialogOnlyForAPickedFile) {
+  qv::test::PluginHostView plugins;
+  plugins.add("FileChooserPlugin", qv_file_chooser_plugin_register_with_registrar);
+  open(Json{{"can_sign", true}, {"certificates", kCertificates}});
+  qv::test::TempFolder folder;
+  const std::string picked = (folder.path() / "Tờ khai.pdf").string();
+  std::ofstream(picked) << "%PDF-1.4";
+  auto signingDialog = [] {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (auto* d = dynamic_cast<SigningDialog*>(top); d && d->get_mapped()) return d;
+    }
+    return static_cast<SigningDialog*>(nullptr);
+  };
+
+  ASSERT_TRUE(click(*named("signing-home-sign-file")));
+  GtkWidget* chooser = qv::test::waitForFileChooserDialog();
+  ASSERT_NE(chooser, nullptr);
+  GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
+  ASSERT_NE(filter, nullptr);
+  EXPECT_STREQ(gtk_file_filter_get_name(filter), "Tài liệu ký số");
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+  settleLoads();
+  advance(300);
+  EXPECT_EQ(signingDialog(), nullptr) << "nothing picked, nothing opens";
+
+  ASSERT_TRUE(click(*named("signing-home-sign-file")));
+  chooser = qv::test::waitForFileChooserDialog();
+  ASSERT_NE(chooser, nullptr);
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.path().c_str());
+  // The chooser takes the selection once it has read the folder.
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    GFile* file = g_file_new_for_path(picked.c_str());
+    gtk_file_chooser_select_file(GTK_FILE_CHOOSER(chooser), file, nullptr);
+    g_object_unref(file);
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+    const bool taken = chosen && picked == chosen;
+    g_free(chosen);
+    return taken;
+  }));
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  ASSERT_TRUE(waitFor([&] { return signingDialog() != nullptr; }));
+  EXPECT_EQ(signingDialog()->session().fileName(), "Tờ khai.pdf");
+  signingDialog()->finish(false);
+  settle();
 }
 
 }  // namespace
