@@ -231,6 +231,8 @@ const AppColor chosen = AppColor::fromHex("#166534");
 const AppColor checking = AppColor::fromHex("#94A3B8");
 const AppColor idle = AppColor::fromHex("#CBD5E1");
 const AppColor ink = AppColor::fromHex("#1E3A8A");
+const AppColor logText = AppColor::fromHex("#CBD5E1");
+const AppColor logBackdrop = AppColor::fromHex("#0F172A");
 }  // namespace signingColour
 
 namespace documentColour {

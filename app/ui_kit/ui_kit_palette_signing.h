@@ -17,6 +17,8 @@ extern const AppColor chosen;      // a chosen card or certificate in the form
 extern const AppColor checking;    // the token line while the bridge is asked
 extern const AppColor idle;        // the side menu's bridge dot before an answer
 extern const AppColor ink;         // the drawn signature
+extern const AppColor logText;     // the connector installer's log, light on
+extern const AppColor logBackdrop; // its dark box, whatever the theme
 
 }  // namespace qv::ui::signingColour
 

@@ -12,12 +12,6 @@ namespace qv::connector {
 
 namespace {
 
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const char* profile = std::getenv("USERPROFILE"); profile && *profile) return profile;
-  return "";
-}
-
 std::string joined(std::initializer_list<std::string> parts) {
   std::vector<const gchar*> pieces;
   for (const std::string& part : parts) pieces.push_back(part.c_str());
@@ -34,7 +28,13 @@ void ownSession(gpointer) { setsid(); }
 
 }  // namespace
 
-std::string connectorInstallDir() { return joined({homeFolder(), ".local", "share", "velmora-connector"}); }
+std::string userHomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const char* profile = std::getenv("USERPROFILE"); profile && *profile) return profile;
+  return "";
+}
+
+std::string connectorInstallDir() { return joined({userHomeFolder(), ".local", "share", "velmora-connector"}); }
 
 std::string connectorExecutablePath() { return joined({connectorInstallDir(), "velmora-connector"}); }
 

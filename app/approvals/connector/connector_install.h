@@ -6,7 +6,9 @@
 
 namespace qv::connector {
 
-// HOME, else USERPROFILE, else "" + ".local/share/velmora-connector".
+// HOME, else USERPROFILE, else "".
+std::string userHomeFolder();
+// The home folder + ".local/share/velmora-connector".
 std::string connectorInstallDir();
 // The install folder + "velmora-connector".
 std::string connectorExecutablePath();

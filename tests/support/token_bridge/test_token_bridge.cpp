@@ -269,6 +269,9 @@ struct TokenBridge::Impl {
     request.query = query ? query : "";
     SoupMessageBody* body = soup_server_message_get_request_body(message);
     if (body && body->length > 0) request.body.assign(body->data, static_cast<std::size_t>(body->length));
+    const char* key =
+        soup_message_headers_get_one(soup_server_message_get_request_headers(message), "X-Connector-Key");
+    request.connectorKey = key ? key : "";
     self->requests.push_back(request);
     if (self->silent) {
       soup_server_message_pause(message);

@@ -22,6 +22,7 @@ struct BridgeRequest {
   std::string path;   // without the query
   std::string query;  // as sent, without "?"
   std::string body;   // as sent
+  std::string connectorKey;  // the "X-Connector-Key" header, empty when absent
 };
 
 struct BridgeReply {
