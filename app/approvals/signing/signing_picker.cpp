@@ -89,7 +89,11 @@ StampCanvas::Rect StampCanvas::pageRect() const {
     w = availW;
     h = w / ratio_;
   }
-  return {(get_allocated_width() - w) / 2, (get_allocated_height() - h) / 2, w, h};
+  // On whole pixels: the sheet, its picture's clip and its shadow's hollow are then plain
+  // rectangles to the X server, not edges to rasterise over the page's area.
+  w = std::floor(w);
+  h = std::floor(h);
+  return {std::floor((get_allocated_width() - w) / 2), std::floor((get_allocated_height() - h) / 2), w, h};
 }
 
 StampCanvas::Rect StampCanvas::stampRect() const {
