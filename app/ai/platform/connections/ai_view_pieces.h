@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 
 #include <functional>
@@ -59,5 +60,14 @@ Gtk::Widget* buildAiSectionTitle(const std::string& text);
 
 // A full-width rounded row: glyph, the text, a chevron; a tap anywhere runs tapped.
 Gtk::Widget* buildAiGuideRow(char32_t glyph, const std::string& text, std::function<void()> tapped);
+
+// A text button of the AI screens: glyph and label, filled in the accent or outlined; pressed gets
+// the button (to find the scope it is shown in).
+Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled,
+                           std::function<void(Gtk::Button&)> pressed);
+
+// Opens a web address with the desktop's opener, only when it is an http, https, mailto or tel
+// link: an address from the server can never start a local file. Refused ones are logged.
+void openAiLink(const std::string& url);
 
 }  // namespace qv::ai
