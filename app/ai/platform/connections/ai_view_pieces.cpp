@@ -125,6 +125,13 @@ Gtk::Widget* buildAiSectionTitle(const std::string& text) {
   return title;
 }
 
+Gtk::Widget* buildAiCaption(const std::string& text, double sizePx) {
+  auto* caption = ui::makeText(text, sizePx, 600, "qv-fg-muted", true);
+  ui::setFont(*caption, sizePx, 600, nullptr, 0.6);
+  caption->set_xalign(0);
+  return caption;
+}
+
 Gtk::Widget* buildAiGuideRow(char32_t glyph, const std::string& text, std::function<void()> tapped) {
   auto* region = Gtk::make_managed<ui::HoverRegion>(text, AccessibleRole::pushButton, std::move(tapped));
   region->set_hexpand(true);

@@ -58,6 +58,9 @@ class AiCard : public ui::PaintedBox {
 // A section heading: 17 px semibold with 12 px below.
 Gtk::Widget* buildAiSectionTitle(const std::string& text);
 
+// A small spaced caption in the muted colour ("NHÀ CUNG CẤP AI", "ĐANG DÙNG").
+Gtk::Widget* buildAiCaption(const std::string& text, double sizePx);
+
 // A full-width rounded row: glyph, the text, a chevron; a tap anywhere runs tapped.
 Gtk::Widget* buildAiGuideRow(char32_t glyph, const std::string& text, std::function<void()> tapped);
 

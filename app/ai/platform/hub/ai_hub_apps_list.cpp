@@ -31,17 +31,11 @@ struct ShownApp {
   AppConnectionStatus status;
 };
 
-Gtk::Widget* groupCaption(const std::string& text) {
-  auto* caption = ui::makeText(text, 12, 600, "qv-fg-muted");
-  ui::setFont(*caption, 12, 600, nullptr, 0.6);
-  caption->set_xalign(0);
-  caption->set_margin_bottom(10);
-  return caption;
-}
-
 Gtk::Widget* appsGroup(const std::string& caption, const std::vector<ShownApp>& apps) {
   auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  group->pack_start(*groupCaption(caption), false, false);
+  auto* heading = buildAiCaption(caption, 12);
+  heading->set_margin_bottom(10);
+  group->pack_start(*heading, false, false);
   std::vector<Gtk::Widget*> cards;
   for (const ShownApp& shown : apps) cards.push_back(buildStoreAppCard(*shown.app, shown.status));
   auto* grid = Gtk::make_managed<ui::TileGrid>(std::move(cards), &appsGridColumns, kAppsGridGap, 0);
@@ -158,15 +152,7 @@ Gtk::Widget* AiAppsList::build() {
   }
   content->pack_start(*appsGroup(translateText("NHÀ CUNG CẤP AI"), ai), false, false);
   if (!google.empty()) content->pack_start(*appsGroup(translateText("GOOGLE · EMAIL & LƯU TRỮ"), google), false, false);
-  // Kept, so a reload keeps the place the user scrolled to.
-  auto& scroller = keyedRoot<Gtk::ScrolledWindow>("scroll", [] {
-    auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-    made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    return made;
-  });
-  destroyChildren(scroller);
-  scroller.add(*content);
-  return &scroller;
+  return scrolled(content);
 }
 
 }  // namespace qv::ai

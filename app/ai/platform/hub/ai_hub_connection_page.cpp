@@ -276,15 +276,7 @@ Gtk::Widget* AppConnectionPage::build() {
     content->pack_start(*main, false, false);
     content->pack_start(*side, false, false);
   }
-  // Kept, so a reload keeps the place the user scrolled to.
-  auto& scroller = keyedRoot<Gtk::ScrolledWindow>("scroll", [] {
-    auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-    made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    return made;
-  });
-  destroyChildren(scroller);
-  scroller.add(*content);
-  return &scroller;
+  return scrolled(content);
 }
 
 }  // namespace qv::ai

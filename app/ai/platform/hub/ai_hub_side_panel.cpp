@@ -80,9 +80,7 @@ Gtk::Widget* countPill(const std::string& text, bool review) {
 }
 
 Gtk::Widget* groupLabel(const std::string& text) {
-  auto* label = ui::makeText(text, 10.5, 600, "qv-fg-muted");
-  ui::setFont(*label, 10.5, 600, nullptr, 0.6);
-  label->set_xalign(0);
+  auto* label = buildAiCaption(text, 10.5);
   label->set_margin_start(18);
   label->set_margin_top(14);
   label->set_margin_bottom(4);
@@ -164,24 +162,13 @@ Gtk::Widget* AiHubSidePanel::build() {
   heading->set_margin_start(18);
   heading->set_margin_top(18);
   heading->set_margin_bottom(14);
-  auto* caption = ui::makeText(translateText("KẾT NỐI"), 10.5, 600, "qv-fg-muted");
-  ui::setFont(*caption, 10.5, 600, nullptr, 0.8);
-  caption->set_xalign(0);
-  heading->pack_start(*caption, false, false);
+  heading->pack_start(*buildAiCaption(translateText("KẾT NỐI"), 10.5), false, false);
   auto* title = ui::makeText(translateText("AI & Ứng dụng"), 16, 600, "qv-fg-text", true);
   title->set_xalign(0);
   heading->pack_start(*title, false, false);
   panel->pack_start(*heading, false, false);
   panel->pack_start(*ui::buildDivider(), false, false);
-  // Kept, so a rebuild keeps the place the user scrolled to.
-  auto& scroller = keyed<Gtk::ScrolledWindow>("rows", [] {
-    auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-    made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    return made;
-  });
-  destroyChildren(scroller);
-  scroller.add(*rows);
-  panel->pack_start(scroller, true, true);
+  panel->pack_start(*scrolled(rows), true, true);
   panel->pack_start(*ui::buildDivider(), false, false);
   auto* channelsRow = panelRow("ai-hub-row-channels", glyphOf(ui::glyph::aiChannelGuide, false),
                                translateText("Cấu hình AI cho kênh chat"), false,

@@ -26,6 +26,8 @@ class AiHubView : public View {
   Json bootstrap_ = Json::object();
 
   HubBootstrapLoad watchedBootstrap();
+  // content in a vertical scroller kept across rebuilds, so a reload keeps the place scrolled to.
+  Gtk::Widget* scrolled(Gtk::Widget* content);
   // The app's engine's check; none for an app without an engine, or while it is looked up.
   std::optional<CliCheck> checkOf(const CatalogApp& app);
   // appConnectionStatus with the watched check.
