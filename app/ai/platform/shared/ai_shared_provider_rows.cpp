@@ -1,5 +1,6 @@
 #include "app/ai/platform/shared/ai_shared_provider_rows.h"
 
+#include "app/ai/platform/shared/ai_shared_map_fields.h"
 #include "app/ai/platform/shared/ai_shared_provider_picker.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
@@ -11,31 +12,21 @@ using core::translateText;
 
 namespace {
 
-std::string textAt(const Json& entry, const char* key) {
-  return entry.is_object() ? jsonTextForm(entry.value(key, Json())) : std::string();
-}
-
-bool isMachine(const Json& entry) { return textAt(entry, "provider_type") == "local_cli"; }
-
-bool flagAt(const Json& entry, const char* key) {
-  if (!entry.is_object()) return false;
-  const auto found = entry.find(key);
-  return found != entry.end() && found->is_boolean() && found->get<bool>();
-}
+bool isMachine(const Json& entry) { return mapText(entry, "provider_type") == "local_cli"; }
 
 }  // namespace
 
 std::string providerEntryTitle(const Json& entry) {
   if (!isMachine(entry)) {
-    const std::string name = core::trimmedText(textAt(entry, "name"));
-    return name.empty() ? textAt(entry, "model") : name;
+    const std::string name = core::trimmedText(mapText(entry, "name"));
+    return name.empty() ? mapText(entry, "model") : name;
   }
-  std::string title = core::trimmedText(textAt(entry, "engine_name"));
+  std::string title = core::trimmedText(mapText(entry, "engine_name"));
   if (title.empty()) {
-    const std::string name = textAt(entry, "name");
+    const std::string name = mapText(entry, "name");
     title = core::trimmedText(name.substr(0, name.find("·")));
   }
-  const std::string label = core::trimmedText(textAt(entry, "cli_model_label"));
+  const std::string label = core::trimmedText(mapText(entry, "cli_model_label"));
   if (!label.empty()) title += " · " + label;
   return title;
 }
@@ -43,19 +34,16 @@ std::string providerEntryTitle(const Json& entry) {
 std::string providerEntrySubtitle(const Json& entry) {
   std::vector<std::string> parts;
   if (isMachine(entry)) {
-    const std::string device = core::trimmedText(textAt(entry, "device_name"));
+    const std::string device = core::trimmedText(mapText(entry, "device_name"));
     if (!device.empty()) parts.push_back(device);
     const Json owner = entry.value("owner", Json());
-    const std::string ownerName = owner.is_object() ? core::trimmedText(textAt(owner, "name")) : std::string();
+    const std::string ownerName = owner.is_object() ? core::trimmedText(mapText(owner, "name")) : std::string();
     if (!ownerName.empty()) parts.push_back(ownerName);
     if (parts.empty()) parts.push_back(translateText("Máy nhân viên"));
   } else {
-    const std::string model = core::trimmedText(textAt(entry, "model"));
-    if (!model.empty() && model != core::trimmedText(textAt(entry, "name"))) parts.push_back(model);
-    const auto tools = entry.is_object() ? entry.find("supports_tools") : entry.end();
-    if (entry.is_object() && tools != entry.end() && tools->is_boolean() && !tools->get<bool>()) {
-      parts.push_back(translateText("không tra được dữ liệu"));
-    }
+    const std::string model = core::trimmedText(mapText(entry, "model"));
+    if (!model.empty() && model != core::trimmedText(mapText(entry, "name"))) parts.push_back(model);
+    if (mapFlagIsFalse(entry, "supports_tools")) parts.push_back(translateText("không tra được dữ liệu"));
   }
   std::string joined;
   for (const std::string& part : parts) joined += (joined.empty() ? "" : " · ") + part;
@@ -66,7 +54,7 @@ const Json* currentProviderEntry(const std::vector<Json>& entries, const std::st
   // "" is the company default, never an entry that lacks an id.
   if (selectedId.empty()) return nullptr;
   for (const Json& entry : entries) {
-    if (textAt(entry, "id") == selectedId) return &entry;
+    if (mapText(entry, "id") == selectedId) return &entry;
   }
   return nullptr;
 }
@@ -87,19 +75,22 @@ std::vector<ProviderMenuRow> providerMenuRows(const std::vector<Json>& entries, 
     for (const Json& entry : entries) {
       if (isMachine(entry) != machines) continue;
       if (!headed) {
-        rows.push_back({ProviderMenuRow::Kind::divider});
-        ProviderMenuRow heading{ProviderMenuRow::Kind::heading};
+        ProviderMenuRow divider;
+        divider.kind = ProviderMenuRow::Kind::divider;
+        rows.push_back(std::move(divider));
+        ProviderMenuRow heading;
+        heading.kind = ProviderMenuRow::Kind::heading;
         heading.title = machines ? "Máy nhân viên (Claude Code / Codex)" : "AI qua API";
         rows.push_back(std::move(heading));
         headed = true;
       }
       ProviderMenuRow row;
-      row.id = textAt(entry, "id");
+      row.id = mapText(entry, "id");
       row.title = providerEntryTitle(entry);
       row.subtitle = providerEntrySubtitle(entry);
       row.machine = machines;
-      row.online = flagAt(entry, "online");
-      row.isDefault = flagAt(entry, "is_default");
+      row.online = mapFlag(entry, "online");
+      row.isDefault = mapFlag(entry, "is_default");
       row.selected = !selectedId.empty() && row.id == selectedId;
       rows.push_back(std::move(row));
     }
