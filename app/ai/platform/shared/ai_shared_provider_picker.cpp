@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_icons_ai.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
@@ -111,7 +112,7 @@ class ProviderMenuItem : public ui::HoverRegion {
     title_ = ui::makeText("", 13, 400, "qv-fg-text", true);
     title_->set_xalign(0);
     titleLine_.pack_start(*title_, false, true);
-    badge_ = ui::makeColouredText(translateText("Mặc định"), 10.5, 600, ui::status::success);
+    badge_ = ui::makeColouredText(translateText("Mặc định"), 10.5, 600, ui::aiColour::produced);
     badge_->set_no_show_all(true);
     titleLine_.pack_start(*badge_, false, false);
     texts_.pack_start(titleLine_, false, false);
