@@ -260,8 +260,12 @@ AiProviderPicker::AiProviderPicker(std::vector<Json> entries, std::string select
   label_->set_xalign(0);
   if (!expanded) {
     // The compact label keeps to its width; a short name leaves the button narrow.
+    // The label's own layout is already cut to its width: a fresh one measures the whole text.
+    Glib::RefPtr<Pango::Layout> whole = label_->create_pango_layout(label);
+    Pango::AttrList attributes = label_->get_attributes();
+    whole->set_attributes(attributes);
     label_->set_max_width_chars(1);
-    label_->set_size_request(std::min(labelMaxWidth, label_->get_layout()->get_pixel_logical_extents().get_width()), -1);
+    label_->set_size_request(std::min(labelMaxWidth, whole->get_pixel_logical_extents().get_width() + 1), -1);
   }
   frame->content().pack_start(*label_, expanded, true);
   frame->content().pack_end(*ui::makeIcon(ui::glyph::dropDown, 16, "qv-fg-muted"), false, false);
