@@ -250,7 +250,7 @@ AiProviderPicker::AiProviderPicker(std::vector<Json> entries, std::string select
   auto* frame = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 8,
       [this](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, menu_ ? p.accent : p.border, 1, 8}; },
-      ui::Padding{10, 7, 8, 7});
+      ui::Padding{12, 9, 10, 9});
   const Json* current = currentProviderEntry(entries_, selectedId_);
   const std::string label = current ? providerEntryTitle(*current)
                                     : defaultTitle_.value_or(translateText("AI mặc định"));
