@@ -104,6 +104,16 @@ TEST_F(ChooserTest, TheMenuOpensUnderTheButtonAndAChoiceIsReportedOnceAfterItClo
   EXPECT_EQ(chosen_.size(), 1u);
 }
 
+TEST_F(ChooserTest, InTheDarkThemeTheSelectedEntryKeepsItsMark) {
+  ui::installAppTheme(ui::Brightness::dark);
+  place(someEntries(), "21", true);
+  AiProviderPickerMenu& menu = open();
+  EXPECT_TRUE(menu.rows().back().selected);
+  EXPECT_NE(test::findByName(&menu, "Claude Code"), nullptr);
+  test::saveScreenshot(menu, test::screenshotPath("ai-chooser-menu-dark"));
+  ui::installAppTheme(ui::Brightness::light);
+}
+
 TEST_F(ChooserTest, AThousandsLongMenuKeepsItsSizeAndMakesFewRows) {
   std::vector<Json> entries;
   for (int i = 0; i < 3000; ++i) {

@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -311,10 +312,11 @@ void AiProviderPicker::closeMenu() {
 
 void AiProviderPicker::choose(const std::string& id) {
   closeMenu();
-  // Reported after the menu closed: the caller usually builds this picker again.
-  Glib::signal_idle().connect_once([changed = onChanged_, id] {
+  // Reported after the menu closed, as the caller usually builds this picker again; a picker
+  // gone by then (its screen closed) reports nothing.
+  Glib::signal_idle().connect_once(whileAlive(*this, [changed = onChanged_, id] {
     if (changed) changed(id);
-  });
+  }));
 }
 
 }  // namespace qv::ai
