@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/ai/platform/shared/ai_shared_provider_picker.h"
@@ -72,6 +73,23 @@ TEST_F(ChooserTest, TheButtonReadsTheCurrentEntryElseTheDefaultTitle) {
     AiProviderPicker& picker = place(c.entries, c.selectedId, true, c.defaultTitle);
     EXPECT_EQ(picker.labelText(), c.label) << c.selectedId;
     EXPECT_EQ(std::string(picker.get_tooltip_text()), c.tooltip) << c.selectedId;
+    window().remove();
+  }
+}
+
+TEST_F(ChooserTest, ACompactLabelShowsAShortNameWholeAndCutsALongOneAtItsWidth) {
+  struct Case {
+    std::string name;
+    bool cut;
+  };
+  const Case cases[] = {{"Claude máy chủ", false},
+                        {"Trợ lý tổng hợp báo cáo doanh thu và tồn kho của mọi chi nhánh", true}};
+  for (const Case& c : cases) {
+    AiProviderPicker& picker = place({Json{{"id", "9"}, {"name", c.name}}}, "9", false);
+    auto* label = dynamic_cast<Gtk::Label*>(test::findByText(&picker, c.name));
+    ASSERT_NE(label, nullptr) << c.name;
+    EXPECT_EQ(label->get_layout()->is_ellipsized(), c.cut) << c.name;
+    EXPECT_LE(label->get_allocated_width(), 170) << c.name;
     window().remove();
   }
 }
