@@ -158,7 +158,7 @@ std::optional<std::string> tryChoiceFor(const CatalogApp& app, const std::option
                                         const std::vector<Json>& keys) {
   if (app.cliEngine && check && check->ok) return "cli:" + *app.cliEngine;
   for (const Json& key : keys) {
-    if (flagOf(key, "is_active")) return "srv:" + textOf(key, "id");
+    if (mapFlag(key, "is_active")) return "srv:" + mapText(key, "id");
   }
   return std::nullopt;
 }
