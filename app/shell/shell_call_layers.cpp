@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/calls/room/calls_room_provider.h"
+#include "app/calls/room/screens/calls_record_press.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -97,6 +98,11 @@ Gtk::Widget* CallOverlay::build() {
       if (auto c = weak.lock()) c->dismissEnded();
     }), false, false);
   } else {
+    if (call.phase == ICallPhase::active && (call.canRecord || call.recording)) {
+      auto* record = callButton(call.recording ? "Dừng ghi" : "Ghi", "qv-dialog-button", {});
+      record->signal_clicked().connect([record, weak] { calls::onRecordPressed(*record, weak.lock()); });
+      buttons->pack_start(*record, false, false);
+    }
     buttons->pack_start(*callButton("Kết thúc", "qv-dialog-button", [weak] {
       if (auto c = weak.lock()) c->endCall();
     }), false, false);
