@@ -33,7 +33,7 @@ const char* phaseText(ICallPhase phase, bool video) {
 Gtk::Button* callButton(const std::string& label, const char* cssClass, std::function<void()> press) {
   auto* button = Gtk::make_managed<Gtk::Button>(ui::translateText(label));
   button->get_style_context()->add_class(cssClass);
-  button->signal_clicked().connect(std::move(press));
+  if (press) button->signal_clicked().connect(std::move(press));
   return button;
 }
 

@@ -1922,12 +1922,6 @@ bool callVideo(Tour& tour) {
 
 bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
 
-// Hangs up; the ended call's card goes by itself.
-void hangUp(Tour& tour) {
-  Screen& s = tour.screen();
-  if (clickNamed(s, "Kết thúc")) clickNamed(s, "Đóng");
-}
-
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1966,7 +1960,7 @@ const std::vector<Step>& steps() {
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
       {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
-      {"call-video", "calls", callVideo, hangUp, shows("Đang trong cuộc gọi")},
+      {"call-video", "calls", callVideo, nothing, shows("Đang trong cuộc gọi")},
       {"call-consent", "calls", callConsent, closePopups, dialog("Ghi cuộc gọi?"), true},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},

@@ -52,7 +52,8 @@ Gtk::Widget* pointsBox(const std::vector<std::string>& points) {
     auto* number = ui::makeText(std::to_string(++n) + ".", 13, 600, "qv-fg-muted");
     number->set_valign(Gtk::ALIGN_START);
     row->pack_start(*number, false, false);
-    auto* text = ui::makeWrappedText(point, 13, 400, "qv-fg-text", 4);
+    // One line each: a wrapping label would have the window sized for its narrowest width.
+    auto* text = ui::makeText(point, 13, 400, "qv-fg-text");
     text->set_xalign(0);
     row->pack_start(*text, true, true);
     box->content().pack_start(*row, false, false);
@@ -105,7 +106,7 @@ Gtk::Window* showCallConfirmDialog(Gtk::Widget& context, char32_t icon, const st
   heading->set_justify(Gtk::JUSTIFY_CENTER);
   heading->set_halign(Gtk::ALIGN_CENTER);
   content->pack_start(*heading, false, false);
-  auto* body = ui::makeWrappedText(message, 13, 400, "qv-fg-muted", 4);
+  auto* body = ui::makeText(message, 13, 400, "qv-fg-muted");
   body->set_justify(Gtk::JUSTIFY_CENTER);
   body->set_halign(Gtk::ALIGN_CENTER);
   content->pack_start(*body, false, false);
