@@ -5,7 +5,6 @@
 #include <glib.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
-#include <quorvel/engine.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,11 +16,10 @@
 #include <vector>
 
 #include "app/calls/room/calls_room_controller.h"
-#include "audio_player/audio_player_plugin.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_video_track_view.h"
-#include "room_client/room_client_plugin.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_call_plugins.h"
 #include "tests/support/loop/test_loop.h"
 
 namespace qv::bench {
@@ -59,21 +57,6 @@ class Bench {
  public:
   // After gtkmm's own set-up (main).
   Bench() {
-    QvProject* project = qv_project_new();
-    view_ = qv_view_new(project);
-    g_object_unref(project);
-    host_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_container_add(GTK_CONTAINER(host_), GTK_WIDGET(view_));
-    const std::pair<const char*, void (*)(QvPluginRegistrar*)> plugins[] = {
-        {"RoomClientPlugin", qv_room_client_plugin_register_with_registrar},
-        {"AudioPlayerPlugin", qv_audio_player_plugin_register_with_registrar},
-    };
-    for (const auto& [name, registerPlugin] : plugins) {
-      QvPluginRegistrar* registrar = qv_plugin_registry_get_registrar_for_plugin(QV_PLUGIN_REGISTRY(view_), name);
-      registerPlugin(registrar);
-      g_object_unref(registrar);
-    }
-    setChannelMessenger(qv_view_get_messenger(view_));
     window_.set_default_size(640, 360);
     window_.add(picture_);
     window_.show_all();
@@ -149,9 +132,8 @@ class Bench {
   double fps_ = 0;
 
  private:
+  test::CallPluginsHost plugins_;
   test::TestServer server_;
-  QvView* view_ = nullptr;
-  GtkWindow* host_ = nullptr;
   Gtk::Window window_;
   VideoTrackView picture_;
 };

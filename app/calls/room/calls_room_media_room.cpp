@@ -5,11 +5,9 @@
 namespace qv::calls {
 namespace {
 
-using Handler = std::function<void()> MediaRoomHandlers::*;
-
 // Which handler an event of the room client runs.
-const std::map<std::string, Handler>& handlerOfEvent() {
-  static const std::map<std::string, Handler> handlers = {
+const std::map<std::string, MediaRoom::Handler>& handlerOfEvent() {
+  static const std::map<std::string, MediaRoom::Handler> handlers = {
       {"participantConnected", &MediaRoomHandlers::participantConnected},
       {"participantDisconnected", &MediaRoomHandlers::participantLeft},
       {"disconnected", &MediaRoomHandlers::disconnected},
@@ -57,6 +55,8 @@ void MediaRoom::connect(const std::string& url, const std::string& token,
                                 if (!connected.ok()) return done(roomClientError(connected));
                                 self->takeParticipants(connected.value);
                                 done(std::nullopt);
+                                // Events that came before this answer may have read newer participants.
+                                if (auto again = weak.lock()) again->readAgain(&MediaRoomHandlers::tracksChanged);
                               });
                });
 }
@@ -121,7 +121,11 @@ void MediaRoom::onEvent(const Json& event) {
   if (left_ || !event.is_object() || event.value("room", int64_t{0}) != room_ || room_ == 0) return;
   const auto found = handlerOfEvent().find(event.value("event", ""));
   if (found == handlerOfEvent().end()) return;
-  const Handler handler = found->second;
+  readAgain(found->second);
+}
+
+void MediaRoom::readAgain(Handler handler) {
+  if (left_ || room_ == 0) return;
   std::weak_ptr<MediaRoom> weak = weak_from_this();
   invokeMethod(kRoomClientChannel, "participants", {{"room", room_}}, [weak, handler](const ChannelResult& read) {
     auto self = weak.lock();

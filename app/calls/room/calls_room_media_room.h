@@ -31,6 +31,7 @@ struct MediaRoomHandlers {
 class MediaRoom : public std::enable_shared_from_this<MediaRoom> {
  public:
   using Done = std::function<void(std::optional<CallError>)>;
+  using Handler = std::function<void()> MediaRoomHandlers::*;
 
   explicit MediaRoom(MediaRoomHandlers handlers) : handlers_(std::move(handlers)) {}
   ~MediaRoom();
@@ -59,6 +60,8 @@ class MediaRoom : public std::enable_shared_from_this<MediaRoom> {
 
  private:
   void onEvent(const Json& event);
+  // Reads the participants again, then runs the handler.
+  void readAgain(Handler handler);
   void takeParticipants(const Json& answer);
   void switchDevice(const char* method, bool enabled, Done done);
 

@@ -9,11 +9,10 @@
 #include <optional>
 
 #include "app/calls/room/calls_room_provider.h"
-#include "audio_player/audio_player_plugin.h"
 #include "engine/toolkit/toolkit_video_track_view.h"
-#include "room_client/room_client_plugin.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/shell/shell_test_support.h"
+#include "tests/support/loop/test_call_plugins.h"
 #include "tests/support/loop/test_command.h"
 
 namespace qv::calls {
@@ -39,25 +38,10 @@ class CallRoomMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_STREQ(std::getenv("QV_IN_NETNS"), "ready") << "run inside tests/support/with-netns";
-    g_setenv("QV_APP_LIBRARY", "/nonexistent/libquorvel_app.so", TRUE);
     g_setenv("QV_TEST_CAMERA", kTestCamera, TRUE);
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     Gtk::Main::init_gtkmm_internals();
-    QvProject* project = qv_project_new();
-    view_ = qv_view_new(project);
-    g_object_unref(project);
-    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-    const std::pair<const char*, void (*)(QvPluginRegistrar*)> plugins[] = {
-        {"RoomClientPlugin", qv_room_client_plugin_register_with_registrar},
-        {"AudioPlayerPlugin", qv_audio_player_plugin_register_with_registrar},
-    };
-    for (const auto& [name, registerPlugin] : plugins) {
-      QvPluginRegistrar* registrar = qv_plugin_registry_get_registrar_for_plugin(QV_PLUGIN_REGISTRY(view_), name);
-      registerPlugin(registrar);
-      g_object_unref(registrar);
-    }
-    setChannelMessenger(qv_view_get_messenger(view_));
+    plugins_.emplace();
     fixture_.server.control("POST", "__control/room", {{"action", "reset"}});
     ASSERT_TRUE(fixture_.openSession());
   }
@@ -65,8 +49,7 @@ class CallRoomMediaTest : public ::testing::Test {
   void TearDown() override {
     controller_.reset();
     fixture_.closeSession();
-    setChannelMessenger(nullptr);
-    gtk_widget_destroy(GTK_WIDGET(window_));
+    plugins_.reset();
     qv::test::drainContext();
   }
 
@@ -95,8 +78,7 @@ class CallRoomMediaTest : public ::testing::Test {
   }
 
   ShellFixture fixture_;
-  GtkWindow* window_ = nullptr;
-  QvView* view_ = nullptr;
+  std::optional<qv::test::CallPluginsHost> plugins_;
   std::shared_ptr<CallRoomController> controller_;
 };
 
@@ -157,6 +139,17 @@ TEST_F(CallRoomMediaTest, AVideoCallPublishesGoesActiveWhenTheBotJoinsShowsItsCa
     EXPECT_FALSE(controller().call().has_value());
   }
   ASSERT_TRUE(pollUntil([&] { return !callRequests("42/end").empty(); }, nullptr, 30));
+  Json records;
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        records = room();
+        for (const Json& leave : records["leaves"]) {
+          if (leave["identity"] == "1") return true;
+        }
+        return false;
+      },
+      nullptr, 30))
+      << records.dump();
 }
 
 TEST_F(CallRoomMediaTest, AnIncomingCallRingsAt80PercentUntilItsExpiryThenIsMissed) {
