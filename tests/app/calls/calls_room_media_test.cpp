@@ -14,6 +14,7 @@
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/support/loop/test_call_plugins.h"
 #include "tests/support/loop/test_command.h"
+#include "tests/support/ui/ui_test_support.h"
 
 namespace qv::calls {
 namespace {
@@ -125,6 +126,7 @@ TEST_F(CallRoomMediaTest, AVideoCallPublishesGoesActiveWhenTheBotJoinsShowsItsCa
   ASSERT_TRUE(pumpUntil([&] { return picture.framesShown() > 2; }, nullptr, 30));
   EXPECT_EQ(picture.frameWidth(), 1280);
   EXPECT_EQ(picture.frameHeight(), 720);
+  EXPECT_TRUE(qv::test::saveScreenshot(shown, qv::test::screenshotPath("call-video-view-light")));
 
   // The clear after hanging up is timed on a manual clock, moved before the loop runs again.
   {
