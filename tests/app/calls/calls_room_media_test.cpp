@@ -45,10 +45,15 @@ class CallRoomMediaTest : public ::testing::Test {
     plugins_.emplace();
     fixture_.server.control("POST", "__control/room", {{"action", "reset"}});
     ASSERT_TRUE(fixture_.openSession());
+    // Heard before the loop runs again, so the socket's first connection is never missed.
+    socketListener_ = fixture_.worker().listenEvents([this](const server::WorkerEvent& event) {
+      if (event.kind == server::WorkerEventKind::socketState && event.data.value("connected", false)) socketUp_ = true;
+    });
   }
 
   void TearDown() override {
     controller_.reset();
+    if (!fixture_.worker().stopped()) fixture_.worker().unlistenEvents(socketListener_);
     fixture_.closeSession();
     plugins_.reset();
     qv::test::drainContext();
@@ -80,6 +85,8 @@ class CallRoomMediaTest : public ::testing::Test {
 
   ShellFixture fixture_;
   std::optional<qv::test::CallPluginsHost> plugins_;
+  int socketListener_ = -1;
+  bool socketUp_ = false;
   std::shared_ptr<CallRoomController> controller_;
 };
 
@@ -286,13 +293,16 @@ TEST_F(CallRoomMediaTest, PendingCallsTwoSecondsAfterTheStartRingTheFirstOnlyAnd
   fixture_.server.script({{{"path", "/api/v1/call/pending"},
                            {"status", 200},
                            {"body", {{"status", "success"}, {"data", {{"items", {first, second}}}}}}}});
-  waitForSocket();
+  // The controller comes after the socket's connection, so only its first timer polls.
+  ASSERT_TRUE(pumpUntil([&] { return socketUp_; }, nullptr, 30));
   {
     server::test::SharedManualClock manual;
     ScopedClock scoped(manual);
-    // The socket's connection may poll first; either way the first item rings and the second not.
     controller();
-    manual.advance(2000);
+    manual.advance(1999);
+    qv::test::drainContext();
+    EXPECT_TRUE(callRequests("pending").empty());
+    manual.advance(1);
     qv::test::drainContext();
     ASSERT_TRUE(pumpUntil([&] { return phase() == ICallPhase::incoming; }, nullptr, 30));
     EXPECT_EQ(controller().call()->callId, "51");
