@@ -52,7 +52,6 @@ Gtk::Widget* pointsBox(const std::vector<std::string>& points) {
     auto* number = ui::makeText(std::to_string(++n) + ".", 13, 600, "qv-fg-muted");
     number->set_valign(Gtk::ALIGN_START);
     row->pack_start(*number, false, false);
-    // One line each: a wrapping label would have the window sized for its narrowest width.
     auto* text = ui::makeText(point, 13, 400, "qv-fg-text");
     text->set_xalign(0);
     row->pack_start(*text, true, true);
@@ -132,6 +131,8 @@ Gtk::Window* showCallConfirmDialog(Gtk::Widget& context, char32_t icon, const st
         return true;
       },
       false);
+  // As small as its content: the window would otherwise keep a taller first guess.
+  dialog->resize(1, 1);
   dialog->show_all();
   return dialog;
 }
