@@ -118,7 +118,8 @@ void CallRoomController::joinAccepted(std::uint64_t serial, const Json& answer, 
   const Json token = answer.is_object() ? answer.value("livekit_token", Json()) : Json();
   joinRoom(callText(url), callText(token), camera, [weak, serial, done](std::optional<CallError> error) {
     auto self = weak.lock();
-    if (!self || !self->isCurrent(serial)) return done(std::nullopt);
+    // A call that ended meanwhile (the caller hung up) keeps its own reason.
+    if (!self || !self->isCurrent(serial) || self->call()->phase == ICallPhase::ended) return done(std::nullopt);
     if (error) {
       const std::string text = callRoomErrorText(*error);
       self->leaveRoom();

@@ -5,6 +5,8 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 
@@ -30,9 +32,21 @@ constexpr int kMediaGuardSeconds = 60;
 
 using qv::test::commandOutput;
 
-bool ringPlaysAt(const char* volume) {
+// Whether this process plays the ring (at the volume, when given): the call tests running side by
+// side share one sound server.
+bool ringPlaysHere(const char* volume = "") {
   const std::string inputs = commandOutput("pactl list sink-inputs");
-  return inputs.find("ring.wav") != std::string::npos && inputs.find(volume) != std::string::npos;
+  const std::string ours = "application.process.id = \"" + std::to_string(getpid()) + "\"";
+  for (size_t at = inputs.find("Sink Input #"); at != std::string::npos;) {
+    const size_t next = inputs.find("Sink Input #", at + 1);
+    const std::string block = inputs.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (block.find("ring.wav") != std::string::npos && block.find(ours) != std::string::npos &&
+        block.find(volume) != std::string::npos) {
+      return true;
+    }
+    at = next;
+  }
+  return false;
 }
 
 class CallRoomMediaTest : public ::testing::Test {
@@ -181,7 +195,7 @@ TEST_F(CallRoomMediaTest, AnIncomingCallRingsAt80PercentUntilItsExpiryThenIsMiss
     ASSERT_TRUE(pumpUntil([&] { return controller().call() && controller().call()->callId == c.callId; }, nullptr, 30));
     EXPECT_EQ(phase(), ICallPhase::incoming);
     EXPECT_EQ(controller().call()->peerName, "Lan");
-    ASSERT_TRUE(pollUntil([] { return ringPlaysAt(" 80% "); }, nullptr, 30)) << commandOutput("pactl list sink-inputs");
+    ASSERT_TRUE(pollUntil([] { return ringPlaysHere(" 80% "); }, nullptr, 30)) << commandOutput("pactl list sink-inputs");
     manual.advance(c.ringsMs - 1);
     qv::test::drainContext();
     EXPECT_EQ(phase(), ICallPhase::incoming) << c.expiresIn;
@@ -189,7 +203,7 @@ TEST_F(CallRoomMediaTest, AnIncomingCallRingsAt80PercentUntilItsExpiryThenIsMiss
     qv::test::drainContext();
     EXPECT_EQ(phase(), ICallPhase::ended) << c.expiresIn;
     EXPECT_EQ(controller().call()->endReason, "Cuộc gọi nhỡ");
-    EXPECT_TRUE(pollUntil([] { return commandOutput("pactl list sink-inputs").find("ring.wav") == std::string::npos; },
+    EXPECT_TRUE(pollUntil([] { return !ringPlaysHere(); },
                           nullptr, 30));
   }
 }
@@ -269,7 +283,7 @@ TEST_F(CallRoomMediaTest, ARefusedJoinOrAMissingMediaServerFailsTheStartWithItsT
     }
     EXPECT_EQ(startCall(false), std::optional<std::string>(c.text)) << c.name;
     EXPECT_FALSE(controller().call().has_value()) << c.name;
-    EXPECT_TRUE(pollUntil([] { return commandOutput("pactl list sink-inputs").find("ring.wav") == std::string::npos; },
+    EXPECT_TRUE(pollUntil([] { return !ringPlaysHere(); },
                           nullptr, 30))
         << c.name;
   }
@@ -306,7 +320,7 @@ TEST_F(CallRoomMediaTest, PendingCallsTwoSecondsAfterTheStartRingTheFirstOnlyAnd
     qv::test::drainContext();
     ASSERT_TRUE(pumpUntil([&] { return phase() == ICallPhase::incoming; }, nullptr, 30));
     EXPECT_EQ(controller().call()->callId, "51");
-    EXPECT_TRUE(pollUntil([] { return ringPlaysAt(" 80% "); }, nullptr, 30));
+    EXPECT_TRUE(pollUntil([] { return ringPlaysHere(" 80% "); }, nullptr, 30));
     controller().reject();
   }
   ASSERT_TRUE(pollUntil([&] { return !callRequests("51/reject").empty(); }, nullptr, 30));
@@ -314,6 +328,34 @@ TEST_F(CallRoomMediaTest, PendingCallsTwoSecondsAfterTheStartRingTheFirstOnlyAnd
   const size_t polls = callRequests("pending").size();
   fixture_.server.dropSockets();
   ASSERT_TRUE(pollUntil([&] { return callRequests("pending").size() > polls; }, nullptr, 40));
+}
+
+TEST_F(CallRoomMediaTest, HangingUpWhileTheServerCreatesEndsThatCallAndANewerCallKeepsItsOwnId) {
+  const std::string url = "ws://127.0.0.1:" + std::to_string(fixture_.server.port());
+  const Json token = "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln";
+  auto created = [&](const char* callId) {
+    return Json{{"status", "success"},
+                {"data", {{"call", {{"call_id", callId}}}, {"livekit_url", url}, {"livekit_token", token}}}};
+  };
+  fixture_.server.script({{{"path", "/api/v1/call/create"}, {"match", {{"conversation_id", "c-1"}}},
+                           {"delayMs", 1500}, {"status", 200}, {"body", created("42")}},
+                          {{"path", "/api/v1/call/create"}, {"match", {{"conversation_id", "c-2"}}}, {"status", 200},
+                           {"body", created("43")}}});
+  std::optional<std::optional<std::string>> first, second;
+  controller().startAppCall("c-1", false, "Lan", false, [&](std::optional<std::string> text) { first = text; });
+  controller().endCall();
+  EXPECT_EQ(phase(), ICallPhase::ended);
+  controller().dismissEnded();
+  controller().startAppCall("c-2", false, "Lan", false, [&](std::optional<std::string> text) { second = text; });
+  ASSERT_TRUE(pumpUntil([&] { return second.has_value(); }, nullptr, 30));
+  EXPECT_EQ(*second, std::nullopt);
+  EXPECT_EQ(controller().call()->callId, "43");
+  ASSERT_TRUE(pumpUntil([&] { return first.has_value(); }, nullptr, 30));
+  EXPECT_EQ(*first, std::nullopt);
+  EXPECT_EQ(controller().call()->callId, "43") << "the first call's answer came after the newer call's";
+  EXPECT_TRUE(pollUntil([&] { return !callRequests("42/end").empty(); }, nullptr, 30));
+  EXPECT_TRUE(callRequests("43/end").empty());
+  controller().endCall();
 }
 
 }  // namespace
