@@ -15,7 +15,8 @@ class CallCenterCallCard : public View {
   Gtk::Widget* build() override;
 };
 
-// An incoming or active in-app call.
+// The current in-app call until the call screens come: its title, its phase (or end reason),
+// the remote camera, and the buttons to answer, decline or hang up.
 class CallOverlay : public View {
  public:
   CallOverlay();

@@ -8,7 +8,10 @@ namespace qv {
 
 VideoTrackView::VideoTrackView() { set_name("video-track-view"); }
 
-VideoTrackView::~VideoTrackView() { setTexture(0); }
+// Only the listener goes: the widget may be half destroyed here, with nothing left to draw.
+VideoTrackView::~VideoTrackView() {
+  if (listener_ != 0) qv_texture_registry_remove_listener(listener_);
+}
 
 void VideoTrackView::setTexture(int64_t textureId) {
   if (textureId == texture_) return;

@@ -13,6 +13,7 @@
 #include "room_client/room_client_plugin.h"
 #include "tests/plugins/plugins_test_support.h"
 #include "tests/server/test_server.h"
+#include "tests/support/loop/test_command.h"
 
 namespace qv::plugins::test {
 namespace {
@@ -35,14 +36,7 @@ std::string tokenFor(const std::string& identity, const std::string& name) {
   return "eyJhbGciOiJIUzI1NiJ9." + text + ".c2lnbmF0dXJl";
 }
 
-// What a shell command printed (the sound server's list of what plays).
-std::string commandOutput(const char* command) {
-  gchar* out = nullptr;
-  g_spawn_command_line_sync(command, &out, nullptr, nullptr, nullptr);
-  std::string text = out ? out : "";
-  g_free(out);
-  return text;
-}
+using qv::test::commandOutput;
 
 class RoomClientPluginTest : public PluginTest {
  protected:

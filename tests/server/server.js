@@ -628,6 +628,8 @@ function normalAnswer(req, url, record) {
   if (req.method === 'POST' && pathname.startsWith(callPrefix)) {
     const rel = pathname.slice(callPrefix.length).replace(/\/+$/, '');
     const file = fixtureFile(path.join('call', rel + '.json')) || fixtureFile(path.join('call', rel.split('/').pop() + '.json'));
+    // In the demo the callee (Lan, the bot) answers every call placed.
+    if (file && args.demo && rel === 'create') room().control('POST', { action: 'answer_with_bot', identity: '2', name: 'Lan' });
     if (file) {
       const roomUrl = 'ws://' + (req.headers.host || '127.0.0.1');
       const body = Buffer.from(withOrigin(fs.readFileSync(file), req).toString('utf8').split('{{room_url}}').join(roomUrl));

@@ -1947,6 +1947,19 @@ constexpr const char* kStockWeb = "Nhập kho / kiểm kê trên web";
 
 bool stockTab(Tour& tour) { return salesTab(tour, "Tồn kho", kStockWeb, kPosShirt); }
 
+// ---- An in-app call (the "calls" part runs in tests/support/with-netns)
+
+// A video call to Lan from her conversation's header; the demo's room server has her answer, and
+// her camera shows once the call is active.
+bool callVideo(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, "Lan Anh")) return false;
+  if (!clickNamed(s, "Gọi video")) return false;
+  return waitNamed(s, "Đang trong cuộc gọi", 20000);
+}
+
+bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -1985,6 +1998,8 @@ const std::vector<Step>& steps() {
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
       {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
+      {"call-video", "calls", callVideo, nothing, shows("Đang trong cuộc gọi")},
+      {"call-consent", "calls", callConsent, closePopups, dialog("Ghi cuộc gọi?"), true},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},

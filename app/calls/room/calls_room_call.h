@@ -60,6 +60,14 @@ struct AppCall {
   std::optional<std::string> shownNotice() const;
 };
 
+// Changes set member by member: a designated initializer would have to name every member.
+template <class F>
+AppCall::Changes changesOf(F set) {
+  AppCall::Changes changes;
+  set(changes);
+  return changes;
+}
+
 // Every publication raises the revision by one, also with the same call: screens that follow the
 // media room (participants, tracks, speakers) watch the revision, the others the call.
 struct CallRoomState {

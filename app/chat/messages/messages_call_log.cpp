@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include "app/calls/room/calls_room_provider.h"
 #include "app/chat/sync/chat_state_rows.h"
 #include "app/chat/messages/messages_item.h"
 #include "app/core/core_text_trim.h"
@@ -46,8 +47,11 @@ std::string callLogSecondLine(const CallEventInfo& info, bool own) {
   return line;
 }
 
-void startAppCall(const std::string&, bool, const std::string&, bool, std::function<void(std::optional<std::string>)> done) {
-  done(translateText("Chưa thể gọi trong ứng dụng"));
+void startAppCall(Gtk::Widget& context, const std::string& conversationId, bool group, const std::string& title,
+                  bool video, std::function<void(std::optional<std::string>)> done) {
+  Scope* scope = scopeAround(context);
+  if (!scope || scope->disposed()) return;
+  scope->read(calls::callRoomProvider)->startAppCall(conversationId, group, title, video, std::move(done));
 }
 
 Gtk::Widget* buildCallBackButton(const store::MessageRow& message, const CallEventInfo& info, bool own) {
@@ -73,7 +77,7 @@ Gtk::Widget* buildCallBackButton(const store::MessageRow& message, const CallEve
           ui::showSnack(*region, translateText("Không tìm thấy hội thoại"));
           return true;
         }
-        startAppCall(conversationId, conversation->type == store::ConversationType::group,
+        startAppCall(*region, conversationId, conversation->type == store::ConversationType::group,
                      conversation->title.value_or(""), video,
                      [region, alive = WidgetGuard(*region)](std::optional<std::string> error) {
                        if (error && alive.alive()) ui::showSnack(*region, *error);

@@ -19,10 +19,10 @@ namespace qv::chat {
 // "Zalo" for a Zalo call.
 std::string callLogSecondLine(const CallEventInfo& info, bool own);
 
-// Starts an in-app call; done gets none once it started, else the text to show. Until calls come
-// to the application it answers that calling is not available yet.
-void startAppCall(const std::string& conversationId, bool group, const std::string& title, bool video,
-                  std::function<void(std::optional<std::string> error)> done);
+// Starts an in-app call through the account's call room of the context's scope; done gets none
+// once it started, else the text to show.
+void startAppCall(Gtk::Widget& context, const std::string& conversationId, bool group, const std::string& title,
+                  bool video, std::function<void(std::optional<std::string> error)> done);
 
 // "Gọi lại" under a call bubble; a tap calls the conversation back in the application.
 Gtk::Widget* buildCallBackButton(const store::MessageRow& message, const CallEventInfo& info, bool own);

@@ -84,8 +84,8 @@ Gtk::Button* headerButton(char32_t glyph, const std::string& tooltip, std::funct
 }
 
 void startCallFromHeader(Gtk::Widget& context, const store::ConversationRow& conversation, bool video) {
-  startAppCall(conversation.id, conversation.type == ConversationType::group, conversation.title.value_or(""), video,
-               [&context, alive = WidgetGuard(context)](std::optional<std::string> error) {
+  startAppCall(context, conversation.id, conversation.type == ConversationType::group, conversation.title.value_or(""),
+               video, [&context, alive = WidgetGuard(context)](std::optional<std::string> error) {
                  if (error && alive.alive()) ui::showSnack(context, *error);
                });
 }

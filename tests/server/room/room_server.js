@@ -20,6 +20,8 @@
 //                           "break_media" {count}: the next count joins get answers with a wrong
 //                             DTLS fingerprint, so their media never connects
 //                           "drop_room": every client is told to leave and cut off
+//                           "answer_with_bot" {identity, name?}: a second after each client's
+//                             join that bot joins (the demo's callee answering)
 //                           "reset": forgets records and rules, drops clients and bots
 'use strict';
 
@@ -124,7 +126,7 @@ function createRoomServer() {
   const wss = new WebSocketServer({ noServer: true });
   const bots = new Map();
   const sessions = new Set();
-  let rules = { refuseJoins: 0, breakMedia: 0 };
+  let rules = { refuseJoins: 0, breakMedia: 0, answerBot: null };
   let records = freshRecords();
 
   function freshRecords() {
@@ -329,6 +331,11 @@ function createRoomServer() {
     wss.handleUpgrade(req, socket, head, (ws) => {
       records.joins.push({ identity, name, brokenMedia: broken });
       sessions.add(new Session(ws, identity, name, broken));
+      const answer = rules.answerBot;
+      if (answer && answer.identity !== identity) {
+        bots.delete(answer.identity);
+        setTimeout(() => botJoin(answer), 1000);
+      }
     });
     return true;
   }
@@ -390,10 +397,11 @@ function createRoomServer() {
       case 'refuse_joins': rules.refuseJoins = Number(body.count) || 0; return { ok: true };
       case 'break_media': rules.breakMedia = Number(body.count) || 0; return { ok: true };
       case 'drop_room': dropRoom(); return { ok: true };
+      case 'answer_with_bot': rules.answerBot = { identity: String(body.identity || 'bot'), name: body.name }; return { ok: true };
       case 'reset':
         dropRoom();
         for (const identity of [...bots.keys()]) botLeave(identity);
-        rules = { refuseJoins: 0, breakMedia: 0 };
+        rules = { refuseJoins: 0, breakMedia: 0, answerBot: null };
         records = freshRecords();
         return { ok: true };
       default:
