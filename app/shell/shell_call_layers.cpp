@@ -2,15 +2,6 @@
 
 namespace qv::shell {
 
-CallCenterCallCard::CallCenterCallCard() {
-  set_halign(Gtk::ALIGN_END);
-  set_valign(Gtk::ALIGN_END);
-  set_margin_end(20);
-  set_margin_bottom(20);
-}
-
-Gtk::Widget* CallCenterCallCard::build() { return nullptr; }
-
 CallOverlay::CallOverlay() {
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);

@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_palette.h"
 
+#include "app/ui_kit/ui_kit_palette_call_centre.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_palette_signing.h"
@@ -239,5 +240,10 @@ const AppColor defaultMark = AppColor::fromHex("#7C5CFF");
 const AppColor cardMutedDark = AppColor::fromHex("#A6B3C6");
 const AppColor cardMutedLight = AppColor::fromHex("#56657A");
 }  // namespace documentColour
+
+namespace callCardColour {
+const AppColor darkFill = AppColor::fromHex("#1B2433");
+const AppColor paused = AppColor::fromHex("#8A5A00");
+}  // namespace callCardColour
 
 }  // namespace qv::ui
