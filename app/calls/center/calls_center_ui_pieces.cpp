@@ -22,6 +22,25 @@ const char* toneClass(StatusTone tone) {
   return "qv-fg-muted";
 }
 
+namespace {
+
+// Exactly the card's inner width, whatever its children would like: a row of chips or a long
+// status wraps inside it instead of widening the card.
+class CardContent : public Gtk::Box {
+ public:
+  static constexpr int kWidth = kCallCardWidth - 2 * 16;
+  CardContent() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {}
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override { minimum = natural = kWidth; }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    get_preferred_height_for_width_vfunc(kWidth, minimum, natural);
+  }
+};
+
+}  // namespace
+
 Gtk::Label* withinCard(Gtk::Label* label) {
   // A wrapping or cut label asks for its whole text's width unless told a width in characters.
   label->set_max_width_chars(1);
@@ -37,7 +56,6 @@ Gtk::Widget* buildCallCardFrame(Gtk::Widget& content) {
       },
       ui::Padding{16, 16, 16, 16});
   card->set_name("call-card");
-  card->set_size_request(kCallCardWidth, -1);
   card->set_halign(Gtk::ALIGN_END);
   card->set_valign(Gtk::ALIGN_END);
   // Room for the shadow above and to the left; the card stands 20 px from the right and bottom.
@@ -45,7 +63,9 @@ Gtk::Widget* buildCallCardFrame(Gtk::Widget& content) {
   card->set_margin_top(30);
   card->set_margin_end(20);
   card->set_margin_bottom(20);
-  card->content().pack_start(content, false, false);
+  auto* inner = Gtk::make_managed<CardContent>();
+  inner->pack_start(content, false, false);
+  card->content().pack_start(*inner, false, false);
   return card;
 }
 

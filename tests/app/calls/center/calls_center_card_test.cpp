@@ -6,6 +6,7 @@
 #include "app/calls/center/calls_center_controller.h"
 #include "app/calls/center/calls_center_ui_auto_dial.h"
 #include "app/calls/center/calls_center_ui_overlay.h"
+#include "app/calls/center/calls_center_ui_pieces.h"
 #include "app/calls/center/calls_center_ui_wrap_up.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/shell/shell_test_support.h"
@@ -168,6 +169,8 @@ TEST_F(CallCardTest, TheWrapUpSavesTheChosenCallBackAndKeepsTheFormWhenTheSaveFa
   ASSERT_NE(named("wrap-up-callback-times"), nullptr);
   EXPECT_NE(named("Sáng mai"), nullptr);
   EXPECT_NE(named("1 giờ nữa"), nullptr);
+  // Four outcomes and the call-back times wrap inside the card, which keeps its width.
+  EXPECT_EQ(named("call-card")->get_allocated_width(), kCallCardWidth);
   clickName("Sáng mai");
   auto* panel = dynamic_cast<WrapUpPanel*>(named("wrap-up-panel"));
   ASSERT_NE(panel, nullptr);
