@@ -5,6 +5,7 @@
 
 #include "app/calls/center/calls_center_call_mode.h"
 #include "app/calls/center/calls_center_wrap_up.h"
+#include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_prefs_store.h"
 #include "tests/app/calls/center/calls_center_test_support.h"
 #include "tests/support/temp/test_recording_program.h"
@@ -65,6 +66,12 @@ TEST_F(CallCenterControllerTest, AnIncomingCallRingsNotifiesAndIsDroppedAfterIts
   EXPECT_EQ(notice.summary, "Cuộc gọi đến · Tổng đài");
   EXPECT_EQ(notice.body, "An · 0901234567");
   EXPECT_EQ(notice.suppressSound, true);
+  // A click on it hands the shell the call's payload, which opens the call-centre section.
+  std::optional<Json> tapped;
+  Subscription taps = settings::desktopNotifier().tapStream().listen([&](const Json& payload) { tapped = payload; });
+  bus_.invokeAction(1, "default");  // the mock daemon's first notice is 1
+  ASSERT_TRUE(waitFor([&] { return tapped.has_value(); }, "the tap"));
+  EXPECT_EQ(*tapped, Json({{"kind", "call"}, {"id", "7"}}));
 
   std::string inputs;
   EXPECT_TRUE(waitFor(
