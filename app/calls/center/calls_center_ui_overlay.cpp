@@ -10,6 +10,7 @@
 #include "app/calls/center/calls_center_ui_trunk_panel.h"
 #include "app/calls/center/calls_center_ui_wrap_up.h"
 #include "app/calls/center/calls_center_wrap_up.h"
+#include "app/ui_kit/ui_kit_animated_height.h"
 #include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_text.h"
 
@@ -114,7 +115,12 @@ Gtk::Widget* ActiveCallCard::build() {
   const CallCenterState state = watch(callCenterProvider);
   const AutoDialState dialer = watch(autoDialProvider);
   const DialerSettings settings = watch(dialerSettingsProvider);
-  Gtk::Widget& frame = keyedRoot<Gtk::Widget>("frame", [this] { return buildCallCardFrame(content_); });
+  Gtk::Widget& frame = keyedRoot<Gtk::Widget>("frame", [this] {
+    // A panel that grows or shrinks (the call-back times, an error) does so over 200 ms.
+    auto* resizing = Gtk::make_managed<ui::AnimatedHeight>(200, ui::Curve::easeOut());
+    resizing->add(content_);
+    return buildCallCardFrame(*resizing);
+  });
   // The card leaving after its call went, or moved on to its wrap-up, keeps showing what it showed.
   if (!state.currentCall || overlayKeyOf(*state.currentCall) != key_) return &frame;
   const CallCenterCall& call = *state.currentCall;
