@@ -39,15 +39,6 @@ Gtk::Button* callButton(const std::string& label, const char* cssClass, std::fun
 
 }  // namespace
 
-CallCenterCallCard::CallCenterCallCard() {
-  set_halign(Gtk::ALIGN_END);
-  set_valign(Gtk::ALIGN_END);
-  set_margin_end(20);
-  set_margin_bottom(20);
-}
-
-Gtk::Widget* CallCenterCallCard::build() { return nullptr; }
-
 CallOverlay::CallOverlay() {
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);

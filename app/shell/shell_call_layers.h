@@ -1,19 +1,11 @@
-// The call layers that float over every section of the shell. They come with the calls section;
-// until then each places itself where it will show and shows nothing.
+// The in-app call layers that float over every section of the shell. They come with the calls
+// section; until then each places itself where it will show and shows nothing. The call centre's
+// card is calls::CallCenterOverlay.
 #pragma once
 
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::shell {
-
-// The current call-centre call or the next auto-dial entry: 20 px from the right and bottom.
-class CallCenterCallCard : public View {
- public:
-  CallCenterCallCard();
-
- protected:
-  Gtk::Widget* build() override;
-};
 
 // The current in-app call until the call screens come: its title, its phase (or end reason),
 // the remote camera, and the buttons to answer, decline or hang up.

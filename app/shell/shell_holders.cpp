@@ -14,6 +14,9 @@
 #include "app/sales/state/sales_pos_products.h"
 #include "app/sales/state/sales_stock_list.h"
 #include "app/sales/state/sales_view_state.h"
+#include "app/calls/center/calls_center_auto_dial.h"
+#include "app/calls/center/calls_center_call_mode.h"
+#include "app/shell/shell_call_center.h"
 #include "app/shell/shell_summaries.h"
 
 namespace qv::shell {
@@ -32,7 +35,7 @@ std::vector<HolderOverride> shellAccountLocals() {
            &marketingRefreshProvider,
            // The bridge's settings and status are the account's: they read its database.
            &signing::localSignerRefreshProvider,
-           &callCenterProvider}) {
+           &callCenterProvider, &calls::callModeProvider, &calls::autoDialProvider, &calls::dialerSettingsProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
@@ -41,6 +44,7 @@ std::vector<HolderOverride> shellAccountLocals() {
   for (auto& local : documents::documentsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : documents::mailAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : signing::signingAccountLocals()) locals.push_back(std::move(local));
+  locals.push_back(callCenterControllerOverride());
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   locals.push_back(overrideWith(channelsSummaryProvider, loadChannelsSummary));
   locals.push_back(overrideWith(careSummaryProvider, loadCareSummary));

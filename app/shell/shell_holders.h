@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ai/platform/shared/ai_shared_refresh.h"
+#include "app/calls/center/calls_center_state.h"
 #include "app/approvals/approvals_refresh.h"
 #include "app/channels/care/care_api.h"
 #include "app/channels/channels_connect.h"
@@ -70,20 +71,9 @@ int bumpRefresh(Scope& scope, const StateHolder<int>& counter);
 // Unread notifications, as the notification centre reports them (app/settings).
 using settings::notificationUnreadCountProvider;
 
-// The call centre as the rail sees it.
-struct CallCenterState {
-  bool loaded = false;
-  bool enabled = false;
-  Json permissions = Json::object();  // the rail reads "module"
-  std::string agentStatus = "offline";
-  Json stats = Json::object();
-  Json dispositions = Json::array();
-  Json phoneDevices = Json::array();
-  std::optional<core::CallPhase> callPhase;  // the current call's phase, none without a call
-  std::string error;
-  bool operator==(const CallCenterState&) const = default;
-};
-inline const StateHolder<CallCenterState> callCenterProvider{"callCenterProvider", CallCenterState{}};
+// The call centre's state (app/calls/center), which the rail reads.
+using calls::CallCenterState;
+using calls::callCenterProvider;
 
 // ---- Module summaries (shell_summaries.cpp): a map, or none when the module is not available.
 using Summary = std::optional<Json>;

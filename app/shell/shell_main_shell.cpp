@@ -11,6 +11,7 @@
 #include "app/sales/state/sales_order_queue.h"
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
+#include "app/calls/center/calls_center_ui_overlay.h"
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_call_layers.h"
 #include "app/shell/shell_chat_area.h"
@@ -50,7 +51,8 @@ class ShellServices : public View {
   Gtk::Widget* build() override {
     watch(refetchModulesWhenOnline);
     watch(resumeRefreshProvider);
-    watch(callCenterBootstrapAtStart);
+    // The call centre lives while the shell is shown: its socket events, ring and calls.
+    watch(calls::callCenterControllerProvider);
     watch(callCenterLoadedProvider);
     watch(settings::notificationCentreProvider);
     watch(ai::aiWorkerAgentsProvider);
@@ -137,8 +139,9 @@ Gtk::Widget* MainShell::build() {
   auto* stack = Gtk::make_managed<Gtk::Overlay>();
   stack->add(*layout);
   stack->add_overlay(*Gtk::make_managed<StaleBannerLayer>());
-  for (Gtk::Widget* layer : {static_cast<Gtk::Widget*>(Gtk::make_managed<CallCenterCallCard>()),
-                             static_cast<Gtk::Widget*>(Gtk::make_managed<CallOverlay>()),
+  // The call card takes its own clicks: it is only as large as the card it shows.
+  stack->add_overlay(*Gtk::make_managed<calls::CallCenterOverlay>());
+  for (Gtk::Widget* layer : {static_cast<Gtk::Widget*>(Gtk::make_managed<CallOverlay>()),
                              static_cast<Gtk::Widget*>(Gtk::make_managed<JoinRequestStack>())}) {
     stack->add_overlay(*layer);
     stack->set_overlay_pass_through(*layer, true);

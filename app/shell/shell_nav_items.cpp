@@ -124,7 +124,7 @@ std::vector<NavItem> buildNavItems(const NavInputs& in) {
 
   if (moduleEnabled(in.callCenter)) {
     auto [colour, label] = callCenterStatusLabel(in.callCenter.agentStatus);
-    const bool inCall = in.callCenter.callPhase && *in.callCenter.callPhase != core::CallPhase::wrapUp;
+    const bool inCall = calls::hasCallInProgress(in.callCenter);
     items.push_back(item(NavSection::callcenter, glyph::callCentre, translateText("Tổng đài"),
                          translateText("Tổng đài — {ccLabel} (⌘⇧2)", {{"ccLabel", label}}), 0,
                          inCall ? ui::status::alert : colour));

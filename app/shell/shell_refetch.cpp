@@ -24,7 +24,7 @@ void refetchModules(Scope& scope) {
                                     static_cast<const HolderBase*>(&taskBootstrapProvider)}) {
     scope.invalidate(*summary);
   }
-  loadCallCenterBootstrap(scope);
+  reloadCallCenterBootstrap(scope);
 }
 
 namespace {

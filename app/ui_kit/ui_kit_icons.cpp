@@ -328,6 +328,19 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::signPlace, glyph::signPlace},        // map-marker
       {glyph::findPlace, glyph::findPlace},        // crosshairs-gps
       {glyph::signedMark, glyph::signedMark},      // check-circle
+      {glyph::callMicrophone, glyph::callMicrophone},                // microphone
+      {glyph::callMicrophoneOff, glyph::callMicrophoneOff},          // microphone-off
+      {glyph::callHangUp, glyph::callHangUp},                        // phone-hangup
+      {glyph::callIncoming, glyph::callIncoming},                    // phone-incoming
+      {glyph::callOutgoing, glyph::callOutgoing},                    // phone-outgoing
+      {glyph::callViaComputer, glyph::callViaComputer},              // laptop
+      {glyph::callViaAndroid, glyph::callViaAndroid},                // android
+      {glyph::callRecordingReceived, glyph::callRecordingReceived},  // record-circle
+      {glyph::callbackTime, glyph::callbackTime},                    // clock-outline
+      {glyph::wrapUpDone, glyph::wrapUpDone},                        // check-circle-outline
+      {glyph::autoDial, glyph::autoDial},                            // autorenew
+      {glyph::autoDialStop, glyph::autoDialStop},                    // stop
+      {glyph::autoDialPause, glyph::autoDialPause},                  // pause
   };
   return map;
 }

@@ -250,6 +250,20 @@ inline constexpr char32_t approvalRepair = 0xE0A6;
 inline constexpr char32_t approvalPartIn = 0xE01B;
 inline constexpr char32_t approvalPartOut = 0xE03C;
 inline constexpr char32_t approvalKpi = 0xE093;
+// Call-centre calls: the call cards' controls, routes and wrap-up.
+inline constexpr char32_t callMicrophone = 0xF036C;
+inline constexpr char32_t callMicrophoneOff = 0xF036D;
+inline constexpr char32_t callHangUp = 0xF03F5;
+inline constexpr char32_t callIncoming = 0xF03F7;
+inline constexpr char32_t callOutgoing = 0xF03FB;
+inline constexpr char32_t callViaComputer = 0xF0322;
+inline constexpr char32_t callViaAndroid = 0xF0032;
+inline constexpr char32_t callRecordingReceived = 0xF0EC2;
+inline constexpr char32_t callbackTime = 0xF0150;
+inline constexpr char32_t wrapUpDone = 0xF05E1;
+inline constexpr char32_t autoDial = 0xF006A;
+inline constexpr char32_t autoDialStop = 0xF04DB;
+inline constexpr char32_t autoDialPause = 0xF03E4;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 
 #include "app/ui_kit/ui_kit_palette_ai.h"
+#include "app/ui_kit/ui_kit_palette_call_centre.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_palette_signing.h"
@@ -264,5 +265,10 @@ const AppColor softPanelLight = AppColor::fromHex("#F6F8FB");
 const AppColor softPanelDark = AppColor::fromHex("#131B28");
 const AppColor hairlineLight = AppColor::fromHex("#E4E9F0");
 }  // namespace aiColour
+
+namespace callCardColour {
+const AppColor darkFill = AppColor::fromHex("#1B2433");
+const AppColor paused = AppColor::fromHex("#8A5A00");
+}  // namespace callCardColour
 
 }  // namespace qv::ui

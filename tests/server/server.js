@@ -91,7 +91,7 @@
 // A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
 // Calls: POST /api/v1/call/<path> is answered from <fixtures>/call/<path>.json, else from
 // call/<last segment of path>.json (so "42/end" finds call/end.json); "{{room_url}}" reads as the
-// room server's address ("ws://127.0.0.1:<port>"). The room server (tests/server/room/room_server.js)
+// room server's address ("ws://127.0.0.1:<port>"), in call and api-callcenter fixtures. The room server (tests/server/room/room_server.js)
 // answers "/rtc" on the same port and is controlled through /__control/room.
 // Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
 // makes an order {id, uid, client_order_id, source, offline, body} and answers data: {order}: the
@@ -666,6 +666,13 @@ function normalAnswer(req, url, record) {
       if (moduleName === 'api-task' && action === 'list') body = taskListForState(body, record.body.state);
       if (moduleName === 'api-sales' && action === 'export_slips') body = slipsForState(body, record.body.state);
       body = withOrigin(body, req);
+      // The call centre's answers name the room server too.
+      if (moduleName === 'api-callcenter') body = Buffer.from(body.toString('utf8').split('{{room_url}}').join('ws://' + (req.headers.host || '127.0.0.1')));
+      // The demo's caller is in the room a moment after a call is answered or placed, and leaves with its end.
+      if (args.demo && moduleName === 'api-callcenter' && (action === 'accept' || action === 'dial')) {
+        setTimeout(() => room().control('POST', { action: 'customer_join', name: 'Khách hàng' }), 1500);
+      }
+      if (args.demo && moduleName === 'api-callcenter' && action === 'end' && roomServer) roomServer.control('POST', { action: 'customer_leave' });
       return { status: 200, headers: { 'Content-Type': 'application/json' }, body };
     }
     const missing = { status: 'error', message: 'no fixture for ' + rel };

@@ -2,6 +2,8 @@
 
 #include "tests/tour/tour_proof.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -1960,6 +1962,47 @@ bool callVideo(Tour& tour) {
 
 bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
 
+// ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
+// These steps join a media room: the tour walks them inside tests/support/with-netns.
+constexpr const char* kDemoCaller = "Nguyễn Thu Hà";
+
+// Pushes a socket event to the client through the demo server (QV_TOUR_SERVER, from tour-session).
+bool emitToClient(const std::string& event, const std::string& payloadJson) {
+  const char* server = std::getenv("QV_TOUR_SERVER");
+  if (server == nullptr) return false;
+  const std::string body = "{\"event\": \"" + event + "\", \"args\": [" + payloadJson + "]}";
+  const std::string url = std::string(server) + "__control/emit";
+  const char* argv[] = {"curl", "-s", "-f", "-o", "/dev/null", "-X", "POST", "-H", "content-type: application/json", "--data-binary",
+                        body.c_str(), url.c_str(), nullptr};
+  gint status = 1;
+  const gboolean ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                                    nullptr, nullptr, &status, nullptr);
+  return ran && g_spawn_check_wait_status(status, nullptr);
+}
+
+bool callCardRinging(Tour& tour) {
+  Screen& s = tour.screen();
+  // The call rings long enough for every width's picture.
+  if (!emitToClient("cc:incoming", R"({"call_id": "cc-2040", "caller_phone": "0987654321", "caller_name": ")" +
+                                       std::string(kDemoCaller) +
+                                       R"(", "crm_card": {"customer": {"name": "Nguyễn Thu Hà", "count_order": 2}},
+                                       "ring_timeout_sec": 900})")) {
+    return false;
+  }
+  return waitNamed(s, "Nghe máy", kScreenMs);
+}
+
+bool callCardInCall(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNamed(s, "Nghe máy") && waitNamed(s, "Gác máy", kScreenMs) &&
+         s.waitFor([&](const std::vector<Node>&) { return s.findNamed("Tắt mic") != nullptr; }, kScreenMs);
+}
+
+bool callWrapUp(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNamed(s, "Gác máy") && waitNamed(s, "Lưu kết quả", kScreenMs);
+}
+
 struct Step {
   const char* name;
   const char* part;                  // the run of the tour it is pictured in (tour_walk.h)
@@ -2127,6 +2170,9 @@ const std::vector<Step>& steps() {
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
+      {"cc-card-ringing", "calls", callCardRinging, nothing, shows("Nghe máy")},
+      {"cc-card-incall", "calls", callCardInCall, nothing, shows("Gác máy")},
+      {"cc-wrapup", "calls", callWrapUp, nothing, shows("Lưu kết quả")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };

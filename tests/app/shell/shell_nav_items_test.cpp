@@ -203,7 +203,11 @@ TEST(NavItems, CallCentreTooltipAndDot) {
     SCOPED_TRACE(std::string(c.status) + (c.phase ? " in a call" : ""));
     NavInputs in = everything();
     in.callCenter.agentStatus = c.status;
-    in.callCenter.callPhase = c.phase;
+    if (c.phase) {
+      calls::CallCenterCall call;
+      call.phase = *c.phase;
+      in.callCenter.currentCall = call;
+    }
     const auto items = buildNavItems(in);
     const NavItem* item = find(items, NavSection::callcenter);
     ASSERT_NE(item, nullptr);

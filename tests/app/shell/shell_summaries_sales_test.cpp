@@ -167,17 +167,17 @@ TEST(SalesSummary, OfflineWithoutACopyIsHidden) {
 TEST(CallCenterBootstrap, FillsTheStateFromTheAnswer) {
   ShellFixture fixture;
   ASSERT_TRUE(fixture.openSession());
-  loadCallCenterBootstrap(*fixture.scope);
+  fixture.scope->read(calls::callCenterControllerProvider);  // its build loads the bootstrap
   ASSERT_TRUE(qv::test::pumpUntil([&] { return fixture.scope->read(callCenterProvider).loaded; }, nullptr,
                                   test::kWaitGuardSeconds));
   const CallCenterState state = fixture.scope->read(callCenterProvider);
   EXPECT_TRUE(state.enabled);
   EXPECT_EQ(state.permissions, Json::parse(R"({"module": true, "call_out": true})"));
   EXPECT_EQ(state.agentStatus, "available");
-  EXPECT_EQ(state.stats, Json::parse(R"({"calls": 12, "answered": 9})"));
+  EXPECT_EQ(state.statsToday, Json::parse(R"({"calls": 12, "answered": 9})"));
   EXPECT_EQ(state.dispositions.size(), 2u);
-  EXPECT_EQ(state.phoneDevices, Json::parse(R"([{"id": "and-1", "name": "Điện thoại Android"}])"));
-  EXPECT_EQ(state.error, "");
+  EXPECT_EQ(state.androidDevices, Json::parse(R"([{"id": "and-1", "name": "Điện thoại Android"}])"));
+  EXPECT_EQ(state.error, std::nullopt);
   EXPECT_EQ(callsOf(fixture, "api-callcenter", "bootstrap"), 1);
   const Summary kept = decodeKeptAccess(readSetting(fixture, "cache.access.callcenter"));
   ASSERT_TRUE(kept.has_value()) << "the answer is kept under the call centre's key";
@@ -187,12 +187,14 @@ TEST(CallCenterBootstrap, FillsTheStateFromTheAnswer) {
 TEST(CallCenterBootstrap, IsLoadedOnceWhenTheShellStarts) {
   ShellFixture fixture;
   ASSERT_TRUE(fixture.openSession());
-  Subscription shell = fixture.scope->listen(callCenterBootstrapAtStart, [](const int&) {});
+  Subscription shell =
+      fixture.scope->listen(calls::callCenterControllerProvider, [](const std::shared_ptr<calls::CallCenterController>&) {});
   finishLoads(fixture);
   ASSERT_TRUE(fixture.scope->read(callCenterProvider).loaded);
   // Further readers of the start, and later builds, load nothing more.
-  Subscription another = fixture.scope->listen(callCenterBootstrapAtStart, [](const int&) {});
-  fixture.scope->read(callCenterBootstrapAtStart);
+  Subscription another =
+      fixture.scope->listen(calls::callCenterControllerProvider, [](const std::shared_ptr<calls::CallCenterController>&) {});
+  fixture.scope->read(calls::callCenterControllerProvider);
   finishLoads(fixture);
   EXPECT_EQ(callsOf(fixture, "api-callcenter", "bootstrap"), 1);
   const CallCenterState state = fixture.scope->read(callCenterProvider);
@@ -204,7 +206,7 @@ TEST(CallCenterBootstrap, IsLoadedOnceWhenTheShellStarts) {
 TEST(CallCenterBootstrap, AScopeDisposedBeforeTheLoadRanSendsNothing) {
   ShellFixture fixture;
   ASSERT_TRUE(fixture.openSession());
-  fixture.scope->read(callCenterBootstrapAtStart);
+  fixture.scope->read(calls::callCenterControllerProvider);
   fixture.scope->dispose();
   finishLoads(fixture);
   EXPECT_EQ(callsOf(fixture, "api-callcenter", "bootstrap"), 0);
@@ -217,21 +219,22 @@ TEST(CallCenterBootstrap, ADeniedModuleOnlyMarksItLoaded) {
   CallCenterState before;
   before.error = "lỗi cũ";
   fixture.scope->set(callCenterProvider, before);
-  loadCallCenterBootstrap(*fixture.scope);
+  fixture.scope->read(calls::callCenterControllerProvider);
   ASSERT_TRUE(qv::test::pumpUntil([&] { return fixture.scope->read(callCenterProvider).loaded; }, nullptr,
                                   test::kWaitGuardSeconds));
-  CallCenterState expected;
+  // Nothing but the flag changes: not even the earlier error.
+  CallCenterState expected = before;
   expected.loaded = true;
   EXPECT_EQ(fixture.scope->read(callCenterProvider), expected);
   EXPECT_EQ(readSetting(fixture, "cache.access.callcenter"), "");
 }
 
-TEST(CallCenterBootstrap, WithoutAnOpenAccountSetsTheErrorAndDoesNotThrow) {
+TEST(CallCenterBootstrap, WithoutAnOpenAccountNothingLoadsAndNothingThrows) {
   Scope root;
-  EXPECT_NO_THROW(loadCallCenterBootstrap(root));
+  EXPECT_NO_THROW(reloadCallCenterBootstrap(root));
   const CallCenterState state = root.read(callCenterProvider);
   EXPECT_FALSE(state.loaded);
-  EXPECT_EQ(state.error, "sessionProvider phải được override");
+  EXPECT_EQ(state.error, std::nullopt);
 }
 
 TEST(CallCenterBootstrap, ReadsTheAnswersFieldsAndGivesMissingOrMistypedOnesTheirStartingValues) {
@@ -242,7 +245,7 @@ TEST(CallCenterBootstrap, ReadsTheAnswersFieldsAndGivesMissingOrMistypedOnesThei
   };
   const std::vector<Case> cases = {
       {"mistyped fields", R"({"config": {"enabled": "yes"}, "permissions": [], "stats_today": {"calls": 1}})",
-       [](CallCenterState& s) { s.stats = Json::parse(R"({"calls": 1})"); }},
+       [](CallCenterState& s) { s.statsToday = Json::parse(R"({"calls": 1})"); }},
       {"the flag sits in config", R"({"enabled": true, "config": {"enabled": true}})",
        [](CallCenterState& s) { s.enabled = true; }},
       {"a flag outside config is not read", R"({"enabled": true})", [](CallCenterState&) {}},
@@ -252,7 +255,7 @@ TEST(CallCenterBootstrap, ReadsTheAnswersFieldsAndGivesMissingOrMistypedOnesThei
        R"({"dispositions": [{"id": 1}, "x", 2], "phone_bridge": {"android_devices": [null, {"id": "a"}]}})",
        [](CallCenterState& s) {
          s.dispositions = Json::parse(R"([{"id": 1}])");
-         s.phoneDevices = Json::parse(R"([{"id": "a"}])");
+         s.androidDevices = Json::parse(R"([{"id": "a"}])");
        }},
       {"the old stats key is not read", R"({"stats": {"calls": 1}})", [](CallCenterState&) {}},
   };
@@ -265,7 +268,7 @@ TEST(CallCenterBootstrap, ReadsTheAnswersFieldsAndGivesMissingOrMistypedOnesThei
     CallCenterState expected;
     expected.loaded = true;
     c.expect(expected);
-    EXPECT_EQ(withCallCenterBootstrap(before, Json::parse(c.answer)), expected);
+    EXPECT_EQ(calls::stateWithBootstrap(before, Json::parse(c.answer)), expected);
   }
 }
 

@@ -16,6 +16,9 @@
 //                           "bot_join" {identity, name?, video? (true), audio? (true)}: a bot
 //                             joins and publishes a moving 1280 x 720 pattern and a 440 Hz tone
 //                           "bot_leave" {identity}; "bot_mute" {identity, source, muted}
+//                           "customer_join" {identity? ("customer"), name?}: the caller of a
+//                             call-centre call, with a microphone (the 440 Hz tone) only;
+//                             "customer_mute" {identity?, muted}, "customer_leave" {identity?}
 //                           "refuse_joins" {count}: the next count joins are refused
 //                           "break_media" {count}: the next count joins get answers with a wrong
 //                             DTLS fingerprint, so their media never connects
@@ -383,6 +386,9 @@ function createRoomServer() {
     switch (body.action) {
       case 'bot_join': return botJoin(body);
       case 'bot_leave': return botLeave(String(body.identity || ''));
+      case 'customer_join': return botJoin({ identity: body.identity || 'customer', name: body.name, video: false, audio: true });
+      case 'customer_leave': return botLeave(String(body.identity || 'customer'));
+      case 'customer_mute': return control('POST', { action: 'bot_mute', identity: body.identity || 'customer', source: 'microphone', muted: body.muted });
       case 'bot_mute': {
         const bot = bots.get(String(body.identity || ''));
         if (!bot) return { ok: false };
