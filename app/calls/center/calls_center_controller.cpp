@@ -12,7 +12,7 @@
 #include "app/calls/center/calls_center_call_mode.h"
 #include "app/calls/center/calls_center_errors.h"
 #include "app/calls/center/calls_center_media.h"
-#include "app/calls/center/calls_center_ring.h"
+#include "app/calls/room/calls_room_ring.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
@@ -496,7 +496,10 @@ void CallCenterController::cancelRingTimeout() {
   ringTimeout_ = 0;
 }
 
-void CallCenterController::startRing() { ring_->start(); }
+void CallCenterController::startRing() {
+  // A ring already sounding goes on rather than starting over.
+  if (!ring_->ringing()) ring_->start(false);
+}
 
 void CallCenterController::stopRing() {
   cancelRingTimeout();

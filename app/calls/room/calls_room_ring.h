@@ -21,6 +21,7 @@ class RingPlayer {
   // Plays the ring from its start (a ring already playing stops first).
   void start(bool caller);
   void stop();
+  bool ringing() const { return playing_ != nullptr; }
 
  private:
   // The player of the newest start; its answer may come after a stop.
