@@ -10,6 +10,7 @@
 
 #include "app/ai/platform/activity/activity_format.h"
 #include "app/ai/platform/activity/activity_handbook_rules.h"
+#include "app/ai/platform/activity/activity_limits_rules.h"
 #include "app/ai/platform/connections/connections_machines_rules.h"
 #include "app/ai/platform/connections/connections_provider_rules.h"
 #include "app/ai/platform/store/store_job_types.h"
@@ -274,6 +275,117 @@ TEST(ActivityFormatTest, TotalsCountEveryRunButAverageOnlyTheFinishedOnes) {
   EXPECT_DOUBLE_EQ(totals.costUsd, 1.75);
   EXPECT_EQ(totals.averageMs, 500);
   EXPECT_EQ(dollarText(1.75, 3), "$1.750");
+}
+
+constexpr std::int64_t kMinuteMs = 60'000;
+constexpr std::int64_t kDayMs = 24 * 60 * kMinuteMs;
+
+TEST(LimitsRulesTest, AStreamedRateLimitReplacesTheSessionOnlyWhenNewer) {
+  const std::int64_t readAt = 1'700'000'000'000;
+  const CliUsageSnapshot snapshot{{{"session", "", 20, std::nullopt, "5pm"}, {"week", "", 40, std::nullopt, ""}}, {}, ""};
+  const Json older{{"_at", readAt - 1}, {"utilization", 0.9}};
+  const Json newer{{"_at", readAt + 1},
+                   {"utilization", 0.1},
+                   {"resetsAt", 100},
+                   {"unifiedWindows", {{"five_hour", {{"utilization", 0.55}}}}}};
+  struct Case {
+    const char* name;
+    std::optional<CliUsageSnapshot> usage;
+    std::optional<Json> rate;
+    Texts shown;  // kind:percent
+  } cases[] = {
+      {"the snapshot alone", snapshot, std::nullopt, {"session:20", "week:40"}},
+      {"an older rate limit leaves the snapshot", snapshot, older, {"session:20", "week:40"}},
+      {"a newer one wins, its window's share first", snapshot, newer, {"session:55", "week:40"}},
+      {"without a snapshot even an older one counts", std::nullopt, older, {"session:90"}},
+      {"a rate limit without a share shows nothing", std::nullopt, Json{{"_at", 1}}, {}},
+  };
+  for (const auto& c : cases) {
+    Texts shown;
+    for (const CliUsageWindow& w : claudeWindows(c.usage, readAt, c.rate)) shown.push_back(w.kind + ":" + std::to_string(w.percent));
+    EXPECT_EQ(shown, c.shown) << c.name;
+  }
+  EXPECT_EQ(claudeSessionWindow(std::nullopt, std::nullopt, newer)->resetsAt, 100'000);
+}
+
+TEST(LimitsRulesTest, BadgeByStatusThenTheHighestShare) {
+  auto windows = [](int percent) { return std::vector<CliUsageWindow>{{"week", "", percent, std::nullopt, ""}}; };
+  struct Case {
+    std::vector<CliUsageWindow> windows;
+    std::optional<Json> rate;
+    LimitsTone tone;
+    const char* text;
+  } cases[] = {
+      {windows(10), Json{{"status", "rejected"}}, LimitsTone::critical, "Đã chạm giới hạn"},
+      {windows(96), std::nullopt, LimitsTone::critical, "Sắp hết"},
+      {windows(95), Json{{"status", "allowed"}}, LimitsTone::critical, "Sắp hết"},
+      {windows(94), std::nullopt, LimitsTone::busy, "Dùng nhiều"},
+      {windows(80), std::nullopt, LimitsTone::busy, "Dùng nhiều"},
+      {windows(79), std::nullopt, LimitsTone::fine, "Còn dùng được"},
+      {{}, std::nullopt, LimitsTone::fine, "Còn dùng được"},
+  };
+  for (const auto& c : cases) {
+    const LimitsBadge badge = claudeLimitsBadge(c.windows, c.rate);
+    EXPECT_EQ(badge.tone, c.tone) << c.text;
+    EXPECT_EQ(badge.text, c.text);
+  }
+}
+
+TEST(LimitsRulesTest, WeeklyPaceAndSessionNotes) {
+  const std::int64_t now = 1'700'000'000'000;
+  auto week = [&](int percent, std::int64_t untilReset) {
+    return CliUsageWindow{"week", "", percent, now + untilReset, ""};
+  };
+  struct Case {
+    const char* name;
+    CliUsageWindow window;
+    std::optional<std::string> text;
+    LimitsTone tone;
+  } cases[] = {
+      {"on pace", week(60, 3 * kDayMs), "Còn 40% cho 3 ngày 0 giờ · dùng được ~13%/ngày · đúng nhịp (đã qua 57% thời gian)",
+       LimitsTone::fine},
+      {"faster than the week", week(70, 3 * kDayMs),
+       "Còn 30% cho 3 ngày 0 giờ · dùng được ~10%/ngày · đang dùng nhanh hơn nhịp tuần (đã qua 57% thời gian)",
+       LimitsTone::busy},
+      {"one decimal under ten", week(80, 3 * kDayMs),
+       "Còn 20% cho 3 ngày 0 giờ · dùng được ~6.7%/ngày · đang dùng nhanh hơn nhịp tuần (đã qua 57% thời gian)",
+       LimitsTone::busy},
+      {"the last 72 minutes", week(90, 72 * kMinuteMs),
+       "Còn 10% cho 1 giờ 12 phút · dùng được ~10%/ngày · đúng nhịp (đã qua 99% thời gian)", LimitsTone::fine},
+      {"a passed reset", week(50, -kMinuteMs), "Còn 50% cho 1 phút · dùng được ~50%/ngày · đúng nhịp (đã qua 100% thời gian)",
+       LimitsTone::fine},
+      {"used up", week(100, kDayMs), "Đã hết hạn mức tuần — chờ đặt lại.", LimitsTone::critical},
+      {"session", {"session", "", 10, now + 61 * kMinuteMs, ""}, "Còn 1 giờ 1 phút tới lượt đặt lại", LimitsTone::fine},
+      {"a passed session", {"session", "", 10, now - 1, ""}, std::nullopt, LimitsTone::fine},
+      {"no reset time", {"week", "", 10, std::nullopt, ""}, std::nullopt, LimitsTone::fine},
+  };
+  for (const auto& c : cases) {
+    const auto note = windowNote(c.window, now);
+    EXPECT_EQ(note ? std::optional<std::string>(note->text) : std::nullopt, c.text) << c.name;
+    if (note) {
+      EXPECT_EQ(note->tone, c.tone) << c.name;
+    }
+  }
+  EXPECT_EQ(windowResetLine({"week", "", 1, std::nullopt, "Mar 3"}, now), "Đặt lại Mar 3");
+  EXPECT_EQ(windowResetLine({"week", "", 1, std::nullopt, ""}, now), "");
+}
+
+TEST(LimitsRulesTest, AnotherEnginesCardReadsItsOwnWindowType) {
+  const std::int64_t now = 1'700'000'000'000;
+  const EngineLimitView busy = engineLimitView(
+      "codex", Json{{"status", "allowed"}, {"rateLimitType", "seven_day"}, {"utilization", 0.1},
+                    {"unifiedWindows", {{"seven_day", {{"utilization", 0.85}}}}}, {"_at", now}},
+      now);
+  EXPECT_EQ(busy.title, "Hạn mức Codex CLI");
+  EXPECT_TRUE(busy.allowed);
+  EXPECT_EQ(busy.tone, LimitsTone::busy);
+  EXPECT_EQ(busy.badge, "Còn dùng được");
+  EXPECT_EQ(busy.detail, "Đã dùng 85% seven day · cập nhật Vừa xong");
+  const EngineLimitView unknown = engineLimitView("gemini", Json::object(), now);
+  EXPECT_EQ(unknown.title, "Hạn mức gemini");
+  EXPECT_EQ(unknown.tone, LimitsTone::critical);
+  EXPECT_EQ(unknown.badge, "Đã chạm giới hạn");
+  EXPECT_EQ(unknown.detail, "Đã dùng ? gói · cập nhật ");
 }
 
 Json guideFixture() {
