@@ -304,8 +304,6 @@ inline constexpr AppColor aiViolet = AppColor::fromHex("#7C5CFF");
 
 // The company's AI connections, the activity page and the handbook of command-line AI tools.
 namespace aiConnect {
-// What the AI produces or did: the default pill, the run counts.
-inline constexpr AppColor aiViolet = AppColor::fromHex("#7C5CFF");
 // The handbook's badge in the dialog header.
 inline constexpr AppColor handbookBadge = AppColor::fromHex("#D97757");
 // A brand colour this dark draws the card's icon in the muted colour instead.

@@ -12,6 +12,7 @@
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
 #include "app/ui_kit/ui_kit_blocks.h"
+#include "app/ui_kit/ui_kit_dashboard_tiles.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -210,10 +211,7 @@ Gtk::Widget* AiHandbookDialog::buildCommandRow(const Json& item, bool first) {
   command->set_xalign(0);
   left->pack_start(*command, false, false);
   if (const std::string tag = fieldText(item, "tag"); !tag.empty()) {
-    const ui::AppColor colour = tagColour(tag, *this);
-    auto* pill = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.14, 8),
-                                                   ui::Padding{7, 2, 7, 2});
-    pill->content().pack_start(*ui::makeColouredText(tag, 11, 600, colour), false, false);
+    auto* pill = ui::buildStatusPill(tag, tagColour(tag, *this), false);
     pill->set_halign(Gtk::ALIGN_START);
     left->pack_start(*pill, false, false);
   }
