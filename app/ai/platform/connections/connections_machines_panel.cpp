@@ -105,17 +105,10 @@ Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,
                                             const std::optional<std::string>& deviceId) {
   const std::string id = fieldText(machine, "id");
   const std::string name = fieldText(machine, "device_name");
-  auto* row = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 10, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 10); },
-      ui::Padding{12, 10, 12, 10});
-  setAccessible(*row, name, AccessibleRole::listItem);
-  auto* dot = Gtk::make_managed<StatusDot>(machineDotColour(machine, *this), 8);
-  dot->set_valign(Gtk::ALIGN_START);
-  dot->set_margin_top(6);
-  row->content().pack_start(*dot, false, false);
-  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
-  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  title->pack_start(*ui::makeText(name, 13.5, 500, {}, true), false, true);
+  const ConnectionRow parts = buildConnectionRow(*this, name, machineDotColour(machine, *this));
+  auto* row = parts.row;
+  auto* title = parts.title;
+  auto* text = parts.text;
   if (isThisMachine(machine, deviceId)) {
     title->pack_start(*ui::buildStatusPill(translateText("Máy này"), ui::AppPalette::of(*this).accent, false), false, false);
   }
@@ -130,12 +123,8 @@ Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,
   if (const std::string detail = machineDetailLine(machine); !detail.empty()) {
     text->pack_start(*ui::makeText(detail, 12, 400, "qv-fg-muted-text", true), false, false);
   }
-  row->content().pack_start(*text, true, true);
   if (busy_ == id) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(18, 18);
-    spinner->start();
-    row->content().pack_end(*spinner, false, false);
+    row->content().pack_end(*buildRowSpinner(), false, false);
     return row;
   }
   std::vector<ui::MenuEntry> entries;

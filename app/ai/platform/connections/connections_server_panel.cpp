@@ -45,13 +45,6 @@ ui::AppColor providerDotColour(const Json& provider, const Gtk::Widget& context)
   return ui::mutedTextColor(context);
 }
 
-Gtk::Widget* smallSpinner() {
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_size_request(18, 18);
-  spinner->start();
-  return spinner;
-}
-
 class ServerProviderPanel : public View {
  public:
   ServerProviderPanel(CatalogApp app, Json bootstrap, std::vector<Json> keys)
@@ -127,17 +120,10 @@ Gtk::Widget* ServerProviderPanel::build() {
 Gtk::Widget* ServerProviderPanel::buildRow(const Json& provider, bool canManage) {
   const std::string id = fieldText(provider, "id");
   const std::string name = fieldText(provider, "name");
-  auto* row = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 10, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 10); },
-      ui::Padding{12, 10, 12, 10});
-  setAccessible(*row, name, AccessibleRole::listItem);
-  auto* dot = Gtk::make_managed<StatusDot>(providerDotColour(provider, *this), 8);
-  dot->set_valign(Gtk::ALIGN_START);
-  dot->set_margin_top(6);
-  row->content().pack_start(*dot, false, false);
-  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
-  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  title->pack_start(*ui::makeText(name, 13.5, 500, {}, true), false, true);
+  const ConnectionRow parts = buildConnectionRow(*this, name, providerDotColour(provider, *this));
+  auto* row = parts.row;
+  auto* title = parts.title;
+  auto* text = parts.text;
   if (fieldFlag(provider, "is_default")) title->pack_start(*ui::buildStatusPill("Mặc định", ui::aiColour::produced, false), false, false);
   if (providerTone(provider) == ProviderTone::paused) {
     title->pack_start(*ui::buildStatusPill(translateText("Đang tắt"), ui::mutedTextColor(*this), false), false, false);
@@ -153,9 +139,8 @@ Gtk::Widget* ServerProviderPanel::buildRow(const Json& provider, bool canManage)
   if (const std::string error = providerShownError(provider); !error.empty()) {
     text->pack_start(*ui::makeWrappedText(error, 12, 400, "qv-fg-alert", 2), false, false);
   }
-  row->content().pack_start(*text, true, true);
   if (busy_ == id) {
-    row->content().pack_end(*smallSpinner(), false, false);
+    row->content().pack_end(*buildRowSpinner(), false, false);
     return row;
   }
   const std::vector<std::string> values = providerMenuValues(provider, canManage);
