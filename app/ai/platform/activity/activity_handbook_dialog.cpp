@@ -93,7 +93,10 @@ AiHandbookDialog::AiHandbookDialog(Gtk::Window* parent, std::shared_ptr<const se
   auto* framed = Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(false); });
   framed->closeButton().set_tooltip_text(translateText("Đóng"));
   subtitle_ = framed->subtitle();
-  add(*framed);
+  // A copied command's notice shows over the dialog itself.
+  auto* host = Gtk::make_managed<ui::MessageBarHost>();
+  host->add(*framed);
+  add(*host);
   rebuild();
   show_all();
   search_->entry().grab_focus();
