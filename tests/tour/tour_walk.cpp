@@ -1933,6 +1933,68 @@ Proof dialog(const std::string& name) { return {ATSPI_ROLE_DIALOG, name, ""}; }
 Proof onPage(const std::string& text) { return {ATSPI_ROLE_INVALID, text, "Cài đặt"}; }
 Proof tooltipOf(const std::string& control) { return {ATSPI_ROLE_PUSH_BUTTON, control, "", true}; }
 
+// The AI & apps hub of the Channels section, by its tab ("AI" on narrow windows).
+bool aiHub(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!channelsSection(tour)) return false;
+  s.read();
+  if (s.find(ATSPI_ROLE_PANEL, "AI & Ứng dụng") && s.findNamed("Kho ứng dụng")) return true;
+  const Node* tab = s.findNamed("AI & Ứng dụng");
+  if (!tab) tab = s.findNamed("AI");
+  return tab && clickNode(s, tab) && waitNamed(s, "Kho ứng dụng", 5000);
+}
+
+// Claude's connection page with this machine's stand-in claude connected.
+bool aiConnectionClaude(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (!s.findNamed("Claude Code trên máy này")) {
+    if (!aiHub(tour) || !clickNamed(s, "Claude") || !waitNamed(s, "Claude Code trên máy này", 5000)) return false;
+  }
+  s.read();
+  if (s.findNamed("Đã kết nối") && s.findNamed("Xem hoạt động")) return true;
+  if (!clickNamed(s, "Kết nối")) return false;
+  return waitNamed(s, "Xem hoạt động", 30000);
+}
+
+bool aiKeyDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!aiConnectionClaude(tour)) return false;
+  s.read();
+  const Node* add = s.findNamed("Thêm key khác");
+  if (!add) add = s.findNamed("Dùng API key");
+  return add && clickNode(s, add) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
+}
+
+void closeAiKeyDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Kết nối Claude", "Đóng")) clickNode(s, close);
+  if (popupShown(s)) closePopups(tour);
+}
+
+// The activity page after one run of the stand-in: its totals, limits and the run's row.
+bool aiActivity(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!aiConnectionClaude(tour) || !clickNamed(s, "Xem hoạt động")) return false;
+  return waitNamed(s, "Lượt chạy gần đây", 5000);
+}
+
+bool aiHandbook(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!aiConnectionClaude(tour) || !clickNamed(s, "Cẩm nang AI")) return false;
+  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); },
+                   5000);
+}
+
+void closeAiHandbook(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Cẩm nang AI", "Đóng")) clickNode(s, close);
+  if (popupShown(s)) closePopups(tour);
+}
+
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
       {"login", "shell", login, nothing, shows(ATSPI_ROLE_PASSWORD_TEXT, ""), false, true},
@@ -2072,6 +2134,10 @@ const std::vector<Step>& steps() {
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
+      {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
+      {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiKeyDialog, dialog("Kết nối Claude"), true},
+      {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy gần đây")},
+      {"ai-handbook", "ai-handbook", aiHandbook, closeAiHandbook, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
   return all;
