@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ai/platform/activity/activity_format.h"
+#include "app/ai/platform/store/store_job_types.h"
 #include "app/ai/platform/worker/ai_worker_cli_args.h"
 #include "app/ai/platform/worker/ai_worker_usage_tracker.h"
 #include "app/core/core_clock_text.h"
@@ -177,9 +178,7 @@ EngineLimitView engineLimitView(const std::string& engine, const Json& entry, st
   parts.push_back(translateText(
       "cập nhật {p}",
       {{"p", at ? ui::relativeTimeText(static_cast<std::int64_t>(*at), nowMs) : std::string()}}));
-  std::string line;
-  for (const std::string& part : parts) line += (line.empty() ? "" : " · ") + part;
-  view.detail = line;
+  view.detail = joinShownParts(parts);
   return view;
 }
 

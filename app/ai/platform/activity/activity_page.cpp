@@ -14,6 +14,7 @@
 #include "app/ai/platform/activity/ai_activity_page.h"
 #include "app/ai/platform/connections/ai_view_pieces.h"
 #include "app/ai/platform/store/ai_store_catalog.h"
+#include "app/ai/platform/store/store_job_types.h"
 #include "app/ai/platform/worker/ai_worker_cli_args.h"
 #include "app/ai/platform/worker/ai_worker_cli_check.h"
 #include "app/ai/platform/worker/ai_worker_holders.h"
@@ -216,9 +217,7 @@ class RunningCard : public View {
     std::vector<std::string> parts{cliEngineDisplayName(run->engine)};
     if (!run->model.empty()) parts.push_back(formatModelName(run->model));
     parts.push_back(translateText("{length} ký tự", {{"length", std::to_string(chars)}}));
-    std::string detail;
-    for (const std::string& part : parts) detail += (detail.empty() ? "" : " · ") + part;
-    box.pack_start(*ui::makeText(detail, 12, 400, "qv-fg-muted", true), false, false);
+    box.pack_start(*ui::makeText(joinShownParts(parts), 12, 400, "qv-fg-muted", true), false, false);
     if (!run->preview.empty()) {
       box.pack_start(*ui::makeWrappedText(translateText("Yêu cầu: {preview}", {{"preview", run->preview}}), 12, 400,
                                           "qv-fg-muted", 2),
@@ -318,9 +317,7 @@ class RunsList : public View {
                         formatCompactCount(run.outputTokens) + " ra");
     }
     if (run.costUsd) details.push_back(dollarText(*run.costUsd, 4));
-    std::string detail;
-    for (const std::string& part : details) detail += (detail.empty() ? "" : " · ") + part;
-    row->content().pack_start(*ui::makeWrappedText(detail, 12, 400, "qv-fg-muted", 2), false, false);
+    row->content().pack_start(*ui::makeWrappedText(joinShownParts(details), 12, 400, "qv-fg-muted", 2), false, false);
     if (run.error) row->content().pack_start(*ui::makeWrappedText(*run.error, 12, 400, "qv-fg-alert", open ? 6 : 1), false, false);
     if (open && !run.text.empty()) {
       auto* answer = Gtk::make_managed<ui::PaintedBox>(
