@@ -23,6 +23,7 @@
 #include "app/core/core_root_scope.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_rich_dialog_frame.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -59,6 +60,39 @@ Gtk::Window* openWindowShowing(const std::string& text) {
     if (window->get_visible() && findByText(window, text)) return window;
   }
   return nullptr;
+}
+
+template <class W>
+W* firstOf(Gtk::Widget& root) {
+  if (auto* found = dynamic_cast<W*>(&root)) return found;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (W* found = firstOf<W>(*child)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Waits until the dialog has come in and stopped fitting its height, so a click lands where its
+// control is drawn.
+::testing::AssertionResult settled(Gtk::Window& dialog, const std::function<void()>& passTime) {
+  dialog.present();
+  passTime();
+  if (!qv::test::waitForFrame(dialog)) return ::testing::AssertionFailure() << "no frame";
+  auto* frame = firstOf<ui::RichDialogFrame>(dialog);
+  if (frame && !waitUntil([frame] { return frame->opening().progress() >= 1; })) {
+    return ::testing::AssertionFailure() << "still fading in";
+  }
+  int lastHeight = -1;
+  const bool still = waitUntil([&] {
+    passTime();
+    qv::test::waitForFrame(dialog);
+    const int height = dialog.get_height();
+    const bool same = height == lastHeight;
+    lastHeight = height;
+    return same;
+  });
+  return still ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "its height kept changing";
 }
 
 class ConnectScreensTest : public shell::test::ShellWindowTest {
@@ -156,15 +190,17 @@ TEST_F(ConnectScreensTest, ANewKeyMustBeTypedAndAFailedTestsRetryEditsTheStoredO
   auto* dialog = new ProviderConnectDialog(&window(), *fixture().scope, {"claude", "Claude", nullptr, [bootstrap] { return bootstrap; }},
                                            bootstrap["vendors"][0], std::nullopt,
                                            [&](std::optional<std::string> saved) { answer = saved; });
-  qv::test::waitForIdle();
+  ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
   EXPECT_EQ(dialog->modelField().get_text(), "claude-sonnet-4-5");
   Gtk::Widget* connect = findByName(dialog, "Kết nối");
   ASSERT_NE(connect, nullptr);
   qv::test::click(*connect);
+  qv::test::waitForIdle();
+  ASSERT_FALSE(answer.has_value()) << "closed with " << (answer && *answer ? **answer : "none");
   EXPECT_TRUE(shows("Nhập API key", dialog));
   EXPECT_TRUE(sent("save").empty());
 
-  fixture().server.script(Json::array({{{"path", "/api/v1/app/api-ai"}, {"action", "save"}, {"times", 1},
+  fixture().server.script(Json::array({{{"path", "/api/v1/app/api-ai"}, {"action", "save"}, {"times", 1}, {"status", 200},
                                         {"body", fixtureData("save_test_failed.json")}}}));
   dialog->keyField().set_text("  sk-ant-new  ");
   qv::test::click(*connect);
@@ -188,7 +224,7 @@ TEST_F(ConnectScreensTest, AnEditWithAnEmptyKeyKeepsTheStoredKey) {
   auto* dialog = new ProviderConnectDialog(&window(), *fixture().scope, {"claude", "Claude", nullptr, {}},
                                            bootstrap["vendors"][0], bootstrap["providers"][0],
                                            [&](std::optional<std::string> saved) { answer = saved; });
-  qv::test::waitForIdle();
+  ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
   EXPECT_TRUE(shows("Để trống = giữ key sk-…9f2", dialog) || dialog->keyField().get_placeholder_text() == "Để trống = giữ key sk-…9f2");
   Gtk::Widget* save = findByName(dialog, "Lưu & kiểm tra");
   ASSERT_NE(save, nullptr);
@@ -270,6 +306,7 @@ TEST_F(ConnectScreensTest, AConnectedCardShowsItsJobTypesWithTheMachineDefaultIn
   qv::test::click(*split);
   Gtk::Window* dialog = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (dialog = openWindowShowing("Tạo loại")) != nullptr; }));
+  ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
   EXPECT_NE(findByText(dialog, "Mức suy nghĩ"), nullptr);
   Gtk::Widget* create = findByName(dialog, "Tạo loại");
   ASSERT_NE(create, nullptr);
@@ -293,6 +330,7 @@ TEST_F(ConnectScreensTest, ACodexJobTypesDialogOffersNoLevelAndSendsItsStoredOne
   qv::test::click(*row);
   Gtk::Window* dialog = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (dialog = openWindowShowing("Model cho loại này")) != nullptr; }));
+  ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
   EXPECT_EQ(findByText(dialog, "Mức suy nghĩ"), nullptr);
   Gtk::Widget* save = findByName(dialog, "Lưu");
   ASSERT_NE(save, nullptr);
@@ -326,6 +364,7 @@ TEST_F(ConnectScreensTest, AWeeklyWindowNearItsEndShowsSapHetInRed) {
 TEST_F(ConnectScreensTest, TheHandbookSearchesEveryToolAndCopiesTheFirstForm) {
   mount([] { return Gtk::make_managed<Gtk::Box>(); });
   auto* dialog = new AiHandbookDialog(&window(), fixture().scope->read(session::apiClientProvider), "claude");
+  ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
   EXPECT_TRUE(shows("Lệnh / trong phiên", dialog));
   EXPECT_EQ(findByText(dialog, "Lệnh / của Codex"), nullptr) << "only the chosen tool without a search";
   EXPECT_TRUE(shows("Lệnh có thể khác theo phiên bản, gói và hệ điều hành — gõ / (hoặc /help) trong từng công cụ để xem đúng "
@@ -335,6 +374,7 @@ TEST_F(ConnectScreensTest, TheHandbookSearchesEveryToolAndCopiesTheFirstForm) {
   EXPECT_TRUE(shows("Lệnh / của Codex", dialog));
   EXPECT_EQ(findByText(dialog, "/status"), nullptr);
   dialog->setGuideQuery("");
+  ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
   Gtk::Widget* clear = findByName(dialog, "/clear · /reset");
   ASSERT_NE(clear, nullptr);
   qv::test::click(*clear);

@@ -94,9 +94,9 @@ AiHandbookDialog::AiHandbookDialog(Gtk::Window* parent, std::shared_ptr<const se
   framed->closeButton().set_tooltip_text(translateText("Đóng"));
   subtitle_ = framed->subtitle();
   // A copied command's notice shows over the dialog itself.
-  auto* host = Gtk::make_managed<ui::MessageBarHost>();
-  host->add(*framed);
-  add(*host);
+  noticeHost_ = Gtk::make_managed<ui::MessageBarHost>();
+  noticeHost_->add(*framed);
+  add(*noticeHost_);
   rebuild();
   show_all();
   search_->entry().grab_focus();
@@ -134,7 +134,7 @@ void AiHandbookDialog::selectGuideTool(const Json& tool) {
 void AiHandbookDialog::copyGuideCommand(const Json& item) {
   const std::string cmd = fieldText(item, "cmd");
   Gtk::Clipboard::get()->set_text(guideCommandToCopy(cmd));
-  ui::showFloatingNotice(*this, translateText("Đã chép {p}", {{"p", cmd}}));
+  ui::showFloatingNotice(*noticeHost_, translateText("Đã chép {p}", {{"p", cmd}}));
 }
 
 void AiHandbookDialog::rebuild() {

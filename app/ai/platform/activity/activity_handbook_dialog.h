@@ -16,8 +16,9 @@ class ApiClient;
 }
 
 namespace qv::ui {
+class MessageBarHost;
 class SearchBox;
-}
+}  // namespace qv::ui
 
 namespace qv::ai {
 
@@ -51,6 +52,7 @@ class AiHandbookDialog : public ui::AnswerDialog<bool> {
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 14};
   Gtk::Label* subtitle_ = nullptr;
+  ui::MessageBarHost* noticeHost_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 // The dialog's name for the handbook in code that opens it from elsewhere.

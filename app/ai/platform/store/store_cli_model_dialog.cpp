@@ -44,15 +44,15 @@ CliModelDialog::CliModelDialog(Gtk::Window* parent, const Json& record, const st
   typedField_.set_placeholder_text(translateText("Tên model cụ thể, vd. claude-sonnet-5-5"));
   typedField_.get_style_context()->add_class("qv-row-entry");
   setAccessible(typedField_, translateText("Tên model cụ thể, vd. claude-sonnet-5-5"), AccessibleRole::textEntry);
-  typedField_.signal_focus_in_event().connect(
-      [this](GdkEventFocus*) {
-        if (!state_.typed) {
-          state_.typed = true;
-          refresh();
-        }
+  // A tap into the field or typing in it chooses the typed model; the focus alone does not (the
+  // window hands it to the field when it opens).
+  typedField_.signal_button_press_event().connect(
+      [this](GdkEventButton*) {
+        chooseTyped();
         return false;
       },
       false);
+  typedField_.signal_changed().connect([this] { chooseTyped(); });
   body->pack_start(*buildOptionRow(kTypedRow, std::string(), std::string(), &typedField_), false, false);
   if (offersLevel_) {
     auto* caption = ui::makeText(translateText("Mức suy nghĩ"), 12.5, 600);
@@ -136,6 +136,12 @@ void CliModelDialog::chooseModel(int index) {
     state_.typed = false;
     state_.model = choices_[static_cast<std::size_t>(index)].value;
   }
+  refresh();
+}
+
+void CliModelDialog::chooseTyped() {
+  if (state_.typed) return;
+  state_.typed = true;
   refresh();
 }
 

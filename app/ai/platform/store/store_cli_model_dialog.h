@@ -38,6 +38,7 @@ class CliModelDialog : public ui::AnswerDialog<CliModelAnswer> {
  private:
   Gtk::Widget* buildOptionRow(int index, const std::string& label, const std::string& hint, Gtk::Widget* extra);
   void chooseModel(int index);
+  void chooseTyped();
   void refresh();
   bool rowSelected(int index) const;
 
