@@ -25,6 +25,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_rich_dialog_frame.h"
 #include "engine/toolkit/toolkit_view.h"
+#include "tests/app/ai/ai_test_widgets.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 #include "tests/support/ui/ui_test_support.h"
 
@@ -62,16 +63,7 @@ Gtk::Window* openWindowShowing(const std::string& text) {
   return nullptr;
 }
 
-template <class W>
-W* firstOf(Gtk::Widget& root) {
-  if (auto* found = dynamic_cast<W*>(&root)) return found;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (W* found = firstOf<W>(*child)) return found;
-    }
-  }
-  return nullptr;
-}
+using test::firstOf;
 
 // Waits until the dialog has come in and stopped fitting its height, so a click lands where its
 // control is drawn.
