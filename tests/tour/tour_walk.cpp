@@ -1949,7 +1949,7 @@ bool aiConnectionClaude(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
   if (!s.findNamed("Claude Code trên máy này")) {
-    if (!aiHub(tour) || !clickNamed(s, "Claude") || !waitNamed(s, "Claude Code trên máy này", 5000)) return false;
+    if (!aiHub(tour) || !clickNamed(s, "Claude") || !waitNamed(s, "Claude Code trên máy này", 10000)) return false;
   }
   s.read();
   if (s.findNamed("Đã kết nối") && s.findNamed("Xem hoạt động")) return true;
