@@ -560,6 +560,35 @@ bool channelsList(Tour& tour) {
 
 void closeChannelsList(Tour& tour) { channelsGrid(tour); }
 
+// The AI & apps hub, the channels section's second tab, on its store.
+bool aiHub(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto store = [&](const std::vector<Node>&) { return s.findNamed("NHÀ CUNG CẤP AI") != nullptr; };
+  if (!channelsSection(tour)) return false;
+  // The tab reads "AI" in windows narrower than 1000 px.
+  if (!clickNamed(s, "AI & Ứng dụng") && !clickNamed(s, "AI")) return false;
+  if (s.waitFor(store, 5000)) return true;
+  return clickNamed(s, "Kho ứng dụng") && s.waitFor(store, 5000);
+}
+
+// Back to the channel list the other channel steps start from.
+void leaveAiHub(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, "Kênh nhắn tin")) clickNamed(s, "Kênh");
+  channelsSection(tour);
+}
+
+// Claude's connection page, from its store card.
+bool aiAppClaude(Tour& tour) {
+  Screen& s = tour.screen();
+  return aiHub(tour) && clickNamed(s, "Claude") && waitNamed(s, "Cách kết nối", 5000);
+}
+
+void leaveAiAppClaude(Tour& tour) {
+  clickNamed(tour.screen(), "Kho ứng dụng");
+  leaveAiHub(tour);
+}
+
 void closeZnsWallet(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -2064,6 +2093,8 @@ const std::vector<Step>& steps() {
       {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", kAiChecklist), closeAskAi, shows(kAiChecklist)},
       {"channels", "channels", channelsGrid, nothing, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"channels-list", "channels", channelsList, closeChannelsList, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
+      {"ai-hub", "ai-hub", aiHub, leaveAiHub, shows("NHÀ CUNG CẤP AI")},
+      {"ai-app-claude", "ai-hub", aiAppClaude, leaveAiAppClaude, shows("Cách kết nối")},
       {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
       {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
        true},

@@ -153,11 +153,12 @@ Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled
   auto* button = Gtk::make_managed<Gtk::Button>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_halign(Gtk::ALIGN_CENTER);
-  const char* ink = filled ? "qv-fg-on-accent" : "qv-fg-accent";
+  // A filled button's labels take the sheet's white.
+  const char* ink = filled ? "" : "qv-fg-accent";
   row->pack_start(*ui::makeIcon(glyph, 16, ink), false, false);
   row->pack_start(*ui::makeText(label, 13, 500, ink), false, false);
   button->add(*row);
-  button->get_style_context()->add_class(filled ? "qv-filled-button" : "qv-outlined-button");
+  if (filled) button->get_style_context()->add_class("qv-filled");
   setAccessible(*button, label, AccessibleRole::pushButton);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->signal_clicked().connect([button, pressed = std::move(pressed)] {

@@ -21,6 +21,7 @@
 #include "app/ui_kit/ui_kit_icons_ai.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::ai {
@@ -56,13 +57,12 @@ std::function<Gtk::Widget*()> slotFactory(const std::string& id, const Json& boo
 
 }  // namespace
 
-std::string bootstrapFailureMessage(const server::Failure& failure) {
-  const std::string text = server::errorText(failure);
-  const auto* refused = std::get_if<server::ApiFailure>(&failure);
-  if (text.find("404") != std::string::npos || (refused && refused->status == 404)) {
+std::string bootstrapFailureMessage(const std::string& error, const std::optional<int>& status) {
+  // The status counts too: a server's 404 page may carry a text of its own.
+  if (error.find("404") != std::string::npos || status == 404) {
     return translateText("Máy chủ chưa cập nhật API kết nối AI (api-ai). Cập nhật backend rồi thử lại.");
   }
-  return text;
+  return error;
 }
 
 AiHubPage::AiHubPage() {
@@ -73,13 +73,13 @@ AiHubPage::AiHubPage() {
   setAccessible(*this, translateText("AI & Ứng dụng"), AccessibleRole::panel);
 }
 
-Gtk::Widget* AiHubPage::errorPanel(const server::Failure& failure) {
+Gtk::Widget* AiHubPage::errorPanel(const std::string& error, const std::optional<int>& status) {
   auto* retry = buildAiButton(translateText("Thử lại"), ui::glyph::aiRefresh, true, [](Gtk::Button& self) {
     if (Scope* scope = scopeAround(self)) bumpAiRefresh(*scope);
   });
   retry->set_name("ai-hub-retry");
   return buildAiNoticePanel(ui::glyph::warning, translateText("Không tải được kết nối AI"),
-                            bootstrapFailureMessage(failure), retry);
+                            bootstrapFailureMessage(error, status), retry);
 }
 
 Gtk::Widget* AiHubPage::sectionScreen(const std::string& section, const Json& bootstrap) {
@@ -112,8 +112,8 @@ Gtk::Widget* AiHubPage::build() {
   column->pack_start(*buildAiHubHeader(section, phone), false, false);
   if (!wide) column->pack_start(*buildAiHubTabStrip(section, phone), false, false);
   Gtk::Widget* body = nullptr;
-  if (load.failure) {
-    body = errorPanel(*load.failure);
+  if (load.error) {
+    body = errorPanel(*load.error, load.status);
   } else if (lastMap_) {
     body = sectionScreen(section, *lastMap_);
   } else {
@@ -125,7 +125,20 @@ Gtk::Widget* AiHubPage::build() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto& side = keyed<AiHubSidePanel>("side", [] { return Gtk::make_managed<AiHubSidePanel>(); });
   side.show(lastMap_.value_or(Json::object()));
-  row->pack_start(side, false, false);
+  // Exactly the panel's width, whatever its rows would ask.
+  auto& limit = keyed<ui::WidthLimit>("side-limit", [] {
+    auto* made = Gtk::make_managed<ui::WidthLimit>();
+    made->setMaxWidth(kAiHubSidePanelWidthPx);
+    made->setFillToMax(true);
+    made->set_size_request(kAiHubSidePanelWidthPx, -1);
+    return made;
+  });
+  if (limit.get_child() != &side) {
+    if (limit.get_child()) limit.remove();
+    if (side.get_parent()) side.get_parent()->remove(side);
+    limit.add(side);
+  }
+  row->pack_start(limit, false, false);
   auto* line = Gtk::make_managed<Gtk::Box>();
   line->set_size_request(1, -1);
   line->get_style_context()->add_class("qv-divider");
