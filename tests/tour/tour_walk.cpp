@@ -1962,23 +1962,12 @@ Proof dialog(const std::string& name) { return {ATSPI_ROLE_DIALOG, name, ""}; }
 Proof onPage(const std::string& text) { return {ATSPI_ROLE_INVALID, text, "Cài đặt"}; }
 Proof tooltipOf(const std::string& control) { return {ATSPI_ROLE_PUSH_BUTTON, control, "", true}; }
 
-// The AI & apps hub of the Channels section, by its tab ("AI" on narrow windows).
-bool aiHub(Tour& tour) {
-  Screen& s = tour.screen();
-  if (!channelsSection(tour)) return false;
-  s.read();
-  if (s.find(ATSPI_ROLE_PANEL, "AI & Ứng dụng") && s.findNamed("Kho ứng dụng")) return true;
-  const Node* tab = s.findNamed("AI & Ứng dụng");
-  if (!tab) tab = s.findNamed("AI");
-  return tab && clickNode(s, tab) && waitNamed(s, "Kho ứng dụng", 5000);
-}
-
 // Claude's connection page with this machine's stand-in claude connected.
 bool aiConnectionClaude(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
-  if (!s.findNamed("Claude Code trên máy này")) {
-    if (!aiHub(tour) || !clickNamed(s, "Claude") || !waitNamed(s, "Claude Code trên máy này", 10000)) return false;
+  if (!s.findNamed("Claude Code trên máy này") && (!aiAppClaude(tour) || !waitNamed(s, "Claude Code trên máy này", 10000))) {
+    return false;
   }
   s.read();
   if (s.findNamed("Đã kết nối") && s.findNamed("Xem hoạt động")) return true;

@@ -217,7 +217,8 @@ TEST_F(ConnectScreensTest, AnEditWithAnEmptyKeyKeepsTheStoredKey) {
                                            bootstrap["vendors"][0], bootstrap["providers"][0],
                                            [&](std::optional<std::string> saved) { answer = saved; });
   ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
-  EXPECT_TRUE(shows("Để trống = giữ key sk-…9f2", dialog) || dialog->keyField().get_placeholder_text() == "Để trống = giữ key sk-…9f2");
+  EXPECT_EQ(dialog->keyField().get_placeholder_text(), "Để trống = giữ key sk-…9f2");
+  EXPECT_EQ(dialog->nameField().get_text(), "Claude chính");
   Gtk::Widget* save = findByName(dialog, "Lưu & kiểm tra");
   ASSERT_NE(save, nullptr);
   qv::test::click(*save);

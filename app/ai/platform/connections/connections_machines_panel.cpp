@@ -119,7 +119,6 @@ Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,
   if (const long long channels = fieldCount(machine, "channels"); channels > 0) {
     title->pack_start(*ui::buildStatusPill(std::to_string(channels) + " kênh", ui::aiColour::healthy, false), false, false);
   }
-  text->pack_start(*title, false, false);
   if (const std::string detail = machineDetailLine(machine); !detail.empty()) {
     text->pack_start(*ui::makeText(detail, 12, 400, "qv-fg-muted-text", true), false, false);
   }

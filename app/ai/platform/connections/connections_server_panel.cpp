@@ -132,7 +132,6 @@ Gtk::Widget* ServerProviderPanel::buildRow(const Json& provider, bool canManage)
     title->pack_start(*ui::buildStatusPill(std::to_string(channels) + " kênh tự động", ui::AppPalette::of(*this).accent, false),
                       false, false);
   }
-  text->pack_start(*title, false, false);
   if (const std::string detail = providerDetailLine(provider); !detail.empty()) {
     text->pack_start(*ui::makeText(detail, 12, 400, "qv-fg-muted", true), false, false);
   }
