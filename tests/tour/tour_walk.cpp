@@ -1963,6 +1963,7 @@ Proof onPage(const std::string& text) { return {ATSPI_ROLE_INVALID, text, "Cài 
 Proof tooltipOf(const std::string& control) { return {ATSPI_ROLE_PUSH_BUTTON, control, "", true}; }
 
 // Claude's connection page with this machine's stand-in claude connected.
+constexpr const char* kClaudeReady = "Đã kết nối Claude Code — máy này sẵn sàng nhận việc AI";
 bool aiConnectionClaude(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -1970,18 +1971,22 @@ bool aiConnectionClaude(Tour& tour) {
     return false;
   }
   s.read();
-  if (s.findNamed("Đã kết nối") && s.findNamed("Xem hoạt động")) return true;
-  if (!clickNamed(s, "Kết nối")) return false;
-  return waitNamed(s, "Xem hoạt động", 30000);
+  if (!s.findNamed("Xem hoạt động") && (!clickNamed(s, "Kết nối") || !waitNamed(s, "Xem hoạt động", 30000))) return false;
+  // The connection's notice covers the card's buttons until it goes.
+  return s.waitFor([&](const std::vector<Node>&) { return !s.findNamed(kClaudeReady); }, 8000);
+}
+
+// A button of Claude's connection page, turned into view and pressed.
+bool pressOnClaudePage(Tour& tour, const std::string& name) {
+  Screen& s = tour.screen();
+  if (!aiConnectionClaude(tour)) return false;
+  const Node* button = scrolledIntoView(s, "Cách kết nối", ATSPI_ROLE_PUSH_BUTTON, name);
+  return button && clickNode(s, button);
 }
 
 bool aiKeyDialog(Tour& tour) {
   Screen& s = tour.screen();
-  if (!aiConnectionClaude(tour)) return false;
-  s.read();
-  const Node* add = s.findNamed("Thêm key khác");
-  if (!add) add = s.findNamed("Dùng API key");
-  return add && clickNode(s, add) &&
+  return (pressOnClaudePage(tour, "Thêm key khác") || pressOnClaudePage(tour, "Dùng API key")) &&
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
 }
 
@@ -1995,23 +2000,17 @@ void closeAiKeyDialog(Tour& tour) {
 // The activity page after one run of the stand-in: its totals, limits and the run's row.
 bool aiActivity(Tour& tour) {
   Screen& s = tour.screen();
-  if (!aiConnectionClaude(tour) || !clickNamed(s, "Xem hoạt động")) return false;
-  return waitNamed(s, "Lượt chạy gần đây", 5000);
+  return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy gần đây", 5000);
 }
 
 bool aiHandbook(Tour& tour) {
   Screen& s = tour.screen();
-  if (!aiConnectionClaude(tour) || !clickNamed(s, "Cẩm nang AI")) return false;
+  if (!pressOnClaudePage(tour, "Cẩm nang AI")) return false;
   return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); },
                    5000);
 }
 
-void closeAiHandbook(Tour& tour) {
-  Screen& s = tour.screen();
-  s.read();
-  if (const Node* close = namedInDialog(s, "Cẩm nang AI", "Đóng")) clickNode(s, close);
-  if (popupShown(s)) closePopups(tour);
-}
+void closeAiHandbook(Tour& tour) { closePopups(tour); }
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
