@@ -1970,18 +1970,41 @@ bool aiConnectionClaude(Tour& tour) {
   if (!s.findNamed("Claude Code trên máy này") && (!aiAppClaude(tour) || !waitNamed(s, "Claude Code trên máy này", 10000))) {
     return false;
   }
+  // One client start connects once; later widths find the card connected, its buttons maybe
+  // below the fold.
+  static bool connected = false;
   s.read();
-  if (!s.findNamed("Xem hoạt động") && (!clickNamed(s, "Kết nối") || !waitNamed(s, "Xem hoạt động", 30000))) return false;
-  // The connection's notice covers the card's buttons until it goes.
-  return s.waitFor([&](const std::vector<Node>&) { return !s.findNamed(kClaudeReady); }, 8000);
+  if (!connected && !s.findNamed("Xem hoạt động") &&
+      (!clickNamed(s, "Kết nối") || !waitNamed(s, "Xem hoạt động", 30000))) {
+    return false;
+  }
+  connected = true;
+  // The connection's notice covers the card's buttons until it goes; the walk goes on either way.
+  s.waitFor([&](const std::vector<Node>&) {
+    const Node* notice = s.findNamed(kClaudeReady);
+    return !notice || notice->extents.width <= 1;
+  }, 8000);
+  return true;
 }
 
 // A button of Claude's connection page, turned into view and pressed.
 bool pressOnClaudePage(Tour& tour, const std::string& name) {
   Screen& s = tour.screen();
   if (!aiConnectionClaude(tour)) return false;
-  const Node* button = scrolledIntoView(s, "Cách kết nối", ATSPI_ROLE_PUSH_BUTTON, name);
-  return button && clickNode(s, button);
+  // The page is turned under the pointer, right of the hub's side panel, until the button is in
+  // the window.
+  const Rect window = s.windowRect();
+  for (int round = 0; round < 30; ++round) {
+    s.read();
+    const Node* button = s.find(ATSPI_ROLE_PUSH_BUTTON, name);
+    if (button && button->extents.height > 0 && button->extents.y >= window.y &&
+        button->extents.y + button->extents.height <= window.y + window.height - 8) {
+      return clickNode(s, button);
+    }
+    s.wheelAt(window.x + window.width * 3 / 4, window.y + window.height / 2, false, 2);
+    s.settle(800);
+  }
+  return false;
 }
 
 bool aiKeyDialog(Tour& tour) {
@@ -1990,17 +2013,12 @@ bool aiKeyDialog(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
 }
 
-void closeAiKeyDialog(Tour& tour) {
-  Screen& s = tour.screen();
-  s.read();
-  if (const Node* close = namedInDialog(s, "Kết nối Claude", "Đóng")) clickNode(s, close);
-  if (popupShown(s)) closePopups(tour);
-}
+void closeAiKeyDialog(Tour& tour) { closePopups(tour); }
 
 // The activity page after one run of the stand-in: its totals, limits and the run's row.
 bool aiActivity(Tour& tour) {
   Screen& s = tour.screen();
-  return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy gần đây", 5000);
+  return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy CLI", 5000);
 }
 
 bool aiHandbook(Tour& tour) {
@@ -2155,7 +2173,7 @@ const std::vector<Step>& steps() {
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
       {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiKeyDialog, dialog("Kết nối Claude"), true},
-      {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy gần đây")},
+      {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
       {"ai-handbook", "ai-handbook", aiHandbook, closeAiHandbook, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
