@@ -2013,7 +2013,17 @@ bool aiKeyDialog(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
 }
 
-void closeAiKeyDialog(Tour& tour) { closePopups(tour); }
+// Presses the last "Đóng" shown (a dialog's own close button, its footer's when it has one).
+void closeAiDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  const Node* last = nullptr;
+  for (const Node& n : s.read()) {
+    if (n.role == ATSPI_ROLE_PUSH_BUTTON && n.name == "Đóng" && n.extents.width > 0) last = &n;
+  }
+  if (last) clickNode(s, last);
+  s.settle();
+  if (popupShown(s)) closePopups(tour);
+}
 
 // The activity page after one run of the stand-in: its totals, limits and the run's row.
 bool aiActivity(Tour& tour) {
@@ -2028,7 +2038,6 @@ bool aiHandbook(Tour& tour) {
                    5000);
 }
 
-void closeAiHandbook(Tour& tour) { closePopups(tour); }
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
@@ -2172,9 +2181,9 @@ const std::vector<Step>& steps() {
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
-      {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiKeyDialog, dialog("Kết nối Claude"), true},
+      {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiDialog, dialog("Kết nối Claude"), true},
       {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
-      {"ai-handbook", "ai-handbook", aiHandbook, closeAiHandbook, dialog("Cẩm nang AI"), true},
+      {"ai-handbook", "ai-handbook", aiHandbook, closeAiDialog, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
   return all;

@@ -179,7 +179,7 @@ TEST_F(ConnectScreensTest, ANewKeyMustBeTypedAndAFailedTestsRetryEditsTheStoredO
   const Json bootstrap = providersBootstrap(true);
   mount([] { return Gtk::make_managed<Gtk::Box>(); });
   std::optional<std::optional<std::string>> answer;
-  auto* dialog = new ProviderConnectDialog(&window(), *fixture().scope, {"claude", "Claude", nullptr, [bootstrap] { return bootstrap; }},
+  auto* dialog = new ProviderConnectDialog(&window(), *fixture().scope, {"claude", "Claude", [bootstrap] { return bootstrap; }},
                                            bootstrap["vendors"][0], std::nullopt,
                                            [&](std::optional<std::string> saved) { answer = saved; });
   ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
@@ -213,7 +213,7 @@ TEST_F(ConnectScreensTest, AnEditWithAnEmptyKeyKeepsTheStoredKey) {
   const Json bootstrap = providersBootstrap(true);
   mount([] { return Gtk::make_managed<Gtk::Box>(); });
   std::optional<std::optional<std::string>> answer;
-  auto* dialog = new ProviderConnectDialog(&window(), *fixture().scope, {"claude", "Claude", nullptr, {}},
+  auto* dialog = new ProviderConnectDialog(&window(), *fixture().scope, {"claude", "Claude", {}},
                                            bootstrap["vendors"][0], bootstrap["providers"][0],
                                            [&](std::optional<std::string> saved) { answer = saved; });
   ASSERT_TRUE(settled(*dialog, [this] { clock_->advance(200); }));
@@ -309,7 +309,7 @@ TEST_F(ConnectScreensTest, AConnectedCardShowsItsJobTypesWithTheMachineDefaultIn
   EXPECT_EQ(body.value("provider_id", Json()), Json("51"));
   EXPECT_EQ(body.value("cli_model", ""), "haiku");
   EXPECT_TRUE(shows("Đã tạo loại mới — chọn loại này ở Kênh › Cấu hình › AI"));
-  screenshot("ai-connect-local-card-light");
+  screenshot("ai-connection-claude-light");
 }
 
 TEST_F(ConnectScreensTest, ACodexJobTypesDialogOffersNoLevelAndSendsItsStoredOneBack) {
@@ -351,7 +351,7 @@ TEST_F(ConnectScreensTest, AWeeklyWindowNearItsEndShowsSapHetInRed) {
   EXPECT_TRUE(shows("Sắp hết"));
   EXPECT_TRUE(shows("GIỚI HẠN HÀNG TUẦN"));
   EXPECT_TRUE(shows("Đã dùng 96%"));
-  screenshot("ai-connect-limits-light");
+  screenshot("ai-activity-light");
 }
 
 TEST_F(ConnectScreensTest, TheHandbookSearchesEveryToolAndCopiesTheFirstForm) {
@@ -373,6 +373,7 @@ TEST_F(ConnectScreensTest, TheHandbookSearchesEveryToolAndCopiesTheFirstForm) {
   qv::test::click(*clear);
   EXPECT_TRUE(shows("Đã chép /clear · /reset", dialog));
   EXPECT_EQ(qv::test::clipboardOfTheDisplay(), "/clear");
+  EXPECT_TRUE(qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("ai-handbook-light")));
   dialog->setGuideQuery("không có gì như vậy");
   EXPECT_TRUE(shows("Không tìm thấy nội dung phù hợp", dialog));
   delete dialog;

@@ -27,7 +27,6 @@ namespace qv::ai {
 struct ProviderApp {
   std::string vendor;  // the catalogue app's vendor key
   std::string name;    // the app's display name
-  Gtk::Widget* logo = nullptr;  // the app's logo tile at 32 px, owned by the dialog once given
   // The AI bootstrap map as it is now: where a saved connection shows up after the reload.
   std::function<Json()> bootstrap;
 };

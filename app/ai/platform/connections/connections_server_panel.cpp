@@ -229,7 +229,7 @@ void ServerProviderPanel::openProviderDialog(std::optional<Json> connection) {
   const std::optional<Json> info = findVendorInfo(bootstrap_, vendor());
   if (!info) return;
   Scope* scope = &this->scope();
-  ProviderApp app{vendor(), app_.name, Gtk::make_managed<AppLogoTile>(app_, 32),
+  ProviderApp app{vendor(), app_.name,
                   [bootstrap = bootstrap_] { return bootstrap; }};
   new ProviderConnectDialog(dynamic_cast<Gtk::Window*>(get_toplevel()), *scope, std::move(app), *info,
                             std::move(connection), whileAlive(*this, [this, scope](std::optional<std::string> saved) {
