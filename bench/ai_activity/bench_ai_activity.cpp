@@ -54,7 +54,7 @@ Json machinesBootstrap(int n) {
 
 double machinesPanelMs(BenchWindow& shown, Scope& scope, int machines) {
   const Json bootstrap = machinesBootstrap(machines);
-  const CatalogApp& app = *ai::catalogAppById("claude");
+  const ai::CatalogApp& app = *ai::catalogAppById("claude");
   std::vector<double> times;
   for (int round = 0; round < kRounds; ++round) {
     if (Gtk::Widget* old = shown.window.get_child()) delete old;

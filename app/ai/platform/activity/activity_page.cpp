@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <map>
 #include <set>
 
 #include "app/ai/platform/activity/activity_format.h"
@@ -63,6 +64,34 @@ const Holder<FinishedRuns> finishedRunsProvider{"finishedRunsProvider", [](Ref& 
   return finished;
 }};
 
+// The totals alone: a streamed delta leaves them as they were, so the tiles stay.
+struct TotalsShown {
+  RunTotals totals;
+  bool operator==(const TotalsShown& other) const {
+    return totals.runs == other.totals.runs && totals.tokensIn == other.totals.tokensIn &&
+           totals.tokensOut == other.totals.tokensOut && totals.costUsd == other.totals.costUsd &&
+           totals.averageMs == other.totals.averageMs;
+  }
+};
+const Holder<TotalsShown> runTotalsProvider{"runTotalsProvider", [](Ref& ref) {
+  return TotalsShown{runTotals(ref.watch(cliUsageTrackerProvider).tracker->runs())};
+}};
+
+// What the limits cards read of the tracker: a streamed delta changes none of it.
+struct LimitsShown {
+  std::optional<CliUsageSnapshot> usage;
+  std::optional<std::int64_t> updatedAt;
+  std::optional<std::string> error;
+  bool refreshing = false;
+  std::map<std::string, Json> rates;
+  bool operator==(const LimitsShown&) const = default;
+};
+const Holder<LimitsShown> limitsShownProvider{"limitsShownProvider", [](Ref& ref) {
+  const CliUsageTracker& tracker = *ref.watch(cliUsageTrackerProvider).tracker;
+  return LimitsShown{tracker.usage(), tracker.usageUpdatedAt(), tracker.usageError(), tracker.refreshing(),
+                     tracker.rateLimits()};
+}};
+
 Gtk::Widget* statTile(char32_t glyph, const ui::AppColor& colour, const std::string& value, const std::string& label) {
   auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto* square = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.13, 10),
@@ -83,7 +112,7 @@ Gtk::Widget* statTile(char32_t glyph, const ui::AppColor& colour, const std::str
 class StatsCard : public View {
  protected:
   Gtk::Widget* build() override {
-    const RunTotals totals = runTotals(watch(cliUsageTrackerProvider).tracker->runs());
+    const RunTotals totals = watch(runTotalsProvider).totals;
     const std::string values[4] = {
         std::to_string(totals.runs), formatCompactCount(totals.tokensIn) + " / " + formatCompactCount(totals.tokensOut),
         totals.costUsd == 0 ? "—" : dollarText(totals.costUsd, 3),
@@ -151,7 +180,8 @@ class WorkerCard : public View {
 class LimitsCards : public View {
  protected:
   Gtk::Widget* build() override {
-    const CliUsageTracker& tracker = *watch(cliUsageTrackerProvider).tracker;
+    watch(limitsShownProvider);
+    const CliUsageTracker& tracker = CliUsageTracker::instance();
     const int agents = watch(aiWorkerProvider).agents;
     const bool guard = watch(aiAgentGuardProvider).value_or(true);
     const std::int64_t now = nowMillis();
