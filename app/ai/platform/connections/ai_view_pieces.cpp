@@ -167,14 +167,15 @@ Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled
   return button;
 }
 
-void openAiLink(const std::string& url) {
+bool openAiLink(const std::string& url) {
   if (!html::isOpenableLink(url)) {
     g_warning("[ai] refused to open a link that is not a web address");
-    return;
+    return false;
   }
   core::openPathExternally(url, [](const std::string& error) {
     if (!error.empty()) g_warning("[ai] the link did not open: %s", error.c_str());
   });
+  return true;
 }
 
 }  // namespace qv::ai

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ai/platform/shared/ai_shared_map_fields.h"
 #include "app/ai/platform/store/ai_store_catalog.h"
 #include "app/ai/platform/worker/ai_worker_cli_check.h"
 #include "platform/json/platform_json.h"
@@ -23,9 +24,16 @@ AppConnectionStatus appConnectionStatus(const CatalogApp& app, const Json& boots
 
 // The maps of a list under key (none, a non-list or non-map items give fewer).
 std::vector<Json> bootstrapList(const Json& bootstrap, const char* key);
-// A flag set only when it is exactly true; a text empty unless it is a text.
-bool flagOf(const Json& map, const char* key);
-std::string textOf(const Json& map, const char* key);
+// Runs visit on each of those maps in place, without copying them (large company lists).
+template <class Visit>
+void forEachMap(const Json& bootstrap, const char* key, Visit&& visit) {
+  if (!bootstrap.is_object()) return;
+  const auto found = bootstrap.find(key);
+  if (found == bootstrap.end() || !found->is_array()) return;
+  for (const Json& item : *found) {
+    if (item.is_object()) visit(item);
+  }
+}
 // A whole number: a fraction is cut, anything else counts 0.
 long long countOf(const Json& map, const char* key);
 // The sum of "channels" over the maps.
