@@ -48,7 +48,7 @@ TEST(JobTypeRulesTest, DialogStartsTypedOnlyForAModelNoChoiceHas) {
     const auto start = cliModelDialogStart(c.record, cliModelChoicesOf(c.record));
     EXPECT_EQ(start.typed, c.typed) << c.name;
     EXPECT_EQ(start.typedText, c.typedText) << c.name;
-    EXPECT_EQ(start.model, fieldText(c.record, "cli_model")) << c.name;
+    EXPECT_EQ(start.model, mapText(c.record, "cli_model")) << c.name;
   }
   EXPECT_EQ(cliModelChoicesOf(Json{{"model_choices", Json::array({1, "x"})}}).size(),
             defaultCliModelChoices().size());
@@ -96,7 +96,7 @@ TEST(JobTypeRulesTest, LocalJobTypesAreThisEngineDeviceAndUserOnly) {
                                      "junk",
                                      {{"id", "5"}, {"engine", "claude"}, {"device_id", "d"}, {"is_mine", true}}})}};
   Texts ids;
-  for (const Json& entry : localCliJobTypes(bootstrap, "claude", std::string("d"))) ids.push_back(fieldText(entry, "id"));
+  for (const Json& entry : localCliJobTypes(bootstrap, "claude", std::string("d"))) ids.push_back(mapText(entry, "id"));
   EXPECT_EQ(ids, (Texts{"1", "5"}));
   EXPECT_TRUE(localCliJobTypes(bootstrap, "claude", std::nullopt).empty());
   EXPECT_EQ(fieldCount(Json{{"channels", 2.9}}, "channels"), 2);
@@ -138,7 +138,7 @@ TEST(MachineRulesTest, OnlineMachinesComeFirstAndTheHeaderCountsThem) {
                                                      {{"id", "d"}, {"engine", "claude"}}})}};
   const auto machines = companyMachines(bootstrap, "claude");
   Texts ids;
-  for (const Json& machine : machines) ids.push_back(fieldText(machine, "id"));
+  for (const Json& machine : machines) ids.push_back(mapText(machine, "id"));
   EXPECT_EQ(ids, (Texts{"c", "a", "d"}));
   const MachinesCount count = machinesOnlineCount(machines);
   EXPECT_EQ(count.text, "1/3 đang mở");
@@ -404,7 +404,7 @@ Json guideFixture() {
 
 Texts sectionTitles(const std::vector<GuideSectionView>& shown) {
   Texts titles;
-  for (const auto& view : shown) titles.push_back(fieldText(view.section, "title") + ":" + std::to_string(view.items.size()));
+  for (const auto& view : shown) titles.push_back(mapText(view.section, "title") + ":" + std::to_string(view.items.size()));
   return titles;
 }
 

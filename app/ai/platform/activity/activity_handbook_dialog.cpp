@@ -127,12 +127,12 @@ void AiHandbookDialog::setGuideQuery(const std::string& query) {
 }
 
 void AiHandbookDialog::selectGuideTool(const Json& tool) {
-  state_.selectedTool = fieldText(tool, "key");
+  state_.selectedTool = mapText(tool, "key");
   rebuild();
 }
 
 void AiHandbookDialog::copyGuideCommand(const Json& item) {
-  const std::string cmd = fieldText(item, "cmd");
+  const std::string cmd = mapText(item, "cmd");
   Gtk::Clipboard::get()->set_text(guideCommandToCopy(cmd));
   ui::showFloatingNotice(*noticeHost_, translateText("Đã chép {p}", {{"p", cmd}}));
 }
@@ -141,7 +141,7 @@ void AiHandbookDialog::rebuild() {
   if (subtitle_) {
     subtitle_->set_text(state_.guide ? translateText("Claude · ChatGPT · Gemini · Qwen — model, hạn mức, lệnh /, phím "
                                                      "tắt · đối chiếu tài liệu chính thức {p}",
-                                                     {{"p", fieldText(*state_.guide, "updated")}})
+                                                     {{"p", mapText(*state_.guide, "updated")}})
                                      : std::string());
     subtitle_->set_visible(state_.guide.has_value());
   }
@@ -153,8 +153,8 @@ void AiHandbookDialog::rebuild() {
   if (chips) {
     auto* row = Gtk::make_managed<ui::WrapRow>(6, 6);
     for (const Json& tool : fieldMaps(guide, "tools")) {
-      row->add(*Gtk::make_managed<ui::FilterToggleChip>(fieldText(tool, "title"),
-                                                        fieldText(tool, "key") == state_.selectedTool,
+      row->add(*Gtk::make_managed<ui::FilterToggleChip>(mapText(tool, "title"),
+                                                        mapText(tool, "key") == state_.selectedTool,
                                                         [this, tool] { selectGuideTool(tool); }));
     }
     chips_.pack_start(*row, true, true);
@@ -184,8 +184,8 @@ void AiHandbookDialog::rebuild() {
 
 Gtk::Widget* AiHandbookDialog::buildSection(const Json& section, const std::vector<Json>& items, bool searching) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  box->pack_start(*ui::makeText(fieldText(section, "title"), 14, 700), false, false);
-  if (const std::string intro = fieldText(section, "intro"); !searching && !intro.empty()) {
+  box->pack_start(*ui::makeText(mapText(section, "title"), 14, 700), false, false);
+  if (const std::string intro = mapText(section, "intro"); !searching && !intro.empty()) {
     auto* label = ui::makeWrappedText(intro, 12.5, 400, "qv-fg-muted", 8);
     ui::setLineHeight(*label, 1.5);
     box->pack_start(*label, false, false);
@@ -198,7 +198,7 @@ Gtk::Widget* AiHandbookDialog::buildSection(const Json& section, const std::vect
 }
 
 Gtk::Widget* AiHandbookDialog::buildCommandRow(const Json& item, bool first) {
-  const std::string cmd = fieldText(item, "cmd");
+  const std::string cmd = mapText(item, "cmd");
   auto* tap = Gtk::make_managed<ui::HoverRegion>(cmd, AccessibleRole::pushButton, [this, item] { copyGuideCommand(item); });
   auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   if (!first) outer->pack_start(*ui::buildDivider(), false, false);
@@ -213,13 +213,13 @@ Gtk::Widget* AiHandbookDialog::buildCommandRow(const Json& item, bool first) {
   ui::setFont(*command, 12.5, 600, kMonospace);
   command->set_xalign(0);
   left->pack_start(*command, false, false);
-  if (const std::string tag = fieldText(item, "tag"); !tag.empty()) {
+  if (const std::string tag = mapText(item, "tag"); !tag.empty()) {
     auto* pill = ui::buildStatusPill(tag, tagColour(tag, *this), false);
     pill->set_halign(Gtk::ALIGN_START);
     left->pack_start(*pill, false, false);
   }
   row->pack_start(*left, false, false);
-  auto* desc = ui::makeWrappedText(fieldText(item, "desc"), 13, 400, {}, 6);
+  auto* desc = ui::makeWrappedText(mapText(item, "desc"), 13, 400, {}, 6);
   ui::setLineHeight(*desc, 1.45);
   desc->set_xalign(0);
   row->pack_start(*desc, true, true);

@@ -23,7 +23,7 @@ std::string normalisedGuideQuery(const std::string& query) { return lowerText(co
 bool guideItemMatches(const Json& item, const Json& section, const std::string& normalisedQuery) {
   if (normalisedQuery.empty()) return true;
   const std::string haystack =
-      lowerText(fieldText(item, "cmd") + " " + fieldText(item, "desc") + " " + fieldText(section, "title"));
+      lowerText(mapText(item, "cmd") + " " + mapText(item, "desc") + " " + mapText(section, "title"));
   return haystack.find(normalisedQuery) != std::string::npos;
 }
 
@@ -40,7 +40,7 @@ std::vector<GuideSectionView> shownGuideSections(const Json& guide, const std::s
   const bool everyTool = !normalisedQuery.empty() || fieldMaps(guide, "tools").empty();
   std::vector<GuideSectionView> shown;
   for (const Json& section : fieldMaps(guide, "sections")) {
-    if (!everyTool && fieldText(section, "engine") != selectedTool) continue;
+    if (!everyTool && mapText(section, "engine") != selectedTool) continue;
     std::vector<Json> items = visibleGuideItems(section, normalisedQuery);
     if (!items.empty()) shown.push_back({section, std::move(items)});
   }

@@ -40,10 +40,10 @@ void runConnectionAction(Gtk::Widget& panel, Scope& scope, const ConnectionActio
                       const Json& answer = outcome.value;
                       if (answer.is_object() && answer.contains("test") && answer["test"].is_object()) {
                         const Json& test = answer["test"];
-                        if (fieldFlag(test, "ok")) {
-                          ui::showFloatingNotice(panel, action.testOkPrefix + fieldText(test, "latency_ms") + " ms");
+                        if (mapFlag(test, "ok")) {
+                          ui::showFloatingNotice(panel, action.testOkPrefix + mapText(test, "latency_ms") + " ms");
                         } else {
-                          ui::showFloatingNotice(panel, fieldText(test, "error"), true);
+                          ui::showFloatingNotice(panel, mapText(test, "error"), true);
                         }
                       } else {
                         ui::showFloatingNotice(panel, action.successText);

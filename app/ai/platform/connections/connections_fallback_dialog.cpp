@@ -40,7 +40,7 @@ MachineFallbackDialog::MachineFallbackDialog(Gtk::Window* parent, const std::vec
     body->pack_start(*tap, false, false);
   };
   entry(std::string(), translateText("AI mặc định của hệ thống"), std::string());
-  for (const Json& provider : providers) entry(fieldText(provider, "id"), fieldText(provider, "name"), fieldText(provider, "model"));
+  for (const Json& provider : providers) entry(mapText(provider, "id"), mapText(provider, "name"), mapText(provider, "model"));
   ui::RichDialogFrameOptions frame;
   frame.icon = ui::glyph::aiShield;
   frame.title = title;

@@ -70,7 +70,7 @@ ui::AppColor machineDotColour(const Json& machine, const Gtk::Widget& context) {
 
 Gtk::Widget* CompanyMachinesPanel::build() {
   const std::vector<Json> machines = companyMachines(bootstrap_, engine());
-  const bool canManage = fieldFlag(bootstrap_, "can_manage");
+  const bool canManage = mapFlag(bootstrap_, "can_manage");
   const auto appState = scope().read(core::authStoreProvider);
   const std::optional<std::string> deviceId =
       appState ? std::optional<std::string>(appState->deviceId()) : std::nullopt;
@@ -103,8 +103,8 @@ Gtk::Widget* CompanyMachinesPanel::build() {
 
 Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,
                                             const std::optional<std::string>& deviceId) {
-  const std::string id = fieldText(machine, "id");
-  const std::string name = fieldText(machine, "device_name");
+  const std::string id = mapText(machine, "id");
+  const std::string name = mapText(machine, "device_name");
   const ConnectionRow parts = buildConnectionRow(*this, name, machineDotColour(machine, *this));
   auto* row = parts.row;
   auto* title = parts.title;
@@ -112,7 +112,7 @@ Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,
   if (isThisMachine(machine, deviceId)) {
     title->pack_start(*ui::buildStatusPill(translateText("Máy này"), ui::AppPalette::of(*this).accent, false), false, false);
   }
-  const bool modelSet = !fieldText(machine, "cli_model").empty();
+  const bool modelSet = !mapText(machine, "cli_model").empty();
   title->pack_start(
       *ui::buildStatusPill(cliModelLabel(machine), modelSet ? ui::mutedTextColor(*this) : ui::aiColour::waiting, false),
       false, false);
@@ -161,7 +161,7 @@ void CompanyMachinesPanel::machineMenuAction(const Json& machine, const std::str
                                           translateText("Đã đổi model"));
                        }));
   } else if (value == "fallback") {
-    const std::string current = fieldText(machine, "fallback_provider_id");
+    const std::string current = mapText(machine, "fallback_provider_id");
     showMachineFallbackDialog(*this, activeServerProviders(bootstrap_), current,
                               whileAlive(*this, [this, machine, current](std::optional<std::string> chosen) {
                                 if (!chosen || *chosen == current) return;
@@ -175,9 +175,9 @@ void CompanyMachinesPanel::machineMenuAction(const Json& machine, const std::str
 
 void CompanyMachinesPanel::runMachineAction(const Json& machine, const std::string& action, Json extra,
                                             const std::string& successText) {
-  busy_ = fieldText(machine, "id");
+  busy_ = mapText(machine, "id");
   markDirty();
-  runConnectionAction(*this, scope(), {fieldText(machine, "id"), action, std::move(extra), successText, "Máy trả lời tốt · "},
+  runConnectionAction(*this, scope(), {mapText(machine, "id"), action, std::move(extra), successText, "Máy trả lời tốt · "},
                       [this](std::optional<std::string> failure) {
                         if (failure) notice(*failure, true);
                         busy_.reset();

@@ -19,16 +19,16 @@ std::string agoText(std::int64_t seconds) {
 std::vector<Json> companyMachines(const Json& bootstrap, const std::string& engine) {
   std::vector<Json> machines;
   for (const Json& entry : fieldMaps(bootstrap, "local_agents")) {
-    if (fieldText(entry, "engine") == engine) machines.push_back(entry);
+    if (mapText(entry, "engine") == engine) machines.push_back(entry);
   }
   std::stable_partition(machines.begin(), machines.end(),
-                        [](const Json& machine) { return fieldFlag(machine, "online"); });
+                        [](const Json& machine) { return mapFlag(machine, "online"); });
   return machines;
 }
 
 MachinesCount machinesOnlineCount(const std::vector<Json>& machines) {
   const auto online = std::count_if(machines.begin(), machines.end(),
-                                    [](const Json& machine) { return fieldFlag(machine, "online"); });
+                                    [](const Json& machine) { return mapFlag(machine, "online"); });
   return {translateText("{online}/{length} đang mở",
                         {{"online", std::to_string(online)}, {"length", std::to_string(machines.size())}}),
           online > 0};
@@ -37,28 +37,25 @@ MachinesCount machinesOnlineCount(const std::vector<Json>& machines) {
 namespace {
 
 // "accept_jobs" false switches job taking off; a missing value leaves it on.
-bool refusesJobs(const Json& machine) {
-  const auto it = machine.find("accept_jobs");
-  return it != machine.end() && it->is_boolean() && !it->get<bool>();
-}
+bool refusesJobs(const Json& machine) { return mapFlagIsFalse(machine, "accept_jobs"); }
 
 }  // namespace
 
 MachineTone machineTone(const Json& machine) {
-  if (fieldFlag(machine, "online")) return MachineTone::online;
+  if (mapFlag(machine, "online")) return MachineTone::online;
   return refusesJobs(machine) ? MachineTone::notTakingJobs : MachineTone::off;
 }
 
 bool isThisMachine(const Json& machine, const std::optional<std::string>& deviceId) {
-  return deviceId && fieldText(machine, "device_id") == *deviceId && fieldFlag(machine, "is_mine");
+  return deviceId && mapText(machine, "device_id") == *deviceId && mapFlag(machine, "is_mine");
 }
 
 std::string machineDetailLine(const Json& machine) {
   std::vector<std::string> parts;
   if (const auto owner = machine.find("owner"); owner != machine.end() && owner->is_object()) {
-    parts.push_back(fieldText(*owner, "name"));
+    parts.push_back(mapText(*owner, "name"));
   }
-  if (fieldFlag(machine, "online")) {
+  if (mapFlag(machine, "online")) {
     parts.push_back(translateText("đang mở"));
   } else if (refusesJobs(machine)) {
     parts.push_back(translateText("tắt nhận việc"));
@@ -67,19 +64,19 @@ std::string machineDetailLine(const Json& machine) {
   } else {
     parts.push_back("tắt " + agoText(fieldCount(machine, "last_seen_ago")));
   }
-  if (!fieldText(machine, "fallback_provider_id").empty()) parts.push_back("có dự phòng riêng");
+  if (!mapText(machine, "fallback_provider_id").empty()) parts.push_back("có dự phòng riêng");
   return joinShownParts(parts);
 }
 
 std::vector<std::string> machineMenuValues(const Json& machine, bool canManage) {
-  if (!fieldFlag(machine, "is_mine") && !canManage) return {"test"};
+  if (!mapFlag(machine, "is_mine") && !canManage) return {"test"};
   return {"test", "model", "fallback", "-", "delete"};
 }
 
 std::vector<Json> activeServerProviders(const Json& bootstrap) {
   std::vector<Json> out;
   for (const Json& provider : fieldMaps(bootstrap, "providers")) {
-    if (fieldFlag(provider, "is_active")) out.push_back(provider);
+    if (mapFlag(provider, "is_active")) out.push_back(provider);
   }
   return out;
 }

@@ -66,17 +66,17 @@ ProviderConnectDialog::ProviderConnectDialog(Gtk::Window* parent, Scope& scope, 
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
   body->set_size_request(kContentWidth, -1);
-  const std::string name = fieldText(edited, "name");
+  const std::string name = mapText(edited, "name");
   prepareEntry(name_, translateText("Tên hiển thị"), name.empty() ? app_.name : name, std::string());
   body->pack_start(*labelledField(translateText("Tên hiển thị"), name_), false, false);
 
   const std::string keyLabel = modelServer ? translateText("API key (nếu máy chủ yêu cầu)") : translateText("API key");
-  const std::string keyHint = editing ? translateText("Để trống = giữ key ") + fieldText(edited, "key_mask")
-                                      : fieldText(vendorInfo_, "key_hint");
+  const std::string keyHint = editing ? translateText("Để trống = giữ key ") + mapText(edited, "key_mask")
+                                      : mapText(vendorInfo_, "key_hint");
   body->pack_start(*ui::buildSecretField(key_, keyLabel, keyHint), false, false);
 
   const std::vector<std::string> models = jsonTextList(vendorInfo_, "models");
-  std::string model = fieldText(edited, "model");
+  std::string model = mapText(edited, "model");
   if (!editing && model.empty() && !models.empty()) model = models.front();
   prepareEntry(model_, "Model", model, std::string());
   auto* modelRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -105,10 +105,10 @@ ProviderConnectDialog::ProviderConnectDialog(Gtk::Window* parent, Scope& scope, 
   model_.signal_changed().connect([this] { refreshModelChips(); });
   body->pack_start(*modelBox, false, false);
 
-  std::string address = fieldText(edited, "api_url");
-  if (address.empty()) address = fieldText(vendorInfo_, "url");
+  std::string address = mapText(edited, "api_url");
+  if (address.empty()) address = mapText(vendorInfo_, "url");
   prepareEntry(address_, modelServer ? translateText("Địa chỉ máy chủ") : translateText("Địa chỉ API"), address,
-               fieldText(vendorInfo_, "url"));
+               mapText(vendorInfo_, "url"));
   if (!modelServer) {
     advancedToggle_ = Gtk::make_managed<Gtk::Button>();
     advancedToggle_->set_relief(Gtk::RELIEF_NONE);
@@ -219,7 +219,7 @@ void ProviderConnectDialog::saveProviderConnection() {
   if (busy_) return;
   ProviderForm form{app_.vendor, std::nullopt, name_.get_text(), key_.get_text(), model_.get_text(),
                     address_.get_text(), showAdvanced_};
-  if (connection_) form.providerId = fieldText(*connection_, "id");
+  if (connection_) form.providerId = mapText(*connection_, "id");
   // A save whose test failed stored the connection: pressing again edits that one, found by the
   // answer's id or else as the vendor's newly listed key of that name.
   if (!form.providerId && !savedId_ && savedOnce_ && app_.bootstrap) {
@@ -245,14 +245,14 @@ void ProviderConnectDialog::saveProviderConnection() {
                       }
                       const Json answer = outcome.value.is_object() ? outcome.value : Json::object();
                       Json test = answer.contains("test") && answer["test"].is_object() ? answer["test"] : Json::object();
-                      if (fieldFlag(test, "ok")) {
+                      if (mapFlag(test, "ok")) {
                         finish(translateText("Đã kết nối {name} · {p} ms",
-                                             {{"name", app_.name}, {"p", fieldText(test, "latency_ms")}}));
+                                             {{"name", app_.name}, {"p", mapText(test, "latency_ms")}}));
                         return;
                       }
                       savedOnce_ = true;
                       if (!form.providerId) savedId_ = savedProviderId(answer);
-                      std::string error = fieldText(test, "error");
+                      std::string error = mapText(test, "error");
                       showError(translateText("Đã lưu nhưng gọi thử lỗi: {p}",
                                               {{"p", error.empty() ? translateText("không rõ") : error}}));
                       bumpAiRefresh(*scope_);

@@ -11,14 +11,14 @@ bool isModelServerVendor(const std::string& vendor) { return vendor == "ollama";
 std::vector<Json> vendorProviders(const Json& bootstrap, const std::string& vendor) {
   std::vector<Json> out;
   for (const Json& provider : fieldMaps(bootstrap, "providers")) {
-    if (fieldText(provider, "vendor") == vendor) out.push_back(provider);
+    if (mapText(provider, "vendor") == vendor) out.push_back(provider);
   }
   return out;
 }
 
 std::optional<Json> findVendorInfo(const Json& bootstrap, const std::string& vendor) {
   for (const Json& info : fieldMaps(bootstrap, "vendors")) {
-    if (fieldText(info, "id") == vendor) return info;
+    if (mapText(info, "id") == vendor) return info;
   }
   return std::nullopt;
 }
@@ -26,12 +26,9 @@ std::optional<Json> findVendorInfo(const Json& bootstrap, const std::string& ven
 namespace {
 
 // "is_active" false pauses a connection; a missing value leaves it active.
-bool isPaused(const Json& provider) {
-  const auto it = provider.find("is_active");
-  return it != provider.end() && it->is_boolean() && !it->get<bool>();
-}
+bool isPaused(const Json& provider) { return mapFlagIsFalse(provider, "is_active"); }
 
-bool isHealthy(const Json& provider) { return fieldText(provider, "status") == "healthy"; }
+bool isHealthy(const Json& provider) { return mapText(provider, "status") == "healthy"; }
 
 }  // namespace
 
@@ -41,12 +38,12 @@ ProviderTone providerTone(const Json& provider) {
 }
 
 std::string providerDetailLine(const Json& provider) {
-  const bool modelServer = isModelServerVendor(fieldText(provider, "vendor"));
-  std::vector<std::string> parts{fieldText(provider, "model")};
-  if (const std::string mask = fieldText(provider, "key_mask"); !mask.empty() && !modelServer) {
+  const bool modelServer = isModelServerVendor(mapText(provider, "vendor"));
+  std::vector<std::string> parts{mapText(provider, "model")};
+  if (const std::string mask = mapText(provider, "key_mask"); !mask.empty() && !modelServer) {
     parts.push_back("key " + mask);
   }
-  if (modelServer) parts.push_back(fieldText(provider, "api_url"));
+  if (modelServer) parts.push_back(mapText(provider, "api_url"));
   if (const long long requests = fieldCount(provider, "total_requests"); requests > 0) {
     parts.push_back(std::to_string(requests) + " lượt");
   }
@@ -54,13 +51,13 @@ std::string providerDetailLine(const Json& provider) {
 }
 
 std::string providerShownError(const Json& provider) {
-  return isHealthy(provider) ? std::string() : fieldText(provider, "last_error");
+  return isHealthy(provider) ? std::string() : mapText(provider, "last_error");
 }
 
 std::vector<std::string> providerMenuValues(const Json& provider, bool canManage) {
   if (!canManage) return {};
   std::vector<std::string> values;
-  if (!fieldFlag(provider, "is_default")) values.push_back("default");
+  if (!mapFlag(provider, "is_default")) values.push_back("default");
   values.insert(values.end(), {"edit", "toggle", "-", "delete"});
   return values;
 }
@@ -83,8 +80,8 @@ std::variant<Json, std::string> providerSaveParams(const ProviderForm& form) {
 }
 
 std::optional<std::string> savedProviderId(const Json& answer) {
-  std::string id = fieldText(answer, "id");
-  if (id.empty()) id = fieldText(answer, "provider_id");
+  std::string id = mapText(answer, "id");
+  if (id.empty()) id = mapText(answer, "provider_id");
   if (id.empty()) return std::nullopt;
   return id;
 }
@@ -93,15 +90,15 @@ std::optional<std::string> newlyListedProviderId(const Json& bootstrap, const st
                                                  const std::string& name, const std::set<std::string>& knownIds) {
   const std::string wanted = core::trimmedText(name);
   for (const Json& provider : vendorProviders(bootstrap, vendor)) {
-    const std::string id = fieldText(provider, "id");
-    if (!id.empty() && !knownIds.contains(id) && fieldText(provider, "name") == wanted) return id;
+    const std::string id = mapText(provider, "id");
+    if (!id.empty() && !knownIds.contains(id) && mapText(provider, "name") == wanted) return id;
   }
   return std::nullopt;
 }
 
 std::set<std::string> providerIds(const Json& bootstrap, const std::string& vendor) {
   std::set<std::string> ids;
-  for (const Json& provider : vendorProviders(bootstrap, vendor)) ids.insert(fieldText(provider, "id"));
+  for (const Json& provider : vendorProviders(bootstrap, vendor)) ids.insert(mapText(provider, "id"));
   return ids;
 }
 

@@ -70,7 +70,7 @@ class ServerProviderPanel : public View {
 };
 
 Gtk::Widget* ServerProviderPanel::build() {
-  const bool canManage = fieldFlag(bootstrap_, "can_manage");
+  const bool canManage = mapFlag(bootstrap_, "can_manage");
   const bool modelServer = isModelServerVendor(vendor());
   auto* card = Gtk::make_managed<AiCard>(18);
   auto& box = card->content();
@@ -105,7 +105,7 @@ Gtk::Widget* ServerProviderPanel::build() {
     auto* add = ui::buildCompactActionButton(label, [this] { openProviderDialog(std::nullopt); }, true, ui::glyph::add);
     add->set_sensitive(info.has_value());
     buttons->pack_start(*add, false, false);
-    const std::string site = info ? fieldText(*info, "site") : std::string();
+    const std::string site = info ? mapText(*info, "site") : std::string();
     if (!modelServer && !site.empty() && html::isOpenableLink(site)) {
       auto* get = Gtk::make_managed<Gtk::Button>(translateText("Lấy API key"));
       get->set_relief(Gtk::RELIEF_NONE);
@@ -118,13 +118,13 @@ Gtk::Widget* ServerProviderPanel::build() {
 }
 
 Gtk::Widget* ServerProviderPanel::buildRow(const Json& provider, bool canManage) {
-  const std::string id = fieldText(provider, "id");
-  const std::string name = fieldText(provider, "name");
+  const std::string id = mapText(provider, "id");
+  const std::string name = mapText(provider, "name");
   const ConnectionRow parts = buildConnectionRow(*this, name, providerDotColour(provider, *this));
   auto* row = parts.row;
   auto* title = parts.title;
   auto* text = parts.text;
-  if (fieldFlag(provider, "is_default")) title->pack_start(*ui::buildStatusPill("Mặc định", ui::aiColour::produced, false), false, false);
+  if (mapFlag(provider, "is_default")) title->pack_start(*ui::buildStatusPill("Mặc định", ui::aiColour::produced, false), false, false);
   if (providerTone(provider) == ProviderTone::paused) {
     title->pack_start(*ui::buildStatusPill(translateText("Đang tắt"), ui::mutedTextColor(*this), false), false, false);
   }
@@ -214,11 +214,11 @@ void ServerProviderPanel::runProviderAction(const std::string& id, const std::st
 }
 
 void ServerProviderPanel::confirmProviderDelete(const Json& provider) {
-  const std::string id = fieldText(provider, "id");
+  const std::string id = mapText(provider, "id");
   ui::showConfirmDialog(*this, translateText("Ngắt kết nối?"),
                         translateText("Xoá \"{p}\" khỏi máy chủ. Các tính năng đang dùng kết nối này sẽ chuyển sang AI mặc "
                                       "định.",
-                                      {{"p", fieldText(provider, "name")}}),
+                                      {{"p", mapText(provider, "name")}}),
                         whileAlive(*this, [this, id](bool confirmed) {
                           if (confirmed) runProviderAction(id, "delete", Json::object(), translateText("Đã ngắt kết nối"));
                         }),

@@ -36,7 +36,7 @@ CliModelDialog::CliModelDialog(Gtk::Window* parent, const Json& record, const st
   setAccessible(*this, title, AccessibleRole::dialog);
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   body->set_size_request(kDialogWidth, -1);
-  body->pack_start(*ui::makeText(fieldText(record, "name"), 12.5, 400, "qv-fg-muted", true), false, false);
+  body->pack_start(*ui::makeText(mapText(record, "name"), 12.5, 400, "qv-fg-muted", true), false, false);
   for (int i = 0; i < static_cast<int>(choices_.size()); ++i) {
     body->pack_start(*buildOptionRow(i, choices_[i].label, choices_[i].hint, nullptr), false, false);
   }

@@ -64,7 +64,7 @@ Gtk::Widget* CliModelsCard::build() {
                             false, false);
   bool anyDefault = false;
   for (const Json& jobType : jobTypes_) {
-    anyDefault = anyDefault || fieldText(jobType, "cli_model").empty();
+    anyDefault = anyDefault || mapText(jobType, "cli_model").empty();
     box->content().pack_start(*buildRow(jobType), false, false);
   }
   if (anyDefault) {
@@ -78,16 +78,16 @@ Gtk::Widget* CliModelsCard::build() {
 }
 
 Gtk::Widget* CliModelsCard::buildRow(const Json& jobType) {
-  const std::string name = fieldText(jobType, "name");
+  const std::string name = mapText(jobType, "name");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_margin_top(4);
   row->set_margin_bottom(4);
   row->pack_start(*ui::makeText(name, 13, 500, {}, true), true, true);
-  const bool modelSet = !fieldText(jobType, "cli_model").empty();
+  const bool modelSet = !mapText(jobType, "cli_model").empty();
   row->pack_start(*ui::buildStatusPill(cliModelLabel(jobType),
                                        modelSet ? ui::AppPalette::of(*this).accent : ui::aiColour::waiting, false),
                   false, false);
-  if (const std::string effort = fieldText(jobType, "cli_effort"); !effort.empty()) {
+  if (const std::string effort = mapText(jobType, "cli_effort"); !effort.empty()) {
     row->pack_start(*ui::buildStatusPill(cliEffortLabel(effort), ui::mutedTextColor(*this), false), false, false);
   }
   if (const long long channels = fieldCount(jobType, "channels"); channels > 0) {
@@ -106,7 +106,7 @@ void CliModelsCard::sendModel(const std::string& action, const Json& jobType,
   if (!client) return;
   Scope* scope = &this->scope();
   server::callAiApi(*client, action,
-                    Json{{"provider_id", fieldText(jobType, "id")}, {"cli_model", answer.first}, {"cli_effort", answer.second}},
+                    Json{{"provider_id", mapText(jobType, "id")}, {"cli_model", answer.first}, {"cli_effort", answer.second}},
                     whileAlive(*this, [this, scope, successText](server::Outcome outcome) {
                       if (!outcome.ok()) {
                         ui::showFloatingNotice(*this, server::errorText(*outcome.failure), true);

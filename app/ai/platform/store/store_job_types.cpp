@@ -10,18 +10,6 @@ namespace qv::ai {
 
 using core::translateText;
 
-std::string fieldText(const Json& map, const char* key) {
-  if (!map.is_object()) return std::string();
-  const auto it = map.find(key);
-  return it == map.end() ? std::string() : jsonTextForm(*it);
-}
-
-bool fieldFlag(const Json& map, const char* key) {
-  if (!map.is_object()) return false;
-  const auto it = map.find(key);
-  return it != map.end() && it->is_boolean() && it->get<bool>();
-}
-
 long long fieldCount(const Json& map, const char* key) {
   if (!map.is_object()) return 0;
   const auto it = map.find(key);
@@ -52,8 +40,8 @@ std::string joinShownParts(const std::vector<std::string>& parts) {
 }
 
 std::string cliModelLabel(const Json& jobType) {
-  if (std::string label = fieldText(jobType, "cli_model_label"); !label.empty()) return label;
-  if (std::string model = fieldText(jobType, "cli_model"); !model.empty()) return model;
+  if (std::string label = mapText(jobType, "cli_model_label"); !label.empty()) return label;
+  if (std::string model = mapText(jobType, "cli_model"); !model.empty()) return model;
   return translateText("Mặc định máy");
 }
 
@@ -90,7 +78,7 @@ const std::vector<CliModelChoice>& defaultCliModelChoices() {
 std::vector<CliModelChoice> cliModelChoicesOf(const Json& record) {
   std::vector<CliModelChoice> choices;
   for (const Json& entry : fieldMaps(record, "model_choices")) {
-    choices.push_back({fieldText(entry, "value"), fieldText(entry, "label"), fieldText(entry, "hint")});
+    choices.push_back({mapText(entry, "value"), mapText(entry, "label"), mapText(entry, "hint")});
   }
   return choices.empty() ? defaultCliModelChoices() : choices;
 }
@@ -108,14 +96,14 @@ std::vector<std::string> cliEffortChoicesOf(const Json& record) {
 }
 
 bool offersThinkingLevel(const Json& record) {
-  const std::string engine = fieldText(record, "engine");
+  const std::string engine = mapText(record, "engine");
   return engine.empty() || engine == "claude";
 }
 
 CliModelDialogStart cliModelDialogStart(const Json& record, const std::vector<CliModelChoice>& choices) {
   CliModelDialogStart start;
-  start.model = fieldText(record, "cli_model");
-  start.effort = fieldText(record, "cli_effort");
+  start.model = mapText(record, "cli_model");
+  start.effort = mapText(record, "cli_effort");
   bool listed = false;
   for (const CliModelChoice& choice : choices) listed = listed || choice.value == start.model;
   start.typed = !listed;
@@ -155,8 +143,8 @@ std::vector<Json> localCliJobTypes(const Json& bootstrap, const std::string& eng
   std::vector<Json> out;
   if (!deviceId) return out;
   for (const Json& entry : fieldMaps(bootstrap, "local_agents")) {
-    if (fieldText(entry, "engine") == engine && fieldText(entry, "device_id") == *deviceId &&
-        fieldFlag(entry, "is_mine")) {
+    if (mapText(entry, "engine") == engine && mapText(entry, "device_id") == *deviceId &&
+        mapFlag(entry, "is_mine")) {
       out.push_back(entry);
     }
   }

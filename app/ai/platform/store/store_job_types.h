@@ -8,14 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/ai/platform/shared/ai_shared_map_fields.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::ai {
 
-// Server maps are read key by key: a missing value is the empty text, a flag is set only when it
-// is exactly true, a count is a number truncated to an integer (0 when missing).
-std::string fieldText(const Json& map, const char* key);
-bool fieldFlag(const Json& map, const char* key);
+// A count is a number truncated to an integer (0 when missing); texts and flags are read with
+// mapText and mapFlag.
 long long fieldCount(const Json& map, const char* key);
 // The map elements of the list under key, in order; anything else gives none.
 std::vector<Json> fieldMaps(const Json& map, const char* key);

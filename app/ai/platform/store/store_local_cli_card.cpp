@@ -215,7 +215,7 @@ Gtk::Widget* LocalCliCard::buildWorkerSection(bool enabled, const AiWorkerStatus
     hint = "Bật để đăng ký máy này lên hệ thống: kênh chat, trợ lý, viết bài trên web đều chọn được \"" + displayName() +
            " · máy " + machineName() + "\".";
   } else if (enabled) {
-    hint = "Kênh nào chọn \"" + fieldText(*registration, "name") +
+    hint = "Kênh nào chọn \"" + mapText(*registration, "name") +
            "\" ở Kênh › Cấu hình › AI sẽ được trả lời bằng CLI trên máy này khi Quorvel đang mở. Máy tắt / đóng Quorvel → hệ "
            "thống tự dùng AI dự phòng.";
   } else {
@@ -356,7 +356,7 @@ void LocalCliCard::disconnectLocalCli() {
           finish(std::nullopt);
           return;
         }
-        server::callAiApi(*client, "delete", Json{{"provider_id", fieldText(*registration, "id")}, {"force", true}},
+        server::callAiApi(*client, "delete", Json{{"provider_id", mapText(*registration, "id")}, {"force", true}},
                           whileAlive(*this, [finish](server::Outcome outcome) {
                             finish(outcome.ok() ? std::nullopt
                                                 : std::optional<std::string>(server::errorText(*outcome.failure)));
