@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
 #include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_icons_ai_connect.h"
 #include "app/ui_kit/ui_kit_icons_documents.h"
 #include "app/ui_kit/ui_kit_icons_sales.h"
 #include "app/ui_kit/ui_kit_icons_signing.h"
@@ -162,6 +163,16 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::knowledge, glyph::knowledge},  // book-open-variant
       {glyph::gridView, glyph::gridView},    // view-grid-outline
       {glyph::listView, glyph::listView},    // view-list-outline
+      {glyph::aiKey, glyph::aiKey},
+      {glyph::aiPause, glyph::aiPause},
+      {glyph::aiResume, glyph::aiResume},
+      {glyph::aiRunDone, glyph::aiRunDone},
+      {glyph::aiRunFailed, glyph::aiRunFailed},
+      {glyph::aiRunWaiting, glyph::aiRunWaiting},
+      {glyph::aiTokens, glyph::aiTokens},
+      {glyph::aiCost, glyph::aiCost},
+      {glyph::aiTimer, glyph::aiTimer},
+      {glyph::aiTips, glyph::aiTips},
       {glyph::aiSpark, glyph::aiSpark},
       {glyph::aiStore, glyph::aiStore},
       {glyph::aiConnected, glyph::aiConnected},

@@ -302,6 +302,14 @@ inline constexpr AppColor other = AppColor::fromHex("#64748B");
 inline constexpr AppColor aiViolet = AppColor::fromHex("#7C5CFF");
 }  // namespace quickReply
 
+// The company's AI connections, the activity page and the handbook of command-line AI tools.
+namespace aiConnect {
+// The handbook's badge in the dialog header.
+inline constexpr AppColor handbookBadge = AppColor::fromHex("#D97757");
+// A brand colour this dark draws the card's icon in the muted colour instead.
+inline constexpr AppColor nearBlackBrand = AppColor::fromHex("#0F0F0F");
+}  // namespace aiConnect
+
 // A channel's settings: the statistics tiles' own colours, the fallback of a colour that does not
 // read, and the swatches of the name-and-colour dialog (their values as the form stores them).
 namespace channelSettings {

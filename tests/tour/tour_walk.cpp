@@ -2027,6 +2027,83 @@ Proof dialog(const std::string& name) { return {ATSPI_ROLE_DIALOG, name, ""}; }
 Proof onPage(const std::string& text) { return {ATSPI_ROLE_INVALID, text, "Cài đặt"}; }
 Proof tooltipOf(const std::string& control) { return {ATSPI_ROLE_PUSH_BUTTON, control, "", true}; }
 
+// Claude's connection page with this machine's stand-in claude connected.
+constexpr const char* kClaudeReady = "Đã kết nối Claude Code — máy này sẵn sàng nhận việc AI";
+bool aiConnectionClaude(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (!s.findNamed("Claude Code trên máy này") && (!aiAppClaude(tour) || !waitNamed(s, "Claude Code trên máy này", 10000))) {
+    return false;
+  }
+  // One client start connects once; later widths find the card connected, its buttons maybe
+  // below the fold.
+  static bool connected = false;
+  s.read();
+  if (!connected && !s.findNamed("Xem hoạt động") &&
+      (!clickNamed(s, "Kết nối") || !waitNamed(s, "Xem hoạt động", 30000))) {
+    return false;
+  }
+  connected = true;
+  // The connection's notice covers the card's buttons until it goes; the walk goes on either way.
+  s.waitFor([&](const std::vector<Node>&) {
+    const Node* notice = s.findNamed(kClaudeReady);
+    return !notice || notice->extents.width <= 1;
+  }, 8000);
+  return true;
+}
+
+// A button of Claude's connection page, turned into view and pressed.
+bool pressOnClaudePage(Tour& tour, const std::string& name) {
+  Screen& s = tour.screen();
+  if (!aiConnectionClaude(tour)) return false;
+  // The page is turned under the pointer, right of the hub's side panel, until the button is in
+  // the window.
+  const Rect window = s.windowRect();
+  for (int round = 0; round < 30; ++round) {
+    s.read();
+    const Node* button = s.find(ATSPI_ROLE_PUSH_BUTTON, name);
+    if (button && button->extents.height > 0 && button->extents.y >= window.y &&
+        button->extents.y + button->extents.height <= window.y + window.height - 8) {
+      return clickNode(s, button);
+    }
+    s.wheelAt(window.x + window.width * 3 / 4, window.y + window.height / 2, false, 2);
+    s.settle(800);
+  }
+  return false;
+}
+
+bool aiKeyDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  return (pressOnClaudePage(tour, "Thêm key khác") || pressOnClaudePage(tour, "Dùng API key")) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
+}
+
+// Presses the last "Đóng" shown (a dialog's own close button, its footer's when it has one).
+void closeAiDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  const Node* last = nullptr;
+  for (const Node& n : s.read()) {
+    if (n.role == ATSPI_ROLE_PUSH_BUTTON && n.name == "Đóng" && n.extents.width > 0) last = &n;
+  }
+  if (last) clickNode(s, last);
+  s.settle();
+  if (popupShown(s)) closePopups(tour);
+}
+
+// The activity page after one run of the stand-in: its totals, limits and the run's row.
+bool aiActivity(Tour& tour) {
+  Screen& s = tour.screen();
+  return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy CLI", 5000);
+}
+
+bool aiHandbook(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!pressOnClaudePage(tour, "Cẩm nang AI")) return false;
+  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); },
+                   5000);
+}
+
+
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
       {"login", "shell", login, nothing, shows(ATSPI_ROLE_PASSWORD_TEXT, ""), false, true},
@@ -2174,6 +2251,10 @@ const std::vector<Step>& steps() {
       {"cc-card-incall", "calls", callCardInCall, nothing, shows("Gác máy")},
       {"cc-wrapup", "calls", callWrapUp, nothing, shows("Lưu kết quả")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
+      {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
+      {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiDialog, dialog("Kết nối Claude"), true},
+      {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
+      {"ai-handbook", "ai-handbook", aiHandbook, closeAiDialog, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
   return all;

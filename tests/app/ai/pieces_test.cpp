@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_long_text.h"
+#include "tests/app/ai/ai_test_widgets.h"
 #include "tests/app/shell/shell_inbox_test_support.h"
 
 namespace qv::ai {
@@ -25,16 +26,7 @@ namespace {
 using qv::test::findByName;
 using qv::test::findByText;
 
-template <class W>
-W* firstOf(Gtk::Widget& root) {
-  if (auto* found = dynamic_cast<W*>(&root)) return found;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (W* found = firstOf<W>(*child)) return found;
-    }
-  }
-  return nullptr;
-}
+using test::firstOf;
 
 TEST(AiText, MarkdownBecomesHtmlAndABlankTextNothing) {
   EXPECT_EQ(aiMarkdownToHtml("   \n "), "");

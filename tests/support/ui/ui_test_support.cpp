@@ -163,6 +163,8 @@ struct FrameSeen {
 bool waitForFrameNoting(Gtk::Widget& widget, int timeoutMs, FrameSeen& seen) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
   if (clock == nullptr) return false;
+  // A click that closes its window takes the clock with it while this waits: keep it until done.
+  g_object_ref(clock);
   const gulong painted = g_signal_connect(
       clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) { static_cast<FrameSeen*>(data)->painted = true; }),
       &seen);
@@ -173,6 +175,7 @@ bool waitForFrameNoting(Gtk::Widget& widget, int timeoutMs, FrameSeen& seen) {
   const bool ok = waitUntil([&] { return seen.painted; }, timeoutMs);
   g_signal_handler_disconnect(clock, painted);
   g_signal_handler_disconnect(clock, laidOut);
+  g_object_unref(clock);
   return ok;
 }
 

@@ -134,6 +134,7 @@ void CliUsageTracker::finishRun(const CliRunPtr& run, std::optional<std::string>
 void CliUsageTracker::recordRateLimit(const std::string& engine, const Json& information) {
   Json stored = information.is_object() ? information : Json::object();
   stored["_at"] = nowMillis();
+  if (!rateLimits_.contains(engine)) rateLimitEngines_.push_back(engine);
   rateLimits_[engine] = std::move(stored);
   notify();
 }
@@ -324,6 +325,7 @@ void CliUsageTracker::applyUsageRead(const UsageRead& read) {
 void CliUsageTracker::resetForTest() {
   runs_.clear();
   rateLimits_.clear();
+  rateLimitEngines_.clear();
   runSeq_ = 0;
   lastNoticeAt_ = 0;
   usage_.reset();

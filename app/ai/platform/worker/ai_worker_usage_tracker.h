@@ -73,6 +73,8 @@ class CliUsageTracker {
 
   const std::vector<CliRunPtr>& runs() const { return runs_; }
   const std::map<std::string, Json>& rateLimits() const { return rateLimits_; }
+  // The engines of rateLimits in the order they were first recorded.
+  const std::vector<std::string>& rateLimitEngines() const { return rateLimitEngines_; }
   const std::optional<CliUsageSnapshot>& usage() const { return usage_; }
   std::optional<std::int64_t> usageUpdatedAt() const { return usageUpdatedAt_; }
   const std::optional<std::string>& usageError() const { return usageError_; }
@@ -95,6 +97,7 @@ class CliUsageTracker {
 
   std::vector<CliRunPtr> runs_;  // newest first
   std::map<std::string, Json> rateLimits_;
+  std::vector<std::string> rateLimitEngines_;
   int runSeq_ = 0;
   std::int64_t lastNoticeAt_ = 0;
   std::optional<CliUsageSnapshot> usage_;

@@ -231,7 +231,19 @@ TEST_F(AiHubPageTest, TheConnectionPageShowsItsFactsNotesAndGroupAndTriesTheApp)
   // The channel guide leaves the hub for the channel list.
   select("app:claude");
   scope().set(channels::channelsSectionProvider, std::string("ai"));
-  ASSERT_TRUE(click(*named("connection-channel-guide")));
+  // The screens above it make the page taller than the window: the row is turned into view.
+  Gtk::Widget* guide = named("connection-channel-guide");
+  ASSERT_NE(guide, nullptr);
+  for (Gtk::Widget* up = guide->get_parent(); up; up = up->get_parent()) {
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up)) {
+      int x = 0, y = 0;
+      guide->translate_coordinates(*scroller->get_child(), 0, 0, x, y);
+      scroller->get_vadjustment()->set_value(y);
+      break;
+    }
+  }
+  settle();
+  ASSERT_TRUE(click(*guide));
   EXPECT_EQ(scope().read(channels::channelsSectionProvider), "channels");
   // An unknown app shows the first one's page.
   select("app:nothing");

@@ -1,0 +1,407 @@
+// The hub's "activity" section: totals of this machine's command-line AI runs, whether it takes
+// jobs from the server, the plan's limits, the run in progress with its streamed answer, and the
+// finished runs, each opening to its whole request, error and answer.
+#include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <map>
+#include <set>
+
+#include "app/ai/platform/activity/activity_format.h"
+#include "app/ai/platform/activity/activity_limits_cards.h"
+#include "app/ai/platform/activity/ai_activity_page.h"
+#include "app/ai/platform/connections/ai_view_pieces.h"
+#include "app/ai/platform/store/ai_store_catalog.h"
+#include "app/ai/platform/store/store_job_types.h"
+#include "app/ai/platform/worker/ai_worker_cli_args.h"
+#include "app/ai/platform/worker/ai_worker_cli_check.h"
+#include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/core/core_clock_text.h"
+#include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_controls.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_hover.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_icons_ai_connect.h"
+#include "app/ui_kit/ui_kit_painted_box.h"
+#include "app/ui_kit/ui_kit_palette_ai.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_timer.h"
+#include "engine/toolkit/toolkit_view.h"
+#include "engine/toolkit/toolkit_width_switch.h"
+#include "platform/clock/platform_clock.h"
+
+namespace qv::ai {
+
+using core::translateText;
+
+namespace {
+
+constexpr int kTilesInOneRowFrom = 620;
+constexpr int kTickMs = 1000;
+// The limits are read again when the page opens unless the last read is younger than this.
+constexpr std::int64_t kUsageOnOpenMaxAgeMs = 180'000;
+
+// The finished runs, newest first: what the run list shows, so a streaming run leaves it alone.
+struct FinishedRuns {
+  std::vector<CliRunPtr> runs;
+  bool anyRun = false;
+  bool operator==(const FinishedRuns&) const = default;
+};
+const Holder<FinishedRuns> finishedRunsProvider{"finishedRunsProvider", [](Ref& ref) {
+  const CliUsageTrackerView view = ref.watch(cliUsageTrackerProvider);
+  FinishedRuns finished;
+  finished.anyRun = !view.tracker->runs().empty();
+  for (const CliRunPtr& run : view.tracker->runs()) {
+    if (run->status != "running") finished.runs.push_back(run);
+  }
+  return finished;
+}};
+
+// The totals alone: a streamed delta leaves them as they were, so the tiles stay.
+struct TotalsShown {
+  RunTotals totals;
+  bool operator==(const TotalsShown& other) const {
+    return totals.runs == other.totals.runs && totals.tokensIn == other.totals.tokensIn &&
+           totals.tokensOut == other.totals.tokensOut && totals.costUsd == other.totals.costUsd &&
+           totals.averageMs == other.totals.averageMs;
+  }
+};
+const Holder<TotalsShown> runTotalsProvider{"runTotalsProvider", [](Ref& ref) {
+  return TotalsShown{runTotals(ref.watch(cliUsageTrackerProvider).tracker->runs())};
+}};
+
+// What the limits cards read of the tracker: a streamed delta changes none of it.
+struct LimitsShown {
+  std::optional<CliUsageSnapshot> usage;
+  std::optional<std::int64_t> updatedAt;
+  std::optional<std::string> error;
+  bool refreshing = false;
+  std::map<std::string, Json> rates;
+  bool operator==(const LimitsShown&) const = default;
+};
+const Holder<LimitsShown> limitsShownProvider{"limitsShownProvider", [](Ref& ref) {
+  const CliUsageTracker& tracker = *ref.watch(cliUsageTrackerProvider).tracker;
+  return LimitsShown{tracker.usage(), tracker.usageUpdatedAt(), tracker.usageError(), tracker.refreshing(),
+                     tracker.rateLimits()};
+}};
+
+Gtk::Widget* statTile(char32_t glyph, const ui::AppColor& colour, const std::string& value, const std::string& label) {
+  auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+  auto* square = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.13, 10),
+                                                   ui::Padding{9, 9, 9, 9});
+  auto* icon = ui::makeIcon(glyph, 18);
+  ui::setTextColour(*icon, colour);
+  square->content().pack_start(*icon, false, false);
+  square->set_valign(Gtk::ALIGN_CENTER);
+  tile->pack_start(*square, false, false);
+  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  text->pack_start(*ui::makeText(value, 18, 600, {}, true), false, false);
+  text->pack_start(*ui::makeText(label, 11.5, 400, "qv-fg-muted", true), false, false);
+  tile->pack_start(*text, true, true);
+  setAccessible(*tile, label + ": " + value, AccessibleRole::panel);
+  return tile;
+}
+
+class StatsCard : public View {
+ protected:
+  Gtk::Widget* build() override {
+    const RunTotals totals = watch(runTotalsProvider).totals;
+    const std::string values[4] = {
+        std::to_string(totals.runs), formatCompactCount(totals.tokensIn) + " / " + formatCompactCount(totals.tokensOut),
+        totals.costUsd == 0 ? "—" : dollarText(totals.costUsd, 3),
+        totals.averageMs ? formatRunDuration(*totals.averageMs) : "—"};
+    auto tiles = [this, values](int perRow) -> Gtk::Widget* {
+      const ui::AppColor accent = ui::AppPalette::of(*this).accent;
+      Gtk::Widget* made[4] = {statTile(ui::glyph::aiTerminal, ui::aiColour::produced, values[0], translateText("Lượt chạy CLI")),
+                              statTile(ui::glyph::aiTokens, accent, values[1], translateText("Token vào / ra")),
+                              statTile(ui::glyph::aiCost, ui::aiColour::healthy, values[2],
+                                       translateText("Chi phí quy đổi (theo gói)")),
+                              statTile(ui::glyph::aiTimer, ui::aiColour::waiting, values[3], translateText("Thời gian TB / lượt"))};
+      auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
+      for (int start = 0; start < 4; start += perRow) {
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
+        row->set_homogeneous(true);
+        for (int i = start; i < start + perRow; ++i) row->pack_start(*made[i], true, true);
+        rows->pack_start(*row, false, false);
+      }
+      return rows;
+    };
+    auto* card = Gtk::make_managed<AiCard>(18);
+    auto* layout = Gtk::make_managed<WidthSwitch>([tiles](WidthSwitch&) { return tiles(2); });
+    layout->from(kTilesInOneRowFrom - 36, [tiles](WidthSwitch&) { return tiles(4); });
+    card->content().pack_start(*layout, true, true);
+    return card;
+  }
+};
+
+class WorkerCard : public View {
+ protected:
+  Gtk::Widget* build() override {
+    const AiWorkerStatus status = watch(aiWorkerProvider);
+    const bool on = watch(aiWorkerEnabledProvider).value_or(false);
+    std::string line;
+    if (status.agents == 0) {
+      line = translateText("Chưa đăng ký CLI nào cho máy này — kết nối ở trang Claude / ChatGPT.");
+    } else if (!on || status.paused) {
+      line = status.message && !status.message->empty() ? *status.message
+                                                         : translateText("Đang tắt nhận việc — hệ thống dùng AI dự phòng");
+    } else {
+      line = "Đang nhận việc AI từ hệ thống (" + std::to_string(status.agents) + " CLI) · đã xử lý " +
+             std::to_string(status.done) + (status.failed >= 1 ? " · " + std::to_string(status.failed) + " lỗi" : "");
+    }
+    auto* card = Gtk::make_managed<AiCard>(ui::Padding{18, 16, 18, 16}, Gtk::ORIENTATION_HORIZONTAL, 12);
+    const bool taking = on && status.agents >= 1 && !status.paused;
+    auto* dot = Gtk::make_managed<StatusDot>(taking ? ui::aiColour::healthy : ui::mutedTextColor(*this), 9);
+    dot->set_valign(Gtk::ALIGN_CENTER);
+    card->content().pack_start(*dot, false, false);
+    auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    text->pack_start(*ui::makeText(translateText("Máy nhận việc · {p}", {{"p", machineName()}}), 14, 600, {}, true), false,
+                     false);
+    text->pack_start(*ui::makeWrappedText(line, 12, 400, "qv-fg-muted", 3), false, false);
+    card->content().pack_start(*text, true, true);
+    if (status.agents >= 1) {
+      auto* toggle = Gtk::make_managed<ui::CompactSwitch>(
+          on, [this](bool value) { setAiWorkerEnabled(scope(), value); }, std::nullopt,
+          translateText("Máy nhận việc · {p}", {{"p", machineName()}}));
+      toggle->set_valign(Gtk::ALIGN_CENTER);
+      card->content().pack_end(*toggle, false, false);
+    }
+    return card;
+  }
+};
+
+class LimitsCards : public View {
+ protected:
+  Gtk::Widget* build() override {
+    watch(limitsShownProvider);
+    const CliUsageTracker& tracker = CliUsageTracker::instance();
+    const int agents = watch(aiWorkerProvider).agents;
+    const bool guard = watch(aiAgentGuardProvider).value_or(true);
+    const std::int64_t now = nowMillis();
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
+    if (tracker.usage() || tracker.usageError() || tracker.rateLimits().contains("claude")) {
+      ClaudeLimitsInputs in;
+      in.tracker = &tracker;
+      in.now = now;
+      in.guardShown = agents >= 1;
+      in.guardOn = guard;
+      in.tips = tips_;
+      in.onTips = [this](CliTipsState next) {
+        tips_ = next;
+        markDirty();
+      };
+      in.onGuard = [this](bool value) { setAiAgentGuard(scope(), value); };
+      in.onRefresh = [] { CliUsageTracker::instance().refreshUsage(0); };
+      box->pack_start(*buildClaudeLimitsCard(in), false, false);
+    }
+    for (const std::string& engine : tracker.rateLimitEngines()) {
+      if (engine == "claude") continue;
+      box->pack_start(*buildEngineRateLimitCard(engine, tracker.rateLimits().at(engine), now), false, false);
+    }
+    box->set_no_show_all(box->get_children().empty());
+    return box;
+  }
+
+ private:
+  CliTipsState tips_;
+};
+
+class RunningCard : public View {
+ public:
+  RunningCard() : ticker_(*this) {
+    // Between tracker notices the elapsed time still moves on, once a second while a run goes.
+    ticker_.startPeriodic(kTickMs, [this] {
+      if (CliUsageTracker::instance().currentRun()) markDirty();
+    });
+  }
+
+ protected:
+  Gtk::Widget* build() override {
+    watch(cliUsageTrackerProvider);
+    const CliRunPtr run = CliUsageTracker::instance().currentRun();
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    if (!run) return holder;
+    auto* card = Gtk::make_managed<AiCard>(18);
+    auto& box = card->content();
+    box.set_spacing(8);
+    setAccessible(*card, translateText("Đang chạy · {source}", {{"source", run->source}}), AccessibleRole::panel);
+    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    head->pack_start(*spinner, false, false);
+    head->pack_start(*ui::makeText(translateText("Đang chạy · {source}", {{"source", run->source}}), 13.5, 600, {}, true),
+                     true, true);
+    auto* elapsed = ui::makeText(formatRunDuration(run->elapsedMs()), 12.5, 400, "qv-fg-muted");
+    ui::setFont(*elapsed, 12.5, 400, nullptr);
+    setAccessible(*elapsed, formatRunDuration(run->elapsedMs()), AccessibleRole::label);
+    head->pack_end(*elapsed, false, false);
+    box.pack_start(*head, false, false);
+    const long chars = g_utf8_strlen(run->text.c_str(), static_cast<gssize>(run->text.size()));
+    std::vector<std::string> parts{cliEngineDisplayName(run->engine)};
+    if (!run->model.empty()) parts.push_back(formatModelName(run->model));
+    parts.push_back(translateText("{length} ký tự", {{"length", std::to_string(chars)}}));
+    box.pack_start(*ui::makeText(joinShownParts(parts), 12, 400, "qv-fg-muted", true), false, false);
+    if (!run->preview.empty()) {
+      box.pack_start(*ui::makeWrappedText(translateText("Yêu cầu: {preview}", {{"preview", run->preview}}), 12, 400,
+                                          "qv-fg-muted", 2),
+                     false, false);
+    }
+    auto* output = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_VERTICAL, 0, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 8); },
+        ui::Padding{10, 10, 10, 10});
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_min_content_height(40);
+    scroller->set_max_content_height(160);
+    scroller->set_propagate_natural_height(true);
+    Gtk::Label* text = run->text.empty() ? ui::makeText(translateText("Đang chờ AI trả lời…"), 12.5, 400, "qv-fg-muted")
+                                         : ui::makeWrappedText(run->text, 12.5, 400, {}, 0);
+    text->set_xalign(0);
+    text->set_valign(Gtk::ALIGN_START);
+    scroller->add(*text);
+    // The newest output stays in view: the box follows its end as it grows.
+    auto adjustment = scroller->get_vadjustment();
+    adjustment->signal_changed().connect([adjustment] { adjustment->set_value(adjustment->get_upper()); });
+    output->content().pack_start(*scroller, true, true);
+    box.pack_start(*output, false, false);
+    holder->pack_start(*card, false, false);
+    return holder;
+  }
+
+ private:
+  Timer ticker_;
+};
+
+class RunsList : public View {
+ protected:
+  Gtk::Widget* build() override {
+    const FinishedRuns finished = watch(finishedRunsProvider);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    header->pack_start(*ui::makeText(translateText("Lượt chạy gần đây"), 15, 600), false, false);
+    header->pack_end(*ui::makeText(translateText("Trong phiên mở app này"), 12, 400, "qv-fg-muted", true), false, false);
+    box->pack_start(*header, false, false);
+    if (!finished.anyRun) {
+      auto* card = Gtk::make_managed<AiCard>(18);
+      card->content().pack_start(*ui::makeWrappedText(translateText("Chưa có lượt chạy nào. Viết bằng AI với Claude Code / "
+                                                                    "Codex hoặc để máy nhận việc từ hệ thống — mọi lượt sẽ "
+                                                                    "hiện ở đây."),
+                                                      13, 400, "qv-fg-muted", 3),
+                                 false, false);
+      box->pack_start(*card, false, false);
+    }
+    for (const CliRunPtr& run : finished.runs) box->pack_start(*buildRow(*run), false, false);
+    return box;
+  }
+
+ private:
+  Gtk::Widget* buildRow(const CliRun& run) {
+    const bool open = expanded_.contains(run.id);
+    auto* row = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_VERTICAL, 6, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 10); },
+        ui::Padding{12, 10, 12, 10});
+    auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    const CatalogApp* app = nullptr;
+    for (const CatalogApp& entry : appCatalog()) {
+      if (entry.cliEngine == run.engine) app = &entry;
+    }
+    Gtk::Widget* logo = app ? static_cast<Gtk::Widget*>(Gtk::make_managed<AppLogoTile>(*app, 26))
+                            : static_cast<Gtk::Widget*>(ui::makeIcon(ui::glyph::aiSpark, 20, "qv-fg-muted"));
+    logo->set_valign(Gtk::ALIGN_START);
+    first->pack_start(*logo, false, false);
+    auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    auto* titleLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    titleLine->pack_start(*ui::makeText(run.source, 13, 600, {}, true), false, true);
+    titleLine->pack_start(*ui::makeText(core::clockText(run.startedAt), 12, 400, "qv-fg-muted"), false, false);
+    text->pack_start(*titleLine, false, false);
+    if (!run.preview.empty()) {
+      text->pack_start(open ? *static_cast<Gtk::Widget*>(ui::makeWrappedText(run.preview, 12, 400, "qv-fg-muted", 4))
+                            : *static_cast<Gtk::Widget*>(ui::makeText(run.preview, 12, 400, "qv-fg-muted", true)),
+                       false, false);
+    }
+    first->pack_start(*text, true, true);
+    Gtk::Label* mark = nullptr;
+    if (run.status == "done") {
+      mark = ui::makeIcon(ui::glyph::aiRunDone, 18);
+      ui::setTextColour(*mark, ui::aiColour::healthy);
+    } else if (run.status == "error") {
+      mark = ui::makeIcon(ui::glyph::aiRunFailed, 18);
+      ui::setTextColour(*mark, ui::aiColour::failing);
+    } else {
+      mark = ui::makeIcon(ui::glyph::aiRunWaiting, 18, "qv-fg-accent");
+    }
+    first->pack_end(*mark, false, false);
+    row->content().pack_start(*first, false, false);
+    std::vector<std::string> details;
+    if (!run.model.empty()) details.push_back(formatModelName(run.model));
+    details.push_back(formatRunDuration(run.elapsedMs()));
+    if (run.inputTokens + run.outputTokens > 0) {
+      details.push_back(formatCompactCount(run.inputTokens + run.cacheReadTokens) + " vào · " +
+                        formatCompactCount(run.outputTokens) + " ra");
+    }
+    if (run.costUsd) details.push_back(dollarText(*run.costUsd, 4));
+    row->content().pack_start(*ui::makeWrappedText(joinShownParts(details), 12, 400, "qv-fg-muted", 2), false, false);
+    if (run.error) row->content().pack_start(*ui::makeWrappedText(*run.error, 12, 400, "qv-fg-alert", open ? 6 : 1), false, false);
+    if (open && !run.text.empty()) {
+      auto* answer = Gtk::make_managed<ui::PaintedBox>(
+          Gtk::ORIENTATION_VERTICAL, 0, [this](const ui::AppPalette& palette) {
+            return ui::BoxDecoration{palette.accent.withOpacity(0.06), ui::status::clear, 0, 8};
+          },
+          ui::Padding{10, 8, 10, 8});
+      auto* label = ui::makeWrappedText(run.text, 12.5, 400, {}, 0);
+      label->set_selectable(true);
+      label->set_xalign(0);
+      answer->content().pack_start(*label, false, false);
+      row->content().pack_start(*answer, false, false);
+    }
+    const int id = run.id;
+    auto* tap = Gtk::make_managed<ui::HoverRegion>(run.source, AccessibleRole::listItem, [this, id] {
+      if (!expanded_.erase(id)) expanded_.insert(id);
+      markDirty();
+    });
+    tap->add(*row);
+    return tap;
+  }
+
+  std::set<int> expanded_;
+};
+
+class CliLimitsPage : public View {
+ public:
+  CliLimitsPage() {
+    setAccessible(*this, translateText("Hoạt động AI"), AccessibleRole::panel);
+    CliUsageTracker::instance().refreshUsage(kUsageOnOpenMaxAgeMs);
+  }
+
+ protected:
+  Gtk::Widget* build() override {
+    const int margin = ui::isPhoneLayout(*this) ? 14 : 28;
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
+    column->set_margin_start(margin);
+    column->set_margin_end(margin);
+    column->set_margin_top(18);
+    column->set_margin_bottom(24);
+    column->pack_start(*Gtk::make_managed<StatsCard>(), false, false);
+    column->pack_start(*Gtk::make_managed<WorkerCard>(), false, false);
+    column->pack_start(*Gtk::make_managed<LimitsCards>(), false, false);
+    column->pack_start(*Gtk::make_managed<RunningCard>(), false, false);
+    column->pack_start(*Gtk::make_managed<RunsList>(), false, false);
+    scroller->add(*column);
+    return scroller;
+  }
+};
+
+}  // namespace
+
+Gtk::Widget* buildCliLimitsPage() { return Gtk::make_managed<CliLimitsPage>(); }
+
+}  // namespace qv::ai

@@ -1,0 +1,194 @@
+// The staff machines that lend their command-line AI of one engine: online ones first, each with
+// its owner, model, channels and state, and the menu to test, change the model or the fallback
+// AI, or remove it.
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include <optional>
+
+#include "app/ai/platform/connections/ai_connections_machines_panel.h"
+#include "app/ai/platform/connections/ai_view_pieces.h"
+#include "app/ai/platform/connections/connections_action.h"
+#include "app/ai/platform/connections/connections_fallback_dialog.h"
+#include "app/ai/platform/connections/connections_machines_rules.h"
+#include "app/ai/platform/store/store_cli_model_dialog.h"
+#include "app/ai/platform/store/store_job_types.h"
+#include "app/ai/platform/worker/ai_worker_cli_args.h"
+#include "app/core/core_app_state.h"
+#include "app/core/core_root_scope.h"
+#include "app/core/core_translate.h"
+#include "app/ui_kit/ui_kit_dashboard_tiles.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_entry_menu.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_palette_ai.h"
+#include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::ai {
+
+using core::translateText;
+
+namespace {
+
+class CompanyMachinesPanel : public View {
+ public:
+  CompanyMachinesPanel(CatalogApp app, Json bootstrap) : app_(std::move(app)), bootstrap_(std::move(bootstrap)) {
+    setAccessible(*this, translateText("Máy chạy {p} trong công ty", {{"p", engineName()}}), AccessibleRole::panel);
+  }
+
+ protected:
+  Gtk::Widget* build() override;
+
+ private:
+  std::string engine() const { return app_.cliEngine.value_or(std::string()); }
+  std::string engineName() const { return cliEngineDisplayName(engine()); }
+  Gtk::Widget* buildRow(const Json& machine, bool canManage, const std::optional<std::string>& deviceId);
+  void machineMenuAction(const Json& machine, const std::string& value);
+  void runMachineAction(const Json& machine, const std::string& action, Json extra, const std::string& successText);
+  void notice(const std::string& text, bool error = false) { ui::showFloatingNotice(*this, text, error); }
+
+  CatalogApp app_;
+  Json bootstrap_;
+  std::optional<std::string> busy_;
+};
+
+ui::AppColor machineDotColour(const Json& machine, const Gtk::Widget& context) {
+  switch (machineTone(machine)) {
+    case MachineTone::online:
+      return ui::aiColour::healthy;
+    case MachineTone::notTakingJobs:
+      return ui::aiColour::waiting;
+    case MachineTone::off:
+      break;
+  }
+  return ui::mutedTextColor(context);
+}
+
+Gtk::Widget* CompanyMachinesPanel::build() {
+  const std::vector<Json> machines = companyMachines(bootstrap_, engine());
+  const bool canManage = mapFlag(bootstrap_, "can_manage");
+  const auto appState = scope().read(core::authStoreProvider);
+  const std::optional<std::string> deviceId =
+      appState ? std::optional<std::string>(appState->deviceId()) : std::nullopt;
+  auto* card = Gtk::make_managed<AiCard>(18);
+  auto& box = card->content();
+  box.set_spacing(8);
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->pack_start(*ui::makeIcon(ui::glyph::aiMachines, 16, "qv-fg-muted"), false, false);
+  header->pack_start(*ui::makeText(translateText("Máy chạy {p} trong công ty", {{"p", engineName()}}), 14, 600, {}, true),
+                     false, true);
+  if (!machines.empty()) {
+    const MachinesCount count = machinesOnlineCount(machines);
+    header->pack_start(
+        *ui::buildStatusPill(count.text, count.anyOnline ? ui::aiColour::healthy : ui::mutedTextColor(*this)), false,
+        false);
+  }
+  box.pack_start(*header, false, false);
+  box.pack_start(*ui::makeWrappedText("Mỗi nhân viên kết nối CLI trên máy mình. Chọn máy cho từng kênh ở Kênh › Cấu hình › "
+                                      "AI — kênh chi nhánh nào dùng máy chi nhánh đó.",
+                                      12.5, 400, "qv-fg-muted", 3),
+                 false, false);
+  if (machines.empty()) {
+    box.pack_start(*ui::makeWrappedText(translateText("Chưa có máy nào. Kết nối ở thẻ bên trên để máy này là máy đầu tiên."),
+                                        13, 400, "qv-fg-muted", 3),
+                   false, false);
+  }
+  for (const Json& machine : machines) box.pack_start(*buildRow(machine, canManage, deviceId), false, false);
+  return card;
+}
+
+Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,
+                                            const std::optional<std::string>& deviceId) {
+  const std::string id = mapText(machine, "id");
+  const std::string name = mapText(machine, "device_name");
+  const ConnectionRow parts = buildConnectionRow(*this, name, machineDotColour(machine, *this));
+  auto* row = parts.row;
+  auto* title = parts.title;
+  auto* text = parts.text;
+  if (isThisMachine(machine, deviceId)) {
+    title->pack_start(*ui::buildStatusPill(translateText("Máy này"), ui::AppPalette::of(*this).accent, false), false, false);
+  }
+  const bool modelSet = !mapText(machine, "cli_model").empty();
+  title->pack_start(
+      *ui::buildStatusPill(cliModelLabel(machine), modelSet ? ui::mutedTextColor(*this) : ui::aiColour::waiting, false),
+      false, false);
+  if (const long long channels = fieldCount(machine, "channels"); channels > 0) {
+    title->pack_start(*ui::buildStatusPill(std::to_string(channels) + " kênh", ui::aiColour::healthy, false), false, false);
+  }
+  if (const std::string detail = machineDetailLine(machine); !detail.empty()) {
+    text->pack_start(*ui::makeText(detail, 12, 400, "qv-fg-muted-text", true), false, false);
+  }
+  if (busy_ == id) {
+    row->content().pack_end(*buildRowSpinner(), false, false);
+    return row;
+  }
+  std::vector<ui::MenuEntry> entries;
+  bool divider = false;
+  for (const std::string& value : machineMenuValues(machine, canManage)) {
+    if (value == "-") {
+      divider = true;
+    } else if (value == "test") {
+      entries.push_back({value, ui::glyph::send, translateText("Gửi thử"), false, false});
+    } else if (value == "model") {
+      entries.push_back({value, ui::glyph::aiTerminal, translateText("Đổi model"), false, false});
+    } else if (value == "fallback") {
+      entries.push_back({value, ui::glyph::aiShield, translateText("AI dự phòng"), false, false});
+    } else if (value == "delete") {
+      entries.push_back({value, ui::glyph::close, translateText("Gỡ máy này"), true, divider});
+    }
+  }
+  auto* menu = ui::buildActionMenuButton([entries] { return entries; },
+                                         [this, machine](const std::string& value) { machineMenuAction(machine, value); },
+                                         translateText("Thêm"));
+  menu->set_valign(Gtk::ALIGN_CENTER);
+  row->content().pack_end(*menu, false, false);
+  return row;
+}
+
+void CompanyMachinesPanel::machineMenuAction(const Json& machine, const std::string& value) {
+  if (value == "test") {
+    runMachineAction(machine, "test", Json::object(), std::string());
+  } else if (value == "model") {
+    showCliModelDialog(*this, machine, translateText("Lưu"), translateText("Model cho máy này"),
+                       whileAlive(*this, [this, machine](CliModelAnswer answer) {
+                         if (!answer) return;
+                         runMachineAction(machine, "cli_update",
+                                          Json{{"cli_model", answer->first}, {"cli_effort", answer->second}},
+                                          translateText("Đã đổi model"));
+                       }));
+  } else if (value == "fallback") {
+    const std::string current = mapText(machine, "fallback_provider_id");
+    showMachineFallbackDialog(*this, activeServerProviders(bootstrap_), current,
+                              whileAlive(*this, [this, machine, current](std::optional<std::string> chosen) {
+                                if (!chosen || *chosen == current) return;
+                                runMachineAction(machine, "cli_update", Json{{"fallback_provider_id", *chosen}},
+                                                 translateText("Đã đổi AI dự phòng"));
+                              }));
+  } else if (value == "delete") {
+    runMachineAction(machine, "delete", Json{{"force", true}}, translateText("Đã gỡ máy khỏi hệ thống"));
+  }
+}
+
+void CompanyMachinesPanel::runMachineAction(const Json& machine, const std::string& action, Json extra,
+                                            const std::string& successText) {
+  busy_ = mapText(machine, "id");
+  markDirty();
+  runConnectionAction(*this, scope(), {mapText(machine, "id"), action, std::move(extra), successText, "Máy trả lời tốt · "},
+                      [this](std::optional<std::string> failure) {
+                        if (failure) notice(*failure, true);
+                        busy_.reset();
+                        markDirty();
+                      });
+}
+
+}  // namespace
+
+Gtk::Widget* buildCompanyMachinesPanel(const CatalogApp& app, const Json& bootstrap) {
+  return Gtk::make_managed<CompanyMachinesPanel>(app, bootstrap);
+}
+
+}  // namespace qv::ai
