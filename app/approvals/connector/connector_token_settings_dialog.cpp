@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,6 +37,7 @@ namespace {
 using core::translateText;
 
 constexpr const char* kPathFont = "DejaVu Sans Mono, monospace";
+constexpr int kResultRowHeight = 26;
 
 void writeInOrder(store::SettingsDao& settings, std::shared_ptr<std::vector<std::pair<std::string, std::string>>> values,
                   std::size_t next, std::function<void(bool)> done) {
@@ -184,10 +186,10 @@ Gtk::Widget* TokenSettingsBody::scanResults() {
   auto& scroller = keyed<Gtk::ScrolledWindow>("results", [] {
     auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
     made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    made->set_max_content_height(130);
-    made->set_propagate_natural_height(true);
     return made;
   });
+  // The rows' height, at most 130 px; the rest scrolls.
+  scroller.set_size_request(-1, std::min<int>(130, static_cast<int>(results_->size()) * kResultRowHeight));
   if (scroller.get_child()) scroller.remove();
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   const std::string chosen = core::trimmedText(library_->get_text());
