@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "app/approvals/signing/signing_certificate.h"
+#include "app/approvals/signing/signing_home.h"
 #include "app/approvals/signing/signing_status.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
@@ -39,18 +39,6 @@ namespace {
 // The screens that land with their own issues: a notice until then.
 Gtk::Widget* screenStandIn(const std::string& title) {
   auto* notice = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::documents, title, translateText("Sắp ra mắt"));
-  notice->set_valign(Gtk::ALIGN_CENTER);
-  notice->set_halign(Gtk::ALIGN_CENTER);
-  return notice;
-}
-
-// The signing section until its home is built: the way to register a certificate.
-Gtk::Widget* signingStandIn(Scope& s) {
-  auto* add = ui::buildCompactActionButton(translateText("Thêm chứng thư"), {}, false, ui::glyph::addCertificate);
-  add->signal_clicked().connect([add, &s] { signing::showCertificateForm(*add, s, std::nullopt, {}); });
-  add->set_halign(Gtk::ALIGN_CENTER);
-  auto* notice = Gtk::make_managed<ui::EmptyStateView>(ui::glyph::signature, translateText("Ký số"),
-                                                       translateText("Sắp ra mắt"), add);
   notice->set_valign(Gtk::ALIGN_CENTER);
   notice->set_halign(Gtk::ALIGN_CENTER);
   return notice;
@@ -224,7 +212,7 @@ Gtk::Widget* DocumentsModulePage::build() {
   switch (section) {
     case DocView::folders: screen = &keyed<DocumentLibrary>("library"); break;
     case DocView::library: screen = &keyed<DocumentListPage>("document-list"); break;
-    case DocView::sign: screen = signingStandIn(scope()); break;
+    case DocView::sign: screen = &keyed<signing::SigningHome>("signing-home"); break;
     case DocView::connect: screen = &keyed<ConnectionsPanel>("connections"); break;
     case DocView::editor:
       screen = openId ? static_cast<Gtk::Widget*>(&keyed<DocumentEditorPage>(

@@ -1,6 +1,7 @@
 #include "app/shell/shell_holders.h"
 
 #include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/approvals/signing/signing_history.h"
 #include "app/approvals/signing/signing_local_signer.h"
 #include "app/channels/channels_state.h"
 #include "app/documents/documents_browse.h"
@@ -38,6 +39,7 @@ std::vector<HolderOverride> shellAccountLocals() {
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : documents::documentsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : documents::mailAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : signing::signingAccountLocals()) locals.push_back(std::move(local));
   locals.push_back(overrideWith(taskBootstrapProvider, loadTaskBootstrap));
   locals.push_back(overrideWith(channelsSummaryProvider, loadChannelsSummary));
   locals.push_back(overrideWith(careSummaryProvider, loadCareSummary));

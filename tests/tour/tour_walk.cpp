@@ -827,6 +827,15 @@ void closeSigningDialog(Tour& tour) {
   s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, kSigningDialog); }, kAppearMs);
 }
 
+// The signing home from the documents side menu's "Ký số" (the section bar's on narrow windows),
+// down to the history's first entries.
+bool signingHome(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.findNamed("Lịch sử ký") != nullptr; };
+  if (shown(s.read()) && !popupShown(s)) return true;
+  return documentsLibrary(tour) && clickNamed(s, "Ký số") && s.waitFor(shown, kScreenMs);
+}
+
 // The position picker from the dialog's position card.
 constexpr const char* kPositionPicker = "Chọn vị trí dấu ký";
 bool positionPicker(Tour& tour) {
@@ -2053,6 +2062,7 @@ const std::vector<Step>& steps() {
       {"signing-dialog-signed", "signing-dialog", signingDialogSigned, closeSigningDialog, shows("Đã ký số thành công"),
        true},
       {"position-picker", "position-picker", positionPicker, closePositionPicker, dialog(kPositionPicker), true},
+      {"signing-home", "signing-home", signingHome, nothing, shows("Chứng thư của tôi")},
       {"document-editor-view", "documents", documentEditorView, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa")},
       {"document-editor-edit", "documents", documentEditorEdit, closeDocumentEditorEdit, shows(ATSPI_ROLE_PUSH_BUTTON, "Xong")},
       {"document-versions", "documents", documentVersions, closePopups, dialog(""), true},

@@ -100,30 +100,13 @@ class DocumentListTest : public shell::test::ShellUiTest {
     }
     return found;
   }
-  bool waitFor(const std::function<bool()>& done) {
-    sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, 20);
-    const bool ok = qv::test::waitUntil(
-        [&] {
-          finishLoads();
-          return done();
-        },
-        kGuardMs);
-    tick.disconnect();
-    return ok;
-  }
+  bool waitFor(const std::function<bool()>& done) { return waitForLoads(done, kGuardMs); }
   // A mapped widget of that name in any window of the application.
   Gtk::Widget* named(const std::string& name) {
     for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
       for (Gtk::Widget* w : mappedOfType<Gtk::Widget>(*top)) {
         if (w->get_name() == name) return w;
       }
-    }
-    return nullptr;
-  }
-  Gtk::Widget* shownText(const std::string& text) {
-    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-      if (!top->get_mapped()) continue;
-      if (Gtk::Widget* found = findByText(top, text)) return found;
     }
     return nullptr;
   }

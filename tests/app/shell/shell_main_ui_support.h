@@ -2,7 +2,9 @@
 // animations, the app's fonts and theme, and helpers to size the window and find widgets by type.
 #pragma once
 
+#include <glibmm/main.h>
 #include <gtkmm/container.h>
+#include <gtkmm/window.h>
 
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "tests/app/shell/shell_summaries_test_support.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
+#include "tests/support/ui/ui_test_support.h"
 
 namespace qv::shell::test {
 
@@ -73,6 +76,27 @@ class ShellUiTest : public ThemedWindowTest {
       finishLoads(fixture_);
     }
     settle();
+  }
+
+  // Lets the loads finish until done holds, for at most guardMs (a timer keeps the loop turning).
+  bool waitForLoads(const std::function<bool()>& done, int guardMs = 15000) {
+    sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, 20);
+    const bool ok = qv::test::waitUntil(
+        [&] {
+          settleLoads();
+          return done();
+        },
+        guardMs);
+    tick.disconnect();
+    return ok;
+  }
+  // A widget showing text in any mapped window of the application.
+  Gtk::Widget* shownText(const std::string& text) {
+    for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+      if (!top->get_mapped()) continue;
+      if (Gtk::Widget* found = qv::test::findByText(top, text)) return found;
+    }
+    return nullptr;
   }
 
   // Runs idle work and pending rebuilds until nothing is left.
