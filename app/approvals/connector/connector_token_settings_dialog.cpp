@@ -146,7 +146,7 @@ Gtk::Widget* TokenSettingsBody::libraryField() {
   options.monospace = true;
   library_->set_name("token-settings-library");
   line->pack_start(*ui::buildFormTextField(*library_, translateText("Thư viện PKCS#11 của token"), options), true, true);
-  auto* pick = ui::makeIconButton(ui::glyph::openFile, 18, translateText("Chọn file"));
+  auto* pick = ui::makeIconButton(ui::glyph::folderOpen, 18, translateText("Chọn file"));
   pick->set_name("token-settings-pick");
   pick->set_valign(Gtk::ALIGN_END);
   std::weak_ptr<bool> alive = alive_;
