@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/toolkit/toolkit_lifetime.h"
+
 namespace qv::ui {
 
 void centreOnParent(Gtk::Window& window, int width, int height) {
@@ -28,8 +30,9 @@ void followContentHeight(Gtk::Window& window, Gtk::Widget& content) {
     if (natural == allocation.get_height() || natural == *asked) return;
     *asked = natural;
     const int around = window.get_height() - allocation.get_height();
-    // Not inside the allocation: the window is resized on the next turn.
-    Glib::signal_idle().connect_once([&window, natural, around] {
+    // Not inside the allocation: the window is resized on the next turn, if it is still there.
+    Glib::signal_idle().connect_once([&window, natural, around, life = WidgetGuard(window)] {
+      if (!life.alive()) return;
       const int width = std::max(1, window.get_width()), height = std::max(1, natural + around);
       window.resize(width, height);
       centreOnParent(window, width, height);

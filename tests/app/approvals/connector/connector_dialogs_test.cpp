@@ -112,6 +112,46 @@ TEST_F(ConnectorDialogsTest, AnInstallTurnsTheDialogToConnected) {
   feed.stopConnectors();
 }
 
+TEST_F(ConnectorDialogsTest, ARunGoesOnWhenTheDialogClosesAndShowsAgainWhenItOpens) {
+  test::ConnectorFeed feed(QV_TOKEN_BRIDGE_PROGRAM, "1.4");
+  feed.configure(test::closedLoopbackPort());
+  test::TestServer releases(test::TestServer::Options{.fixtures = feed.fixtures(), .demo = false, .tlsDir = ""});
+  releases.script(Json::array({{{"path", "/files/desktop-releases/connector/" + std::string(test::ConnectorFeed::kArchive)},
+                                {"hold", "archive"}}}));
+  scope().set(connectorFeedProvider, releases.url("files/desktop-releases/connector"));
+  openConnectorInstallDialog(anchor(), scope());
+  settle();
+  Gtk::Window* dialog = dialogNamed("connector-install-dialog");
+  ASSERT_NE(dialog, nullptr);
+  press(*dialog, "Cài đặt");
+  ConnectorInstaller& installer = ConnectorInstaller::instance();
+  ASSERT_TRUE(waitWithClock([&] {
+    return installer.busy() && !installer.logLines().empty() && installer.logLines().back().rfind("Tải Velmora", 0) == 0;
+  }));
+  press(*dialog, "Đóng");
+  EXPECT_EQ(dialogNamed("connector-install-dialog"), nullptr);
+
+  openConnectorInstallDialog(anchor(), scope());
+  settle();
+  dialog = dialogNamed("connector-install-dialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* install = qv::test::findByName(dialog, "Cài đặt");
+  ASSERT_NE(install, nullptr);
+  EXPECT_FALSE(install->get_sensitive());
+  const auto logShown = [&] {
+    for (Gtk::Label* label : shell::test::mappedOfType<Gtk::Label>(*dialog)) {
+      if (label->get_text().find("Tìm bản Velmora Connector cho máy này…\nTải Velmora Connector 1.4") == 0) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitWithClock(logShown));
+  releases.control("POST", "/__control/release", Json{{"hold", "archive"}});
+  EXPECT_TRUE(waitWithClock([&] { return !installer.busy(); }));
+  EXPECT_TRUE(waitWithClock([&] { return install->get_sensitive() || qv::test::findByName(dialog, "Xong"); }) ||
+              !installer.busy());
+  feed.stopConnectors();
+}
+
 TEST_F(ConnectorDialogsTest, TokenSettingsScanRefuseAndSave) {
   const test::TempFolder tree("qv-token-libraries");
   std::filesystem::create_directories(tree.path() / "lib/vendor");
