@@ -13,6 +13,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_window_fit.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::ui {
@@ -200,25 +201,6 @@ void RichDialogFrame::on_size_allocate(Gtk::Allocation& allocation) {
   }
   fitWindow(allocation.get_width(), allocation.get_height());
 }
-
-namespace {
-
-// GTK centres a dialog on its parent only when it maps it: one that grows afterwards would hang
-// below its parent, past the window's edge.
-void centreOnParent(Gtk::Window& window, int width, int height) {
-  Gtk::Window* parent = window.get_transient_for();
-  if (parent == nullptr || !parent->get_realized() || !window.get_mapped() ||
-      window.property_window_position().get_value() != Gtk::WIN_POS_CENTER_ON_PARENT) {
-    return;
-  }
-  int x = 0, y = 0, parentWidth = 0, parentHeight = 0;
-  parent->get_position(x, y);
-  parent->get_size(parentWidth, parentHeight);
-  // A dialog taller than its parent keeps its title in view.
-  window.move(x + (parentWidth - width) / 2, y + std::max(0, (parentHeight - height) / 2));
-}
-
-}  // namespace
 
 // GTK sizes a window once, from the height at its natural width and before its content settles
 // (a width switch, a rebuilt list of cards); later it only keeps the minimum. A window given a

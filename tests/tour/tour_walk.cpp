@@ -867,6 +867,41 @@ bool signingHome(Tour& tour) {
   return documentsLibrary(tour) && clickNamed(s, "Ký số") && s.waitFor(shown, kScreenMs);
 }
 
+const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole role, const std::string& name);
+
+// The connector card's dialogs from the signing home: on the tour's machine no connector runs, so
+// the card offers its install.
+constexpr const char* kConnectorInstall = "Cài Velmora Connector — Linux";
+constexpr const char* kTokenSettings = "Cấu hình USB Token";
+bool connectorDialog(Tour& tour, const std::string& button, const char* title) {
+  Screen& s = tour.screen();
+  if (dialogShown(s, title)) return true;
+  // The home's history may lie below a narrow window's fold: the card's heading says it is shown.
+  const auto home = [&](const std::vector<Node>&) { return s.findNamed("USB Token & Máy in") != nullptr; };
+  if (!home(s.read())) signingHome(tour);
+  if (!s.waitFor(home, kScreenMs)) return false;
+  // Below the fold of a narrow window the card is scrolled up to first.
+  s.read();
+  const Node* found = s.find(ATSPI_ROLE_PUSH_BUTTON, button);
+  const Rect window = s.windowRect();
+  if (!found || found->extents.width <= 0 || found->extents.y + found->extents.height > window.y + window.height) {
+    found = scrolledIntoView(s, "Thêm chứng thư", ATSPI_ROLE_PUSH_BUTTON, button);
+  }
+  return found && clickNode(s, found) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, title); }, kScreenMs);
+}
+bool connectorInstall(Tour& tour) { return connectorDialog(tour, "Cài đặt tự động", kConnectorInstall); }
+bool tokenSettings(Tour& tour) { return connectorDialog(tour, "Cấu hình", kTokenSettings); }
+
+void closeConnectorDialog(Tour& tour, const char* title, const char* button) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, title, button, ATSPI_ROLE_PUSH_BUTTON)) clickNode(s, close);
+  if (!s.waitFor([&](const std::vector<Node>&) { return !dialogShown(s, title); }, kAppearMs)) escape(tour);
+}
+void closeConnectorInstall(Tour& tour) { closeConnectorDialog(tour, kConnectorInstall, "Đóng"); }
+void closeTokenSettings(Tour& tour) { closeConnectorDialog(tour, kTokenSettings, "Huỷ"); }
+
 // The position picker from the dialog's position card.
 constexpr const char* kPositionPicker = "Chọn vị trí dấu ký";
 bool positionPicker(Tour& tour) {
@@ -2229,6 +2264,8 @@ const std::vector<Step>& steps() {
        true},
       {"position-picker", "position-picker", positionPicker, closePositionPicker, dialog(kPositionPicker), true},
       {"signing-home", "signing-home", signingHome, nothing, shows("Chứng thư của tôi")},
+      {"connector-install", "token-settings", connectorInstall, closeConnectorInstall, dialog(kConnectorInstall), true},
+      {"token-settings", "token-settings", tokenSettings, closeTokenSettings, dialog(kTokenSettings), true},
       {"document-editor-view", "documents", documentEditorView, nothing, shows(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa")},
       {"document-editor-edit", "documents", documentEditorEdit, closeDocumentEditorEdit, shows(ATSPI_ROLE_PUSH_BUTTON, "Xong")},
       {"document-versions", "documents", documentVersions, closePopups, dialog(""), true},

@@ -8,6 +8,7 @@
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_window_fit.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::connector {
@@ -24,22 +25,33 @@ ConnectorDialog::ConnectorDialog(Gtk::Widget& context, Scope& scope, View* body,
   const int parentWidth = parent ? parent->get_allocated_width() : kDialogMaxWidth + 40;
   body->set_size_request(std::max(280, std::min(kDialogMaxWidth, parentWidth - 40)), -1);
   add(*body);
+  // The body builds after it has a scope; its first content is there before the window maps.
+  body->rebuildNow();
+  ui::followContentHeight(*this, *body);
 }
 
-Gtk::Label* wrappedText(const std::string& text, double sizePx, int weight, const ui::AppColor& colour) {
-  auto* label = ui::makeColouredText(text, sizePx, weight, colour, false);
+namespace {
+
+// A wrapping label asks for no more width than a short line: the dialog's width decides, not
+// the longest text.
+constexpr int kWrappedWidthChars = 40;
+
+Gtk::Label* wrapping(Gtk::Label* label) {
   label->set_xalign(0);
   label->set_line_wrap(true);
   label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_max_width_chars(kWrappedWidthChars);
   return label;
+}
+
+}  // namespace
+
+Gtk::Label* wrappedText(const std::string& text, double sizePx, int weight, const ui::AppColor& colour) {
+  return wrapping(ui::makeColouredText(text, sizePx, weight, colour, false));
 }
 
 Gtk::Label* wrappedThemeText(const std::string& text, double sizePx, int weight, const std::string& colourClass) {
-  auto* label = ui::makeText(text, sizePx, weight, colourClass);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  return label;
+  return wrapping(ui::makeText(text, sizePx, weight, colourClass));
 }
 
 Gtk::Widget* roundTile(int side, const ui::AppColor& colour, double opacity, Gtk::Widget* inside) {

@@ -1,7 +1,6 @@
 #include "app/approvals/connector/connector_card.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
 #include "app/approvals/connector/connector_base_dialog.h"
@@ -17,6 +16,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::connector {
@@ -81,12 +81,7 @@ Gtk::Widget* ConnectorCard::build() {
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   body->pack_start(*statusBlock(connectorStatusLook(inputs.status)), false, false);
 
-  auto* buttons = Gtk::make_managed<Gtk::FlowBox>();
-  buttons->set_selection_mode(Gtk::SELECTION_NONE);
-  buttons->set_column_spacing(8);
-  buttons->set_row_spacing(8);
-  buttons->set_homogeneous(false);
-  buttons->set_max_children_per_line(3);
+  auto* buttons = Gtk::make_managed<ui::WrapRow>(8, 8);
   const ConnectorMainButton main = connectorMainButton(inputs);
   auto* install = ui::buildCompactActionButton(
       main.label, [this] { openConnectorInstallDialog(*this, scope()); }, true,
@@ -103,8 +98,6 @@ Gtk::Widget* ConnectorCard::build() {
     printers->set_name("connector-printers");
     buttons->add(*printers);
   }
-  buttons->foreach([](Gtk::Widget& child) { child.set_halign(Gtk::ALIGN_START); });
-  buttons->set_halign(Gtk::ALIGN_START);
   body->pack_start(*buttons, false, false);
 
   const PrintStationLine print = printStationLine(inputs);

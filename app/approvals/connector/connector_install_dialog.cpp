@@ -53,6 +53,7 @@ class InstallBody : public View {
   Gtk::Widget* buttons(bool isConnected);
 
   std::function<void()> close_;
+  Gtk::Label* logLabel_ = nullptr;  // inside the keyed log scroller
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
  public:
@@ -132,28 +133,30 @@ Gtk::Widget* InstallBody::steps(bool isConnected) {
 Gtk::Widget* InstallBody::logBox() {
   std::string text;
   for (const std::string& line : ConnectorInstaller::instance().logLines()) text += (text.empty() ? "" : "\n") + line;
-  auto& scroller = keyed<Gtk::ScrolledWindow>("log", [] {
+  Gtk::Label* label = nullptr;
+  auto& scroller = keyed<Gtk::ScrolledWindow>("log", [&label] {
     auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
     made->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     made->set_size_request(-1, 150);
     made->set_name("connector-install-log");
-    // Kept at the newest line.
-    auto adjustment = made->get_vadjustment();
+    // Kept at the newest line; the adjustment goes with the scroller.
+    Gtk::Adjustment* adjustment = made->get_vadjustment().operator->();
     adjustment->signal_changed().connect([adjustment] { adjustment->set_value(adjustment->get_upper()); });
+    auto* box = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0,
+                                                  ui::tintedLook(ui::signingColour::logBackdrop, 1.0, 8),
+                                                  ui::Padding{10, 8, 10, 8});
+    label = ui::makeColouredText("", 11, 400, ui::signingColour::logText, false);
+    ui::setFont(*label, 11, 400, kLogFont);
+    ui::setTextColour(*label, ui::signingColour::logText);
+    label->set_xalign(0);
+    label->set_yalign(0);
+    label->set_selectable(true);
+    box->content().pack_start(*label, true, true);
+    made->add(*box);
     return made;
   });
-  if (scroller.get_child()) scroller.remove();
-  auto* box = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 0,
-                                                ui::tintedLook(ui::signingColour::logBackdrop, 1.0, 8),
-                                                ui::Padding{10, 8, 10, 8});
-  auto* label = ui::makeColouredText(text, 11, 400, ui::signingColour::logText, false);
-  ui::setFont(*label, 11, 400, kLogFont);
-  ui::setTextColour(*label, ui::signingColour::logText);
-  label->set_xalign(0);
-  label->set_yalign(0);
-  label->set_selectable(true);
-  box->content().pack_start(*label, true, true);
-  scroller.add(*box);
+  if (label) logLabel_ = label;
+  if (logLabel_ && logLabel_->get_text() != text) logLabel_->set_text(text);
   return &scroller;
 }
 

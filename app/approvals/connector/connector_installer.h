@@ -25,8 +25,10 @@ inline constexpr std::int64_t kDownloadStallMs = 60'000;
 inline constexpr int kDownloadAttempts = 3;
 inline constexpr int kStopRounds = 10;
 inline constexpr std::int64_t kStopRoundMs = 600;
-inline constexpr int kStartRounds = 30;
-inline constexpr std::int64_t kStartRoundMs = 1'000;
+// 30 s for the started connector to answer, asked ten times a second so an install does not
+// wait a whole second for a program that answers a few milliseconds after its start.
+inline constexpr int kStartRounds = 300;
+inline constexpr std::int64_t kStartRoundMs = 100;
 inline constexpr std::int64_t kPortProbeMs = 500;
 
 // none on success, else the text to show.
@@ -80,7 +82,7 @@ void stopRunningConnector(std::function<void()> done);
 void isConnectorPortOpen(std::function<void(bool)> done);
 // The ping's version when the connector is installed; else empty.
 void installedConnectorVersion(std::function<void(std::string)> done);
-// Pings once a second, 30 times: none once it answers, else the text naming the executable.
+// Pings every 100 ms for 30 s: none once it answers, else the text naming the executable.
 void waitForConnector(std::function<void(std::optional<std::string>)> done);
 // Downloads one attempt into a new temporary folder and checks its SHA-256.
 void downloadConnectorArchive(const ConnectorRelease& release, std::function<void(std::optional<std::string> file, std::string failure)> done);

@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,6 +37,7 @@ namespace {
 using core::translateText;
 
 constexpr const char* kPathFont = "DejaVu Sans Mono, monospace";
+constexpr int kResultRowHeight = 26;
 
 void writeInOrder(store::SettingsDao& settings, std::shared_ptr<std::vector<std::pair<std::string, std::string>>> values,
                   std::size_t next, std::function<void(bool)> done) {
@@ -77,6 +79,7 @@ class TokenSettingsBody : public View {
   bool scanning_ = false;
   bool saving_ = false;
   std::optional<std::vector<std::string>> results_;
+  Gtk::Box* resultsList_ = nullptr;  // inside the keyed results scroller
   std::optional<std::string> error_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -144,7 +147,7 @@ Gtk::Widget* TokenSettingsBody::libraryField() {
   options.monospace = true;
   library_->set_name("token-settings-library");
   line->pack_start(*ui::buildFormTextField(*library_, translateText("Thư viện PKCS#11 của token"), options), true, true);
-  auto* pick = ui::makeIconButton(ui::glyph::openFile, 18, translateText("Chọn file"));
+  auto* pick = ui::makeIconButton(ui::glyph::folderOpen, 18, translateText("Chọn file"));
   pick->set_name("token-settings-pick");
   pick->set_valign(Gtk::ALIGN_END);
   std::weak_ptr<bool> alive = alive_;
@@ -181,15 +184,19 @@ Gtk::Widget* TokenSettingsBody::scanRow() {
 }
 
 Gtk::Widget* TokenSettingsBody::scanResults() {
-  auto& scroller = keyed<Gtk::ScrolledWindow>("results", [] {
-    auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-    made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    made->set_max_content_height(130);
-    made->set_propagate_natural_height(true);
-    return made;
+  Gtk::Box* made = nullptr;
+  auto& scroller = keyed<Gtk::ScrolledWindow>("results", [&made] {
+    auto* scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scrolled->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    made = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    scrolled->add(*made);
+    return scrolled;
   });
-  if (scroller.get_child()) scroller.remove();
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  if (made) resultsList_ = made;
+  // The rows' height, at most 130 px; the rest scrolls.
+  scroller.set_size_request(-1, std::min<int>(130, static_cast<int>(results_->size()) * kResultRowHeight));
+  Gtk::Box* list = resultsList_;
+  for (Gtk::Widget* old : list->get_children()) list->remove(*old);
   const std::string chosen = core::trimmedText(library_->get_text());
   for (const std::string& path : *results_) {
     auto* region = Gtk::make_managed<ui::HoverRegion>(path, AccessibleRole::pushButton, [this, path] {
@@ -210,7 +217,7 @@ Gtk::Widget* TokenSettingsBody::scanResults() {
     region->add(*line);
     list->pack_start(*region, false, false);
   }
-  scroller.add(*list);
+  list->show_all();
   return &scroller;
 }
 
