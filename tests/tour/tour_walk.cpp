@@ -2256,7 +2256,7 @@ const std::vector<Step>& steps() {
       {"certificate-form-token", "certificate-form", certificateFormToken, closeCertificateForm,
        shows(ATSPI_ROLE_PUSH_BUTTON, "Đọc chứng thư từ token", kCertificateForm), true},
       {"certificate-form-remote", "certificate-form", certificateFormRemote, closeCertificateForm,
-       shows(ATSPI_ROLE_INVALID, "FPT.CA", kCertificateForm), true},
+       shows(ATSPI_ROLE_INVALID, "VNPT SmartCA", kCertificateForm), true},
       {"signing-dialog-ready", "signing-dialog", signingDialog, closeSigningDialog, dialog(kSigningDialog), true},
       {"signing-dialog-token", "signing-dialog", signingDialogToken, closeSigningDialog,
        shows(ATSPI_ROLE_INVALID, "Mã PIN USB Token", kSigningDialog), true},

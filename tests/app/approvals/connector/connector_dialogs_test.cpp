@@ -147,8 +147,11 @@ TEST_F(ConnectorDialogsTest, ARunGoesOnWhenTheDialogClosesAndShowsAgainWhenItOpe
   EXPECT_TRUE(waitWithClock(logShown));
   releases.control("POST", "/__control/release", Json{{"hold", "archive"}});
   EXPECT_TRUE(waitWithClock([&] { return !installer.busy(); }));
-  EXPECT_TRUE(waitWithClock([&] { return install->get_sensitive() || qv::test::findByName(dialog, "Xong"); }) ||
-              !installer.busy());
+  // The dialog builds its buttons again as the run ends: each look finds the button anew.
+  EXPECT_TRUE(waitWithClock([&] {
+    Gtk::Widget* again = qv::test::findByName(dialog, "Cài đặt");
+    return (again != nullptr && again->get_sensitive()) || qv::test::findByName(dialog, "Xong") != nullptr;
+  }) || !installer.busy());
   feed.stopConnectors();
 }
 
