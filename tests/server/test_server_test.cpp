@@ -98,6 +98,22 @@ TEST(TestServer, PushesSocketEventsOnDemandAndRecordsTheHandshake) {
   EXPECT_TRUE(sockets[0]["connected"].get<bool>());
 }
 
+TEST(TestServer, ARulesScriptedEventsFollowItsRequestInTheirOrderAndToTheirRoom) {
+  TestServer server;
+  RawSocket socket(server, "user_id=7", {{"user_id", "7"}});
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-ai-assist", "action": "session_send", "status": 200,
+    "body": {"status": "success", "data": {}},
+    "emit": [{"afterMs": 0, "event": "ai_response_chunk", "args": [{"accumulated": "Chào"}]},
+             {"afterMs": 5, "event": "elsewhere", "args": [], "to": "user:8"},
+             {"afterMs": 10, "event": "ai_response_chunk", "args": [{"accumulated": "Chào anh"}]}]}])"));
+  server.control("POST", "/api/v1/app/api-ai-assist", Json{{"action", "agents"}});
+  EXPECT_EQ(server.emit("marker", Json::array()), 1) << "a request of another action emits nothing";
+  EXPECT_EQ(socket.next(), R"(42["marker"])");
+  server.control("POST", "/api/v1/app/api-ai-assist", Json{{"action", "session_send"}});
+  EXPECT_EQ(socket.next(), R"(42["ai_response_chunk",{"accumulated":"Chào"}])");
+  EXPECT_EQ(socket.next(), R"(42["ai_response_chunk",{"accumulated":"Chào anh"}])");
+}
+
 TEST(TestServer, RulesApplyTheirNumberOfTimesAndResetForgetsThem) {
   TestServer server;
   server.script(Json::parse(R"([{"path": "/api/v1/app/api-*", "action": "a", "status": 503, "times": 2}])"));

@@ -57,16 +57,4 @@ AiProviderPicker::AiProviderPicker(const std::vector<Json>& providers, const std
   });
 }
 
-const std::map<std::string, std::string>& agentRoleLabels() {
-  static const std::map<std::string, std::string> labels{
-      {"sales", translateText("Sales — Tư vấn & chốt đơn")},
-      {"aftersale", translateText("After-sale — Chăm sóc sau bán")},
-      {"nurture", translateText("Nurture — Nuôi lead")},
-      {"support", translateText("Support — Hỗ trợ kỹ thuật")},
-      {"general", translateText("General — Đa năng")},
-      {"content_writer", translateText("Content Writer — Viết nội dung")},
-  };
-  return labels;
-}
-
 }  // namespace qv::ai

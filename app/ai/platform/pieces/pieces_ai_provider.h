@@ -1,11 +1,10 @@
 // Choosing the AI that answers: the default entry, then the server's providers, then the staff
-// machines' command-line AIs; and the labels of the agents' roles.
+// machines' command-line AIs.
 #pragma once
 
 #include <gtkmm/comboboxtext.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +27,5 @@ class AiProviderPicker : public Gtk::ComboBoxText {
                    std::function<void(const std::string&)> changed, bool defaultAllowed = true,
                    const std::optional<std::string>& defaultLabel = std::nullopt);
 };
-
-// Role key -> label, translated when first asked for.
-const std::map<std::string, std::string>& agentRoleLabels();
 
 }  // namespace qv::ai
