@@ -229,6 +229,23 @@ TEST(TestServer, TheDemoDataAnswers) {
   EXPECT_FALSE(answer["data"]["conversations"].empty());
 }
 
+TEST(TestServer, TheDemoStreamsTheAssistantsAnswerOfTheSessionItWasAskedIn) {
+  TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+  RawSocket socket(server, "user_id=1", {{"user_id", "1"}});
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "status": 503}])"));  // scripted rules come first
+  const Json answer = server.control("POST", "/api/v1/app/api-ai-assist",
+                                     Json{{"action", "session_send"}, {"session_id", "302"}, {"message", "Hết hàng?"}});
+  EXPECT_FALSE(answer["data"]["content"].get<std::string>().empty());
+  std::string last;
+  for (std::string frame = socket.next(); frame.rfind("42[\"ai_response_chunk\"", 0) == 0; frame = socket.next()) {
+    const Json payload = Json::parse(frame.substr(2))[1];
+    EXPECT_EQ(payload["session_id"], 302);
+    last = payload["accumulated"];
+    if (payload.value("status", "") == "Đang soạn câu trả lời…") break;
+  }
+  EXPECT_FALSE(last.empty());
+}
+
 TEST(TestServer, AnActionThatNamesAModeIsAnsweredFromThatModesFixtureFirst) {
   TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
   struct Case {
