@@ -31,6 +31,7 @@ ChannelsPage::ChannelsPage() {
 Gtk::Widget* ChannelsPage::build() {
   const std::optional<std::string> selected = watch(selectedChannelIdProvider);
   const std::string section = watch(channelsSectionProvider);
+  const AiHubBuilder hub = watch(aiHubBuilderProvider);
   auto& fade = keyedRoot<CrossFade>("fade", [] {
     auto* made = Gtk::make_managed<CrossFade>(kChannelsPageFadeMs);
     made->get_style_context()->add_class("qv-bg-page");
@@ -40,7 +41,10 @@ Gtk::Widget* ChannelsPage::build() {
     const std::string id = *selected;
     fade.show("settings|" + id, [id] { return Gtk::make_managed<ChannelSettingsPage>(id); });
   } else if (section == "ai") {
-    fade.show("ai", [] { return Gtk::make_managed<ChannelsAiHub>(); });
+    fade.show("ai", [hub]() -> Gtk::Widget* {
+      if (hub) return hub();
+      return Gtk::make_managed<ChannelsAiHub>();
+    });
   } else {
     fade.show("list", [] { return Gtk::make_managed<ChannelListView>(); });
   }

@@ -5,7 +5,9 @@
 
 #include <utility>
 
+#include "app/ai/platform/hub/ai_hub_page.h"
 #include "app/auth/auth_service.h"
+#include "app/channels/channels_ui_page.h"
 #include "app/core/core_account_server.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_diagnostic_log.h"
@@ -113,6 +115,7 @@ void SessionHost::addProcessOverrides(std::vector<HolderOverride>& overrides) co
   overrides.push_back(override(session::chatWallpaperProvider, wallpaper_));
   overrides.push_back(override(core::authStoreProvider, appState_));
   overrides.push_back(override(logviewer::connectionViewsProvider, &settings::buildSyncStatusViews));
+  overrides.push_back(override(channels::aiHubBuilderProvider, &ai::buildAiHubPage));
 }
 
 Scope& SessionHost::buildAccountScope() {

@@ -1,5 +1,6 @@
 #include "app/shell/shell_holders.h"
 
+#include "app/ai/platform/store/ai_store_section.h"
 #include "app/ai/platform/worker/ai_worker_holders.h"
 #include "app/approvals/signing/signing_local_signer.h"
 #include "app/channels/channels_state.h"
@@ -51,6 +52,7 @@ std::vector<HolderOverride> shellAccountLocals() {
   locals.push_back(overrideWith(salesSummaryProvider, loadSalesSummary));
   for (auto& local : settings::notificationAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : ai::aiAccountLocals()) locals.push_back(std::move(local));
+  for (auto& local : ai::aiHubAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : chat::chatStateAccountLocals()) locals.push_back(std::move(local));
   return locals;
 }

@@ -162,6 +162,23 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::knowledge, glyph::knowledge},  // book-open-variant
       {glyph::gridView, glyph::gridView},    // view-grid-outline
       {glyph::listView, glyph::listView},    // view-list-outline
+      {glyph::aiSpark, glyph::aiSpark},
+      {glyph::aiStore, glyph::aiStore},
+      {glyph::aiConnected, glyph::aiConnected},
+      {glyph::aiAssistant, glyph::aiAssistant},
+      {glyph::aiWrite, glyph::aiWrite},
+      {glyph::aiAgent, glyph::aiAgent},
+      {glyph::aiReview, glyph::aiReview},
+      {glyph::aiReports, glyph::aiReports},
+      {glyph::aiActivity, glyph::aiActivity},
+      {glyph::aiBrowser, glyph::aiBrowser},
+      {glyph::aiTerminal, glyph::aiTerminal},
+      {glyph::aiMachines, glyph::aiMachines},
+      {glyph::aiShield, glyph::aiShield},
+      {glyph::aiRefresh, glyph::aiRefresh},
+      {glyph::aiOutward, glyph::aiOutward},
+      {glyph::aiChannelGuide, glyph::aiChannelGuide},
+      {glyph::aiRing, glyph::aiRing},
       {glyph::priorityFlag, 0xF023B},   // flag
       {glyph::workPending, 0xF0150},    // clock-outline
       {glyph::workInspect, 0xF08A8},    // clipboard-check-outline

@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_palette.h"
 
+#include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_palette_signing.h"
@@ -239,5 +240,27 @@ const AppColor defaultMark = AppColor::fromHex("#7C5CFF");
 const AppColor cardMutedDark = AppColor::fromHex("#A6B3C6");
 const AppColor cardMutedLight = AppColor::fromHex("#56657A");
 }  // namespace documentColour
+
+namespace aiColour {
+const AppColor claude = AppColor::fromHex("#D97757");
+const AppColor chatgpt = AppColor::fromHex("#0F0F0F");
+const AppColor deepseek = AppColor::fromHex("#4D6BFE");
+const AppColor grok = AppColor::fromHex("#111111");
+const AppColor gemini = AppColor::fromHex("#1A73E8");
+const AppColor ollama = AppColor::fromHex("#334155");
+const AppColor gmail = AppColor::fromHex("#EA4335");
+const AppColor gdrive = AppColor::fromHex("#4285F4");
+const AppColor geminiStart = AppColor::fromHex("#4285F4");
+const AppColor geminiMiddle = AppColor::fromHex("#9B72CB");
+const AppColor geminiEnd = AppColor::fromHex("#D96570");
+const AppColor produced = AppColor::fromHex("#7C5CFF");
+const AppColor healthy = AppColor::fromHex("#16A34A");
+const AppColor failing = AppColor::fromHex("#E5484D");
+const AppColor waiting = AppColor::fromHex("#D97706");
+const AppColor neutral = AppColor::fromHex("#94A3B8");
+const AppColor softPanelLight = AppColor::fromHex("#F6F8FB");
+const AppColor softPanelDark = AppColor::fromHex("#131B28");
+const AppColor hairlineLight = AppColor::fromHex("#E4E9F0");
+}  // namespace aiColour
 
 }  // namespace qv::ui

@@ -1,0 +1,16 @@
+// Stand-in until the screen lands: a notice naming it.
+#include "app/ai/assist/chat/assist_chat_screen.h"
+
+#include "app/ai/platform/agents/ai_notice_panel.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_text.h"
+
+namespace qv::ai {
+
+Gtk::Widget* buildAssistantChat() {
+  return buildAiNoticePanel(ui::glyph::aiAssistant, ui::translateText("Trợ lý AI"),
+                            ui::translateText("Màn hình này sẽ có trong bản sau."));
+}
+
+}  // namespace qv::ai

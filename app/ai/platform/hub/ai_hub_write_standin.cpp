@@ -1,0 +1,16 @@
+// Stand-in until the screen lands: a notice naming it.
+#include "app/ai/platform/hub/ai_hub_slots.h"
+
+#include "app/ai/platform/agents/ai_notice_panel.h"
+#include "app/ui_kit/ui_kit_icons.h"
+#include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_text.h"
+
+namespace qv::ai {
+
+Gtk::Widget* buildAiWriterPage(const Json&) {
+  return buildAiNoticePanel(ui::glyph::aiWrite, ui::translateText("Viết bằng AI"),
+                            ui::translateText("Màn hình này sẽ có trong bản sau."));
+}
+
+}  // namespace qv::ai
