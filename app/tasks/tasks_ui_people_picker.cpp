@@ -43,9 +43,11 @@ std::string textAt(const Json& person, const char* key) {
 
 }  // namespace
 
-PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, PeoplePick pick, Done done)
+PeoplePickerDialog::PeoplePickerDialog(Gtk::Window* parent, Scope& scope, PeoplePick pick, Done done,
+                                       PeopleLeftOut leftOut)
     : AnswerDialog(std::move(done), std::nullopt),
       pick_(std::move(pick)),
+      leftOut_(std::move(leftOut)),
       selection_(pick_.selectedIds),
       root_(Gtk::ORIENTATION_VERTICAL, 0),
       area_(Gtk::ORIENTATION_VERTICAL, 0) {
@@ -176,6 +178,10 @@ void PeoplePickerDialog::showLoad() {
 void PeoplePickerDialog::filter() {
   if (!finder_) return;
   shown_ = finder_->matching(query_);
+  if (!leftOut_.ids.empty()) {
+    std::erase_if(shown_, [this](std::size_t at) { return leftOut_.ids.count(ids_[at]) > 0; });
+  }
+  showEmptyText();
   if (list_) {
     list_->reset(shown_.size());
     return;
@@ -214,6 +220,18 @@ void PeoplePickerDialog::filter() {
   area_.pack_start(*scroller, true, true);
   scroller->show_all();
   scroller_ = scroller;
+}
+
+void PeoplePickerDialog::showEmptyText() {
+  if (!leftOut_.emptyText) return;
+  if (!empty_) {
+    auto* text = ui::makeText(*leftOut_.emptyText, 12.5, 400, "qv-fg-muted", true);
+    text->set_margin_top(16);
+    text->set_no_show_all(true);
+    area_.pack_start(*text, false, false);
+    empty_ = text;
+  }
+  empty_->set_visible(shown_.empty());
 }
 
 void PeoplePickerDialog::tapped(std::size_t person) {
@@ -264,14 +282,15 @@ void PeoplePickerDialog::revealRow(std::size_t at) {
   }
 }
 
-PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done) {
+PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done,
+                               PeopleLeftOut leftOut) {
   Scope* scope = taskScopeOf(context);
   if (!scope) {
     if (done) done(std::nullopt);
     return nullptr;
   }
   auto* dialog = new PeoplePickerDialog(dynamic_cast<Gtk::Window*>(context.get_toplevel()), *scope, std::move(pick),
-                                        std::move(done));
+                                        std::move(done), std::move(leftOut));
   ui::setThemeScope(*dialog, ui::brightnessOf(context));
   rememberTaskScope(*dialog, *scope);
   return dialog;

@@ -40,12 +40,18 @@ struct PeoplePick {
   bool single = false;  // one tap picks and closes
 };
 
+// Who a pick never lists, and the text shown when nobody is listed.
+struct PeopleLeftOut {
+  std::set<std::string> ids;
+  std::optional<std::string> emptyText;
+};
+
 // The chosen people (an empty list: nobody), or none when cancelled.
 using PickedPeople = std::optional<std::vector<Json>>;
 
 class PeoplePickerDialog : public ui::AnswerDialog<PickedPeople> {
  public:
-  PeoplePickerDialog(Gtk::Window* parent, Scope& scope, PeoplePick pick, Done done);
+  PeoplePickerDialog(Gtk::Window* parent, Scope& scope, PeoplePick pick, Done done, PeopleLeftOut leftOut = {});
   ~PeoplePickerDialog() override;
   const std::set<std::string>& selection() const { return selection_; }
   Gtk::Entry& searchField() { return search_; }
@@ -59,6 +65,7 @@ class PeoplePickerDialog : public ui::AnswerDialog<PickedPeople> {
  private:
   void showLoad();
   void filter();
+  void showEmptyText();
   // A tap on the row of the loaded list's person at that place.
   void tapped(std::size_t person);
   // An arrow key on a row: the keyboard goes to the next or previous row, or above the first to
@@ -71,6 +78,7 @@ class PeoplePickerDialog : public ui::AnswerDialog<PickedPeople> {
   std::vector<Json> people() const;
 
   PeoplePick pick_;
+  PeopleLeftOut leftOut_;
   std::set<std::string> selection_;
   std::string query_;
   MapListLoad load_;
@@ -83,13 +91,15 @@ class PeoplePickerDialog : public ui::AnswerDialog<PickedPeople> {
   Gtk::Entry search_;
   Gtk::Box area_;  // the rows, or the ring or the failure in their place
   Gtk::Widget* status_ = nullptr;
+  Gtk::Widget* empty_ = nullptr;  // the pick's empty text
   Gtk::Widget* scroller_ = nullptr;
   VirtualList* list_ = nullptr;
   Gtk::Label* count_ = nullptr;
   Gtk::Button* done_ = nullptr;
 };
 
-PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done);
+PeoplePickerDialog* pickPeople(Gtk::Widget& context, PeoplePick pick, std::function<void(PickedPeople)> done,
+                               PeopleLeftOut leftOut = {});
 
 // What the task forms' date picker offers in year: the time too, from 1 January two years back
 // to 1 January five years ahead.

@@ -2,10 +2,18 @@
 
 namespace qv::ai {
 
-int bumpAiRefresh(Scope& scope) {
-  const int previous = scope.read(aiRefreshProvider);
-  scope.set(aiRefreshProvider, previous + 1);
+namespace {
+
+int bump(Scope& scope, const StateHolder<int>& counter) {
+  const int previous = scope.read(counter);
+  scope.set(counter, previous + 1);
   return previous;
 }
+
+}  // namespace
+
+int bumpAiRefresh(Scope& scope) { return bump(scope, aiRefreshProvider); }
+
+int bumpAiAssistRefresh(Scope& scope) { return bump(scope, aiAssistRefreshProvider); }
 
 }  // namespace qv::ai

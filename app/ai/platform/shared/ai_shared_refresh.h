@@ -1,4 +1,4 @@
-// The AI refresh counter of the open account: every AI loader that watches it reads the server
+// The AI refresh counters of the open account: every AI loader that watches one reads the server
 // again when it changes, so a screen that changed something never patches what it shows.
 #pragma once
 
@@ -7,9 +7,13 @@
 
 namespace qv::ai {
 
+// Raised after every change of AI connections, machines or agents.
 inline const StateHolder<int> aiRefreshProvider{"aiRefreshProvider", 0};
+// Raised after every change made through the assistant module.
+inline const StateHolder<int> aiAssistRefreshProvider{"aiAssistRefreshProvider", 0};
 
-// Raises the counter by one; returns the previous value.
+// Raise their counter by one; each returns the previous value.
 int bumpAiRefresh(Scope& scope);
+int bumpAiAssistRefresh(Scope& scope);
 
 }  // namespace qv::ai

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/ai/platform/shared/ai_shared_holders.h"
 #include "app/ai/platform/shared/ai_shared_refresh.h"
 #include "app/ai/platform/worker/ai_worker_cli_check.h"
 #include "app/ai/platform/worker/ai_worker_run_folder.h"
@@ -75,7 +76,10 @@ int restartAiWorker(Scope& scope) {
 }
 
 std::vector<HolderOverride> aiAccountLocals() {
-  return {keepLocal(aiRefreshProvider), keepLocal(aiWorkerRestartProvider), keepLocal(cliCheckRefreshProvider)};
+  return {keepLocal(aiRefreshProvider),          keepLocal(aiWorkerRestartProvider),
+          keepLocal(cliCheckRefreshProvider),    keepLocal(aiAssistRefreshProvider),
+          keepLocal(aiReviewFilterProvider),     keepLocal(selectedAssistantSessionProvider),
+          keepLocal(writerAiChoiceProvider)};
 }
 
 }  // namespace qv::ai
