@@ -228,7 +228,8 @@ void AssistantScreen::startNewAssistantSession() {
       Scope* scope = alive && *alive ? findScope() : nullptr;
       if (!scope) return;
       const std::string id =
-          outcome.failure ? std::string() : memberText(outcome.value.value("session", Json::object()), "id");
+          outcome.failure || !outcome.value.is_object() ? std::string()
+                                                        : memberText(outcome.value.value("session", Json()), "id");
       if (outcome.failure || id.empty()) {
         ui::showFloatingNotice(*this, outcome.failure ? server::errorText(*outcome.failure)
                                                       : translateText("Không tạo được phiên"),

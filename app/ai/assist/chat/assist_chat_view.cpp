@@ -12,10 +12,10 @@
 #include "app/ai/platform/pieces/pieces_json_read.h"
 #include "app/ai/platform/shared/ai_shared_loaders.h"
 #include "app/ai/platform/shared/ai_shared_refresh.h"
+#include "app/ai/platform/shared/ai_shared_worker_events.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "app/server/server_api_client.h"
-#include "app/server/server_worker_handle.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -61,7 +61,6 @@ AssistantChat::AssistantChat(std::string sessionId) : sessionId_(std::move(sessi
 AssistantChat::~AssistantChat() {
   *open_ = false;
   flushTimer_.cancel();
-  if (worker_ && workerListener_ >= 0) static_cast<server::WorkerHandle*>(worker_)->unlistenEvents(workerListener_);
 }
 
 Gtk::TextView* AssistantChat::input() const { return inputField_ ? &inputField_->view() : nullptr; }
@@ -70,21 +69,14 @@ void AssistantChat::firstShown() { subscribeToWorkerEvents(); }
 
 void AssistantChat::subscribeToWorkerEvents() {
   Scope* scope = findScope();
-  if (!scope || workerListener_ >= 0) return;
-  try {
-    auto* worker = scope->read(session::workerProvider);
-    if (!worker) return;
-    std::weak_ptr<bool> open = open_;
-    workerListener_ = worker->listenEvents([this, open](const server::WorkerEvent& event) {
-      const auto alive = open.lock();
-      if (!alive || !*alive || event.kind != server::WorkerEventKind::socketRelay) return;
-      onWorkerEvent(event.data);
-    });
-    worker_ = worker;
-  } catch (const std::exception&) {
-    // Without the worker's events the answer shows when "session_send" returns.
-    workerListener_ = -1;
-  }
+  if (!scope || subscribed_) return;
+  subscribed_ = true;
+  std::weak_ptr<bool> open = open_;
+  workerEvents_ = ai::subscribeToWorkerEvents(*scope, [this, open](const server::WorkerEvent& event) {
+    const auto alive = open.lock();
+    if (!alive || !*alive || event.kind != server::WorkerEventKind::socketRelay) return;
+    onWorkerEvent(event.data);
+  });
 }
 
 void AssistantChat::onWorkerEvent(const Json& relay) {

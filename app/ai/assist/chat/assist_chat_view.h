@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ai/assist/chat/chat_messages.h"
+#include "engine/toolkit/toolkit_subscription.h"
 #include "engine/toolkit/toolkit_timer.h"
 #include "engine/toolkit/toolkit_view.h"
 
@@ -58,8 +59,8 @@ class AssistantChat : public View {
   std::string sessionId_;
   AssistantChatMessages model_;
   Timer flushTimer_;
-  int workerListener_ = -1;
-  void* worker_ = nullptr;  // server::WorkerHandle of the listener
+  Subscription workerEvents_;
+  bool subscribed_ = false;
   std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
   int flushes_ = 0;
   std::optional<std::string> loadError_;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/ai/assist/chat/chat_new_session_rules.h"
-#include "app/ai/platform/pieces/pieces_ai_provider.h"
+#include "app/ai/platform/shared/ai_shared_provider_picker.h"
 #include "app/ai/platform/pieces/pieces_json_read.h"
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
@@ -68,9 +68,13 @@ Gtk::Widget* body(const std::shared_ptr<NewSessionChoice>& choice, const std::fu
   hint->set_margin_bottom(6);
   box->pack_start(*hint, false, false);
   auto* picker = Gtk::make_managed<AiProviderPicker>(
-      choice->providers, choice->providerId, [choice](const std::string& id) { choice->providerId = id; }, true,
-      translateText("Mặc định"));
-  picker->set_size_request(kPickerWidth, -1);
+      choice->providers, choice->providerId,
+      [choice, rebuild](const std::string& id) {
+        choice->providerId = id;
+        rebuild();
+      },
+      false, kPickerWidth, translateText("Mặc định"),
+      agentChosen ? translateText("AI của agent (hoặc mặc định)") : translateText("AI mặc định của công ty"));
   picker->set_halign(Gtk::ALIGN_START);
   box->pack_start(*picker, false, false);
   box->pack_start(*ui::buildFormGap(), false, false);

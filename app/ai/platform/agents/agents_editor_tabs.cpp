@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/ai/platform/pieces/pieces_ai_provider.h"
+#include "app/ai/platform/shared/ai_shared_provider_picker.h"
 #include "app/ai/platform/pieces/pieces_json_read.h"
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
@@ -24,14 +24,15 @@ namespace {
 
 constexpr int kChipGap = 6;
 constexpr int kPairGap = 12;
+constexpr int kSidePickerLabelWidth = 240;
 // An example persona's given name for the hints.
 constexpr const char* kExampleName = "Lan";
 
-Gtk::Box* column() { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); }
+Gtk::Box* tabColumn() { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); }
 
-void add(Gtk::Box& box, Gtk::Widget* widget) { box.pack_start(*widget, false, false); }
+void addRow(Gtk::Box& box, Gtk::Widget* widget) { box.pack_start(*widget, false, false); }
 
-Gtk::Widget* pair(Gtk::Widget* left, Gtk::Widget* right) {
+Gtk::Widget* sideBySide(Gtk::Widget* left, Gtk::Widget* right) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kPairGap);
   row->set_homogeneous(true);
   row->pack_start(*left, true, true);
@@ -73,18 +74,18 @@ Gtk::Widget* setChip(std::vector<std::string>& set, const std::string& value, co
 
 Gtk::Widget* chipWrap() { return Gtk::make_managed<ui::WrapRow>(kChipGap, kChipGap); }
 
-std::string upper(std::string text) {
+std::string upperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
 
 Gtk::Widget* personaTab(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = column();
-  add(*box, textField(state.name, translateText("Tên agent"),
+  auto* box = tabColumn();
+  addRow(*box, textField(state.name, translateText("Tên agent"),
                       translateText("VD: {p} — tư vấn bán hàng", {{"p", kExampleName}}), std::nullopt, true));
-  add(*box, ui::buildFormGap());
-  add(*box, pair(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, sideBySide(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
                                        [&state, rebuild](const std::string& v) {
                                          state.role = v;
                                          rebuild();
@@ -94,46 +95,46 @@ Gtk::Widget* personaTab(AgentEditor& editor, const std::function<void()>& rebuil
                                          state.tone = v;
                                          rebuild();
                                        })));
-  add(*box, ui::buildFormGap());
-  add(*box, textField(state.description, translateText("Mô tả ngắn (nội bộ)"), translateText("Agent này dùng cho việc gì")));
-  add(*box, ui::buildFormGap());
-  add(*box, buildAgentTextArea(
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, textField(state.description, translateText("Mô tả ngắn (nội bộ)"), translateText("Agent này dùng cho việc gì")));
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, buildAgentTextArea(
                 state.persona, translateText("Persona — tự xưng, văn phong"),
                 translateText("VD: Mình là {p}, nhân viên tư vấn của {shop}. Xưng \"mình\", gọi khách \"anh/chị\"…",
                               {{"p", kExampleName}, {"shop", "{shop}"}}),
                 4));
-  add(*box, ui::buildFormGap());
-  add(*box, buildAgentTextArea(state.goals, translateText("Mục tiêu cụ thể"),
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, buildAgentTextArea(state.goals, translateText("Mục tiêu cụ thể"),
                                translateText("VD: Hỏi nhu cầu → gợi ý 2-3 sản phẩm → xin SĐT / chốt đơn"), 3));
-  add(*box, ui::buildFormGap());
-  add(*box, buildAgentTextArea(state.extraSystem, translateText("Hướng dẫn thêm (system prompt mở rộng)"),
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, buildAgentTextArea(state.extraSystem, translateText("Hướng dẫn thêm (system prompt mở rộng)"),
                                translateText("Quy tắc, điều cấm, cách xử lý tình huống…"), 3));
   return box;
 }
 
 Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = column();
+  auto* box = tabColumn();
   auto* intro = ui::makeWrappedText(
       translateText("Khi nào agent này được chọn trả lời khách (so với các agent khác cùng kênh)."), 12.5, 400,
       "qv-fg-muted", 4);
   ui::setLineHeight(*intro, 1.4);
   intro->set_xalign(0);
-  add(*box, intro);
-  add(*box, ui::buildFormGap());
-  add(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Tình trạng khách ưu tiên")));
+  addRow(*box, intro);
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Tình trạng khách ưu tiên")));
   auto* states = chipWrap();
   for (const Json& option : state.customerStateOptions) {
     static_cast<Gtk::Container*>(states)->add(
         *setChip(state.customerStates, memberText(option, "value"), memberText(option, "label"), rebuild));
   }
-  add(*box, states);
-  add(*box, ui::buildFormGap());
-  add(*box, textField(state.intents, translateText("Từ khoá ý định (phân cách dấu phẩy)"),
+  addRow(*box, states);
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, textField(state.intents, translateText("Từ khoá ý định (phân cách dấu phẩy)"),
                       translateText("báo giá, bảo hành, đổi trả, giao hàng…"),
                       translateText("Câu khách có từ khoá này → agent được cộng điểm.")));
-  add(*box, ui::buildFormGap());
-  add(*box, pair(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, sideBySide(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
                            translateText("Cao thắng khi nhiều agent cùng hợp.")),
                  textField(state.stickyMinutes, translateText("Giữ agent (phút)"), "60",
                            translateText("0 = mỗi tin chọn lại."))));
@@ -142,19 +143,19 @@ Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuil
 
 Gtk::Widget* toolsTab(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = column();
-  add(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Kho tri thức (RAG)")));
+  auto* box = tabColumn();
+  addRow(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Kho tri thức (RAG)")));
   if (state.knowledgeBases.empty()) {
-    add(*box, ui::buildFormHelpText(translateText("Chưa có kho tri thức — tạo trên web (Kho tri thức).")));
+    addRow(*box, ui::buildFormHelpText(translateText("Chưa có kho tri thức — tạo trên web (Kho tri thức).")));
   } else {
     auto* bases = chipWrap();
     for (const Json& base : state.knowledgeBases) {
       const std::string label = memberText(base, "name") + (base.value("is_default", Json()) == true ? " · mặc định" : "");
       static_cast<Gtk::Container*>(bases)->add(*setChip(state.knowledgeBaseIds, memberText(base, "id"), label, rebuild));
     }
-    add(*box, bases);
+    addRow(*box, bases);
   }
-  add(*box, ui::buildFormGap());
+  addRow(*box, ui::buildFormGap());
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   head->pack_start(*Gtk::make_managed<ui::FieldLabel>(translateText("Công cụ được phép (MCP)")), true, true);
   auto* every = Gtk::make_managed<Gtk::Button>(translateText("Mọi công cụ"));
@@ -172,18 +173,18 @@ Gtk::Widget* toolsTab(AgentEditor& editor, const std::function<void()>& rebuild)
   });
   head->pack_start(*every, false, false);
   head->pack_start(*readOnly, false, false);
-  add(*box, head);
-  add(*box, ui::buildFormHelpText(
+  addRow(*box, head);
+  addRow(*box, ui::buildFormHelpText(
                 state.allowedTools.empty()
                     ? translateText("Không chọn gì = dùng mọi công cụ kênh cho phép. Công cụ ghi (tạo đơn, đổi trạng "
                                     "thái…) nên cân nhắc.")
                     : translateText("Đã chọn {length} công cụ.", {{"length", std::to_string(state.allowedTools.size())}})));
   for (const AgentToolGroup& group : state.toolGroups) {
-    auto* caption = ui::makeText(upper(group.module), 10.5, 600, "qv-fg-muted");
+    auto* caption = ui::makeText(upperCase(group.module), 10.5, 600, "qv-fg-muted");
     caption->set_xalign(0);
     caption->set_margin_top(8);
     caption->set_margin_bottom(4);
-    add(*box, caption);
+    addRow(*box, caption);
     auto* tools = chipWrap();
     for (const Json& tool : group.tools) {
       const bool reads = memberText(tool, "action") == "read";
@@ -191,7 +192,7 @@ Gtk::Widget* toolsTab(AgentEditor& editor, const std::function<void()>& rebuild)
                                                         memberText(tool, "label"), rebuild,
                                                         reads ? ui::glyph::agentView : ui::glyph::agentEdit));
     }
-    add(*box, tools);
+    addRow(*box, tools);
   }
   return box;
 }
@@ -211,32 +212,31 @@ Gtk::Widget* buildAgentTab(AgentEditor& editor, const std::function<void()>& reb
 
 Gtk::Widget* buildAgentSidePanel(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = column();
-  add(*box, ui::buildFormSwitchRow(translateText("Đang bật"), state.active,
+  auto* box = tabColumn();
+  addRow(*box, ui::buildFormSwitchRow(translateText("Đang bật"), state.active,
                                    [&state, rebuild](bool on) {
                                      state.active = on;
                                      rebuild();
                                    },
                                    std::nullopt, translateText("Tắt = không được chọn trả lời")));
-  add(*box, ui::buildFormGap());
+  addRow(*box, ui::buildFormGap());
   std::vector<ui::FormOption> channels{{"", translateText("Mọi kênh (global)")}};
   for (const ui::FormOption& option : optionsOf(state.channels, "id", "name")) channels.push_back(option);
-  add(*box, ui::buildFormDropdown(translateText("Kênh áp dụng"), state.channelId, channels,
+  addRow(*box, ui::buildFormDropdown(translateText("Kênh áp dụng"), state.channelId, channels,
                                   [&state, rebuild](const std::string& id) {
                                     state.channelId = id;
                                     rebuild();
                                   }));
-  add(*box, ui::buildFormGap());
-  add(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Nhà cung cấp AI")));
-  add(*box, Gtk::make_managed<AiProviderPicker>(
-                state.providers, state.providerId,
-                [&state](const std::string& id) { state.providerId = id; }, true,
-                translateText("Theo cấu hình kênh")));
-  add(*box, ui::buildFormHelpText(translateText("Để \"theo kênh\" nếu không cần model riêng.")));
-  add(*box, ui::buildFormGap());
-  add(*box, textField(state.model, translateText("Model riêng (tuỳ chọn)"), "gpt-4.1-mini, claude-sonnet-5-5…"));
-  add(*box, ui::buildFormGap());
-  add(*box, textField(state.temperature, translateText("Temperature (0–2, tuỳ chọn)"), "0.3"));
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Nhà cung cấp AI")));
+  addRow(*box, Gtk::make_managed<AiProviderPicker>(
+                state.providers, state.providerId, [&state](const std::string& id) { state.providerId = id; }, true,
+                kSidePickerLabelWidth, translateText("Theo cấu hình kênh"), translateText("Dùng AI đã chọn cho kênh")));
+  addRow(*box, ui::buildFormHelpText(translateText("Để \"theo kênh\" nếu không cần model riêng.")));
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, textField(state.model, translateText("Model riêng (tuỳ chọn)"), "gpt-4.1-mini, claude-sonnet-5-5…"));
+  addRow(*box, ui::buildFormGap());
+  addRow(*box, textField(state.temperature, translateText("Temperature (0–2, tuỳ chọn)"), "0.3"));
   return box;
 }
 

@@ -13,7 +13,6 @@ using core::translateText;
 namespace {
 
 constexpr int kCardMinWidth = 360;
-constexpr int kCardGap = 12;
 
 bool positive(const Json& map, const char* key) {
   const auto it = map.find(key);
@@ -30,7 +29,7 @@ int agentColumns(int width) { return std::clamp(width / kCardMinWidth, 1, 3); }
 
 int agentCardWidth(int width) {
   const int columns = agentColumns(width);
-  return std::max(0, (width - kCardGap * (columns - 1)) / columns);
+  return std::max(0, (width - kAgentCardGap * (columns - 1)) / columns);
 }
 
 bool agentIsActive(const Json& agent) { return agent.is_object() && agent.value("is_active", Json()) == true; }

@@ -11,6 +11,9 @@ namespace qv::ai {
 // Only the value true grants it; a bootstrap still loading or failed is an empty map.
 bool canManageAgents(const Json& bootstrap);
 
+// The space between cards and between rows of cards.
+inline constexpr int kAgentCardGap = 12;
+
 // floor(width / 360) held between 1 and 3.
 int agentColumns(int width);
 // The width of one card of that grid, 12 px between cards.

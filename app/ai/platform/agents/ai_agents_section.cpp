@@ -30,11 +30,10 @@ using core::translateText;
 
 namespace {
 
-constexpr int kCardGap = 12;
 constexpr int kPhoneSide = 14;
 constexpr int kWideSide = 28;
 
-void clear(Gtk::Box& box) {
+void clearRow(Gtk::Box& box) {
   for (Gtk::Widget* child : box.get_children()) gtk_widget_destroy(child->gobj());
 }
 
@@ -105,7 +104,7 @@ Gtk::Widget* AiAgentsSection::build() {
 
 void AiAgentsSection::bindRow(Gtk::Widget& widget, std::size_t index) {
   auto& box = static_cast<Gtk::Box&>(widget);
-  clear(box);
+  clearRow(box);
   if (index >= rows_.size()) return;
   const Row& row = rows_[index];
   Gtk::Widget* content = nullptr;
@@ -187,9 +186,9 @@ Gtk::Widget* AiAgentsSection::stateRow() {
 }
 
 Gtk::Widget* AiAgentsSection::cardsRow(std::size_t first) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kCardGap);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kAgentCardGap);
   row->set_homogeneous(true);
-  row->set_margin_bottom(kCardGap);
+  row->set_margin_bottom(kAgentCardGap);
   const Json bootstrap = bootstrap_;
   for (int c = 0; c < columns_; ++c) {
     const std::size_t i = first + static_cast<std::size_t>(c);
@@ -209,7 +208,7 @@ Gtk::Widget* AiAgentsSection::cardsRow(std::size_t first) {
 
 Gtk::Widget* AiAgentsSection::footerRow() {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  box->set_margin_top(agents_.empty() ? 20 : 20 - kCardGap);  // the last card row keeps its gap below
+  box->set_margin_top(agents_.empty() ? 20 : 20 - kAgentCardGap);  // the last card row keeps its gap below
   box->set_margin_bottom(28);
   auto* hint = ui::makeWrappedText(
       translateText("Bật \"MCP\" trong cấu hình AI của từng kênh thì agent mới được gọi công cụ (tra đơn, tồn kho…). "
