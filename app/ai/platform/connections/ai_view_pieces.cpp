@@ -1,9 +1,11 @@
 #include "app/ai/platform/connections/ai_view_pieces.h"
 
+#include <glib.h>
 #include <gtkmm/button.h>
 
 #include <cmath>
 
+#include "app/core/core_desktop_open.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
@@ -11,6 +13,7 @@
 #include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "platform/html/platform_html.h"
 
 namespace qv::ai {
 namespace {
@@ -122,6 +125,13 @@ Gtk::Widget* buildAiSectionTitle(const std::string& text) {
   return title;
 }
 
+Gtk::Widget* buildAiCaption(const std::string& text, double sizePx) {
+  auto* caption = ui::makeText(text, sizePx, 600, "qv-fg-muted", true);
+  ui::setFont(*caption, sizePx, 600, nullptr, 0.6);
+  caption->set_xalign(0);
+  return caption;
+}
+
 Gtk::Widget* buildAiGuideRow(char32_t glyph, const std::string& text, std::function<void()> tapped) {
   auto* region = Gtk::make_managed<ui::HoverRegion>(text, AccessibleRole::pushButton, std::move(tapped));
   region->set_hexpand(true);
@@ -136,6 +146,34 @@ Gtk::Widget* buildAiGuideRow(char32_t glyph, const std::string& text, std::funct
   card->content().pack_start(*ui::makeIcon(ui::glyph::chevronRight, 16, "qv-fg-muted"), false, false);
   region->add(*card);
   return region;
+}
+
+Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled,
+                           std::function<void(Gtk::Button&)> pressed) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  const char* ink = filled ? "qv-fg-on-accent" : "qv-fg-accent";
+  row->pack_start(*ui::makeIcon(glyph, 16, ink), false, false);
+  row->pack_start(*ui::makeText(label, 13, 500, ink), false, false);
+  button->add(*row);
+  button->get_style_context()->add_class(filled ? "qv-filled-button" : "qv-outlined-button");
+  setAccessible(*button, label, AccessibleRole::pushButton);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  button->signal_clicked().connect([button, pressed = std::move(pressed)] {
+    if (pressed) pressed(*button);
+  });
+  return button;
+}
+
+void openAiLink(const std::string& url) {
+  if (!html::isOpenableLink(url)) {
+    g_warning("[ai] refused to open a link that is not a web address");
+    return;
+  }
+  core::openPathExternally(url, [](const std::string& error) {
+    if (!error.empty()) g_warning("[ai] the link did not open: %s", error.c_str());
+  });
 }
 
 }  // namespace qv::ai

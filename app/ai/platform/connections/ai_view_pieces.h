@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 
 #include <functional>
@@ -57,7 +58,19 @@ class AiCard : public ui::PaintedBox {
 // A section heading: 17 px semibold with 12 px below.
 Gtk::Widget* buildAiSectionTitle(const std::string& text);
 
+// A small spaced caption in the muted colour ("NHÀ CUNG CẤP AI", "ĐANG DÙNG").
+Gtk::Widget* buildAiCaption(const std::string& text, double sizePx);
+
 // A full-width rounded row: glyph, the text, a chevron; a tap anywhere runs tapped.
 Gtk::Widget* buildAiGuideRow(char32_t glyph, const std::string& text, std::function<void()> tapped);
+
+// A text button of the AI screens: glyph and label, filled in the accent or outlined; pressed gets
+// the button (to find the scope it is shown in).
+Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled,
+                           std::function<void(Gtk::Button&)> pressed);
+
+// Opens a web address with the desktop's opener, only when it is an http, https, mailto or tel
+// link: an address from the server can never start a local file. Refused ones are logged.
+void openAiLink(const std::string& url);
 
 }  // namespace qv::ai

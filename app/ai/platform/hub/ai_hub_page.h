@@ -2,22 +2,36 @@
 // strip, the header, and the open section's screen over the AI bootstrap map.
 #pragma once
 
-#include "engine/toolkit/toolkit_view.h"
+#include <optional>
+#include <string>
+
+#include "app/ai/platform/hub/ai_hub_view.h"
+#include "app/server/server_api_errors.h"
 
 namespace qv::ai {
 
 inline constexpr int kAiHubWideFrom = 900;
-inline constexpr int kAiHubSidePanelWidth = 248;
+inline constexpr int kAiHubPhoneBelow = 600;
 
-class AiHubPage : public View {
+class AiHubPage : public AiHubView {
  public:
   AiHubPage();
 
  protected:
   Gtk::Widget* build() override;
+
+ private:
+  Gtk::Widget* sectionScreen(const std::string& section, const Json& bootstrap);
+  Gtk::Widget* errorPanel(const server::Failure& failure);
+
+  std::optional<Json> lastMap_;  // kept on screen while a reload runs
 };
 
 // A new hub, for the Channels section's hub slot.
 Gtk::Widget* buildAiHubPage();
+
+// The error panel's message for a failed load of the AI bootstrap map: the server lacks the
+// module for a 404, else the failure's own text.
+std::string bootstrapFailureMessage(const server::Failure& failure);
 
 }  // namespace qv::ai

@@ -1,0 +1,34 @@
+// How the hub judges each catalogue app from the AI bootstrap map and this machine's check of
+// the app's command-line AI, and the sums the app list and the connection page show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ai/platform/store/ai_store_catalog.h"
+#include "app/ai/platform/worker/ai_worker_cli_check.h"
+#include "platform/json/platform_json.h"
+
+namespace qv::ai {
+
+// The maps of "providers" whose "vendor" is the app's providerVendor, in server order; none for
+// an app without one.
+std::vector<Json> vendorServerProviders(const CatalogApp& app, const Json& bootstrap);
+
+// Connected, in error or not, with the label and the detail ("CLI trên máy · 2 máy CLI đang mở
+// · API key"). check: the app's engine's last check, none without one.
+AppConnectionStatus appConnectionStatus(const CatalogApp& app, const Json& bootstrap,
+                                        const std::optional<CliCheck>& check);
+
+// The maps of a list under key (none, a non-list or non-map items give fewer).
+std::vector<Json> bootstrapList(const Json& bootstrap, const char* key);
+// A flag set only when it is exactly true; a text empty unless it is a text.
+bool flagOf(const Json& map, const char* key);
+std::string textOf(const Json& map, const char* key);
+// A whole number: a fraction is cut, anything else counts 0.
+long long countOf(const Json& map, const char* key);
+// The sum of "channels" over the maps.
+long long channelSum(const std::vector<Json>& providers);
+
+}  // namespace qv::ai

@@ -1,0 +1,39 @@
+// The base of the hub's views that judge apps: it watches this machine's check of an app's
+// command-line AI, so a new check rebuilds the view.
+#pragma once
+
+#include <optional>
+
+#include "app/ai/platform/hub/ai_hub_status.h"
+#include "app/server/server_api_errors.h"
+#include "engine/toolkit/toolkit_view.h"
+
+namespace qv::ai {
+
+// The AI bootstrap map as its loader has it: the last map (also while a reload runs), or the
+// failure of the last load; neither during the first load.
+struct HubBootstrapLoad {
+  std::optional<Json> map;
+  std::optional<server::Failure> failure;
+};
+
+class AiHubView : public View {
+ public:
+  // The AI bootstrap map the view shows; it rebuilds when the map changed.
+  void show(const Json& bootstrap);
+
+ protected:
+  Json bootstrap_ = Json::object();
+
+  HubBootstrapLoad watchedBootstrap();
+  // content in a vertical scroller kept across rebuilds, so a reload keeps the place scrolled to.
+  Gtk::Widget* scrolled(Gtk::Widget* content);
+  // The app's engine's check; none for an app without an engine, or while it is looked up.
+  std::optional<CliCheck> checkOf(const CatalogApp& app);
+  // appConnectionStatus with the watched check.
+  AppConnectionStatus statusOf(const CatalogApp& app, const Json& bootstrap);
+  // The review statistics of the last 7 days, the last answer available; none before one.
+  std::optional<Json> watchedReviewStats();
+};
+
+}  // namespace qv::ai
