@@ -22,17 +22,22 @@ using core::translateText;
 
 namespace {
 
-// A width no wider than the bubble's limit, however wide its text would like to be.
+// No wider than the bubble's limit, however wide its text would like to be; a rendered answer
+// takes the whole limit where there is room, so its paragraphs and tables are not squeezed.
 class BubbleBox : public ui::PaintedBox {
  public:
-  using ui::PaintedBox::PaintedBox;
+  BubbleBox(bool rendered, Look look) : ui::PaintedBox(Gtk::ORIENTATION_VERTICAL, 6, std::move(look), {12, 9, 12, 9}),
+                                        rendered_(rendered) {}
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override {
     ui::PaintedBox::get_preferred_width_vfunc(minimum, natural);
-    natural = std::min(natural, kBubbleMaxWidth);
+    natural = rendered_ ? kBubbleMaxWidth : std::min(natural, kBubbleMaxWidth);
     minimum = std::min(minimum, natural);
   }
+
+ private:
+  bool rendered_;
 };
 
 // A text of any length, wrapped and never cut.
@@ -81,13 +86,11 @@ Gtk::Widget* footChips(const AssistantMessage& message) {
 Gtk::Widget* buildAssistantBubble(const AssistantMessage& message, const std::optional<std::string>& status,
                                   bool toolsOff) {
   const bool mine = message.fromUser();
-  auto* bubble = Gtk::make_managed<BubbleBox>(
-      Gtk::ORIENTATION_VERTICAL, 6,
-      [mine](const ui::AppPalette& p) {
-        return mine ? ui::BoxDecoration{p.accent, p.accent.withOpacity(0), 0, 12}
-                    : ui::BoxDecoration{p.surface, p.border, 1, 12};
-      },
-      ui::Padding{12, 9, 12, 9});
+  const bool rendered = !mine && !message.error && !message.content.empty();
+  auto* bubble = Gtk::make_managed<BubbleBox>(rendered, [mine](const ui::AppPalette& p) {
+    return mine ? ui::BoxDecoration{p.accent, p.accent.withOpacity(0), 0, 12}
+                : ui::BoxDecoration{p.surface, p.border, 1, 12};
+  });
   bubble->set_halign(mine ? Gtk::ALIGN_END : Gtk::ALIGN_START);
   Gtk::Box& inside = bubble->content();
   if (message.error) {

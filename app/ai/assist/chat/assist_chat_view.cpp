@@ -288,8 +288,12 @@ Gtk::Widget* AssistantChat::composer() {
   setAccessibleName(field.view(), translateText("Hỏi trợ lý…"));
   field.set_sensitive(!sending);
   row->pack_start(field, true, true);
-  Gtk::Button* send = ui::makeIconButton(ui::glyph::send, 18, translateText("Gửi"));
+  auto* send = Gtk::make_managed<Gtk::Button>();
+  send->add(*ui::makeIcon(ui::glyph::send, 18, "qv-fg-white"));
   send->get_style_context()->add_class("qv-filled");
+  send->get_style_context()->add_class("suggested-action");
+  send->set_tooltip_text(translateText("Gửi"));
+  setAccessible(*send, translateText("Gửi"), AccessibleRole::pushButton);
   send->set_size_request(44, 40);
   send->set_valign(Gtk::ALIGN_END);
   send->set_sensitive(!sending);
