@@ -16,6 +16,7 @@
 #include "app/core/core_translate.h"
 #include "app/ui_kit/ui_kit_blocks.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_agents.h"
 #include "app/ui_kit/ui_kit_icons_ai.h"
@@ -217,17 +218,13 @@ Gtk::Widget* AiAgentsSection::footerRow() {
   ui::setLineHeight(*hint, 1.4);
   hint->set_xalign(0);
   box->pack_start(*hint, false, false);
-  auto* link = Gtk::make_managed<Gtk::Button>();
-  auto* label = ui::makeText(translateText("Cấu hình AI cho kênh chat →"), 12.5, 500, "qv-fg-accent");
-  link->add(*label);
-  link->set_relief(Gtk::RELIEF_NONE);
-  link->get_style_context()->add_class("qv-link-button");
-  link->set_halign(Gtk::ALIGN_START);
-  link->set_margin_top(4);
-  setAccessible(*link, translateText("Cấu hình AI cho kênh chat →"), AccessibleRole::link);
-  link->signal_clicked().connect([this] {
+  const std::string linkText = translateText("Cấu hình AI cho kênh chat →");
+  auto* link = Gtk::make_managed<ui::HoverRegion>(linkText, AccessibleRole::link, [this] {
     if (Scope* scope = findScope()) scope->set(channels::channelsSectionProvider, "channels");
   });
+  link->add(*ui::makeText(linkText, 12.5, 500, "qv-fg-accent"));
+  link->set_halign(Gtk::ALIGN_START);
+  link->set_margin_top(4);
   box->pack_start(*link, false, false);
   return box;
 }
