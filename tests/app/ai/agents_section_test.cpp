@@ -11,7 +11,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
-#include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/app/ai/assist_window_test_support.h"
 
 namespace qv::ai {
 namespace {
@@ -19,7 +19,6 @@ namespace {
 using qv::test::findByName;
 using qv::test::findByText;
 
-constexpr const char* kModule = "/api/v1/app/api-ai-assist";
 
 Json bootstrapRule(bool canManage, const Json& extra = Json::object()) {
   Json data{{"can_manage_agents", canManage},
@@ -28,7 +27,7 @@ Json bootstrapRule(bool canManage, const Json& extra = Json::object()) {
             {"roles", Json::parse(R"([{"value": "general", "label": "Đa năng"}, {"value": "sales", "label": "Bán hàng"}])")},
             {"tones", Json::parse(R"([{"value": "friendly", "label": "Thân thiện"}])")}};
   for (const auto& [key, value] : extra.items()) data[key] = value;
-  return Json{{"path", kModule}, {"action", "bootstrap"}, {"status", 200}, {"body", {{"status", "success"}, {"data", data}}}};
+  return test::assistAnswer("bootstrap", data);
 }
 
 // The entry among the widgets named name.
@@ -39,21 +38,9 @@ Gtk::Entry* entryNamed(Gtk::Widget* root, const std::string& name) {
   return nullptr;
 }
 
-class AgentsSectionTest : public shell::test::ShellWindowTest {
+class AgentsSectionTest : public test::AssistWindowTest {
  protected:
-  AgentsSectionTest() : shell::test::ShellWindowTest(1200, 760) {}
-  void SetUp() override {
-    shell::test::ShellWindowTest::SetUp();
-    open();
-  }
-  qv::test::TestServer& server() { return fixture().server; }
-  std::vector<Json> sent(const std::string& action) {
-    std::vector<Json> bodies;
-    for (const Json& request : server().requests()) {
-      if (request.value("action", "") == action) bodies.push_back(request["body"]);
-    }
-    return bodies;
-  }
+  AgentsSectionTest() : test::AssistWindowTest(1200, 760) {}
   AiAgentsSection& showSection() {
     auto* host = Gtk::make_managed<ui::MessageBarHost>();
     auto* section = static_cast<AiAgentsSection*>(buildAiAgentsSection());

@@ -9,7 +9,7 @@
 #include "app/ai/platform/shared/ai_shared_holders.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
-#include "tests/app/shell/shell_inbox_test_support.h"
+#include "tests/app/ai/assist_window_test_support.h"
 
 namespace qv::ai {
 namespace {
@@ -17,39 +17,25 @@ namespace {
 using qv::test::findByName;
 using qv::test::findByText;
 
-constexpr const char* kModule = "/api/v1/app/api-ai-assist";
+constexpr const char* kModule = test::kAssistModule;
 
-Json rule(const std::string& action, const Json& data) {
-  return Json{{"path", kModule}, {"action", action}, {"status", 200}, {"body", {{"status", "success"}, {"data", data}}}};
-}
+using test::assistAnswer;
 
 Json sessionsRule() {
-  return rule("sessions", {{"sessions", Json::parse(R"([{"id": 301, "title": "Doanh thu tuần", "agent_id": ""},
+  return assistAnswer("sessions", {{"sessions", Json::parse(R"([{"id": 301, "title": "Doanh thu tuần", "agent_id": ""},
     {"id": 302, "title": "Khách hỏi bảo hành", "agent_id": "12", "agent_name": "Minh"}])")}});
 }
 
 Json messagesRule(int session, const Json& messages) {
-  Json r = rule("session_messages", {{"session", {{"id", session}, {"title", "Phiên " + std::to_string(session)}}},
+  Json r = assistAnswer("session_messages", {{"session", {{"id", session}, {"title", "Phiên " + std::to_string(session)}}},
                                      {"messages", messages}});
   r["match"] = {{"session_id", session}};
   return r;
 }
 
-class AssistChatTest : public shell::test::ShellWindowTest {
+class AssistChatTest : public test::AssistWindowTest {
  protected:
-  AssistChatTest() : shell::test::ShellWindowTest(1000, 700) {}
-  void SetUp() override {
-    shell::test::ShellWindowTest::SetUp();
-    open();
-  }
-  qv::test::TestServer& server() { return fixture().server; }
-  std::vector<Json> sent(const std::string& action) {
-    std::vector<Json> bodies;
-    for (const Json& request : server().requests()) {
-      if (request.value("action", "") == action) bodies.push_back(request["body"]);
-    }
-    return bodies;
-  }
+  AssistChatTest() : test::AssistWindowTest(1000, 700) {}
   void chunk(int session, const std::string& accumulated, const std::string& status = "") {
     Json payload{{"session_id", session}, {"accumulated", accumulated}};
     if (!status.empty()) payload["status"] = status;
@@ -198,8 +184,8 @@ TEST_F(AssistChatTest, BelowSevenHundredSixtyTheListBecomesThePickerAndTheSelect
 }
 
 TEST_F(AssistChatTest, WithNoSessionThePaneOffersToStartOneAndAnEmptyDialogSendsNoParameters) {
-  server().script(Json::array({rule("sessions", {{"sessions", Json::array()}}),
-                               rule("bootstrap", Json::object())}));
+  server().script(Json::array({assistAnswer("sessions", {{"sessions", Json::array()}}),
+                               assistAnswer("bootstrap", Json::object())}));
   auto& screen = showView(static_cast<View*>(buildAssistantChat()));
   ASSERT_TRUE(waitFor([&] { return findByText(&screen, "Bắt đầu phiên mới") != nullptr; }));
   ASSERT_TRUE(qv::test::click(*findByText(&screen, "Bắt đầu phiên mới")));
