@@ -16,7 +16,7 @@
 //
 // Module actions: POST /api/v1/app/<module> with a JSON or multipart body naming "action" is
 // answered from <fixtures>/<module>/<action>.json (for a body with "project_id", "task_id", "id", "order_id",
-// "item_id", "user_id", "folder" or "message_id" or "document_id" first from <action>.<member>-<value>.json, such as <action>.task_id-<id>.json,
+// "item_id", "user_id", "folder", "message_id", "document_id" or "session_id" first from <action>.<member>-<value>.json, such as <action>.task_id-<id>.json,
 // and before that, for a body with "mode", from <action>.task_id-<id>.mode-<mode>.json); a body without "action" from
 // <fixtures>/<module>.json. The file's content is the answer body (the server's envelope). The
 // token refresh (POST /api/v1/app/auth/refresh, a body without "action") is answered from
@@ -663,7 +663,7 @@ function normalAnswer(req, url, record) {
     const rel = action ? path.join(moduleName, action + '.json') : moduleName + '.json';
     // A fixture for one task, project or record first: <action>.<member>-<value>.json.
     const safe = (value) => String(value).replace(/[^\w-]/g, '_');
-    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number', 'message_id', 'document_id'].filter((k) => k in record.body)
+    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number', 'message_id', 'document_id', 'session_id'].filter((k) => k in record.body)
       .flatMap((k) => {
         const one = action + '.' + k + '-' + safe(record.body[k]);
         // An answer of one mode (the AI assistant's) before the answer of every mode.

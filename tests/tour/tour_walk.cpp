@@ -560,6 +560,47 @@ bool channelsList(Tour& tour) {
 
 void closeChannelsList(Tour& tour) { channelsGrid(tour); }
 
+// A section of the AI & apps hub, the channels section's second tab, by its row's name.
+bool aiHubSection(Tour& tour, const std::string& row, const std::string& proof) {
+  Screen& s = tour.screen();
+  if (waitNamed(s, proof, 500)) return true;
+  if (!channelsSection(tour)) { std::printf("DBG no channels\n"); return false; }
+  // The tab reads "AI" in windows narrower than 1000 px.
+  if (!clickNamed(s, "AI & Ứng dụng") && !clickNamed(s, "AI")) { std::printf("DBG no ai tab\n"); return false; }
+  if (!clickNamed(s, row)) { std::printf("DBG no row\n"); return false; }
+  if (!waitNamed(s, proof, 5000)) { std::printf("DBG no proof\n"); return false; }
+  return true;
+}
+
+// The internal assistant on the demo's first session, its answer streamed in from the question.
+bool assistantChat(Tour& tour) {
+  return aiHubSection(tour, "Trợ lý AI", "Tra dữ liệu") && waitNamed(tour.screen(), "Tin nhắn với trợ lý", 5000);
+}
+
+bool assistantNewSession(Tour& tour) {
+  return assistantChat(tour) && clickNamed(tour.screen(), "Phiên mới") &&
+         waitNamed(tour.screen(), "Trợ lý nội bộ chung", 5000);
+}
+
+bool aiAgents(Tour& tour) { return aiHubSection(tour, "AI Agent", "Lan — tư vấn bán hàng"); }
+
+bool aiAgentEditor(Tour& tour) {
+  return aiAgents(tour) && clickNamed(tour.screen(), "Tạo agent") && waitNamed(tour.screen(), "Tên agent", 5000);
+}
+
+bool agentRoutingTest(Tour& tour) {
+  return aiAgents(tour) && clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
+         waitNamed(tour.screen(), "Chạy thử", 5000);
+}
+
+// Back to the channel list the other channel steps start from.
+void leaveAiHubSection(Tour& tour) {
+  Screen& s = tour.screen();
+  if (popupShown(s)) closePopups(tour);
+  if (!clickNamed(s, "Kênh nhắn tin")) clickNamed(s, "Kênh");
+  channelsSection(tour);
+}
+
 void closeZnsWallet(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -2003,6 +2044,11 @@ const std::vector<Step>& steps() {
       {"channels", "channels", channelsGrid, nothing, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"channels-list", "channels", channelsList, closeChannelsList, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
+      {"assistant-chat", "assistant", assistantChat, nothing, shows("Tin nhắn với trợ lý")},
+      {"assistant-new-session", "assistant", assistantNewSession, closePopups, dialog("Phiên trợ lý mới"), true},
+      {"ai-agents", "ai-agents", aiAgents, nothing, shows("Lan — tư vấn bán hàng")},
+      {"ai-agent-editor", "ai-agents", aiAgentEditor, closePopups, dialog("Tạo AI Agent"), true},
+      {"agent-routing-test", "ai-agents", agentRoutingTest, leaveAiHubSection, dialog("Kiểm thử định tuyến agent"), true},
       {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
        true},
       {"connect-browser", "channels", connectPane("Facebook"), closeConnect, shows("Kết nối với Facebook"), true},
