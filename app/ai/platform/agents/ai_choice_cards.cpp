@@ -30,7 +30,7 @@ ui::BoxDecoration selectedLook(const ui::AppPalette& palette) {
   return {palette.accent.withOpacity(0.1), palette.accent, 1.4, kChoiceRadius};
 }
 
-Gtk::Widget* leadingTile(const AiChoiceCard& choice) {
+Gtk::Widget* leadingTile(const AiChoice& choice) {
   if (choice.app) return Gtk::make_managed<AppLogoTile>(*choice.app, 30);
   auto* tile = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_VERTICAL, 0,
@@ -50,7 +50,7 @@ Gtk::Widget* trailingMark(bool selected) {
   return ring;
 }
 
-Gtk::Widget* choiceCard(const AiChoiceCard& choice, bool selected, std::function<void(const std::string&)> chosen) {
+Gtk::Widget* choiceCard(const AiChoice& choice, bool selected, std::function<void(const std::string&)> chosen) {
   auto* region = Gtk::make_managed<ui::HoverRegion>(choice.name, AccessibleRole::radioButton,
                                                     [chosen, id = choice.id] {
                                                       if (chosen) chosen(id);
@@ -87,10 +87,10 @@ Gtk::Widget* choiceCard(const AiChoiceCard& choice, bool selected, std::function
 
 int aiChoiceColumns(int width) { return std::clamp(width / kChoiceMinWidth, 1, 3); }
 
-Gtk::Widget* buildAiChoiceCards(const std::vector<AiChoiceCard>& choices, const std::string& selectedId,
+Gtk::Widget* buildAiChoices(const std::vector<AiChoice>& choices, const std::string& selectedId,
                                 std::function<void(const std::string&)> chosen) {
   std::vector<Gtk::Widget*> cards;
-  for (const AiChoiceCard& choice : choices) cards.push_back(choiceCard(choice, choice.id == selectedId, chosen));
+  for (const AiChoice& choice : choices) cards.push_back(choiceCard(choice, choice.id == selectedId, chosen));
   auto* grid = Gtk::make_managed<ui::TileGrid>(std::move(cards), &aiChoiceColumns, kChoiceGap, 0);
   grid->set_name("ai-choice-cards");
   return grid;

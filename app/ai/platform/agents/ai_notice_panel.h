@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ai/platform/shared/ai_shared_choices.h"
 #include "app/ai/platform/store/ai_store_catalog.h"
 
 namespace Gtk {
@@ -22,18 +23,10 @@ inline constexpr int kAiNoticePanelWidth = 400;
 Gtk::Widget* buildAiNoticePanel(char32_t glyph, const std::string& title, const std::string& message,
                                 Gtk::Widget* action = nullptr);
 
-// One card of the choice grid.
-struct AiChoiceCard {
-  std::string id;
-  std::string name;
-  std::string detail;
-  std::optional<CatalogApp> app;    // its logo is shown; none: the AI glyph tile
-  std::optional<std::string> badge;  // "Mặc định" violet, any other green
-};
-
+// The AIs as cards (an app's logo, else the AI glyph; the badge "Mặc định" violet, any other green):
 // floor(w / 230) columns, 1 to 3, 8 px apart; a card is selected when its id equals selectedId.
 // A tap runs chosen with the card's id; the grid keeps no selection of its own.
-Gtk::Widget* buildAiChoiceCards(const std::vector<AiChoiceCard>& choices, const std::string& selectedId,
+Gtk::Widget* buildAiChoiceCards(const std::vector<AiChoice>& choices, const std::string& selectedId,
                                 std::function<void(const std::string&)> chosen);
 // The grid's columns for a width.
 int aiChoiceColumns(int width);

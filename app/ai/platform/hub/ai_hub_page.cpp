@@ -56,13 +56,12 @@ std::function<Gtk::Widget*()> slotFactory(const std::string& id, const Json& boo
 
 }  // namespace
 
-std::string bootstrapFailureMessage(const server::Failure& failure) {
-  const std::string text = server::errorText(failure);
-  const auto* refused = std::get_if<server::ApiFailure>(&failure);
-  if (text.find("404") != std::string::npos || (refused && refused->status == 404)) {
+std::string bootstrapFailureMessage(const std::string& error, const std::optional<int>& status) {
+  // The status counts too: a server's 404 page may carry a text of its own.
+  if (error.find("404") != std::string::npos || status == 404) {
     return translateText("Máy chủ chưa cập nhật API kết nối AI (api-ai). Cập nhật backend rồi thử lại.");
   }
-  return text;
+  return error;
 }
 
 AiHubPage::AiHubPage() {
@@ -73,13 +72,13 @@ AiHubPage::AiHubPage() {
   setAccessible(*this, translateText("AI & Ứng dụng"), AccessibleRole::panel);
 }
 
-Gtk::Widget* AiHubPage::errorPanel(const server::Failure& failure) {
+Gtk::Widget* AiHubPage::errorPanel(const std::string& error, const std::optional<int>& status) {
   auto* retry = buildAiButton(translateText("Thử lại"), ui::glyph::aiRefresh, true, [](Gtk::Button& self) {
     if (Scope* scope = scopeAround(self)) bumpAiRefresh(*scope);
   });
   retry->set_name("ai-hub-retry");
   return buildAiNoticePanel(ui::glyph::warning, translateText("Không tải được kết nối AI"),
-                            bootstrapFailureMessage(failure), retry);
+                            bootstrapFailureMessage(error, status), retry);
 }
 
 Gtk::Widget* AiHubPage::sectionScreen(const std::string& section, const Json& bootstrap) {
@@ -112,8 +111,8 @@ Gtk::Widget* AiHubPage::build() {
   column->pack_start(*buildAiHubHeader(section, phone), false, false);
   if (!wide) column->pack_start(*buildAiHubTabStrip(section, phone), false, false);
   Gtk::Widget* body = nullptr;
-  if (load.failure) {
-    body = errorPanel(*load.failure);
+  if (load.error) {
+    body = errorPanel(*load.error, load.status);
   } else if (lastMap_) {
     body = sectionScreen(section, *lastMap_);
   } else {

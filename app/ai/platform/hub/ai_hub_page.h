@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/ai/platform/hub/ai_hub_view.h"
-#include "app/server/server_api_errors.h"
 
 namespace qv::ai {
 
@@ -22,7 +21,7 @@ class AiHubPage : public AiHubView {
 
  private:
   Gtk::Widget* sectionScreen(const std::string& section, const Json& bootstrap);
-  Gtk::Widget* errorPanel(const server::Failure& failure);
+  Gtk::Widget* errorPanel(const std::string& error, const std::optional<int>& status);
 
   std::optional<Json> lastMap_;  // kept on screen while a reload runs
 };
@@ -32,6 +31,6 @@ Gtk::Widget* buildAiHubPage();
 
 // The error panel's message for a failed load of the AI bootstrap map: the server lacks the
 // module for a 404, else the failure's own text.
-std::string bootstrapFailureMessage(const server::Failure& failure);
+std::string bootstrapFailureMessage(const std::string& error, const std::optional<int>& status);
 
 }  // namespace qv::ai

@@ -1,4 +1,5 @@
 #include "app/ai/platform/hub/ai_hub_connection_page.h"
+#include "app/ai/platform/shared/ai_shared_holders.h"
 #include "app/ai/platform/store/ai_store_section.h"
 #include "app/documents/mail/mail_connect.h"
 
@@ -12,7 +13,7 @@ void tryConnectedApp(Gtk::Widget& from, const CatalogApp& app, const Json& boots
     documents::openConnectedAccount(*scope, app.id == "gdrive" ? "drive" : "gmail", bootstrap, std::nullopt);
     return;
   }
-  (void)tryChoiceFor(app, check, vendorServerProviders(app, bootstrap));
+  scope->set(writerAiChoiceProvider, tryChoiceFor(app, check, vendorServerProviders(app, bootstrap)));
   selectAiHubSection(*scope, "write");
 }
 

@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "app/ai/platform/hub/ai_hub_status.h"
-#include "app/server/server_api_errors.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::ai {
 
-// The AI bootstrap map as its loader has it: the last map (also while a reload runs), or the
-// failure of the last load; neither during the first load.
+// The AI bootstrap map as its loader has it: the last map (also while a reload runs and after a
+// failed one), and the failure of the last read when it failed (its text and HTTP status).
 struct HubBootstrapLoad {
   std::optional<Json> map;
-  std::optional<server::Failure> failure;
+  std::optional<std::string> error;
+  std::optional<int> status;
 };
 
 class AiHubView : public View {

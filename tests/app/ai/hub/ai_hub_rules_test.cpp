@@ -219,10 +219,10 @@ TEST(AiHubSectionsTest, SectionsTabsAndConnectionPages) {
 
 TEST(AiHubFailureTest, A404TellsThatTheServerLacksTheModule) {
   const std::string missing = "Máy chủ chưa cập nhật API kết nối AI (api-ai). Cập nhật backend rồi thử lại.";
-  EXPECT_EQ(bootstrapFailureMessage(server::ApiFailure{"no fixture for api-ai/bootstrap", 404}), missing);
-  EXPECT_EQ(bootstrapFailureMessage(server::ApiFailure{"Lỗi 404", std::nullopt}), missing);
-  EXPECT_EQ(bootstrapFailureMessage(server::ApiFailure{"Máy chủ bận", 500}), "Máy chủ bận");
-  EXPECT_EQ(bootstrapFailureMessage(server::NetworkFailure{"Không có mạng"}), "Không có mạng");
+  EXPECT_EQ(bootstrapFailureMessage("no fixture for api-ai/bootstrap", 404), missing);
+  EXPECT_EQ(bootstrapFailureMessage("Lỗi 404", std::nullopt), missing);
+  EXPECT_EQ(bootstrapFailureMessage("Máy chủ bận", 500), "Máy chủ bận");
+  EXPECT_EQ(bootstrapFailureMessage("Không có mạng", std::nullopt), "Không có mạng");
 }
 
 }  // namespace
