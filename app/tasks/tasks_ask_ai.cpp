@@ -46,18 +46,6 @@ std::vector<Json> aiProviderEntries(const std::optional<Json>& bootstrap) {
   return mapListAt(*bootstrap, "providers");
 }
 
-std::vector<AiChoice> aiChoices(const std::vector<Json>& entries) {
-  std::vector<AiChoice> server;
-  std::vector<AiChoice> machines;
-  for (const Json& entry : entries) {
-    AiChoice choice{jsonTextForm(memberOf(entry, "id")), jsonTextForm(memberOf(entry, "name")),
-                    flagOf(entry, "is_default")};
-    (jsonTextForm(memberOf(entry, "provider_type")) == "local_cli" ? machines : server).push_back(std::move(choice));
-  }
-  server.insert(server.end(), machines.begin(), machines.end());
-  return server;
-}
-
 Json checklistWithAiItems(const std::vector<Json>& checklist, const std::vector<std::string>& titles) {
   Json list = stripChecklistPreviews(checklist);
   const std::size_t start = list.size();

@@ -37,17 +37,6 @@ AskAiAnswer readAskAiAnswer(const Json& answer);
 // The AIs of the assistants' bootstrap ("providers", maps only); none loaded gives none.
 std::vector<Json> aiProviderEntries(const std::optional<Json>& bootstrap);
 
-// One AI a question may go to, as the picker lists it.
-struct AiChoice {
-  std::string id;  // sent as "provider_id"
-  std::string name;
-  bool isDefault = false;
-  bool operator==(const AiChoice&) const = default;
-};
-// The AIs reached through the server first, then the command-line AIs of staff machines
-// ("provider_type" "local_cli"), each group in the bootstrap's order.
-std::vector<AiChoice> aiChoices(const std::vector<Json>& entries);
-
 // The checklist as just read, without previews, with each title after it as a new unticked item
 // at orders n, n + 1, ... (n the number of items it had).
 Json checklistWithAiItems(const std::vector<Json>& checklist, const std::vector<std::string>& titles);

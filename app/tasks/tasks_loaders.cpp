@@ -111,10 +111,4 @@ const HolderFamily<MapLoad> taskDetailProvider{
     },
     WhenUnheard::stop};
 
-const Holder<MapLoad> aiAssistBootstrapProvider{"aiAssistBootstrapProvider", [](Ref& ref) {
-  return cachedTaskRead<Json>(ref, aiAssistBootstrapProvider,
-                              {"assist.boot", "bootstrap", Json::object(), false, server::kAiAssistModulePath},
-                              [](const Json& answer) { return answer.is_object() ? answer : Json::object(); });
-}};
-
 }  // namespace qv::tasks

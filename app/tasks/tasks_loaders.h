@@ -58,8 +58,4 @@ extern const HolderFamily<MapListLoad> phaseOptionsProvider;
 // By task id: the "task" answer (the task with its rights and workflow) under "tasks.task|<id>";
 // follows the refresh counter.
 extern const HolderFamily<MapLoad> taskDetailProvider;
-// The assistants' "bootstrap" (its "providers" are the AIs a question may go to) under
-// "assist.boot", read where asking the AI needs it until the assistants' area keeps its own.
-extern const Holder<MapLoad> aiAssistBootstrapProvider;
-
 }  // namespace qv::tasks

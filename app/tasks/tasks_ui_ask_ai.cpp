@@ -12,6 +12,8 @@
 #include <set>
 
 #include "app/ai/platform/pieces/pieces_ai_text.h"
+#include "app/ai/platform/shared/ai_shared_loaders.h"
+#include "app/ai/platform/shared/ai_shared_provider_picker.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
 #include "app/session/session_holders.h"
@@ -53,6 +55,7 @@ constexpr int kWindowMarginY = 80;
 constexpr int kInsetX = 20;
 constexpr int kStackedBelowWidth = 600;
 constexpr int kInsetY = 16;
+constexpr int kPickerLabelMaxWidth = 170;
 
 struct AskAiMode {
   const char* key;
@@ -140,7 +143,7 @@ class AskAiBody : public View {
 };
 
 Gtk::Widget* AskAiBody::build() {
-  const MapLoad bootstrap = watch(aiAssistBootstrapProvider);
+  const ai::AiMapLoad bootstrap = watch(ai::aiAssistBootstrapProvider);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->set_size_request(width_, height_);
   column->set_margin_start(kInsetX);
@@ -212,20 +215,15 @@ Gtk::Widget* AskAiBody::buildQuestionRow(const std::vector<Json>& providers) {
   setAccessible(question.view(), translateText("Câu hỏi cho AI"), AccessibleRole::textEntry);
   question_ = &question;
   (stacked ? *outer : *row).pack_start(question, true, true);
+  // With one AI there is nothing to choose: the company's default answers.
   if (providers.size() >= 2) {
-    std::vector<FormOptionDropdown<std::string>::Option> options{{"", translateText("AI mặc định"), std::nullopt}};
-    for (const AiChoice& choice : aiChoices(providers)) {
-      options.push_back(
-          {choice.id, choice.isDefault ? choice.name + " · " + translateText("Mặc định") : choice.name, std::nullopt});
-    }
-    auto* picker = Gtk::make_managed<FormOptionDropdown<std::string>>(
-        providerId_, std::move(options),
-        [this](std::string id) {
-          providerId_ = std::move(id);
+    auto* picker = Gtk::make_managed<ai::AiProviderPicker>(
+        providers, providerId_,
+        [this](const std::string& id) {
+          providerId_ = id;
           markDirty();
         },
-        translateText("AI mặc định"));
-    picker->set_size_request(170, -1);
+        false, kPickerLabelMaxWidth);
     picker->set_valign(Gtk::ALIGN_START);
     row->pack_start(*picker, false, false);
   }

@@ -133,6 +133,9 @@ void writeRules(Sheet& s, const AppPalette& p, Brightness b) {
   s.add("button.qv-filled.qv-success:hover", "background-color: " + status::success.mix(white, 0.1).css() + ";");
   s.add("button.qv-icon-button", "padding: 4px; min-height: 0; min-width: 0; border-color: transparent; background-color: transparent;");
   s.add("button.qv-icon-button:hover", "background-color: " + p.softFill.css() + ";");
+  // A button that paints its own face: nothing of GTK's around it.
+  s.add("button.qv-bare-button, button.qv-bare-button:hover",
+        "padding: 0; min-height: 0; min-width: 0; border: none; box-shadow: none; background: none;");
 
   // Compact buttons (dialogs, side panels).
   s.add(".qv-compact button", "min-height: 40px; padding-left: 14px; padding-right: 14px;");

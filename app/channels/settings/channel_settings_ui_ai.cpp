@@ -1,6 +1,7 @@
 #include <gtkmm/comboboxtext.h>
 
-#include "app/ai/platform/pieces/pieces_ai_provider.h"
+#include "app/ai/platform/shared/ai_shared_provider_picker.h"
+#include "app/ai/platform/shared/ai_shared_provider_rows.h"
 #include "app/ai/platform/pieces/pieces_channel_settings.h"
 #include "app/channels/settings/channel_settings_ui_tabs.h"
 #include "app/ui_kit/ui_kit_text.h"
@@ -13,6 +14,8 @@ namespace qv::channels {
 using ui::translateText;
 
 namespace {
+
+constexpr int kProviderLabelMaxWidth = 170;
 
 std::vector<Json> providersOf(const Json& detail) {
   std::vector<Json> providers;
@@ -68,11 +71,14 @@ Gtk::Widget* ChannelAiAssistantTab::build() {
                                                                  std::vector<Gtk::Widget*>{on, automatic}),
                      false, false);
 
-  const std::string stored = jsonTextForm(form().value("ai_provider_id", Json()));
+  const std::vector<Json> providers = providersOf(detail_);
+  // A stored AI the server no longer lists reads as the default.
+  std::string stored = jsonTextForm(form().value("ai_provider_id", Json()));
+  if (!ai::currentProviderEntry(providers, stored)) stored.clear();
   auto* picker = Gtk::make_managed<ai::AiProviderPicker>(
-      providersOf(detail_), stored,
+      providers, stored,
       [this](const std::string& id) { setChannelTabState(*this, [this, id] { model_->setSetting("ai_provider_id", id); }); },
-      true, translateText("Mặc định của hệ thống"));
+      true, kProviderLabelMaxWidth, translateText("Mặc định của hệ thống"));
   picker->set_name("channel-ai-provider");
   auto* provider = Gtk::make_managed<ai::LabeledSettingField>(translateText("Nhà cung cấp AI"), *picker);
   auto* role = Gtk::make_managed<ai::LabeledSettingField>(

@@ -37,35 +37,7 @@ std::function<void(std::optional<Json>)> openAnswered(Gtk::Widget& panel) {
 }  // namespace
 
 RenameGroupDialog::RenameGroupDialog(Gtk::Window* parent, const std::string& title, Done done)
-    : AnswerDialog(std::move(done), std::nullopt) {
-  ui::prepareModalWindow(*this, parent);
-  const std::string heading = translateText("Đổi tên nhóm");
-  setAccessible(*this, heading, AccessibleRole::dialog);
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  content->set_margin_start(22);
-  content->set_margin_top(20);
-  content->set_margin_end(22);
-  content->set_margin_bottom(16);
-  auto* label = ui::makeText(heading, 15.5, 600);
-  label->set_xalign(0);
-  content->pack_start(*label, false, false);
-  field_.set_text(title);
-  field_.set_placeholder_text(translateText("Tên nhóm"));
-  field_.set_size_request(360, -1);
-  setAccessible(field_, translateText("Tên nhóm"), AccessibleRole::textEntry);
-  field_.signal_activate().connect([this] { finish(std::string(field_.get_text())); });
-  content->pack_start(field_, false, false);
-  content->pack_start(*ui::buildDialogButtonRow(
-                          translateText("Lưu"), [this] { finish(std::nullopt); },
-                          [this] { finish(std::string(field_.get_text())); })
-                           .row,
-                      false, false);
-  add(*content);
-  show_all();
-  field_.grab_focus();
-}
-
-RenameGroupDialog::~RenameGroupDialog() { answerIfUnfinished(); }
+    : TextPromptDialog(parent, translateText("Đổi tên nhóm"), title, translateText("Tên nhóm"), std::move(done)) {}
 
 void renameGroupDialogSubmit(Gtk::Widget& panel, const std::string& conversationId, const std::string& title) {
   auto* parent = dynamic_cast<Gtk::Window*>(panel.get_toplevel());

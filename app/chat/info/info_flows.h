@@ -11,19 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_text_prompt.h"
 
 namespace qv::chat {
 
 // "Đổi tên nhóm": a field filled with the title; Enter or "Lưu" answer its text, "Huỷ" none.
-class RenameGroupDialog : public ui::AnswerDialog<std::optional<std::string>> {
+class RenameGroupDialog : public ui::TextPromptDialog {
  public:
   RenameGroupDialog(Gtk::Window* parent, const std::string& title, Done done);
-  ~RenameGroupDialog() override;
-  Gtk::Entry& field() { return field_; }
-
- private:
-  Gtk::Entry field_;
 };
 
 // The trimmed answer is sent when it is not empty and differs from the title.

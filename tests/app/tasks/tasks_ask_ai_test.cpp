@@ -5,6 +5,9 @@
 
 #include <fstream>
 
+#include "app/ai/platform/shared/ai_shared_provider_picker.h"
+#include "app/ai/platform/shared/ai_shared_provider_picker_menu.h"
+#include "app/ai/platform/shared/ai_shared_provider_rows.h"
 #include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_ui_ask_ai.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
@@ -76,9 +79,16 @@ TEST(AskAiRules, TheServersAisComeBeforeThoseOfStaffMachines) {
       Json{{"id", "c2"}, {"name", "Codex CLI"}, {"provider_type", "local_cli"}},
       Json{{"id", "9"}, {"name", "Claude máy chủ"}},
   };
-  const std::vector<AiChoice> expected{
-      {"7", "Trợ lý", true}, {"9", "Claude máy chủ", false}, {"c1", "Claude Code", false}, {"c2", "Codex CLI", false}};
-  EXPECT_EQ(aiChoices(entries), expected);
+  // The picker's menu: the default entry, then each group under its divider and heading.
+  std::vector<std::string> shown;
+  for (const ai::ProviderMenuRow& row : ai::providerMenuRows(entries, "", std::nullopt, std::nullopt)) {
+    shown.push_back(row.kind == ai::ProviderMenuRow::Kind::entry ? row.id + (row.isDefault ? "*" : "")
+                    : row.kind == ai::ProviderMenuRow::Kind::heading ? row.title
+                                                                     : "-");
+  }
+  const std::vector<std::string> expected{"", "-", "AI qua API", "7*", "9", "-", "Máy nhân viên (Claude Code / Codex)",
+                                          "c1", "c2"};
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(AskAiRules, SuggestedLinesGoAfterTheChecklistAsRead) {
@@ -192,7 +202,7 @@ TEST_F(AskAiDialogTest, WithOneAiThereIsNoPickerAndNoChoiceIsSent) {
       {assistRule("bootstrap", Json{{"providers", Json::array({Json{{"id", "7"}, {"name", "Trợ lý dự án"}}})}})}));
   TaskDetailPanel& panel = openPanel();
   Gtk::Window& dialog = openFromPanel(panel);
-  EXPECT_TRUE(mappedOfType<FormOptionDropdownBox>(dialog).empty());
+  EXPECT_TRUE(mappedOfType<ai::AiProviderPicker>(dialog).empty());
   press(dialog, "Hỏi AI");
   ASSERT_EQ(assistBodies("task_assist").size(), 1u);
   EXPECT_FALSE(assistBodies("task_assist").front().contains("provider_id"));
@@ -203,16 +213,16 @@ TEST_F(AskAiDialogTest, WithTwoAisThePickersChoiceIsSentUntilTheDefaultIsChosenA
   TaskDetailPanel& panel = openPanel();
   Gtk::Window& dialog = openFromPanel(panel);
   auto choose = [&](const std::string& label) {
-    auto pickers = mappedOfType<FormOptionDropdownBox>(dialog);
+    auto pickers = mappedOfType<ai::AiProviderPicker>(dialog);
     ASSERT_EQ(pickers.size(), 1u);
-    pickers.front()->toggleMenu();
+    ASSERT_TRUE(qv::test::click(*pickers.front()));
     settle();
-    ASSERT_NE(pickers.front()->menu(), nullptr);
-    Gtk::Widget* entry = findByText(pickers.front()->menu(), label);
+    ai::AiProviderPickerMenu* menu = pickers.front()->menu();
+    ASSERT_NE(menu, nullptr);
+    settle();
+    Gtk::Widget* entry = findByText(menu, label);
     ASSERT_NE(entry, nullptr) << label;
-    auto* item = dynamic_cast<Gtk::MenuItem*>(entry->get_ancestor(GTK_TYPE_MENU_ITEM));
-    ASSERT_NE(item, nullptr);
-    item->activate();
+    ASSERT_TRUE(qv::test::click(*entry)) << label;
     settle();
   };
   choose("Claude máy chủ");

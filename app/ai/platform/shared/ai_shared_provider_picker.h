@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "platform/json/platform_json.h"
 
 namespace Gtk {
@@ -56,7 +57,9 @@ class AiProviderPicker : public Gtk::Button {
   std::optional<std::string> defaultTitle_;
   std::optional<std::string> defaultSubtitle_;
   Gtk::Label* label_ = nullptr;
+  Gtk::Widget* frame_ = nullptr;
   AiProviderPickerMenu* menu_ = nullptr;
+  AttachedPopover popover_;
 };
 
 }  // namespace qv::ai

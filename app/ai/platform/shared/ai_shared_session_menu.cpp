@@ -1,7 +1,5 @@
 #include "app/ai/platform/shared/ai_shared_session_menu.h"
 
-#include <gtkmm/box.h>
-
 #include <utility>
 
 #include "app/ai/platform/shared/ai_shared_session_actions.h"
@@ -21,32 +19,7 @@ std::vector<SessionMenuEntry> sessionMenuEntries() {
 }
 
 SessionRenameDialog::SessionRenameDialog(Gtk::Window* parent, const std::string& title, Done done)
-    : AnswerDialog(std::move(done), std::nullopt) {
-  ui::prepareModalWindow(*this, parent);
-  const std::string heading = translateText("Đổi tên phiên");
-  setAccessible(*this, heading, AccessibleRole::dialog);
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  content->set_margin_start(22);
-  content->set_margin_top(20);
-  content->set_margin_end(22);
-  content->set_margin_bottom(16);
-  auto* label = ui::makeText(heading, 15.5, 600);
-  label->set_xalign(0);
-  content->pack_start(*label, false, false);
-  field_.set_text(title);
-  field_.set_size_request(360, -1);
-  setAccessible(field_, heading, AccessibleRole::textEntry);
-  auto answer = [this] { finish(core::trimmedText(field_.get_text())); };
-  field_.signal_activate().connect(answer);
-  content->pack_start(field_, false, false);
-  content->pack_start(*ui::buildDialogButtonRow(translateText("Lưu"), [this] { finish(std::nullopt); }, answer).row,
-                      false, false);
-  add(*content);
-  show_all();
-  field_.grab_focus();
-}
-
-SessionRenameDialog::~SessionRenameDialog() { answerIfUnfinished(); }
+    : TextPromptDialog(parent, translateText("Đổi tên phiên"), title, std::nullopt, std::move(done)) {}
 
 namespace {
 
@@ -72,8 +45,9 @@ void onSessionMenu(Gtk::Widget& list, const std::string& choice, const Json& ses
   const std::string title = session.is_object() ? jsonTextForm(session.value("title", Json())) : std::string();
   new SessionRenameDialog(parent, title, whileAlive(list, [&list, id](std::optional<std::string> text) {
                             Scope* live = tasks::taskScopeOf(list);
-                            if (!text || text->empty() || !live) return;
-                            renameAssistantSession(*live, id, *text, noticeFailure(list));
+                            const std::string title = text ? core::trimmedText(*text) : std::string();
+                            if (title.empty() || !live) return;
+                            renameAssistantSession(*live, id, title, noticeFailure(list));
                           }));
 }
 

@@ -2,13 +2,11 @@
 // "Xoá phiên" deletes at once; a failure shows in a red floating notice while the list is shown.
 #pragma once
 
-#include <gtkmm/entry.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_text_prompt.h"
 #include "platform/json/platform_json.h"
 
 namespace qv::ai {
@@ -20,16 +18,10 @@ struct SessionMenuEntry {
 };
 std::vector<SessionMenuEntry> sessionMenuEntries();
 
-// "Đổi tên phiên": one field holding the title; "Lưu" (or Enter) answers the trimmed text, "Huỷ"
-// none.
-class SessionRenameDialog : public ui::AnswerDialog<std::optional<std::string>> {
+// "Đổi tên phiên": one field holding the title; "Lưu" (or Enter) answers its text, "Huỷ" none.
+class SessionRenameDialog : public ui::TextPromptDialog {
  public:
   SessionRenameDialog(Gtk::Window* parent, const std::string& title, Done done);
-  ~SessionRenameDialog() override;
-  Gtk::Entry& field() { return field_; }
-
- private:
-  Gtk::Entry field_;
 };
 
 // Runs the chosen entry for session (its "id" and "title"); list gives the account and the
