@@ -29,7 +29,6 @@ struct NewSessionChoice {
   std::string agentId;
   std::string providerId;
   std::string title;
-  std::optional<std::string> shownAgent;
 };
 
 Gtk::Label* caption(const std::string& text) {
@@ -42,20 +41,23 @@ Gtk::Label* caption(const std::string& text) {
 Gtk::Widget* body(const std::shared_ptr<NewSessionChoice>& choice, const std::function<void()>& rebuild) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   box->pack_start(*caption(translateText("AI AGENT (persona + kho tri thức + công cụ)")), false, false);
-  std::vector<ui::FormOptionCard> cards{{"", ui::glyph::aiAssistant, translateText("Trợ lý nội bộ chung"),
-                                         translateText("Tra mọi dữ liệu công ty qua công cụ, trả lời cho nhân viên")}};
-  for (const Json& agent : choice->agents) {
-    cards.push_back({memberText(agent, "id"), ui::glyph::aiAgent, memberText(agent, "name"), sessionAgentLine(agent)});
-  }
-  auto* options = ui::buildFormOptionCards(
-      choice->agentId, cards,
-      [choice, rebuild](const std::string& id) {
-        choice->shownAgent = choice->agentId;
-        choice->agentId = id;
-        rebuild();
-      },
-      choice->shownAgent);
+  // One card per choice, under each other: the general assistant, then every active agent.
+  auto* options = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   options->set_margin_top(8);
+  const auto option = [&](const std::string& id, char32_t glyph, const std::string& title, const std::string& line) {
+    options->pack_start(*ui::buildFormCheckTile(title, line, choice->agentId == id,
+                                                [choice, id, rebuild](bool) {
+                                                  choice->agentId = id;
+                                                  rebuild();
+                                                },
+                                                glyph),
+                        false, false);
+  };
+  option("", ui::glyph::aiAssistant, translateText("Trợ lý nội bộ chung"),
+         translateText("Tra mọi dữ liệu công ty qua công cụ, trả lời cho nhân viên"));
+  for (const Json& agent : choice->agents) {
+    option(memberText(agent, "id"), ui::glyph::aiAgent, memberText(agent, "name"), sessionAgentLine(agent));
+  }
   box->pack_start(*options, false, false);
   box->pack_start(*ui::buildFormGap(), false, false);
   const bool agentChosen = !choice->agentId.empty();
@@ -76,6 +78,7 @@ Gtk::Widget* body(const std::shared_ptr<NewSessionChoice>& choice, const std::fu
       false, kPickerWidth, translateText("Mặc định"),
       agentChosen ? translateText("AI của agent (hoặc mặc định)") : translateText("AI mặc định của công ty"));
   picker->set_halign(Gtk::ALIGN_START);
+  picker->set_size_request(kPickerWidth, -1);
   box->pack_start(*picker, false, false);
   box->pack_start(*ui::buildFormGap(), false, false);
   auto* title = Gtk::make_managed<Gtk::Entry>();

@@ -29,7 +29,6 @@ namespace {
 constexpr std::int64_t kFieldsReleaseMs = 600;
 constexpr int kEditorWidth = 860;
 constexpr int kEditorHeight = 640;
-constexpr int kSidePanelWidth = 300;
 constexpr int kAreaGrowLines = 6;
 
 }  // namespace
@@ -82,9 +81,7 @@ ui::FormDialog* showAgentEditor(Gtk::Widget& context, const Json& record, const 
         std::map<int, std::string>{{2, agentToolsBadge(state)}});
   };
   options.side = [editor](std::function<void()> rebuild) -> Gtk::Widget* {
-    auto* side = buildAgentSidePanel(*editor, rebuild);
-    side->set_size_request(kSidePanelWidth, -1);
-    return side;
+    return buildAgentSidePanel(*editor, rebuild);
   };
   const std::string title = editing ? "Sửa agent: " + memberText(record, "name") : translateText("Tạo AI Agent");
   Scope* dialogScope = scope;

@@ -23,7 +23,6 @@ using core::translateText;
 namespace {
 
 constexpr int kChipGap = 6;
-constexpr int kPairGap = 12;
 constexpr int kSidePickerLabelWidth = 240;
 // An example persona's given name for the hints.
 constexpr const char* kExampleName = "Lan";
@@ -31,14 +30,6 @@ constexpr const char* kExampleName = "Lan";
 Gtk::Box* tabColumn() { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); }
 
 void addRow(Gtk::Box& box, Gtk::Widget* widget) { box.pack_start(*widget, false, false); }
-
-Gtk::Widget* sideBySide(Gtk::Widget* left, Gtk::Widget* right) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kPairGap);
-  row->set_homogeneous(true);
-  row->pack_start(*left, true, true);
-  row->pack_start(*right, true, true);
-  return row;
-}
 
 // A one-line field over text, which follows every keystroke.
 Gtk::Widget* textField(std::string& text, const std::string& label, const std::string& hint,
@@ -48,6 +39,8 @@ Gtk::Widget* textField(std::string& text, const std::string& label, const std::s
   options.help = help;
   options.required = required;
   auto* entry = Gtk::make_managed<Gtk::Entry>();
+  // Narrow at least: the form shares a narrow window with the side panel.
+  entry->set_width_chars(4);
   entry->set_text(text);
   entry->signal_changed().connect([entry, &text] { text = entry->get_text(); });
   return ui::buildFormTextField(*entry, label, options);
@@ -85,7 +78,7 @@ Gtk::Widget* personaTab(AgentEditor& editor, const std::function<void()>& rebuil
   addRow(*box, textField(state.name, translateText("Tên agent"),
                       translateText("VD: {p} — tư vấn bán hàng", {{"p", kExampleName}}), std::nullopt, true));
   addRow(*box, ui::buildFormGap());
-  addRow(*box, sideBySide(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
+  addRow(*box, ui::buildFormTwoColumns(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
                                        [&state, rebuild](const std::string& v) {
                                          state.role = v;
                                          rebuild();
@@ -134,7 +127,7 @@ Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuil
                       translateText("báo giá, bảo hành, đổi trả, giao hàng…"),
                       translateText("Câu khách có từ khoá này → agent được cộng điểm.")));
   addRow(*box, ui::buildFormGap());
-  addRow(*box, sideBySide(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
+  addRow(*box, ui::buildFormTwoColumns(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
                            translateText("Cao thắng khi nhiều agent cùng hợp.")),
                  textField(state.stickyMinutes, translateText("Giữ agent (phút)"), "60",
                            translateText("0 = mỗi tin chọn lại."))));
