@@ -33,6 +33,16 @@ Json messagesRule(int session, const Json& messages) {
   return r;
 }
 
+// The texts of every text view below widget (the rendered answers, the input).
+std::string textOfViews(Gtk::Widget& widget) {
+  if (auto* view = dynamic_cast<Gtk::TextView*>(&widget)) return view->get_buffer()->get_text();
+  std::string text;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) text += textOfViews(*child);
+  }
+  return text;
+}
+
 class AssistChatTest : public test::AssistWindowTest {
  protected:
   AssistChatTest() : test::AssistWindowTest(1000, 700) {}
@@ -134,6 +144,24 @@ TEST_F(AssistChatTest, AFailedSendShowsOnlyItsErrorKeepsTheQuestionAndEnablesThe
   settle();
   EXPECT_NE(findByText(&chat, *failed.error), nullptr);
   EXPECT_TRUE(chat.input()->is_sensitive());
+}
+
+TEST_F(AssistChatTest, AnAnswersHtmlPassesTheSanitiserAndCopyTakesItsMarkdown) {
+  const std::string markdown = "**Đậm** <script>alert(1)</script><b onclick=\"steal()\">nút</b>";
+  server().script(Json::array({messagesRule(301, Json::array()),
+                               assistAnswer("session_send", {{"content", markdown}})}));
+  AssistantChat& chat = showChat("301");
+  chat.sendMessage("Thử");
+  ASSERT_TRUE(waitFor([&] { return !chat.model().sending; }));
+  settle();
+  const std::string shown = textOfViews(chat);
+  EXPECT_NE(shown.find("Đậm"), std::string::npos);
+  EXPECT_NE(shown.find("nút"), std::string::npos);
+  EXPECT_EQ(shown.find("alert"), std::string::npos) << "no script reaches the screen";
+  Gtk::Widget* copy = findByName(&chat, "Chép");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(qv::test::click(*copy));
+  EXPECT_EQ(qv::test::clipboardOfTheDisplay(), std::optional<std::string>(markdown)) << "the Markdown, not the HTML";
 }
 
 TEST_F(AssistChatTest, AnotherSessionOpenedWhileAnAnswerStreamsShowsItsHistoryAndDropsTheLateAnswer) {
