@@ -1,6 +1,8 @@
 #include "app/ai/platform/agents/agents_editor.h"
 
 #include <glibmm/main.h>
+
+#include <algorithm>
 #include <gtkmm/label.h>
 
 #include "app/ai/platform/agents/agents_editor_tabs.h"
@@ -29,6 +31,9 @@ namespace {
 constexpr std::int64_t kFieldsReleaseMs = 600;
 constexpr int kEditorWidth = 860;
 constexpr int kEditorHeight = 640;
+constexpr int kSideRoom = 336;
+constexpr int kBodyMargins = 44;
+constexpr int kMinBodyWidth = 160;
 constexpr int kAreaGrowLines = 6;
 
 }  // namespace
@@ -60,6 +65,11 @@ ui::FormDialog* showAgentEditor(Gtk::Widget& context, const Json& record, const 
   Scope* scope = scopeAround(context);
   if (!scope) return nullptr;
   auto editor = std::make_shared<AgentEditor>(record, bootstrap);
+  // The dialog keeps 24 px of the window free on each side; the side panel and its padding take
+  // 336 px and the body's margins 44.
+  const Gtk::Widget* window = context.get_toplevel();
+  const int room = window && window->get_allocated_width() > 1 ? window->get_allocated_width() - 48 : kEditorWidth;
+  editor->bodyWidth = std::max(kMinBodyWidth, std::min(kEditorWidth, room) - kSideRoom - kBodyMargins);
   if (editorOut) *editorOut = editor;
   const bool editing = record.is_object();
   ui::FormDialogOptions options;

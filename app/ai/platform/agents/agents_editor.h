@@ -25,6 +25,7 @@ namespace qv::ai {
 // tab, a chosen chip) keeps what was typed.
 struct AgentEditor {
   AgentEditState state;
+  int bodyWidth = 0;  // the tabs' width, what the dialog leaves beside the side panel
   AgentEditor(const Json& record, const Json& bootstrap) : state(AgentEditState::from(record, bootstrap)) {}
 };
 

@@ -23,11 +23,26 @@ using core::translateText;
 namespace {
 
 constexpr int kChipGap = 6;
+constexpr int kPairGap = 12;
 constexpr int kSidePickerLabelWidth = 240;
 // An example persona's given name for the hints.
 constexpr const char* kExampleName = "Lan";
 
-Gtk::Box* tabColumn() { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); }
+// The body's scroller asks for its content's least width: that is the width the tab takes.
+Gtk::Box* tabColumn(const AgentEditor& editor) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  box->set_size_request(editor.bodyWidth, -1);
+  return box;
+}
+
+// Two fields sharing the width, 12 px apart.
+Gtk::Widget* sideBySide(Gtk::Widget* left, Gtk::Widget* right) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kPairGap);
+  row->set_homogeneous(true);
+  row->pack_start(*left, true, true);
+  row->pack_start(*right, true, true);
+  return row;
+}
 
 void addRow(Gtk::Box& box, Gtk::Widget* widget) { box.pack_start(*widget, false, false); }
 
@@ -74,11 +89,11 @@ std::string upperCase(std::string text) {
 
 Gtk::Widget* personaTab(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = tabColumn();
+  auto* box = tabColumn(editor);
   addRow(*box, textField(state.name, translateText("Tên agent"),
                       translateText("VD: {p} — tư vấn bán hàng", {{"p", kExampleName}}), std::nullopt, true));
   addRow(*box, ui::buildFormGap());
-  addRow(*box, ui::buildFormTwoColumns(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
+  addRow(*box, sideBySide(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
                                        [&state, rebuild](const std::string& v) {
                                          state.role = v;
                                          rebuild();
@@ -107,7 +122,7 @@ Gtk::Widget* personaTab(AgentEditor& editor, const std::function<void()>& rebuil
 
 Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = tabColumn();
+  auto* box = tabColumn(editor);
   auto* intro = ui::makeWrappedText(
       translateText("Khi nào agent này được chọn trả lời khách (so với các agent khác cùng kênh)."), 12.5, 400,
       "qv-fg-muted", 4);
@@ -127,7 +142,7 @@ Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuil
                       translateText("báo giá, bảo hành, đổi trả, giao hàng…"),
                       translateText("Câu khách có từ khoá này → agent được cộng điểm.")));
   addRow(*box, ui::buildFormGap());
-  addRow(*box, ui::buildFormTwoColumns(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
+  addRow(*box, sideBySide(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
                            translateText("Cao thắng khi nhiều agent cùng hợp.")),
                  textField(state.stickyMinutes, translateText("Giữ agent (phút)"), "60",
                            translateText("0 = mỗi tin chọn lại."))));
@@ -136,7 +151,7 @@ Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuil
 
 Gtk::Widget* toolsTab(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = tabColumn();
+  auto* box = tabColumn(editor);
   addRow(*box, Gtk::make_managed<ui::FieldLabel>(translateText("Kho tri thức (RAG)")));
   if (state.knowledgeBases.empty()) {
     addRow(*box, ui::buildFormHelpText(translateText("Chưa có kho tri thức — tạo trên web (Kho tri thức).")));
@@ -205,7 +220,7 @@ Gtk::Widget* buildAgentTab(AgentEditor& editor, const std::function<void()>& reb
 
 Gtk::Widget* buildAgentSidePanel(AgentEditor& editor, const std::function<void()>& rebuild) {
   AgentEditState& state = editor.state;
-  auto* box = tabColumn();
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   addRow(*box, ui::buildFormSwitchRow(translateText("Đang bật"), state.active,
                                    [&state, rebuild](bool on) {
                                      state.active = on;
