@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kChipGap = 6;
 constexpr int kPairGap = 12;
-constexpr int kSidePickerLabelWidth = 240;
+// Two drop-downs or fields side by side need this much.
+constexpr int kPairMinWidth = 320;
+constexpr int kSidePickerLabelWidth = 170;
 // An example persona's given name for the hints.
 constexpr const char* kExampleName = "Lan";
 
@@ -35,10 +37,11 @@ Gtk::Box* tabColumn(const AgentEditor& editor) {
   return box;
 }
 
-// Two fields sharing the width, 12 px apart.
-Gtk::Widget* sideBySide(Gtk::Widget* left, Gtk::Widget* right) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kPairGap);
-  row->set_homogeneous(true);
+// Two fields sharing the width, 12 px apart; under each other in a tab too narrow for two.
+Gtk::Widget* sideBySide(const AgentEditor& editor, Gtk::Widget* left, Gtk::Widget* right) {
+  const bool room = editor.bodyWidth >= kPairMinWidth;
+  auto* row = Gtk::make_managed<Gtk::Box>(room ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, kPairGap);
+  row->set_homogeneous(room);
   row->pack_start(*left, true, true);
   row->pack_start(*right, true, true);
   return row;
@@ -93,7 +96,7 @@ Gtk::Widget* personaTab(AgentEditor& editor, const std::function<void()>& rebuil
   addRow(*box, textField(state.name, translateText("Tên agent"),
                       translateText("VD: {p} — tư vấn bán hàng", {{"p", kExampleName}}), std::nullopt, true));
   addRow(*box, ui::buildFormGap());
-  addRow(*box, sideBySide(ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
+  addRow(*box, sideBySide(editor, ui::buildFormDropdown(translateText("Vai trò"), state.role, optionsOf(state.roles, "value", "label"),
                                        [&state, rebuild](const std::string& v) {
                                          state.role = v;
                                          rebuild();
@@ -142,7 +145,7 @@ Gtk::Widget* routingTab(AgentEditor& editor, const std::function<void()>& rebuil
                       translateText("báo giá, bảo hành, đổi trả, giao hàng…"),
                       translateText("Câu khách có từ khoá này → agent được cộng điểm.")));
   addRow(*box, ui::buildFormGap());
-  addRow(*box, sideBySide(textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
+  addRow(*box, sideBySide(editor, textField(state.priority, translateText("Ưu tiên (0–100)"), "50",
                            translateText("Cao thắng khi nhiều agent cùng hợp.")),
                  textField(state.stickyMinutes, translateText("Giữ agent (phút)"), "60",
                            translateText("0 = mỗi tin chọn lại."))));
