@@ -8,6 +8,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,10 +171,19 @@ Json toolsBootstrap() {
   return Json{{"knowledge_bases", bases}, {"tools", tools}};
 }
 
+// In a scroller, as the dialog holds its body.
+Gtk::Widget* scrolled(Gtk::Widget* content) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*content);
+  return scroller;
+}
+
 double toolsTab(BenchWindow& bench, const Json& bootstrap) {
   ai::AgentEditor editor(nullptr, bootstrap);
   editor.state.tab = 2;
-  return timeShown(bench, [&] { return ai::buildAgentTab(editor, [] {}); }, [] { return true; });
+  editor.bodyWidth = 516;
+  return timeShown(bench, [&] { return scrolled(ai::buildAgentTab(editor, [] {})); }, [] { return true; });
 }
 
 double bareFlowBox(BenchWindow& bench, const Json& bootstrap) {
@@ -183,7 +193,7 @@ double bareFlowBox(BenchWindow& bench, const Json& bootstrap) {
         auto* box = Gtk::make_managed<Gtk::FlowBox>();
         for (const Json& base : bootstrap["knowledge_bases"]) box->add(*Gtk::make_managed<Gtk::Label>(base["name"].get<std::string>()));
         for (const Json& tool : bootstrap["tools"]) box->add(*Gtk::make_managed<Gtk::Label>(tool["label"].get<std::string>()));
-        return box;
+        return scrolled(box);
       },
       [] { return true; });
 }
@@ -195,6 +205,7 @@ double bareFlowBox(BenchWindow& bench, const Json& bootstrap) {
 int main(int argc, char** argv) {
   using namespace qv::bench;
   auto kit = Gtk::Main(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   qv::ui::loadAppFonts(QV_BENCH_ASSETS_DIR);
   qv::ui::installAppTheme(qv::ui::Brightness::light);
   BenchShellSession account("bench-assistant");
@@ -210,11 +221,13 @@ int main(int argc, char** argv) {
   const double manyOpen = chats.open("4", 2000);
   std::printf("session open, 2,000 messages: %.1f ms vs 20 messages: %.1f ms = %.2fx\n", manyOpen, fewOpen,
               manyOpen / std::max(fewOpen, 0.001));
+  agentsSection(account, bench, 20);  // the first read of a fresh account scope warms the caches
   const double fewAgents = agentsSection(account, bench, 20);
   const double manyAgents = agentsSection(account, bench, 2000);
   std::printf("agents section, 2,000 agents: %.1f ms vs 20 agents: %.1f ms = %.2fx\n", manyAgents, fewAgents,
               manyAgents / std::max(fewAgents, 0.001));
   const qv::Json bootstrap = toolsBootstrap();
+  bareFlowBox(bench, bootstrap);  // the labels' first layout warms the font caches for both
   const double tab = toolsTab(bench, bootstrap);
   const double bare = bareFlowBox(bench, bootstrap);
   std::printf("tools tab, 1,000 knowledge bases and 500 tools: %.1f ms vs a bare FlowBox of the same labels: %.1f ms = %.2fx\n",
