@@ -49,6 +49,8 @@ AssistantScreen::~AssistantScreen() { *open_ = false; }
 Gtk::Widget* AssistantScreen::build() {
   const AiMapListLoad load = watch(assistantSessionsProvider);
   const std::optional<std::string> selected = watch(selectedAssistantSessionProvider);
+  // Watched so that it is read by the time "Phiên mới" opens the dialog over it.
+  watch(aiAssistBootstrapProvider);
   const std::vector<Json> sessions = load.value.value_or(std::vector<Json>{});
   if (!selected && !sessions.empty()) selectFirstAfterFrame(idOf(sessions.front()));
   const bool wide = widthAtLeast(kWideFrom);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kDialogWidth = 520;
 constexpr int kDialogHeight = 480;
+// The picker fills this width; its label is cut within it.
 constexpr int kPickerWidth = 170;
 
 struct NewSessionChoice {
@@ -75,7 +76,7 @@ Gtk::Widget* body(const std::shared_ptr<NewSessionChoice>& choice, const std::fu
         choice->providerId = id;
         rebuild();
       },
-      false, kPickerWidth, translateText("Mặc định"),
+      true, kPickerWidth, translateText("Mặc định"),
       agentChosen ? translateText("AI của agent (hoặc mặc định)") : translateText("AI mặc định của công ty"));
   picker->set_halign(Gtk::ALIGN_START);
   picker->set_size_request(kPickerWidth, -1);
