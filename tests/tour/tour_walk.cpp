@@ -560,16 +560,40 @@ bool channelsList(Tour& tour) {
 
 void closeChannelsList(Tour& tour) { channelsGrid(tour); }
 
+// The AI & apps hub, the channels section's second tab, on its store.
+bool aiHub(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto store = [&](const std::vector<Node>&) { return s.findNamed("NHÀ CUNG CẤP AI") != nullptr; };
+  if (!channelsSection(tour)) return false;
+  // The tab reads "AI" in windows narrower than 1000 px.
+  if (!clickNamed(s, "AI & Ứng dụng") && !clickNamed(s, "AI")) return false;
+  if (s.waitFor(store, 5000)) return true;
+  return clickNamed(s, "Kho ứng dụng") && s.waitFor(store, 5000);
+}
+
+// Back to the channel list the other channel steps start from.
+void leaveAiHub(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, "Kênh nhắn tin")) clickNamed(s, "Kênh");
+  channelsSection(tour);
+}
+
+// Claude's connection page, from its store card.
+bool aiAppClaude(Tour& tour) {
+  Screen& s = tour.screen();
+  return aiHub(tour) && clickNamed(s, "Claude") && waitNamed(s, "Cách kết nối", 5000);
+}
+
+void leaveAiAppClaude(Tour& tour) {
+  clickNamed(tour.screen(), "Kho ứng dụng");
+  leaveAiHub(tour);
+}
+
 // A section of the AI & apps hub, the channels section's second tab, by its row's name.
 bool aiHubSection(Tour& tour, const std::string& row, const std::string& proof) {
   Screen& s = tour.screen();
   if (waitNamed(s, proof, 500)) return true;
-  if (!channelsSection(tour)) { std::printf("DBG no channels\n"); return false; }
-  // The tab reads "AI" in windows narrower than 1000 px.
-  if (!clickNamed(s, "AI & Ứng dụng") && !clickNamed(s, "AI")) { std::printf("DBG no ai tab\n"); return false; }
-  if (!clickNamed(s, row)) { std::printf("DBG no row\n"); return false; }
-  if (!waitNamed(s, proof, 5000)) { std::printf("DBG no proof\n"); return false; }
-  return true;
+  return aiHub(tour) && clickNamed(s, row) && waitNamed(s, proof, 5000);
 }
 
 // The internal assistant on the demo's first session, its answer streamed in from the question.
@@ -593,12 +617,10 @@ bool agentRoutingTest(Tour& tour) {
          waitNamed(tour.screen(), "Chạy thử", 5000);
 }
 
-// Back to the channel list the other channel steps start from.
+// Back to the channel list, a dialog over the hub closed first.
 void leaveAiHubSection(Tour& tour) {
-  Screen& s = tour.screen();
-  if (popupShown(s)) closePopups(tour);
-  if (!clickNamed(s, "Kênh nhắn tin")) clickNamed(s, "Kênh");
-  channelsSection(tour);
+  if (popupShown(tour.screen())) closePopups(tour);
+  leaveAiHub(tour);
 }
 
 void closeZnsWallet(Tour& tour) {
@@ -2043,6 +2065,8 @@ const std::vector<Step>& steps() {
       {"ask-ai-checklist", "ai", askAi("Đề xuất checklist", kAiChecklist), closeAskAi, shows(kAiChecklist)},
       {"channels", "channels", channelsGrid, nothing, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
       {"channels-list", "channels", channelsList, closeChannelsList, shows(ATSPI_ROLE_PANEL, "Kênh kết nối")},
+      {"ai-hub", "ai-hub", aiHub, leaveAiHub, shows("NHÀ CUNG CẤP AI")},
+      {"ai-app-claude", "ai-hub", aiAppClaude, leaveAiAppClaude, shows("Cách kết nối")},
       {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
       {"assistant-chat", "assistant", assistantChat, nothing, shows("Tin nhắn với trợ lý")},
       {"assistant-new-session", "assistant", assistantNewSession, closePopups, dialog("Phiên trợ lý mới"), true},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/ai/platform/shared/ai_shared_provider_picker.h"
@@ -76,6 +77,23 @@ TEST_F(ChooserTest, TheButtonReadsTheCurrentEntryElseTheDefaultTitle) {
   }
 }
 
+TEST_F(ChooserTest, ACompactLabelShowsAShortNameWholeAndCutsALongOneAtItsWidth) {
+  struct Case {
+    std::string name;
+    bool cut;
+  };
+  const Case cases[] = {{"Claude máy chủ", false},
+                        {"Trợ lý tổng hợp báo cáo doanh thu và tồn kho của mọi chi nhánh", true}};
+  for (const Case& c : cases) {
+    AiProviderPicker& picker = place({Json{{"id", "9"}, {"name", c.name}}}, "9", false);
+    auto* label = dynamic_cast<Gtk::Label*>(test::findByText(&picker, c.name));
+    ASSERT_NE(label, nullptr) << c.name;
+    EXPECT_EQ(label->get_layout()->is_ellipsized(), c.cut) << c.name;
+    EXPECT_LE(label->get_allocated_width(), 170) << c.name;
+    window().remove();
+  }
+}
+
 TEST_F(ChooserTest, TheMenuOpensUnderTheButtonAndAChoiceIsReportedOnceAfterItClosed) {
   AiProviderPicker& picker = place(someEntries(), "", false);
   EXPECT_LE(picker.get_allocated_width(), 170 + 80) << "a compact button stays narrow";
@@ -102,6 +120,16 @@ TEST_F(ChooserTest, TheMenuOpensUnderTheButtonAndAChoiceIsReportedOnceAfterItClo
   ASSERT_TRUE(test::click(*picker_)) << "a second tap on the button closes it";
   EXPECT_TRUE(test::waitUntil([&] { return picker.menu() == nullptr; }));
   EXPECT_EQ(chosen_.size(), 1u);
+}
+
+TEST_F(ChooserTest, InTheDarkThemeTheSelectedEntryKeepsItsMark) {
+  ui::installAppTheme(ui::Brightness::dark);
+  place(someEntries(), "21", true);
+  AiProviderPickerMenu& menu = open();
+  EXPECT_TRUE(menu.rows().back().selected);
+  EXPECT_NE(test::findByName(&menu, "Claude Code"), nullptr);
+  test::saveScreenshot(menu, test::screenshotPath("ai-chooser-menu-dark"));
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 TEST_F(ChooserTest, AThousandsLongMenuKeepsItsSizeAndMakesFewRows) {

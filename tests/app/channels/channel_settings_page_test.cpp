@@ -1,6 +1,10 @@
 // A channel's settings page in a real window over a real account against the scripted server,
 // which answers the channel module from tests/server/fixtures/api-channel ("detail" is a Facebook
 // page with every field).
+#include <fstream>
+
+#include "app/ai/platform/shared/ai_shared_provider_picker.h"
+#include "app/ai/platform/shared/ai_shared_provider_picker_menu.h"
 #include "tests/app/channels/channel_settings_page_support.h"
 
 namespace qv::channels {
@@ -270,6 +274,39 @@ TEST_F(ChannelSettingsPageTest, TheManagerPickerChoosesOneAndAnUnknownRoleGivesW
   EXPECT_EQ(after.get_active_id(), "support");
   EXPECT_EQ(model().texts().at("agent_role"), "support");
   EXPECT_FALSE(after.set_active_id("vip_care")) << "the unknown role is no longer offered";
+}
+
+TEST_F(ChannelSettingsPageTest, TheAiIsChosenInTheSharedChooserAndAStaleOneReadsAsTheDefault) {
+  open();
+  tab("ai");
+  auto* picker = &as<ai::AiProviderPicker>("channel-ai-provider");
+  EXPECT_EQ(picker->labelText(), "GPT-4o") << "the stored id 3 is among the providers";
+  screenshot("channel-settings-ai-provider-light");
+  ASSERT_TRUE(click(*picker));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return picker->menu() && picker->menu()->get_mapped(); }));
+  settle();
+  EXPECT_NE(findByText(picker->menu(), "Mặc định của hệ thống"), nullptr);
+  EXPECT_NE(findByText(picker->menu(), "Máy chị Hạnh"), nullptr);
+  Gtk::Widget* claude = findByText(picker->menu(), "Claude");
+  ASSERT_NE(claude, nullptr);
+  ASSERT_TRUE(click(*claude));
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return saveLabel() == "Lưu cài đặt"; }));
+  picker = &as<ai::AiProviderPicker>("channel-ai-provider");
+  EXPECT_EQ(picker->labelText(), "Claude");
+  pressSave();
+  waitSaved();
+  ASSERT_EQ(bodiesOf("update").size(), 1u);
+  EXPECT_EQ(bodiesOf("update")[0]["ai_settings"]["ai_provider_id"], "4");
+}
+
+TEST_F(ChannelSettingsPageTest, AStoredAiTheServerNoLongerListsReadsAsTheDefault) {
+  std::ifstream file(qv::test::TestServer::fixturesDir() + "/api-channel/detail.json");
+  Json stale = Json::parse(file).at("data");
+  stale["ai"]["ai_provider_id"] = "77";
+  fixture_.server.script(Json::array({channelRule("detail", stale)}));
+  open();
+  tab("ai");
+  EXPECT_EQ(as<ai::AiProviderPicker>("channel-ai-provider").labelText(), "Mặc định của hệ thống");
 }
 
 TEST_F(ChannelSettingsPageTest, TheFormOutlivesThePageWhileTheChannelStaysSelected) {

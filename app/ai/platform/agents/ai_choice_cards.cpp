@@ -87,7 +87,7 @@ Gtk::Widget* choiceCard(const AiChoice& choice, bool selected, std::function<voi
 
 int aiChoiceColumns(int width) { return std::clamp(width / kChoiceMinWidth, 1, 3); }
 
-Gtk::Widget* buildAiChoices(const std::vector<AiChoice>& choices, const std::string& selectedId,
+Gtk::Widget* buildAiChoiceCards(const std::vector<AiChoice>& choices, const std::string& selectedId,
                                 std::function<void(const std::string&)> chosen) {
   std::vector<Gtk::Widget*> cards;
   for (const AiChoice& choice : choices) cards.push_back(choiceCard(choice, choice.id == selectedId, chosen));

@@ -153,11 +153,12 @@ Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled
   auto* button = Gtk::make_managed<Gtk::Button>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_halign(Gtk::ALIGN_CENTER);
-  const char* ink = filled ? "qv-fg-on-accent" : "qv-fg-accent";
+  // A filled button's labels take the sheet's white.
+  const char* ink = filled ? "" : "qv-fg-accent";
   row->pack_start(*ui::makeIcon(glyph, 16, ink), false, false);
   row->pack_start(*ui::makeText(label, 13, 500, ink), false, false);
   button->add(*row);
-  button->get_style_context()->add_class(filled ? "qv-filled-button" : "qv-outlined-button");
+  if (filled) button->get_style_context()->add_class("qv-filled");
   setAccessible(*button, label, AccessibleRole::pushButton);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->signal_clicked().connect([button, pressed = std::move(pressed)] {
@@ -166,14 +167,15 @@ Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled
   return button;
 }
 
-void openAiLink(const std::string& url) {
+bool openAiLink(const std::string& url) {
   if (!html::isOpenableLink(url)) {
     g_warning("[ai] refused to open a link that is not a web address");
-    return;
+    return false;
   }
   core::openPathExternally(url, [](const std::string& error) {
     if (!error.empty()) g_warning("[ai] the link did not open: %s", error.c_str());
   });
+  return true;
 }
 
 }  // namespace qv::ai

@@ -70,7 +70,8 @@ Gtk::Button* buildAiButton(const std::string& label, char32_t glyph, bool filled
                            std::function<void(Gtk::Button&)> pressed);
 
 // Opens a web address with the desktop's opener, only when it is an http, https, mailto or tel
-// link: an address from the server can never start a local file. Refused ones are logged.
-void openAiLink(const std::string& url);
+// link: an address from the server can never start a local file. Refused ones are logged and
+// answer false.
+bool openAiLink(const std::string& url);
 
 }  // namespace qv::ai

@@ -142,11 +142,13 @@ Gtk::Widget* AiAppsList::build() {
   content->set_margin_top(18);
   content->set_margin_bottom(28);
   if (!connectedOnly_) {
-    const std::vector<Json> providers = bootstrapList(bootstrap_, "providers");
-    const auto preset = std::find_if(providers.begin(), providers.end(),
-                                     [](const Json& p) { return flagOf(p, "is_default"); });
-    auto* summary = buildConnectedAppsSummary(preset == providers.end() ? Json() : *preset, channelSum(providers),
-                                              connected);
+    const Json* preset = nullptr;
+    long long channels = 0;
+    forEachMap(bootstrap_, "providers", [&](const Json& provider) {
+      if (!preset && flagOf(provider, "is_default")) preset = &provider;
+      channels += countOf(provider, "channels");
+    });
+    auto* summary = buildConnectedAppsSummary(preset ? *preset : Json(), channels, connected);
     summary->set_margin_bottom(18);
     content->pack_start(*summary, false, false);
   }

@@ -87,11 +87,13 @@ Gtk::Widget* factsBand(const CatalogApp& app, int perRow) {
   band->set_name("connection-facts");
   for (int start = 0; start < 4; start += perRow) {
     if (start > 0) band->pack_start(*ui::buildDivider(), false, false);
+    // Equal cells, each after the first with its line on the left.
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    row->set_homogeneous(false);
+    row->set_homogeneous(true);
     for (int i = start; i < start + perRow; ++i) {
-      if (i > start) row->pack_start(*verticalLine(), false, false);
-      auto* cell = factCell(facts[i].first, facts[i].second);
+      auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+      if (i > start) cell->pack_start(*verticalLine(), false, false);
+      cell->pack_start(*factCell(facts[i].first, facts[i].second), true, true);
       row->pack_start(*cell, true, true);
     }
     band->pack_start(*row, false, false);

@@ -21,6 +21,7 @@
 #include "app/ui_kit/ui_kit_icons_ai.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_width_limit.h"
 #include "engine/toolkit/toolkit_accessible.h"
 
 namespace qv::ai {
@@ -124,7 +125,20 @@ Gtk::Widget* AiHubPage::build() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto& side = keyed<AiHubSidePanel>("side", [] { return Gtk::make_managed<AiHubSidePanel>(); });
   side.show(lastMap_.value_or(Json::object()));
-  row->pack_start(side, false, false);
+  // Exactly the panel's width, whatever its rows would ask.
+  auto& limit = keyed<ui::WidthLimit>("side-limit", [] {
+    auto* made = Gtk::make_managed<ui::WidthLimit>();
+    made->setMaxWidth(kAiHubSidePanelWidthPx);
+    made->setFillToMax(true);
+    made->set_size_request(kAiHubSidePanelWidthPx, -1);
+    return made;
+  });
+  if (limit.get_child() != &side) {
+    if (limit.get_child()) limit.remove();
+    if (side.get_parent()) side.get_parent()->remove(side);
+    limit.add(side);
+  }
+  row->pack_start(limit, false, false);
   auto* line = Gtk::make_managed<Gtk::Box>();
   line->set_size_request(1, -1);
   line->get_style_context()->add_class("qv-divider");

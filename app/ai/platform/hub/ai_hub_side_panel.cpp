@@ -40,15 +40,15 @@ Gtk::Widget* panelRow(const std::string& name, Gtk::Widget* leading, const std::
     return selected ? p.accent.withOpacity(0.1) : ui::status::clear;
   });
   fill->set_spacing(10);
-  fill->set_margin_start(8);
-  fill->set_margin_end(8);
+  fill->set_margin_start(6);
+  fill->set_margin_end(6);
   auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  inner->set_margin_start(10);
-  inner->set_margin_end(10);
+  inner->set_margin_start(9);
+  inner->set_margin_end(8);
   inner->set_margin_top(7);
   inner->set_margin_bottom(7);
   inner->pack_start(*leading, false, false);
-  auto* text = ui::makeText(label, 13, selected ? 600 : 400, selected ? "qv-fg-accent" : "qv-fg-text", true);
+  auto* text = ui::makeText(label, 12.5, selected ? 600 : 400, selected ? "qv-fg-accent" : "qv-fg-text", true);
   text->set_xalign(0);
   inner->pack_start(*text, true, true);
   if (trailing) {
@@ -100,7 +100,6 @@ long long pendingReviews(const Json& stats) {
 
 AiHubSidePanel::AiHubSidePanel() {
   set_name("ai-hub-side-panel");
-  set_size_request(kAiHubSidePanelWidthPx, -1);
   get_style_context()->add_class("qv-bg-panel");
 }
 

@@ -8,12 +8,7 @@ namespace qv::ai {
 
 std::vector<Json> bootstrapList(const Json& bootstrap, const char* key) {
   std::vector<Json> maps;
-  if (!bootstrap.is_object()) return maps;
-  const auto found = bootstrap.find(key);
-  if (found == bootstrap.end() || !found->is_array()) return maps;
-  for (const Json& item : *found) {
-    if (item.is_object()) maps.push_back(item);
-  }
+  forEachMap(bootstrap, key, [&](const Json& map) { maps.push_back(map); });
   return maps;
 }
 
@@ -46,9 +41,9 @@ long long channelSum(const std::vector<Json>& providers) {
 std::vector<Json> vendorServerProviders(const CatalogApp& app, const Json& bootstrap) {
   std::vector<Json> keys;
   if (!app.providerVendor) return keys;
-  for (Json& provider : bootstrapList(bootstrap, "providers")) {
-    if (textOf(provider, "vendor") == *app.providerVendor) keys.push_back(std::move(provider));
-  }
+  forEachMap(bootstrap, "providers", [&](const Json& provider) {
+    if (textOf(provider, "vendor") == *app.providerVendor) keys.push_back(provider);
+  });
   return keys;
 }
 
@@ -73,25 +68,29 @@ std::string joined(const std::vector<std::string>& pieces) {
 AppConnectionStatus appConnectionStatus(const CatalogApp& app, const Json& bootstrap,
                                         const std::optional<CliCheck>& check) {
   if (app.id == "gdrive") {
-    return accountsStatus(static_cast<long long>(bootstrapList(bootstrap, "drive_accounts").size()), " tài khoản Drive");
+    long long accounts = 0;
+    forEachMap(bootstrap, "drive_accounts", [&](const Json&) { ++accounts; });
+    return accountsStatus(accounts, " tài khoản Drive");
   }
   if (app.kind == "mail") {
     long long boxes = 0;
-    for (const Json& account : bootstrapList(bootstrap, "mail_accounts")) boxes += textOf(account, "provider") == "gmail";
+    forEachMap(bootstrap, "mail_accounts", [&](const Json& account) { boxes += textOf(account, "provider") == "gmail"; });
     return accountsStatus(boxes, " hộp thư Gmail");
   }
   long long active = 0, failing = 0;
-  for (const Json& key : vendorServerProviders(app, bootstrap)) {
-    if (!flagOf(key, "is_active")) continue;
-    ++active;
-    failing += textOf(key, "status") != "healthy";
+  if (app.providerVendor) {
+    forEachMap(bootstrap, "providers", [&](const Json& key) {
+      if (!flagOf(key, "is_active") || textOf(key, "vendor") != *app.providerVendor) return;
+      ++active;
+      failing += textOf(key, "status") != "healthy";
+    });
   }
   const bool cliHere = check && check->ok && check->path && !check->path->empty();
   long long machines = 0;
   if (app.cliEngine) {
-    for (const Json& agent : bootstrapList(bootstrap, "local_agents")) {
-      machines += textOf(agent, "engine") == *app.cliEngine && flagOf(agent, "online");
-    }
+    forEachMap(bootstrap, "local_agents", [&](const Json& agent) {
+      machines += flagOf(agent, "online") && textOf(agent, "engine") == *app.cliEngine;
+    });
   }
   AppConnectionStatus status;
   if (active == 0 && !cliHere && machines == 0) {

@@ -23,6 +23,16 @@ AppConnectionStatus appConnectionStatus(const CatalogApp& app, const Json& boots
 
 // The maps of a list under key (none, a non-list or non-map items give fewer).
 std::vector<Json> bootstrapList(const Json& bootstrap, const char* key);
+// Runs visit on each of those maps in place, without copying them (large company lists).
+template <class Visit>
+void forEachMap(const Json& bootstrap, const char* key, Visit&& visit) {
+  if (!bootstrap.is_object()) return;
+  const auto found = bootstrap.find(key);
+  if (found == bootstrap.end() || !found->is_array()) return;
+  for (const Json& item : *found) {
+    if (item.is_object()) visit(item);
+  }
+}
 // A flag set only when it is exactly true; a text empty unless it is a text.
 bool flagOf(const Json& map, const char* key);
 std::string textOf(const Json& map, const char* key);

@@ -23,7 +23,14 @@ Gtk::Widget* AiHubView::scrolled(Gtk::Widget* content) {
 
 std::optional<CliCheck> AiHubView::checkOf(const CatalogApp& app) {
   if (!app.cliEngine) return std::nullopt;
-  return watch(cliCheckProvider(*app.cliEngine));
+  const std::optional<CliCheck> check = watch(cliCheckProvider(*app.cliEngine));
+  if (check) {
+    lastChecks_[*app.cliEngine] = *check;
+    return check;
+  }
+  const auto last = lastChecks_.find(*app.cliEngine);
+  if (last == lastChecks_.end()) return std::nullopt;
+  return last->second;
 }
 
 AppConnectionStatus AiHubView::statusOf(const CatalogApp& app, const Json& bootstrap) {

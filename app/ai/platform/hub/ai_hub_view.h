@@ -2,7 +2,9 @@
 // command-line AI, so a new check rebuilds the view.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "app/ai/platform/hub/ai_hub_status.h"
 #include "engine/toolkit/toolkit_view.h"
@@ -28,12 +30,16 @@ class AiHubView : public View {
   HubBootstrapLoad watchedBootstrap();
   // content in a vertical scroller kept across rebuilds, so a reload keeps the place scrolled to.
   Gtk::Widget* scrolled(Gtk::Widget* content);
-  // The app's engine's check; none for an app without an engine, or while it is looked up.
+  // The app's engine's check, the last one this view saw while a new look-up runs; none for an
+  // app without an engine, or before the first look-up answered.
   std::optional<CliCheck> checkOf(const CatalogApp& app);
   // appConnectionStatus with the watched check.
   AppConnectionStatus statusOf(const CatalogApp& app, const Json& bootstrap);
   // The review statistics of the last 7 days, the last answer available; none before one.
   std::optional<Json> watchedReviewStats();
+
+ private:
+  std::map<std::string, CliCheck> lastChecks_;
 };
 
 }  // namespace qv::ai

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ai/platform/shared/ai_shared_holders.h"
+#include "app/ai/platform/shared/ai_shared_loader_reads.h"
 #include "app/ai/platform/shared/ai_shared_refresh.h"
 #include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
@@ -19,14 +20,7 @@ namespace {
 // The stored answer is younger than this: the bootstrap is read again more often than the rest.
 constexpr std::int64_t kBootstrapMinAgeMs = 10'000;
 
-struct AiRead {
-  const char* modulePath;
-  std::string action;
-  Json params = Json::object();
-};
-
-template <class T>
-using Parse = std::function<T(const Json&)>;
+}  // namespace
 
 std::optional<int> refusedStatus(const server::Failure& failure) {
   if (const auto* api = std::get_if<server::ApiFailure>(&failure)) return api->status;
@@ -37,35 +31,15 @@ std::optional<int> refusedStatus(const server::Failure& failure) {
   return std::nullopt;
 }
 
-// A reload starts from what was shown: the answer stays, the error of the last try goes.
-template <class T>
-AiLoad<T> reloading(Ref& ref) {
-  AiLoad<T> load;
-  if (std::optional<AiLoad<T>> previous = ref.previous<AiLoad<T>>()) load.value = std::move(previous->value);
-  return load;
-}
-
-template <class T>
-AiLoad<T> finished(AiLoad<T> shown, std::optional<T> value, const std::optional<server::Failure>& failure) {
-  shown.loading = false;
-  if (failure) {
-    shown.error = server::errorText(*failure);
-    shown.status = refusedStatus(*failure);
-  } else {
-    shown.value = std::move(value);
-    shown.error.reset();
-    shown.status.reset();
-  }
-  return shown;
-}
+namespace {
 
 // Through the account's response cache; scope is the watched counter's value.
 template <class T>
 AiLoad<T> cachedAiRead(Ref& ref, const HolderBase& self, std::string cacheKey, AiRead read, int scope,
-                       std::int64_t minAgeMs, Parse<T> parse) {
+                       std::int64_t minAgeMs, AiParse<T> parse) {
   auto api = ref.watch(session::apiClientProvider);
   store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
-  AiLoad<T> shown = reloading<T>(ref);
+  AiLoad<T> shown = reloadingAiLoad<T>(ref);
   auto emit = ref.emitter<AiLoad<T>>();
   server::CachedReadOptions options;
   options.scope = scope;
@@ -77,35 +51,15 @@ AiLoad<T> cachedAiRead(Ref& ref, const HolderBase& self, std::string cacheKey, A
       },
       std::move(parse),
       [emit, shown](server::CachedValue<T> loaded) {
-        emit(finished(shown, std::move(loaded.value), loaded.failure));
+        emit(finishedAiLoad(shown, std::move(loaded.value), loaded.failure));
       },
       options);
   return shown;
 }
 
-// Straight to the server, every time the holder computes.
-template <class T>
-AiLoad<T> plainAiRead(Ref& ref, AiRead read, Parse<T> parse) {
-  auto api = ref.watch(session::apiClientProvider);
-  AiLoad<T> shown = reloading<T>(ref);
-  auto emit = ref.emitter<AiLoad<T>>();
-  api->call(read.modulePath, read.action, read.params, [emit, shown, parse = std::move(parse)](server::Outcome outcome) {
-    if (!outcome.ok()) {
-      emit(finished<T>(shown, std::nullopt, outcome.failure));
-      return;
-    }
-    try {
-      emit(finished<T>(shown, parse(outcome.value), std::nullopt));
-    } catch (const std::exception& error) {
-      emit(finished<T>(shown, std::nullopt, server::Failure{server::StateFailure{error.what()}}));
-    }
-  });
-  return shown;
-}
-
 Json mapOrEmpty(const Json& answer) { return answer.is_object() ? answer : Json::object(); }
 
-Parse<std::vector<Json>> listAt(const char* key) {
+AiParse<std::vector<Json>> listAt(const char* key) {
   return [key](const Json& answer) { return tasks::mapListAt(answer, key); };
 }
 

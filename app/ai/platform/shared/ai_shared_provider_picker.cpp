@@ -17,6 +17,7 @@
 #include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_virtual_list.h"
 #include "platform/json/platform_json_fields.h"
 
@@ -250,7 +251,7 @@ AiProviderPicker::AiProviderPicker(std::vector<Json> entries, std::string select
   auto* frame = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 8,
       [this](const ui::AppPalette& p) { return ui::BoxDecoration{p.surface, menu_ ? p.accent : p.border, 1, 8}; },
-      ui::Padding{10, 7, 8, 7});
+      ui::Padding{12, 9, 10, 9});
   const Json* current = currentProviderEntry(entries_, selectedId_);
   const std::string label = current ? providerEntryTitle(*current)
                                     : defaultTitle_.value_or(translateText("AI mặc định"));
@@ -260,8 +261,12 @@ AiProviderPicker::AiProviderPicker(std::vector<Json> entries, std::string select
   label_->set_xalign(0);
   if (!expanded) {
     // The compact label keeps to its width; a short name leaves the button narrow.
+    // The label's own layout is already cut to its width: a fresh one measures the whole text.
+    Glib::RefPtr<Pango::Layout> whole = label_->create_pango_layout(label);
+    Pango::AttrList attributes = label_->get_attributes();
+    whole->set_attributes(attributes);
     label_->set_max_width_chars(1);
-    label_->set_size_request(std::min(labelMaxWidth, label_->get_layout()->get_pixel_logical_extents().get_width()), -1);
+    label_->set_size_request(std::min(labelMaxWidth, whole->get_pixel_logical_extents().get_width() + 1), -1);
   }
   frame->content().pack_start(*label_, expanded, true);
   frame->content().pack_end(*ui::makeIcon(ui::glyph::dropDown, 16, "qv-fg-muted"), false, false);
@@ -307,10 +312,11 @@ void AiProviderPicker::closeMenu() {
 
 void AiProviderPicker::choose(const std::string& id) {
   closeMenu();
-  // Reported after the menu closed: the caller usually builds this picker again.
-  Glib::signal_idle().connect_once([changed = onChanged_, id] {
+  // Reported after the menu closed, as the caller usually builds this picker again; a picker
+  // gone by then (its screen closed) reports nothing.
+  Glib::signal_idle().connect_once(whileAlive(*this, [changed = onChanged_, id] {
     if (changed) changed(id);
-  });
+  }));
 }
 
 }  // namespace qv::ai

@@ -187,6 +187,16 @@ TEST(AiConnectionPageRulesTest, NotesHostsAndCounts) {
   EXPECT_EQ(pendingReviews(nullptr), 0);
 }
 
+TEST(AiLinkTest, OnlyWebAddressesReachTheDesktopsOpener) {
+  // Refused before anything is started.
+  for (const char* address : {"file:///etc/passwd", "/home/user/run.sh", "javascript:alert(1)", "smb://share/x", ""}) {
+    EXPECT_FALSE(openAiLink(address)) << address;
+  }
+  for (const CatalogApp& entry : appCatalog()) {
+    EXPECT_EQ(entry.vendorPage.rfind("https://", 0), 0u) << entry.id;
+  }
+}
+
 TEST(AiHubLayoutRulesTest, GridColumnsByWidth) {
   struct Case {
     int width, apps, choices;
