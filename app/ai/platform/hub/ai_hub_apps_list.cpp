@@ -102,7 +102,7 @@ int appsGridColumns(int width) { return std::clamp(width / kAppsGridCellWidth, 1
 
 Gtk::Widget* buildConnectedAppsSummary(const Json& defaultAi, long long channelTotal, int connectedCount) {
   const SummaryFigures figures{std::to_string(connectedCount),
-                               defaultAi.is_object() ? textOf(defaultAi, "name") : translateText("Chưa có"),
+                               defaultAi.is_object() ? mapText(defaultAi, "name") : translateText("Chưa có"),
                                std::to_string(channelTotal) + " kênh"};
   auto* card = Gtk::make_managed<AiCard>(ui::Padding{18, 14, 18, 14});
   card->set_name("connected-apps-summary");
@@ -145,7 +145,7 @@ Gtk::Widget* AiAppsList::build() {
     const Json* preset = nullptr;
     long long channels = 0;
     forEachMap(bootstrap_, "providers", [&](const Json& provider) {
-      if (!preset && flagOf(provider, "is_default")) preset = &provider;
+      if (!preset && mapFlag(provider, "is_default")) preset = &provider;
       channels += countOf(provider, "channels");
     });
     auto* summary = buildConnectedAppsSummary(preset ? *preset : Json(), channels, connected);

@@ -103,8 +103,8 @@ void AiBrowserState::failed(const std::optional<int>& status, const std::string&
 }
 
 void AiBrowserState::runJob(const Json& job) {
-  const std::string id = textOf(job, "id");
-  const std::string url = textOf(job, "url");
+  const std::string id = mapText(job, "id");
+  const std::string url = mapText(job, "url");
   cancelJob_ = false;
   log_.push_front(AiBrowserLogEntry{url, nowMillis(), std::nullopt, 0, false});
   while (log_.size() > kBrowserLogLimit) log_.pop_back();

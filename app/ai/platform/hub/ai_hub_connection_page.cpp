@@ -34,6 +34,7 @@ using ui::translateText;
 
 constexpr int kFactsInOneRowFrom = 640;
 constexpr int kFeaturesInTwoColumnsFrom = 560;
+constexpr int kActionsBesideFrom = 700;
 
 Gtk::Label* leftText(const std::string& text, double size, int weight, const char* colour, bool wrap) {
   auto* label = ui::makeText(text, size, weight, colour, !wrap);
@@ -158,7 +159,7 @@ std::optional<std::string> tryChoiceFor(const CatalogApp& app, const std::option
                                         const std::vector<Json>& keys) {
   if (app.cliEngine && check && check->ok) return "cli:" + *app.cliEngine;
   for (const Json& key : keys) {
-    if (flagOf(key, "is_active")) return "srv:" + textOf(key, "id");
+    if (mapFlag(key, "is_active")) return "srv:" + mapText(key, "id");
   }
   return std::nullopt;
 }
@@ -200,7 +201,9 @@ Gtk::Widget* AppConnectionPage::headerCard(const std::optional<CliCheck>& check,
   }
   top->pack_start(*texts, true, true);
   if (!phone) {
-    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    // A narrow page puts the button and the link under the texts, leaving them the card's width.
+    const bool beside = widthAtLeast(kActionsBesideFrom);
+    auto* actions = Gtk::make_managed<Gtk::Box>(beside ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
     actions->set_valign(Gtk::ALIGN_START);
     const bool mail = app_.kind == "mail";
     auto* main = buildAiButton(translateText(mail ? "Mở trong Tài liệu" : "Viết thử"),
@@ -210,8 +213,15 @@ Gtk::Widget* AppConnectionPage::headerCard(const std::optional<CliCheck>& check,
                                });
     main->set_name("connection-try");
     actions->pack_start(*main, false, false);
-    actions->pack_start(*vendorLink(app_), false, false);
-    top->pack_end(*actions, false, false);
+    auto* link = vendorLink(app_);
+    link->set_valign(Gtk::ALIGN_CENTER);
+    actions->pack_start(*link, false, false);
+    if (beside) {
+      top->pack_end(*actions, false, false);
+    } else {
+      actions->set_margin_top(8);
+      texts->pack_start(*actions, false, false);
+    }
   }
   card->content().pack_start(*top, false, false);
   card->content().pack_start(*ui::buildDivider(), false, false);

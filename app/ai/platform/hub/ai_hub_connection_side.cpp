@@ -129,7 +129,7 @@ Gtk::Widget* AppConnectionPage::sideColumn(const AppConnectionStatus& status, co
   facts->content().pack_start(*factRow(translateText("Kết nối qua"), connectsThrough(app_)), false, false);
   facts->content().pack_start(*factRow(translateText("Tình trạng"), stateText(status)), false, false);
   if (app_.kind == "ai") {
-    const bool hasDefault = std::any_of(keys.begin(), keys.end(), [](const Json& k) { return flagOf(k, "is_default"); });
+    const bool hasDefault = std::any_of(keys.begin(), keys.end(), [](const Json& k) { return mapFlag(k, "is_default"); });
     facts->content().pack_start(*factRow(translateText("AI mặc định"), translateText(hasDefault ? "Có" : "Không")),
                                 false, false);
   }

@@ -12,19 +12,6 @@ std::vector<Json> bootstrapList(const Json& bootstrap, const char* key) {
   return maps;
 }
 
-bool flagOf(const Json& map, const char* key) {
-  const auto found = map.find(key);
-  return found != map.end() && found->is_boolean() && found->get<bool>();
-}
-
-std::string textOf(const Json& map, const char* key) {
-  const auto found = map.find(key);
-  if (found == map.end()) return "";
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number_integer()) return std::to_string(found->get<long long>());
-  return "";
-}
-
 long long countOf(const Json& map, const char* key) {
   const auto found = map.find(key);
   if (found == map.end() || !found->is_number()) return 0;
@@ -42,7 +29,7 @@ std::vector<Json> vendorServerProviders(const CatalogApp& app, const Json& boots
   std::vector<Json> keys;
   if (!app.providerVendor) return keys;
   forEachMap(bootstrap, "providers", [&](const Json& provider) {
-    if (textOf(provider, "vendor") == *app.providerVendor) keys.push_back(provider);
+    if (mapText(provider, "vendor") == *app.providerVendor) keys.push_back(provider);
   });
   return keys;
 }
@@ -74,22 +61,22 @@ AppConnectionStatus appConnectionStatus(const CatalogApp& app, const Json& boots
   }
   if (app.kind == "mail") {
     long long boxes = 0;
-    forEachMap(bootstrap, "mail_accounts", [&](const Json& account) { boxes += textOf(account, "provider") == "gmail"; });
+    forEachMap(bootstrap, "mail_accounts", [&](const Json& account) { boxes += mapText(account, "provider") == "gmail"; });
     return accountsStatus(boxes, " hộp thư Gmail");
   }
   long long active = 0, failing = 0;
   if (app.providerVendor) {
     forEachMap(bootstrap, "providers", [&](const Json& key) {
-      if (!flagOf(key, "is_active") || textOf(key, "vendor") != *app.providerVendor) return;
+      if (!mapFlag(key, "is_active") || mapText(key, "vendor") != *app.providerVendor) return;
       ++active;
-      failing += textOf(key, "status") != "healthy";
+      failing += mapText(key, "status") != "healthy";
     });
   }
   const bool cliHere = check && check->ok && check->path && !check->path->empty();
   long long machines = 0;
   if (app.cliEngine) {
     forEachMap(bootstrap, "local_agents", [&](const Json& agent) {
-      machines += flagOf(agent, "online") && textOf(agent, "engine") == *app.cliEngine;
+      machines += mapFlag(agent, "online") && mapText(agent, "engine") == *app.cliEngine;
     });
   }
   AppConnectionStatus status;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ai/platform/shared/ai_shared_map_fields.h"
 #include "app/ai/platform/store/ai_store_catalog.h"
 #include "app/ai/platform/worker/ai_worker_cli_check.h"
 #include "platform/json/platform_json.h"
@@ -33,9 +34,6 @@ void forEachMap(const Json& bootstrap, const char* key, Visit&& visit) {
     if (item.is_object()) visit(item);
   }
 }
-// A flag set only when it is exactly true; a text empty unless it is a text.
-bool flagOf(const Json& map, const char* key);
-std::string textOf(const Json& map, const char* key);
 // A whole number: a fraction is cut, anything else counts 0.
 long long countOf(const Json& map, const char* key);
 // The sum of "channels" over the maps.

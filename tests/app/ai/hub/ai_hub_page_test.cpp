@@ -273,8 +273,13 @@ TEST_F(AiHubPageTest, AReloadKeepsTheSectionAndTheScreen) {
   select("app:chatgpt");
   Gtk::Widget* page = named("app-connection-page");
   ASSERT_NE(page, nullptr);
+  const int refreshes = scope().read(aiRefreshProvider);
+  const int checks = scope().read(cliCheckRefreshProvider);
   ASSERT_TRUE(click(*named("ai-hub-refresh")));
   settleLoads();
+  // "Làm mới" reads the map and both command-line checks again, and changes no section.
+  EXPECT_EQ(scope().read(aiRefreshProvider), refreshes + 1);
+  EXPECT_EQ(scope().read(cliCheckRefreshProvider), checks + 1);
   EXPECT_EQ(scope().read(aiHubSectionProvider), "app:chatgpt");
   EXPECT_EQ(named("app-connection-page"), page) << "the same page, so its scroll place stays";
 }
