@@ -612,14 +612,30 @@ bool aiAgentEditor(Tour& tour) {
   return aiAgents(tour) && clickNamed(tour.screen(), "Tạo agent") && waitNamed(tour.screen(), "Tên agent", 5000);
 }
 
+// The editor closed by its "Huỷ": an Escape too many would reach the hub behind it.
+void closeAgentEditor(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Tạo AI Agent", "Huỷ")) clickNode(s, cancel);
+  if (popupShown(s)) closePopups(tour);
+}
+
 bool agentRoutingTest(Tour& tour) {
-  return aiAgents(tour) && clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
+  // From the channel list again when the hub is not where the editor left it.
+  if (!aiAgents(tour)) {
+    leaveAiHub(tour);
+    if (!aiAgents(tour)) return false;
+  }
+  return clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
          waitNamed(tour.screen(), "Chạy thử", 5000);
 }
 
-// Back to the channel list, a dialog over the hub closed first.
+// Back to the channel list, the routing test over the hub closed first by its "Đóng".
 void leaveAiHubSection(Tour& tour) {
-  if (popupShown(tour.screen())) closePopups(tour);
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Kiểm thử định tuyến agent", "Đóng")) clickNode(s, close);
+  if (popupShown(s)) closePopups(tour);
   leaveAiHub(tour);
 }
 
@@ -2071,7 +2087,7 @@ const std::vector<Step>& steps() {
       {"assistant-chat", "assistant", assistantChat, nothing, shows("Tin nhắn với trợ lý")},
       {"assistant-new-session", "assistant", assistantNewSession, closePopups, dialog("Phiên trợ lý mới"), true},
       {"ai-agents", "ai-agents", aiAgents, nothing, shows("Lan — tư vấn bán hàng")},
-      {"ai-agent-editor", "ai-agents", aiAgentEditor, closePopups, dialog("Tạo AI Agent"), true},
+      {"ai-agent-editor", "ai-agents", aiAgentEditor, closeAgentEditor, dialog("Tạo AI Agent"), true},
       {"agent-routing-test", "ai-agents", agentRoutingTest, leaveAiHubSection, dialog("Kiểm thử định tuyến agent"), true},
       {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
        true},
