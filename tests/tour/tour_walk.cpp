@@ -621,22 +621,17 @@ void closeAgentEditor(Tour& tour) {
 }
 
 bool agentRoutingTest(Tour& tour) {
-  // From the channel list again when the hub is not where the editor left it.
-  if (!aiAgents(tour)) {
-    leaveAiHub(tour);
-    if (!aiAgents(tour)) return false;
-  }
-  return clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
+  return aiAgents(tour) && clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
          waitNamed(tour.screen(), "Chạy thử", 5000);
 }
 
-// Back to the channel list, the routing test over the hub closed first by its "Đóng".
-void leaveAiHubSection(Tour& tour) {
+// The routing test closed by its "Đóng"; the hub stays on its agents, which narrow windows
+// reach only from the wide one's side panel.
+void closeAgentRoutingTest(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
   if (const Node* close = namedInDialog(s, "Kiểm thử định tuyến agent", "Đóng")) clickNode(s, close);
   if (popupShown(s)) closePopups(tour);
-  leaveAiHub(tour);
 }
 
 void closeZnsWallet(Tour& tour) {
@@ -2088,7 +2083,7 @@ const std::vector<Step>& steps() {
       {"assistant-new-session", "assistant", assistantNewSession, closePopups, dialog("Phiên trợ lý mới"), true},
       {"ai-agents", "ai-agents", aiAgents, nothing, shows("Lan — tư vấn bán hàng")},
       {"ai-agent-editor", "ai-agents", aiAgentEditor, closeAgentEditor, dialog("Tạo AI Agent"), true},
-      {"agent-routing-test", "ai-agents", agentRoutingTest, leaveAiHubSection, dialog("Kiểm thử định tuyến agent"), true},
+      {"agent-routing-test", "ai-agents", agentRoutingTest, closeAgentRoutingTest, dialog("Kiểm thử định tuyến agent"), true},
       {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
        true},
       {"connect-browser", "channels", connectPane("Facebook"), closeConnect, shows("Kết nối với Facebook"), true},
