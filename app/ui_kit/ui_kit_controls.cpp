@@ -112,7 +112,7 @@ Gtk::Widget* buildSegmentedTabs(const std::vector<TabSpec>& tabs, int selected, 
     row->get_style_context()->add_class("qv-tab");
     setClass(*row, "qv-selected", on);
     row->pack_start(*makeIcon(tabs[i].glyph, 15, on ? "qv-fg-accent" : "qv-fg-muted"), false, false);
-    row->pack_start(*makeText(tabs[i].label, 13, on ? 600 : 500, on ? "qv-fg-text" : "qv-fg-muted", true), false, false);
+    row->pack_start(*makeText(tabs[i].label, 13, on ? 600 : 500, on ? "qv-fg-accent" : "qv-fg-muted", true), false, false);
     if (auto it = badges.find(static_cast<int>(i)); it != badges.end()) {
       auto* pill = makeText(it->second, 11, 600, "qv-fg-accent", true);
       pill->get_style_context()->add_class("qv-tab-badge");

@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_kit_icons.h"
 
+#include "app/ui_kit/ui_kit_icons_agents.h"
 #include "app/ui_kit/ui_kit_icons_ai.h"
 #include "app/ui_kit/ui_kit_icons_ai_connect.h"
 #include "app/ui_kit/ui_kit_icons_documents.h"
@@ -190,6 +191,19 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::aiOutward, glyph::aiOutward},
       {glyph::aiChannelGuide, glyph::aiChannelGuide},
       {glyph::aiRing, glyph::aiRing},
+      {glyph::agentRouting, glyph::agentRouting},
+      {glyph::agentTools, glyph::agentTools},
+      {glyph::agentToolCall, glyph::agentToolCall},
+      {glyph::agentTemplate, glyph::agentTemplate},
+      {glyph::agentSource, glyph::agentSource},
+      {glyph::agentChannel, glyph::agentChannel},
+      {glyph::agentProvider, glyph::agentProvider},
+      {glyph::agentPriority, glyph::agentPriority},
+      {glyph::agentView, glyph::agentView},
+      {glyph::agentEdit, glyph::agentEdit},
+      {glyph::agentMenu, glyph::agentMenu},
+      {glyph::agentChatTest, glyph::agentChatTest},
+      {glyph::agentToolError, glyph::agentToolError},
       {glyph::priorityFlag, 0xF023B},   // flag
       {glyph::workPending, 0xF0150},    // clock-outline
       {glyph::workInspect, 0xF08A8},    // clipboard-check-outline

@@ -8,7 +8,7 @@
 // keeps it running without a reader on stdin (the demo started in the background). --tls serves
 // HTTPS with DIR/key.pem and DIR/cert.pem instead of plain HTTP.
 //
-// --demo answers from tests/server/demo, and from tests/server/fixtures for what the demo has no
+// --demo answers from tests/server/demo (with the standing rules of demo/rules.json), and from tests/server/fixtures for what the demo has no
 // file of, with the demo chat (tests/server/demo/chat_model.js) set as the chat model, live (below)
 // and set again by a fresh start. A few seconds after a client's socket connects, a message of
 // another person arrives (once per model); --no-arrival leaves it out. Link previews
@@ -16,7 +16,7 @@
 //
 // Module actions: POST /api/v1/app/<module> with a JSON or multipart body naming "action" is
 // answered from <fixtures>/<module>/<action>.json (for a body with "project_id", "task_id", "id", "order_id",
-// "item_id", "user_id", "folder" or "message_id" or "document_id" first from <action>.<member>-<value>.json, such as <action>.task_id-<id>.json,
+// "item_id", "user_id", "folder", "message_id", "document_id" or "session_id" first from <action>.<member>-<value>.json, such as <action>.task_id-<id>.json,
 // and before that, for a body with "mode", from <action>.task_id-<id>.mode-<mode>.json); a body without "action" from
 // <fixtures>/<module>.json. The file's content is the answer body (the server's envelope). The
 // token refresh (POST /api/v1/app/auth/refresh, a body without "action") is answered from
@@ -47,7 +47,9 @@
 //                             silent (never answer), truncate (send headers and half a body, then
 //                             drop the connection), hangUp (read the whole request, record it,
 //                             then close the connection without an answer), hold (a name: the
-//                             answer waits until a release of that name)
+//                             answer waits until a release of that name), emit (a list of
+//                             {afterMs, event, args, to?}: each pushed as /__control/emit does,
+//                             afterMs after the request came in, whatever the answer's wait)
 //   POST /__control/release   {hold}: sends the answers held under that name; answers {released}
 //   GET  /__control/sends     how many chat send requests each metadata.client_id has come in
 //                             ({<client id>: n}), whatever they were answered; reset forgets them
@@ -208,8 +210,8 @@ function bodyMatches(match, body) {
   return Object.entries(match).every(([key, value]) => key in body && String(body[key]) === String(value));
 }
 
-function ruleFor(pathname, action, body) {
-  for (const rule of rules) {
+function ruleFor(pathname, action, body, list = rules) {
+  for (const rule of list) {
     const p = rule.path || '*';
     const pathOk = p.endsWith('*') ? pathname.startsWith(p.slice(0, -1)) : pathname === p;
     if (!pathOk) continue;
@@ -222,6 +224,18 @@ function ruleFor(pathname, action, body) {
     return rule;
   }
   return null;
+}
+
+// The demo's standing rules (demo/rules.json: scripted socket streams and the like); scripted
+// rules come first, and a reset or a fresh start keeps these.
+let demoRules = null;
+function demoRuleFor(pathname, action, body) {
+  if (!args.demo) return null;
+  if (demoRules === null) {
+    const file = path.join(__dirname, 'demo', 'rules.json');
+    demoRules = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : [];
+  }
+  return ruleFor(pathname, action, body, demoRules);
 }
 
 function sendJson(res, status, value, headers = {}) {
@@ -651,7 +665,7 @@ function normalAnswer(req, url, record) {
     const rel = action ? path.join(moduleName, action + '.json') : moduleName + '.json';
     // A fixture for one task, project or record first: <action>.<member>-<value>.json.
     const safe = (value) => String(value).replace(/[^\w-]/g, '_');
-    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number', 'message_id', 'document_id'].filter((k) => k in record.body)
+    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number', 'message_id', 'document_id', 'session_id'].filter((k) => k in record.body)
       .flatMap((k) => {
         const one = action + '.' + k + '-' + safe(record.body[k]);
         // An answer of one mode (the AI assistant's) before the answer of every mode.
@@ -717,6 +731,26 @@ function answer(res, rule, normal) {
   res.end(body);
 }
 
+// {event, args, to?} to every connected socket, or to a socket id or a room; answers how many got it.
+function emitEvent({ event, args: eventArgs, to }) {
+  let delivered = 0;
+  for (const entry of sockets) {
+    if (!entry.connected) continue;
+    const s = entry.socket;
+    if (to && to !== s.id && !s.rooms.has(to)) continue;
+    s.emit(event, ...(eventArgs || []));
+    delivered++;
+  }
+  return delivered;
+}
+
+// A rule's scripted socket events, each timed from the request's arrival.
+function scheduleEmits(rule) {
+  for (const item of (rule && Array.isArray(rule.emit) ? rule.emit : [])) {
+    setTimeout(() => emitEvent(item), Math.max(0, Number(item.afterMs) || 0));
+  }
+}
+
 async function control(req, res, url) {
   const body = await readBody(req);
   const json = body.length ? JSON.parse(body.toString('utf8')) : {};
@@ -765,17 +799,8 @@ async function control(req, res, url) {
       return sendJson(res, 200, { inFlight, maxInFlight });
     case 'GET /__control/sockets':
       return sendJson(res, 200, sockets.map(({ socket, ...rest }) => rest));
-    case 'POST /__control/emit': {
-      let delivered = 0;
-      for (const entry of sockets) {
-        if (!entry.connected) continue;
-        const s = entry.socket;
-        if (json.to && json.to !== s.id && !s.rooms.has(json.to)) continue;
-        s.emit(json.event, ...(json.args || []));
-        delivered++;
-      }
-      return sendJson(res, 200, { delivered });
-    }
+    case 'POST /__control/emit':
+      return sendJson(res, 200, { delivered: emitEvent(json) });
     case 'POST /__control/disconnect': {
       let dropped = 0;
       for (const entry of sockets) {
@@ -848,7 +873,8 @@ async function handle(req, res) {
     sendsByClientId[sentFor] = (sendsByClientId[sentFor] || 0) + 1;
   }
 
-  const rule = ruleFor(url.pathname, record.action, record.body);
+  const rule = ruleFor(url.pathname, record.action, record.body) || demoRuleFor(url.pathname, record.action, record.body);
+  scheduleEmits(rule);
   if (rule && rule.silent) return;  // never answers; the client's time-out ends it
   if (rule && rule.hangUp) {
     req.socket.destroy();

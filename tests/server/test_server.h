@@ -43,7 +43,7 @@ class TestServer {
   // Forgets requests, rules and past sockets.
   void reset();
   // Installs rules ({path, action?, times?, delayMs?, exactDelayMs?, status?, body?, headers?, silent?,
-  // truncate?, hangUp?}).
+  // truncate?, hangUp?, hold?, emit?: [{afterMs, event, args, to?}]}).
   void script(const Json& rules, bool append = false);
   // Pushes a socket.io event to every connected client, or to a socket id or room; returns how
   // many sockets got it.

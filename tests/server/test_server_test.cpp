@@ -98,6 +98,22 @@ TEST(TestServer, PushesSocketEventsOnDemandAndRecordsTheHandshake) {
   EXPECT_TRUE(sockets[0]["connected"].get<bool>());
 }
 
+TEST(TestServer, ARulesScriptedEventsFollowItsRequestInTheirOrderAndToTheirRoom) {
+  TestServer server;
+  RawSocket socket(server, "user_id=7", {{"user_id", "7"}});
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-ai-assist", "action": "session_send", "status": 200,
+    "body": {"status": "success", "data": {}},
+    "emit": [{"afterMs": 0, "event": "ai_response_chunk", "args": [{"accumulated": "Chào"}]},
+             {"afterMs": 5, "event": "elsewhere", "args": [], "to": "user:8"},
+             {"afterMs": 10, "event": "ai_response_chunk", "args": [{"accumulated": "Chào anh"}]}]}])"));
+  server.control("POST", "/api/v1/app/api-ai-assist", Json{{"action", "agents"}});
+  EXPECT_EQ(server.emit("marker", Json::array()), 1) << "a request of another action emits nothing";
+  EXPECT_EQ(socket.next(), R"(42["marker"])");
+  server.control("POST", "/api/v1/app/api-ai-assist", Json{{"action", "session_send"}});
+  EXPECT_EQ(socket.next(), R"(42["ai_response_chunk",{"accumulated":"Chào"}])");
+  EXPECT_EQ(socket.next(), R"(42["ai_response_chunk",{"accumulated":"Chào anh"}])");
+}
+
 TEST(TestServer, RulesApplyTheirNumberOfTimesAndResetForgetsThem) {
   TestServer server;
   server.script(Json::parse(R"([{"path": "/api/v1/app/api-*", "action": "a", "status": 503, "times": 2}])"));
@@ -211,6 +227,23 @@ TEST(TestServer, TheDemoDataAnswers) {
   Json answer = server.control("POST", "/api/v1/app/api-chat", Json{{"action", "get_conversations"}});
   EXPECT_EQ(answer["status"], "success");
   EXPECT_FALSE(answer["data"]["conversations"].empty());
+}
+
+TEST(TestServer, TheDemoStreamsTheAssistantsAnswerOfTheSessionItWasAskedIn) {
+  TestServer server({.fixtures = "", .demo = true, .tlsDir = ""});
+  RawSocket socket(server, "user_id=1", {{"user_id", "1"}});
+  server.script(Json::parse(R"([{"path": "/api/v1/app/api-task", "status": 503}])"));  // scripted rules come first
+  const Json answer = server.control("POST", "/api/v1/app/api-ai-assist",
+                                     Json{{"action", "session_send"}, {"session_id", "302"}, {"message", "Hết hàng?"}});
+  EXPECT_FALSE(answer["data"]["content"].get<std::string>().empty());
+  std::string last;
+  for (std::string frame = socket.next(); frame.rfind("42[\"ai_response_chunk\"", 0) == 0; frame = socket.next()) {
+    const Json payload = Json::parse(frame.substr(2))[1];
+    EXPECT_EQ(payload["session_id"], 302);
+    last = payload["accumulated"];
+    if (payload.value("status", "") == "Đang soạn câu trả lời…") break;
+  }
+  EXPECT_FALSE(last.empty());
 }
 
 TEST(TestServer, AnActionThatNamesAModeIsAnsweredFromThatModesFixtureFirst) {

@@ -591,6 +591,51 @@ void leaveAiAppClaude(Tour& tour) {
   leaveAiHub(tour);
 }
 
+// A section of the AI & apps hub, the channels section's second tab, by its row's name.
+bool aiHubSection(Tour& tour, const std::string& row, const std::string& proof) {
+  Screen& s = tour.screen();
+  if (waitNamed(s, proof, 500)) return true;
+  return aiHub(tour) && clickNamed(s, row) && waitNamed(s, proof, 5000);
+}
+
+// The internal assistant on the demo's first session, its answer streamed in from the question.
+bool assistantChat(Tour& tour) {
+  return aiHubSection(tour, "Trợ lý AI", "Tra dữ liệu") && waitNamed(tour.screen(), "Tin nhắn với trợ lý", 5000);
+}
+
+bool assistantNewSession(Tour& tour) {
+  return assistantChat(tour) && clickNamed(tour.screen(), "Phiên mới") &&
+         waitNamed(tour.screen(), "Trợ lý nội bộ chung", 5000);
+}
+
+bool aiAgents(Tour& tour) { return aiHubSection(tour, "AI Agent", "Lan — tư vấn bán hàng"); }
+
+bool aiAgentEditor(Tour& tour) {
+  return aiAgents(tour) && clickNamed(tour.screen(), "Tạo agent") && waitNamed(tour.screen(), "Tên agent", 5000);
+}
+
+// The editor closed by its "Huỷ": an Escape too many would reach the hub behind it.
+void closeAgentEditor(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Tạo AI Agent", "Huỷ")) clickNode(s, cancel);
+  if (popupShown(s)) closePopups(tour);
+}
+
+bool agentRoutingTest(Tour& tour) {
+  return aiAgents(tour) && clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
+         waitNamed(tour.screen(), "Chạy thử", 5000);
+}
+
+// The routing test closed by its "Đóng"; the hub stays on its agents, which narrow windows
+// reach only from the wide one's side panel.
+void closeAgentRoutingTest(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Kiểm thử định tuyến agent", "Đóng")) clickNode(s, close);
+  if (popupShown(s)) closePopups(tour);
+}
+
 void closeZnsWallet(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -2213,6 +2258,11 @@ const std::vector<Step>& steps() {
       {"ai-hub", "ai-hub", aiHub, leaveAiHub, shows("NHÀ CUNG CẤP AI")},
       {"ai-app-claude", "ai-hub", aiAppClaude, leaveAiAppClaude, shows("Cách kết nối")},
       {"zns-wallet", "channels", znsWallet, closeZnsWallet, dialog("Cập nhật số dư ví ZNS"), true},
+      {"assistant-chat", "assistant", assistantChat, nothing, shows("Tin nhắn với trợ lý")},
+      {"assistant-new-session", "assistant", assistantNewSession, closePopups, dialog("Phiên trợ lý mới"), true},
+      {"ai-agents", "ai-agents", aiAgents, nothing, shows("Lan — tư vấn bán hàng")},
+      {"ai-agent-editor", "ai-agents", aiAgentEditor, closeAgentEditor, dialog("Tạo AI Agent"), true},
+      {"agent-routing-test", "ai-agents", agentRoutingTest, closeAgentRoutingTest, dialog("Kiểm thử định tuyến agent"), true},
       {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
        true},
       {"connect-browser", "channels", connectPane("Facebook"), closeConnect, shows("Kết nối với Facebook"), true},

@@ -1,5 +1,7 @@
 #include "app/channels/settings/channel_settings_ui_agent_test.h"
 
+#include <algorithm>
+
 #include "app/channels/settings/channel_settings_agent_test.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_api_errors.h"
@@ -22,6 +24,9 @@ using ui::translateText;
 namespace {
 
 constexpr int kContentWidth = 560;
+constexpr int kMinContentWidth = 320;
+// Kept free on each side of the dialog in its window.
+constexpr int kWindowMargin = 40;
 
 Gtk::Label* line(const std::string& text, double size, int weight, const std::string& colour = {}) {
   auto* label = ui::makeText(text, size, weight, colour);
@@ -41,7 +46,9 @@ AgentRoutingTest::AgentRoutingTest(Gtk::Window* parent, Scope& scope, std::vecto
   message_->set_text(agentTestPresetQuestion());
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->set_size_request(kContentWidth, -1);
+  // Narrower in a narrow window, so the dialog stays inside it.
+  const int room = parent && parent->get_allocated_width() > 1 ? parent->get_allocated_width() - 2 * kWindowMargin : kContentWidth;
+  column->set_size_request(std::max(kMinContentWidth, std::min(kContentWidth, room)), -1);
   column->set_margin_top(20);
   column->set_margin_bottom(16);
   column->set_margin_start(24);

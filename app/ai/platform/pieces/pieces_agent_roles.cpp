@@ -1,12 +1,11 @@
-#include "app/ai/platform/pieces/pieces_ai_provider.h"
+#include "app/ai/platform/pieces/pieces_agent_roles.h"
 
 #include "app/core/core_translate.h"
 
 namespace qv::ai {
 
-using core::translateText;
-
-const std::map<std::string, std::string>& agentRoleLabels() {
+const std::map<std::string, std::string>& AgentRoleTemplates::table() {
+  using core::translateText;
   static const std::map<std::string, std::string> labels{
       {"sales", translateText("Sales — Tư vấn & chốt đơn")},
       {"aftersale", translateText("After-sale — Chăm sóc sau bán")},
@@ -16,6 +15,11 @@ const std::map<std::string, std::string>& agentRoleLabels() {
       {"content_writer", translateText("Content Writer — Viết nội dung")},
   };
   return labels;
+}
+
+std::string AgentRoleTemplates::label(const std::string& role) {
+  const auto it = table().find(role);
+  return it == table().end() ? role : it->second;
 }
 
 }  // namespace qv::ai
