@@ -286,18 +286,11 @@ TEST_F(RoomClientPluginTest, TheAudioPlayerPlaysTheRingToneAtItsVolume) {
   listen("quorvel/audio");
   Answer played = call("quorvel/audio", "play", {{"asset", "sounds/ring.wav"}, {"loop", true}, {"volume", 0.8}});
   ASSERT_TRUE(played.ok()) << played;
-  std::string inputs;
-  ASSERT_TRUE(pollUntil(
-      [&] {
-        inputs = commandOutput("pactl list sink-inputs");
-        return inputs.find("ring.wav") != std::string::npos && inputs.find(" 80% ") != std::string::npos;
-      },
-      nullptr, kWaitGuardSeconds))
-      << inputs;
+  ASSERT_TRUE(pollUntil([] { return qv::test::ringPlaysHere(" 80% "); }, nullptr, kWaitGuardSeconds))
+      << commandOutput("pactl list sink-inputs");
   const Json player = {{"player", played.result["player"]}};
   ASSERT_TRUE(call("quorvel/audio", "stop", player).ok());
-  ASSERT_TRUE(pollUntil([] { return commandOutput("pactl list sink-inputs").find("ring.wav") == std::string::npos; },
-                        nullptr, kWaitGuardSeconds));
+  ASSERT_TRUE(pollUntil([] { return !qv::test::ringPlaysHere(); }, nullptr, kWaitGuardSeconds));
 
   // A sound that does not loop ends with an event; a name outside the assets is refused.
   Answer once = call("quorvel/audio", "play", {{"asset", "sounds/ring.wav"}, {"volume", 0.35}});

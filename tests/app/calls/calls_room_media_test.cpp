@@ -32,22 +32,7 @@ constexpr int kMediaGuardSeconds = 60;
 
 using qv::test::commandOutput;
 
-// Whether this process plays the ring (at the volume, when given): the call tests running side by
-// side share one sound server.
-bool ringPlaysHere(const char* volume = "") {
-  const std::string inputs = commandOutput("pactl list sink-inputs");
-  const std::string ours = "application.process.id = \"" + std::to_string(getpid()) + "\"";
-  for (size_t at = inputs.find("Sink Input #"); at != std::string::npos;) {
-    const size_t next = inputs.find("Sink Input #", at + 1);
-    const std::string block = inputs.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    if (block.find("ring.wav") != std::string::npos && block.find(ours) != std::string::npos &&
-        block.find(volume) != std::string::npos) {
-      return true;
-    }
-    at = next;
-  }
-  return false;
-}
+using qv::test::ringPlaysHere;
 
 class CallRoomMediaTest : public ::testing::Test {
  protected:

@@ -1,7 +1,9 @@
-// What a shell command printed on its standard output (the sound server's list of what plays).
+// What a shell command printed on its standard output (the sound server's list of what plays), and
+// whether this process plays the ring tone.
 #pragma once
 
 #include <glib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -13,6 +15,23 @@ inline std::string commandOutput(const char* command) {
   std::string text = out ? out : "";
   g_free(out);
   return text;
+}
+
+// Whether this process plays the ring tone (at the volume, when given, as pactl prints it: " 80% "):
+// the call tests running side by side share one sound server, so another test's ring never counts.
+inline bool ringPlaysHere(const char* volume = "") {
+  const std::string inputs = commandOutput("pactl list sink-inputs");
+  const std::string ours = "application.process.id = \"" + std::to_string(getpid()) + "\"";
+  for (size_t at = inputs.find("Sink Input #"); at != std::string::npos;) {
+    const size_t next = inputs.find("Sink Input #", at + 1);
+    const std::string block = inputs.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (block.find("ring.wav") != std::string::npos && block.find(ours) != std::string::npos &&
+        block.find(volume) != std::string::npos) {
+      return true;
+    }
+    at = next;
+  }
+  return false;
 }
 
 }  // namespace qv::test

@@ -8,6 +8,7 @@
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_prefs_store.h"
 #include "tests/app/calls/center/calls_center_test_support.h"
+#include "tests/support/loop/test_command.h"
 #include "tests/support/temp/test_recording_program.h"
 
 namespace qv::calls::test {
@@ -73,14 +74,8 @@ TEST_F(CallCenterControllerTest, AnIncomingCallRingsNotifiesAndIsDroppedAfterIts
   ASSERT_TRUE(waitFor([&] { return tapped.has_value(); }, "the tap"));
   EXPECT_EQ(*tapped, Json({{"kind", "call"}, {"id", "7"}}));
 
-  std::string inputs;
-  EXPECT_TRUE(waitFor(
-      [&] {
-        inputs = soundInputs();
-        return inputs.find("ring.wav") != std::string::npos && inputs.find(" 80% ") != std::string::npos;
-      },
-      "the ring at 80 %"))
-      << inputs;
+  EXPECT_TRUE(waitFor([] { return qv::test::ringPlaysHere(" 80% "); }, "the ring at 80 %"))
+      << qv::test::commandOutput("pactl list sink-inputs");
 
   manual.advance(14'000);
   qv::test::drainContext();
@@ -88,7 +83,7 @@ TEST_F(CallCenterControllerTest, AnIncomingCallRingsNotifiesAndIsDroppedAfterIts
   manual.advance(1'000);
   ASSERT_TRUE(waitFor([&] { return !state().currentCall.has_value(); }, "the dropped call"));
   EXPECT_FALSE(controller_->ringing());
-  EXPECT_TRUE(waitFor([&] { return soundInputs().find("ring.wav") == std::string::npos; }, "the ring to stop"));
+  EXPECT_TRUE(waitFor([] { return !qv::test::ringPlaysHere(); }, "the ring to stop"));
   EXPECT_TRUE(sent("accept").empty());
   EXPECT_TRUE(sent("end").empty());
 }

@@ -72,12 +72,4 @@ std::optional<std::string> CallCenterTest::resultOf(const std::function<void(Cal
   return result;
 }
 
-std::string CallCenterTest::soundInputs() {
-  gchar* out = nullptr;
-  g_spawn_command_line_sync("pactl list sink-inputs", &out, nullptr, nullptr, nullptr);
-  std::string text = out ? out : "";
-  g_free(out);
-  return text;
-}
-
 }  // namespace qv::calls::test

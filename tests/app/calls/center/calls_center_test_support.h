@@ -35,7 +35,6 @@ class CallCenterTest : public plugins::test::PluginTest {
   // Waits for the operation's result and returns it.
   std::optional<std::string> resultOf(const std::function<void(CallCenterController::Result)>& operation);
   // What the sound server plays now.
-  static std::string soundInputs();
 
   settings::test::NotifyBus bus_;  // first: nothing may connect to the session bus before it
   shell::test::ShellFixture fixture_;
