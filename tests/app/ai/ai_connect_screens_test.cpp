@@ -6,6 +6,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <fstream>
@@ -254,6 +255,32 @@ TEST_F(ConnectScreensTest, MachinesListOnlineFirstWithTheirAgeAndRemoval) {
   kho->translate_coordinates(window(), 0, 0, x, yKho);
   EXPECT_LT(yQuay, yKho) << "the online machine comes first";
   screenshot("ai-connect-machines-light");
+}
+
+TEST_F(ConnectScreensTest, AManyMachinesListScrollsInsideItsCardToTheLastMachine) {
+  Json machines = Json::array();
+  for (int i = 0; i < 300; ++i) {
+    machines.push_back({{"id", 100 + i}, {"engine", "claude"}, {"device_name", "Máy số " + std::to_string(i)},
+                        {"online", true}, {"owner", {{"name", "Nhân viên " + std::to_string(i)}}}});
+  }
+  mount([&] {
+    return buildCompanyMachinesPanel(app("claude"),
+                                     Json{{"can_manage", true}, {"providers", Json::array()}, {"local_agents", machines}});
+  });
+  EXPECT_TRUE(shows("300/300 đang mở"));
+  EXPECT_TRUE(shows("Máy số 0"));
+  EXPECT_EQ(findByText(&window(), "Máy số 299"), nullptr) << "rows out of view are not built";
+  Gtk::Widget* first = findByText(&window(), "Máy số 0");
+  ASSERT_NE(first, nullptr);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(first->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_LT(scroller->get_allocated_height(), window().get_allocated_height()) << "the list scrolls within the card";
+  auto adjustment = scroller->get_vadjustment();
+  ASSERT_TRUE(waitUntil([&] {
+    adjustment->set_value(adjustment->get_upper());
+    return findByText(&window(), "Máy số 299") != nullptr;
+  }));
+  EXPECT_NE(findByName(&window(), "Thêm"), nullptr) << "a scrolled-in row keeps its menu";
 }
 
 TEST_F(ConnectScreensTest, WithoutTheProgramTheCardOffersTheInstallCommand) {
