@@ -7,6 +7,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include <fstream>
@@ -368,6 +369,36 @@ TEST_F(ConnectScreensTest, TheActivityPageWithoutRunsReadsZeroesAndDashes) {
   EXPECT_TRUE(shows("Chưa có lượt chạy nào. Viết bằng AI với Claude Code / Codex hoặc để máy nhận việc từ hệ thống — mọi lượt "
                     "sẽ hiện ở đây."));
   EXPECT_TRUE(shows("Chưa đăng ký CLI nào cho máy này — kết nối ở trang Claude / ChatGPT."));
+}
+
+TEST_F(ConnectScreensTest, TheRunningCardAppendsStreamedTextAndKeepsItsEndInView) {
+  CliUsageTracker& tracker = CliUsageTracker::instance();
+  CliRunPtr run = tracker.beginRun("claude", "Viết lời chào", "Việc từ hệ thống");
+  mount([] { return buildCliLimitsPage(); });
+  EXPECT_TRUE(shows("Đang chờ AI trả lời…"));
+  Gtk::TextView* view = nullptr;
+  std::string expected;
+  for (int line = 0; line < 40; ++line) {
+    const std::string delta = "Dòng " + std::to_string(line) + " của câu trả lời\n";
+    run->text += delta;
+    expected += delta;
+    clock_->advance(CliUsageTracker::kNoticeGapMs);
+    tracker.notifySoon();
+    ASSERT_TRUE(waitUntil([&] {
+      if (!view) view = dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT));
+      return view && view->get_buffer()->get_text() == expected;
+    })) << "line " << line;
+  }
+  EXPECT_EQ(dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT)), view) << "the same view grows";
+  EXPECT_EQ(findByText(&window(), "Đang chờ AI trả lời…"), nullptr);
+  EXPECT_TRUE(shows("Claude Code · " + std::to_string(g_utf8_strlen(expected.c_str(), -1)) + " ký tự"));
+  auto adjustment = view->get_vadjustment();
+  EXPECT_TRUE(waitUntil([&] {
+    return adjustment->get_upper() > adjustment->get_page_size() &&
+           adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - 1;
+  })) << "the output box shows its end";
+  tracker.finishRun(run, expected, std::nullopt);
+  EXPECT_TRUE(waitUntil([&] { return qv::test::findByRole(&window(), ATK_ROLE_TEXT) == nullptr; }));
 }
 
 TEST_F(ConnectScreensTest, AWeeklyWindowNearItsEndShowsSapHetInRed) {
