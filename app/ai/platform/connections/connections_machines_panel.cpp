@@ -5,6 +5,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/ai/platform/connections/ai_connections_machines_panel.h"
@@ -40,6 +41,7 @@ namespace {
 // only the rows in view.
 constexpr int kMachineListMaxHeight = 560;
 constexpr int kMachineRowGap = 8;
+constexpr int kMachineRowHeight = 58;  // a row with its detail line
 
 class CompanyMachinesPanel : public View {
  public:
@@ -121,13 +123,17 @@ Gtk::Widget* CompanyMachinesPanel::buildMachineList(bool canManage, const std::o
     slot.pack_start(*buildRow(machines_[index], canManage, deviceId), false, false);
     slot.show_all();
   };
-  rows.estimateHeight = [](std::size_t index) { return index ? 64 : 56; };
+  rows.estimateHeight = [](std::size_t index) { return kMachineRowHeight + (index ? kMachineRowGap : 0); };
   rows.idOf = [this](std::size_t index) { return mapText(machines_[index], "id"); };
   auto* list = Gtk::make_managed<VirtualList>(machines_.size(), std::move(rows));
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(kMachineListMaxHeight);
+  // Columns that hand out their minimum heights would squeeze the list to nothing.
+  const std::size_t count = machines_.size();
+  scroller->set_min_content_height(static_cast<int>(std::min<std::size_t>(
+      kMachineListMaxHeight, count * kMachineRowHeight + (count - 1) * kMachineRowGap)));
   scroller->add(*list);
   return scroller;
 }
