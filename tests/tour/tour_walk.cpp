@@ -2137,7 +2137,7 @@ bool pressOnClaudePage(Tour& tour, const std::string& name) {
   Screen& s = tour.screen();
   if (!aiConnectionClaude(tour)) return false;
   // The page is turned under the pointer, right of the hub's side panel, until the button is in
-  // the window.
+  // the window: back up when an earlier width left it scrolled past the button.
   const Rect window = s.windowRect();
   for (int round = 0; round < 30; ++round) {
     s.read();
@@ -2146,7 +2146,8 @@ bool pressOnClaudePage(Tour& tour, const std::string& name) {
         button->extents.y + button->extents.height <= window.y + window.height - 8) {
       return clickNode(s, button);
     }
-    s.wheelAt(window.x + window.width * 3 / 4, window.y + window.height / 2, false, 2);
+    const bool above = button && button->extents.height > 0 && button->extents.y < window.y;
+    s.wheelAt(window.x + window.width * 3 / 4, window.y + window.height / 2, above, 2);
     s.settle(800);
   }
   return false;

@@ -6,6 +6,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include <fstream>
@@ -256,6 +258,32 @@ TEST_F(ConnectScreensTest, MachinesListOnlineFirstWithTheirAgeAndRemoval) {
   screenshot("ai-connect-machines-light");
 }
 
+TEST_F(ConnectScreensTest, AManyMachinesListScrollsInsideItsCardToTheLastMachine) {
+  Json machines = Json::array();
+  for (int i = 0; i < 300; ++i) {
+    machines.push_back({{"id", 100 + i}, {"engine", "claude"}, {"device_name", "Máy số " + std::to_string(i)},
+                        {"online", true}, {"owner", {{"name", "Nhân viên " + std::to_string(i)}}}});
+  }
+  mount([&] {
+    return buildCompanyMachinesPanel(app("claude"),
+                                     Json{{"can_manage", true}, {"providers", Json::array()}, {"local_agents", machines}});
+  });
+  EXPECT_TRUE(shows("300/300 đang mở"));
+  EXPECT_TRUE(shows("Máy số 0"));
+  EXPECT_EQ(findByText(&window(), "Máy số 299"), nullptr) << "rows out of view are not built";
+  Gtk::Widget* first = findByText(&window(), "Máy số 0");
+  ASSERT_NE(first, nullptr);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(first->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_LT(scroller->get_allocated_height(), window().get_allocated_height()) << "the list scrolls within the card";
+  auto adjustment = scroller->get_vadjustment();
+  ASSERT_TRUE(waitUntil([&] {
+    adjustment->set_value(adjustment->get_upper());
+    return findByText(&window(), "Máy số 299") != nullptr;
+  }));
+  EXPECT_NE(findByName(&window(), "Thêm"), nullptr) << "a scrolled-in row keeps its menu";
+}
+
 TEST_F(ConnectScreensTest, WithoutTheProgramTheCardOffersTheInstallCommand) {
   mount([&] { return buildLocalCliCard(app("claude"), std::nullopt, Json::object()); });
   EXPECT_TRUE(shows("Chưa tìm thấy"));
@@ -341,6 +369,36 @@ TEST_F(ConnectScreensTest, TheActivityPageWithoutRunsReadsZeroesAndDashes) {
   EXPECT_TRUE(shows("Chưa có lượt chạy nào. Viết bằng AI với Claude Code / Codex hoặc để máy nhận việc từ hệ thống — mọi lượt "
                     "sẽ hiện ở đây."));
   EXPECT_TRUE(shows("Chưa đăng ký CLI nào cho máy này — kết nối ở trang Claude / ChatGPT."));
+}
+
+TEST_F(ConnectScreensTest, TheRunningCardAppendsStreamedTextAndKeepsItsEndInView) {
+  CliUsageTracker& tracker = CliUsageTracker::instance();
+  CliRunPtr run = tracker.beginRun("claude", "Viết lời chào", "Việc từ hệ thống");
+  mount([] { return buildCliLimitsPage(); });
+  EXPECT_TRUE(shows("Đang chờ AI trả lời…"));
+  Gtk::TextView* view = nullptr;
+  std::string expected;
+  for (int line = 0; line < 40; ++line) {
+    const std::string delta = "Dòng " + std::to_string(line) + " của câu trả lời\n";
+    run->text += delta;
+    expected += delta;
+    clock_->advance(CliUsageTracker::kNoticeGapMs);
+    tracker.notifySoon();
+    ASSERT_TRUE(waitUntil([&] {
+      if (!view) view = dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT));
+      return view && view->get_buffer()->get_text() == expected;
+    })) << "line " << line;
+  }
+  EXPECT_EQ(dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT)), view) << "the same view grows";
+  EXPECT_EQ(findByText(&window(), "Đang chờ AI trả lời…"), nullptr);
+  EXPECT_TRUE(shows("Claude Code · " + std::to_string(g_utf8_strlen(expected.c_str(), -1)) + " ký tự"));
+  auto adjustment = view->get_vadjustment();
+  EXPECT_TRUE(waitUntil([&] {
+    return adjustment->get_upper() > adjustment->get_page_size() &&
+           adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - 1;
+  })) << "the output box shows its end";
+  tracker.finishRun(run, expected, std::nullopt);
+  EXPECT_TRUE(waitUntil([&] { return qv::test::findByRole(&window(), ATK_ROLE_TEXT) == nullptr; }));
 }
 
 TEST_F(ConnectScreensTest, AWeeklyWindowNearItsEndShowsSapHetInRed) {

@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/textview.h>
 
 #include <map>
 #include <set>
@@ -213,6 +214,99 @@ class LimitsCards : public View {
   CliTipsState tips_;
 };
 
+// The card of the run in progress, made once per run: a tracker notice updates its times and
+// counts and appends only the newly streamed text, so a delta costs what it adds.
+class RunningRunCard : public AiCard {
+ public:
+  explicit RunningRunCard(const CliRun& run) : AiCard(18) {
+    auto& box = content();
+    box.set_spacing(8);
+    setAccessible(*this, translateText("Đang chạy · {source}", {{"source", run.source}}), AccessibleRole::panel);
+    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    head->pack_start(*spinner, false, false);
+    head->pack_start(*ui::makeText(translateText("Đang chạy · {source}", {{"source", run.source}}), 13.5, 600, {}, true),
+                     true, true);
+    elapsed_ = ui::makeText(std::string(), 12.5, 400, "qv-fg-muted");
+    head->pack_end(*elapsed_, false, false);
+    box.pack_start(*head, false, false);
+    counts_ = ui::makeText(std::string(), 12, 400, "qv-fg-muted", true);
+    box.pack_start(*counts_, false, false);
+    if (!run.preview.empty()) {
+      box.pack_start(*ui::makeWrappedText(translateText("Yêu cầu: {preview}", {{"preview", run.preview}}), 12, 400,
+                                          "qv-fg-muted", 2),
+                     false, false);
+    }
+    auto* output = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_VERTICAL, 0, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 8); },
+        ui::Padding{10, 10, 10, 10});
+    waiting_ = ui::makeText(translateText("Đang chờ AI trả lời…"), 12.5, 400, "qv-fg-muted");
+    waiting_->set_valign(Gtk::ALIGN_START);
+    waiting_->set_size_request(-1, 40);
+    waiting_->set_no_show_all(true);
+    output->content().pack_start(*waiting_, false, false);
+    scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller_->set_min_content_height(40);
+    scroller_->set_max_content_height(160);
+    scroller_->set_propagate_natural_height(true);
+    scroller_->set_no_show_all(true);
+    text_ = Gtk::make_managed<Gtk::TextView>();
+    text_->set_editable(false);
+    text_->set_cursor_visible(false);
+    text_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    text_->get_style_context()->add_class("qv-bare-field");
+    Pango::FontDescription font;
+    font.set_family(ui::kTextFontFamily);
+    font.set_absolute_size(12.5 * PANGO_SCALE);
+    textTag_ = text_->get_buffer()->create_tag();
+    textTag_->property_font_desc() = font;
+    text_->show();
+    scroller_->add(*text_);
+    // The newest output stays in view: the box follows its end as it grows.
+    auto adjustment = scroller_->get_vadjustment();
+    adjustment->signal_changed().connect([adjustment] { adjustment->set_value(adjustment->get_upper()); });
+    output->content().pack_start(*scroller_, true, true);
+    box.pack_start(*output, false, false);
+    update(run);
+  }
+
+  void update(const CliRun& run) {
+    const std::string elapsed = formatRunDuration(run.elapsedMs());
+    if (elapsed_->get_text() != elapsed) {
+      elapsed_->set_text(elapsed);
+      setAccessible(*elapsed_, elapsed, AccessibleRole::label);
+    }
+    const long chars = g_utf8_strlen(run.text.c_str(), static_cast<gssize>(run.text.size()));
+    std::vector<std::string> parts{cliEngineDisplayName(run.engine)};
+    if (!run.model.empty()) parts.push_back(formatModelName(run.model));
+    parts.push_back(translateText("{length} ký tự", {{"length", std::to_string(chars)}}));
+    counts_->set_text(joinShownParts(parts));
+    const Glib::RefPtr<Gtk::TextBuffer> buffer = text_->get_buffer();
+    // The streamed text only grows; a shorter one is a new answer and replaces what is shown.
+    if (run.text.size() < shown_) {
+      buffer->set_text(Glib::ustring());
+      shown_ = 0;
+    }
+    if (run.text.size() > shown_) {
+      buffer->insert_with_tag(buffer->end(), run.text.substr(shown_), textTag_);
+      shown_ = run.text.size();
+    }
+    waiting_->set_visible(run.text.empty());
+    scroller_->set_visible(!run.text.empty());
+  }
+
+ private:
+  Gtk::Label* elapsed_ = nullptr;
+  Gtk::Label* counts_ = nullptr;
+  Gtk::Label* waiting_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::TextView* text_ = nullptr;
+  Glib::RefPtr<Gtk::TextTag> textTag_;
+  std::size_t shown_ = 0;  // bytes of the run's text already in the view
+};
+
 class RunningCard : public View {
  public:
   RunningCard() : ticker_(*this) {
@@ -226,53 +320,11 @@ class RunningCard : public View {
   Gtk::Widget* build() override {
     watch(cliUsageTrackerProvider);
     const CliRunPtr run = CliUsageTracker::instance().currentRun();
-    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    if (!run) return holder;
-    auto* card = Gtk::make_managed<AiCard>(18);
-    auto& box = card->content();
-    box.set_spacing(8);
-    setAccessible(*card, translateText("Đang chạy · {source}", {{"source", run->source}}), AccessibleRole::panel);
-    auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->start();
-    head->pack_start(*spinner, false, false);
-    head->pack_start(*ui::makeText(translateText("Đang chạy · {source}", {{"source", run->source}}), 13.5, 600, {}, true),
-                     true, true);
-    auto* elapsed = ui::makeText(formatRunDuration(run->elapsedMs()), 12.5, 400, "qv-fg-muted");
-    ui::setFont(*elapsed, 12.5, 400, nullptr);
-    setAccessible(*elapsed, formatRunDuration(run->elapsedMs()), AccessibleRole::label);
-    head->pack_end(*elapsed, false, false);
-    box.pack_start(*head, false, false);
-    const long chars = g_utf8_strlen(run->text.c_str(), static_cast<gssize>(run->text.size()));
-    std::vector<std::string> parts{cliEngineDisplayName(run->engine)};
-    if (!run->model.empty()) parts.push_back(formatModelName(run->model));
-    parts.push_back(translateText("{length} ký tự", {{"length", std::to_string(chars)}}));
-    box.pack_start(*ui::makeText(joinShownParts(parts), 12, 400, "qv-fg-muted", true), false, false);
-    if (!run->preview.empty()) {
-      box.pack_start(*ui::makeWrappedText(translateText("Yêu cầu: {preview}", {{"preview", run->preview}}), 12, 400,
-                                          "qv-fg-muted", 2),
-                     false, false);
-    }
-    auto* output = Gtk::make_managed<ui::PaintedBox>(
-        Gtk::ORIENTATION_VERTICAL, 0, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 8); },
-        ui::Padding{10, 10, 10, 10});
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->set_min_content_height(40);
-    scroller->set_max_content_height(160);
-    scroller->set_propagate_natural_height(true);
-    Gtk::Label* text = run->text.empty() ? ui::makeText(translateText("Đang chờ AI trả lời…"), 12.5, 400, "qv-fg-muted")
-                                         : ui::makeWrappedText(run->text, 12.5, 400, {}, 0);
-    text->set_xalign(0);
-    text->set_valign(Gtk::ALIGN_START);
-    scroller->add(*text);
-    // The newest output stays in view: the box follows its end as it grows.
-    auto adjustment = scroller->get_vadjustment();
-    adjustment->signal_changed().connect([adjustment] { adjustment->set_value(adjustment->get_upper()); });
-    output->content().pack_start(*scroller, true, true);
-    box.pack_start(*output, false, false);
-    holder->pack_start(*card, false, false);
-    return holder;
+    if (!run) return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    auto& card = keyedRoot<RunningRunCard>("run-" + std::to_string(run->id),
+                                           [&run] { return Gtk::make_managed<RunningRunCard>(*run); });
+    card.update(*run);
+    return &card;
   }
 
  private:

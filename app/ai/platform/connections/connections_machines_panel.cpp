@@ -2,8 +2,10 @@
 // its owner, model, channels and state, and the menu to test, change the model or the fallback
 // AI, or remove it.
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/ai/platform/connections/ai_connections_machines_panel.h"
@@ -27,12 +29,19 @@
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_view.h"
+#include "engine/toolkit/toolkit_virtual_list.h"
 
 namespace qv::ai {
 
 using core::translateText;
 
 namespace {
+
+// Past this the list scrolls inside the card, so a company with thousands of machines builds
+// only the rows in view.
+constexpr int kMachineListMaxHeight = 560;
+constexpr int kMachineRowGap = 8;
+constexpr int kMachineRowHeight = 58;  // a row with its detail line
 
 class CompanyMachinesPanel : public View {
  public:
@@ -46,6 +55,7 @@ class CompanyMachinesPanel : public View {
  private:
   std::string engine() const { return app_.cliEngine.value_or(std::string()); }
   std::string engineName() const { return cliEngineDisplayName(engine()); }
+  Gtk::Widget* buildMachineList(bool canManage, const std::optional<std::string>& deviceId);
   Gtk::Widget* buildRow(const Json& machine, bool canManage, const std::optional<std::string>& deviceId);
   void machineMenuAction(const Json& machine, const std::string& value);
   void runMachineAction(const Json& machine, const std::string& action, Json extra, const std::string& successText);
@@ -53,6 +63,7 @@ class CompanyMachinesPanel : public View {
 
   CatalogApp app_;
   Json bootstrap_;
+  std::vector<Json> machines_;
   std::optional<std::string> busy_;
 };
 
@@ -69,7 +80,8 @@ ui::AppColor machineDotColour(const Json& machine, const Gtk::Widget& context) {
 }
 
 Gtk::Widget* CompanyMachinesPanel::build() {
-  const std::vector<Json> machines = companyMachines(bootstrap_, engine());
+  machines_ = companyMachines(bootstrap_, engine());
+  const std::vector<Json>& machines = machines_;
   const bool canManage = mapFlag(bootstrap_, "can_manage");
   const auto appState = scope().read(core::authStoreProvider);
   const std::optional<std::string> deviceId =
@@ -97,8 +109,33 @@ Gtk::Widget* CompanyMachinesPanel::build() {
                                         13, 400, "qv-fg-muted", 3),
                    false, false);
   }
-  for (const Json& machine : machines) box.pack_start(*buildRow(machine, canManage, deviceId), false, false);
+  if (!machines.empty()) box.pack_start(*buildMachineList(canManage, deviceId), false, false);
   return card;
+}
+
+Gtk::Widget* CompanyMachinesPanel::buildMachineList(bool canManage, const std::optional<std::string>& deviceId) {
+  VirtualListRows rows;
+  rows.create = [](int) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); };
+  rows.bind = [this, canManage, deviceId](Gtk::Widget& widget, std::size_t index) {
+    auto& slot = static_cast<Gtk::Box&>(widget);
+    for (Gtk::Widget* child : slot.get_children()) delete child;
+    slot.set_margin_top(index ? kMachineRowGap : 0);
+    slot.pack_start(*buildRow(machines_[index], canManage, deviceId), false, false);
+    slot.show_all();
+  };
+  rows.estimateHeight = [](std::size_t index) { return kMachineRowHeight + (index ? kMachineRowGap : 0); };
+  rows.idOf = [this](std::size_t index) { return mapText(machines_[index], "id"); };
+  auto* list = Gtk::make_managed<VirtualList>(machines_.size(), std::move(rows));
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_max_content_height(kMachineListMaxHeight);
+  // Columns that hand out their minimum heights would squeeze the list to nothing.
+  const std::size_t count = machines_.size();
+  scroller->set_min_content_height(static_cast<int>(std::min<std::size_t>(
+      kMachineListMaxHeight, count * kMachineRowHeight + (count - 1) * kMachineRowGap)));
+  scroller->add(*list);
+  return scroller;
 }
 
 Gtk::Widget* CompanyMachinesPanel::buildRow(const Json& machine, bool canManage,

@@ -1,6 +1,6 @@
 #include "app/ai/platform/hub/ai_hub_view.h"
 
-#include <gtkmm/scrolledwindow.h>
+#include "app/ui_kit/ui_kit_kept_scroller.h"
 
 namespace qv::ai {
 
@@ -11,13 +11,11 @@ void AiHubView::show(const Json& bootstrap) {
 }
 
 Gtk::Widget* AiHubView::scrolled(Gtk::Widget* content) {
-  auto& scroller = keyed<Gtk::ScrolledWindow>("scroll", [] {
-    auto* made = Gtk::make_managed<Gtk::ScrolledWindow>();
-    made->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    return made;
-  });
-  destroyChildren(scroller);
-  scroller.add(*content);
+  // The viewport stays too: a new viewport for each content reconfigured the kept scroller's
+  // adjustments, which made GTK fade overlay scrollbars that were gone (criticals after a dialog
+  // closed) and put the page back at its top.
+  auto& scroller = keyed<ui::KeptScroller>("scroll");
+  scroller.showContent(*content);
   return &scroller;
 }
 
