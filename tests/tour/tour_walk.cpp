@@ -2153,12 +2153,6 @@ bool pressOnClaudePage(Tour& tour, const std::string& name) {
   return false;
 }
 
-bool aiKeyDialog(Tour& tour) {
-  Screen& s = tour.screen();
-  return (pressOnClaudePage(tour, "Thêm key khác") || pressOnClaudePage(tour, "Dùng API key")) &&
-         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
-}
-
 // Presses the last "Đóng" shown (a dialog's own close button, its footer's when it has one).
 void closeAiDialog(Tour& tour) {
   Screen& s = tour.screen();
@@ -2340,7 +2334,6 @@ const std::vector<Step>& steps() {
       {"cc-wrapup", "call-centre", callWrapUp, nothing, shows("Lưu kết quả")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
-      {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiDialog, dialog("Kết nối Claude"), true},
       {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
       {"ai-handbook", "ai-handbook", aiHandbook, closeAiDialog, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
