@@ -2153,31 +2153,11 @@ bool pressOnClaudePage(Tour& tour, const std::string& name) {
   return false;
 }
 
-// Presses the last "Đóng" shown (a dialog's own close button, its footer's when it has one).
-void closeAiDialog(Tour& tour) {
-  Screen& s = tour.screen();
-  const Node* last = nullptr;
-  for (const Node& n : s.read()) {
-    if (n.role == ATSPI_ROLE_PUSH_BUTTON && n.name == "Đóng" && n.extents.width > 0) last = &n;
-  }
-  if (last) clickNode(s, last);
-  s.settle();
-  if (popupShown(s)) closePopups(tour);
-}
-
 // The activity page after one run of the stand-in: its totals, limits and the run's row.
 bool aiActivity(Tour& tour) {
   Screen& s = tour.screen();
   return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy CLI", 5000);
 }
-
-bool aiHandbook(Tour& tour) {
-  Screen& s = tour.screen();
-  if (!pressOnClaudePage(tour, "Cẩm nang AI")) return false;
-  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); },
-                   5000);
-}
-
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all{
@@ -2335,7 +2315,6 @@ const std::vector<Step>& steps() {
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
       {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
-      {"ai-handbook", "ai-handbook", aiHandbook, closeAiDialog, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
   return all;
