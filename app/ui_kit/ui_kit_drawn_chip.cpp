@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -14,6 +13,7 @@
 namespace qv::ui {
 
 namespace {
+constexpr double kDrawnChipRadius = 16;
 // The filter chip's measures: its padding, gap, glyph and label sizes and its change.
 constexpr int kDrawnChipPadX = 10;
 constexpr int kDrawnChipPadY = 6;
@@ -122,7 +122,10 @@ bool DrawnToggleChip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double t = look_.value();
   const double w = get_allocated_width();
   const double h = get_allocated_height();
-  paintFilterChipPill(cr, palette, t, w, h);
+  // Flat and without a border of its own: a soft fill, tinted with the accent when selected.
+  setSource(cr, palette.softFill.mix(palette.accent.withOpacity(0.12), t));
+  roundedRect(cr, 0, 0, w, h, std::min(kDrawnChipRadius, h / 2));
+  cr->fill();
   int x = kDrawnChipPadX;
   if (PangoLayout* glyph = glyphLayout()) {
     const ChipExtent size = extentOf(glyph);

@@ -1,5 +1,6 @@
-// A toggle chip drawn as one widget, for sets of hundreds (an agent's tools and knowledge bases):
-// it shows what FilterToggleChip shows, but lays out and paints its glyph and label itself, so a
+// A flat toggle chip drawn as one widget, for sets of hundreds (an agent's tools and knowledge
+// bases): FilterToggleChip's glyph, label and sizes on a soft fill without a border of its own,
+// tinted with the accent when selected. It lays out and paints its glyph and label itself, so a
 // chip costs one widget to build, measure, realize and map instead of four.
 #pragma once
 

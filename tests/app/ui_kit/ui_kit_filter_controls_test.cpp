@@ -116,9 +116,9 @@ TEST_F(FilterControlsTest, ASelectedChipIsTintedWithTheAccentAndTapsRunItsAction
   EXPECT_EQ(test::accessibleName(*chip), "VIP");
 }
 
-// The drawn chip shows what the filter chip shows in one widget: its size, its tint, its tap, its
-// and its accessible name and role.
-TEST_F(FilterControlsTest, TheDrawnChipMatchesTheFilterChipInOneWidget) {
+// The drawn chip takes the filter chip's room in one widget, flat and without a border: its tint,
+// its tap and its accessible name and role.
+TEST_F(FilterControlsTest, TheDrawnChipTakesTheFilterChipsRoomFlatInOneWidget) {
   for (const bool withGlyph : {false, true}) {
     const std::optional<char32_t> glyph = withGlyph ? std::optional<char32_t>(glyph::check) : std::nullopt;
     int taps = 0;
@@ -133,6 +133,15 @@ TEST_F(FilterControlsTest, TheDrawnChipMatchesTheFilterChipInOneWidget) {
     EXPECT_TRUE(drawn->get_children().empty()) << "no child widgets";
     const AppColor middle = pixelAt(*drawn, 4, drawn->get_allocated_height() / 2);
     EXPECT_LT(middle.r, 0.98) << "the accent tint covers the pill";
+    const AppColor edge = pixelAt(*drawn, drawn->get_allocated_width() / 2, 0);
+    const AppColor inside = pixelAt(*drawn, drawn->get_allocated_width() / 2, 2);
+    EXPECT_NEAR(edge.g, inside.g, 0.02) << "no border line";
+    auto* off = Gtk::make_managed<DrawnToggleChip>("Kho sản phẩm", false, [] {}, glyph);
+    box->pack_start(*off, false, false);
+    box->show_all();
+    test::waitForIdle();
+    test::waitForFrame(*box);
+    test::saveScreenshot(*box, test::screenshotPath(withGlyph ? "ui-kit-drawn-chips-glyph-light" : "ui-kit-drawn-chips-light"));
     EXPECT_TRUE(test::click(*drawn));
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(test::accessibleName(*drawn), "Kho chính sách");
