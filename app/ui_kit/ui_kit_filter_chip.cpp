@@ -89,8 +89,12 @@ void FilterToggleChip::paintContent() {
 bool FilterToggleChip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const AppPalette& palette = AppPalette::of(*this);
   const double t = look_.value();
-  const double w = get_allocated_width();
-  const double h = get_allocated_height();
+  paintFilterChipPill(cr, palette, t, get_allocated_width(), get_allocated_height());
+  return HoverRegion::on_draw(cr);
+}
+
+void paintFilterChipPill(const Cairo::RefPtr<Cairo::Context>& cr, const AppPalette& palette, double t, double w,
+                         double h) {
   const double radius = std::min(kRadius, h / 2);
   if (t > 0) {
     setSource(cr, palette.accent.withOpacity(0.12 * t));
@@ -101,7 +105,6 @@ bool FilterToggleChip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->set_line_width(1);
   roundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
   cr->stroke();
-  return HoverRegion::on_draw(cr);
 }
 
 }  // namespace qv::ui

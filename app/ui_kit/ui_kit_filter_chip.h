@@ -18,6 +18,11 @@ class Label;
 
 namespace qv::ui {
 
+// The chip's pill of w x h at t between unselected (0) and selected (1): the accent tint and the
+// border running from the palette's border colour to the accent.
+void paintFilterChipPill(const Cairo::RefPtr<Cairo::Context>& cr, const AppPalette& palette, double t, double w,
+                         double h);
+
 class FilterToggleChip : public HoverRegion {
  public:
   FilterToggleChip(const std::string& label, bool selected, std::function<void()> onTap,

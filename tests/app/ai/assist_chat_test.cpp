@@ -1,6 +1,8 @@
 // The assistant chat in real windows over a real account: a send whose answer streams in over the
 // realtime socket while "session_send" is held, its failure, one send at a time, and the screen
-// around it (another session opened while an answer streams, the picker below 760 px, deleting).
+// around it (another session opened while an answer streams, the picker below 760 px, deleting
+// without a question, the new-session dialog's agents).
+#include <gtkmm/menu.h>
 #include <gtkmm/textview.h>
 
 #include "app/ai/assist/chat/assist_chat_screen.h"
@@ -50,6 +52,43 @@ class AssistChatTest : public test::AssistWindowTest {
     Json payload{{"session_id", session}, {"accumulated", accumulated}};
     if (!status.empty()) payload["status"] = status;
     EXPECT_GE(server().emit("ai_response_chunk", Json::array({payload})), 1);
+  }
+  // The form dialog shown over the screen, once it is mapped.
+  ui::FormDialog* shownFormDialog() {
+    ui::FormDialog* dialog = nullptr;
+    waitFor([&] {
+      for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+        if (auto* form = dynamic_cast<ui::FormDialog*>(w); form && form->get_mapped()) dialog = form;
+      }
+      return dialog != nullptr;
+    });
+    return dialog;
+  }
+  // A window other than the test's own and the menus' popups, as a question would open.
+  bool anotherWindowShown() {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w != &window() && w->get_mapped() && w->get_window_type() == Gtk::WINDOW_TOPLEVEL) return true;
+    }
+    return false;
+  }
+  // Chooses entry in the menu of the session tile titled title.
+  bool chooseInSessionMenu(Gtk::Widget& screen, const std::string& title, const std::string& entry) {
+    Gtk::Widget* tile = findByName(&screen, title);
+    Gtk::Widget* button = tile ? findByName(tile, "Thao tác") : nullptr;
+    if (!button || !qv::test::click(*button)) return false;
+    Gtk::Widget* item = nullptr;
+    if (!waitFor([&] {
+          for (Gtk::Window* popup : Gtk::Window::list_toplevels()) {
+            if (popup->get_mapped() && popup->get_child() && dynamic_cast<Gtk::Menu*>(popup->get_child())) {
+              item = findByName(popup, entry);
+            }
+          }
+          return item && item->get_mapped();
+        })) {
+      return false;
+    }
+    qv::test::waitForFrame(*item);
+    return qv::test::click(*item);
   }
   AssistantChat& showChat(const std::string& id) {
     auto& chat = showView(Gtk::make_managed<AssistantChat>(id));
@@ -217,13 +256,8 @@ TEST_F(AssistChatTest, WithNoSessionThePaneOffersToStartOneAndAnEmptyDialogSends
   auto& screen = showView(static_cast<View*>(buildAssistantChat()));
   ASSERT_TRUE(waitFor([&] { return findByText(&screen, "Bắt đầu phiên mới") != nullptr; }));
   ASSERT_TRUE(qv::test::click(*findByText(&screen, "Bắt đầu phiên mới")));
-  ui::FormDialog* dialog = nullptr;
-  ASSERT_TRUE(waitFor([&] {
-    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
-      if (auto* form = dynamic_cast<ui::FormDialog*>(w); form && form->get_mapped()) dialog = form;
-    }
-    return dialog != nullptr;
-  }));
+  ui::FormDialog* dialog = shownFormDialog();
+  ASSERT_NE(dialog, nullptr);
   EXPECT_NE(findByText(dialog, "Trợ lý nội bộ chung"), nullptr);
   dialog->submit();
   ASSERT_TRUE(waitFor([&] { return !sent("session_new").empty(); }));
@@ -234,6 +268,51 @@ TEST_F(AssistChatTest, WithNoSessionThePaneOffersToStartOneAndAnEmptyDialogSends
   ASSERT_TRUE(waitFor([&] {
     return fixture().scope->read(selectedAssistantSessionProvider) == std::optional<std::string>("501");
   }));
+}
+
+TEST_F(AssistChatTest, AnAgentWithoutChosenToolsReadsEveryToolInTheNewSessionDialog) {
+  server().script(Json::array({assistAnswer("sessions", {{"sessions", Json::array()}}),
+                               assistAnswer("bootstrap", Json::parse(R"({"agents": [
+                                 {"id": 7, "name": "Lan", "role": "sales", "is_active": true, "kb_count": 2, "tools_count": 0},
+                                 {"id": 8, "name": "Hoa", "role": "support", "is_active": true, "kb_count": 1, "tools_count": 3}]})"))}));
+  auto& screen = showView(static_cast<View*>(buildAssistantChat()));
+  ASSERT_TRUE(waitFor([&] { return findByText(&screen, "Bắt đầu phiên mới") != nullptr; }));
+  ASSERT_TRUE(qv::test::click(*findByText(&screen, "Bắt đầu phiên mới")));
+  ui::FormDialog* dialog = shownFormDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(waitFor([&] { return findByText(dialog, "Lan") != nullptr; }));
+  Gtk::Widget* every = findByText(dialog, "Sales — Tư vấn & chốt đơn · 2 kho tri thức · mọi công cụ");
+  ASSERT_NE(every, nullptr) << "tools_count 0";
+  EXPECT_TRUE(every->get_mapped());
+  EXPECT_NE(findByText(dialog, "Support — Hỗ trợ kỹ thuật · 1 kho tri thức · 3 công cụ"), nullptr);
+}
+
+TEST_F(AssistChatTest, DeletingASessionAsksNothingAndClearsTheSelectionOnlyWhenItWasOpen) {
+  server().script(Json::array({sessionsRule(), messagesRule(301, Json::array()), messagesRule(302, Json::array()),
+                               assistAnswer("session_delete", Json::object())}));
+  fixture().scope->set(selectedAssistantSessionProvider, std::optional<std::string>("301"));
+  auto& screen = showView(static_cast<View*>(buildAssistantChat()));
+  ASSERT_TRUE(waitFor([&] { return findByName(&screen, "Khách hỏi bảo hành") != nullptr; }));
+
+  ASSERT_TRUE(chooseInSessionMenu(screen, "Khách hỏi bảo hành", "Xoá phiên"));
+  ASSERT_TRUE(waitFor([&] { return sent("session_delete").size() == 1; }));
+  EXPECT_EQ(sent("session_delete").front()["session_id"], 302);
+  EXPECT_FALSE(anotherWindowShown()) << "deleting asks nothing";
+  settle();
+  EXPECT_EQ(fixture().scope->read(selectedAssistantSessionProvider), std::optional<std::string>("301"))
+      << "another session's delete keeps the open one";
+
+  // The open one goes, and the list read again is empty: nothing is selected in its place.
+  server().script(Json::array({assistAnswer("sessions", {{"sessions", Json::array()}}), messagesRule(301, Json::array()),
+                               assistAnswer("session_delete", Json::object())}));
+  ASSERT_TRUE(chooseInSessionMenu(screen, "Doanh thu tuần", "Xoá phiên"));
+  ASSERT_TRUE(waitFor([&] { return sent("session_delete").size() == 2; }));
+  EXPECT_EQ(sent("session_delete").back()["session_id"], 301);
+  EXPECT_FALSE(anotherWindowShown()) << "deleting asks nothing";
+  ASSERT_TRUE(waitFor([&] { return !fixture().scope->read(selectedAssistantSessionProvider).has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return findByText(&screen, "Bắt đầu phiên mới") != nullptr; }));
+  settle();
+  EXPECT_FALSE(fixture().scope->read(selectedAssistantSessionProvider).has_value());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/ui_kit/ui_kit_check_square.h"
 #include "app/ui_kit/ui_kit_debounced_search.h"
+#include "app/ui_kit/ui_kit_drawn_chip.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_search_box.h"
@@ -113,6 +114,40 @@ TEST_F(FilterControlsTest, ASelectedChipIsTintedWithTheAccentAndTapsRunItsAction
   EXPECT_TRUE(test::click(*chip));
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(test::accessibleName(*chip), "VIP");
+}
+
+// The drawn chip takes the filter chip's room in one widget, flat and without a border: its tint,
+// its tap and its accessible name and role.
+TEST_F(FilterControlsTest, TheDrawnChipTakesTheFilterChipsRoomFlatInOneWidget) {
+  for (const bool withGlyph : {false, true}) {
+    const std::optional<char32_t> glyph = withGlyph ? std::optional<char32_t>(glyph::check) : std::nullopt;
+    int taps = 0;
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    auto* drawn = Gtk::make_managed<DrawnToggleChip>("Kho chính sách", true, [&] { ++taps; }, glyph);
+    auto* chip = Gtk::make_managed<FilterToggleChip>("Kho chính sách", true, [] {}, glyph);
+    box->pack_start(*drawn, false, false);
+    box->pack_start(*chip, false, false);
+    show(*box);
+    EXPECT_NEAR(drawn->get_allocated_width(), chip->get_allocated_width(), 2) << withGlyph;
+    EXPECT_NEAR(drawn->get_allocated_height(), chip->get_allocated_height(), 2) << withGlyph;
+    EXPECT_TRUE(drawn->get_children().empty()) << "no child widgets";
+    const AppColor middle = pixelAt(*drawn, 4, drawn->get_allocated_height() / 2);
+    EXPECT_LT(middle.r, 0.98) << "the accent tint covers the pill";
+    const AppColor edge = pixelAt(*drawn, drawn->get_allocated_width() / 2, 0);
+    const AppColor inside = pixelAt(*drawn, drawn->get_allocated_width() / 2, 2);
+    EXPECT_NEAR(edge.g, inside.g, 0.02) << "no border line";
+    auto* off = Gtk::make_managed<DrawnToggleChip>("Kho sản phẩm", false, [] {}, glyph);
+    box->pack_start(*off, false, false);
+    box->show_all();
+    test::waitForIdle();
+    test::waitForFrame(*box);
+    test::saveScreenshot(*box, test::screenshotPath(withGlyph ? "ui-kit-drawn-chips-glyph-light" : "ui-kit-drawn-chips-light"));
+    EXPECT_TRUE(test::click(*drawn));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(test::accessibleName(*drawn), "Kho chính sách");
+    EXPECT_EQ(test::accessibleRole(*drawn), ATK_ROLE_TOGGLE_BUTTON);
+    window().remove();
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "app/ai/platform/shared/ai_shared_provider_picker.h"
 #include "app/ai/platform/pieces/pieces_json_read.h"
 #include "app/core/core_translate.h"
-#include "app/ui_kit/ui_kit_filter_chip.h"
+#include "app/ui_kit/ui_kit_drawn_chip.h"
 #include "app/ui_kit/ui_kit_form.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_agents.h"
@@ -74,7 +74,7 @@ std::vector<ui::FormOption> optionsOf(const std::vector<Json>& maps, const char*
 Gtk::Widget* setChip(std::vector<std::string>& set, const std::string& value, const std::string& label,
                      const std::function<void()>& rebuild, std::optional<char32_t> glyph = std::nullopt) {
   const bool on = hasMember(set, value);
-  return Gtk::make_managed<ui::FilterToggleChip>(
+  return Gtk::make_managed<ui::DrawnToggleChip>(
       label, on,
       [&set, value, on, rebuild] {
         setMember(set, value, !on);
