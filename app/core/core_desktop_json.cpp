@@ -4,6 +4,17 @@
 
 namespace qv::core {
 
+std::vector<Json> jsonMapsAt(const Json& map, const char* key) {
+  std::vector<Json> out;
+  if (!map.is_object()) return out;
+  const auto it = map.find(key);
+  if (it == map.end() || !it->is_array()) return out;
+  for (const Json& item : *it) {
+    if (item.is_object()) out.push_back(item);
+  }
+  return out;
+}
+
 std::vector<Json> jsonMapList(const Json& value) {
   std::vector<Json> maps;
   if (value.is_null()) return maps;

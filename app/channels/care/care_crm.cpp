@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/core_desktop_json.h"
 #include "app/channels/care/care_values.h"
 #include "app/core/core_translate.h"
 #include "app/server/server_api_client.h"
@@ -144,7 +145,7 @@ const HolderFamily<ContactHistoryLoad> contactHistoryProvider{
               emit(ContactHistoryLoad{std::nullopt, withoutBadState(server::failureDisplayText(*outcome.failure))});
               return;
             }
-            emit(ContactHistoryLoad{objectsAt(outcome.value, "history"), std::nullopt});
+            emit(ContactHistoryLoad{core::jsonMapsAt(outcome.value, "history"), std::nullopt});
           },
           "api/v1/app/api");
       return ContactHistoryLoad{};

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/core/core_desktop_json.h"
 #include "app/channels/care/care_api.h"
 #include "app/channels/care/care_values.h"
 #include "app/core/core_translate.h"
@@ -33,7 +34,7 @@ void CareTicketDetail::setResponseType(const std::string& value) {
 
 Json CareTicketDetail::ticket() const { return data_ ? objectAt(*data_, "ticket") : Json::object(); }
 
-std::vector<Json> CareTicketDetail::thread() const { return data_ ? objectsAt(*data_, "thread") : std::vector<Json>{}; }
+std::vector<Json> CareTicketDetail::thread() const { return data_ ? core::jsonMapsAt(*data_, "thread") : std::vector<Json>{}; }
 
 bool CareTicketDetail::canEdit() const { return data_ && data_->value("can_edit", Json()) == Json(true); }
 
@@ -47,14 +48,14 @@ std::vector<Json> CareTicketDetail::otherStatuses() const {
   std::vector<Json> out;
   if (!data_) return out;
   const std::string current = textOf(ticket().value("status", Json()));
-  for (Json& status : objectsAt(*data_, "statuses")) {
+  for (Json& status : core::jsonMapsAt(*data_, "statuses")) {
     if (textOf(status.value("value", Json())) != current) out.push_back(std::move(status));
   }
   return out;
 }
 
 std::vector<Json> CareTicketDetail::responseTypes() const {
-  return data_ ? objectsAt(*data_, "response_types") : std::vector<Json>{};
+  return data_ ? core::jsonMapsAt(*data_, "response_types") : std::vector<Json>{};
 }
 
 void CareTicketDetail::load(std::function<void()> then) {
@@ -160,7 +161,7 @@ void CareStaffSearch::search(const std::string& query) {
     CareStaffSearch& search = **held;
     if (search.latest_ != mine) return;
     if (outcome.ok()) {
-      search.people_ = objectsAt(outcome.value, "users");
+      search.people_ = core::jsonMapsAt(outcome.value, "users");
       search.error_.reset();
     } else {
       search.error_ = server::errorText(*outcome.failure);

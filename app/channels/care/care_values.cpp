@@ -25,16 +25,6 @@ Json objectAt(const Json& map, const char* key) {
   return it == map.end() ? Json::object() : toJsonObject(*it);
 }
 
-std::vector<Json> objectsAt(const Json& map, const char* key) {
-  std::vector<Json> out;
-  if (!map.is_object()) return out;
-  const auto it = map.find(key);
-  if (it == map.end() || !it->is_array()) return out;
-  for (const Json& item : *it) {
-    if (item.is_object()) out.push_back(item);
-  }
-  return out;
-}
 
 std::string joinTexts(const std::vector<std::string>& parts, const std::string& separator) {
   return core::joinNonEmpty(parts, separator);

@@ -19,8 +19,6 @@ bool hasText(const Json& value);
 Json toJsonObject(const Json& value);
 // The value under key of a map read with toJsonObject; {} for anything else.
 Json objectAt(const Json& map, const char* key);
-// The map elements of the list under key, in order.
-std::vector<Json> objectsAt(const Json& map, const char* key);
 // The parts with text joined by separator.
 std::string joinTexts(const std::vector<std::string>& parts, const std::string& separator);
 

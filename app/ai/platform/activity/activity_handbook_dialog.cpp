@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/core/core_desktop_json.h"
 #include "app/ai/platform/activity/activity_handbook_rules.h"
 #include "app/ai/platform/store/store_job_types.h"
 #include "app/core/core_translate.h"
@@ -152,7 +153,7 @@ void AiHandbookDialog::rebuild() {
   chips_.set_visible(chips);
   if (chips) {
     auto* row = Gtk::make_managed<ui::WrapRow>(6, 6);
-    for (const Json& tool : fieldMaps(guide, "tools")) {
+    for (const Json& tool : core::jsonMapsAt(guide, "tools")) {
       row->add(*Gtk::make_managed<ui::FilterToggleChip>(mapText(tool, "title"),
                                                         mapText(tool, "key") == state_.selectedTool,
                                                         [this, tool] { selectGuideTool(tool); }));

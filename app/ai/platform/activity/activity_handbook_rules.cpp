@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "app/core/core_desktop_json.h"
 #include "app/ai/platform/store/store_job_types.h"
 #include "app/core/core_text_trim.h"
 
@@ -29,7 +30,7 @@ bool guideItemMatches(const Json& item, const Json& section, const std::string& 
 
 std::vector<Json> visibleGuideItems(const Json& section, const std::string& normalisedQuery) {
   std::vector<Json> items;
-  for (const Json& item : fieldMaps(section, "items")) {
+  for (const Json& item : core::jsonMapsAt(section, "items")) {
     if (guideItemMatches(item, section, normalisedQuery)) items.push_back(item);
   }
   return items;
@@ -37,9 +38,9 @@ std::vector<Json> visibleGuideItems(const Json& section, const std::string& norm
 
 std::vector<GuideSectionView> shownGuideSections(const Json& guide, const std::string& normalisedQuery,
                                                  const std::string& selectedTool) {
-  const bool everyTool = !normalisedQuery.empty() || fieldMaps(guide, "tools").empty();
+  const bool everyTool = !normalisedQuery.empty() || core::jsonMapsAt(guide, "tools").empty();
   std::vector<GuideSectionView> shown;
-  for (const Json& section : fieldMaps(guide, "sections")) {
+  for (const Json& section : core::jsonMapsAt(guide, "sections")) {
     if (!everyTool && mapText(section, "engine") != selectedTool) continue;
     std::vector<Json> items = visibleGuideItems(section, normalisedQuery);
     if (!items.empty()) shown.push_back({section, std::move(items)});
@@ -48,7 +49,7 @@ std::vector<GuideSectionView> shownGuideSections(const Json& guide, const std::s
 }
 
 bool showsGuideToolChips(const Json& guide, const std::string& normalisedQuery) {
-  return normalisedQuery.empty() && !fieldMaps(guide, "tools").empty();
+  return normalisedQuery.empty() && !core::jsonMapsAt(guide, "tools").empty();
 }
 
 std::string guideCommandToCopy(const std::string& cmd) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/core_desktop_json.h"
 #include "app/ai/platform/store/store_job_types.h"
 #include "app/core/core_translate.h"
 
@@ -18,7 +19,7 @@ std::string agoText(std::int64_t seconds) {
 
 std::vector<Json> companyMachines(const Json& bootstrap, const std::string& engine) {
   std::vector<Json> machines;
-  for (const Json& entry : fieldMaps(bootstrap, "local_agents")) {
+  for (const Json& entry : core::jsonMapsAt(bootstrap, "local_agents")) {
     if (mapText(entry, "engine") == engine) machines.push_back(entry);
   }
   std::stable_partition(machines.begin(), machines.end(),
@@ -75,7 +76,7 @@ std::vector<std::string> machineMenuValues(const Json& machine, bool canManage) 
 
 std::vector<Json> activeServerProviders(const Json& bootstrap) {
   std::vector<Json> out;
-  for (const Json& provider : fieldMaps(bootstrap, "providers")) {
+  for (const Json& provider : core::jsonMapsAt(bootstrap, "providers")) {
     if (mapFlag(provider, "is_active")) out.push_back(provider);
   }
   return out;

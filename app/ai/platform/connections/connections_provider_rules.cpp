@@ -1,5 +1,6 @@
 #include "app/ai/platform/connections/connections_provider_rules.h"
 
+#include "app/core/core_desktop_json.h"
 #include "app/ai/platform/store/store_job_types.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
@@ -10,14 +11,14 @@ bool isModelServerVendor(const std::string& vendor) { return vendor == "ollama";
 
 std::vector<Json> vendorProviders(const Json& bootstrap, const std::string& vendor) {
   std::vector<Json> out;
-  for (const Json& provider : fieldMaps(bootstrap, "providers")) {
+  for (const Json& provider : core::jsonMapsAt(bootstrap, "providers")) {
     if (mapText(provider, "vendor") == vendor) out.push_back(provider);
   }
   return out;
 }
 
 std::optional<Json> findVendorInfo(const Json& bootstrap, const std::string& vendor) {
-  for (const Json& info : fieldMaps(bootstrap, "vendors")) {
+  for (const Json& info : core::jsonMapsAt(bootstrap, "vendors")) {
     if (mapText(info, "id") == vendor) return info;
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/core_desktop_json.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "platform/json/platform_json_fields.h"
@@ -18,16 +19,6 @@ long long fieldCount(const Json& map, const char* key) {
   return std::isfinite(value) ? static_cast<long long>(std::trunc(value)) : 0;
 }
 
-std::vector<Json> fieldMaps(const Json& map, const char* key) {
-  std::vector<Json> out;
-  if (!map.is_object()) return out;
-  const auto it = map.find(key);
-  if (it == map.end() || !it->is_array()) return out;
-  for (const Json& item : *it) {
-    if (item.is_object()) out.push_back(item);
-  }
-  return out;
-}
 
 std::string joinShownParts(const std::vector<std::string>& parts) {
   std::string line;
@@ -77,7 +68,7 @@ const std::vector<CliModelChoice>& defaultCliModelChoices() {
 
 std::vector<CliModelChoice> cliModelChoicesOf(const Json& record) {
   std::vector<CliModelChoice> choices;
-  for (const Json& entry : fieldMaps(record, "model_choices")) {
+  for (const Json& entry : core::jsonMapsAt(record, "model_choices")) {
     choices.push_back({mapText(entry, "value"), mapText(entry, "label"), mapText(entry, "hint")});
   }
   return choices.empty() ? defaultCliModelChoices() : choices;
@@ -142,7 +133,7 @@ std::vector<Json> localCliJobTypes(const Json& bootstrap, const std::string& eng
                                    const std::optional<std::string>& deviceId) {
   std::vector<Json> out;
   if (!deviceId) return out;
-  for (const Json& entry : fieldMaps(bootstrap, "local_agents")) {
+  for (const Json& entry : core::jsonMapsAt(bootstrap, "local_agents")) {
     if (mapText(entry, "engine") == engine && mapText(entry, "device_id") == *deviceId &&
         mapFlag(entry, "is_mine")) {
       out.push_back(entry);

@@ -16,8 +16,6 @@ namespace qv::ai {
 // A count is a number truncated to an integer (0 when missing); texts and flags are read with
 // mapText and mapFlag.
 long long fieldCount(const Json& map, const char* key);
-// The map elements of the list under key, in order; anything else gives none.
-std::vector<Json> fieldMaps(const Json& map, const char* key);
 // The parts that are not empty, joined by " · ".
 std::string joinShownParts(const std::vector<std::string>& parts);
 
