@@ -1,4 +1,5 @@
 #include "app/documents/documents_export.h"
+#include "app/core/core_uri_escape.h"
 
 #include <glib.h>
 
@@ -61,10 +62,7 @@ std::string exportLocalName(const std::string& documentId, const std::string& fo
 }  // namespace
 
 std::string exportPath(const std::string& documentId, const std::string& format) {
-  gchar* id = g_uri_escape_string(documentId.c_str(), nullptr, FALSE);
-  std::string path = "/api/v1/app/document/export/" + std::string(id) + "/" + format;
-  g_free(id);
-  return path;
+  return "/api/v1/app/document/export/" + core::uriPathSegment(documentId) + "/" + format;
 }
 
 std::string exportFileTitle(const std::string& title) {

@@ -1,4 +1,5 @@
 #include "app/approvals/connector/connector_client.h"
+#include "app/core/core_uri_escape.h"
 
 #include <glib.h>
 
@@ -17,13 +18,6 @@
 namespace qv::connector {
 
 namespace {
-
-std::string queryComponent(const std::string& text) {
-  gchar* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  std::string out = escaped;
-  g_free(escaped);
-  return out;
-}
 
 std::string connectorAddress(const Json& config, const std::string& path) {
   return "http://127.0.0.1:" + connectorPort(config) + path;
@@ -70,7 +64,7 @@ std::string connectorToken(const Json& config) {
 std::optional<std::string> connectorUiUrl(const Json& config) {
   const std::string token = connectorToken(config);
   if (token.empty()) return std::nullopt;
-  return connectorAddress(config, "/connector/?k=" + queryComponent(token));
+  return connectorAddress(config, "/connector/?k=" + core::uriPathSegment(token));
 }
 
 void connectorRequest(const std::string& path, std::map<std::string, std::string> headers, ConnectorAnswer done) {

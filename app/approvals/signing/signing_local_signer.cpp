@@ -1,4 +1,5 @@
 #include "app/approvals/signing/signing_local_signer.h"
+#include "app/core/core_uri_escape.h"
 
 #include <glib.h>
 
@@ -20,22 +21,6 @@ using OrderedJson = nlohmann::ordered_json;
 std::string withoutTrailingSlashes(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
-}
-
-// A URI query component: unreserved characters stay, a space becomes "+", the rest is %XX.
-std::string queryComponent(const std::string& text) {
-  gchar* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  std::string out;
-  for (const char* c = escaped; *c; ++c) {
-    if (c[0] == '%' && c[1] == '2' && c[2] == '0') {
-      out += '+';
-      c += 2;
-    } else {
-      out += *c;
-    }
-  }
-  g_free(escaped);
-  return out;
 }
 
 server::Failure plainFailure(std::string text) { return server::StateFailure{std::move(text)}; }
@@ -164,7 +149,7 @@ void localSignerRequest(const std::string& baseUrl, const std::string& method, c
 
 void LocalSigner::status(std::function<void(LocalSignerStatus)> done) const {
   std::string path = "/api/status";
-  if (!pkcs11Lib.empty()) path += "?pkcs11_lib=" + queryComponent(pkcs11Lib);
+  if (!pkcs11Lib.empty()) path += "?pkcs11_lib=" + core::uriQueryComponent(pkcs11Lib);
   sendBridgeRequest(
       url, "GET", path, std::nullopt,
       [done = std::move(done)](LocalSignerAnswer answer) {

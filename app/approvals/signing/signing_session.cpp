@@ -1,4 +1,5 @@
 #include "app/approvals/signing/signing_session.h"
+#include "app/core/core_uri_escape.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -164,21 +165,12 @@ std::string signedCopyLocalName(const std::string& token, const std::string& fil
   return documents::sanitizeFileName("signed_" + tokenFileTag(token) + "_" + fileName);
 }
 
-namespace {
-std::string escapedToken(const std::string& token) {
-  gchar* escaped = g_uri_escape_string(token.c_str(), nullptr, false);
-  std::string text = escaped;
-  g_free(escaped);
-  return text;
-}
-}  // namespace
-
 std::string pageImagePath(const std::string& token, int page) {
-  return "api/v1/app/document/sign/" + escapedToken(token) + "/page/" + std::to_string(page) + "?w=1000";
+  return "api/v1/app/document/sign/" + core::uriPathSegment(token) + "/page/" + std::to_string(page) + "?w=1000";
 }
 
 std::string signedCopyPath(const std::string& token) {
-  return "api/v1/app/document/sign/" + escapedToken(token) + "/download";
+  return "api/v1/app/document/sign/" + core::uriPathSegment(token) + "/download";
 }
 
 void openSignedCopy(Scope& scope, const std::string& token, const std::string& fileName,

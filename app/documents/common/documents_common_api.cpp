@@ -1,4 +1,5 @@
 #include "app/documents/common/documents_common_api.h"
+#include "app/core/core_uri_escape.h"
 
 #include <glib.h>
 
@@ -15,14 +16,8 @@ void callDocumentApi(Scope& scope, const std::string& action, Json params, serve
 }
 
 std::string documentFilePath(const std::string& fileId, const std::string& kind, const std::string& version) {
-  gchar* escaped = g_uri_escape_string(fileId.c_str(), nullptr, false);
-  std::string path = std::string("api/v1/app/document/file/") + escaped + "/" + kind;
-  g_free(escaped);
-  if (!version.empty()) {
-    gchar* v = g_uri_escape_string(version.c_str(), nullptr, false);
-    path += std::string("?v=") + v;
-    g_free(v);
-  }
+  std::string path = "api/v1/app/document/file/" + core::uriPathSegment(fileId) + "/" + kind;
+  if (!version.empty()) path += "?v=" + core::uriPathSegment(version);
   return path;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/core/core_background_task.h"
+#include "app/core/core_uri_escape.h"
 #include "app/core/core_desktop_open.h"
 #include "app/core/core_translate.h"
 #include "app/documents/common/documents_common_api.h"
@@ -27,28 +28,6 @@ namespace {
 
 constexpr const char* kConnectFilePrefix = "api/v1/app/connect/file/";
 
-std::string pathComponent(const std::string& text) {
-  gchar* escaped = g_uri_escape_string(text.c_str(), nullptr, false);
-  std::string out = escaped ? escaped : "";
-  g_free(escaped);
-  return out;
-}
-
-// A query component: everything but the unreserved characters escaped, a space as "+".
-std::string queryComponent(const std::string& text) {
-  const std::string escaped = pathComponent(text);
-  std::string out;
-  for (std::size_t i = 0; i < escaped.size(); ++i) {
-    if (escaped.compare(i, 3, "%20") == 0) {
-      out += '+';
-      i += 2;
-    } else {
-      out += escaped[i];
-    }
-  }
-  return out;
-}
-
 std::string sha256Hex(const std::string& text) {
   gchar* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.c_str(), static_cast<gssize>(text.size()));
   std::string out = digest ? digest : "";
@@ -60,10 +39,10 @@ std::string sha256Hex(const std::string& text) {
 
 std::string connectFilePath(const ConnectFile& file) {
   // The account id is a path component too: an id holding "/" or "?" must not address another file.
-  std::string path = kConnectFilePrefix + file.source + "/" + pathComponent(file.accountId) + "/" +
-                     pathComponent(file.fileId);
+  std::string path = kConnectFilePrefix + file.source + "/" + core::uriPathSegment(file.accountId) + "/" +
+                     core::uriPathSegment(file.fileId);
   if (file.source == "gmail") {
-    path += "?message=" + queryComponent(file.messageId.value_or("")) + "&name=" + queryComponent(file.name);
+    path += "?message=" + core::uriQueryComponent(file.messageId.value_or("")) + "&name=" + core::uriQueryComponent(file.name);
   }
   return path;
 }
