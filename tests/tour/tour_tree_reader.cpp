@@ -81,6 +81,7 @@ struct TreeReader::Item {
   std::string path;
   int depth = 0;
   bool showing = false;
+  AtspiRole parentRole = ATSPI_ROLE_INVALID;
   std::vector<int> children;
   Node node;
   // What it answers: a role alone does not say (a link inside a label has no extents, a widget
@@ -236,6 +237,7 @@ class Reading {
     item.path = old.path;
     item.depth = old.depth;
     item.showing = old.showing;
+    item.parentRole = old.parentRole;
     item.node = old.node;
     item.hasText = old.hasText;
     item.hasExtents = old.hasExtents;
@@ -265,13 +267,14 @@ class Reading {
 
   // Its state comes first: a hidden element is asked nothing more, and its children are not read.
   // view: the part of the screen its holders leave in view.
-  int add(const std::string& path, int depth, const Rect& view) {
+  int add(const std::string& path, int depth, const Rect& view, AtspiRole parentRole = ATSPI_ROLE_INVALID) {
     if (const Item* old = unchanged(path, depth, view)) return copy(*old, view);
     const int index = static_cast<int>(items_.size());
     items_.push_back(std::make_unique<Item>());
     Item& item = *items_.back();
     item.path = path;
     item.depth = depth;
+    item.parentRole = parentRole;
     item.node.depth = depth;
     readAfresh(index, view);
     return index;
@@ -285,9 +288,13 @@ class Reading {
       const dbus_uint32_t* bits = nullptr;
       int count = 0;
       dbus_message_iter_get_fixed_array(&words, &bits, &count);
-      const unsigned bit = ATSPI_STATE_SHOWING;
-      const bool showing = count > static_cast<int>(bit / 32) && (bits[bit / 32] & (1u << (bit % 32))) != 0;
-      if (!showing) return;
+      auto has = [&](unsigned bit) {
+        return count > static_cast<int>(bit / 32) && (bits[bit / 32] & (1u << (bit % 32))) != 0;
+      };
+      // GTK judges a viewport against its own scroll offset, so one turned down by more than its
+      // height says it is not showing while it shows: its scroll pane's view is what counts.
+      const bool scrolledViewport = items_[index]->parentRole == ATSPI_ROLE_SCROLL_PANE && has(ATSPI_STATE_VISIBLE);
+      if (!has(ATSPI_STATE_SHOWING) && !scrolledViewport) return;
       items_[index]->showing = true;
       describe(index);
       if (items_[index]->depth < maxDepth_) grow(index, view);
@@ -302,7 +309,7 @@ class Reading {
       const int depth = items_[index]->depth + 1;
       const Rect inner = overlap(view, items_[index]->node.extents);
       for (const std::string& path : childPaths(reply)) {
-        const int child = add(path, depth, inner);
+        const int child = add(path, depth, inner, items_[index]->node.role);
         items_[index]->children.push_back(child);
       }
     });

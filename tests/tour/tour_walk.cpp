@@ -2132,31 +2132,89 @@ bool aiConnectionClaude(Tour& tour) {
   return true;
 }
 
+// Whether the scroll pane under (x, y) is turned down: its content's first element begins above it.
+bool contentBeginsAbove(const std::vector<Node>& nodes, int x, int y) {
+  for (std::size_t i = nodes.size(); i-- > 0;) {
+    const Node& pane = nodes[i];
+    const Rect& r = pane.extents;
+    if (pane.role != ATSPI_ROLE_SCROLL_PANE || x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) {
+      continue;
+    }
+    for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > pane.depth; ++j) {
+      if (nodes[j].depth == pane.depth + 2) return nodes[j].extents.y < r.y;
+    }
+    return false;
+  }
+  return false;
+}
+
 // A button of Claude's connection page, turned into view and pressed.
 bool pressOnClaudePage(Tour& tour, const std::string& name) {
   Screen& s = tour.screen();
   if (!aiConnectionClaude(tour)) return false;
   // The page is turned under the pointer, right of the hub's side panel, until the button is in
-  // the window: back up when an earlier width left it scrolled past the button.
+  // the window. A button out of view is not in the reading: while the page's content begins above
+  // its pane, it is turned up to its top first, then down.
   const Rect window = s.windowRect();
-  for (int round = 0; round < 30; ++round) {
-    s.read();
+  // The wheel turns the page in its left margin, where no inner list (the machines') takes it.
+  int wheelX = window.x + window.width * 3 / 4;
+  const int wheelY = window.y + window.height / 2;
+  for (const Node& n : s.read()) {
+    if (n.role == ATSPI_ROLE_SCROLL_PANE && n.extents.width > window.width / 2) {
+      wheelX = n.extents.x + 12;
+      break;
+    }
+  }
+  bool reachedTop = false;
+  for (int round = 0; round < 40; ++round) {
+    // A whole reading: a turned page draws by moving what was drawn, which the drawing watch
+    // misses, so elements taken over from the reading before would stay where they were.
+    const std::vector<Node>& nodes = s.read(true);
     const Node* button = s.find(ATSPI_ROLE_PUSH_BUTTON, name);
     if (button && button->extents.height > 0 && button->extents.y >= window.y &&
         button->extents.y + button->extents.height <= window.y + window.height - 8) {
       return clickNode(s, button);
     }
-    const bool above = button && button->extents.height > 0 && button->extents.y < window.y;
-    s.wheelAt(window.x + window.width * 3 / 4, window.y + window.height / 2, above, 2);
+    bool above = button && button->extents.height > 0 && button->extents.y < window.y;
+    if (!button && !reachedTop) {
+      above = contentBeginsAbove(nodes, wheelX, wheelY);
+      reachedTop = !above;
+    }
+    s.wheelAt(wheelX, wheelY, above, 2);
     s.settle(800);
   }
   return false;
+}
+
+bool aiKeyDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  return (pressOnClaudePage(tour, "Thêm key khác") || pressOnClaudePage(tour, "Dùng API key")) &&
+         s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Kết nối Claude"); }, 5000);
+}
+
+// Presses the last "Đóng" shown (a dialog's own close button, its footer's when it has one).
+void closeAiDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  const Node* last = nullptr;
+  for (const Node& n : s.read()) {
+    if (n.role == ATSPI_ROLE_PUSH_BUTTON && n.name == "Đóng" && n.extents.width > 0) last = &n;
+  }
+  if (last) clickNode(s, last);
+  s.settle();
+  if (popupShown(s)) closePopups(tour);
 }
 
 // The activity page after one run of the stand-in: its totals, limits and the run's row.
 bool aiActivity(Tour& tour) {
   Screen& s = tour.screen();
   return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy CLI", 5000);
+}
+
+bool aiHandbook(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!pressOnClaudePage(tour, "Cẩm nang AI")) return false;
+  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); },
+                   5000);
 }
 
 const std::vector<Step>& steps() {
@@ -2314,7 +2372,9 @@ const std::vector<Step>& steps() {
       {"cc-wrapup", "call-centre", callWrapUp, nothing, shows("Lưu kết quả")},
       {"account-menu", "shell", accountMenu, closePopups, shows("Cài đặt"), true},
       {"ai-connection-claude", "ai-connection-claude", aiConnectionClaude, nothing, shows("Claude Code trên máy này")},
+      {"ai-key-dialog", "ai-key-dialog", aiKeyDialog, closeAiDialog, dialog("Kết nối Claude"), true},
       {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
+      {"ai-handbook", "ai-handbook", aiHandbook, closeAiDialog, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
   };
   return all;
