@@ -81,7 +81,10 @@ struct TreeReader::Item {
   std::string path;
   int depth = 0;
   bool showing = false;
+  // The scroll pane it lies in, for a viewport: GTK misjudges where a turned-down one is.
   AtspiRole parentRole = ATSPI_ROLE_INVALID;
+  int parent = -1;  // in the same reading
+  bool inPaneView = false;
   std::vector<int> children;
   Node node;
   // What it answers: a role alone does not say (a link inside a label has no extents, a widget
@@ -230,7 +233,7 @@ class Reading {
 
   // A taken-over element that holds others is asked for its children still: what it holds may
   // have been built anew before the program drew it. When they differ it is read afresh.
-  int copy(const Item& old, const Rect& view) {
+  int copy(const Item& old, const Rect& view, int parent = -1) {
     const int index = static_cast<int>(items_.size());
     items_.push_back(std::make_unique<Item>());
     Item& item = *items_.back();
@@ -238,6 +241,8 @@ class Reading {
     item.depth = old.depth;
     item.showing = old.showing;
     item.parentRole = old.parentRole;
+    item.parent = parent;
+    item.inPaneView = old.inPaneView;
     item.node = old.node;
     item.hasText = old.hasText;
     item.hasExtents = old.hasExtents;
@@ -247,7 +252,7 @@ class Reading {
     for (const int child : old.children) {
       const Item& was = *earlier_->items[child];
       held.push_back(was.path);
-      const int copied = copy(was, inner);
+      const int copied = copy(was, inner, index);
       items_[index]->children.push_back(copied);
     }
     if (old.showing && (!held.empty() || mayHold(old.node.role))) {
@@ -267,14 +272,15 @@ class Reading {
 
   // Its state comes first: a hidden element is asked nothing more, and its children are not read.
   // view: the part of the screen its holders leave in view.
-  int add(const std::string& path, int depth, const Rect& view, AtspiRole parentRole = ATSPI_ROLE_INVALID) {
-    if (const Item* old = unchanged(path, depth, view)) return copy(*old, view);
+  int add(const std::string& path, int depth, const Rect& view, int parent = -1) {
+    if (const Item* old = unchanged(path, depth, view)) return copy(*old, view, parent);
     const int index = static_cast<int>(items_.size());
     items_.push_back(std::make_unique<Item>());
     Item& item = *items_.back();
     item.path = path;
     item.depth = depth;
-    item.parentRole = parentRole;
+    item.parent = parent;
+    if (parent >= 0) item.parentRole = items_[parent]->node.role;
     item.node.depth = depth;
     readAfresh(index, view);
     return index;
@@ -291,10 +297,11 @@ class Reading {
       auto has = [&](unsigned bit) {
         return count > static_cast<int>(bit / 32) && (bits[bit / 32] & (1u << (bit % 32))) != 0;
       };
+      Item& item = *items_[index];
       // GTK judges a viewport against its own scroll offset, so one turned down by more than its
-      // height says it is not showing while it shows: its scroll pane's view is what counts.
-      const bool scrolledViewport = items_[index]->parentRole == ATSPI_ROLE_SCROLL_PANE && has(ATSPI_STATE_VISIBLE);
-      if (!has(ATSPI_STATE_SHOWING) && !scrolledViewport) return;
+      // height says it is not showing, and lies nowhere, while it fills its scroll pane.
+      item.inPaneView = !has(ATSPI_STATE_SHOWING) && item.parentRole == ATSPI_ROLE_SCROLL_PANE && has(ATSPI_STATE_VISIBLE);
+      if (!has(ATSPI_STATE_SHOWING) && !item.inPaneView) return;
       items_[index]->showing = true;
       describe(index);
       if (items_[index]->depth < maxDepth_) grow(index, view);
@@ -309,7 +316,7 @@ class Reading {
       const int depth = items_[index]->depth + 1;
       const Rect inner = overlap(view, items_[index]->node.extents);
       for (const std::string& path : childPaths(reply)) {
-        const int child = add(path, depth, inner, items_[index]->node.role);
+        const int child = add(path, depth, inner, index);
         items_[index]->children.push_back(child);
       }
     });
@@ -395,6 +402,8 @@ class Reading {
         *side = value;
         dbus_message_iter_next(&box);
       }
+      // The pane's extents came in first: the program answers in turn.
+      if (items_[index]->inPaneView && items_[index]->parent >= 0) r = items_[items_[index]->parent]->node.extents;
     });
   }
 

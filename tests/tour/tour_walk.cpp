@@ -2132,7 +2132,9 @@ bool aiConnectionClaude(Tour& tour) {
   return true;
 }
 
-// Whether the scroll pane under (x, y) is turned down: its content's first element begins above it.
+// Whether the scroll pane under (x, y) is turned down: its content's first element begins above
+// it. GTK says a viewport turned down by more than its own height is not showing, so a pane that
+// holds nothing but its scroll bars is turned down too.
 bool contentBeginsAbove(const std::vector<Node>& nodes, int x, int y) {
   for (std::size_t i = nodes.size(); i-- > 0;) {
     const Node& pane = nodes[i];
@@ -2140,10 +2142,12 @@ bool contentBeginsAbove(const std::vector<Node>& nodes, int x, int y) {
     if (pane.role != ATSPI_ROLE_SCROLL_PANE || x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) {
       continue;
     }
+    bool holdsContent = false;
     for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > pane.depth; ++j) {
+      if (nodes[j].depth == pane.depth + 1 && nodes[j].role != ATSPI_ROLE_SCROLL_BAR) holdsContent = true;
       if (nodes[j].depth == pane.depth + 2) return nodes[j].extents.y < r.y;
     }
-    return false;
+    return !holdsContent;
   }
   return false;
 }
