@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core/core_account_paths.h"
+#include "app/server/server_transfer_names.h"
 #include "app/core/core_log_file.h"
 #include "app/server/server_chat_api.h"
 #include "app/server/server_connection_gate.h"
@@ -22,15 +23,6 @@ struct TransferContext {
   core::AccountPaths paths;
   std::string baseUrl;  // the base URL the worker started with
 };
-
-// The local file a download lands in: fileName inside the account's "tmp" folder. A plain name
-// stays as it is; one with path separators, ".." parts, a "~" or the ending of a download's side
-// file (".part", ...) is cleaned and tagged with its digest, so the result never leaves that
-// folder and two different names never share one file.
-std::string transferTargetPath(const core::AccountPaths& paths, const std::string& fileName);
-
-// "~" and 16 hexadecimal digits of the name's SHA-1: what tells apart names cleaned to one text.
-std::string nameTag(const std::string& name);
 
 // Serves an UploadFilesRequest or a DownloadFileRequest; reply runs once with the WorkerReply
 // when the envelope's id is at least 0, never for a one-way request.

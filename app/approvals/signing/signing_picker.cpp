@@ -391,17 +391,12 @@ Gtk::Widget* SignaturePositionPicker::buildHeader() {
 Gtk::Widget* SignaturePositionPicker::buildControls() {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   auto* row = Gtk::make_managed<ui::WrapRow>(8, 8);
-  const double width = position_.width;
-  const double height = position_.height;
   const std::pair<StampCorner, const char*> corners[] = {{StampCorner::topLeft, "↖ Trên trái"},
                                                          {StampCorner::topRight, "↗ Trên phải"},
                                                          {StampCorner::bottomLeft, "↙ Dưới trái"},
                                                          {StampCorner::bottomRight, "↘ Dưới phải"}};
   for (const auto& [corner, label] : corners) {
-    auto* button = ui::buildCompactActionButton(translateText(label), [this, corner, width, height] {
-      const auto [x, y] = cornerPreset(corner, width, height);
-      edited(position_.movedTo(x, y));
-    }, false);
+    auto* button = ui::buildCompactActionButton(translateText(label), [this, corner] { applyCorner(corner); }, false);
     row->add(*button);
   }
   if (pageCount() > 1) {
@@ -468,6 +463,10 @@ void SignaturePositionPicker::refresh() {
     previous_->set_sensitive(currentPage_ > 1);
     next_->set_sensitive(currentPage_ < count);
   }
+  // Made again only when what they show changes: a drag edits the position many times a second.
+  const ControlsKey key{count > 1, count > 1 && position_.page == kLastPage && currentPage_ == count, saving_};
+  if (builtControls_ == key) return;
+  builtControls_ = key;
   rebuildControls_.schedule([this] {
     for (Gtk::Widget* child : controls_->get_children()) {
       controls_->remove(*child);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   Gtk::Spinner* spinner_ = nullptr;
   // The controls are made again on a later turn: a preset's own click may be what changed them.
   IdleCall rebuildControls_;
+  // What the controls were made for: several pages, the last-page chip on, a save under way.
+  using ControlsKey = std::tuple<bool, bool, bool>;
+  std::optional<ControlsKey> builtControls_;
 };
 
 // Opens the picker over context's window; done gets the stored position, or none.

@@ -18,7 +18,9 @@
 #include "app/documents/documents_files.h"
 #include "app/documents/files/documents_files_names.h"
 #include "app/server/server_api_errors.h"
+#include "app/server/server_transfer_names.h"
 #include "app/server/server_worker_handle.h"
+#include "app/session/session_account.h"
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "platform/json/platform_json_fields.h"
@@ -88,6 +90,14 @@ void fetchLibraryFile(Scope& scope, const std::string& url, const std::string& l
   if (!worker || worker->stopped()) {
     if (done) done(FetchedFile{std::nullopt, notFetchedText()});
     return;
+  }
+  // A finished download is read from disk at once: the worker would only answer where it lies,
+  // behind whatever it is busy with.
+  if (session::AccountSession* account = scope.read(session::sessionProvider)) {
+    if (std::optional<std::string> kept = server::keptDownload(account->folders().paths(), localName)) {
+      if (done) done(FetchedFile{std::move(kept), {}});
+      return;
+    }
   }
   const auto key = std::make_pair(static_cast<const void*>(worker), localName);
   Waiters& waiting = downloadsUnderWay()[key];

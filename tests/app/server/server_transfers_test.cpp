@@ -203,6 +203,18 @@ TEST_F(TransfersTest, AnEmptyTargetIsFetchedAgain) {
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// What the interface thread reads without the worker: only a finished download with content.
+TEST_F(TransfersTest, AKeptDownloadIsOneWithContentAtItsTarget) {
+  writeFile(paths.tmpFolder() / "page_3.png", "png");
+  writeFile(paths.tmpFolder() / "page_4.png", "");
+  writeFile(fs::path(transferTargetPath(paths, "../page_5.png")), "png");
+  EXPECT_EQ(keptDownload(paths, "page_3.png"), fs::absolute(paths.tmpFolder() / "page_3.png").string());
+  EXPECT_EQ(keptDownload(paths, "page_4.png"), std::nullopt);
+  EXPECT_EQ(keptDownload(paths, "page_6.png"), std::nullopt);
+  EXPECT_EQ(keptDownload(paths, "../page_5.png"), fs::absolute(transferTargetPath(paths, "../page_5.png")).string());
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(TransfersTest, ANameWithParentStepsStaysInTmp) {
   std::optional<WorkerReply> reply = download("files/sample.txt", "../../escaped.txt");
 
