@@ -403,7 +403,8 @@ TEST_F(ConnectScreensTest, TheRunningCardAppendsStreamedTextAndKeepsItsEndInView
 
 TEST_F(ConnectScreensTest, AWeeklyWindowNearItsEndShowsSapHetInRed) {
   CliUsageSnapshot snapshot;
-  snapshot.windows = {{"session", "", 20, std::nullopt, ""}, {"week", "", 96, std::nullopt, "Jan 3"}};
+  const std::int64_t inTwoDays = clock_->nowMicros() / 1000 + 2LL * 24 * 60 * 60 * 1000;
+  snapshot.windows = {{"session", "", 20, std::nullopt, ""}, {"week", "", 96, inTwoDays, "Jan 3, 9am"}};
   CliUsageTracker::instance().setUsageForTest(snapshot);
   mount([] { return buildCliLimitsPage(); });
   EXPECT_TRUE(shows("Sắp hết"));
