@@ -16,6 +16,7 @@
 #include "app/ai/platform/pieces/pieces_review_row.h"
 #include "app/ui_kit/ui_kit_debounced_search.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/ai/assist_window_test_support.h"
 
 namespace qv::ai {
@@ -148,6 +149,11 @@ TEST_F(ReviewScreensTest, TheListAsksByFilterSearchStateAndPeriod) {
   EXPECT_EQ(sent("review_list").back()["page"], 1);
   EXPECT_EQ(sent("review_list").back()["q"], "giao hàng");
   screenshot("ai-review-light");
+  ui::installAppTheme(ui::Brightness::dark);
+  settle();
+  ASSERT_TRUE(qv::test::waitForFrame(host));
+  screenshot("ai-review-dark");
+  ui::installAppTheme(ui::Brightness::light);
 }
 
 TEST_F(ReviewScreensTest, ThePagerFollowsTheTotal) {
@@ -222,7 +228,7 @@ TEST_F(ReviewScreensTest, TheDetailShowsTheCallsAndSendsItsFeedback) {
   EXPECT_EQ(named(dialog, "call-failed").size(), 1u);
   EXPECT_NE(findByText(dialog, "NGUỒN TRI THỨC: Chính sách giao hàng · Bảng phí vận chuyển · FAQ đơn hàng"), nullptr);
   EXPECT_NE(findByText(dialog, "BẢN SỬA CỦA NHÂN VIÊN"), nullptr);
-  screenshot("ai-review-detail-light");
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("ai-review-detail-light"));
 
   // "Sửa lại" edits the stored correction; a blank one is refused here.
   ASSERT_TRUE(qv::test::click(*button(dialog, "Sửa lại")));
@@ -333,7 +339,7 @@ TEST_F(ScheduleDialogTest, ANewScheduleAsksForAProjectAndADay) {
   EXPECT_EQ(comboText(dialog, "Phút"), "00 phút");
   confirm(dialog);
   ASSERT_TRUE(waitFor([&] { return dialog.error() == std::optional<std::string>("Chọn dự án"); }));
-  screenshot("ai-report-dialog-light");
+  qv::test::saveScreenshot(dialog, qv::test::screenshotPath("ai-report-dialog-light"));
   ASSERT_TRUE(qv::test::click(*findByText(&dialog, "Việc của tôi (bản tin đầu ngày)")));
   settle();
   EXPECT_EQ(findByText(&dialog, "Nội dung"), nullptr);

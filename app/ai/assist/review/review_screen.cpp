@@ -166,9 +166,9 @@ Gtk::Widget* AiReviewScreen::header(const Json& filter, const Json& stats, int s
   const int days = filter.value("days", Json(7)).is_number() ? filter.value("days", Json(7)).get<int>() : 7;
   auto* period = Gtk::make_managed<ui::SegmentedChoice<int>>(
       days, [this](int chosen) { patchFilter({{"days", chosen}}); },
-      std::vector<ui::SegmentedChoice<int>::Option>{{1, 0, translateText("Hôm nay")},
-                                                    {7, 0, translateText("7 ngày")},
-                                                    {30, 0, translateText("30 ngày")}});
+      std::vector<ui::SegmentedChoice<int>::Option>{{1, ui::glyph::clock, translateText("Hôm nay")},
+                                                    {7, ui::glyph::aiReports, translateText("7 ngày")},
+                                                    {30, ui::glyph::aiReports, translateText("30 ngày")}});
   period->set_valign(Gtk::ALIGN_CENTER);
   controls->add(*period);
   // The field opens with the filter's search, so the list never stays filtered by a text the
