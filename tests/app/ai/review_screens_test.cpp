@@ -265,6 +265,8 @@ TEST_F(ReviewScreensTest, ASavedCorrectionAndANoteGoOut) {
             (Json{{"log_id", "7"}, {"review_action", "correct"}, {"correction", "Đúng là vậy"}, {"note", "xem lại"}}));
   EXPECT_EQ(reviewFeedbackParams("7", "reject", "bỏ qua", ""), (Json{{"log_id", "7"}, {"review_action", "reject"}}));
   EXPECT_EQ(reviewCallLine(Json{{"name", "a"}, {"success", false}}), "a  ·  0 ms  ·  LỖI ");
+  EXPECT_EQ(reviewCallValueText(Json::parse(R"({"code": "NX-1", "ids": [1, 2], "at": {"x": 3}})")),
+            "at: x: 3\ncode: NX-1\nids: 1, 2");
   EXPECT_EQ(reviewSourcesText(Json{{"rag_sources", Json::parse(R"(["x", {"id": 1}, "y"])")}}), "x ·  · y");
   EXPECT_EQ(reviewDetailCalls(Json{{"tool_trace_full", Json::array()}, {"tool_trace", Json::parse(R"([{"name": "t"}])")}})
                 .size(),

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/ai/platform/pieces/pieces_agent_roles.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr int kWidth = 680;
 constexpr int kHeight = 560;
 constexpr int kLineHeight = 20;
+constexpr int kWindowMargin = 12;
 
 // A small, semi-bold, spaced and muted caption over a section.
 Gtk::Label* caption(const std::string& text) {
@@ -70,7 +72,7 @@ class CallBox : public ui::PaintedBox {
     for (const char* key : {"args", "result"}) {
       const auto it = call.find(key);
       if (it == call.end() || it->is_null()) continue;
-      auto* text = ui::makeWrappedText(jsonTextForm(*it), 11.5, 400, "qv-fg-muted", 6);
+      auto* text = ui::makeWrappedText(reviewCallValueText(*it), 11.5, 400, "qv-fg-muted", 6);
       text->set_xalign(0);
       content().pack_start(*text, false, false);
     }
@@ -98,6 +100,22 @@ std::string reviewCallLine(const Json& call) {
   std::string line = memberText(call, "name") + "  ·  " + (ms.is_null() ? "0" : jsonTextForm(ms)) + " ms";
   if (call.value("success", Json()) == Json(false)) line += "  ·  LỖI " + memberText(call, "error");
   return line;
+}
+
+std::string reviewCallValueText(const Json& value) {
+  if (value.is_object()) {
+    std::string lines;
+    for (const auto& [key, member] : value.items()) {
+      lines += (lines.empty() ? "" : "\n") + key + ": " + reviewCallValueText(member);
+    }
+    return lines;
+  }
+  if (value.is_array()) {
+    std::string joined;
+    for (const Json& member : value) joined += (joined.empty() ? "" : ", ") + reviewCallValueText(member);
+    return joined;
+  }
+  return jsonTextForm(value);
 }
 
 std::string reviewSourcesText(const Json& item) {
@@ -136,8 +154,11 @@ AiReviewDetailDialog::AiReviewDetailDialog(Gtk::Window* parent, Scope& scope, st
   ui::prepareModalWindow(*this, parent);
   const std::string title = translateText("Câu trả lời của AI");
   setAccessible(*this, title, AccessibleRole::dialog);
-  set_default_size(kWidth, kHeight);
-  frame_.set_size_request(kWidth, kHeight);
+  // Narrow windows get a narrower dialog, kept inside them.
+  const int width = parent ? std::min(kWidth, parent->get_width() - 2 * kWindowMargin) : kWidth;
+  const int height = parent ? std::min(kHeight, parent->get_height() - 2 * kWindowMargin) : kHeight;
+  set_default_size(width, height);
+  frame_.set_size_request(width, height);
   frame_.pack_start(*ui::buildDialogHeader(ui::glyph::aiReview, title, std::nullopt, [this] { dismiss(); }).band,
                     false, false);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -151,6 +172,8 @@ AiReviewDetailDialog::AiReviewDetailDialog(Gtk::Window* parent, Scope& scope, st
   note_.set_placeholder_text(translateText("Ghi chú cho người khác (tuỳ chọn)"));
   redraw();
   show_all();
+  // The note field would take the focus and scroll the answer's head out of sight.
+  unset_focus();
   std::weak_ptr<bool> alive = alive_;
   detail_.load(scope_, [this, alive] {
     if (!alive.lock()) return;
@@ -261,7 +284,9 @@ Gtk::Widget* AiReviewDetailDialog::actions() {
   close->signal_clicked().connect([this] { dismiss(); });
   row->pack_start(*close, false, false);
   if (!item_) return row;
+  ui::keepDialogButtonHeight(*close);
   auto add = [&](Gtk::Button* button, const std::string& action) {
+    ui::keepDialogButtonHeight(*button);
     button->set_sensitive(!busy_);
     button->signal_clicked().connect([this, action] {
       if (action == "edit") {

@@ -27,6 +27,8 @@ std::string reviewDetailMetaLine(const Json& item);
 std::vector<Json> reviewDetailCalls(const Json& item);
 // "name  ·  <ms> ms", and "  ·  LỖI <error>" for a failed call.
 std::string reviewCallLine(const Json& call);
+// An argument or result as text: a map's entries as "key: value" lines, a list's items joined by ", ".
+std::string reviewCallValueText(const Json& value);
 // The sources' texts (a map's title, else its name) joined by " · "; "" without sources.
 std::string reviewSourcesText(const Json& item);
 // "review_feedback"'s parameters: the choice as "review_action", the correction (trimmed) only for "correct", the note only when
