@@ -385,6 +385,25 @@ TEST_F(ScheduleDialogTest, AStoredMinuteIsShownAndSavedAsItIs) {
             (ui::FormOption{"9", "Đã đóng"}));
 }
 
+TEST_F(ScheduleDialogTest, ThePickerLeavesOutWhoIsChosenAndAddsThePickedOne) {
+  const Json existing = Json::parse(R"({"id": 44, "kind": "mine", "weekdays": [0], "recipients": [{"id": 2, "name": "Minh Quân"}]})");
+  ui::FormDialog& dialog = open({Json(), existing, ""});
+  ASSERT_TRUE(qv::test::click(*findByText(&dialog, "Thêm người nhận")));
+  Gtk::Window* picker = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w != &dialog && w->get_mapped() && findByText(w, "Lan Anh")) picker = w;
+    }
+    return picker != nullptr;
+  }));
+  EXPECT_EQ(findByText(picker, "Minh Quân"), nullptr);
+  ASSERT_TRUE(qv::test::click(*findByText(picker, "Lan Anh")));
+  ASSERT_TRUE(waitFor([&] { return findByName(&dialog, "Lan Anh") != nullptr; }));
+  confirm(dialog);
+  ASSERT_TRUE(waitFor([&] { return !sent("schedule_save").empty(); }));
+  EXPECT_EQ(sent("schedule_save").front()["recipient_ids"], Json::parse("[2, 1]"));
+}
+
 TEST(ReportTimes, ATimeWithAZoneIsShownInLocalTimeAndOneWithoutAsWritten) {
   setenv("TZ", "Asia/Ho_Chi_Minh", 1);
   tzset();

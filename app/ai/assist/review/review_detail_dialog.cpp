@@ -208,6 +208,7 @@ Gtk::Widget* AiReviewDetailDialog::content() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_margin_start(20);
   column->set_margin_end(20);
+  column->set_margin_top(12);
   column->set_margin_bottom(12);
   auto* meta = ui::makeText(reviewDetailMetaLine(item), 12, 400, "qv-fg-muted");
   meta->set_xalign(0);

@@ -176,6 +176,9 @@ AiReportScheduleCard::AiReportScheduleCard(const Json& schedule, bool running, A
   }
   runContent->pack_start(*ui::makeText(runLabel, 13, 500), false, false);
   run_->add(*runContent);
+  run_->get_style_context()->add_class("qv-compact-action");
+  run_->get_style_context()->add_class("qv-outlined");
+  run_->set_valign(Gtk::ALIGN_CENTER);
   setAccessible(*run_, runLabel, AccessibleRole::pushButton);
   run_->set_sensitive(!running);
   run_->signal_clicked().connect([shared] { if (shared->onRunNow) shared->onRunNow(); });
@@ -183,6 +186,8 @@ AiReportScheduleCard::AiReportScheduleCard(const Json& schedule, bool running, A
   if (shared->onOpenLatest) {
     auto* latest = Gtk::make_managed<Gtk::Button>();
     latest->set_relief(Gtk::RELIEF_NONE);
+    latest->get_style_context()->add_class("qv-compact-action");
+    latest->set_valign(Gtk::ALIGN_CENTER);
     auto* latestContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     latestContent->pack_start(*ui::makeIcon(ui::glyph::openFile, 14, "qv-fg-accent"), false, false);
     latestContent->pack_start(*ui::makeText(translateText("Bản mới nhất"), 13, 500, "qv-fg-accent"), false, false);
