@@ -3,7 +3,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
-#include <gtkmm/textbuffer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_ai.h"
+#include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
@@ -60,7 +60,6 @@ int intOf(const Json& value, int fallback) {
 struct ScheduleDialogState {
   AiReportScheduleForm form;
   std::string projectName;
-  Glib::RefPtr<Gtk::TextBuffer> note = Gtk::TextBuffer::create();
 };
 
 // A drop-down over options showing value (or the first entry when value is none of them).
@@ -130,12 +129,11 @@ class ScheduleFormBody : public View {
     timeSection(*column);
     daysSection(*column);
     recipientsSection(*column);
-    ui::FormTextFieldOptions noteOptions;
-    noteOptions.lines = 1;
-    noteOptions.maxLines = 3;
-    noteOptions.hint = translateText("VD: nhấn mạnh việc quá hạn, so sánh với tuần trước…");
-    auto* note = ui::buildFormTextArea(state_->note, translateText("Lưu ý thêm cho AI (tuỳ chọn)"), noteOptions);
-    note->set_margin_top(14);
+    column->pack_start(*fieldLabel("Lưu ý thêm cho AI (tuỳ chọn)"), false, false);
+    auto* note = Gtk::make_managed<ui::NoteField>(translateText("VD: nhấn mạnh việc quá hạn, so sánh với tuần trước…"), 1, 3);
+    note->setText(state_->form.note);
+    note->view().get_buffer()->signal_changed().connect(
+        [state = state_, note] { state->form.note = note->text(); });
     column->pack_start(*note, false, false);
     const std::vector<Json> providers = memberMaps(boot.value.value_or(Json::object()), "providers");
     if (providers.size() >= 2) {
@@ -330,7 +328,6 @@ ui::FormDialog* showAiReportScheduleDialog(Gtk::Widget& context, AiReportSchedul
   auto state = std::make_shared<ScheduleDialogState>();
   state->form = initialReportForm(options);
   state->projectName = options.projectName;
-  state->note->set_text(state->form.note);
   LiveAccount account(*scope);
   ui::FormBuilder body = [state, account](std::function<void()> rebuild) -> Gtk::Widget* {
     auto* view = Gtk::make_managed<ScheduleFormBody>(state, std::move(rebuild));
@@ -345,7 +342,6 @@ ui::FormDialog* showAiReportScheduleDialog(Gtk::Widget& context, AiReportSchedul
       finished(std::string());
       return;
     }
-    state->form.note = state->note->get_text();
     saveAiReportSchedule(*account.scope, state->form, std::move(finished));
   };
   ui::FormDialogOptions dialog;
