@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "app/ai/assist/reports/reports_actions.h"
 #include "app/ai/assist/reports/reports_dialog.h"
 #include "app/ai/assist/reports/reports_list.h"
 #include "app/ai/assist/review/review_detail_dialog.h"
@@ -14,7 +15,9 @@
 #include "app/ai/platform/hub/ai_hub_slots.h"
 #include "app/ai/platform/pieces/pieces_report_card.h"
 #include "app/ai/platform/pieces/pieces_review_row.h"
+#include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_debounced_search.h"
+#include "app/ui_kit/ui_kit_long_text.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/ai/assist_window_test_support.h"
@@ -311,6 +314,51 @@ TEST_F(ReviewScreensTest, RunningASchedulePausesItsButtonAndReportsWhereItWent) 
   ASSERT_TRUE(waitFor([&] { return findByText(&host, "Đã gửi \"Tiến độ dự án A\" vào Tin nhắn (3 nơi nhận)") != nullptr; }));
   ASSERT_TRUE(waitFor([&] { return findByText(&host, "Đang soạn & gửi…") == nullptr; }));
   EXPECT_EQ(sent("schedule_run").size(), 1u);
+}
+
+TEST_F(ReviewScreensTest, SwitchingDeletingAndReadingTheLatestReport) {
+  const Json schedule = Json::parse(R"({"id": 41, "title": "Báo cáo dự án A", "enabled": true,
+    "last_content": "# Tiến độ\n- Xong 80%", "last_run_at": "2026-03-13 08:00:00"})");
+  server().script(Json::array({schedulesRule(Json::array({schedule}))}));
+  Gtk::Widget& host = showSection(buildAiReportSchedules());
+  ASSERT_TRUE(waitFor([&] { return findByText(&host, "Báo cáo dự án A") != nullptr; }));
+  auto* list = descendant<AiReportScheduleList>(&host);
+  ASSERT_NE(list, nullptr);
+  auto* toggle = descendant<ui::CompactSwitch>(&host);
+  ASSERT_NE(toggle, nullptr);
+  const std::size_t reads = sent("schedules").size();
+  ASSERT_TRUE(qv::test::click(*toggle));
+  ASSERT_TRUE(waitFor([&] { return !sent("schedule_toggle").empty(); }));
+  EXPECT_EQ(sent("schedule_toggle").front()["id"], 41);
+  EXPECT_EQ(sent("schedule_toggle").front()["enabled"], false);
+  ASSERT_TRUE(waitFor([&] { return sent("schedules").size() > reads; }));
+
+  // Deleting asks first; only "Xoá" sends.
+  for (const bool confirm : {false, true}) {
+    deleteAiReport(*list, *fixture().scope, schedule);
+    Gtk::Window* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+        if (w->get_mapped() && findByText(w, "Xoá lịch báo cáo?")) dialog = w;
+      }
+      return dialog != nullptr;
+    }));
+    EXPECT_NE(findByText(dialog, "\"Báo cáo dự án A\" sẽ không được gửi nữa."), nullptr);
+    ASSERT_TRUE(qv::test::click(*button(dialog, confirm ? "Xoá" : "Huỷ")));
+    settle();
+    if (confirm) {
+      ASSERT_TRUE(waitFor([&] { return sent("schedule_delete").size() == 1u; }));
+    } else {
+      EXPECT_TRUE(sent("schedule_delete").empty());
+    }
+  }
+  EXPECT_EQ(sent("schedule_delete").front()["id"], 41);
+
+  ASSERT_TRUE(qv::test::click(*button(&host, "Bản mới nhất")));
+  ui::FullTextDialog* latest = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (latest = shownWindow<ui::FullTextDialog>()) != nullptr; }));
+  EXPECT_NE(findByText(latest, "Chép"), nullptr);
+  closeWindowsOver(window());
 }
 
 class ScheduleDialogTest : public ReviewScreensTest {
