@@ -15,6 +15,7 @@
 #include "app/ai/platform/hub/ai_hub_slots.h"
 #include "app/ai/platform/pieces/pieces_report_card.h"
 #include "app/ai/platform/pieces/pieces_review_row.h"
+#include "app/ai/platform/shared/ai_shared_refresh.h"
 #include "app/ui_kit/ui_kit_controls.h"
 #include "app/ui_kit/ui_kit_debounced_search.h"
 #include "app/ui_kit/ui_kit_long_text.h"
@@ -86,6 +87,7 @@ class ReviewScreensTest : public test::AssistWindowTest {
  protected:
   ReviewScreensTest() : test::AssistWindowTest(1200, 800) {}
   Gtk::Widget& showSection(Gtk::Widget* section) {
+    if (window().get_child()) window().remove();
     auto* host = Gtk::make_managed<ui::MessageBarHost>();
     host->add(*section);
     if (auto* view = dynamic_cast<View*>(section)) view->setScope(fixture().scope.get());
@@ -359,6 +361,41 @@ TEST_F(ReviewScreensTest, SwitchingDeletingAndReadingTheLatestReport) {
   ASSERT_TRUE(waitFor([&] { return (latest = shownWindow<ui::FullTextDialog>()) != nullptr; }));
   EXPECT_NE(findByText(latest, "Chép"), nullptr);
   closeWindowsOver(window());
+}
+
+TEST_F(ReviewScreensTest, AFailedOrEmptyReadSaysSoAndOffersAWayOn) {
+  const Json failure{{"status", 500}, {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}};
+  struct Case {
+    bool reports;
+    Json rule;
+    std::vector<std::string> shown;
+  };
+  Json listFails{{"path", test::kAssistModule}, {"action", "review_list"}};
+  listFails.update(failure);
+  Json schedulesFail{{"path", test::kAssistModule}, {"action", "schedules"}};
+  schedulesFail.update(failure);
+  for (const Case& c : std::vector<Case>{
+           {false, listFails, {"Không tải được", "Chờ duyệt"}},
+           {false, test::assistAnswer("review_list", {{"data", Json::array()}, {"total", 0}}),
+            {"Không có câu trả lời nào", "Đổi bộ lọc / khoảng ngày để xem thêm."}},
+           {true, schedulesFail, {"Thử lại", "Thêm lịch"}},
+           {true, schedulesRule(Json::array()), {"Chưa có lịch báo cáo", "Thêm lịch"}}}) {
+    server().script(Json::array({c.rule}));
+    bumpAiAssistRefresh(*fixture().scope);
+    Gtk::Widget& host = showSection(c.reports ? buildAiReportSchedules() : buildAiReviewList());
+    for (const std::string& text : c.shown) {
+      EXPECT_TRUE(waitFor([&] { return findByText(&host, text) != nullptr; })) << text;
+    }
+  }
+  // "Thử lại" reads the schedules again.
+  const std::size_t reads = sent("schedules").size();
+  server().script(Json::array({schedulesFail}));
+  bumpAiAssistRefresh(*fixture().scope);
+  Gtk::Widget& host = showSection(buildAiReportSchedules());
+  ASSERT_TRUE(waitFor([&] { return sent("schedules").size() > reads && button(&host, "Thử lại"); }));
+  const std::size_t before = sent("schedules").size();
+  ASSERT_TRUE(qv::test::click(*button(&host, "Thử lại")));
+  ASSERT_TRUE(waitFor([&] { return sent("schedules").size() > before; }));
 }
 
 class ScheduleDialogTest : public ReviewScreensTest {

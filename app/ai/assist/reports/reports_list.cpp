@@ -88,7 +88,7 @@ Gtk::Widget* AiReportScheduleList::body() {
     if (load.loading && !load.error) return ui::buildCentredSpinner();
     auto* state = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     state->set_margin_top(24);
-    if (load.error && !load.value) {
+    if (load.error) {
       auto* failure = mutedLine(*load.error, 4);
       failure->set_halign(Gtk::ALIGN_CENTER);
       state->pack_start(*failure, false, false);
