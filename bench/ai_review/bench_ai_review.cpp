@@ -1,7 +1,6 @@
 // A review page of 30 long answers with 20-call traces beside a bare list of the same texts, and
-// a 2,000-line Markdown report shown as the latest report is beside the same text in a bare text
-// view: the median of several shows, each from the show on idle to the end of the first painted
-// frame that draws it. Run it under tests/support/with-desktop.
+// the latest report's dialog with a 2,000-line Markdown report beside a bare window with the same
+// text in a text view: the median of several shows, each to the end of the first painted frame. Run it under tests/support/with-desktop.
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
@@ -12,17 +11,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ai/platform/pieces/pieces_ai_text.h"
 #include "app/ai/platform/pieces/pieces_review_row.h"
 #include "app/ui_kit/ui_kit_fonts.h"
-#include "app/ui_kit/ui_kit_html_view.h"
+#include "app/ui_kit/ui_kit_long_text.h"
+#include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "bench/support/bench_frames.h"
 #include "bench/support/bench_stats.h"
 #include "engine/toolkit/toolkit_frame_sync.h"
+#include "engine/toolkit/toolkit_opened_windows.h"
 
 namespace qv::bench {
 
@@ -91,6 +93,24 @@ double measure(Gtk::Window& window, AfterPaintHook& frames, const std::function<
   return median(times);
 }
 
+// The median time from opening the window open makes to the end of its first painted frame.
+double measureWindow(const std::function<Gtk::Window*()>& open, const std::function<void(Gtk::Window&)>& close) {
+  std::vector<double> times;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::int64_t start = g_get_monotonic_time();
+    Gtk::Window* shown = open();
+    pumpUntil([&] { return shown->get_realized(); });
+    AfterPaintHook frames;
+    frames.attach(GTK_WIDGET(shown->gobj()));
+    frames.waitFrames(1, [](bool& done) { pumpUntil([&] { return done; }); });
+    times.push_back(static_cast<double>(g_get_monotonic_time() - start) / 1000.0);
+    close(*shown);
+    for (int i = 0; i < 20 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+  }
+  return median(times);
+}
+
 }  // namespace
 
 }  // namespace qv::bench
@@ -132,15 +152,32 @@ int main(int argc, char** argv) {
               rows, bare, rows / std::max(bare, 0.001));
 
   const std::string text = bench::report();
-  const double rich = bench::measure(window, frames, [&]() -> Gtk::Widget* {
-    return Gtk::make_managed<ui::RichHtmlView>(ai::aiMarkdownToHtml(text));
-  });
-  const double plain = bench::measure(window, frames, [&]() -> Gtk::Widget* {
-    auto* view = Gtk::make_managed<Gtk::TextView>();
-    view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-    view->get_buffer()->set_text(text);
-    return view;
-  });
+  auto* context = Gtk::make_managed<Gtk::Box>();
+  window.add(*context);
+  window.show_all();
+  // The latest report's own dialog, as "Bản mới nhất" opens it.
+  const double rich = bench::measureWindow(
+      [&]() -> Gtk::Window* {
+        return ui::showFullTextDialog(
+            *context, ui::LongText{"Báo cáo", ui::aiColour::produced, std::make_shared<const std::string>(text),
+                                   [](const std::string& raw) { return ai::aiMarkdownToHtml(raw); }});
+      },
+      [&](Gtk::Window&) { closeWindowsOver(window); });
+  const double plain = bench::measureWindow(
+      [&]() -> Gtk::Window* {
+        auto* bare = new Gtk::Window();
+        bare->set_transient_for(window);
+        bare->set_default_size(720, 520);
+        auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+        auto* view = Gtk::make_managed<Gtk::TextView>();
+        view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+        view->get_buffer()->set_text(text);
+        scroll->add(*view);
+        bare->add(*scroll);
+        bare->show_all();
+        return bare;
+      },
+      [](Gtk::Window& bare) { delete &bare; });
   std::printf("latest report, 2,000-line Markdown: %.1f ms vs the same text in a bare text view: %.1f ms = %.2fx\n", rich,
               plain, rich / std::max(plain, 0.001));
   return 0;
