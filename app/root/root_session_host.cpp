@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/ai/assist/reports/reports_dialog.h"
 #include "app/ai/platform/hub/ai_hub_page.h"
 #include "app/auth/auth_service.h"
 #include "app/channels/channels_ui_page.h"
@@ -22,6 +23,7 @@
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_ui_sync_page.h"
 #include "app/shell/shell_holders.h"
+#include "app/tasks/tasks_ui_ask_ai_schedule.h"
 #include "engine/toolkit/toolkit_debug_print.h"
 #include "platform/clock/platform_clock.h"
 
@@ -116,6 +118,7 @@ void SessionHost::addProcessOverrides(std::vector<HolderOverride>& overrides) co
   overrides.push_back(override(core::authStoreProvider, appState_));
   overrides.push_back(override(logviewer::connectionViewsProvider, &settings::buildSyncStatusViews));
   overrides.push_back(override(channels::aiHubBuilderProvider, &ai::buildAiHubPage));
+  overrides.push_back(override(tasks::aiReportScheduleOpenerProvider, &ai::openAiReportScheduleForProject));
 }
 
 Scope& SessionHost::buildAccountScope() {

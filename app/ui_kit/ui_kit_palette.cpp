@@ -1,6 +1,7 @@
 #include "app/ui_kit/ui_kit_palette.h"
 
 #include "app/ui_kit/ui_kit_palette_ai.h"
+#include "app/ui_kit/ui_kit_palette_ai_review.h"
 #include "app/ui_kit/ui_kit_palette_call_centre.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
@@ -272,3 +273,21 @@ const AppColor paused = AppColor::fromHex("#8A5A00");
 }  // namespace callCardColour
 
 }  // namespace qv::ui
+
+namespace qv::ui::aiReview {
+
+const AppColor corrected = AppColor::fromHex("#0EA5E9");
+const AppColor neutral = AppColor::fromHex("#94A3B8");
+
+}  // namespace qv::ui::aiReview
+
+namespace qv::ui::publishTarget {
+
+const AppColor facebook = AppColor::fromHex("#1877F2");
+const AppColor zalo = AppColor::fromHex("#0068FF");
+const AppColor instagram = AppColor::fromHex("#E1306C");
+const AppColor threads = AppColor::fromHex("#111111");
+const AppColor wordpress = AppColor::fromHex("#21759B");
+const AppColor website = AppColor::fromHex("#0EA5E9");
+
+}  // namespace qv::ui::publishTarget

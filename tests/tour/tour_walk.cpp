@@ -636,6 +636,34 @@ void closeAgentRoutingTest(Tour& tour) {
   if (popupShown(s)) closePopups(tour);
 }
 
+// The review of AI answers, a reviewed answer's detail, the scheduled reports and a new schedule.
+bool aiReview(Tour& tour) { return aiHubSection(tour, "Duyệt câu trả lời AI", "Đơn hàng NX-1042 của tôi giao chưa vậy?"); }
+
+bool aiReviewDetail(Tour& tour) {
+  return aiReview(tour) && clickNamed(tour.screen(), "Đơn hàng NX-1042 của tôi giao chưa vậy?") &&
+         waitNamed(tour.screen(), "CÔNG CỤ ĐÃ GỌI", 5000);
+}
+
+void closeAiReviewDetail(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "Câu trả lời của AI", "Đóng")) clickNode(s, close);
+  if (popupShown(s)) closePopups(tour);
+}
+
+bool aiReports(Tour& tour) { return aiHubSection(tour, "Báo cáo định kỳ", "Tiến độ dự án Showroom Quận 7"); }
+
+bool aiReportDialog(Tour& tour) {
+  return aiReports(tour) && clickNamed(tour.screen(), "Thêm lịch") && waitNamed(tour.screen(), "Gửi tự động", 5000);
+}
+
+void closeAiReportDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* cancel = namedInDialog(s, "Báo cáo AI định kỳ", "Huỷ")) clickNode(s, cancel);
+  if (popupShown(s)) closePopups(tour);
+}
+
 void closeZnsWallet(Tour& tour) {
   Screen& s = tour.screen();
   s.read();
@@ -2300,6 +2328,10 @@ const std::vector<Step>& steps() {
       {"ai-agents", "ai-agents", aiAgents, nothing, shows("Lan — tư vấn bán hàng")},
       {"ai-agent-editor", "ai-agents", aiAgentEditor, closeAgentEditor, dialog("Tạo AI Agent"), true},
       {"agent-routing-test", "ai-agents", agentRoutingTest, closeAgentRoutingTest, dialog("Kiểm thử định tuyến agent"), true},
+      {"ai-review", "ai-review", aiReview, nothing, shows("Đơn hàng NX-1042 của tôi giao chưa vậy?")},
+      {"ai-review-detail", "ai-review", aiReviewDetail, closeAiReviewDetail, dialog("Câu trả lời của AI"), true},
+      {"ai-reports", "ai-reports", aiReports, nothing, shows("Tiến độ dự án Showroom Quận 7")},
+      {"ai-report-dialog", "ai-reports", aiReportDialog, closeAiReportDialog, dialog("Báo cáo AI định kỳ"), true},
       {"connect-dialog", "channels", connectDialog, closeConnect, shows(ATSPI_ROLE_PUSH_BUTTON, "Chờ kích hoạt", kConnect),
        true},
       {"connect-browser", "channels", connectPane("Facebook"), closeConnect, shows("Kết nối với Facebook"), true},

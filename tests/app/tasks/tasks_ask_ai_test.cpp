@@ -5,11 +5,13 @@
 
 #include <fstream>
 
+#include "app/ai/assist/reports/reports_dialog.h"
 #include "app/ai/platform/shared/ai_shared_provider_picker.h"
 #include "app/ai/platform/shared/ai_shared_provider_picker_menu.h"
 #include "app/ai/platform/shared/ai_shared_provider_rows.h"
 #include "app/tasks/tasks_ask_ai.h"
 #include "app/tasks/tasks_ui_ask_ai.h"
+#include "app/tasks/tasks_ui_ask_ai_schedule.h"
 #include "app/tasks/tasks_ui_form_pieces.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -121,6 +123,8 @@ Json assistRule(const char* action, Json data, std::optional<std::string> refusa
 
 class AskAiDialogTest : public TaskDetailTest {
  protected:
+  // The schedule dialog the account scope offers the task screens, as the session host fills it.
+  void offerScheduleDialog() { scope().set(aiReportScheduleOpenerProvider, &ai::openAiReportScheduleForProject); }
   // Dialogs a case leaves open go before the next case's clicks.
   void TearDown() override {
     closeWindowsOver(window());
@@ -361,12 +365,14 @@ TEST_F(AskAiDialogTest, AProjectOffersTheScheduleBeforeAnyAnswer) {
   EXPECT_TRUE(holds(*dialog, "Trợ lý dự án · gpt-4o-mini")) << "no token part for 0";
   EXPECT_FALSE(holds(*dialog, "Đăng bình luận"));
 
+  offerScheduleDialog();
   press(*dialog, "Gửi tự động theo lịch");
   EXPECT_NE(dialogWith("Báo cáo AI định kỳ"), nullptr);
 }
 
 TEST_F(AskAiDialogTest, Screenshots) {
   TaskDetailPanel& panel = openPanel();
+  offerScheduleDialog();
   for (ui::Brightness brightness : {ui::Brightness::light, ui::Brightness::dark}) {
     ui::installAppTheme(brightness);
     settle();
