@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::ai {
@@ -92,7 +93,7 @@ void AiWriterPage::makeLayout() {
   root_->pack_start(*columns_, false, false);
 
   auto* input = box(Gtk::ORIENTATION_VERTICAL, 12);
-  kinds_ = box(Gtk::ORIENTATION_HORIZONTAL, 6);
+  kinds_ = Gtk::make_managed<ui::WrapRow>(6, 6);
   input->pack_start(*kinds_, false, false);
   prompt_ = Gtk::make_managed<ui::NoteField>("", 5, 12);
   prompt_->view().get_buffer()->signal_changed().connect([this] { state_->setPrompt(prompt_->text()); });
@@ -102,7 +103,6 @@ void AiWriterPage::makeLayout() {
   reference_ = Gtk::make_managed<ui::NoteField>(
       ui::translateText("Dán mô tả sản phẩm, bảng giá, chính sách đổi trả… để AI viết đúng thông tin"), 3, 8);
   reference_->view().get_buffer()->signal_changed().connect([this] { state_->setReference(reference_->text()); });
-  reference_->set_no_show_all(true);
   input->pack_start(*reference_, false, false);
   choiceHeader_ = box(Gtk::ORIENTATION_HORIZONTAL, 8);
   input->pack_start(*choiceHeader_, false, false);
@@ -113,7 +113,6 @@ void AiWriterPage::makeLayout() {
   error_ = ui::makeColouredText("", 12.5, 400, ui::aiColour::writerError, false);
   error_->set_line_wrap(true);
   error_->set_xalign(0);
-  error_->set_no_show_all(true);
   input->pack_start(*error_, false, false);
   columns_->pack_start(*panel(*input), true, true);
 
@@ -149,6 +148,8 @@ void AiWriterPage::makeLayout() {
   resultColumn->pack_start(*panel(*result), false, false);
   columns_->pack_start(*resultColumn, true, true);
   root_->show_all();
+  // The view shows its build's widgets all; the fields' hints and the closed parts stay as set.
+  root_->set_no_show_all(true);
 }
 
 Gtk::Widget* AiWriterPage::build() {
@@ -192,10 +193,9 @@ void AiWriterPage::refresh(const std::vector<AiChoice>& entries) {
   for (const AiWriterKind& kind : aiWriterContentTypes()) {
     const bool selected = state.kind() == kind.key;
     if (selected) example = ui::translateText(kind.example);
-    kinds_->pack_start(*Gtk::make_managed<ui::FilterToggleChip>(
-                           ui::translateText(kind.label), selected,
-                           [this, key = std::string(kind.key)] { state_->setKind(key); }, kind.glyph),
-                       false, false);
+    kinds_->add(*Gtk::make_managed<ui::FilterToggleChip>(
+        ui::translateText(kind.label), selected, [this, key = std::string(kind.key)] { state_->setKind(key); },
+        kind.glyph));
   }
   prompt_->setHint(example);
 
@@ -212,7 +212,6 @@ void AiWriterPage::refresh(const std::vector<AiChoice>& entries) {
   toggle->signal_clicked().connect([this] { state_->toggleReference(); });
   referenceToggle_->pack_start(*toggle, false, false);
   reference_->set_visible(state.referenceOpen());
-  if (state.referenceOpen()) reference_->show_all();
 
   destroyChildren(*choiceHeader_);
   choiceHeader_->pack_start(*caption(ui::translateText("CHỌN AI")), false, false);
@@ -272,10 +271,11 @@ void AiWriterPage::refresh(const std::vector<AiChoice>& entries) {
                                          !state.busy() && (!empty || !state.prompt().empty()),
                                          [this] { state_->startNewArticle(); }),
                              false, false);
-  editor_->set_sensitive(true);
-  root_->show_all();
-  reference_->set_visible(state.referenceOpen());
-  error_->set_visible(state.error().has_value());
+  // Only what was built again: show_all over the fields would bring back their hints.
+  kinds_->show_all();
+  for (Gtk::Box* rebuilt : {referenceToggle_, choiceHeader_, cards_, writeRow_, resultButtons_}) {
+    rebuilt->show_all();
+  }
 }
 
 }  // namespace qv::ai

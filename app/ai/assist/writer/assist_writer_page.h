@@ -11,6 +11,7 @@
 
 namespace Gtk {
 class Box;
+class Container;
 class Label;
 }  // namespace Gtk
 
@@ -44,7 +45,7 @@ class AiWriterPage : public View {
   std::unique_ptr<AiWriterState> state_;
   Gtk::Box* root_ = nullptr;
   Gtk::Box* columns_ = nullptr;
-  Gtk::Box* kinds_ = nullptr;
+  Gtk::Container* kinds_ = nullptr;
   ui::NoteField* prompt_ = nullptr;
   Gtk::Box* referenceToggle_ = nullptr;
   ui::NoteField* reference_ = nullptr;

@@ -1,0 +1,82 @@
+// The AI writer as the hub's "write" section in a real window over a real account against the
+// scripted server: a request typed with real keys and written on the server, the result in the
+// editor with its label, and "Bài mới (xoá nháp)" pressed with the pointer.
+#include <gtkmm/button.h>
+
+#include "app/ai/assist/writer/assist_writer_page.h"
+#include "app/ai/platform/hub/ai_hub_page.h"
+#include "app/ai/platform/store/ai_store_section.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_note_field.h"
+#include "app/ui_kit/ui_kit_rich_controls.h"
+#include "tests/app/shell/shell_main_ui_support.h"
+#include "tests/app/shell/shell_summaries_test_support.h"
+
+namespace qv::ai {
+namespace {
+
+using qv::test::click;
+using qv::test::findByText;
+using shell::test::mappedOfType;
+
+class AiWriterPageTest : public shell::test::ShellUiTest {
+ protected:
+  AiWriterPage& open() {
+    auto* host = Gtk::make_managed<ui::MessageBarHost>();
+    auto* hub = Gtk::make_managed<AiHubPage>();
+    hub->setScope(&scope());
+    host->add(*hub);
+    show(*host);
+    settleLoads();
+    scope().set(aiHubSectionProvider, std::string("write"));
+    settleLoads();
+    std::vector<AiWriterPage*> pages = mappedOfType<AiWriterPage>(*host);
+    EXPECT_EQ(pages.size(), 1u);
+    host_ = host;
+    return *pages.front();
+  }
+  template <class W>
+  W* ancestorOf(Gtk::Widget* widget) {
+    for (Gtk::Widget* at = widget; at; at = at->get_parent()) {
+      if (auto* found = dynamic_cast<W*>(at)) return found;
+    }
+    return nullptr;
+  }
+  Gtk::Button* buttonWithTooltip(const std::string& tooltip) {
+    for (Gtk::Button* button : mappedOfType<Gtk::Button>(*host_)) {
+      if (button->get_tooltip_text() == tooltip) return button;
+    }
+    return nullptr;
+  }
+  Gtk::Widget* host_ = nullptr;
+};
+
+TEST_F(AiWriterPageTest, ARequestTypedAndWrittenFillsTheEditorAndANewArticleEmptiesIt) {
+  AiWriterPage& page = open();
+  ASSERT_TRUE(page.state());
+  ASSERT_TRUE(qv::test::waitUntil([&] { return page.state()->draftRestored(); }));
+  EXPECT_TRUE(findByText(host_, "CHỌN AI"));
+  std::vector<ui::NoteField*> fields = mappedOfType<ui::NoteField>(page);
+  ASSERT_FALSE(fields.empty());
+  ASSERT_TRUE(qv::test::typeText(fields.front()->view(), "Bài giới thiệu dịch vụ"));
+  EXPECT_EQ(page.state()->prompt(), "Bài giới thiệu dịch vụ");
+
+  auto* write = ancestorOf<ui::RichDialogButton>(findByText(&page, "Viết bằng AI"));
+  ASSERT_TRUE(write);
+  ASSERT_TRUE(click(*write));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return !page.state()->busy() && !page.state()->editor().isEmpty(); }, 20000));
+  settle();
+  EXPECT_TRUE(findByText(&page, "OpenAI · gpt-4o-mini · 812 token"));
+  EXPECT_NE(page.state()->editor().toHtml().find("<h2>Vì sao nên chọn gói trọn gói</h2>"), std::string::npos);
+  screenshot("ai-writer-result-light");
+
+  Gtk::Button* fresh = buttonWithTooltip("Bài mới (xoá nháp)");
+  ASSERT_TRUE(fresh);
+  ASSERT_TRUE(click(*fresh));
+  settle();
+  EXPECT_TRUE(page.state()->editor().isEmpty());
+  EXPECT_EQ(fields.front()->text(), "");
+}
+
+}  // namespace
+}  // namespace qv::ai
