@@ -479,6 +479,7 @@ Gtk::Widget* DocumentEditorPage::buildEditMode() {
     tabs.theme = options.theme;
     tabs.documentName = options.titleHint;
     tabs.services = ai::accountEditorAiServices(*this);
+    tabs.writeWhole = ai::accountFieldWriter(*this, *session.controller(), nullptr, options.titleHint);
     ai::EditorSideTabs sideTabs = ai::buildEditorSideTabs(std::move(tabs));
     options.extraItems = std::move(sideTabs.items);
     options.toolPanel = sideTabs.panel;

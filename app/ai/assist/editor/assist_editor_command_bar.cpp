@@ -4,6 +4,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <glibmm/main.h>
+
 #include "app/ui_kit/ui_kit_entry_menu.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -75,7 +77,8 @@ EditorAiCommandBar::EditorAiCommandBar(editor::RichEditorController& controller,
   dynamic_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   pack_start(*dynamic_, false, false);
 
-  state_->onChanged = [this] { refresh(); };
+  // Later, not inside the press that changed it: a refresh replaces the pressed button.
+  state_->onChanged = [this] { scheduleRefresh(); };
   state_->onPartial = [this] { schedulePreviewRender(); };
   state_->onApplied = [this] { command_.set_text(""); };
   controllerListener_ = controller_.listen([this] { refreshScope(); });
@@ -87,6 +90,17 @@ EditorAiCommandBar::~EditorAiCommandBar() {
   if (previewTick_ != 0) remove_tick_callback(previewTick_);
   state_->onChanged = nullptr;
   state_->onPartial = nullptr;
+}
+
+void EditorAiCommandBar::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [this] {
+        refreshPending_ = false;
+        refresh();
+      },
+      *this));
 }
 
 void EditorAiCommandBar::send(const std::string& command, bool insertBelow) {
@@ -266,7 +280,7 @@ void EditorAiCommandBar::schedulePreviewRender() {
   previewTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
     previewTick_ = 0;
     if (!previewBody_) {
-      refresh();
+      scheduleRefresh();
     } else {
       fillPreviewBody();
     }

@@ -33,6 +33,7 @@ class EditorAiCommandBar : public Gtk::Box {
  private:
   void send(const std::string& command, bool insertBelow);
   void refresh();
+  void scheduleRefresh();
   void refreshScope();
   void buildChoice();
   void buildPreview();
@@ -53,6 +54,7 @@ class EditorAiCommandBar : public Gtk::Box {
   Gtk::Box* previewBody_ = nullptr;
   guint previewTick_ = 0;
   int previewRenders_ = 0;
+  bool refreshPending_ = false;
   Subscription controllerListener_;
 };
 

@@ -38,6 +38,12 @@ struct EditorSideTabs {
 
 EditorSideTabs buildEditorSideTabs(EditorSideTabsOptions options);
 
+// "Viết cả bài…" through the account around anchor: the field writer over the controller's whole
+// article and, when seo is given, its SEO title, description and keywords, written by
+// "page_content" with the company's active AIs to choose from.
+std::function<void()> accountFieldWriter(Gtk::Widget& anchor, editor::RichEditorController& controller,
+                                         SeoMetaController* seo, std::function<std::string()> pageTitle);
+
 // The bar's services through the account around widget at each use: its AI entries, the writing
 // choice it remembers and runAiJobForProvider with its API client.
 EditorAiServices accountEditorAiServices(Gtk::Widget& widget);

@@ -131,6 +131,7 @@ void AiWriterPage::makeLayout() {
   tabs.theme = ui::RichEditorTheme::of(*this);
   tabs.documentName = [this] { return state_ ? core::trimmedText(state_->seo().title()) : std::string(); };
   tabs.services = accountEditorAiServices(*this);
+  tabs.writeWhole = accountFieldWriter(*this, state_->editor(), &state_->seo(), tabs.documentName);
   EditorSideTabs sideTabs = buildEditorSideTabs(std::move(tabs));
   editor::RichEditorOptions options;
   options.controller = &state_->editor();

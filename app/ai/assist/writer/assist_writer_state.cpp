@@ -6,6 +6,7 @@
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "app/editor/view/editor_rich_controller.h"
+#include "platform/html/platform_html.h"
 
 namespace qv::ai {
 
@@ -20,6 +21,13 @@ const std::vector<AiWriterKind>& aiWriterContentTypes() {
   };
   return kinds;
 }
+
+namespace {
+
+// An answer enters the article as pasted HTML does: no script, handler or raw block of it.
+std::string answerHtml(const std::string& text) { return html::sanitizeHtml(aiMarkdownToHtml(text)); }
+
+}  // namespace
 
 AiWriterState::AiWriterState(AiWriterServices services, Clock& clock)
     : services_(std::move(services)), clock_(clock) {
@@ -133,7 +141,7 @@ void AiWriterState::write() {
         if (!*alive) return;
         cancelTimer(partialTimer_);
         if (outcome.ok()) {
-          editor_.loadHtml(aiMarkdownToHtml(outcome.text));
+          editor_.loadHtml(answerHtml(outcome.text));
           statusLine_ = outcome.label;
           if (aiWriterIsPostKind(kind_) && !seo_.descriptionEdited()) {
             seo_.setDescription(plainExcerpt(editor_.toHtml(), core::trimmedText(seo_.title())));
@@ -151,7 +159,7 @@ void AiWriterState::write() {
 
 void AiWriterState::loadPartial() {
   if (!busy_) return;
-  editor_.loadHtml(aiMarkdownToHtml(latestPartial_));
+  editor_.loadHtml(answerHtml(latestPartial_));
 }
 
 void AiWriterState::startNewArticle() {

@@ -78,6 +78,7 @@ class EditorAiBarTest : public test::UiTest {
     options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
     options.extraItems = std::move(built.items);
     options.toolPanel = built.panel;
+    options_ = options;
     editor_ = Gtk::make_managed<editor::RichEditor>(std::move(options));
     show(*editor_);
     Gtk::Widget* tab = findByName(editor_, "AI");
@@ -99,6 +100,7 @@ class EditorAiBarTest : public test::UiTest {
   }
 
   editor::RichEditorController controller_;
+  editor::RichEditorOptions options_;
   editor::RichEditor* editor_ = nullptr;
   ScriptedAi ai_;
 };
@@ -111,6 +113,7 @@ TEST_F(EditorAiBarTest, ACommandOnASelectionReplacesTheSelectedWordsEvenAfterTyp
 
   ASSERT_TRUE(test::typeText(bar()->commandField(), "viết hoa"));
   ASSERT_TRUE(test::pressKey(bar()->commandField(), GDK_KEY_Return));
+  test::waitForIdle();
   ASSERT_EQ(ai_.requests.size(), 1u);
   EXPECT_EQ(ai_.requests[0].id, "cli:claude");
   EXPECT_EQ(ai_.requests[0].context, "Tên tài liệu: Báo giá");
@@ -154,6 +157,7 @@ TEST_F(EditorAiBarTest, AFastStreamIsDrawnOncePerFrameWithTheNewestText) {
   open("<p>Một đoạn</p>");
   ASSERT_TRUE(test::typeText(bar()->commandField(), "viết tiếp"));
   ASSERT_TRUE(test::pressKey(bar()->commandField(), GDK_KEY_Return));
+  test::waitForIdle();
   ASSERT_EQ(ai_.requests.size(), 1u);
   test::waitForIdle();
   const int before = bar()->previewRenders();
@@ -169,11 +173,23 @@ TEST_F(EditorAiBarTest, AFastStreamIsDrawnOncePerFrameWithTheNewestText) {
   EXPECT_EQ(bar()->state().previewHtml(), cleanAiHtml(text));
 }
 
+TEST_F(EditorAiBarTest, TheOpenBarSurvivesTheEditorBuildingItsSurfaceAgain) {
+  open("<p>Một đoạn</p>");
+  editor_->setOptions(options_);
+  test::waitForIdle();
+  ASSERT_TRUE(bar());
+  ASSERT_TRUE(test::typeText(bar()->commandField(), "rút gọn"));
+  ASSERT_TRUE(test::pressKey(bar()->commandField(), GDK_KEY_Return));
+  test::waitForIdle();
+  EXPECT_EQ(ai_.requests.size(), 1u);
+}
+
 TEST_F(EditorAiBarTest, WithNoAiTheCommandReportsIt) {
   ai_.entries.clear();
   open("<p>Một</p>");
   ASSERT_TRUE(test::typeText(bar()->commandField(), "sửa"));
   ASSERT_TRUE(test::pressKey(bar()->commandField(), GDK_KEY_Return));
+  test::waitForIdle();
   EXPECT_TRUE(ai_.requests.empty());
   EXPECT_TRUE(findByText(bar(), "Chưa có AI nào được kết nối — mở Kênh › AI & Ứng dụng để kết nối."));
 }

@@ -115,6 +115,19 @@ TEST_F(AiWriterStateTest, AServerWriteFillsTheEditorTheLabelAndTheUneditedDescri
   EXPECT_FALSE(callsOf("generate").front().contains("context"));
 }
 
+TEST_F(AiWriterStateTest, AnAnswersScriptsAndHandlersNeverEnterTheArticle) {
+  std::unique_ptr<AiWriterState> state = open();
+  fixture->server.script(Json::array(
+      {{{"path", "/api/v1/app/api-ai"}, {"action", "generate"}, {"status", 200},
+        {"body", {{"status", "success"},
+                  {"data", {{"content", "# Tiêu đề\n\n<script>alert(1)</script><p onclick=\"steal()\">Chào</p>"}}}}}}}));
+  state->setPrompt("Viết");
+  state->write();
+  waitForWrite(*state);
+  ASSERT_FALSE(state->error()) << *state->error();
+  EXPECT_EQ(state->editor().toHtml(), "<h1>Tiêu đề</h1><p>Chào</p>");
+}
+
 TEST_F(AiWriterStateTest, AFailedWritePutsBackTheDocumentThatWasThere) {
   std::unique_ptr<AiWriterState> state = open();
   state->editor().loadHtml(std::string("<p>Công sức của tôi</p>"));
