@@ -5,6 +5,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "app/ui_kit/ui_kit_entry_menu.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -25,6 +27,8 @@
 namespace qv::ai {
 
 namespace {
+
+constexpr int kBodyWidth = 820;
 
 Gtk::Box* box(Gtk::Orientation orientation, int spacing) { return Gtk::make_managed<Gtk::Box>(orientation, spacing); }
 
@@ -60,6 +64,8 @@ AiFieldWriterDialog::AiFieldWriterDialog(Gtk::Window* parent, AiFieldWriterOptio
       state_(std::make_unique<AiFieldWriterState>(*options_.content, options_.fields, options_.run,
                                                   options_.pageTitle, options_.mode)) {
   ui::prepareModalWindow(*this, parent);
+  // As wide as the window over which it opens allows, at most 900 px with the frame's margins.
+  if (parent) bodyWidth_ = std::clamp(parent->get_width() - 120, 320, kBodyWidth);
   set_title(ui::translateText("AI viết nội dung cho trang này"));
   setAccessible(*this, ui::translateText("AI viết nội dung cho trang này"), AccessibleRole::dialog);
   state_->onChanged = [this] {
@@ -110,7 +116,7 @@ void AiFieldWriterDialog::rebuild() {
     error->set_xalign(0);
     frame.footerNote = error;
   }
-  body->set_size_request(820, -1);
+  body->set_size_request(bodyWidth_, -1);
   auto* shown = Gtk::make_managed<ui::RichDialogFrame>(*body, frame, [this] { finish(0); });
   add(*shown);
   show_all();
@@ -159,8 +165,9 @@ Gtk::Widget* AiFieldWriterDialog::formBody() {
   }
   body->pack_start(*presets, false, false);
 
-  auto* columns = box(Gtk::ORIENTATION_HORIZONTAL, 24);
-  columns->set_homogeneous(true);
+  const bool sideBySide = bodyWidth_ >= 560;
+  auto* columns = box(sideBySide ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, sideBySide ? 24 : 14);
+  columns->set_homogeneous(sideBySide);
   auto* fieldsColumn = box(Gtk::ORIENTATION_VERTICAL, 6);
   fieldsColumn->pack_start(*caption(ui::translateText("AI viết cho các ô")), false, false);
   for (const auto& [key, wanted] : state_->wanted()) {

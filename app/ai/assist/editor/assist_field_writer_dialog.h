@@ -43,6 +43,7 @@ class AiFieldWriterDialog : public ui::AnswerDialog<int> {
   AiFieldWriterOptions options_;
   std::unique_ptr<AiFieldWriterState> state_;
   ui::NoteField* request_ = nullptr;
+  int bodyWidth_ = 820;
 };
 
 // Opens the dialog over the window of anchor; once applied, the count is reported in a message

@@ -174,6 +174,8 @@ Gtk::Widget* AiWriterPage::build() {
   const bool wide = widthAtLeast(kSideBySideWidth);
   columns_->set_orientation(wide ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
   columns_->set_spacing(wide ? 18 : 16);
+  // Equal widths side by side; stacked, each as high as it needs.
+  columns_->set_homogeneous(wide);
   const int side = ui::isPhoneLayout(*this) ? 14 : 28;
   root_->set_margin_start(side);
   root_->set_margin_end(side);
