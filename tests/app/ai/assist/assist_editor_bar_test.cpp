@@ -128,6 +128,7 @@ TEST_F(EditorAiBarTest, ACommandOnASelectionReplacesTheSelectedWordsEvenAfterTyp
 
   ai_.answer("```html\n<p>CHÀO CÁC BẠN</p><script>alert(1)</script>\n```");
   test::waitForIdle();
+  screenshot("editor-ai-bar-light");
   ui::RichDialogButton* replace = button("Thay đoạn chọn");
   ASSERT_TRUE(replace);
   EXPECT_EQ(replace->kind(), ui::RichBtnKind::primary);

@@ -10,6 +10,7 @@
 #include "app/session/session_holders.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
+#include "app/ui_kit/ui_kit_rich_dialog_frame.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
@@ -149,7 +150,12 @@ TEST_F(AiFieldWriterTest, TheDialogShowsKeywordPillsAndAppliesTheTickedCards) {
     if (pill->get_name() == "field-writer-keyword") pills.push_back(dynamic_cast<Gtk::Label*>(pill->content().get_children().front())->get_text());
   }
   EXPECT_EQ(pills, (std::vector<std::string>{"thiết kế website", "website chuẩn SEO", "website trọn gói"}));
-  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("ai-field-writer-result-light"));
+  std::vector<ui::RichDialogFrame*> frames = mappedOfType<ui::RichDialogFrame>(*dialog);
+  ASSERT_EQ(frames.size(), 1u);
+  advance(400);
+  EXPECT_EQ(frames.front()->opening().progress(), 1);
+  settle();
+  qv::test::saveScreenshot(*dialog, qv::test::screenshotPath("ai-field-writer-light"));
   dialog->state().setToApply("content", false);
   settle();
   ASSERT_TRUE(qv::test::click(*buttonLabelled("Áp dụng vào form")));

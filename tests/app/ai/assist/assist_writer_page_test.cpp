@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_note_field.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
+#include "app/ui_kit/ui_kit_theme.h"
 #include "tests/app/shell/shell_main_ui_support.h"
 #include "tests/app/shell/shell_summaries_test_support.h"
 
@@ -68,7 +69,11 @@ TEST_F(AiWriterPageTest, ARequestTypedAndWrittenFillsTheEditorAndANewArticleEmpt
   settle();
   EXPECT_TRUE(findByText(&page, "OpenAI · gpt-4o-mini · 812 token"));
   EXPECT_NE(page.state()->editor().toHtml().find("<h2>Vì sao nên chọn gói trọn gói</h2>"), std::string::npos);
-  screenshot("ai-writer-result-light");
+  screenshot("ai-writer-light");
+  ui::installAppTheme(ui::Brightness::dark);
+  settle();
+  screenshot("ai-writer-dark");
+  ui::installAppTheme(ui::Brightness::light);
 
   Gtk::Button* fresh = buttonWithTooltip("Bài mới (xoá nháp)");
   ASSERT_TRUE(fresh);
