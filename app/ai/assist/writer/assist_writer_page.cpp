@@ -6,6 +6,8 @@
 #include <gtkmm/spinner.h>
 
 #include "app/ai/assist/editor/assist_editor_side_tabs.h"
+#include "app/ai/assist/editor/assist_seo_panel_dialog.h"
+#include "app/ai/platform/shared/ai_shared_loaders.h"
 #include "app/ai/platform/agents/ai_notice_panel.h"
 #include "app/ai/platform/shared/ai_shared_holders.h"
 #include "app/ai/platform/store/ai_store_section.h"
@@ -24,6 +26,8 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "engine/toolkit/toolkit_keyed.h"
+#include "engine/toolkit/toolkit_lifetime.h"
+#include "platform/json/platform_json_fields.h"
 
 namespace qv::ai {
 
@@ -126,12 +130,34 @@ void AiWriterPage::makeLayout() {
   header->pack_end(*resultButtons_, false, false);
   result->pack_start(*header, false, false);
 
+  editor_ = Gtk::make_managed<editor::RichEditor>(editorOptions(aiWriterIsPostKind(state_->kind())));
+  postEditor_ = aiWriterIsPostKind(state_->kind());
+  result->pack_start(*editor_, true, true);
+  auto* resultColumn = box(Gtk::ORIENTATION_VERTICAL, 16);
+  resultColumn->pack_start(*panel(*result), false, false);
+  columns_->pack_start(*resultColumn, true, true);
+  root_->show_all();
+  // The view shows its build's widgets all; the fields' hints and the closed parts stay as set.
+  root_->set_no_show_all(true);
+}
+
+// The result editor's options: the AI commands always, the SEO tab only for the post kinds.
+editor::RichEditorOptions AiWriterPage::editorOptions(bool post) {
   EditorSideTabsOptions tabs;
   tabs.controller = &state_->editor();
   tabs.theme = ui::RichEditorTheme::of(*this);
   tabs.documentName = [this] { return state_ ? core::trimmedText(state_->seo().title()) : std::string(); };
   tabs.services = accountEditorAiServices(*this);
   tabs.writeWhole = accountFieldWriter(*this, state_->editor(), &state_->seo(), tabs.documentName);
+  if (post) {
+    tabs.seo = &state_->seo();
+    tabs.openSeoCheck = whileAlive(*this, [this] {
+      const AiMapLoad options = scope().read(publishOptionsProvider);
+      const std::string siteUrl =
+          options.value && options.value->is_object() ? jsonTextForm(options.value->value("site_url", Json())) : "";
+      runSeoCheck(*this, state_->editor(), state_->seo(), siteUrl);
+    });
+  }
   EditorSideTabs sideTabs = buildEditorSideTabs(std::move(tabs));
   editor::RichEditorOptions options;
   options.controller = &state_->editor();
@@ -143,14 +169,7 @@ void AiWriterPage::makeLayout() {
   options.maxLines = 60;
   options.extraItems = std::move(sideTabs.items);
   options.toolPanel = sideTabs.panel;
-  editor_ = Gtk::make_managed<editor::RichEditor>(std::move(options));
-  result->pack_start(*editor_, true, true);
-  auto* resultColumn = box(Gtk::ORIENTATION_VERTICAL, 16);
-  resultColumn->pack_start(*panel(*result), false, false);
-  columns_->pack_start(*resultColumn, true, true);
-  root_->show_all();
-  // The view shows its build's widgets all; the fields' hints and the closed parts stay as set.
-  root_->set_no_show_all(true);
+  return options;
 }
 
 Gtk::Widget* AiWriterPage::build() {
@@ -181,6 +200,10 @@ Gtk::Widget* AiWriterPage::build() {
   root_->set_margin_end(side);
   root_->set_margin_top(18);
   root_->set_margin_bottom(28);
+  if (aiWriterIsPostKind(state_->kind()) != postEditor_) {
+    postEditor_ = !postEditor_;
+    editor_->setOptions(editorOptions(postEditor_));
+  }
   refresh(state_->entries());
   return &scroller;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ai/assist/writer/assist_writer_state.h"
+#include "app/editor/view/editor_rich_view.h"
 #include "engine/toolkit/toolkit_view.h"
 #include "platform/json/platform_json.h"
 
@@ -39,6 +40,7 @@ class AiWriterPage : public View {
 
  private:
   void makeLayout();
+  editor::RichEditorOptions editorOptions(bool post);
   void refresh(const std::vector<AiChoice>& entries);
 
   Json hubData_;
@@ -56,6 +58,7 @@ class AiWriterPage : public View {
   Gtk::Label* status_ = nullptr;
   Gtk::Box* resultButtons_ = nullptr;
   editor::RichEditor* editor_ = nullptr;
+  bool postEditor_ = false;  // the editor shows the SEO tab
 };
 
 // The page's services through the account's scope.

@@ -2,6 +2,7 @@
 // scripted server: a request typed with real keys and written on the server, the result in the
 // editor with its label, and "Bài mới (xoá nháp)" pressed with the pointer.
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 
 #include "app/ai/assist/writer/assist_writer_page.h"
 #include "app/ai/platform/hub/ai_hub_page.h"
@@ -81,6 +82,31 @@ TEST_F(AiWriterPageTest, ARequestTypedAndWrittenFillsTheEditorAndANewArticleEmpt
   settle();
   EXPECT_TRUE(page.state()->editor().isEmpty());
   EXPECT_EQ(fields.front()->text(), "");
+}
+
+TEST_F(AiWriterPageTest, OnlyArticlesHaveTheSeoTabWhosePanelEditsTheSeoMeta) {
+  AiWriterPage& page = open();
+  ASSERT_TRUE(qv::test::waitUntil([&] { return page.state()->draftRestored(); }));
+  Gtk::Widget* seoTab = qv::test::findByName(&page, "SEO");
+  ASSERT_TRUE(seoTab) << "an article has the SEO tab";
+  page.state()->setKind("email");
+  settle();
+  EXPECT_FALSE(qv::test::findByName(&page, "SEO")) << "an e-mail has none";
+  page.state()->setKind("rewrite");
+  settle();
+  seoTab = qv::test::findByName(&page, "SEO");
+  ASSERT_TRUE(seoTab);
+  ASSERT_TRUE(click(*seoTab));
+  settle();
+  std::vector<Gtk::Entry*> fields;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (window->get_title() != "Kiểm tra SEO" || !window->get_visible()) continue;
+    for (Gtk::Entry* entry : mappedOfType<Gtk::Entry>(*window)) fields.push_back(entry);
+  }
+  ASSERT_EQ(fields.size(), 3u);
+  ASSERT_TRUE(qv::test::typeText(*fields.front(), "Tiêu đề bài"));
+  EXPECT_EQ(page.state()->seo().title(), "Tiêu đề bài");
+  EXPECT_TRUE(page.state()->seo().titleEdited());
 }
 
 }  // namespace
