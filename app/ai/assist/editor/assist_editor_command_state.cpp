@@ -57,6 +57,14 @@ void EditorAiCommandState::choose(const std::string& id) {
   changed();
 }
 
+const std::string& EditorAiCommandState::previewHtml() const {
+  if (partialPending_) {
+    previewHtml_ = cleanAiHtml(partialText_);
+    partialPending_ = false;
+  }
+  return previewHtml_;
+}
+
 std::optional<EditorRange> EditorAiCommandState::runRange() const {
   if (!runRange_) return std::nullopt;
   return runRange_->range();
@@ -77,6 +85,8 @@ bool EditorAiCommandState::run(const std::string& command, bool insertBelow) {
   busy_ = true;
   error_.reset();
   previewHtml_.clear();
+  partialText_.clear();
+  partialPending_ = false;
   previewLabel_.reset();
   runRange_ = range ? std::make_unique<TrackedRange>(controller_, *range) : nullptr;
   insertMode_ = insertBelow || blank;
@@ -92,17 +102,21 @@ bool EditorAiCommandState::run(const std::string& command, bool insertBelow) {
       context, *id, prompt,
       [this, alive = alive_, thisRun](const std::string& partial) {
         if (!*alive || !busy_ || thisRun != run_) return;
-        previewHtml_ = cleanAiHtml(partial);
+        partialText_ = partial;
+        partialPending_ = true;
         if (onPartial) onPartial();
       },
       [this, alive = alive_, thisRun](AiJobOutcome outcome) {
         if (!*alive || thisRun != run_) return;
+        partialPending_ = false;
         if (outcome.ok()) {
           previewHtml_ = cleanAiHtml(outcome.text);
           previewLabel_ = outcome.label;
           if (previewHtml_.empty()) error_ = core::translateText("AI không trả về nội dung — thử lại hoặc đổi AI.");
         } else {
           error_ = outcome.error;
+          // What was streamed stays and can still be applied.
+          if (!partialText_.empty()) previewHtml_ = cleanAiHtml(partialText_);
         }
         busy_ = false;
         changed();
@@ -111,7 +125,7 @@ bool EditorAiCommandState::run(const std::string& command, bool insertBelow) {
 }
 
 void EditorAiCommandState::applyPreview(bool insert) {
-  if (previewHtml_.empty()) return;
+  if (previewHtml().empty()) return;
   const std::optional<EditorRange> range = runRange();
   if (insert) {
     insertHtmlLines(controller_, previewHtml_,
@@ -127,6 +141,7 @@ void EditorAiCommandState::applyPreview(bool insert) {
 
 void EditorAiCommandState::discardPreview() {
   previewHtml_.clear();
+  partialPending_ = false;
   previewLabel_.reset();
   changed();
 }

@@ -59,7 +59,8 @@ class EditorAiCommandState {
 
   bool busy() const { return busy_; }
   const std::optional<std::string>& error() const { return error_; }
-  const std::string& previewHtml() const { return previewHtml_; }
+  // The streamed text is converted here, once per look, not once per chunk.
+  const std::string& previewHtml() const;
   const std::optional<std::string>& previewLabel() const { return previewLabel_; }
   bool insertMode() const { return insertMode_; }
   const std::string& lastCommand() const { return lastCommand_; }
@@ -85,7 +86,9 @@ class EditorAiCommandState {
   std::optional<std::string> chosenAiId_;
   bool busy_ = false;
   std::optional<std::string> error_;
-  std::string previewHtml_;
+  mutable std::string previewHtml_;
+  std::string partialText_;
+  mutable bool partialPending_ = false;  // partialText_ is newer than previewHtml_
   std::optional<std::string> previewLabel_;
   std::unique_ptr<TrackedRange> runRange_;
   bool insertMode_ = false;
