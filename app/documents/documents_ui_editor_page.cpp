@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "app/ai/assist/editor/assist_editor_side_tabs.h"
 #include "app/core/core_text_trim.h"
 #include "app/core/core_translate.h"
 #include "app/documents/documents_browse.h"
@@ -473,12 +474,15 @@ Gtk::Widget* DocumentEditorPage::buildEditMode() {
     options.expand = true;
     options.titleHint = [this] { return session_ ? core::trimmedText(session_->title()) : std::string(); };
     options.variables = session.placeholders();
-    // Stand-ins until the writing assistant lands: the AI command and the SEO check.
-    options.extraItems = {
-        {"AI", [this] { ui::showSnack(*this, translateText("Sắp ra mắt")); }, ui::glyph::richAi, "AI",
-         ui::AppPalette::of(*this).accent, nullptr},
-        {"SEO", [this] { ui::showSnack(*this, translateText("Sắp ra mắt")); }, ui::glyph::richSeo, "SEO",
-         ui::status::success, nullptr}};
+    ai::EditorSideTabsOptions tabs;
+    tabs.controller = session.controller();
+    tabs.theme = options.theme;
+    tabs.documentName = options.titleHint;
+    tabs.services = ai::accountEditorAiServices(*this);
+    tabs.writeWhole = ai::accountFieldWriter(*this, *session.controller(), nullptr, options.titleHint);
+    ai::EditorSideTabs sideTabs = ai::buildEditorSideTabs(std::move(tabs));
+    options.extraItems = std::move(sideTabs.items);
+    options.toolPanel = sideTabs.panel;
     auto* made = Gtk::make_managed<editor::RichEditor>(std::move(options));
     made->set_name("document-editor-editor");
     return made;

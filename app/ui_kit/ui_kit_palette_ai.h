@@ -23,6 +23,11 @@ extern const AppColor healthy;    // connected, done
 extern const AppColor failing;    // an error, a failing key
 extern const AppColor waiting;    // the review badge, a machine not taking jobs
 extern const AppColor neutral;
+// The writing tools: the AI tab, command bar and field writer, the SEO tab, their error line.
+extern const AppColor writer;
+extern const AppColor seoTab;
+extern const AppColor writerError;
+extern const AppColor writerWarning;
 // The choice cards' soft fill and hairline in the light and the dark theme.
 extern const AppColor softPanelLight;
 extern const AppColor softPanelDark;

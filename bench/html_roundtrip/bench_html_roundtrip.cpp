@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editor/view/editor_rich_controller.h"
+#include "bench/support/bench_stats.h"
 #include "platform/richtext/richtext_dom.h"
 
 namespace {
@@ -56,14 +58,7 @@ std::string storedHtml() {
 
 template <class F>
 double medianMilliseconds(F&& work) {
-  std::vector<double> times;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return qv::bench::medianMilliseconds(kRuns, std::forward<F>(work));
 }
 
 }  // namespace

@@ -338,11 +338,11 @@ Delta Delta::invert(const Delta& base) const {
   return inverted;
 }
 
-std::size_t Delta::transformPosition(std::size_t index) const {
+std::size_t Delta::transformPosition(std::size_t index, bool insertAtPushes) const {
   std::size_t offset = 0;
   std::size_t position = index;
   for (const Op& op : ops_) {
-    if (offset > index) break;
+    if (offset > index || (offset == index && !insertAtPushes && op.kind == Op::Kind::insert)) break;
     if (op.kind == Op::Kind::insert) {
       // An insert at the position itself pushes it on.
       position += op.length();

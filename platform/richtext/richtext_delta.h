@@ -79,9 +79,10 @@ class Delta {
   Delta slice(std::size_t start, std::size_t end) const;
   // The change that undoes this change when applied after it to base.
   Delta invert(const Delta& base) const;
-  // Where a position of the document before this change lies after it; an insert at the position
-  // pushes it on.
-  std::size_t transformPosition(std::size_t index) const;
+  // Where a position of the document before this change lies after it. An insert exactly at
+  // index pushes it on unless insertAtPushes is false (a range's end, which text typed just after
+  // it must not widen).
+  std::size_t transformPosition(std::size_t index, bool insertAtPushes = true) const;
   // The document's text, an embed as U+FFFC.
   std::string plainText() const;
 

@@ -1023,6 +1023,31 @@ void closeDocumentEditorEdit(Tour& tour) {
   s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PUSH_BUTTON, "Chỉnh sửa") != nullptr; }, kAppearMs);
 }
 
+// The AI writer, the hub's "Viết bằng AI" section.
+bool aiWriter(Tour& tour) { return aiHubSection(tour, "Viết bằng AI", "CHỌN AI"); }
+
+// The document editor's AI command bar, from its "AI" side tab.
+bool editorAiBar(Tour& tour) {
+  Screen& s = tour.screen();
+  if (waitNamed(s, "Áp dụng: toàn bộ tài liệu · bôi đen để chỉ sửa một đoạn", 300)) return true;
+  return documentEditorEdit(tour) && clickNamed(s, "AI") &&
+         waitNamed(s, "Áp dụng: toàn bộ tài liệu · bôi đen để chỉ sửa một đoạn", kScreenMs);
+}
+
+// The field writer from the bar's "Viết cả bài…".
+bool aiFieldWriter(Tour& tour) {
+  Screen& s = tour.screen();
+  if (popupShown(s)) return true;
+  return editorAiBar(tour) && clickNamed(s, "Viết cả bài…") &&
+         s.waitFor([&](const std::vector<Node>&) { return popupShown(s); }, kScreenMs);
+}
+
+void closeAiFieldWriter(Tour& tour) {
+  Screen& s = tour.screen();
+  s.read();
+  if (const Node* close = namedInDialog(s, "AI viết nội dung cho trang này", "Đóng")) clickNode(s, close);
+}
+
 // The versions dialog from the page's "Phiên bản".
 bool documentVersions(Tour& tour) {
   Screen& s = tour.screen();
@@ -2412,6 +2437,9 @@ const std::vector<Step>& steps() {
       {"ai-activity", "ai-activity", aiActivity, nothing, shows("Lượt chạy CLI")},
       {"ai-handbook", "ai-handbook", aiHandbook, closeAiDialog, dialog("Cẩm nang AI"), true},
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
+      {"ai-writer", "ai-writer", aiWriter, leaveAiHub, shows("CHỌN AI")},
+      {"editor-ai-bar", "ai-writer", editorAiBar, nothing, shows("Áp dụng: toàn bộ tài liệu · bôi đen để chỉ sửa một đoạn")},
+      {"ai-field-writer", "ai-writer", aiFieldWriter, closeAiFieldWriter, dialog("AI viết nội dung cho trang này"), true},
   };
   return all;
 }

@@ -102,11 +102,21 @@ void RichEditor::setOptions(RichEditorOptions options) {
       ai::loadCtaDefaults(*client, session->latestAccount().baseUrl, std::move(done));
     };
   }
+  // The host's tool panel outlives a surface built again: taken out of the old one, not destroyed
+  // with it.
+  Gtk::Widget* keptPanel = view_ ? options_.toolPanel : nullptr;
+  if (keptPanel && keptPanel->get_parent()) {
+    keptPanel->reference();
+    static_cast<Gtk::Container*>(keptPanel->get_parent())->remove(*keptPanel);
+  } else {
+    keptPanel = nullptr;
+  }
   options_ = options;
   const bool expand = options.expand;
   if (view_) remove(*view_);
   view_.reset();
   view_ = std::make_unique<RichEditorView>(std::move(options));
+  if (keptPanel) keptPanel->unreference();
   view_->dialogs.insertLibraryImages = [this] { openImageLibrary(); };
   pack_start(*view_, expand ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
   view_->show();
