@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "app/calls/center/calls_center_controller.h"
 #include "app/chat/messages/messages_call_log.h"
-#include "app/chat/sync/chat_state_rows.h"
+#include "app/settings/settings_notification_centre.h"
 #include "app/core/core_text_trim.h"
 #include "app/server/server_api_client.h"
 #include "app/session/session_holders.h"
@@ -89,26 +89,30 @@ void callBackFromMessage(Gtk::Widget& context, const std::string& conversationId
                          std::function<void(std::optional<std::string>)> done) {
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return done(std::nullopt);
-  const auto conversation = scope->read(conversationByIdProvider(conversationId));
-  if (!conversation) return done(translateText("Không tìm thấy hội thoại"));
-  const std::string title = conversation->title.value_or("");
-  if (conversation->type != store::ConversationType::business) {
-    return startAppCall(context, conversationId, conversation->type == store::ConversationType::group, title,
-                        call.isVideo && !call.fromZalo, std::move(done));
-  }
   std::shared_ptr<const server::ApiClient> api = scope->read(session::apiClientProvider);
-  std::shared_ptr<calls::CallCenterController> centre = scope->read(calls::callCenterControllerProvider);
-  if (!api || !centre) return done(std::nullopt);
-  std::weak_ptr<calls::CallCenterController> weak = centre;
-  customerPhone(*api, conversationId, [api, weak, title, done](std::optional<std::string> phone) {
-    if (!phone) {
-      return done(translateText("Chưa có số điện thoại của khách — thêm số ở khung thông tin khách hàng để gọi qua "
-                                "tổng đài."));
+  if (!api) return done(std::nullopt);
+  settings::findConversation(*api, conversationId, [&context, alive = WidgetGuard(context), api, conversationId, call,
+                                                    done](std::optional<store::ConversationRow> conversation) {
+    Scope* scope = alive.alive() ? scopeAround(context) : nullptr;
+    if (!scope || scope->disposed()) return done(std::nullopt);
+    if (!conversation) return done(translateText("Không tìm thấy hội thoại"));
+    const std::string title = conversation->title.value_or("");
+    if (conversation->type != store::ConversationType::business) {
+      return startAppCall(context, conversationId, conversation->type == store::ConversationType::group, title,
+                          call.isVideo && !call.fromZalo, done);
     }
-    auto centre = weak.lock();
-    if (!centre) return done(std::nullopt);
-    centre->dial(*phone, title.empty() ? std::nullopt : std::optional<std::string>(title), std::nullopt, std::nullopt,
-                 done);
+    // The call centre only for a customer: reading it makes the account's controller.
+    std::weak_ptr<calls::CallCenterController> weakCentre = scope->read(calls::callCenterControllerProvider);
+    customerPhone(*api, conversationId, [weakCentre, title, done](std::optional<std::string> phone) {
+      if (!phone) {
+        return done(translateText("Chưa có số điện thoại của khách — thêm số ở khung thông tin khách hàng để gọi "
+                                  "qua tổng đài."));
+      }
+      auto centre = weakCentre.lock();
+      if (!centre) return done(std::nullopt);
+      centre->dial(*phone, title.empty() ? std::nullopt : std::optional<std::string>(title), std::nullopt,
+                   std::nullopt, done);
+    });
   });
 }
 
