@@ -139,7 +139,8 @@ Gtk::Widget* CallRecordingDialog::build() {
   }
   const RecordingDetailState& state = detail_->state();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->pack_start(*buildHeader(state.recording ? &*state.recording : nullptr, state.busy), false, false);
+  const bool narrow = !widthAtLeast(kRecordingSideBySideWidth);
+  column->pack_start(*buildHeader(state.recording ? &*state.recording : nullptr, state.busy, narrow), false, false);
   column->pack_start(*recordingDivider(Gtk::ORIENTATION_HORIZONTAL), false, false);
   if (!state.recording) {
     body_ = nullptr;
@@ -167,16 +168,13 @@ Gtk::Widget* CallRecordingDialog::build() {
   return column;
 }
 
-Gtk::Widget* CallRecordingDialog::buildHeader(const Json* recording, bool busy) {
+Gtk::Widget* CallRecordingDialog::buildHeader(const Json* recording, bool busy, bool narrow) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  row->set_margin_start(18);
-  row->set_margin_end(8);
-  row->set_margin_top(10);
-  row->set_margin_bottom(10);
-  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto* title = ui::makeText(translateText("Biên bản cuộc gọi"), 16, 700, "qv-fg-text");
+  title->set_line_wrap(false);
   title->set_valign(Gtk::ALIGN_CENTER);
-  texts->pack_start(*title, false, false);
+  title->set_margin_end(6);
+  row->pack_start(*title, false, false);
   std::string subtitle;
   if (recording) {
     subtitle = cards::callTimeText(recording->contains("started_at") ? &(*recording)["started_at"] : nullptr,
@@ -186,6 +184,7 @@ Gtk::Widget* CallRecordingDialog::buildHeader(const Json* recording, bool busy) 
       subtitle += (subtitle.empty() ? "" : " · ") + cards::callMinutesText(duration.get<double>());
     }
   }
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* sub = ui::makeWrappedText(subtitle, 12.5, 400, "qv-fg-muted", 2);
   sub->set_valign(Gtk::ALIGN_CENTER);
   sub->set_xalign(0);
@@ -198,43 +197,61 @@ Gtk::Widget* CallRecordingDialog::buildHeader(const Json* recording, bool busy) 
   }
   row->pack_start(*texts, true, true);
 
-  if (recording) {
-    std::weak_ptr<RecordingDetail> weak = detail_;
-    auto run = [weak](auto operation) {
-      return [weak, operation] {
-        if (auto detail = weak.lock()) operation(*detail);
-      };
-    };
-    row->pack_start(*Gtk::make_managed<RecordingActionButton>(ui::glyph::copy, translateText("Sao chép"),
-                                                              [this] { copyMinutes(); }),
-                    false, false);
-    const std::string status = recordingStatus(*recording);
-    if (isTrue(*recording, "has_video") && isTrue(*recording, "can_download")) {
-      row->pack_start(*Gtk::make_managed<RecordingActionButton>(
-                          ui::glyph::download, translateText("Tải video"),
-                          busy ? std::function<void()>() : run([](RecordingDetail& d) { d.openRecordingVideo(true); })),
-                      false, false);
-    }
-    const bool manage = isTrue(*recording, "can_manage");
-    if (manage && (status == "done" || status == "failed") &&
-        (nonEmptyList(*recording, "transcript") || nonEmptyList(*recording, "speakers"))) {
-      row->pack_start(*Gtk::make_managed<RecordingActionButton>(
-                          ui::glyph::syncMarker, translateText("Tạo lại"),
-                          busy ? std::function<void()>() : run([](RecordingDetail& d) { d.resummarizeRecording(); })),
-                      false, false);
-    }
-    if (manage && status != "recording") {
-      row->pack_start(*recordingGlyphButton(ui::glyph::trash, ui::fixed::callCardRed, translateText("Xoá bản ghi"),
-                                            run([](RecordingDetail& d) { d.deleteRecording(); })),
-                      false, false);
-    }
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  if (recording) fillActions(*actions, *recording, busy);
+  auto* close = ui::makeIconButton(ui::glyph::close, 18, translateText("Đóng"));
+  close->set_valign(Gtk::ALIGN_CENTER);
+  close->signal_clicked().connect([this] {
+    if (close_) close_("");
+  });
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  header->set_margin_start(18);
+  header->set_margin_end(8);
+  header->set_margin_top(10);
+  header->set_margin_bottom(10);
+  if (narrow) {
+    // Too narrow for one row: the actions go under the title.
+    row->pack_start(*close, false, false);
+    header->pack_start(*row, false, false);
+    header->pack_start(*actions, false, false);
+  } else {
+    row->pack_start(*actions, false, false);
+    row->pack_start(*close, false, false);
+    header->pack_start(*row, false, false);
   }
-  row->pack_start(*recordingGlyphButton(ui::glyph::close, AppPalette::of(*row).muted, translateText("Đóng"),
-                                        [this] {
-                                          if (close_) close_("");
-                                        }),
-                  false, false);
-  return row;
+  return header;
+}
+
+void CallRecordingDialog::fillActions(Gtk::Box& actions, const Json& recording, bool busy) {
+  std::weak_ptr<RecordingDetail> weak = detail_;
+  auto run = [weak](auto operation) {
+    return [weak, operation] {
+      if (auto detail = weak.lock()) operation(*detail);
+    };
+  };
+  actions.pack_start(*Gtk::make_managed<RecordingActionButton>(ui::glyph::copy, translateText("Sao chép"),
+                                                               [this] { copyMinutes(); }),
+                     false, false);
+  const std::string status = recordingStatus(recording);
+  if (isTrue(recording, "has_video") && isTrue(recording, "can_download")) {
+    actions.pack_start(*Gtk::make_managed<RecordingActionButton>(
+                           ui::glyph::download, translateText("Tải video"),
+                           busy ? std::function<void()>() : run([](RecordingDetail& d) { d.openRecordingVideo(true); })),
+                       false, false);
+  }
+  const bool manage = isTrue(recording, "can_manage");
+  if (manage && (status == "done" || status == "failed") &&
+      (nonEmptyList(recording, "transcript") || nonEmptyList(recording, "speakers"))) {
+    actions.pack_start(*Gtk::make_managed<RecordingActionButton>(
+                           ui::glyph::syncMarker, translateText("Tạo lại"),
+                           busy ? std::function<void()>() : run([](RecordingDetail& d) { d.resummarizeRecording(); })),
+                       false, false);
+  }
+  if (manage && status != "recording") {
+    actions.pack_start(*recordingGlyphButton(ui::glyph::trash, ui::fixed::callCardRed, translateText("Xoá bản ghi"),
+                                             run([](RecordingDetail& d) { d.deleteRecording(); })),
+                       false, false);
+  }
 }
 
 void CallRecordingDialog::copyMinutes() {

@@ -12,6 +12,7 @@
 #include "engine/toolkit/toolkit_view.h"
 
 namespace Gtk {
+class Box;
 class Window;
 }
 
@@ -44,7 +45,8 @@ class CallRecordingDialog : public View {
   void firstShown() override;
 
  private:
-  Gtk::Widget* buildHeader(const Json* recording, bool busy);
+  Gtk::Widget* buildHeader(const Json* recording, bool busy, bool narrow);
+  void fillActions(Gtk::Box& actions, const Json& recording, bool busy);
   void copyMinutes();
 
   std::string recordingId_;

@@ -77,7 +77,7 @@ void bulletSection(Gtk::Box& panel, const std::string& title, const Json& list) 
   }
 }
 
-Gtk::Widget* todoLine(const Json& todo, const AppPalette& p) {
+Gtk::Widget* todoLine(const Json& todo) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_margin_top(6);
   row->set_margin_bottom(6);
@@ -86,6 +86,7 @@ Gtk::Widget* todoLine(const Json& todo, const AppPalette& p) {
   row->pack_start(*mark, false, false);
   const std::string person = jsonTextForm(recordingEntry(todo, "nguoi"));
   const std::string due = jsonTextForm(recordingEntry(todo, "han"));
+  // The text takes the theme's colour from its class; only the due date has a colour of its own.
   std::string markup;
   if (!person.empty()) markup += "<b>" + Glib::Markup::escape_text(person + ": ") + "</b>";
   markup += Glib::Markup::escape_text(jsonTextForm(recordingEntry(todo, "viec")));
@@ -93,8 +94,8 @@ Gtk::Widget* todoLine(const Json& todo, const AppPalette& p) {
     markup += "  <span foreground=\"" + colour::dueText.hex() + "\">" +
               Glib::Markup::escape_text(translateText("hạn {due}", {{"due", due}})) + "</span>";
   }
-  auto* text = wrapped(ui::makeColouredText("", 13, 400, p.text, false));
-  text->set_markup(markup);
+  auto* text = wrapped(ui::makeText("", 13, 400, "qv-fg-text"));
+  setRecordingMarkup(*text, markup, 13);
   row->pack_start(*text, true, true);
   return row;
 }
@@ -103,7 +104,6 @@ Gtk::Widget* todoLine(const Json& todo, const AppPalette& p) {
 
 Gtk::Widget* buildMinutesPanel(const Json& recording, bool busy, std::function<void()> watchVideo) {
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
-  const AppPalette& p = AppPalette::of(*panel);
   panel->set_margin_start(18);
   panel->set_margin_end(18);
   panel->set_margin_top(16);
@@ -140,7 +140,7 @@ Gtk::Widget* buildMinutesPanel(const Json& recording, bool busy, std::function<v
       if (!todo.is_object()) continue;
       if (!first) block->pack_start(*recordingDivider(Gtk::ORIENTATION_HORIZONTAL), false, false);
       first = false;
-      block->pack_start(*todoLine(todo, p), false, false);
+      block->pack_start(*todoLine(todo), false, false);
     }
   }
   bulletSection(*panel, translateText("Còn bỏ ngỏ"), recordingEntry(summary, "van_de_mo"));

@@ -4,6 +4,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include <cmath>
+
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
@@ -54,6 +56,15 @@ Gtk::Button* recordingGlyphButton(char32_t glyph, const ui::AppColor& colour, co
   setAccessible(*button, name, AccessibleRole::pushButton);
   if (action) button->signal_clicked().connect(std::move(action));
   return button;
+}
+
+void setRecordingMarkup(Gtk::Label& label, const std::string& markup, double sizePx) {
+  label.set_markup(markup);
+  PangoAttrList* list = pango_attr_list_new();
+  pango_attr_list_insert(list, pango_attr_size_new_absolute(static_cast<int>(std::lround(sizePx * PANGO_SCALE))));
+  pango_attr_list_insert(list, pango_attr_family_new(ui::kTextFontFamily));
+  gtk_label_set_attributes(label.gobj(), list);
+  pango_attr_list_unref(list);
 }
 
 Gtk::Widget* recordingDivider(Gtk::Orientation orientation) {

@@ -8,6 +8,10 @@
 
 #include "app/ui_kit/ui_kit_painted_box.h"
 
+namespace Gtk {
+class Label;
+}
+
 namespace qv::calls {
 
 // A compact flat button: the glyph, then the label; without an action it is disabled.
@@ -26,6 +30,10 @@ class RecordingNotice : public ui::PaintedBox {
 // A flat button showing only glyph in colour, named and hinted by name.
 Gtk::Button* recordingGlyphButton(char32_t glyph, const ui::AppColor& colour, const std::string& name,
                                   std::function<void()> action);
+
+// Shows markup at sizePx in the text font; weights and colours come from the markup alone (a
+// weight or colour of the whole label would win over its spans).
+void setRecordingMarkup(Gtk::Label& label, const std::string& markup, double sizePx);
 
 // A thin rule in the palette's divider colour, across (horizontal) or down.
 Gtk::Widget* recordingDivider(Gtk::Orientation orientation);

@@ -85,10 +85,11 @@ class SegmentRow : public Gtk::Box {
     const AppPalette& p = AppPalette::of(*this);
     disc_.show(ui::recordingColour::speakers[static_cast<std::size_t>(colour) % ui::recordingColour::speakers.size()],
                segment.shownName);
-    heading_.set_markup("<span font_weight=\"bold\" foreground=\"" + p.text.hex() + "\">" +
-                        Glib::Markup::escape_text(segment.shownName) + "</span>  <span foreground=\"" + p.muted.hex() +
-                        "\">" + Glib::Markup::escape_text(segment.clock) + "</span>");
-    ui::setFont(heading_, 12.5, 400);
+    setRecordingMarkup(heading_,
+                       "<span weight=\"bold\" foreground=\"" + p.text.hex() + "\">" +
+                           Glib::Markup::escape_text(segment.shownName) + "</span>  <span foreground=\"" +
+                           p.muted.hex() + "\">" + Glib::Markup::escape_text(segment.clock) + "</span>",
+                       12.5);
     text_.set_text(segment.text);
     ui::setTextColour(text_, p.text);
   }
