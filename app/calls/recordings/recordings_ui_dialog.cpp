@@ -111,8 +111,6 @@ CallRecordingDialog::~CallRecordingDialog() {
   if (detail_) detail_->close();
 }
 
-void CallRecordingDialog::firstShown() {}
-
 Gtk::Widget* CallRecordingDialog::build() {
   if (!detail_) {
     RecordingDetailServices services;

@@ -42,7 +42,6 @@ class CallRecordingDialog : public View {
 
  protected:
   Gtk::Widget* build() override;
-  void firstShown() override;
 
  private:
   Gtk::Widget* buildHeader(const Json* recording, bool busy, bool narrow);

@@ -253,6 +253,26 @@ TEST_F(RecordingDialogTest, WhatTheUserMayNotDoIsNotOffered) {
   }
 }
 
+TEST_F(RecordingDialogTest, AFailedRecordingSaysWhyAndOffersNewMinutes) {
+  CallRecordingDialog& dialog = openDialog("r3");
+  for (const char* shown : {"Chưa cấu hình OPENAI_API_KEY cho dịch vụ chuyển lời", "Video đã hết hạn lưu trữ",
+                            "Không có lời thoại", "Tạo lại", "08:00 · 01/03 · 1 phút"}) {
+    EXPECT_NE(findByText(&dialogRoot(), shown), nullptr) << shown;
+  }
+  EXPECT_EQ(findByText(&dialogRoot(), "Xem video cuộc gọi"), nullptr);
+  EXPECT_FALSE(dialog.detail()->reloadPending());
+  // A refused request is told in the dialog's bar, without its exception word, and nothing closes.
+  fixture().server.script(Json::array({Json{{"path", "/api/v1/call/recordings/r3/resummarize"}, {"status", 200},
+                                            {"body", {{"status", "error"}, {"message", "Máy chủ bận"}}}}}),
+                          true);
+  ASSERT_TRUE(qv::test::click(*findByName(&dialogRoot(), "Tạo lại")));
+  ASSERT_TRUE(waitFor([&] { return !dialog.detail()->state().busy && requestsTo("/api/v1/call/recordings/r3/resummarize").size() == 1; }));
+  settle();
+  EXPECT_NE(findByText(&dialogRoot(), "Máy chủ bận"), nullptr);
+  EXPECT_NE(findByName(&dialogRoot(), "Biên bản cuộc gọi"), nullptr);
+  EXPECT_EQ(requestsTo("/api/v1/call/recordings/r3").size(), 1u) << "no reload after a refusal";
+}
+
 TEST_F(RecordingDialogTest, AMissingRecordingSaysWhy) {
   answer("/api/v1/call/recordings/gone", Json{{"status", "success"}, {"data", Json::object()}});
   CallRecordingDialog& dialog = openDialog("gone");
