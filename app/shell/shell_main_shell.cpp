@@ -12,6 +12,8 @@
 #include "app/settings/settings_desktop_notifier.h"
 #include "app/settings/settings_notification_centre.h"
 #include "app/calls/center/calls_center_ui_overlay.h"
+#include "app/calls/recordings/recordings_ui_dialog.h"
+#include "app/chat/cards/cards_call_summary.h"
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_call_layers.h"
 #include "app/shell/shell_chat_area.h"
@@ -119,6 +121,14 @@ Gtk::Widget* MainShell::build() {
                 std::make_shared<const chat::LabelsDialogOpener>(
                     [](Gtk::Widget& context, const store::ConversationRow& row) {
                       care::showConversationLabelsDialog(context, row);
+                    }));
+  }
+  if (!scope().read(cards::callRecordingOpenerProvider)) {
+    // A call's minutes card opens the recording's dialog the calls section owns.
+    scope().set(cards::callRecordingOpenerProvider,
+                std::make_shared<const cards::CallRecordingOpener>(
+                    [](Gtk::Widget& context, const std::string& recordingId) {
+                      calls::showCallRecordingDialog(context, recordingId);
                     }));
   }
   auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& s) -> Gtk::Widget* {

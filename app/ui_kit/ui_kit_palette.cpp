@@ -3,6 +3,7 @@
 #include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_palette_ai_review.h"
 #include "app/ui_kit/ui_kit_palette_call_centre.h"
+#include "app/ui_kit/ui_kit_palette_recordings.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_palette_signing.h"
@@ -275,6 +276,19 @@ namespace callCardColour {
 const AppColor darkFill = AppColor::fromHex("#1B2433");
 const AppColor paused = AppColor::fromHex("#8A5A00");
 }  // namespace callCardColour
+
+namespace recordingColour {
+const AppColor processingText = AppColor::fromHex("#1D4ED8");
+const AppColor processingFill = AppColor::fromHex("#EFF6FF");
+const AppColor failedText = AppColor::fromHex("#B91C1C");
+const AppColor failedFill = AppColor::fromHex("#FEF2F2");
+const AppColor dueText = AppColor::fromHex("#B45309");
+const AppColor videoBox = AppColor::fromHex("#0F172A");
+const std::array<AppColor, 8> speakers = {
+    AppColor::fromHex("#2563EB"), AppColor::fromHex("#16A34A"), AppColor::fromHex("#D97706"),
+    AppColor::fromHex("#9333EA"), AppColor::fromHex("#DB2777"), AppColor::fromHex("#0891B2"),
+    AppColor::fromHex("#DC2626"), AppColor::fromHex("#4F46E5")};
+}  // namespace recordingColour
 
 }  // namespace qv::ui
 

@@ -274,8 +274,9 @@ inline constexpr AppColor blurhashPending = AppColor::fromHex("#B8C4D2");
 // their fills are these colours faint, so they sit on the light and the dark surface alike.
 inline constexpr AppColor callCardIndigo = AppColor::fromHex("#4F46E5");
 inline constexpr AppColor callCardRed = AppColor::fromHex("#DC2626");
-inline constexpr AppColor callChipRestricted = AppColor::fromHex("#64748B");
-inline constexpr AppColor callChipTodos = AppColor::fromHex("#059669");
+inline constexpr AppColor callChipFailed = AppColor::fromHex("#B91C1C");
+inline constexpr AppColor callChipRestricted = AppColor::fromHex("#475569");
+inline constexpr AppColor callChipTodos = AppColor::fromHex("#047857");
 }  // namespace fixed
 
 // The point of sale's own colours: materials of a bill of materials, and the receipt page's

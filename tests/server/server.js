@@ -16,7 +16,7 @@
 //
 // Module actions: POST /api/v1/app/<module> with a JSON or multipart body naming "action" is
 // answered from <fixtures>/<module>/<action>.json (for a body with "project_id", "task_id", "id", "order_id",
-// "item_id", "user_id", "folder", "message_id", "document_id" or "session_id" first from <action>.<member>-<value>.json, such as <action>.task_id-<id>.json,
+// "item_id", "user_id", "folder", "message_id", "document_id", "session_id" or "conversation_id" first from <action>.<member>-<value>.json, such as <action>.task_id-<id>.json,
 // and before that, for a body with "mode", from <action>.task_id-<id>.mode-<mode>.json); a body without "action" from
 // <fixtures>/<module>.json. The file's content is the answer body (the server's envelope). The
 // token refresh (POST /api/v1/app/auth/refresh, a body without "action") is answered from
@@ -92,7 +92,8 @@
 //
 // A fixture's "{{origin}}" reads as the server's own origin ("http://127.0.0.1:<port>").
 // Calls: POST /api/v1/call/<path> is answered from <fixtures>/call/<path>.json, else from
-// call/<last segment of path>.json (so "42/end" finds call/end.json); "{{room_url}}" reads as the
+// call/<last segment of path>.json (so "42/end" finds call/end.json); GET
+// /api/v1/call/recordings/<id>/video serves fixtures/files/call-recording.mp4; "{{room_url}}" reads as the
 // room server's address ("ws://127.0.0.1:<port>"), in call and api-callcenter fixtures. The room server (tests/server/room/room_server.js)
 // answers "/rtc" on the same port and is controlled through /__control/room.
 // Sales model: POST /api/v1/app/api-sales "create_order" (unless a rule with a status answers it)
@@ -639,6 +640,12 @@ function normalAnswer(req, url, record) {
     return { status: 200, headers: { 'Content-Type': 'application/json' }, body: Buffer.from(JSON.stringify(report)) };
   }
   const callPrefix = '/api/v1/call/';
+  // A recording's video (watched, or saved with "?download=1"): one small file for every id.
+  if (req.method === 'GET' && /^\/api\/v1\/call\/recordings\/[^/]+\/video$/.test(pathname)) {
+    const file = fixtureFile(path.join('files', 'call-recording.mp4'));
+    if (file) return fileAnswer(req, fs.readFileSync(file));
+    return { status: 404, headers: { 'Content-Type': 'text/plain' }, body: Buffer.from('Not Found') };
+  }
   if (req.method === 'POST' && pathname.startsWith(callPrefix)) {
     const rel = pathname.slice(callPrefix.length).replace(/\/+$/, '');
     const file = fixtureFile(path.join('call', rel + '.json')) || fixtureFile(path.join('call', rel.split('/').pop() + '.json'));
@@ -665,7 +672,7 @@ function normalAnswer(req, url, record) {
     const rel = action ? path.join(moduleName, action + '.json') : moduleName + '.json';
     // A fixture for one task, project or record first: <action>.<member>-<value>.json.
     const safe = (value) => String(value).replace(/[^\w-]/g, '_');
-    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number', 'message_id', 'document_id', 'session_id'].filter((k) => k in record.body)
+    const keyed = action && record.body ? ['project_id', 'task_id', 'id', 'item_id', 'user_id', 'order_id', 'folder', 'version_number', 'message_id', 'document_id', 'session_id', 'conversation_id'].filter((k) => k in record.body)
       .flatMap((k) => {
         const one = action + '.' + k + '-' + safe(record.body[k]);
         // An answer of one mode (the AI assistant's) before the answer of every mode.

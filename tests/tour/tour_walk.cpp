@@ -2095,6 +2095,20 @@ bool callVideo(Tour& tour) {
 
 bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
 
+// ---- A recorded call's minutes: the card the server posted in Lan's conversation, and its dialog.
+bool callSummary(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, "Lan Anh")) return false;
+  return waitNamed(s, "Xem lại", kScreenMs);
+}
+
+bool recordingDialog(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!clickNamed(s, "Xem lại")) return false;
+  // The minutes come with the first answer: the picture waits for them, not for the ring.
+  return waitNamed(s, "Sao chép", kScreenMs);
+}
+
 // ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
 // These steps join a media room: the tour walks them inside tests/support/with-netns.
 constexpr const char* kDemoCaller = "Nguyễn Thu Hà";
@@ -2290,6 +2304,8 @@ const std::vector<Step>& steps() {
       {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
       {"call-video", "calls", callVideo, nothing, shows("Đang trong cuộc gọi")},
       {"call-consent", "calls", callConsent, closePopups, dialog("Ghi cuộc gọi?"), true},
+      {"call-summary", "recordings", callSummary, nothing, shows("Xem lại")},
+      {"recording-dialog", "recordings", recordingDialog, closePopups, dialog("Biên bản cuộc gọi"), true},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},

@@ -41,7 +41,7 @@ struct ChipLook {
 ChipLook chipLook(CallSummaryBadge badge, const AppPalette& p) {
   auto tinted = [](const AppColor& colour) { return ChipLook{colour, colour.withOpacity(kTintOpacity)}; };
   switch (badge) {
-    case CallSummaryBadge::failed: return tinted(fixed::callCardRed);
+    case CallSummaryBadge::failed: return tinted(fixed::callChipFailed);
     case CallSummaryBadge::restricted: return tinted(fixed::callChipRestricted);
     case CallSummaryBadge::todos: return tinted(fixed::callChipTodos);
     case CallSummaryBadge::plain: break;

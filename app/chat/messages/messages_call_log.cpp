@@ -4,16 +4,13 @@
 #include <gtkmm/label.h>
 
 #include "app/calls/room/calls_room_provider.h"
-#include "app/chat/sync/chat_state_rows.h"
+#include "app/chat/messages/messages_call_back.h"
 #include "app/chat/messages/messages_item.h"
 #include "app/core/core_text_trim.h"
-#include "app/ui_kit/ui_kit_dialogs.h"
-#include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_text.h"
-#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_view.h"
 
 namespace qv::chat {
@@ -52,40 +49,6 @@ void startAppCall(Gtk::Widget& context, const std::string& conversationId, bool 
   Scope* scope = scopeAround(context);
   if (!scope || scope->disposed()) return;
   scope->read(calls::callRoomProvider)->startAppCall(conversationId, group, title, video, std::move(done));
-}
-
-Gtk::Widget* buildCallBackButton(const store::MessageRow& message, const CallEventInfo& info, bool own) {
-  auto* region = Gtk::make_managed<ui::HoverRegion>(translateText("Gọi lại"), AccessibleRole::pushButton, [] {});
-  const AppColor accent = own ? ui::status::white : (info.isMissed ? kMissedRed : AppPalette::of(*region).accent);
-  const bool video = info.isVideo && !info.fromZalo;
-  region->set_tooltip_text(info.fromZalo ? translateText("Gọi số điện thoại của khách qua tổng đài")
-                                         : translateText(video ? "Gọi video lại" : "Gọi thoại lại"));
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_size_request(-1, 36);
-  row->set_halign(Gtk::ALIGN_CENTER);
-  row->pack_start(*ui::makeColouredIcon(video ? ui::glyph::videoCall : ui::glyph::phone, 16, accent), false, false);
-  row->pack_start(*ui::makeColouredText(translateText("Gọi lại"), 13, 500, accent), false, false);
-  region->add(*row);
-  // The tap is wired after construction so it can report in the region's own message bar.
-  region->signal_button_release_event().connect(
-      [region, conversationId = message.conversationId, video](GdkEventButton* event) {
-        if (event->button != GDK_BUTTON_PRIMARY) return false;
-        Scope* scope = scopeAround(*region);
-        if (!scope || scope->disposed()) return true;
-        const auto conversation = scope->read(conversationByIdProvider(conversationId));
-        if (!conversation) {
-          ui::showSnack(*region, translateText("Không tìm thấy hội thoại"));
-          return true;
-        }
-        startAppCall(*region, conversationId, conversation->type == store::ConversationType::group,
-                     conversation->title.value_or(""), video,
-                     [region, alive = WidgetGuard(*region)](std::optional<std::string> error) {
-                       if (error && alive.alive()) ui::showSnack(*region, *error);
-                     });
-        return true;
-      },
-      false);
-  return region;
 }
 
 Gtk::Widget* buildCallLogContent(const store::MessageRow& message, bool own, bool showMeta) {
@@ -131,7 +94,8 @@ Gtk::Widget* buildCallLogContent(const store::MessageRow& message, bool own, boo
   });
   divider->set_size_request(-1, 1);
   probe->pack_start(*divider, false, false);
-  probe->pack_start(*buildCallBackButton(message, info, own), false, false);
+  const AppColor backColour = own ? ui::status::white : (info.isMissed ? kMissedRed : p.accent);
+  probe->pack_start(*Gtk::make_managed<CallBackButton>(message, info, backColour), false, false);
   return probe;
 }
 

@@ -1,5 +1,5 @@
 // The bubble of a call message: a round call icon, the caption ("Cuộc gọi video nhỡ" ...), who
-// called whom, the meta line and, under a divider, the button to call back.
+// called whom, the meta line and, under a divider, the button to call back (CallBackButton).
 #pragma once
 
 #include <functional>
@@ -23,9 +23,6 @@ std::string callLogSecondLine(const CallEventInfo& info, bool own);
 // once it started, else the text to show.
 void startAppCall(Gtk::Widget& context, const std::string& conversationId, bool group, const std::string& title,
                   bool video, std::function<void(std::optional<std::string> error)> done);
-
-// "Gọi lại" under a call bubble; a tap calls the conversation back in the application.
-Gtk::Widget* buildCallBackButton(const store::MessageRow& message, const CallEventInfo& info, bool own);
 
 // What goes inside the call message's bubble (the bubble's frame is the one of every message).
 Gtk::Widget* buildCallLogContent(const store::MessageRow& message, bool own, bool showMeta);

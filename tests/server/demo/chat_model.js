@@ -91,6 +91,13 @@ function directWithLan(now) {
     text(203, c, SELF, 'Cuộc gọi thoại', 25 * 60, now, { message_type: 'callaudio', metadata: { answered: true, duration: 185 } }),
     text(204, c, LAN, 'Cuộc gọi thoại', 100, now, { message_type: 'callaudio', metadata: { answered: false } }),
     text(205, c, SELF, 'Cảm ơn chị, em nhận được rồi ạ.', 95, now, { status: 'seen' }),
+    // The minutes the server posts after a recorded call; their recording is demo/call/recordings/r1.json.
+    text(206, c, LAN, 'Biên bản cuộc gọi', 88, now, {
+      metadata: {
+        type: 'call_summary', recording_id: 'r1', duration: 90, speakers: 3, todo_count: 2, started_at: '2026-12-18 14:05:00',
+        preview: 'Chốt lịch giao hàng tháng 4, giữ nguyên giá theo báo giá cũ.',
+      },
+    }),
   ];
 }
 

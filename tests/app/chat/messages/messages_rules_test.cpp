@@ -81,6 +81,11 @@ TEST(ReactionsTest, TheThreeChosenMostFirstWithTheTotalAndTheStoredOrderInTheToo
   EXPECT_TRUE(parseReactions(std::nullopt).empty());
 }
 
+TEST(ReactionsTest, EmptyListsAreDroppedAndNumericIdsReadAsText) {
+  EXPECT_EQ(parseReactions(std::string(R"({"👍": [], "❤": [7]})")),
+            (Reactions{{"❤", std::vector<std::string>{"7"}}}));
+}
+
 TEST(BubbleCornersTest, OnlyTheSendersSideTightensInsideAGroup) {
   EXPECT_EQ(bubbleCorners(true, {true, true}), (BubbleCorners{18, 18, 18, 18}));
   EXPECT_EQ(bubbleCorners(true, {false, false}), (BubbleCorners{18, 5, 5, 18}));
