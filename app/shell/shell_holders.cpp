@@ -16,6 +16,7 @@
 #include "app/sales/state/sales_view_state.h"
 #include "app/calls/center/calls_center_auto_dial.h"
 #include "app/calls/center/calls_center_call_mode.h"
+#include "app/calls/center/calls_center_history_loaders.h"
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_summaries.h"
 
@@ -38,6 +39,7 @@ std::vector<HolderOverride> shellAccountLocals() {
            &callCenterProvider, &calls::callModeProvider, &calls::autoDialProvider, &calls::dialerSettingsProvider}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (auto& local : calls::callHistoryAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : channels::channelsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));

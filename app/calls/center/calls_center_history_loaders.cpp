@@ -155,6 +155,16 @@ const HolderFamily<CallListLoad> contactSearchProvider{
     },
     WhenUnheard::stop};
 
+std::vector<HolderOverride> callHistoryAccountLocals() {
+  std::vector<HolderOverride> locals;
+  for (const HolderBase* holder : std::initializer_list<const HolderBase*>{
+           &dialPadNumberProvider, &selectedCallPhoneProvider, &callCenterTabProvider, &callHistoryTabProvider,
+           &callHistoryDirectionProvider, &callHistoryScopeProvider, &callHistoryQueryProvider}) {
+    locals.push_back(keepLocal(*holder));
+  }
+  return locals;
+}
+
 void markCallbackDone(Scope& scope, const Json& callback, std::function<void(std::optional<std::string>)> done) {
   auto api = scope.read(session::apiClientProvider);
   const Json id = callback.is_object() && callback.contains("id") ? callback.at("id") : Json(nullptr);

@@ -11,11 +11,8 @@
 
 #include "engine/toolkit/toolkit_holder.h"
 #include "engine/toolkit/toolkit_holder_family.h"
+#include "engine/toolkit/toolkit_scope.h"
 #include "platform/json/platform_json.h"
-
-namespace qv {
-class Scope;
-}
 
 namespace qv::calls {
 
@@ -67,6 +64,9 @@ bool contactQuerySearches(const std::string& query);
 // By query: after 250 ms, "search_contacts" {"q"} and the answer's "contacts" (maps only); a query
 // that does not search is an empty list at once.
 extern const HolderFamily<CallListLoad> contactSearchProvider;
+
+// The selections and filters above, kept per open account.
+std::vector<HolderOverride> callHistoryAccountLocals();
 
 // "callback_done" {"id"}; on success the call-backs read again. done gets the failure's text or none.
 void markCallbackDone(Scope& scope, const Json& callback, std::function<void(std::optional<std::string>)> done);
