@@ -56,13 +56,23 @@ std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& st
   return {ui::status::idle, translateText("Không nhận cuộc gọi")};
 }
 
+AgentStatusMenu::AgentStatusMenu() { set_name("agent-status"); }
+
+AgentStatusMenu::~AgentStatusMenu() { delete menu_; }
+
+Gtk::Popover* AgentStatusMenu::menu() const { return menu_ && menu_->get_visible() ? menu_ : nullptr; }
+
 Gtk::Widget* AgentStatusMenu::build() {
   const CallCenterState state = watch(callCenterProvider);
   const auto [colour, label] = callCenterStatusLabel(state.agentStatus);
   const bool busy = agentBusy(state.agentStatus);
   auto* region = Gtk::make_managed<ui::HoverRegion>(label, AccessibleRole::pushButton, [this, busy] {
     if (busy) return;
-    if (auto* chip = dynamic_cast<Gtk::Widget*>(get_child())) openMenu(*chip);
+    if (menu()) {
+      menu_->popdown();
+    } else if (Gtk::Widget* chip = get_child()) {
+      openMenu(*chip);
+    }
   });
   region->set_name("agent-status-chip");
   region->set_halign(Gtk::ALIGN_END);
@@ -97,7 +107,9 @@ void AgentStatusMenu::openMenu(Gtk::Widget& chip) {
       {"break", translateText("Tạm nghỉ"), translateText("Tạm không nhận cuộc gọi đến"), ui::status::waiting, true},
       {"offline", translateText("Tắt"), translateText("Chỉ gọi ra"), ui::status::idle, true},
   };
-  auto* popover = Gtk::make_managed<Gtk::Popover>(chip);
+  delete menu_;
+  auto* popover = new Gtk::Popover(chip);
+  menu_ = popover;
   popover->set_name("agent-status-menu");
   popover->set_position(Gtk::POS_BOTTOM);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);

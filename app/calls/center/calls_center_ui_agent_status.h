@@ -7,6 +7,10 @@
 #include "app/ui_kit/ui_kit_palette.h"
 #include "engine/toolkit/toolkit_view.h"
 
+namespace Gtk {
+class Popover;
+}
+
 namespace qv::calls {
 
 // The dot colour and translated label of an agent status ("available", "on_call" ...).
@@ -15,12 +19,20 @@ std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& st
 // The chip: the status's label and colour, and a drop-down glyph unless the agent is busy
 // ("on_call", "ringing"), when it does not open.
 class AgentStatusMenu : public View {
+ public:
+  AgentStatusMenu();
+  ~AgentStatusMenu() override;
+  // The menu while it is open, else null.
+  Gtk::Popover* menu() const;
+
  protected:
   Gtk::Widget* build() override;
 
  private:
   void openMenu(Gtk::Widget& chip);
   void choose(const std::string& status);
+
+  Gtk::Popover* menu_ = nullptr;
 };
 
 // "HÔM NAY" over four cells: calls, answered, missed and the average talk time.

@@ -3,9 +3,12 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include "app/calls/center/calls_center_appointments.h"
 #include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_history_texts.h"
 #include "app/calls/center/calls_center_state.h"
+#include "app/calls/center/calls_center_ui_appointments.h"
+#include "app/calls/center/calls_center_ui_dialer_settings.h"
 #include "app/calls/center/calls_center_ui_history_lists.h"
 #include "app/ui_kit/ui_kit_filter_chip.h"
 #include "app/ui_kit/ui_kit_hover.h"
@@ -153,5 +156,22 @@ Gtk::Widget* CallHistoryPanel::build() {
   column->pack_start(*body, true, true);
   return column;
 }
+
+Gtk::Widget* CallHistoryPanel::buildAppointments() { return Gtk::make_managed<AppointmentCallList>(compact_); }
+
+Json CallHistoryPanel::appointmentStats() {
+  const AppointmentsLoad load = watch(appointmentsProvider);
+  if (!load.answer || !load.answer->is_object()) return Json::object();
+  const auto stats = load.answer->find("stats");
+  return stats != load.answer->end() && stats->is_object() ? *stats : Json::object();
+}
+
+void CallHistoryPanel::reloadAppointments() {
+  Scope& here = scope();
+  here.invalidate(appointmentsProvider);
+  here.set(appointmentsRefreshProvider, here.read(appointmentsRefreshProvider) + 1);
+}
+
+void CallHistoryPanel::openSettings() { showDialerSettingsDialog(*this); }
 
 }  // namespace qv::calls

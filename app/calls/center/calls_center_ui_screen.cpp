@@ -63,6 +63,8 @@ Gtk::Widget& CallCenterScreen::detail(const std::optional<std::string>& phone) {
 }
 
 Gtk::Widget* CallCenterScreen::build() {
+  // The controller is made on first use and loads the bootstrap.
+  watch(callCenterControllerProvider);
   const CallCenterState state = watch(callCenterProvider);
   const std::optional<std::string> phone = watch(selectedCallPhoneProvider);
   if (!state.loaded) return centred(ui::buildCentredSpinner());
