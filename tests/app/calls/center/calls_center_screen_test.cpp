@@ -15,12 +15,16 @@
 #include "app/core/core_clock_text.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/app/calls/center/calls_center_test_widgets.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
 
 namespace qv::calls {
 namespace {
+
+using test::collectNamed;
+using test::findNamed;
 
 constexpr const char* kModule = "/api/v1/app/api-callcenter";
 
@@ -41,26 +45,6 @@ Json rule(const char* action, Json body, int status = 200, int times = 0) {
   Json made{{"path", kModule}, {"action", action}, {"status", status}, {"body", std::move(body)}};
   if (times > 0) made["times"] = times;
   return made;
-}
-
-// The first shown widget at or below root whose widget name, else accessible name, is name.
-Gtk::Widget* findNamed(Gtk::Widget* root, const std::string& name) {
-  if (root == nullptr || !root->get_visible()) return nullptr;
-  if (root->get_name() == name) return root;
-  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findNamed(child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
-void collectNamed(Gtk::Widget* root, const std::string& name, std::vector<Gtk::Widget*>& out) {
-  if (root == nullptr || !root->get_visible()) return;
-  if (root->get_name() == name) out.push_back(root);
-  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : container->get_children()) collectNamed(child, name, out);
-  }
 }
 
 // Every label's text at or below root, in order.
