@@ -2042,6 +2042,47 @@ bool callVideo(Tour& tour) {
 
 bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
 
+// ---- The call-centre section: the history beside the pad, the status menu, the call-backs and a
+// number's customer panel. Below 820 px the pad and the lists are two tabs.
+bool callCenterSection(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Tổng đài") != nullptr; };
+  if (shown(s.read())) return true;
+  press(s, "2", true, true);
+  return s.waitFor(shown, kScreenMs);
+}
+
+// The narrow layout's tab, when the window has them.
+bool callCenterTab(Screen& s, const std::string& tab) {
+  if (!s.findNamed("Bàn phím")) return true;
+  return clickNamed(s, tab);
+}
+
+bool callCenterHistory(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterSection(tour) && callCenterTab(s, "Lịch sử & gọi lại") && clickNamed(s, "Lịch sử cuộc gọi") &&
+         waitNamed(s, "Hôm nay", kScreenMs) && callCenterTab(s, "Bàn phím");
+}
+
+bool callCenterStatus(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterSection(tour) && callCenterTab(s, "Bàn phím") && clickNamed(s, "Sẵn sàng") &&
+         waitNamed(s, "Tạm không nhận cuộc gọi đến", kScreenMs);
+}
+
+bool callCenterCallbacks(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterSection(tour) && callCenterTab(s, "Lịch sử & gọi lại") && clickNamed(s, "Cần gọi lại") &&
+         waitNamed(s, "Đánh dấu đã xong", kScreenMs);
+}
+
+bool customerPanel(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterCallbacks(tour) && clickNamed(s, "Xem khách") && waitNamed(s, "Cuộc gọi với số này", kScreenMs);
+}
+
+void closeCustomerPanel(Tour& tour) { clickNamed(tour.screen(), "Lịch sử cuộc gọi"); }
+
 // ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
 // These steps join a media room: the tour walks them inside tests/support/with-netns.
 constexpr const char* kDemoCaller = "Nguyễn Thu Hà";
@@ -2309,6 +2350,10 @@ const std::vector<Step>& steps() {
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
+      {"callcenter", "callcenter", callCenterHistory, nothing, shows(ATSPI_ROLE_PANEL, "Tổng đài")},
+      {"agent-status", "callcenter", callCenterStatus, closePopups, shows("Tạm không nhận cuộc gọi đến"), true},
+      {"callcenter-callbacks", "callcenter", callCenterCallbacks, nothing, shows("Đánh dấu đã xong")},
+      {"customer-panel", "callcenter", customerPanel, closeCustomerPanel, shows("Cuộc gọi với số này")},
       {"cc-card-ringing", "call-centre", callCardRinging, nothing, shows("Nghe máy")},
       {"cc-card-incall", "call-centre", callCardInCall, nothing, shows("Gác máy")},
       {"cc-wrapup", "call-centre", callWrapUp, nothing, shows("Lưu kết quả")},

@@ -20,6 +20,8 @@ class RecordingPlayButton : public Gtk::Box {
 
   bool busy() const { return busy_; }
   bool playing() const { return playing_; }
+  // The audio player's id while a recording is playing or paused, else 0.
+  std::int64_t player() const { return player_; }
   // The file last played, "" before.
   const std::string& playedFile() const { return playedFile_; }
 

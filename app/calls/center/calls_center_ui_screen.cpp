@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 
 namespace qv::calls {
@@ -41,6 +42,7 @@ Gtk::Widget* centred(Gtk::Widget* child) {
 
 CallCenterScreen::CallCenterScreen() {
   set_name("call-center-screen");
+  setAccessible(*this, translateText("Tổng đài"), AccessibleRole::panel);
   set_hexpand(true);
   set_vexpand(true);
 }
