@@ -2070,10 +2070,23 @@ bool callCenterStatus(Tour& tour) {
          waitNamed(s, "Tạm không nhận cuộc gọi đến", kScreenMs);
 }
 
+// The menu is a popover inside the window: Escape closes it, or else a second tap on its chip.
+void closeAgentStatus(Tour& tour) {
+  Screen& s = tour.screen();
+  press(s, "Escape");
+  if (s.findNamed("Tạm không nhận cuộc gọi đến")) clickNamed(s, "Sẵn sàng");
+  s.waitFor([&](const std::vector<Node>&) { return !s.findNamed("Tạm không nhận cuộc gọi đến"); }, kAppearMs);
+}
+
 bool callCenterCallbacks(Tour& tour) {
   Screen& s = tour.screen();
-  return callCenterSection(tour) && callCenterTab(s, "Lịch sử & gọi lại") && clickNamed(s, "Cần gọi lại") &&
-         waitNamed(s, "Đánh dấu đã xong", kScreenMs);
+  if (!callCenterSection(tour) || !callCenterTab(s, "Lịch sử & gọi lại")) return false;
+  // The narrow layout's page comes in with the tab: its tab bar may still be on its way.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (clickNamed(s, "Cần gọi lại") && waitNamed(s, "Đánh dấu đã xong", kAppearMs)) return true;
+  }
+  std::printf("tour: the call-backs tab did not open\n");
+  return false;
 }
 
 bool customerPanel(Tour& tour) {
@@ -2351,8 +2364,9 @@ const std::vector<Step>& steps() {
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
       {"callcenter", "callcenter", callCenterHistory, nothing, shows(ATSPI_ROLE_PANEL, "Tổng đài")},
-      {"agent-status", "callcenter", callCenterStatus, closePopups, shows("Tạm không nhận cuộc gọi đến"), true},
-      {"callcenter-callbacks", "callcenter", callCenterCallbacks, nothing, shows("Đánh dấu đã xong")},
+      {"agent-status", "callcenter", callCenterStatus, closeAgentStatus, shows("Tạm không nhận cuộc gọi đến"), true},
+      // Opened at each width: below 820 px the lists are a tab of their own.
+      {"callcenter-callbacks", "callcenter", callCenterCallbacks, nothing, shows("Đánh dấu đã xong"), true},
       {"customer-panel", "callcenter", customerPanel, closeCustomerPanel, shows("Cuộc gọi với số này")},
       {"cc-card-ringing", "call-centre", callCardRinging, nothing, shows("Nghe máy")},
       {"cc-card-incall", "call-centre", callCardInCall, nothing, shows("Gác máy")},

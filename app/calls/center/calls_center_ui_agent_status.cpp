@@ -14,6 +14,7 @@
 #include "app/ui_kit/ui_kit_icons_tasks.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 
 namespace qv::calls {
 
@@ -58,9 +59,12 @@ std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& st
 
 AgentStatusMenu::AgentStatusMenu() { set_name("agent-status"); }
 
-AgentStatusMenu::~AgentStatusMenu() { delete menu_; }
+AgentStatusMenu::~AgentStatusMenu() = default;
 
-Gtk::Popover* AgentStatusMenu::menu() const { return menu_ && menu_->get_visible() ? menu_ : nullptr; }
+Gtk::Popover* AgentStatusMenu::menu() const {
+  Gtk::Popover* shown = menu_.get();
+  return shown && shown->get_visible() ? shown : nullptr;
+}
 
 Gtk::Widget* AgentStatusMenu::build() {
   const CallCenterState state = watch(callCenterProvider);
@@ -68,8 +72,8 @@ Gtk::Widget* AgentStatusMenu::build() {
   const bool busy = agentBusy(state.agentStatus);
   auto* region = Gtk::make_managed<ui::HoverRegion>(label, AccessibleRole::pushButton, [this, busy] {
     if (busy) return;
-    if (menu()) {
-      menu_->popdown();
+    if (Gtk::Popover* shown = menu()) {
+      shown->popdown();
     } else if (Gtk::Widget* chip = get_child()) {
       openMenu(*chip);
     }
@@ -107,9 +111,8 @@ void AgentStatusMenu::openMenu(Gtk::Widget& chip) {
       {"break", translateText("Tạm nghỉ"), translateText("Tạm không nhận cuộc gọi đến"), ui::status::waiting, true},
       {"offline", translateText("Tắt"), translateText("Chỉ gọi ra"), ui::status::idle, true},
   };
-  delete menu_;
-  auto* popover = new Gtk::Popover(chip);
-  menu_ = popover;
+  menu_.drop();
+  Gtk::Popover* popover = &menu_.ensure(chip);
   popover->set_name("agent-status-menu");
   popover->set_position(Gtk::POS_BOTTOM);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -154,11 +157,9 @@ void AgentStatusMenu::openMenu(Gtk::Widget& chip) {
 void AgentStatusMenu::choose(const std::string& status) {
   auto controller = scope().read(callCenterControllerProvider);
   if (!controller) return;
-  auto alive = widgetAliveFlag(*this);
-  controller->setAgentStatus(status, [this, alive](std::optional<std::string> error) {
-    if (!*alive || !error) return;
-    showCallCenterNotice(*this, *error);
-  });
+  controller->setAgentStatus(status, whileAlive(*this, [this](std::optional<std::string> error) {
+                               if (error) showCallCenterNotice(*this, *error);
+                             }));
 }
 
 Gtk::Widget* TodayStatsCard::build() {

@@ -5,11 +5,8 @@
 #include <utility>
 
 #include "app/ui_kit/ui_kit_palette.h"
+#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_view.h"
-
-namespace Gtk {
-class Popover;
-}
 
 namespace qv::calls {
 
@@ -32,7 +29,7 @@ class AgentStatusMenu : public View {
   void openMenu(Gtk::Widget& chip);
   void choose(const std::string& status);
 
-  Gtk::Popover* menu_ = nullptr;
+  AttachedPopover menu_;
 };
 
 // "HÔM NAY" over four cells: calls, answered, missed and the average talk time.

@@ -47,8 +47,6 @@ class FadingCallBack : public ui::HoverRegion {
         Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(ui::status::success, 0.1, 15));
     disc->set_size_request(30, 30);
     Gtk::Label* glyph = ui::makeColouredIcon(ui::glyph::phone, 16, ui::status::success);
-    glyph->set_hexpand(true);
-    glyph->set_vexpand(true);
     disc->content().pack_start(*glyph, true, true);
     add(*disc);
   }
@@ -81,8 +79,6 @@ CallLogRow::CallLogRow(Json call, bool singleCustomer, const Json& dispositions)
   Gtk::Label* glyph = ui::makeColouredIcon(
       look.missed || look.inbound ? ui::glyph::callIncoming : ui::glyph::callOutgoing, 17, colour);
   glyph->set_name(look.missed || look.inbound ? "call-glyph-incoming" : "call-glyph-outgoing");
-  glyph->set_hexpand(true);
-  glyph->set_vexpand(true);
   disc->content().pack_start(*glyph, true, true);
   row->pack_start(*disc, false, false);
 

@@ -48,6 +48,14 @@ std::string contactText(const Json& contact, const char* key) {
   return contact.is_object() && contact.contains(key) ? textForm(contact.at(key)) : std::string();
 }
 
+// 26 px light with spaced letters for the number; the hint's 18 px while the input is empty.
+void applyInputFont(Gtk::Entry& input, bool empty) {
+  PangoAttrList* font = empty ? ui::newFontAttributes(18, 400, nullptr) : ui::newFontAttributes(26, 300, nullptr, 1.2);
+  Pango::AttrList attrs = Glib::wrap(font, true);
+  input.set_attributes(attrs);
+  pango_attr_list_unref(font);
+}
+
 }  // namespace
 
 DialPad::DialPad() { set_name("dial-pad"); }
@@ -113,10 +121,6 @@ Gtk::Widget* DialPad::build() {
     entry->set_placeholder_text(translateText("Nhập số hoặc tên"));
     entry->set_text(shared);
     entry->get_style_context()->add_class("qv-dial-input");
-    PangoAttrList* font = ui::newFontAttributes(26, 300, nullptr, 1.2);
-    Pango::AttrList attrs = Glib::wrap(font, true);
-    entry->set_attributes(attrs);
-    pango_attr_list_unref(font);
     entry->signal_changed().connect([this, entry] {
       // A tab or a line end pasted in is taken out.
       std::string text = entry->get_text();
@@ -144,6 +148,7 @@ Gtk::Widget* DialPad::build() {
   }
   const std::string text = input.get_text();
   const std::string trimmed = core::trimmedText(text);
+  applyInputFont(input, text.empty());
 
   auto* panel = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 10, ui::surfaceCardLook(16),
                                                   ui::Padding{14, 14, 14, 16});
@@ -244,8 +249,6 @@ Gtk::Widget* DialPad::buildBottomRow(const std::string& text, bool inCall, const
     disc->content().pack_start(*ring, true, true);
   } else {
     Gtk::Label* glyph = ui::makeColouredIcon(ui::glyph::phone, 24, ui::status::white);
-    glyph->set_hexpand(true);
-    glyph->set_vexpand(true);
     disc->content().pack_start(*glyph, true, true);
   }
   call->add(*disc);

@@ -49,6 +49,7 @@ class ModeOptionTile : public ui::HoverRegion {
     Gtk::Label* label = ui::makeWrappedText(option.label, 12, current ? 500 : 400,
                                             current ? "qv-fg-text" : "qv-fg-muted", 2);
     label->set_justify(Gtk::JUSTIFY_CENTER);
+    label->set_xalign(0.5);
     tile->content().pack_start(*label, false, false);
     add(*tile);
     if (!option.enabled) set_opacity(0.45);
@@ -138,7 +139,10 @@ Gtk::Widget* NumberLookupHint::build() {
     line->pack_start(*label, false, false);
   };
   if (number_.empty()) {
-    add(ui::makeText(translateText("Gõ số điện thoại để gọi và xem lịch sử khách"), 11.5, 400, "qv-fg-muted", true));
+    Gtk::Label* hint = ui::makeWrappedText(translateText("Gõ số điện thoại để gọi và xem lịch sử khách"), 11.5, 400,
+                                           "qv-fg-muted", 2);
+    hint->set_justify(Gtk::JUSTIFY_CENTER);
+    add(hint);
     return line;
   }
   const std::string digits = digitsOnly(number_);

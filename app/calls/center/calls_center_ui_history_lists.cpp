@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_spinner.h"
 #include "app/ui_kit/ui_kit_text.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::calls {
@@ -139,10 +140,9 @@ Gtk::Widget* CallbacksList::build() {
 }
 
 void CallbacksList::markDone(const Json& callback) {
-  auto alive = widgetAliveFlag(*this);
-  markCallbackDone(scope(), callback, [this, alive](std::optional<std::string> error) {
-    if (*alive && error) showCallCenterNotice(*this, *error, true);
-  });
+  markCallbackDone(scope(), callback, whileAlive(*this, [this](std::optional<std::string> error) {
+                     if (error) showCallCenterNotice(*this, *error, true);
+                   }));
 }
 
 }  // namespace qv::calls

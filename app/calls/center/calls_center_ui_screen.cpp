@@ -110,9 +110,7 @@ Gtk::Widget* CallCenterScreen::build() {
     return row;
   }
   if (!phone) {
-    auto* tabs = Gtk::make_managed<CallCenterTabs>();
-    tabs->get_style_context()->add_class("qv-bg-page");
-    return tabs;
+    return Gtk::make_managed<CallCenterTabs>();
   }
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-page");
@@ -131,6 +129,7 @@ Gtk::Widget* CallCenterTabs::build() {
   const int tab = watch(callCenterTabProvider);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->set_name("call-center-tabs");
+  column->get_style_context()->add_class("qv-bg-page");
   auto* bar = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_HORIZONTAL, 4,
       [](const ui::AppPalette& p) { return ui::BoxDecoration{p.accent.withOpacity(0.08), ui::status::clear, 0, 10}; },
@@ -151,7 +150,7 @@ Gtk::Widget* CallCenterTabs::build() {
         [on](const ui::AppPalette& p) { return ui::BoxDecoration{on ? p.surface : ui::status::clear, ui::status::clear, 0, 8}; });
     pill->set_size_request(-1, 34);
     Gtk::Label* text = ui::makeText(labels[i], 13, on ? 500 : 400, on ? "qv-fg-accent" : "qv-fg-muted", true);
-    text->set_hexpand(true);
+    text->set_xalign(0.5);
     pill->content().pack_start(*text, true, true);
     region->add(*pill);
     bar->content().pack_start(*region, true, true);
@@ -173,7 +172,8 @@ CallCenterSidePanel::CallCenterSidePanel(bool compact) : compact_(compact) {
 Gtk::Widget* CallCenterSidePanel::build() {
   auto& scroller = keyedRoot<Gtk::ScrolledWindow>("scroller", [] {
     auto* scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scrolled->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // The column's width is the screen's choice, never its content's.
+    scrolled->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
     scrolled->set_vexpand(true);
     return scrolled;
   });
@@ -195,6 +195,8 @@ Gtk::Widget* CallCenterSidePanel::build() {
   column->pack_start(*stats, false, false);
   auto* pad = Gtk::make_managed<DialPad>();
   pad->set_margin_top(16);
+  // The keys' circles fill their rows; the pad keeps its own height in the column.
+  pad->set_vexpand(false);
   column->pack_start(*pad, false, false);
   scroller.add(*column);
   return &scroller;

@@ -203,6 +203,8 @@ DialPadKey::DialPadKey(const std::string& digit, const std::string& letters, std
   if (!letters.empty()) {
     Gtk::Label* small = ui::makeText(letters, 8.5, 400, "qv-fg-muted");
     ui::setFont(*small, 8.5, 400, nullptr, 1.2);
+    // One line: the letter spacing is not in the measured width, so a wrapping label would break "ABC".
+    small->set_line_wrap(false);
     lines->pack_start(*small, false, false);
   }
   region->add(*circle(60, [](const ui::AppPalette& p) { return p.accent.withOpacity(0.1); }, *lines));
