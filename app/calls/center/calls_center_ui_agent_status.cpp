@@ -186,25 +186,29 @@ Gtk::Widget* TodayStatsCard::build() {
       {"missed", translateText("Nhỡ"), callCountText(numberIn(stats, "missed")), ui::status::alert},
       {"average", translateText("TB/cuộc"), average > 0 ? callTalkTimeText(average) : "—", text},
   };
+  // Equal cells; each after the first starts with its divider.
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  row->set_homogeneous(true);
   for (std::size_t i = 0; i < cells.size(); ++i) {
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     if (i > 0) {
       auto* divider = Gtk::make_managed<ui::PaintedBox>(
           Gtk::ORIENTATION_VERTICAL, 0,
           [](const ui::AppPalette& p) { return ui::BoxDecoration{p.border, ui::status::clear, 0, 0}; });
       divider->set_size_request(1, 26);
       divider->set_valign(Gtk::ALIGN_CENTER);
-      row->pack_start(*divider, false, false);
+      slot->pack_start(*divider, false, false);
     }
     auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
     cell->set_name(std::string("today-") + cells[i].name);
+    cell->set_halign(Gtk::ALIGN_CENTER);
     Gtk::Label* value = ui::makeColouredText(cells[i].value, 16, 500, cells[i].colour);
     value->set_name(std::string("today-value-") + cells[i].name);
     cell->pack_start(*value, false, false);
     cell->pack_start(*ui::makeText(cells[i].label, 11, 400, "qv-fg-muted", true), false, false);
-    row->pack_start(*cell, true, true);
+    slot->pack_start(*cell, true, true);
+    row->pack_start(*slot, true, true);
   }
-  row->set_homogeneous(false);
   card->content().pack_start(*row, false, false);
   return card;
 }

@@ -1,5 +1,6 @@
 #include "app/calls/center/calls_center_ui_customer_panel.h"
 
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -26,6 +27,9 @@ namespace qv::calls {
 using ui::translateText;
 
 namespace {
+
+// The narrowest a figure is before the row turns into two.
+constexpr int kFigureMinWidth = 128;
 
 Json answerList(const Json& answer, const char* key) {
   return answer.is_object() && answer.contains(key) ? mapListOf(answer.at(key)) : Json::array();
@@ -139,13 +143,24 @@ Gtk::Widget* CustomerCallPanel::buildContent(const Json& answer, bool inCall, co
   top->pack_start(*call, false, false);
   card->content().pack_start(*top, false, false);
 
-  auto* figures = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  figures->set_homogeneous(true);
+  // Four figures in a row, two by two where a row of four would cut the amount.
+  auto* figures = Gtk::make_managed<Gtk::FlowBox>();
   figures->set_name("customer-figures");
-  figures->pack_start(*Gtk::make_managed<care::CustomerStatTile>(translateText("Đơn hàng"), summary.orders));
-  figures->pack_start(*Gtk::make_managed<care::CustomerStatTile>(translateText("Giá trị"), summary.value));
-  figures->pack_start(*Gtk::make_managed<care::CustomerStatTile>(translateText("Cuộc gọi"), summary.calls));
-  figures->pack_start(*Gtk::make_managed<care::CustomerStatTile>(translateText("Gọi gần nhất"), summary.lastCall));
+  figures->set_homogeneous(true);
+  figures->set_selection_mode(Gtk::SELECTION_NONE);
+  figures->set_min_children_per_line(2);
+  figures->set_max_children_per_line(4);
+  figures->set_column_spacing(8);
+  figures->set_row_spacing(8);
+  const std::pair<std::string, std::string> cells[] = {{translateText("Đơn hàng"), summary.orders},
+                                                       {translateText("Giá trị"), summary.value},
+                                                       {translateText("Cuộc gọi"), summary.calls},
+                                                       {translateText("Gọi gần nhất"), summary.lastCall}};
+  for (const auto& [label, value] : cells) {
+    auto* tile = Gtk::make_managed<care::CustomerStatTile>(label, value);
+    tile->set_size_request(kFigureMinWidth, -1);
+    figures->add(*tile);
+  }
   card->content().pack_start(*figures, false, false);
   if (!summary.info.empty()) {
     auto* info = Gtk::make_managed<ui::WrapRow>(16, 6);
