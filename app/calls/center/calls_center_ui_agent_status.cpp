@@ -172,19 +172,19 @@ Gtk::Widget* TodayStatsCard::build() {
   caption->set_xalign(0);
   card->content().pack_start(*caption, false, false);
   const double average = numberIn(stats, "avg_talk_sec");
-  const ui::AppColor accent = ui::AppPalette::of(*this).accent;
-  const ui::AppColor text = ui::AppPalette::of(*this).text;
+  // The theme's colours by class, so a change of theme repaints them; the status ones are fixed.
   struct Cell {
     const char* name;
     std::string label;
     std::string value;
-    ui::AppColor colour;
+    std::optional<ui::AppColor> colour;
+    const char* themeClass;
   };
   const std::vector<Cell> cells{
-      {"total", translateText("Cuộc gọi"), callCountText(numberIn(stats, "total")), accent},
-      {"answered", translateText("Đã nghe"), callCountText(numberIn(stats, "answered")), ui::status::success},
-      {"missed", translateText("Nhỡ"), callCountText(numberIn(stats, "missed")), ui::status::alert},
-      {"average", translateText("TB/cuộc"), average > 0 ? callTalkTimeText(average) : "—", text},
+      {"total", translateText("Cuộc gọi"), callCountText(numberIn(stats, "total")), std::nullopt, "qv-fg-accent"},
+      {"answered", translateText("Đã nghe"), callCountText(numberIn(stats, "answered")), ui::status::success, ""},
+      {"missed", translateText("Nhỡ"), callCountText(numberIn(stats, "missed")), ui::status::alert, ""},
+      {"average", translateText("TB/cuộc"), average > 0 ? callTalkTimeText(average) : "—", std::nullopt, "qv-fg-text"},
   };
   // Equal cells; each after the first starts with its divider.
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -202,7 +202,8 @@ Gtk::Widget* TodayStatsCard::build() {
     auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
     cell->set_name(std::string("today-") + cells[i].name);
     cell->set_halign(Gtk::ALIGN_CENTER);
-    Gtk::Label* value = ui::makeColouredText(cells[i].value, 16, 500, cells[i].colour);
+    Gtk::Label* value = cells[i].colour ? ui::makeColouredText(cells[i].value, 16, 500, *cells[i].colour)
+                                        : ui::makeText(cells[i].value, 16, 500, cells[i].themeClass, true);
     value->set_name(std::string("today-value-") + cells[i].name);
     cell->pack_start(*value, false, false);
     cell->pack_start(*ui::makeText(cells[i].label, 11, 400, "qv-fg-muted", true), false, false);

@@ -22,12 +22,19 @@ namespace {
 
 constexpr double kFadedCallBack = 0.35;
 
-Gtk::Widget* chip(const std::string& text, ui::AppColor textColour, ui::AppColor fill, const char* name) {
+// The wrap-up result: "callback" brown on amber, any other in the theme's accent on its tint.
+Gtk::Widget* dispositionChip(const std::string& text, bool callback) {
   auto* box = Gtk::make_managed<ui::PaintedBox>(
-      Gtk::ORIENTATION_HORIZONTAL, 4, ui::tintedLook(fill, 0.1, 8), ui::Padding{7, 2, 7, 2});
-  box->set_name(name);
+      Gtk::ORIENTATION_HORIZONTAL, 4,
+      [callback](const ui::AppPalette& p) {
+        return ui::BoxDecoration{(callback ? ui::status::waiting : p.accent).withOpacity(0.1), ui::status::clear, 0, 8};
+      },
+      ui::Padding{7, 2, 7, 2});
+  box->set_name("call-log-disposition");
   box->set_valign(Gtk::ALIGN_CENTER);
-  box->content().pack_start(*ui::makeColouredText(text, 11, 500, textColour), false, false);
+  box->content().pack_start(callback ? *ui::makeColouredText(text, 11, 500, ui::notice::amberText)
+                                     : *ui::makeText(text, 11, 500, "qv-fg-accent", true),
+                            false, false);
   return box;
 }
 
@@ -65,19 +72,25 @@ CallLogRow::CallLogRow(Json call, bool singleCustomer, const Json& dispositions)
   set_name("call-log-row");
   set_app_paintable(true);
   const CallLogLook look = callLogLook(call_, singleCustomer_);
-  const ui::AppColor accent = ui::AppPalette::of(*this).accent;
-  const ui::AppColor colour = look.missed ? ui::status::alert : look.inbound ? accent : ui::status::success;
+  // Red for missed, the theme's accent for incoming, green for outgoing.
+  const std::optional<ui::AppColor> colour = look.missed    ? std::optional<ui::AppColor>(ui::status::alert)
+                                             : look.inbound ? std::nullopt
+                                                            : std::optional<ui::AppColor>(ui::status::success);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   row->set_margin_start(8);
   row->set_margin_end(8);
   row->set_margin_top(6);
   row->set_margin_bottom(6);
 
-  auto* disc = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.12, 18));
+  auto* disc = Gtk::make_managed<ui::PaintedBox>(
+      Gtk::ORIENTATION_HORIZONTAL, 0,
+      [colour](const ui::AppPalette& p) {
+        return ui::BoxDecoration{colour.value_or(p.accent).withOpacity(0.12), ui::status::clear, 0, 18};
+      });
   disc->set_size_request(36, 36);
   disc->set_valign(Gtk::ALIGN_START);
-  Gtk::Label* glyph = ui::makeColouredIcon(
-      look.missed || look.inbound ? ui::glyph::callIncoming : ui::glyph::callOutgoing, 17, colour);
+  const char32_t callGlyph = look.missed || look.inbound ? ui::glyph::callIncoming : ui::glyph::callOutgoing;
+  Gtk::Label* glyph = colour ? ui::makeColouredIcon(callGlyph, 17, *colour) : ui::makeIcon(callGlyph, 17, "qv-fg-accent");
   glyph->set_name(look.missed || look.inbound ? "call-glyph-incoming" : "call-glyph-outgoing");
   disc->content().pack_start(*glyph, true, true);
   row->pack_start(*disc, false, false);
@@ -143,10 +156,7 @@ CallLogRow::CallLogRow(Json call, bool singleCustomer, const Json& dispositions)
   }
   if (!look.disposition.empty()) {
     const std::string label = dispositionLabel(dispositions, look.disposition);
-    const bool callback = look.disposition == "callback";
-    row->pack_start(*chip(label, callback ? ui::notice::amberText : accent,
-                          callback ? ui::status::waiting : accent, "call-log-disposition"),
-                    false, false);
+    row->pack_start(*dispositionChip(label, look.disposition == "callback"), false, false);
   }
   if (look.hasRecording) row->pack_start(*Gtk::make_managed<RecordingPlayButton>(call_), false, false);
   Gtk::Label* time = ui::makeText(look.timeText, 12, 400, "qv-fg-muted");

@@ -10,10 +10,13 @@
 #include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_state.h"
 #include "app/calls/center/calls_center_ui_agent_status.h"
+#include "app/calls/center/calls_center_ui_dial_pad.h"
 #include "app/calls/center/calls_center_ui_screen.h"
 #include "app/core/core_calendar.h"
 #include "app/core/core_clock_text.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_theme.h"
+#include "engine/toolkit/toolkit_crossfade.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/calls/center/calls_center_test_widgets.h"
 #include "tests/app/server/server_worker_test_support.h"
@@ -382,6 +385,35 @@ TEST_F(CallCenterScreenTest, AnUnknownNumbersPanelAndAKnownCustomersValue) {
   EXPECT_EQ(scope().read(selectedCallPhoneProvider), std::nullopt);
 }
 
+// The section's pictures on the fixtures: wide and narrow, and a known number's panel, in both themes.
+TEST_F(CallCenterScreenTest, Pictures) {
+  open(Json{{"module", true}, {"can_receive", true}, {"schedule", true}, {"history_all", true}});
+  ASSERT_TRUE(waitNamed("call-log-row"));
+  const auto picture = [&](const std::string& name) {
+    settle();
+    auto* detail = dynamic_cast<CrossFade*>(named("call-center-detail"));
+    if (detail) {
+      ASSERT_TRUE(qv::test::waitUntil([&] { return !detail->get_transition_running(); }, 5000));
+    }
+    qv::test::waitForFrame(window());
+    qv::test::saveScreenshot(window(), qv::test::screenshotPath(name));
+  };
+  picture("callcenter-light");
+  ui::installAppTheme(ui::Brightness::dark);
+  picture("callcenter-dark");
+  ui::installAppTheme(ui::Brightness::light);
+  resizeTo(700);
+  clickName("call-center-tab-1");
+  ASSERT_TRUE(waitNamed("call-log-row"));
+  picture("callcenter-narrow-light");
+  resizeTo(1320);
+  scope().set(selectedCallPhoneProvider, std::optional<std::string>("0912345678"));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return textOf("customer-title") == "Trần Văn Bình"; }, 20000));
+  picture("customer-panel-light");
+  ui::installAppTheme(ui::Brightness::dark);
+  picture("customer-panel-dark");
+}
+
 // The pad's pause before it opens a number's panel runs on a manual clock, installed before the account opens.
 class DialPadTest : public CallCenterScreenTest {
  protected:
@@ -427,9 +459,12 @@ TEST_F(DialPadTest, OneLetterSearchesNothingTwoSearchOnceAndAPickedContactFillsI
   ASSERT_TRUE(qv::test::click(*rows[0]));
   settle();
   EXPECT_EQ(std::string(input()->get_text()), "0901234567");
-  EXPECT_EQ(textOf("number-lookup-text") != "(none)", true);
+  auto* pad = dynamic_cast<DialPad*>(named("dial-pad"));
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->chosenName(), std::optional<std::string>("Nguyễn Thị An"));
   clickName("dial-key-5");
   EXPECT_EQ(std::string(input()->get_text()), "09012345675");
+  EXPECT_EQ(pad->chosenName(), std::nullopt) << "a key tap forgets the picked name";
   // Enter dials the typed text, now without the picked name.
   ASSERT_TRUE(qv::test::pressKey(*input(), GDK_KEY_Return));
   ASSERT_TRUE(waitSent("dial", 1));
