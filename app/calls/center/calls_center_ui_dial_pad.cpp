@@ -12,6 +12,8 @@
 #include "app/channels/care/care_ui_call_pieces.h"
 #include "app/channels/care/care_values.h"
 #include "app/core/core_text_trim.h"
+#include "app/ui_kit/ui_kit_animated_height.h"
+#include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "app/ui_kit/ui_kit_hover.h"
@@ -26,6 +28,7 @@ using ui::translateText;
 namespace {
 
 constexpr std::size_t kMaxSuggestions = 4;
+constexpr std::int64_t kSuggestionsRunMs = 160;
 
 struct Key {
   const char* digit;
@@ -156,7 +159,14 @@ Gtk::Widget* DialPad::build() {
   if (input.get_parent()) input.get_parent()->remove(input);
   panel->content().pack_start(input, false, false);
   panel->content().pack_start(*Gtk::make_managed<NumberLookupHint>(trimmed, chosenName_), false, false);
-  if (Gtk::Widget* suggestions = buildSuggestions(text)) panel->content().pack_start(*suggestions, false, false);
+  // The suggestions' box grows and shrinks with them.
+  auto& suggestions = keyed<ui::AnimatedHeight>("suggestions", [] {
+    return Gtk::make_managed<ui::AnimatedHeight>(kSuggestionsRunMs, ui::Curve::easeOut(), true);
+  });
+  delete suggestions.get_child();
+  if (Gtk::Widget* rows = buildSuggestions(text)) suggestions.add(*rows);
+  if (suggestions.get_parent()) suggestions.get_parent()->remove(suggestions);
+  panel->content().pack_start(suggestions, false, false);
   panel->content().pack_start(*buildKeys(), false, false);
   panel->content().pack_start(*buildBottomRow(text, inCall, mode), false, false);
   return panel;

@@ -453,6 +453,9 @@ TEST_F(DialPadTest, OneLetterSearchesNothingTwoSearchOnceAndAPickedContactFillsI
   ASSERT_TRUE(waitSent("search_contacts", 1));
   EXPECT_EQ(sent("search_contacts"), (std::vector<Json>{Json{{"q", "An"}}}));
   ASSERT_TRUE(waitNamed("dial-pad-suggestion"));
+  // The suggestions' box grows over 160 ms of the test clock.
+  clock_.advance(200);
+  settle();
   std::vector<Gtk::Widget*> rows;
   collectNamed(&window(), "dial-pad-suggestion", rows);
   EXPECT_EQ(rows.size(), 4u);
