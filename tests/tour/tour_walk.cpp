@@ -2029,6 +2029,19 @@ constexpr const char* kStockWeb = "Nhập kho / kiểm kê trên web";
 
 bool stockTab(Tour& tour) { return salesTab(tour, "Tồn kho", kStockWeb, kPosShirt); }
 
+// ---- The appointments to call and the automatic dialer
+
+// The call centre's section, its appointments list loaded.
+bool appointments(Tour& tour) {
+  Screen& s = tour.screen();
+  press(s, "2", true, true);
+  return waitNamed(s, "Tìm tên, số điện thoại…") && waitNamed(s, "Gọi");
+}
+
+bool autocallSettings(Tour& tour) { return clickNamed(tour.screen(), "Cài đặt gọi tự động"); }
+
+bool autodialConfirm(Tour& tour) { return clickNamed(tour.screen(), "Tự động gọi"); }
+
 // ---- An in-app call (the "calls" part runs in tests/support/with-netns)
 
 // A video call to Lan from her conversation's header; the demo's room server has her answer, and
@@ -2309,6 +2322,9 @@ const std::vector<Step>& steps() {
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
+      {"appointments", "appointments", appointments, nothing, shows("Tìm tên, số điện thoại…")},
+      {"autocall-settings", "appointments", autocallSettings, closePopups, dialog("Cài đặt gọi tự động"), true},
+      {"autodial-confirm", "appointments", autodialConfirm, closePopups, dialog("Tự động gọi 5 khách?"), true},
       {"cc-card-ringing", "call-centre", callCardRinging, nothing, shows("Nghe máy")},
       {"cc-card-incall", "call-centre", callCardInCall, nothing, shows("Gác máy")},
       {"cc-wrapup", "call-centre", callWrapUp, nothing, shows("Lưu kết quả")},

@@ -39,8 +39,8 @@ int delayOf(const Json& map) {
 
 }  // namespace
 
-Json DialerSettings::toJson() const {
-  Json map = Json::object();
+nlohmann::ordered_json DialerSettings::toJson() const {
+  nlohmann::ordered_json map = nlohmann::ordered_json::object();
   map["auto_dial"] = autoDial;
   map["delay_sec"] = delaySec;
   map["scope"] = scope;

@@ -31,8 +31,8 @@ struct DialerSettings {
   bool operator==(const DialerSettings&) const = default;
 
   bool isAiCaller() const { return caller == "ai"; }
-  // The eight keys, "auto_dial" to "ai_brief", in this order.
-  Json toJson() const;
+  // The eight keys, "auto_dial" to "ai_brief", in this order (the stored text keeps it).
+  nlohmann::ordered_json toJson() const;
   // Only false is false; delay_sec truncated and held in 0..600 (10 when not a number); caller
   // "ai" or else "human"; a missing or null text takes its default.
   static DialerSettings fromJson(const Json& map);

@@ -18,6 +18,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_scope.h"
 
 namespace qv::calls {
@@ -232,25 +233,18 @@ AppointmentRow::AppointmentRow(Scope& scope, Json item, bool calling, std::int64
 void AppointmentRow::call() {
   const std::string customerId = memberText(item_, "customer_id").value_or("");
   auto controller = scope_->read(callCenterControllerProvider);
-  auto shown = shown_;
   controller->dial(appointmentPhone(item_), memberText(item_, "name").value_or(""),
                    customerId.empty() ? std::nullopt : std::optional<std::string>(customerId), item_,
-                   [this, shown](std::optional<std::string> error) {
-                     if (error && *shown) showCallCenterNotice(*this, *error, true);
-                   });
+                   whileAlive(*this, [this](std::optional<std::string> error) {
+                     if (error) showCallCenterNotice(*this, *error, true);
+                   }));
 }
 
 void AppointmentRow::markDone() {
-  auto shown = shown_;
   const Json item = item_;
-  markAppointmentDone(*scope_, item_, [this, shown, item](std::optional<std::string> error) {
-    if (!*shown) return;
-    if (error) {
-      showCallCenterNotice(*this, *error, true);
-    } else {
-      showCallCenterNotice(*this, appointmentDoneNotice(item));
-    }
-  });
+  markAppointmentDone(*scope_, item_, whileAlive(*this, [this, item](std::optional<std::string> error) {
+                        showCallCenterNotice(*this, error ? *error : appointmentDoneNotice(item), error.has_value());
+                      }));
 }
 
 }  // namespace qv::calls

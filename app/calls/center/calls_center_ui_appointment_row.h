@@ -40,10 +40,6 @@ class AppointmentRow : public Gtk::Box {
  private:
   Scope* scope_;
   Json item_;
-  std::shared_ptr<bool> shown_ = std::make_shared<bool>(true);
-
- public:
-  ~AppointmentRow() override { *shown_ = false; }
 };
 
 }  // namespace qv::calls

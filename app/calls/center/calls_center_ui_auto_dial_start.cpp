@@ -22,6 +22,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
+#include "engine/toolkit/toolkit_lifetime.h"
 #include "engine/toolkit/toolkit_scope.h"
 #include "engine/toolkit/toolkit_window_scope.h"
 
@@ -91,7 +92,7 @@ class AutoDialConfirmDialog : public ui::AnswerDialog<bool> {
 };
 
 // Asks and starts; the context may have gone meanwhile.
-void confirmAndStart(Gtk::Widget& context, Scope& scope, const Json& rows, std::shared_ptr<bool> shown) {
+void confirmAndStart(Gtk::Widget& context, Scope& scope, const Json& rows, WidgetGuard shown) {
   const int count = callableAppointmentCount(rows);
   if (count == 0) {
     showCallCenterNotice(context, ui::translateText("Không có khách nào có số điện thoại để gọi"), true);
@@ -100,23 +101,11 @@ void confirmAndStart(Gtk::Widget& context, Scope& scope, const Json& rows, std::
   Gtk::Widget* at = &context;
   Scope* in = &scope;
   confirmAutoDial(context, count, scope.read(dialerSettingsProvider), [at, in, rows, shown](bool started) {
-    if (!started || !*shown) return;
+    if (!started || !shown.alive()) return;
     in->read(autoDialRunnerProvider)->start(rows, [at, shown](std::optional<std::string> error) {
-      if (error && *shown) showCallCenterNotice(*at, *error, true);
+      if (error && shown.alive()) showCallCenterNotice(*at, *error, true);
     });
   });
-}
-
-// Whether the widget is still there, told by its destruction.
-std::shared_ptr<bool> shownFlag(Gtk::Widget& widget) {
-  auto shown = std::make_shared<bool>(true);
-  widget.add_destroy_notify_callback(new std::shared_ptr<bool>(shown), [](void* data) {
-    auto* flag = static_cast<std::shared_ptr<bool>*>(data);
-    **flag = false;
-    delete flag;
-    return static_cast<void*>(nullptr);
-  });
-  return shown;
 }
 
 }  // namespace
@@ -147,7 +136,7 @@ void startAutoDialFromAppointments(Gtk::Widget& context, const Json& visibleRows
   Scope* scope = scopeAroundOrOpener(context);
   if (scope == nullptr) return;
   const DialerSettings settings = scope->read(dialerSettingsProvider);
-  auto shown = shownFlag(context);
+  const WidgetGuard shown(context);
   if (settings.scope == "view") {
     confirmAndStart(context, *scope, visibleRows, shown);
     return;
@@ -157,7 +146,7 @@ void startAutoDialFromAppointments(Gtk::Widget& context, const Json& visibleRows
   auto api = scope->read(session::apiClientProvider);
   callCenterApi(*api, "appointments", {{"filter", settings.scope}},
                 [at, scope, shown, alive](server::Outcome outcome) {
-                  if (!*shown || (alive && !*alive)) return;
+                  if (!shown.alive() || (alive && !*alive)) return;
                   if (!outcome.ok()) {
                     showCallCenterNotice(*at,
                                          ui::translateText("Không tải được danh sách: {e}",
