@@ -145,7 +145,7 @@ Gtk::Button* buildGreenCallButton(char32_t glyph, const std::string& label, std:
   return button;
 }
 
-AppointmentRow::AppointmentRow(Scope& scope, Json item, bool calling, std::int64_t nowMillis)
+AppointmentRow::AppointmentRow(Scope& scope, Json item, bool calling, std::int64_t nowMillis, bool narrow)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), scope_(&scope), item_(std::move(item)) {
   set_name("appointment-row");
   const std::string name = memberText(item_, "name").value_or("");
@@ -207,7 +207,13 @@ AppointmentRow::AppointmentRow(Scope& scope, Json item, bool calling, std::int64
   card->pack_start(*column, true, true);
 
   if (const auto due = appointmentDue(item_, nowMillis)) {
-    card->pack_start(*dueColumn(*due, AppPalette::of(*this)), false, false);
+    Gtk::Widget* dueShown = dueColumn(*due, AppPalette::of(*this));
+    if (narrow) {
+      dueShown->set_valign(Gtk::ALIGN_START);
+      dueShown->set_margin_top(12);
+      dueShown->set_margin_end(12);
+    }
+    card->pack_start(*dueShown, false, false);
   }
 
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
@@ -227,7 +233,13 @@ AppointmentRow::AppointmentRow(Scope& scope, Json item, bool calling, std::int64
                                              : ui::translateText("Đánh dấu đã liên hệ (xoá ngày hẹn trong hồ sơ)"),
                                   "appointment-done", true, [this] { markDone(); }),
                       false, false);
-  card->pack_start(*buttons, false, false);
+  if (narrow) {
+    buttons->set_halign(Gtk::ALIGN_START);
+    buttons->set_margin_top(4);
+    column->pack_start(*buttons, false, false);
+  } else {
+    card->pack_start(*buttons, false, false);
+  }
 }
 
 void AppointmentRow::call() {

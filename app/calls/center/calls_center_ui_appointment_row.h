@@ -29,8 +29,8 @@ void openAppointmentProfile(Scope& scope, const std::string& digits);
 class AppointmentRow : public Gtk::Box {
  public:
   // calling: the automatic dialer is calling this customer now; nowMillis: the moment the due
-  // texts are told against.
-  AppointmentRow(Scope& scope, Json item, bool calling, std::int64_t nowMillis);
+  // texts are told against; narrow: the buttons go under the texts, which keep the width.
+  AppointmentRow(Scope& scope, Json item, bool calling, std::int64_t nowMillis, bool narrow = false);
 
   // "Gọi": the call with the row as its context; a refusal shows as an error notice.
   void call();

@@ -31,6 +31,8 @@ namespace {
 constexpr int kWideMargin = 24;
 constexpr int kCompactMargin = 14;
 constexpr int kRowGap = 8;
+// Narrower lists put a row's buttons under its texts.
+constexpr int kNarrowBelow = 640;
 
 const char* const kGroupOrder[] = {"overdue", "today", "upcoming"};
 
@@ -54,6 +56,7 @@ Gtk::Widget* AppointmentCallList::build() {
   const AutoDialState dialer = watch(autoDialProvider);
   const auto runner = watch(autoDialRunnerProvider);
   const int margin = compact_ ? kCompactMargin : kWideMargin;
+  narrow_ = !widthAtLeast(kNarrowBelow);
   Scope* at = &scope();
 
   auto& column = keyedRoot<Gtk::Box>("column", [] { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10); });
@@ -188,7 +191,7 @@ void AppointmentCallList::bindRow(Gtk::Box& holder, std::size_t index) {
     holder.set_margin_top(0);
     const bool calling =
         calling_ && !callingId_.empty() && memberText(row.item, "customer_id").value_or("") == callingId_;
-    holder.pack_start(*Gtk::make_managed<AppointmentRow>(scope(), row.item, calling, now_), false, false);
+    holder.pack_start(*Gtk::make_managed<AppointmentRow>(scope(), row.item, calling, now_, narrow_), false, false);
   }
   holder.show_all();
 }

@@ -48,6 +48,7 @@ class AppointmentCallList : public View {
   bool calling_ = false;
   std::int64_t now_ = 0;
   int margin_ = 0;
+  bool narrow_ = false;
   VirtualList* list_ = nullptr;
 };
 

@@ -22,6 +22,7 @@ namespace qv::calls {
 namespace {
 
 constexpr int kDialogWidth = 640;
+constexpr int kDialogMinHeight = 640;
 constexpr double kUnavailableOpacity = 0.55;
 
 Gtk::Widget* box(const std::vector<Gtk::Widget*>& children, int spacing = 0) {
@@ -208,6 +209,8 @@ ui::FormDialog* showDialerSettingsDialog(Gtk::Widget& context) {
   options.subtitle = ui::translateText("Gọi lần lượt cho khách có lịch hẹn tư vấn — bằng nhân viên hoặc AI");
   options.confirmLabel = ui::translateText("Lưu cài đặt");
   options.width = kDialogWidth;
+  // Tall enough for the staff caller's whole form; the AI part scrolls below it.
+  options.minHeight = kDialogMinHeight;
   Gtk::Widget* at = &context;
   const WidgetGuard shown(context);
   return ui::showFormDialog(

@@ -45,6 +45,11 @@ Gtk::Widget* buildDueFilterChip(Scope& scope, const DueFilter& filter, const Jso
       label, selected, [at, key] { at->set(appointmentsFilterProvider, key); }, std::nullopt, std::nullopt,
       n > 0 ? countBadge(n, filter.key == "overdue", selected) : nullptr);
   chip->set_name("due-filter-" + filter.key);
+  // The row of chips scrolls sideways: a chip keeps its whole label rather than shrinking to "…".
+  chip->show_all();
+  int minimum = 0, natural = 0;
+  chip->get_preferred_width(minimum, natural);
+  chip->set_size_request(natural, -1);
   return chip;
 }
 
