@@ -4,6 +4,7 @@
 // confirmation, and the rows with their due texts, calls and done marks.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/calls/center/calls_center_appointments.h"
 #include "app/calls/center/calls_center_auto_dial_runner.h"
@@ -148,6 +149,11 @@ class AutoDialTest : public shell::test::ThemedWindowTest {
     ASSERT_TRUE(qv::test::pressKey(*named(name), GDK_KEY_space)) << name;
     settle();
   }
+  void picture(Gtk::Widget& shown, const std::string& name) {
+    qv::test::waitForFrame(shown);
+    ASSERT_TRUE(qv::test::saveScreenshot(shown, qv::test::screenshotPath(name))) << name;
+  }
+  void pressKey(Gtk::Widget& widget, guint key) { ASSERT_TRUE(qv::test::pressKey(widget, key)); }
   std::vector<Json> sent(const std::string& action) {
     std::vector<Json> bodies;
     for (const Json& r : fixture_.server.requests()) {
@@ -454,6 +460,48 @@ TEST_F(AutoDialTest, AnEmptyTodayIsAllDoneAFailedFirstLoadSaysSoAndTheSearchNarr
   settle();
   EXPECT_TRUE(waitForText("Không có khách khớp từ khoá"));
   EXPECT_EQ(text("Bạn đã xử lý hết lịch hôm nay."), nullptr);
+}
+
+TEST_F(AutoDialTest, PicturesOfTheListTheSettingsTheAiSetupAndTheConfirmation) {
+  useManualClock(core::TimeZone::local().epochMillisOf({{2026, 12, 30}, {9, 40}}));
+  reloadAppointments();
+  ASSERT_TRUE(waitForText("Chi"));
+  pass(400);
+  picture(window(), "appointments-light");
+  clickName("autocall-settings-button");
+  ASSERT_TRUE(waitForName("autocall-settings-form"));
+  pass(400);
+  picture(*named("autocall-settings-form")->get_toplevel(), "autocall-settings-light");
+  activate("AI gọi thay");
+  ASSERT_TRUE(waitForText("Máy chủ AI thoại đang chạy — AI sẵn sàng gọi ra."));
+  ui::installAppTheme(ui::Brightness::dark);
+  pass(400);
+  // The AI part below the caller cards, scrolled into view.
+  for (Gtk::Widget* up = named("ai-call-config"); up != nullptr; up = up->get_parent()) {
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up)) {
+      auto adjustment = scroller->get_vadjustment();
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+      break;
+    }
+  }
+  pass(200);
+  picture(*named("autocall-settings-form")->get_toplevel(), "autocall-ai-dark");
+  pressKey(*named("autocall-settings-form"), GDK_KEY_Escape);
+  ASSERT_TRUE(qv::test::waitUntil([&] {
+    settle();
+    return named("autocall-settings-form") == nullptr;
+  }));
+  pass(400);
+  picture(window(), "appointments-dark");
+  ui::installAppTheme(ui::Brightness::light);
+  clickName("appointment-auto-call");
+  ASSERT_TRUE(waitForName("autodial-confirm"));
+  EXPECT_EQ(labelOf("autodial-confirm-title"), "Tự động gọi 5 khách?") << "the rows of the scope's answer with a phone";
+  pass(400);
+  picture(*named("autodial-confirm"), "autodial-confirm-light");
+  pressKey(*named("autodial-confirm"), GDK_KEY_Escape);
+  settle();
+  EXPECT_FALSE(dialer().running) << "closing the dialog is no start";
 }
 
 }  // namespace
