@@ -14,6 +14,7 @@
 #include "app/sales/state/sales_pos_products.h"
 #include "app/sales/state/sales_stock_list.h"
 #include "app/sales/state/sales_view_state.h"
+#include "app/calls/center/calls_center_appointments.h"
 #include "app/calls/center/calls_center_auto_dial.h"
 #include "app/calls/center/calls_center_call_mode.h"
 #include "app/calls/center/calls_center_history_loaders.h"
@@ -36,7 +37,8 @@ std::vector<HolderOverride> shellAccountLocals() {
            &marketingRefreshProvider,
            // The bridge's settings and status are the account's: they read its database.
            &signing::localSignerRefreshProvider,
-           &callCenterProvider, &calls::callModeProvider, &calls::autoDialProvider, &calls::dialerSettingsProvider}) {
+           &callCenterProvider, &calls::callModeProvider, &calls::autoDialProvider, &calls::dialerSettingsProvider,
+           &calls::appointmentsFilterProvider, &calls::appointmentsRefreshProvider}) {
     locals.push_back(keepLocal(*holder));
   }
   for (auto& local : calls::callHistoryAccountLocals()) locals.push_back(std::move(local));

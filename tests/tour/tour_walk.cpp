@@ -2029,6 +2029,10 @@ constexpr const char* kStockWeb = "Nhập kho / kiểm kê trên web";
 
 bool stockTab(Tour& tour) { return salesTab(tour, "Tồn kho", kStockWeb, kPosShirt); }
 
+// ---- The appointments to call and the automatic dialer
+
+// The call centre's section, its appointments list loaded.
+
 // ---- An in-app call (the "calls" part runs in tests/support/with-netns)
 
 // A video call to Lan from her conversation's header; the demo's room server has her answer, and
@@ -2095,6 +2099,21 @@ bool customerPanel(Tour& tour) {
 }
 
 void closeCustomerPanel(Tour& tour) { clickNamed(tour.screen(), "Lịch sử cuộc gọi"); }
+
+// The appointments are the history panel's third tab.
+bool appointments(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!callCenterSection(tour) || !callCenterTab(s, "Lịch sử & gọi lại") || !clickNamed(s, "Lịch hẹn tư vấn")) {
+    return false;
+  }
+  return waitNamed(s, "Tìm tên, số điện thoại…") && waitNamed(s, "Gọi");
+}
+
+bool autocallSettings(Tour& tour) {
+  return appointments(tour) && clickNamed(tour.screen(), "Cài đặt gọi tự động (người gọi / AI gọi)");
+}
+
+bool autodialConfirm(Tour& tour) { return appointments(tour) && clickNamed(tour.screen(), "Tự động gọi"); }
 
 // ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
 // These steps join a media room: the tour walks them inside tests/support/with-netns.
@@ -2368,6 +2387,10 @@ const std::vector<Step>& steps() {
       // Opened at each width: below 820 px the lists are a tab of their own.
       {"callcenter-callbacks", "callcenter", callCenterCallbacks, nothing, shows("Đánh dấu đã xong"), true},
       {"customer-panel", "callcenter", customerPanel, closeCustomerPanel, shows("Cuộc gọi với số này")},
+      // Opened at each width: below 820 px the lists are a tab of their own.
+      {"appointments", "appointments", appointments, nothing, shows("Tìm tên, số điện thoại…"), true},
+      {"autocall-settings", "appointments", autocallSettings, closePopups, dialog("Cài đặt gọi tự động"), true},
+      {"autodial-confirm", "appointments", autodialConfirm, closePopups, dialog("Tự động gọi 5 khách?"), true},
       {"cc-card-ringing", "call-centre", callCardRinging, nothing, shows("Nghe máy")},
       {"cc-card-incall", "call-centre", callCardInCall, nothing, shows("Gác máy")},
       {"cc-wrapup", "call-centre", callWrapUp, nothing, shows("Lưu kết quả")},

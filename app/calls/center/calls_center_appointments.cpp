@@ -45,6 +45,8 @@ const Holder<AppointmentsLoad> appointmentsProvider{
       store::ChatDatabase* database = ref.watch(session::chatDatabaseProvider);
       auto emit = ref.emitter<AppointmentsLoad>();
       AppointmentsLoad loading = ref.previous<AppointmentsLoad>().value_or(AppointmentsLoad{});
+      // Another filter's list is not this one's: its answer is not kept through a failure.
+      if (loading.filter != filter) loading = AppointmentsLoad{std::nullopt, std::nullopt, true, filter};
       loading.loading = true;
       loading.error.reset();
       server::CachedReadOptions options;
@@ -57,8 +59,9 @@ const Holder<AppointmentsLoad> appointmentsProvider{
             callCenterApi(*api, "appointments", {{"filter", filter}}, std::move(done));
           },
           [](const Json& map) { return map.is_object() ? map : Json::object(); },
-          [emit, last = loading.answer](server::CachedValue<Json> loaded) {
-            emit(server::finishedAnswerLoad(std::move(loaded), last));
+          [emit, filter, last = loading.answer](server::CachedValue<Json> loaded) {
+            server::AnswerLoad done = server::finishedAnswerLoad(std::move(loaded), last);
+            emit(AppointmentsLoad{std::move(done.answer), std::move(done.error), done.loading, filter});
           },
           options);
       return loading;

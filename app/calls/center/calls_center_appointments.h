@@ -38,8 +38,14 @@ inline const StateHolder<int> appointmentsRefreshProvider{"appointmentsRefreshPr
 // The answer of "appointments" for the chosen filter: {"items": [...], "stats": {...}}, read
 // through the response cache under "calls.appointments" with {"filter"}; read again when the
 // filter, the call history's revision or appointmentsRefreshProvider changes. A failed reload
-// keeps the answer shown before.
-using AppointmentsLoad = server::AnswerLoad;
+// keeps the answer shown before for the same filter; another filter starts without one.
+struct AppointmentsLoad {
+  std::optional<Json> answer;
+  std::optional<std::string> error;
+  bool loading = true;
+  std::string filter;  // whose answer this is
+  bool operator==(const AppointmentsLoad&) const = default;
+};
 extern const Holder<AppointmentsLoad> appointmentsProvider;
 
 // Marks the appointment handled: "appointment_done" with {"history_id"} when it has one, else

@@ -10,6 +10,7 @@
 
 #include "app/calls/center/calls_center_api.h"
 #include "app/calls/center/calls_center_call_mode.h"
+#include "app/calls/center/calls_center_dialer_settings.h"
 #include "app/calls/center/calls_center_errors.h"
 #include "app/calls/center/calls_center_media.h"
 #include "app/calls/room/calls_room_ring.h"
@@ -706,6 +707,7 @@ std::shared_ptr<CallCenterController> makeCallCenterController(Ref& ref, CallCen
   auto controller = std::make_shared<CallCenterController>(ref.scope(), session, std::move(loadAccess));
   controller->start();
   CallModeController::load(ref.scope());
+  DialerSettingsController::load(ref.scope());
   ref.onDispose([controller] { controller->dispose(); });
   return controller;
 }

@@ -1,5 +1,6 @@
 #include "app/calls/center/calls_center_ui_customer_panel.h"
 
+#include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -8,6 +9,7 @@
 #include "app/calls/center/calls_center_history_texts.h"
 #include "app/calls/center/calls_center_state.h"
 #include "app/calls/center/calls_center_ui_call_back.h"
+#include "app/calls/center/calls_center_ui_appointment_row.h"
 #include "app/calls/center/calls_center_ui_call_log_row.h"
 #include "app/calls/center/calls_center_ui_list_pieces.h"
 #include "app/channels/care/care_crm.h"
@@ -121,25 +123,12 @@ Gtk::Widget* CustomerCallPanel::buildContent(const Json& answer, bool inCall, co
   subtitle->set_xalign(0);
   names->pack_start(*subtitle, false, false);
   top->pack_start(*names, true, true);
-  auto* call = Gtk::make_managed<ui::HoverRegion>(translateText("Gọi"), AccessibleRole::pushButton,
-                                                  [this, name = summary.matched ? summary.name : std::nullopt] {
-                                                    callFromContext(*this, phone_, name);
-                                                  });
+  Gtk::Button* call = buildGreenCallButton(ui::glyph::phone, translateText("Gọi"),
+                                           [this, name = summary.matched ? summary.name : std::nullopt] {
+                                             callFromContext(*this, phone_, name);
+                                           });
   call->set_name("customer-call");
-  call->set_valign(Gtk::ALIGN_CENTER);
   call->set_sensitive(!inCall);
-  if (inCall) call->set_opacity(0.45);
-  auto* filled = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 6,
-                                                   ui::tintedLook(ui::status::success, 1, 10),
-                                                   ui::Padding{16, 0, 18, 0});
-  filled->set_size_request(-1, 40);
-  Gtk::Label* glyph = ui::makeColouredIcon(ui::glyph::phone, 16, ui::status::white);
-  glyph->set_valign(Gtk::ALIGN_CENTER);
-  filled->content().pack_start(*glyph, false, false);
-  Gtk::Label* callLabel = ui::makeColouredText(translateText("Gọi"), 13.5, 500, ui::status::white);
-  callLabel->set_valign(Gtk::ALIGN_CENTER);
-  filled->content().pack_start(*callLabel, false, false);
-  call->add(*filled);
   top->pack_start(*call, false, false);
   card->content().pack_start(*top, false, false);
 

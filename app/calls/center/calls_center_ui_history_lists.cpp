@@ -4,6 +4,7 @@
 
 #include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_history_texts.h"
+#include "app/calls/center/calls_center_ui_appointment_row.h"
 #include "app/calls/center/calls_center_state.h"
 #include "app/calls/center/calls_center_ui_call_back.h"
 #include "app/calls/center/calls_center_ui_call_log_row.h"
@@ -137,6 +138,10 @@ Gtk::Widget* CallbacksList::build() {
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.showContent(*list);
   return &scroller;
+}
+
+void openAppointmentProfile(Scope& scope, const std::string& digits) {
+  scope.set(selectedCallPhoneProvider, digits.empty() ? std::nullopt : std::optional<std::string>(digits));
 }
 
 void CallbacksList::markDone(const Json& callback) {

@@ -9,14 +9,12 @@
 #include "app/calls/center/calls_center_ui_pieces.h"
 #include "app/calls/center/calls_center_ui_wrap_up.h"
 #include "platform/clock/platform_clock.h"
-#include "tests/app/calls/center/calls_center_test_widgets.h"
+#include "tests/app/calls/center/calls_center_find_named.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
 
 namespace qv::calls {
 namespace {
-
-using test::findNamed;
 
 constexpr const char* kModule = "/api/v1/app/api-callcenter";
 
@@ -30,6 +28,8 @@ CallCenterCall caller(CallPhase phase) {
   call.phase = phase;
   return call;
 }
+
+using test::findNamed;
 
 class CallCardTest : public shell::test::ThemedWindowTest {
  protected:

@@ -18,7 +18,7 @@
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "platform/clock/platform_clock.h"
-#include "tests/app/calls/center/calls_center_test_widgets.h"
+#include "tests/app/calls/center/calls_center_find_named.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"

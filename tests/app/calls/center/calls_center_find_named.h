@@ -1,4 +1,4 @@
-// Finding the call centre's widgets in a window by their widget names.
+// The call cards' widgets by their own widget names, as the card and dialer tests look for them.
 #pragma once
 
 #include <gtkmm/container.h>
