@@ -99,7 +99,11 @@ Gtk::Widget* CallCenterScreen::build() {
         [](const ui::AppPalette& p) { return ui::BoxDecoration{p.panel, ui::status::clear, 0, 0}; });
     side->set_name("call-center-side");
     side->set_size_request(wideSide ? 340 : 300, -1);
-    side->content().pack_start(*Gtk::make_managed<CallCenterSidePanel>(false), true, true);
+    // Kept through the screen's rebuilds (every change of the state): the pad keeps its typing and
+    // the status menu its answer.
+    auto& panel = keyed<CallCenterSidePanel>("side", [] { return Gtk::make_managed<CallCenterSidePanel>(false); });
+    if (panel.get_parent()) panel.get_parent()->remove(panel);
+    side->content().pack_start(panel, true, true);
     row->pack_start(*side, false, false);
     auto* border = Gtk::make_managed<ui::PaintedBox>(
         Gtk::ORIENTATION_VERTICAL, 0,
@@ -110,7 +114,7 @@ Gtk::Widget* CallCenterScreen::build() {
     return row;
   }
   if (!phone) {
-    return Gtk::make_managed<CallCenterTabs>();
+    return &keyedRoot<CallCenterTabs>("tabs", [] { return Gtk::make_managed<CallCenterTabs>(); });
   }
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("qv-bg-page");

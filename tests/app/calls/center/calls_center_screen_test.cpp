@@ -231,6 +231,8 @@ TEST_F(CallCenterScreenTest, TheStatusMenuGreysReadyWithoutReceivingAndABreakSho
   clickMenu("agent-status-offline");
   ASSERT_TRUE(waitSent("set_status", 2));
   EXPECT_TRUE(qv::test::waitUntil([&] { return textOf("agent-status-label") == "Tạm nghỉ" && state().agentStatus == "break"; }, 20000));
+  EXPECT_TRUE(shows("Máy chủ tổng đài đang lỗi (500). Thử lại sau ít phút."));
+
 }
 
 TEST_F(CallCenterScreenTest, WhileRingingTheChipHasNoArrowAndDoesNotOpen) {
