@@ -14,8 +14,10 @@
 #include "app/sales/state/sales_pos_products.h"
 #include "app/sales/state/sales_stock_list.h"
 #include "app/sales/state/sales_view_state.h"
+#include "app/calls/center/calls_center_appointments.h"
 #include "app/calls/center/calls_center_auto_dial.h"
 #include "app/calls/center/calls_center_call_mode.h"
+#include "app/calls/center/calls_center_history_loaders.h"
 #include "app/shell/shell_call_center.h"
 #include "app/shell/shell_summaries.h"
 
@@ -35,9 +37,11 @@ std::vector<HolderOverride> shellAccountLocals() {
            &marketingRefreshProvider,
            // The bridge's settings and status are the account's: they read its database.
            &signing::localSignerRefreshProvider,
-           &callCenterProvider, &calls::callModeProvider, &calls::autoDialProvider, &calls::dialerSettingsProvider}) {
+           &callCenterProvider, &calls::callModeProvider, &calls::autoDialProvider, &calls::dialerSettingsProvider,
+           &calls::appointmentsFilterProvider, &calls::appointmentsRefreshProvider}) {
     locals.push_back(keepLocal(*holder));
   }
+  for (auto& local : calls::callHistoryAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : tasks::tasksAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : channels::channelsAccountLocals()) locals.push_back(std::move(local));
   for (auto& local : planning::planningAccountLocals()) locals.push_back(std::move(local));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/approvals/approvals_ui_inbox.h"
+#include "app/calls/center/calls_center_ui_screen.h"
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/chat/conversations/conversations_offline_banner.h"
@@ -65,6 +66,7 @@ Gtk::Widget* buildSectionScreen(NavSection section) {
   if (section == NavSection::sales) return Gtk::make_managed<sales::SalesSection>();
   if (section == NavSection::approvals) return Gtk::make_managed<approvals::ApprovalsInboxScreen>();
   if (section == NavSection::documents) return Gtk::make_managed<documents::DocumentsModulePage>();
+  if (section == NavSection::callcenter) return Gtk::make_managed<calls::CallCenterScreen>();
   return Gtk::make_managed<SectionPlaceholder>(shownSectionTitle(section));
 }
 

@@ -40,7 +40,8 @@ class Dot : public Gtk::DrawingArea {
 }  // namespace
 
 FilterToggleChip::FilterToggleChip(const std::string& label, bool selected, std::function<void()> onTap,
-                                   std::optional<char32_t> glyph, std::optional<AppColor> dotColour)
+                                   std::optional<char32_t> glyph, std::optional<AppColor> dotColour,
+                                   Gtk::Widget* trailing)
     : HoverRegion(label, AccessibleRole::toggleButton, std::move(onTap)),
       selected_(selected),
       look_(*this, [this] {
@@ -62,6 +63,7 @@ FilterToggleChip::FilterToggleChip(const std::string& label, bool selected, std:
   if (dotColour) row->pack_start(*Gtk::make_managed<Dot>(*dotColour), false, false);
   label_ = makeText(label, 12.5, 400, {}, true);
   row->pack_start(*label_, false, false);
+  if (trailing) row->pack_start(*trailing, false, false);
   add(*row);
   if (auto* atk = gtk_widget_get_accessible(GTK_WIDGET(gobj()))) atk_object_notify_state_change(atk, ATK_STATE_CHECKED, selected);
 }

@@ -1,7 +1,7 @@
 // The toggle chip of filter choices: a pill (corners of 16 px) with an optional glyph, an optional
 // colour dot and the label; selected it is tinted with the accent at 12 % inside an accent
-// border, with glyph and label in the accent. The look runs to a new state over 120 ms; a tap
-// anywhere on the pill runs onTap.
+// border, with glyph and label in the accent; a trailing widget (a count badge) follows the label.
+// The look runs to a new state over 120 ms; a tap anywhere on the pill runs onTap.
 #pragma once
 
 #include <functional>
@@ -26,7 +26,8 @@ void paintFilterChipPill(const Cairo::RefPtr<Cairo::Context>& cr, const AppPalet
 class FilterToggleChip : public HoverRegion {
  public:
   FilterToggleChip(const std::string& label, bool selected, std::function<void()> onTap,
-                   std::optional<char32_t> glyph = std::nullopt, std::optional<AppColor> dotColour = std::nullopt);
+                   std::optional<char32_t> glyph = std::nullopt, std::optional<AppColor> dotColour = std::nullopt,
+                   Gtk::Widget* trailing = nullptr);
   bool selected() const { return selected_; }
   void setSelected(bool selected);
 

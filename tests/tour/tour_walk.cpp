@@ -2082,6 +2082,10 @@ constexpr const char* kStockWeb = "Nhập kho / kiểm kê trên web";
 
 bool stockTab(Tour& tour) { return salesTab(tour, "Tồn kho", kStockWeb, kPosShirt); }
 
+// ---- The appointments to call and the automatic dialer
+
+// The call centre's section, its appointments list loaded.
+
 // ---- An in-app call (the "calls" part runs in tests/support/with-netns)
 
 // A video call to Lan from her conversation's header; the demo's room server has her answer, and
@@ -2108,6 +2112,75 @@ bool recordingDialog(Tour& tour) {
   // The minutes come with the first answer: the picture waits for them, not for the ring.
   return waitNamed(s, "Sao chép", kScreenMs);
 }
+
+// ---- The call-centre section: the history beside the pad, the status menu, the call-backs and a
+// number's customer panel. Below 820 px the pad and the lists are two tabs.
+bool callCenterSection(Tour& tour) {
+  Screen& s = tour.screen();
+  const auto shown = [&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_PANEL, "Tổng đài") != nullptr; };
+  if (shown(s.read())) return true;
+  press(s, "2", true, true);
+  return s.waitFor(shown, kScreenMs);
+}
+
+// The narrow layout's tab, when the window has them.
+bool callCenterTab(Screen& s, const std::string& tab) {
+  if (!s.findNamed("Bàn phím")) return true;
+  return clickNamed(s, tab);
+}
+
+bool callCenterHistory(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterSection(tour) && callCenterTab(s, "Lịch sử & gọi lại") && clickNamed(s, "Lịch sử cuộc gọi") &&
+         waitNamed(s, "Hôm nay", kScreenMs) && callCenterTab(s, "Bàn phím");
+}
+
+bool callCenterStatus(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterSection(tour) && callCenterTab(s, "Bàn phím") && clickNamed(s, "Sẵn sàng") &&
+         waitNamed(s, "Tạm không nhận cuộc gọi đến", kScreenMs);
+}
+
+// The menu is a popover inside the window: Escape closes it, or else a second tap on its chip.
+void closeAgentStatus(Tour& tour) {
+  Screen& s = tour.screen();
+  press(s, "Escape");
+  if (s.findNamed("Tạm không nhận cuộc gọi đến")) clickNamed(s, "Sẵn sàng");
+  s.waitFor([&](const std::vector<Node>&) { return !s.findNamed("Tạm không nhận cuộc gọi đến"); }, kAppearMs);
+}
+
+bool callCenterCallbacks(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!callCenterSection(tour) || !callCenterTab(s, "Lịch sử & gọi lại")) return false;
+  // The narrow layout's page comes in with the tab: its tab bar may still be on its way.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (clickNamed(s, "Cần gọi lại") && waitNamed(s, "Đánh dấu đã xong", kAppearMs)) return true;
+  }
+  std::printf("tour: the call-backs tab did not open\n");
+  return false;
+}
+
+bool customerPanel(Tour& tour) {
+  Screen& s = tour.screen();
+  return callCenterCallbacks(tour) && clickNamed(s, "Xem khách") && waitNamed(s, "Cuộc gọi với số này", kScreenMs);
+}
+
+void closeCustomerPanel(Tour& tour) { clickNamed(tour.screen(), "Lịch sử cuộc gọi"); }
+
+// The appointments are the history panel's third tab.
+bool appointments(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!callCenterSection(tour) || !callCenterTab(s, "Lịch sử & gọi lại") || !clickNamed(s, "Lịch hẹn tư vấn")) {
+    return false;
+  }
+  return waitNamed(s, "Tìm tên, số điện thoại…") && waitNamed(s, "Gọi");
+}
+
+bool autocallSettings(Tour& tour) {
+  return appointments(tour) && clickNamed(tour.screen(), "Cài đặt gọi tự động (người gọi / AI gọi)");
+}
+
+bool autodialConfirm(Tour& tour) { return appointments(tour) && clickNamed(tour.screen(), "Tự động gọi"); }
 
 // ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
 // These steps join a media room: the tour walks them inside tests/support/with-netns.
@@ -2444,6 +2517,15 @@ const std::vector<Step>& steps() {
       {"export-slip", "slips", exportSlip, closePopups, dialog(kDemoSlipDialog), true},
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
+      {"callcenter", "callcenter", callCenterHistory, nothing, shows(ATSPI_ROLE_PANEL, "Tổng đài")},
+      {"agent-status", "callcenter", callCenterStatus, closeAgentStatus, shows("Tạm không nhận cuộc gọi đến"), true},
+      // Opened at each width: below 820 px the lists are a tab of their own.
+      {"callcenter-callbacks", "callcenter", callCenterCallbacks, nothing, shows("Đánh dấu đã xong"), true},
+      {"customer-panel", "callcenter", customerPanel, closeCustomerPanel, shows("Cuộc gọi với số này")},
+      // Opened at each width: below 820 px the lists are a tab of their own.
+      {"appointments", "appointments", appointments, nothing, shows("Tìm tên, số điện thoại…"), true},
+      {"autocall-settings", "appointments", autocallSettings, closePopups, dialog("Cài đặt gọi tự động"), true},
+      {"autodial-confirm", "appointments", autodialConfirm, closePopups, dialog("Tự động gọi 5 khách?"), true},
       {"cc-card-ringing", "call-centre", callCardRinging, nothing, shows("Nghe máy")},
       {"cc-card-incall", "call-centre", callCardInCall, nothing, shows("Gác máy")},
       {"cc-wrapup", "call-centre", callWrapUp, nothing, shows("Lưu kết quả")},

@@ -10,6 +10,7 @@
 
 #include "app/calls/center/calls_center_api.h"
 #include "app/calls/center/calls_center_call_mode.h"
+#include "app/calls/center/calls_center_dialer_settings.h"
 #include "app/calls/center/calls_center_errors.h"
 #include "app/calls/center/calls_center_media.h"
 #include "app/calls/room/calls_room_ring.h"
@@ -250,19 +251,33 @@ void CallCenterController::loadBootstrap() {
   // The load right after the build is still to come: it serves this caller too.
   if (disposed_ || startLoadPending_) return;
   std::weak_ptr<CallCenterController> weak = weak_from_this();
-  AccessFetch fetch = [weak](server::OutcomeCallback done) {
+  // A bootstrap that failed for another reason than a refused module, with no kept copy, is an
+  // error to show, not a missing permission.
+  auto failed = std::make_shared<std::optional<std::string>>();
+  AccessFetch fetch = [weak, failed](server::OutcomeCallback done) {
     auto self = weak.lock();
     if (!self) {
       done(server::Outcome::failed(server::StateFailure{"disposed"}));
       return;
     }
-    self->request("bootstrap", Json::object(), std::move(done));
+    self->request("bootstrap", Json::object(), [failed, done = std::move(done)](server::Outcome outcome) {
+      if (!outcome.ok()) {
+        const auto* api = std::get_if<server::ApiFailure>(&*outcome.failure);
+        const bool refused = api && api->status && (*api->status == 401 || *api->status == 403 || *api->status == 404);
+        if (!refused) *failed = callCenterErrorText(*outcome.failure);
+      }
+      done(std::move(outcome));
+    });
   };
-  loadAccess_(std::move(fetch), [weak](std::optional<Json> answer) {
+  loadAccess_(std::move(fetch), [weak, failed](std::optional<Json> answer) {
     auto self = weak.lock();
     if (!self || self->disposed_) return;
     if (!answer) {
-      self->setState({.loaded = true});
+      if (*failed) {
+        self->setState({.loaded = true, .error = **failed});
+      } else {
+        self->setState({.loaded = true});
+      }
       return;
     }
     try {
@@ -692,6 +707,7 @@ std::shared_ptr<CallCenterController> makeCallCenterController(Ref& ref, CallCen
   auto controller = std::make_shared<CallCenterController>(ref.scope(), session, std::move(loadAccess));
   controller->start();
   CallModeController::load(ref.scope());
+  DialerSettingsController::load(ref.scope());
   ref.onDispose([controller] { controller->dispose(); });
   return controller;
 }

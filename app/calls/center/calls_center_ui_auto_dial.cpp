@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "app/calls/center/calls_center_auto_dial_runner.h"
 #include "app/calls/center/calls_center_state.h"
+#include "app/calls/center/calls_center_ui_appointment_row.h"
 #include "app/calls/center/calls_center_ui_pieces.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
@@ -67,6 +69,19 @@ Gtk::Button* iconButton(char32_t glyph, const std::string& tooltip, const std::f
 }
 
 }  // namespace
+
+AutoDialActions autoDialActionsOf(const std::shared_ptr<AutoDialRunner>& runner) {
+  std::weak_ptr<AutoDialRunner> weak = runner;
+  auto bind = [weak](void (AutoDialRunner::*operation)()) {
+    return [weak, operation] {
+      if (auto self = weak.lock()) ((*self).*operation)();
+    };
+  };
+  return {[weak] {
+            if (auto self = weak.lock()) self->finish();
+          },
+          bind(&AutoDialRunner::togglePause), bind(&AutoDialRunner::skip), bind(&AutoDialRunner::callNow)};
+}
 
 std::string autoDialStateLine(const AutoDialState& state) {
   const std::string name = entryText(state, "name");
@@ -135,17 +150,8 @@ NextAutoCallCard::NextAutoCallCard(const AutoDialState& state, const DialerSetti
                                   actions.togglePause, "qv-fg-muted"),
                       false, false);
   buttons->pack_start(*textButton(ui::translateText("Bỏ qua"), actions.skip, "next-auto-call-skip"), false, false);
-  auto* callNow = Gtk::make_managed<Gtk::Button>();
+  Gtk::Button* callNow = buildGreenCallButton(ui::glyph::phone, ui::translateText("Gọi ngay"), actions.callNow, 36);
   callNow->set_name("next-auto-call-now");
-  callNow->get_style_context()->add_class("qv-filled");
-  callNow->get_style_context()->add_class("qv-filled-success");
-  callNow->set_size_request(-1, 36);
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*ui::makeColouredIcon(ui::glyph::phone, 15, ui::status::white), false, false);
-  face->pack_start(*ui::makeColouredText(ui::translateText("Gọi ngay"), 13, 500, ui::status::white), false, false);
-  callNow->add(*face);
-  callNow->set_sensitive(static_cast<bool>(actions.callNow));
-  if (actions.callNow) callNow->signal_clicked().connect(actions.callNow);
   buttons->pack_end(*callNow, false, false);
   pack_start(*buttons, false, false);
 }

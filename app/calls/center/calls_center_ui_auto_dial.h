@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 
 #include <functional>
+#include <memory>
 
 #include "app/calls/center/calls_center_auto_dial.h"
 
@@ -17,6 +18,11 @@ struct AutoDialActions {
   std::function<void()> skip;
   std::function<void()> callNow;
 };
+
+class AutoDialRunner;
+
+// The four actions bound to the runner (nothing once it is gone).
+AutoDialActions autoDialActionsOf(const std::shared_ptr<AutoDialRunner>& runner);
 
 // "Gọi " + name + " sau " + countdown + "s" (+ " (đã tạm dừng)"), or "Đang gọi {p}" while no
 // countdown is set.

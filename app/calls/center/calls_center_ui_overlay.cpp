@@ -3,6 +3,7 @@
 #include <gtkmm/bin.h>
 
 #include "app/calls/center/calls_center_auto_dial.h"
+#include "app/calls/center/calls_center_auto_dial_runner.h"
 #include "app/calls/center/calls_center_controller.h"
 #include "app/calls/center/calls_center_ui_auto_dial.h"
 #include "app/calls/center/calls_center_ui_bridge_panel.h"
@@ -159,7 +160,8 @@ Gtk::Widget* ActiveCallCard::build() {
 }
 
 Gtk::Widget* NextAutoCallView::build() {
-  return buildCallCardFrame(*Gtk::make_managed<NextAutoCallCard>(watch(autoDialProvider), watch(dialerSettingsProvider)));
+  return buildCallCardFrame(*Gtk::make_managed<NextAutoCallCard>(watch(autoDialProvider), watch(dialerSettingsProvider),
+                                                                  autoDialActionsOf(watch(autoDialRunnerProvider))));
 }
 
 CallCenterOverlay::CallCenterOverlay() {

@@ -75,10 +75,14 @@ FollowUpGroupHeader::FollowUpGroupHeader(const std::string& groupKey, std::int64
   set_name("follow-up-group-" + groupKey);
   const FollowUpGroupLook look = followUpGroupLook(groupKey);
   if (look.warning) pack_start(*ui::makeColouredIcon(ui::glyph::warning, 12, *look.colour), false, false);
-  Gtk::Label* title = look.colour ? ui::makeColouredText(look.title, 11, 700, *look.colour, false)
-                                  : ui::makeText(look.title, 11, 700, "qv-fg-muted");
+  // A plain label: the spaced letters are measured with their spacing, so the title never wraps.
+  auto* title = Gtk::make_managed<Gtk::Label>(look.title);
   ui::setFont(*title, 11, 700, nullptr, 0.5);
-  if (look.colour) ui::setTextColour(*title, *look.colour);
+  if (look.colour) {
+    ui::setTextColour(*title, *look.colour);
+  } else {
+    ui::setColourClass(*title, "qv-fg-muted");
+  }
   pack_start(*title, false, false);
   pack_start(*ui::makeText("· " + std::to_string(count), 11, 400, "qv-fg-muted"), false, false);
 }
@@ -203,6 +207,8 @@ DialPadKey::DialPadKey(const std::string& digit, const std::string& letters, std
   if (!letters.empty()) {
     Gtk::Label* small = ui::makeText(letters, 8.5, 400, "qv-fg-muted");
     ui::setFont(*small, 8.5, 400, nullptr, 1.2);
+    // One line: the letter spacing is not in the measured width, so a wrapping label would break "ABC".
+    small->set_line_wrap(false);
     lines->pack_start(*small, false, false);
   }
   region->add(*circle(60, [](const ui::AppPalette& p) { return p.accent.withOpacity(0.1); }, *lines));

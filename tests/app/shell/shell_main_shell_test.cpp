@@ -6,6 +6,7 @@
 #include "app/chat/conversations/conversations_label_menu.h"
 #include "app/channels/care/care_ui_labels_dialog.h"
 #include "app/approvals/approvals_ui_inbox.h"
+#include "app/calls/center/calls_center_ui_screen.h"
 #include "app/channels/care/care_ui_screen.h"
 #include "app/channels/channels_ui_page.h"
 #include "app/planning/planning_ui_workspace.h"
@@ -65,6 +66,7 @@ class MainShellTest : public test::ShellUiTest {
       if (title == "Tài liệu") {
         return screens.empty() && mappedOfType<documents::DocumentsModulePage>(window()).size() == 1;
       }
+      if (title == "Tổng đài") return screens.empty() && mappedOfType<calls::CallCenterScreen>(window()).size() == 1;
       if (title == "Phê duyệt") {
         return screens.empty() && mappedOfType<approvals::ApprovalsInboxScreen>(window()).size() == 1;
       }

@@ -9,6 +9,7 @@
 #include "app/calls/center/calls_center_ui_pieces.h"
 #include "app/calls/center/calls_center_ui_wrap_up.h"
 #include "platform/clock/platform_clock.h"
+#include "tests/app/calls/center/calls_center_find_named.h"
 #include "tests/app/shell/shell_test_support.h"
 #include "tests/app/shell/shell_window_test_support.h"
 
@@ -28,17 +29,7 @@ CallCenterCall caller(CallPhase phase) {
   return call;
 }
 
-// The first shown widget at or below root whose widget name, else accessible name, is name.
-Gtk::Widget* findNamed(Gtk::Widget* root, const std::string& name) {
-  if (root == nullptr || !root->get_visible()) return nullptr;
-  if (root->get_name() == name) return root;
-  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findNamed(child, name)) return found;
-    }
-  }
-  return nullptr;
-}
+using test::findNamed;
 
 class CallCardTest : public shell::test::ThemedWindowTest {
  protected:
