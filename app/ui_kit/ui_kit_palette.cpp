@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/ui_kit_palette_ai.h"
 #include "app/ui_kit/ui_kit_palette_call_centre.h"
+#include "app/ui_kit/ui_kit_palette_in_call.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_palette_signing.h"
@@ -270,5 +271,12 @@ namespace callCardColour {
 const AppColor darkFill = AppColor::fromHex("#1B2433");
 const AppColor paused = AppColor::fromHex("#8A5A00");
 }  // namespace callCardColour
+
+namespace inCallColour {
+const AppColor panel = AppColor::fromHex("#0F1522");
+const AppColor highlighted = AppColor::fromHex("#3B82F6");
+const AppColor banner = AppColor::fromHex("#2563EB");
+const AppColor endedText = AppColor::fromHex("#FCA5A5");
+}  // namespace inCallColour
 
 }  // namespace qv::ui

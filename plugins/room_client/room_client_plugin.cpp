@@ -11,6 +11,9 @@
 //   setMicrophoneEnabled {"room", "enabled"}        -> null; the first on publishes the microphone,
 //        off mutes it and lets the device go, on again unmutes it
 //   setCameraEnabled {"room", "enabled"}            -> null; on publishes the camera, off unpublishes it
+//   setScreenShareEnabled {"room", "enabled", "source": "screen:<n>" | "window:<xid>"} -> null; on
+//        publishes the source as a screen share (VP8, 15 frames/s, 3 Mbit/s, no simulcast), off
+//        unpublishes it
 //   participants {"room"}                           -> {"local": Participant | null, "remotes": [Participant]}
 // Participant: {"identity", "name", "sid", "speaking", "publications": [Publication]}
 // Publication: {"sid", "kind": "audio"|"video", "source": "camera"|"microphone"|"screen_share"|
@@ -34,6 +37,9 @@
 //   without a room: log {"records": [{"level", "target", "message"}]}, panic {"message"}.
 #include "room_client/room_client_plugin.h"
 
+#include <gdk/gdkx.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +63,7 @@ constexpr char kChannel[] = "quorvel/room_client";
 // The options of every room and connection.
 constexpr uint64_t kConnectTimeoutMs = 15000;
 constexpr uint64_t kCameraMaxBitrate = 1700000;
+constexpr uint64_t kScreenMaxBitrate = 3000000;
 constexpr double kCameraFrameRate = 30;
 
 Json roomOptionsJson() {
@@ -168,6 +175,8 @@ struct MediaRoutes {
 };
 
 // A local track: its source, track and publication, fed by a device.
+enum class MediaKind { microphone, camera, screen };
+
 struct LocalMedia {
   uint64_t source = 0;
   uint64_t track = 0;
@@ -188,6 +197,7 @@ struct Room {
   std::map<std::string, Participant> remotes;
   LocalMedia microphone;
   LocalMedia camera;
+  LocalMedia screen;
 };
 
 class Plugin {
@@ -202,6 +212,10 @@ class Plugin {
     });
     on("setMicrophoneEnabled", [this](const Json& args, const Reply& reply) {
       setMicrophone(roomArg(args), qv::plugins::boolArg(args, "enabled"), reply);
+    });
+    on("setScreenShareEnabled", [this](const Json& args, const Reply& reply) {
+      const bool enabled = qv::plugins::boolArg(args, "enabled");
+      setScreenShare(roomArg(args), enabled, enabled ? qv::plugins::stringArg(args, "source") : "", reply);
     });
     on("setCameraEnabled", [this](const Json& args, const Reply& reply) {
       setCamera(roomArg(args), qv::plugins::boolArg(args, "enabled"), reply);
@@ -362,7 +376,7 @@ class Plugin {
   }
 
   void stopLocalMedia(Room& room) {
-    for (LocalMedia* media : {&room.microphone, &room.camera}) {
+    for (LocalMedia* media : {&room.microphone, &room.camera, &room.screen}) {
       media->device.reset();
       if (library_ != nullptr) {
         library_->dropHandle(media->track);
@@ -464,7 +478,7 @@ class Plugin {
             reply.success();
             return;
           }
-          publish(*room, room->microphone, false, reply);
+          publish(*room, room->microphone, MediaKind::microphone, reply);
         });
   }
 
@@ -482,29 +496,35 @@ class Plugin {
       reply.success();
       return;
     }
+    openVideo(room, MediaKind::camera, Camera::kWidth, Camera::kHeight, "the camera could not be opened",
+              [](const Camera::FrameSink& sink) { return std::make_shared<Camera>(sink); }, reply);
+  }
+
+  // Makes a video source of that size, opens its device off the main loop and publishes it; a
+  // room left meanwhile or a device that fails drops the source again.
+  void openVideo(Room& room, MediaKind kind, int width, int height, const std::string& failureText,
+                 std::function<std::shared_ptr<Capture>(const Camera::FrameSink&)> open, const Reply& reply) {
     lk::FfiRequest request;
     auto* source = request.mutable_new_video_source();
     source->set_type(lk::VIDEO_SOURCE_NATIVE);
-    source->mutable_resolution()->set_width(Camera::kWidth);
-    source->mutable_resolution()->set_height(Camera::kHeight);
-    source->set_is_screencast(false);
+    source->mutable_resolution()->set_width(static_cast<uint32_t>(width));
+    source->mutable_resolution()->set_height(static_cast<uint32_t>(height));
+    source->set_is_screencast(kind == MediaKind::screen);
     const uint64_t sourceHandle = library_->request(request).new_video_source().source().handle().id();
     RoomLibrary* lib = library_;
     auto opened = std::make_shared<std::shared_ptr<Capture>>();
     auto failure = std::make_shared<DeviceError>("", false);
     const int64_t id = room.id;
     qv::plugins::runInWorker(
-        [opened, failure, sourceHandle, lib] {
+        [opened, failure, sourceHandle, lib, open] {
           try {
-            *opened = std::make_shared<Camera>([sourceHandle, lib](const I420Frame& frame) {
-              captureVideo(*lib, sourceHandle, frame);
-            });
+            *opened = open([sourceHandle, lib](const I420Frame& frame) { captureVideo(*lib, sourceHandle, frame); });
           } catch (const DeviceError& e) {
             *failure = e;
           }
         },
-        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply,
-         sourceHandle](const std::string& error) {
+        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply, sourceHandle, kind,
+         failureText](const std::string& error) {
           if (alive.expired()) return;
           Room* room = findRoom(id);
           if (room == nullptr || !room->connected) {
@@ -515,14 +535,68 @@ class Plugin {
           }
           if (!*opened) {
             library_->dropHandle(sourceHandle);
-            deviceFailed(reply, "the camera could not be opened", error.empty() ? failure->what() : error,
-                         failure->permission());
+            deviceFailed(reply, failureText, error.empty() ? failure->what() : error, failure->permission());
             return;
           }
-          room->camera.source = sourceHandle;
-          room->camera.device = *opened;
-          publish(*room, room->camera, true, reply);
+          LocalMedia& media = mediaOf(*room, kind);
+          media.source = sourceHandle;
+          media.device = *opened;
+          publish(*room, media, kind, reply);
         });
+  }
+
+  static LocalMedia& mediaOf(Room& room, MediaKind kind) {
+    return kind == MediaKind::screen ? room.screen : kind == MediaKind::camera ? room.camera : room.microphone;
+  }
+
+  // Where a desktop source lies: a monitor of the display or a window, by the media engine's ids.
+  static bool screenArea(const std::string& id, ScreenCapture::Area& area) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return false;
+    try {
+      if (id.rfind("screen:", 0) == 0) {
+        const int index = std::stoi(id.substr(7));
+        if (index < 0 || index >= gdk_display_get_n_monitors(display)) return false;
+        GdkRectangle r;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, index), &r);
+        area = {0, r.x, r.y, r.width, r.height};
+        return true;
+      }
+      if (id.rfind("window:", 0) == 0) {
+        area.xid = std::stoul(id.substr(7));
+        gdk_x11_display_error_trap_push(display);
+        GdkWindow* window = gdk_x11_window_foreign_new_for_display(display, area.xid);
+        if (window != nullptr) {
+          gdk_window_get_geometry(window, nullptr, nullptr, &area.width, &area.height);
+          g_object_unref(window);
+        }
+        gdk_x11_display_error_trap_pop_ignored(display);
+        return window != nullptr && area.width > 0 && area.height > 0;
+      }
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+
+  void setScreenShare(Room& room, bool enabled, const std::string& sourceId, const Reply& reply) {
+    if (!room.connected) {
+      reply.error("no_room", "the room is not connected");
+      return;
+    }
+    unpublish(room, room.screen);  // a new source replaces the shown one
+    if (!enabled) {
+      reply.success();
+      return;
+    }
+    ScreenCapture::Area area;
+    if (!screenArea(sourceId, area)) {
+      reply.error("device", "no such screen or window: " + sourceId);
+      return;
+    }
+    int width = 0, height = 0;
+    ScreenCapture::fittedSize(area.width, area.height, width, height);
+    openVideo(room, MediaKind::screen, width, height, "the screen could not be captured",
+              [area](const Camera::FrameSink& sink) { return std::make_shared<ScreenCapture>(area, sink); }, reply);
   }
 
   static void captureAudio(RoomLibrary& lib, MediaRoutes& routes, uint64_t source, const int16_t* samples,
@@ -578,10 +652,11 @@ class Plugin {
     }
   }
 
-  void publish(Room& room, LocalMedia& media, bool video, const Reply& reply) {
+  void publish(Room& room, LocalMedia& media, MediaKind kind, const Reply& reply) {
+    const bool video = kind != MediaKind::microphone;
     lk::FfiRequest create;
     if (video) {
-      create.mutable_create_video_track()->set_name("camera");
+      create.mutable_create_video_track()->set_name(kind == MediaKind::screen ? "screen" : "camera");
       create.mutable_create_video_track()->set_source_handle(media.source);
       media.track = library_->request(create).create_video_track().track().handle().id();
     } else {
@@ -594,16 +669,23 @@ class Plugin {
     publish->set_local_participant_handle(room.local.handle);
     publish->set_track_handle(media.track);
     auto* options = publish->mutable_options();
-    options->set_source(video ? lk::SOURCE_CAMERA : lk::SOURCE_MICROPHONE);
-    if (video) {
+    options->set_source(kind == MediaKind::screen   ? lk::SOURCE_SCREENSHARE
+                        : kind == MediaKind::camera ? lk::SOURCE_CAMERA
+                                                    : lk::SOURCE_MICROPHONE);
+    if (kind == MediaKind::camera) {
       options->set_video_codec(lk::VP8);
       options->set_simulcast(true);
       options->mutable_video_encoding()->set_max_bitrate(kCameraMaxBitrate);
       options->mutable_video_encoding()->set_max_framerate(kCameraFrameRate);
+    } else if (kind == MediaKind::screen) {
+      options->set_video_codec(lk::VP8);
+      options->set_simulcast(false);
+      options->mutable_video_encoding()->set_max_bitrate(kScreenMaxBitrate);
+      options->mutable_video_encoding()->set_max_framerate(ScreenCapture::kFrameRate);
     }
     const uint64_t async = library_->nextAsyncId();
     publish->set_request_async_id(async);
-    pendingPublishes_.insert_or_assign(async, PendingPublish{room.id, video, reply});
+    pendingPublishes_.insert_or_assign(async, PendingPublish{room.id, kind, reply});
     try {
       const auto response = library_->request(request);
       if (response.publish_track().async_id() != async) {
@@ -788,14 +870,14 @@ class Plugin {
   void onPublished(const lk::PublishTrackCallback& callback) {
     auto it = pendingPublishes_.find(callback.async_id());
     if (it == pendingPublishes_.end()) return;
-    auto [roomId, video, reply] = it->second;
+    auto [roomId, kind, reply] = it->second;
     pendingPublishes_.erase(it);
     Room* room = findRoom(roomId);
     if (room == nullptr || !room->connected) {
       reply.error("no_room", "the room was left");
       return;
     }
-    LocalMedia& media = video ? room->camera : room->microphone;
+    LocalMedia& media = mediaOf(*room, kind);
     if (!callback.has_publication()) {
       unpublish(*room, media);
       reply.error("device", "the track could not be published: " + callback.error());
@@ -986,7 +1068,7 @@ class Plugin {
 
   struct PendingPublish {
     int64_t room;
-    bool video;
+    MediaKind kind;
     Reply reply;
   };
 

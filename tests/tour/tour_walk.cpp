@@ -2037,10 +2037,12 @@ bool callVideo(Tour& tour) {
   Screen& s = tour.screen();
   if (!clickNamed(s, "Lan Anh")) return false;
   if (!clickNamed(s, "Gọi video")) return false;
-  return waitNamed(s, "Đang trong cuộc gọi", 20000);
+  return waitNamed(s, "Kết thúc cuộc gọi", 20000);
 }
 
-bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
+bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi cuộc gọi"); }
+
+bool callPanelFull(Tour& tour) { return clickNamed(tour.screen(), "Phóng to"); }
 
 // ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
 // These steps join a media room: the tour walks them inside tests/support/with-netns.
@@ -2070,6 +2072,18 @@ bool callCardRinging(Tour& tour) {
     return false;
   }
   return waitNamed(s, "Nghe máy", kScreenMs);
+}
+
+// Five people ask to join the running call: three cards and the count of the others.
+bool joinRequests(Tour& tour) {
+  const char* names[] = {"Trần An", "Lê Bình", "Phạm Chi", "Vũ Dũng", "Hồ Em"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string payload = R"({"call_id": "101", "user": {"id": "j)" + std::to_string(i) + R"(", "name": ")" +
+                                names[i] + R"("}, "conversation_name": "Nhóm bán hàng", "is_member": )" +
+                                (i % 2 == 0 ? "true" : "false") + "}";
+    if (!emitToClient("call:join_request", payload)) return false;
+  }
+  return waitNamed(tour.screen(), "Cho vào", kScreenMs);
 }
 
 bool callCardInCall(Tour& tour) {
@@ -2173,8 +2187,10 @@ const std::vector<Step>& steps() {
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
       {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
-      {"call-video", "calls", callVideo, nothing, shows("Đang trong cuộc gọi")},
+      {"call-video", "calls", callVideo, nothing, shows("Kết thúc cuộc gọi")},
       {"call-consent", "calls", callConsent, closePopups, dialog("Ghi cuộc gọi?"), true},
+      {"call-panel", "calls", callPanelFull, nothing, shows("Thu nhỏ")},
+      {"join-requests", "calls", joinRequests, nothing, shows("Cho vào")},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},
