@@ -3,9 +3,10 @@
 #include <gdkmm/general.h>
 #include <gdkmm/pixbufloader.h>
 #include <glibmm/base64.h>
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
@@ -77,15 +78,16 @@ class SourceTile : public ActivatableArea {
  public:
   SourceTile(const CaptureSource& source, std::string label, bool selected, std::function<void()> select,
              std::function<void()> choose)
-      : picture_(pictureOf(source.thumbnail)), label_(std::move(label)), selected_(selected) {
+      : id_(source.id), picture_(pictureOf(source.thumbnail)), label_(std::move(label)), selected_(selected) {
     set_size_request(kTileWidth, kTileHeight);
     makeActivatable(*this, label_, AccessibleRole::pushButton, std::move(select));
     ui::useHandCursor(*this);
     add_events(Gdk::BUTTON_PRESS_MASK);
     signal_button_press_event().connect(
         [choose = std::move(choose)](GdkEventButton* event) {
-          if (event->type != GDK_2BUTTON_PRESS || event->button != 1) return false;
-          choose();
+          if (event->button != GDK_BUTTON_PRIMARY) return false;
+          if (event->type == GDK_2BUTTON_PRESS) choose();
+          // Taken here: a press left to the dialog would start moving the window and keep the release.
           return true;
         },
         false);
@@ -136,9 +138,19 @@ class SourceTile : public ActivatableArea {
     return cut + "…";
   }
 
+  std::string id_;
   Glib::RefPtr<Gdk::Pixbuf> picture_;
   std::string label_;
   bool selected_;
+
+ public:
+  const std::string& id() const { return id_; }
+  // Drawn again in place: a tile made anew would lose the first click of a double click.
+  void setSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    queue_draw();
+  }
 };
 
 class ScreenSourcePicker : public ui::AnswerDialog<std::optional<CaptureSource>> {
@@ -146,12 +158,14 @@ class ScreenSourcePicker : public ui::AnswerDialog<std::optional<CaptureSource>>
   ScreenSourcePicker(Gtk::Window* parent, Done done) : AnswerDialog(std::move(done), std::nullopt) {
     ui::prepareModalWindow(*this, parent);
     setAccessible(*this, ui::translateText("Chia sẻ màn hình"), AccessibleRole::dialog);
+    set_title(ui::translateText("Chia sẻ màn hình"));
     int width = 760, height = 580;
     if (parent != nullptr) {
       width = std::min(width, parent->get_width() - 32);
       height = std::min(height, parent->get_height() - 32);
     }
     set_default_size(std::max(width, 360), std::max(height, 360));
+    contentWidth_ = std::max(width, 360) - 40;
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     column->set_margin_start(20);
     column->set_margin_end(20);
@@ -162,10 +176,8 @@ class ScreenSourcePicker : public ui::AnswerDialog<std::optional<CaptureSource>>
                               ui::translateText("Mọi người trong cuộc gọi sẽ thấy nội dung bạn chọn."),
                               [this] { finishPicker(std::nullopt); });
     column->pack_start(*header.band, false, false);
-    column->pack_start(*ui::buildSegmentedTabs({{ui::glyph::captureScreen, ui::translateText("Toàn màn hình")},
-                                                {ui::glyph::captureWindow, ui::translateText("Cửa sổ ứng dụng")}},
-                                               0, [this](int index) { switchTo(index == 1 ? "window" : "screen"); }),
-                       false, false);
+    column->pack_start(tabs_, false, false);
+    buildTabs();
     column->pack_start(body_, true, true);
     const ui::DialogButtonRow buttons = ui::buildDialogButtonRow(
         ui::translateText("Chia sẻ"), [this] { finishPicker(std::nullopt); }, [this] { chooseSelected(); });
@@ -194,16 +206,39 @@ class ScreenSourcePicker : public ui::AnswerDialog<std::optional<CaptureSource>>
     finish(std::move(chosen));
   }
 
+  void select(const std::string& id) {
+    selected_ = id;
+    share_->set_sensitive(true);
+    for (SourceTile* tile : tiles_) tile->setSelected(tile->id() == id);
+  }
+
   void chooseSelected() {
     for (const CaptureSource& source : sources_) {
       if (selected_ && source.id == *selected_) return finishPicker(source);
     }
   }
 
+  void buildTabs() {
+    destroyChildren(tabs_);
+    tabs_.pack_start(*ui::buildSegmentedTabs({{ui::glyph::captureScreen, ui::translateText("Toàn màn hình")},
+                                              {ui::glyph::captureWindow, ui::translateText("Cửa sổ ứng dụng")}},
+                                             type_ == "window" ? 1 : 0,
+                                             [this](int index) {
+                                               // Not inside the tab's own handler: the tabs are made again.
+                                               Glib::signal_idle().connect_once(
+                                                   [this, alive = WidgetGuard(*this), index] {
+                                                     if (alive.alive()) switchTo(index == 1 ? "window" : "screen");
+                                                   });
+                                             }),
+                     true, true);
+    tabs_.show_all();
+  }
+
   void switchTo(const std::string& type) {
     if (type == type_) return;
     type_ = type;
     selected_.reset();
+    buildTabs();
     reload();
   }
 
@@ -259,6 +294,7 @@ class ScreenSourcePicker : public ui::AnswerDialog<std::optional<CaptureSource>>
   }
 
   void render() {
+    tiles_.clear();
     destroyChildren(body_);
     share_->set_sensitive(selected_.has_value());
     if (loading_) {
@@ -295,31 +331,32 @@ class ScreenSourcePicker : public ui::AnswerDialog<std::optional<CaptureSource>>
   Gtk::Widget* grid() {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    auto* flow = Gtk::make_managed<Gtk::FlowBox>();
-    flow->set_selection_mode(Gtk::SELECTION_NONE);
+    // A grid of as many columns as fit: a flow box's own click handling would take the tiles'.
+    auto* flow = Gtk::make_managed<Gtk::Grid>();
     flow->set_column_spacing(12);
     flow->set_row_spacing(12);
-    flow->set_homogeneous(true);
     flow->set_valign(Gtk::ALIGN_START);
+    const int columns = std::max(1, (contentWidth_ + 12) / (kTileWidth + 12));
     for (size_t i = 0; i < sources_.size(); ++i) {
       const std::string id = sources_[i].id;
-      flow->add(*Gtk::make_managed<SourceTile>(
-          sources_[i], sourceLabel(sources_, i), selected_ == id,
-          [this, id] {
-            selected_ = id;
-            render();
-          },
+      auto* tile = Gtk::make_managed<SourceTile>(
+          sources_[i], sourceLabel(sources_, i), selected_ == id, [this, id] { select(id); },
           [this, id] {
             selected_ = id;
             chooseSelected();
-          }));
+          });
+      tiles_.push_back(tile);
+      flow->attach(*tile, static_cast<int>(i) % columns, static_cast<int>(i) / columns);
     }
     scroller->add(*flow);
     return scroller;
   }
 
+  Gtk::Box tabs_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Button* share_ = nullptr;
+  std::vector<SourceTile*> tiles_;
+  int contentWidth_ = 720;
   std::string type_ = "screen";
   std::vector<CaptureSource> sources_;
   std::optional<std::string> selected_;
