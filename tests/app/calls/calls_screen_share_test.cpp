@@ -15,10 +15,14 @@
 #include <optional>
 
 #include "app/calls/room/calls_room_provider.h"
+#include "app/calls/room/screens/calls_overlay.h"
 #include "app/calls/room/screens/calls_screen_picker.h"
+#include "app/ui_kit/ui_kit_dialogs.h"
+#include <gtkmm/overlay.h>
 #include "app/ui_kit/ui_kit_fonts.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_channel.h"
+#include "engine/toolkit/toolkit_video_track_view.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
 #include "tests/app/shell/shell_test_support.h"
@@ -234,6 +238,149 @@ TEST_F(DesktopTest, ADoubleClickSharesAtOnce) {
   ASSERT_TRUE(pumpUntil([&] { return picked.has_value(); }, nullptr, 20));
   ASSERT_TRUE(picked->has_value());
   EXPECT_EQ((*picked)->id, "screen:0");
+}
+
+
+// The frames drawn by the shared screen's picture at or below root.
+uint64_t sharePictures(Gtk::Widget& root) {
+  if (root.get_name() == "screen-share-view") {
+    for (Gtk::Widget* child : dynamic_cast<Gtk::Container&>(root).get_children()) {
+      if (auto* video = dynamic_cast<VideoTrackView*>(child)) return video->framesShown();
+    }
+    return 0;
+  }
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) return 0;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (const uint64_t frames = sharePictures(*child)) return frames;
+  }
+  return 0;
+}
+
+// A video call with the bot over the real room client, its layers in a window.
+class ShareCallTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    ASSERT_STREQ(std::getenv("QV_IN_NETNS"), "ready") << "run inside tests/support/with-netns";
+    g_setenv("QV_TEST_CAMERA", "videotestsrc is-live=true pattern=ball", TRUE);
+    DesktopTest::SetUp();
+    fixture_.server.control("POST", "__control/room", {{"action", "reset"}});
+    ASSERT_TRUE(fixture_.openSession());
+    overlay_ = Gtk::make_managed<AppCallOverlay>();
+    overlay_->setScope(fixture_.scope.get());
+    auto* page = Gtk::make_managed<Gtk::Overlay>();
+    page->add(*Gtk::make_managed<Gtk::Box>());
+    page->add_overlay(*overlay_);
+    auto* host = Gtk::make_managed<ui::MessageBarHost>();
+    host->add(*page);
+    parent().add(*host);
+    parent().show_all();
+    View::rebuildDirtyViews();
+  }
+  void TearDown() override {
+    controller_.reset();
+    parent_.reset();
+    fixture_.closeSession();
+    DesktopTest::TearDown();
+  }
+  CallRoomController& controller() {
+    if (!controller_) controller_ = fixture_.scope->read(callRoomProvider);
+    return *controller_;
+  }
+  Json room() { return fixture_.server.control("GET", "__control/room"); }
+  void settle() {
+    View::rebuildDirtyViews();
+    qv::test::waitForIdle();
+  }
+  Gtk::Widget* inPanel(const std::string& name) { return qv::test::findByName(&parent(), name); }
+  // Calls Lan, who answers with her camera.
+  void callTheBot() {
+    std::optional<std::optional<std::string>> started;
+    controller().startAppCall("c-9", false, "Lan", true, [&](std::optional<std::string> t) { started = t; });
+    ASSERT_TRUE(pumpUntil([&] { return started.has_value(); }, nullptr, 40));
+    ASSERT_EQ(*started, std::nullopt);
+    fixture_.server.control("POST", "__control/room", {{"action", "bot_join"}, {"identity", "2"}, {"name", "Lan"}});
+    ASSERT_TRUE(pumpUntil([&] { return controller().call() && controller().call()->phase == ICallPhase::active; },
+                          nullptr, 40));
+    settle();
+  }
+  std::optional<std::string> share(const std::string& id) {
+    std::optional<std::optional<std::string>> done;
+    controller().startScreenShare(id, [&](std::optional<std::string> t) { done = t; });
+    EXPECT_TRUE(pumpUntil([&] { return done.has_value(); }, nullptr, 40));
+    return done.value_or("no answer");
+  }
+
+  shell::test::ShellFixture fixture_;
+  std::shared_ptr<CallRoomController> controller_;
+  AppCallOverlay* overlay_ = nullptr;
+};
+
+TEST_F(ShareCallTest, ASharedWindowReachesTheRoomServerInItsColourAtFifteenFramesAndTheBannerStopsIt) {
+  EXPECT_EQ(share("screen:0"), "Cuộc gọi chưa kết nối");
+  TestWindow red("Cửa sổ thử đỏ", 0.9, 0.1, 0.1);
+  ASSERT_TRUE(pumpUntil([&] { return !listed("Cửa sổ thử đỏ").empty(); }, nullptr, 20));
+  const std::string id = listed("Cửa sổ thử đỏ");
+  callTheBot();
+  ASSERT_EQ(share(id), std::nullopt);
+  ASSERT_TRUE(pumpUntil([&] { return controller().isPresenting(); }, nullptr, 30));
+
+  Json seen;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        seen = room();
+        return seen["shares"].contains("1") && seen["shares"]["1"]["frames"].get<int>() > 45;
+      },
+      nullptr, 40))
+      << seen.dump();
+  const Json received = seen["shares"]["1"];
+  EXPECT_LE(received["width"].get<int>(), 1920);
+  EXPECT_LE(received["height"].get<int>(), 1080);
+  EXPECT_NEAR(received["fps"].get<double>(), 15, 4) << received.dump();
+  EXPECT_NEAR(received["colour"][0].get<int>(), 230, 30) << received.dump();
+  EXPECT_LT(received["colour"][1].get<int>(), 70) << received.dump();
+  EXPECT_LT(received["colour"][2].get<int>(), 70) << received.dump();
+  bool published = false;
+  for (const Json& t : seen["tracks"]) {
+    if (t["identity"] == "1" && t["source"] == "screen_share") published = !t["simulcast"].get<bool>();
+  }
+  EXPECT_TRUE(published) << seen.dump();
+
+  settle();
+  ASSERT_NE(inPanel("Bạn đang chia sẻ màn hình"), nullptr);
+  ASSERT_NE(inPanel("Dừng chia sẻ màn hình"), nullptr);
+  ASSERT_TRUE(qv::test::click(*inPanel("Dừng chia sẻ")));
+  ASSERT_TRUE(pumpUntil([&] { return !controller().isPresenting(); }, nullptr, 30));
+  settle();
+  EXPECT_EQ(inPanel("Bạn đang chia sẻ màn hình"), nullptr);
+  // Pressed while presenting, share stops the share and opens no picker.
+  ASSERT_EQ(share(id), std::nullopt);
+  ASSERT_TRUE(pumpUntil([&] { settle(); return inPanel("Dừng chia sẻ màn hình") != nullptr; }, nullptr, 30));
+  ASSERT_TRUE(qv::test::click(*inPanel("Dừng chia sẻ màn hình")));
+  ASSERT_TRUE(pumpUntil([&] { return !controller().isPresenting(); }, nullptr, 30));
+  EXPECT_EQ(picker(), nullptr);
+}
+
+TEST_F(ShareCallTest, TheBotsShareMaximisesThePanelOnceAndARestoredPanelStaysRestored) {
+  callTheBot();
+  EXPECT_FALSE(overlay_->expanded());
+  fixture_.server.control("POST", "__control/room", {{"action", "bot_share"}, {"identity", "2"}});
+  ASSERT_TRUE(pumpUntil([&] { settle(); return overlay_->expanded(); }, nullptr, 30));
+  ASSERT_TRUE(pumpUntil([&] { settle(); return qv::test::findByText(&parent(), "Màn hình của Lan") != nullptr; },
+                        nullptr, 30));
+  ASSERT_TRUE(pumpUntil([&] { settle(); return sharePictures(parent()) > 0; }, nullptr, 30));
+  qv::test::saveScreenshot(parent(), qv::test::screenshotPath("call-remote-share-light"));
+  ASSERT_TRUE(qv::test::click(*inPanel("Thu nhỏ")));
+  settle();
+  EXPECT_FALSE(overlay_->expanded());
+  // A later change of the room while the share goes on leaves the panel restored.
+  const uint64_t revision = controller().state().revision;
+  fixture_.server.control("POST", "__control/room",
+                          {{"action", "bot_mute"}, {"identity", "2"}, {"source", "camera"}, {"muted", true}});
+  ASSERT_TRUE(pumpUntil([&] { settle(); return controller().state().revision > revision; }, nullptr, 30));
+  settle();
+  EXPECT_FALSE(overlay_->expanded());
+  EXPECT_NE(qv::test::findByText(&parent(), "Màn hình của Lan"), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/ui_kit/ui_kit_avatar.h"
 #include "app/ui_kit/ui_kit_indicators.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
-#include "engine/toolkit/toolkit_video_track_view.h"
+#include "app/calls/room/screens/calls_video.h"
 
 namespace qv::calls {
 
@@ -17,10 +17,7 @@ OneToOneStage::OneToOneStage(const AppCall& call, const std::optional<Json>& rem
   add(*Gtk::make_managed<Gtk::DrawingArea>());
   const int64_t track = remote && call.phase != ICallPhase::ended ? participantVideoTrack(*remote) : 0;
   if (track != 0) {
-    auto* video = Gtk::make_managed<VideoTrackView>();
-    video->setTexture(track);
-    video->setFit(VideoTrackView::Fit::cover);
-    add_overlay(*video);
+    add_overlay(*makeCallVideo(track, VideoTrackView::Fit::cover));
     shownTrack_ = track;
     return;
   }

@@ -21,7 +21,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
-#include "engine/toolkit/toolkit_video_track_view.h"
+#include "app/calls/room/screens/calls_video.h"
 #include "platform/clock/platform_clock.h"
 
 namespace qv::calls {
@@ -70,25 +70,27 @@ CallControlStyle styleOf(F set) {
   return style;
 }
 
-// Darkens the top of the panel where the header's texts lie over a picture.
-Gtk::Widget* headerShade() {
-  auto* shade = Gtk::make_managed<Gtk::DrawingArea>();
-  shade->set_size_request(-1, 110);
-  shade->set_valign(Gtk::ALIGN_START);
-  shade->signal_draw().connect([shade](const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double h = shade->get_allocated_height();
-    auto gradient = Cairo::LinearGradient::create(0, 0, 0, h);
-    const ui::AppColor top = ui::status::black.withOpacity(0.6);
-    gradient->add_color_stop_rgba(0, top.r, top.g, top.b, top.a);
-    gradient->add_color_stop_rgba(1, top.r, top.g, top.b, 0);
-    // Inside the panel's rounded top corners.
-    ui::roundedRect(cr, 0, 0, shade->get_allocated_width(), h + kPanelRadius, kPanelRadius);
-    cr->clip();
-    cr->set_source(gradient);
-    cr->paint();
-    return true;
-  });
-  return shade;
+// Darkens the top of the panel under the header's texts where they lie over a picture: painted
+// by the header's own box before its children, so the texts stay on top.
+void shadeBehind(Gtk::Box& header) {
+  header.set_size_request(-1, 110);
+  header.signal_draw().connect(
+      [&header](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double w = header.get_allocated_width(), h = header.get_allocated_height();
+        auto gradient = Cairo::LinearGradient::create(0, 0, 0, h);
+        const ui::AppColor top = ui::status::black.withOpacity(0.6);
+        gradient->add_color_stop_rgba(0, top.r, top.g, top.b, top.a);
+        gradient->add_color_stop_rgba(1, top.r, top.g, top.b, 0);
+        cr->save();
+        // Inside the panel's rounded top corners.
+        ui::roundedRect(cr, 0, 0, w, h + kPanelRadius, kPanelRadius);
+        cr->clip();
+        cr->set_source(gradient);
+        cr->paint();
+        cr->restore();
+        return false;
+      },
+      false);
 }
 
 }  // namespace
@@ -108,8 +110,11 @@ AppCallPanel::AppCallPanel(Gtk::Widget& host, std::shared_ptr<CallRoomController
   const bool ended = call.phase == ICallPhase::ended;
   const bool bright = call.group || presenting() || remoteScreenSharer(inputs_.remotes).has_value() ||
                       (!inputs_.remotes.empty() && participantVideoTrack(inputs_.remotes.front()) != 0);
-  if (!ended && bright) add_overlay(*headerShade());
-  add_overlay(*buildHeader());
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  header->set_valign(Gtk::ALIGN_START);
+  header->pack_start(*buildHeader(), false, false);
+  if (!ended && bright) shadeBehind(*header);
+  add_overlay(*header);
   if (Gtk::Widget* preview = buildOwnPreview()) add_overlay(*preview);
   if (!ended && presenting()) add_overlay(*buildSharingBanner());
   add_overlay(*buildControlBar());
@@ -203,9 +208,7 @@ Gtk::Widget* AppCallPanel::buildOwnPreview() {
   if (call.group || call.phase == ICallPhase::ended || !call.cameraOn) return nullptr;
   const int64_t track = participantVideoTrack(inputs_.local);
   if (track == 0) return nullptr;
-  auto* video = Gtk::make_managed<VideoTrackView>();
-  video->setTexture(track);
-  video->setMirrored(true);
+  auto* video = makeCallVideo(track, VideoTrackView::Fit::cover, true);
   video->set_size_request(inputs_.full ? 220 : 110, 150);
   video->set_halign(Gtk::ALIGN_END);
   video->set_valign(Gtk::ALIGN_END);

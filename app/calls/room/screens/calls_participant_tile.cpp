@@ -15,7 +15,7 @@
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_lifetime.h"
-#include "engine/toolkit/toolkit_video_track_view.h"
+#include "app/calls/room/screens/calls_video.h"
 
 namespace qv::calls {
 namespace {
@@ -74,10 +74,7 @@ ParticipantTile::ParticipantTile(const ParticipantTileData& data, double cellHei
     return;
   }
   if (data.videoTrack != 0) {
-    auto* video = Gtk::make_managed<VideoTrackView>();
-    video->setTexture(data.videoTrack);
-    video->setMirrored(data.isLocal);
-    add_overlay(*video);
+    add_overlay(*makeCallVideo(data.videoTrack, VideoTrackView::Fit::cover, data.isLocal));
   } else {
     const double size = std::clamp(std::round(cellHeight * 0.38), 28.0, 92.0);
     auto* avatar = Gtk::make_managed<ui::UserAvatar>(data.name, data.avatarFile, data.avatarUrl, size);

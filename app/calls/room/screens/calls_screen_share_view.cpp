@@ -12,7 +12,7 @@
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette_in_call.h"
 #include "app/ui_kit/ui_kit_text.h"
-#include "engine/toolkit/toolkit_video_track_view.h"
+#include "app/calls/room/screens/calls_video.h"
 
 namespace qv::calls {
 namespace {
@@ -62,10 +62,7 @@ ScreenShareView::ScreenShareView(int64_t track, const std::string& label, bool f
   });
   add(*box);
   if (track != 0) {
-    auto* video = Gtk::make_managed<VideoTrackView>();
-    video->setFit(VideoTrackView::Fit::contain);
-    video->setTexture(track);
-    add_overlay(*video);
+    add_overlay(*makeCallVideo(track, VideoTrackView::Fit::contain));
   }
   auto* tag = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 6,
                                                 ui::tintedLook(ui::status::black, 0.55, 8), ui::Padding{8, 4, 10, 4});
