@@ -2044,6 +2044,27 @@ bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi cuộc gọ
 
 bool callPanelFull(Tour& tour) { return clickNamed(tour.screen(), "Phóng to"); }
 
+bool screenPicker(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNamed(s, "Chia sẻ màn hình hoặc cửa sổ") && waitNamed(s, "Toàn bộ màn hình", kScreenMs);
+}
+
+bool emitToClient(const std::string& event, const std::string& payloadJson);
+
+// Hangs up the running call and closes its ended panel.
+bool hangUp(Screen& s) { return clickNamed(s, "Kết thúc cuộc gọi") && clickNamed(s, "Đóng"); }
+
+// A video call to the project group: three members ring, two are offline, Lan answers.
+bool callGroup(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!hangUp(s)) return false;
+  // The server's end of the call takes its join requests with it.
+  if (!emitToClient("call:ended", R"({"call_id": "101"})")) return false;
+  if (!clickNamed(s, "Nhóm dự án")) return false;
+  if (!clickNamed(s, "Gọi video")) return false;
+  return waitNamed(s, "Bạn", kScreenMs);
+}
+
 // ---- The call centre's card: an incoming call rings over the chats, is answered and wrapped up.
 // These steps join a media room: the tour walks them inside tests/support/with-netns.
 constexpr const char* kDemoCaller = "Nguyễn Thu Hà";
@@ -2084,6 +2105,17 @@ bool joinRequests(Tour& tour) {
     if (!emitToClient("call:join_request", payload)) return false;
   }
   return waitNamed(tour.screen(), "Cho vào", kScreenMs);
+}
+
+// Lan calls by video while nothing else rings; it rings long enough for every width's picture.
+bool callIncoming(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!hangUp(s)) return false;
+  if (!emitToClient("call:incoming", R"({"call_id": "202", "from_user": {"id": "2", "name": "Lan Anh"},
+                                         "call_type": "video", "call_mode": "1-1", "expires_in": 120})")) {
+    return false;
+  }
+  return waitNamed(s, "Nghe thoại", kScreenMs);
 }
 
 bool callCardInCall(Tour& tour) {
@@ -2191,6 +2223,9 @@ const std::vector<Step>& steps() {
       {"call-consent", "calls", callConsent, closePopups, dialog("Ghi cuộc gọi?"), true},
       {"call-panel", "calls", callPanelFull, nothing, shows("Thu nhỏ")},
       {"join-requests", "calls", joinRequests, nothing, shows("Cho vào")},
+      {"screen-picker", "calls", screenPicker, closePopups, dialog("Chia sẻ màn hình"), true},
+      {"call-group", "calls", callGroup, nothing, shows("Bạn")},
+      {"call-incoming", "calls", callIncoming, nothing, shows("Nghe thoại")},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},
