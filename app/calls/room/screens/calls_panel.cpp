@@ -70,20 +70,20 @@ CallControlStyle styleOf(F set) {
   return style;
 }
 
-// Darkens the top of the panel under the header's texts where they lie over a picture: painted
-// by the header's own box before its children, so the texts stay on top.
-void shadeBehind(Gtk::Box& header) {
-  header.set_size_request(-1, 110);
-  header.signal_draw().connect(
-      [&header](const Cairo::RefPtr<Cairo::Context>& cr) {
-        const double w = header.get_allocated_width(), h = header.get_allocated_height();
-        auto gradient = Cairo::LinearGradient::create(0, 0, 0, h);
-        const ui::AppColor top = ui::status::black.withOpacity(0.6);
-        gradient->add_color_stop_rgba(0, top.r, top.g, top.b, top.a);
-        gradient->add_color_stop_rgba(1, top.r, top.g, top.b, 0);
+// Darkens the panel's top under the header's texts, or its bottom under the controls, where they
+// lie over a picture: painted by their own box before its children, so they stay on top.
+void shadeBehind(Gtk::Box& band, bool top) {
+  band.set_size_request(-1, 110);
+  band.signal_draw().connect(
+      [&band, top](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double w = band.get_allocated_width(), h = band.get_allocated_height();
+        auto gradient = Cairo::LinearGradient::create(0, top ? 0 : h, 0, top ? h : 0);
+        const ui::AppColor dark = ui::status::black.withOpacity(0.6);
+        gradient->add_color_stop_rgba(0, dark.r, dark.g, dark.b, dark.a);
+        gradient->add_color_stop_rgba(1, dark.r, dark.g, dark.b, 0);
         cr->save();
-        // Inside the panel's rounded top corners.
-        ui::roundedRect(cr, 0, 0, w, h + kPanelRadius, kPanelRadius);
+        // Inside the panel's rounded corners.
+        ui::roundedRect(cr, 0, top ? 0 : -kPanelRadius, w, h + kPanelRadius, kPanelRadius);
         cr->clip();
         cr->set_source(gradient);
         cr->paint();
@@ -113,11 +113,15 @@ AppCallPanel::AppCallPanel(Gtk::Widget& host, std::shared_ptr<CallRoomController
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   header->set_valign(Gtk::ALIGN_START);
   header->pack_start(*buildHeader(), false, false);
-  if (!ended && bright) shadeBehind(*header);
+  if (!ended && bright) shadeBehind(*header, true);
   add_overlay(*header);
   if (Gtk::Widget* preview = buildOwnPreview()) add_overlay(*preview);
+  auto* controls = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  controls->set_valign(Gtk::ALIGN_END);
+  controls->pack_end(*buildControlBar(), false, false);
+  if (!ended && bright) shadeBehind(*controls, false);
+  add_overlay(*controls);
   if (!ended && presenting()) add_overlay(*buildSharingBanner());
-  add_overlay(*buildControlBar());
 }
 
 bool AppCallPanel::presenting() const { return isPresenting(inputs_.local); }
