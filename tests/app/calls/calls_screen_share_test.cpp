@@ -383,5 +383,31 @@ TEST_F(ShareCallTest, TheBotsShareMaximisesThePanelOnceAndARestoredPanelStaysRes
   EXPECT_NE(qv::test::findByText(&parent(), "Màn hình của Lan"), nullptr);
 }
 
+TEST_F(ShareCallTest, AVoiceAnswerToAVideoCallJoinsWithoutTheCamera) {
+  ASSERT_TRUE(pollUntil([&] { return fixture_.server.connectedSockets() > 0; }, nullptr, 30));
+  fixture_.server.emit("call:incoming", Json::array({Json{{"call_id", "42"},
+                                                          {"from_user", {{"id", "2"}, {"name", "Lan"}}},
+                                                          {"call_type", "video"},
+                                                          {"call_mode", "1-1"},
+                                                          {"expires_in", 120}}}));
+  ASSERT_TRUE(pumpUntil([&] { settle(); return inPanel("Nghe thoại") != nullptr; }, nullptr, 30));
+  ASSERT_NE(inPanel("Nghe"), nullptr);
+  ASSERT_NE(inPanel("Từ chối"), nullptr);
+  ASSERT_TRUE(qv::test::click(*inPanel("Nghe thoại")));
+  Json seen;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        seen = room();
+        for (const Json& t : seen["tracks"]) {
+          if (t["identity"] == "1" && t["source"] == "microphone") return true;
+        }
+        return false;
+      },
+      nullptr, 40))
+      << seen.dump();
+  for (const Json& t : seen["tracks"]) EXPECT_NE(t["source"], "camera") << seen.dump();
+  EXPECT_FALSE(controller().call()->cameraOn);
+}
+
 }  // namespace
 }  // namespace qv::calls
