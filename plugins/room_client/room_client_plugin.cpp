@@ -18,7 +18,8 @@
 // Participant: {"identity", "name", "sid", "speaking", "publications": [Publication]}
 // Publication: {"sid", "kind": "audio"|"video", "source": "camera"|"microphone"|"screen_share"|
 //   "screen_share_audio"|"unknown", "muted", "subscribed", "width", "height", "simulcast",
-//   "textureId": n | null (a subscribed remote video: its frames in the engine's texture registry)}
+//   "textureId": n | null (a subscribed remote video: its frames in the engine's texture registry;
+//   a local camera or screen share: its own small picture there)}
 //
 // Error codes: "connect" (the signal connection failed: "engine: signal failure…"),
 // "media-connect" (the media connection failed: "engine: connection error…"), "permission" (the
@@ -39,6 +40,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -180,6 +182,7 @@ enum class MediaKind { microphone, camera, screen };
 struct LocalMedia {
   uint64_t source = 0;
   uint64_t track = 0;
+  int64_t preview = 0;  // a local video's own picture, small, in the engine's texture registry
   std::string sid;  // set once published
   bool muted = false;
   std::shared_ptr<Capture> device;
@@ -382,6 +385,7 @@ class Plugin {
         library_->dropHandle(media->track);
         library_->dropHandle(media->source);
       }
+      if (media->preview != 0) qv_texture_registry_unregister(media->preview);
       *media = LocalMedia{};
     }
     room.local.publications.clear();
@@ -515,30 +519,32 @@ class Plugin {
     auto opened = std::make_shared<std::shared_ptr<Capture>>();
     auto failure = std::make_shared<DeviceError>("", false);
     const int64_t id = room.id;
+    const int64_t preview = qv_texture_registry_register();
     qv::plugins::runInWorker(
-        [opened, failure, sourceHandle, lib, open] {
+        [opened, failure, sourceHandle, lib, open, preview] {
           try {
-            *opened = open([sourceHandle, lib](const I420Frame& frame) { captureVideo(*lib, sourceHandle, frame); });
+            *opened = open([sourceHandle, lib, preview](const I420Frame& frame) {
+              captureVideo(*lib, sourceHandle, frame);
+              pushPreview(preview, frame);
+            });
           } catch (const DeviceError& e) {
             *failure = e;
           }
         },
-        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply, sourceHandle, kind,
-         failureText](const std::string& error) {
+        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply, sourceHandle, kind, failureText,
+         preview](const std::string& error) {
           if (alive.expired()) return;
           Room* room = findRoom(id);
-          if (room == nullptr || !room->connected) {
+          if (room == nullptr || !room->connected || !*opened) {
             opened->reset();
             library_->dropHandle(sourceHandle);
-            reply.error("no_room", "the room was left");
-            return;
-          }
-          if (!*opened) {
-            library_->dropHandle(sourceHandle);
+            qv_texture_registry_unregister(preview);
+            if (room == nullptr || !room->connected) return reply.error("no_room", "the room was left");
             deviceFailed(reply, failureText, error.empty() ? failure->what() : error, failure->permission());
             return;
           }
           LocalMedia& media = mediaOf(*room, kind);
+          media.preview = preview;
           media.source = sourceHandle;
           media.device = *opened;
           publish(*room, media, kind, reply);
@@ -626,6 +632,31 @@ class Plugin {
       std::lock_guard lock(routes.mutex);
       routes.capturesInFlight.erase(async);
     }
+  }
+
+  // The sender's own picture: a quarter of the frame's width and height (at most 480 wide), as
+  // BGRA sampled from the I420 planes (BT.601), on the capture's thread.
+  static void pushPreview(int64_t texture, const I420Frame& frame) {
+    const int step = std::max(4, (frame.width + 479) / 480);
+    const int width = frame.width / step, height = frame.height / step;
+    if (width <= 0 || height <= 0) return;
+    thread_local std::vector<uint8_t> pixels;
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    auto clamp = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); };
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int sx = x * step, sy = y * step;
+        const double luma = 1.164 * (frame.planes[0][sy * frame.strides[0] + sx] - 16);
+        const double u = frame.planes[1][(sy / 2) * frame.strides[1] + sx / 2] - 128;
+        const double v = frame.planes[2][(sy / 2) * frame.strides[2] + sx / 2] - 128;
+        uint8_t* out = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        out[0] = clamp(luma + 2.017 * u);
+        out[1] = clamp(luma - 0.392 * u - 0.813 * v);
+        out[2] = clamp(luma + 1.596 * v);
+        out[3] = 255;
+      }
+    }
+    qv_texture_registry_push_bgra(texture, width, height, width * 4, pixels.data());
   }
 
   static void captureVideo(RoomLibrary& lib, uint64_t source, const I420Frame& frame) {
@@ -716,6 +747,7 @@ class Plugin {
     }
     library_->dropHandle(media.track);
     library_->dropHandle(media.source);
+    if (media.preview != 0) qv_texture_registry_unregister(media.preview);
     media = LocalMedia{};
   }
 
@@ -887,6 +919,7 @@ class Plugin {
     media.sid = p.sid;
     library_->dropHandle(p.handle);  // the publication is known by its sid from here on
     p.handle = 0;
+    p.textureId = media.preview;
     room->local.publications[p.sid] = p;
     reply.success();
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/calls/room/calls_room_panel_rules.h"
 #include "app/calls/room/calls_room_provider.h"
 #include "app/calls/room/screens/calls_overlay.h"
 #include "app/calls/room/screens/calls_screen_picker.h"
@@ -324,6 +325,12 @@ TEST_F(ShareCallTest, ASharedWindowReachesTheRoomServerInItsColourAtFifteenFrame
   callTheBot();
   ASSERT_EQ(share(id), std::nullopt);
   ASSERT_TRUE(pumpUntil([&] { return controller().isPresenting(); }, nullptr, 30));
+  // The sender sees its own camera and its own share from small pictures of their own.
+  ASSERT_TRUE(pumpUntil([&] { settle(); return controller().room()->local().is_object() &&
+                                                 participantVideoTrack(controller().room()->local()) != 0 &&
+                                                 screenShareTrackOf(controller().room()->local()) != 0; },
+                        nullptr, 30));
+  ASSERT_TRUE(pumpUntil([&] { settle(); return sharePictures(parent()) > 0; }, nullptr, 30));
 
   Json seen;
   ASSERT_TRUE(pollUntil(
