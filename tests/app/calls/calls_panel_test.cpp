@@ -7,6 +7,7 @@
 #include "app/calls/room/calls_room_provider.h"
 #include "app/calls/room/screens/calls_overlay.h"
 #include "app/calls/room/screens/calls_participant_tile.h"
+#include "app/calls/room/screens/calls_screen_picker.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
@@ -252,6 +253,23 @@ TEST_F(CallPanelTest, FiveJoinRequestsShowThreeCardsAndTheRestAndLettingInPostsT
   fixture_.server.emit("call:ended", Json::array({Json{{"call_id", "c1"}}}));
   ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return byName("Cho vào") == nullptr; }, 20000));
   EXPECT_EQ(byText("+2 người khác đang chờ"), nullptr);
+}
+
+TEST_F(CallPanelTest, WithoutTheMediaEngineThePickerShowsItsListErrorAndTryingAgainAsksAgain) {
+  // No media engine answers here: every list fails.
+  std::optional<std::optional<CaptureSource>> picked;
+  pickScreenShareSource(window(), [&](std::optional<CaptureSource> s) { picked = std::move(s); });
+  ASSERT_TRUE(qv::test::waitUntil([&] { return byTextAnywhere("Không lấy được danh sách màn hình") != nullptr; }));
+  EXPECT_NE(byTextAnywhere("Thử lại sau giây lát."), nullptr);
+  Gtk::Widget* retry = byTextAnywhere("Thử lại");
+  ASSERT_NE(retry, nullptr);
+  ASSERT_TRUE(qv::test::click(*retry));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return byTextAnywhere("Không lấy được danh sách màn hình") != nullptr; }));
+  Gtk::Widget* cancel = byTextAnywhere("Huỷ");
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_TRUE(qv::test::click(*cancel));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return picked.has_value(); }));
+  EXPECT_FALSE(picked->has_value());
 }
 
 }  // namespace
