@@ -8,6 +8,7 @@
 #include "app/calls/room/screens/calls_overlay.h"
 #include "app/calls/room/screens/calls_participant_tile.h"
 #include "app/calls/room/screens/calls_screen_picker.h"
+#include "app/calls/room/screens/calls_screen_share_view.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include "platform/clock/platform_clock.h"
 #include "tests/app/server/server_worker_test_support.h"
@@ -270,6 +271,22 @@ TEST_F(CallPanelTest, WithoutTheMediaEngineThePickerShowsItsListErrorAndTryingAg
   ASSERT_TRUE(qv::test::click(*cancel));
   ASSERT_TRUE(qv::test::waitUntil([&] { return picked.has_value(); }));
   EXPECT_FALSE(picked->has_value());
+}
+
+TEST_F(CallPanelTest, TheBlackScreenHintShowsOnlyWhenTheCaptureWasRefused) {
+  for (const bool refused : {false, true}) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    box->pack_start(*Gtk::make_managed<ScreenShareView>(0, "Bạn đang trình bày — mọi người đang thấy màn hình này",
+                                                        false, refused),
+                    true, true);
+    box->set_size_request(400, 520);
+    window().remove();  // in place of the call's layers
+    show(*box);
+    settle();
+    EXPECT_NE(byText("Bạn đang trình bày — mọi người đang thấy màn hình này"), nullptr) << refused;
+    EXPECT_EQ(byText("Mọi người đang thấy màn hình đen") != nullptr, refused);
+    EXPECT_EQ(byText("Mở Cài đặt") != nullptr, refused);
+  }
 }
 
 }  // namespace
