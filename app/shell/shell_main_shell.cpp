@@ -15,7 +15,7 @@
 #include "app/calls/recordings/recordings_ui_dialog.h"
 #include "app/chat/cards/cards_call_summary.h"
 #include "app/shell/shell_call_center.h"
-#include "app/shell/shell_call_layers.h"
+#include "app/calls/room/screens/calls_overlay.h"
 #include "app/shell/shell_chat_area.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/shell/shell_holders.h"
@@ -151,11 +151,9 @@ Gtk::Widget* MainShell::build() {
   stack->add_overlay(*Gtk::make_managed<StaleBannerLayer>());
   // The call card takes its own clicks: it is only as large as the card it shows.
   stack->add_overlay(*Gtk::make_managed<calls::CallCenterOverlay>());
-  for (Gtk::Widget* layer : {static_cast<Gtk::Widget*>(Gtk::make_managed<CallOverlay>()),
-                             static_cast<Gtk::Widget*>(Gtk::make_managed<JoinRequestStack>())}) {
-    stack->add_overlay(*layer);
-    stack->set_overlay_pass_through(*layer, true);
-  }
+  // So do the in-app call's layers: each is as large as what it shows.
+  stack->add_overlay(*Gtk::make_managed<calls::AppCallOverlay>());
+  stack->add_overlay(*Gtk::make_managed<calls::JoinRequestsOverlay>());
   auto* services = Gtk::make_managed<ShellServices>();
   services->set_halign(Gtk::ALIGN_START);
   services->set_valign(Gtk::ALIGN_START);

@@ -40,7 +40,7 @@ void CallTicker::rebuild() {
   destroyChildren(*this);
   if (Gtk::Widget* content = builder_ ? builder_() : nullptr) {
     pack_start(*content, true, true);
-    content->show();
+    content->show_all();
   }
 }
 

@@ -366,6 +366,11 @@ const std::unordered_map<char32_t, char32_t>& table() {
       {glyph::autoDial, glyph::autoDial},                            // autorenew
       {glyph::autoDialStop, glyph::autoDialStop},                    // stop
       {glyph::autoDialPause, glyph::autoDialPause},                  // pause
+      {glyph::inCallCamera, glyph::inCallCamera},                    // video
+      {glyph::inCallCameraOff, glyph::inCallCameraOff},              // video-off
+      {glyph::inCallShareScreen, glyph::inCallShareScreen},          // monitor-share
+      {glyph::inCallRecord, glyph::inCallRecord},                    // record
+      {glyph::inCallGroup, glyph::inCallGroup},                      // account-group
   };
   return map;
 }

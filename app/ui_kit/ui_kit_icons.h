@@ -264,6 +264,12 @@ inline constexpr char32_t wrapUpDone = 0xF05E1;
 inline constexpr char32_t autoDial = 0xF006A;
 inline constexpr char32_t autoDialStop = 0xF04DB;
 inline constexpr char32_t autoDialPause = 0xF03E4;
+// In-app calls: the panel's controls.
+inline constexpr char32_t inCallCamera = 0xF0567;
+inline constexpr char32_t inCallCameraOff = 0xF0568;
+inline constexpr char32_t inCallShareScreen = 0xF1483;
+inline constexpr char32_t inCallRecord = 0xF044A;
+inline constexpr char32_t inCallGroup = 0xF0849;
 }  // namespace glyph
 
 // The code point in the icon font that draws glyph; a glyph missing from the table draws a

@@ -4,6 +4,7 @@
 #include "app/ui_kit/ui_kit_palette_ai_review.h"
 #include "app/ui_kit/ui_kit_palette_call_centre.h"
 #include "app/ui_kit/ui_kit_palette_recordings.h"
+#include "app/ui_kit/ui_kit_palette_in_call.h"
 #include "app/ui_kit/ui_kit_palette_connect.h"
 #include "app/ui_kit/ui_kit_palette_sales.h"
 #include "app/ui_kit/ui_kit_palette_signing.h"
@@ -289,6 +290,12 @@ const std::array<AppColor, 8> speakers = {
     AppColor::fromHex("#9333EA"), AppColor::fromHex("#DB2777"), AppColor::fromHex("#0891B2"),
     AppColor::fromHex("#DC2626"), AppColor::fromHex("#4F46E5")};
 }  // namespace recordingColour
+namespace inCallColour {
+const AppColor panel = AppColor::fromHex("#0F1522");
+const AppColor highlighted = AppColor::fromHex("#3B82F6");
+const AppColor banner = AppColor::fromHex("#2563EB");
+const AppColor endedText = AppColor::fromHex("#FCA5A5");
+}  // namespace inCallColour
 
 }  // namespace qv::ui
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/calls/room/calls_room_controller.h"
+#include "bench/support/bench_room.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "engine/toolkit/toolkit_video_track_view.h"
 #include "tests/server/test_server.h"
@@ -31,27 +32,12 @@ constexpr int kGuardSeconds = 40;
 
 double nowMs() { return g_get_monotonic_time() / 1000.0; }
 
-double cpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// An unsigned token: the room server reads only who joins.
-std::string tokenFor(const std::string& identity) {
-  const std::string claims = Json{{"sub", identity}, {"name", identity}}.dump();
-  gchar* payload = g_base64_encode(reinterpret_cast<const guchar*>(claims.data()), claims.size());
-  std::string text = payload;
-  g_free(payload);
-  for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  text.erase(text.find_last_not_of('=') + 1);
-  return "eyJhbGciOiJIUzI1NiJ9." + text + ".c2ln";
-}
 
 class Bench {
  public:
@@ -84,7 +70,7 @@ class Bench {
     controller->setCall(call);
     const double started = nowMs();
     bool failed = false;
-    controller->joinRoom(url(), tokenFor("bench"), false, [&](std::optional<calls::CallError> e) { failed = e.has_value(); });
+    controller->joinRoom(url(), roomTokenFor("bench"), false, [&](std::optional<calls::CallError> e) { failed = e.has_value(); });
     const bool drawn = firstFrameOf([&] { return controller->room() ? controller->room()->remoteCameraTexture() : 0; });
     const double took = nowMs() - started;
     if (keepShowing && drawn) show();
@@ -107,7 +93,7 @@ class Bench {
     int64_t room = 0;
     invokeMethod("quorvel/room_client", "createRoom", Json::object(), [&](const ChannelResult& r) {
       room = r.value.value("room", int64_t{0});
-      invokeMethod("quorvel/room_client", "connect", {{"room", room}, {"url", url()}, {"token", tokenFor("alone")}}, {});
+      invokeMethod("quorvel/room_client", "connect", {{"room", room}, {"url", url()}, {"token", roomTokenFor("alone")}}, {});
     });
     const bool drawn = firstFrameOf([&] { return texture; });
     const double took = nowMs() - started;

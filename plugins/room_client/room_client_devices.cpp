@@ -5,6 +5,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -137,7 +138,39 @@ Camera::Camera(FrameSink sink) : sink_(std::move(sink)) {
                     ",height=" + std::to_string(kHeight) + ",framerate=" + std::to_string(kFrameRate) + "/1");
 }
 
-void Camera::onSample(GstSample* sample) {
+// Hands the planes of an I420 sample to sink.
+void sendI420(GstSample* sample, const Camera::FrameSink& sink);
+
+void ScreenCapture::fittedSize(int width, int height, int& outWidth, int& outHeight) {
+  const double scale = std::min({1.0, double(kMaxWidth) / std::max(1, width), double(kMaxHeight) / std::max(1, height)});
+  // Even sizes: I420's chroma planes halve them.
+  outWidth = std::max(2, static_cast<int>(std::lround(width * scale)) & ~1);
+  outHeight = std::max(2, static_cast<int>(std::lround(height * scale)) & ~1);
+}
+
+ScreenCapture::ScreenCapture(const Area& area, FrameSink sink) : sink_(std::move(sink)) {
+  ensureGst();
+  GstElement* source = gst_element_factory_make("ximagesrc", nullptr);
+  if (source == nullptr) throw DeviceError("ximagesrc is not installed", false);
+  g_object_set(source, "show-pointer", TRUE, "use-damage", FALSE, nullptr);
+  if (area.xid != 0) {
+    g_object_set(source, "xid", static_cast<guint64>(area.xid), nullptr);
+  } else {
+    g_object_set(source, "startx", static_cast<guint>(area.x), "starty", static_cast<guint>(area.y), "endx",
+                 static_cast<guint>(area.x + area.width - 1), "endy", static_cast<guint>(area.y + area.height - 1),
+                 nullptr);
+  }
+  fittedSize(area.width, area.height, width_, height_);
+  start(source, "videoconvert ! videoscale add-borders=true ! videorate ! video/x-raw,format=I420,width=" +
+                    std::to_string(width_) + ",height=" + std::to_string(height_) + ",framerate=" +
+                    std::to_string(kFrameRate) + "/1,pixel-aspect-ratio=1/1");
+}
+
+void ScreenCapture::onSample(GstSample* sample) { sendI420(sample, sink_); }
+
+void Camera::onSample(GstSample* sample) { sendI420(sample, sink_); }
+
+void sendI420(GstSample* sample, const Camera::FrameSink& sink) {
   GstVideoInfo info;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
   if (buffer == nullptr || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return;
@@ -152,7 +185,7 @@ void Camera::onSample(GstSample* sample) {
     const int rows = plane == 0 ? out.height : (out.height + 1) / 2;
     out.sizes[plane] = static_cast<size_t>(out.strides[plane]) * static_cast<size_t>(rows);
   }
-  sink_(out);
+  sink(out);
   gst_video_frame_unmap(&frame);
 }
 

@@ -85,6 +85,32 @@ class Camera : public Capture {
   FrameSink sink_;
 };
 
+// A screen's rectangle or one window (xid) of the X display, pointer shown, scaled within
+// 1920 x 1080 with its aspect kept, as I420 at 15 frames a second.
+class ScreenCapture : public Capture {
+ public:
+  using FrameSink = Camera::FrameSink;
+  static constexpr int kMaxWidth = 1920;
+  static constexpr int kMaxHeight = 1080;
+  static constexpr int kFrameRate = 15;
+  struct Area {
+    unsigned long xid = 0;  // 0: the rectangle below on the root window
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // The size frames are sent at for a source of that size.
+  static void fittedSize(int width, int height, int& outWidth, int& outHeight);
+  ScreenCapture(const Area& area, FrameSink sink);
+  ~ScreenCapture() override { stop(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void onSample(GstSample* sample) override;
+  FrameSink sink_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 // Remote audio frames (16-bit, interleaved) played on the sound server's default sink.
 class RemoteAudio {
  public:

@@ -11,11 +11,15 @@
 //   setMicrophoneEnabled {"room", "enabled"}        -> null; the first on publishes the microphone,
 //        off mutes it and lets the device go, on again unmutes it
 //   setCameraEnabled {"room", "enabled"}            -> null; on publishes the camera, off unpublishes it
+//   setScreenShareEnabled {"room", "enabled", "source": "screen:<n>" | "window:<xid>"} -> null; on
+//        publishes the source as a screen share (VP8, 15 frames/s, 3 Mbit/s, no simulcast), off
+//        unpublishes it
 //   participants {"room"}                           -> {"local": Participant | null, "remotes": [Participant]}
 // Participant: {"identity", "name", "sid", "speaking", "publications": [Publication]}
 // Publication: {"sid", "kind": "audio"|"video", "source": "camera"|"microphone"|"screen_share"|
 //   "screen_share_audio"|"unknown", "muted", "subscribed", "width", "height", "simulcast",
-//   "textureId": n | null (a subscribed remote video: its frames in the engine's texture registry)}
+//   "textureId": n | null (a subscribed remote video: its frames in the engine's texture registry;
+//   a local camera or screen share: its own small picture there)}
 //
 // Error codes: "connect" (the signal connection failed: "engine: signal failure…"),
 // "media-connect" (the media connection failed: "engine: connection error…"), "permission" (the
@@ -34,6 +38,10 @@
 //   without a room: log {"records": [{"level", "target", "message"}]}, panic {"message"}.
 #include "room_client/room_client_plugin.h"
 
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +65,7 @@ constexpr char kChannel[] = "quorvel/room_client";
 // The options of every room and connection.
 constexpr uint64_t kConnectTimeoutMs = 15000;
 constexpr uint64_t kCameraMaxBitrate = 1700000;
+constexpr uint64_t kScreenMaxBitrate = 3000000;
 constexpr double kCameraFrameRate = 30;
 
 Json roomOptionsJson() {
@@ -168,9 +177,12 @@ struct MediaRoutes {
 };
 
 // A local track: its source, track and publication, fed by a device.
+enum class MediaKind { microphone, camera, screen };
+
 struct LocalMedia {
   uint64_t source = 0;
   uint64_t track = 0;
+  int64_t preview = 0;  // a local video's own picture, small, in the engine's texture registry
   std::string sid;  // set once published
   bool muted = false;
   std::shared_ptr<Capture> device;
@@ -188,6 +200,7 @@ struct Room {
   std::map<std::string, Participant> remotes;
   LocalMedia microphone;
   LocalMedia camera;
+  LocalMedia screen;
 };
 
 class Plugin {
@@ -202,6 +215,10 @@ class Plugin {
     });
     on("setMicrophoneEnabled", [this](const Json& args, const Reply& reply) {
       setMicrophone(roomArg(args), qv::plugins::boolArg(args, "enabled"), reply);
+    });
+    on("setScreenShareEnabled", [this](const Json& args, const Reply& reply) {
+      const bool enabled = qv::plugins::boolArg(args, "enabled");
+      setScreenShare(roomArg(args), enabled, enabled ? qv::plugins::stringArg(args, "source") : "", reply);
     });
     on("setCameraEnabled", [this](const Json& args, const Reply& reply) {
       setCamera(roomArg(args), qv::plugins::boolArg(args, "enabled"), reply);
@@ -362,12 +379,13 @@ class Plugin {
   }
 
   void stopLocalMedia(Room& room) {
-    for (LocalMedia* media : {&room.microphone, &room.camera}) {
+    for (LocalMedia* media : {&room.microphone, &room.camera, &room.screen}) {
       media->device.reset();
       if (library_ != nullptr) {
         library_->dropHandle(media->track);
         library_->dropHandle(media->source);
       }
+      if (media->preview != 0) qv_texture_registry_unregister(media->preview);
       *media = LocalMedia{};
     }
     room.local.publications.clear();
@@ -464,7 +482,7 @@ class Plugin {
             reply.success();
             return;
           }
-          publish(*room, room->microphone, false, reply);
+          publish(*room, room->microphone, MediaKind::microphone, reply);
         });
   }
 
@@ -482,47 +500,109 @@ class Plugin {
       reply.success();
       return;
     }
+    openVideo(room, MediaKind::camera, Camera::kWidth, Camera::kHeight, "the camera could not be opened",
+              [](const Camera::FrameSink& sink) { return std::make_shared<Camera>(sink); }, reply);
+  }
+
+  // Makes a video source of that size, opens its device off the main loop and publishes it; a
+  // room left meanwhile or a device that fails drops the source again.
+  void openVideo(Room& room, MediaKind kind, int width, int height, const std::string& failureText,
+                 std::function<std::shared_ptr<Capture>(const Camera::FrameSink&)> open, const Reply& reply) {
     lk::FfiRequest request;
     auto* source = request.mutable_new_video_source();
     source->set_type(lk::VIDEO_SOURCE_NATIVE);
-    source->mutable_resolution()->set_width(Camera::kWidth);
-    source->mutable_resolution()->set_height(Camera::kHeight);
-    source->set_is_screencast(false);
+    source->mutable_resolution()->set_width(static_cast<uint32_t>(width));
+    source->mutable_resolution()->set_height(static_cast<uint32_t>(height));
+    source->set_is_screencast(kind == MediaKind::screen);
     const uint64_t sourceHandle = library_->request(request).new_video_source().source().handle().id();
     RoomLibrary* lib = library_;
     auto opened = std::make_shared<std::shared_ptr<Capture>>();
     auto failure = std::make_shared<DeviceError>("", false);
     const int64_t id = room.id;
+    const int64_t preview = qv_texture_registry_register();
     qv::plugins::runInWorker(
-        [opened, failure, sourceHandle, lib] {
+        [opened, failure, sourceHandle, lib, open, preview] {
           try {
-            *opened = std::make_shared<Camera>([sourceHandle, lib](const I420Frame& frame) {
+            *opened = open([sourceHandle, lib, preview](const I420Frame& frame) {
               captureVideo(*lib, sourceHandle, frame);
+              pushPreview(preview, frame);
             });
           } catch (const DeviceError& e) {
             *failure = e;
           }
         },
-        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply,
-         sourceHandle](const std::string& error) {
+        [this, alive = std::weak_ptr<int>(alive_), id, opened, failure, reply, sourceHandle, kind, failureText,
+         preview](const std::string& error) {
           if (alive.expired()) return;
           Room* room = findRoom(id);
-          if (room == nullptr || !room->connected) {
+          if (room == nullptr || !room->connected || !*opened) {
             opened->reset();
             library_->dropHandle(sourceHandle);
-            reply.error("no_room", "the room was left");
+            qv_texture_registry_unregister(preview);
+            if (room == nullptr || !room->connected) return reply.error("no_room", "the room was left");
+            deviceFailed(reply, failureText, error.empty() ? failure->what() : error, failure->permission());
             return;
           }
-          if (!*opened) {
-            library_->dropHandle(sourceHandle);
-            deviceFailed(reply, "the camera could not be opened", error.empty() ? failure->what() : error,
-                         failure->permission());
-            return;
-          }
-          room->camera.source = sourceHandle;
-          room->camera.device = *opened;
-          publish(*room, room->camera, true, reply);
+          LocalMedia& media = mediaOf(*room, kind);
+          media.preview = preview;
+          media.source = sourceHandle;
+          media.device = *opened;
+          publish(*room, media, kind, reply);
         });
+  }
+
+  static LocalMedia& mediaOf(Room& room, MediaKind kind) {
+    return kind == MediaKind::screen ? room.screen : kind == MediaKind::camera ? room.camera : room.microphone;
+  }
+
+  // Where a desktop source lies: a monitor of the display or a window, by the media engine's ids.
+  static bool screenArea(const std::string& id, ScreenCapture::Area& area) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return false;
+    try {
+      if (id.rfind("screen:", 0) == 0) {
+        const int index = std::stoi(id.substr(7));
+        if (index < 0 || index >= gdk_display_get_n_monitors(display)) return false;
+        GdkRectangle r;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, index), &r);
+        area = {0, r.x, r.y, r.width, r.height};
+        return true;
+      }
+      if (id.rfind("window:", 0) == 0) {
+        area.xid = std::stoul(id.substr(7));
+        gdk_x11_display_error_trap_push(display);
+        GdkWindow* window = gdk_x11_window_foreign_new_for_display(display, area.xid);
+        if (window != nullptr) {
+          gdk_window_get_geometry(window, nullptr, nullptr, &area.width, &area.height);
+          g_object_unref(window);
+        }
+        gdk_x11_display_error_trap_pop_ignored(display);
+        return window != nullptr && area.width > 0 && area.height > 0;
+      }
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+
+  void setScreenShare(Room& room, bool enabled, const std::string& sourceId, const Reply& reply) {
+    if (!room.connected) {
+      reply.error("no_room", "the room is not connected");
+      return;
+    }
+    unpublish(room, room.screen);  // a new source replaces the shown one
+    if (!enabled) {
+      reply.success();
+      return;
+    }
+    ScreenCapture::Area area;
+    if (!screenArea(sourceId, area)) {
+      reply.error("device", "no such screen or window: " + sourceId);
+      return;
+    }
+    int width = 0, height = 0;
+    ScreenCapture::fittedSize(area.width, area.height, width, height);
+    openVideo(room, MediaKind::screen, width, height, "the screen could not be captured",
+              [area](const Camera::FrameSink& sink) { return std::make_shared<ScreenCapture>(area, sink); }, reply);
   }
 
   static void captureAudio(RoomLibrary& lib, MediaRoutes& routes, uint64_t source, const int16_t* samples,
@@ -554,6 +634,31 @@ class Plugin {
     }
   }
 
+  // The sender's own picture: a quarter of the frame's width and height (at most 480 wide), as
+  // BGRA sampled from the I420 planes (BT.601), on the capture's thread.
+  static void pushPreview(int64_t texture, const I420Frame& frame) {
+    const int step = std::max(4, (frame.width + 479) / 480);
+    const int width = frame.width / step, height = frame.height / step;
+    if (width <= 0 || height <= 0) return;
+    thread_local std::vector<uint8_t> pixels;
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    auto clamp = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); };
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int sx = x * step, sy = y * step;
+        const double luma = 1.164 * (frame.planes[0][sy * frame.strides[0] + sx] - 16);
+        const double u = frame.planes[1][(sy / 2) * frame.strides[1] + sx / 2] - 128;
+        const double v = frame.planes[2][(sy / 2) * frame.strides[2] + sx / 2] - 128;
+        uint8_t* out = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        out[0] = clamp(luma + 2.017 * u);
+        out[1] = clamp(luma - 0.392 * u - 0.813 * v);
+        out[2] = clamp(luma + 1.596 * v);
+        out[3] = 255;
+      }
+    }
+    qv_texture_registry_push_bgra(texture, width, height, width * 4, pixels.data());
+  }
+
   static void captureVideo(RoomLibrary& lib, uint64_t source, const I420Frame& frame) {
     lk::FfiRequest request;
     auto* capture = request.mutable_capture_video_frame();
@@ -578,10 +683,11 @@ class Plugin {
     }
   }
 
-  void publish(Room& room, LocalMedia& media, bool video, const Reply& reply) {
+  void publish(Room& room, LocalMedia& media, MediaKind kind, const Reply& reply) {
+    const bool video = kind != MediaKind::microphone;
     lk::FfiRequest create;
     if (video) {
-      create.mutable_create_video_track()->set_name("camera");
+      create.mutable_create_video_track()->set_name(kind == MediaKind::screen ? "screen" : "camera");
       create.mutable_create_video_track()->set_source_handle(media.source);
       media.track = library_->request(create).create_video_track().track().handle().id();
     } else {
@@ -594,16 +700,23 @@ class Plugin {
     publish->set_local_participant_handle(room.local.handle);
     publish->set_track_handle(media.track);
     auto* options = publish->mutable_options();
-    options->set_source(video ? lk::SOURCE_CAMERA : lk::SOURCE_MICROPHONE);
-    if (video) {
+    options->set_source(kind == MediaKind::screen   ? lk::SOURCE_SCREENSHARE
+                        : kind == MediaKind::camera ? lk::SOURCE_CAMERA
+                                                    : lk::SOURCE_MICROPHONE);
+    if (kind == MediaKind::camera) {
       options->set_video_codec(lk::VP8);
       options->set_simulcast(true);
       options->mutable_video_encoding()->set_max_bitrate(kCameraMaxBitrate);
       options->mutable_video_encoding()->set_max_framerate(kCameraFrameRate);
+    } else if (kind == MediaKind::screen) {
+      options->set_video_codec(lk::VP8);
+      options->set_simulcast(false);
+      options->mutable_video_encoding()->set_max_bitrate(kScreenMaxBitrate);
+      options->mutable_video_encoding()->set_max_framerate(ScreenCapture::kFrameRate);
     }
     const uint64_t async = library_->nextAsyncId();
     publish->set_request_async_id(async);
-    pendingPublishes_.insert_or_assign(async, PendingPublish{room.id, video, reply});
+    pendingPublishes_.insert_or_assign(async, PendingPublish{room.id, kind, reply});
     try {
       const auto response = library_->request(request);
       if (response.publish_track().async_id() != async) {
@@ -634,6 +747,7 @@ class Plugin {
     }
     library_->dropHandle(media.track);
     library_->dropHandle(media.source);
+    if (media.preview != 0) qv_texture_registry_unregister(media.preview);
     media = LocalMedia{};
   }
 
@@ -788,14 +902,14 @@ class Plugin {
   void onPublished(const lk::PublishTrackCallback& callback) {
     auto it = pendingPublishes_.find(callback.async_id());
     if (it == pendingPublishes_.end()) return;
-    auto [roomId, video, reply] = it->second;
+    auto [roomId, kind, reply] = it->second;
     pendingPublishes_.erase(it);
     Room* room = findRoom(roomId);
     if (room == nullptr || !room->connected) {
       reply.error("no_room", "the room was left");
       return;
     }
-    LocalMedia& media = video ? room->camera : room->microphone;
+    LocalMedia& media = mediaOf(*room, kind);
     if (!callback.has_publication()) {
       unpublish(*room, media);
       reply.error("device", "the track could not be published: " + callback.error());
@@ -805,6 +919,7 @@ class Plugin {
     media.sid = p.sid;
     library_->dropHandle(p.handle);  // the publication is known by its sid from here on
     p.handle = 0;
+    p.textureId = media.preview;
     room->local.publications[p.sid] = p;
     reply.success();
   }
@@ -986,7 +1101,7 @@ class Plugin {
 
   struct PendingPublish {
     int64_t room;
-    bool video;
+    MediaKind kind;
     Reply reply;
   };
 

@@ -75,7 +75,7 @@ TEST_F(PluginChannelsTest, UnknownMethodsAreNotImplementedOnEveryChannel) {
 
 TEST_F(PluginChannelsTest, SubsystemsNotBuiltYetAnswerNotImplemented) {
   const std::pair<const char*, const char*> calls[] = {
-      {"quorvel/media_engine", "getSources"}, {"quorvel/media_engine", "createPeerConnection"},
+      {"quorvel/media_engine", "createPeerConnection"},
   };
   for (const auto& [channel, method] : calls) {
     EXPECT_EQ(call(channel, method).kind, QV_METHOD_RESPONSE_NOT_IMPLEMENTED) << channel << " " << method;
@@ -88,8 +88,9 @@ TEST_F(PluginChannelsTest, EachPluginAnswersOnItsOwnChannel) {
       {"quorvel/window_manager", "getSize"},   {"quorvel/screen_geometry", "getDisplays"},
       {"quorvel/clipboard", "hasImage"},       {"quorvel/sqlcipher", "getVersion"},
       {"quorvel/url_launcher", "canLaunch"},   {"quorvel/drop", "setEnabled"},
+      {"quorvel/media_engine", "screenCapturePermitted"},
   };
-  const Json args[] = {nullptr, nullptr, nullptr, nullptr, {{"url", "https://x/"}}, {{"enabled", true}}};
+  const Json args[] = {nullptr, nullptr, nullptr, nullptr, {{"url", "https://x/"}}, {{"enabled", true}}, nullptr};
   for (size_t i = 0; i < std::size(calls); ++i) {
     Answer answer = call(calls[i].first, calls[i].second, args[i]);
     EXPECT_TRUE(answer.ok()) << calls[i].first << " " << calls[i].second << " -> " << answer;

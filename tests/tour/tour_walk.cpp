@@ -2094,10 +2094,33 @@ bool callVideo(Tour& tour) {
   Screen& s = tour.screen();
   if (!clickNamed(s, "Lan Anh")) return false;
   if (!clickNamed(s, "Gọi video")) return false;
-  return waitNamed(s, "Đang trong cuộc gọi", 20000);
+  return waitNamed(s, "Kết thúc cuộc gọi", 20000);
 }
 
-bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi"); }
+bool callConsent(Tour& tour) { return clickNamed(tour.screen(), "Ghi cuộc gọi"); }
+
+bool callPanelFull(Tour& tour) { return clickNamed(tour.screen(), "Phóng to"); }
+
+bool screenPicker(Tour& tour) {
+  Screen& s = tour.screen();
+  return clickNamed(s, "Chia sẻ màn hình hoặc cửa sổ") && waitNamed(s, "Toàn bộ màn hình", kScreenMs);
+}
+
+bool emitToClient(const std::string& event, const std::string& payloadJson);
+
+// Hangs up the running call and closes its ended panel.
+bool hangUp(Screen& s) { return clickNamed(s, "Kết thúc cuộc gọi") && clickNamed(s, "Đóng"); }
+
+// A video call to the project group: three members ring, two are offline, Lan answers.
+bool callGroup(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!hangUp(s)) return false;
+  // The server's end of the call takes its join requests with it.
+  if (!emitToClient("call:ended", R"({"call_id": "101"})")) return false;
+  if (!clickNamed(s, "Nhóm dự án")) return false;
+  if (!clickNamed(s, "Gọi video")) return false;
+  return waitNamed(s, "Bạn", kScreenMs);
+}
 
 // ---- A recorded call's minutes: the card the server posted in Lan's conversation, and its dialog.
 bool callSummary(Tour& tour) {
@@ -2210,6 +2233,29 @@ bool callCardRinging(Tour& tour) {
     return false;
   }
   return waitNamed(s, "Nghe máy", kScreenMs);
+}
+
+// Five people ask to join the running call: three cards and the count of the others.
+bool joinRequests(Tour& tour) {
+  const char* names[] = {"Trần An", "Lê Bình", "Phạm Chi", "Vũ Dũng", "Hồ Em"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string payload = R"({"call_id": "101", "user": {"id": "j)" + std::to_string(i) + R"(", "name": ")" +
+                                names[i] + R"("}, "conversation_name": "Nhóm bán hàng", "is_member": )" +
+                                (i % 2 == 0 ? "true" : "false") + "}";
+    if (!emitToClient("call:join_request", payload)) return false;
+  }
+  return waitNamed(tour.screen(), "Cho vào", kScreenMs);
+}
+
+// Lan calls by video while nothing else rings; it rings long enough for every width's picture.
+bool callIncoming(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!hangUp(s)) return false;
+  if (!emitToClient("call:incoming", R"({"call_id": "202", "from_user": {"id": "2", "name": "Lan Anh"},
+                                         "call_type": "video", "call_mode": "1-1", "expires_in": 120})")) {
+    return false;
+  }
+  return waitNamed(s, "Nghe thoại", kScreenMs);
 }
 
 bool callCardInCall(Tour& tour) {
@@ -2375,10 +2421,15 @@ const std::vector<Step>& steps() {
       {"forward", "conversation", forward, closePopups, dialog("Chuyển tiếp tin nhắn"), true},
       {"reply-suggestions", "conversation", replySuggestions, nothing, shows("Dữ liệu từ kho tri thức nên dùng")},
       {"header-tooltip", "conversation", headerTooltip, leaveTooltip, tooltipOf("Thông tin hội thoại"), true},
-      {"call-video", "calls", callVideo, nothing, shows("Đang trong cuộc gọi")},
+      {"call-video", "calls", callVideo, nothing, shows("Kết thúc cuộc gọi")},
       {"call-consent", "calls", callConsent, closePopups, dialog("Ghi cuộc gọi?"), true},
       {"call-summary", "recordings", callSummary, nothing, shows("Xem lại")},
       {"recording-dialog", "recordings", recordingDialog, closePopups, dialog("Biên bản cuộc gọi"), true},
+      {"call-panel", "calls", callPanelFull, nothing, shows("Thu nhỏ")},
+      {"join-requests", "calls", joinRequests, nothing, shows("Cho vào")},
+      {"screen-picker", "calls", screenPicker, closePopups, dialog("Chia sẻ màn hình"), true},
+      {"call-group", "calls", callGroup, nothing, shows("Bạn")},
+      {"call-incoming", "calls", callIncoming, nothing, shows("Nghe thoại")},
       {"settings-general", "settings", settingsPage("Chung"), closePopups, onPage("Giao diện"), true},
       {"settings-account", "settings", settingsPage("Tài khoản"), closePopups, onPage("Phiên đăng nhập"), true},
       {"settings-notifications", "settings", settingsPage("Thông báo"), closePopups, onPage("Nhận thông báo"), true},

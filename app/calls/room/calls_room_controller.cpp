@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/core/core_diagnostic_log.h"
+#include "app/core/core_translate.h"
+#include "app/core/core_uri_escape.h"
 #include "app/core/core_log_file.h"
 #include "app/server/server_api_client.h"
 #include "app/server/server_worker_handle.h"
@@ -38,6 +40,21 @@ void writeRoomLog(const Json& event) {
 }
 
 }  // namespace
+
+std::string callPath(const std::string& callId, const std::string& rest) {
+  return core::uriPathSegment(callId) + rest;
+}
+
+bool hasDotSegment(const std::string& path) {
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = path.find('/', start);
+    const std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (segment == "." || segment == "..") return true;
+    if (slash == std::string::npos) return false;
+    start = slash + 1;
+  }
+}
 
 CallRoute callRoute(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -110,6 +127,9 @@ void CallRoomController::dispose() {
 }
 
 void CallRoomController::request(const std::string& path, Json params, server::OutcomeCallback done) const {
+  if (hasDotSegment(path)) {
+    return done(server::Outcome::failed(server::StateFailure{core::translateText("Mã cuộc gọi không hợp lệ")}));
+  }
   const CallRoute route = callRoute(path);
   client_->call(route.modulePath, route.action, params.is_object() ? std::move(params) : Json::object(),
                 std::move(done));

@@ -45,6 +45,12 @@ struct CallRoute {
   std::string action;
 };
 CallRoute callRoute(const std::string& path);
+// The path of a call's own request: its id as one percent-encoded segment, then the rest
+// ("/end"), so an id from a payload never names another route.
+std::string callPath(const std::string& callId, const std::string& rest);
+// Whether a segment of path is "." or "..": the address would resolve it away (also when its
+// dots are percent-encoded), so such a request is refused, never sent.
+bool hasDotSegment(const std::string& path);
 
 // The "device_id" of this user's desktop: "desktop_" + the 32-bit FNV-1a of the
 // user id, in decimal.
@@ -120,6 +126,13 @@ class CallRoomController : public std::enable_shared_from_this<CallRoomControlle
   void leaveRoom();
   void toggleMute();
   void toggleCamera(TextDone done = {});
+  // Shares a desktop source in place of any earlier share; done gets none or the text to show.
+  void startScreenShare(const std::string& sourceId, TextDone done = {});
+  void stopScreenShare();
+  // Whether the room's local participant publishes an unmuted screen share.
+  bool isPresenting() const;
+  // The platform refused the capture at the last start (the shared picture stays black).
+  bool screenCaptureDenied() const { return captureNotPermitted_; }
   const MediaRoom* room() const { return room_.get(); }
 
   // Recording.

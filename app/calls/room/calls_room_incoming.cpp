@@ -43,7 +43,7 @@ void CallRoomController::onIncomingCall(const Json& payload, const std::string& 
   clearTimer_.cancel();
   const AppCall incoming = incomingCall(payload, callId);
   publishNewCall(incoming);
-  if (incoming.group) request(callId + "/ringing", Json::object(), [](server::Outcome) {});
+  if (incoming.group) request(callPath(callId, "/ringing"), Json::object(), [](server::Outcome) {});
   if (!services_.callsMayRing || services_.callsMayRing()) startRing(false);
   if (services_.notify) {
     const std::string title = core::translateText(incoming.video ? "Cuộc gọi video đến" : "Cuộc gọi thoại đến");
@@ -98,7 +98,7 @@ void CallRoomController::accept(std::optional<bool> withVideo, TextDone done) {
   }));
   const std::uint64_t serial = serial_;
   std::weak_ptr<CallRoomController> weak = weak_from_this();
-  request(call()->callId + "/accept", {{"device_id", callDeviceId(services_.currentUserId)}},
+  request(callPath(call()->callId, "/accept"), {{"device_id", callDeviceId(services_.currentUserId)}},
           [weak, serial, camera, done](server::Outcome outcome) {
             auto self = weak.lock();
             if (!self || !self->isCurrent(serial)) return done(std::nullopt);
@@ -145,7 +145,7 @@ void CallRoomController::reject() {
   const std::string callId = call()->callId;
   unansweredTimer_.cancel();
   setCall(std::nullopt);
-  if (!callId.empty()) request(callId + "/reject", Json::object(), [](server::Outcome) {});
+  if (!callId.empty()) request(callPath(callId, "/reject"), Json::object(), [](server::Outcome) {});
 }
 
 void CallRoomController::endCall(const std::string& reason) {
@@ -153,7 +153,7 @@ void CallRoomController::endCall(const std::string& reason) {
   stopRing();
   const std::string callId = call()->callId;
   endLocally(reason);
-  if (!callId.empty()) request(callId + "/end", Json::object(), [](server::Outcome) {});
+  if (!callId.empty()) request(callPath(callId, "/end"), Json::object(), [](server::Outcome) {});
 }
 
 }  // namespace qv::calls

@@ -69,11 +69,17 @@ void MediaRoom::setCameraEnabled(bool enabled, Done done) {
   switchDevice("setCameraEnabled", enabled, std::move(done));
 }
 
-void MediaRoom::switchDevice(const char* method, bool enabled, Done done) {
+void MediaRoom::setScreenShareEnabled(bool enabled, const std::string& sourceId, Done done) {
+  switchDevice("setScreenShareEnabled", enabled, std::move(done), sourceId);
+}
+
+void MediaRoom::switchDevice(const char* method, bool enabled, Done done, const std::string& sourceId) {
   if (room_ == 0 || left_) return done(RoomClientError{"no_room", "the room is not connected"});
   std::weak_ptr<MediaRoom> weak = weak_from_this();
+  Json args = {{"room", room_}, {"enabled", enabled}};
+  if (!sourceId.empty()) args["source"] = sourceId;
   invokeMethod(
-      kRoomClientChannel, method, {{"room", room_}, {"enabled", enabled}}, [weak, done](const ChannelResult& result) {
+      kRoomClientChannel, method, args, [weak, done](const ChannelResult& result) {
         if (!result.ok()) return done(roomClientError(result));
         if (auto self = weak.lock(); self && !self->left_) {
           invokeMethod(kRoomClientChannel, "participants", {{"room", self->room_}}, [weak](const ChannelResult& read) {

@@ -44,6 +44,9 @@ class MediaRoom : public std::enable_shared_from_this<MediaRoom> {
                Done done);
   void setMicrophoneEnabled(bool enabled, Done done);
   void setCameraEnabled(bool enabled, Done done);
+  // Publishes the desktop source (the media engine's "screen:<n>" or "window:<xid>") as a screen
+  // share, or unpublishes it.
+  void setScreenShareEnabled(bool enabled, const std::string& sourceId, Done done);
   // Disconnects and releases the client's room; nothing is reported.
   void leave();
 
@@ -63,7 +66,7 @@ class MediaRoom : public std::enable_shared_from_this<MediaRoom> {
   // Reads the participants again, then runs the handler.
   void readAgain(Handler handler);
   void takeParticipants(const Json& answer);
-  void switchDevice(const char* method, bool enabled, Done done);
+  void switchDevice(const char* method, bool enabled, Done done, const std::string& sourceId = {});
 
   MediaRoomHandlers handlers_;
   int64_t room_ = 0;

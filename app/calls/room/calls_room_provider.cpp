@@ -28,4 +28,14 @@ const Holder<std::shared_ptr<CallRoomController>> callRoomProvider{
       return controller;
     }};
 
+const Holder<std::shared_ptr<JoinRequestsController>> joinRequestsProvider{
+    "joinRequestsProvider", [](Ref& ref) {
+      session::AccountSession* session = ref.watch(session::sessionProvider);
+      auto controller =
+          std::make_shared<JoinRequestsController>(ref.watch(session::apiClientProvider), &session->worker());
+      controller->start();
+      ref.onDispose([controller] { controller->dispose(); });
+      return controller;
+    }};
+
 }  // namespace qv::calls

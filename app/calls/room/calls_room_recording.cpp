@@ -12,7 +12,7 @@ void CallRoomController::checkActiveRecording() {
   if (!call() || call()->callId.empty()) return;
   const std::uint64_t serial = serial_;
   std::weak_ptr<CallRoomController> weak = weak_from_this();
-  request("calls/" + call()->callId + "/recording/active", Json::object(), [weak, serial](server::Outcome outcome) {
+  request("calls/" + callPath(call()->callId, "/recording/active"), Json::object(), [weak, serial](server::Outcome outcome) {
     auto self = weak.lock();
     if (!self || !self->isCurrent(serial) || !outcome.ok() || !outcome.value.is_object()) return;
     const Json recording = outcome.value.value("recording", Json());
@@ -40,7 +40,7 @@ void CallRoomController::toggleRecording(TextDone done) {
   const bool starting = !call()->recording;
   const std::uint64_t serial = serial_;
   std::weak_ptr<CallRoomController> weak = weak_from_this();
-  request("calls/" + call()->callId + (starting ? "/recording/start" : "/recording/stop"), Json::object(),
+  request("calls/" + callPath(call()->callId, starting ? "/recording/start" : "/recording/stop"), Json::object(),
           [weak, serial, starting, done](server::Outcome outcome) {
             auto self = weak.lock();
             if (!self) return done(std::nullopt);

@@ -42,7 +42,7 @@ void CallRoomController::finishStart(std::uint64_t serial, const Json& answer, T
   const std::string callId = callMap.is_object() ? callText(callMap.value("call_id", Json())) : "";
   // The user hung up meanwhile, or a newer call took the place of this one.
   if (!isCurrent(serial) || call()->phase != ICallPhase::outgoing) {
-    if (!callId.empty()) request(callId + "/end", Json::object(), [](server::Outcome) {});
+    if (!callId.empty()) request(callPath(callId, "/end"), Json::object(), [](server::Outcome) {});
     return done(std::nullopt);
   }
   takeRingTimeout(answer);

@@ -52,5 +52,17 @@ TEST_F(CallRoomRequestTest, ARefusedRequestIsHandedBackAsItsFailure) {
   ASSERT_FALSE(ended.ok());
 }
 
+
+TEST_F(CallRoomRequestTest, AnIdHoldingSlashesAndDotsStaysOneSegmentOfItsOwnCall) {
+  send(callPath("../create", "/end"), Json::object());
+  EXPECT_FALSE(send("calls/" + callPath("..", "/recording/stop"), Json::object()).ok());
+  std::vector<std::string> paths;
+  for (const Json& r : fixture_.server.requests()) {
+    if (r.value("path", "").rfind("/api/v1/call/", 0) == 0) paths.push_back(r.value("path", ""));
+  }
+  // The lone ".." was refused here rather than sent to whatever it resolves to.
+  EXPECT_EQ(paths, (std::vector<std::string>{"/api/v1/call/..%2Fcreate/end"}));
+}
+
 }  // namespace
 }  // namespace qv::calls

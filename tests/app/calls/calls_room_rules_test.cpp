@@ -95,6 +95,32 @@ TEST(CallRoute, TheActionIsThePathsLastSegment) {
   }
 }
 
+TEST(CallPath, ACallIdIsOnePercentEncodedSegment) {
+  const struct {
+    const char* callId;
+    const char* rest;
+    const char* path;
+  } cases[] = {
+      {"42", "/end", "42/end"},
+      {"c-1_a.b~", "/accept", "c-1_a.b~/accept"},
+      {"../calls/7", "/recording/stop", "..%2Fcalls%2F7/recording/stop"},
+      {"a b?x=1#f", "/reject", "a%20b%3Fx%3D1%23f/reject"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(callPath(c.callId, c.rest), c.path) << c.callId;
+  // A lone dot-segment cannot be written so an address keeps it: such paths are refused.
+  const struct {
+    std::string path;
+    bool refused;
+  } paths[] = {
+      {callPath("..", "/end"), true},       {"calls/" + callPath(".", "/recording/stop"), true},
+      {callPath("..%2F", "/end"), false},   {callPath("a..b", "/end"), false},
+      {"calls/42/recording/start", false},  {"..", true},
+  };
+  for (const auto& p : paths) EXPECT_EQ(hasDotSegment(p.path), p.refused) << p.path;
+  // The action stays the path's own last segment whatever the id holds.
+  EXPECT_EQ(callRoute(callPath("x/../y", "/end")).action, "end");
+}
+
 constexpr char kPermissionText[] =
     "macOS chưa cho Quorvel dùng micro/camera — Cài đặt hệ thống → Quyền riêng tư & Bảo mật";
 constexpr char kMediaText[] =

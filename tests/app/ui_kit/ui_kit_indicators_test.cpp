@@ -260,6 +260,25 @@ TEST_F(IndicatorTest, CallTickerBuildsAgainEachSecondOnlyWhileTickingAndShown) {
   EXPECT_FALSE(ticker->timerRunning()) << "off the screen it stops";
 }
 
+TEST_F(IndicatorTest, ACallTickersNestedContentShowsAfterEachTick) {
+  Gtk::Label* latest = nullptr;
+  int builds = 0;
+  auto* ticker = Gtk::make_managed<CallTicker>(
+      [&] {
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+        latest = Gtk::make_managed<Gtk::Label>("Đang ghi 00:0" + std::to_string(builds++));
+        row->pack_start(*latest, false, false);
+        return row;
+      },
+      true);
+  show(*ticker);
+  clock_.advance(1000);
+  ASSERT_NE(latest, nullptr);
+  EXPECT_EQ(latest->get_text(), "Đang ghi 00:01");
+  EXPECT_TRUE(latest->get_visible()) << "a label inside the built box is shown too";
+  EXPECT_TRUE(latest->get_mapped());
+}
+
 TEST_F(IndicatorTest, LiveBadgePulsesItsDotWhileLive) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto* live = Gtk::make_managed<LiveBadge>(true);

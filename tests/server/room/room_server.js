@@ -11,11 +11,16 @@
 //                           joins/leaves: [{identity, name}]; tracks: [{identity, source, kind,
 //                           width, height, simulcast, layers: [{quality, width, height}]}];
 //                           video: {<identity>: {frames, sizes: {"<w>x<h>": n}}};
-//                           audio: {<identity>: {frames, peak}}
+//                           audio: {<identity>: {frames, peak}};
+//                           shares: {<identity>: {frames, width, height, fps, colour: [r, g, b]}}
+//                             for a received screen share (fps over its last frames, the colour
+//                             at its centre)
 //   POST /__control/room    {action, ...}:
 //                           "bot_join" {identity, name?, video? (true), audio? (true)}: a bot
 //                             joins and publishes a moving 1280 x 720 pattern and a 440 Hz tone
 //                           "bot_leave" {identity}; "bot_mute" {identity, source, muted}
+//                           "bot_share" {identity, on? (true)}: the bot starts (or stops) a
+//                             screen share of a moving 1280 x 720 pattern
 //                           "customer_join" {identity? ("customer"), name?}: the caller of a
 //                             call-centre call, with a microphone (the 440 Hz tone) only;
 //                             "customer_mute" {identity?, muted}, "customer_leave" {identity?}
@@ -44,6 +49,19 @@ const kToneHz = 440;
 const kToneAmplitude = 8000;
 
 const randomId = (prefix) => prefix + crypto.randomBytes(6).toString('hex');
+
+// The colour at the centre of an I420 frame, as BT.601 RGB.
+function centreColour(frame) {
+  const { width, height, data } = frame;
+  const cx = width >> 1, cy = height >> 1;
+  const y = data[cy * width + cx];
+  const chroma = (cy >> 1) * (width >> 1) + (cx >> 1);
+  const u = data[width * height + chroma] - 128;
+  const v = data[width * height + (width * height >> 2) + chroma] - 128;
+  const c = 1.164 * (y - 16);
+  const clamp = (x) => Math.max(0, Math.min(255, Math.round(x)));
+  return [clamp(c + 1.596 * v), clamp(c - 0.392 * u - 0.813 * v), clamp(c + 2.017 * u)];
+}
 
 // The claims of a signed web token, unverified: tests only read who joins.
 function tokenClaims(token) {
@@ -98,6 +116,33 @@ class Bot {
     }
   }
 
+  // A screen share: dark vertical bars moving over a light picture.
+  startShare() {
+    if (this.tracks.some((t) => t.source === lk.TrackSource.SCREEN_SHARE)) return;
+    const source = new RTCVideoSource();
+    const frame = { width: kWidth, height: kHeight, data: new Uint8ClampedArray(kWidth * kHeight * 1.5) };
+    frame.data.fill(128, kWidth * kHeight);
+    let step = 0;
+    const timer = setInterval(() => {
+      const y = frame.data.subarray(0, kWidth * kHeight);
+      y.fill(180);
+      const bar = (step * 6) % kHeight;
+      y.fill(30, bar * kWidth, Math.min(kHeight, bar + 90) * kWidth);
+      step++;
+      source.onFrame(frame);
+    }, 1000 / 15);
+    this.timers.push(timer);
+    this.tracks.push({ sid: randomId('TR_'), kind: 'video', source: lk.TrackSource.SCREEN_SHARE, track: source.createTrack(), muted: false, timer });
+  }
+
+  stopShare() {
+    const share = this.tracks.find((t) => t.source === lk.TrackSource.SCREEN_SHARE);
+    if (!share) return;
+    clearInterval(share.timer);
+    share.track.stop();
+    this.tracks = this.tracks.filter((t) => t !== share);
+  }
+
   info(state = lk.ParticipantInfo_State.ACTIVE) {
     return new lk.ParticipantInfo({
       sid: this.sid,
@@ -109,7 +154,7 @@ class Bot {
       tracks: this.tracks.map((t) => new lk.TrackInfo({
         sid: t.sid,
         type: t.kind === 'video' ? lk.TrackType.VIDEO : lk.TrackType.AUDIO,
-        name: t.kind === 'video' ? 'camera' : 'microphone',
+        name: t.kind === 'audio' ? 'microphone' : t.source === lk.TrackSource.SCREEN_SHARE ? 'screen' : 'camera',
         source: t.source,
         muted: t.muted,
         width: t.kind === 'video' ? kWidth : 0,
@@ -133,7 +178,7 @@ function createRoomServer() {
   let records = freshRecords();
 
   function freshRecords() {
-    return { joins: [], leaves: [], tracks: [], mutes: [], video: {}, audio: {} };
+    return { joins: [], leaves: [], tracks: [], mutes: [], video: {}, audio: {}, shares: {} };
   }
 
   // One client's connection: its signal socket and its two peer connections.
@@ -249,10 +294,26 @@ function createRoomServer() {
       if (track.kind === 'video') {
         const sink = new RTCVideoSink(track);
         const seen = (records.video[this.identity] = records.video[this.identity] || { frames: 0, sizes: {} });
+        // The client names the track it adds by its id.
+        const added = this.pendingTracks.get(track.id);
+        const share = added && added.source === lk.TrackSource.SCREEN_SHARE;
+        const times = [];
         sink.onframe = ({ frame }) => {
           seen.frames++;
           const size = `${frame.width}x${frame.height}`;
           seen.sizes[size] = (seen.sizes[size] || 0) + 1;
+          if (share) {
+            times.push(Date.now());
+            if (times.length > 31) times.shift();
+            const fps = times.length > 1 ? ((times.length - 1) * 1000) / (times[times.length - 1] - times[0]) : 0;
+            records.shares[this.identity] = {
+              frames: ((records.shares[this.identity] || {}).frames || 0) + 1,
+              width: frame.width,
+              height: frame.height,
+              fps: Math.round(fps * 10) / 10,
+              colour: centreColour(frame),
+            };
+          }
         };
         this.sinks = [...(this.sinks || []), sink];
       } else {
@@ -398,6 +459,17 @@ function createRoomServer() {
           for (const s of sessions) s.send('mute', new lk.MuteTrackRequest({ sid: t.sid, muted: t.muted }));
         }
         for (const s of sessions) s.send('update', new lk.ParticipantUpdate({ participants: [bot.info()] }));
+        return { ok: true };
+      }
+      case 'bot_share': {
+        const bot = bots.get(String(body.identity || ''));
+        if (!bot) return { ok: false };
+        if (body.on === false) bot.stopShare();
+        else bot.startShare();
+        for (const s of sessions) {
+          s.send('update', new lk.ParticipantUpdate({ participants: [bot.info()] }));
+          if (body.on !== false) s.offerBot(bot);
+        }
         return { ok: true };
       }
       case 'refuse_joins': rules.refuseJoins = Number(body.count) || 0; return { ok: true };

@@ -1,4 +1,4 @@
-// A view in a window of its own with the room client and the audio player registered, its
+// A view in a window of its own with the room client, the media engine and the audio player registered, its
 // messenger the application's channels: calls reach the real plug-ins, no application loaded.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "audio_player/audio_player_plugin.h"
+#include "media_engine/media_engine_plugin.h"
 #include "engine/toolkit/toolkit_channel.h"
 #include "room_client/room_client_plugin.h"
 
@@ -26,6 +27,7 @@ class CallPluginsHost {
     const std::pair<const char*, void (*)(QvPluginRegistrar*)> plugins[] = {
         {"RoomClientPlugin", qv_room_client_plugin_register_with_registrar},
         {"AudioPlayerPlugin", qv_audio_player_plugin_register_with_registrar},
+        {"MediaEnginePlugin", qv_media_engine_plugin_register_with_registrar},
     };
     for (const auto& [name, registerPlugin] : plugins) {
       QvPluginRegistrar* registrar = qv_plugin_registry_get_registrar_for_plugin(QV_PLUGIN_REGISTRY(view_), name);
