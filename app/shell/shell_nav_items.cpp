@@ -59,20 +59,6 @@ int summaryCount(const Json& map, const char* key) {
   return static_cast<int>(real);  // towards zero, as an integer conversion does
 }
 
-bool moduleEnabled(const CallCenterState& state) {
-  if (!state.permissions.is_object()) return false;
-  auto found = state.permissions.find("module");
-  return found != state.permissions.end() && found->is_boolean() && found->get<bool>();
-}
-
-std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& status) {
-  if (status == "available" || status == "wrap_up") return {ui::status::success, translateText("Sẵn sàng")};
-  if (status == "break") return {ui::status::waiting, translateText("Tạm nghỉ")};
-  if (status == "ringing") return {ui::status::ringing, translateText("Đang đổ chuông")};
-  if (status == "on_call") return {ui::status::alert, translateText("Đang gọi")};
-  return {ui::status::idle, translateText("Không nhận cuộc gọi")};
-}
-
 int unsyncedOrderCount(const std::vector<std::string>& orderStates) {
   int count = 0;
   for (const auto& state : orderStates) count += state != "synced";

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/calls/center/calls_center_ui_agent_status.h"
 #include "app/core/core_enums.h"
 #include "app/shell/shell_holders.h"
 #include "app/ui_kit/ui_kit_palette.h"
@@ -56,11 +57,9 @@ bool phoneMoreSelected(const std::vector<NavItem>& items, core::NavSection curre
 // The marketing tools access decides the marketing item only while the marketing access is absent.
 inline bool needsMarketingTools(const Summary& marketingAccess) { return !marketingAccess.has_value(); }
 
-// The call-centre state's permissions hold "module": true.
-bool moduleEnabled(const CallCenterState& state);
+using calls::moduleEnabled;
 
-// The dot colour and translated label of an agent status ("available", "on_call" ...).
-std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& status);
+using calls::callCenterStatusLabel;
 
 // The queued orders whose state is not "synced".
 int unsyncedOrderCount(const std::vector<std::string>& orderStates);

@@ -54,6 +54,12 @@ CallCenterState CallCenterState::copyWith(const Changes& changes) const {
   return next;
 }
 
+bool moduleEnabled(const CallCenterState& state) {
+  if (!state.permissions.is_object()) return false;
+  auto found = state.permissions.find("module");
+  return found != state.permissions.end() && found->is_boolean() && found->get<bool>();
+}
+
 bool hasCallInProgress(const CallCenterState& state) {
   return state.currentCall && state.currentCall->phase != CallPhase::wrapUp;
 }

@@ -93,6 +93,9 @@ struct CallCenterState {
 // One per account scope: what the call-centre views and the rail watch.
 inline const StateHolder<CallCenterState> callCenterProvider{"callCenterProvider", CallCenterState{}};
 
+// The permissions hold "module": true.
+bool moduleEnabled(const CallCenterState& state);
+
 // A current call that is not in its wrap-up.
 bool hasCallInProgress(const CallCenterState& state);
 
