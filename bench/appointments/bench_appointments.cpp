@@ -102,7 +102,7 @@ class Bench {
     scope_->set(calls::appointmentsFilterProvider, filter);
     bool done = false;
     shown_.frames.afterPaint = [&] {
-      if (list_->shownItems().size() != static_cast<std::size_t>(rows) || !list_->list() ||
+      if (list_->shownCount() != static_cast<std::size_t>(rows) || !list_->list() ||
           list_->list()->rowsWithWidgets().empty()) {
         return shown_.frames.requestFrame();
       }
@@ -142,20 +142,16 @@ class Bench {
   double keystroke(int rows) {
     Gtk::Entry& entry = searchEntry();
     entry.grab_focus();
+    // Focus selects the text; the key goes after it instead.
+    entry.set_position(-1);
     GdkWindow* window = shown_.window.get_window()->gobj();
     const double typed = bench::timeInputToFrame(
         shown_.window, shown_.frames, [window] { bench::sendKey(window, GDK_KEY_n); },
-        [this, rows] {
-          View::rebuildDirtyViews();
-          return list_->shownItems().size() < static_cast<std::size_t>(rows);
-        });
+        [this, rows] { return list_->shownCount() < static_cast<std::size_t>(rows); });
     // "n" leaves the names with "an"; a Backspace brings every row back.
     bench::timeInputToFrame(
         shown_.window, shown_.frames, [window] { bench::sendKey(window, GDK_KEY_BackSpace); },
-        [this, rows] {
-          View::rebuildDirtyViews();
-          return list_->shownItems().size() == static_cast<std::size_t>(rows);
-        });
+        [this, rows] { return list_->shownCount() == static_cast<std::size_t>(rows); });
     return typed;
   }
 
@@ -166,7 +162,7 @@ class Bench {
     bool done = false;
     pumpUntil([&] {
       View::rebuildDirtyViews();
-      done = list_->shownItems().size() <= static_cast<std::size_t>(rows);
+      done = list_->shownCount() <= static_cast<std::size_t>(rows);
       return done;
     });
     shown_.waitFrames(3);

@@ -101,12 +101,15 @@ std::optional<std::string> appointmentNoteLine(const Json& item) {
 }
 
 bool appointmentMatches(const Json& item, const std::string& query) {
-  const std::string q = lowerText(core::trimmedText(query));
-  if (q.empty()) return true;
-  const std::string haystack =
-      lowerText(textOf(item, "name") + " " + textOf(item, "phone") + " " + textOf(item, "email"));
-  return haystack.find(q) != std::string::npos;
+  const std::string q = appointmentSearchQuery(query);
+  return q.empty() || appointmentSearchText(item).find(q) != std::string::npos;
 }
+
+std::string appointmentSearchText(const Json& item) {
+  return lowerText(textOf(item, "name") + " " + textOf(item, "phone") + " " + textOf(item, "email"));
+}
+
+std::string appointmentSearchQuery(const std::string& query) { return lowerText(core::trimmedText(query)); }
 
 std::string appointmentPhone(const Json& item) { return textOf(item, "phone"); }
 

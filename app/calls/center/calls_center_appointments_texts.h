@@ -34,6 +34,9 @@ std::optional<std::string> appointmentNoteLine(const Json& item);
 // Whether the item matches the search text: its name, phone and e-mail (a missing one as empty)
 // lower-cased contain the trimmed, lower-cased query. An empty query matches everything.
 bool appointmentMatches(const Json& item, const std::string& query);
+// The two halves of the match, for a list that keeps each item's lower-cased text between keys.
+std::string appointmentSearchText(const Json& item);
+std::string appointmentSearchQuery(const std::string& query);
 
 // The text form of the item's "phone", as it is.
 std::string appointmentPhone(const Json& item);

@@ -8,6 +8,7 @@
 #include "app/calls/center/calls_center_appointments.h"
 #include "app/calls/center/calls_center_appointments_texts.h"
 #include "app/calls/center/calls_center_controller.h"
+#include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_state.h"
 #include "app/calls/center/calls_center_ui_notice.h"
 #include "app/ui_kit/ui_kit_avatar.h"
@@ -143,6 +144,10 @@ Gtk::Button* buildGreenCallButton(char32_t glyph, const std::string& label, std:
   button->set_sensitive(static_cast<bool>(action));
   if (action) button->signal_clicked().connect(std::move(action));
   return button;
+}
+
+void openAppointmentProfile(Scope& scope, const std::string& digits) {
+  scope.set(selectedCallPhoneProvider, digits.empty() ? std::nullopt : std::optional<std::string>(digits));
 }
 
 AppointmentRow::AppointmentRow(Scope& scope, Json item, bool calling, std::int64_t nowMillis, bool narrow)

@@ -47,7 +47,39 @@ std::string autoCallTooltip(const DialerSettings& settings) {
 
 AppointmentCallList::AppointmentCallList(bool compact) : compact_(compact) { set_name("appointment-call-list"); }
 
-const Json& AppointmentCallList::shownItems() const { return shown_; }
+Json AppointmentCallList::shownItems() const {
+  Json shown = Json::array();
+  for (int index : shown_) shown.push_back(items_[static_cast<std::size_t>(index)]);
+  return shown;
+}
+
+void AppointmentCallList::filterRows() {
+  const std::string query = appointmentSearchQuery(query_);
+  rows_.clear();
+  shown_.clear();
+  for (const char* group : kGroupOrder) {
+    const std::size_t header = rows_.size();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (memberText(items_[i], "group").value_or("") != group) continue;
+      if (!query.empty() && haystacks_[i].find(query) == std::string::npos) continue;
+      if (rows_.size() == header) rows_.push_back({group, -1, 0});
+      rows_.push_back({group, static_cast<int>(i), 0});
+      shown_.push_back(static_cast<int>(i));
+    }
+    if (rows_.size() > header) rows_[header].count = static_cast<std::int64_t>(rows_.size() - header - 1);
+  }
+}
+
+void AppointmentCallList::onSearch(const std::string& text) {
+  query_ = text;
+  const bool hadRows = !rows_.empty();
+  filterRows();
+  if (listShown_ && hadRows && !rows_.empty() && list_ != nullptr) {
+    list_->reset(rows_.size());
+  } else {
+    markDirty();
+  }
+}
 
 Gtk::Widget* AppointmentCallList::build() {
   const AppointmentsLoad load = watch(appointmentsProvider);
@@ -84,10 +116,7 @@ Gtk::Widget* AppointmentCallList::build() {
   tools->set_margin_end(margin);
   auto& search = keyed<ui::SearchBox>("search", [this] {
     return Gtk::make_managed<ui::SearchBox>(ui::translateText("Tìm tên, số điện thoại…"), query_,
-                                            [this](const std::string& text) {
-                                              query_ = text;
-                                              markDirty();
-                                            },
+                                            [this](const std::string& text) { onSearch(text); },
                                             0, ui::SearchBoxLook{40});
   });
   search.set_name("appointment-search");
@@ -95,7 +124,7 @@ Gtk::Widget* AppointmentCallList::build() {
   Gtk::Button* start = buildGreenCallButton(
       settings.isAiCaller() ? ui::glyph::richAi : ui::glyph::autoDial,
       settings.isAiCaller() ? ui::translateText("AI gọi lần lượt") : ui::translateText("Tự động gọi"),
-      settings.autoDial && !dialer.running ? std::function<void()>([this] { startAutoDialFromAppointments(*this, shown_); })
+      settings.autoDial && !dialer.running ? std::function<void()>([this] { startAutoDialFromAppointments(*this, shownItems()); })
                                            : nullptr);
   start->set_name("appointment-auto-call");
   start->set_tooltip_text(autoCallTooltip(settings));
@@ -109,14 +138,19 @@ Gtk::Widget* AppointmentCallList::build() {
     column.pack_start(*banner, false, false);
   }
 
-  column.pack_start(*buildBody(load, filter, dialer, margin), true, true);
+  margin_ = margin;
+  column.pack_start(*buildBody(load, filter, dialer), true, true);
   return &column;
 }
 
 Gtk::Widget* AppointmentCallList::buildBody(const AppointmentsLoad& load, const std::string& filter,
-                                            const AutoDialState& dialer, int margin) {
-  shown_ = Json::array();
+                                            const AutoDialState& dialer) {
+  listShown_ = false;
+  items_.clear();
+  haystacks_.clear();
   if (!load.answer) {
+    rows_.clear();
+    shown_.clear();
     if (load.error) {
       auto* failed = Gtk::make_managed<care::FollowUpEmptyState>(
           ui::glyph::errorMark, ui::translateText("Không tải được lịch hẹn"), server::errorText(*load.error));
@@ -125,22 +159,17 @@ Gtk::Widget* AppointmentCallList::buildBody(const AppointmentsLoad& load, const 
     }
     return ui::buildCentredSpinner();
   }
-  const Json items = mapListOf(load.answer->is_object() ? load.answer->value("items", Json()) : Json());
-  rows_.clear();
-  for (const char* group : kGroupOrder) {
-    std::vector<Json> members;
-    for (const Json& item : items) {
-      if (memberText(item, "group").value_or("") == group && appointmentMatches(item, query_)) members.push_back(item);
-    }
-    if (members.empty()) continue;
-    rows_.push_back({group, Json(), static_cast<std::int64_t>(members.size())});
-    for (Json& item : members) {
-      shown_.push_back(item);
-      rows_.push_back({group, std::move(item), 0});
+  const Json* list = load.answer->is_object() && load.answer->contains("items") ? &(*load.answer)["items"] : nullptr;
+  if (list != nullptr && list->is_array()) {
+    for (const Json& item : *list) {
+      if (!item.is_object()) continue;
+      haystacks_.push_back(appointmentSearchText(item));
+      items_.push_back(item);
     }
   }
+  filterRows();
   if (rows_.empty()) {
-    const bool searching = !query_.empty() && query_.find_first_not_of(" \t") != std::string::npos;
+    const bool searching = !appointmentSearchQuery(query_).empty();
     std::optional<std::string> line;
     if (filter == "today" && !searching) line = ui::translateText("Bạn đã xử lý hết lịch hôm nay.");
     auto* empty = Gtk::make_managed<care::FollowUpEmptyState>(ui::glyph::callbackTime,
@@ -152,20 +181,21 @@ Gtk::Widget* AppointmentCallList::buildBody(const AppointmentsLoad& load, const 
   callingId_ = current ? memberText(*current, "customer_id").value_or("") : "";
   calling_ = current.has_value();
   now_ = nowMillis();
-  margin_ = margin;
+  listShown_ = true;
 
   auto& scroller = keyed<Gtk::ScrolledWindow>("list", [this] {
     auto* s = Gtk::make_managed<Gtk::ScrolledWindow>();
     s->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     VirtualListRows rows;
-    rows.kindOf = [this](std::size_t index) { return rows_[index].item.is_null() ? 0 : 1; };
+    rows.kindOf = [this](std::size_t index) { return rows_[index].item < 0 ? 0 : 1; };
     rows.create = [](int) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0); };
     rows.bind = [this](Gtk::Widget& widget, std::size_t index) { bindRow(static_cast<Gtk::Box&>(widget), index); };
-    rows.estimateHeight = [this](std::size_t index) { return rows_[index].item.is_null() ? 34 : 86; };
+    rows.estimateHeight = [this](std::size_t index) { return rows_[index].item < 0 ? 34 : (narrow_ ? 140 : 86); };
     rows.idOf = [this](std::size_t index) {
       const Row& row = rows_[index];
-      return row.item.is_null() ? "g:" + row.group : "a:" + memberText(row.item, "customer_id").value_or("") + "|" +
-                                                         memberText(row.item, "history_id").value_or("");
+      if (row.item < 0) return "g:" + row.group;
+      const Json& item = items_[static_cast<std::size_t>(row.item)];
+      return "a:" + memberText(item, "customer_id").value_or("") + "|" + memberText(item, "history_id").value_or("");
     };
     list_ = Gtk::make_managed<VirtualList>(0, std::move(rows));
     list_->setAccessibleName(ui::translateText("Lịch hẹn"));
@@ -184,14 +214,14 @@ void AppointmentCallList::bindRow(Gtk::Box& holder, std::size_t index) {
   const Row& row = rows_[index];
   const bool last = index + 1 == rows_.size();
   holder.set_margin_bottom(last ? 20 : kRowGap);
-  if (row.item.is_null()) {
+  if (row.item < 0) {
     holder.set_margin_top(index == 0 ? 0 : 8);
     holder.pack_start(*Gtk::make_managed<care::FollowUpGroupHeader>(row.group, row.count), false, false);
   } else {
     holder.set_margin_top(0);
-    const bool calling =
-        calling_ && !callingId_.empty() && memberText(row.item, "customer_id").value_or("") == callingId_;
-    holder.pack_start(*Gtk::make_managed<AppointmentRow>(scope(), row.item, calling, now_, narrow_), false, false);
+    const Json& item = items_[static_cast<std::size_t>(row.item)];
+    const bool calling = calling_ && !callingId_.empty() && memberText(item, "customer_id").value_or("") == callingId_;
+    holder.pack_start(*Gtk::make_managed<AppointmentRow>(scope(), item, calling, now_, narrow_), false, false);
   }
   holder.show_all();
 }

@@ -24,7 +24,8 @@ class AppointmentCallList : public View {
   // compact: 14 px side margins instead of 24 px (the list beside other panels).
   explicit AppointmentCallList(bool compact);
   // The rows the search leaves, in the order shown (what a run of scope "view" takes).
-  const Json& shownItems() const;
+  Json shownItems() const;
+  std::size_t shownCount() const { return shown_.size(); }
   VirtualList* list() const { return list_; }
 
  protected:
@@ -33,22 +34,29 @@ class AppointmentCallList : public View {
  private:
   struct Row {
     std::string group;
-    Json item;  // null: the group's header
+    int item = -1;  // into items_; -1: the group's header
     std::int64_t count = 0;
   };
-  Gtk::Widget* buildBody(const AppointmentsLoad& load, const std::string& filter, const AutoDialState& dialer,
-                         int margin);
+  Gtk::Widget* buildBody(const AppointmentsLoad& load, const std::string& filter, const AutoDialState& dialer);
+  // rows_ from items_ and the search text.
+  void filterRows();
+  // A key in the search: the shown list takes the new rows in place; a change to or from no row
+  // builds the body again.
+  void onSearch(const std::string& text);
   void bindRow(Gtk::Box& holder, std::size_t index);
 
   bool compact_;
   std::string query_;
-  Json shown_ = Json::array();
+  std::vector<Json> items_;            // the answer's items
+  std::vector<std::string> haystacks_;  // each item's lower-cased search text
   std::vector<Row> rows_;
+  std::vector<int> shown_;  // the items rows_ lists, in order
   std::string callingId_;
   bool calling_ = false;
   std::int64_t now_ = 0;
   int margin_ = 0;
   bool narrow_ = false;
+  bool listShown_ = false;
   VirtualList* list_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "app/calls/center/calls_center_call_mode.h"
 #include "app/calls/center/calls_center_controller.h"
 #include "app/calls/center/calls_center_dialer_settings.h"
+#include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_ui_appointments.h"
 #include "app/calls/center/calls_center_ui_appointments_section.h"
 #include "app/calls/center/calls_center_ui_overlay.h"
@@ -411,6 +412,16 @@ TEST_F(AutoDialTest, RowsTellTheirDueTimeAndFactsAndCallOrMarkTheAppointmentDone
   std::vector<std::string> order;
   for (const Json& item : list->shownItems()) order.push_back(item.value("name", ""));
   EXPECT_EQ(order, (std::vector<std::string>{"An", "Bình", "Chi", "Dũng", "Giang"}));
+
+  // Dũng has no phone: no call and no profile, but the done mark.
+  Gtk::Widget* dung = text("Dũng");
+  while (dung != nullptr && dung->get_name() != "appointment-row") dung = dung->get_parent();
+  ASSERT_NE(dung, nullptr);
+  EXPECT_FALSE(findNamed(dung, "appointment-call")->is_sensitive());
+  EXPECT_FALSE(findNamed(dung, "appointment-profile")->is_sensitive());
+  EXPECT_TRUE(findNamed(dung, "appointment-done")->is_sensitive());
+  clickName("appointment-profile");
+  EXPECT_EQ(scope_->read(selectedCallPhoneProvider), std::optional<std::string>("0901000001"));
 
   const size_t loads = sent("appointments").size();
   // An's row is the first: its buttons are the first of their names.
