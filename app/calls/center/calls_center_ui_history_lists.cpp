@@ -140,10 +140,6 @@ Gtk::Widget* CallbacksList::build() {
   return &scroller;
 }
 
-void openAppointmentProfile(Scope& scope, const std::string& digits) {
-  scope.set(selectedCallPhoneProvider, digits.empty() ? std::nullopt : std::optional<std::string>(digits));
-}
-
 void CallbacksList::markDone(const Json& callback) {
   markCallbackDone(scope(), callback, whileAlive(*this, [this](std::optional<std::string> error) {
                      if (error) showCallCenterNotice(*this, *error, true);
