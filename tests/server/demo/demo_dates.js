@@ -27,9 +27,9 @@ function shiftDays(nowMs) {
 function datedBody(body, nowMs = Date.now()) {
   const shift = shiftDays(nowMs);
   if (shift === 0) return body;
-  // The call centre's calls and a number's next appointment move too, so its history reads as today's.
+  // The call centre's calls, appointments and a number's next appointment move too, so they read as today's.
   const planned =
-    /("(?:due_date|cl_due_date|start_date|end_date|deadline|started_at|last_at|follow_up_date)": *")(\d{4}-\d{2}-\d{2})(?=[T "])/g;
+    /("(?:due_date|due_at|cl_due_date|start_date|end_date|deadline|started_at|last_at|follow_up_date)": *")(\d{4}-\d{2}-\d{2})(?=[T "])/g;
   const text = body.toString('utf8').replace(planned, (whole, key, date) => key + isoOfDay(dayNumber(date) + shift));
   return Buffer.from(text, 'utf8');
 }
