@@ -227,7 +227,8 @@ TEST_F(AutoDialTest, TheSettingsDialogStoresTheRowAndKeepsItsValuesOnARefusal) {
   clickName("Lưu cài đặt");
   ASSERT_TRUE(waitForText("Thời gian chờ từ 0 đến 600 giây"));
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(named("autocall-delay"))->get_text(), "601");
-  activate("AI gọi thay");
+  // A pointer press chooses the card and leaves the dialog open.
+  clickName("AI gọi thay");
   ASSERT_TRUE(waitForName("ai-call-config"));
   dynamic_cast<Gtk::Entry*>(named("autocall-delay"))->set_text("");
   clickName("Lưu cài đặt");
