@@ -1,5 +1,7 @@
 #include "app/ui_kit/ui_kit_long_text.h"
 
+#include <glibmm/main.h>
+
 #include <gtkmm/button.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/label.h>
@@ -25,6 +27,15 @@
 namespace qv::ui {
 
 namespace {
+
+// What a dialog shows of a long text before the rest: a few screens' worth, cut at a line's end.
+constexpr std::size_t kFirstScreenBytes = 8 * 1024;
+
+std::size_t firstScreenEnd(const std::string& raw) {
+  if (raw.size() <= 2 * kFirstScreenBytes) return raw.size();
+  const std::size_t cut = raw.rfind('\n', kFirstScreenBytes);
+  return cut == std::string::npos || cut == 0 ? raw.size() : cut;
+}
 
 // Where the fade of a cut-off text begins, as a share of the shown height.
 constexpr double kFadeStart = 0.85;
@@ -241,7 +252,29 @@ FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongTe
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_size_request(720, 520);
-  scroller->add(*makeHtmlView(context, text_.html(*text_.raw)));
+  const std::string& raw = *text_.raw;
+  const std::size_t firstScreen = firstScreenEnd(raw);
+  if (firstScreen >= raw.size()) {
+    scroller->add(*makeHtmlView(context, text_.html(raw)));
+  } else {
+    // A long text opens on its first screen; the whole text takes its place once that is drawn.
+    scroller->add(*makeHtmlView(context, text_.html(raw.substr(0, firstScreen))));
+    auto once = std::make_shared<sigc::connection>();
+    *once = scroller->signal_draw().connect(
+        [this, scroller, once](const Cairo::RefPtr<Cairo::Context>&) {
+          once->disconnect();
+          wholeText_ = Glib::signal_idle().connect([this, scroller] {
+            const Gtk::Widget& theme = context_ ? *Glib::wrap(context_) : static_cast<const Gtk::Widget&>(*this);
+            auto* whole = makeHtmlView(theme, text_.html(*text_.raw));
+            scroller->remove();
+            scroller->add(*whole);
+            whole->show_all();
+            return false;
+          });
+          return false;
+        },
+        true);
+  }
   scroller->set_margin_start(22);
   scroller->set_margin_end(22);
   scroller->set_margin_top(12);
@@ -262,6 +295,7 @@ FullTextDialog::FullTextDialog(Gtk::Window* parent, Gtk::Widget& context, LongTe
 }
 
 FullTextDialog::~FullTextDialog() {
+  wholeText_.disconnect();
   if (context_) g_object_remove_weak_pointer(G_OBJECT(context_), reinterpret_cast<gpointer*>(&context_));
 }
 

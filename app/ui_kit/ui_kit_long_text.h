@@ -104,6 +104,7 @@ class FullTextDialog : public SelfClosingWindow {
  private:
   LongText text_;
   GtkWidget* context_ = nullptr;  // weak: cleared when the widget goes
+  sigc::connection wholeText_;    // the whole of a long text, after its first screen
 };
 
 // Opens the dialog over context's window.

@@ -2,6 +2,7 @@
 // one shown whole; the full-text dialog copies the raw Markdown (read back from the display's
 // clipboard by another X client, xclip), says so in the screen's message bar and stays open.
 #include <gtest/gtest.h>
+#include <gtkmm/clipboard.h>
 
 #include <gtkmm/container.h>
 #include <gtkmm/drawingarea.h>
@@ -214,6 +215,38 @@ TEST_F(WideLongTextTest, AHugeTextIsPreviewedByItsHeadAndShownWholeInTheDialog) 
   }
   ASSERT_NE(whole, nullptr);
   EXPECT_EQ(whole->shownText() + " ", huge) << "all of it but the last space";
+  ASSERT_TRUE(test::click(*test::findByName(dialog, "Đóng")));
+}
+
+// A long text of many lines opens on its first screen and shows all of it right after.
+TEST_F(WideLongTextTest, ALongReportOpensOnItsHeadAndThenShowsItsWholeText) {
+  std::string report;
+  for (int i = 1; i <= 3000; ++i) report += "- Dòng số " + std::to_string(i) + " của báo cáo\n";
+  auto* preview = Gtk::make_managed<LongTextPreview>(text(report));
+  preview->set_valign(Gtk::ALIGN_START);
+  show(*preview);
+  FullTextDialog* dialog = openDialog(*preview);
+  ASSERT_NE(dialog, nullptr);
+  auto body = [&]() -> RichHtmlBody* {
+    std::vector<Gtk::Widget*> pending{dialog};
+    while (!pending.empty()) {
+      Gtk::Widget* at = pending.back();
+      pending.pop_back();
+      if (auto* found = dynamic_cast<RichHtmlBody*>(at)) return found;
+      if (auto* container = dynamic_cast<Gtk::Container*>(at)) {
+        for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
+      }
+    }
+    return nullptr;
+  };
+  ASSERT_NE(body(), nullptr);
+  EXPECT_NE(body()->shownText().find("Dòng số 1 của báo cáo"), std::string::npos);
+  EXPECT_TRUE(test::waitUntil([&] {
+    RichHtmlBody* shown = body();
+    return shown && shown->shownText().find("Dòng số 3000 của báo cáo") != std::string::npos;
+  })) << "the whole text follows its first screen";
+  dialog->copyRaw();
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), report);
   ASSERT_TRUE(test::click(*test::findByName(dialog, "Đóng")));
 }
 
