@@ -2402,9 +2402,13 @@ bool aiActivity(Tour& tour) {
 
 bool aiHandbook(Tour& tour) {
   Screen& s = tour.screen();
-  if (!pressOnClaudePage(tour, "Cẩm nang AI")) return false;
-  return s.waitFor([&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); },
-                   5000);
+  const auto open = [&](const std::vector<Node>&) { return dialogShown(s, "Cẩm nang AI") && s.findNamed("/compact"); };
+  // A press the connection's notice took on its way out opens nothing: the button is pressed again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!pressOnClaudePage(tour, "Cẩm nang AI")) return false;
+    if (s.waitFor(open, 8000)) return true;
+  }
+  return false;
 }
 
 const std::vector<Step>& steps() {
