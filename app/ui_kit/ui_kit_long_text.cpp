@@ -29,7 +29,7 @@ namespace qv::ui {
 namespace {
 
 // What a dialog shows of a long text before the rest: a few screens' worth, cut at a line's end.
-constexpr std::size_t kFirstScreenBytes = 8 * 1024;
+constexpr std::size_t kFirstScreenBytes = 4 * 1024;
 
 std::size_t firstScreenEnd(const std::string& raw) {
   if (raw.size() <= 2 * kFirstScreenBytes) return raw.size();
