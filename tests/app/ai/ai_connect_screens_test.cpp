@@ -20,6 +20,8 @@
 #include "app/ai/platform/connections/connections_provider_dialog.h"
 #include "app/ai/platform/store/ai_store_catalog.h"
 #include "app/ai/platform/store/ai_store_local_cli_card.h"
+#include "app/ai/platform/worker/ai_worker_holders.h"
+#include "app/ai/platform/worker/ai_worker_loop.h"
 #include "app/ai/platform/worker/ai_worker_usage_tracker.h"
 #include "app/core/core_app_state.h"
 #include "app/core/core_root_scope.h"
@@ -338,6 +340,52 @@ TEST_F(ConnectScreensTest, AConnectedCardShowsItsJobTypesWithTheMachineDefaultIn
   EXPECT_EQ(body.value("cli_model", ""), "haiku");
   EXPECT_TRUE(shows("Đã tạo loại mới — chọn loại này ở Kênh › Cấu hình › AI"));
   screenshot("ai-connection-claude-light");
+}
+
+// The worker's state changes with every job; the card's buttons must stay the same widgets, or
+// a press that a change lands in the middle of is lost with the button it began on.
+TEST_F(ConnectScreensTest, TheWorkersJobsChangeItsPillsAndLeaveTheCardsButtonsInPlace) {
+  std::function<void(AiWorkerStatus)> emit;
+  Scope scope(*fixture().scope, {overrideWith(aiWorkerProvider, [&emit](Ref& ref) {
+                emit = ref.emitter<AiWorkerStatus>();
+                return AiWorkerStatus{};
+              })});
+  const CliCheck connected{std::string("/usr/local/bin/claude"), std::string("2.1.0"), true, std::nullopt, std::nullopt};
+  const Json bootstrap{{"local_agents", Json::array({{{"id", 51}, {"engine", "claude"}, {"device_id", deviceId()},
+                                                       {"is_mine", true}, {"name", "Claude Code · máy quầy"},
+                                                       {"channels", 2}}})}};
+  auto* holder = Gtk::make_managed<ScopedHolder>([&] { return buildLocalCliCard(app("claude"), connected, bootstrap); });
+  holder->setScope(&scope);
+  auto* host = Gtk::make_managed<ui::MessageBarHost>();
+  host->add(*holder);
+  if (Gtk::Widget* shown = window().get_child()) gtk_widget_destroy(shown->gobj());
+  show(*host);
+  qv::test::waitForIdle();
+  ASSERT_TRUE(shows("Đang trả lời 2 kênh"));
+  ASSERT_TRUE(emit);
+  Gtk::Widget* activity = findByText(&window(), "Xem hoạt động");
+  Gtk::Widget* handbook = findByText(&window(), "Cẩm nang AI");
+  ASSERT_NE(activity, nullptr);
+  ASSERT_NE(handbook, nullptr);
+  AiWorkerStatus busy;
+  busy.busy = true;
+  busy.done = 3;
+  emit(busy);
+  EXPECT_TRUE(shows("Đang viết…"));
+  EXPECT_TRUE(shows("Đã xử lý 3 việc"));
+  AiWorkerStatus paused;
+  paused.done = 4;
+  paused.failed = 1;
+  paused.message = "Hết hạn mức";
+  paused.paused = true;
+  emit(paused);
+  EXPECT_TRUE(shows("Hết hạn mức"));
+  EXPECT_TRUE(shows("1 lỗi"));
+  EXPECT_TRUE(waitUntil([&] { return findByText(&window(), "Đang viết…") == nullptr; }));
+  EXPECT_EQ(findByText(&window(), "Xem hoạt động"), activity);
+  EXPECT_EQ(findByText(&window(), "Cẩm nang AI"), handbook);
+  // The child scope goes before the test ends: the card that reads from it goes first.
+  gtk_widget_destroy(GTK_WIDGET(host->gobj()));
 }
 
 TEST_F(ConnectScreensTest, ACodexJobTypesDialogOffersNoLevelAndSendsItsStoredOneBack) {

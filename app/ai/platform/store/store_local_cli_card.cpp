@@ -60,6 +60,57 @@ std::map<std::string, LocalCliCard*>& shownCards() {
   return cards;
 }
 
+// The worker's state changes with every job it takes; only these small views follow it, so a
+// press on the card's buttons is never lost to a rebuild of the whole card.
+class WorkerDot : public View {
+ public:
+  explicit WorkerDot(bool takesJobs) : takesJobs_(takesJobs) { set_valign(Gtk::ALIGN_CENTER); }
+
+ protected:
+  Gtk::Widget* build() override {
+    const bool taking = takesJobs_ && !watch(aiWorkerProvider).paused;
+    return Gtk::make_managed<StatusDot>(taking ? ui::aiColour::healthy : ui::mutedTextColor(*this), 8);
+  }
+
+ private:
+  bool takesJobs_;
+};
+
+class WorkerPills : public View {
+ public:
+  explicit WorkerPills(Json registration) : registration_(std::move(registration)) {}
+
+ protected:
+  Gtk::Widget* build() override {
+    const AiWorkerStatus status = watch(aiWorkerProvider);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    auto* pills = Gtk::make_managed<ui::WrapRow>(6, 6);
+    const long long channels = fieldCount(registration_, "channels");
+    if (channels < 1) {
+      pills->add(*ui::buildStatusPill("Chưa gắn kênh nào", ui::mutedTextColor(*this), false));
+    } else {
+      pills->add(*ui::buildStatusPill("Đang trả lời " + std::to_string(channels) + " kênh", ui::aiColour::healthy, false));
+    }
+    if (status.done > 0) {
+      pills->add(*ui::buildStatusPill(translateText("Đã xử lý {done} việc", {{"done", std::to_string(status.done)}}),
+                                      ui::aiColour::produced, false));
+    }
+    if (status.busy) pills->add(*ui::buildStatusPill(translateText("Đang viết…"), ui::aiColour::waiting, true));
+    if (status.failed > 0) {
+      pills->add(*ui::buildStatusPill(translateText("{failed} lỗi", {{"failed", std::to_string(status.failed)}}),
+                                      ui::aiColour::failing, false));
+    }
+    box->pack_start(*pills, false, false);
+    if (status.message && !status.message->empty()) {
+      box->pack_start(*ui::makeWrappedText(*status.message, 12, 400, "qv-fg-alert", 2), false, false);
+    }
+    return box;
+  }
+
+ private:
+  Json registration_;
+};
+
 class LocalCliCard : public View {
  public:
   LocalCliCard(CatalogApp app, std::optional<CliCheck> check, Json bootstrap)
@@ -93,7 +144,7 @@ class LocalCliCard : public View {
   }
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildDescription();
-  Gtk::Widget* buildWorkerSection(bool enabled, const AiWorkerStatus& status, const std::vector<Json>& jobTypes);
+  Gtk::Widget* buildWorkerSection(bool enabled, const std::vector<Json>& jobTypes);
   Gtk::Widget* buildActions();
   void notice(const std::string& text, bool error = false) { ui::showFloatingNotice(*this, text, error); }
 
@@ -104,14 +155,13 @@ class LocalCliCard : public View {
 
 Gtk::Widget* LocalCliCard::build() {
   const bool enabled = watch(aiWorkerEnabledProvider).value_or(false);
-  const AiWorkerStatus status = watch(aiWorkerProvider);
   const std::vector<Json> jobTypes = localCliJobTypes(bootstrap_, engine(), deviceId());
   auto* card = Gtk::make_managed<AiCard>(18);
   auto& box = card->content();
   box.set_spacing(12);
   box.pack_start(*buildHeader(), false, false);
   box.pack_start(*buildDescription(), false, false);
-  if (connected()) box.pack_start(*buildWorkerSection(enabled, status, jobTypes), false, false);
+  if (connected()) box.pack_start(*buildWorkerSection(enabled, jobTypes), false, false);
   box.pack_start(*buildActions(), false, false);
   return card;
 }
@@ -193,16 +243,13 @@ Gtk::Widget* LocalCliCard::buildDescription() {
   return box;
 }
 
-Gtk::Widget* LocalCliCard::buildWorkerSection(bool enabled, const AiWorkerStatus& status,
-                                              const std::vector<Json>& jobTypes) {
+Gtk::Widget* LocalCliCard::buildWorkerSection(bool enabled, const std::vector<Json>& jobTypes) {
   const std::optional<Json> registration = jobTypes.empty() ? std::nullopt : std::optional<Json>(jobTypes.front());
   auto* section = Gtk::make_managed<ui::PaintedBox>(
       Gtk::ORIENTATION_VERTICAL, 8, [this](const ui::AppPalette&) { return ui::panelDecoration(*this, 10); },
       ui::Padding{12, 10, 12, 12});
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  const bool taking = enabled && registration && !status.paused;
-  head->pack_start(*Gtk::make_managed<StatusDot>(taking ? ui::aiColour::healthy : ui::mutedTextColor(*this), 8), false,
-                   false);
+  head->pack_start(*Gtk::make_managed<WorkerDot>(enabled && registration), false, false);
   head->pack_start(*ui::makeText(translateText("Nhận việc AI từ hệ thống"), 13.5, 600, {}, true), true, true);
   auto* toggle = Gtk::make_managed<ui::CompactSwitch>(
       enabled, [this](bool on) { toggleLocalCliWorker(on); }, std::nullopt,
@@ -223,26 +270,7 @@ Gtk::Widget* LocalCliCard::buildWorkerSection(bool enabled, const AiWorkerStatus
   }
   section->content().pack_start(*ui::makeWrappedText(hint, 12, 400, "qv-fg-muted", 4), false, false);
   if (registration) {
-    auto* pills = Gtk::make_managed<ui::WrapRow>(6, 6);
-    const long long channels = fieldCount(*registration, "channels");
-    if (channels < 1) {
-      pills->add(*ui::buildStatusPill("Chưa gắn kênh nào", ui::mutedTextColor(*this), false));
-    } else {
-      pills->add(*ui::buildStatusPill("Đang trả lời " + std::to_string(channels) + " kênh", ui::aiColour::healthy, false));
-    }
-    if (status.done > 0) {
-      pills->add(*ui::buildStatusPill(translateText("Đã xử lý {done} việc", {{"done", std::to_string(status.done)}}),
-                                      ui::aiColour::produced, false));
-    }
-    if (status.busy) pills->add(*ui::buildStatusPill(translateText("Đang viết…"), ui::aiColour::waiting, true));
-    if (status.failed > 0) {
-      pills->add(*ui::buildStatusPill(translateText("{failed} lỗi", {{"failed", std::to_string(status.failed)}}),
-                                      ui::aiColour::failing, false));
-    }
-    section->content().pack_start(*pills, false, false);
-    if (status.message && !status.message->empty()) {
-      section->content().pack_start(*ui::makeWrappedText(*status.message, 12, 400, "qv-fg-alert", 2), false, false);
-    }
+    section->content().pack_start(*Gtk::make_managed<WorkerPills>(*registration), false, false);
     section->content().pack_start(*buildCliModelsCard(jobTypes), false, false);
   }
   return section;
