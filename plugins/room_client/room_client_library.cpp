@@ -2,11 +2,14 @@
 
 #include <dlfcn.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+
+#include "platform/loader/platform_library_imports.h"
 
 namespace qv::room {
 namespace {
@@ -23,6 +26,20 @@ std::mutex queueMutex;
 std::deque<std::pair<std::shared_ptr<int>, std::unique_ptr<lk::FfiEvent>>> queue;
 bool drainScheduled = false;
 std::atomic<uint64_t> asyncIds{1u << 20};
+
+// The library gives its video encoder a thread per core it counts, up to eight for a 1080p
+// picture, and those threads wait for each other's rows by spinning: on a busy machine a shared
+// screen burnt several cores at half the frame rate. It is told of two cores at most, which gives
+// one encoder thread, a third of a core for a 1080p share at 15 frames a second.
+constexpr long kRoomLibraryCores = 2;
+
+long roomLibrarySysconf(int name) {
+  const long value = sysconf(name);
+  if ((name == _SC_NPROCESSORS_ONLN || name == _SC_NPROCESSORS_CONF) && value > kRoomLibraryCores) {
+    return kRoomLibraryCores;
+  }
+  return value;
+}
 
 std::filesystem::path ownFolder() {
   Dl_info info{};
@@ -45,6 +62,9 @@ RoomLibrary::RoomLibrary() {
   }
   void* library = dlopen((folder / kRoomLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) throw LibraryError(std::string("the room client library could not be loaded: ") + dlerror());
+  if (!platform::redirectLibraryImport(library, "sysconf", reinterpret_cast<void*>(&roomLibrarySysconf))) {
+    g_warning("the room client library's core count could not be capped; its encoder may use a thread per core");
+  }
   using InitFn = void (*)(void (*)(const uint8_t*, size_t), bool, const char*, const char*);
   auto initialize = reinterpret_cast<InitFn>(dlsym(library, "livekit_ffi_initialize"));
   request_ = reinterpret_cast<RequestFn>(dlsym(library, "livekit_ffi_request"));
