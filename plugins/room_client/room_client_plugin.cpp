@@ -683,17 +683,25 @@ class Plugin {
     }
   }
 
+  // Runs from a device's opening on the main loop, outside the method handlers' catch: a refused
+  // request answers the call and leaves no device capturing.
   void publish(Room& room, LocalMedia& media, MediaKind kind, const Reply& reply) {
     const bool video = kind != MediaKind::microphone;
     lk::FfiRequest create;
-    if (video) {
-      create.mutable_create_video_track()->set_name(kind == MediaKind::screen ? "screen" : "camera");
-      create.mutable_create_video_track()->set_source_handle(media.source);
-      media.track = library_->request(create).create_video_track().track().handle().id();
-    } else {
-      create.mutable_create_audio_track()->set_name("microphone");
-      create.mutable_create_audio_track()->set_source_handle(media.source);
-      media.track = library_->request(create).create_audio_track().track().handle().id();
+    try {
+      if (video) {
+        create.mutable_create_video_track()->set_name(kind == MediaKind::screen ? "screen" : "camera");
+        create.mutable_create_video_track()->set_source_handle(media.source);
+        media.track = library_->request(create).create_video_track().track().handle().id();
+      } else {
+        create.mutable_create_audio_track()->set_name("microphone");
+        create.mutable_create_audio_track()->set_source_handle(media.source);
+        media.track = library_->request(create).create_audio_track().track().handle().id();
+      }
+    } catch (const LibraryError& e) {
+      unpublish(room, media);
+      reply.error("library", e.what());
+      return;
     }
     lk::FfiRequest request;
     auto* publish = request.mutable_publish_track();
@@ -726,6 +734,7 @@ class Plugin {
       }
     } catch (const LibraryError& e) {
       pendingPublishes_.erase(async);
+      unpublish(room, media);
       reply.error("library", e.what());
     }
   }
