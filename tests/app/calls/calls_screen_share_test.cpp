@@ -242,20 +242,32 @@ TEST_F(DesktopTest, ADoubleClickSharesAtOnce) {
 }
 
 
+// The first widget at or below root, parents before children, that carries the GTK widget name.
+Gtk::Widget* withWidgetName(Gtk::Widget& root, const std::string& name) {
+  if (root.get_name() == name) return &root;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (Gtk::Widget* found = withWidgetName(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 // The frames drawn by the shared screen's picture at or below root.
 uint64_t sharePictures(Gtk::Widget& root) {
-  if (root.get_name() == "screen-share-view") {
-    for (Gtk::Widget* child : dynamic_cast<Gtk::Container&>(root).get_children()) {
-      if (auto* video = dynamic_cast<VideoTrackView*>(child)) return video->framesShown();
-    }
-    return 0;
-  }
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (container == nullptr) return 0;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (const uint64_t frames = sharePictures(*child)) return frames;
+  auto* view = dynamic_cast<Gtk::Container*>(withWidgetName(root, "screen-share-view"));
+  if (view == nullptr) return 0;
+  for (Gtk::Widget* child : view->get_children()) {
+    if (auto* video = dynamic_cast<VideoTrackView*>(child)) return video->framesShown();
   }
   return 0;
+}
+
+// How far apart two colours are, channel by channel.
+int colourDistance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
 }
 
 // A video call with the bot over the real room client, its layers in a window.
@@ -294,13 +306,14 @@ class ShareCallTest : public DesktopTest {
     qv::test::waitForIdle();
   }
   Gtk::Widget* inPanel(const std::string& name) { return qv::test::findByName(&parent(), name); }
-  // Calls Lan, who answers with her camera.
-  void callTheBot() {
+  // Calls Lan, who answers with her camera unless told otherwise.
+  void callTheBot(bool botCamera = true) {
     std::optional<std::optional<std::string>> started;
     controller().startAppCall("c-9", false, "Lan", true, [&](std::optional<std::string> t) { started = t; });
     ASSERT_TRUE(pumpUntil([&] { return started.has_value(); }, nullptr, 40));
     ASSERT_EQ(*started, std::nullopt);
-    fixture_.server.control("POST", "__control/room", {{"action", "bot_join"}, {"identity", "2"}, {"name", "Lan"}});
+    fixture_.server.control("POST", "__control/room",
+                            {{"action", "bot_join"}, {"identity", "2"}, {"name", "Lan"}, {"video", botCamera}});
     ASSERT_TRUE(pumpUntil([&] { return controller().call() && controller().call()->phase == ICallPhase::active; },
                           nullptr, 40));
     settle();
@@ -388,6 +401,39 @@ TEST_F(ShareCallTest, TheBotsShareMaximisesThePanelOnceAndARestoredPanelStaysRes
   settle();
   EXPECT_FALSE(overlay_->expanded());
   EXPECT_NE(qv::test::findByText(&parent(), "Màn hình của Lan"), nullptr);
+}
+
+TEST_F(ShareCallTest, TheOwnPreviewShowsItsPictureInsideRoundedCornersWithThePanelBehindThem) {
+  // One flat colour, so the picture's middle is known whatever frame it shows; Lan without a
+  // camera leaves the panel's plain stage behind the preview.
+  g_setenv("QV_TEST_CAMERA", "videotestsrc is-live=true pattern=solid-color foreground-color=0xff20c020", TRUE);
+  callTheBot(false);
+  VideoTrackView* preview = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    settle();
+    preview = dynamic_cast<VideoTrackView*>(withWidgetName(parent(), "call-own-preview"));
+    return preview != nullptr && preview->framesShown() > 2;
+  }, nullptr, 30));
+  qv::test::waitForIdle();
+  const int w = preview->get_allocated_width();
+  const int h = preview->get_allocated_height();
+  ASSERT_EQ(w, 110);
+  ASSERT_EQ(h, 150);
+  qv::test::saveScreenshot(parent(), qv::test::screenshotPath("call-own-preview-light"));
+  const std::array<int, 3> middle = qv::test::pixelAt(*preview, w / 2, h / 2);
+  EXPECT_LE(colourDistance(middle, {32, 192, 32}), 40) << middle[0] << "," << middle[1] << "," << middle[2];
+  // Each corner pixel is the stage just beside the preview, not the picture.
+  const std::array<int, 3> stage = qv::test::pixelAt(*preview, -4, h / 2);
+  EXPECT_GT(colourDistance(stage, middle), 80);
+  const std::array<std::array<int, 2>, 4> corners{{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}};
+  for (const auto& [x, y] : corners) {
+    EXPECT_LE(colourDistance(qv::test::pixelAt(*preview, x, y), stage), 6) << x << "," << y;
+  }
+  // Between the corners the picture reaches the edges (2 px in at the top and bottom, where the
+  // picture's own border is filtered).
+  for (const auto& [x, y] : std::array<std::array<int, 2>, 4>{{{w / 2, 2}, {0, h / 2}, {w - 1, h / 2}, {w / 2, h - 3}}}) {
+    EXPECT_LE(colourDistance(qv::test::pixelAt(*preview, x, y), middle), 40) << x << "," << y;
+  }
 }
 
 TEST_F(ShareCallTest, AVoiceAnswerToAVideoCallJoinsWithoutTheCamera) {
