@@ -255,10 +255,16 @@ Gtk::Widget* withWidgetName(Gtk::Widget& root, const std::string& name) {
 
 // The frames drawn by the shared screen's picture at or below root.
 uint64_t sharePictures(Gtk::Widget& root) {
-  auto* view = dynamic_cast<Gtk::Container*>(withWidgetName(root, "screen-share-view"));
-  if (view == nullptr) return 0;
-  for (Gtk::Widget* child : view->get_children()) {
-    if (auto* video = dynamic_cast<VideoTrackView*>(child)) return video->framesShown();
+  if (root.get_name() == "screen-share-view") {
+    for (Gtk::Widget* child : dynamic_cast<Gtk::Container&>(root).get_children()) {
+      if (auto* video = dynamic_cast<VideoTrackView*>(child)) return video->framesShown();
+    }
+    return 0;
+  }
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) return 0;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (const uint64_t frames = sharePictures(*child)) return frames;
   }
   return 0;
 }
