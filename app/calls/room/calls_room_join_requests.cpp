@@ -82,7 +82,10 @@ void JoinRequestsController::onSocketEvent(const std::string& name, const Json& 
   } else if (name == "call:ended") {
     std::vector<JoinRequest> next = requests();
     std::erase_if(next, [&](const JoinRequest& r) { return r.callId == callId; });
+    std::set<std::string> deciding = deciding_.value();
+    std::erase_if(deciding, [&](const std::string& key) { return key.rfind(callId + "/", 0) == 0; });
     requests_.set(std::move(next));
+    deciding_.set(std::move(deciding));
   }
 }
 
@@ -90,18 +93,38 @@ std::vector<JoinRequest> JoinRequestsController::remove(const std::string& key) 
   std::vector<JoinRequest> next = requests();
   std::erase_if(next, [&](const JoinRequest& r) { return r.key() == key; });
   requests_.set(next);
+  setDeciding(key, false);
   return next;
 }
 
+void JoinRequestsController::setDeciding(const std::string& key, bool deciding) {
+  std::set<std::string> next = deciding_.value();
+  if (deciding) {
+    next.insert(key);
+  } else {
+    next.erase(key);
+  }
+  deciding_.set(std::move(next));
+}
+
 void JoinRequestsController::decide(JoinRequest request, bool approve, TextDone done) {
-  remove(request.key());
+  const std::string key = request.key();
+  if (disposed_ || isDeciding(key)) return;
   const std::string path = joinDecisionPath(request);
   if (hasDotSegment(path)) {
     if (done) done(core::translateText("Mã cuộc gọi không hợp lệ"));
     return;
   }
+  setDeciding(key, true);
   const CallRoute route = callRoute(path);
-  client_->call(route.modulePath, "decide", {{"approve", approve}}, [done](server::Outcome outcome) {
+  std::weak_ptr<JoinRequestsController> weak = weak_from_this();
+  client_->call(route.modulePath, "decide", {{"approve", approve}}, [weak, key, done](server::Outcome outcome) {
+    if (auto self = weak.lock(); self && !self->disposed_) {
+      // A request that left meanwhile (decided elsewhere, its call ended) is not taken again.
+      const bool stillDeciding = self->isDeciding(key);
+      self->setDeciding(key, false);
+      if (outcome.ok() && stillDeciding) self->remove(key);
+    }
     if (!done) return;
     if (outcome.ok()) return done(std::nullopt);
     done(withoutExceptionWord(server::failureDisplayText(*outcome.failure)));

@@ -1,11 +1,12 @@
 // Requests of other people to join a running call of this user (`JoinRequestsController`): kept in
-// arrival order from the socket's "call:join_request", dropped when decided here or elsewhere, or
-// when their call ends.
+// arrival order from the socket's "call:join_request", dropped when the server took a decision made
+// here, when decided elsewhere, or when their call ends.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,17 @@ class JoinRequestsController : public std::enable_shared_from_this<JoinRequestsC
 
   ValueNotifier<std::vector<JoinRequest>>& notifier() { return requests_; }
   const std::vector<JoinRequest>& requests() const { return requests_.value(); }
+  // The keys of the requests whose decision is on its way to the server.
+  ValueNotifier<std::set<std::string>>& decidingNotifier() { return deciding_; }
+  bool isDeciding(const std::string& key) const { return deciding_.value().contains(key); }
 
   void onSocketEvent(const std::string& name, const Json& payload);
   void onWorkerEvent(const server::WorkerEvent& event);
   // Drops every request of key and publishes the rest.
   std::vector<JoinRequest> remove(const std::string& key);
-  // Drops the request at once, then tells the server; done gets none, or the failure's text. The
-  // request is taken by value: one of requests() would go with the drop.
+  // Tells the server; the request is deciding until it answers, then leaves on success and stays on
+  // a failure, so the decision can be made again. done gets none, or the failure's text. A second
+  // decision of a request still deciding is not sent.
   void decide(JoinRequest request, bool approve, TextDone done = {});
 
  private:
@@ -71,7 +76,10 @@ class JoinRequestsController : public std::enable_shared_from_this<JoinRequestsC
   server::WorkerHandle* worker_;
   int listener_ = -1;
   bool disposed_ = false;
+  void setDeciding(const std::string& key, bool deciding);
+
   ValueNotifier<std::vector<JoinRequest>> requests_{{}};
+  ValueNotifier<std::set<std::string>> deciding_{{}};
 };
 
 }  // namespace qv::calls

@@ -1,5 +1,6 @@
-// Join requests: what each socket event does to the pending list, and a decision posted to the
-// scripted server over a real account, with the events relayed by the account's worker.
+// Join requests: what each socket event does to the pending list, and decisions posted to the
+// scripted server over a real account (held, taken, refused), with the events relayed by the
+// account's worker.
 #include <gtest/gtest.h>
 
 #include "app/calls/room/calls_room_provider.h"
@@ -102,40 +103,66 @@ class JoinRequestsServerTest : public ::testing::Test {
   shell::test::ShellFixture fixture_;
 };
 
-TEST_F(JoinRequestsServerTest, RelayedRequestsAreKeptAndADecisionPostsTheApprovalAndDropsTheCardFirst) {
+TEST_F(JoinRequestsServerTest, ADecisionIsDecidingUntilTheServerAnswersAndOnlyASuccessDropsTheRequest) {
   JoinRequestsController& requests = controller();
   ASSERT_TRUE(qv::test::pollUntil([&] { return fixture_.server.connectedSockets() > 0; }, nullptr, 30));
   fixture_.server.emit("call:join_request", Json::array({requestPayload("c1", "u7", {{"user", {{"id", "u7"}, {"name", "An"}}}})}));
   fixture_.server.emit("call:join_request", Json::array({requestPayload("c1", "u8")}));
   ASSERT_TRUE(qv::test::pumpUntil([&] { return requests.requests().size() == 2; }, nullptr, 30));
+  const auto decisions = [&] {
+    std::vector<Json> posted;
+    for (const Json& r : fixture_.server.requests()) {
+      if (r.value("path", "").find("/join-requests/") != std::string::npos) posted.push_back(r);
+    }
+    return posted;
+  };
 
+  fixture_.server.script(Json::array({Json{{"path", "/api/v1/call/calls/c1/join-requests/u7/decide"}, {"hold", "u7"}},
+                                      Json{{"path", "/api/v1/call/calls/c1/join-requests/u8/decide"},
+                                           {"status", 403},
+                                           {"body", {{"status", "error"}, {"message", "Không có quyền duyệt"}}}}}));
   std::optional<std::optional<std::string>> answer;
   requests.decide(requests.requests().front(), true, [&](std::optional<std::string> text) { answer = text; });
-  EXPECT_EQ(keys(requests), (std::vector<std::string>{"c1/u8"}));
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return decisions().size() == 1; }, nullptr, 30));
+  // Unanswered: the request stays, deciding, and a second press sends nothing.
+  EXPECT_EQ(keys(requests), (std::vector<std::string>{"c1/u7", "c1/u8"}));
+  EXPECT_TRUE(requests.isDeciding("c1/u7"));
+  EXPECT_FALSE(requests.isDeciding("c1/u8"));
+  requests.decide(requests.requests().front(), false);
+  fixture_.server.control("POST", "/__control/release", {{"hold", "u7"}});
   ASSERT_TRUE(qv::test::pumpUntil([&] { return answer.has_value(); }, nullptr, 30));
   EXPECT_EQ(*answer, std::nullopt);
-  std::vector<Json> posted;
-  for (const Json& r : fixture_.server.requests()) {
-    if (r.value("path", "").find("/join-requests/") != std::string::npos) posted.push_back(r);
-  }
+  EXPECT_EQ(keys(requests), (std::vector<std::string>{"c1/u8"}));
+  EXPECT_FALSE(requests.isDeciding("c1/u7"));
+  const std::vector<Json> posted = decisions();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0]["path"], "/api/v1/call/calls/c1/join-requests/u7/decide");
   EXPECT_EQ(posted[0]["body"]["action"], "decide");
   EXPECT_EQ(posted[0]["body"]["approve"], true);
 
-  fixture_.server.script({{{"path", "/api/v1/call/calls/c1/join-requests/u8/decide"},
-                           {"status", 403},
-                           {"body", {{"status", "error"}, {"message", "Không có quyền duyệt"}}}}});
+  // A refused decision keeps the request, no longer deciding, so it can be decided again.
   answer.reset();
   requests.decide(requests.requests().front(), false, [&](std::optional<std::string> text) { answer = text; });
   ASSERT_TRUE(qv::test::pumpUntil([&] { return answer.has_value(); }, nullptr, 30));
   ASSERT_TRUE(answer->has_value());
   EXPECT_FALSE(answer->value().empty());
   EXPECT_EQ(withoutExceptionWord(answer->value()), answer->value());
-  EXPECT_TRUE(requests.requests().empty());
+  EXPECT_EQ(keys(requests), (std::vector<std::string>{"c1/u8"}));
+  EXPECT_FALSE(requests.isDeciding("c1/u8"));
 
+  // The call's end takes a request that is being decided, and the late answer brings nothing back.
+  fixture_.server.script(Json::array({Json{{"path", "/api/v1/call/calls/c1/join-requests/u8/decide"}, {"hold", "u8"}}}));
+  answer.reset();
+  requests.decide(requests.requests().front(), true, [&](std::optional<std::string> text) { answer = text; });
+  ASSERT_TRUE(requests.isDeciding("c1/u8"));
   fixture_.server.emit("call:join_request", Json::array({requestPayload("c2", "u1")}));
-  ASSERT_TRUE(qv::test::pumpUntil([&] { return requests.requests().size() == 1; }, nullptr, 30));
+  fixture_.server.emit("call:ended", Json::array({Json{{"call_id", "c1"}}}));
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return keys(requests) == std::vector<std::string>{"c2/u1"}; }, nullptr, 30));
+  EXPECT_FALSE(requests.isDeciding("c1/u8"));
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return decisions().size() == 3; }, nullptr, 30));
+  fixture_.server.control("POST", "/__control/release", {{"hold", "u8"}});
+  ASSERT_TRUE(qv::test::pumpUntil([&] { return answer.has_value(); }, nullptr, 30));
+  EXPECT_EQ(keys(requests), (std::vector<std::string>{"c2/u1"}));
   fixture_.server.emit("call:ended", Json::array({Json{{"call_id", "c2"}}}));
   ASSERT_TRUE(qv::test::pumpUntil([&] { return requests.requests().empty(); }, nullptr, 30));
 }

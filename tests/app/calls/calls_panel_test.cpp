@@ -1,10 +1,12 @@
 // The call's layers over a real account in a real window: the panel's place and size, its status
 // ticking on the test clock, maximising, an ended call, the record button with its consent, the
-// incoming card's buttons, and join requests relayed by the account's worker.
+// incoming card's buttons, and join requests relayed by the account's worker and decided against
+// answers the server holds or refuses.
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
 #include "app/calls/room/calls_room_provider.h"
+#include "app/calls/room/screens/calls_join_request_card.h"
 #include "app/calls/room/screens/calls_overlay.h"
 #include "app/calls/room/screens/calls_participant_tile.h"
 #include "app/calls/room/screens/calls_screen_picker.h"
@@ -228,7 +230,7 @@ TEST_F(CallPanelTest, AnIncomingVideoCallOffersAVoiceAnswerAndAnAudioCallDoesNot
   ASSERT_TRUE(qv::test::waitUntil([&] { return !callRequests("/api/v1/call/43/reject").empty(); }, 20000));
 }
 
-TEST_F(CallPanelTest, FiveJoinRequestsShowThreeCardsAndTheRestAndLettingInPostsTheApproval) {
+TEST_F(CallPanelTest, FiveJoinRequestsShowThreeCardsAndADecisionTurnsUntilTheServerTakesItOrSaysWhyNot) {
   ASSERT_TRUE(qv::test::waitUntil([&] { return fixture_.server.connectedSockets() > 0; }, 20000));
   const char* names[] = {"An", "Bình", "Chi", "Dũng", "Em"};
   for (int i = 0; i < 5; ++i) {
@@ -245,12 +247,51 @@ TEST_F(CallPanelTest, FiveJoinRequestsShowThreeCardsAndTheRestAndLettingInPostsT
   ui::installAppTheme(ui::Brightness::dark);
   settle();
   qv::test::saveScreenshot(window(), qv::test::screenshotPath("join-requests-dark"));
-  clickName("Cho vào");
-  ASSERT_TRUE(qv::test::waitUntil([&] { return byText("Đã cho An vào cuộc gọi") != nullptr; }, 20000));
+
+  fixture_.server.script(Json::array({Json{{"path", "/api/v1/call/calls/c1/join-requests/u7/decide"}, {"hold", "u7"}},
+                                      Json{{"path", "/api/v1/call/calls/c1/join-requests/u8/decide"},
+                                           {"status", 200},
+                                           {"body", {{"status", "error"}, {"message", "Không có quyền duyệt"}}}}}));
+  const auto card = [&](const std::string& name) {
+    return dynamic_cast<JoinRequestCard*>(byName(name + " xin vào cuộc gọi"));
+  };
+  ASSERT_NE(card("An"), nullptr);
+  ASSERT_TRUE(qv::test::click(*qv::test::findByName(card("An"), "Cho vào")));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return callRequests("/join-requests/").size() == 1; }, 20000));
+  settle();
+  // While the server holds its answer An's card stays, turning, and takes no other press.
+  ASSERT_NE(card("An"), nullptr);
+  EXPECT_TRUE(card("An")->busy());
+  auto* approve = dynamic_cast<CallPillButton*>(qv::test::findByName(card("An"), "Cho vào"));
+  ASSERT_NE(approve, nullptr);
+  EXPECT_TRUE(approve->busy());
+  EXPECT_FALSE(approve->is_sensitive());
+  Gtk::Widget* refuse = qv::test::findByName(card("An"), "Từ chối");
+  ASSERT_NE(refuse, nullptr);
+  EXPECT_FALSE(refuse->is_sensitive());
+  qv::test::click(*refuse);
+  settle();
+  EXPECT_EQ(callRequests("/join-requests/").size(), 1u);
+  EXPECT_FALSE(card("Bình")->busy());
+  EXPECT_TRUE(qv::test::findByName(card("Bình"), "Cho vào")->is_sensitive());
+  qv::test::saveScreenshot(window(), qv::test::screenshotPath("join-requests-deciding-dark"));
+  fixture_.server.control("POST", "/__control/release", {{"hold", "u7"}});
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return byText("Đã cho An vào cuộc gọi") != nullptr; }, 20000));
+  EXPECT_EQ(card("An"), nullptr);
+  EXPECT_NE(byText("+1 người khác đang chờ"), nullptr);
   const auto posted = callRequests("/join-requests/");
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0]["path"], "/api/v1/call/calls/c1/join-requests/u7/decide");
   EXPECT_EQ(posted[0]["body"]["approve"], true);
+
+  // A refused decision keeps the card, ready again, and says why.
+  ASSERT_TRUE(qv::test::click(*qv::test::findByName(card("Bình"), "Từ chối")));
+  ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return byText("Không có quyền duyệt") != nullptr; }, 20000));
+  ASSERT_NE(card("Bình"), nullptr);
+  EXPECT_FALSE(card("Bình")->busy());
+  EXPECT_TRUE(qv::test::findByName(card("Bình"), "Từ chối")->is_sensitive());
+  EXPECT_FALSE(dynamic_cast<CallPillButton*>(qv::test::findByName(card("Bình"), "Cho vào"))->busy());
+  EXPECT_EQ(callRequests("/join-requests/u8/decide").size(), 1u);
   fixture_.server.emit("call:ended", Json::array({Json{{"call_id", "c1"}}}));
   ASSERT_TRUE(qv::test::waitUntil([&] { settle(); return byName("Cho vào") == nullptr; }, 20000));
   EXPECT_EQ(byText("+2 người khác đang chờ"), nullptr);

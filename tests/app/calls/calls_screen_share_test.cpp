@@ -11,12 +11,14 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/calls/room/calls_room_panel_rules.h"
 #include "app/calls/room/calls_room_provider.h"
 #include "app/calls/room/screens/calls_overlay.h"
+#include "app/calls/room/screens/calls_participant_tile.h"
 #include "app/calls/room/screens/calls_screen_picker.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
 #include <gtkmm/overlay.h>
@@ -242,6 +244,17 @@ TEST_F(DesktopTest, ADoubleClickSharesAtOnce) {
 }
 
 
+// The first widget at or below root, parents before children, that wanted takes.
+Gtk::Widget* firstWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
+  if (wanted(root)) return &root;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (Gtk::Widget* found = firstWidget(*child, wanted)) return found;
+  }
+  return nullptr;
+}
+
 // The frames drawn by the shared screen's picture at or below root.
 uint64_t sharePictures(Gtk::Widget& root) {
   if (root.get_name() == "screen-share-view") {
@@ -256,6 +269,45 @@ uint64_t sharePictures(Gtk::Widget& root) {
     if (const uint64_t frames = sharePictures(*child)) return frames;
   }
   return 0;
+}
+
+// How far apart two colours are, channel by channel.
+int colourDistance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
+}
+
+// The test camera's one flat colour, so a picture's middle is known whatever frame it shows.
+constexpr const char* kFlatGreenCamera = "videotestsrc is-live=true pattern=solid-color foreground-color=0xff20c020";
+constexpr std::array<int, 3> kFlatGreen{32, 192, 32};
+
+// The frame holds the own picture from inset px inside its edges, with rounded corners: each
+// corner pixel is what lies just beside the frame on its row (the header's shade falls by rows),
+// the middle of the sides and the bottom is the picture, and an inset leaves the frame's edge (a
+// tile's border) shown.
+void expectRoundedPicture(Gtk::Widget& frame, int inset) {
+  const int w = frame.get_allocated_width();
+  const int h = frame.get_allocated_height();
+  const std::array<int, 3> middle = qv::test::pixelAt(frame, w / 2, h / 2);
+  EXPECT_LE(colourDistance(middle, kFlatGreen), 40) << middle[0] << "," << middle[1] << "," << middle[2];
+  for (const int y : {0, h - 1}) {
+    for (const auto& [x, besideX] : std::array<std::array<int, 2>, 2>{{{0, -4}, {w - 1, w + 3}}}) {
+      const std::array<int, 3> beside = qv::test::pixelAt(frame, besideX, y);
+      EXPECT_GT(colourDistance(beside, middle), 80) << besideX << "," << y;
+      EXPECT_LE(colourDistance(qv::test::pixelAt(frame, x, y), beside), 6) << x << "," << y;
+    }
+  }
+  // The bottom 2 px further in, where the picture's own edge is filtered.
+  const std::array<std::array<int, 2>, 3> sides{{{inset, h / 2}, {w - 1 - inset, h / 2}, {w / 2, h - 3 - inset}}};
+  for (const auto& [x, y] : sides) {
+    EXPECT_LE(colourDistance(qv::test::pixelAt(frame, x, y), middle), 40) << x << "," << y;
+  }
+  if (inset > 0) {
+    for (const auto& [x, y] : std::array<std::array<int, 2>, 2>{{{0, h / 2}, {w - 1, h / 2}}}) {
+      EXPECT_GT(colourDistance(qv::test::pixelAt(frame, x, y), middle), 80) << x << "," << y;
+    }
+  }
 }
 
 // A video call with the bot over the real room client, its layers in a window.
@@ -294,13 +346,14 @@ class ShareCallTest : public DesktopTest {
     qv::test::waitForIdle();
   }
   Gtk::Widget* inPanel(const std::string& name) { return qv::test::findByName(&parent(), name); }
-  // Calls Lan, who answers with her camera.
-  void callTheBot() {
+  // Calls Lan, who answers with her camera unless told otherwise.
+  void callTheBot(bool botCamera = true, bool group = false) {
     std::optional<std::optional<std::string>> started;
-    controller().startAppCall("c-9", false, "Lan", true, [&](std::optional<std::string> t) { started = t; });
+    controller().startAppCall("c-9", group, "Lan", true, [&](std::optional<std::string> t) { started = t; });
     ASSERT_TRUE(pumpUntil([&] { return started.has_value(); }, nullptr, 40));
     ASSERT_EQ(*started, std::nullopt);
-    fixture_.server.control("POST", "__control/room", {{"action", "bot_join"}, {"identity", "2"}, {"name", "Lan"}});
+    fixture_.server.control("POST", "__control/room",
+                            {{"action", "bot_join"}, {"identity", "2"}, {"name", "Lan"}, {"video", botCamera}});
     ASSERT_TRUE(pumpUntil([&] { return controller().call() && controller().call()->phase == ICallPhase::active; },
                           nullptr, 40));
     settle();
@@ -388,6 +441,44 @@ TEST_F(ShareCallTest, TheBotsShareMaximisesThePanelOnceAndARestoredPanelStaysRes
   settle();
   EXPECT_FALSE(overlay_->expanded());
   EXPECT_NE(qv::test::findByText(&parent(), "Màn hình của Lan"), nullptr);
+}
+
+// Lan without a camera leaves the panel's plain stage, or her avatar's tile, beside the own picture.
+TEST_F(ShareCallTest, TheOwnPreviewShowsItsPictureInsideRoundedCornersWithThePanelBehindThem) {
+  g_setenv("QV_TEST_CAMERA", kFlatGreenCamera, TRUE);
+  callTheBot(false);
+  VideoTrackView* preview = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    settle();
+    preview = dynamic_cast<VideoTrackView*>(
+        firstWidget(parent(), [](Gtk::Widget& w) { return w.get_name() == "call-own-preview"; }));
+    return preview != nullptr && preview->framesShown() > 2;
+  }, nullptr, 30));
+  qv::test::waitForIdle();
+  ASSERT_EQ(preview->get_allocated_width(), 110);
+  ASSERT_EQ(preview->get_allocated_height(), 150);
+  qv::test::saveScreenshot(parent(), qv::test::screenshotPath("call-own-preview-light"));
+  expectRoundedPicture(*preview, 0);
+}
+
+TEST_F(ShareCallTest, TheOwnGroupTileShowsItsPictureInsideTheTilesCornersAndBorder) {
+  g_setenv("QV_TEST_CAMERA", kFlatGreenCamera, TRUE);
+  callTheBot(false, true);
+  ParticipantTile* own = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    settle();
+    own = dynamic_cast<ParticipantTile*>(firstWidget(parent(), [](Gtk::Widget& w) {
+      auto* tile = dynamic_cast<ParticipantTile*>(&w);
+      return tile != nullptr && tile->data().isLocal;
+    }));
+    auto* video = own ? dynamic_cast<VideoTrackView*>(
+                            firstWidget(*own, [](Gtk::Widget& w) { return dynamic_cast<VideoTrackView*>(&w); }))
+                      : nullptr;
+    return video != nullptr && video->framesShown() > 2;
+  }, nullptr, 30));
+  qv::test::waitForIdle();
+  qv::test::saveScreenshot(parent(), qv::test::screenshotPath("call-own-tile-light"));
+  expectRoundedPicture(*own, 1);
 }
 
 TEST_F(ShareCallTest, AVoiceAnswerToAVideoCallJoinsWithoutTheCamera) {

@@ -1,5 +1,9 @@
 #include "app/calls/room/screens/calls_control_button.h"
 
+#include <gtk/gtk.h>
+
+#include <cmath>
+
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette_in_call.h"
@@ -82,17 +86,61 @@ CallPillButton::CallPillButton(ui::AppColor color, char32_t icon, const std::str
   ui::useHandCursor(*this);
 }
 
+void CallPillButton::setBusy(bool busy) {
+  if (busy == this->busy()) return;
+  if (busy) {
+    tick_ = gtk_widget_add_tick_callback(
+        GTK_WIDGET(gobj()),
+        [](GtkWidget* widget, GdkFrameClock*, gpointer) -> gboolean {
+          gtk_widget_queue_draw(widget);
+          return G_SOURCE_CONTINUE;
+        },
+        nullptr, nullptr);
+  } else {
+    gtk_widget_remove_tick_callback(GTK_WIDGET(gobj()), tick_);
+    tick_ = 0;
+  }
+  queue_draw();
+}
+
 bool CallPillButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double w = get_allocated_width();
   const double h = get_allocated_height();
+  // An insensitive pill is drawn faded, so a press it would not take is not offered.
+  const bool faded = !is_sensitive();
+  if (faded) cr->push_group();
   ui::roundedRect(cr, 0, 0, w, h, 12);
   ui::setSource(cr, color_);
   cr->fill();
-  const double labelWidth = ui::textWidth(*this, label_, 13, 500);
-  const double start = (w - (17 + 6 + labelWidth)) / 2;
-  ui::drawCentredIcon(*this, cr, icon_, start + 8.5, h / 2, 17, ui::status::white);
-  ui::drawCentredText(*this, cr, label_, start + 23 + labelWidth / 2, h / 2, 13, 500, ui::status::white);
+  if (busy()) {
+    drawBusyRing(cr, w / 2, h / 2);
+  } else {
+    const double labelWidth = ui::textWidth(*this, label_, 13, 500);
+    const double start = (w - (17 + 6 + labelWidth)) / 2;
+    ui::drawCentredIcon(*this, cr, icon_, start + 8.5, h / 2, 17, ui::status::white);
+    ui::drawCentredText(*this, cr, label_, start + 23 + labelWidth / 2, h / 2, 13, 500, ui::status::white);
+  }
+  if (faded) {
+    cr->pop_group_to_source();
+    cr->paint_with_alpha(0.6);
+  }
   return true;
+}
+
+void CallPillButton::drawBusyRing(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy) {
+  constexpr double kRadius = 7;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(gobj()));
+  // One turn a second, from the frame clock so every frame moves it alike.
+  const double turn = clock ? std::fmod(gdk_frame_clock_get_frame_time(clock) / 1e6, 1.0) : 0;
+  cr->set_line_width(2);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  ui::setSource(cr, ui::status::white.withOpacity(0.3));
+  cr->arc(cx, cy, kRadius, 0, 2 * M_PI);
+  cr->stroke();
+  ui::setSource(cr, ui::status::white);
+  const double from = turn * 2 * M_PI - M_PI / 2;
+  cr->arc(cx, cy, kRadius, from, from + M_PI / 2);
+  cr->stroke();
 }
 
 }  // namespace qv::calls

@@ -84,27 +84,30 @@ JoinRequestCard::JoinRequestCard(Gtk::Widget& host, std::shared_ptr<JoinRequests
   buttons->pack_start(*Gtk::make_managed<CallPillButton>(ui::status::white.withOpacity(0.12), ui::glyph::close,
                                                          ui::translateText("Từ chối"), [this] { onDecision(false); }),
                       true, true);
-  buttons->pack_start(*Gtk::make_managed<CallPillButton>(ui::status::success, ui::glyph::callIncoming,
-                                                         ui::translateText("Cho vào"), [this] { onDecision(true); }),
-                      true, true);
+  approve_ = Gtk::make_managed<CallPillButton>(ui::status::success, ui::glyph::callIncoming,
+                                              ui::translateText("Cho vào"), [this] { onDecision(true); });
+  buttons->pack_start(*approve_, true, true);
   buttons_ = buttons;
   content().pack_start(*buttons, false, false);
   setAccessible(*this, request_.name + ui::translateText(" xin vào cuộc gọi"), AccessibleRole::panel);
+  setBusy(controller->isDeciding(request_.key()));
+}
+
+void JoinRequestCard::setBusy(bool busy) {
+  busy_ = busy;
+  buttons_->set_sensitive(!busy);
+  approve_->setBusy(busy);
 }
 
 void JoinRequestCard::onDecision(bool approve) {
   auto controller = controller_.lock();
-  if (!controller || busy_) return;
-  busy_ = true;
-  buttons_->set_sensitive(false);
+  if (!controller || busy_ || controller->isDeciding(request_.key())) return;
+  setBusy(true);
   const std::string name = request_.name;
   controller->decide(request_, approve,
                      [this, alive = WidgetGuard(*this), host = &host_, hostAlive = WidgetGuard(host_), approve,
                       name](std::optional<std::string> error) {
-                       if (alive.alive()) {
-                         busy_ = false;
-                         buttons_->set_sensitive(true);
-                       }
+                       if (alive.alive()) setBusy(false);
                        if (!hostAlive.alive()) return;
                        ui::showSnack(*host, error      ? *error
                                             : approve ? "Đã cho " + name + " vào cuộc gọi"
@@ -121,6 +124,8 @@ JoinRequestsOverlay::JoinRequestsOverlay() {
 Gtk::Widget* JoinRequestsOverlay::build() {
   const auto controller = watch(joinRequestsProvider);
   const std::vector<JoinRequest> requests = watch(controller->notifier());
+  // Cards come back busy or idle as their decisions go and return.
+  watch(controller->decidingNotifier());
   if (requests.empty()) return nullptr;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   column->set_halign(Gtk::ALIGN_END);

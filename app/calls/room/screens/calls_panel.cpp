@@ -30,6 +30,8 @@ namespace {
 using core::ICallPhase;
 
 constexpr double kPanelRadius = 18;
+// The corners of the small pictures over the stage, as the participant tiles have.
+constexpr double kOwnPreviewRadius = 12;
 
 Gtk::Widget* statusLabel(const CallPanelInputs& inputs) {
   const StatusLine line =
@@ -212,7 +214,7 @@ Gtk::Widget* AppCallPanel::buildOwnPreview() {
   if (call.group || call.phase == ICallPhase::ended || !call.cameraOn) return nullptr;
   const int64_t track = participantVideoTrack(inputs_.local);
   if (track == 0) return nullptr;
-  auto* video = makeCallVideo(track, VideoTrackView::Fit::cover, true);
+  auto* video = makeCallVideo(track, VideoTrackView::Fit::cover, true, kOwnPreviewRadius);
   video->set_size_request(inputs_.full ? 220 : 110, 150);
   video->set_halign(Gtk::ALIGN_END);
   video->set_valign(Gtk::ALIGN_END);

@@ -74,7 +74,11 @@ ParticipantTile::ParticipantTile(const ParticipantTileData& data, double cellHei
     return;
   }
   if (data.videoTrack != 0) {
-    add_overlay(*makeCallVideo(data.videoTrack, VideoTrackView::Fit::cover, data.isLocal));
+    // Inside the tile's border, so its corners and the speaking ring stay shown over the picture.
+    const int border = data.speaking ? 2 : 1;
+    auto* video = makeCallVideo(data.videoTrack, VideoTrackView::Fit::cover, data.isLocal, kTileRadius - border);
+    video->property_margin() = border;
+    add_overlay(*video);
   } else {
     const double size = std::clamp(std::round(cellHeight * 0.38), 28.0, 92.0);
     auto* avatar = Gtk::make_managed<ui::UserAvatar>(data.name, data.avatarFile, data.avatarUrl, size);

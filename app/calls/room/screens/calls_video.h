@@ -8,6 +8,20 @@
 
 namespace qv::calls {
 
-VideoTrackView* makeCallVideo(int64_t track, VideoTrackView::Fit fit, bool mirrored = false);
+// A call's picture cut to a rounded rectangle; outside the corners the parent shows through.
+class RoundedCallVideo : public VideoTrackView {
+ public:
+  explicit RoundedCallVideo(double radius) : radius_(radius) {}
+  double radius() const { return radius_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  double radius_;
+};
+
+// radius above 0 rounds the picture's corners.
+VideoTrackView* makeCallVideo(int64_t track, VideoTrackView::Fit fit, bool mirrored = false, double radius = 0);
 
 }  // namespace qv::calls
