@@ -293,8 +293,12 @@ TEST_F(CallCenterScreenTest, TheStatusMenuOpens120PxLeftOfItsChipAnd6PxBelowItIn
     EXPECT_LE(onScreen(*menu).get_x() + menu->get_allocated_width(), inWindow.get_x() + window().get_allocated_width())
         << width;
     EXPECT_GE(menu->get_allocated_width(), 210) << width;
-    menu->popdown();
+    // A second tap on the chip closes the menu, and it stays closed.
+    ASSERT_TRUE(qv::test::click(*chip)) << width;
     settle();
+    EXPECT_TRUE(qv::test::waitUntil([&] { return status->menu() == nullptr; }, 5000)) << width;
+    settle();
+    EXPECT_EQ(status->menu(), nullptr) << width;
   }
 }
 
