@@ -105,4 +105,41 @@ void popupClearOf(Gtk::Menu& menu, Gtk::Widget& anchor, int rootX, int rootY) {
                      Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
+Gdk::Point placeBelowAt(const Gdk::Rectangle& anchor, const Gdk::Point& offset, int width, int height,
+                        const Gdk::Rectangle& bounds) {
+  const int left = bounds.get_x(), top = bounds.get_y();
+  const int right = left + bounds.get_width(), bottom = top + bounds.get_height();
+  const int x = std::max(left, std::min(anchor.get_x() + offset.get_x(), right - width));
+  int y = anchor.get_y() + anchor.get_height() + offset.get_y();
+  if (y + height > bottom) {
+    const int above = anchor.get_y() - offset.get_y() - height;
+    y = above >= top ? above : std::max(top, bottom - height);
+  }
+  return {x, y};
+}
+
+void popupBelowAt(Gtk::Menu& menu, Gtk::Widget& anchor, const Gdk::Point& offset) {
+  menu.set_reserve_toggle_size(false);
+  Gtk::Widget* top = anchor.get_toplevel();
+  Glib::RefPtr<Gdk::Window> window = top ? top->get_window() : Glib::RefPtr<Gdk::Window>();
+  int anchorX = 0, anchorY = 0;
+  if (!window || !anchor.get_realized() || !anchor.translate_coordinates(*top, 0, 0, anchorX, anchorY)) {
+    menu.popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+    return;
+  }
+  keepSquareWithoutCompositor(menu);
+  // A shown menu knows its size, frame included; an unshown one is summed from its items.
+  int width = 0, height = 0, minimum = 0;
+  menu.get_preferred_width(minimum, width);
+  menu.get_preferred_height(minimum, height);
+  const Gdk::Point size = width > 0 && height > 0 ? Gdk::Point(width, height) : menuSize(menu);
+  const Gdk::Point corner =
+      placeBelowAt(Gdk::Rectangle(anchorX, anchorY, anchor.get_allocated_width(), anchor.get_allocated_height()), offset,
+                   size.get_x(), size.get_y(), Gdk::Rectangle(0, 0, top->get_allocated_width(), top->get_allocated_height()));
+  // Already inside the window: flipping or sliding on the screen's edge would move it off its place.
+  menu.property_anchor_hints() = Gdk::ANCHOR_RESIZE;
+  menu.popup_at_rect(window, Gdk::Rectangle(corner.get_x(), corner.get_y(), 1, 1), Gdk::GRAVITY_NORTH_WEST,
+                     Gdk::GRAVITY_NORTH_WEST, nullptr);
+}
+
 }  // namespace qv::ui

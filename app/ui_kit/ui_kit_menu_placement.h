@@ -24,4 +24,14 @@ std::optional<Gdk::Point> placeClearOf(const Gdk::Rectangle& anchor, int width, 
 // (root coordinates) as popupInsideWindow does.
 void popupClearOf(Gtk::Menu& menu, Gtk::Widget& anchor, int rootX, int rootY);
 
+// The top-left corner of a width × height menu at offset from anchor's bottom-left corner, moved
+// inside bounds along x; above anchor (offset.y over its top) when there is no room below, and
+// pressed into bounds when there is none above either.
+Gdk::Point placeBelowAt(const Gdk::Rectangle& anchor, const Gdk::Point& offset, int width, int height,
+                        const Gdk::Rectangle& bounds);
+
+// Pops the menu up with its top-left corner at offset from anchor's bottom-left corner, kept
+// inside anchor's window as placeBelowAt keeps it.
+void popupBelowAt(Gtk::Menu& menu, Gtk::Widget& anchor, const Gdk::Point& offset);
+
 }  // namespace qv::ui

@@ -2158,18 +2158,20 @@ bool callCenterHistory(Tour& tour) {
          waitNamed(s, "Hôm nay", kScreenMs) && callCenterTab(s, "Bàn phím");
 }
 
+// The status menu's entry "Tạm nghỉ", while the menu is open.
+const Node* agentBreakEntry(Screen& s) { return s.find(ATSPI_ROLE_MENU_ITEM, "Tạm nghỉ"); }
+
 bool callCenterStatus(Tour& tour) {
   Screen& s = tour.screen();
   return callCenterSection(tour) && callCenterTab(s, "Bàn phím") && clickNamed(s, "Sẵn sàng") &&
-         waitNamed(s, "Tạm không nhận cuộc gọi đến", kScreenMs);
+         s.waitFor([&](const std::vector<Node>&) { return agentBreakEntry(s) != nullptr; }, kScreenMs);
 }
 
-// The menu is a popover inside the window: Escape closes it, or else a second tap on its chip.
+// The menu is a popup menu: Escape closes it.
 void closeAgentStatus(Tour& tour) {
   Screen& s = tour.screen();
   press(s, "Escape");
-  if (s.findNamed("Tạm không nhận cuộc gọi đến")) clickNamed(s, "Sẵn sàng");
-  s.waitFor([&](const std::vector<Node>&) { return !s.findNamed("Tạm không nhận cuộc gọi đến"); }, kAppearMs);
+  s.waitFor([&](const std::vector<Node>&) { return agentBreakEntry(s) == nullptr; }, kAppearMs);
 }
 
 bool callCenterCallbacks(Tour& tour) {
@@ -2573,7 +2575,7 @@ const std::vector<Step>& steps() {
       {"shipments", "shipments", shipmentsTab, nothing, shows(ATSPI_ROLE_PANEL, "Giao vận")},
       {"stock", "stock", stockTab, nothing, shows(ATSPI_ROLE_PANEL, "Tồn kho")},
       {"callcenter", "callcenter", callCenterHistory, nothing, shows(ATSPI_ROLE_PANEL, "Tổng đài")},
-      {"agent-status", "callcenter", callCenterStatus, closeAgentStatus, shows("Tạm không nhận cuộc gọi đến"), true},
+      {"agent-status", "callcenter", callCenterStatus, closeAgentStatus, shows(ATSPI_ROLE_MENU_ITEM, "Tạm nghỉ"), true},
       // Opened at each width: below 820 px the lists are a tab of their own.
       {"callcenter-callbacks", "callcenter", callCenterCallbacks, nothing, shows("Đánh dấu đã xong"), true},
       {"customer-panel", "callcenter", customerPanel, closeCustomerPanel, shows("Cuộc gọi với số này")},

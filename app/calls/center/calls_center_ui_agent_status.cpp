@@ -1,7 +1,7 @@
 #include "app/calls/center/calls_center_ui_agent_status.h"
 
-#include <gtkmm/popover.h>
-#include <gtkmm/separator.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 
 #include "app/calls/center/calls_center_controller.h"
 #include "app/calls/center/calls_center_history_texts.h"
@@ -12,6 +12,7 @@
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_tasks.h"
+#include "app/ui_kit/ui_kit_menu_placement.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "engine/toolkit/toolkit_lifetime.h"
@@ -21,6 +22,10 @@ namespace qv::calls {
 using ui::translateText;
 
 namespace {
+
+// Where the menu's top-left corner goes from the chip's bottom-left one.
+constexpr int kMenuShiftLeft = 120;
+constexpr int kMenuDrop = 6;
 
 bool agentBusy(const std::string& status) { return status == "on_call" || status == "ringing"; }
 
@@ -61,10 +66,7 @@ AgentStatusMenu::AgentStatusMenu() { set_name("agent-status"); }
 
 AgentStatusMenu::~AgentStatusMenu() = default;
 
-Gtk::Popover* AgentStatusMenu::menu() const {
-  Gtk::Popover* shown = menu_.get();
-  return shown && shown->get_visible() ? shown : nullptr;
-}
+Gtk::Menu* AgentStatusMenu::menu() const { return menu_ && menu_->get_visible() ? menu_.get() : nullptr; }
 
 Gtk::Widget* AgentStatusMenu::build() {
   const CallCenterState state = watch(callCenterProvider);
@@ -72,7 +74,7 @@ Gtk::Widget* AgentStatusMenu::build() {
   const bool busy = agentBusy(state.agentStatus);
   auto* region = Gtk::make_managed<ui::HoverRegion>(label, AccessibleRole::pushButton, [this, busy] {
     if (busy) return;
-    if (Gtk::Popover* shown = menu()) {
+    if (Gtk::Menu* shown = menu()) {
       shown->popdown();
     } else if (Gtk::Widget* chip = get_child()) {
       openMenu(*chip);
@@ -111,25 +113,16 @@ void AgentStatusMenu::openMenu(Gtk::Widget& chip) {
       {"break", translateText("Tạm nghỉ"), translateText("Tạm không nhận cuộc gọi đến"), ui::status::waiting, true},
       {"offline", translateText("Tắt"), translateText("Chỉ gọi ra"), ui::status::idle, true},
   };
-  menu_.drop();
-  Gtk::Popover* popover = &menu_.ensure(chip);
-  popover->set_name("agent-status-menu");
-  popover->set_position(Gtk::POS_BOTTOM);
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  list->set_margin_top(6);
-  list->set_margin_bottom(6);
-  list->set_size_request(210, -1);
+  menu_ = std::make_unique<Gtk::Menu>();
+  menu_->set_name("agent-status-menu");
   for (const StatusChoice& choice : choices) {
     const std::string value = choice.value;
-    auto* entry = Gtk::make_managed<ui::HoverRegion>(choice.title, AccessibleRole::menuItem, [this, popover, value] {
-      popover->popdown();
-      choose(value);
-    });
+    auto* entry = Gtk::make_managed<Gtk::MenuItem>();
+    entry->get_style_context()->add_class("qv-menu-entry");
     entry->set_name("agent-status-" + value);
+    entry->set_size_request(210, -1);
     entry->set_sensitive(choice.enabled);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    row->set_margin_start(12);
-    row->set_margin_end(12);
     row->set_margin_top(6);
     row->set_margin_bottom(6);
     Gtk::Widget* mark = dot(9, choice.colour);
@@ -147,11 +140,13 @@ void AgentStatusMenu::openMenu(Gtk::Widget& chip) {
     row->pack_start(*lines, true, true);
     if (!choice.enabled) row->set_opacity(0.45);
     entry->add(*row);
-    list->pack_start(*entry, false, false);
+    setAccessible(*entry, choice.title, AccessibleRole::menuItem, choice.line);
+    entry->signal_activate().connect(whileAlive(*this, [this, value] { choose(value); }));
+    menu_->append(*entry);
   }
-  popover->add(*list);
-  list->show_all();
-  popover->popup();
+  menu_->show_all();
+  menu_->attach_to_widget(*this);
+  ui::popupBelowAt(*menu_, chip, Gdk::Point(-kMenuShiftLeft, kMenuDrop));
 }
 
 void AgentStatusMenu::choose(const std::string& status) {

@@ -1,12 +1,16 @@
 // The agent's status chip with its menu of three statuses, and the card of today's figures.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/ui_kit/ui_kit_palette.h"
-#include "engine/toolkit/toolkit_attached_popover.h"
 #include "engine/toolkit/toolkit_view.h"
+
+namespace Gtk {
+class Menu;
+}
 
 namespace qv::calls {
 
@@ -14,13 +18,14 @@ namespace qv::calls {
 std::pair<ui::AppColor, std::string> callCenterStatusLabel(const std::string& status);
 
 // The chip: the status's label and colour, and a drop-down glyph unless the agent is busy
-// ("on_call", "ringing"), when it does not open.
+// ("on_call", "ringing"), when it does not open. The menu opens 120 px left of the chip's left
+// edge and 6 px below it, kept inside the window.
 class AgentStatusMenu : public View {
  public:
   AgentStatusMenu();
   ~AgentStatusMenu() override;
   // The menu while it is open, else null.
-  Gtk::Popover* menu() const;
+  Gtk::Menu* menu() const;
 
  protected:
   Gtk::Widget* build() override;
@@ -29,7 +34,7 @@ class AgentStatusMenu : public View {
   void openMenu(Gtk::Widget& chip);
   void choose(const std::string& status);
 
-  AttachedPopover menu_;
+  std::unique_ptr<Gtk::Menu> menu_;
 };
 
 // "HÔM NAY" over four cells: calls, answered, missed and the average talk time.

@@ -123,7 +123,8 @@ Gtk::Widget* DialPad::build() {
     entry->set_alignment(0.5);
     entry->set_placeholder_text(translateText("Nhập số hoặc tên"));
     entry->set_text(shared);
-    entry->get_style_context()->add_class("qv-dial-input");
+    // No frame of its own: the pad's panel is the box around it.
+    entry->get_style_context()->add_class("qv-bare-entry");
     entry->signal_changed().connect([this, entry] {
       // A tab or a line end pasted in is taken out.
       std::string text = entry->get_text();
@@ -155,7 +156,10 @@ Gtk::Widget* DialPad::build() {
 
   auto* panel = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_VERTICAL, 10, ui::surfaceCardLook(16),
                                                   ui::Padding{14, 14, 14, 16});
-  panel->content().pack_start(*Gtk::make_managed<CallModeSelector>(), false, false);
+  // Kept, so that a change of mode eases its options rather than drawing new ones.
+  auto& modes = keyed<CallModeSelector>("modes");
+  if (modes.get_parent()) modes.get_parent()->remove(modes);
+  panel->content().pack_start(modes, false, false);
   if (input.get_parent()) input.get_parent()->remove(input);
   panel->content().pack_start(input, false, false);
   panel->content().pack_start(*Gtk::make_managed<NumberLookupHint>(trimmed, chosenName_), false, false);

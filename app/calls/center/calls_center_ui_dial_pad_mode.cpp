@@ -8,6 +8,7 @@
 #include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_history_texts.h"
 #include "app/calls/center/calls_center_state.h"
+#include "app/ui_kit/ui_kit_animation.h"
 #include "app/ui_kit/ui_kit_delayed_tooltip.h"
 #include "app/ui_kit/ui_kit_hover.h"
 #include "app/ui_kit/ui_kit_icons.h"
@@ -20,6 +21,9 @@ using ui::translateText;
 
 namespace {
 
+// How long a change of mode takes to move the raised look to the new option.
+constexpr std::int64_t kLookChangeMs = 150;
+
 struct ModeOption {
   const char* value;
   char32_t glyph;
@@ -28,35 +32,81 @@ struct ModeOption {
   bool enabled;
 };
 
-// One option, holding its tooltip for as long as it lives.
+bool hasAndroidDevices(const CallCenterState& state) {
+  return state.androidDevices.is_array() && !state.androidDevices.empty();
+}
+
+// One option, kept from build to build so that a change of mode eases it from its old look:
+// raised (a white or surface fill with a small shadow, the glyph in the accent, the label in the
+// text colour) or flat (muted glyph and label).
 class ModeOptionTile : public ui::HoverRegion {
  public:
-  ModeOptionTile(const ModeOption& option, bool current, std::function<void()> onTap)
-      : ui::HoverRegion(option.label, AccessibleRole::pushButton, std::move(onTap)),
-        tooltip_(*this, option.tooltip, 400) {
-    set_name(std::string("call-mode-") + option.value);
-    auto* tile = Gtk::make_managed<ui::PaintedBox>(
-        Gtk::ORIENTATION_VERTICAL, 2,
-        [current](const ui::AppPalette& p) {
-          if (!current) return ui::BoxDecoration{ui::status::clear, ui::status::clear, 0, 7};
-          ui::BoxDecoration look{p.isDark ? p.surface : ui::status::white, ui::status::clear, 0, 7};
-          look.shadow = ui::BoxShadow{ui::status::black.withOpacity(p.isDark ? 0.3 : 0.08), 1, 3};
-          return look;
-        },
-        ui::Padding{4, 6, 4, 6});
-    tile->content().pack_start(*ui::makeIcon(option.glyph, 13, current ? "qv-fg-accent" : "qv-fg-muted"), false,
-                               false);
-    Gtk::Label* label = ui::makeWrappedText(option.label, 12, current ? 500 : 400,
-                                            current ? "qv-fg-text" : "qv-fg-muted", 2);
-    label->set_justify(Gtk::JUSTIFY_CENTER);
-    label->set_xalign(0.5);
-    tile->content().pack_start(*label, false, false);
-    add(*tile);
-    if (!option.enabled) set_opacity(0.45);
+  ModeOptionTile(const std::string& value, char32_t glyph, std::function<void()> onTap)
+      : ui::HoverRegion(value, AccessibleRole::pushButton, std::move(onTap)), raise_(*this, [this] { repaint(); }) {
+    set_name("call-mode-" + value);
+    tile_ = Gtk::make_managed<ui::PaintedBox>(
+        Gtk::ORIENTATION_VERTICAL, 2, [this](const ui::AppPalette& p) { return look(p); }, ui::Padding{4, 6, 4, 6});
+    glyph_ = ui::makeIcon(glyph, 13);
+    glyph_->set_name("call-mode-glyph-" + value);
+    tile_->content().pack_start(*glyph_, false, false);
+    label_ = ui::makeWrappedText("", 12, 400, "", 2);
+    label_->set_name("call-mode-label-" + value);
+    label_->set_justify(Gtk::JUSTIFY_CENTER);
+    label_->set_xalign(0.5);
+    tile_->content().pack_start(*label_, false, false);
+    add(*tile_);
+  }
+
+  // The option as the mode and the devices make it now.
+  void follow(const ModeOption& option, bool current) {
+    if (label_->get_text() != option.label) {
+      label_->set_text(option.label);
+      setAccessibleName(*this, option.label);
+    }
+    if (tooltip_ != option.tooltip) {
+      tooltip_ = option.tooltip;
+      ui::setDelayedTooltip(*this, tooltip_, 400);
+    }
+    set_opacity(option.enabled ? 1 : 0.45);
+    if (!current_) {
+      raise_.set(current ? 1 : 0);
+    } else if (*current_ != current) {
+      raise_.animateTo(current ? 1 : 0, kLookChangeMs, ui::Curve::easeOut());
+    }
+    current_ = current;
+    ui::setFont(*label_, 12, current ? 500 : 400);
+    repaint();
+  }
+
+ protected:
+  void on_style_updated() override {
+    ui::HoverRegion::on_style_updated();
+    repaint();
   }
 
  private:
-  ui::DelayedTooltip tooltip_;
+  ui::BoxDecoration look(const ui::AppPalette& p) const {
+    const double t = raise_.value();
+    ui::BoxDecoration paint{(p.isDark ? p.surface : ui::status::white).withOpacity(t), ui::status::clear, 0, 7};
+    paint.shadow = ui::BoxShadow{ui::status::black.withOpacity((p.isDark ? 0.3 : 0.08) * t), 1, 3};
+    return paint;
+  }
+
+  void repaint() {
+    if (!label_) return;  // the look is set before the content exists
+    const ui::AppPalette& palette = ui::AppPalette::of(*this);
+    const double t = raise_.value();
+    ui::setTextColour(*glyph_, palette.muted.mix(palette.accent, t));
+    ui::setTextColour(*label_, palette.muted.mix(palette.text, t));
+    tile_->queue_draw();
+  }
+
+  ui::PaintedBox* tile_ = nullptr;
+  Gtk::Label* glyph_ = nullptr;
+  Gtk::Label* label_ = nullptr;
+  std::string tooltip_;
+  std::optional<bool> current_;
+  ui::Animation raise_;
 };
 
 }  // namespace
@@ -65,7 +115,7 @@ Gtk::Widget* CallModeSelector::build() {
   const std::string mode = watch(callModeProvider);
   const CallCenterState state = watch(callCenterProvider);
   const bool inCall = hasCallInProgress(state);
-  const bool hasDevices = state.androidDevices.is_array() && !state.androidDevices.empty();
+  const bool hasDevices = hasAndroidDevices(state);
   const std::string device = androidDeviceLabel(state.androidDevices);
   const std::string pcHint = translateText("Điện thoại đã ghép với máy tính sẽ gọi");
   const std::vector<ModeOption> options{
@@ -87,18 +137,12 @@ Gtk::Widget* CallModeSelector::build() {
   box->content().set_homogeneous(true);
   for (const ModeOption& option : options) {
     const std::string value = option.value;
-    const bool enabled = option.enabled;
-    box->content().pack_start(*Gtk::make_managed<ModeOptionTile>(option, value == mode,
-                                                                 [this, value, enabled] {
-                                                                   Scope& here = scope();
-                                                                   if (hasCallInProgress(here.read(callCenterProvider))) return;
-                                                                   if (enabled) {
-                                                                     CallModeController::setMode(here, value);
-                                                                   } else if (auto controller = here.read(callCenterControllerProvider)) {
-                                                                     controller->loadBootstrap();
-                                                                   }
-                                                                 }),
-                              true, true);
+    auto& tile = keyed<ModeOptionTile>(value, [this, value, glyph = option.glyph] {
+      return Gtk::make_managed<ModeOptionTile>(value, glyph, [this, value] { choose(value); });
+    });
+    tile.follow(option, value == mode);
+    if (tile.get_parent()) tile.get_parent()->remove(tile);
+    box->content().pack_start(tile, true, true);
   }
   box->set_sensitive(!inCall);
   column->pack_start(*box, false, false);
@@ -123,6 +167,18 @@ Gtk::Widget* CallModeSelector::build() {
     column->pack_start(*text, false, false);
   }
   return column;
+}
+
+void CallModeSelector::choose(const std::string& value) {
+  Scope& here = scope();
+  const CallCenterState state = here.read(callCenterProvider);
+  if (hasCallInProgress(state)) return;
+  if (value != "android" || hasAndroidDevices(state)) {
+    CallModeController::setMode(here, value);
+  } else if (auto controller = here.read(callCenterControllerProvider)) {
+    // The greyed Android option asks for the paired devices again.
+    controller->loadBootstrap();
+  }
 }
 
 NumberLookupHint::NumberLookupHint(std::string number, std::optional<std::string> chosenName)

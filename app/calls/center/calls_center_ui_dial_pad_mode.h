@@ -10,9 +10,13 @@
 
 namespace qv::calls {
 
+// The three options side by side, the current one raised; a change of mode eases the look.
 class CallModeSelector : public View {
  protected:
   Gtk::Widget* build() override;
+
+ private:
+  void choose(const std::string& value);
 };
 
 // number: the pad's trimmed text; chosenName: the contact picked from the suggestions.

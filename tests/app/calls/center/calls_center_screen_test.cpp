@@ -4,8 +4,12 @@
 // and a number's customer panel, with the pointer and keys.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <gtkmm/popover.h>
+#include <gtkmm/menu.h>
 
+#include <cmath>
+#include <gtkmm/menu.h>
+
+#include "app/calls/center/calls_center_call_mode.h"
 #include "app/calls/center/calls_center_controller.h"
 #include "app/calls/center/calls_center_history_loaders.h"
 #include "app/calls/center/calls_center_state.h"
@@ -15,6 +19,7 @@
 #include "app/core/core_calendar.h"
 #include "app/core/core_clock_text.h"
 #include "app/ui_kit/ui_kit_dialogs.h"
+#include "app/ui_kit/ui_kit_palette.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "engine/toolkit/toolkit_crossfade.h"
 #include "platform/clock/platform_clock.h"
@@ -48,6 +53,35 @@ Json rule(const char* action, Json body, int status = 200, int times = 0) {
   Json made{{"path", kModule}, {"action", action}, {"status", status}, {"body", std::move(body)}};
   if (times > 0) made["times"] = times;
   return made;
+}
+
+// The widget's top-left corner on the screen.
+Gdk::Point onScreen(Gtk::Widget& widget) {
+  Gtk::Widget* top = widget.get_toplevel();
+  int x = 0, y = 0, originX = 0, originY = 0;
+  if (top == nullptr || !top->get_window() || !widget.translate_coordinates(*top, 0, 0, x, y)) return {-1, -1};
+  top->get_window()->get_origin(originX, originY);
+  return {originX + x, originY + y};
+}
+
+// How far the label's text colour has gone from one colour to another: 0 at from, 1 at to, read
+// on the channel where the two differ most.
+double colourShare(Gtk::Widget* widget, const ui::AppColor& from, const ui::AppColor& to) {
+  auto* label = dynamic_cast<Gtk::Label*>(widget);
+  PangoAttrList* list = label ? gtk_label_get_attributes(label->gobj()) : nullptr;
+  if (list == nullptr) return -1;
+  PangoAttrIterator* it = pango_attr_list_get_iterator(list);
+  auto* colour = reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(it, PANGO_ATTR_FOREGROUND));
+  const double shown[] = {colour ? colour->color.red / 65535.0 : -1, colour ? colour->color.green / 65535.0 : -1,
+                          colour ? colour->color.blue / 65535.0 : -1};
+  pango_attr_iterator_destroy(it);
+  if (colour == nullptr) return -1;
+  const double a[] = {from.r, from.g, from.b}, b[] = {to.r, to.g, to.b};
+  int widest = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (std::abs(b[i] - a[i]) > std::abs(b[widest] - a[widest])) widest = i;
+  }
+  return (shown[widest] - a[widest]) / (b[widest] - a[widest]);
 }
 
 // Every label's text at or below root, in order.
@@ -233,6 +267,39 @@ TEST_F(CallCenterScreenTest, TheStatusMenuGreysReadyWithoutReceivingAndABreakSho
   EXPECT_TRUE(qv::test::waitUntil([&] { return textOf("agent-status-label") == "Tạm nghỉ" && state().agentStatus == "break"; }, 20000));
   EXPECT_TRUE(shows("Máy chủ tổng đài đang lỗi (500). Thử lại sau ít phút."));
 
+}
+
+TEST_F(CallCenterScreenTest, TheStatusMenuOpens120PxLeftOfItsChipAnd6PxBelowItInsideTheWindow) {
+  open();
+  for (int width : {1320, 900, 600}) {
+    resizeTo(width);
+    clickName("agent-status-chip");
+    ASSERT_TRUE(qv::test::waitUntil([&] { return menuNamed("agent-status-break") != nullptr; }, 20000)) << width;
+    auto* status = dynamic_cast<AgentStatusMenu*>(named("agent-status"));
+    Gtk::Widget* chip = named("agent-status-chip");
+    ASSERT_NE(chip, nullptr);
+    const Gdk::Point at = onScreen(*chip);
+    const Gdk::Point wanted(at.get_x() - 120, at.get_y() + chip->get_allocated_height() + 6);
+    // The popup window is moved there after it is mapped.
+    EXPECT_TRUE(qv::test::waitUntil([&] {
+      settle();
+      Gtk::Menu* menu = status->menu();
+      return menu && onScreen(*menu).get_x() == wanted.get_x() && onScreen(*menu).get_y() == wanted.get_y();
+    }, 5000)) << width << ": at " << onScreen(*status->menu()).get_x() << "," << onScreen(*status->menu()).get_y()
+                     << ", wanted " << wanted.get_x() << "," << wanted.get_y();
+    const Gdk::Point inWindow = onScreen(window());
+    Gtk::Menu* menu = status->menu();
+    EXPECT_GE(onScreen(*menu).get_x(), inWindow.get_x()) << width;
+    EXPECT_LE(onScreen(*menu).get_x() + menu->get_allocated_width(), inWindow.get_x() + window().get_allocated_width())
+        << width;
+    EXPECT_GE(menu->get_allocated_width(), 210) << width;
+    // A second tap on the chip closes the menu, and it stays closed.
+    ASSERT_TRUE(qv::test::click(*chip)) << width;
+    settle();
+    EXPECT_TRUE(qv::test::waitUntil([&] { return status->menu() == nullptr; }, 5000)) << width;
+    settle();
+    EXPECT_EQ(status->menu(), nullptr) << width;
+  }
 }
 
 TEST_F(CallCenterScreenTest, WhileRingingTheChipHasNoArrowAndDoesNotOpen) {
@@ -474,6 +541,60 @@ TEST_F(DialPadTest, OneLetterSearchesNothingTwoSearchOnceAndAPickedContactFillsI
   ASSERT_TRUE(qv::test::pressKey(*input(), GDK_KEY_Return));
   ASSERT_TRUE(waitSent("dial", 1));
   EXPECT_EQ(sent("dial").front().value("phone", ""), "09012345675");
+}
+
+TEST_F(DialPadTest, AChosenModeRaisesItsOptionOver150Ms) {
+  open();
+  ASSERT_TRUE(waitNamed("call-mode-pc"));
+  const ui::AppPalette& palette = ui::AppPalette::of(*named("call-mode-pc"));
+  const auto glyphShare = [&](const char* mode) {
+    return colourShare(named(std::string("call-mode-glyph-") + mode), palette.muted, palette.accent);
+  };
+  const auto labelShare = [&](const char* mode) {
+    return colourShare(named(std::string("call-mode-label-") + mode), palette.muted, palette.text);
+  };
+  EXPECT_NEAR(glyphShare("trunk"), 1, 0.01);
+  EXPECT_NEAR(glyphShare("pc"), 0, 0.01);
+  clickName("call-mode-pc");
+  EXPECT_EQ(scope().read(callModeProvider), "pc");
+  EXPECT_NEAR(glyphShare("pc"), 0, 0.01) << "the look does not jump";
+  clock_.advance(75);
+  settle();
+  for (const char* mode : {"pc", "trunk"}) {
+    EXPECT_GT(glyphShare(mode), 0.05) << mode;
+    EXPECT_LT(glyphShare(mode), 0.95) << mode;
+    EXPECT_GT(labelShare(mode), 0.05) << mode;
+    EXPECT_LT(labelShare(mode), 0.95) << mode;
+  }
+  EXPECT_GT(glyphShare("pc"), glyphShare("android"));
+  clock_.advance(75);
+  settle();
+  EXPECT_NEAR(glyphShare("pc"), 1, 0.01);
+  EXPECT_NEAR(labelShare("pc"), 1, 0.01);
+  EXPECT_NEAR(glyphShare("trunk"), 0, 0.01);
+  EXPECT_NEAR(labelShare("trunk"), 0, 0.01);
+  EXPECT_NEAR(glyphShare("android"), 0, 0.01);
+}
+
+TEST_F(CallCenterScreenTest, TheDialInputHasNoBorderWithTheFocusOrWithout) {
+  open();
+  ASSERT_TRUE(waitNamed("dial-pad-input"));
+  Gtk::Entry* entry = input();
+  for (bool focused : {true, false}) {
+    if (focused) {
+      entry->grab_focus();
+    } else {
+      window().unset_focus();
+    }
+    settle();
+    ASSERT_EQ(entry->has_focus(), focused);
+    const Glib::RefPtr<Gtk::StyleContext> style = entry->get_style_context();
+    const Gtk::Border border = style->get_border(style->get_state());
+    EXPECT_EQ(border.get_top(), 0) << focused;
+    EXPECT_EQ(border.get_bottom(), 0) << focused;
+    EXPECT_EQ(border.get_left(), 0) << focused;
+    EXPECT_EQ(border.get_right(), 0) << focused;
+  }
 }
 
 TEST_F(CallCenterScreenTest, TheAndroidOptionNamesItsDevicesAndGreysWithoutThem) {
