@@ -114,19 +114,22 @@ void popChoiceMenu(Gtk::Widget& anchor, const std::vector<ChoiceMenuEntry>& entr
   // The check is the row's own: no room is kept for a toggle, which would widen the menu.
   menu->set_reserve_toggle_size(false);
   auto chosen = std::make_shared<std::function<void(const std::string&)>>(std::move(onChosen));
+  const WidgetGuard anchorAlive(anchor);
   const int width = choiceMenuWidth(entries, look, anchor.get_allocated_width());
   for (const ChoiceMenuEntry& entry : entries) {
     Gtk::MenuItem* item = buildChoiceMenuItem(entry, look, width);
-    item->signal_activate().connect([&anchor, chosen, key = entry.key] {
-      Glib::signal_idle().connect_once(whileAlive(anchor, [chosen, key] {
-        if (*chosen) (*chosen)(key);
-      }));
+    item->signal_activate().connect([anchorAlive, chosen, key = entry.key] {
+      Glib::signal_idle().connect_once([anchorAlive, chosen, key] {
+        if (anchorAlive.alive() && *chosen) (*chosen)(key);
+      });
     });
     menu->append(*item);
   }
   menu->signal_deactivate().connect([menu] { destroyLater(*menu); });
+  // Not attached to its button: assistive technology lists a button's menu only as a window of
+  // its own. So it closes by itself when the button leaves the screen.
+  anchor.signal_unmap().connect(whileAlive(*menu, [menu] { menu->popdown(); }));
   menu->show_all();
-  menu->attach_to_widget(anchor);
   const Gdk::Gravity side = look.alignEnd ? Gdk::GRAVITY_SOUTH_EAST : Gdk::GRAVITY_SOUTH_WEST;
   const Gdk::Gravity corner = look.alignEnd ? Gdk::GRAVITY_NORTH_EAST : Gdk::GRAVITY_NORTH_WEST;
   menu->popup_at_widget(&anchor, side, corner, nullptr);

@@ -122,19 +122,17 @@ TEST_F(ChoiceMenuTest, ClickingAnEntryReportsItsKeyAfterTheMenuClosed) {
   EXPECT_EQ(test::findMenuItem("Claude máy chủ"), nullptr) << "the menu closed";
 }
 
-TEST_F(ChoiceMenuTest, NoKeyIsReportedOnceTheButtonIsGone) {
+TEST_F(ChoiceMenuTest, TheMenuClosesWithItsButtonAndReportsNothingThen) {
   pop({{"1", "Một", "", "", false}, {"2", "Hai", "", "", false}});
   Gtk::Widget* item = test::findMenuItem("Hai");
   ASSERT_NE(item, nullptr);
-  auto* menu = dynamic_cast<Gtk::Menu*>(item->get_parent());
-  ASSERT_NE(menu, nullptr);
   // The entry is chosen, and its button goes before the report's turn comes.
   static_cast<Gtk::MenuItem*>(item)->activate();
-  menu->popdown();
   gtk_widget_destroy(GTK_WIDGET(button_->gobj()));
   button_ = nullptr;
   test::waitForIdle();
   EXPECT_FALSE(chosen_.has_value());
+  EXPECT_EQ(test::findMenuItem("Hai"), nullptr) << "the menu left with its button";
 }
 
 }  // namespace

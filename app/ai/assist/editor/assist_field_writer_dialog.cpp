@@ -211,18 +211,23 @@ Gtk::Widget* AiFieldWriterDialog::formBody() {
   auto* choice = Gtk::make_managed<Gtk::Button>();
   choice->set_name("field-writer-ai");
   choice->set_tooltip_text(ui::translateText("Mô hình AI"));
-  auto* inside = box(Gtk::ORIENTATION_HORIZONTAL, 6);
-  inside->pack_start(*ui::makeText(menu[shown].name, 13, 500, {}, true), true, true);
-  inside->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 14), false, false);
+  // Framed as the form's other fields, not as a push button.
+  choice->set_relief(Gtk::RELIEF_NONE);
+  choice->get_style_context()->add_class("qv-bare-button");
+  auto* inside = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 6, ui::surfaceCardLook(8),
+                                                   ui::Padding{12, 8, 10, 8});
+  inside->content().pack_start(*ui::makeText(menu[shown].name, 13, 500, {}, true), true, true);
+  inside->content().pack_start(*ui::makeIcon(ui::glyph::chevronDown, 14, "qv-fg-muted"), false, false);
   choice->add(*inside);
   setAccessible(*choice, menu[shown].name, AccessibleRole::comboBox);
-  choice->signal_clicked().connect([this, choice, menu, shown] {
+  choice->signal_clicked().connect([this, inside, menu, shown] {
     std::vector<ui::ChoiceMenuEntry> entries;
     for (std::size_t i = 0; i < menu.size(); ++i) {
       entries.push_back({menu[i].id, menu[i].name, menu[i].model,
                          menu[i].isDefault ? ui::translateText("Mặc định") : std::string(), i == shown});
     }
-    ui::popChoiceMenu(*choice, entries, {ui::aiColour::writer}, [this](const std::string& id) {
+    // Under the frame, as wide as it: the button's own padding stays out of the line-up.
+    ui::popChoiceMenu(*inside, entries, {ui::aiColour::writer}, [this](const std::string& id) {
       state_->setChosenAi(id);
       rebuild();
     });
