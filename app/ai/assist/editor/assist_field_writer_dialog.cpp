@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
@@ -211,9 +212,16 @@ Gtk::Widget* AiFieldWriterDialog::formBody() {
   auto* choice = Gtk::make_managed<Gtk::Button>();
   choice->set_name("field-writer-ai");
   choice->set_tooltip_text(ui::translateText("Mô hình AI"));
-  // Framed as the form's other fields, not as a push button.
+  // Framed as the form's other fields, not as a push button: the dialog's padding for buttons
+  // would set the frame in from the column's edge.
   choice->set_relief(Gtk::RELIEF_NONE);
   choice->get_style_context()->add_class("qv-bare-button");
+  static const Glib::RefPtr<Gtk::CssProvider> flush = [] {
+    auto sheet = Gtk::CssProvider::create();
+    sheet->load_from_data("button { padding: 0; min-height: 0; }");
+    return sheet;
+  }();
+  choice->get_style_context()->add_provider(flush, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   auto* inside = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 6, ui::surfaceCardLook(8),
                                                    ui::Padding{12, 8, 10, 8});
   inside->content().pack_start(*ui::makeText(menu[shown].name, 13, 500, {}, true), true, true);
