@@ -1034,6 +1034,8 @@ bool editorAiBar(Tour& tour) {
          waitNamed(s, "Áp dụng: toàn bộ tài liệu · bôi đen để chỉ sửa một đoạn", kScreenMs);
 }
 
+constexpr const char* kFieldWriter = "AI viết nội dung cho trang này";
+
 // The field writer from the bar's "Viết cả bài…".
 bool aiFieldWriter(Tour& tour) {
   Screen& s = tour.screen();
@@ -1042,10 +1044,42 @@ bool aiFieldWriter(Tour& tour) {
          s.waitFor([&](const std::vector<Node>&) { return popupShown(s); }, kScreenMs);
 }
 
+// The chooser of an AI names the one it shows; the demo's AIs, the default first.
+const Node* aiChooser(Screen& s, const std::string& dialogName) {
+  for (const char* name : {"Mặc định của hệ thống", "Trợ lý công trường", "Claude máy chủ", "Claude Code"}) {
+    const Node* found = dialogName.empty() ? s.find(ATSPI_ROLE_COMBO_BOX, name)
+                                           : namedInDialog(s, dialogName, name, ATSPI_ROLE_COMBO_BOX);
+    if (found && found->extents.width > 0) return found;
+  }
+  return nullptr;
+}
+
+bool aiMenuShown(Screen& s) {
+  return s.waitFor([&](const std::vector<Node>&) { return s.find(ATSPI_ROLE_MENU_ITEM, "Claude máy chủ"); },
+                   kAppearMs);
+}
+
+// The bar's menu of AIs, from its chooser beside the command field.
+bool editorAiBarMenu(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!editorAiBar(tour)) return false;
+  s.read();
+  return clickNode(s, aiChooser(s, "")) && aiMenuShown(s);
+}
+
+// The field writer's "Mô hình AI" menu, over the dialog.
+bool aiFieldWriterMenu(Tour& tour) {
+  Screen& s = tour.screen();
+  if (!aiFieldWriter(tour)) return false;
+  s.read();
+  return clickNode(s, aiChooser(s, kFieldWriter)) && aiMenuShown(s);
+}
+
 void closeAiFieldWriter(Tour& tour) {
   Screen& s = tour.screen();
+  if (s.find(ATSPI_ROLE_MENU_ITEM, "Claude máy chủ") != nullptr) press(s, "Escape");
   s.read();
-  if (const Node* close = namedInDialog(s, "AI viết nội dung cho trang này", "Đóng")) clickNode(s, close);
+  if (const Node* close = namedInDialog(s, kFieldWriter, "Đóng")) clickNode(s, close);
 }
 
 // The versions dialog from the page's "Phiên bản".
@@ -2594,7 +2628,11 @@ const std::vector<Step>& steps() {
       {"lock", "shell", lock, nothing, shows(ATSPI_ROLE_PANEL, "Nhập mã PIN")},
       {"ai-writer", "ai-writer", aiWriter, leaveAiHub, shows("CHỌN AI")},
       {"editor-ai-bar", "ai-writer", editorAiBar, nothing, shows("Áp dụng: toàn bộ tài liệu · bôi đen để chỉ sửa một đoạn")},
-      {"ai-field-writer", "ai-writer", aiFieldWriter, closeAiFieldWriter, dialog("AI viết nội dung cho trang này"), true},
+      {"editor-ai-bar-menu", "ai-writer", editorAiBarMenu, closePopups, shows(ATSPI_ROLE_MENU_ITEM, "Claude máy chủ"),
+       true},
+      {"ai-field-writer", "ai-writer", aiFieldWriter, nothing, dialog(kFieldWriter), true, false, 0, kFieldWriter},
+      {"ai-field-writer-menu", "ai-writer", aiFieldWriterMenu, closeAiFieldWriter,
+       shows(ATSPI_ROLE_MENU_ITEM, "Claude máy chủ"), true, false, 0, kFieldWriter},
   };
   return all;
 }

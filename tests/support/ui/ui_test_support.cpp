@@ -322,6 +322,13 @@ std::string accessibleName(Gtk::Widget& widget) {
 
 AtkRole accessibleRole(Gtk::Widget& widget) { return atk_object_get_role(gtk_widget_get_accessible(widget.gobj())); }
 
+Gtk::Widget* findMenuItem(const std::string& name) {
+  for (Gtk::Widget* widget : findAllByName(nullptr, name)) {
+    if (widget->get_mapped() && accessibleRole(*widget) == ATK_ROLE_MENU_ITEM) return widget;
+  }
+  return nullptr;
+}
+
 double lineHeightOf(Gtk::Widget& label) {
   if (!GTK_IS_LABEL(label.gobj())) return 0;
   PangoAttrList* list = gtk_label_get_attributes(GTK_LABEL(label.gobj()));

@@ -49,6 +49,8 @@ Gtk::Widget* findByRole(Gtk::Widget* root, AtkRole role);
 std::vector<Gtk::Widget*> findAllByRole(Gtk::Widget* root, AtkRole role);
 std::string accessibleName(Gtk::Widget& widget);
 AtkRole accessibleRole(Gtk::Widget& widget);
+// The item named accessibleName of a menu on screen, or nullptr.
+Gtk::Widget* findMenuItem(const std::string& accessibleName);
 // The label's line spacing as a factor of its font size, 0 when it has none of its own.
 double lineHeightOf(Gtk::Widget& label);
 

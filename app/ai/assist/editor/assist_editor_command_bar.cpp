@@ -6,7 +6,7 @@
 
 #include <glibmm/main.h>
 
-#include "app/ui_kit/ui_kit_entry_menu.h"
+#include "app/ui_kit/ui_kit_choice_menu.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_ai.h"
@@ -15,6 +15,7 @@
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
+#include "engine/toolkit/toolkit_accessible.h"
 #include "engine/toolkit/toolkit_keyed.h"
 
 namespace qv::ai {
@@ -143,15 +144,17 @@ void EditorAiCommandBar::buildChoice() {
   inside->pack_start(*label, false, false);
   inside->pack_start(*ui::makeColouredIcon(ui::glyph::chevronDown, 14, theme_.muted), false, false);
   button->add(*inside);
+  setAccessible(*button, label->get_text(), AccessibleRole::comboBox);
   button->signal_clicked().connect([this, button] {
-    std::vector<ui::MenuEntry> menu;
+    std::vector<ui::ChoiceMenuEntry> menu;
     const std::optional<std::string> shown = state_->currentAiId();
     for (const AiChoice& entry : state_->entries()) {
-      const bool isShown = shown && entry.id == *shown;
-      menu.push_back({entry.id, isShown ? ui::glyph::check : char32_t{0},
-                      entry.detail.empty() ? entry.name : entry.name + " · " + entry.detail});
+      menu.push_back({entry.id, entry.name, entry.detail, {}, shown && entry.id == *shown});
     }
-    ui::popEntryMenu(*button, menu, [this](const std::string& id) { state_->choose(id); });
+    // The button sits at the bar's end: the menu grows back from its right edge.
+    ui::ChoiceMenuLook look{ui::aiColour::writer};
+    look.alignEnd = true;
+    ui::popChoiceMenu(*button, menu, look, [this](const std::string& id) { state_->choose(id); });
   });
   choiceSlot_->pack_start(*button, false, false);
 }

@@ -2,12 +2,13 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
 #include <algorithm>
 
-#include "app/ui_kit/ui_kit_entry_menu.h"
+#include "app/ui_kit/ui_kit_choice_menu.h"
 #include "app/ui_kit/ui_kit_html_view.h"
 #include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_icons_ai.h"
@@ -200,27 +201,43 @@ Gtk::Widget* AiFieldWriterDialog::formBody() {
   optionsColumn->pack_start(*ui::makeText(ui::translateText("Mô hình AI"), 12.5, 600), false, false);
   std::vector<AiProviderOption> menu = {{"", ui::translateText("Mặc định của hệ thống"), "", false}};
   menu.insert(menu.end(), options_.aiOptions.begin(), options_.aiOptions.end());
-  std::string shownName = menu.front().name;
-  for (const AiProviderOption& option : menu) {
-    if (option.id == state_->chosenAi()) shownName = option.name;
+  // The entry the button names: the chosen one, or the first when none has its id.
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    if (menu[i].id == state_->chosenAi()) {
+      shown = i;
+      break;
+    }
   }
   auto* choice = Gtk::make_managed<Gtk::Button>();
+  choice->set_name("field-writer-ai");
   choice->set_tooltip_text(ui::translateText("Mô hình AI"));
-  auto* inside = box(Gtk::ORIENTATION_HORIZONTAL, 6);
-  inside->pack_start(*ui::makeText(shownName, 13, 500, {}, true), true, true);
-  inside->pack_start(*ui::makeIcon(ui::glyph::chevronDown, 14), false, false);
+  // Framed as the form's other fields, not as a push button: the dialog's padding for buttons
+  // would set the frame in from the column's edge.
+  choice->set_relief(Gtk::RELIEF_NONE);
+  choice->get_style_context()->add_class("qv-bare-button");
+  static const Glib::RefPtr<Gtk::CssProvider> flush = [] {
+    auto sheet = Gtk::CssProvider::create();
+    sheet->load_from_data("button { padding: 0; min-height: 0; }");
+    return sheet;
+  }();
+  choice->get_style_context()->add_provider(flush, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  auto* inside = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 6, ui::surfaceCardLook(8),
+                                                   ui::Padding{12, 8, 10, 8});
+  inside->content().pack_start(*ui::makeText(menu[shown].name, 13, 500, {}, true), true, true);
+  inside->content().pack_start(*ui::makeIcon(ui::glyph::chevronDown, 14, "qv-fg-muted"), false, false);
   choice->add(*inside);
-  choice->signal_clicked().connect([this, choice, menu] {
-    std::vector<ui::MenuEntry> entries;
-    for (const AiProviderOption& option : menu) {
-      std::string label = option.name;
-      if (!option.model.empty()) label += " · " + option.model;
-      if (option.isDefault) label += " · " + ui::translateText("Mặc định");
-      entries.push_back({option.id, option.id == state_->chosenAi() ? ui::glyph::check : char32_t{0}, label});
+  setAccessible(*choice, menu[shown].name, AccessibleRole::comboBox);
+  choice->signal_clicked().connect([this, inside, menu, shown] {
+    std::vector<ui::ChoiceMenuEntry> entries;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+      entries.push_back({menu[i].id, menu[i].name, menu[i].model,
+                         menu[i].isDefault ? ui::translateText("Mặc định") : std::string(), i == shown});
     }
-    ui::popEntryMenu(*choice, entries, [this](const std::string& id) {
+    // Under the frame, as wide as it: the button's own padding stays out of the line-up.
+    ui::popChoiceMenu(*inside, entries, {ui::aiColour::writer}, [this](const std::string& id) {
       state_->setChosenAi(id);
-      Glib::signal_idle().connect_once(sigc::track_obj([this] { rebuild(); }, *this));
+      rebuild();
     });
   });
   optionsColumn->pack_start(*choice, false, false);

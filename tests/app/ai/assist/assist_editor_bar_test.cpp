@@ -10,6 +10,7 @@
 #include "app/ai/assist/editor/assist_editor_side_tabs.h"
 #include "app/editor/view/editor_rich_editor.h"
 #include "app/ui_kit/ui_kit_fonts.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_theme.h"
 #include "tests/support/ui/ui_test_support.h"
@@ -183,6 +184,41 @@ TEST_F(EditorAiBarTest, TheOpenBarSurvivesTheEditorBuildingItsSurfaceAgain) {
   ASSERT_TRUE(test::pressKey(bar()->commandField(), GDK_KEY_Return));
   test::waitForIdle();
   EXPECT_EQ(ai_.requests.size(), 1u);
+}
+
+TEST_F(EditorAiBarTest, TheAiMenuShowsNamesOverTheirSecondLinesAndAChoiceRunsTheNextCommand) {
+  open("<p>Một đoạn</p>");
+  Gtk::Widget* choice = nullptr;
+  for (Gtk::Widget* button : test::findAllByRole(bar(), ATK_ROLE_COMBO_BOX)) {
+    if (button->get_name() == "editor-ai-choice") choice = button;
+  }
+  ASSERT_TRUE(choice);
+  ASSERT_TRUE(test::click(*choice));
+  ASSERT_TRUE(test::waitUntil([] { return test::findMenuItem("OpenAI") != nullptr; }));
+  for (const AiChoice& entry : ai_.entries) {
+    SCOPED_TRACE(entry.name);
+    Gtk::Widget* item = test::findMenuItem(entry.name);
+    ASSERT_TRUE(item);
+    Gtk::Widget* name = findByText(item, entry.name);
+    Gtk::Widget* detail = findByText(item, entry.detail);
+    ASSERT_TRUE(name && detail) << "the name and its second line are texts of their own";
+    int nameX = 0, nameY = 0, detailX = 0, detailY = 0;
+    name->translate_coordinates(*item, 0, 0, nameX, nameY);
+    detail->translate_coordinates(*item, 0, 0, detailX, detailY);
+    EXPECT_GE(detailY, nameY + name->get_allocated_height()) << "the second line stands under the name";
+    Gtk::Widget* check = findByText(item, ui::iconText(ui::glyph::check));
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->get_opacity() > 0, entry.id == "cli:claude") << "the current AI is marked";
+  }
+  ASSERT_TRUE(test::click(*test::findMenuItem("OpenAI")));
+  ASSERT_TRUE(test::waitUntil([&] { return ai_.remembered == "srv:p1"; }));
+  ASSERT_TRUE(bar());
+  EXPECT_TRUE(findByText(bar(), "OpenAI")) << "the button names the choice";
+  ASSERT_TRUE(test::typeText(bar()->commandField(), "rút gọn"));
+  ASSERT_TRUE(test::pressKey(bar()->commandField(), GDK_KEY_Return));
+  test::waitForIdle();
+  ASSERT_EQ(ai_.requests.size(), 1u);
+  EXPECT_EQ(ai_.requests[0].id, "srv:p1");
 }
 
 TEST_F(EditorAiBarTest, WithNoAiTheCommandReportsIt) {

@@ -8,6 +8,7 @@
 #include "app/ai/assist/editor/assist_field_writer_state.h"
 #include "app/ai/platform/shared/ai_shared_publishing.h"
 #include "app/session/session_holders.h"
+#include "app/ui_kit/ui_kit_icons.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_rich_controls.h"
 #include "app/ui_kit/ui_kit_rich_dialog_frame.h"
@@ -32,6 +33,34 @@ class AiFieldWriterTest : public shell::test::ShellUiTest {
     return {{"meta_title", "Tiêu đề SEO", [this] { return title; }, [this](const Json& v) { title = v.get<std::string>(); }},
             {"meta_keywords", "Từ khoá", [this] { return std::string("cũ"); },
              [this](const Json& v) { keywords = v; }}};
+  }
+  // The dialog over a page in the window, its AI menu offering ai after the system default.
+  AiFieldWriterDialog* openDialog(std::vector<AiProviderOption> ai, std::function<void(int)> done) {
+    auto* anchor = Gtk::make_managed<ui::MessageBarHost>();
+    anchor->add(*Gtk::make_managed<Gtk::Label>("trang"));
+    show(*anchor);
+    AiFieldWriterOptions options;
+    options.content = &content;
+    options.run = run();
+    options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
+    options.fields = form();
+    options.aiOptions = std::move(ai);
+    options.pageTitle = "Trang";
+    auto* dialog = new AiFieldWriterDialog(&window(), std::move(options), std::move(done));
+    settle();
+    return dialog;
+  }
+  static ui::RichDialogButton* dialogButton(Gtk::Widget& dialog, const std::string& text) {
+    for (ui::RichDialogButton* button : mappedOfType<ui::RichDialogButton>(dialog)) {
+      if (button->label() && button->label()->get_text() == text) return button;
+    }
+    return nullptr;
+  }
+  static Gtk::Button* aiButton(Gtk::Widget& dialog) {
+    for (Gtk::Button* button : mappedOfType<Gtk::Button>(dialog)) {
+      if (button->get_name() == "field-writer-ai") return button;
+    }
+    return nullptr;
   }
   void waitFor(AiFieldWriterState& state, AiFieldWriterPhase phase) {
     EXPECT_TRUE(qv::test::waitUntil([&] { return state.phase() == phase; }, 20000));
@@ -120,27 +149,12 @@ TEST_F(AiFieldWriterTest, AnEmptyAnswerOrAFailureGoesBackToTheFormWithItsText) {
 }
 
 TEST_F(AiFieldWriterTest, TheDialogShowsKeywordPillsAndAppliesTheTickedCards) {
-  auto* anchor = Gtk::make_managed<ui::MessageBarHost>();
-  anchor->add(*Gtk::make_managed<Gtk::Label>("trang"));
-  show(*anchor);
   std::optional<int> applied;
-  AiFieldWriterOptions options;
-  options.content = &content;
-  options.run = run();
-  options.theme = ui::RichEditorTheme::of(ui::AppPalette::light());
-  options.fields = form();
-  options.pageTitle = "Trang";
-  auto* dialog = new AiFieldWriterDialog(&window(), std::move(options), [&](int count) { applied = count; });
-  settle();
+  AiFieldWriterDialog* dialog = openDialog({}, [&](int count) { applied = count; });
   dialog->state().setWanted("meta_title", true);
   dialog->state().setWanted("meta_keywords", true);
   settle();
-  const auto buttonLabelled = [&](const std::string& text) -> ui::RichDialogButton* {
-    for (ui::RichDialogButton* button : mappedOfType<ui::RichDialogButton>(*dialog)) {
-      if (button->label() && button->label()->get_text() == text) return button;
-    }
-    return nullptr;
-  };
+  const auto buttonLabelled = [&](const std::string& text) { return dialogButton(*dialog, text); };
   ASSERT_TRUE(buttonLabelled("Tạo nội dung"));
   ASSERT_TRUE(qv::test::click(*buttonLabelled("Tạo nội dung")));
   ASSERT_TRUE(qv::test::waitUntil([&] { return buttonLabelled("Áp dụng vào form") != nullptr; }, 20000));
@@ -162,6 +176,57 @@ TEST_F(AiFieldWriterTest, TheDialogShowsKeywordPillsAndAppliesTheTickedCards) {
   settle();
   EXPECT_EQ(applied, 2);
   EXPECT_EQ(title, "Thiết kế website trọn gói chuẩn SEO cho doanh nghiệp");
+}
+
+TEST_F(AiFieldWriterTest, TheAiMenuShowsNamesOverModelsAndTheChosenOneIsSent) {
+  AiFieldWriterDialog* dialog = openDialog({{"7", "Trợ lý công trường", "gpt-4o-mini", true},
+                                            {"9", "Claude máy chủ", "claude-sonnet-4", false}},
+                                           [](int) {});
+  const auto openMenu = [&] {
+    Gtk::Button* button = aiButton(*dialog);
+    return button && qv::test::click(*button) &&
+           qv::test::waitUntil([] { return qv::test::findMenuItem("Claude máy chủ") != nullptr; });
+  };
+  ASSERT_TRUE(openMenu());
+  struct Shown {
+    std::string name, model;
+    bool pill;
+  };
+  for (const Shown& entry : {Shown{"Mặc định của hệ thống", "", false},
+                             Shown{"Trợ lý công trường", "gpt-4o-mini", true},
+                             Shown{"Claude máy chủ", "claude-sonnet-4", false}}) {
+    SCOPED_TRACE(entry.name);
+    Gtk::Widget* item = qv::test::findMenuItem(entry.name);
+    ASSERT_NE(item, nullptr);
+    std::vector<std::string> texts;
+    for (Gtk::Label* label : mappedOfType<Gtk::Label>(*item)) {
+      const bool shownText = label->get_opacity() > 0 && label->get_text() != ui::iconText(ui::glyph::check);
+      if (shownText) texts.push_back(label->get_text());
+    }
+    std::vector<std::string> expected = {entry.name};
+    if (entry.pill) expected.push_back("Mặc định");
+    if (!entry.model.empty()) expected.push_back(entry.model);
+    EXPECT_EQ(texts, expected) << "the name and the model are texts of their own, never one line";
+  }
+  qv::test::saveScreenshot(*qv::test::findMenuItem("Claude máy chủ")->get_toplevel(),
+                           qv::test::screenshotPath("ai-field-writer-menu-light"));
+
+  ASSERT_TRUE(qv::test::click(*qv::test::findMenuItem("Claude máy chủ")));
+  ASSERT_TRUE(qv::test::waitUntil([&] { return dialog->state().chosenAi() == "9"; }));
+  settle();
+  ASSERT_NE(aiButton(*dialog), nullptr);
+  EXPECT_NE(qv::test::findByText(aiButton(*dialog), "Claude máy chủ"), nullptr) << "the button names the choice";
+  ASSERT_TRUE(openMenu());
+  Gtk::Widget* check = qv::test::findByText(qv::test::findMenuItem("Claude máy chủ"), ui::iconText(ui::glyph::check));
+  ASSERT_NE(check, nullptr);
+  EXPECT_GT(check->get_opacity(), 0) << "the chosen entry is the checked one";
+  ASSERT_TRUE(qv::test::click(*qv::test::findMenuItem("Claude máy chủ")));
+  settle();
+
+  ASSERT_TRUE(qv::test::click(*dialogButton(*dialog, "Tạo nội dung")));
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back()["provider_id"], "9");
+  EXPECT_TRUE(qv::test::waitUntil([&] { return dialogButton(*dialog, "Áp dụng vào form") != nullptr; }, 20000));
 }
 
 TEST(KeywordList, TheElementsOrTheTextSplitAtCommasTrimmed) {
