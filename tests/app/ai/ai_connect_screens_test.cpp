@@ -420,33 +420,45 @@ TEST_F(ConnectScreensTest, TheActivityPageWithoutRunsReadsZeroesAndDashes) {
 }
 
 TEST_F(ConnectScreensTest, TheRunningCardAppendsStreamedTextAndKeepsItsEndInView) {
+  // An answer of short lines, and one that is a single paragraph growing without a line break.
+  const struct {
+    const char* name;
+    std::function<std::string(int)> delta;
+  } streams[] = {
+      {"lines", [](int n) { return "Dòng " + std::to_string(n) + " của câu trả lời\n"; }},
+      {"one paragraph",
+       [](int n) { return "đoạn " + std::to_string(n) + " của một câu trả lời dài, vẫn chưa xuống dòng lần nào; "; }},
+  };
   CliUsageTracker& tracker = CliUsageTracker::instance();
-  CliRunPtr run = tracker.beginRun("claude", "Viết lời chào", "Việc từ hệ thống");
-  mount([] { return buildCliLimitsPage(); });
-  EXPECT_TRUE(shows("Đang chờ AI trả lời…"));
-  Gtk::TextView* view = nullptr;
-  std::string expected;
-  for (int line = 0; line < 40; ++line) {
-    const std::string delta = "Dòng " + std::to_string(line) + " của câu trả lời\n";
-    run->text += delta;
-    expected += delta;
-    clock_->advance(CliUsageTracker::kNoticeGapMs);
-    tracker.notifySoon();
-    ASSERT_TRUE(waitUntil([&] {
-      if (!view) view = dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT));
-      return view && view->get_buffer()->get_text() == expected;
-    })) << "line " << line;
+  for (const auto& stream : streams) {
+    SCOPED_TRACE(stream.name);
+    CliRunPtr run = tracker.beginRun("claude", "Viết lời chào", "Việc từ hệ thống");
+    mount([] { return buildCliLimitsPage(); });
+    EXPECT_TRUE(shows("Đang chờ AI trả lời…"));
+    Gtk::TextView* view = nullptr;
+    std::string expected;
+    for (int n = 0; n < 40; ++n) {
+      const std::string delta = stream.delta(n);
+      run->text += delta;
+      expected += delta;
+      clock_->advance(CliUsageTracker::kNoticeGapMs);
+      tracker.notifySoon();
+      ASSERT_TRUE(waitUntil([&] {
+        if (!view) view = dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT));
+        return view && view->get_buffer()->get_text() == expected;
+      })) << "delta " << n;
+    }
+    EXPECT_EQ(dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT)), view) << "the same view grows";
+    EXPECT_EQ(findByText(&window(), "Đang chờ AI trả lời…"), nullptr);
+    EXPECT_TRUE(shows("Claude Code · " + std::to_string(g_utf8_strlen(expected.c_str(), -1)) + " ký tự"));
+    auto adjustment = view->get_vadjustment();
+    EXPECT_TRUE(waitUntil([&] {
+      return adjustment->get_upper() > adjustment->get_page_size() &&
+             adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - 1;
+    })) << "the output box shows its end";
+    tracker.finishRun(run, expected, std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return qv::test::findByRole(&window(), ATK_ROLE_TEXT) == nullptr; }));
   }
-  EXPECT_EQ(dynamic_cast<Gtk::TextView*>(qv::test::findByRole(&window(), ATK_ROLE_TEXT)), view) << "the same view grows";
-  EXPECT_EQ(findByText(&window(), "Đang chờ AI trả lời…"), nullptr);
-  EXPECT_TRUE(shows("Claude Code · " + std::to_string(g_utf8_strlen(expected.c_str(), -1)) + " ký tự"));
-  auto adjustment = view->get_vadjustment();
-  EXPECT_TRUE(waitUntil([&] {
-    return adjustment->get_upper() > adjustment->get_page_size() &&
-           adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - 1;
-  })) << "the output box shows its end";
-  tracker.finishRun(run, expected, std::nullopt);
-  EXPECT_TRUE(waitUntil([&] { return qv::test::findByRole(&window(), ATK_ROLE_TEXT) == nullptr; }));
 }
 
 TEST_F(ConnectScreensTest, AWeeklyWindowNearItsEndShowsSapHetInRed) {

@@ -292,12 +292,21 @@ class RunningRunCard : public AiCard {
     if (run.text.size() > shown_) {
       buffer->insert_with_tag(buffer->end(), run.text.substr(shown_), textTag_);
       shown_ = run.text.size();
+      if (text_->get_mapped()) layOutEnd();
     }
     waiting_->set_visible(run.text.empty());
     scroller_->set_visible(!run.text.empty());
   }
 
  private:
+  // A streamed answer is often one paragraph that keeps growing, and each change lays it out
+  // whole. Asking for the end's place now lays it out once, in full, and the view keeps that
+  // layout: its sizing, its cursor spot and its drawing then reuse it instead of making their own.
+  void layOutEnd() {
+    Gdk::Rectangle place;
+    text_->get_iter_location(text_->get_buffer()->end(), place);
+  }
+
   Gtk::Label* elapsed_ = nullptr;
   Gtk::Label* counts_ = nullptr;
   Gtk::Label* waiting_ = nullptr;
