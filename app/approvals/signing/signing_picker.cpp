@@ -28,6 +28,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_ring_shadow.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -89,7 +90,7 @@ StampCanvas::Rect StampCanvas::pageRect() const {
     w = availW;
     h = w / ratio_;
   }
-  // On whole pixels: the sheet, its picture's clip and its shadow's hollow are then plain
+  // On whole pixels: the sheet, its picture's clip and its shadow's straight sides are then plain
   // rectangles to the X server, not edges to rasterise over the page's area.
   w = std::floor(w);
   h = std::floor(h);
@@ -219,17 +220,15 @@ void StampCanvas::drawPreview(const Cairo::RefPtr<Cairo::Context>& cr, const Rec
 
 bool StampCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Rect page = pageRect();
-  // The soft shadow, then the white sheet. The shadow's rings leave out the sheet they lie under,
-  // so each is a thin band to rasterise instead of a page.
-  cr->save();
-  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
-  for (int i = 3; i >= 1; --i) {
-    ui::setSource(cr, ui::status::black.withOpacity(0.04 * (4 - i)));
-    ui::roundedRect(cr, page.x - i, page.y - i + 2, page.w + 2 * i, page.h + 2 * i, 2 + i);
-    cr->rectangle(page.x + 1, page.y + 1, page.w - 2, page.h - 2);
-    cr->fill();
-  }
-  cr->restore();
+  // The soft shadow, then the white sheet over all of the page.
+  ui::RingShadow shadow;
+  shadow.place = Gdk::Rectangle(static_cast<int>(page.x), static_cast<int>(page.y), static_cast<int>(page.w),
+                                static_cast<int>(page.h));
+  shadow.reach = 3;
+  shadow.drop = 2;
+  shadow.radius = 2;
+  shadow.covered = shadow.place;
+  ui::paintRingShadow(cr, shadow, [](int ring) { return ui::status::black.withOpacity(0.04 * (4 - ring)); });
   ui::setSource(cr, ui::status::white);
   cr->rectangle(page.x, page.y, page.w, page.h);
   cr->fill();
