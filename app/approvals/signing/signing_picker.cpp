@@ -293,7 +293,11 @@ bool StampCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& scope, const SignaturePosition& position,
                                                  std::string signerName, std::string token, Done done,
                                                  int pageCountHint)
-    : AnswerDialog(std::move(done), std::nullopt), scope_(scope), token_(std::move(token)), position_(position) {
+    : AnswerDialog(std::move(done), std::nullopt),
+      scope_(scope),
+      token_(std::move(token)),
+      position_(position),
+      pageCountHint_(std::max(0, pageCountHint)) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Chọn vị trí dấu ký"), AccessibleRole::dialog);
   int width = kMaxWidth;
@@ -352,8 +356,9 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
     });
     return false;
   });
+  if (pageCountHint_ > 0) currentPage_ = pickerStartPage(position_, pageCountHint_);
   refresh();
-  start(pageCountHint);
+  start();
 }
 
 SignaturePositionPicker::~SignaturePositionPicker() {
@@ -425,9 +430,10 @@ Gtk::Widget* SignaturePositionPicker::buildControls() {
 
 // The current page's picture (or its spinner) and the box, without making the controls again.
 void SignaturePositionPicker::showPage() {
-  const int count = pageCount();
+  // Only an answered page has its size.
+  const int sized = static_cast<int>(pages_.size());
   double ratio = kDefaultRatio;
-  if (currentPage_ >= 1 && currentPage_ <= count) {
+  if (currentPage_ >= 1 && currentPage_ <= sized) {
     const Json& page = pages_[static_cast<std::size_t>(currentPage_ - 1)];
     const Json w = page.value("w", Json());
     const Json h = page.value("h", Json());
@@ -473,7 +479,14 @@ void SignaturePositionPicker::refresh() {
     }
     controls_->pack_start(*buildControls(), false, false);
     controls_->show_all();
+    layOutAhead();
   });
+}
+
+void SignaturePositionPicker::layOutAhead() {
+  if (presented_ || get_realized()) return;
+  get_child()->show_all();
+  realize();
 }
 
 void SignaturePositionPicker::edited(const SignaturePosition& position) {
@@ -481,14 +494,12 @@ void SignaturePositionPicker::edited(const SignaturePosition& position) {
   refresh();
 }
 
-void SignaturePositionPicker::start(int pageCountHint) {
+void SignaturePositionPicker::start() {
   auto alive = alive_;
-  if (pageCountHint > 0) {
-    currentPage_ = pickerStartPage(position_, pageCountHint);
-    loadPage(currentPage_);
-  }
+  if (pageCountHint_ > 0) loadPage(currentPage_);
   documents::callDocumentApi(scope_, "sign_pages", Json{{"token", token_}}, [this, alive](server::Outcome outcome) {
     if (!*alive) return;
+    pagesAnswered_ = true;
     if (!outcome.ok()) {
       error_ = server::errorText(*outcome.failure);
       return refresh();
