@@ -464,7 +464,9 @@ void SignaturePositionPicker::refresh() {
   }
   navigation_->set_visible(count > 1);
   if (count > 1) {
-    pageLabel_->set_text("Trang " + std::to_string(currentPage_) + " / " + std::to_string(count));
+    // A label given its own text again still measures itself again.
+    const std::string text = "Trang " + std::to_string(currentPage_) + " / " + std::to_string(count);
+    if (pageLabel_->get_text() != text) pageLabel_->set_text(text);
     previous_->set_sensitive(currentPage_ > 1);
     next_->set_sensitive(currentPage_ < count);
   }
