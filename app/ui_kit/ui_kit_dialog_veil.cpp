@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_kit_modal_stack.h"
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_ring_shadow.h"
 
 namespace qv::ui {
 
@@ -60,25 +61,20 @@ std::optional<Gdk::Rectangle> placeIn(Gtk::Window& dialog, Gtk::Window& parent) 
 }
 
 void paintShadow(const Cairo::RefPtr<Cairo::Context>& cr, const Gdk::Rectangle& place, double radius) {
-  // Each ring is filled as a band around what the dialog covers whole (all of it but its rounded
-  // corners): the X server rasterises a dialog's rim a dozen times, not its whole area.
+  // All of the dialog but its rounded corners covers the shadow whole.
   const int inset = static_cast<int>(std::ceil(std::max(0.0, radius)));
-  const bool hollow = place.get_width() > 2 * inset && place.get_height() > 2 * inset;
-  cr->save();
-  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
+  RingShadow shadow;
+  shadow.place = place;
+  shadow.reach = kShadowReach;
+  shadow.drop = kShadowDrop;
+  shadow.radius = radius;
+  shadow.covered = Gdk::Rectangle(place.get_x() + inset, place.get_y() + inset,
+                                  std::max(0, place.get_width() - 2 * inset), std::max(0, place.get_height() - 2 * inset));
   // Rings growing outwards, each a little fainter: a blur without a blur.
-  for (int ring = kShadowReach; ring > 0; --ring) {
+  paintRingShadow(cr, shadow, [](int ring) {
     const double strength = 0.16 * (1.0 - static_cast<double>(ring) / (kShadowReach + 1));
-    setSource(cr, status::black.withOpacity(strength / 3));
-    roundedRect(cr, place.get_x() - ring, place.get_y() - ring + kShadowDrop, place.get_width() + 2 * ring,
-                place.get_height() + 2 * ring, radius + ring);
-    if (hollow) {
-      cr->rectangle(place.get_x() + inset, place.get_y() + inset, place.get_width() - 2 * inset,
-                    place.get_height() - 2 * inset);
-    }
-    cr->fill();
-  }
-  cr->restore();
+    return status::black.withOpacity(strength / 3);
+  });
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "app/ui_kit/ui_kit_paint.h"
 #include "app/ui_kit/ui_kit_painted_box.h"
 #include "app/ui_kit/ui_kit_palette.h"
+#include "app/ui_kit/ui_kit_ring_shadow.h"
 #include "app/ui_kit/ui_kit_text.h"
 #include "app/ui_kit/ui_kit_wrap_row.h"
 #include "app/ui_kit/ui_kit_theme.h"
@@ -89,7 +90,7 @@ StampCanvas::Rect StampCanvas::pageRect() const {
     w = availW;
     h = w / ratio_;
   }
-  // On whole pixels: the sheet, its picture's clip and its shadow's hollow are then plain
+  // On whole pixels: the sheet, its picture's clip and its shadow's straight sides are then plain
   // rectangles to the X server, not edges to rasterise over the page's area.
   w = std::floor(w);
   h = std::floor(h);
@@ -219,17 +220,15 @@ void StampCanvas::drawPreview(const Cairo::RefPtr<Cairo::Context>& cr, const Rec
 
 bool StampCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Rect page = pageRect();
-  // The soft shadow, then the white sheet. The shadow's rings leave out the sheet they lie under,
-  // so each is a thin band to rasterise instead of a page.
-  cr->save();
-  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
-  for (int i = 3; i >= 1; --i) {
-    ui::setSource(cr, ui::status::black.withOpacity(0.04 * (4 - i)));
-    ui::roundedRect(cr, page.x - i, page.y - i + 2, page.w + 2 * i, page.h + 2 * i, 2 + i);
-    cr->rectangle(page.x + 1, page.y + 1, page.w - 2, page.h - 2);
-    cr->fill();
-  }
-  cr->restore();
+  // The soft shadow, then the white sheet over all of the page.
+  ui::RingShadow shadow;
+  shadow.place = Gdk::Rectangle(static_cast<int>(page.x), static_cast<int>(page.y), static_cast<int>(page.w),
+                                static_cast<int>(page.h));
+  shadow.reach = 3;
+  shadow.drop = 2;
+  shadow.radius = 2;
+  shadow.covered = shadow.place;
+  ui::paintRingShadow(cr, shadow, [](int ring) { return ui::status::black.withOpacity(0.04 * (4 - ring)); });
   ui::setSource(cr, ui::status::white);
   cr->rectangle(page.x, page.y, page.w, page.h);
   cr->fill();
@@ -294,7 +293,11 @@ bool StampCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& scope, const SignaturePosition& position,
                                                  std::string signerName, std::string token, Done done,
                                                  int pageCountHint)
-    : AnswerDialog(std::move(done), std::nullopt), scope_(scope), token_(std::move(token)), position_(position) {
+    : AnswerDialog(std::move(done), std::nullopt),
+      scope_(scope),
+      token_(std::move(token)),
+      position_(position),
+      pageCountHint_(std::max(0, pageCountHint)) {
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Chọn vị trí dấu ký"), AccessibleRole::dialog);
   int width = kMaxWidth;
@@ -353,8 +356,9 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
     });
     return false;
   });
+  if (pageCountHint_ > 0) currentPage_ = pickerStartPage(position_, pageCountHint_);
   refresh();
-  start(pageCountHint);
+  start();
 }
 
 SignaturePositionPicker::~SignaturePositionPicker() {
@@ -426,9 +430,10 @@ Gtk::Widget* SignaturePositionPicker::buildControls() {
 
 // The current page's picture (or its spinner) and the box, without making the controls again.
 void SignaturePositionPicker::showPage() {
-  const int count = pageCount();
+  // Only an answered page has its size.
+  const int sized = static_cast<int>(pages_.size());
   double ratio = kDefaultRatio;
-  if (currentPage_ >= 1 && currentPage_ <= count) {
+  if (currentPage_ >= 1 && currentPage_ <= sized) {
     const Json& page = pages_[static_cast<std::size_t>(currentPage_ - 1)];
     const Json w = page.value("w", Json());
     const Json h = page.value("h", Json());
@@ -459,7 +464,9 @@ void SignaturePositionPicker::refresh() {
   }
   navigation_->set_visible(count > 1);
   if (count > 1) {
-    pageLabel_->set_text("Trang " + std::to_string(currentPage_) + " / " + std::to_string(count));
+    // A label given its own text again still measures itself again.
+    const std::string text = "Trang " + std::to_string(currentPage_) + " / " + std::to_string(count);
+    if (pageLabel_->get_text() != text) pageLabel_->set_text(text);
     previous_->set_sensitive(currentPage_ > 1);
     next_->set_sensitive(currentPage_ < count);
   }
@@ -474,7 +481,14 @@ void SignaturePositionPicker::refresh() {
     }
     controls_->pack_start(*buildControls(), false, false);
     controls_->show_all();
+    layOutAhead();
   });
+}
+
+void SignaturePositionPicker::layOutAhead() {
+  if (presented_ || get_realized()) return;
+  get_child()->show_all();
+  realize();
 }
 
 void SignaturePositionPicker::edited(const SignaturePosition& position) {
@@ -482,14 +496,12 @@ void SignaturePositionPicker::edited(const SignaturePosition& position) {
   refresh();
 }
 
-void SignaturePositionPicker::start(int pageCountHint) {
+void SignaturePositionPicker::start() {
   auto alive = alive_;
-  if (pageCountHint > 0) {
-    currentPage_ = pickerStartPage(position_, pageCountHint);
-    loadPage(currentPage_);
-  }
+  if (pageCountHint_ > 0) loadPage(currentPage_);
   documents::callDocumentApi(scope_, "sign_pages", Json{{"token", token_}}, [this, alive](server::Outcome outcome) {
     if (!*alive) return;
+    pagesAnswered_ = true;
     if (!outcome.ok()) {
       error_ = server::errorText(*outcome.failure);
       return refresh();

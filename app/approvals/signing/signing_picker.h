@@ -76,7 +76,8 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
 
   const SignaturePosition& position() const { return position_; }
   int currentPage() const { return currentPage_; }
-  int pageCount() const { return static_cast<int>(pages_.size()); }
+  // The pages "sign_pages" answered; until it has, the ones the caller knew of.
+  int pageCount() const { return pagesAnswered_ ? static_cast<int>(pages_.size()) : pageCountHint_; }
   const std::optional<std::string>& error() const { return error_; }
   StampCanvas& canvas() { return *canvas_; }
 
@@ -90,12 +91,15 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   void usePosition();
 
  private:
-  void start(int pageCountHint);
+  void start();
   void loadPage(int page);
   void refresh();
   void showPage();
   void edited(const SignaturePosition& position);
   void present();
+  // Measures and lays the window out while its first page is still on its way, so showing it
+  // later is only mapping and drawing.
+  void layOutAhead();
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildControls();
 
@@ -103,6 +107,8 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   std::string token_;
   SignaturePosition position_;
   std::vector<Json> pages_;
+  int pageCountHint_ = 0;
+  bool pagesAnswered_ = false;
   int currentPage_ = 1;
   // A page without a path is being fetched.
   std::map<int, std::optional<std::string>> pageImages_;

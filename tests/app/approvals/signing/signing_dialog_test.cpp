@@ -380,6 +380,38 @@ TEST_F(PositionPickerTest, ARememberedPagePastTheEndOpensTheLastPage) {
   EXPECT_TRUE(qv::test::findByText(picker_, "Trang 4 / 4") != nullptr);
 }
 
+TEST_F(PositionPickerTest, ThePagesTheCallerKnowsOfShowUntilTheServerAnswers) {
+  Json pages = Json::array();
+  for (int i = 0; i < 4; ++i) pages.push_back(Json{{"w", 595}, {"h", 842}});
+  fixture_.server.script(Json::array({Json{{"path", kDocumentPath},
+                                           {"action", "sign_pages"},
+                                           {"delayMs", 1500},
+                                           {"status", 200},
+                                           {"body", Json{{"status", "success"}, {"message", ""},
+                                                         {"data", Json{{"pages", pages}}}}}}}),
+                         true);
+  auto* host = Gtk::make_managed<ui::MessageBarHost>();
+  anchor_ = Gtk::make_managed<Gtk::Box>();
+  host->add(*anchor_);
+  show(*host);
+  picker_ = showPositionPicker(*anchor_, scope(), SignaturePosition{}, "Nguyễn Văn A", kToken,
+                               [this](std::optional<SignaturePosition> chosen) { chosen_ = chosen; }, 5);
+  settle();
+  EXPECT_EQ(picker_->pageCount(), 5);
+  EXPECT_EQ(picker_->currentPage(), 5);
+  EXPECT_TRUE(qv::test::findByText(picker_, "Trang 5 / 5") != nullptr);
+  EXPECT_TRUE(qv::test::findByText(picker_, "Luôn trang cuối") != nullptr);
+  // The server's count wins once it answers.
+  ASSERT_TRUE(waitFor([&] { return picker_->pageCount() == 4; }));
+  EXPECT_EQ(picker_->currentPage(), 4);
+  settle();
+  EXPECT_TRUE(qv::test::findByText(picker_, "Trang 4 / 4") != nullptr);
+  press(*picker_, "Dùng vị trí này");
+  ASSERT_TRUE(waitFor([&] { return chosen_.has_value(); }));
+  ASSERT_TRUE(chosen_->has_value());
+  EXPECT_EQ((*chosen_)->page, kLastPage) << "the last page shown with the switch on";
+}
+
 TEST_F(PositionPickerTest, PresetsAndTheLastPageSwitchAreStored) {
   openPicker(SignaturePosition{});
   ASSERT_TRUE(waitFor([&] { return picker_->pageCount() == 5; }));
