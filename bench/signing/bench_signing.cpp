@@ -1,10 +1,12 @@
 // Signing (run it under tests/support/with-desktop):
 // - picker: the stamp position picker over a 200-page PDF, from its opening to the end of the
 //   first frame that draws the page's picture (fetched from the scripted server), beside a bare
-//   window that decodes and draws the same picture; the median of three runs each;
+//   window that decodes and draws the same picture; the median of five runs each, after one not
+//   counted (the first opening of a dialog pays for what every later one finds made);
 // - token signing: a 20 MB file signed on the USB-token road (status check, "sign_prepare", the
 //   bridge stand-in over a SoftHSM2 token, the temporary file and the upload to "complete"),
-//   beside the same bytes posted to the stand-in directly; the median of three runs each.
+//   beside the same bytes posted to the stand-in directly; the median of three runs each, after
+//   one not counted.
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 #include <glib.h>
@@ -40,7 +42,9 @@ using namespace qv;
 using namespace qv::bench;
 namespace fs = std::filesystem;
 
-constexpr int kRuns = 3;
+constexpr int kPickerRuns = 5;
+constexpr int kTokenRuns = 3;
+constexpr int kWarmUp = -1;  // the index of the run before the counted ones
 constexpr int kPages = 200;
 constexpr const char* kToken = "tok-5f3a9c2e41d7";
 constexpr int kShownPage = 3;
@@ -111,9 +115,9 @@ int main(int argc, char** argv) {
   pumpUntil([&] { return anchor.get_mapped(); });
   std::vector<double> pickerRuns;
   std::vector<double> warmRuns;
-  for (int run = 0; run < 2 * kRuns; ++run) {
+  for (int run = kWarmUp; run < 2 * kPickerRuns; ++run) {
     // The first runs fetch the page; the later ones find it on disk, as a picker opened again does.
-    const bool cold = run < kRuns;
+    const bool cold = run < kPickerRuns;
     if (cold) fs::remove(tmp / signing::pageImageLocalName(kToken, kShownPage));
     ImageCache::instance().clear();
     bool drawn = false;
@@ -123,13 +127,13 @@ int main(int argc, char** argv) {
                                                kPages);
     picker->canvas().onImageDrawn([&] { drawn = true; });
     pumpUntil([&] { return drawn; });
-    (cold ? pickerRuns : warmRuns).push_back(msSince(start));
+    if (run != kWarmUp) (cold ? pickerRuns : warmRuns).push_back(msSince(start));
     picker->finish(std::nullopt);
     pumpUntil([] { return g_main_context_pending(nullptr) == FALSE; });
   }
   const std::string picture = (tmp / signing::pageImageLocalName(kToken, kShownPage)).string();
   std::vector<double> bareRuns;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = kWarmUp; run < kPickerRuns; ++run) {
     bool drawn = false;
     const auto start = Clock::now();
     auto* window = new Gtk::Window();
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
     window->add(*Gtk::make_managed<BarePage>(picture, [&] { drawn = true; }));
     window->show_all();
     pumpUntil([&] { return drawn; });
-    bareRuns.push_back(msSince(start));
+    if (run != kWarmUp) bareRuns.push_back(msSince(start));
     delete window;
     pumpUntil([] { return g_main_context_pending(nullptr) == FALSE; });
   }
@@ -173,7 +177,7 @@ int main(int argc, char** argv) {
   scope->update(signing::localSignerRefreshProvider, [](int n) { return n + 1; });
 
   std::vector<double> roadRuns;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = kWarmUp; run < kTokenRuns; ++run) {
     bool ready = false;
     bool ended = false;
     std::shared_ptr<signing::SigningSession> signing;
@@ -198,7 +202,7 @@ int main(int argc, char** argv) {
     began = start;
     signing->sign(test::kSoftTokenPin, "Phê duyệt tài liệu", "");
     pumpUntil([&] { return ended; });
-    roadRuns.push_back(msSince(start));
+    if (run != kWarmUp) roadRuns.push_back(msSince(start));
     if (!signing->state().result) {
       std::fprintf(stderr, "bench_signing: the token road failed: %s\n", signing->state().error.value_or("").c_str());
       return 1;
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
   signing::LocalSigner signer;
   signer.url = bridge.url();
   signer.pkcs11Lib = token->module;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = kWarmUp; run < kTokenRuns; ++run) {
     signing::LocalSignRequest request;
     request.fileBase64 = base64;
     request.fileName = "lon.pdf";
@@ -219,7 +223,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     signer.sign(request, [&](signing::LocalSignResult signed_) { result = std::move(signed_); });
     pumpUntil([&] { return result.has_value(); });
-    directRuns.push_back(msSince(start));
+    if (run != kWarmUp) directRuns.push_back(msSince(start));
     if (!result->ok()) return 1;
   }
   fs::remove_all(folder);
