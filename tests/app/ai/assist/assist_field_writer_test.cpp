@@ -122,6 +122,17 @@ TEST_F(AiFieldWriterTest, ACancelledSendsLateAnswerIsDropped) {
                                        {"body", {{"status", "success"},
                                                  {"data", {{"fields", {{"content", "<p>Lần hai</p>"}}}}}}}}}));
   state.generate();
+  // The second send goes only once the first is held: sent together, either may reach the server
+  // first and take the held answer.
+  const auto sends = [this] {
+    int count = 0;
+    for (const Json& request : fixture_.server.requests()) {
+      const Json body = request.value("body", Json::object());
+      if (body.is_object() && body.value("action", "") == "page_content") ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(qv::test::waitUntil([&] { return sends() == 1; }, 20000));
   state.cancel();
   EXPECT_EQ(state.phase(), AiFieldWriterPhase::form);
   state.generate();
