@@ -24,7 +24,9 @@ constexpr int kWidths[] = {1320, 900, 600};
 constexpr int kHeight = 860;
 // Sign-in and the first sync against the local demo server take a few seconds on a loaded machine.
 constexpr int kSignInMs = 45000;
-constexpr int kScreenMs = 8000;
+// What a click opens (a screen, a dialog) shows within this long, also beside a whole test run
+// on a machine of four cores.
+constexpr int kScreenMs = 15000;
 // What an input opens (a menu, a page) shows within this long on a loaded machine.
 constexpr int kAppearMs = 3000;
 // GTK hides a tooltip as the pointer leaves its widget; a loaded machine may take a while to draw that.
@@ -552,7 +554,7 @@ bool channelsSection(Tour& tour) {
 }
 
 bool channelsGrid(Tour& tour) {
-  return channelsSection(tour) && clickNamed(tour.screen(), "Dạng lưới") && waitNamed(tour.screen(), "Cấu hình", 5000);
+  return channelsSection(tour) && clickNamed(tour.screen(), "Dạng lưới") && waitNamed(tour.screen(), "Cấu hình");
 }
 
 bool channelsList(Tour& tour) {
@@ -583,7 +585,7 @@ void leaveAiHub(Tour& tour) {
 // Claude's connection page, from its store card.
 bool aiAppClaude(Tour& tour) {
   Screen& s = tour.screen();
-  return aiHub(tour) && clickNamed(s, "Claude") && waitNamed(s, "Cách kết nối", 5000);
+  return aiHub(tour) && clickNamed(s, "Claude") && waitNamed(s, "Cách kết nối");
 }
 
 void leaveAiAppClaude(Tour& tour) {
@@ -595,23 +597,23 @@ void leaveAiAppClaude(Tour& tour) {
 bool aiHubSection(Tour& tour, const std::string& row, const std::string& proof) {
   Screen& s = tour.screen();
   if (waitNamed(s, proof, 500)) return true;
-  return aiHub(tour) && clickNamed(s, row) && waitNamed(s, proof, 5000);
+  return aiHub(tour) && clickNamed(s, row) && waitNamed(s, proof);
 }
 
 // The internal assistant on the demo's first session, its answer streamed in from the question.
 bool assistantChat(Tour& tour) {
-  return aiHubSection(tour, "Trợ lý AI", "Tra dữ liệu") && waitNamed(tour.screen(), "Tin nhắn với trợ lý", 5000);
+  return aiHubSection(tour, "Trợ lý AI", "Tra dữ liệu") && waitNamed(tour.screen(), "Tin nhắn với trợ lý");
 }
 
 bool assistantNewSession(Tour& tour) {
   return assistantChat(tour) && clickNamed(tour.screen(), "Phiên mới") &&
-         waitNamed(tour.screen(), "Trợ lý nội bộ chung", 5000);
+         waitNamed(tour.screen(), "Trợ lý nội bộ chung");
 }
 
 bool aiAgents(Tour& tour) { return aiHubSection(tour, "AI Agent", "Lan — tư vấn bán hàng"); }
 
 bool aiAgentEditor(Tour& tour) {
-  return aiAgents(tour) && clickNamed(tour.screen(), "Tạo agent") && waitNamed(tour.screen(), "Tên agent", 5000);
+  return aiAgents(tour) && clickNamed(tour.screen(), "Tạo agent") && waitNamed(tour.screen(), "Tên agent");
 }
 
 // The editor closed by its "Huỷ": an Escape too many would reach the hub behind it.
@@ -624,7 +626,7 @@ void closeAgentEditor(Tour& tour) {
 
 bool agentRoutingTest(Tour& tour) {
   return aiAgents(tour) && clickNamed(tour.screen(), "Kiểm thử: agent nào trả lời?") &&
-         waitNamed(tour.screen(), "Chạy thử", 5000);
+         waitNamed(tour.screen(), "Chạy thử");
 }
 
 // The routing test closed by its "Đóng"; the hub stays on its agents, which narrow windows
@@ -641,7 +643,7 @@ bool aiReview(Tour& tour) { return aiHubSection(tour, "Duyệt câu trả lời 
 
 bool aiReviewDetail(Tour& tour) {
   return aiReview(tour) && clickNamed(tour.screen(), "Đơn hàng NX-1042 của tôi giao chưa vậy?") &&
-         waitNamed(tour.screen(), "CÔNG CỤ ĐÃ GỌI", 5000);
+         waitNamed(tour.screen(), "CÔNG CỤ ĐÃ GỌI");
 }
 
 void closeAiReviewDetail(Tour& tour) {
@@ -654,7 +656,7 @@ void closeAiReviewDetail(Tour& tour) {
 bool aiReports(Tour& tour) { return aiHubSection(tour, "Báo cáo định kỳ", "Tiến độ dự án Showroom Quận 7"); }
 
 bool aiReportDialog(Tour& tour) {
-  return aiReports(tour) && clickNamed(tour.screen(), "Thêm lịch") && waitNamed(tour.screen(), "Gửi tự động", 5000);
+  return aiReports(tour) && clickNamed(tour.screen(), "Thêm lịch") && waitNamed(tour.screen(), "Gửi tự động");
 }
 
 void closeAiReportDialog(Tour& tour) {
@@ -692,8 +694,8 @@ bool careSection(Tour& tour) {
 constexpr const char* kCareTicket = "Áo len giao thiếu 1 cái so với đơn HD-2041";
 bool careTickets(Tour& tour) {
   Screen& s = tour.screen();
-  return careSection(tour) && waitNamed(s, kCareTicket, 5000) && clickNamed(s, kCareTicket) &&
-         waitNamed(s, "Nhận xử lý", 5000);
+  return careSection(tour) && waitNamed(s, kCareTicket) && clickNamed(s, kCareTicket) &&
+         waitNamed(s, "Nhận xử lý");
 }
 
 // The narrow window's ticket dialog closes with its own button; the wide pane stays.
@@ -1159,7 +1161,7 @@ bool clickInCard(Tour& tour, const char* card, const char* button) {
 bool approvalDetail(Tour& tour) {
   Screen& s = tour.screen();
   if (dialogShown(s, kLeaveRequest)) return true;
-  return clickInCard(tour, kLeaveRequest, "Chi tiết") && waitNamed(s, "LỊCH NGHỈ", 5000);
+  return clickInCard(tour, kLeaveRequest, "Chi tiết") && waitNamed(s, "LỊCH NGHỈ");
 }
 
 void closeApprovalDialog(Tour& tour, const char* dialogName, const char* button) {
@@ -1185,7 +1187,7 @@ bool approvalRejectKpi(Tour& tour) {
     return false;
   }
   // In a narrow window the KPI rows stand below the reason: the section's heading says it loaded.
-  return clickNode(s, namedWithin(s, kChecklistRequest, "Từ chối")) && waitNamed(s, "Ghi nhận KPI vi phạm", 5000);
+  return clickNode(s, namedWithin(s, kChecklistRequest, "Từ chối")) && waitNamed(s, "Ghi nhận KPI vi phạm");
 }
 
 // "Thôi", then the search emptied again.
@@ -1260,7 +1262,7 @@ const Node* scrolledIntoView(Screen& s, const std::string& anchorName, AtspiRole
 // The quick-reply editor of a new template, over the demo channel's quick replies.
 bool quickReplyEditor(Tour& tour) {
   return channelSettingsTab("Trả lời nhanh")(tour) && clickNamed(tour.screen(), "Thêm mẫu") &&
-         waitNamed(tour.screen(), "Thêm mẫu trả lời", 5000);
+         waitNamed(tour.screen(), "Thêm mẫu trả lời");
 }
 
 // The website chat window's block at the end of the demo website channel's general tab, turned
@@ -1270,7 +1272,7 @@ bool websiteChatWindow(Tour& tour) {
   s.read();
   if (s.findNamed("Danh sách kênh")) {
     clickNamed(s, "Danh sách kênh");
-    waitNamed(s, "Kênh kết nối", 5000);
+    waitNamed(s, "Kênh kết nối");
   }
   if (!channelsList(tour)) return false;
   // The website channel's row lies below the list's fold: the list is turned until it shows.
@@ -1282,8 +1284,8 @@ bool websiteChatWindow(Tour& tour) {
     s.wheelAt(list->x + list->width / 2, list->y + list->height / 2, false, 2);
     s.settle(1000);
   }
-  if (!clickNamed(s, "Website Chat Cửa Hàng") || !waitNamed(s, "Cài đặt chung", 5000) ||
-      !clickNamed(s, "Cài đặt chung") || !waitNamed(s, "Thông tin kênh", 5000)) {
+  if (!clickNamed(s, "Website Chat Cửa Hàng") || !waitNamed(s, "Cài đặt chung") ||
+      !clickNamed(s, "Cài đặt chung") || !waitNamed(s, "Thông tin kênh")) {
     std::printf("tour: the website channel's general tab did not open\n");
     std::fflush(stdout);
     return false;
@@ -1298,7 +1300,7 @@ bool websiteChatWindow(Tour& tour) {
 // Back to the list and its grid, where the next step starts.
 void closeWebsiteChatWindow(Tour& tour) {
   clickNamed(tour.screen(), "Danh sách kênh");
-  waitNamed(tour.screen(), "Kênh kết nối", 5000);
+  waitNamed(tour.screen(), "Kênh kết nối");
   channelsGrid(tour);
 }
 
@@ -1310,7 +1312,7 @@ bool staffPicker(Tour& tour) {
 void closeStaffPicker(Tour& tour) {
   closePopups(tour);
   clickNamed(tour.screen(), "Danh sách kênh");
-  waitNamed(tour.screen(), "Kênh kết nối", 5000);
+  waitNamed(tour.screen(), "Kênh kết nối");
   channelsGrid(tour);
 }
 
@@ -1352,15 +1354,15 @@ bool projectPage(Tour& tour) {
   if (tasksColumnFolded(s)) {
     s.read();
     const Node* title = compactHeaderTitle(s);
-    if (title != nullptr && title->name == "Nhà máy Bình Dương") return waitNamed(s, "Chức năng", 5000);
+    if (title != nullptr && title->name == "Nhà máy Bình Dương") return waitNamed(s, "Chức năng");
   }
-  return tasksColumn(tour, row) && clickNamed(s, row) && waitNamed(s, "Chức năng", 5000);
+  return tasksColumn(tour, row) && clickNamed(s, row) && waitNamed(s, "Chức năng");
 }
 
 // The project's tasks as a tree: its list view.
 bool tasksProject(Tour& tour) {
   return projectPage(tour) && clickNamed(tour.screen(), "Danh sách") &&
-         waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+         waitNamed(tour.screen(), "Thu gọn việc con");
 }
 
 std::optional<Rect> paneAround(Screen& s, const std::string& anchorName);
@@ -1390,36 +1392,36 @@ bool boardAtItsEnd(Screen& s) {
 // project page's own picture shows the board at its start.
 bool planningBoard(Tour& tour) {
   return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Bảng") &&
-         waitNamed(tour.screen(), "Thêm việc vào cột này", 5000) && boardAtItsEnd(tour.screen());
+         waitNamed(tour.screen(), "Thêm việc vào cột này") && boardAtItsEnd(tour.screen());
 }
 
 // Back to the project's tree for the steps that follow.
 void closePlanningBoard(Tour& tour) {
   clickNamed(tour.screen(), "Danh sách");
-  waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+  waitNamed(tour.screen(), "Thu gọn việc con");
 }
 
 // The demo project's timeline, its bars around today.
 bool planningTimeline(Tour& tour) {
   // The pointer then rests on the project's title, where no tooltip shows in the picture.
   return tasksSection(tour) && tasksProject(tour) && clickNamed(tour.screen(), "Tiến trình") &&
-         waitNamed(tour.screen(), "Thanh thời gian", 5000) && clickNamed(tour.screen(), "Nhà máy Bình Dương");
+         waitNamed(tour.screen(), "Thanh thời gian") && clickNamed(tour.screen(), "Nhà máy Bình Dương");
 }
 
 // Back to the project's tree, where the next steps start.
 void closePlanningTimeline(Tour& tour) {
   clickNamed(tour.screen(), "Danh sách");
-  waitNamed(tour.screen(), "Thu gọn việc con", 5000);
+  waitNamed(tour.screen(), "Thu gọn việc con");
 }
 
 // A task of the project's tree, open beside the list (over it when the window is narrow).
 bool tasksTask(Tour& tour) {
-  return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc", 5000);
+  return clickNamed(tour.screen(), "Chuẩn bị mặt bằng") && waitNamed(tour.screen(), "Chi tiết công việc");
 }
 
 // A site task of the project's tree in the detail: its construction block and comments.
 bool taskDetail(Tour& tour) {
-  return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái", 5000);
+  return clickNamed(tour.screen(), "Đo độ chặt nền") && waitNamed(tour.screen(), "Trạng thái");
 }
 
 // The shown part of the scroll pane holding the node named anchorName: the nearest pane above it
@@ -1478,7 +1480,7 @@ bool siteTaskDetail(Tour& tour) {
     std::printf("tour: the site task's detail did not open\n");
     if (tour.dumping()) tour.dump();
   }
-  return opened && waitNamed(tour.screen(), "Trạng thái", 5000);
+  return opened && waitNamed(tour.screen(), "Trạng thái");
 }
 
 // The node of the role named name below the site task's fold, turned into view.
@@ -1501,7 +1503,7 @@ bool checklistResults(Tour& tour) {
   Screen& s = tour.screen();
   // Opened, then turned until its last result shows whole.
   return clickNode(s, belowTheFold(tour, ATSPI_ROLE_TOGGLE_BUTTON, kItemResults)) &&
-         waitNamed(s, "Gỡ kết quả này (nhập nhầm)", 5000) &&
+         waitNamed(s, "Gỡ kết quả này (nhập nhầm)") &&
          scrolledIntoView(s, kItemResults, ATSPI_ROLE_LABEL, "Điểm 2 · Số lượng: 1\nK = 0,95\nPhạm Tuấn · 09:40 18/12");
 }
 
@@ -1538,7 +1540,7 @@ bool checklistItem(Tour& tour) {
   // Onto the button first, as a hand rests before it presses.
   s.pointAt(*edit);
   s.settle(500);
-  if (clickNode(s, edit) && waitNamed(s, "Nội dung", 5000)) return true;
+  if (clickNode(s, edit) && waitNamed(s, "Nội dung")) return true;
   std::printf("tour: the edit button at %s opened no item dialog\n", describe(edit->extents).c_str());
   if (tour.dumping()) tour.dump();
   return false;
@@ -1548,14 +1550,14 @@ bool checklistItem(Tour& tour) {
 bool resultEntry(Tour& tour) {
   Screen& s = tour.screen();
   return clickNode(s, belowTheFold(tour, ATSPI_ROLE_CHECK_BOX, "Đo 6 điểm theo sơ đồ")) &&
-         waitNamed(s, "Số lượng / giá trị", 5000);
+         waitNamed(s, "Số lượng / giá trị");
 }
 
 // The inspection dialog from the task's own result block.
 bool inspection(Tour& tour) {
   Screen& s = tour.screen();
   return clickNode(s, belowTheFold(tour, ATSPI_ROLE_PUSH_BUTTON, "Ghi nghiệm thu")) &&
-         waitNamed(s, "Kết quả nghiệm thu", 5000);
+         waitNamed(s, "Kết quả nghiệm thu");
 }
 
 // The detail closed again, so the tasks column is whole for the create dialogs.
@@ -1590,7 +1592,7 @@ bool createTask(Tour& tour) {
   // Once more after a width change: the column may still be settling into its new place.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (tasksSection(tour) && clickNamed(tour.screen(), "Tạo công việc") &&
-        waitNamed(tour.screen(), "Tạo công việc mới", 5000)) {
+        waitNamed(tour.screen(), "Tạo công việc mới")) {
       return true;
     }
     closePopups(tour);
@@ -1600,14 +1602,14 @@ bool createTask(Tour& tour) {
 
 // Its template picker, from the dialog's "Từ mẫu".
 bool templatePicker(Tour& tour) {
-  return createTask(tour) && clickNamed(tour.screen(), "Từ mẫu") && waitNamed(tour.screen(), "Báo cáo tuần", 5000);
+  return createTask(tour) && clickNamed(tour.screen(), "Từ mẫu") && waitNamed(tour.screen(), "Báo cáo tuần");
 }
 
 // The create-project dialog from the "Tạo dự án" button of the projects' header.
 bool createProjectOnce(Tour& tour) {
   Screen& s = tour.screen();
   if (!tasksSection(tour)) return false;
-  return tasksColumn(tour, "Tạo dự án") && clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới", 5000);
+  return tasksColumn(tour, "Tạo dự án") && clickNamed(s, "Tạo dự án") && waitNamed(s, "Tạo dự án mới");
 }
 
 bool createProject(Tour& tour) {
@@ -1634,15 +1636,15 @@ void closeCreateProject(Tour& tour) {
 bool calendarMonth(Tour& tour) {
   Screen& s = tour.screen();
   return tasksSection(tour) && clickNamed(s, "Được giao cho tôi") && clickNamed(s, "Lịch") &&
-         waitNamed(s, "Tháng", 5000) && clickNamed(s, "Tháng") && waitNamed(s, "Tháng sau", 5000);
+         waitNamed(s, "Tháng") && clickNamed(s, "Tháng") && waitNamed(s, "Tháng sau");
 }
 
 // The same calendar as a week strip, with the undated tasks beside it.
 bool calendarWeek(Tour& tour) {
   Screen& s = tour.screen();
-  if (!clickNamed(s, "Tuần") || !waitNamed(s, "Tuần sau", 5000)) return false;
+  if (!clickNamed(s, "Tuần") || !waitNamed(s, "Tuần sau")) return false;
   s.read();
-  return clickNode(s, s.findNameStartingWith("Chưa xếp lịch ")) && waitNamed(s, "Chưa xếp lịch", 5000);
+  return clickNode(s, s.findNameStartingWith("Chưa xếp lịch ")) && waitNamed(s, "Chưa xếp lịch");
 }
 
 // Back to the month and the list, as the later steps expect the tasks section.
@@ -1660,13 +1662,13 @@ void closeCalendar(Tour& tour) {
 // A project's site report, from the project page's "Chức năng" menu.
 bool projectReport(Tour& tour) {
   return tasksSection(tour) && projectPage(tour) && clickNamed(tour.screen(), "Chức năng") &&
-         clickNamed(tour.screen(), "Tổng quan công trường") && waitNamed(tour.screen(), "Hạng mục và công việc", 5000);
+         clickNamed(tour.screen(), "Tổng quan công trường") && waitNamed(tour.screen(), "Hạng mục và công việc");
 }
 
 // The project's items dialog, from the category strip's "Hạng mục (n)".
 bool projectItems(Tour& tour) {
   return tasksSection(tour) && projectPage(tour) && clickNamed(tour.screen(), "Hạng mục (2)") &&
-         waitNamed(tour.screen(), "Thông số dùng chung", 5000);
+         waitNamed(tour.screen(), "Thông số dùng chung");
 }
 
 // The project menu closed; the dialog it belongs to stays.
@@ -1729,7 +1731,7 @@ bool peoplePicker(Tour& tour) {
     field = scrolledIntoView(s, "Việc thường", ATSPI_ROLE_PUSH_BUTTON, "Người xử lý");
   }
   if (!clickNode(s, field)) return false;
-  return waitNamed(s, "Chỉ thành viên của dự án.", 5000);
+  return waitNamed(s, "Chỉ thành viên của dự án.");
 }
 
 // The work kind editor of a task with a result to reach, counting an action of the catalogue.
@@ -1737,10 +1739,10 @@ bool workKind(Tour& tour) {
   Screen& s = tour.screen();
   if (!createTask(tour) || !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Có kết quả cần đạt")) ||
       !clickNode(s, namedInDialog(s, "Tạo công việc mới", "Việc thường — hoàn thành bằng cách chuyển trạng thái")) ||
-      !waitNamed(s, "Chọn cách tính hoàn thành cho mục này", 5000) || !clickNamed(s, "Theo hành động")) {
+      !waitNamed(s, "Chọn cách tính hoàn thành cho mục này") || !clickNamed(s, "Theo hành động")) {
     return false;
   }
-  return waitNamed(s, "Tạo Lead", 5000);
+  return waitNamed(s, "Tạo Lead");
 }
 
 const char kDescription[] = "Mô tả công việc";
@@ -1797,8 +1799,8 @@ bool editorToolbar(Tour& tour) {
   const bool taskOpen = s.findNamed("Chi tiết công việc") != nullptr && s.findNamed("Chuẩn bị mặt bằng") != nullptr &&
                         s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa") != nullptr;
   if (!taskOpen && (!tasksSection(tour) || !tasksProject(tour) || !tasksTask(tour))) return false;
-  if (!waitNamed(s, "Sửa", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa"))) return false;
-  if (!waitNamed(s, kDescription, 5000)) return false;
+  if (!waitNamed(s, "Sửa") || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa"))) return false;
+  if (!waitNamed(s, kDescription)) return false;
   s.settle(1500);  // the pictures come from the demo server
   return true;
 }
@@ -1807,7 +1809,7 @@ bool editorToolbar(Tour& tour) {
 std::function<bool(Tour&)> editorControl(const std::string& control, const std::string& shown) {
   return [control, shown](Tour& tour) {
     Screen& s = tour.screen();
-    if (!editorToolbar(tour) || !clickNode(s, namedInDialog(s, kDescription, control)) || !waitNamed(s, shown, 5000)) {
+    if (!editorToolbar(tour) || !clickNode(s, namedInDialog(s, kDescription, control)) || !waitNamed(s, shown)) {
       return false;
     }
     s.settle(1000);
@@ -1825,8 +1827,8 @@ bool editorVideo(Tour& tour) {
   if (text == nullptr) return false;
   s.clickAt(text->extents.x + 16, text->extents.y + 12);
   press(s, "End", true);
-  if (!waitNamed(s, "Sửa video", 5000) || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa video"))) return false;
-  if (!waitNamed(s, kVideo, 5000)) return false;
+  if (!waitNamed(s, "Sửa video") || !clickNode(s, s.find(ATSPI_ROLE_PUSH_BUTTON, "Sửa video"))) return false;
+  if (!waitNamed(s, kVideo)) return false;
   s.settle(1000);
   return true;
 }
@@ -1895,10 +1897,10 @@ std::function<bool(Tour&)> askAi(const std::string& mode, const std::string& sho
       const bool taskOpen = s.findNamed("Đo độ chặt nền") != nullptr && s.findNamed("Trạng thái") != nullptr &&
                             s.findNamed(ask) != nullptr;
       if (!taskOpen && (!tasksSection(tour) || !projectPage(tour) || !taskDetail(tour))) return false;
-      if (!clickNamed(s, ask) || !waitNamed(s, dialog, 5000)) return false;
+      if (!clickNamed(s, ask) || !waitNamed(s, dialog)) return false;
     }
     if (!clickNode(s, namedInDialog(s, dialog, mode)) || !clickNode(s, namedInDialog(s, dialog, "Hỏi AI"))) return false;
-    return waitNamed(s, shown, 5000);
+    return waitNamed(s, shown);
   };
 }
 
@@ -2433,7 +2435,7 @@ void closeAiDialog(Tour& tour) {
 // The activity page after one run of the stand-in: its totals, limits and the run's row.
 bool aiActivity(Tour& tour) {
   Screen& s = tour.screen();
-  return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy CLI", 5000);
+  return pressOnClaudePage(tour, "Xem hoạt động") && waitNamed(s, "Lượt chạy CLI");
 }
 
 bool aiHandbook(Tour& tour) {
