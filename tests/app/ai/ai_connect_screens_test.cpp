@@ -106,14 +106,16 @@ class ConnectScreensTest : public shell::test::ShellWindowTest {
 
   const CatalogApp& app(const std::string& id) { return *catalogAppById(id); }
 
-  void mount(std::function<Gtk::Widget*()> make) {
+  // Shows what make builds, reading from scope (the account's by default); returns its host.
+  Gtk::Widget* mount(std::function<Gtk::Widget*()> make, Scope* scope = nullptr) {
     auto* holder = Gtk::make_managed<ScopedHolder>(std::move(make));
-    holder->setScope(fixture().scope.get());
+    holder->setScope(scope ? scope : fixture().scope.get());
     auto* host = Gtk::make_managed<ui::MessageBarHost>();
     host->add(*holder);
     if (Gtk::Widget* shown = window().get_child()) gtk_widget_destroy(shown->gobj());
     show(*host);
     qv::test::waitForIdle();
+    return host;
   }
 
   // The bodies of the recorded requests of the AI module with that action, oldest first.
@@ -354,13 +356,7 @@ TEST_F(ConnectScreensTest, TheWorkersJobsChangeItsPillsAndLeaveTheCardsButtonsIn
   const Json bootstrap{{"local_agents", Json::array({{{"id", 51}, {"engine", "claude"}, {"device_id", deviceId()},
                                                        {"is_mine", true}, {"name", "Claude Code · máy quầy"},
                                                        {"channels", 2}}})}};
-  auto* holder = Gtk::make_managed<ScopedHolder>([&] { return buildLocalCliCard(app("claude"), connected, bootstrap); });
-  holder->setScope(&scope);
-  auto* host = Gtk::make_managed<ui::MessageBarHost>();
-  host->add(*holder);
-  if (Gtk::Widget* shown = window().get_child()) gtk_widget_destroy(shown->gobj());
-  show(*host);
-  qv::test::waitForIdle();
+  Gtk::Widget* host = mount([&] { return buildLocalCliCard(app("claude"), connected, bootstrap); }, &scope);
   ASSERT_TRUE(shows("Đang trả lời 2 kênh"));
   ASSERT_TRUE(emit);
   Gtk::Widget* activity = findByText(&window(), "Xem hoạt động");
@@ -385,7 +381,7 @@ TEST_F(ConnectScreensTest, TheWorkersJobsChangeItsPillsAndLeaveTheCardsButtonsIn
   EXPECT_EQ(findByText(&window(), "Xem hoạt động"), activity);
   EXPECT_EQ(findByText(&window(), "Cẩm nang AI"), handbook);
   // The child scope goes before the test ends: the card that reads from it goes first.
-  gtk_widget_destroy(GTK_WIDGET(host->gobj()));
+  gtk_widget_destroy(host->gobj());
 }
 
 TEST_F(ConnectScreensTest, ACodexJobTypesDialogOffersNoLevelAndSendsItsStoredOneBack) {
@@ -417,6 +413,46 @@ TEST_F(ConnectScreensTest, TheActivityPageWithoutRunsReadsZeroesAndDashes) {
   EXPECT_TRUE(shows("Chưa có lượt chạy nào. Viết bằng AI với Claude Code / Codex hoặc để máy nhận việc từ hệ thống — mọi lượt "
                     "sẽ hiện ở đây."));
   EXPECT_TRUE(shows("Chưa đăng ký CLI nào cho máy này — kết nối ở trang Claude / ChatGPT."));
+}
+
+// Runs end and jobs come every few seconds while the worker takes them: the figures and lines
+// change, but the tiles and the switch stay the same widgets, so a reading or a click on them
+// never meets one being replaced.
+TEST_F(ConnectScreensTest, RunsAndJobsChangeTheActivityFiguresAndLeaveTilesAndSwitchInPlace) {
+  std::function<void(AiWorkerStatus)> emit;
+  AiWorkerStatus taking;
+  taking.agents = 1;
+  Scope scope(*fixture().scope, {overrideWith(aiWorkerProvider, [&emit, taking](Ref& ref) {
+                emit = ref.emitter<AiWorkerStatus>();
+                return taking;
+              }),
+              override(aiWorkerEnabledProvider, std::optional<bool>(true))});
+  Gtk::Widget* host = mount([] { return buildCliLimitsPage(); }, &scope);
+  ASSERT_TRUE(emit);
+  Gtk::Widget* runsTile = findByText(&window(), "Lượt chạy CLI");
+  Gtk::Widget* toggle = qv::test::findByRole(&window(), ATK_ROLE_TOGGLE_BUTTON);
+  ASSERT_NE(runsTile, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  CliUsageTracker& tracker = CliUsageTracker::instance();
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    AiWorkerStatus busy = taking;
+    busy.busy = true;
+    busy.done = n - 1;
+    emit(busy);
+    CliRunPtr run = tracker.beginRun("claude", "Viết lời chào", "Việc từ hệ thống");
+    clock_->advance(1500);
+    tracker.finishRun(run, std::string("Xin chào"), std::nullopt);
+    AiWorkerStatus done = taking;
+    done.done = n;
+    emit(done);
+    EXPECT_TRUE(waitUntil([&] { return findByName(&window(), "Lượt chạy CLI: " + std::to_string(n)) != nullptr; }));
+    EXPECT_TRUE(shows("Đang nhận việc AI từ hệ thống (1 CLI) · đã xử lý " + std::to_string(n)));
+    EXPECT_EQ(findByText(&window(), "Lượt chạy CLI"), runsTile);
+    EXPECT_EQ(qv::test::findByRole(&window(), ATK_ROLE_TOGGLE_BUTTON), toggle);
+  }
+  // The child scope goes before the test ends: the page that reads from it goes first.
+  gtk_widget_destroy(host->gobj());
 }
 
 TEST_F(ConnectScreensTest, TheRunningCardAppendsStreamedTextAndKeepsItsEndInView) {

@@ -93,56 +93,100 @@ const Holder<LimitsShown> limitsShownProvider{"limitsShownProvider", [](Ref& ref
                      tracker.rateLimits()};
 }};
 
-Gtk::Widget* statTile(char32_t glyph, const ui::AppColor& colour, const std::string& value, const std::string& label) {
-  auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  auto* square = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.13, 10),
-                                                   ui::Padding{9, 9, 9, 9});
-  auto* icon = ui::makeIcon(glyph, 18);
-  ui::setTextColour(*icon, colour);
-  square->content().pack_start(*icon, false, false);
-  square->set_valign(Gtk::ALIGN_CENTER);
-  tile->pack_start(*square, false, false);
-  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  text->pack_start(*ui::makeText(value, 18, 600, {}, true), false, false);
-  text->pack_start(*ui::makeText(label, 11.5, 400, "qv-fg-muted", true), false, false);
-  tile->pack_start(*text, true, true);
-  setAccessible(*tile, label + ": " + value, AccessibleRole::panel);
-  return tile;
-}
+// One figure of the totals. Its widgets stay while the figure changes (a run ends every few
+// seconds while the worker takes jobs): only the value's text is set anew.
+class StatTile : public View {
+ public:
+  using Figure = std::function<std::string(const RunTotals&)>;
+  // No colour: the theme's accent.
+  StatTile(char32_t glyph, std::optional<ui::AppColor> colour, std::string label, Figure figure)
+      : glyph_(glyph), colour_(colour), label_(std::move(label)), figure_(std::move(figure)) {}
 
-class StatsCard : public View {
  protected:
   Gtk::Widget* build() override {
-    const RunTotals totals = watch(runTotalsProvider).totals;
-    const std::string values[4] = {
-        std::to_string(totals.runs), formatCompactCount(totals.tokensIn) + " / " + formatCompactCount(totals.tokensOut),
-        totals.costUsd == 0 ? "—" : dollarText(totals.costUsd, 3),
-        totals.averageMs ? formatRunDuration(*totals.averageMs) : "—"};
-    auto tiles = [this, values](int perRow) -> Gtk::Widget* {
-      const ui::AppColor accent = ui::AppPalette::of(*this).accent;
-      Gtk::Widget* made[4] = {statTile(ui::glyph::aiTerminal, ui::aiColour::produced, values[0], translateText("Lượt chạy CLI")),
-                              statTile(ui::glyph::aiTokens, accent, values[1], translateText("Token vào / ra")),
-                              statTile(ui::glyph::aiCost, ui::aiColour::healthy, values[2],
-                                       translateText("Chi phí quy đổi (theo gói)")),
-                              statTile(ui::glyph::aiTimer, ui::aiColour::waiting, values[3], translateText("Thời gian TB / lượt"))};
-      auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
-      for (int start = 0; start < 4; start += perRow) {
-        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
-        row->set_homogeneous(true);
-        for (int i = start; i < start + perRow; ++i) row->pack_start(*made[i], true, true);
-        rows->pack_start(*row, false, false);
-      }
-      return rows;
-    };
-    auto* card = Gtk::make_managed<AiCard>(18);
-    auto* layout = Gtk::make_managed<WidthSwitch>([tiles](WidthSwitch&) { return tiles(2); });
-    layout->from(kTilesInOneRowFrom - 36, [tiles](WidthSwitch&) { return tiles(4); });
-    card->content().pack_start(*layout, true, true);
-    return card;
+    const std::string value = figure_(watch(runTotalsProvider).totals);
+    auto& tile = keyedRoot<Gtk::Box>("tile", [this] { return makeTile(); });
+    value_->set_text(value);
+    setAccessible(tile, label_ + ": " + value, AccessibleRole::panel);
+    return &tile;
+  }
+
+ private:
+  Gtk::Box* makeTile() {
+    const ui::AppColor colour = colour_.value_or(ui::AppPalette::of(*this).accent);
+    auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    auto* square = Gtk::make_managed<ui::PaintedBox>(Gtk::ORIENTATION_HORIZONTAL, 0, ui::tintedLook(colour, 0.13, 10),
+                                                     ui::Padding{9, 9, 9, 9});
+    auto* icon = ui::makeIcon(glyph_, 18);
+    ui::setTextColour(*icon, colour);
+    square->content().pack_start(*icon, false, false);
+    square->set_valign(Gtk::ALIGN_CENTER);
+    tile->pack_start(*square, false, false);
+    auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    value_ = ui::makeText({}, 18, 600, {}, true);
+    text->pack_start(*value_, false, false);
+    text->pack_start(*ui::makeText(label_, 11.5, 400, "qv-fg-muted", true), false, false);
+    tile->pack_start(*text, true, true);
+    return tile;
+  }
+
+  char32_t glyph_;
+  std::optional<ui::AppColor> colour_;
+  std::string label_;
+  Figure figure_;
+  Gtk::Label* value_ = nullptr;  // inside the kept tile
+};
+
+// The four tiles, two rows of two in a narrow column; the same tiles move when the width crosses.
+class StatsCard : public AiCard {
+ public:
+  StatsCard() : AiCard(18) {
+    auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& at) { return tiles(at, 2); });
+    layout->from(kTilesInOneRowFrom - 36, [](WidthSwitch& at) { return tiles(at, 4); });
+    content().pack_start(*layout, true, true);
+  }
+
+ private:
+  static Gtk::Widget* tiles(WidthSwitch& at, int perRow) {
+    Gtk::Widget* made[4] = {
+        &at.keep<StatTile>("runs",
+                           [] {
+                             return Gtk::make_managed<StatTile>(ui::glyph::aiTerminal, ui::aiColour::produced,
+                                                                translateText("Lượt chạy CLI"),
+                                                                [](const RunTotals& t) { return std::to_string(t.runs); });
+                           }),
+        &at.keep<StatTile>("tokens",
+                           [] {
+                             return Gtk::make_managed<StatTile>(
+                                 ui::glyph::aiTokens, std::nullopt, translateText("Token vào / ra"), [](const RunTotals& t) {
+                                   return formatCompactCount(t.tokensIn) + " / " + formatCompactCount(t.tokensOut);
+                                 });
+                           }),
+        &at.keep<StatTile>("cost",
+                           [] {
+                             return Gtk::make_managed<StatTile>(
+                                 ui::glyph::aiCost, ui::aiColour::healthy, translateText("Chi phí quy đổi (theo gói)"),
+                                 [](const RunTotals& t) { return t.costUsd == 0 ? "—" : dollarText(t.costUsd, 3); });
+                           }),
+        &at.keep<StatTile>("time", [] {
+          return Gtk::make_managed<StatTile>(ui::glyph::aiTimer, ui::aiColour::waiting,
+                                             translateText("Thời gian TB / lượt"), [](const RunTotals& t) {
+                                               return t.averageMs ? formatRunDuration(*t.averageMs) : std::string("—");
+                                             });
+        })};
+    auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
+    for (int start = 0; start < 4; start += perRow) {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
+      row->set_homogeneous(true);
+      for (int i = start; i < start + perRow; ++i) row->pack_start(*made[i], true, true);
+      rows->pack_start(*row, false, false);
+    }
+    return rows;
   }
 };
 
-class WorkerCard : public View {
+// The worker card's dot and lines: what follows each job the worker takes or finishes.
+class WorkerState : public View {
  protected:
   Gtk::Widget* build() override {
     const AiWorkerStatus status = watch(aiWorkerProvider);
@@ -157,22 +201,38 @@ class WorkerCard : public View {
       line = "Đang nhận việc AI từ hệ thống (" + std::to_string(status.agents) + " CLI) · đã xử lý " +
              std::to_string(status.done) + (status.failed >= 1 ? " · " + std::to_string(status.failed) + " lỗi" : "");
     }
-    auto* card = Gtk::make_managed<AiCard>(ui::Padding{18, 16, 18, 16}, Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     const bool taking = on && status.agents >= 1 && !status.paused;
     auto* dot = Gtk::make_managed<StatusDot>(taking ? ui::aiColour::healthy : ui::mutedTextColor(*this), 9);
     dot->set_valign(Gtk::ALIGN_CENTER);
-    card->content().pack_start(*dot, false, false);
+    box->pack_start(*dot, false, false);
     auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     text->pack_start(*ui::makeText(translateText("Máy nhận việc · {p}", {{"p", machineName()}}), 14, 600, {}, true), false,
                      false);
     text->pack_start(*ui::makeWrappedText(line, 12, 400, "qv-fg-muted", 3), false, false);
-    card->content().pack_start(*text, true, true);
-    if (status.agents >= 1) {
-      auto* toggle = Gtk::make_managed<ui::CompactSwitch>(
-          on, [this](bool value) { setAiWorkerEnabled(scope(), value); }, std::nullopt,
-          translateText("Máy nhận việc · {p}", {{"p", machineName()}}));
-      toggle->set_valign(Gtk::ALIGN_CENTER);
-      card->content().pack_end(*toggle, false, false);
+    box->pack_start(*text, true, true);
+    return box;
+  }
+};
+
+// The switch stays the same widget while jobs come and go, so a click on it is never lost to a
+// rebuild.
+class WorkerCard : public View {
+ protected:
+  Gtk::Widget* build() override {
+    const int agents = watch(aiWorkerAgentsProvider);
+    const bool on = watch(aiWorkerEnabledProvider).value_or(false);
+    auto* card = Gtk::make_managed<AiCard>(ui::Padding{18, 16, 18, 16}, Gtk::ORIENTATION_HORIZONTAL, 12);
+    card->content().pack_start(keyed<WorkerState>("state"), true, true);
+    if (agents >= 1) {
+      auto& toggle = keyed<ui::CompactSwitch>("toggle", [this, on] {
+        return Gtk::make_managed<ui::CompactSwitch>(
+            on, [this](bool value) { setAiWorkerEnabled(scope(), value); }, std::nullopt,
+            translateText("Máy nhận việc · {p}", {{"p", machineName()}}));
+      });
+      toggle.setValue(on);
+      toggle.set_valign(Gtk::ALIGN_CENTER);
+      card->content().pack_end(toggle, false, false);
     }
     return card;
   }
@@ -183,7 +243,7 @@ class LimitsCards : public View {
   Gtk::Widget* build() override {
     watch(limitsShownProvider);
     const CliUsageTracker& tracker = CliUsageTracker::instance();
-    const int agents = watch(aiWorkerProvider).agents;
+    const int agents = watch(aiWorkerAgentsProvider);
     const bool guard = watch(aiAgentGuardProvider).value_or(true);
     const std::int64_t now = nowMillis();
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
