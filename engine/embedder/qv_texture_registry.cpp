@@ -5,14 +5,75 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
+
+// Pixel buffers of dropped frames, kept for the next frames of the same size: a video pushes
+// megabytes thirty times a second, and a fresh buffer each time costs the kernel a page fault per
+// 4 KiB written.
+class SpareBuffers {
+ public:
+  uint8_t* take(size_t size) {
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        if (it->size == size) {
+          uint8_t* pixels = it->pixels;
+          spare_.erase(it);
+          return pixels;
+        }
+      }
+    }
+    return static_cast<uint8_t*>(g_malloc(size));
+  }
+  void give(uint8_t* pixels, size_t size) {
+    if (pixels == nullptr) return;
+    uint8_t* freed = pixels;
+    {
+      std::lock_guard lock(mutex_);
+      if (keeping_ && spare_.size() < kKept) {
+        spare_.push_back({pixels, size});
+        freed = nullptr;
+      } else if (keeping_ && !spare_.empty()) {
+        // The oldest goes: a video that changed size leaves buffers nobody takes.
+        freed = spare_.front().pixels;
+        spare_.erase(spare_.begin());
+        spare_.push_back({pixels, size});
+      }
+    }
+    g_free(freed);
+  }
+  // Without textures nothing would take them: the memory goes back.
+  void keep(bool keeping) {
+    std::vector<Spare> freed;
+    {
+      std::lock_guard lock(mutex_);
+      keeping_ = keeping;
+      if (!keeping) freed.swap(spare_);
+    }
+    for (const Spare& spare : freed) g_free(spare.pixels);
+  }
+
+ private:
+  // Enough for a remote camera and a shared screen, each with a frame drawn and one arriving.
+  static constexpr size_t kKept = 4;
+  struct Spare {
+    uint8_t* pixels;
+    size_t size;
+  };
+  std::mutex mutex_;
+  std::vector<Spare> spare_;
+  bool keeping_ = false;
+};
+SpareBuffers spareBuffers;
 
 struct Frame {
   QvTextureFrame view;
   std::atomic<int> refs{1};
   uint8_t* pixels = nullptr;
-  ~Frame() { g_free(pixels); }
+  size_t size = 0;
+  ~Frame() { spareBuffers.give(pixels, size); }
 };
 
 struct Texture {
@@ -69,6 +130,7 @@ int64_t qv_texture_registry_register(void) {
   int64_t id = nextId.fetch_add(1);
   std::lock_guard lock(mutex);
   textures[id];
+  spareBuffers.keep(true);
   return id;
 }
 
@@ -80,6 +142,7 @@ void qv_texture_registry_unregister(int64_t texture_id) {
     if (it == textures.end()) return;
     dropped = it->second.newest;
     textures.erase(it);
+    if (textures.empty()) spareBuffers.keep(false);
   }
   unrefFrame(dropped);
   scheduleNotify(texture_id);
@@ -90,7 +153,8 @@ void qv_texture_registry_push_bgra(int64_t texture_id, int32_t width, int32_t he
   if (width <= 0 || height <= 0 || stride < width * 4 || pixels == nullptr) return;
   auto* frame = new Frame;
   const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  frame->pixels = static_cast<uint8_t*>(g_malloc(size));
+  frame->pixels = spareBuffers.take(size);
+  frame->size = size;
   std::memcpy(frame->pixels, pixels, size);
   frame->view = {width, height, stride, 0, frame->pixels};
   Frame* dropped = nullptr;

@@ -49,6 +49,37 @@ TEST(TextureRegistry, KeepsTheNewestFramePushedFromAnotherThreadAndTellsListener
   qv_texture_registry_remove_listener(listener);
 }
 
+// A video's frames reuse the buffers of frames nobody holds any more; a frame a reader still
+// holds keeps its own pixels while newer ones come, of the same size or another.
+TEST(TextureRegistry, ReusesTheBuffersOfDroppedFramesButNeverOneStillHeld) {
+  const int64_t id = qv_texture_registry_register();
+  auto push = [id](int width, uint8_t value) {
+    const auto pixels = solidFrame(width, 2, value);
+    qv_texture_registry_push_bgra(id, width, 2, width * 4, pixels.data());
+    const QvTextureFrame* newest = qv_texture_registry_acquire(id);
+    EXPECT_NE(newest, nullptr);
+    return newest;
+  };
+  const QvTextureFrame* held = push(4, 1);
+  const QvTextureFrame* second = push(4, 2);
+  const uint8_t* secondPixels = second->pixels;
+  qv_texture_frame_unref(second);
+  const QvTextureFrame* third = push(4, 3);  // the second is dropped: its buffer is free
+  qv_texture_frame_unref(third);
+  const QvTextureFrame* fourth = push(4, 4);
+  EXPECT_EQ(fourth->pixels, secondPixels) << "the dropped frame's buffer is taken again";
+  EXPECT_NE(fourth->pixels, held->pixels);
+  qv_texture_frame_unref(fourth);
+  const QvTextureFrame* wider = push(8, 5);
+  EXPECT_EQ(wider->width, 8);
+  EXPECT_EQ(wider->pixels[8 * 2 * 4 - 1], 5);
+  qv_texture_frame_unref(wider);
+  for (int i = 0; i < 4 * 2 * 4; ++i) ASSERT_EQ(held->pixels[i], 1) << "byte " << i << " of the held frame";
+  qv_texture_registry_unregister(id);
+  EXPECT_EQ(held->pixels[0], 1);
+  qv_texture_frame_unref(held);
+}
+
 TEST(TextureRegistry, RefusesFramesItCannotHoldAndIgnoresUnknownTextures) {
   const int64_t id = qv_texture_registry_register();
   const auto pixels = solidFrame(4, 2, 1);
