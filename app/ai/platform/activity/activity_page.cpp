@@ -44,7 +44,9 @@ using core::translateText;
 
 namespace {
 
-constexpr int kTilesInOneRowFrom = 620;
+// The card's inner width from which four tiles fit in a row: the longest label, "Chi phí quy đổi
+// (theo gói)", needs about 200 px with its icon.
+constexpr int kTilesInOneRowFrom = 842;
 constexpr int kTickMs = 1000;
 // The limits are read again when the page opens unless the last read is younger than this.
 constexpr std::int64_t kUsageOnOpenMaxAgeMs = 180'000;
@@ -142,7 +144,7 @@ class StatsCard : public AiCard {
  public:
   StatsCard() : AiCard(18) {
     auto* layout = Gtk::make_managed<WidthSwitch>([](WidthSwitch& at) { return tiles(at, 2); });
-    layout->from(kTilesInOneRowFrom - 36, [](WidthSwitch& at) { return tiles(at, 4); });
+    layout->from(kTilesInOneRowFrom, [](WidthSwitch& at) { return tiles(at, 4); });
     content().pack_start(*layout, true, true);
   }
 
