@@ -1,12 +1,12 @@
 // Signing (run it under tests/support/with-desktop):
 // - picker: the stamp position picker over a 200-page PDF, from its opening to the end of the
 //   first frame that draws the page's picture (fetched from the scripted server), beside a bare
-//   window that decodes and draws the same picture; the median of five runs each, after one not
-//   counted (the first opening of a dialog pays for what every later one finds made);
+//   window that decodes and draws the same picture, in turn; the median of five runs each, after
+//   one pair not counted (the first opening of a dialog pays for what every later one finds made);
 // - token signing: a 20 MB file signed on the USB-token road (status check, "sign_prepare", the
 //   bridge stand-in over a SoftHSM2 token, the temporary file and the upload to "complete"),
-//   beside the same bytes posted to the stand-in directly; the median of three runs each, after
-//   one not counted.
+//   beside the same bytes posted to the stand-in directly, in turn; the median of five runs each,
+//   after one pair not counted.
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 #include <glib.h>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +44,7 @@ using namespace qv::bench;
 namespace fs = std::filesystem;
 
 constexpr int kPickerRuns = 5;
-constexpr int kTokenRuns = 3;
+constexpr int kTokenRuns = 5;
 constexpr int kWarmUp = -1;  // the index of the run before the counted ones
 constexpr int kPages = 200;
 constexpr const char* kToken = "tok-5f3a9c2e41d7";
@@ -113,11 +114,8 @@ int main(int argc, char** argv) {
   anchor.set_default_size(1200, 860);
   anchor.show_all();
   pumpUntil([&] { return anchor.get_mapped(); });
-  std::vector<double> pickerRuns;
-  std::vector<double> warmRuns;
-  for (int run = kWarmUp; run < 2 * kPickerRuns; ++run) {
-    // The first runs fetch the page; the later ones find it on disk, as a picker opened again does.
-    const bool cold = run < kPickerRuns;
+  // One opening of the picker; cold: its page fetched from the server, else found on disk.
+  auto openPicker = [&](bool cold) {
     if (cold) fs::remove(tmp / signing::pageImageLocalName(kToken, kShownPage));
     ImageCache::instance().clear();
     bool drawn = false;
@@ -127,13 +125,14 @@ int main(int argc, char** argv) {
                                                kPages);
     picker->canvas().onImageDrawn([&] { drawn = true; });
     pumpUntil([&] { return drawn; });
-    if (run != kWarmUp) (cold ? pickerRuns : warmRuns).push_back(msSince(start));
+    const double took = msSince(start);
     picker->finish(std::nullopt);
     pumpUntil([] { return g_main_context_pending(nullptr) == FALSE; });
-  }
-  const std::string picture = (tmp / signing::pageImageLocalName(kToken, kShownPage)).string();
-  std::vector<double> bareRuns;
-  for (int run = kWarmUp; run < kPickerRuns; ++run) {
+    return took;
+  };
+  // The same page, the one the picker fetched, in a bare window.
+  auto openBare = [&] {
+    const std::string picture = (tmp / signing::pageImageLocalName(kToken, kShownPage)).string();
     bool drawn = false;
     const auto start = Clock::now();
     auto* window = new Gtk::Window();
@@ -141,10 +140,23 @@ int main(int argc, char** argv) {
     window->add(*Gtk::make_managed<BarePage>(picture, [&] { drawn = true; }));
     window->show_all();
     pumpUntil([&] { return drawn; });
-    if (run != kWarmUp) bareRuns.push_back(msSince(start));
+    const double took = msSince(start);
     delete window;
     pumpUntil([] { return g_main_context_pending(nullptr) == FALSE; });
+    return took;
+  };
+  std::vector<double> pickerRuns;
+  std::vector<double> bareRuns;
+  // In turn, so a machine whose speed drifts during the run slows both sides alike.
+  for (int run = kWarmUp; run < kPickerRuns; ++run) {
+    const double picker = openPicker(true);
+    const double bare = openBare();
+    if (run == kWarmUp) continue;
+    pickerRuns.push_back(picker);
+    bareRuns.push_back(bare);
   }
+  std::vector<double> warmRuns;
+  for (int run = 0; run < kPickerRuns; ++run) warmRuns.push_back(openPicker(false));
 
   // ---- token signing
   const fs::path folder = fs::temp_directory_path() / ("qv-bench-signing-token-" + std::to_string(::getpid()));
@@ -176,8 +188,8 @@ int main(int argc, char** argv) {
   pumpUntil([&] { return stored; });
   scope->update(signing::localSignerRefreshProvider, [](int n) { return n + 1; });
 
-  std::vector<double> roadRuns;
-  for (int run = kWarmUp; run < kTokenRuns; ++run) {
+  // The token road: status, "sign_prepare", the bridge, the upload to "complete".
+  auto signOnRoad = [&]() -> std::optional<double> {
     bool ready = false;
     bool ended = false;
     std::shared_ptr<signing::SigningSession> signing;
@@ -202,18 +214,19 @@ int main(int argc, char** argv) {
     began = start;
     signing->sign(test::kSoftTokenPin, "Phê duyệt tài liệu", "");
     pumpUntil([&] { return ended; });
-    if (run != kWarmUp) roadRuns.push_back(msSince(start));
+    const double took = msSince(start);
     if (!signing->state().result) {
       std::fprintf(stderr, "bench_signing: the token road failed: %s\n", signing->state().error.value_or("").c_str());
-      return 1;
+      return std::nullopt;
     }
     signing->close();
-  }
-  std::vector<double> directRuns;
+    return took;
+  };
   signing::LocalSigner signer;
   signer.url = bridge.url();
   signer.pkcs11Lib = token->module;
-  for (int run = kWarmUp; run < kTokenRuns; ++run) {
+  // The same bytes posted to the bridge directly.
+  auto postDirectly = [&]() -> std::optional<double> {
     signing::LocalSignRequest request;
     request.fileBase64 = base64;
     request.fileName = "lon.pdf";
@@ -223,8 +236,19 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     signer.sign(request, [&](signing::LocalSignResult signed_) { result = std::move(signed_); });
     pumpUntil([&] { return result.has_value(); });
-    if (run != kWarmUp) directRuns.push_back(msSince(start));
-    if (!result->ok()) return 1;
+    const double took = msSince(start);
+    if (!result->ok()) return std::nullopt;
+    return took;
+  };
+  std::vector<double> roadRuns;
+  std::vector<double> directRuns;
+  for (int run = kWarmUp; run < kTokenRuns; ++run) {
+    const std::optional<double> road = signOnRoad();
+    const std::optional<double> direct = postDirectly();
+    if (!road || !direct) return 1;
+    if (run == kWarmUp) continue;
+    roadRuns.push_back(*road);
+    directRuns.push_back(*direct);
   }
   fs::remove_all(folder);
 
