@@ -2165,11 +2165,17 @@ bool callSummary(Tour& tour) {
   return waitNamed(s, "Xem lại", kScreenMs);
 }
 
+// A click the summary took while the conversation still settled after the window's new width
+// opens nothing: a person clicks again.
 bool recordingDialog(Tour& tour) {
   Screen& s = tour.screen();
-  if (!clickNamed(s, "Xem lại")) return false;
-  // The minutes come with the first answer: the picture waits for them, not for the ring.
-  return waitNamed(s, "Sao chép", kScreenMs);
+  const auto opened = [&](const std::vector<Node>&) { return dialogShown(s, "Biên bản cuộc gọi"); };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!clickNamed(s, "Xem lại")) return false;
+    // The minutes come with the first answer: the picture waits for them, not for the ring.
+    if (s.waitFor(opened, kAppearMs)) return waitNamed(s, "Sao chép", kScreenMs);
+  }
+  return false;
 }
 
 // ---- The call-centre section: the history beside the pad, the status menu, the call-backs and a
