@@ -149,38 +149,39 @@ class StatsCard : public AiCard {
   }
 
  private:
+  struct TileSpec {
+    const char* key;
+    char32_t glyph;
+    std::optional<ui::AppColor> colour;
+    const char* label;
+    StatTile::Figure figure;
+  };
+  static const std::vector<TileSpec>& tileSpecs() {
+    static const std::vector<TileSpec> specs = {
+        {"runs", ui::glyph::aiTerminal, ui::aiColour::produced, "Lượt chạy CLI",
+         [](const RunTotals& t) { return std::to_string(t.runs); }},
+        {"tokens", ui::glyph::aiTokens, std::nullopt, "Token vào / ra",
+         [](const RunTotals& t) { return formatCompactCount(t.tokensIn) + " / " + formatCompactCount(t.tokensOut); }},
+        {"cost", ui::glyph::aiCost, ui::aiColour::healthy, "Chi phí quy đổi (theo gói)",
+         [](const RunTotals& t) { return t.costUsd == 0 ? std::string("—") : dollarText(t.costUsd, 3); }},
+        {"time", ui::glyph::aiTimer, ui::aiColour::waiting, "Thời gian TB / lượt",
+         [](const RunTotals& t) { return t.averageMs ? formatRunDuration(*t.averageMs) : std::string("—"); }},
+    };
+    return specs;
+  }
+
   static Gtk::Widget* tiles(WidthSwitch& at, int perRow) {
-    Gtk::Widget* made[4] = {
-        &at.keep<StatTile>("runs",
-                           [] {
-                             return Gtk::make_managed<StatTile>(ui::glyph::aiTerminal, ui::aiColour::produced,
-                                                                translateText("Lượt chạy CLI"),
-                                                                [](const RunTotals& t) { return std::to_string(t.runs); });
-                           }),
-        &at.keep<StatTile>("tokens",
-                           [] {
-                             return Gtk::make_managed<StatTile>(
-                                 ui::glyph::aiTokens, std::nullopt, translateText("Token vào / ra"), [](const RunTotals& t) {
-                                   return formatCompactCount(t.tokensIn) + " / " + formatCompactCount(t.tokensOut);
-                                 });
-                           }),
-        &at.keep<StatTile>("cost",
-                           [] {
-                             return Gtk::make_managed<StatTile>(
-                                 ui::glyph::aiCost, ui::aiColour::healthy, translateText("Chi phí quy đổi (theo gói)"),
-                                 [](const RunTotals& t) { return t.costUsd == 0 ? "—" : dollarText(t.costUsd, 3); });
-                           }),
-        &at.keep<StatTile>("time", [] {
-          return Gtk::make_managed<StatTile>(ui::glyph::aiTimer, ui::aiColour::waiting,
-                                             translateText("Thời gian TB / lượt"), [](const RunTotals& t) {
-                                               return t.averageMs ? formatRunDuration(*t.averageMs) : std::string("—");
-                                             });
-        })};
+    std::vector<Gtk::Widget*> made;
+    for (const TileSpec& spec : tileSpecs()) {
+      made.push_back(&at.keep<StatTile>(spec.key, [&spec] {
+        return Gtk::make_managed<StatTile>(spec.glyph, spec.colour, translateText(spec.label), spec.figure);
+      }));
+    }
     auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
-    for (int start = 0; start < 4; start += perRow) {
+    for (std::size_t start = 0; start < made.size(); start += static_cast<std::size_t>(perRow)) {
       auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
       row->set_homogeneous(true);
-      for (int i = start; i < start + perRow; ++i) row->pack_start(*made[i], true, true);
+      for (std::size_t i = start; i < std::min(made.size(), start + perRow); ++i) row->pack_start(*made[i], true, true);
       rows->pack_start(*row, false, false);
     }
     return rows;
