@@ -42,9 +42,9 @@ bool isSuccessStatus(const Json& map) {
 
 std::string invalidAnswerText() { return core::translateText("Phản hồi không hợp lệ từ máy chủ"); }
 
-ApiOutcome unwrapApiEnvelope(const Json& body) {
+ApiOutcome unwrapApiEnvelope(Json body) {
   if (!body.is_object()) return invalidAnswer();
-  const Json* map = &body;
+  Json* map = &body;
   if (body.size() == 1) {
     const auto data = body.find("data");
     if (data != body.end() && data->is_object() && data->contains("status")) map = &*data;
@@ -54,27 +54,27 @@ ApiOutcome unwrapApiEnvelope(const Json& body) {
   const bool failedCode = code && map->at("code").get<double>() >= 400;
   if (isSuccessStatus(*map) && !failedCode) {
     const auto data = map->find("data");
-    return {data != map->end() && data->is_object() ? *data : *map, std::nullopt};
+    return {std::move(data != map->end() && data->is_object() ? *data : *map), std::nullopt};
   }
   return refused(*map, code);
 }
 
-ApiOutcome unwrapChatEnvelope(const Json& body) {
+ApiOutcome unwrapChatEnvelope(Json body) {
   if (!body.is_object()) return invalidAnswer();
-  if (isSuccessStatus(body)) return {body, std::nullopt};
+  if (isSuccessStatus(body)) return {std::move(body), std::nullopt};
   return refused(body, std::nullopt);
 }
 
-ApiOutcome unwrapFormEnvelope(const Json& body) {
+ApiOutcome unwrapFormEnvelope(Json body) {
   if (!body.is_object()) return invalidAnswer();
   const auto data = body.find("data");
-  const Json& map = data != body.end() && data->is_object() ? *data : body;
+  Json& map = data != body.end() && data->is_object() ? *data : body;
   const auto status = map.find("status");
   if (status != map.end() && ((status->is_string() && status->get<std::string>() == "error") ||
                               (status->is_boolean() && !status->get<bool>()))) {
     return refused(map, std::nullopt);
   }
-  return {map, std::nullopt};
+  return {std::move(map), std::nullopt};
 }
 
 std::optional<ApiFailure> httpStatusFailure(int status, const std::optional<Json>& body) {

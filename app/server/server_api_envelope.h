@@ -29,15 +29,16 @@ std::string invalidAnswerText();
 // is opened first) succeeds when "status" is "success" and "code" is not a number of 400 or
 // more, giving its "data" when that is a map, else the whole map. Otherwise an ApiFailure with
 // "message" (or "Máy chủ báo lỗi") and "code" as the status.
-ApiOutcome unwrapApiEnvelope(const Json& body);
+// Each takes the body by value and moves its result out: an answer may carry a whole file.
+ApiOutcome unwrapApiEnvelope(Json body);
 
 // A chat-module answer: a map whose "status" is "success" is the result, whole; another map
 // fails with its "message" (or "Máy chủ báo lỗi"), status none.
-ApiOutcome unwrapChatEnvelope(const Json& body);
+ApiOutcome unwrapChatEnvelope(Json body);
 
 // A multipart module call's answer: its "data" when that is a map, else the map itself; fails
 // when that map's "status" is "error" or false.
-ApiOutcome unwrapFormEnvelope(const Json& body);
+ApiOutcome unwrapFormEnvelope(Json body);
 
 // An HTTP answer with a status from 400 to 499 other than 401, 408 and 429 becomes an
 // ApiFailure with that status: the map body's "message", else "Lỗi <status>"; a body that is

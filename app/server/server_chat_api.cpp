@@ -13,8 +13,8 @@ namespace qv::server {
 namespace {
 
 
-Outcome fromEnvelope(const ApiOutcome& outcome) {
-  return outcome.ok() ? Outcome::of(outcome.result) : Outcome::failed(*outcome.failure);
+Outcome fromEnvelope(ApiOutcome outcome) {
+  return outcome.ok() ? Outcome::of(std::move(outcome.result)) : Outcome::failed(*outcome.failure);
 }
 
 Json bodyOf(const HttpResult& result) { return result.response.json().value_or(Json()); }

@@ -128,11 +128,12 @@ class SyncWorker {
   };
 
   void push(const WorkerEvent& event) { replies_.post(event.toJson()); }
-  void reply(const WorkerReply& answer) { replies_.post(answer.toJson()); }
+  void reply(WorkerReply answer) { replies_.post(std::move(answer).toJson()); }
 
-  void answer(std::int64_t id, const Outcome& outcome) {
+  // Taken by value: an answer may carry a file of tens of megabytes, moved along, not copied.
+  void answer(std::int64_t id, Outcome outcome) {
     if (id < 0) return;
-    reply(outcome.ok() ? WorkerReply::success(id, outcome.value) : encodeWorkerError(id, *outcome.failure));
+    reply(outcome.ok() ? WorkerReply::success(id, std::move(outcome.value)) : encodeWorkerError(id, *outcome.failure));
   }
 
   OutcomeCallback reportFailures() {
@@ -187,7 +188,7 @@ class SyncWorker {
     std::weak_ptr<bool> alive = alive_;
     if (kind == request_kind::kApi) {
       handleApiRequest(apiContext_, envelope.request, [this, alive, id](Outcome outcome) {
-        if (alive.lock()) answer(id, outcome);
+        if (alive.lock()) answer(id, std::move(outcome));
       });
       return;
     }
@@ -215,22 +216,22 @@ class SyncWorker {
       serialBusy_ = true;
       route->second.run(envelope, [this, alive, id, kind](Outcome outcome) {
         if (!alive.lock()) return;
-        settle(id, kind, outcome);
+        settle(id, kind, std::move(outcome));
         serialBusy_ = false;
         pump();
       });
       return;
     }
     route->second.run(envelope, [this, alive, id, kind](Outcome outcome) {
-      if (alive.lock()) settle(id, kind, outcome);
+      if (alive.lock()) settle(id, kind, std::move(outcome));
     });
   }
 
   // A call gets its answer; a one-way request has nobody to tell, so its failure (a stand-in's
   // refusal, for one) goes to the log, once.
-  void settle(std::int64_t id, const std::string& kind, const Outcome& outcome) {
+  void settle(std::int64_t id, const std::string& kind, Outcome outcome) {
     if (id >= 0 || outcome.ok()) {
-      answer(id, outcome);
+      answer(id, std::move(outcome));
       return;
     }
     log_.warn(kSyncWorkerTag, kind + ": " + errorText(*outcome.failure));

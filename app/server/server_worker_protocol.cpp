@@ -111,10 +111,12 @@ WorkerReply WorkerReply::success(std::int64_t requestId, Json value) {
   return reply;
 }
 
-Json WorkerReply::toJson() const {
+Json WorkerReply::toJson() const& { return WorkerReply(*this).toJson(); }
+
+Json WorkerReply::toJson() && {
   return Json{{"type", kTypeReply},
               {"requestId", requestId},
-              {"value", value},
+              {"value", std::move(value)},
               {"error", error ? Json(*error) : Json(nullptr)},
               {"isApiFailure", isApiFailure},
               {"status", status ? Json(*status) : Json(nullptr)},

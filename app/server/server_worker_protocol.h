@@ -107,7 +107,9 @@ struct WorkerReply {
   bool isNetworkFailure = false;
 
   static WorkerReply success(std::int64_t requestId, Json value = nullptr);
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, the value moved into the message.
+  Json toJson() &&;
   static std::optional<WorkerReply> fromJson(const Json& json);
   // Takes the value out of json; json is left as it was when it is not a reply.
   static std::optional<WorkerReply> fromJson(Json&& json);

@@ -1,11 +1,12 @@
 // Signing (run it under tests/support/with-desktop):
 // - picker: the stamp position picker over a 200-page PDF, from its opening to the end of the
 //   first frame that draws the page's picture (fetched from the scripted server), beside a bare
-//   window that decodes and draws the same picture, in turn; the median of five runs each, after
-//   one pair not counted (the first opening of a dialog pays for what every later one finds made);
+//   window that decodes and draws the same picture, in turn; the median of fifteen runs each,
+//   after one pair not counted (the first opening of a dialog pays for what every later one finds
+//   made);
 // - token signing: a 20 MB file signed on the USB-token road (status check, "sign_prepare", the
 //   bridge stand-in over a SoftHSM2 token, the temporary file and the upload to "complete"),
-//   beside the same bytes posted to the stand-in directly, in turn; the median of five runs each,
+//   beside the same bytes posted to the stand-in directly, in turn; the median of nine runs each,
 //   after one pair not counted.
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
@@ -43,8 +44,9 @@ using namespace qv;
 using namespace qv::bench;
 namespace fs = std::filesystem;
 
-constexpr int kPickerRuns = 5;
-constexpr int kTokenRuns = 5;
+// Each opening takes a few tens of milliseconds, so enough of them to steady the median are cheap.
+constexpr int kPickerRuns = 15;
+constexpr int kTokenRuns = 9;
 constexpr int kWarmUp = -1;  // the index of the run before the counted ones
 constexpr int kPages = 200;
 constexpr const char* kToken = "tok-5f3a9c2e41d7";

@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,19 @@ struct TextScan {
   std::vector<std::pair<std::size_t, std::size_t>> longStrings;
 };
 
+// Whether any of the eight bytes of word is a quote, a backslash, a control character or not
+// plain ASCII: the others are skipped eight at a time.
+bool holdsSpecialByte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const auto holdsZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  const std::uint64_t quote = holdsZero(word ^ (kOnes * '"'));
+  const std::uint64_t backslash = holdsZero(word ^ (kOnes * '\\'));
+  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+  const std::uint64_t high = (word | (word + kOnes)) & kHighs;  // 0x7F and above
+  return (quote | backslash | control | high) != 0;
+}
+
 // Whether the string closed by the quote at end is an object's key: its stand-in would be a key,
 // which no walk over values finds again.
 bool isKeyEndingAt(std::string_view text, std::size_t end) {
@@ -47,6 +62,11 @@ TextScan scanText(std::string_view text, std::size_t limit) {
         bool plain = true;
         std::size_t j = first;
         for (; j < size; ++j) {
+          for (std::uint64_t word = 0; j + sizeof word <= size; j += sizeof word) {
+            std::memcpy(&word, text.data() + j, sizeof word);
+            if (holdsSpecialByte(word)) break;
+          }
+          if (j >= size) break;
           const auto c = static_cast<unsigned char>(text[j]);
           if (c == '"') break;
           if (c == '\\') {

@@ -298,6 +298,11 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
       token_(std::move(token)),
       position_(position),
       pageCountHint_(std::max(0, pageCountHint)) {
+  // A page the caller knows of is asked for first: the window is built while it comes.
+  if (pageCountHint_ > 0) {
+    currentPage_ = pickerStartPage(position_, pageCountHint_);
+    loadPage(currentPage_);
+  }
   ui::prepareModalWindow(*this, parent);
   setAccessible(*this, translateText("Chọn vị trí dấu ký"), AccessibleRole::dialog);
   int width = kMaxWidth;
@@ -356,7 +361,6 @@ SignaturePositionPicker::SignaturePositionPicker(Gtk::Window* parent, Scope& sco
     });
     return false;
   });
-  if (pageCountHint_ > 0) currentPage_ = pickerStartPage(position_, pageCountHint_);
   refresh();
   start();
 }
@@ -445,7 +449,9 @@ void SignaturePositionPicker::showPage() {
   const bool loading = !error_ && (entry == pageImages_.end() || !entry->second);
   const auto decoded = decoded_.find(currentPage_);
   canvas_->show(position_, ratio, decoded != decoded_.end() ? decoded->second : ImageCache::Image(), loading);
-  if (error_ || decoded != decoded_.end()) present();
+  // A page on disk is decoded on a worker while the window is laid out and mapped, which takes
+  // longer: it is there for the first frame.
+  if (!loading) present();
   spinner_->set_visible(loading);
   if (loading) {
     spinner_->start();
@@ -481,14 +487,14 @@ void SignaturePositionPicker::refresh() {
     }
     controls_->pack_start(*buildControls(), false, false);
     controls_->show_all();
-    layOutAhead();
+    if (controlsMade_) return;
+    controlsMade_ = true;
+    // Its X window is made while the first page is on its way, its content still hidden: GTK
+    // measures content again once it validates its styles as the window shows, so content
+    // measured before that would be measured twice.
+    if (!presented_ && !get_realized()) realize();
+    showPage();
   });
-}
-
-void SignaturePositionPicker::layOutAhead() {
-  if (presented_ || get_realized()) return;
-  get_child()->show_all();
-  realize();
 }
 
 void SignaturePositionPicker::edited(const SignaturePosition& position) {
@@ -498,7 +504,6 @@ void SignaturePositionPicker::edited(const SignaturePosition& position) {
 
 void SignaturePositionPicker::start() {
   auto alive = alive_;
-  if (pageCountHint_ > 0) loadPage(currentPage_);
   documents::callDocumentApi(scope_, "sign_pages", Json{{"token", token_}}, [this, alive](server::Outcome outcome) {
     if (!*alive) return;
     pagesAnswered_ = true;
@@ -526,7 +531,8 @@ void SignaturePositionPicker::loadPage(int page) {
                                 if (!*alive) return;
                                 if (!fetched.path) {
                                   error_ = fetched.error;
-                                  return refresh();
+                                  if (canvas_) refresh();
+                                  return;
                                 }
                                 pageImages_[page] = fetched.path;
                                 ImageCache::instance().load(*fetched.path, [this, alive, page](const ImageCache::Image& image) {
@@ -534,8 +540,10 @@ void SignaturePositionPicker::loadPage(int page) {
                                   decoded_[page] = image;
                                   if (page == currentPage_) showPage();
                                 });
+                                // A page kept on disk answers at once, maybe before the window is built.
+                                if (page == currentPage_ && canvas_) showPage();
                               });
-  refresh();
+  if (canvas_) refresh();
 }
 
 void SignaturePositionPicker::goToPage(int page) {
@@ -575,6 +583,7 @@ void SignaturePositionPicker::presentWhenReady() {
   if (presented_) return;
   grace_ = Glib::signal_timeout().connect(
       [this] {
+        graceOver_ = true;
         present();
         return false;
       },
@@ -582,7 +591,8 @@ void SignaturePositionPicker::presentWhenReady() {
 }
 
 void SignaturePositionPicker::present() {
-  if (presented_ || !presentAsked_) return;
+  // The controls come in the page's first frame, unless the page is slow to come.
+  if (presented_ || !presentAsked_ || (!controlsMade_ && !graceOver_)) return;
   presented_ = true;
   grace_.disconnect();
   show_all();

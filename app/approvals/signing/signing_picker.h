@@ -81,8 +81,9 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   const std::optional<std::string>& error() const { return error_; }
   StampCanvas& canvas() { return *canvas_; }
 
-  // Shows the window once the first page's picture is ready to draw (or has failed), or after a
-  // short grace when it is slow, so a fast page opens drawn instead of as a blank sheet first.
+  // Shows the window once its controls are made and the first page's picture is on disk (or has
+  // failed), or after a short grace when it is slow, so a fast page opens drawn instead of as a
+  // blank sheet first.
   void presentWhenReady();
 
   void goToPage(int page);
@@ -97,9 +98,6 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   void showPage();
   void edited(const SignaturePosition& position);
   void present();
-  // Measures and lays the window out while its first page is still on its way, so showing it
-  // later is only mapping and drawing.
-  void layOutAhead();
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildControls();
 
@@ -119,6 +117,8 @@ class SignaturePositionPicker : public ui::AnswerDialog<std::optional<SignatureP
   // Whether presentWhenReady was called: a page ready during the construction waits for it.
   bool presentAsked_ = false;
   bool presented_ = false;
+  bool controlsMade_ = false;
+  bool graceOver_ = false;
   sigc::connection grace_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

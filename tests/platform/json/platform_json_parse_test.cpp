@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/http/platform_http.h"
 #include "platform/socketio/platform_socketio_packet.h"
@@ -81,11 +82,23 @@ TEST(BoundedJson, LongStringsParseAsTheParserReadsThem) {
       {"a text of its own holding the stand-in", "[\"\\u0000qv-long:0\",\"" + base64 + "\"]"},
       {"a long string alone", "\"" + base64 + "\""},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // The scan reads eight bytes at a time: a quote, an escape, a DEL or a raw tab at each place of
+  // a word must still end the string or keep it with the parser.
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    const std::string run(70 * 1024 + shift, 'e');
+    all.push_back({"a quote at each place", "[\"" + run + "\",\"" + justLong + "\"]"});
+    all.push_back({"an escape at each place", "[\"" + run + "\\\"" + justLong + "\"]"});
+    all.push_back({"a DEL at each place", "[\"" + run + "\x7f" + justLong + "\"]"});
+    all.push_back({"a raw tab at each place", "[\"" + run + "\t" + justLong + "\"]"});
+  }
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     const Json value = parseBoundedJson(c.text, "test");
-    ASSERT_FALSE(value.is_discarded());
-    EXPECT_EQ(value, Json::parse(c.text));
+    const Json expected = Json::parse(c.text, nullptr, false);
+    ASSERT_EQ(value.is_discarded(), expected.is_discarded());
+    if (value.is_discarded()) continue;
+    EXPECT_EQ(value, expected);
     EXPECT_EQ(parseBoundedOrderedJson(c.text, "test"), nlohmann::ordered_json::parse(c.text));
   }
   // Broken around a long string is still broken; unterminated, it is never cut out; too deep is
