@@ -32,13 +32,13 @@ class SpareBuffers {
     uint8_t* freed = pixels;
     {
       std::lock_guard lock(mutex_);
-      if (keeping_ && spare_.size() < kKept) {
-        spare_.push_back({pixels, size});
+      if (keeping_) {
         freed = nullptr;
-      } else if (keeping_ && !spare_.empty()) {
         // The oldest goes: a video that changed size leaves buffers nobody takes.
-        freed = spare_.front().pixels;
-        spare_.erase(spare_.begin());
+        if (spare_.size() == kKept) {
+          freed = spare_.front().pixels;
+          spare_.erase(spare_.begin());
+        }
         spare_.push_back({pixels, size});
       }
     }
